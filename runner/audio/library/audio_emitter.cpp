@@ -1,3 +1,6 @@
+// Emitter records and their table (audio_emitter.h). Main thread only; moving an emitter to
+// another bus moves each of its voices' sources under the mixer's lock (AudioMixer::SetEmitterBus).
+
 #include "runner/audio/library/audio_emitter.h"
 
 #include "runner/audio/library/audio_noise.h"

@@ -1,3 +1,6 @@
+// The voice record's own steps (audio_noise.h): loop points, start offset, gain ramp, and the
+// start of a compressed voice's decoding. Main thread only.
+
 #include "runner/audio/library/audio_noise.h"
 
 #include "runner/audio/library/audio_core.h"

@@ -1,3 +1,6 @@
+// Sound asset records and their tables (audio_sound.h). Main thread, except Prepare, which a
+// group's loading thread also calls for the group's own assets.
+
 #include "runner/audio/library/audio_sound.h"
 
 #include <cstring>

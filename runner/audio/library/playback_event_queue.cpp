@@ -1,3 +1,6 @@
+// Playback-ended records (playback_event_queue.h). SourcesStopped runs on the mixing thread;
+// everything else on the main thread; the lock covers what they share.
+
 #include "runner/audio/library/playback_event_queue.h"
 
 #include "runner/audio/library/voice_sources.h"

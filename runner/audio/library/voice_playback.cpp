@@ -1,3 +1,6 @@
+// A voice started from its play configuration (voice_playback.h): its source set up from the
+// sound, the emitter and the group, then the gains and pitch composed from them. Main thread.
+
 #include "runner/audio/library/voice_playback.h"
 
 #include "runner/audio/library/audio_emitter.h"

@@ -1,3 +1,6 @@
+// The voice table (voice_table.h). Main thread only; the tick steps here (reclaiming stopped
+// voices, gains, failed decodes) run from VxAL_Tick in the order it gives.
+
 #include "runner/audio/library/voice_table.h"
 
 #include <cfloat>

@@ -1,3 +1,7 @@
+// The emitter entry points (vxal_emitters.h) and the tick step that gives every emitter's
+// voices its position and velocity. Main thread only. Position and velocity reach the voices'
+// sources at the next tick; falloff, gain, pitch and mask reach the live voices at once.
+
 #include "runner/audio/library/vxal_emitters.h"
 
 #include <cmath>

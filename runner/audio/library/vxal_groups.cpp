@@ -1,3 +1,6 @@
+// The audio-group entry points (vxal_groups.h) and the groups' tick step. Main thread only; a
+// group's loading thread reports only through the group's atomics (audio_group_table.h).
+
 #include "runner/audio/library/vxal_groups.h"
 
 #include "runner/audio/library/audio_group_table.h"

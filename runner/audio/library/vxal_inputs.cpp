@@ -1,3 +1,7 @@
+// The input entry points (vxal_inputs.h): the capture device list is refreshed before it is
+// read, and each started input gets a handle from a pool (oldest freed first). Main thread
+// only; the devices' own threads fill their capture buffers.
+
 #include "runner/audio/library/vxal_inputs.h"
 
 #include <cstring>

@@ -1,3 +1,7 @@
+// The listener record and its entry points (vxal_listener.h). Main thread only. Positions and
+// velocities are in game units; the falloff model number is turned into the object layer's
+// distance model as each positioned voice starts (voice_playback.cpp).
+
 #include "runner/audio/library/vxal_listener.h"
 
 #include "runner/audio/library/vxal_result.h"

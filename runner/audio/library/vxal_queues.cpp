@@ -1,3 +1,7 @@
+// Play queues and the sync-group entry points (vxal_queues.h). Main thread only: a queue's
+// played buffers are taken back and reported by Audio_QueuesTick, the library's tick step, never
+// from the mixing thread.
+
 #include "runner/audio/library/vxal_queues.h"
 
 #include <deque>

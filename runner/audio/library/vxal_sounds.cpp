@@ -1,3 +1,6 @@
+// The sound asset entry points (vxal_sounds.h). Main thread only. An asset freed while voices
+// play it stops them first, so no voice outlives the record it reads its gain and loop from.
+
 #include "runner/audio/library/vxal_sounds.h"
 
 #include <cstdio>

@@ -1,3 +1,8 @@
+// The voice entry points (vxal_voices.h). Main thread only. An id below 400,000 names a sound
+// and reaches every live voice of it; an id above names one voice, found by its instance id, so
+// a stale id reaches no voice rather than the voice that replaced it.
+// A compressed voice's loop points and position go to its decoding task as messages.
+
 #include "runner/audio/library/vxal_voices.h"
 
 #include <cfloat>
