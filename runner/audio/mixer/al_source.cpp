@@ -1,3 +1,8 @@
+// The source calls of the object layer (al_source.h). Each call finds its source by id and does
+// its work under the context's lock, one call at a time; an unknown id does nothing, and an
+// out-of-range value sets AL_INVALID_VALUE and leaves the field as it was. Called by the library
+// on the main thread; the stop path (AL_StopSource) also runs on the mixing thread.
+
 #include "runner/audio/mixer/al_source.h"
 
 #include "runner/audio/mixer/buffer_queue.h"

@@ -1,3 +1,7 @@
+// The device base (audio_device.h): speaker layouts, the panning table, opening the output
+// (the maker's device, else the null device, so the game always has an output that mixes), and
+// the device-change flag. Opening and closing run on the main thread.
+
 #include "runner/audio/mixer/audio_device.h"
 
 #include <atomic>

@@ -1,3 +1,8 @@
+// Ogg Vorbis streams (compressed_audio_stream.h) over the media library's decoder, reading
+// from a memory image through bounded callbacks (a read or seek never leaves [0, source_size])
+// or from a file through the library's file routines. Decoding runs on a decoder worker; the
+// whole-image decode (Vorbis_DecodeMemory) on whichever thread prepares the sound.
+
 #include "runner/audio/mixer/compressed_audio_stream.h"
 
 #include <tremor/ivorbisfile.h>

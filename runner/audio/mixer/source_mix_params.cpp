@@ -1,3 +1,8 @@
+// A source's per-block mix parameters (source_mix_params.h): distance attenuation by the
+// distance model, the cone, panning from the direction to the listener, and Doppler. Runs on
+// the mixing thread under the context lock, once or twice per playing source per block, so it
+// stays arithmetic only.
+
 #include "runner/audio/mixer/source_mix_params.h"
 
 #include <algorithm>
