@@ -1,3 +1,6 @@
+// The effect base, the kinds' parameter tables and the factory (audio_effect.h). Effect ids come
+// from one process-wide counter, so an id never names two effects in one run.
+
 #include "runner/audio/mixer/audio_effect.h"
 
 #include <atomic>

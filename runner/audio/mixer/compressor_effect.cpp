@@ -1,3 +1,9 @@
+// The compressor (compressor_effect.h). Process runs on the mixing thread, in place, once per block
+// of a bus that holds the effect; SetParam comes from the main thread; OnDeviceChanged runs under
+// the mixer's lock. Levels are followed in dB; attack and release are one-pole smoothers,
+// coefficient exp(-1 / (rate * seconds)), so the time is what the envelope takes to cover 63% of a
+// step.
+
 #include "runner/audio/mixer/compressor_effect.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The second-order filters and the equaliser (filter_effects.h). Process runs on the mixing thread,
+// in place, once per block of a bus that holds the effect; SetParam comes from the main thread;
+// OnDeviceChanged runs under the mixer's lock. The equaliser holds its bands weakly: a band freed
+// elsewhere simply stops being run.
+
 #include "runner/audio/mixer/filter_effects.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The gain effect and bus gain stage (gain_effect.h). Process runs on the mixing thread, in place,
+// once per block of a bus that holds the effect; SetParam comes from the main thread;
+// OnDeviceChanged runs under the mixer's lock.
+
 #include "runner/audio/mixer/gain_effect.h"
 
 #include <cmath>
