@@ -39,7 +39,8 @@ struct ALCcontext {
   ALsource* last_source = nullptr;
   int32_t source_count = 0;
   int32_t next_source_id = 1;
-  // Deleted source records kept for reuse, last in first out.
+  // Deleted source records kept for reuse, last in first out (linked through list_next), each
+  // with its id and fields as it was deleted.
   ALsource* free_sources = nullptr;
   // The sources the mixer mixes (intrusive links in the records, so joining never allocates).
   ALsource* first_playing = nullptr;

@@ -13,8 +13,9 @@
 //
 // Units: positions are frames of the current buffer (sample_offset) plus a 14-bit fraction
 // (offset_fraction, 16384 = one frame); times are performance-clock nanoseconds; gains are
-// linear. The records are owned by the context (al_context.h) and reused after deletion, so a
-// pointer to one is good only while its id is still the one looked up.
+// linear. The records are owned by the context (al_context.h) and never freed while it lives:
+// a deleted one waits on the free list and comes back from the next vxalGenSources with its id
+// and its old field values.
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct ALsource {
   // Mixed only into an output whose mask shares a bit with it; a play sets it from the
   // context's default.
   uint32_t listener_mask = 1;
-  // Never 0 for a live record; ids are not reused while the context lives.
+  // From 1; a record keeps its id through deletion and reuse.
   int32_t id = 0;
   int32_t state = 0x1011;  // AL_INITIAL
   // What a PENDING source becomes once it has data (PLAYING or PAUSED); 0 otherwise.
