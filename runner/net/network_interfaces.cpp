@@ -71,6 +71,7 @@ bool NetworkInterfaces_Refresh() {
     if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET6) continue;
     const auto* six = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
     const uint8_t* b = six->sin6_addr.s6_addr;
+    // Link-local addresses are FE80::/10: the top ten bits.
     const uint16_t top = static_cast<uint16_t>((b[0] << 8) | b[1]);
     if ((top & 0xFFC0) != 0xFE80) continue;
     const unsigned index = if_nametoindex(a->ifa_name);

@@ -17,6 +17,8 @@
 namespace bw::socket_errors_detail {
 int32_t g_lastError = 0;
 
+// The console text per socket error number, as Winsock_ReportError prints it; a number not
+// listed prints nothing.
 struct Named {
   int32_t code;
   const char* text;
