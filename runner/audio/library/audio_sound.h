@@ -59,7 +59,9 @@ struct AudioSound {
   // buffer queued on it are read in them.
   int32_t queue_sample_format = 0;
   int32_t queue_channels = 0;
-  // Never set to a voice: a queue's one voice is found by Audio_FirstVoiceNotStopping.
+  // The voice last reserved for an audio queue (an AudioNoise, not owned). Only stored: a
+  // change of the voice count leaves it dangling, so the voice is always looked up through the
+  // table (Audio_FirstVoiceNotStopping).
   void* queue_voice = nullptr;
   bool is_queue = false;
   // Whether the queue posts an event as each buffer it was given is played through.
