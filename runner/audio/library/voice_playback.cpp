@@ -84,6 +84,8 @@ bool PlaybackConfiguration::IsInvalid() const {
   return false;
 }
 
+// Each play takes a new instance id, so ids held for the voice's earlier plays no longer find
+// it. A queue's voice never loops (its regions play once each).
 void AudioNoise::Start(const PlaybackConfiguration& config) {
   stopping = false;
   sound_instance_id = bw::Audio_NextInstanceId();
@@ -103,6 +105,9 @@ void AudioNoise::Start(const PlaybackConfiguration& config) {
   ConfigureSource(config);
 }
 
+// Sets every source field a play depends on, since the source keeps whatever the slot's last
+// play left: the kind of feed (decoded while playing, queue, or one buffer with its offset and
+// loop), gain, pitch, bus, mask, and the placement. One AL call per field, each its own lock.
 void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
   constexpr const char* kRoutine = "ConfigureSource";
   const AudioSound* s = config.sound;
@@ -169,6 +174,7 @@ void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
     vxalSourcei(source_id, AL_DISTANCE_MODEL, Audio_FalloffToDistanceModel());
     PlaybackCheck("Setting source distance model", kRoutine);
   } else if (config.kind == 0) {
+    // A plain play sits on the listener (relative, at the origin), so no distance lowers it.
     vxalSourcef(source_id, AL_MAX_DISTANCE, 100000.0f);
     PlaybackCheck("Setting source max distance", kRoutine);
     vxalSourcei(source_id, AL_SOURCE_RELATIVE, 1);
@@ -189,6 +195,8 @@ float AudioNoise::GetGain() const {
   return g;
 }
 
+// Held to [1/256, 256]; a voice decoded while playing to 4, since its queue's two buffers must
+// outlast the decoder's 16 ms pass (one 16 KiB buffer lasts about 21 ms at four times speed).
 float AudioNoise::GetPitch() const {
   const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
   const float p = (s ? s->pitch : 1.0f) * pitch * (emitter ? emitter->pitch : 1.0f);
