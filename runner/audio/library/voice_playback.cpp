@@ -195,8 +195,9 @@ float AudioNoise::GetGain() const {
   return g;
 }
 
-// Held to [1/256, 256]; a voice decoded while playing to 4, since its queue's two buffers must
-// outlast the decoder's 16 ms pass (one 16 KiB buffer lasts about 21 ms at four times speed).
+// Held to [1/256, 256]; a voice decoded while playing to 4: at four times speed one 16 KiB
+// buffer of its queue lasts about 21 ms, little more than the decoder's 16 ms pass, so a higher
+// pitch would play the queue dry.
 float AudioNoise::GetPitch() const {
   const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
   const float p = (s ? s->pitch : 1.0f) * pitch * (emitter ? emitter->pitch : 1.0f);
