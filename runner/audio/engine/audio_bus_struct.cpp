@@ -374,8 +374,8 @@ AudioEffectStruct* AudioBusStruct::GetEffect(int32_t slot) const {
 }
 
 // The slot's old library effect is cleared and forgotten by its struct; the new struct makes
-// a fresh library effect for this slot (one per slot it sits in). The write barrier keeps the
-// incremental collector from missing the new reference.
+// a fresh library effect for this slot (one per slot it sits in). The write barrier tells the
+// collector of the new reference.
 void AudioBusStruct::SetEffect(int32_t slot, AudioEffectStruct* effect) {
   if (slot < 0 || slot > 7) return;
   int32_t held = -1;
@@ -429,8 +429,8 @@ AudioBusStruct* AudioBus_FindStruct(int32_t busId) {
   return it != absd::BusMap().end() ? it->second : nullptr;
 }
 
-// Values pass through float, the library's precision, so what a script reads back is what the
-// effect uses.
+// Values are rounded to float here as the accessors' setters round them (SetParamRoutine), so a
+// struct made with parameters holds the same values as one whose members are set afterwards.
 AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters) {
   if (type < 0 || type > 11) return nullptr;
   auto* effect = new AudioEffectStruct(type);
