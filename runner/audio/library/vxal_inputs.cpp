@@ -108,7 +108,8 @@ int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
   if (!input) {
     auto record = std::make_unique<AudioInputDevice>();
     record->name = name;
-    // The fixed recording format: 16 kHz mono 16-bit, a 32,000-sample (two-second) buffer.
+    // The fixed recording format, 16 kHz mono 16-bit with two seconds of ring: the capture
+    // device applies it itself, so these arguments only name it.
     record->device = vxalcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
     if (!record->device) {
       bw::Audio_Hooks().logger(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
