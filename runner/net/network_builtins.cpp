@@ -234,6 +234,7 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   Real(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
 
+// With the packet header (header A), so the other end can cut the stream back into packets.
 void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
   Real(result, -1);
@@ -253,6 +254,8 @@ void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* ar
   Real(result, s->SendPacket(b->m_pData, size));
 }
 
+// Options (WebSocket sockets only): 1 send as a binary message, 2 as a text message; both, or
+// any other bit, is misuse. The bytes go out without the packet header.
 void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
   Real(result, -1);

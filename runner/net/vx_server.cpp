@@ -179,6 +179,9 @@ void vxServer::Drop(vxSocket* client) {
   }
 }
 
+// A plain (non-raw, non-WebSocket) client is greeted at once and waits in WaitingBlock for its
+// client block; a WebSocket client waits for its upgrade request; a raw client is connected at
+// once (its connect event posted here).
 bool vxServer::Accept() {
   const int fd = listener->Accept();
   if (fd < 0) return false;
@@ -409,6 +412,7 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
   return true;
 }
 
+// Only the poll set and the count; the caller frees the client (or its row).
 bool vxServer::RemoveClient(vxSocket* client) {
   if (pollSet == nullptr || !PollSet_Remove(pollSet, client)) return false;
   --clientCount;
