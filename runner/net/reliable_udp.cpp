@@ -64,7 +64,9 @@ std::list<RelyPending> g_pending;
 
 float SecondsSince(int64_t then) { return float(Platform_TimeMicroseconds() - then) / 1000000.0f; }
 
-// A fast buffer holding the header (with its CRC) and the body.
+// A fast buffer holding the header (with its CRC) and the body. Layout, little-endian: CRC-32 of
+// bytes 4 on (0), kind (4), three zero bytes (5), packet id (8), body (12). The buffer is the
+// pending record's to keep for re-sends.
 int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int32_t size) {
   const int32_t index = Buffer_Create(size + 12, buffer_fast, 1);
   IBuffer* b = Buffer_Get(index);
@@ -137,6 +139,8 @@ void Rely_AddPending(int32_t socketId, const char* address, int32_t port, int32_
   rud::g_pending.push_back(std::move(p));
 }
 
+// False for a repeat (an id still in the peer's ring). A new peer is made on its first packet and
+// kept for the run, so its acknowledgements keep coming.
 bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId) {
   rud::RelyPeer* peer = nullptr;
   for (auto& p : rud::g_peers)
@@ -162,6 +166,9 @@ bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPor
   return true;
 }
 
+// Kind 0 carries no id and is delivered unchecked for repeats; kind 1 is data, delivered once;
+// kind 2 lists acknowledged ids (4 bytes each after the header), which end their pending
+// records, and delivers nothing.
 const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
                            int32_t senderPort) {
   // Shorter than the CRC and kind: nothing to check, so nothing to trust.

@@ -236,6 +236,8 @@ bool SocketWebSocketClient::StepTls() {
   return false;
 }
 
+// The upgrade request: the port is named in Host only when it is not the scheme's default, and
+// an IPv6 host is bracketed.
 bool SocketWebSocketClient::StepRequest() {
   std::string host = url_.host;
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
@@ -258,6 +260,8 @@ bool SocketWebSocketClient::StepRequest() {
   return true;
 }
 
+// Waits for the whole header block (up to kMaxResponseBytes), then needs status 101 and the
+// accept value of this request's key; header names are compared without case, as HTTP says.
 bool SocketWebSocketClient::StepResponse() {
   if (!Flush()) {
     Console_DebugPrintf("Socket(%d): Bad response (error code %u)\n", id_, static_cast<unsigned>(bw::Net_TakeErrno()));

@@ -17,6 +17,7 @@
 
 namespace bw {
 
+// The length takes 7 bits up to 125, else 126 and 16 bits, else 127 and 64 bits, big-endian.
 int32_t WebSocket_FrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, const uint8_t* maskKey) {
   int32_t n = 0;
   out[n++] = static_cast<uint8_t>(0x80 | opcode);
@@ -84,6 +85,8 @@ namespace bw::websocket_frames_detail {
 // An upgrade request longer than this is not a browser's or a library's: the client is dropped.
 constexpr size_t kMaxRequestBytes = 16384;
 
+// A pong or close to a client, unmasked (a server never masks). Control payloads are at most
+// 125 bytes by the protocol, so the frame fits a fixed block.
 void SendControl(vxSocket* s, uint8_t opcode, const uint8_t* payload, int32_t length) {
   uint8_t frame[kMaxFrameHeader + 125];
   if (length > 125) length = 125;
