@@ -2,9 +2,9 @@
 // failures are printed on the debug console and returned as negative numbers; misuse of a
 // built-in is a runtime error, after which the built-in keeps its failure result.
 //
-// Each built-in sets its failure result first, so every early return leaves it; each takes
-// SocketMutex for as long as it touches a row. Called from scripts on the main thread; the
-// connect built-ins may wait (see vxSocket::ConnectWrap), the others do not wait on the peer.
+// A built-in sets its failure result first, so an early return leaves it. Called from scripts
+// on the main thread; the connect built-ins may wait (see vxSocket::ConnectWrap), the others do
+// not wait on the peer.
 
 #include "runner/net/network_builtins.h"
 

@@ -1,7 +1,7 @@
 // The socket table's rows, SocketMutex, the per-frame poll that drives every row, and the
 // three network event maps. The poll runs once a frame on the main thread (the main loop's
-// network phase); it never waits: each socket and server is non-blocking and read only as far
-// as its bytes have arrived.
+// network phase); it does not wait for a peer: each socket and server is non-blocking and read
+// only as far as its bytes have arrived.
 
 #include "runner/net/socket_table.h"
 

@@ -30,7 +30,7 @@ extern int32_t g_network_connect_timeout;
 
 void SocketMutex_Lock();
 void SocketMutex_Unlock();
-// The first free row (taken, its pointers cleared), or -1. Lowest first, so a freed id is the
+// The first free row (taken, its pointers cleared), or -1. The lowest free id is always the
 // next one given out.
 int32_t SocketTable_Alloc();
 // Frees the row and what it owns; a server's row takes its clients' rows with it. An id out of

@@ -236,8 +236,6 @@ bool vxServer::Accept() {
   return true;
 }
 
-// A disconnect event goes out only for a client that had reported its connect (state
-// Connected), so scripts see connect and disconnect in pairs.
 void vxServer::ClientGone(vxSocket* client) {
   Console_DebugPrintf("Client(%d) Disconnected: %s\n", client->id, client->addressText);
   const int32_t state = client->state, port = client->port, otherPort = client->otherPort;

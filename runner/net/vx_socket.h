@@ -62,9 +62,8 @@ constexpr int32_t kDefaultListenBacklog = 512;
 int32_t Net_ListenBacklog();
 void Net_SetListenBacklog(int32_t backlog);
 
-// The kinds scripts pass (network_socket_*). 3, 4 and 5 are kinds no socket of this system is
-// made with (Create refuses them) but which the predicates still sort, so a row holding one
-// reads as the family its number names.
+// The kinds scripts pass. 3, 4 and 5 have no system socket here (Create refuses them), but the
+// predicates still sort them into the stream or datagram family.
 enum SocketKind : int32_t {
   kSocketTcp = 0,
   kSocketUdp = 1,
@@ -199,8 +198,8 @@ class vxSocket {
   bool HasHandle() const { return handle >= 0; }
 
   // Fields.
-  // The system descriptor; -1 before Create or after Close (the WebSocket client kinds keep
-  // theirs inside wsClient and leave this -1).
+  // The system descriptor; -1 before Create or after Close. A WebSocket client's connection
+  // lives in wsClient instead.
   int handle = -1;
   // A SocketKind number.
   int32_t kind = 0;
