@@ -1,6 +1,7 @@
 // Buffer records (al_buffer.h). A buffer keeps a pointer to the caller's samples, no copy, so
 // the caller keeps them alive (or hands them over with vxalBufferOwnData). Every call takes the
-// context's lock; called on the main thread and by a group's loading thread.
+// context's lock; called on the main thread, by a group's loading thread, and by the mixing
+// thread for a decoded queue's buffers (vxalBufferDataFromQueue).
 
 #include "runner/audio/mixer/al_buffer.h"
 

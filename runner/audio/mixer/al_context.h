@@ -4,8 +4,8 @@
 //
 // Invariants: the context owns every source and buffer record on its lists (a buffer's sample
 // data only when the buffer says so). The lists and records are read and written only under
-// mutex: the main thread's AL calls take it for one call, the mixing thread for one block
-// (inside the mixer's own lock). Distances are in the game's units, velocities in units a
+// mutex: the main thread's AL calls take it for one call, the mixing thread for each of its
+// two passes over a block. Distances are in the game's units, velocities in units a
 // second, the speed of sound in the same units (343.3: metres a second).
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,8 @@
 // The source calls of the object layer (al_source.h). Each call finds its source by id and does
 // its work under the context's lock, one call at a time; an unknown id does nothing, and an
 // out-of-range value sets AL_INVALID_VALUE and leaves the field as it was. Called by the library
-// on the main thread; the stop path (AL_StopSource) also runs on the mixing thread.
+// on the main thread; the stop and queue paths (AL_StopSource, AL_QueueBuffer) also run on the
+// mixing thread.
 
 #include "runner/audio/mixer/al_source.h"
 
@@ -327,7 +328,7 @@ void vxalSourcePointer(int32_t id, int code, void* pointer) {
 }
 
 // AL_GAIN reads the gain the last block was mixed at, not the target a fade or a set is moving
-// to; positions read 0 unless the source is playing or paused.
+// to; the sample offset reads 0 unless the source is playing or paused.
 void vxalGetSourcef(int32_t id, int code, float* out) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;

@@ -5,9 +5,9 @@
 // name.
 //
 // Threads: buses and effects are made, changed and freed on the main thread; the mixing thread
-// runs them once per block. Anything the mixing thread reads (the bus list, slots, emitter
-// lists) changes only under the mixer's lock, and an effect replaced or freed dies outside it
-// (shared_ptr: a block that is running keeps its effect alive).
+// runs them once per block. The bus list, the slots and the emitter lists change only under the
+// mixer's lock, and an effect replaced in a slot dies outside it (moved out under the lock,
+// released after).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

@@ -1,5 +1,6 @@
 // Capture devices (capture_device.h): each started device runs a capture thread that writes
-// into a ring buffer, which the main thread reads; the ring is the only thing they share.
+// into a ring buffer, which the main thread reads; the ring and the capturing flag are all they
+// share.
 
 #include "runner/audio/mixer/capture_device.h"
 

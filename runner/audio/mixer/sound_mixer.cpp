@@ -1,6 +1,7 @@
 // The mix: the hot path of all sound, run by the device's mixing thread once per block. Locks:
 // the mixer's, then the context's, for the whole first pass; the update pass takes only the
-// context's. Nothing here allocates once the work buffers have their largest shape. The
+// context's. Nothing here allocates once the work buffers have their largest shape, except the
+// played-buffer list of a source with buffer notifications (ReleaseProcessedBuffers). The
 // stopped-source handler runs at the end of the update pass with the context lock held, so it
 // must be short: the main thread's AL calls wait for it.
 
@@ -24,7 +25,8 @@
 
 namespace bw {
 namespace sound_mixer {
-// Written by the mixing thread, read by the main thread (a play stamps sources against it).
+// Written by the mixing thread at the end of each block; the next block places sources that
+// started since against it, and the library's tick seeds it before the first mix.
 std::atomic<int64_t> g_last_mix_ns{0};
 std::atomic<StoppedSourcesHandler> g_stopped_handler{nullptr};
 // One frame in the 14-bit fixed-point positions (ALsource::offset_fraction); every fetch, step
