@@ -21,7 +21,8 @@ struct PlaybackConfiguration;
 struct AudioNoise {
   // Playing or paused (a source was started for it); false once reclaimed.
   bool active = false;
-  // Fading out: still active, but its setters no longer reach the source and no play reuses it.
+  // Fading out: still active, but its setters no longer reach the source; a play takes it only
+  // by stealing (its priority is then the lowest).
   bool stopping = false;
   // Decoded while playing: its sound reaches the source through a decoding task.
   bool compressed = false;

@@ -73,9 +73,10 @@ void AudioSound::SetLoopEnd(double seconds) {
   }
 }
 
-// Runs on the main thread for group 0 and on a group's loading thread for the others. The
-// decode-on-prepare kind pays the whole decode here (allocating the samples), so a group of
-// such sounds loads slowly but plays without a decoder.
+// Runs on the main thread (group 0, a sound added to a group already loading or loaded) and on a
+// group's loading thread (the group's own sounds). The decode-on-prepare kind pays the whole decode
+// here (allocating the samples), so a group of such sounds loads slowly but plays without a
+// decoder.
 void AudioSound::Prepare() {
   if (!file_image || streamed) return;
   uint32_t length = 0;

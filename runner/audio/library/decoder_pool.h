@@ -36,7 +36,7 @@ class DecoderWorker {
  private:
   friend class DecoderPool;
   static void Loop(void* self);
-  // Null when the pool runs inline (tests: the caller's thread runs each pass).
+  // Null when the pool runs inline (made with threaded false: the caller runs each pass).
   void* thread_ = nullptr;
   std::atomic<bool> stop_{false};
   void* mutex_;

@@ -1,6 +1,6 @@
 // The library's life cycle (vxal_core.h). VxAL_Tick is the one place the order of the
-// per-frame steps is written; each step is another file's and is told only what it needs.
-// Main thread only, except SourcesStopped, which the mixing thread calls under the context lock.
+// per-frame steps is written; each step lives in the file of what it steps. Main thread only,
+// except SourcesStopped, which the mixing thread calls under the context lock.
 
 #include "runner/audio/library/vxal_core.h"
 

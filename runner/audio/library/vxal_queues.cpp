@@ -1,6 +1,6 @@
 // Play queues and the sync-group entry points (vxal_queues.h). Main thread only: a queue's
-// played buffers are taken back and reported by Audio_QueuesTick, the library's tick step, never
-// from the mixing thread.
+// played buffers are taken back and reported on the main thread (Audio_QueuesTick, the library's
+// tick step, or a queue being freed), never from the mixing thread.
 
 #include "runner/audio/library/vxal_queues.h"
 

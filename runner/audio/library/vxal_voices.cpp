@@ -74,7 +74,7 @@ void setGainForSoundImmediate(int32_t sound_id, float gain) {
 
 // A play that cannot happen (an invalid request, a group not loaded, no voice free or worth
 // stealing, a decode that cannot start) is not an error: the result is VxAL_Ok with voice -1,
-// and only the reason is logged. The ended event is registered for every voice but a queue's.
+// and at most the reason is logged. The ended event is registered for every voice but a queue's.
 int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
   if (!request || !out_voice) return VoiceMissing();
   *out_voice = -1;
