@@ -27,6 +27,9 @@ constexpr double kMax = DBL_MAX;
 using Table = std::vector<AudioParamDescriptor>;
 const AudioParamDescriptor kBypass{"bypass", 0, 1, 0, true};
 
+// The rows scripts see for each effect type; the same rows as the mixer's tables
+// (mixer/audio_effect.cpp), which clamp again inside the effect. An unknown type reads as the
+// equaliser's (bypass only).
 const Table& EffectTable(int32_t type) {
   static const Table tables[12] = {
       {kBypass, {"gain", 0, kMax, 1.0, false}, {"factor", 1, 100, 20, true},
