@@ -35,6 +35,11 @@ CompressorEffect::CompressorEffect(const double* p, const AudioDeviceFormat& for
   output_gain_.target = output_gain_.current = p[6];
 }
 
+// Per frame: the loudest channel (after the input gain) against the threshold, in dB; the
+// envelope follows the overshoot, and a hard knee turns an overshoot of d dB into a reduction
+// of d - d / ratio dB, the same for every channel so the image does not shift. The parameters
+// the main thread sets are atomics, read once a frame. Bypassed, the envelope still follows and
+// the block passes unchanged.
 void CompressorEffect::Process(float* data, int channels, int frames) {
   const int n = std::min(channels, 8);
   double s[8];
