@@ -34,7 +34,8 @@ class AudioEmitter : public AudioBusInput {
   float gain = 1.0f;
   float pitch = 1.0f;
   uint32_t listener_mask = 1;
-  // The voices playing from it (not owned); a voice leaves when it is reclaimed.
+  // The voices playing from it (not owned). A reclaimed voice leaves a null slot, and AddVoice
+  // refills null or inactive slots first, so the list holds gaps and readers skip them.
   std::vector<AudioNoise*> voices;
 
  private:
