@@ -49,8 +49,8 @@ void AudioEmitter::RemoveVoice(AudioNoise* voice) {
   if (voice) voice->emitter = nullptr;
 }
 
-// Called by the mixer's SetEmitterBus under its lock: the emitter's voices' sources follow it
-// to the new bus in the same step.
+// Called by the mixer under its lock (SetEmitterBus, FreeBus): the emitter's voices' sources
+// follow it to the new bus in the same step.
 void AudioEmitter::SetBus(AudioBus* bus) {
   AudioBusInput::SetBus(bus);
   for (AudioNoise* v : voices)
