@@ -5,11 +5,11 @@
 // datagram server reads datagrams from any sender. In debugger-link mode its clients carry the
 // debugger's packets instead of script data and have no table row.
 //
-// Invariants: a server lives in one socket table row (its listener has no row of its own) and
-// is driven by Network_Poll on the main thread under SocketMutex; Process never waits (polls
-// with a zero timeout). Each client is in the poll set exactly while it counts in clientCount;
-// a client with a row is freed through the table (FreeSocket), one without (the debugger link's)
-// by the server itself.
+// Invariants: a server lives in one socket table row (its listener has no row of its own) and is
+// driven by Network_Poll on the main thread under SocketMutex; Process never waits for a peer (it
+// polls with a zero timeout). Each client is in the poll set exactly while it counts in
+// clientCount; a client with a row is freed through the table (FreeSocket), one without (the
+// debugger link's) by the server itself.
 
 #include <poll.h>
 

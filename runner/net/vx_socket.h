@@ -13,7 +13,8 @@
 //   call reaches them under SocketMutex.
 // - The handle is non-blocking from creation on (a blocking wait would stall the frame); the
 //   only waits are the synchronous connect and handshake a script asks for (bounded by the
-//   connect timeout) and a stream send waiting for room (bounded by the send timeout).
+//   connect timeout), a stream send waiting for room (bounded by the send timeout) and the
+//   resolver for a name that is not numeric.
 // - Times (connectStart, handshakeStepStart, acceptTime) are Platform_TimeMicroseconds()
 //   values; the timeouts set by scripts are milliseconds.
 // - Integer results follow the system's style: 0 or a count on success, negative on failure,
