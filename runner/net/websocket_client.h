@@ -75,8 +75,8 @@ class SocketWebSocketClient : public WebSocketClient {
   // Owned, non-blocking; -1 after a failure. ssl_ is owned too, null for ws.
   int fd_ = -1;
   ssl_st* ssl_ = nullptr;
-  // The Sec-WebSocket-Key sent (base64 of 16 random bytes), whose accept value the server must
-  // return.
+  // The Sec-WebSocket-Key sent (base64 of 16 bytes from the mask generator), whose accept value
+  // the server must return.
   std::string key_;
   // Bytes queued to go out, of which the first outSent_ have gone.
   std::vector<uint8_t> out_;
