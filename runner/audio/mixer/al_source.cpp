@@ -295,6 +295,8 @@ void vxalSource3f(int32_t id, int code, float x, float y, float z) {
   });
 }
 
+// Loop points are set on the source's current buffer, not on the source: every source playing
+// that buffer shares them.
 void vxalSourced(int32_t id, int code, double v) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     if (code != AL_LOOP_START_SECONDS && code != AL_LOOP_END_SECONDS)
