@@ -236,6 +236,11 @@ void SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float*
   }
 }
 
+// The first pass over a block, under both locks: decoded data reaches its sources (which may
+// start them), the scratch and bus buffers take the block's shape (the widest audible source,
+// the output's channels), each audible playing source is fetched, gained and added into its bus,
+// then the buses run and the sum is converted to the device's sample format (output null: mixed
+// but not written). Ends by setting the mix clock to the block's end.
 void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
   ALCcontext* context = vxalcGetCurrentContext();
   AudioMixer* mixer = bw::AudioMixer_Get();
@@ -325,6 +330,10 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
   MixClock_SetBase(now, frames, device->frequency);
 }
 
+// The second pass, context lock only: each playing source moves on by the frames it mixed,
+// wrapping at its loop, stepping a streaming source onto its next buffer (the played one
+// released), and stopping at the end of its data; a fade that has reached 0 stops. The ids
+// stopped in the block then go to the stopped-source handler.
 void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context || !device) return;
