@@ -1,6 +1,10 @@
 // The network built-ins. Scripts name sockets and servers by their socket table row. Socket
 // failures are printed on the debug console and returned as negative numbers; misuse of a
 // built-in is a runtime error, after which the built-in keeps its failure result.
+//
+// A built-in sets its failure result first, so an early return leaves it. Called from scripts
+// on the main thread; the connect built-ins may wait (see vxSocket::ConnectWrap), the others do
+// not wait on the peer.
 
 #include "runner/net/network_builtins.h"
 
@@ -30,6 +34,7 @@ void Real(RValue& result, double v) {
   RValue_InitReal(&result, v);
 }
 
+// Networking is not offered to a live wallpaper; the call is reported and goes on.
 void CheckWallpaper() {
   if (GameData_LiveWallpaper()) {
     const char* name = BuiltinFunction_Name(CurrentBuiltin());
@@ -61,7 +66,8 @@ vxSocket* RowSocket(SocketEntry* row) {
   return row->socket;
 }
 
-// Steps shared by the two socket creators: the kind checks and a row with its socket.
+// Steps shared by the two socket creators: the kind checks and a row with its socket. The 64 KiB
+// receive buffer is what makes the poll read the socket. The row id, or -1 (reported).
 int32_t MakeSocket(int32_t kind) {
   if (kind == kSocketBluetooth) {
     Runtime_ReportError("Error: Bluetooth not yet implemented");
@@ -113,6 +119,7 @@ void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RVal
   Real(result, id);
 }
 
+// The server row's id, or -1; the row is released again when Start fails.
 void CreateServer(RValue& result, RValue* args, bool raw) {
   CheckWallpaper();
   Real(result, -1);
@@ -186,6 +193,8 @@ void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   Real(result, s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), true));
 }
 
+// The asynchronous setting is forced on for this one connect and restored after it, so the
+// script's own setting (network_set_config) is left as it was.
 void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   CheckWallpaper();
   Real(result, -1);
@@ -225,6 +234,7 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   Real(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
 
+// With the packet header (header A), so the other end can cut the stream back into packets.
 void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
   Real(result, -1);
@@ -244,6 +254,8 @@ void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* ar
   Real(result, s->SendPacket(b->m_pData, size));
 }
 
+// Options (WebSocket sockets only): 1 send as a binary message, 2 as a text message; both, or
+// any other bit, is misuse. The bytes go out without the packet header.
 void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
   Real(result, -1);
@@ -353,6 +365,9 @@ void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* ar
   if (s != nullptr) Real(result, s->SetTimeouts(receiveMs, sendMs));
 }
 
+// Keys: 0 connect timeout (ms), 1 asynchronous connects, 2/3 reliable UDP on/off, 4 no
+// TIME_WAIT on close, 5 WebSocket sub-protocol, 6/7 link-local multicast on/off. 0 and 1 are
+// process-wide; the others take a socket id as their first value.
 void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
   Real(result, 0);
@@ -425,6 +440,8 @@ int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
   return s->SendDatagram(address, port, b->m_pData, size, withHeader);
 }
 
+// The table is cleared without freeing: registration runs once at start, before a script can
+// have made a socket.
 void Network_RegisterBuiltins() {
   namespace d = bw::network_builtins_detail;
   {

@@ -1,3 +1,7 @@
+// The link-local interface set and the netlink socket that says when to rebuild it. The set and
+// the socket belong to the main thread (the poll, the multicast sockets); the "changed" mark is
+// atomic. Rebuilding costs a getifaddrs walk, so it runs only after a notice.
+
 #include "runner/net/network_interfaces.h"
 
 #include <ifaddrs.h>
@@ -15,8 +19,10 @@
 #include "runner/net/socket_errors.h"
 
 namespace bw::network_interfaces_detail {
+// 1 at start, so the first poll builds the set.
 std::atomic<uint8_t> g_changed{1};
 InterfaceSet g_set;
+// The netlink socket (link and IPv6 address changes), -1 when not open.
 int g_notices = -1;
 
 void DrainNotices() {
@@ -65,6 +71,7 @@ bool NetworkInterfaces_Refresh() {
     if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET6) continue;
     const auto* six = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
     const uint8_t* b = six->sin6_addr.s6_addr;
+    // Link-local addresses are FE80::/10: the top ten bits.
     const uint16_t top = static_cast<uint16_t>((b[0] << 8) | b[1]);
     if ((top & 0xFFC0) != 0xFE80) continue;
     const unsigned index = if_nametoindex(a->ifa_name);

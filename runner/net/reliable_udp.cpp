@@ -1,3 +1,8 @@
+// Reliable UDP's records: the peers heard from (with the ids waiting to be acknowledged) and the
+// datagrams sent and not yet acknowledged (each keeps its buffer for re-sending). Main thread
+// only, under SocketMutex (the poll and the send built-ins). Lists, since a record is used by
+// its address (RelyPending::Remove, a peer found then filled) and must not move.
+
 #include "runner/net/reliable_udp.h"
 
 #include <cstring>
@@ -15,10 +20,18 @@
 
 namespace bw::reliable_udp_detail {
 
+// A peer's ring holds the last 255 ids received: repeats among them are dropped, and 254 ids
+// waiting (the ring full) send the acknowledgement at once. An id older than the ring is no
+// longer recognised as a repeat.
 constexpr int32_t kRing = 255;
+// How long received ids wait to be acknowledged together, and how long a sent datagram waits
+// for its acknowledgement before it goes again. The re-send wait must stay well above the
+// acknowledgement wait plus a round trip, or every datagram would be sent twice.
 constexpr float kAckSeconds = 1.0f;
 constexpr float kResendSeconds = 3.0f;
 
+// One (socket, address, port) heard from. ring[read..write) are the ids received and not yet
+// acknowledged; every entry stays as a repeat guard until overwritten.
 struct RelyPeer {
   std::string address;
   int32_t port = 0;
@@ -30,6 +43,9 @@ struct RelyPeer {
   void SendAck();
 };
 
+// A datagram sent and not yet acknowledged; buffer (a buffer table index) is owned and freed
+// when the acknowledgement comes or the re-send fails. g_pending is in order of last send,
+// oldest first.
 struct RelyPending {
   uint32_t packetId = 0;
   int32_t buffer = -1;
@@ -41,13 +57,16 @@ struct RelyPending {
   void Remove();
 };
 
+// Packet ids start at 1: 0 fills an empty ring, so an id 0 would read as a repeat.
 uint32_t g_nextId = 1;
 std::list<RelyPeer> g_peers;
 std::list<RelyPending> g_pending;
 
 float SecondsSince(int64_t then) { return float(Platform_TimeMicroseconds() - then) / 1000000.0f; }
 
-// A fast buffer holding the header (with its CRC) and the body.
+// A fast buffer holding the header (with its CRC) and the body. Layout, little-endian: CRC-32 of
+// bytes 4 on (0), kind (4), three zero bytes (5), packet id (8), body (12). The buffer is the
+// pending record's to keep for re-sends.
 int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int32_t size) {
   const int32_t index = Buffer_Create(size + 12, buffer_fast, 1);
   IBuffer* b = Buffer_Get(index);
@@ -71,6 +90,8 @@ void RelyPending::Remove() {
   }
 }
 
+// The acknowledgement is itself a reliable datagram (kind 2, with its own id), so it is
+// re-sent until acknowledged in turn.
 void RelyPeer::SendAck() {
   const int32_t n = ((write - read) % kRing + kRing) % kRing;
   if (n == 0) return;
@@ -118,6 +139,8 @@ void Rely_AddPending(int32_t socketId, const char* address, int32_t port, int32_
   rud::g_pending.push_back(std::move(p));
 }
 
+// False for a repeat (an id still in the peer's ring). A new peer is made on its first packet and
+// kept for the run, so its acknowledgements keep coming.
 bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId) {
   rud::RelyPeer* peer = nullptr;
   for (auto& p : rud::g_peers)
@@ -143,6 +166,9 @@ bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPor
   return true;
 }
 
+// Kind 0 carries no id and is delivered unchecked for repeats; kind 1 is data, delivered once;
+// kind 2 lists acknowledged ids (4 bytes each after the header), which end their pending
+// records, and delivers nothing.
 const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
                            int32_t senderPort) {
   // Shorter than the CRC and kind: nothing to check, so nothing to trust.
@@ -177,6 +203,8 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
   return nullptr;
 }
 
+// At most one re-send a poll, the oldest, so a backlog of lost datagrams is spread over frames
+// instead of flooding one.
 void bw::Rely_ProcessTimers() {
   for (auto& peer : rud::g_peers)
     if (rud::SecondsSince(peer.lastAck) > rud::kAckSeconds) peer.SendAck();

@@ -1,3 +1,7 @@
+// Resolving names and writing addresses as text. Resolving calls the system resolver, which
+// may wait on the network (for a name that is not numeric): callers on the main thread pay for
+// it in the frame.
+
 #include "runner/net/socket_address.h"
 
 #include <arpa/inet.h>
@@ -10,6 +14,10 @@
 
 namespace bw {
 
+// Any IPv4 answer (the last one) wins over the IPv6 ones; the dual-stack socket reaches it in
+// the mapped form. "localhost" is pinned to 127.0.0.1, so a loopback connect takes the same
+// address whatever order the system lists ::1 in. No answer of a usable family is 11004 (no
+// data). Blocks while the resolver works.
 std::unique_ptr<sockaddr_in6> SocketAddress_Resolve(const char* text) {
   if (text == nullptr) return nullptr;
   if (std::strcmp(text, "localhost") == 0) text = "127.0.0.1";

@@ -1,3 +1,7 @@
+// The socket error numbers, their console texts and the layer's start. The last error is one
+// plain global: the socket layer runs on the main thread only, and a caller reads it right
+// after the failing call.
+
 #include "runner/net/socket_errors.h"
 
 #include <netdb.h>
@@ -13,6 +17,8 @@
 namespace bw::socket_errors_detail {
 int32_t g_lastError = 0;
 
+// The console text per socket error number, as Winsock_ReportError prints it; a number not
+// listed prints nothing.
 struct Named {
   int32_t code;
   const char* text;
@@ -87,6 +93,8 @@ int32_t Net_ErrorFromErrno(int err) {
   }
 }
 
+// 11001..11004 are the classic resolver errors (host not found, try again, no recovery, no
+// data); a failure without its own number reads as "no recovery".
 int32_t Net_ErrorFromResolver(int err) {
   switch (err) {
     case 0: return 0;

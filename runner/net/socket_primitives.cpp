@@ -34,6 +34,8 @@ int SetInt(int fd, int level, int name, int value) {
   return SetOption(fd, level, name, &value, sizeof value);
 }
 
+// On, with a zero time: a close resets the connection at once instead of leaving the port in
+// TIME_WAIT (unsent bytes are dropped). Off: the normal graceful close.
 int SetLinger(int fd, bool on) {
   linger l{};
   l.l_onoff = on ? 1 : 0;
@@ -57,6 +59,7 @@ bool SetBlocking(int fd, bool blocking) {
   return true;
 }
 
+// FF02::1, the link-local all-nodes group, on the interface with the scope id.
 sockaddr_in6 MulticastAll(uint32_t scope, int32_t port) {
   sockaddr_in6 a{};
   a.sin6_family = AF_INET6;
@@ -68,6 +71,7 @@ sockaddr_in6 MulticastAll(uint32_t scope, int32_t port) {
   return a;
 }
 
+// The last datagram's sender as text: one buffer, valid until the next RecvFrom (main thread).
 char g_senderText[256];
 
 }  // namespace bw::socket_primitives_detail
@@ -94,6 +98,8 @@ int32_t vxSocket::Create() {
       Console_DebugPrintf("Error (0x%8x): Could not set socket option\n", bw::Net_LastError());
       return bw::Net_LastError();
     }
+    // A debugger link's socket resets on close (no TIME_WAIT left behind); other sockets close
+    // gracefully.
     r = sp::SetLinger(handle, debuggerLink);
     if (r != 0) {
       Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
@@ -277,6 +283,8 @@ int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
   port = portNumber;
   if (handle < 0) Create();
   if (handle < 0) return -1;
+  // No Nagle delay: a packet goes out when it is sent. A connecting socket resets on close (no
+  // TIME_WAIT left behind).
   sp::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
   if (sp::SetLinger(handle, true) != 0)
     Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
@@ -334,6 +342,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
     sockaddr_in6 to{};
     to.sin6_family = AF_INET6;
     to.sin6_port = htons(static_cast<uint16_t>(portNumber));
+    // ::ffff:255.255.255.255, the IPv4 broadcast address in the dual-stack socket's mapped form.
     to.sin6_addr.s6_addr[10] = 0xFF;
     to.sin6_addr.s6_addr[11] = 0xFF;
     std::memset(&to.sin6_addr.s6_addr[12], 0xFF, 4);
@@ -367,6 +376,8 @@ void vxSocket::SetMulticast(bool on) {
   UpdateMulticastGroups(on ? bw::NetworkInterfaces_Get() : std::set<uint32_t>());
 }
 
+// Leaves the groups of interfaces that went away, joins those of new ones; a failed join is
+// logged and tried again at the next interface change.
 void vxSocket::UpdateMulticastGroups(const std::set<uint32_t>& interfaces) {
   for (auto it = joinedGroups.begin(); it != joinedGroups.end();) {
     if (interfaces.count(*it) != 0) {

@@ -1,3 +1,8 @@
+// The socket table's rows, SocketMutex, the per-frame poll that drives every row, and the
+// three network event maps. The poll runs once a frame on the main thread (the main loop's
+// network phase); it does not wait for a peer: each socket and server is non-blocking and read
+// only as far as its bytes have arrived.
+
 #include "runner/net/socket_table.h"
 
 #include "runner/exchange/async_request.h"
@@ -17,10 +22,14 @@
 SocketEntry SocketTable[kSocketTableSize];
 bool g_winsock_started = false;
 bool g_network_async_connect = false;
+// Milliseconds (network_set_config key 0). A synchronous connect can hold the frame this long
+// for each of its steps.
 int32_t g_network_connect_timeout = 50000;
 
 namespace bw::socket_table_detail {
 
+// Made on first use and never freed, so no order of destructors at exit leaves a caller
+// without it.
 Mutex* Lock() {
   static Mutex* m = new Mutex("SocketMutex");
   return m;
@@ -140,6 +149,10 @@ void Network_PollServers() {
     if (row.used && row.server != nullptr) row.server->Process();
 }
 
+// Order per row: the multicast groups after an interface change, the connect and handshake
+// progress, then the reads (the row is checked again after its update, in case that freed it).
+// A socket whose bytes broke the framing is closed here and never read again. The reliable UDP
+// timers run last, once a poll.
 void Network_Poll() {
   const bool changed = NetworkInterfaces_Refresh();
   bw::SocketMutexHold hold;
@@ -177,6 +190,8 @@ void Network_Shutdown() {
   bw::Rely_Reset();
 }
 
+// The event maps are built under SocketMutex and so take the ds_map lock inside it: the one
+// order of the two locks.
 void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
                               const char* address, bool connected) {
   bw::SocketMutexHold hold;

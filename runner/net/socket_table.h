@@ -10,6 +10,9 @@
 class vxSocket;
 class vxServer;
 
+// A used row holds at most one of socket and server (owned by the row); owningServer is
+// set only beside a socket, for a server's client, and is not owned. A free row's pointers are
+// null.
 struct SocketEntry {
   bool used = false;
   vxSocket* socket = nullptr;
@@ -27,13 +30,20 @@ extern int32_t g_network_connect_timeout;
 
 void SocketMutex_Lock();
 void SocketMutex_Unlock();
-// The first free row (taken, its pointers cleared), or -1.
+// The first free row (taken, its pointers cleared), or -1. The lowest free id is always the
+// next one given out.
 int32_t SocketTable_Alloc();
+// Frees the row and what it owns; a server's row takes its clients' rows with it. An id out of
+// range is reported on the debug console, a free row ignored.
 void FreeSocket(int32_t id);
 // Frees the row holding the socket; its id, or -1.
 int32_t FreeSocket(vxSocket* socket);
+// Once a frame (the main loop's network phase): every row's connect progress and reads, never
+// waiting; what happened is posted as events.
 void Network_Poll();
+// Only the servers: what a synchronous connect keeps running while it waits.
 void Network_PollServers();
+// Frees every row and the reliable UDP records (program end).
 void Network_Shutdown();
 namespace bw {
 // Starts the socket layer once.

@@ -1,3 +1,7 @@
+// Listening servers: the poll set, accepting (and refusing past the limit), the server side of
+// the handshake and of the WebSocket upgrade, and reading clients into events. Every function
+// runs on the main thread from Network_Poll or a built-in, under SocketMutex.
+
 #include "runner/net/vx_server.h"
 
 #include <arpa/inet.h>
@@ -76,6 +80,7 @@ DebuggerLinkHooks& bw::VxServer_DebuggerLinkHooks() {
   return hooks;
 }
 
+// Datagram servers read into receiveBuffer; 64 KiB holds the largest UDP payload (65,507).
 vxServer::vxServer(bool rawFlag) : raw(rawFlag) {
   receiveBuffer.resize(65536);
   bw::Network_EnsureStarted();
@@ -156,6 +161,7 @@ void vxServer::Process() {
   }
 }
 
+// The refusal is sent before the close so the peer learns why; the client never had a row.
 void vxServer::Refuse(vxSocket* client) {
   client->FetchPeerAddress();
   Console_DebugPrintf("Client Refused: %s\n", client->addressText);
@@ -173,6 +179,9 @@ void vxServer::Drop(vxSocket* client) {
   }
 }
 
+// A plain (non-raw, non-WebSocket) client is greeted at once and waits in WaitingBlock for its
+// client block; a WebSocket client waits for its upgrade request; a raw client is connected at
+// once (its connect event posted here).
 bool vxServer::Accept() {
   const int fd = listener->Accept();
   if (fd < 0) return false;
@@ -287,6 +296,9 @@ void vxServer::ProcessStream() {
   }
 }
 
+// One message from a client, by the client's state: the upgrade request, the handshake's client
+// block (a wrong one drops the client), or data. A datagram server's data may carry header A,
+// which is taken off when the length it announces fits.
 bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t length, int32_t messageType) {
   const bool datagram = bw::SocketKind_IsDatagram(kind);
   if (!datagram && client->state == bw::kStateWaitingUpgrade) return UpgradeWebSocket(client, bytes, length);
@@ -336,6 +348,8 @@ namespace bw::vx_server_detail {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 }  // namespace bw::vx_server_detail
 
+// The request arrives whole (DecodeWebSocketFrames holds it until its blank line, at most
+// 16 KiB). Header names are matched as written, values from the second byte after the colon.
 bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_t length) {
   const auto fail = [&](const char* why) {
     Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, why);
@@ -396,6 +410,7 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
   return true;
 }
 
+// Only the poll set and the count; the caller frees the client (or its row).
 bool vxServer::RemoveClient(vxSocket* client) {
   if (pollSet == nullptr || !PollSet_Remove(pollSet, client)) return false;
   --clientCount;

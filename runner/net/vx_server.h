@@ -4,6 +4,12 @@
 // WebSocket clients, reads its clients and reports connects, disconnects and data as events. A
 // datagram server reads datagrams from any sender. In debugger-link mode its clients carry the
 // debugger's packets instead of script data and have no table row.
+//
+// Invariants: a server lives in one socket table row (its listener has no row of its own) and is
+// driven by Network_Poll on the main thread under SocketMutex; Process never waits for a peer (it
+// polls with a zero timeout). Each client is in the poll set exactly while it counts in
+// clientCount; a client with a row is freed through the table (FreeSocket), one without (the
+// debugger link's) by the server itself.
 
 #include <poll.h>
 
@@ -12,7 +18,9 @@
 
 class vxSocket;
 
-// The sockets a server waits on: the listening socket and its clients (at most 1,024).
+// The sockets a server waits on: the listening socket and its clients (at most 1,024). fds[i]
+// belongs to sockets[i]; the descriptors are re-read from the sockets before each poll, so one
+// closed since it was added (handle -1) is passed over by the system.
 struct PollSet {
   std::vector<pollfd> fds;
   std::vector<vxSocket*> sockets;
@@ -49,9 +57,15 @@ class vxServer {
   vxServer(const vxServer&) = delete;
   vxServer& operator=(const vxServer&) = delete;
 
+  // Opens, binds and (for streams) listens; port 0 takes one the system chooses (then in
+  // listener->port). 0, or the failing step's negative result (the listener gone).
   int32_t Start(int32_t kind, int32_t port, int32_t maxClients, bool debuggerLink);
   void SetId(int32_t id);
+  // One poll's work without waiting: a datagram server reads every waiting datagram; a stream
+  // server goes to ProcessStream.
   void Process();
+  // Takes waiting connects, reads every readable client, and drops clients whose handshake has
+  // outlived the connect timeout. Clients may be freed during the walk.
   void ProcessStream();
   // False when the client was dropped (and freed) while handling the message.
   bool HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t length, int32_t messageType);
@@ -60,14 +74,23 @@ class vxServer {
   bool RemoveClient(vxSocket* client);
   void Destroy();
 
+  // Owned; null before Start succeeds and after Destroy.
   vxSocket* listener = nullptr;
+  // Owned; position 0 is the listener.
   PollSet* pollSet = nullptr;
+  // A datagram server's read block: grows to the waiting datagram, never shrinks.
   std::vector<uint8_t> receiveBuffer;
+  // Bytes: a datagram listener's first read block and a debugger link client's packet buffer.
   int32_t clientBufferSize = 131072;
+  // The server's socket table row (what scripts name it by).
   int32_t id = -1;
+  // Clients send and receive bare bytes: no greeting, no handshake, no header.
   bool raw = false;
+  // The SocketKind it serves.
   int32_t kind = 0;
+  // The most clients at once (the built-in takes 1 to 1,014); a connect past it gets "Bw:BYE".
   int32_t maxClients = 1014;
+  // Clients accepted and not yet removed, mid-handshake ones included.
   int32_t clientCount = 0;
 
  private:

@@ -50,6 +50,8 @@ void WriteU32LE(uint8_t* p, uint32_t v) {
 }  // namespace bw
 
 namespace bw::vx_socket_detail {
+// The two sides of one deadline (connect timeout in ms from a microsecond start): TimedOut is
+// true once it has passed, InTime while it has not.
 bool TimedOut(int64_t start) {
   const int64_t ms = (Platform_TimeMicroseconds() - start) / 1000;
   return ms > g_network_connect_timeout;
@@ -109,6 +111,7 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
       Console_DebugPrintf("Unable to parse WebSocket URL '%s'\n", address);
       return -1;
     }
+    // A wss socket never connects in the clear, whatever the address says.
     if (kind == bw::kSocketWss && url->secure == 0) {
       Console_DebugPrintf("Socket type is eSocketType_wss, but URL (%s) is insecure - upgrading to wss://\n",
                           address);
@@ -395,6 +398,8 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
 }
 
 bool vxSocket::ReadStream(vxServer* server) {
+  // A WebSocket client: its messages arrive whole from wsClient, each carrying the packet
+  // framing (or raw bytes) inside.
   if (bw::SocketKind_IsWebSocket(kind) && owner == nullptr) {
     if (wsClient == nullptr) return false;
     bool any = false;
@@ -420,6 +425,8 @@ bool vxSocket::ReadStream(vxServer* server) {
     return any;
   }
   if (receiveBuffer.empty()) return false;
+  // Everything waiting is read in one go, growing the buffer to fit (plus 16 KiB of slack), so a
+  // message is cut out of one contiguous block.
   int32_t total = 0;
   for (;;) {
     const int32_t waiting = Available();
@@ -434,6 +441,7 @@ bool vxSocket::ReadStream(vxServer* server) {
   if (total == 0) return false;
   const uint8_t* cursor = receiveBuffer.data();
   const uint8_t* end = cursor + total;
+  // A WebSocket server's client: frames first, then the packet framing inside each message.
   if (owner != nullptr && kind == bw::kSocketWs) {
     const uint8_t* frame = nullptr;
     int32_t frameLength = 0;
@@ -467,6 +475,7 @@ bool vxSocket::ReadStream(vxServer* server) {
 }
 
 void vxSocket::ReadDatagrams() {
+  // One datagram per pass; the loop ends when none waits or a read fails.
   for (;;) {
     const int32_t waiting = Available();
     if (waiting <= 0) {
@@ -543,6 +552,7 @@ int32_t vxSocket::SendDatagram(const char* address, int32_t portNumber, const ui
   return r < 0 ? r : static_cast<int32_t>(total);
 }
 
+// With header A the payload is copied once into a framed block (an allocation per send).
 int32_t vxSocket::SendWebSocket(const uint8_t* data, int32_t length, bool withHeader, bool text) {
   if ((owner == nullptr && wsClient == nullptr) || length < 0) return -1;
   std::vector<uint8_t> framed;

@@ -1,3 +1,8 @@
+// The WebSocket client end: the connect stages (TCP, TLS, the HTTP upgrade) stepped without
+// blocking, masked frames out, the reader's messages in. Main thread only (the socket layer
+// calls it from the built-ins and Network_Poll); the only waits are WaitForConnection's, for a
+// synchronous connect, in 10 ms polls.
+
 #include "runner/net/websocket_client.h"
 
 #include <arpa/inet.h>
@@ -27,6 +32,8 @@ namespace bw::websocket_client_detail {
 // Response headers longer than this are not a WebSocket server's: the connect fails.
 constexpr size_t kMaxResponseBytes = 16384;
 
+// One context for every secure connection, made by the first: it checks the server's
+// certificate against the system's trust store and refuses anything older than TLS 1.2.
 ssl_ctx_st* TlsContext() {
   static SSL_CTX* ctx = [] {
     SSL_CTX* c = SSL_CTX_new(TLS_client_method());
@@ -40,6 +47,7 @@ ssl_ctx_st* TlsContext() {
   return ctx;
 }
 
+// Never 0: xorshift stays at 0 forever from a zero state.
 uint64_t Seed() {
   uint64_t s = 0;
   if (getrandom(&s, sizeof s, 0) != sizeof s) s = static_cast<uint64_t>(Platform_TimeMicroseconds());
@@ -152,6 +160,8 @@ bool SocketWebSocketClient::Flush() {
   return true;
 }
 
+// Reads at most about 1 MiB a call, so one fast sender cannot hold the frame; the rest stays in
+// the system's buffer for the next call.
 bool SocketWebSocketClient::Fill() {
   uint8_t block[16384];
   size_t taken = 0;
@@ -169,6 +179,8 @@ bool SocketWebSocketClient::Fill() {
   }
 }
 
+// Each Step returns true when it moved to the next stage (Advance then tries that one at once),
+// false when it must wait for the socket or has failed (stage kFailed).
 bool SocketWebSocketClient::StepConnect() {
   pollfd p{fd_, POLLOUT, 0};
   if (poll(&p, 1, 0) <= 0) return false;
@@ -224,6 +236,8 @@ bool SocketWebSocketClient::StepTls() {
   return false;
 }
 
+// The upgrade request: the port is named in Host only when it is not the scheme's default, and
+// an IPv6 host is bracketed.
 bool SocketWebSocketClient::StepRequest() {
   std::string host = url_.host;
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
@@ -246,6 +260,8 @@ bool SocketWebSocketClient::StepRequest() {
   return true;
 }
 
+// Waits for the whole header block (up to kMaxResponseBytes), then needs status 101 and the
+// accept value of this request's key; header names are compared without case, as HTTP says.
 bool SocketWebSocketClient::StepResponse() {
   if (!Flush()) {
     Console_DebugPrintf("Socket(%d): Bad response (error code %u)\n", id_, static_cast<unsigned>(bw::Net_TakeErrno()));
@@ -342,6 +358,8 @@ int32_t SocketWebSocketClient::WaitForConnection(int32_t ms) {
   }
 }
 
+// Every frame a client sends is masked with a fresh key; the frame is appended to out_, so one
+// send costs a copy of the payload (and may grow out_).
 void SocketWebSocketClient::QueueFrame(uint8_t opcode, const uint8_t* bytes, int32_t length) {
   uint8_t header[bw::kMaxFrameHeader];
   uint8_t mask[4];
@@ -405,6 +423,8 @@ bool SocketWebSocketClient::DecodeNext() {
   }
 }
 
+// Also moves a connection still opening on, and flushes what earlier sends left queued, so a
+// socket that scripts only read from keeps its pongs and close echo going out.
 bool SocketWebSocketClient::Receive(const uint8_t** bytes, int32_t* length, bool* isText) {
   if (stage_ != Stage::kOpen) {
     Advance();

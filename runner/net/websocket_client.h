@@ -65,21 +65,31 @@ class SocketWebSocketClient : public WebSocketClient {
   bool DecodeNext();
   void LoseConnection();
 
+  // The socket table row, for the log lines.
   int32_t id_;
   WebSocketURL url_;
   std::string protocol_;
+  // Kept as given; the connect's deadline is the socket layer's (it polls and gives up).
   int32_t timeoutMs_;
   Stage stage_ = Stage::kConnecting;
+  // Owned, non-blocking; -1 after a failure. ssl_ is owned too, null for ws.
   int fd_ = -1;
   ssl_st* ssl_ = nullptr;
+  // The Sec-WebSocket-Key sent (base64 of 16 bytes from the mask generator), whose accept value
+  // the server must return.
   std::string key_;
+  // Bytes queued to go out, of which the first outSent_ have gone.
   std::vector<uint8_t> out_;
   size_t outSent_ = 0;
   // The response's bytes until the upgrade; frames after it.
   std::vector<uint8_t> response_;
   bw::WebSocketReader reader_;
   bool messageReady_ = false;
+  // The connection has ended for the game (closed, broken or a bad frame); nothing more is read
+  // or sent.
   bool lost_ = false;
+  // The close echo has been queued (it goes once).
   bool closeSent_ = false;
+  // The xorshift state behind the masks and the key; never 0.
   uint64_t maskState_ = 0;
 };

@@ -1,3 +1,9 @@
+// WebSocket framing shared by both ends, and the server side's decoder for its clients
+// (vxSocket::DecodeWebSocketFrames): frames not fully arrived wait in the socket's partialFrame,
+// fragments join in its assembly, pings and closes are answered at once. Main thread, under
+// SocketMutex, called from the server's reads; a frame or message over Net_MaxMessageBytes marks
+// the socket broken instead of being held.
+
 #include "runner/net/websocket_frames.h"
 
 #include <cstring>
@@ -11,6 +17,7 @@
 
 namespace bw {
 
+// The length takes 7 bits up to 125, else 126 and 16 bits, else 127 and 64 bits, big-endian.
 int32_t WebSocket_FrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, const uint8_t* maskKey) {
   int32_t n = 0;
   out[n++] = static_cast<uint8_t>(0x80 | opcode);
@@ -33,6 +40,7 @@ int32_t WebSocket_FrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, con
 }
 
 std::string WebSocket_AcceptValue(const std::string& key) {
+  // The fixed value every WebSocket end appends to the key (RFC 6455 1.3).
   static const char kGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
   Sha1Context ctx;
   Sha1_Reset(&ctx);
@@ -77,6 +85,8 @@ namespace bw::websocket_frames_detail {
 // An upgrade request longer than this is not a browser's or a library's: the client is dropped.
 constexpr size_t kMaxRequestBytes = 16384;
 
+// A pong or close to a client, unmasked (a server never masks). Control payloads are at most
+// 125 bytes by the protocol, so the frame fits a fixed block.
 void SendControl(vxSocket* s, uint8_t opcode, const uint8_t* payload, int32_t length) {
   uint8_t frame[kMaxFrameHeader + 125];
   if (length > 125) length = 125;
@@ -93,6 +103,10 @@ const uint8_t* FindHeaderEnd(const uint8_t* begin, const uint8_t* end) {
 }
 }  // namespace bw::websocket_frames_detail
 
+// Frames from clients are masked (the mask is undone in place, in the received bytes); an
+// unmasked one is read too. A whole unfragmented message is handed out where it lies, without
+// a copy; a fragmented one is joined in assembly. The handed-out bytes stay valid until the
+// next call. Not a WebSocket server's client (kind other than ws): the bytes pass as they are.
 bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end, const uint8_t** message,
                                      int32_t* length, bool* isText) {
   namespace d = bw::websocket_frames_detail;

@@ -1,3 +1,8 @@
+// The client end's frame reader. Bytes wait in in_ from read_ on; consumed bytes are dropped
+// only when all are read or more than 1 MiB of them have piled up, so a stream of small frames
+// does not move the buffer on every append. No lock, no system call: the client calls it from
+// the main thread.
+
 #include "runner/net/websocket_reader.h"
 
 #include "runner/net/vx_socket.h"

@@ -29,13 +29,17 @@ class WebSocketReader {
   int32_t ControlSize() const { return controlSize_; }
 
  private:
+  // Received bytes; in_[read_..] are not yet decoded (masked payloads are unmasked in place).
   std::vector<uint8_t> in_;
   size_t read_ = 0;
+  // The fragments of the message under way (assembling_), its kind from its first frame.
   std::vector<uint8_t> assembly_;
   bool assemblyText_ = false;
   bool assembling_ = false;
+  // The last whole message, swapped out of assembly_.
   std::vector<uint8_t> message_;
   bool messageText_ = false;
+  // A ping's or close's payload, pointing into in_: valid only until the next Append or Next.
   const uint8_t* control_ = nullptr;
   int32_t controlSize_ = 0;
 };

@@ -1,3 +1,7 @@
+// WebSocket address parsing: scheme, host, port (decimal, at most 65535; 80 or 443 when
+// left out) and path ("/" when left out). The host is read up to the first ':' or '/', so an
+// IPv6 literal cannot be given in an address.
+
 #include "runner/net/websocket_url.h"
 
 #include <cstring>

@@ -1,5 +1,7 @@
 // The bus and effect built-ins: buses and effect structs made by scripts, and emitters routed to
-// buses.
+// buses. Every built-in runs on the main thread, reads its arguments, calls an engine wrapper
+// (which returns its off value while audio is off or down) and stores the result; argument misuse
+// is a runtime error.
 #include "runner/audio/builtins/audio_builtins.h"
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/base/asset_builtin_results.h"

@@ -1,5 +1,7 @@
 // The built-ins of the 3-D sound model (emitters and listeners), the master gain, and the engine
-// settings and decibel conversions.
+// settings and decibel conversions. Every built-in runs on the main thread, reads its arguments,
+// calls an engine wrapper (which returns its off value while audio is off or down) and stores the
+// result; argument misuse is a runtime error.
 #include "runner/audio/builtins/audio_builtins.h"
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/audio/engine/audio_wrappers.h"

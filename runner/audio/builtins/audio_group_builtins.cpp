@@ -1,4 +1,6 @@
-// The audio group built-ins: loading and unloading group files, their state, names and gains.
+// The audio group built-ins: loading and unloading group files, their state, names and gains. Every
+// built-in runs on the main thread, reads its arguments, calls an engine wrapper (which returns its
+// off value while audio is off or down) and stores the result; argument misuse is a runtime error.
 #include <cstddef>
 
 #include "runner/audio/builtins/audio_builtins.h"

@@ -1,4 +1,6 @@
-// The built-ins of buffer sounds, play queues, recording and sync groups.
+// The built-ins of buffer sounds, play queues, recording and sync groups. Every built-in runs on
+// the main thread, reads its arguments, calls an engine wrapper (which returns its off value while
+// audio is off or down) and stores the result; argument misuse is a runtime error.
 #include "runner/audio/builtins/audio_builtins.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/asset_builtin_results.h"

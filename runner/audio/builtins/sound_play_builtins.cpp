@@ -1,5 +1,7 @@
-// The built-ins that play sounds and steer the sound instances (voices) they start, with the
-// play request filled from arguments or from a struct.
+// The built-ins that play sounds and steer the sound instances (voices) they start, with the play
+// request filled from arguments or from a struct. Every built-in runs on the main thread, reads its
+// arguments, calls an engine wrapper (which returns its off value while audio is off or down) and
+// stores the result; argument misuse is a runtime error.
 #include <cfloat>
 
 #include "runner/audio/builtins/audio_builtins.h"
@@ -23,6 +25,8 @@ int32_t SoundArg(RValue* args, int index) {
 
 bool Given(const RValue* args, int index) { return args[index].Kind() != KIND_UNDEFINED; }
 
+// A negative gain is silence; an offset below 0 other than -1 (the sound's own start) is the
+// start; a pitch is kept above 0 so the step the mixer computes from it stays positive.
 double ClampGain(double gain) { return gain < 0 ? 0 : gain; }
 double ClampOffset(double offset) { return offset != -1.0 && offset < 0 ? 0 : offset; }
 double ClampPitch(double pitch) { return pitch < DBL_MIN ? DBL_MIN : pitch; }

@@ -27,6 +27,9 @@ constexpr double kMax = DBL_MAX;
 using Table = std::vector<AudioParamDescriptor>;
 const AudioParamDescriptor kBypass{"bypass", 0, 1, 0, true};
 
+// The rows scripts see for each effect type; the same rows as the mixer's tables
+// (mixer/audio_effect.cpp), which clamp again inside the effect. An unknown type reads as the
+// equaliser's (bypass only).
 const Table& EffectTable(int32_t type) {
   static const Table tables[12] = {
       {kBypass, {"gain", 0, kMax, 1.0, false}, {"factor", 1, 100, 20, true},
@@ -58,6 +61,8 @@ const char* const kPrototypeNames[12] = {
     "HPF2EffectPrototype",       "LPF2EffectPrototype",    "Reverb1EffectPrototype",
     "TremoloEffectPrototype",    "PeakEQEffectPrototype",  "HiShelfEffectPrototype",
     "LoShelfEffectPrototype",    "EQEffectPrototype",      "CompressorEffectPrototype"};
+// The equaliser's eight bands, low to high, and the effect type each is: a high-pass (3) as the
+// low cut, a low shelf (9), four peaks (7), a high shelf (8) and a low-pass (4) as the high cut.
 const char* const kBandNames[8] = {"locut", "loshelf", "eq1", "eq2", "eq3", "eq4", "hishelf", "hicut"};
 const int32_t kBandTypes[8] = {3, 9, 7, 7, 7, 7, 8, 4};
 
@@ -70,7 +75,9 @@ double Clamp(const AudioParamDescriptor& d, double v) {
   return d.integer ? std::floor(v) : v;
 }
 
-// Filters stop at 0.45 of the output's sample rate.
+// Filters stop at 0.45 of the output's sample rate: at half the rate (the highest frequency the
+// output holds) the second-order coefficients blow up, so a cutoff there would make the filter
+// unstable. 48 kHz is assumed while the library cannot say.
 double FilterLimit() {
   int32_t rate = 0;
   if (VxAL_EngineGetSampleRate(&rate) != 0) rate = 48000;
@@ -155,7 +162,7 @@ const CompiledRoutine kBandGetters[8] = {GetBand<0>, GetBand<1>, GetBand<2>, Get
                                          GetBand<4>, GetBand<5>, GetBand<6>, GetBand<7>};
 
 // The accessor table of an effect type: "type", "bypass", then its parameters (the equaliser:
-// its eight read-only bands).
+// its eight read-only bands). Built once per type on first use, main thread.
 const std::vector<NativeAccessorEntry>& Accessors(int32_t type) {
   static std::vector<NativeAccessorEntry> tables[12];
   std::vector<NativeAccessorEntry>& t = tables[type];
@@ -369,6 +376,9 @@ AudioEffectStruct* AudioBusStruct::GetEffect(int32_t slot) const {
   return slot >= 0 && slot < 8 ? effects[slot] : nullptr;
 }
 
+// The slot's old library effect is cleared and forgotten by its struct; the new struct makes
+// a fresh library effect for this slot (one per slot it sits in). The write barrier tells the
+// collector of the new reference.
 void AudioBusStruct::SetEffect(int32_t slot, AudioEffectStruct* effect) {
   if (slot < 0 || slot > 7) return;
   int32_t held = -1;
@@ -422,6 +432,8 @@ AudioBusStruct* AudioBus_FindStruct(int32_t busId) {
   return it != absd::BusMap().end() ? it->second : nullptr;
 }
 
+// Values are rounded to float here as the accessors' setters round them (SetParamRoutine), so a
+// struct made with parameters holds the same values as one whose members are set afterwards.
 AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters) {
   if (type < 0 || type > 11) return nullptr;
   auto* effect = new AudioEffectStruct(type);
@@ -446,6 +458,10 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
     effect->bands[b] = band;
     GC_WriteBarrier(effect, band);
     if (given != nullptr) continue;
+    // A band the script did not give takes its place in the spectrum (cut at 10 Hz, shelf at
+    // 200 Hz, peaks at 500 to 3,000 Hz, shelf at 5 kHz, cut at the top). An equaliser made
+    // with no parameters at all also takes shaped gains (+12, -24, +18 dB); one made with a
+    // parameter struct starts flat.
     const bool plain = parameters == nullptr;
     switch (b) {
       case 0:

@@ -3,11 +3,19 @@
 // bypass switch, a gain and eight effect slots; an effect struct holds one effect description
 // (type and parameter values) and the live library effects made from it, one per bus slot that
 // holds it, which follow every parameter change. The main bus struct lives for the whole run.
+//
+// Invariants: the structs are the collector's objects (object kinds 26 and 27); a struct never
+// owns the library objects it names, and the collector may free it at any time it is
+// unreachable, so freeing only queues the bus and effect ids (under a lock) for
+// AudioStructs_ReleasePending, which destroys them on the main thread at the next tick. A bus
+// struct keeps its effect structs alive by marking them, not by owning them.
 #include <cstdint>
 #include <vector>
 
 #include "runner/value/vx_object.h"
 
+// One parameter of a bus or an effect as scripts see it: its name, its range (values are
+// clamped into it) and default; integer parameters are floored.
 struct AudioParamDescriptor {
   const char* name;
   double minimum, maximum, defaultValue;
@@ -30,8 +38,12 @@ class AudioEffectStruct : public VxObjectBase {
   const std::vector<AudioParamDescriptor>& GetParamDescriptors() const;
   std::vector<double>& GetValues();
 
+  // An AudioEffectKind number (0-11).
   int32_t type;
+  // One per row of the type's descriptor table, index 0 being bypass; the equaliser (type 10)
+  // keeps only bypass, its bands carry the rest.
   std::vector<double> values;
+  // Handles of the library effects made from this struct, one per bus slot holding it.
   std::vector<int32_t> live;
   AudioEffectStruct* bands[8] = {};  // the equaliser's bands (type 10)
 };
@@ -49,8 +61,11 @@ class AudioBusStruct : public VxObjectBase {
   void SetParam(int32_t index, double value);
   double* GetValues();
 
+  // The library bus it stands for.
   int32_t busId;
+  // Bypass (0 or 1) and gain (linear).
   double values[2] = {0.0, 1.0};
+  // The effect struct in each slot, or null; marked, not owned (see above).
   AudioEffectStruct* effects[8] = {};
 };
 

@@ -1,4 +1,6 @@
-// The wrapper guard and the library's result codes reported (see audio_guard.h).
+// The wrapper guard and the library's result codes reported (see audio_guard.h). Main thread
+// only: the flags are plain, and the text reported is the library's last error, which the next
+// library call overwrites, so a code is reported right after the call that returned it.
 #include "runner/audio/engine/audio_guard.h"
 
 #include "runner/audio/library/vxal_core.h"
@@ -35,6 +37,10 @@ const char* Audio_ErrorText(int32_t code) {
 }
 }  // namespace bw
 
+// The codes split by whose fault they are: 1, 2, 3 and 6 (a failure, the library down, a null
+// pointer from the engine, a sound instance that has already ended) say nothing wrong about the
+// script's call, so they only print; 4, 5 and 7 (an invalid operation, handle or value) are the
+// script's misuse and raise while throw-on-error is set.
 int32_t Audio_ReportError(int32_t code, const char*) {
   const char* text = bw::Audio_ErrorText(code);
   if (text == nullptr) return code;

@@ -1,4 +1,8 @@
-// The engine audio interface's life cycle (see audio_interface.h).
+// The engine audio interface's life cycle (see audio_interface.h). Everything here runs on the main
+// thread: Audio_Init from the game's preparation, Audio_Tick once a frame from the main loop,
+// Audio_SubTick from the safe point, Audio_Quit at the end. The library's notices become
+// asynchronous events of fixed subtypes the scripts' async handlers know them by: 72 group loaded,
+// 73 recorded data, 74 queue buffer played, 75 system status, 80 playback ended.
 #include "runner/audio/engine/audio_interface.h"
 
 #include <cstdlib>
@@ -45,6 +49,9 @@ void Audio_StreamedSoundAdd(int32_t id) { audio_interface_detail::StreamedSounds
 void Audio_StreamedSoundRemove(int32_t id) { audio_interface_detail::StreamedSounds().erase(id); }
 }  // namespace bw
 
+// The host services go in before the library starts, since VxAL_Init already allocates, locks
+// and starts threads through them. The initialised mark is set whatever the library answered:
+// the wrappers then reach the library, which answers each call with its own code.
 void Audio_Init() {
   if (bw::Audio_IsDisabled()) return;
   bw::AudioHost_Install();
@@ -110,6 +117,8 @@ void PostGroupEvents() {
   FreeReleasedGroupData();
 }
 
+// Each active input's waiting bytes go out as a new buffer the event owns (one allocation per
+// input per frame with data).
 void PostRecordings() {
   int32_t active = 0;
   if (VxAL_InputGetNumActive(&active) != VxAL_Ok) return;
@@ -132,6 +141,9 @@ void PostRecordings() {
 }
 }  // namespace bw::audio_interface_detail
 
+// The order matters: the library's tick first (it drains the mixer's stopped sources into
+// playback records), then the events it produced, then the structs the collector freed since
+// the last tick, whose library objects may only go on the main thread.
 void Audio_Tick() {
   if (bw::Audio_Blocked("Audio_Tick")) return;
   Audio_ReportError(VxAL_Tick(), nullptr);

@@ -1,5 +1,10 @@
 // The wrappers of buffer sounds, play queues, recording inputs and sync groups, with the checks
 // the engine makes on script buffers before the library sees their bytes.
+//
+// A buffer sound plays the script buffer's bytes in place, no copy: the buffer counts one use
+// (m_UserCount) for each sound or queued region made from it until the library lets it go, and
+// a growable buffer is refused, since growing would move the bytes under a playing sound. Main
+// thread only.
 #include "runner/audio/engine/audio_guard.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/library/vxal_inputs.h"
@@ -15,6 +20,8 @@
 using bw::Audio_Ok;
 
 namespace bw::buffer_sound_wrappers_detail {
+// What the library's buffer sounds can play: 8 to 48 kHz, buffer_u8 (1) or buffer_s16 (4)
+// samples, channel codes 0 to 2 (mono, stereo, 3-D).
 bool RateOk(int32_t rate) { return rate >= 8000 && rate <= 48000; }
 bool TypeOk(int32_t type) { return type == 1 || type == 4; }
 bool ChannelsOk(int32_t channels) { return channels >= 0 && channels <= 2; }

@@ -1,4 +1,6 @@
-// The wrappers of the emitter, listener and engine entry points (see audio_wrappers.h).
+// The wrappers of the emitter, listener and engine entry points (see audio_wrappers.h): guard,
+// call, report, and for the queries a ds_map or plain values out. Main thread only; called by
+// the sound built-ins.
 #include <limits>
 
 #include "runner/audio/engine/audio_guard.h"

@@ -1,4 +1,8 @@
-// The sound chunk readers and the group file loading (see sound_chunks.h).
+// The sound chunk readers and the group file loading (see sound_chunks.h). Both read outside data:
+// every offset and length is checked against the image (ChunkView::Need throws the data reader's
+// error; a group file that fails the check is refused whole), and both are fuzzed
+// (sound_chunks_fuzz.cpp). Main thread: the chunks are read with the game data before Audio_Init,
+// group files when a script loads a group.
 #include "runner/audio/engine/sound_chunks.h"
 
 #include <cstdio>
@@ -21,6 +25,8 @@
 
 namespace bw::sound_chunks_detail {
 // A group file handed over for loading: read whole (state 2) before it joins the pending list.
+// fileName is malloc'd (strdup) and image is mapped or malloc'd; both are the record's until
+// it is processed, when the image passes to the library or is released.
 struct AudioGroupFile {
   AudioGroupFile* next = nullptr;
   char* fileName = nullptr;
@@ -74,6 +80,10 @@ const uint8_t* DataBlock(const ChunkView& c, uint32_t entry) {
 }
 }  // namespace bw::sound_chunks_detail
 
+// A sound entry is 40 bytes: name offset (0), storage kind (4), file name offset (12, kind 100:
+// streamed from its own file), gain (20), group (28), index in the group (32), duration (36).
+// An empty entry still makes an asset, named "unused", so every later sound keeps the id its
+// position gives it.
 bool Audio_LoadSounds(const bw::ChunkView& c) {
   if (bw::Audio_IsDisabled()) return false;
   const uint32_t n = c.ListCount();
@@ -118,6 +128,8 @@ bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group) {
   return true;
 }
 
+// Groups are made in list order, so a group's id is its position; an empty entry keeps its id
+// as "unused".
 bool Audio_LoadGroups(const bw::ChunkView& c) {
   if (bw::Audio_IsDisabled()) return false;
   const uint32_t n = c.ListCount();
@@ -159,6 +171,9 @@ int32_t AudioGroupImage_MappedCount() {
   return static_cast<int32_t>(m.sizes.size());
 }
 
+// The file's layout: a form header (8 bytes), the chunk tag "AUDO" (8), its size (12), the
+// block count (16), then one 32-bit offset per block (0: no data), each block a 32-bit length
+// and its bytes. Checked as 64-bit sums, so no offset or length can wrap past the image.
 bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size) {
   using sound_chunks_detail::Word;
   if (image == nullptr || size < 20) return false;

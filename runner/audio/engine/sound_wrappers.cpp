@@ -1,4 +1,7 @@
-// The wrappers of the sound, voice and group entry points (see audio_wrappers.h).
+// The wrappers of the sound, voice and group entry points (see audio_wrappers.h). Each is the
+// same three steps, guard, call, report: a wrapper adds a check of its own only where the
+// library cannot make it (a streamed sound's file). Main thread only; called by the sound
+// built-ins.
 #include <cstring>
 
 #include "runner/audio/engine/audio_guard.h"

@@ -1,3 +1,6 @@
+// The library's core record (audio_core.h): made by VxAL_Init, destroyed by VxAL_Quit, main
+// thread only.
+
 #include "runner/audio/library/audio_core.h"
 
 #include <algorithm>

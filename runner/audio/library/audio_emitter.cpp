@@ -1,3 +1,6 @@
+// Emitter records and their table (audio_emitter.h). Main thread only; moving an emitter to
+// another bus moves each of its voices' sources under the mixer's lock (AudioMixer::SetEmitterBus).
+
 #include "runner/audio/library/audio_emitter.h"
 
 #include "runner/audio/library/audio_noise.h"
@@ -46,6 +49,8 @@ void AudioEmitter::RemoveVoice(AudioNoise* voice) {
   if (voice) voice->emitter = nullptr;
 }
 
+// Called by the mixer under its lock (SetEmitterBus, FreeBus): the emitter's voices' sources
+// follow it to the new bus in the same step.
 void AudioEmitter::SetBus(AudioBus* bus) {
   AudioBusInput::SetBus(bus);
   for (AudioNoise* v : voices)

@@ -20,15 +20,22 @@ class AudioEmitter : public AudioBusInput {
   void RemoveVoice(AudioNoise* voice);
   void SetBus(AudioBus* bus) override;
 
+  // Game units, and units a second; given to every voice's source each tick.
   float position[3] = {0, 0, 0};
   float velocity[3] = {0, 0, 0};
+  // False for a freed slot (its record stays for reuse).
   bool in_use = false;
+  // Falloff, given to each voice's source (distances in game units; the falloff model decides
+  // how they shape the gain).
   float reference_distance = 100.0f;
   float max_distance = 100000.0f;
   float falloff_factor = 1.0f;
+  // Linear; multiplied into each voice's gain. A pitch factor, likewise.
   float gain = 1.0f;
   float pitch = 1.0f;
   uint32_t listener_mask = 1;
+  // The voices playing from it (not owned). A reclaimed voice leaves a null slot, and AddVoice
+  // refills null or inactive slots first, so the list holds gaps and readers skip them.
   std::vector<AudioNoise*> voices;
 
  private:

@@ -1,3 +1,5 @@
+// The audio group table (audio_group_table.h). Only LoadThread runs off the main thread.
+
 #include "runner/audio/library/audio_group_table.h"
 
 #include <algorithm>

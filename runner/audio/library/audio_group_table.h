@@ -3,6 +3,10 @@
 // loading thread of its own, reporting state and progress, carrying a gain for its voices, and
 // handing its data block back for freeing once unloaded and silent. Group 0 is the default group
 // and counts as loaded at all times.
+//
+// Threads: the table and every group's state change on the main thread (the built-ins and the
+// library's tick); a group's loading thread touches only its sounds (preparing them) and its
+// atomics (progress, done), which the tick's Update turns into the loaded state.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -29,15 +33,23 @@ class AudioGroup {
   void SetGain(float gain, float ms);
   void SetState(int32_t state);
 
+  // 0 unloaded, 1 loading, 2 loaded, 3 unloading (AudioGroupStateNames).
   int32_t state = 0;
   int32_t id;
+  // Reset at each load; nothing reads it.
   int32_t counter = 0;
+  // Percent, written by the loading thread.
   std::atomic<int32_t> progress{0};
   bool thread_started = false;
+  // Set by the loading thread as its last act.
   std::atomic<bool> done{false};
+  // The group's image (its sounds' file images point into it); not owned: handed back through
+  // freed_data for the engine to unmap or free once the group is unloaded.
   const void* data = nullptr;
   std::string name;
+  // The loading thread (host thread handle), null when none runs.
   void* thread = nullptr;
+  // The group's sounds (owned by the sound tables).
   std::vector<AudioSound*> sounds;
 
   GainRamp& Gain() { return gain_; }
@@ -79,7 +91,9 @@ class AudioGroupTable {
   // Destroys every group (their data blocks join the freed queue).
   void Clear();
 
+  // Images of unloaded groups, for the engine to release on the main thread.
   std::deque<const void*> freed_data;
+  // Groups that finished loading since the engine last looked, oldest first (one event each).
   std::deque<int32_t> loaded_ids;
 
  private:

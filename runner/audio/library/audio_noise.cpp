@@ -1,3 +1,6 @@
+// The voice record's own steps (audio_noise.h): loop points, start offset, gain ramp, and the
+// start of a compressed voice's decoding. Main thread only.
+
 #include "runner/audio/library/audio_noise.h"
 
 #include "runner/audio/library/audio_core.h"
@@ -21,6 +24,8 @@ void NoiseCheck(const char* step, const char* routine) {
 
 int32_t Audio_NextInstanceId() { return audio_noise::g_next_instance++; }
 
+// The task is handed its loop and start before the pool sees it, so its first buffer already
+// holds the right frames. The source takes its reference on the queue here, the task the other.
 bool Audio_StartVoiceDecoding(AudioNoise* voice, AudioSound* sound) {
   if (!AudioCore_GetDecoderPool()) return false;
   BufferQueue* queue = AudioCore_TakeBufferQueue();
@@ -50,6 +55,8 @@ float AudioNoise::GetStartOffset() const {
   return s ? s->start_position : 0.0f;
 }
 
+// Clipped to [0, the loop end or the duration] (logged). A compressed voice's task gets it as a
+// message; a plain voice sets it on its source, which keeps loop points on the sound's buffer.
 void AudioNoise::SetLoopStart(double x) {
   if (!Live()) return;
   const auto log = bw::Audio_Hooks().logger;

@@ -1,3 +1,6 @@
+// Sound asset records and their tables (audio_sound.h). Main thread, except Prepare, which a
+// group's loading thread also calls for the group's own assets.
+
 #include "runner/audio/library/audio_sound.h"
 
 #include <cstring>
@@ -15,6 +18,10 @@ AudioSound::~AudioSound() {
   bw::ActiveGainRamps::Remove(&gain);
 }
 
+// Storage kinds: 0 or below and 101 in memory, uncompressed; 100 (and 1 to 99, read the same
+// way) streamed from its own file and decoded while playing; 102 compressed in memory, decoded
+// while playing; 103 compressed in memory, decoded whole when prepared. Flags not named by a
+// kind keep their values.
 void AudioSound::ApplyStorageKind(int32_t kind) {
   if (kind > 0 && kind < 100) {
     streamed = compressed = true;
@@ -66,6 +73,10 @@ void AudioSound::SetLoopEnd(double seconds) {
   }
 }
 
+// Runs on the main thread (group 0, a sound added to a group already loading or loaded) and on a
+// group's loading thread (the group's own sounds). The decode-on-prepare kind pays the whole decode
+// here (allocating the samples), so a group of such sounds loads slowly but plays without a
+// decoder.
 void AudioSound::Prepare() {
   if (!file_image || streamed) return;
   uint32_t length = 0;
@@ -93,6 +104,8 @@ void AudioSound::Prepare() {
   device_buffer = buffer;
 }
 
+// The new buffer owns nothing yet: the caller flags it (vxalBufferOwnData) so the samples go
+// with it.
 int32_t AudioSound::DecodeMemoryStream() {
   constexpr const char* kFile = "VxAL/src/Audio_Sound";
   bw::Audio_Hooks().logger(4, "Decoding %s...\n", name.c_str());
@@ -140,6 +153,8 @@ void AudioSounds_Clear() {
   t.streams.clear();
 }
 
+// The table is the id's hundred-thousand (0 assets, 1 buffer sounds, 2 queues, 3 streams), the
+// slot its remainder; voice ids and negative ids find nothing.
 AudioSound* AudioSound_Find(int32_t id) {
   if (id < 0 || id >= kFirstVoiceId) return nullptr;
   AudioSoundTables& t = AudioSounds();

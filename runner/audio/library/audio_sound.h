@@ -2,6 +2,10 @@
 // The library's sound assets: one record per playable sound, kept in four tables told apart by
 // their id range (registered sounds, buffer sounds, queues, streams). Slots are reused: a new
 // asset takes the first empty slot of its table and appends only when none is empty.
+//
+// An id is its table's first id plus the slot (kAudioIdSpan apart), so a lookup is a division
+// and an index, and a table holds at most 100,000 assets. The tables change on the main thread;
+// a group's loading thread prepares the group's own assets (AudioGroup_LoadSounds).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,29 +26,45 @@ struct AudioSoundDesc {
 
 struct AudioSound {
   std::string name;
+  // Linear; ramps move on the library's tick.
   GainRamp gain;
   float pitch = 1.0f;
+  // Seconds.
   double loop_start = 0;
   double loop_end = 0;  // 0 means the end of the sound
+  // The asset's block in the game data or a group file: a 32-bit length, then the encoded or
+  // WAV bytes. Not owned (the data file or the group's image holds it); null until attached.
   const uint8_t* file_image = nullptr;
   int32_t buffer_id = 0;
   int32_t index_in_group = 0;
+  // The AL buffer holding the decoded samples; -1 (or 0) when there is none yet.
   int32_t device_buffer = -1;
+  // From the storage kind: read from a file while playing; decoded while playing; decoded whole
+  // into device_buffer when prepared.
   bool streamed = false;
   bool compressed = false;
   bool decode_on_prepare = false;
+  // The encoded bytes inside file_image (after its length word); not owned.
   const uint8_t* compressed_data = nullptr;
   uint32_t compressed_length = 0;
+  // A streamed sound's file.
   std::string file_path;
+  // Seconds, negative while not measured.
   double duration = -1.0;
   int32_t sample_rate = 0;
   int32_t channels = 0;
   float start_position = 0;
   int32_t group_id = 0;
+  // An audio queue's sample format and channel count, fixed at creation: the bytes of every
+  // buffer queued on it are read in them.
   int32_t queue_sample_format = 0;
   int32_t queue_channels = 0;
+  // The voice last reserved for an audio queue (an AudioNoise, not owned). Only stored: a
+  // change of the voice count leaves it dangling, so the voice is always looked up through the
+  // table (Audio_FirstVoiceNotStopping).
   void* queue_voice = nullptr;
   bool is_queue = false;
+  // Whether the queue posts an event as each buffer it was given is played through.
   bool queue_events = false;
 
   AudioSound() { gain.Init(1.0f); }

@@ -1,3 +1,7 @@
+// The decoder pool (decoder_pool.h): four workers, a pass each 16 ms. A worker steps its tasks
+// without its lock held, so the main thread's posts and collections wait for a list copy at
+// most, never for a decode.
+
 #include "runner/audio/library/decoder_pool.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Voices decoded while playing, end to end on the library fixture (the decoder on its own threads,
+// blocks mixed on demand): a streamed voice matches the whole decode and loops without a seam, a
+// damaged sound fails its task and frees its voice, file streams play and stop when freed, decode-
+// on-prepare sounds play from a device buffer; then the queue pool's lending, and a pool run inline
+// routing messages.
+
 #include "runner/audio/library/decoder_pool.h"
 
 #include <gtest/gtest.h>

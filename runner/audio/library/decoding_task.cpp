@@ -1,3 +1,6 @@
+// A voice's decoding task (decoding_task.h). Runs on its decoder worker; only Create and
+// Destroy run on the main thread (Destroy once the pool has handed the task back).
+
 #include "runner/audio/library/decoding_task.h"
 
 #include "runner/audio/library/audio_sound.h"

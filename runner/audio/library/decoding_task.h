@@ -43,9 +43,13 @@ class DecodingTask {
  private:
   DecodingTask() = default;
   ~DecodingTask();
+  // Owned: the stream is the task's alone (the voice never touches it).
   std::unique_ptr<CompressedAudioStream> stream_;
+  // One reference held (the source holds the other) until Destroy.
   BufferQueue* queue_ = nullptr;
+  // 0 new, 1 starting, 2 decoding, 3 finished, 4 failed; only the worker's thread changes it.
   int32_t state_ = 0;
+  // Messages handed over by the worker's pass; Process applies them in order, on the worker.
   std::deque<DecodingMessage> messages_;
   int32_t instance_id_ = 0;
 };

@@ -1,5 +1,8 @@
 #pragma once
 // Handles for records: the oldest freed handle is reused first, else a counter gives a new one.
+// Oldest first, so a handle just freed is the last to come back: a script still holding it is
+// less likely to reach the record that replaced it. Handles start at 0. Not thread-safe: each
+// pool is used from the main thread only.
 #include <cstdint>
 #include <deque>
 #include <memory>

@@ -1,3 +1,6 @@
+// Playback-ended records (playback_event_queue.h). SourcesStopped runs on the mixing thread;
+// everything else on the main thread; the lock covers what they share.
+
 #include "runner/audio/library/playback_event_queue.h"
 
 #include "runner/audio/library/voice_sources.h"
@@ -34,6 +37,8 @@ int PlaybackEventQueue::DueCount(int32_t id) const {
   return static_cast<int>(std::count(due_.begin(), due_.end(), id));
 }
 
+// Called at each play (main thread). The due list's room is grown here, to twice the records
+// kept, so the mixing thread's SourcesStopped never has to.
 void PlaybackEventQueue::Register(int voice_index, int32_t instance, int32_t asset) {
   const int32_t source = SourceOf(voice_index);
   if (source == 0) return;
@@ -45,6 +50,9 @@ void PlaybackEventQueue::Register(int voice_index, int32_t instance, int32_t ass
   if (due_.capacity() < total + 16) due_.reserve(total * 2 + 16);
 }
 
+// A stop call marks the source's newest record stopped and due at once; the mixer's own stop of
+// the same source later finds as many entries due as records and adds none, so the instance is
+// reported once.
 void PlaybackEventQueue::MarkStopped(int voice_index) {
   const int32_t source = SourceOf(voice_index);
   if (source == 0) return;
@@ -70,6 +78,7 @@ void PlaybackEventQueue::SourcesStopped(std::vector<int32_t>& ids) {
   ids.clear();
 }
 
+// The library's tick: each due entry ends its source's oldest record, oldest first.
 void PlaybackEventQueue::Drain() {
   bw::AudioLock lock(mutex_);
   for (int32_t id : due_) {
@@ -81,6 +90,7 @@ void PlaybackEventQueue::Drain() {
   due_.clear();
 }
 
+// Every record still waiting ends as stopped (the voices are going away with the voice count).
 void PlaybackEventQueue::FlushAll() {
   bw::AudioLock lock(mutex_);
   for (auto& [id, list] : records_)

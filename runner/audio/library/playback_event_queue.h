@@ -31,9 +31,16 @@ class PlaybackEventQueue {
 
  private:
   int DueCount(int32_t source_id) const;
+  // Guards records_ and due_, which the mixing thread (SourcesStopped) and the main thread share.
   void* mutex_;
+  // By AL source id: the instances started on that source, oldest first; a source's front
+  // record is the one its next stop ends.
   std::map<int32_t, std::deque<PlaybackEvent>> records_;
+  // Source ids whose front record has ended, one entry per ended record (never more entries
+  // for a source than it has records). Its capacity is kept ahead by Register, so the mixing
+  // thread's appends do not allocate.
   std::vector<int32_t> due_;
+  // Ended records for the engine to post; main thread only.
   std::deque<PlaybackEvent> events_;
 };
 

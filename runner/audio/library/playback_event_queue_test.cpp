@@ -1,3 +1,7 @@
+// Playback-ended records on a context that mixes on demand: an end reported at the next drain, a
+// faded stop reported once and at once, several instances on one source reported oldest first, a
+// flush reporting everything.
+
 #include "runner/audio/library/playback_event_queue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// Sync groups (sync_group.h). Main thread only. A group's play takes every track's voice first
+// (at top priority, so none is stolen), then starts all their sources in one call, so the
+// mixer releases them in the same block once each has data.
+
 #include "runner/audio/library/sync_group.h"
 
 #include <cfloat>

@@ -8,6 +8,8 @@
 
 struct AudioNoise;
 
+// The voice a track plays on (not owned: the voice table's) counts as the track's only while
+// its sound_instance_id is still the one recorded here; -1 when the track is not playing.
 struct SyncGroupTrack {
   int32_t sound_asset_index = 0;
   AudioNoise* voice = nullptr;
@@ -34,8 +36,11 @@ class SyncGroup {
   void Reset();
 
  private:
+  // Tracks in the order added; the first is the master whose position the group reports.
   std::vector<SyncGroupTrack> tracks_;
+  // The tracks' sources, master first, as one play, pause or stop call takes them.
   std::vector<int32_t> source_ids_;
+  // Per track: whether a fade stopped it at once (1) instead of fading.
   std::vector<uint8_t> stop_flags_;
   int32_t state_ = 0;  // 0 stopped, 1 playing, 2 paused, 3 stopping
   bool loop_;

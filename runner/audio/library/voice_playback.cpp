@@ -1,3 +1,6 @@
+// A voice started from its play configuration (voice_playback.h): its source set up from the
+// sound, the emitter and the group, then the gains and pitch composed from them. Main thread.
+
 #include "runner/audio/library/voice_playback.h"
 
 #include "runner/audio/library/audio_emitter.h"
@@ -81,6 +84,8 @@ bool PlaybackConfiguration::IsInvalid() const {
   return false;
 }
 
+// Each play takes a new instance id, so ids held for the voice's earlier plays no longer find
+// it. A queue's voice never loops (its regions play once each).
 void AudioNoise::Start(const PlaybackConfiguration& config) {
   stopping = false;
   sound_instance_id = bw::Audio_NextInstanceId();
@@ -100,6 +105,9 @@ void AudioNoise::Start(const PlaybackConfiguration& config) {
   ConfigureSource(config);
 }
 
+// Sets every source field a play depends on, since the source keeps whatever the slot's last
+// play left: the kind of feed (decoded while playing, queue, or one buffer with its offset and
+// loop), gain, pitch, bus, mask, and the placement. One AL call per field, each its own lock.
 void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
   constexpr const char* kRoutine = "ConfigureSource";
   const AudioSound* s = config.sound;
@@ -166,6 +174,7 @@ void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
     vxalSourcei(source_id, AL_DISTANCE_MODEL, Audio_FalloffToDistanceModel());
     PlaybackCheck("Setting source distance model", kRoutine);
   } else if (config.kind == 0) {
+    // A plain play sits on the listener (relative, at the origin), so no distance lowers it.
     vxalSourcef(source_id, AL_MAX_DISTANCE, 100000.0f);
     PlaybackCheck("Setting source max distance", kRoutine);
     vxalSourcei(source_id, AL_SOURCE_RELATIVE, 1);
@@ -186,6 +195,9 @@ float AudioNoise::GetGain() const {
   return g;
 }
 
+// Held to [1/256, 256]; a voice decoded while playing to 4: at four times speed one 16 KiB
+// buffer of its queue lasts about 21 ms, little more than the decoder's 16 ms pass, so a higher
+// pitch would play the queue dry.
 float AudioNoise::GetPitch() const {
   const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
   const float p = (s ? s->pitch : 1.0f) * pitch * (emitter ? emitter->pitch : 1.0f);

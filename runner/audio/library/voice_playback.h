@@ -9,6 +9,9 @@ class AudioEmitter;
 struct AudioSound;
 struct SoundPlayRequest;
 
+// Units as in SoundPlayRequest (gain linear, offset seconds with -1 for the sound's own start,
+// distances in game units). sound and emitter are looked up by Init and not owned; the
+// configuration lives only for the play that builds it.
 struct PlaybackConfiguration {
   int32_t kind = 0;  // 0 plain, 1 at a position, 2 on an emitter
   float position[3] = {0, 0, 0};

@@ -1,3 +1,5 @@
+// The source ids behind the voice slots (voice_sources.h). Main thread only.
+
 #include "runner/audio/library/voice_sources.h"
 
 #include <vector>

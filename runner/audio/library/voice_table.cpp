@@ -1,3 +1,6 @@
+// The voice table (voice_table.h). Main thread only; the tick steps here (reclaiming stopped
+// voices, gains, failed decodes) run from VxAL_Tick in the order it gives.
+
 #include "runner/audio/library/voice_table.h"
 
 #include <cfloat>
@@ -40,17 +43,22 @@ AudioNoise* Audio_FirstVoiceNotStopping(int32_t sound_id) {
 
 std::vector<std::unique_ptr<AudioNoise>>& Audio_Voices() { return voice_table::g_voices; }
 
+// Also finds a voice that has ended and not been reused (active false): callers check active.
 AudioNoise* Audio_FindVoice(int32_t instance_id) {
   for (auto& v : voice_table::g_voices)
     if (v->sound_instance_id == instance_id) return v.get();
   return nullptr;
 }
 
+// The mixer stops sources on its own thread (end of data, a fade reaching 0); the voices learn
+// of it here, once a tick, by the source's state.
 void Audio_VoicesReclaimStopped() {
   for (auto& v : voice_table::g_voices)
     if (v->active && Audio_VoiceSourceState(v.get()) == AL_STOPPED) Audio_ReclaimVoice(v.get());
 }
 
+// Every tick, for every live voice: the composed gain moves with the ramps of voice, sound,
+// emitter and group, which the tick has just advanced. One AL call (one lock) per voice.
 void Audio_VoicesApplyGains() {
   for (auto& v : voice_table::g_voices)
     if (v->active && !v->stopping) {
@@ -89,6 +97,8 @@ void Audio_EndFailedDecodes() {
 using namespace bw;
 using namespace bw::voice_table;
 
+// The one way a voice ends: the record stays in its slot, ready for the next play; its source
+// is the caller's to have stopped.
 void Audio_ReclaimVoice(AudioNoise* voice) {
   if (!voice) return;
   voice->active = false;
@@ -99,6 +109,7 @@ void Audio_ReclaimVoice(AudioNoise* voice) {
   }
 }
 
+// Paused and pending voices count as playing: they still hold their sound and will be heard.
 bool Audio_NoiseIsPlaying(const AudioNoise* voice) {
   if (!voice || !voice->active) return false;
   const int state = Audio_VoiceSourceState(voice);

@@ -5,6 +5,10 @@
 // while playing too). Invariants: a voice's slot and source never change while the table lives;
 // a voice ends only through Audio_ReclaimVoice, which also takes it off its emitter, so no
 // emitter keeps a voice that has ended.
+//
+// Main thread only. The table's records are owned by it (unique_ptr) and never move or die
+// until Audio_DestroyVoices, so an AudioNoise* stays valid across plays; the voice it names
+// may change, so a holder checks sound_instance_id before acting on an old pointer.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,8 +16,14 @@
 struct AudioNoise;
 struct AudioSound;
 
+// The voice a play of the sound gets (a stolen one is stopped at once first); null when every
+// voice outranks it, or an audio queue already plays.
 AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority);
+// Starts the configured voice's source (a compressed sound first gets its decoding task); false
+// when nothing could start, and the voice is then taken off its emitter.
 bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice);
+// immediate: stopped and reclaimed now. Otherwise faded out: the voice is reclaimed once the
+// mixer has stopped its source (Audio_VoicesReclaimStopped).
 void Audio_StopSoundNoise(AudioNoise* voice, bool immediate);
 void Audio_PauseSoundNoise(AudioNoise* voice);
 void Audio_ResumeSoundNoise(AudioNoise* voice);

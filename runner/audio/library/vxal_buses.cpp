@@ -1,3 +1,7 @@
+// The bus and effect entry points (vxal_buses.h). Main thread only; the mixer takes its own
+// lock for what the mixing thread reads. Handle 0 names the main bus, which cannot be
+// destroyed.
+
 #include "runner/audio/library/vxal_buses.h"
 
 #include "runner/audio/library/audio_emitter.h"

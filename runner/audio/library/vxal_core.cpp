@@ -1,3 +1,7 @@
+// The library's life cycle (vxal_core.h). VxAL_Tick is the one place the order of the
+// per-frame steps is written; each step lives in the file of what it steps. Main thread only,
+// except SourcesStopped, which the mixing thread calls under the context lock.
+
 #include "runner/audio/library/vxal_core.h"
 
 #include <cmath>
@@ -42,6 +46,10 @@ void SourcesStopped(const int32_t*, int) {
 
 using namespace bw::vxal_core;
 
+// The device and context first (the mixing thread may start mixing as soon as the device
+// opens, and finds an empty context and no mixer until they are published), then the core
+// pools, the mixer, one source per voice slot and the listener; group 0's sounds are prepared
+// here, on the main thread, since group 0 counts as loaded from the start.
 int32_t VxAL_Init() {
   if (!vxalcGetCurrentContext()) {
     ALCdevice_struct* device = vxalcOpenDevice(nullptr);
@@ -82,15 +90,20 @@ int32_t VxAL_Tick() {
       mixer->NotifyDeviceChanged({format[0], format[1]});
     }
   }
+  // What the mixer stopped since the last tick: ended records become events, their voices free
+  // slots, and sync groups whose tracks all ended reset.
   if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get()) q->Drain();
   bw::Audio_VoicesReclaimStopped();
   SyncGroup_UpdateAll();
+  // Plays from here until the next tick are stamped with this time; the mixer starts each that
+  // far into its first block. Before the first mix there is no block time, so this one stands in.
   const int64_t now = Clock_NowNs();
   bw::Audio_SetLastTickNs(now);
   if (bw::SoundMixer_LastMixNs() == 0) bw::SoundMixer_SetLastMixNs(now);
   bw::Audio_GroupsTick();
   if (ListenerState* listener = bw::Audio_Listener()) listener->Update();
   bw::Audio_EndFailedDecodes();
+  // The ramps move before the gains are applied, so every source gets this tick's gain.
   bw::ActiveGainRamps::UpdateAll();
   bw::Audio_VoicesApplyGains();
   bw::Audio_EmittersTick();
@@ -98,6 +111,9 @@ int32_t VxAL_Tick() {
   return VxAL_Ok;
 }
 
+// Voices and sources stop first and the device closes before any record goes, so the mixing
+// thread has stopped reading them; the sounds are cleared while the context is still current,
+// so their AL buffers are deleted with them.
 int32_t VxAL_Quit() {
   ALCcontext* context = vxalcGetCurrentContext();
   VxAL_AudioStopAll(true);

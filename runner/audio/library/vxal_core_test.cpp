@@ -1,3 +1,6 @@
+// The library's life cycle on SDL's dummy driver (a real device thread), and the conversions and
+// missing-argument codes every entry point shares.
+
 #include "runner/audio/library/vxal_core.h"
 
 #include "runner/audio/library/voice_sources.h"

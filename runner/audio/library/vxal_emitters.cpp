@@ -1,3 +1,7 @@
+// The emitter entry points (vxal_emitters.h) and the tick step that gives every emitter's
+// voices its position and velocity. Main thread only. Position and velocity reach the voices'
+// sources at the next tick; falloff, gain, pitch and mask reach the live voices at once.
+
 #include "runner/audio/library/vxal_emitters.h"
 
 #include <cmath>
@@ -77,6 +81,8 @@ int32_t VxAL_EmitterExists(int32_t id, int32_t* out_flag) {
   return VxAL_Ok;
 }
 
+// The emitter's voices fade out; it leaves its bus for the main bus and its slot is only
+// marked free, kept for the next emitter made.
 int32_t VxAL_EmitterFree(int32_t id) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;

@@ -1,3 +1,6 @@
+// The audio-group entry points (vxal_groups.h) and the groups' tick step. Main thread only; a
+// group's loading thread reports only through the group's atomics (audio_group_table.h).
+
 #include "runner/audio/library/vxal_groups.h"
 
 #include "runner/audio/library/audio_group_table.h"
@@ -102,6 +105,8 @@ int32_t VxAL_GroupStopAll(int32_t group) {
   return VxAL_Ok;
 }
 
+// Points the asset at its block in the group's image (not owned: the group's data block holds
+// it); a buffer decoded from an earlier image is dropped, and the group's load prepares anew.
 int32_t VxAL_GroupSetAssetData(int32_t group, int32_t index, const uint8_t* image) {
   for (auto& s : bw::AudioSounds().assets)
     if (s && s->group_id == group && s->index_in_group == index) {
@@ -129,6 +134,8 @@ int32_t VxAL_GroupNextReleasedData(const void** out_data) {
   return VxAL_Ok;
 }
 
+// An unloading group frees its data only once no voice plays one of its sounds: its voices
+// were told to fade, and a fading voice still reads the image.
 void bw::Audio_GroupsTick() {
   AudioGroups().Update();
   for (int32_t id : AudioGroups().Unloading())

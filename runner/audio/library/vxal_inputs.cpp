@@ -1,3 +1,7 @@
+// The input entry points (vxal_inputs.h): the capture device list is refreshed before it is
+// read, and each started input gets a handle from a pool (oldest freed first). Main thread
+// only; the devices' own threads fill their capture buffers.
+
 #include "runner/audio/library/vxal_inputs.h"
 
 #include <cstring>
@@ -104,9 +108,13 @@ int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
   if (!input) {
     auto record = std::make_unique<AudioInputDevice>();
     record->name = name;
+    // The fixed recording format, 16 kHz mono 16-bit with two seconds of ring: the capture
+    // device applies it itself, so these arguments only name it.
     record->device = vxalcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
     if (!record->device) {
       bw::Audio_Hooks().logger(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
+      // The failed open still uses up a handle (taken and freed at once), so handle numbers
+      // go on as if it had opened.
       g_input_pool.Release(g_input_pool.Add(std::move(record)));
       return VxAL_SetLastError(VxAL_Failed, "Failed to open audio input device\n");
     }
@@ -135,12 +143,15 @@ int32_t VxAL_InputStop(int32_t handle) {
   return VxAL_Ok;
 }
 
+// The count of inputs holding a handle. Handles are not 0..count-1: when an input stops the
+// others keep theirs, so a live handle may lie at or above the count.
 int32_t VxAL_InputGetNumActive(int32_t* out_count) {
   if (!out_count) return InputMissing();
   *out_count = static_cast<int32_t>(g_input_pool.Count());
   return VxAL_Ok;
 }
 
+// Bytes of 16-bit mono samples waiting (two per sample).
 int32_t VxAL_InputGetAvailable(int32_t handle, int32_t* out_bytes) {
   if (!out_bytes) return InputMissing();
   AudioInputDevice* input = InputCapturing(handle);

@@ -1,3 +1,7 @@
+// The listener record and its entry points (vxal_listener.h). Main thread only. Positions and
+// velocities are in game units; the falloff model number is turned into the object layer's
+// distance model as each positioned voice starts (voice_playback.cpp).
+
 #include "runner/audio/library/vxal_listener.h"
 
 #include "runner/audio/library/vxal_result.h"
@@ -40,6 +44,9 @@ int32_t Audio_CheckListener(int32_t index) {
 ListenerState* Audio_Listener() { return g_listener; }
 }  // namespace bw
 
+// Model n (1 to 8) is distance model 0xD000 + n, so the library's numbers follow the object
+// layer's codes in order: inverse, inverse clamped, linear, linear clamped, exponent, exponent
+// clamped, inverse faded, exponent faded; 0 is no falloff.
 int Audio_FalloffToDistanceModel() {
   if (g_falloff_model == 0) return 0;
   if (g_falloff_model >= 1 && g_falloff_model <= 8) return 0xD000 + g_falloff_model;

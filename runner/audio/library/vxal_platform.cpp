@@ -1,3 +1,6 @@
+// The platform tables (vxal_platform.h): the defaults and the whole-table setters, each a copy
+// of the table in force with one table changed. Set before VxAL_Init, on the main thread.
+
 #include "runner/audio/library/vxal_platform.h"
 
 #include "runner/audio/library/vxal_result.h"

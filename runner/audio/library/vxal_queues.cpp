@@ -1,3 +1,7 @@
+// Play queues and the sync-group entry points (vxal_queues.h). Main thread only: a queue's
+// played buffers are taken back and reported on the main thread (Audio_QueuesTick, the library's
+// tick step, or a queue being freed), never from the mixing thread.
+
 #include "runner/audio/library/vxal_queues.h"
 
 #include <deque>
@@ -39,6 +43,9 @@ int32_t QueueNoGroup() {
 
 void Audio_ClearQueueEvents() { vxal_queues::g_queue_events.clear(); }
 
+// Takes the buffers the voice's source has played through (handed over under the context lock,
+// then worked on without it), frees the buffer sound each was made into, and queues one event
+// per buffer when the queue asked for them; queue_freed marks the events of a queue being freed.
 void Audio_RecycleProcessedBuffers(AudioNoise* voice, int32_t queue_id, int32_t queue_freed) {
   if (!voice) return;
   const AudioSound* sound = AudioSound_Find(voice->sound_asset_index);
@@ -98,6 +105,8 @@ int32_t VxAL_QueueCreate(int32_t sample_format, int32_t sample_rate, int32_t cha
   return VxAL_Ok;
 }
 
+// Each region queued becomes a buffer sound of its own, appended to the queue's one voice
+// (reserved at priority 10 on the first region); the voice plays on as regions arrive.
 int32_t VxAL_QueueBuffer(int32_t queue_id, const void* data, int32_t buffer_id,
                          int32_t byte_offset, int32_t byte_length, int32_t* out_voice) {
   if (!out_voice) return QueueMissing();
@@ -136,6 +145,8 @@ int32_t VxAL_QueueFree(int32_t queue_id) {
   AudioSound* q = QueueQueue(queue_id);
   if (!q) return QueueNoQueue();
   if (AudioNoise* voice = Audio_FirstVoiceNotStopping(queue_id)) {
+    // Play then stop: a stop reaches only a source that has been played, and the stop is what
+    // marks every queued buffer played, so each is freed and reported below.
     vxalSourcePlay(voice->source_id);
     VxAL_CheckError("Playing source", kQueueFile, "VxAL_QueueFree", __LINE__);
     vxalSourceStop(voice->source_id);

@@ -1,3 +1,6 @@
+// The last error's text (vxal_result.h): one buffer for the library, written by the failing
+// entry point and read by the engine right after it; main thread only.
+
 #include "runner/audio/library/vxal_result.h"
 
 #include <cstdarg>

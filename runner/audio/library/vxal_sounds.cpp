@@ -1,3 +1,6 @@
+// The sound asset entry points (vxal_sounds.h). Main thread only. An asset freed while voices
+// play it stops them first, so no voice outlives the record it reads its gain and loop from.
+
 #include "runner/audio/library/vxal_sounds.h"
 
 #include <cstdio>
@@ -43,6 +46,8 @@ int32_t Resolve(int32_t id, AudioSound** out) {
   return *out ? VxAL_Ok : NoAsset();
 }
 
+// At once, not faded: the asset (and for a buffer sound the script buffer's bytes its AL buffer
+// points into) goes right after, and a fading source would go on reading it.
 void StopVoicesOf(int32_t id) {
   for (auto& v : Audio_Voices())
     if (v->sound_asset_index == id) Audio_StopSoundNoise(v.get(), true);
@@ -81,6 +86,9 @@ void ForEachSlot(Fn fn) {
 using namespace bw;
 using namespace bw::vxal_sounds;
 
+// Registered assets take the first empty slot, so the chunk's list order gives each asset its
+// id. A name already taken keeps pointing at its first asset (the lookup by name finds that
+// one). The asset joins its group now; a group loaded already prepares it at once.
 int32_t VxAL_AudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
   if (!desc || !out_index) return Missing();
   auto sound = std::make_unique<AudioSound>();
@@ -247,6 +255,9 @@ int32_t VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id) {
   return VxAL_Ok;
 }
 
+// A stream is a file played by decoding while playing; its length and format are read from the
+// file now (one open and close), and a file that cannot be read still makes a stream, whose
+// play later fails in its decoding task.
 int32_t VxAL_StreamCreate(const char* path, int32_t* out_id) {
   if (!path || !out_id) return Missing();
   auto& table = AudioSounds().streams;

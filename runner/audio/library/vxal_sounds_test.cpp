@@ -1,3 +1,7 @@
+// The sound asset entry points: storage kinds and their flags, registration and lookup by name,
+// buffer sounds that play their bytes and reuse their slots, failures that leave no record, loop
+// points clipped to the sound, and images attached and prepared.
+
 #include "runner/audio/library/vxal_sounds.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,8 @@
+// The voice entry points (vxal_voices.h). Main thread only. An id below 400,000 names a sound
+// and reaches every live voice of it; an id above names one voice, found by its instance id, so
+// a stale id reaches no voice rather than the voice that replaced it.
+// A compressed voice's loop points and position go to its decoding task as messages.
+
 #include "runner/audio/library/vxal_voices.h"
 
 #include <cfloat>
@@ -48,6 +53,8 @@ void VoiceForVoicesOf(int32_t sound_id, Fn fn) {
 using namespace bw;
 using namespace bw::vxal_voices;
 
+// A gain set with no ramp: the ramp jumps (and leaves the moving list) and a live voice's source
+// takes its composed gain now rather than at the next tick.
 void setGainForNoiseImmediate(AudioNoise* voice, float gain) {
   voice->gain.Start(gain, 0);
   if (VoiceLive(voice)) {
@@ -65,6 +72,9 @@ void setGainForSoundImmediate(int32_t sound_id, float gain) {
   });
 }
 
+// A play that cannot happen (an invalid request, a group not loaded, no voice free or worth
+// stealing, a decode that cannot start) is not an error: the result is VxAL_Ok with voice -1,
+// and at most the reason is logged. The ended event is registered for every voice but a queue's.
 int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
   if (!request || !out_voice) return VoiceMissing();
   *out_voice = -1;
@@ -82,6 +92,7 @@ int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
   return VxAL_Ok;
 }
 
+// Stops fade out (a stop at once is StopAll's immediate form); an unknown id stops nothing.
 int32_t VxAL_AudioStop(int32_t id) {
   if (id >= kFirstVoiceId) {
     Audio_StopSoundNoise(Audio_FindVoice(id), false);
@@ -169,6 +180,8 @@ int32_t VxAL_AudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound) {
   return VxAL_Ok;
 }
 
+// ms > 0 starts a ramp that the library's tick moves (the source follows at each tick); 0 or
+// less sets the gain at once. A negative or NaN gain is taken as 0.
 int32_t VxAL_AudioSetGain(int32_t id, double gain, double ms) {
   const float g = gain >= 0 ? static_cast<float>(gain) : 0.0f;
   if (id < kFirstVoiceId) {
@@ -258,6 +271,8 @@ int32_t VxAL_AudioGetListenerMask(int32_t id, uint32_t* out) {
   return VxAL_Ok;
 }
 
+// Seconds. An asset id answers its start position; a queue id its one voice; a voice still
+// pending (its first data not yet decoded) answers the position it will start at.
 int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds) {
   if (!out_seconds) return VoiceMissing();
   AudioNoise* v = nullptr;
@@ -314,6 +329,10 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
   return VxAL_Ok;
 }
 
+// Rebuilds the voice slots for the new count, in an order that leaves nothing half-owned:
+// every voice stopped at once, the decoders stopped (their tasks gone) before the queue pool
+// changes, the sources and voice records dropped, playback records still waiting reported as
+// stopped, then the new sources. Costly (threads stopped and started); a change of count only.
 int32_t VxAL_EngineSetNumVoices(int32_t count) {
   if (count < 0) count = 0;
   if (count == AudioCore_GetVoiceCount()) return VxAL_Ok;
@@ -336,6 +355,8 @@ int32_t VxAL_EngineGetNumSources(int32_t* out_count) {
   return VxAL_Ok;
 }
 
+// out must have room for VxAL_EngineGetNumSources records: one is written per source, under
+// the context lock so the mixer cannot move them meanwhile.
 int32_t VxAL_EngineGetDebugInfo(VoiceDebugInfo* out) {
   if (!out) return VoiceMissing();
   ALCcontext* c = vxalcGetCurrentContext();

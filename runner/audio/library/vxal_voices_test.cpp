@@ -1,3 +1,8 @@
+// The voice entry points on the library fixture, read back from mixed blocks: ids that rise, voice
+// stealing by priority (and never a decoded voice for a buffer sound), loop points in the mix,
+// gain, pitch and position rules, pause counting as playing, and a voice-count change reporting
+// every instance as stopped.
+
 #include "runner/audio/library/vxal_voices.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,8 @@
+// Buffer records (al_buffer.h). A buffer keeps a pointer to the caller's samples, no copy, so
+// the caller keeps them alive (or hands them over with vxalBufferOwnData). Every call takes the
+// context's lock; called on the main thread, by a group's loading thread, and by the mixing
+// thread for a decoded queue's buffers (vxalBufferDataFromQueue).
+
 #include "runner/audio/mixer/al_buffer.h"
 
 #include "runner/audio/mixer/pcm_buffer.h"
@@ -57,6 +62,8 @@ int ALbuffer::Store(const void* samples, int64_t bytes, int32_t rate, int32_t fm
 
 uint32_t ALbuffer::LoopLength() const { return loop_end - loop_start; }
 
+// The loop start stays at least one frame before the loop end (or the data's end), and the loop
+// end at least one frame after the start and within the data, so a loop is never empty.
 void ALbuffer::SetLoopStartSeconds(double seconds) {
   const uint32_t last = loop_end != 0 ? loop_end : length;
   const uint32_t cap = last > 1 ? last - 1 : 0;
@@ -66,6 +73,7 @@ void ALbuffer::SetLoopStartSeconds(double seconds) {
   loop_start = std::min(cap, frames);
 }
 
+// 0 seconds (or less) means the end of the data.
 void ALbuffer::SetLoopEndSeconds(double seconds) {
   const double f = frequency * seconds;
   uint32_t frames = f <= 0 ? 0 : f >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(f);
@@ -75,6 +83,7 @@ void ALbuffer::SetLoopEndSeconds(double seconds) {
 }
 
 namespace bw {
+// A walk of the context's list; id 0 is never a buffer.
 ALbuffer* AL_FindBuffer(int32_t id) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context || id == 0) return nullptr;
@@ -101,6 +110,8 @@ void vxalGenBuffers(int count, int32_t* ids) {
   }
 }
 
+// The caller makes sure no source still holds the buffer (a source keeps a plain pointer to it,
+// which the mixing thread reads): voices are stopped, and groups idle, before their buffers go.
 void vxalDeleteBuffers(int count, const int32_t* ids) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;

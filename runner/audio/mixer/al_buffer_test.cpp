@@ -1,3 +1,6 @@
+// Buffer records: the format table, the checks on storing data, loop points in seconds, ids, names,
+// ownership and deletion.
+
 #include "runner/audio/mixer/al_buffer.h"
 
 #include <gtest/gtest.h>

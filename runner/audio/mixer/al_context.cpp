@@ -1,3 +1,7 @@
+// The context (al_context.h): creation, the current context, the playing list and the error
+// state. An error is kept twice: in the current context and in one process-wide atomic code,
+// which vxalGetError takes (and clears).
+
 #include "runner/audio/mixer/al_context.h"
 
 #include <atomic>

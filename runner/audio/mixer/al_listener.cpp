@@ -1,3 +1,6 @@
+// The listener calls of the object layer and the library's listener record (ListenerState).
+// Main thread; the values reach the context under its lock, where the mixer reads them.
+
 #include "runner/audio/mixer/al_listener.h"
 
 #include "runner/audio/mixer/al_codes.h"

@@ -1,3 +1,9 @@
+// The source calls of the object layer (al_source.h). Each call finds its source by id and does
+// its work under the context's lock, one call at a time; an unknown id does nothing, and an
+// out-of-range value sets AL_INVALID_VALUE and leaves the field as it was. Called by the library
+// on the main thread; the stop and queue paths (AL_StopSource, AL_QueueBuffer) also run on the
+// mixing thread.
+
 #include "runner/audio/mixer/al_source.h"
 
 #include "runner/audio/mixer/buffer_queue.h"
@@ -141,6 +147,10 @@ bool InRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 using namespace bw::al_source;
 
+// Takes records from the free list before making new ones; a reused record is not reset, so
+// it returns with its old id and values (the library makes its sources for its voice slots, at
+// start and when the voice count changes, and sets what each play needs). Reserves the
+// stopped-id list for the new count.
 void vxalGenSources(int count, int32_t* ids) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
@@ -168,6 +178,8 @@ void vxalGenSources(int count, int32_t* ids) {
   if (context->stopped_ids.capacity() < room) context->stopped_ids.reserve(room);
 }
 
+// Moves the records to the free list; their state is not touched, so the caller stops them
+// first (a playing record would stay on the playing list).
 void vxalDeleteSources(int count, const int32_t* ids) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
@@ -189,6 +201,9 @@ void vxalDeleteSources(int count, const int32_t* ids) {
   }
 }
 
+// A gain set while a source fades out is ignored, so the fade still reaches 0 and stops it. An
+// offset moves the position within the current buffer (clamped to its end); the fraction is
+// kept.
 void vxalSourcef(int32_t id, int code, float v) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     auto set = [&](float& field, bool ok) {
@@ -280,6 +295,8 @@ void vxalSource3f(int32_t id, int code, float x, float y, float z) {
   });
 }
 
+// Loop points are set on the source's current buffer, not on the source: every source playing
+// that buffer shares them.
 void vxalSourced(int32_t id, int code, double v) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     if (code != AL_LOOP_START_SECONDS && code != AL_LOOP_END_SECONDS)
@@ -290,6 +307,8 @@ void vxalSourced(int32_t id, int code, double v) {
   });
 }
 
+// The bus is not owned. A buffer queue given here takes a reference for the source (the
+// decoding task holds the other); null lets the source's reference go.
 void vxalSourcePointer(int32_t id, int code, void* pointer) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
@@ -310,6 +329,8 @@ void vxalSourcePointer(int32_t id, int code, void* pointer) {
   }
 }
 
+// AL_GAIN reads the gain the last block was mixed at, not the target a fade or a set is moving
+// to; the sample offset reads 0 unless the source is playing or paused.
 void vxalGetSourcef(int32_t id, int code, float* out) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
@@ -381,6 +402,8 @@ void vxalSourceSetListenerMask(int32_t id, uint32_t mask) {
   WithSource(id, [&](ALCcontext*, ALsource* s) { s->listener_mask = mask; });
 }
 
+// The v forms take the lock once per source: members of one sync group still start together,
+// since they leave PENDING only together (TryStartGroup), whatever a block falls between calls.
 void vxalSourcePlay(int32_t id) { WithSource(id, Play); }
 void vxalSourcePlayv(int count, const int32_t* ids) {
   for (int i = 0; i < count; ++i) vxalSourcePlay(ids[i]);
@@ -415,6 +438,8 @@ void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids) {
   });
 }
 
+// Run by the mixer at the start of each block, for every source not stopped: the first data of a
+// PENDING source may start it (and its sync group) in this very block.
 void ALsource::BufferNewData() {
   // Decoder-fed queues hand their filled buffers over here; sources fed by queued AL buffers
   // already hold their data.
@@ -441,6 +466,9 @@ void ALsource::BufferNewData() {
   }
 }
 
+// The master starts only when it and every member have a buffer. Each pending member with data
+// calls this on its master every block (BufferNewData), so the group starts in the first block
+// in which all of them have data.
 void ALsource::TryStartGroup() {
   if (state != AL_PENDING || !current_buffer) return;
   for (ALsource* m : sync_members)

@@ -10,6 +10,12 @@
 // the mixer's whole view: a source off that list costs the mix nothing. A sync group's members
 // leave PENDING together, when the master and every member have data (TryStartGroup).
 // Every change happens under the context's lock, which the mixing thread takes per block.
+//
+// Units: positions are frames of the current buffer (sample_offset) plus a 14-bit fraction
+// (offset_fraction, 16384 = one frame); times are performance-clock nanoseconds; gains are
+// linear. The records are owned by the context (al_context.h) and never freed while it lives:
+// a deleted one waits on the free list and comes back from the next vxalGenSources with its id
+// and its old field values.
 #include <cstdint>
 #include <vector>
 
@@ -20,22 +26,38 @@ struct SourceMixParams;
 class AudioBus;
 
 struct ALsource {
+  // The buffers to play in order (not owned: the context's records); a static source has one.
   ALbuffer* queue_head = nullptr;
   ALbuffer* queue_tail = nullptr;
   void* buffer_queue = nullptr;  // the decoder-fed queue object, when one feeds the source
+  // Buffers in the queue, and how many at its head are played through (released by
+  // ReleaseProcessedBuffers, which hands them back to the feeding queue).
   int32_t buffers_queued = 0;
   int32_t buffers_processed = 0;
+  // Played-through buffer ids are kept in the context's processed_buffers for the library.
   bool buffer_notifications = false;
+  // Mixed only into an output whose mask shares a bit with it; a play sets it from the
+  // context's default.
   uint32_t listener_mask = 1;
+  // From 1; a record keeps its id through deletion and reuse.
   int32_t id = 0;
   int32_t state = 0x1011;  // AL_INITIAL
+  // What a PENDING source becomes once it has data (PLAYING or PAUSED); 0 otherwise.
   int32_t pending_state = 0;
+  // The next mix is the source's first since play: no gain ramp, it starts at its target.
   bool first_mix = false;
+  // Neither panned nor pitched by Doppler: one gain (distance and cone still applied) to
+  // every speaker.
   bool non_spatial = false;
   float previous_params[10] = {};  // nine channel gains and the pitch factor of the last mix
+  // When the library tick that started it ran; the first mix starts that far into its block.
   int64_t start_time = 0;
+  // Frames mixed in a block the source began inside; 0 means the whole block. The update pass
+  // moves the source by this many frames.
   int32_t frames_mixed = 0;
   float pitch = 1.0f;
+  // The gain the last block ended at, and the one the next block ramps to; a fade sets the
+  // target to 0 and the update stops the source once the gain has reached it.
   float gain = 1.0f;
   float target_gain = 1.0f;
   float cone_outer_gain = 0.0f;
@@ -55,10 +77,18 @@ struct ALsource {
   uint32_t sample_offset = 0;
   uint32_t offset_fraction = 0;
   float doppler_factor = 1.0f;
+  // The buffer being played; null when stopped or before data arrives (then nothing is mixed).
   ALbuffer* current_buffer = nullptr;
+  // AL_STATIC (one buffer), AL_STREAMING (a queue: the update moves on to the next buffer) or
+  // AL_UNDETERMINED (back to it at every stop).
   int32_t source_type = 0x1030;  // AL_UNDETERMINED
+  // The Doppler pitch factor of the last mix (1 without motion).
   float pitch_factor = 0.0f;
+  // The bus mixed into (not owned); null until the first mix puts it on the main bus, and
+  // again after a stop.
   AudioBus* bus = nullptr;
+  // A sync group: members point to their master, the master lists its members; neither owns.
+  // A stop unlinks the source from both sides.
   ALsource* sync_master = nullptr;
   std::vector<ALsource*> sync_members;
 

@@ -1,3 +1,7 @@
+// Source records through the object layer's calls, on a context that mixes on demand: play waiting
+// for data, pause and resume, fades and stops, what a stop resets, a sync group starting together,
+// parameter checks, offsets, reuse of deleted records, and the listener calls.
+
 #include "runner/audio/mixer/al_source.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Work buffers (audio_buffer.h): storage from the library's allocator, grown per dimension and
+// never shrunk, so the mix stops allocating once it has seen its largest block.
+
 #include "runner/audio/mixer/audio_buffer.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Buses and the mixer (audio_bus.h). The mixer is published through an atomic, since the mixing
+// thread may already run when it is made; bus ids come from a process-wide counter.
+
 #include "runner/audio/mixer/audio_bus.h"
 
 #include <algorithm>

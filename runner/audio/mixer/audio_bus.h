@@ -3,6 +3,11 @@
 // mixer owns the main bus, the further buses, the scratch mix buffer and the registry of effects.
 // Inputs (the library's emitters) feed buses; their voices' sources are mixed into the bus they
 // name.
+//
+// Threads: buses and effects are made, changed and freed on the main thread; the mixing thread
+// runs them once per block. The bus list, the slots and the emitter lists change only under the
+// mixer's lock, and an effect replaced in a slot dies outside it (moved out under the lock,
+// released after).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -48,11 +53,16 @@ class AudioBus {
   void RunChain(int channels, int frames);
 
  private:
+  // Unique across mixers (a process-wide counter): scripts' handles stay unambiguous after a
+  // restart of the library.
   int32_t id_;
+  // Skips the effects and the gain stage; the bus's sum still reaches the main bus.
   bool bypass_ = false;
   GainEffect gain_stage_;
   std::shared_ptr<AudioEffect> slots_[8];
+  // The block's sum of everything mixed into this bus, shaped by PrepareBuffers each block.
   AudioBuffer buffer_;
+  // Not owned; SetEmitterBus keeps an input on the list of the bus it names and no other.
   std::vector<AudioBusInput*> emitters_;
 };
 
@@ -79,10 +89,15 @@ class AudioMixer {
   void* Mutex() { return mutex_; }
 
  private:
+  // The mixer's lock: the mixing thread holds it for a whole block, taken before the context's.
   void* mutex_;
+  // Owned, like every bus in buses_ (the further buses, in creation order: the order they are
+  // summed in).
   AudioBus* main_bus_;
   std::vector<AudioBus*> buses_;
+  // The scratch block a source's frames are fetched into, then the final sum.
   AudioBuffer mix_buffer_;
+  // Every live effect by id (main thread only); bus slots share them.
   std::unordered_map<int32_t, std::shared_ptr<AudioEffect>> registry_;
 };
 

@@ -1,3 +1,6 @@
+// Work buffers that only grow, bus effect slots and the effect registry, and gain ramps on the
+// clock.
+
 #include "runner/audio/mixer/audio_bus.h"
 
 #include <gtest/gtest.h>

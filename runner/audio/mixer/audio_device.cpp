@@ -1,3 +1,7 @@
+// The device base (audio_device.h): speaker layouts, the panning table, opening the output
+// (the maker's device, else the null device, so the game always has an output that mixes), and
+// the device-change flag. Opening and closing run on the main thread.
+
 #include "runner/audio/mixer/audio_device.h"
 
 #include <atomic>
@@ -80,6 +84,11 @@ void ALCdevice_struct::SetOutputChannelOrder() {
   for (int i = 0; i < n; ++i) channel_order[i] = order[i];
 }
 
+// For the output's layout: the matrix that folds channels the layout lacks into the speakers
+// beside them (at -3 dB when two share one), and the panning table. Speaker angles are degrees
+// from straight ahead, negative to the left (5.1 at 30 and 110, 7.1 at 30, 90 and 150). Each of
+// the 512 rows pans between the two speakers around its direction with a constant-power law
+// (cos and sin of the way between), so a source moving round the listener keeps its loudness.
 void ALCdevice_struct::SetupSpeakers() {
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j) channel_matrix[i][j] = i == j ? 1.0f : 0.0f;

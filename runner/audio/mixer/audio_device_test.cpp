@@ -1,3 +1,7 @@
+// Speaker layouts and panning rows, device queries and SDL format codes, then opening devices: the
+// SDL device on the dummy driver, the fallback to the null device (which still advances), and a
+// lost device replaced without a crash.
+
 #include "runner/audio/mixer/audio_device.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The effect base, the kinds' parameter tables and the factory (audio_effect.h). Effect ids come
+// from one process-wide counter, so an id never names two effects in one run.
+
 #include "runner/audio/mixer/audio_effect.h"
 
 #include <atomic>
@@ -16,6 +19,11 @@ namespace bw {
 namespace audio_effect {
 std::atomic<int32_t> g_next_id{0};
 
+// Every kind's parameters: name, range, default, integer. Units: time, attack and release in
+// seconds; cutoff, freq and rate in Hz (21,600 is 0.45 of 48 kHz, the filters' ceiling); gains,
+// threshold and mix linear; factor in frames; resolution in bits; shape a wavetable index. The
+// scripts' effect structs hold the same rows (engine/audio_bus_struct.cpp): a row changed here
+// must change there too.
 constexpr EffectParamInfo kBypass = {"bypass", 0, 1, 0, true};
 const EffectParamInfo kBitcrusher[] = {kBypass, {"gain", 0, DBL_MAX, 1, false},
                                        {"factor", 1, 100, 20, true},

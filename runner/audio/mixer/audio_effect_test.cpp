@@ -1,3 +1,6 @@
+// Each effect on known input (an impulse, a constant): its output checked by sample, its parameters
+// clamped, and the kinds a factory accepts.
+
 #include "runner/audio/mixer/audio_effect.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The bitcrusher (bitcrusher_effect.h). Process runs on the mixing thread, in place, once per block
+// of a bus that holds the effect; SetParam comes from the main thread; OnDeviceChanged runs under
+// the mixer's lock.
+
 #include "runner/audio/mixer/bitcrusher_effect.h"
 
 #include <algorithm>

@@ -12,10 +12,13 @@ class BitcrusherEffect : public AudioEffect {
   void SetParam(int index, double value) override;
 
  private:
+  // The input gain, applied before the hold (and clipped to [-1, 1]).
   SmoothedValue gain_;
+  // Frames each held sample lasts, and the bits it is quantised to.
   int32_t factor_ = 20;
   int32_t resolution_ = 8;
   ParamRamp mix_;
+  // The held sample per channel, and the frames into the current hold.
   double held_[8] = {};
   int32_t counter_ = 0;
 };

@@ -1,3 +1,8 @@
+// Buffer queues and their pool (buffer_queue.h). A queue's two AL buffers are made with it and live
+// as long as it, so a play that takes a queue from the pool makes nothing. The pool starts with 64
+// queues and grows by one when empty; the queue lock covers its lists, the pool lock the available
+// list.
+
 #include "runner/audio/mixer/buffer_queue.h"
 
 #include "runner/audio/mixer/al_buffer.h"

@@ -34,16 +34,24 @@ class BufferQueue {
   void ReturnBuffer(int32_t al_buffer);
   void SetName(const char* name);
 
+  // One allocation holds both buffers. 16 KiB is about 85 ms of 16-bit stereo at 48 kHz: a
+  // source plays one buffer while its task fills the other, so a smaller buffer leaves the
+  // decoder less time before the source runs dry.
   static constexpr int64_t kStorageBytes = 0x8000;
   static constexpr int64_t kBufferBytes = 0x4000;
 
  private:
   BufferQueuePool* pool_;
+  // kStorageBytes from the library's allocator, owned; the PcmBuffers point into it.
   uint8_t* storage_;
+  // Every buffer is in one place at a time: free_, with the task while it fills, filled_, or
+  // queued on the source until played (ReturnBuffer). The lists are guarded by mutex_: the
+  // decoder worker, the main thread and the mixing thread all move buffers.
   std::deque<PcmBuffer*> free_;
   std::deque<PcmBuffer*> filled_;
   std::unique_ptr<PcmBuffer> buffers_[2];
   void* mutex_;
+  // Holders: 2 while task and source both hold it, 0 when in the pool.
   std::atomic<int64_t> refs_{0};
 };
 

@@ -1,3 +1,7 @@
+// Capture devices (capture_device.h): each started device runs a capture thread that writes
+// into a ring buffer, which the main thread reads; the ring and the capturing flag are all they
+// share.
+
 #include "runner/audio/mixer/capture_device.h"
 
 #include <algorithm>
@@ -39,6 +43,10 @@ void CaptureThread(void* arg) {
 }
 }  // namespace capture_device
 
+// Runs on the capture thread. 16-bit mono is copied as it is (at the device's own rate); 32-bit
+// float mono or stereo is averaged to mono and stepped down to 16 kHz in the mixer's 14-bit
+// fixed point, taking the nearest earlier frame (no interpolation). Any other layout is refused
+// (-1, logged), as is a packet that would not fit the output block.
 int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, int rate,
                           int16_t* out, int capacity) {
   if (channels == 1 && bits == 16) {

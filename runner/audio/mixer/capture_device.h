@@ -18,9 +18,12 @@ class CaptureRingBuffer {
   int Write(const void* source, int bytes);
 
  private:
+  // Guards read_ and write_ between the capture thread (Write) and the main thread (Read).
   void* mutex_;
+  // Bytes from the library's allocator, owned; capacity_ is 0 when the allocation failed.
   uint8_t* data_;
   uint64_t capacity_;
+  // Byte offsets; read_ == write_ means empty, and one byte always stays free.
   int32_t read_ = 0;
   int32_t write_ = 0;
 };
@@ -35,12 +38,19 @@ struct ALCdevice_capture : ALCdevice_struct {
   void CaptureSamples(void* destination, int samples) override;
   int32_t AvailableCaptureSamples() override;
 
+  // The capture thread (host handle), null when not open; stopped by CloseCapture.
   std::atomic<void*> thread{nullptr};
+  // Owned; made by OpenCapture with room for the given bytes twice over.
   CaptureRingBuffer* ring = nullptr;
+  // SDL's device id, 0 when not open.
   uint32_t sdl_device = 0;
+  // The format SDL granted, which the conversion reads.
   int32_t stream_rate = 16000, stream_channels = 0, stream_bits = 0;
+  // Whether packets reach the ring as samples (true) or as silence (false: the queue is still
+  // drained); set by the main thread, read by the capture thread.
   std::atomic<bool> capturing{false};
   const char* name = nullptr;
+  // The capture thread's blocks: one packet read, and its conversion.
   float scratch[2048];
   int16_t output[2048];
 };

@@ -1,3 +1,6 @@
+// The capture ring (one byte always free, wrapping), the packet conversion to 16 kHz mono, and
+// opening an unknown device.
+
 #include "runner/audio/mixer/capture_device.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,8 @@
+// Ogg Vorbis streams (compressed_audio_stream.h) over the media library's decoder, reading
+// from a memory image through bounded callbacks (a read or seek never leaves [0, source_size])
+// or from a file through the library's file routines. Decoding runs on a decoder worker; the
+// whole-image decode (Vorbis_DecodeMemory) on whichever thread prepares the sound.
+
 #include "runner/audio/mixer/compressed_audio_stream.h"
 
 #include <tremor/ivorbisfile.h>
@@ -156,6 +161,11 @@ void VorbisStream::SetError(const char* text) {
   error = text ? text : "";
 }
 
+// Fills the buffer's free room with 16-bit samples. Inside the loop a read never asks past the
+// loop end, so the loop is joined exactly at its frame; after the seek back a marker records
+// where in the buffer the loop start's frames begin (the position the source reports comes
+// from the markers). Stops at the end of the stream (state kStreamEnded) or on a decoder error
+// (kStreamError, the buffer keeps what was decoded).
 void VorbisStream::Decode(PcmBuffer* buffer) {
   if (state != kStreamOpen) return;
   buffer->SetFormat(sample_rate, channels, 2);
@@ -187,6 +197,8 @@ void VorbisStream::Decode(PcmBuffer* buffer) {
   }
 }
 
+// Seeks to the frame; the next Decode starts there. A seek to where the stream already is does
+// nothing, so repeating a position costs no decoder seek.
 void VorbisStream::Seek(double seconds) {
   if (!IsOpen()) return;
   const int64_t target = static_cast<int64_t>(sample_rate * seconds);
@@ -228,6 +240,8 @@ VorbisMemoryStream::VorbisMemoryStream(const void* image, int64_t bytes) {
   size = source_size = image ? bytes : 0;
 }
 
+// Opens the decoder on the image through the bounded memory callbacks and reads the stream's
+// rate, channels and length. Failure leaves kStreamError with the decoder's text.
 void VorbisMemoryStream::Open() {
   state = kStreamOpening;
   read_position = 0;

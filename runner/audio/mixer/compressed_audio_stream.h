@@ -23,6 +23,8 @@ struct StreamInfo {
   int32_t channels = 0;
 };
 
+// A stream that plays belongs to one decoding task, which runs on a decoder worker; the main
+// thread changes it only through messages to that task.
 class CompressedAudioStream {
  public:
   virtual ~CompressedAudioStream() = default;
@@ -40,19 +42,28 @@ class CompressedAudioStream {
   bool IsOpen() const { return state == kStreamOpen || state == kStreamEnded; }
   bool InLoop() const { return loop_start <= current_frame && current_frame < loop_end; }
 
+  // A memory stream's image (not owned: it outlives the stream); null for a file stream.
   const void* source = nullptr;
+  // Bytes of encoded data, as the decoder reports once open.
   int64_t size = 0;
   int64_t source_size = 0;  // bytes of a memory image; the reads never pass it
+  // Frames (one sample per channel) of the decoded sound.
   int64_t total_frames = 0;
+  // A memory stream's read offset into the image, in [0, source_size].
   int64_t read_position = 0;
+  // The next frame Decode writes.
   int64_t current_frame = 0;
+  // Frames, clamped by the setters into the sound; looping applies from loop_end back to
+  // loop_start.
   int64_t loop_start = 0;
   int64_t loop_end = 0;
   bool looping = false;
+  // Seconds, -1 until known.
   double duration = -1.0;
   int32_t sample_rate = 0;
   int32_t channels = 0;
   StreamState state = kStreamClosed;
+  // The decoder's text once state is kStreamError.
   std::string error;
 };
 

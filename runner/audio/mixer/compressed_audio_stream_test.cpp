@@ -1,3 +1,7 @@
+// Vorbis streams on images the media library's encoder makes: the whole decode against the encoded
+// signal, loops joined in small buffers, short sounds looping whole, seeking after the end, clipped
+// loop points, damaged images, and file streams through the file routines.
+
 #include "runner/audio/mixer/compressed_audio_stream.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,9 @@
+// The compressor (compressor_effect.h). Process runs on the mixing thread, in place, once per block
+// of a bus that holds the effect; SetParam comes from the main thread; OnDeviceChanged runs under
+// the mixer's lock. Levels are followed in dB; attack and release are one-pole smoothers,
+// coefficient exp(-1 / (rate * seconds)), so the time is what the envelope takes to cover 63% of a
+// step.
+
 #include "runner/audio/mixer/compressor_effect.h"
 
 #include <algorithm>
@@ -29,6 +35,11 @@ CompressorEffect::CompressorEffect(const double* p, const AudioDeviceFormat& for
   output_gain_.target = output_gain_.current = p[6];
 }
 
+// Per frame: the loudest channel (after the input gain) against the threshold, in dB; the
+// envelope follows the overshoot, and a hard knee turns an overshoot of d dB into a reduction
+// of d - d / ratio dB, the same for every channel so the image does not shift. The parameters
+// the main thread sets are atomics, read once a frame. Bypassed, the envelope still follows and
+// the block passes unchanged.
 void CompressorEffect::Process(float* data, int channels, int frames) {
   const int n = std::min(channels, 8);
   double s[8];

@@ -1,3 +1,8 @@
+// The delay (delay_effect.h). Process runs on the mixing thread, in place, once per block of a bus
+// that holds the effect; SetParam comes from the main thread; OnDeviceChanged runs under the
+// mixer's lock. The line is sized for the longest delay (5 s) when the effect is made or the device
+// changes, so a change of time never reallocates.
+
 #include "runner/audio/mixer/delay_effect.h"
 
 #include <algorithm>

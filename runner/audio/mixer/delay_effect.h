@@ -23,7 +23,9 @@ class DelayEffect : public AudioEffect {
   void SetParam(int index, double value) override;
 
  private:
+  // Seconds, the share fed back, and the wet share; ramped so a change never clicks.
   ParamRamp time_, feedback_, mix_;
+  // Five seconds and a frame of each channel (sized when the device changes).
   DelayLine line_;
   int32_t sample_rate_ = 0;
 };

@@ -1,3 +1,8 @@
+// The second-order filters and the equaliser (filter_effects.h). Process runs on the mixing thread,
+// in place, once per block of a bus that holds the effect; SetParam comes from the main thread;
+// OnDeviceChanged runs under the mixer's lock. The equaliser holds its bands weakly: a band freed
+// elsewhere simply stops being run.
+
 #include "runner/audio/mixer/filter_effects.h"
 
 #include <algorithm>
@@ -21,6 +26,10 @@ void Biquad2Effect::SetFrequency(double f) {
   frequency_ = std::max(f, 10.0);
 }
 
+// The audio-cookbook second-order coefficients, normalised by a0. w0 uses 2 pi rounded to float
+// precision (6.2831854820251465). The gain parameter is linear amplitude, so the cookbook's A
+// (10^(dB/40)) is its square root. A coefficient change takes effect at the next frame, with no
+// ramp.
 void Biquad2Effect::Compute() {
   if (sample_rate_ <= 0) {
     // No device yet: pass the signal through until a device change brings the real rate.
@@ -66,6 +75,8 @@ void Biquad2Effect::OnDeviceChanged(const AudioDeviceFormat& format) {
   Compute();
 }
 
+// Direct form I per channel (up to eight). A bypassed filter still runs and keeps its state, so
+// turning it back on continues from the signal instead of from silence.
 void Biquad2Effect::Process(float* data, int channels, int frames) {
   const int n = std::min(channels, 8);
   for (int f = 0; f < frames; ++f, data += n) {

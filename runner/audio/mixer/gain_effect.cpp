@@ -1,7 +1,12 @@
+// The gain effect and bus gain stage (gain_effect.h). Process runs on the mixing thread, in place,
+// once per block of a bus that holds the effect; SetParam comes from the main thread;
+// OnDeviceChanged runs under the mixer's lock.
+
 #include "runner/audio/mixer/gain_effect.h"
 
 #include <cmath>
 
+// 0.02617993950843811 = 2 pi 200 / 48,000 (see gain_effect.h).
 SmoothedValue::SmoothedValue() : a(std::exp(-0.02617993950843811)) { b = 1.0 - a; }
 
 GainEffect::GainEffect() { gain_.target = gain_.current = 1.0; }

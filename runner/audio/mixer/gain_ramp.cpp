@@ -1,3 +1,7 @@
+// Timed gain ramps (gain_ramp.h) and the list of moving ones. The list is the main thread's (the
+// library's tick updates it); ramps are owned by their sounds, voices and groups, which take them
+// off the list before they die.
+
 #include "runner/audio/mixer/gain_ramp.h"
 
 #include <algorithm>

@@ -3,6 +3,9 @@
 // library's tick updates.
 #include <cstdint>
 
+// Gains are linear; times are performance-clock nanoseconds (Clock_NowNs); inverse_duration is
+// 1 / (end_time - start_time), so an update is a multiply. A ramp is updated by the main
+// thread's tick; what it drives reads current.
 struct GainRamp {
   float current = 0, start = 0, target = 0, delta = 0;
   int64_t start_time = 0, end_time = 0;

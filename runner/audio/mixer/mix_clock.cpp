@@ -1,3 +1,7 @@
+// The performance clock and the mix clock (mix_clock.h). The mix clock's base is the time the last
+// mixed block ends, written by the mixing thread; a device replacing another waits for it
+// (MixClock_WaitFrames) so playback keeps wall-clock time across the switch.
+
 #include "runner/audio/mixer/mix_clock.h"
 
 #include <atomic>

@@ -1,3 +1,6 @@
+// The copy of each mixer's last block for the overlay (mixer_capture.h). Off by default: the mixing
+// thread checks one relaxed flag and returns, so the copy costs nothing unless asked for.
+
 #include "runner/audio/mixer/mixer_capture.h"
 
 #include <atomic>

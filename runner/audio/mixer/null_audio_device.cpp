@@ -1,3 +1,7 @@
+// The null output device (null_audio_device.h): its own thread mixes update_size frames each time
+// that many frames of wall-clock time have passed, catching up in whole blocks after a late wake,
+// so sources advance as they would on a real device.
+
 #include "runner/audio/mixer/null_audio_device.h"
 
 #include "runner/audio/mixer/al_buffer.h"

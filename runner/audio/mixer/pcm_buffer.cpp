@@ -1,3 +1,5 @@
+// PCM blocks a decoder writes into (pcm_buffer.h).
+
 #include "runner/audio/mixer/pcm_buffer.h"
 
 #include "runner/audio/mixer/sample_format_table.h"

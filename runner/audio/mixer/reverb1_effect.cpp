@@ -1,3 +1,7 @@
+// The reverb (reverb1_effect.h). Process runs on the mixing thread, in place, once per block of a
+// bus that holds the effect; SetParam comes from the main thread; OnDeviceChanged runs under the
+// mixer's lock. The lines are allocated per channel when the channel count grows, never in Process.
+
 #include "runner/audio/mixer/reverb1_effect.h"
 
 #include <algorithm>
@@ -7,6 +11,9 @@
 
 namespace bw {
 namespace reverb1_effect {
+// Line lengths in samples, 25 to 37 ms at 44.1 kHz, with no simple ratios between them, so the
+// combs' echoes do not line up into a ringing tone; the odd channels' lines are 23 samples
+// longer, which decorrelates left from right. Changing them changes every reverb's sound.
 const int32_t kCombEven[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 const int32_t kCombOdd[8] = {1139, 1211, 1300, 1379, 1445, 1514, 1580, 1640};
 const int32_t kAllPassEven[4] = {556, 441, 341, 225};

@@ -1,3 +1,5 @@
+// The format code for a sample layout (sample_format_table.h); -1 for a layout without one.
+
 #include "runner/audio/mixer/sample_format_table.h"
 
 #include <unordered_map>

@@ -1,3 +1,6 @@
+// The SDL output device (sdl_audio_device.h). Callback is SDL's audio thread, the mixing thread:
+// catch up after a device switch, mix the block, then move the sources on by it.
+
 #include "runner/audio/mixer/sdl_audio_device.h"
 
 #include <cstring>

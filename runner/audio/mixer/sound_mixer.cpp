@@ -1,3 +1,10 @@
+// The mix: the hot path of all sound, run by the device's mixing thread once per block. Locks:
+// the mixer's, then the context's, for the whole first pass; the update pass takes only the
+// context's. Nothing here allocates once the work buffers have their largest shape, except the
+// played-buffer list of a source with buffer notifications (ReleaseProcessedBuffers). The
+// stopped-source handler runs at the end of the update pass with the context lock held, so it
+// must be short: the main thread's AL calls wait for it.
+
 #include "runner/audio/mixer/sound_mixer.h"
 
 #include <algorithm>
@@ -18,12 +25,19 @@
 
 namespace bw {
 namespace sound_mixer {
+// Written by the mixing thread at the end of each block; the next block places sources that
+// started since against it, and the library's tick seeds it before the first mix.
 std::atomic<int64_t> g_last_mix_ns{0};
 std::atomic<StoppedSourcesHandler> g_stopped_handler{nullptr};
+// One frame in the 14-bit fixed-point positions (ALsource::offset_fraction); every fetch, step
+// and update shares it, so it changes only with all of them.
 constexpr uint32_t kOne = 16384;
 constexpr uint32_t kFractionMask = kOne - 1;
+// -3 dB: a channel shared between two speakers keeps its power.
 constexpr float kHalfSqrt = 0.70710677f;
 
+// Samples to [-1, 1): unsigned 8-bit is centred on 128 (1/128 per step), signed 16-bit is
+// scaled by 1/32768.
 inline float Sample(const uint8_t* p) { return (int(*p) - 128) * 0.0078125f; }
 inline float Sample(const int16_t* p) { return *p * 0.000030517578f; }
 inline float Sample(const float* p) { return *p; }
@@ -60,6 +74,10 @@ bool SoundMixer_Advance(Cursor& c, uint32_t step, bool looping) {
   return true;
 }
 
+// Linear interpolation between a frame and its partner (the next frame, the loop start at a
+// loop end, or the next queued buffer's first frame). The inner loop is the hot one: it runs
+// while the partner is simply the next frame, with no per-frame checks; the edge cases take the
+// slow path one frame at a time. Reads only; the source does not move (the update pass moves it).
 template <int kChannels, typename T>
 int Fetch(float* out, int count, const ALsource& s, uint32_t step) {
   Cursor c{s.current_buffer, s.sample_offset, s.offset_fraction};
@@ -126,6 +144,8 @@ int Fetch(float* out, int count, const ALsource& s, uint32_t step) {
 
 using FetchFn = int (*)(float*, int, const ALsource&, uint32_t);
 
+// Mono and stereo buffers only; a source of another shape has no fetcher and is skipped by the
+// mix (logged).
 FetchFn FetchFor(int channels, int bytes) {
   if (channels == 1) {
     if (bytes == 1) return Fetch<1, uint8_t>;
@@ -152,7 +172,8 @@ using namespace bw::sound_mixer;
 uint32_t bw::SoundMixer_Step(const ALsource& s, const ALbuffer& b, const ALCdevice_struct& d) {
   const float step =
       s.pitch_factor * s.pitch * float(b.frequency) / float(d.frequency) * float(kOne);
-  // Out-of-range steps (NaN, negative, absurd pitches) are held to what the position can take.
+  // Out-of-range steps (NaN, negative, absurd pitches) are held to what the position can take:
+  // at most 2^30, 65,536 frames per output frame, which a uint32 fraction sum cannot overflow.
   if (!(step > 0)) return 0;
   return step >= 1073741824.0f ? 1073741824u : static_cast<uint32_t>(step);
 }
@@ -184,6 +205,11 @@ float SoundMixer_ChannelGain(int sc, int oc, int j, int role) {
   }
 }
 
+// Adds one source's fetched frames into the bus, each source channel to each output channel by
+// the channel-gain table times the source's per-channel gain. The gain ramps linearly from
+// current to target over ramp_length frames (current is left where the ramp got to); a gain
+// left at 0.001 or below (-60 dB) adds nothing and is skipped, which saves the mix of silent
+// and distant sources.
 void SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float* input, int oc,
                             float* output, float* current, const float* target, int ramp_length,
                             int first_frame, int count) {
@@ -210,6 +236,11 @@ void SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float*
   }
 }
 
+// The first pass over a block, under both locks: decoded data reaches its sources (which may
+// start them), the scratch and bus buffers take the block's shape (the widest audible source,
+// the output's channels), each audible playing source is fetched, gained and added into its bus,
+// then the buses run and the sum is converted to the device's sample format (output null: mixed
+// but not written). Ends by setting the mix clock to the block's end.
 void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
   ALCcontext* context = vxalcGetCurrentContext();
   AudioMixer* mixer = bw::AudioMixer_Get();
@@ -299,6 +330,10 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
   MixClock_SetBase(now, frames, device->frequency);
 }
 
+// The second pass, context lock only: each playing source moves on by the frames it mixed,
+// wrapping at its loop, stepping a streaming source onto its next buffer (the played one
+// released), and stopping at the end of its data; a fade that has reached 0 stops. The ids
+// stopped in the block then go to the stopped-source handler.
 void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context || !device) return;

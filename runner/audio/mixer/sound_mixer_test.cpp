@@ -1,3 +1,7 @@
+// The mix, read back sample by sample from blocks mixed on demand: resampling and pitch, loops and
+// their interpolation, sample formats, channel gains and layouts, 16-bit output, gain ramps and
+// fades, a play starting inside the next block, and streaming across queued buffers.
+
 #include "runner/audio/mixer/sound_mixer.h"
 
 #include <gtest/gtest.h>

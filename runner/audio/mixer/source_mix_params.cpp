@@ -1,3 +1,8 @@
+// A source's per-block mix parameters (source_mix_params.h): distance attenuation by the
+// distance model, the cone, panning from the direction to the listener, and Doppler. Runs on
+// the mixing thread under the context lock, once or twice per playing source per block, so it
+// stays arithmetic only.
+
 #include "runner/audio/mixer/source_mix_params.h"
 
 #include <algorithm>
@@ -19,6 +24,11 @@ float Normalize3(float* v) {
   return static_cast<float>(len);
 }
 
+// The panning table's row for a direction given as forward and right components: 512 rows
+// around the listener, 0 straight ahead, 128 right, 256 behind, 384 left. The angle is taken by
+// the ratio |right| / (|forward| + |right|), which needs no arctangent and is exact at the four
+// axes; between them the rows are not evenly spaced in angle, and SetupSpeakers gives each row
+// the true angle of its ratio, so the pan stays exact.
 int PanTablePosition(float a, float b) {
   const float q = std::fabs(a) + std::fabs(b);
   const int e = q > 0 ? static_cast<int>(std::fabs(b) * 128.0f / q + 0.5f) : 0;
@@ -31,6 +41,10 @@ namespace bw {
 namespace source_mix_params {
 float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+// The gain for a distance by the distance model: r the reference distance (full gain), m the
+// maximum, f the rolloff factor. The clamped models hold the distance to [r, m]; the faded ones
+// also fade the gain to 0 at m, so a sound falls silent at its maximum instead of staying at its
+// last level. A model that cannot be computed (a zero reference, m < r) gives full gain.
 float DistanceGain(int model, float dist, float r, float m, float f) {
   const float dc = std::min(m, std::max(r, dist));
   auto inverse = [&](float d) {
@@ -63,6 +77,9 @@ float DistanceGain(int model, float dist, float r, float m, float f) {
 }  // namespace source_mix_params
 }  // namespace bw
 
+// Positions are turned into the listener's frame (right, up, back) unless the source is
+// relative to it already; the gain is distance x cone x the given gain, at least min_gain, times
+// the listener's gain. Doppler's pitch factor keeps both speeds below the speed of sound.
 void ALsource::CalcMixParams(const ALCcontext& c, const ALCdevice_struct& output, float g_in,
                              SourceMixParams* out, bool pan) const {
   using namespace bw::source_mix_params;

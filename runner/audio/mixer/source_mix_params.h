@@ -6,6 +6,9 @@ struct ALsource;
 struct ALCcontext;
 struct ALCdevice_struct;
 
+// channel_gains are in the output's channel order, linear; entries past the output's channel
+// count (at most nine) stay 0. Computed on the mixing thread under the
+// context lock, twice for a source's first block (start and target).
 struct SourceMixParams {
   float channel_gains[9] = {};
   float pitch_factor = 1.0f;

@@ -1,3 +1,6 @@
+// Per-source mix parameters against values worked out by hand: distance models, cone and minimum
+// gain, sources at the listener or non-spatial, Doppler, and the panning table's rows.
+
 #include "runner/audio/mixer/source_mix_params.h"
 
 #include <gtest/gtest.h>

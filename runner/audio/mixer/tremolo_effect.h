@@ -17,10 +17,14 @@ class Lfo {
 
  private:
   int32_t sample_rate_ = 48000;
+  // A wavetable index, 0 to 4.
   int32_t shape_ = 0;
+  // Hz, 0 to 20.
   double frequency_ = 1.0;
+  // In cycles, [0, 1); step_ is the cycles per frame (frequency / rate).
   double phase_ = 0;
   double step_ = 0;
+  // In cycles, added to the phase of the odd channels' oscillators.
   double offset_ = 0;
 };
 
@@ -33,5 +37,6 @@ class TremoloEffect : public AudioEffect {
 
  private:
   SmoothedValue intensity_;
+  // One oscillator per channel (up to eight), all at one frequency and shape, kept in phase.
   Lfo lfos_[8];
 };

@@ -1,3 +1,7 @@
+// RIFF/WAVE images to AL buffers (wav_image.h). Outside input: every length is checked against the
+// image before a byte is read, and any damage gives buffer id 0; the buffer refers to the image's
+// own bytes. It has a fuzzer.
+
 #include "runner/audio/mixer/wav_image.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// WAVE images: PCM images become buffers that refer to the image, damaged or unsupported ones fail
+// without a buffer.
+
 #include "runner/audio/mixer/wav_image.h"
 
 #include <gtest/gtest.h>
