@@ -1,3 +1,7 @@
+// The rollback built-ins (rollback_builtins.h). The define_* and use_* settings must come before
+// rollback_create_game (refused after it, since the session is built from them); the game then
+// runs through the frame hook this file installs. Script calls run on the main thread; no call
+// here blocks.
 #include "runner/rollback/rollback_builtins.h"
 
 #include <string>
@@ -58,6 +62,8 @@ bool MultiplayerNotConnected() {
   return s.gameKind == kRollbackMultiplayer && !s.connected;
 }
 
+// Managed mode on, the simulation flag set (the seed is read-only from here), the frame counters
+// back at 0.
 void StartCreated() {
   Rollback_SetManagedMode(true);
   Rollback_State().created = true;
@@ -193,6 +199,9 @@ void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int arg
   if (it != s.preferences.end() && it->second.set) it->second.ToValue(&result);
 }
 
+// A sync test unless the second argument is false; a false one gives a single-player game for one
+// player and a multiplayer game (which this build cannot run: an error) for more. The result is
+// false: the game starts later, when the back end reports 1003 (running).
 void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   Result_SetBool(result, false);
@@ -262,6 +271,7 @@ void F_rollback_start_game(RValue&, CInstance*, CInstance*, int, RValue*) {
   if (s.session && !s.running) s.session->StartGame();
 }
 
+// The reset itself is the next frame hook's (the session may be inside a call now).
 void F_rollback_leave_game(RValue&, CInstance*, CInstance*, int, RValue*) {
   Rollback_SetManagedMode(false);
   RollbackState& s = Rollback_State();
@@ -269,6 +279,7 @@ void F_rollback_leave_game(RValue&, CInstance*, CInstance*, int, RValue*) {
   s.running = false;
 }
 
+// Mock inputs apply only to a sync test, where one machine plays every player.
 void F_rollback_get_input(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
     Runtime_ReportError("Do not read player input before the game has started. Call to rollback_get_input().");
