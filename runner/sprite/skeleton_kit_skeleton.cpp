@@ -1,3 +1,7 @@
+// Posed skeletons of the skeleton kit (skeleton_kit_skeleton.h): bone world transforms in each
+// transform mode, slots and their attachments, skins, and the per-frame world update with the IK
+// constraints. The world update runs once a frame for every skeleton instance and allocates
+// nothing (its scratch, moved_, is sized once at construction).
 #include "runner/sprite/skeleton_kit_skeleton.h"
 
 #include <algorithm>
@@ -13,6 +17,8 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegRad = kPi / 180.0f;
 constexpr float kRadDeg = 180.0f / kPi;
 
+// Process-wide: the runner turns it on before it poses a skeleton (drawing, collisions), since its
+// room space is y down; the kit's own tests pose y up.
 bool g_yDown = false;
 
 float CosDeg(float degrees) { return std::cos(degrees * kDegRad); }
@@ -224,6 +230,7 @@ Skeleton::Skeleton(SkeletonData& skeletonData) : data(skeletonData) {
 
 Skeleton::~Skeleton() = default;
 
+// Parents come before children in `bones`, so one pass settles every bone's parent first.
 void Skeleton::UpdateActive() {
   for (auto& bone : bones) {
     bool active = !bone->data.skinRequired;
