@@ -1,3 +1,8 @@
+// The skeleton kit's animation state (skeleton_kit_animation_state.h): the mix table, entry
+// times, the per-frame Update (times, queued entries starting, crossfades finishing) and Apply
+// (every track's timelines onto the skeleton, weighted by the mix chain), entry pooling and the
+// notice queue. Update and Apply run once a frame per skeleton instance on the main thread and
+// allocate nothing once the pool and the per-entry vectors have their sizes.
 #include "runner/sprite/skeleton_kit_animation_state.h"
 
 #include <algorithm>
@@ -19,6 +24,7 @@ enum TimelineMode : int32_t {
   kHoldMix = 4,        // held until the entry mixing in after the next one takes over
 };
 
+// Slot attachment marks relative to the apply's base (unkeyedState_ in the header).
 constexpr int kSetupState = 1;
 constexpr int kCurrentState = 2;
 
@@ -26,6 +32,8 @@ constexpr int kCurrentState = 2;
 
 // ---- mix table ----
 
+// The table is a list searched linearly: a skeleton has few mixed pairs, and GetMix runs once per
+// entry set, not per frame.
 void AnimationStateData::SetMix(const Animation* from, const Animation* to, float duration) {
   for (Mix& mix : mixes_) {
     if (mix.from == from && mix.to == to) {
@@ -90,6 +98,9 @@ TrackEntry* AnimationState::GetCurrent(int trackIndex) const {
   return tracks[trackIndex];
 }
 
+// Per track: the times move by delta (after any delay still running); a queued entry whose
+// start time has come becomes current (with the time it overshot); an entry past its trackEnd
+// with nothing queued leaves the track; crossfades advance and the entries they finish end.
 void AnimationState::Update(float delta) {
   delta *= timeScale;
   for (size_t i = 0; i < tracks.size(); ++i) {
@@ -141,6 +152,7 @@ void AnimationState::Update(float delta) {
   Drain();
 }
 
+// Walks the mix chain from the oldest entry up; true when every entry `to` mixed from is done.
 bool AnimationState::UpdateMixingFrom(TrackEntry* to, float delta) {
   TrackEntry* from = to->mixingFrom;
   if (from == nullptr) return true;
@@ -162,6 +174,10 @@ bool AnimationState::UpdateMixingFrom(TrackEntry* to, float delta) {
   return false;
 }
 
+// Track 0 mixes from the setup pose (MixBlend::First), later tracks by their own blend. An entry
+// at full weight on track 0, or additive, applies its timelines directly; otherwise each timeline
+// mixes by its mode, and rotations take the short way. Events of the played span are collected
+// and queued here, so a listener hears them after the pose is set.
 bool AnimationState::Apply(Skeleton& skeleton) {
   if (animationsChanged_) AnimationsChanged();
   bool applied = false;

@@ -1,3 +1,7 @@
+// Attachments of the skeleton kit (skeleton_kit_attachments.h): world vertices of weighted and
+// unweighted vertex attachments, a region's quad and UVs, a mesh's UVs and its parent link, and a
+// point's world position. ComputeWorldVertices is the per-frame path of drawing, bounds and
+// clipping; it writes into the caller's buffer and allocates nothing.
 #include "runner/sprite/skeleton_kit_attachments.h"
 
 #include <atomic>
@@ -13,6 +17,8 @@ namespace {
 
 constexpr float kAttachmentDegRad = 3.14159265358979323846f / 180.0f;
 
+// A process-wide counter that tells deform keys apart by attachment; atomic, since skeletons of
+// image requests are parsed (and their attachments made) in jobs on worker threads.
 int NextVertexAttachmentId() {
   static std::atomic<int> next{0};
   return next.fetch_add(1, std::memory_order_relaxed);

@@ -1,3 +1,7 @@
+// The IK solvers of the skeleton kit (skeleton_kit_ik.h): one bone turned toward the target, and
+// the two-bone chain solved by the law of cosines (uniform parent scale) or by the quadratic of
+// the scaled case, falling back to the nearest reachable angle. Called once a frame per constraint
+// from Skeleton::UpdateWorldTransform; allocates nothing.
 #include "runner/sprite/skeleton_kit_ik.h"
 
 #include <algorithm>
@@ -96,6 +100,8 @@ void IkConstraint::ApplyOne(Bone& bone, float targetX, float targetY, bool compr
                                 bone.ashearX, bone.ashearY);
 }
 
+// A parent without a parent of its own is turned alone (ApplyOne) and the child only follows it:
+// the chain then does not bend.
 void IkConstraint::ApplyTwo(Bone& parent, Bone& child, float targetX, float targetY, int bendDir,
                             bool stretch, bool uniform, float softness, float alpha) {
   const Bone* pp = parent.parent;
