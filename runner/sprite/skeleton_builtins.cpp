@@ -1,5 +1,11 @@
 // The skeleton built-ins: thin routines that find self's skeleton state or a skeleton sprite's
 // data and call them.
+//
+// The pattern every routine keeps: the failure result is set first, so a call on an instance
+// without a skeleton (or on no instance, after the instance check's error) returns it; the
+// queries of a track's frame or position first bring the skeleton up to the instance's current
+// image_index (SyncWithInstance), so they answer for the frame the instance shows now, not the
+// one last drawn. Script calls, main thread only.
 #include "runner/sprite/skeleton_builtins.h"
 
 #include <cmath>
@@ -71,7 +77,8 @@ bool ListArg(const RValue* args, int index, int32_t* list) {
   return DsList_Get(*list) != nullptr;
 }
 
-// Frames before the wrap, image index after: the frame reset of a failed animation change.
+// Frames before the wrap, image index after: the frame reset of a failed animation change. The
+// routine still returns 1 then (the call itself was made).
 void ResetFrame(CInstance* self, SkeletonState* state) {
   self->imageIndex = 0;
   self->frameDelta = 0;

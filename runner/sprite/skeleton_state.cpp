@@ -1,3 +1,6 @@
+// The per-instance skeleton (skeleton_state.h): making and copying states, the animation calls,
+// and the frame conversion that poses the skeleton each frame (UpdateToFrame), plus the track
+// queries in frames. Main thread only; posing runs once a frame per skeleton instance.
 #include "runner/sprite/skeleton_state.h"
 
 #include <cmath>
@@ -21,7 +24,10 @@
 
 namespace bw::skeleton_state_detail {
 
+// The instance SkeletonInstanceScope set; main thread only.
 CInstance* g_current = nullptr;
+// Other events 58 (after the animation is applied, before the world transforms) and 59 (a user
+// event of the animation, with its data in event_data).
 constexpr int32_t kAnimationUpdate = 58;
 constexpr int32_t kAnimationEvent = 59;
 // Tracks a script may name: enough for any layering, small enough that a bad index cannot ask
@@ -154,6 +160,12 @@ void SkeletonState::SetMix(const char* from, const char* to, float duration) {
   animationStateData->SetMix(from, to, duration);
 }
 
+// The engine gives a frame; the kit wants a time step. The step is the frame difference times
+// the seconds per frame, taken the short way round track 0's length unless the last change went
+// the other way (so a looping animation running forward wraps forward). A step back rewinds
+// every track's times by hand, as the kit only runs forward. Nothing is applied when neither the
+// frame nor the placement changed and the state is clean; with an instance, its animation-update
+// event runs either way. True when the skeleton was posed anew.
 bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float yscale,
                                   float angleIn, CInstance* inst, CSprite* sprite) {
   namespace d = bw::skeleton_state_detail;
