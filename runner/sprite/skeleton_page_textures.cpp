@@ -1,3 +1,7 @@
+// Skeleton atlas page textures (skeleton_page_textures.h): the kit's page hooks, the page table a
+// game data payload fills, and page images read from files. A page's SkeletonPageRecord hangs on
+// the page (its rendererObject); the dispose hook frees it, and its texture unless the record says
+// the texture is not its own, only inside a SkeletonAtlasDisposal scope. Main thread only.
 #include "runner/sprite/skeleton_page_textures.h"
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+// A skeleton sprite's shared data (skeleton_sprite_data.h): building it from the game data's
+// payload or from files, and the queries scripts make of it. The payload is outside data: every
+// length is checked against the chunk before it is read. Main thread only, except the parse of an
+// image request, which runs in a job on data that nothing else sees yet.
 #include "runner/sprite/skeleton_sprite_data.h"
 
 #include <cstdlib>

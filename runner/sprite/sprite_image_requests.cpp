@@ -1,3 +1,6 @@
+// Sprite image requests (sprite_image_requests.h). The worker callbacks carry only the request's
+// id, never a pointer, so a request cancelled meanwhile is simply not found again; everything
+// that touches a sprite runs on the main thread when the manager applies the request.
 #include "runner/sprite/sprite_image_requests.h"
 
 #include <algorithm>
