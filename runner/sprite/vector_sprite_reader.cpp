@@ -2,6 +2,11 @@
 // is measured against the bytes left before anything is allocated for it, and every index that
 // the drawing follows (triangle corners, fringe edges, styles, items) is checked against what it
 // names, so damaged data is refused whole instead of being read or drawn out of bounds.
+//
+// The readers are pure: they fill the caller's contents and an error text (the first failure,
+// with its byte offset) and touch no sprite, texture or global; the loader (vector_sprite_load.cpp)
+// makes the sprite from the contents only once the whole block has read. Fuzzed by
+// vector_sprite_fuzz.cpp.
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +16,8 @@
 
 namespace bw::vector_sprite_reader {
 
+// The cursor over the block. After the first failure every read gives 0 and ok() stays false, so
+// a reader may read a whole record and test once at its end.
 class Words {
  public:
   Words(const uint8_t* data, size_t size, std::string* error)
@@ -44,6 +51,7 @@ class Words {
     std::memcpy(&f, &bits, 4);
     return f;
   }
+  // A 16-bit index stored in a whole word (the high half is ignored).
   uint16_t U16() { return static_cast<uint16_t>(U32() & 0xffffu); }
   // A count of elements of `wordsEach` words that must all fit in what is left.
   uint32_t Count(uint32_t wordsEach, const char* what) {
@@ -84,6 +92,9 @@ class Words {
   std::string* error_;
 };
 
+// What decides which optional words a record holds: shape data (kind 3) has them all; timeline
+// data has those its version brings (5: fill edges and offsets; 6: outline edges and offsets;
+// 8: a gradient's frame entry).
 struct Options {
   bool shapeData = false;  // kind-3 data: every optional word is present
   int32_t version = 4;
@@ -119,6 +130,8 @@ bool TrianglesFit(const std::vector<VectorTriangle>& tris, size_t points) {
     if (t.a >= points || t.b >= points || t.c >= points) return false;
   return true;
 }
+// Fringe edges index the offsets when there are any (the anti-aliasing fringe is built from
+// them), else the points.
 bool EdgesFit(const std::vector<VectorEdge>& edges, size_t points, size_t offsets) {
   if (!edges.empty() && offsets != 0 && offsets < points) points = offsets;
   for (const VectorEdge& e : edges)
@@ -126,6 +139,8 @@ bool EdgesFit(const std::vector<VectorEdge>& edges, size_t points, size_t offset
   return true;
 }
 
+// The nine array counts come first and their sum is measured against the words left before any
+// array is sized, so a huge count fails without allocating.
 bool ReadMesh(Words& in, const Options& opt, VectorMesh* m) {
   m->s0 = in.I32();
   m->fillStyle = in.I32();
@@ -158,6 +173,8 @@ bool ReadMesh(Words& in, const Options& opt, VectorMesh* m) {
   return true;
 }
 
+// Fill types 1 solid, 2 gradient, 3 bitmap; any other type gives null (a style that fills
+// nothing). A bitmap fill finds its item by id among the items read before it (-1: none).
 std::unique_ptr<VectorFillStyle> ReadFillStyle(Words& in, const Options& opt,
                                                const std::vector<std::unique_ptr<VectorItem>>& items) {
   const int32_t type = in.I32();
