@@ -1,5 +1,10 @@
 // Skins and custom attachments of a skeleton state: skins by name or as objects, attachments shown
 // in slots by name, and region attachments made from frames of bitmap sprites.
+//
+// Main thread only. A custom attachment is the state's (customAttachments) and gets an atlas of
+// its own with one page that borrows the frame's texture, so freeing the attachment never frees
+// the sprite's texture. A skin change drops the state's skin object first, so a state holds at
+// most one use of one skin object.
 #include <algorithm>
 #include <cstring>
 

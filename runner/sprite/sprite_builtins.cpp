@@ -1,5 +1,9 @@
 // Sprite built-ins: reading a sprite's geometry and playback settings, and changing its origin,
 // box, masks, speed and nine-slice settings.
+//
+// Script calls, main thread only. Getters answer -1 for a missing sprite. Every change that moves
+// a sprite's box, origin or masks marks the instances showing it (Sprite_MarkInstancesDirty), so
+// their boxes and collision entries follow before the next collision test.
 #include "runner/sprite/sprite_builtins.h"
 
 #include "runner/value/runtime_hooks.h"
