@@ -17,6 +17,9 @@
 
 namespace bw::vector_shape_render {
 
+// 65,536 points: a mesh's triangles and edges index its points with 16 bits, so no drawable mesh
+// names more. The four buffers (512 KiB each) are static so drawing allocates nothing; they make
+// the renderer main-thread only and not reentrant. A mesh with more points is skipped with a line.
 constexpr size_t kMaxPoints = 65536;
 VectorPoint g_fill[kMaxPoints];
 VectorPoint g_fillFringe[kMaxPoints];
