@@ -1,4 +1,8 @@
 // Sprite built-ins that make, copy, merge, delete and save sprites.
+//
+// Script calls, main thread only. Sprites made from surfaces read the whole surface back from
+// the GPU (a blocking readback) and keep the pixels as bitmaps, so they survive the surface. Copy
+// and merge refuse vector and skeleton sprites with a script error before touching anything.
 #include "runner/sprite/sprite_builtins_files.h"
 
 #include <cstring>
@@ -21,6 +25,7 @@
 namespace bw::sprite_builtins_files_detail {
 
 // The surface region read back into a bitmap; false when the surface cannot be read.
+// Only 8-bit RGBA surfaces (format 6) are read.
 bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h,
                        CBitmap32* out) {
   SurfacePixels info;

@@ -13,9 +13,11 @@
 
 namespace bw::vector_sprite_load {
 
+// The texture format number of 8-bit RGBA, which the ramps are made in.
 constexpr int32_t kRgba8 = 6;
 
-// A gradient's ramp: 256 x 1 for linear gradients, 64 x 64 around the centre for radial ones.
+// A gradient's ramp: 256 x 1 for linear gradients, 64 x 64 around the centre for radial ones
+// (ratio 255 at 31 pixels from the centre). The texture is the fill's, freed with it.
 void MakeRamp(VectorGradientFill* g) {
   int32_t w = 0, h = 0;
   std::vector<uint32_t> pixels;
