@@ -178,6 +178,8 @@ BoneChannel ChannelOf(Bone& bone, PropertyKind kind) {
   }
 }
 
+// Before the first key only the setup and first blends act (back to the setup pose); replace and
+// add leave the pose as the other tracks made it.
 void ApplyBeforeFirst(BoneChannel ch, float alpha, MixBlend blend) {
   if (blend == MixBlend::Setup)
     *ch.value = ch.setup;
@@ -185,6 +187,9 @@ void ApplyBeforeFirst(BoneChannel ch, float alpha, MixBlend blend) {
     *ch.value += (ch.setup - *ch.value) * alpha;
 }
 
+// Keyed values are relative to the setup pose: added to it for rotation, translation and shear,
+// multiplied into it for scale. A scale mixed by weight keeps the sign of the pose it mixes from
+// (fading in) or toward (fading out), so a mirrored bone does not pass through zero scale.
 void ApplyKeyed(BoneChannel ch, float v, float alpha, MixBlend blend, MixDirection direction) {
   float& p = *ch.value;
   if (!ch.scale) {

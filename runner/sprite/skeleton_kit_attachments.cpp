@@ -50,6 +50,9 @@ void VertexAttachment::ComputeWorldVertices(const Slot& slot, int start, int cou
     }
     return;
   }
+  // Weighted: bones holds per vertex its bone count then the bone indices, vertices three floats
+  // (x, y, weight) per bone; the world position is the weighted sum over those bones. The walk to
+  // `start` is linear, as the layout has no index.
   int v = 0, skip = 0;
   for (int i = 0; i < start; i += 2) {
     const int n = bones[v];

@@ -49,8 +49,8 @@ class VertexAttachment : public Attachment {
  public:
   VertexAttachment(std::string_view name, AttachmentType type);
   // World positions of `count` floats of this attachment's vertices from float index `start`,
-  // written as x, y pairs to out[offset], out[offset + stride], ... The slot's deform offsets
-  // are used when present.
+  // written as x, y pairs to out[offset], out[offset + stride], ... The slot's deform is used
+  // when present: as the positions of an unweighted attachment, as offsets of a weighted one.
   void ComputeWorldVertices(const Slot& slot, int start, int count, float* out, int offset,
                             int stride) const;
   void CopyTo(VertexAttachment& other) const;

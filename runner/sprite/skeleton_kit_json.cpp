@@ -825,6 +825,8 @@ bool SkeletonJsonReader::ReadSlotTimelines(json_object* slots,
   return true;
 }
 
+// Timeline names map to kinds by the table below; translations are scaled like the skeleton's
+// lengths, rotations, scales and shears are not.
 bool SkeletonJsonReader::ReadBoneTimelines(json_object* bones,
                                            std::vector<std::unique_ptr<Timeline>>& timelines) {
   static const char* const kValue[] = {"value"};
@@ -886,6 +888,10 @@ bool SkeletonJsonReader::ReadBoneTimelines(json_object* bones,
   return true;
 }
 
+// Each key's vertices are stored whole: the setup positions plus the key's offsets for an
+// unweighted attachment, the offsets alone (per bone vertex) for a weighted one, so applying a
+// key needs no setup lookup. A key's offsets must fit the attachment from their start index.
+// The curve of a deform key runs from 0 to 1: it is the blend between the two keys' vertices.
 bool SkeletonJsonReader::ReadDeformTimelines(json_object* deform,
                                              std::vector<std::unique_ptr<Timeline>>& timelines) {
   json_object_object_foreach(deform, skinName, skinMap) {

@@ -122,6 +122,8 @@ void Bone::UpdateWorldTransformWith(float px, float py, float prot, float psx, f
     }
     case TransformMode::NoScale:
     case TransformMode::NoScaleOrReflection: {
+      // The parent's rotation is kept but its scale is taken out: its axes, turned by the bone's
+      // rotation, are normalised to unit length (the reflection kept or dropped by the mode).
       const float cosine = CosDeg(prot), sine = SinDeg(prot);
       float za = (pa * cosine + pb * sine) / sx;
       float zc = (pc * cosine + pd * sine) / sy;

@@ -76,7 +76,9 @@ class Slot {
   // Shown attachment, owned by a skin of the data (through its shared_ptr); null shows nothing.
   Attachment* attachment = nullptr;
   int attachmentState = 0;  // used by the animation state while applying
-  // Vertex offsets a deform timeline gave the attachment (empty: the attachment's own vertices).
+  // What a deform timeline gave the attachment: the vertex positions themselves for an unweighted
+  // attachment, offsets added to each bone's vertex for a weighted one; empty: the attachment's
+  // own vertices.
   std::vector<float> deform;
 };
 

@@ -76,6 +76,10 @@ bool SkeletonSpriteData::IsValid() const {
   return json != nullptr && skeletonData != nullptr && atlas != nullptr;
 }
 
+// Reads the atlas, then the skeleton text against it. The page textures are made through the
+// page hooks while the atlas is read, from the pending page table the caller set (the chunk
+// forms) or from files beside the atlas. False with `error` set; whatever was built stays for the
+// destructor.
 bool SkeletonSpriteData::Build(const char* jsonText, size_t jsonLength, const char* atlasText,
                                size_t atlasLength, const char* folder, void* context) {
   bw::SkeletonPages_InstallHooks();

@@ -35,7 +35,8 @@ void OnRead(uint8_t* bytes, int32_t size, void* context) { Sprite_OnRequestFileR
 
 // One trimmed entry per frame of the strip and the union of their boxes within a frame. A frame
 // with no opaque pixel gets a 1 x 1 entry at its top-left corner and adds nothing to the union;
-// with none at all the union is the first pixel.
+// with none at all the union is the first pixel. The caller keeps count within 1..width; runs on
+// a worker, outside the manager's lock, on pixels no one else holds yet.
 void TrimFrames(const uint32_t* pixels, int32_t width, int32_t height, int32_t count,
                 std::vector<TexturePageEntry>* frames, int32_t box[4]) {
   const int32_t fw = width / count;
