@@ -253,6 +253,9 @@ bool AnimationState::Apply(Skeleton& skeleton) {
   return applied;
 }
 
+// Applies the entry `to` fades in over (and, first, the entries that one fades in over) at the
+// weight left to it, 1 - mix, each timeline by its mode; returns the mix, the weight of `to`.
+// Events of a fading entry fire only while the mix is under its eventThreshold.
 float AnimationState::ApplyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend) {
   TrackEntry* from = to->mixingFrom;
   if (from->mixingFrom != nullptr) ApplyMixingFrom(from, skeleton, blend);
@@ -402,6 +405,9 @@ void AnimationState::ApplyRotateTimeline(const BoneTimeline1& timeline, Skeleton
   // Mix along the shorter way round on the first frame, then keep that direction while the
   // difference crosses zero, so a mix never flips half a turn.
   float total, diff = r2 - r1;
+  // Wraps diff into -180..180: the truncation of 16384.5 - diff / 360 rounds diff / 360 to the
+  // nearest whole turn while diff is under about 5.9 million degrees (the offset keeps the value
+  // truncated positive, where truncation is a floor).
   diff -= (16384 - static_cast<int>(16384.499999999996 - diff / 360)) * 360;
   if (diff == 0) {
     total = timelinesRotation[i];
@@ -430,6 +436,8 @@ void AnimationState::ApplyRotateTimeline(const BoneTimeline1& timeline, Skeleton
   bone.rotation = r1 + total * alpha;
 }
 
+// The events collected by the last apply, in order: those before the loop point of this update,
+// then Complete when a loop (or the animation) ended in it, then those after the loop point.
 void AnimationState::QueueEvents(TrackEntry* entry, float animationTime) {
   const float animationStart = entry->animationStart, animationEnd = entry->animationEnd;
   const float duration = animationEnd - animationStart;
@@ -507,6 +515,7 @@ TrackEntry* AnimationState::SetAnimation(int trackIndex, std::string_view name, 
   return animation ? SetAnimation(trackIndex, animation, loop) : nullptr;
 }
 
+// The track grows to trackIndex + 1 entries (callers bound the index: the runner allows 1,024).
 TrackEntry* AnimationState::SetAnimation(int trackIndex, const Animation* animation, bool loop) {
   if (trackIndex < 0 || animation == nullptr) return nullptr;
   bool interrupt = true;
@@ -549,6 +558,8 @@ TrackEntry* AnimationState::AddAnimation(int trackIndex, const Animation* animat
   } else {
     last->next = entry;
     entry->previous = last;
+    // A delay of 0 or less counts from the end of the last entry's current loop, less the mix,
+    // so the crossfade finishes where that entry completes.
     if (delay <= 0) delay += last->GetTrackComplete() - entry->mixDuration;
   }
   entry->delay = delay;

@@ -121,6 +121,10 @@ bool SkeletonState::SetAnimation(const char* name, bool loop, CInstance* inst) {
   return SetAnimationOnTrack(name, 0, loop, inst);
 }
 
+// The result is not success: it is true only when track 0 now crossfades into the animation, so
+// the instance's frame runs on; false tells the caller to reset the frame (track 0 without a mix)
+// or that there is nothing to reset (another track, or no such animation). A null name on track
+// 0 takes the data's first animation.
 bool SkeletonState::SetAnimationOnTrack(const char* name, int32_t track, bool loop,
                                         CInstance* inst) {
   if (skeletonData == nullptr || animationState == nullptr || track < 0 ||
@@ -262,6 +266,9 @@ void SkeletonState::UpdateWorldAndBounds() {
   if (any) bounds->ComputeAabb();
 }
 
+// Counted at the sprite's own speed (Skeleton_SecondsPerFrame), while GetTrackFrame and
+// SetTrackFrame below count at the whole game speed: the two agree only when the sprite plays at
+// the game's speed.
 float SkeletonState::GetTrackFrameCount(const CSprite* sprite, int32_t track) const {
   bw::kit::TrackEntry* entry = TrackEntryAt(track);
   if (entry == nullptr || entry->animation == nullptr) return 0;
@@ -363,6 +370,9 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
   return true;
 }
 
+// Only user events reach scripts: as other event 59 of the current skeleton instance, with a new
+// ds_map in event_data for the event's length only (destroyed after it unless the script already
+// did).
 void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::EventType type,
                                           bw::kit::TrackEntry* entry,
                                           const bw::kit::Event* event) {
@@ -429,6 +439,7 @@ void SkeletonState::CopyFrom(const SkeletonState& source) {
       animationStateData->SetMix(mix.from, mix.to, mix.duration);
   }
   drawCollision = source.drawCollision;
+  // A position other than the source's (unless it is 0), so the pose below counts as a change.
   skeleton->x = -source.skeleton->x;
   const bw::kit::Bone* root = source.skeleton->GetRootBone();
   UpdateToFrame(source.frame, source.skeleton->x, source.skeleton->y,
