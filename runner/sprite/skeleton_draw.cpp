@@ -143,8 +143,8 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       continue;
     }
     if (blendModes) {
-      // Blend factors in the render state's numbering: 5 source alpha, 6 inverse source alpha,
-      // 2 one, 9 destination colour, 4 inverse source colour.
+      // Blend factors as the device maps them (platform/gl_device.cpp): 2 one, 4 one minus source
+      // colour, 5 source alpha, 6 one minus source alpha, 9 destination colour.
       int32_t src = 5, dest = 6;
       switch (slot->data.blendMode) {
         case k::BlendMode::Additive: src = 5; dest = 2; break;
