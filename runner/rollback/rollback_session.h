@@ -8,8 +8,8 @@
 // by the rollback built-ins, the listener and the rollback frame. gameKind is kRollbackNone and
 // session null between games; a single-player or sync-test session exists from
 // rollback_create_game until the reset that a finished game gets (RollbackState_Reset, run by
-// the next frame's hook). Player ids count from
-// 0; -1 means "none" for the local player id and "not made yet" in playerObjects.
+// the next frame's hook). Player ids count from 0; -1 means "none" for the local player id and
+// "not made yet" in playerObjects.
 
 #include <cstdint>
 #include <map>

@@ -39,8 +39,7 @@ enum class ReferenceKind : uint8_t {
 
 // Writes one state; allocates through the buffer (which grows by doubling), its identity table
 // and its member lists (kept between objects). Writing is a hot path of the sync test (once a
-// frame, twice when checking),
-// measured in bench/rollback_state_bench.cpp.
+// frame, twice when checking), measured in bench/rollback_state_bench.cpp.
 class RollbackStateWriter {
  public:
   // References to the listed instances are written as their positions in the list; an empty

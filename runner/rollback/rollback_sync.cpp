@@ -123,8 +123,8 @@ void Sync::RestoreFrame(int32_t frame) {
   frameCount_ = lastSavedFrame_ = state.frame;
 }
 
-// The words are read as signed 16-bit values in the machine's order (little-endian here): the sum
-// must come out the same for the same bytes on every run, not match any other checksum.
+// The words are read as signed 16-bit values in the machine's byte order; changing either changes
+// every checksum the log and the mismatch report show.
 uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length) {
   int32_t sum1 = 0xffff, sum2 = 0xffff;
   int32_t words = length > 0 ? length / 2 : 0;

@@ -4,10 +4,11 @@
 // applied to a skeleton at a time with a blend weight. Applying never allocates (a deform's
 // buffer is sized on its first apply and kept).
 //
-// Invariants: a timeline's keys are in ascending time and `frames` holds FrameCount() keys of
-// frameEntries floats each; bone and slot indexes are the skeleton data's, checked by the reader,
-// so an animation may only be applied to skeletons of the data it was read for. Times in seconds,
-// rotations in degrees, colours 0..1.
+// Invariants: `frames` holds FrameCount() keys of frameEntries floats each, expected in ascending
+// time (the reader keeps the text's order and does not check it; Search assumes it). Bone and
+// slot indexes are the skeleton data's, checked by the reader, so an animation may only be
+// applied to skeletons of the data it was read for. Times in seconds, rotations in degrees,
+// colours 0..1.
 
 #include <cstdint>
 #include <memory>

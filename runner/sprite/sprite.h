@@ -5,13 +5,12 @@
 // objects attached to it.
 //
 // Invariants: sprites live in the sprite table (sprite_table.h), which owns them; only the main
-// thread touches them (the texture and mask work they start runs there too). A sprite's pixels
-// live in exactly one place per frame: page entries (`frames`, the game data's or owned), or
-// `bitmaps` with `textures` made from them; for a run-time sprite the bitmaps are the truth and
-// the textures and entries are rebuilt from them. Sizes and boxes are in image pixels, with the
-// origin measured from the image's top-left corner. `Free` brings any record back to the empty
-// bitmap sprite (1 x 1, no frames), clearing `name` and `index` too: a caller that refills a
-// table slot puts them back.
+// thread touches them. A frame is drawn from a page entry (`frames`: the game data's, borrowed,
+// or the sprite's own) or, without entries, from the sprite's own texture; a run-time sprite
+// keeps one bitmap per frame as the truth and rebuilds its textures, then its entries, from the
+// bitmaps. Sizes and boxes are in image pixels, with the origin measured from the image's
+// top-left corner. `Free` brings any record back to the empty bitmap sprite (1 x 1, no frames),
+// clearing `name` and `index` too: a caller that refills a table slot puts them back.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,8 @@
 //
 // Invariants: main thread, inside the frame's drawing; the hot path of every sprite draw
 // (bench/sprite_batch_bench.cpp). Frames are floored and wrapped into the sprite's frames before
-// any lookup; a refused quad costs one console line and draws nothing. Nothing here allocates.
+// any lookup; a refused quad costs one console line and draws nothing. Bitmap frames draw without
+// allocating (a skeleton drawn without an instance's state poses a temporary one, which does).
 
 #include <algorithm>
 #include <cmath>

@@ -225,9 +225,10 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
   return ok;
 }
 
-// A copy with bitmaps of its own: a game-data sprite's frames are read back from its pages
-// (GenerateBitmaps) and made into textures of the copy, so the copy never shares a page with the
-// source. The entries' whole-number scale (target over stored width) carries over.
+// A copy with bitmaps of its own where they can be had: a game-data sprite's frames are read back
+// from its pages (GenerateBitmaps) and made into textures of the copy; when they cannot be read
+// back the copy keeps the source's entries. The entries' whole-number scale (target over stored
+// width) carries over.
 int32_t Sprite_Duplicate(int32_t index) {
   const CSprite* source = Sprite_Get(index);
   if (source == nullptr) return -1;
