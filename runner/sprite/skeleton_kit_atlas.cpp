@@ -136,6 +136,9 @@ bool ReadPageField(const AtlasEntry& e, AtlasPage* page, std::string* error) {
   return true;
 }
 
+// Both field styles: "xy" and "size" (older) or "bounds" (x, y, width, height); "offset" and
+// "orig" or "offsets" (the stripped margins and the size before stripping); "rotate" as true,
+// false or degrees. Unknown keys are ignored, so newer fields do not refuse a text.
 bool ReadRegionField(const AtlasEntry& e, AtlasRegion* region, std::string* error) {
   int v[4];
   auto bad = [&] { return Fail(error, "Invalid atlas region field '" + std::string(e.key) +

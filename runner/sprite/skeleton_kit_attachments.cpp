@@ -99,6 +99,10 @@ void VertexAttachment::CopyTo(VertexAttachment& other) const {
   other.deformAttachment = deformAttachment;
 }
 
+// The quad is the attachment's size centred on its position, scaled and turned; a region packed
+// with its transparent margins stripped covers only its packed part of that quad (the offsets and
+// packed size scaled by attachment size over original size), so the image does not stretch over
+// the stripped margins. Called once the fields are set, not per frame.
 void RegionAttachment::UpdateOffset() {
   const float ow = regionOriginalWidth > 0 ? regionOriginalWidth : width;
   const float oh = regionOriginalHeight > 0 ? regionOriginalHeight : height;
@@ -126,6 +130,7 @@ void RegionAttachment::UpdateOffset() {
   offset[BRY] = localYCos + localX2Sin;
 }
 
+// A region stored turned a quarter on its page takes its corners' UVs one corner round.
 void RegionAttachment::SetUVs(float u, float v, float u2, float v2, bool rotate) {
   if (rotate) {
     uvs[ULX] = u;
@@ -204,6 +209,8 @@ void MeshAttachment::UpdateUVs() {
   }
 }
 
+// Copies, not shares: the linked mesh keeps its own vertices and triangles from this point, so a
+// parent changed later does not follow into it (nothing changes a mesh after loading).
 void MeshAttachment::SetParentMesh(MeshAttachment* parent) {
   parentMesh = parent;
   if (parent == nullptr) return;

@@ -181,6 +181,8 @@ Slot::Slot(SlotData& data, Bone& bone) : data(data), bone(bone) {
   hasDarkColor = data.hasDarkColor;
 }
 
+// The deform stays only when both attachments take the same deform keys (a linked mesh and its
+// parent): a deform sized for other vertices must not be read with these.
 void Slot::SetAttachment(Attachment* newAttachment) {
   if (newAttachment == attachment) return;
   if (newAttachment == nullptr || attachment == nullptr || !IsVertexAttachment(newAttachment) ||
@@ -310,6 +312,8 @@ int Skeleton::FindSlotIndex(std::string_view name) const {
   return slot ? slot->data.index : -1;
 }
 
+// Null keeps what the slots show (the attachments stay owned by the skins that hold them); the
+// active bones are settled again, since skin-required bones follow the skin.
 void Skeleton::SetSkin(Skin* newSkin) {
   if (newSkin == skin) return;
   if (newSkin != nullptr) {
@@ -336,6 +340,8 @@ bool Skeleton::SetSkinByName(std::string_view name) {
   return true;
 }
 
+// A linear search of the skin's slot entries, then the default skin's: for skin changes and
+// script calls, not per frame.
 Attachment* Skeleton::GetAttachment(int slotIndex, std::string_view name) const {
   if (name.empty()) return nullptr;
   if (skin != nullptr) {
