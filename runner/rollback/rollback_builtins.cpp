@@ -38,7 +38,8 @@ VxObjectBase* StructArg(int argc, const RValue* args, int index) {
   return v.Kind() == KIND_OBJECT ? v.obj : nullptr;
 }
 
-// The player id a call names, or the calling instance's player_id member.
+// The player id a call names, or the calling instance's player_id member (which the player
+// objects get when they are made).
 int32_t PlayerIdArg(CInstance* self, int argc, RValue* args, const char* function) {
   if (argc >= 1) return Arg_GetInt32(args, 0);
   RValue* member = self != nullptr ? VxObjectBase::FindSlotByName(self, "player_id") : nullptr;
@@ -101,6 +102,7 @@ bool GetRunning(CInstance*, int32_t, RValue* out) {
   out->flags = 0;
   return true;
 }
+// The launch setting api_env wins over the state's default host; always https.
 bool GetApiServer(CInstance*, int32_t, RValue* out) {
   std::string host = Rollback_GetLaunchSetting("api_env");
   if (host.empty()) host = Rollback_State().apiHost;
@@ -114,6 +116,7 @@ namespace rbi = bw::rollback_builtins_detail;
 
 namespace bw {
 
+// The player object may be named again after the game is created, but only as the same object.
 void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   const int32_t object = Arg_GetInt32(args, 0);
@@ -165,6 +168,8 @@ void F_rollback_use_player_prefs(RValue&, CInstance*, CInstance*, int argc, RVal
   if (argc >= 1) s.defaultPreferences.FromValue(args[0]);
 }
 
+// Before a session can take them (no session yet, or a multiplayer game not yet connected) the
+// preferences become the defaults the session is given when it starts.
 void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
   if (!s.usePlayerPreferences)
@@ -183,6 +188,8 @@ void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* a
     Runtime_ReportError("rollback_set_player_prefs failed to set the preferences.");
 }
 
+// Undefined for a player without preferences; the local player's defaults while a multiplayer
+// game is not yet connected.
 void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   RValue_ReleaseIfRef(&result);
