@@ -75,7 +75,10 @@ float CornerDistance(const CSprite* s) {
 }
 
 // Sizes, box, origin, collision kind and masks, shared by both kinds. `bounds` is left, top,
-// right, bottom; `size` the width and height without masks.
+// right, bottom; `size` the width and height without masks. A sprite of the game data file keeps
+// the box, origin and collision kind its record gave; a file loaded at run time takes them from
+// the data: without masks it collides by box, with masks by them (and takes their size).
+// False, nothing decoded, when a mask stream is too short for the box.
 bool Finish(CSprite* s, const VectorDataContents& c, const float bounds[4], int32_t w, int32_t h,
             int32_t xOrigin, int32_t yOrigin) {
   if (!s->fromGameData) {
@@ -111,6 +114,9 @@ bool Finish(CSprite* s, const VectorDataContents& c, const float bounds[4], int3
 
 }  // namespace bw::vector_sprite_load
 
+// The records move from the parsed contents into the sprite only after the whole block parsed;
+// a bitmap that does not decode leaves its item without a texture (its fills are skipped when
+// drawn) rather than refusing the sprite.
 bool CSprite::LoadVectorData(const uint8_t* data, size_t size, int32_t xOrigin, int32_t yOrigin) {
   namespace l = bw::vector_sprite_load;
   if (data == nullptr) return false;
