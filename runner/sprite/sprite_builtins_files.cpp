@@ -93,6 +93,8 @@ void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args)
   Result_SpriteRef(result, Sprite_AddExt(name.c_str(), frames, x, y, prefetch));
 }
 
+// The slot is made before the surface is read: a surface that cannot be read (not 8-bit RGBA, or
+// gone) still gives the new index, of an empty sprite.
 void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t surface = Arg_GetHandle(args, 0, bw::kHandleSurface, false);
   int32_t v[8];
@@ -202,6 +204,8 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
   write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
 }
 
+// The frames side by side at the sprite's size on opaque black; any frame without readable pixels
+// stops the save with a console line, writing nothing.
 void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
   std::string name = Arg_GetString(args, 1);
