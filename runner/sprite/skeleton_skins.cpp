@@ -60,6 +60,9 @@ void DropPageRecords(kit::Atlas* atlas) {
 
 }  // namespace bw::skeleton_skins_detail
 
+// A new skin holding every attachment and bone of the named skins (attachments shared with
+// them); a name the data lacks is reported on the console and skipped. The object made owns the
+// new skin; the collector frees it once nothing holds the object.
 CSkeletonSkin* SkeletonState::CreateSkin(const char* name, const std::vector<std::string>& skins) {
   if (skeletonData == nullptr) return nullptr;
   auto* skin = new bw::kit::Skin(name != nullptr ? name : "");
@@ -92,6 +95,8 @@ void SkeletonState::SetSkinObject(CSkeletonSkin* object) {
   Skeleton_SetSlotsToSetupPose(skeleton.get());
 }
 
+// Null names the data's default skin. A change puts the slots back to their setup attachments,
+// now looked up in the new skin.
 void SkeletonState::SetSkinByName(const char* name) {
   ReleaseSkinObject();
   if (skeleton == nullptr || skeletonData == nullptr) return;
