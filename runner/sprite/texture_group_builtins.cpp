@@ -78,6 +78,7 @@ namespace bw {
 
 namespace tgbd = texture_group_builtins_detail;
 
+// A group is ready only when every texture of it is on the device.
 void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, 0);
   if (tgbd::IsString(args[0])) {
@@ -109,6 +110,8 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
   TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
 }
 
+// Loads still queued for the textures are cancelled first, so one finishing later does not put a
+// flushed texture back on the device.
 void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
   TextureLoadManager* loader = TextureLoader_Get();
