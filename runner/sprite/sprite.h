@@ -106,7 +106,8 @@ struct CSprite {
   int32_t speedType = 0;        // SpriteSpeedType
   int32_t kind = 0;             // SpriteKind
   // Loaded from the game data file: its entries and masks are borrowed from the loaded file, and
-  // run-time edits that need owned bitmaps (merging frames in) are refused.
+  // run-time edits that need owned bitmaps (merging frames in) are refused. Free leaves it set, so
+  // a record refilled later (a replace, an assign) still counts as one of the game data.
   bool fromGameData = false;
   int32_t collisionKind = 1;  // SpriteCollisionKind; precise until the record says otherwise
   // The masks in use are `runtimeMasks`, not the file's `maskData`.

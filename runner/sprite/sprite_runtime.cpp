@@ -268,6 +268,10 @@ bool Sprite_Assign(int32_t destination, int32_t source) {
   return true;
 }
 
+// Makes this sprite a copy of a bitmap sprite, keeping its own slot and name: bitmaps are copied
+// and get textures of their own; a game-data source's borrowed entries are shared, not copied;
+// entries made at run time without bitmaps are copied with their textures. The nine-slice
+// settings are copied into a new object.
 bool CSprite::Assign(const CSprite* source) {
   if (source == nullptr || source->kind != SpriteKind::Bitmap) return false;
   if (source == this) return true;
@@ -329,6 +333,9 @@ bool CSprite::Assign(const CSprite* source) {
   return true;
 }
 
+// Appends the source's frames: as bitmap copies, resized to this sprite's size, when this sprite
+// keeps bitmaps; else as copies of the entries (and their textures) scaled to this sprite's size,
+// the box growing to hold the source's. The source's frames are read, never changed.
 void CSprite::AddFromSprite(const CSprite* source) {
   if (source == nullptr) return;
   if (frameCount <= 0) {
