@@ -167,6 +167,8 @@ void CSprite::MakeTexturesFromBitmaps(bool raw) {
   }
 }
 
+// One blocking readback per frame; false at the first frame that cannot be read (the frames read
+// before it keep their bitmaps, the rest are null).
 bool CSprite::GenerateBitmaps() {
   SetBitmapCount(frameCount);
   for (int32_t i = 0; i < bitmapCount; ++i) {
@@ -184,6 +186,8 @@ TBitmap* CSprite::GetFrameTBitmap(int32_t frame) const {
   return bitmaps[frame]->ToTBitmap();
 }
 
+// Cuts the loader's first image into n frames side by side (columns past n whole frames are
+// dropped). Frees the sprite first, which clears its index and name: the callers put them back.
 void CSprite::LoadStrip(IBitmapLoader* loader, bool removeBackground, bool smoothArg, int32_t n,
                         bool raw) {
   std::unique_ptr<TBitmap> image(loader != nullptr ? loader->GetFrame(0) : nullptr);
@@ -247,6 +251,9 @@ bool CSprite::LoadFromGIF(const uint8_t* data, int32_t size, int32_t n, bool pre
   return LoadFromPixels(pixels.data(), w, h, n, precise, removeBackground, smoothArg, xo, yo, raw);
 }
 
+// The kind is told by the file's first bytes (JPEG, GIF, PNG, the engine's raw 32-bit block), a
+// ".json" path first trying the skeleton form. Reads the whole file at once (blocking); false when
+// it cannot be read or decoded.
 bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool removeBackground,
                            bool smoothArg, int32_t xo, int32_t yo, bool raw) {
   if (path == nullptr) return false;
