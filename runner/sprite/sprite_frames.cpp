@@ -167,8 +167,8 @@ void CSprite::MakeTexturesFromBitmaps(bool raw) {
   }
 }
 
-// One blocking readback per frame; false at the first frame that cannot be read (the frames read
-// before it keep their bitmaps, the rest are null).
+// One blocking readback per frame; false at the first frame that cannot be read (that frame's
+// bitmap is then null; the frames after it are left as they were).
 bool CSprite::GenerateBitmaps() {
   SetBitmapCount(frameCount);
   for (int32_t i = 0; i < bitmapCount; ++i) {
