@@ -318,6 +318,8 @@ bool ReadMaskStreams(Words& in, uint32_t count, VectorDataContents* out) {
   return in.ok();
 }
 
+// Timeline coordinates are stored in twentieths of a pixel; boxes are converted here, the items'
+// points are kept as stored and scaled by the draw matrix (vector_sprite_draw.cpp).
 constexpr float kTwentieth = 0.05f;
 
 bool ReadTimeline(Words& in, VectorDataContents* out) {
@@ -339,6 +341,7 @@ bool ReadTimeline(Words& in, VectorDataContents* out) {
     f.top = static_cast<float>(in.I32()) * kTwentieth;
     f.bottom = static_cast<float>(in.I32()) * kTwentieth;
     if (!in.ok()) return false;
+    // A placement is 25 words: 16 fields, then the nine words of its matrix.
     if (p > in.wordsLeft() / 25) return in.Fail("placements overrun the data");
     f.placements.resize(p);
     for (VectorPlacement& pl : f.placements) {
@@ -348,6 +351,8 @@ bool ReadTimeline(Words& in, VectorDataContents* out) {
       pl.itemIndex = w[1];
       pl.depth = w[2];
       pl.clipDepth = w[3];
+      // The colour transform is stored blue, green, red, alpha and kept red, green, blue, alpha.
+      // The fringe's add terms are the placement's but for red, which stays 0.
       const int32_t mul[4] = {w[6], w[5], w[4], w[7]};
       const int32_t add[4] = {w[10], w[9], w[8], w[11]};
       const int32_t fringe[4] = {0, w[9], w[8], w[11]};
@@ -379,6 +384,8 @@ bool VectorData_Parse(const uint8_t* data, size_t size, VectorDataContents* out,
     return false;
   }
   r::Words in(data, size, error);
+  // The first word is the length of the shared JPEG tables; with its top bit set the format
+  // version follows it (data without one is version 4).
   const uint32_t header = in.U32();
   r::Options opt;
   uint32_t tablesLength = header;
