@@ -68,6 +68,9 @@ struct Axis {
   bool middleEmpty = false;
 };
 
+// The margins keep their natural size and the middle takes the rest. Drawn smaller than the near
+// margin, only that margin shows (cut to the size); smaller than both margins, the far margin is
+// cut to what is left; the middle then gets no scale (f stays 0) and draws nothing.
 Axis LayoutAxis(float size, int32_t imageSize, int32_t nearMargin, int32_t farMargin) {
   Axis a;
   a.size = size;
