@@ -1,3 +1,6 @@
+// The single-player and sync-test back ends (rollback_backends.h). Both run every frame once on
+// the frame's own input; the sync test then loads the frame before, runs the frame again from
+// within its own AdvanceFrame and compares the checksums.
 #include "runner/rollback/rollback_backends.h"
 
 #include <csignal>
@@ -42,6 +45,8 @@ void SendChat(SessionListener* listener, const char* text, int32_t recipient) {
   listener->OnEvent(e);
 }
 
+// The event is about a kilobyte (its 800-byte payload), so it lives on the heap, not the stack.
+// The caller has checked that length fits the payload.
 void SendPreferences(SessionListener* listener, int32_t player, const uint8_t* bytes, int32_t length) {
   auto e = std::make_unique<RollbackEvent>();
   e->id = 1014;
@@ -183,14 +188,20 @@ int32_t SyncTestBackend::SyncOnFrame(bool) {
   return RB_OK;
 }
 
+// The confirmed frame: during the second run the frame being checked, else the last one ended
+// (all frames of a sync test are confirmed at once).
 int32_t SyncTestBackend::CurrentFrame() {
   const int32_t frame = rollingBack_ ? sync_.FrameCount() : sync_.FrameCount() - 1;
   return frame < 0 ? 0 : frame;
 }
 
+// The second run gets the inputs the first run of its frame got; the first run gets this frame's
+// submissions, with the other players' bytes drawn at random when random input is on (from the
+// C library's generator, which the game's own generator never shares).
 int32_t SyncTestBackend::SynchronizeInput(uint8_t* out, int32_t length, int32_t* disconnectFlags) {
   const std::vector<GameInput>* source = &saved_;
   if (!rollingBack_) {
+    // Frame 0's state is saved before its first simulation, so there is a frame to load back.
     if (sync_.FrameCount() == 0) sync_.SaveFrame();
     if (randomInput_ && playerCount_ > 1) {
       for (int32_t p = 1; p < playerCount_; ++p)
@@ -207,6 +218,12 @@ int32_t SyncTestBackend::SynchronizeInput(uint8_t* out, int32_t length, int32_t*
   return RB_OK;
 }
 
+// The check of one frame, in this order: save the first run's result as frame N, keep a copy of
+// it and its inputs, load frame N-1, run the frame again (the listener's AdvanceFrame, which comes
+// back here with rollingBack_ set and only saves), then compare the new frame N with the copy.
+// A mismatch writes both states, their diff and the two checksums, and stops in a debugger when
+// one is attached; without one the game goes on. Costs a load, a second simulation and a save
+// per frame.
 int32_t SyncTestBackend::AdvanceFrame() {
   const int32_t before = sync_.FrameCount();
   sync_.AdvanceFrame();

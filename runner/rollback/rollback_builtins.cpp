@@ -1,3 +1,7 @@
+// The rollback built-ins (rollback_builtins.h). The define_* and use_* settings must come before
+// rollback_create_game (refused after it, since the session is built from them); the game then
+// runs through the frame hook this file installs. Script calls run on the main thread; no call
+// here blocks.
 #include "runner/rollback/rollback_builtins.h"
 
 #include <string>
@@ -34,7 +38,8 @@ VxObjectBase* StructArg(int argc, const RValue* args, int index) {
   return v.Kind() == KIND_OBJECT ? v.obj : nullptr;
 }
 
-// The player id a call names, or the calling instance's player_id member.
+// The player id a call names, or the calling instance's player_id member (which the player
+// objects get when they are made).
 int32_t PlayerIdArg(CInstance* self, int argc, RValue* args, const char* function) {
   if (argc >= 1) return Arg_GetInt32(args, 0);
   RValue* member = self != nullptr ? VxObjectBase::FindSlotByName(self, "player_id") : nullptr;
@@ -58,6 +63,8 @@ bool MultiplayerNotConnected() {
   return s.gameKind == kRollbackMultiplayer && !s.connected;
 }
 
+// Managed mode on, the simulation flag set (the seed is read-only from here), the frame counters
+// back at 0.
 void StartCreated() {
   Rollback_SetManagedMode(true);
   Rollback_State().created = true;
@@ -95,6 +102,7 @@ bool GetRunning(CInstance*, int32_t, RValue* out) {
   out->flags = 0;
   return true;
 }
+// The launch setting api_env wins over the state's default host; always https.
 bool GetApiServer(CInstance*, int32_t, RValue* out) {
   std::string host = Rollback_GetLaunchSetting("api_env");
   if (host.empty()) host = Rollback_State().apiHost;
@@ -108,6 +116,7 @@ namespace rbi = bw::rollback_builtins_detail;
 
 namespace bw {
 
+// The player object may be named again after the game is created, but only as the same object.
 void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   const int32_t object = Arg_GetInt32(args, 0);
@@ -159,6 +168,8 @@ void F_rollback_use_player_prefs(RValue&, CInstance*, CInstance*, int argc, RVal
   if (argc >= 1) s.defaultPreferences.FromValue(args[0]);
 }
 
+// Before a session can take them (no session yet, or a multiplayer game not yet connected) the
+// preferences become the defaults the session is given when it starts.
 void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
   if (!s.usePlayerPreferences)
@@ -177,6 +188,8 @@ void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* a
     Runtime_ReportError("rollback_set_player_prefs failed to set the preferences.");
 }
 
+// Undefined for a player without preferences; the local player's defaults while a multiplayer
+// game is not yet connected.
 void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   RValue_ReleaseIfRef(&result);
@@ -193,6 +206,9 @@ void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int arg
   if (it != s.preferences.end() && it->second.set) it->second.ToValue(&result);
 }
 
+// A sync test unless the second argument is false; a false one gives a single-player game for one
+// player and a multiplayer game (which this build cannot run: an error) for more. The result is
+// false: the game starts later, when the back end reports 1003 (running).
 void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   Result_SetBool(result, false);
@@ -262,6 +278,7 @@ void F_rollback_start_game(RValue&, CInstance*, CInstance*, int, RValue*) {
   if (s.session && !s.running) s.session->StartGame();
 }
 
+// The reset itself is the next frame hook's (the session may be inside a call now).
 void F_rollback_leave_game(RValue&, CInstance*, CInstance*, int, RValue*) {
   Rollback_SetManagedMode(false);
   RollbackState& s = Rollback_State();
@@ -269,6 +286,7 @@ void F_rollback_leave_game(RValue&, CInstance*, CInstance*, int, RValue*) {
   s.running = false;
 }
 
+// Mock inputs apply only to a sync test, where one machine plays every player.
 void F_rollback_get_input(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
     Runtime_ReportError("Do not read player input before the game has started. Call to rollback_get_input().");

@@ -1,6 +1,7 @@
 #pragma once
 // The rollback built-in functions and variables through which game scripts define, create, run
-// and leave a rollback game.
+// and leave a rollback game. Registered once at start-up; the order fixes each function's index in
+// the built-in table (runner/main/builtin_groups.cpp).
 
 #include "runner/value/rvalue.h"
 

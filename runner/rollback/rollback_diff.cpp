@@ -1,3 +1,6 @@
+// The sync test's mismatch report (rollback_diff.h). Both states are read into detached instances
+// (never into the room) with errors suppressed, so a damaged state gives a shorter report, not a
+// script error. Runs only after a checksum mismatch: nothing here is on a per-frame path.
 #include "runner/rollback/rollback_diff.h"
 
 #include <cmath>
@@ -26,6 +29,7 @@
 
 namespace bw::rollback_diff_detail {
 
+// To the debug console; a line longer than 4,095 bytes is cut.
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Print(const char* format, ...) {
   char text[4096];
@@ -36,8 +40,12 @@ void Print(const char* format, ...) {
   Console_Main()->Output("%s", text);
 }
 
+// Addresses are printed by their low 32 bits: enough to tell two objects apart in one report.
 uint32_t Low32(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
+// One instance pair's comparison, a line per differing field. A NaN always counts as a
+// difference. Reals are compared as floats, so two doubles that differ only past float precision
+// print nothing (the checksum still told them apart).
 class RollbackDiff {
  public:
   RollbackDiff(int32_t position, const char* objectName, std::unordered_set<const void*>& visited)
@@ -119,6 +127,8 @@ class RollbackDiff {
   }
 
  private:
+  // The two maps are walked side by side in slot order: equal members in different slots (a map
+  // grown in another order) show as a difference of variable ids.
   void Maps(const std::string& label, const PropertyMap* a, const PropertyMap* b) {
     int32_t i = 0, j = 0;
     auto next = [](const PropertyMap* m, int32_t k) {

@@ -1,3 +1,11 @@
+// The rollback game's frame (rollback_frame.h): the hook the main loop calls instead of walking its
+// phases itself, the game's work around each phase, the simulated frame (Rollback_RunFrame) that
+// the back ends may run again, and the player objects.
+//
+// Invariants: the live random generator holds the simulation's state only inside a
+// SimulationRandom scope, and holds the live state again when the scope ends; the managed lock
+// (RollbackReadOnlyCount) is raised only for the scope of a ManagedLock; g_phases is non-null only
+// while Rollback_FrameHook runs, so a Rollback_RunFrame from anywhere else simulates nothing.
 #include "runner/rollback/rollback_frame.h"
 
 #include <optional>
@@ -27,9 +35,13 @@
 
 namespace bw::rollback_frame_detail {
 
+// Event numbers of the game data: other event 77 is the rollback start; 14 the pre-create and 0
+// the create event a player object gets.
 constexpr int32_t kOtherEvent = 7, kStartEvent = 77, kPreCreate = 14, kCreate = 0;
 
-// The simulation's random state made live for the duration of a scope.
+// The simulation's random state made live for the duration of a scope; the live state is set
+// aside and put back. Rollback_InSimulation makes the random seed read-only to scripts meanwhile.
+// Scopes do not nest: an inner one would save the outer's half-drawn state as the live one.
 class SimulationRandom {
  public:
   SimulationRandom() {
@@ -49,7 +61,8 @@ class SimulationRandom {
   RandomState live_{};
 };
 
-// Managed objects are read-only while the scope lasts.
+// Managed objects are read-only while the scope lasts: a write to one reports an error with the
+// reason text. Scopes nest (a count, and the reason of the outer scope comes back).
 class ManagedLock {
  public:
   explicit ManagedLock(const char* reason) : saved_(RollbackReasonText) {
@@ -117,6 +130,9 @@ void Rollback_CheckRoomReferences() {
     if (inst->HasFlag(bw::INSTANCE_PERSISTENT)) check.CheckInstance(inst);
 }
 
+// Makes the player's instance of the defined player object on the layer, with its player_*
+// variables set before its pre-create and create events run, so those events can read them.
+// Nothing is made without a defined player object (the game makes its own then).
 void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   RollbackState& s = bw::Rollback_State();
   bw::Rollback_Console("Creating player object for player %d.\n", playerId);
@@ -179,6 +195,10 @@ void Rollback_CreatePlayerObjects() {
   for (int32_t id : ids) Rollback_CreatePlayerObject(layer, id);
 }
 
+// The order is fixed by what a rollback needs: the inputs are synchronised before the update that
+// reads them, the frame number moves only after the update, and a room change is made only once
+// the back end agreed on the frame it happens on (SyncOnFrame), so every player changes room on
+// the same frame. A refused room change is dropped and the frame counts as not run.
 bool Rollback_RunFrame() {
   RollbackState& s = bw::Rollback_State();
   // A session that is ending (a state failed to load) simulates nothing more.
@@ -291,6 +311,8 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 
 }  // namespace bw::rollback_frame_detail
 
+// Called by the main loop once a frame while a rollback game exists (MainLoop_SetFrameCallback in
+// rollback_create_game; RollbackState_Reset takes it out again).
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
   RollbackState& s = bw::Rollback_State();
   if (s.resetRequested) {

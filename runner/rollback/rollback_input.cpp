@@ -1,3 +1,7 @@
+// Rollback inputs (rollback_input.h): which device a definition's code reads, how many bits it
+// takes, the packing of the local devices each frame and the unpacking into the struct scripts
+// read. Main thread only; the buffers live in one process-wide record, sized at the game's start
+// (Rollback_SetupInputBuffers) and cleared by the reset.
 #include "runner/rollback/rollback_input.h"
 
 #include <algorithm>
@@ -29,12 +33,19 @@ int32_t BitLength(uint32_t v) {
   }
   return n;
 }
+// The widths are the bits of the largest stored value: a pad button's pressure is kept in 251
+// steps (0..250, 8 bits), an axis in 501 (0..500, 9 bits), a window coordinate up to 16,000 (14
+// bits). Changing one changes the layout of every saved state and of every player's record.
 const int32_t kButtonValueBits = BitLength(250);
 const int32_t kAxisBits = BitLength(500);
 const int32_t kWindowBits = BitLength(16000);
 
 enum class Source { Mouse, PadButton, PadValue, PadAxis, RoomX, RoomY, WindowX, WindowY, WheelUp, WheelDown, Key };
 
+// The code ranges are the game's input constants: 1..5 the mouse buttons, 32769.. the first
+// pad's buttons, its two analogue buttons (32775, 32776) and its four axes (32785..32788),
+// 40960.. the pointer in room and window units and the wheel; every other code is a keyboard key
+// (0..255 are read).
 Source SourceOf(int32_t code) {
   if (code >= 1 && code <= 5) return Source::Mouse;
   if ((code >= 32769 && code <= 32774) || (code >= 32777 && code <= 32784)) return Source::PadButton;
@@ -51,10 +62,15 @@ Source SourceOf(int32_t code) {
   }
 }
 
+// The definition is sorted by code (stable, so entries of one code keep their order); its bit
+// string follows that order. capture holds one player's record, synchronised and previous
+// playerCount records back to back; current and before hold one record per player, the bytes
+// scripts read this frame and the frame before.
 struct Inputs {
   std::vector<InputDefinition> definition;
   int32_t totalBits = 0;
   int32_t bytesPerPlayer = 0;
+  // Player id -> the codes of the local devices that stand in for that player (sync test only).
   std::map<int32_t, std::vector<InputDefinition>> mocks;
   int32_t playerCount = 0;
   std::vector<uint8_t> capture, synchronised, previous;
@@ -71,7 +87,9 @@ GamepadRecord* FirstPad() { return Gamepad_Count() > 0 ? Gamepad_Get(0) : nullpt
 
 void RoomPoint(int32_t wx, int32_t wy, int32_t* rx, int32_t* ry) { Window_ToRoomCoords(wx, wy, rx, ry); }
 
-// The value a definition's source gives now, as stored in the bits.
+// The value a definition's source gives now, as stored in the bits. Only the first pad and the
+// first pointer are read. A window coordinate outside 0..16383 does not fit its 14 bits and comes
+// back wrapped.
 uint32_t Capture(int32_t code) {
   GamepadRecord* pad = FirstPad();
   const int32_t wx = bw::Input_PointerX(0), wy = bw::Input_PointerY(0);
@@ -96,7 +114,8 @@ uint32_t Capture(int32_t code) {
   return 0;
 }
 
-// Sets a member unless an earlier definition of the same label already gave it a non-zero value.
+// Sets a member unless an earlier definition of the same label already gave it a non-zero value:
+// a label tied to several codes reads as held while any of them is.
 void SetMember(VxObjectBase* s, std::unordered_map<std::string, double>& set, const std::string& name,
                double value) {
   auto it = set.find(name);
@@ -115,6 +134,8 @@ namespace rid = bw::rollback_input_detail;
 
 namespace bw {
 
+// Bit position p is bit p % 8 of byte p / 8 (low bit first within a byte); the value's bits go in
+// from its most significant one. The caller keeps position + width within the bytes.
 void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value) {
   for (int32_t i = 0; i < width; ++i) {
     const uint32_t bit = (value >> (width - 1 - i)) & 1u;
@@ -150,6 +171,8 @@ int32_t bw::Rollback_InputWidth(int32_t code) {
 const std::vector<InputDefinition>& bw::Rollback_InputDefinition() { return rid::State().definition; }
 int32_t bw::Rollback_InputBytesPerPlayer() { return rid::State().bytesPerPlayer; }
 
+// Replaces the definition with the struct's members: a label to a code or an array of codes. A
+// code given twice is reported (and kept). Runs before the game is created, never during one.
 void Rollback_ParseInputDefinition(VxObjectBase* definition) {
   auto& s = rid::State();
   if (definition == nullptr || definition->map == nullptr) {
@@ -213,6 +236,7 @@ void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
   rid::State().mocks[playerId] = std::move(pairs);
 }
 
+// The definition a game gets when it defines none: WASD, Z, X, C, space and the arrow keys.
 void Rollback_EnsureInputDefinition() {
   auto& s = rid::State();
   if (!s.definition.empty()) return;
@@ -241,6 +265,8 @@ void Rollback_SetupInputBuffers(int32_t playerCount) {
   for (auto& block : s.before) rid::ResizeZeroed(block, b);
 }
 
+// Once a frame, on the main thread, before the local input is submitted; allocates nothing once
+// the buffer has its size.
 const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
   auto& s = rid::State();
   // A definition wider than the bytes sized at set-up is cut to what the buffer holds.
@@ -273,6 +299,9 @@ void Rollback_ShiftInputs() {
   s.previous = s.synchronised;
 }
 
+// A new struct each call: every label's value, and for keys and buttons its _pressed and _released
+// members from this frame's and the frame before's bits. Mock inputs (a local sync test) then
+// overwrite the members with the local devices' state read directly, not through the bits.
 void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out) {
   auto& s = rid::State();
   RValue_ReleaseIfRef(out);

@@ -1,3 +1,7 @@
+// The game's side of the rollback library (rollback_listener.h): the state layout a save writes
+// and a load reads back, compression of a state (no back end of this build asks for it), the
+// sync test's mismatch report, and the events that reach scripts. All on the main thread, inside
+// the rollback frame.
 #include "runner/rollback/rollback_listener.h"
 
 #include <cstdlib>
@@ -35,9 +39,12 @@
 
 namespace bw::rollback_listener_detail {
 
+// Event type 7 (other events), subtype 78: the rollback event scripts handle, numbered as the
+// game data's event tables number it.
 constexpr int32_t kOtherEvent = 7, kRollbackEvent = 78;
 
-// A fixed buffer over a copy of the bytes.
+// A fixed buffer over a copy of the bytes: the reader may then move through them and fail at the
+// end without touching the caller's block. Costs one copy of the state per load.
 struct StateBuffer {
   IBuffer buffer;
   StateBuffer(const uint8_t* bytes, int32_t length)
@@ -48,6 +55,8 @@ struct StateBuffer {
   }
 };
 
+// The generator's words, then its index and seed as 32-bit words. The index is kept to 0..15 on
+// reading (the generator has 16 words), so a damaged state cannot point it outside them.
 void PutRandomState(IBuffer* b) {
   RandomState r;
   Random_Save(r);
@@ -73,6 +82,8 @@ VxObjectBase* NewStruct() {
   return v.obj;
 }
 
+// The reset itself waits for the next frame's hook (Rollback_FrameHook): an event arrives from
+// inside the back end, which must not be destroyed under its own call.
 void RequestReset() {
   RollbackState& s = Rollback_State();
   s.resetRequested = true;
@@ -183,6 +194,8 @@ bool BwSessionListener::DecompressState(const uint8_t* bytes, int32_t length, ui
   return true;
 }
 
+// The file name is not used: the report goes to the debug console, 32 bytes a line in hex. False
+// tells the caller no file was written.
 bool BwSessionListener::LogState(const char*, const uint8_t* bytes, int32_t length) {
   bw::Rollback_Console("--------------------------\n");
   Rollback_LogStateSummary(bytes, length);
@@ -279,6 +292,8 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       break;
     }
     case 1005: {
+      // The others are e.first frames behind: the frame's start skips the simulation until that
+      // many frames' time (at the measured rate, 30 a second when none is measured yet) has gone.
       const double fps = FrameClock::GetFPS();
       const int32_t micros = static_cast<int32_t>(static_cast<uint32_t>(e.first) * 1000000u);
       s.timeSyncWait = Platform_TimeMicroseconds() + static_cast<int64_t>(micros / (fps > 0 ? fps : 30));
@@ -337,6 +352,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       rld::RequestReset();
       break;
     case 1013: {
+      // One byte more than the event's text, so a text that fills all 128 bytes still ends.
       char text[sizeof e.text + 1] = {};
       std::memcpy(text, e.text, sizeof e.text);
       if (e.second == -1)
@@ -391,6 +407,9 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
 
 }  // namespace Rollback
 
+// Reads the instances into detached copies (never into the room) with errors suppressed, so a
+// damaged state gives a shorter summary instead of a script error; what follows the instances is
+// printed only when they read whole.
 void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   rld::StateBuffer state(bytes, length);
   IBuffer* b = &state.buffer;

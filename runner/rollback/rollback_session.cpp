@@ -1,3 +1,6 @@
+// The rollback state record and the session handle (rollback_session.h): preferences in the
+// rollback value format, the handle's forwarding to its back end, the reset between games, the
+// player records and the launch settings. Main thread only.
 #include "runner/rollback/rollback_session.h"
 
 #include <cstdarg>
@@ -58,12 +61,15 @@ void RollbackPreferences::ToValue(RValue* out) const {
 
 // ---- session handle ----
 
+// Every handle operation is the back end's, or `none` when there is no back end (between games,
+// or a multiplayer game this build cannot run).
 #define BW_FORWARD(call, none) \
   if (!backend_) return none;  \
   return backend_->call
 
 int32_t RollbackSession::Poll() {
   if (!backend_) return RB_NO_BACKEND;
+  // Poll may deliver events whose handling ends the session; the back end is asked again.
   const int32_t result = backend_->Poll();
   if (backend_) backend_->GetStatistics(&statistics);
   return result;
@@ -109,6 +115,8 @@ RollbackState& bw::Rollback_State() {
   return state;
 }
 
+// Runs from the frame hook, never from inside the back end: it destroys the session. It also
+// takes the hook out of the main loop, so the next frame is the body's own again.
 void bw::RollbackState_Reset() {
   RollbackState& s = bw::Rollback_State();
   s.playerObjectsPending = true;
@@ -134,6 +142,9 @@ void bw::RollbackState_Reset() {
   Rollback_ClearInputState();
 }
 
+// While the mode is on the collision trees leave managed instances out (they are tested without
+// a tree), and each switch rebuilds the trees: a load rewrites managed instances wholesale, and a
+// state carries no tree membership.
 void Rollback_SetManagedMode(bool on) {
   RollbackGameRunning = on;
   if (on)
@@ -216,6 +227,7 @@ void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
   if (parameters != nullptr) GlobalObjectContainer_Add(parameters);
 }
 
+// The on-screen messages of a hosted build; this build shows none, and the console has the text.
 void Rollback_DisplayEvent(const char*, ...) {}
 
 void bw::Rollback_Console(const char* format, ...) {

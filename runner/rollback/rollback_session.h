@@ -3,6 +3,13 @@
 // the players and their preferences, the frame counters, the last rollback event, the
 // simulation's own random generator state, and the session handle through which the front end
 // drives its back end.
+//
+// Invariants: one RollbackState per process (Rollback_State), touched only on the main thread,
+// by the rollback built-ins, the listener and the rollback frame. gameKind is kRollbackNone and
+// session null between games; a single-player or sync-test session exists from
+// rollback_create_game until the reset that a finished game gets (RollbackState_Reset, run by
+// the next frame's hook). Player ids count from 0; -1 means "none" for the local player id and
+// "not made yet" in playerObjects.
 
 #include <cstdint>
 #include <map>
@@ -23,20 +30,22 @@ enum RollbackGameKind : int32_t {
   kRollbackNone = 3,
 };
 
+// What rollback_get_info tells of a player; avatarSprite is a sprite index (-1 for none) that
+// the record made and the sprite table owns.
 struct RollbackPlayerInfo {
   int32_t playerId = 0;
   std::string name;
   std::string avatarUrl;
   int32_t avatarSprite = -1;
-  std::string status;
+  std::string status;  // "JOINED", then "INTERRUPTED", "RESUMED" or "DISCONNECTED"
   bool guest = false;
   std::string userId;
 };
 
 // One player's preferences: one script value in the rollback value format.
 struct RollbackPreferences {
-  uint32_t size = 0;
-  bool set = false;
+  uint32_t size = 0;  // bytes of data in use, at most kRollbackPreferencesBytes
+  bool set = false;   // false: no preferences given, whatever data holds
   uint8_t data[kRollbackPreferencesBytes] = {};
 
   // False when the value's bytes do not fit the record (it is then left unset).
@@ -66,7 +75,8 @@ class RollbackSession {
   int32_t StartSyncTest(SessionListener* listener, const char* gameName, int32_t playerCount,
                         int32_t inputBytes, bool manualStart, bool usePreferences);
 
-  // What the last save wrote of instances (bytes, count).
+  // What the last save wrote of instances (bytes, count); rest is room for the back end's own
+  // figures (GetStatistics, after each Poll; the back ends here fill none).
   struct Statistics {
     int32_t instanceBytes = 0;
     int32_t instanceCount = 0;
@@ -78,22 +88,26 @@ class RollbackSession {
 };
 
 struct RollbackState {
-  bool playerObjectsPending = true;
-  bool startEventPosted = false;
+  // The game's course: created (rollback_create_game or _join_game ran) -> connected (multiplayer
+  // only) -> running (event 1003: every player's input flows) -> resetRequested (leave, a fatal
+  // event or a damaged state; the next frame's hook resets).
+  bool playerObjectsPending = true;  // the player objects are made on the first running frame
+  bool startEventPosted = false;     // the first start event (first_start true) went out
   bool created = false;
   bool resetRequested = false;
   bool connected = false;
   bool running = false;
-  bool lateJoin = false;
+  bool lateJoin = false;  // joined a game already under way: its frame came with event 1009
   int32_t playerCount = 0;
+  // Player id -> the id of the instance made for the player, -1 until it is made.
   std::map<int32_t, int32_t> playerObjects;
   std::map<int32_t, RollbackPlayerInfo> players;
   int32_t localPlayerId = -1;
-  int32_t inputFrameDelay = -1;
+  int32_t inputFrameDelay = -1;  // frames; -1 until the game sets one
   int32_t extraNetworkLatency = 0;
   int32_t randomSeed = 0;
-  int32_t playerObject = -1;
-  std::string playerLayer;
+  int32_t playerObject = -1;  // the object index of rollback_define_player, -1 for none
+  std::string playerLayer;    // the layer player objects go on; empty means "Instances"
   int32_t gameKind = kRollbackNone;
   bool displayEvents = true;
   bool randomInput = true;
@@ -102,12 +116,19 @@ struct RollbackState {
   bool usePlayerPreferences = false;
   RollbackPreferences defaultPreferences;
   std::map<int32_t, RollbackPreferences> preferences;
-  int64_t currentFrame = 0;
+  int64_t currentFrame = 0;  // the simulated frame; part of every saved state
   int64_t eventId = 0;
+  // The last event's struct, held by the global object container while it is the last
+  // (Rollback_SetEventParameters), so scripts may read it after the event.
   VxObjectBase* eventParameters = nullptr;
+  // The generator state the simulation draws from; the live generator holds it only inside the
+  // frame's simulated phases (SimulationRandom in rollback_frame.cpp), so drawing and other
+  // unsimulated work never move it.
   bw::RandomState simulationRandom{};
   std::unique_ptr<RollbackSession> session;
+  // Platform_TimeMicroseconds before which the frame's simulation waits (event 1005); 0 for none.
   int64_t timeSyncWait = 0;
+  // Defaults of the launch settings api_env and frontend_env.
   std::string apiHost = "api.lumora.example";
   std::string frontendHost = "play.lumora.example";
 };

@@ -1,3 +1,6 @@
+// A room's rollback state (rollback_state.h): which instances a state holds, the save and the two
+// ways back (into the room by id, or detached for the summary), and the room-entry reference
+// check. Main thread only, from the listener inside the rollback frame.
 #include "runner/rollback/rollback_state.h"
 
 #include <cstdlib>
@@ -26,6 +29,7 @@
 
 namespace bw::rollback_state_detail {
 
+// The iterator's target for every instance of the room (the script constant `all`).
 constexpr int32_t kAllInstances = -3;
 
 bool Saved(const CInstance* inst) {
@@ -42,7 +46,8 @@ std::vector<CInstance*> AllInstances() {
   return all;
 }
 
-// The object index of the record at the buffer's position, without consuming it.
+// The object index of the record at the buffer's position, without consuming it: it is the second
+// word of an instance record (after the flags), and the instance must exist before it is read.
 bool PeekObjectIndex(IBuffer* buffer, int32_t* objectIndex) {
   if (buffer->m_Position < 0 || int64_t{buffer->m_Position} + 8 > buffer->m_Size) return false;
   std::memcpy(objectIndex, buffer->m_pData + buffer->m_Position + 4, sizeof *objectIndex);
@@ -79,6 +84,11 @@ bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idLis
   return true;
 }
 
+// In three steps: the managed instances the state does not list are destroyed first (a destruction
+// already deferred at or before the loaded frame is left to run); the records then go into the
+// listed instances that still exist, in list order, and into new instances for those that are
+// gone; references to instances read before their target existed are settled last. A record that
+// fails stops the load with false; what was already read stays (the caller ends the session).
 bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes) {
   using namespace bw;
   std::vector<int32_t> ids;
@@ -124,6 +134,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
       }
       CInstance* target = it->second;
       if (!reader.ReadInstance(buffer, target, false)) return false;
+      // The record may name another layer than the one the instance is on now.
       if (room != nullptr && target->layer != -1) {
         RoomLayer* layer = RoomLayers_FindLayerById(room, target->layer);
         if (layer != nullptr && RoomLayers_GetInstanceLayerId(room, target->id) != target->layer)
@@ -131,6 +142,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
       }
     }
   } else {
+    // A count the bytes cannot hold is refused before anything is made.
     if (n > (buffer->m_Size - buffer->m_Position) / kRollbackInstanceHeadBytes) return false;
     for (int32_t i = 0; i < n; ++i)
       if (!readNew()) return false;
@@ -163,6 +175,10 @@ void bw::RollbackState_DeleteDetached(std::vector<CInstance*>* instances) {
 }
 
 // ---- room-entry reference check ----
+// A state carries references only to the instances it holds: a reference to any other instance
+// (made in another room, say) is saved as undefined. On entry into a room the rollback frame
+// checks the persistent instances (those that came from another room) and warns of each such
+// reference, walking arrays and structs once each but never into another instance.
 
 RollbackRefCheck::RollbackRefCheck(const std::vector<CInstance*>& instances) {
   for (const CInstance* inst : instances) ids_.insert(inst->id);

@@ -1,3 +1,5 @@
+// The rollback value format (rollback_state_format.h): the scalar primitives, the writer's walk
+// of instances and values, and the reader, which treats every byte as outside data.
 #include "runner/rollback/rollback_state_format.h"
 
 #include <algorithm>
@@ -64,9 +66,12 @@ namespace bw::rollback_state_format_detail {
 
 // Nesting beyond this is refused on reading: a crafted state must not exhaust the stack.
 constexpr int32_t kMaxDepth = 512;
-// Pending instance references of a method's bound self.
+// The slot marker of a pending instance reference that is a method's bound self (member ids are
+// 0 and up, -1 marks an array element).
 constexpr int32_t kBoundSelfSlot = -2;
 
+// The instance flags a state carries: all but layer and collision-tree membership, which belong to
+// the live room's structures and are kept from the live instance on reading.
 constexpr uint32_t kSavedFlagMask = ~(uint32_t{INSTANCE_ON_LAYER} | INSTANCE_IN_COLLISION_TREE);
 
 template <typename T>
@@ -108,6 +113,8 @@ void TakeNewArray(RValue* dst, ScriptArray* array) {
   dst->kind = KIND_ARRAY;
 }
 
+// The object kinds of an animation curve, its channel and a channel's point: written as fixed
+// records (a point is six floats, 24 bytes; the readers' count checks divide by these sizes).
 constexpr int32_t kCurveKind = 11, kChannelKind = 12, kPointKind = 13;
 
 void PutText(IBuffer* b, const char* text);
@@ -221,6 +228,8 @@ bool ReadCurve(IBuffer* b, CAnimCurve* c) {
   return true;
 }
 
+// A method's function id read from a state: a built-in's index, or a script's id above the script
+// base. Anything else makes no method.
 bool FunctionIdExists(int32_t id) {
   if (id >= 0 && id < g_builtinFunctions.count) return true;
   return id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id - FUNCTION_ID_SCRIPT_BASE);
@@ -260,6 +269,8 @@ bool RollbackStateWriter::WriteReference(IBuffer* buffer, const void* identity, 
   return true;
 }
 
+// The count is written as 0 and patched once the members are out: a member that fails stops the
+// walk, and the count then says how many are whole.
 bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObjectBase* object) {
   const int32_t countAt = buffer->m_Position;
   rsf::Put<int32_t>(buffer, 0);
@@ -379,6 +390,9 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
   }
 }
 
+// The fixed fields in the one order ReadInstance reads and kRollbackInstanceHeadBytes counts; a
+// field added here goes into both, and into the sync test's field report (rollback_diff.cpp). The
+// box is brought up to date first, so a state never holds a stale box the next run would not.
 bool RollbackStateWriter::WriteInstance(IBuffer* buffer, CInstance* inst) {
   using rsf::Put;
   if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) bw::Instance_ComputeBoundingBox(inst, true);
@@ -518,6 +532,10 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
   return true;
 }
 
+// An object record: an absent flag, the object kind, then for an instance its id and object index
+// (a reference to an instance not made yet is noted and settled at the end), else a ReferenceKind
+// and, for a first occurrence, the kind's own fields and the variables. A RefID seen before gives
+// the object already made, and only when it is of the kind the record names.
 bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectBase* container,
                                      RValue* out, uint32_t kindWord) {
   int32_t absent = 0, objectKind = 0;
@@ -724,6 +742,8 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
   }
 }
 
+// The fixed fields are read whole before any is applied, so a truncated head leaves the instance
+// as it was; a path position is clamped to 0..1 as the path code expects it.
 bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool creating) {
   using rsf::Get;
   uint32_t flags = 0;

@@ -7,6 +7,15 @@
 // The writer and the reader each live for one state (their tables are per state). The reader
 // takes its bytes from outside the process: every count, length, number and kind in them is
 // checked before use, and a truncated record fails instead of reading past the end.
+//
+// A value record is its 32-bit kind word (the value's kind and flag bits), then: a double for
+// reals and booleans; a NUL-ended text for strings (the byte 4 alone for an absent text); 64 bits
+// for pointers and int64; 32 bits for int32 and for an instance reference (the instance's position
+// in the state's id list when mapping is on, else its id); nothing for undefined and null; a
+// ReferenceKind byte and the contents for arrays and objects. An object's variables follow as a
+// count, then name text and value record each, in ascending variable id, so equal states give
+// equal bytes whatever order members were added in. Main thread only: the values written are live
+// script values, and the reader makes new ones.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +37,9 @@ enum class ReferenceKind : uint8_t {
   kNoRefId = 3,  // a new object with no RefID (an absent array)
 };
 
+// Writes one state; allocates through the buffer (which grows by doubling), its identity table
+// and its member lists (kept between objects). Writing is a hot path of the sync test (once a
+// frame, twice when checking), measured in bench/rollback_state_bench.cpp.
 class RollbackStateWriter {
  public:
   // References to the listed instances are written as their positions in the list; an empty
@@ -48,6 +60,7 @@ class RollbackStateWriter {
   int32_t InstancePosition(int32_t id) const;
 
   int32_t nextRefId_ = 0;
+  // Object or array holder already written -> its RefID.
   std::unordered_map<const void*, int32_t> identity_;
   // (instance id, position), sorted by id.
   std::vector<std::pair<int32_t, int32_t>> instanceIndex_;
@@ -88,12 +101,13 @@ class RollbackStateReader {
   void NotePending(VxObjectBase* container, int32_t instanceId, int32_t objectIndex);
 
   std::vector<int32_t> idList_;
+  // RefID -> the object made for it; not owned (the values that hold the objects keep them alive).
   std::unordered_map<int32_t, VxObjectBase*> refIds_;
   std::vector<Pending> pending_;
   // Where the value being read will be stored, for a pending instance reference.
   int32_t slotVariable_ = -1;
   int32_t slotElement_ = -1;
-  int32_t depth_ = 0;
+  int32_t depth_ = 0;  // value records open now; kMaxDepth in the .cpp caps it
 };
 
 namespace bw {
@@ -111,8 +125,13 @@ inline bool RollbackGetScalar(IBuffer* buffer, T* value) {
   return RollbackGet(buffer, value, static_cast<int32_t>(sizeof *value));
 }
 
-// The length of an instance record up to and including its variable count.
+// The length of an instance record up to and including its variable count, with no path: the
+// fixed fields WriteInstance writes (flags, object, sprite, 9 image floats, blend, mask, depth, 17
+// motion floats, persistence, the alarms, the path flag, the pointer-over word, the skeleton frame
+// count) and the count. A reader divides the bytes left by it to refuse a count of instances that
+// cannot fit; it must change with the record.
 constexpr int32_t kRollbackInstanceHeadBytes = 194;
+// The path and timeline block that follows a path flag of 1.
 constexpr int32_t kRollbackPathBytes = 52;
 
 }  // namespace bw

@@ -1,3 +1,6 @@
+// The rollback library core (rollback_sync.h): the input records, the ring of saved frames, the
+// state checksum, the log and the assertion report. Main thread only; the log's switches are the
+// one piece of state read under a once-flag.
 #include "runner/rollback/rollback_sync.h"
 
 #include <strings.h>
@@ -15,6 +18,8 @@
 
 namespace bw::rollback_sync_detail {
 
+// The log's switches (read once), its file (opened at the first line when logging to a file, then
+// kept open for the process) and the time of its first line, in milliseconds.
 struct LogState {
   std::once_flag once;
   bool on = false;
@@ -73,6 +78,8 @@ void Sync::Configure(SessionListener* listener, int32_t frameWindow, int32_t pla
   for (int32_t i = 0; i < playerCount; ++i) queues_[static_cast<size_t>(i)].Init(i, inputSize);
 }
 
+// The slot's old blocks are freed before the listener writes the new pair, so a failed save leaves
+// the slot empty (null, size 0) rather than holding another frame's state under this number.
 void Sync::SaveFrame() {
   SavedFrame& entry = ring_[frameCount_ % kRingSize];
   if (entry.state != nullptr) {
@@ -103,6 +110,8 @@ const SavedFrame& Sync::LastSaved() const {
   return ring_[(lastSavedFrame_ < 0 ? 0 : lastSavedFrame_) % kRingSize];
 }
 
+// The assertion texts carry fixed check-point names instead of __FILE__ and __LINE__, so a
+// report's text is the same in every build.
 void Sync::RestoreFrame(int32_t frame) {
   SavedFrame& state = ring_[(frame < 0 ? 0 : frame) % kRingSize];
   if (state.frame != frame) bw::Rollback_AssertFailed("state->frame == frame", "multiplayer/lib/sync", 273);
@@ -114,6 +123,8 @@ void Sync::RestoreFrame(int32_t frame) {
   frameCount_ = lastSavedFrame_ = state.frame;
 }
 
+// The words are read as signed 16-bit values in the machine's byte order; changing either changes
+// every checksum the log and the mismatch report show.
 uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length) {
   int32_t sum1 = 0xffff, sum2 = 0xffff;
   int32_t words = length > 0 ? length / 2 : 0;
@@ -172,6 +183,9 @@ void Rollback_Log(const char* format, ...) {
   std::fflush(out);
 }
 
+// Ends the process without running destructors (std::_Exit): the state behind a failed check is
+// not trusted to unwind. The report is out first, on the log, standard error and, when a display
+// can show one, a message box (which blocks until it is closed).
 void bw::Rollback_AssertFailed(const char* expression, const char* file, int line) {
   char text[1024];
   std::snprintf(text, sizeof text, "Assertion: %s @ %s:%d (pid:%d)", expression, file, line,

@@ -1,3 +1,4 @@
+// FloatWrap (float_wrap.h): pure and allocation-free; the animation code calls it every frame.
 #include "runner/sprite/float_wrap.h"
 
 #include <cmath>

@@ -9,6 +9,9 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
+// When the skeleton's frame count changed since the instance last asked (another animation on
+// track 0, or another game speed), image_index and the state's frame are rescaled by the ratio,
+// so the instance stays at the same point of its animation.
 float bw::Instance_GetImageIndex(CInstance* inst) {
   if (inst->spriteSkeleton) {
     CSprite* spr = Sprite_Get(inst->spriteIndex);

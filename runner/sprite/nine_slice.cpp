@@ -1,3 +1,7 @@
+// Nine-slice settings (nine_slice.h): the script object and its six properties. A change of a
+// margin or a tile mode marks the object's vertex cache stale, so the next draw rebuilds it (the
+// enabled switch only picks whether the grid is drawn). The drawing is in nine_slice_draw.cpp.
+// Main thread only.
 #include "runner/sprite/nine_slice.h"
 
 #include "runner/value/array_access.h"

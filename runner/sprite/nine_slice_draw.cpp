@@ -1,5 +1,10 @@
 // Nine-slice drawing: the slice layout of a frame, the direct 3 x 3 grid when every region
 // stretches, and the vertex cache of tiled regions.
+//
+// Main thread, inside the frame's drawing. The cache is the object's (positions and texture
+// coordinates, grown by doubling and kept) and is rebuilt only when the size, frame, sprite or
+// settings change (cacheDirty); a cached draw then costs one pass over its vertices, in batch
+// requests cut to the batch limit. Only bitmap sprites draw nine-sliced.
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +68,9 @@ struct Axis {
   bool middleEmpty = false;
 };
 
+// The margins keep their natural size and the middle takes the rest. Drawn smaller than the near
+// margin, only that margin shows (cut to the size); smaller than both margins, the far margin is
+// cut to what is left; the middle then gets no scale (f stays 0) and draws nothing.
 Axis LayoutAxis(float size, int32_t imageSize, int32_t nearMargin, int32_t farMargin) {
   Axis a;
   a.size = size;
@@ -297,6 +305,8 @@ void CNineSliceData::AddCacheVertex(float x, float y, float u, float v) {
   ++cacheCount;
 }
 
+// A negative width or height mirrors the grid on that axis (the winding follows). Hidden
+// regions, and regions that lie wholly in the frame's trimmed-away margin, add nothing.
 void CNineSliceData::BuildCache(float width, float height, int32_t frame, CSprite* sprite) {
   cachedFrame = frame;
   cachedWidth = width;

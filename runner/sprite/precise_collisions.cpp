@@ -1,3 +1,9 @@
+// The pixel tests (precise_collisions.h). Invariants: every test is a pure function of its
+// arguments (no globals, no allocation: bench/precise_collisions_bench.cpp measures them); a
+// mask read goes through MaskView, whose limits never reach past the mask's bytes, so a sample
+// that maps outside the image reads nothing it should not; every loop bound is clamped to +-kFar
+// first, so a huge or NaN placement gives an empty or bounded range, not an overflow. Callers:
+// CSprite's collision methods (sprite_collisions.cpp) and the tile queries, on the main thread.
 #include "runner/sprite/precise_collisions.h"
 
 #include "runner/base/profiler.h"
@@ -122,6 +128,7 @@ bool SpanToInts(double klo, double khi, int32_t count, int32_t& first, int32_t& 
   return first <= last;
 }
 
+// Inside the sprite's box, which is inclusive of its right and bottom pixel.
 bool InBox(const MaskSubject& s, float lx, float ly) {
   return s.left <= lx && lx < s.right + 1 && s.top <= ly && ly < s.bottom + 1;
 }
@@ -134,6 +141,7 @@ bool BitAtFloor(const MaskSubject& s, float lx, float ly) {
   return s.mask.Bit(MaskFloor(lx), MaskFloor(ly));
 }
 
+// Rounds half to even (the current rounding mode), clamped to +-kFar.
 int64_t Nearest(float v) {
   const float r = std::nearbyint(v);
   if (!(r > -kFar && r < kFar)) return r > 0 ? int64_t(kFar) : -int64_t(kFar);
@@ -201,6 +209,12 @@ namespace preccoll = bw::precise_collisions_detail;
 
 namespace bw {
 
+// Floor and ceiling through an integer conversion shifted by 32768: truncation is a floor for
+// positive values, and the shift makes every value above -32768 positive; values outside the
+// shifted range take the library's floor and ceiling. The shifted sum is rounded to float first,
+// so a value within half a float step (at v + 32768) of a whole number counts as that number:
+// CentreGridFloor(0.999f) is 1 and CentreGridCeil(5.0001f) is 5. The sample grids are defined by
+// these results, which the pixel-centre tests depend on.
 float CentreGridFloor(float v) {
   if (v > -32768.0f && v < 1073741824.0f) return float(int32_t(v + 32768.0f) - 32768);
   return std::floor(v);
@@ -211,6 +225,10 @@ float CentreGridCeil(float v) {
   return std::ceil(v);
 }
 
+// Three paths by placement: unscaled and unrotated sprites compare bits at whole-pixel offsets
+// (the cheap common case); scaled ones map each sample through the reciprocal scales; rotated
+// ones narrow each column to the rows both images can cover before sampling. A zero scale never
+// collides. epsilon is the tolerance under which a scale counts as 1 and an angle as 0.
 bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const MaskSubject& b,
                             const MaskPlacement& pb, double epsilon) {
   if (pa.xscale == 0 || pa.yscale == 0 || pb.xscale == 0 || pb.yscale == 0) return false;

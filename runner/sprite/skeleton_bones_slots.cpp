@@ -1,6 +1,10 @@
 // Bones and slots of a skeleton state for scripts: bone setup data and pose through ds_maps, slot
 // colour, alpha and attachment, and the slot list. Room-space values are corrected for the
 // instance's rotation, which drawing applies only to finished vertices.
+//
+// Script calls, main thread only. A bone the skeleton lacks, or a ds_map that does not exist,
+// gives false and changes nothing; keys absent from a map passed in leave the matching value as
+// it is.
 #include <algorithm>
 #include <cmath>
 

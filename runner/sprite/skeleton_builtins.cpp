@@ -1,5 +1,11 @@
 // The skeleton built-ins: thin routines that find self's skeleton state or a skeleton sprite's
 // data and call them.
+//
+// The pattern every routine keeps: the failure result is set first, so a call on an instance
+// without a skeleton (or on no instance, after the instance check's error) returns it; the
+// queries of a track's frame or position first bring the skeleton up to the instance's current
+// image_index (SyncWithInstance), so they answer for the frame the instance shows now, not the
+// one last drawn. Script calls, main thread only.
 #include "runner/sprite/skeleton_builtins.h"
 
 #include <cmath>
@@ -71,12 +77,15 @@ bool ListArg(const RValue* args, int index, int32_t* list) {
   return DsList_Get(*list) != nullptr;
 }
 
-// Frames before the wrap, image index after: the frame reset of a failed animation change.
+// Frames before the wrap, image index after: the frame reset of a failed animation change. The
+// routine still returns 1 then (the call itself was made).
 void ResetFrame(CInstance* self, SkeletonState* state) {
   self->imageIndex = 0;
   self->frameDelta = 0;
   state->SetTrackFrame(0, 0);
 }
+
+// ---- animation tracks: self's skeleton state ----
 
 void F_skeleton_animation_set(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, 0);
@@ -224,6 +233,8 @@ void F_skeleton_animation_get_event_frames(RValue& result, CInstance* self, CIns
   SetArray(result, array);
 }
 
+// ---- lists of a skeleton sprite's data, by sprite argument, into a ds_list ----
+
 // The four list built-ins of a sprite's data.
 template <void (SkeletonSpriteData::*List)(int32_t) const>
 bool SpriteList(RValue& result, const RValue* args, const char* error) {
@@ -267,6 +278,8 @@ void F_skeleton_slot_data_instance(RValue& result, CInstance* self, CInstance*, 
   s->ListSlotStates(list);
   Result_SetReal(result, 1);
 }
+
+// ---- skins and attachments: self's skeleton state ----
 
 void F_skeleton_skin_get(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   SetString(result, "");
@@ -418,6 +431,8 @@ void F_skeleton_attachment_exists(RValue& result, CInstance* self, CInstance*, i
   Result_SetBool(result, s->FindAttachment(nullptr, Arg_GetString(args, 0), true) != nullptr);
 }
 
+// ---- slots and bones: colours as 0xBBGGRR words, bone values through ds_maps ----
+
 void F_skeleton_slot_colour_get(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
@@ -483,6 +498,8 @@ void F_skeleton_collision_draw_set(RValue& result, CInstance* self, CInstance*, 
   Result_SetReal(result, 1);
 }
 
+// ---- bounds and the slot search, in room space ----
+
 void F_skeleton_get_minmax(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   float box[4] = {0, 0, 0, 0};
   SkeletonState* s = SelfState(self);
@@ -541,6 +558,8 @@ SkeletonSpriteData* DrawData(const RValue* args, CSprite** sprite) {
   SkeletonSpriteData* data = (*sprite)->skeleton;
   return data != nullptr && data->IsValid() ? data : nullptr;
 }
+
+// ---- drawing a skeleton sprite by argument: a named animation and skin at a frame or a time ----
 
 void F_draw_skeleton(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);

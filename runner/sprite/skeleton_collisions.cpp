@@ -1,6 +1,11 @@
 // Skeleton bounds and collisions: a skeleton sprite's collision shape is the set of bounding
 // polygons its skeleton shows, posed, placed, scaled and rotated; and the slot search under a
 // point.
+//
+// Main thread only. Every test first poses the skeleton at the frame and placement asked
+// (UpdateToFrame), so it tests what would be drawn there; a test without an instance's state
+// makes a temporary one, which allocates. The skeleton-against-mask test samples whole room
+// positions inside both boxes and reads the mask through the sprite's inverse placement.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -187,6 +192,9 @@ bool SkeletonState::CollidesWithMask(float f, float x, float y, float xscale, fl
   return false;
 }
 
+// Allocates the mesh's world vertices per call (a script query, not a per-frame path). A point
+// counts as inside only for triangles wound one way in y-down room space (every edge test < 0),
+// so a triangle of the other winding, or one on its edge, never contains it.
 bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
   namespace d = bw::skeleton_collisions_detail;
   auto* mesh = static_cast<bw::kit::MeshAttachment*>(slot->attachment);

@@ -1,5 +1,11 @@
 // Skeleton drawing: a posed skeleton becomes textured triangles in the vertex batch, one list per
 // attachment, rotated about the skeleton's position by the draw angle; bounds draw as lines.
+//
+// Invariants: main thread, inside the frame's drawing. Triangles go straight into the vertex
+// batch, one AllocVerts per attachment; the render states a slot's blend mode changes are put
+// back after the skeleton. The world-vertex scratch is shared by every skeleton draw and only
+// grows. Drawing an instance's skeleton poses it first (UpdateToFrame), so the pose drawn is the
+// instance's frame.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +40,8 @@ int32_t g_tintUniform = -1;
 float g_lastTint[4] = {0, 0, 0, 0};
 bool g_blendModes = false;
 
+// The render-state ids of the blend factors: kRsSrcBlend, kRsDestBlend, kRsSrcBlendAlpha and
+// kRsDestBlendAlpha of render_state_manager.h.
 constexpr int32_t kSrcColour = 6, kDestColour = 7, kSrcAlpha = 34, kDestAlpha = 35;
 
 size_t NextPowerOfTwo(size_t n) {
@@ -46,6 +54,9 @@ uint8_t ColourByte(double v) { return static_cast<uint8_t>(static_cast<int32_t>(
 
 }  // namespace bw::skeleton_draw_detail
 
+// Grows the scratch to the next power of two of (x, y) pairs, 128-byte aligned; allocates only
+// when a bigger attachment than any before is drawn. On allocation failure the scratch is null
+// and the callers skip the attachment.
 void Skeleton_EnsureVertexScratch(size_t pairs) {
   namespace d = bw::skeleton_draw_detail;
   if (d::g_scratchPairs >= pairs) return;
@@ -132,6 +143,8 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       continue;
     }
     if (blendModes) {
+      // Blend factors as the device maps them (platform/gl_device.cpp): 2 one, 4 one minus source
+      // colour, 5 source alpha, 6 one minus source alpha, 9 destination colour.
       int32_t src = 5, dest = 6;
       switch (slot->data.blendMode) {
         case k::BlendMode::Additive: src = 5; dest = 2; break;
@@ -255,6 +268,8 @@ void SkeletonSpriteData::Draw(float f, float x, float y, float xscale, float ysc
   DrawAnimation(nullptr, nullptr, f, x, y, xscale, yscale, angle, colour, alpha, nullptr, sprite);
 }
 
+// Without an instance's state a temporary state is made and posed for this one draw, which
+// allocates a skeleton and its animation state per call.
 void SkeletonSpriteData::DrawAnimation(const char* animation, const char* skin, float f, float x,
                                        float y, float xscale, float yscale, float angle,
                                        uint32_t colour, float alpha, CInstance* inst,

@@ -2,6 +2,12 @@
 // parsed (a job) with the atlas pages only recorded, the page images read and decoded when the
 // manager asks, and the page textures made on the main thread when the sprite is built. Workers
 // find their request again under the manager's lock and free what they hold when it is gone.
+//
+// The numbers set in `state` are the image request states of texture_load_manager.h (2 texts
+// parsed, 4 page images to decode, 6 ready to build, 12 no data, 13 unreadable). `pending`
+// counts the reads still outstanding; a job that finds it above 0 submits itself again rather
+// than wait, so no worker blocks on another. Jobs and callbacks carry the request's id, never its
+// pointer.
 #include <cstdlib>
 #include <cstring>
 

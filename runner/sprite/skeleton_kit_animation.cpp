@@ -1,3 +1,6 @@
+// Timelines and animations of the skeleton kit (skeleton_kit_animation.h): curve storage and
+// evaluation, then each timeline kind's Apply with the four blends. Runs inside AnimationState
+// Apply, once a frame per track per skeleton instance.
 #include "runner/sprite/skeleton_kit_animation.h"
 
 #include <algorithm>
@@ -13,6 +16,8 @@ namespace {
 constexpr int kLinear = 0;
 constexpr int kStepped = 1;
 constexpr int kBezier = 2;
+// Nine points (x, y) sampled at t = 0.1 .. 0.9 per bezier channel; between them the curve is read
+// linearly. More samples would follow the curve closer at the cost of memory per key.
 constexpr int kBezierSize = 18;  // nine sampled points per curve channel
 
 // Property kinds: timelines keying the same property of the same bone or slot mix together.
@@ -21,12 +26,15 @@ enum PropertyKind : uint64_t {
   kDeformKey, kEventKey, kDrawOrderKey
 };
 
+// The index takes the low 48 bits, far more than any skeleton's bones, slots or attachments.
 uint64_t PropertyId(PropertyKind kind, uint64_t index) { return uint64_t(kind) << 48 | index; }
 
 float Signum(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
 }  // namespace
 
+// At least one key, so Duration and Search always have a last key to read; the last key's curve
+// is stepped, as nothing follows it.
 Timeline::Timeline(TimelineType t, int entries, int frameCount)
     : type(t), frameEntries(entries) {
   if (frameCount < 1) frameCount = 1;
@@ -37,6 +45,9 @@ Timeline::Timeline(TimelineType t, int entries, int frameCount)
 
 void Timeline::SetStepped(int frame) { curveTypes[frame] = kStepped; }
 
+// Samples the cubic by forward differences with a step of 0.1: 0.3, 0.03 and 0.006 are 3 dt,
+// 3 dt^2 and 6 dt^3. The channels of one key must be set in order from value 0, whose call marks
+// the key's curve with the start of the block; the others' blocks follow it.
 void Timeline::SetBezier(int frame, int value, float time1, float value1, float cx1, float cy1,
                          float cx2, float cy2, float time2, float value2) {
   size_t i = bezierSamples.size();
@@ -86,6 +97,8 @@ float Timeline::BezierValue(float time, int frameIndex, int valueOffset, int i) 
   return y + (time - x) / (frames[frameIndex] - x) * (frames[frameIndex + valueOffset] - y);
 }
 
+// A sample block that the samples do not hold (a curve whose channels were not all set) reads as
+// the key's own value rather than past the samples.
 float Timeline::CurveValue(float time, int i, int k) const {
   const int type = curveTypes[i / frameEntries];
   const bool hasNext = static_cast<size_t>(i + frameEntries) < frames.size();
@@ -165,6 +178,8 @@ BoneChannel ChannelOf(Bone& bone, PropertyKind kind) {
   }
 }
 
+// Before the first key only the setup and first blends act (back to the setup pose); replace and
+// add leave the pose as the other tracks made it.
 void ApplyBeforeFirst(BoneChannel ch, float alpha, MixBlend blend) {
   if (blend == MixBlend::Setup)
     *ch.value = ch.setup;
@@ -172,6 +187,9 @@ void ApplyBeforeFirst(BoneChannel ch, float alpha, MixBlend blend) {
     *ch.value += (ch.setup - *ch.value) * alpha;
 }
 
+// Keyed values are relative to the setup pose: added to it for rotation, translation and shear,
+// multiplied into it for scale. A scale mixed by weight keeps the sign of the pose it mixes from
+// (fading in) or toward (fading out), so a mirrored bone does not pass through zero scale.
 void ApplyKeyed(BoneChannel ch, float v, float alpha, MixBlend blend, MixDirection direction) {
   float& p = *ch.value;
   if (!ch.scale) {

@@ -1,7 +1,14 @@
 #pragma once
 // Animations of the skeleton kit: keyed timelines (bone rotate, translate, scale and shear; slot
 // colour, attachment and deform; draw order; events) with linear, stepped and bezier curves,
-// applied to a skeleton at a time with a blend weight. Applying never allocates.
+// applied to a skeleton at a time with a blend weight. Applying never allocates (a deform's
+// buffer is sized on its first apply and kept).
+//
+// Invariants: `frames` holds FrameCount() keys of frameEntries floats each, expected in ascending
+// time (the reader keeps the text's order and does not check it; Search assumes it). Bone and
+// slot indexes are the skeleton data's, checked by the reader, so an animation may only be
+// applied to skeletons of the data it was read for. Times in seconds, rotations in degrees,
+// colours 0..1.
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +45,7 @@ class Timeline {
                      float alpha, MixBlend blend, MixDirection direction) const = 0;
   int FrameCount() const { return static_cast<int>(frames.size()) / frameEntries; }
   float Duration() const { return frames.empty() ? 0 : frames[frames.size() - frameEntries]; }
-  // Property ids this timeline keys (kind << 32 | bone, slot or attachment index).
+  // Property ids this timeline keys (kind << 48 | bone, slot or attachment index).
   const std::vector<uint64_t>& PropertyIds() const { return propertyIds; }
 
   // The segment starting at key `frame` holds its value until the next key.
@@ -62,7 +69,8 @@ class Timeline {
   std::vector<float> bezierSamples;
 
  public:
-  // Index of the key at or before time (in floats, a multiple of frameEntries).
+  // Index of the key at or before time (in floats, a multiple of frameEntries); the last key for
+  // a time past it. A linear scan: timelines hold few keys, and it runs per timeline per apply.
   static int Search(const std::vector<float>& frames, float time, int step);
   // The curve percent (0..1) of key `frame` at time, for timelines keyed by time alone.
   float CurvePercent(float time, int frame) const;

@@ -1,3 +1,8 @@
+// The skeleton kit's animation state (skeleton_kit_animation_state.h): the mix table, entry
+// times, the per-frame Update (times, queued entries starting, crossfades finishing) and Apply
+// (every track's timelines onto the skeleton, weighted by the mix chain), entry pooling and the
+// notice queue. Update and Apply run once a frame per skeleton instance on the main thread and
+// allocate nothing once the pool and the per-entry vectors have their sizes.
 #include "runner/sprite/skeleton_kit_animation_state.h"
 
 #include <algorithm>
@@ -19,6 +24,7 @@ enum TimelineMode : int32_t {
   kHoldMix = 4,        // held until the entry mixing in after the next one takes over
 };
 
+// Slot attachment marks relative to the apply's base (unkeyedState_ in the header).
 constexpr int kSetupState = 1;
 constexpr int kCurrentState = 2;
 
@@ -26,6 +32,8 @@ constexpr int kCurrentState = 2;
 
 // ---- mix table ----
 
+// The table is a list searched linearly: a skeleton has few mixed pairs, and GetMix runs once per
+// entry set, not per frame.
 void AnimationStateData::SetMix(const Animation* from, const Animation* to, float duration) {
   for (Mix& mix : mixes_) {
     if (mix.from == from && mix.to == to) {
@@ -90,6 +98,9 @@ TrackEntry* AnimationState::GetCurrent(int trackIndex) const {
   return tracks[trackIndex];
 }
 
+// Per track: the times move by delta (after any delay still running); a queued entry whose
+// start time has come becomes current (with the time it overshot); an entry past its trackEnd
+// with nothing queued leaves the track; crossfades advance and the entries they finish end.
 void AnimationState::Update(float delta) {
   delta *= timeScale;
   for (size_t i = 0; i < tracks.size(); ++i) {
@@ -141,6 +152,7 @@ void AnimationState::Update(float delta) {
   Drain();
 }
 
+// Walks the mix chain from the oldest entry up; true when every entry `to` mixed from is done.
 bool AnimationState::UpdateMixingFrom(TrackEntry* to, float delta) {
   TrackEntry* from = to->mixingFrom;
   if (from == nullptr) return true;
@@ -162,6 +174,10 @@ bool AnimationState::UpdateMixingFrom(TrackEntry* to, float delta) {
   return false;
 }
 
+// Track 0 mixes from the setup pose (MixBlend::First), later tracks by their own blend. An entry
+// at full weight on track 0, or additive, applies its timelines directly; otherwise each timeline
+// mixes by its mode, and rotations take the short way. Events of the played span are collected
+// and queued here, so a listener hears them after the pose is set.
 bool AnimationState::Apply(Skeleton& skeleton) {
   if (animationsChanged_) AnimationsChanged();
   bool applied = false;
@@ -237,6 +253,9 @@ bool AnimationState::Apply(Skeleton& skeleton) {
   return applied;
 }
 
+// Applies the entry `to` fades in over (and, first, the entries that one fades in over) at the
+// weight left to it, 1 - mix, each timeline by its mode; returns the mix, the weight of `to`.
+// Events of a fading entry fire only while the mix is under its eventThreshold.
 float AnimationState::ApplyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend) {
   TrackEntry* from = to->mixingFrom;
   if (from->mixingFrom != nullptr) ApplyMixingFrom(from, skeleton, blend);
@@ -386,6 +405,9 @@ void AnimationState::ApplyRotateTimeline(const BoneTimeline1& timeline, Skeleton
   // Mix along the shorter way round on the first frame, then keep that direction while the
   // difference crosses zero, so a mix never flips half a turn.
   float total, diff = r2 - r1;
+  // Wraps diff into -180..180: the truncation of 16384.5 - diff / 360 rounds diff / 360 to the
+  // nearest whole turn while diff is under about 5.9 million degrees (the offset keeps the value
+  // truncated positive, where truncation is a floor).
   diff -= (16384 - static_cast<int>(16384.499999999996 - diff / 360)) * 360;
   if (diff == 0) {
     total = timelinesRotation[i];
@@ -414,6 +436,8 @@ void AnimationState::ApplyRotateTimeline(const BoneTimeline1& timeline, Skeleton
   bone.rotation = r1 + total * alpha;
 }
 
+// The events collected by the last apply, in order: those before the loop point of this update,
+// then Complete when a loop (or the animation) ended in it, then those after the loop point.
 void AnimationState::QueueEvents(TrackEntry* entry, float animationTime) {
   const float animationStart = entry->animationStart, animationEnd = entry->animationEnd;
   const float duration = animationEnd - animationStart;
@@ -491,6 +515,7 @@ TrackEntry* AnimationState::SetAnimation(int trackIndex, std::string_view name, 
   return animation ? SetAnimation(trackIndex, animation, loop) : nullptr;
 }
 
+// The track grows to trackIndex + 1 entries (callers bound the index: the runner allows 1,024).
 TrackEntry* AnimationState::SetAnimation(int trackIndex, const Animation* animation, bool loop) {
   if (trackIndex < 0 || animation == nullptr) return nullptr;
   bool interrupt = true;
@@ -533,6 +558,8 @@ TrackEntry* AnimationState::AddAnimation(int trackIndex, const Animation* animat
   } else {
     last->next = entry;
     entry->previous = last;
+    // A delay of 0 or less counts from the end of the last entry's current loop, less the mix,
+    // so the crossfade finishes where that entry completes.
     if (delay <= 0) delay += last->GetTrackComplete() - entry->mixDuration;
   }
   entry->delay = delay;

@@ -3,6 +3,13 @@
 // loop and mix; crossfades between entries on a track (mix durations from AnimationStateData,
 // per pair or a default); events and entry notices delivered to one listener. Updating and
 // applying never allocate once the tracks are set.
+//
+// Invariants: the state owns every TrackEntry (a pool it reuses), and the data, the skeleton
+// data behind it and every animation it plays must outlive it. An entry pointer handed out stays
+// valid until the listener has been told End or Dispose for it; after that the entry may be
+// reused for another animation, so a holder must drop it then. Times are in seconds. Notices are
+// queued while tracks change and delivered in order after each Update and Apply; a listener may
+// change tracks from inside a notice (the new notices join the same delivery).
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +50,9 @@ class AnimationStateData {
 enum class EventType : int32_t { Start = 0, Interrupt = 1, End = 2, Complete = 3, Dispose = 4,
                                  Event = 5 };
 
+// One queued or playing animation on a track. The entry pointers link it into its track: previous
+// and next are the queue (next plays after this one), mixingFrom is the entry this one fades in
+// over (a chain, the oldest last) and mixingTo the entry fading in over this one.
 struct TrackEntry {
   // Track time mapped into the animation (looped or held at its end).
   float GetAnimationTime() const;
@@ -57,16 +67,28 @@ struct TrackEntry {
   TrackEntry* mixingTo = nullptr;
   int trackIndex = 0;
   bool loop = false, holdPrevious = false, reverse = false;
+  // Mix fractions (0..1) under which a fading-out entry still fires events, sets attachments
+  // and sets the draw order.
   float eventThreshold = 0, attachmentThreshold = 0, drawOrderThreshold = 0;
+  // The played span of the animation, and the animation time of the last apply (-1: never
+  // applied, so every key at time 0 fires on the first apply).
   float animationStart = 0, animationEnd = 0, animationLast = -1, nextAnimationLast = -1;
+  // Seconds still to wait before this entry starts (a queued entry), seconds played, the track
+  // time of the last update (-1: none) and the track time at which the entry ends (FLT_MAX: it
+  // plays until replaced).
   float delay = 0, trackTime = 0, trackLast = -1, nextTrackLast = -1, trackEnd = 0;
   float timeScale = 1;
+  // The entry's weight (0..1), the crossfade's progress and length in seconds, the weight it had
+  // when interrupted, and the summed weight of its mix chain.
   float alpha = 1, mixTime = 0, mixDuration = 0, interruptAlpha = 1, totalAlpha = 0;
   MixBlend mixBlend = MixBlend::Replace;
+  // Per timeline of the animation: how it mixes with the entries around it (kFirst, kHold... in
+  // the .cpp), the entry it is held for, and two floats per timeline that keep a rotation's
+  // short-way mix turning the same way from frame to frame.
   std::vector<int32_t> timelineMode;
   std::vector<TrackEntry*> timelineHoldMix;
   std::vector<float> timelinesRotation;
-  void* rendererObject = nullptr;
+  void* rendererObject = nullptr;  // the host's own pointer; the kit never reads it
 };
 
 using AnimationStateListener = void (*)(AnimationState* state, EventType type, TrackEntry* entry,
@@ -131,12 +153,17 @@ class AnimationState {
   void Drain();
 
   std::vector<std::unique_ptr<TrackEntry>> entries_;  // every entry made, for reuse
-  std::vector<TrackEntry*> free_;
-  EventList events_;
+  std::vector<TrackEntry*> free_;  // entries past their End or Dispose notice, ready for reuse
+  EventList events_;               // the user events one apply collected, reused
   std::vector<Notice> queue_;
+  // The properties the tracks key (bone rotation, slot colour...), collected anew when the
+  // animations change, to settle each timeline's mix mode.
   std::vector<uint64_t> propertyIds_;
-  bool draining_ = false;
+  bool draining_ = false;  // a delivery is under way: a nested Drain returns at once
   bool animationsChanged_ = false;
+  // The base of this apply's slot marks, raised by 2 after each apply: a slot marked base + 1
+  // (kSetupState) had its attachment set only by an entry mixing out and takes its setup
+  // attachment back; base + 2 (kCurrentState) was set by a playing entry. Older marks are stale.
   int unkeyedState_ = 0;
 };
 

@@ -1,3 +1,8 @@
+// The atlas text reader (skeleton_kit_atlas.h). The text is outside data: lines are cut at a NUL,
+// numbers must be plain decimal integers within +-1e9, a region's page must have a size before
+// its texture coordinates are made, and any malformed field fails the whole atlas with a reason.
+// Page textures are made through the host's hooks as each page is read; a failed read still
+// disposes them, through the atlas's destructor.
 #include "runner/sprite/skeleton_kit_atlas.h"
 
 #include <cstdlib>
@@ -7,6 +12,8 @@ namespace bw::kit {
 
 namespace {
 
+// Process-wide. The host installs them on the main thread before the first atlas is read and
+// never writes them again, since parse jobs read them on worker threads.
 AtlasPageHooks& PageHooks() {
   static AtlasPageHooks hooks;
   return hooks;
@@ -66,6 +73,7 @@ bool ReadEntry(std::string_view line, AtlasEntry* entry) {
   return true;
 }
 
+// At most 15 characters and +-1e9, so no later sum of two fields overflows an int.
 bool ParseInt(std::string_view s, int* out) {
   if (s.empty() || s.size() > 15) return false;
   const std::string text(s);
@@ -128,6 +136,9 @@ bool ReadPageField(const AtlasEntry& e, AtlasPage* page, std::string* error) {
   return true;
 }
 
+// Both field styles: "xy" and "size" (older) or "bounds" (x, y, width, height); "offset" and
+// "orig" or "offsets" (the stripped margins and the size before stripping); "rotate" as true,
+// false or degrees. Unknown keys are ignored, so newer fields do not refuse a text.
 bool ReadRegionField(const AtlasEntry& e, AtlasRegion* region, std::string* error) {
   int v[4];
   auto bad = [&] { return Fail(error, "Invalid atlas region field '" + std::string(e.key) +
@@ -229,6 +240,7 @@ std::unique_ptr<Atlas> Atlas::Create(const char* text, size_t length, const char
         Fail(error, "Atlas page has no size: " + page->name);
         return nullptr;
       }
+      // A region stored rotated (90 degrees) occupies height x width pixels on the page.
       const float pw = static_cast<float>(page->width), ph = static_cast<float>(page->height);
       region->u = static_cast<float>(region->x) / pw;
       region->v = static_cast<float>(region->y) / ph;

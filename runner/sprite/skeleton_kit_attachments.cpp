@@ -1,3 +1,7 @@
+// Attachments of the skeleton kit (skeleton_kit_attachments.h): world vertices of weighted and
+// unweighted vertex attachments, a region's quad and UVs, a mesh's UVs and its parent link, and a
+// point's world position. ComputeWorldVertices is the per-frame path of drawing, bounds and
+// clipping; it writes into the caller's buffer and allocates nothing.
 #include "runner/sprite/skeleton_kit_attachments.h"
 
 #include <atomic>
@@ -13,6 +17,8 @@ namespace {
 
 constexpr float kAttachmentDegRad = 3.14159265358979323846f / 180.0f;
 
+// A process-wide counter that tells deform keys apart by attachment; atomic, since skeletons of
+// image requests are parsed (and their attachments made) in jobs on worker threads.
 int NextVertexAttachmentId() {
   static std::atomic<int> next{0};
   return next.fetch_add(1, std::memory_order_relaxed);
@@ -44,6 +50,9 @@ void VertexAttachment::ComputeWorldVertices(const Slot& slot, int start, int cou
     }
     return;
   }
+  // Weighted: bones holds per vertex its bone count then the bone indices, vertices three floats
+  // (x, y, weight) per bone; the world position is the weighted sum over those bones. The walk to
+  // `start` is linear, as the layout has no index.
   int v = 0, skip = 0;
   for (int i = 0; i < start; i += 2) {
     const int n = bones[v];
@@ -90,6 +99,10 @@ void VertexAttachment::CopyTo(VertexAttachment& other) const {
   other.deformAttachment = deformAttachment;
 }
 
+// The quad is the attachment's size centred on its position, scaled and turned; a region packed
+// with its transparent margins stripped covers only its packed part of that quad (the offsets and
+// packed size scaled by attachment size over original size), so the image does not stretch over
+// the stripped margins. Called once the fields are set, not per frame.
 void RegionAttachment::UpdateOffset() {
   const float ow = regionOriginalWidth > 0 ? regionOriginalWidth : width;
   const float oh = regionOriginalHeight > 0 ? regionOriginalHeight : height;
@@ -117,6 +130,7 @@ void RegionAttachment::UpdateOffset() {
   offset[BRY] = localYCos + localX2Sin;
 }
 
+// A region stored turned a quarter on its page takes its corners' UVs one corner round.
 void RegionAttachment::SetUVs(float u, float v, float u2, float v2, bool rotate) {
   if (rotate) {
     uvs[ULX] = u;
@@ -195,6 +209,8 @@ void MeshAttachment::UpdateUVs() {
   }
 }
 
+// Copies, not shares: the linked mesh keeps its own vertices and triangles from this point, so a
+// parent changed later does not follow into it (nothing changes a mesh after loading).
 void MeshAttachment::SetParentMesh(MeshAttachment* parent) {
   parentMesh = parent;
   if (parent == nullptr) return;

@@ -3,6 +3,11 @@
 // on one bone; vertex attachments (mesh, bounding box, clipping polygon, path) hold vertices that
 // are either relative to the slot's bone or weighted over several bones. Skins share attachments
 // through shared pointers, so an attachment lives while any skin or owner holds it.
+//
+// Invariants: an attachment's region points into an Atlas that must outlive it (the skeleton
+// sprite data keeps both); a mesh read from text has triangles that index its vertices only and
+// at most 65,535 vertices, so its indices fit 16 bits. Positions are in skeleton units relative
+// to the bone, rotations in degrees, UVs 0..1 on the page.
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +49,8 @@ class VertexAttachment : public Attachment {
  public:
   VertexAttachment(std::string_view name, AttachmentType type);
   // World positions of `count` floats of this attachment's vertices from float index `start`,
-  // written as x, y pairs to out[offset], out[offset + stride], ... The slot's deform offsets
-  // are used when present.
+  // written as x, y pairs to out[offset], out[offset + stride], ... The slot's deform is used
+  // when present: as the positions of an unweighted attachment, as offsets of a weighted one.
   void ComputeWorldVertices(const Slot& slot, int start, int count, float* out, int offset,
                             int stride) const;
   void CopyTo(VertexAttachment& other) const;
@@ -91,9 +96,9 @@ class MeshAttachment : public VertexAttachment {
   AtlasRegion* region = nullptr;
   std::vector<float> regionUVs;  // per vertex, 0..1 within the region
   std::vector<float> uvs;        // per vertex, on the page
-  std::vector<uint16_t> triangles;
-  std::vector<uint16_t> edges;
-  int hullLength = 0;
+  std::vector<uint16_t> triangles;  // three vertex indices per triangle, all below the count
+  std::vector<uint16_t> edges;      // kept from the text; nothing draws them
+  int hullLength = 0;               // floats (2 per vertex) of the outer hull's vertices
   float width = 0, height = 0;
   MeshAttachment* parentMesh = nullptr;
 };

@@ -1,3 +1,7 @@
+// Bounding polygons of the kit (skeleton_kit_bounds.h): each frame the bounding-box attachments
+// the active slots show are taken to world space, with their box around them; the point and
+// segment tests read those. Polygons are kept between updates (only grown), so an update after
+// the first allocates nothing unless more boxes show.
 #include "runner/sprite/skeleton_kit_bounds.h"
 
 #include <algorithm>
@@ -8,6 +12,8 @@
 
 namespace bw::kit {
 
+// Without updateAabb the box is left unbounded, so the box tests always pass through to the
+// polygons.
 void SkeletonBounds::Update(const Skeleton& skeleton, bool updateAabb) {
   count_ = 0;
   boundingBoxes_.clear();

@@ -1,3 +1,7 @@
+// Clipping of the kit (skeleton_kit_clipping.h): the clipping polygon is cut into triangles (ear
+// clipping, a fan past 256 vertices) once per ClipStart, and each drawn triangle is then clipped
+// against every triangle piece (convex, clockwise) by successive edge clipping. Runs while drawing
+// a clipped skeleton, once a frame; every buffer is a member reused from draw to draw.
 #include "runner/sprite/skeleton_kit_clipping.h"
 
 #include <algorithm>
@@ -139,6 +143,8 @@ void SkeletonClipping::ClipTriangles(const float* vertices, int verticesLength,
     const float x3 = vertices[o], y3 = vertices[o + 1], u3 = uvs[o], v3 = uvs[o + 1];
 
     for (int p = 0; p < pieceCount_; ++p) {
+      // Stop before an index would wrap (a clipped triangle adds at most six vertices, well
+      // inside the 64 kept free); the rest of the mesh is not drawn.
       if (index > 65535 - 64) return;  // triangle indices are 16 bits
       if (Clip(x1, y1, x2, y2, x3, y3, pieces_[p], clipOutput_)) {
         const int outputLength = static_cast<int>(clipOutput_.size());

@@ -1,3 +1,6 @@
+// Skins and the skeleton data's lookups (skeleton_kit_data.h). A skin keeps its attachments by
+// slot index, then by name in insertion order; every lookup is a linear scan, used at load time
+// and by script calls that name a slot, skin or animation.
 #include "runner/sprite/skeleton_kit_data.h"
 
 #include <algorithm>

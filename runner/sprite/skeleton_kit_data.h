@@ -1,6 +1,13 @@
 #pragma once
 // Setup data of the skeleton kit, shared read-only by every skeleton made from it: bones, slots,
 // skins (attachments per slot and name), events and animations, with lookups by name.
+//
+// Invariants: the data owns everything it lists (unique_ptr), and every pointer between its
+// records (a bone's parent, a slot's bone, a skin's bones) points into the same data, so a
+// SkeletonData must outlive every Skeleton and AnimationState made from it. Indexes are positions
+// in the data's vectors. Units: lengths and positions in skeleton units (the JSON's, y up before
+// Bone::SetYDown), angles in degrees, times in seconds. The lookups are linear scans by name:
+// they are for loading and script calls, not per frame.
 
 #include <cstdint>
 #include <memory>
@@ -17,18 +24,20 @@ class Animation;
 class Skeleton;
 struct IkConstraintData;
 
+// Which of its parent's world transform a bone inherits: everything, only the position, or all
+// but rotation and reflection or scale (the bone keeps its own).
 enum class TransformMode { Normal, OnlyTranslation, NoRotationOrReflection, NoScale,
                            NoScaleOrReflection };
 enum class BlendMode { Normal = 0, Additive = 1, Multiply = 2, Screen = 3 };
 
 struct BoneData {
-  int index = 0;
+  int index = 0;  // position in SkeletonData::bones; a parent's index is always lower
   std::string name;
-  BoneData* parent = nullptr;
+  BoneData* parent = nullptr;  // null for a root; the reader finds parents only among earlier bones
   float length = 0, x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
   TransformMode transformMode = TransformMode::Normal;
-  bool skinRequired = false;
-  Color color{0.61f, 0.61f, 0.61f, 1};
+  bool skinRequired = false;  // active only while the skin lists the bone (Skin::bones)
+  Color color{0.61f, 0.61f, 0.61f, 1};  // an editor's display colour; not drawn
 };
 
 struct SlotData {
@@ -42,6 +51,7 @@ struct SlotData {
   BlendMode blendMode = BlendMode::Normal;
 };
 
+// An event's defaults, which each key of an event timeline may override.
 struct EventData {
   std::string name;
   int intValue = 0;
@@ -74,7 +84,8 @@ class Skin {
   // Adds or replaces the attachment of (slot, name).
   void SetAttachment(int slotIndex, std::string_view name, std::shared_ptr<Attachment> attachment);
   Attachment* GetAttachment(int slotIndex, std::string_view name) const;
-  // Every attachment, bone and constraint of `other` joins this skin (attachments are shared).
+  // Every attachment and bone of `other` joins this skin (attachments are shared); skins list no
+  // constraints.
   void AddSkin(const Skin& other);
   // Every (slot index, name, attachment) entry, grouped by slot index.
   std::vector<Entry> Entries() const;

@@ -1,3 +1,7 @@
+// The IK solvers of the skeleton kit (skeleton_kit_ik.h): one bone turned toward the target, and
+// the two-bone chain solved by the law of cosines (uniform parent scale) or by the quadratic of
+// the scaled case, falling back to the nearest reachable angle. Called once a frame per constraint
+// from Skeleton::UpdateWorldTransform; allocates nothing.
 #include "runner/sprite/skeleton_kit_ik.h"
 
 #include <algorithm>
@@ -47,6 +51,8 @@ void IkConstraint::ApplyOne(Bone& bone, float targetX, float targetY, bool compr
   const Bone* p = bone.parent;
   float pa = p ? p->a : 1, pb = p ? p->b : 0, pc = p ? p->c : 0, pd = p ? p->d : 1;
   const float pwx = p ? p->worldX : bone.skeleton.x, pwy = p ? p->worldY : bone.skeleton.y;
+  // The target is taken into the parent's space (where the bone's own rotation is measured); the
+  // turn is then the angle to it less the bone's current rotation and shear.
   float rotationIK = -bone.ashearX - bone.arotation, tx, ty;
   switch (bone.data.transformMode) {
     case TransformMode::OnlyTranslation:
@@ -73,6 +79,8 @@ void IkConstraint::ApplyOne(Bone& bone, float targetX, float targetY, bool compr
     }
   }
   rotationIK += std::atan2(ty, tx) * kIkRadDeg;
+  // A mirrored bone points the other way along its own x axis; the turn is kept in -180..180 so
+  // the mix goes the short way.
   if (bone.ascaleX < 0) rotationIK += 180;
   if (rotationIK > 180)
     rotationIK -= 360;
@@ -96,6 +104,8 @@ void IkConstraint::ApplyOne(Bone& bone, float targetX, float targetY, bool compr
                                 bone.ashearX, bone.ashearY);
 }
 
+// A parent without a parent of its own is turned alone (ApplyOne) and the child only follows it:
+// the chain then does not bend.
 void IkConstraint::ApplyTwo(Bone& parent, Bone& child, float targetX, float targetY, int bendDir,
                             bool stretch, bool uniform, float softness, float alpha) {
   const Bone* pp = parent.parent;
@@ -157,6 +167,8 @@ void IkConstraint::ApplyTwo(Bone& parent, Bone& child, float targetX, float targ
   y = targetY - pp->worldY;
   float tx = (x * d - y * b) * id - px, ty = (y * a - x * c) * id - py;
   float dd = tx * tx + ty * ty;
+  // Softness: within `softness` of full reach the target is pulled in along a quadratic ease, so
+  // the chain straightens smoothly instead of snapping at full length.
   if (softness != 0) {
     softness *= psx * (csx + 1) * 0.5f;
     const float td = std::sqrt(dd), sd = td - l1 - l2 * psx + softness;
@@ -169,6 +181,10 @@ void IkConstraint::ApplyTwo(Bone& parent, Bone& child, float targetX, float targ
     }
   }
   bool solved = false;
+  // Uniform parent scale: the law of cosines gives the child's bend; a target out of reach
+  // straightens the chain (and stretches it when allowed). Otherwise the scaled chain's ellipse is
+  // solved as a quadratic, and when that has no root the nearest or farthest reachable point is
+  // taken, whichever the target is closer to.
   if (u) {
     l2 *= psx;
     float cosine = (dd - l1 * l1 - l2 * l2) / (2 * l1 * l2);
@@ -261,6 +277,8 @@ void IkConstraint::ApplyTwo(Bone& parent, Bone& child, float targetX, float targ
 
 IkConstraintTimeline::IkConstraintTimeline(int frameCount, int index)
     : Timeline(TimelineType::IkConstraint, kIkEntries, frameCount), constraintIndex(index) {
+  // Property kind 14: after the animation's own kinds (skeleton_kit_animation.cpp), so an IK
+  // constraint's timelines never share an id with a bone's or slot's.
   propertyIds.push_back(uint64_t(14) << 48 | static_cast<uint64_t>(index));
 }
 

@@ -1,3 +1,10 @@
+// The skeleton JSON reader (skeleton_kit_json.h). The sections are read in an order fixed by
+// their references: bones (a parent only among the bones before it), slots (by bone), IK
+// constraints (by bones), skins (by slot and bone), the linked meshes (by skin, once every skin
+// is in), events, then animations (by every earlier name). Every lookup by name is linear, so a
+// text of n bones costs O(n^2) name compares; loading is once per sprite, never per frame.
+// Numbers must be finite and within float range; lengths are multiplied by the reader's scale
+// as they are read.
 #include "runner/sprite/skeleton_kit_json.h"
 
 #include <json-c/json.h>
@@ -94,7 +101,8 @@ class SkeletonJsonReader {
     }
     return Fail(std::string("Expected true or false: ") + key);
   }
-  // A string member: null when absent; a failure when not a string.
+  // A string member: null when absent; a failure when not a string. The text belongs to the
+  // parsed document and lives only as long as it: readers copy what they keep.
   bool String(json_object* obj, const char* key, const char** out) {
     json_object* v = Get(obj, key);
     *out = nullptr;
@@ -365,6 +373,8 @@ bool SkeletonJsonReader::ReadIkTimelines(json_object* ik,
   return true;
 }
 
+// Skins come as an array of named skins, or (the older form) as an object of skin name ->
+// attachments by slot, which is read through the same ReadSkin by wrapping each entry.
 bool SkeletonJsonReader::ReadSkins(json_object* root) {
   json_object* skins = Get(root, "skins");
   if (skins == nullptr) return true;
@@ -424,6 +434,8 @@ bool SkeletonJsonReader::ReadSkin(const char* name, json_object* skinMap) {
   return true;
 }
 
+// A vertex list of exactly verticesLength numbers (x, y per vertex) is unweighted; any other
+// length is read as the weighted form, whose every count and bone index is checked before use.
 bool SkeletonJsonReader::ReadVertices(json_object* map, VertexAttachment& attachment,
                                       int verticesLength) {
   std::vector<float> vertices;
@@ -617,6 +629,9 @@ bool SkeletonJsonReader::ReadAttachment(Skin& skin, int slotIndex, const char* k
   return true;
 }
 
+// A linked mesh borrows its parent mesh's vertices, triangles and UVs; the parent may sit in any
+// skin, so links are settled only after every skin is read. A parent that is itself an unsettled
+// link is refused, so a chain of links cannot leave a mesh without vertices.
 bool SkeletonJsonReader::ResolveLinkedMeshes() {
   for (const LinkedMesh& linked : linkedMeshes_) {
     Skin* skin = linked.hasSkin ? data_->FindSkin(linked.skin) : data_->defaultSkin;
@@ -666,6 +681,9 @@ bool SkeletonJsonReader::ReadAnimations(json_object* root) {
   return true;
 }
 
+// A key's curve to the next key: "stepped", or four numbers per value channel (the bezier's two
+// control points, time and value each; the values scaled like the channel). Absent or any other
+// text keeps the timeline's linear default.
 bool SkeletonJsonReader::ReadCurve(json_object* curve, Timeline& timeline, int frame, int value,
                                    float time1, float time2, float value1, float value2,
                                    float scale) {
@@ -807,6 +825,8 @@ bool SkeletonJsonReader::ReadSlotTimelines(json_object* slots,
   return true;
 }
 
+// Timeline names map to kinds by the table below; translations are scaled like the skeleton's
+// lengths, rotations, scales and shears are not.
 bool SkeletonJsonReader::ReadBoneTimelines(json_object* bones,
                                            std::vector<std::unique_ptr<Timeline>>& timelines) {
   static const char* const kValue[] = {"value"};
@@ -868,6 +888,10 @@ bool SkeletonJsonReader::ReadBoneTimelines(json_object* bones,
   return true;
 }
 
+// Each key's vertices are stored whole: the setup positions plus the key's offsets for an
+// unweighted attachment, the offsets alone (per bone vertex) for a weighted one, so applying a
+// key needs no setup lookup. A key's offsets must fit the attachment from their start index.
+// The curve of a deform key runs from 0 to 1: it is the blend between the two keys' vertices.
 bool SkeletonJsonReader::ReadDeformTimelines(json_object* deform,
                                              std::vector<std::unique_ptr<Timeline>>& timelines) {
   json_object_object_foreach(deform, skinName, skinMap) {
@@ -928,6 +952,10 @@ bool SkeletonJsonReader::ReadDeformTimelines(json_object* deform,
   return true;
 }
 
+// Each key lists the slots that move, in setup order, with how far each moves; every other slot
+// keeps its relative order in the places left. A key without offsets is the setup order (an
+// empty list). Any offset that would put two slots in one place, or a slot outside the list, is
+// refused: the timeline's orders are always permutations of the slots.
 bool SkeletonJsonReader::ReadDrawOrderTimeline(json_object* keys,
                                                std::vector<std::unique_ptr<Timeline>>& timelines) {
   if (!json_object_is_type(keys, json_type_array)) return Fail("Expected an array: drawOrder");
@@ -1052,6 +1080,8 @@ std::unique_ptr<SkeletonData> SkeletonJson::ReadSkeletonData(const char* text, s
     error_ = "Invalid skeleton JSON: text too long";
     return nullptr;
   }
+  // Nesting deeper than 64 levels is refused by the parser: the format nests a few levels, and
+  // a crafted text must not exhaust the stack.
   json_tokener* tokener = json_tokener_new_ex(64);
   if (tokener == nullptr) {
     error_ = "Invalid skeleton JSON: out of memory";

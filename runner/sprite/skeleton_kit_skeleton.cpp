@@ -1,3 +1,7 @@
+// Posed skeletons of the skeleton kit (skeleton_kit_skeleton.h): bone world transforms in each
+// transform mode, slots and their attachments, skins, and the per-frame world update with the IK
+// constraints. The world update runs once a frame for every skeleton instance and allocates
+// nothing (its scratch, moved_, is sized once at construction).
 #include "runner/sprite/skeleton_kit_skeleton.h"
 
 #include <algorithm>
@@ -13,6 +17,8 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegRad = kPi / 180.0f;
 constexpr float kRadDeg = 180.0f / kPi;
 
+// Process-wide: the runner turns it on before it poses a skeleton (drawing, collisions), since its
+// room space is y down; the kit's own tests pose y up.
 bool g_yDown = false;
 
 float CosDeg(float degrees) { return std::cos(degrees * kDegRad); }
@@ -116,6 +122,8 @@ void Bone::UpdateWorldTransformWith(float px, float py, float prot, float psx, f
     }
     case TransformMode::NoScale:
     case TransformMode::NoScaleOrReflection: {
+      // The parent's rotation is kept but its scale is taken out: its axes, turned by the bone's
+      // rotation, are normalised to unit length (the reflection kept or dropped by the mode).
       const float cosine = CosDeg(prot), sine = SinDeg(prot);
       float za = (pa * cosine + pb * sine) / sx;
       float zc = (pc * cosine + pd * sine) / sy;
@@ -173,6 +181,8 @@ Slot::Slot(SlotData& data, Bone& bone) : data(data), bone(bone) {
   hasDarkColor = data.hasDarkColor;
 }
 
+// The deform stays only when both attachments take the same deform keys (a linked mesh and its
+// parent): a deform sized for other vertices must not be read with these.
 void Slot::SetAttachment(Attachment* newAttachment) {
   if (newAttachment == attachment) return;
   if (newAttachment == nullptr || attachment == nullptr || !IsVertexAttachment(newAttachment) ||
@@ -224,6 +234,7 @@ Skeleton::Skeleton(SkeletonData& skeletonData) : data(skeletonData) {
 
 Skeleton::~Skeleton() = default;
 
+// Parents come before children in `bones`, so one pass settles every bone's parent first.
 void Skeleton::UpdateActive() {
   for (auto& bone : bones) {
     bool active = !bone->data.skinRequired;
@@ -301,6 +312,8 @@ int Skeleton::FindSlotIndex(std::string_view name) const {
   return slot ? slot->data.index : -1;
 }
 
+// Null keeps what the slots show (the attachments stay owned by the skins that hold them); the
+// active bones are settled again, since skin-required bones follow the skin.
 void Skeleton::SetSkin(Skin* newSkin) {
   if (newSkin == skin) return;
   if (newSkin != nullptr) {
@@ -327,6 +340,8 @@ bool Skeleton::SetSkinByName(std::string_view name) {
   return true;
 }
 
+// A linear search of the skin's slot entries, then the default skin's: for skin changes and
+// script calls, not per frame.
 Attachment* Skeleton::GetAttachment(int slotIndex, std::string_view name) const {
   if (name.empty()) return nullptr;
   if (skin != nullptr) {

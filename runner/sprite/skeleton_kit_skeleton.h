@@ -2,6 +2,11 @@
 // A posed skeleton of the skeleton kit: bones with local pose and world transform, slots with
 // colour, attachment and deform, the draw order and the skin. Posing and world transforms never
 // allocate.
+//
+// Invariants: a Skeleton holds references into its SkeletonData (which must outlive it) and owns
+// its bones, slots and constraints; bones[i] poses data.bones[i] and slots[i] data.slots[i], so
+// indexes are shared with the data. One skeleton per instance, used on the main thread only; the
+// y-down switch is process-wide, and the runner turns it on before it poses.
 
 #include <cstdint>
 #include <memory>
@@ -43,9 +48,14 @@ class Bone {
   Bone* parent;
   std::vector<Bone*> children;
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;  // local pose
-  // The pose the last world transform used.
+  // The pose the last world transform used (the IK solvers start from it, not from the local
+  // pose the animation left).
   float ax = 0, ay = 0, arotation = 0, ascaleX = 1, ascaleY = 1, ashearX = 0, ashearY = 0;
+  // The world transform: world = [a b; c d] * local + (worldX, worldY), with the skeleton's
+  // position and scale (and the y-down flip) folded in.
   float a = 1, b = 0, worldX = 0, c = 0, d = 1, worldY = 0;
+  // False while the bone needs a skin (skinRequired) that the skeleton does not show, or its
+  // parent is inactive: its world transform is then left as it was, and IK over it is skipped.
   bool active = true;
 };
 
@@ -63,8 +73,12 @@ class Slot {
   Color color;
   Color darkColor{0, 0, 0, 0};
   bool hasDarkColor = false;
+  // Shown attachment, owned by a skin of the data (through its shared_ptr); null shows nothing.
   Attachment* attachment = nullptr;
   int attachmentState = 0;  // used by the animation state while applying
+  // What a deform timeline gave the attachment: the vertex positions themselves for an unweighted
+  // attachment, offsets added to each bone's vertex for a weighted one; empty: the attachment's
+  // own vertices.
   std::vector<float> deform;
 };
 
@@ -102,11 +116,12 @@ class Skeleton {
   SkeletonData& data;
   std::vector<std::unique_ptr<Bone>> bones;
   std::vector<std::unique_ptr<Slot>> slots;
-  std::vector<Slot*> drawOrder;
+  std::vector<Slot*> drawOrder;  // the slots back to front; points into `slots`
   std::vector<std::unique_ptr<IkConstraint>> ikConstraints;  // in the data's order
   Skin* skin = nullptr;
   Color color;
-  float time = 0;
+  float time = 0;  // seconds, advanced by Update
+  // Applied at the root of every world transform: the instance's scale and position.
   float scaleX = 1, scaleY = 1;
   float x = 0, y = 0;
 

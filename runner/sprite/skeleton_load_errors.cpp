@@ -1,3 +1,5 @@
+// The skeleton load errors (skeleton_load_errors.h): a count and the last text, process-wide and
+// main thread only; start-up reads them once every sprite is loaded.
 #include "runner/sprite/skeleton_load_errors.h"
 
 #include <cstdio>

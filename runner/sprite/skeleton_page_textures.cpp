@@ -1,3 +1,7 @@
+// Skeleton atlas page textures (skeleton_page_textures.h): the kit's page hooks, the page table a
+// game data payload fills, and page images read from files. A page's SkeletonPageRecord hangs on
+// the page (its rendererObject); the dispose hook frees it, and its texture unless the record says
+// the texture is not its own, only inside a SkeletonAtlasDisposal scope. Main thread only.
 #include "runner/sprite/skeleton_page_textures.h"
 
 #include <cstdlib>
@@ -40,6 +44,8 @@ int32_t SkeletonPages_TextureFromFile(kit::AtlasPage* page, const uint8_t* bytes
                                      6);
   }
   CBitmap32 image;
+  // A "RAW " block: a 16-byte head (the tag, width, height and a word not read) and the pixels,
+  // 4 bytes each, sides at most 16,384 and all of them inside the bytes.
   if (tag == 0x20574152u) {  // "RAW "
     if (size < 16) return -1;
     const uint32_t w = d::Word(bytes + 4), h = d::Word(bytes + 8);

@@ -1,3 +1,5 @@
+// Script skins (skeleton_skin.h). A skin made from several skins is owned by its object (owns 1)
+// and freed with it; a skin of the skeleton data is only borrowed (owns 0).
 #include "runner/sprite/skeleton_skin.h"
 
 #include "runner/sprite/skeleton_kit_data.h"

@@ -1,5 +1,10 @@
 // Skins and custom attachments of a skeleton state: skins by name or as objects, attachments shown
 // in slots by name, and region attachments made from frames of bitmap sprites.
+//
+// Main thread only. A custom attachment is the state's (customAttachments) and gets an atlas of
+// its own with one page that borrows the frame's texture, so freeing the attachment never frees
+// the sprite's texture. A skin change drops the state's skin object first, so a state holds at
+// most one use of one skin object.
 #include <algorithm>
 #include <cstring>
 
@@ -55,6 +60,9 @@ void DropPageRecords(kit::Atlas* atlas) {
 
 }  // namespace bw::skeleton_skins_detail
 
+// A new skin holding every attachment and bone of the named skins (attachments shared with
+// them); a name the data lacks is reported on the console and skipped. The object made owns the
+// new skin; the collector frees it once nothing holds the object.
 CSkeletonSkin* SkeletonState::CreateSkin(const char* name, const std::vector<std::string>& skins) {
   if (skeletonData == nullptr) return nullptr;
   auto* skin = new bw::kit::Skin(name != nullptr ? name : "");
@@ -87,6 +95,8 @@ void SkeletonState::SetSkinObject(CSkeletonSkin* object) {
   Skeleton_SetSlotsToSetupPose(skeleton.get());
 }
 
+// Null names the data's default skin. A change puts the slots back to their setup attachments,
+// now looked up in the new skin.
 void SkeletonState::SetSkinByName(const char* name) {
   ReleaseSkinObject();
   if (skeleton == nullptr || skeletonData == nullptr) return;

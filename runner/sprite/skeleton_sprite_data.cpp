@@ -1,3 +1,7 @@
+// A skeleton sprite's shared data (skeleton_sprite_data.h): building it from the game data's
+// payload or from files, and the queries scripts make of it. The payload is outside data: every
+// length is checked against the chunk before it is read. Main thread only, except the parse of an
+// image request, which runs in a job on data that nothing else sees yet.
 #include "runner/sprite/skeleton_sprite_data.h"
 
 #include <cstdlib>
@@ -72,6 +76,10 @@ bool SkeletonSpriteData::IsValid() const {
   return json != nullptr && skeletonData != nullptr && atlas != nullptr;
 }
 
+// Reads the atlas, then the skeleton text against it. The page textures are made through the
+// page hooks while the atlas is read, from the pending page table the caller set (the chunk
+// forms) or from files beside the atlas. False with `error` set; whatever was built stays for the
+// destructor.
 bool SkeletonSpriteData::Build(const char* jsonText, size_t jsonLength, const char* atlasText,
                                size_t atlasLength, const char* folder, void* context) {
   bw::SkeletonPages_InstallHooks();

@@ -1,3 +1,6 @@
+// The per-instance skeleton (skeleton_state.h): making and copying states, the animation calls,
+// and the frame conversion that poses the skeleton each frame (UpdateToFrame), plus the track
+// queries in frames. Main thread only; posing runs once a frame per skeleton instance.
 #include "runner/sprite/skeleton_state.h"
 
 #include <cmath>
@@ -21,7 +24,10 @@
 
 namespace bw::skeleton_state_detail {
 
+// The instance SkeletonInstanceScope set; main thread only.
 CInstance* g_current = nullptr;
+// Other events 58 (after the animation is applied, before the world transforms) and 59 (a user
+// event of the animation, with its data in event_data).
 constexpr int32_t kAnimationUpdate = 58;
 constexpr int32_t kAnimationEvent = 59;
 // Tracks a script may name: enough for any layering, small enough that a bad index cannot ask
@@ -115,6 +121,10 @@ bool SkeletonState::SetAnimation(const char* name, bool loop, CInstance* inst) {
   return SetAnimationOnTrack(name, 0, loop, inst);
 }
 
+// The result is not success: it is true only when track 0 now crossfades into the animation, so
+// the instance's frame runs on; false tells the caller to reset the frame (track 0 without a mix)
+// or that there is nothing to reset (another track, or no such animation). A null name on track
+// 0 takes the data's first animation.
 bool SkeletonState::SetAnimationOnTrack(const char* name, int32_t track, bool loop,
                                         CInstance* inst) {
   if (skeletonData == nullptr || animationState == nullptr || track < 0 ||
@@ -154,6 +164,12 @@ void SkeletonState::SetMix(const char* from, const char* to, float duration) {
   animationStateData->SetMix(from, to, duration);
 }
 
+// The engine gives a frame; the kit wants a time step. The step is the frame difference times
+// the seconds per frame, taken the short way round track 0's length unless the last change went
+// the other way (so a looping animation running forward wraps forward). A step back rewinds
+// every track's times by hand, as the kit only runs forward. Nothing is applied when neither the
+// frame nor the placement changed and the state is clean; with an instance, its animation-update
+// event runs either way. True when the skeleton was posed anew.
 bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float yscale,
                                   float angleIn, CInstance* inst, CSprite* sprite) {
   namespace d = bw::skeleton_state_detail;
@@ -250,6 +266,9 @@ void SkeletonState::UpdateWorldAndBounds() {
   if (any) bounds->ComputeAabb();
 }
 
+// Counted at the sprite's own speed (Skeleton_SecondsPerFrame), while GetTrackFrame and
+// SetTrackFrame below count at the whole game speed: the two agree only when the sprite plays at
+// the game's speed.
 float SkeletonState::GetTrackFrameCount(const CSprite* sprite, int32_t track) const {
   bw::kit::TrackEntry* entry = TrackEntryAt(track);
   if (entry == nullptr || entry->animation == nullptr) return 0;
@@ -351,6 +370,9 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
   return true;
 }
 
+// Only user events reach scripts: as other event 59 of the current skeleton instance, with a new
+// ds_map in event_data for the event's length only (destroyed after it unless the script already
+// did).
 void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::EventType type,
                                           bw::kit::TrackEntry* entry,
                                           const bw::kit::Event* event) {
@@ -417,6 +439,7 @@ void SkeletonState::CopyFrom(const SkeletonState& source) {
       animationStateData->SetMix(mix.from, mix.to, mix.duration);
   }
   drawCollision = source.drawCollision;
+  // A position other than the source's (unless it is 0), so the pose below counts as a change.
   skeleton->x = -source.skeleton->x;
   const bw::kit::Bone* root = source.skeleton->GetRootBone();
   UpdateToFrame(source.frame, source.skeleton->x, source.skeleton->y,

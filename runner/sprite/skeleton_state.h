@@ -3,6 +3,12 @@
 // animation tracks and mixes, its bounding polygons, the skin object it applies and the custom
 // attachments made for it. It turns the engine's frame-based animation (image_index advancing by
 // image_speed) into the kit's time-based animation and raises the skeleton events on the instance.
+//
+// Invariants: a state belongs to one instance (or to a sprite's drawing state) and is used on the
+// main thread only. It points into its sprite's SkeletonSpriteData (skeletonData, the atlas),
+// which the sprite owns: the instance keeps the state only while its sprite still holds that data
+// (Instance_KeepSpriteSkeletonFor), since a replaced sprite frees it. Frames are the engine's
+// (image_index units); seconds per frame come from the sprite's speed (Skeleton_SecondsPerFrame).
 
 #include <cstdint>
 #include <memory>
@@ -124,11 +130,17 @@ class SkeletonState {
 
   // ---- the record ----
   SkeletonSpriteData* spriteData = nullptr;  // the sprite's shared data (may be null)
+  // The frame the skeleton was last posed at, wrapped into track 0's length in frames.
   float frame = 0;
+  // The way the last frame change went (+1 forward, -1 back, 0 a jump of half the animation or
+  // more): a wrap past the end is read as going on in that direction, not as a jump back.
   int32_t direction = 0;
-  bool drawCollision = false;
+  bool drawCollision = false;  // draw the bounding polygons (skeleton_collision_draw_set)
+  // The pose must be applied again even at the same frame and placement (an animation, skin or
+  // attachment changed).
   bool dirty = false;
-  float angle = 0;
+  float angle = 0;  // the instance's angle at the last pose, degrees
+  // Attachments made by script calls, shared with the skin entries that show them.
   std::vector<std::shared_ptr<bw::kit::RegionAttachment>> customAttachments;
   std::vector<std::unique_ptr<bw::kit::Atlas>> customAtlases;  // one per custom attachment
   std::unique_ptr<bw::kit::Skeleton> skeleton;
@@ -137,6 +149,8 @@ class SkeletonState {
   std::unique_ptr<bw::kit::AnimationStateData> animationStateData;
   std::unique_ptr<bw::kit::AnimationState> animationState;
   bw::kit::SkeletonData* skeletonData = nullptr;
+  // The script skin struct applied; the state holds one use of it (AddUse) until
+  // ReleaseSkinObject, so the skin it shows outlives the script's references.
   CSkeletonSkin* skinObject = nullptr;
 };
 

@@ -1,3 +1,6 @@
+// The sprite record's life (sprite.h): making and freeing it, the box of the full-image mode, and
+// the frame lookups draws and collision tests go through (GetFrameTexture, GetFrameBounds), which
+// allocate nothing.
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
@@ -99,6 +102,8 @@ bool CSprite::NineSliceEnabled() const { return nineSlice != nullptr && nineSlic
 
 int32_t FrameTexture::TextureIndex() const { return entry ? entry->textureIndex : texture; }
 
+// Vector sprites have no frame textures (they draw from their items). A frame past an owned
+// array's entries gives none rather than reading past it.
 FrameTexture CSprite::GetFrameTexture(int32_t frame) const {
   FrameTexture result;
   if (kind == SpriteKind::Vector || kind == SpriteKind::VectorShape || frameCount <= 0)
@@ -130,6 +135,8 @@ int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
   return sprite->frameCount;
 }
 
+// The frame's opaque area in image pixels (left, top, right, bottom, right and bottom exclusive
+// for page entries); all zero for a frame out of range. Does not wrap the frame.
 void CSprite::GetFrameBounds(float box[4], int32_t frame) const {
   box[0] = box[1] = box[2] = box[3] = 0;
   if (frame < 0 || frame >= frameCount) return;

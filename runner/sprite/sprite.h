@@ -3,6 +3,14 @@
 // the game data file, or per-frame bitmaps with one texture each for sprites made or changed at
 // run time), its size, origin, bounding box and collision settings, its playback speed, and the
 // objects attached to it.
+//
+// Invariants: sprites live in the sprite table (sprite_table.h), which owns them; only the main
+// thread touches them. A frame is drawn from a page entry (`frames`: the game data's, borrowed,
+// or the sprite's own) or, without entries, from the sprite's own texture; a run-time sprite
+// keeps one bitmap per frame as the truth and rebuilds its textures, then its entries, from the
+// bitmaps. Sizes and boxes are in image pixels, with the origin measured from the image's
+// top-left corner. `Free` brings any record back to the empty bitmap sprite (1 x 1, no frames),
+// clearing `name` and `index` too: a caller that refills a table slot puts them back.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +55,8 @@ struct SpriteSpeedType {
 struct SpriteCollisionKind {
   enum : int32_t { BoundingBox = 0, Precise = 1, RotatedRectangle = 2, Skeleton = 3 };
 };
-// Bounding-box modes (`bboxMode`): 0 automatic, 1 full image, 2 manual.
+// Bounding-box modes (`bboxMode`): 0 automatic (the opaque pixels of every frame), 1 full image,
+// 2 manual (the rectangle the game set).
 
 // What one frame is drawn from: the frame's texture page entry when the sprite has a `frames`
 // array, else the frame's own texture index. None is no entry and texture -1.
@@ -93,16 +102,23 @@ struct CSprite {
   int32_t frameEntryCount = 0;  // entries of an owned `frames` array
   int32_t index = 0;            // the sprite's slot in the table
   int32_t maskCount = 0;        // masks in `maskData`
-  float playbackSpeed = 30.0f;
-  int32_t speedType = 0;
-  int32_t kind = 0;
+  float playbackSpeed = 30.0f;  // frames per `speedType` unit
+  int32_t speedType = 0;        // SpriteSpeedType
+  int32_t kind = 0;             // SpriteKind
+  // Loaded from the game data file: its entries and masks are borrowed from the loaded file, and
+  // run-time edits that need owned bitmaps (merging frames in) are refused. Free leaves it set, so
+  // a record refilled later (a replace, an assign) still counts as one of the game data.
   bool fromGameData = false;
-  int32_t collisionKind = 1;
+  int32_t collisionKind = 1;  // SpriteCollisionKind; precise until the record says otherwise
+  // The masks in use are `runtimeMasks`, not the file's `maskData`.
   bool hasRuntimeMasks = false;
-  bool transparent = true;
-  bool smooth = false;
-  bool preload = true;
+  bool transparent = true;  // the background was removed on loading (reported to scripts)
+  bool smooth = false;      // edges were smoothed on loading
+  bool preload = true;      // textures are uploaded when made, not at first draw
+  // One mask per frame; false: one mask for all frames (frame 0's slot).
   bool separateMasks = true;
+  // `frames` is the sprite's own array of frameEntryCount entries (deleted by FreeOwnedFrames),
+  // not an array inside the loaded file.
   bool ownsFrames = false;
 
   // ---- record and lookups ----

@@ -1,5 +1,9 @@
 // Sprite built-ins: reading a sprite's geometry and playback settings, and changing its origin,
 // box, masks, speed and nine-slice settings.
+//
+// Script calls, main thread only. Getters answer -1 for a missing sprite. Every change that moves
+// a sprite's box, origin or masks marks the instances showing it (Sprite_MarkInstancesDirty), so
+// their boxes and collision entries follow before the next collision test.
 #include "runner/sprite/sprite_builtins.h"
 
 #include "runner/value/runtime_hooks.h"
@@ -236,6 +240,10 @@ void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) 
   Sprite_MarkInstancesDirty(index);
 }
 
+// Mask kinds as scripts give them: 0 precise (by pixel), 1 rectangle, 2 ellipse and 3 diamond
+// (inscribed in the box), 4 the skeleton's polygons. A rectangle collides by box (collision kind
+// 0) and every other kind by its mask (1); a skeleton sprite takes only rectangle or skeleton.
+// The tolerance is an alpha level, moved into the alpha byte of the pixels it is compared with.
 void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = SpriteArg_Strict(args, 0);
   const bool separate = Arg_GetInt32(args, 1) > 0;

@@ -9,7 +9,6 @@
 
 struct CSprite;
 
-// The sprite table emptied before a game data load.
 
 // Every instance of the current room showing the sprite gets its bounding box marked dirty and
 // is queued for a collision update.

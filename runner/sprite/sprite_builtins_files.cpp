@@ -1,4 +1,8 @@
 // Sprite built-ins that make, copy, merge, delete and save sprites.
+//
+// Script calls, main thread only. Sprites made from surfaces read the whole surface back from
+// the GPU (a blocking readback) and keep the pixels as bitmaps, so they survive the surface. Copy
+// and merge refuse vector and skeleton sprites with a script error before touching anything.
 #include "runner/sprite/sprite_builtins_files.h"
 
 #include <cstring>
@@ -21,6 +25,7 @@
 namespace bw::sprite_builtins_files_detail {
 
 // The surface region read back into a bitmap; false when the surface cannot be read.
+// Only 8-bit RGBA surfaces (format 6) are read.
 bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h,
                        CBitmap32* out) {
   SurfacePixels info;
@@ -88,6 +93,8 @@ void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args)
   Result_SpriteRef(result, Sprite_AddExt(name.c_str(), frames, x, y, prefetch));
 }
 
+// The slot is made before the surface is read: a surface that cannot be read (not 8-bit RGBA, or
+// gone) still gives the new index, of an empty sprite.
 void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t surface = Arg_GetHandle(args, 0, bw::kHandleSurface, false);
   int32_t v[8];
@@ -197,6 +204,8 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
   write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
 }
 
+// The frames side by side at the sprite's size on opaque black; any frame without readable pixels
+// stops the save with a console line, writing nothing.
 void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
   std::string name = Arg_GetString(args, 1);

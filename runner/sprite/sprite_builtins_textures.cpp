@@ -1,5 +1,7 @@
 // Sprite built-ins that fetch a sprite's textures onto the graphics device early (prefetch) and
-// release them (flush), one sprite or an array of them.
+// release them (flush), one sprite or an array of them. A flush empties the vertex batch first,
+// so nothing still queued draws from a texture being let go; borrowed textures are never touched.
+// A prefetch refreshes the status of the texture group it touched.
 #include "runner/sprite/sprite_builtins_textures.h"
 
 #include "runner/value/runtime_hooks.h"

@@ -1,3 +1,6 @@
+// The sprite chunk reader (sprite_chunk.h). Runs once per game data load, on the main thread,
+// before any sprite is drawn. A failed check (ChunkView::Fail) ends the whole load with the
+// chunk's error; the sprite being read is then freed with everything attached to it.
 #include "runner/sprite/sprite_chunk.h"
 
 #include "runner/sprite/skeleton_load_errors.h"
@@ -22,9 +25,14 @@
 
 namespace bw::sprite_chunk_detail {
 
+// The bytes of one texture page entry record, all of which must lie inside the file.
 constexpr uint32_t kEntrySize = 22;
+// A skeleton sprite's frame count: image_index never wraps on the sprite's frames, since the
+// skeleton's animation, not a frame list, decides what is shown.
 constexpr int32_t kSkeletonFrameCount = 2147483647;
 
+// The frame arrays ReadEntries made, owned here so that every copy of a game-data sprite may share
+// them; freed only when the table is emptied.
 struct State {
   std::vector<std::unique_ptr<const TexturePageEntry*[]>> frameArrays;
 };
@@ -150,6 +158,11 @@ void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
 
 namespace scd = bw::sprite_chunk_detail;
 
+// The record: name offset, width, height, the box (left, right, bottom, top as stored), the
+// transparent, smooth and preload words, box mode, collision kind, origin; then either a frame
+// count (the old bitmap form; 0: the count follows) or -1 followed by a version, the kind, the
+// playback speed and its unit, the sequence and nine-slice offsets (versions 2 and 3) and the
+// kind's block.
 void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
   Free();
   c.Need(record, 60, "a sprite record");

@@ -1,5 +1,9 @@
 // The sprite's precise collision tests: each reads the frame's mask and the sprite's geometry
 // once and hands them to the pixel tests.
+//
+// Called by the instance collision queries on the main thread; nothing here allocates, and the
+// sprite is only read. The edge-inclusive forms take whole positions, the *AtCentres forms the
+// pixel-centre rules (precise_collisions.h); the caller picks by the game's option.
 
 #include <cmath>
 

@@ -1,6 +1,11 @@
 // The draw entry points of a sprite: each settles the frame, culls against the view where the
 // entry point culls, and hands the frame to its renderer (textured quads for bitmap frames, the
 // nine-slice drawing, the vector and skeleton renderers).
+//
+// Invariants: main thread, inside the frame's drawing; the hot path of every sprite draw
+// (bench/sprite_batch_bench.cpp). Frames are floored and wrapped into the sprite's frames before
+// any lookup; a refused quad costs one console line and draws nothing. Bitmap frames draw without
+// allocating (a skeleton drawn without an instance's state poses a temporary one, which does).
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +64,8 @@ bool Drawable(const CSprite* s, float subimg) {
 }
 
 // The frame's page entry (the sprite has `frames`) or texture index; entry null and texture -1
-// when the frame has neither.
+// when the frame has neither. The frame is already wrapped into frameCount; unlike
+// GetFrameTexture, Entry does not check it against an owned array's frameEntryCount.
 TexturePageEntry* Entry(const CSprite* s, int32_t frame) {
   return const_cast<TexturePageEntry*>(s->frames[frame]);
 }
@@ -149,6 +155,9 @@ float ScaledRadius(const CSprite* s, float xscale, float yscale) {
 
 namespace spd = bw::sprite_draw;
 
+// The point goes through the world matrix and is tested against the view frustum's planes; the
+// radius is scaled by the world matrix's largest axis scale, so a scaled sprite is never culled
+// while any of it can show. Errs toward drawing: the sphere holds the whole image.
 bool Sprite_SphereVisible(const float* point, float radius) {
   Matrix4 w;
   Graphics::GetMatrix(kMatrixWorld, &w);

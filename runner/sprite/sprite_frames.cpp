@@ -1,5 +1,9 @@
 // Frames of a sprite between their three forms: texture page regions, per-frame bitmaps, and the
 // textures and frame entries made from those bitmaps; and the synchronous loads of image files.
+//
+// Main thread only. For a run-time sprite the bitmaps are the truth: textures are made from them
+// (MakeTexturesFromBitmaps), then entries from the bitmaps and textures
+// (MakeFrameEntriesFromBitmaps). A game-data sprite's borrowed entries are never replaced here.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +25,10 @@
 
 namespace bw::sprite_frames_detail {
 
+// The texture format number of 8-bit RGBA, the only one frames are read back from.
 constexpr int32_t kFormatRgba8 = 6;
+// The largest frame side read back (the image decoder's limit too): a bound on what a damaged
+// entry can make us allocate.
 constexpr int32_t kLargestSide = 16384;
 
 // A 24-bit little-endian number.
@@ -70,6 +77,9 @@ void CSprite::SetTextureCount(int32_t n) {
 }
 
 
+// Reads the frame's region back from its texture page (a GPU readback that blocks) and places it,
+// scaled to the entry's target size, at its offset in a bitmap of the frame's full size. Null for
+// a frame without a readable 8-bit RGBA page. The caller owns the bitmap.
 CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
   if (sprite == nullptr || sprite->kind != SpriteKind::Bitmap || frame < 0 ||
       frame >= sprite->frameCount)
@@ -126,6 +136,8 @@ CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
   return out;
 }
 
+// Entry fields are 16-bit: a bitmap side or texture index above 32,767 would wrap. Decoded images
+// stay within 16,384 pixels a side; nothing here checks other sources.
 void CSprite::MakeFrameEntriesFromBitmaps() {
   if (frames != nullptr && !ownsFrames) return;
   FreeOwnedFrames();
@@ -155,6 +167,8 @@ void CSprite::MakeTexturesFromBitmaps(bool raw) {
   }
 }
 
+// One blocking readback per frame; false at the first frame that cannot be read (that frame's
+// bitmap is then null; the frames after it are left as they were).
 bool CSprite::GenerateBitmaps() {
   SetBitmapCount(frameCount);
   for (int32_t i = 0; i < bitmapCount; ++i) {
@@ -172,6 +186,8 @@ TBitmap* CSprite::GetFrameTBitmap(int32_t frame) const {
   return bitmaps[frame]->ToTBitmap();
 }
 
+// Cuts the loader's first image into n frames side by side (columns past n whole frames are
+// dropped). Frees the sprite first, which clears its index and name: the callers put them back.
 void CSprite::LoadStrip(IBitmapLoader* loader, bool removeBackground, bool smoothArg, int32_t n,
                         bool raw) {
   std::unique_ptr<TBitmap> image(loader != nullptr ? loader->GetFrame(0) : nullptr);
@@ -235,6 +251,9 @@ bool CSprite::LoadFromGIF(const uint8_t* data, int32_t size, int32_t n, bool pre
   return LoadFromPixels(pixels.data(), w, h, n, precise, removeBackground, smoothArg, xo, yo, raw);
 }
 
+// The kind is told by the file's first bytes (JPEG, GIF, PNG, the engine's raw 32-bit block), a
+// ".json" path first trying the skeleton form. Reads the whole file at once (blocking); false when
+// it cannot be read or decoded.
 bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool removeBackground,
                            bool smoothArg, int32_t xo, int32_t yo, bool raw) {
   if (path == nullptr) return false;

@@ -1,3 +1,6 @@
+// The sprite's collector proxy and the attaching of nine-slice objects (sprite_gc_proxy.h). The
+// proxy marks the nine-slice object while its sprite holds one; the proxy itself lives until the
+// collector frees it after the sprite detaches it.
 #include "runner/sprite/sprite_gc_proxy.h"
 
 #include "runner/sprite/nine_slice.h"

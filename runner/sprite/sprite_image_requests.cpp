@@ -1,3 +1,6 @@
+// Sprite image requests (sprite_image_requests.h). The worker callbacks carry only the request's
+// id, never a pointer, so a request cancelled meanwhile is simply not found again; everything
+// that touches a sprite runs on the main thread when the manager applies the request.
 #include "runner/sprite/sprite_image_requests.h"
 
 #include <algorithm>
@@ -32,7 +35,8 @@ void OnRead(uint8_t* bytes, int32_t size, void* context) { Sprite_OnRequestFileR
 
 // One trimmed entry per frame of the strip and the union of their boxes within a frame. A frame
 // with no opaque pixel gets a 1 x 1 entry at its top-left corner and adds nothing to the union;
-// with none at all the union is the first pixel.
+// with none at all the union is the first pixel. The caller keeps count within 1..width; runs on
+// a worker, outside the manager's lock, on pixels no one else holds yet.
 void TrimFrames(const uint32_t* pixels, int32_t width, int32_t height, int32_t count,
                 std::vector<TexturePageEntry>* frames, int32_t box[4]) {
   const int32_t fw = width / count;
@@ -89,6 +93,8 @@ void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
   Sprite_DecodeRequestData(r);
 }
 
+// The image kind is told by the first bytes (GIF, PNG, the engine's own packed format, JPEG);
+// anything else, or a decode that cannot start, fails the request with state 14.
 void Sprite_DecodeRequestData(SpriteImageRequest* r) {
   const uint8_t* b = r->bytes;
   const uint32_t n = static_cast<uint32_t>(r->size);
@@ -139,6 +145,8 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
     std::free(pixels);
     return;
   }
+  // Kept on the request (box order left, right, top, bottom); ApplyImageRequest builds the
+  // sprite from the whole pixels and does not read them.
   r->frames = std::move(frames);
   r->boxLeft = box[0], r->boxRight = box[1], r->boxTop = box[2], r->boxBottom = box[3];
   std::free(r->pixels);
@@ -203,6 +211,10 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
   return true;
 }
 
+// On the main thread, when the manager hands over a finished request: the sprite is refilled in
+// place (its index and name kept) and takes the request's skeleton record or pixels, which the
+// request then no longer holds. False leaves the sprite empty (a skeleton that is not valid) or
+// as it was (no pixels).
 bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
   if (r->skeleton != nullptr) {
     const int32_t keepIndex = index;

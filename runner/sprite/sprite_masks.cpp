@@ -1,6 +1,13 @@
 // Bounding boxes and collision masks of a sprite: the box by mode and kind, the culling radius,
 // which mask each frame reads, and the masks built from frame bitmaps, from shapes inscribed in
 // the box, or decoded from run-length streams.
+//
+// Invariants: masks are laid out for the box they were built with (MaskLayout_ForBox(bbox)).
+// Sprite_RefreshBoxAndMasks and SetManualBBox rebuild them with the box; SetBBoxMode recomputes
+// the box only. A MaskView never reaches past the bytes a mask has, so a mask left from an older
+// box reads nothing out of bounds.
+// Masks made here are the sprite's (runtimeMasks, hasRuntimeMasks); the game data's masks are
+// borrowed from the loaded file. Main thread only.
 
 #include "runner/sprite/sprite_masks.h"
 
@@ -104,6 +111,8 @@ namespace sprmask = bw::sprite_masks_detail;
 
 namespace bw {
 
+// The pixel tests' hot path: a few compares and no allocation. A missing mask gives the empty
+// view, which the tests read as every pixel solid.
 MaskView Sprite_FrameMaskView(const CSprite& s, int32_t frame) {
   if (s.hasRuntimeMasks) {
     if (s.runtimeMasks == nullptr || s.runtimeMaskCount <= 0) return MaskView{};
@@ -145,6 +154,8 @@ void CSprite::ComputeCullRadius() {
   cullRadius = largest < 2147483520.0f ? static_cast<int32_t>(largest) : INT32_MAX;
 }
 
+// Manual boxes (mode 2) are kept. In the automatic mode a bitmap sprite without bitmaps of its
+// own reads its frames back from the texture pages first, which costs a GPU readback per frame.
 void CSprite::ComputeBoundingBox() {
   ComputeCullRadius();
   if (bboxMode == 2) return;
@@ -211,6 +222,9 @@ void CSprite::FreeRuntimeMasks() {
   hasRuntimeMasks = false;
 }
 
+// Precise, transparent bitmap sprites with bitmaps of their own get one mask per frame; any
+// other sprite keeps no run-time masks (its stored masks, if any, or none: solid). Costs one pass
+// over every frame's pixels in the box.
 void CSprite::BuildMasksFromBitmaps() {
   if (hasRuntimeMasks) FreeRuntimeMasks();
   if (collisionKind != SpriteCollisionKind::Precise || !transparent || frameCount <= 0 ||

@@ -1,5 +1,12 @@
 // Sprites made at run time: added from image files and web addresses, replaced, duplicated,
 // assigned and merged, and made from surface contents.
+//
+// Invariants: script calls on the main thread. An add appends its slot first and gives it back
+// (SpriteTable_DropLastSlot) when the file is missing or does not load, so a failed add leaves no
+// slot behind; a web add keeps its slot at once, empty until the response fills it. A replace
+// keeps the sprite's index. The name enters the name map only once the sprite holds something
+// (or is waiting for the web). Copies read textures back from the GPU, so duplicating a sprite
+// whose pixels live only in textures costs a readback per texture and blocks on it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +70,7 @@ int32_t Flags(bool precise, bool removeBackground, bool smooth) {
   return (precise ? 1 : 0) | (removeBackground ? 2 : 0) | (smooth ? 4 : 0);
 }
 
+// The request owns the record until its free callback (SpriteLoadRecord_Free) runs.
 void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigin,
                   int32_t yOrigin, int32_t flags) {
   auto* record = new SpriteLoadRecord{index, frames, xOrigin, yOrigin, flags};
@@ -159,6 +167,9 @@ int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackgro
   return index;
 }
 
+// The asynchronous add: the result is the slot, and the image-loaded event (60) follows, with
+// status -3 when the file is nowhere and -4 when its load could not start (the slot is then given
+// back at once).
 int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOrigin,
                       bool prefetch) {
   if (name == nullptr) return -1;
@@ -214,6 +225,10 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
   return ok;
 }
 
+// A copy with bitmaps of its own where they can be had: a game-data sprite's frames are read back
+// from its pages (GenerateBitmaps) and made into textures of the copy; when they cannot be read
+// back the copy keeps the source's entries. The entries' whole-number scale (target over stored
+// width) carries over.
 int32_t Sprite_Duplicate(int32_t index) {
   const CSprite* source = Sprite_Get(index);
   if (source == nullptr) return -1;
@@ -253,6 +268,10 @@ bool Sprite_Assign(int32_t destination, int32_t source) {
   return true;
 }
 
+// Makes this sprite a copy of a bitmap sprite, keeping its own slot and name: bitmaps are copied
+// and get textures of their own; a game-data source's borrowed entries are shared, not copied;
+// entries made at run time without bitmaps are copied with their textures. The nine-slice
+// settings are copied into a new object.
 bool CSprite::Assign(const CSprite* source) {
   if (source == nullptr || source->kind != SpriteKind::Bitmap) return false;
   if (source == this) return true;
@@ -314,6 +333,9 @@ bool CSprite::Assign(const CSprite* source) {
   return true;
 }
 
+// Appends the source's frames: as bitmap copies, resized to this sprite's size, when this sprite
+// keeps bitmaps; else as copies of the entries (and their textures) scaled to this sprite's size,
+// the box growing to hold the source's. The source's frames are read, never changed.
 void CSprite::AddFromSprite(const CSprite* source) {
   if (source == nullptr) return;
   if (frameCount <= 0) {

@@ -1,3 +1,7 @@
+// The sprite table (sprite_table.h): the slots, the names and the name map, and the slot making
+// of the loaders. Main thread only. Invariants: count is the length of sprites, names and
+// borrowed alike; a slot's name, when not null, is the table's own malloc'd copy, and the
+// sprite in the slot points at that copy; the name map holds only names of live slots.
 #include "runner/sprite/sprite_table.h"
 
 #include <cstdio>
@@ -41,6 +45,8 @@ char* CopyName(const char* name) {
   return copy;
 }
 
+// Copies both arrays into new ones of n slots: one append costs a copy of the table, paid once
+// per sprite made at run time.
 void Resize(int32_t n) {
   SpriteTable& t = T();
   auto** sprites = n > 0 ? new CSprite*[n]() : nullptr;
@@ -125,6 +131,8 @@ void Sprite_CollectIds(std::vector<int32_t>* out) {
 
 int32_t Sprite_AddNew() { return bw::SpriteTable_AppendSlot(new CSprite(), true); }
 
+// The slot stays, empty, and its name leaves the map; image requests still on their way to the
+// sprite are cancelled first, so none lands in a freed record.
 bool Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
   if (TextureLoadManager* m = bw::TextureLoader_Get()) m->CancelImageRequests(index);

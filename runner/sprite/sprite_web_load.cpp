@@ -1,3 +1,7 @@
+// Sprites loaded from web addresses (sprite_web_load.h): the request's record and the response
+// handler. The image kind is told by the body's first bytes (JPEG, GIF, PNG), not by the address;
+// a body that decodes to nothing leaves the sprite empty, prints a console line and still posts
+// the event.
 #include "runner/sprite/sprite_web_load.h"
 
 #include <cstring>

@@ -1,6 +1,10 @@
 // The texture built-ins: whether texture pages and groups are on the device, prefetching and
 // flushing them, loading and unloading dynamic groups, listing a group's contents, and texture
 // debugging.
+//
+// Script calls, main thread only. Borrowed textures (the game's own surfaces and the like) are
+// never prefetched or flushed. A group named by a string that matches none gets a console line
+// and the built-in's failure result, not a script error.
 #include "runner/sprite/texture_group_builtins.h"
 
 #include "runner/base/debug_flags.h"
@@ -25,6 +29,7 @@ const char* TextOf(const RValue& v) {
   return t != nullptr ? t : "";
 }
 
+// On the device: the texture is unpacked (GPUTexture flag 0x80, gpu_texture.h).
 bool EntryReady(const TextureEntry* e) {
   return e != nullptr && !e->borrowed && e->texture != nullptr &&
          (e->texture->flags & 0x80u) != 0;
@@ -73,6 +78,7 @@ namespace bw {
 
 namespace tgbd = texture_group_builtins_detail;
 
+// A group is ready only when every texture of it is on the device.
 void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, 0);
   if (tgbd::IsString(args[0])) {
@@ -104,6 +110,8 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
   TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
 }
 
+// Loads still queued for the textures are cancelled first, so one finishing later does not put a
+// flushed texture back on the device.
 void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
   TextureLoadManager* loader = TextureLoader_Get();

@@ -14,6 +14,8 @@
 
 namespace bw::vector_fill_texture {
 
+// The texture format number of 8-bit RGBA; the largest bitmap taken, the image decoder's
+// 16,384-pixel side squared, so a damaged size cannot ask for more.
 constexpr int32_t kRgba8 = 6;
 constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
 
@@ -79,6 +81,9 @@ void CSprite::CreateFillTexture(VectorBitmapItem* item, int32_t format, int32_t 
   std::vector<uint32_t> pixels;
   int32_t w = -1, h = -1;
   bool ok = false;
+  // Bitmap formats of the data: 0 JPEG whose tables are shared by the block (joined in front),
+  // 1 JPEG, 2 JPEG with a zlib-packed alpha plane, 3 PNG, 4 GIF, 5 and 8 colour-mapped, 6, 7 and
+  // 9 raw pixels; any other number makes no texture.
   switch (format) {
     case 0: {
       std::vector<uint8_t> joined(size_t{tablesLength} + imageLength);

@@ -17,6 +17,9 @@
 
 namespace bw::vector_shape_render {
 
+// 65,536 points: a mesh's triangles and edges index its points with 16 bits, so no drawable mesh
+// names more. The four buffers (512 KiB each) are static so drawing allocates nothing; they make
+// the renderer main-thread only and not reentrant. A mesh with more points is skipped with a line.
 constexpr size_t kMaxPoints = 65536;
 VectorPoint g_fill[kMaxPoints];
 VectorPoint g_fillFringe[kMaxPoints];
@@ -69,6 +72,8 @@ struct Emit {
   float z = 0;
 };
 
+// One vertex of point `index`: the point itself, or with `copy` its fringe copy (pushed outward
+// by the offset) in the fringe colour. Indices were checked against the arrays by the reader.
 inline void Put(const Emit& e, uint8_t*& dst, uint16_t index, bool copy) {
   const VectorPoint& p = copy ? e.copies[index] : e.points[index];
   const uint32_t colour = copy ? e.fringe : e.inner;
@@ -96,6 +101,9 @@ uint8_t* Alloc(const Emit& e, int32_t count) {
       e.textured ? Graphics::kFormatTextured : Graphics::kFormatColour, count));
 }
 
+// Each edge becomes a quad (two triangles) between its two points and their fringe copies: the
+// inner corners take the fill's colour, the outer ones the fringe colour, whose alpha the draw
+// colours set to 0, so the edge fades out over the fringe width instead of stepping.
 void WriteFringe(const Emit& e, const std::vector<VectorEdge>& edges) {
   const size_t per = static_cast<size_t>(std::max(1, Graphics::GetMaxBatchVerts() / 6));
   for (size_t at = 0; at < edges.size(); at += per) {

@@ -3,6 +3,12 @@
 // placed frame by frame; a shape sprite (kind 3) holds one shape. Shapes arrive already
 // triangulated: every fill and outline is a triangle list with optional anti-aliasing fringes.
 // The sprite owns every record; ramp and bitmap textures made at load are freed with it.
+//
+// Invariants the readers establish, which the drawing relies on without checking again: every
+// triangle corner and fringe edge names a point (or offset) of its own mesh, every mesh style
+// index is below its sub-shape's style counts (or negative: none), and every drawn placement's
+// (w0 != 0) item index names an item. Coordinates are in the sprite's pixels; boxes are stored
+// left, right, top, bottom. Records are read once at load and then only read, on the main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -120,6 +126,7 @@ struct VectorFrame {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
+// The frames of a timeline sprite with the box of the whole animation (the sprite's box).
 struct VectorTimeline {
   std::vector<VectorFrame> frames;
   int32_t t0 = 0;

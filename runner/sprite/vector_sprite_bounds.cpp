@@ -1,3 +1,5 @@
+// Boxes of vector sprites (vector_sprite_bounds.h), read from the loaded records; nothing here
+// allocates or draws.
 #include "runner/sprite/vector_sprite_bounds.h"
 
 #include "runner/sprite/sprite.h"

@@ -138,6 +138,7 @@ void CSprite::RenderVector(int32_t frame, float xOrigin, float yOrigin, float x,
   if (f < 0) f += count;
   int32_t draw[4], fringe[4];
   d::Colours(colour, alpha, draw, fringe);
+  // Timeline data is in twentieths of a pixel: the origin is scaled up and the scales down by 20.
   const Matrix4 m = d::DrawMatrix(20 * xOrigin, 20 * yOrigin, xscale / 20, yscale / 20, angle, x, y);
   const Matrix4 base = d::GradientBase();
   const bool aa = bw::Vector_AntiAliasing().timelineOn;
@@ -146,6 +147,10 @@ void CSprite::RenderVector(int32_t frame, float xOrigin, float yOrigin, float x,
   std::vector<const VectorPlacement*>& stack = d::MaskStack();
   stack.clear();
   stack.reserve(placements.size());
+  // Stencil numbers as the device maps them (platform/gl_device.cpp): function 3 equal, 8 always;
+  // operation 1 keep, 7 increment and 8 decrement (both wrapping). A mask is drawn into the
+  // stencil only (colour and depth writes off), raising the count where it covers; taking it out
+  // draws it again with decrement.
   auto takeOut = [&](const VectorPlacement* mask) {
     rs.SetRenderState(kRsStencilFunc, 8);
     rs.SetRenderState(kRsStencilPass, 8);

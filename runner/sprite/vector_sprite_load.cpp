@@ -13,9 +13,11 @@
 
 namespace bw::vector_sprite_load {
 
+// The texture format number of 8-bit RGBA, which the ramps are made in.
 constexpr int32_t kRgba8 = 6;
 
-// A gradient's ramp: 256 x 1 for linear gradients, 64 x 64 around the centre for radial ones.
+// A gradient's ramp: 256 x 1 for linear gradients, 64 x 64 around the centre for radial ones
+// (ratio 255 at 31 pixels from the centre). The texture is the fill's, freed with it.
 void MakeRamp(VectorGradientFill* g) {
   int32_t w = 0, h = 0;
   std::vector<uint32_t> pixels;
@@ -73,7 +75,10 @@ float CornerDistance(const CSprite* s) {
 }
 
 // Sizes, box, origin, collision kind and masks, shared by both kinds. `bounds` is left, top,
-// right, bottom; `size` the width and height without masks.
+// right, bottom; `size` the width and height without masks. A sprite of the game data file keeps
+// the box, origin and collision kind its record gave; a file loaded at run time takes them from
+// the data: without masks it collides by box, with masks by them (and takes their size).
+// False, nothing decoded, when a mask stream is too short for the box.
 bool Finish(CSprite* s, const VectorDataContents& c, const float bounds[4], int32_t w, int32_t h,
             int32_t xOrigin, int32_t yOrigin) {
   if (!s->fromGameData) {
@@ -109,6 +114,9 @@ bool Finish(CSprite* s, const VectorDataContents& c, const float bounds[4], int3
 
 }  // namespace bw::vector_sprite_load
 
+// The records move from the parsed contents into the sprite only after the whole block parsed;
+// a bitmap that does not decode leaves its item without a texture (its fills are skipped when
+// drawn) rather than refusing the sprite.
 bool CSprite::LoadVectorData(const uint8_t* data, size_t size, int32_t xOrigin, int32_t yOrigin) {
   namespace l = bw::vector_sprite_load;
   if (data == nullptr) return false;

@@ -2,6 +2,11 @@
 // is measured against the bytes left before anything is allocated for it, and every index that
 // the drawing follows (triangle corners, fringe edges, styles, items) is checked against what it
 // names, so damaged data is refused whole instead of being read or drawn out of bounds.
+//
+// The readers are pure: they fill the caller's contents and an error text (the first failure,
+// with its byte offset) and touch no sprite, texture or global; the loader (vector_sprite_load.cpp)
+// makes the sprite from the contents only once the whole block has read. Fuzzed by
+// vector_sprite_fuzz.cpp.
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +16,8 @@
 
 namespace bw::vector_sprite_reader {
 
+// The cursor over the block. After the first failure every read gives 0 and ok() stays false, so
+// a reader may read a whole record and test once at its end.
 class Words {
  public:
   Words(const uint8_t* data, size_t size, std::string* error)
@@ -44,6 +51,7 @@ class Words {
     std::memcpy(&f, &bits, 4);
     return f;
   }
+  // A 16-bit index stored in a whole word (the high half is ignored).
   uint16_t U16() { return static_cast<uint16_t>(U32() & 0xffffu); }
   // A count of elements of `wordsEach` words that must all fit in what is left.
   uint32_t Count(uint32_t wordsEach, const char* what) {
@@ -84,6 +92,9 @@ class Words {
   std::string* error_;
 };
 
+// What decides which optional words a record holds: shape data (kind 3) has them all; timeline
+// data has those its version brings (5: fill edges and offsets; 6: outline edges and offsets;
+// 8: a gradient's frame entry).
 struct Options {
   bool shapeData = false;  // kind-3 data: every optional word is present
   int32_t version = 4;
@@ -119,6 +130,8 @@ bool TrianglesFit(const std::vector<VectorTriangle>& tris, size_t points) {
     if (t.a >= points || t.b >= points || t.c >= points) return false;
   return true;
 }
+// Fringe edges index the offsets when there are any (the anti-aliasing fringe is built from
+// them), else the points.
 bool EdgesFit(const std::vector<VectorEdge>& edges, size_t points, size_t offsets) {
   if (!edges.empty() && offsets != 0 && offsets < points) points = offsets;
   for (const VectorEdge& e : edges)
@@ -126,6 +139,8 @@ bool EdgesFit(const std::vector<VectorEdge>& edges, size_t points, size_t offset
   return true;
 }
 
+// The nine array counts come first and their sum is measured against the words left before any
+// array is sized, so a huge count fails without allocating.
 bool ReadMesh(Words& in, const Options& opt, VectorMesh* m) {
   m->s0 = in.I32();
   m->fillStyle = in.I32();
@@ -158,6 +173,8 @@ bool ReadMesh(Words& in, const Options& opt, VectorMesh* m) {
   return true;
 }
 
+// Fill types 1 solid, 2 gradient, 3 bitmap; any other type gives null (a style that fills
+// nothing). A bitmap fill finds its item by id among the items read before it (-1: none).
 std::unique_ptr<VectorFillStyle> ReadFillStyle(Words& in, const Options& opt,
                                                const std::vector<std::unique_ptr<VectorItem>>& items) {
   const int32_t type = in.I32();
@@ -301,6 +318,8 @@ bool ReadMaskStreams(Words& in, uint32_t count, VectorDataContents* out) {
   return in.ok();
 }
 
+// Timeline coordinates are stored in twentieths of a pixel; boxes are converted here, the items'
+// points are kept as stored and scaled by the draw matrix (vector_sprite_draw.cpp).
 constexpr float kTwentieth = 0.05f;
 
 bool ReadTimeline(Words& in, VectorDataContents* out) {
@@ -322,6 +341,7 @@ bool ReadTimeline(Words& in, VectorDataContents* out) {
     f.top = static_cast<float>(in.I32()) * kTwentieth;
     f.bottom = static_cast<float>(in.I32()) * kTwentieth;
     if (!in.ok()) return false;
+    // A placement is 25 words: 16 fields, then the nine words of its matrix.
     if (p > in.wordsLeft() / 25) return in.Fail("placements overrun the data");
     f.placements.resize(p);
     for (VectorPlacement& pl : f.placements) {
@@ -331,6 +351,8 @@ bool ReadTimeline(Words& in, VectorDataContents* out) {
       pl.itemIndex = w[1];
       pl.depth = w[2];
       pl.clipDepth = w[3];
+      // The colour transform is stored blue, green, red, alpha and kept red, green, blue, alpha.
+      // The fringe's add terms are the placement's but for red, which stays 0.
       const int32_t mul[4] = {w[6], w[5], w[4], w[7]};
       const int32_t add[4] = {w[10], w[9], w[8], w[11]};
       const int32_t fringe[4] = {0, w[9], w[8], w[11]};
@@ -362,6 +384,8 @@ bool VectorData_Parse(const uint8_t* data, size_t size, VectorDataContents* out,
     return false;
   }
   r::Words in(data, size, error);
+  // The first word is the length of the shared JPEG tables; with its top bit set the format
+  // version follows it (data without one is version 4).
   const uint32_t header = in.U32();
   r::Options opt;
   uint32_t tablesLength = header;
