@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace bw::gl_texture_detail {
@@ -80,11 +82,35 @@ void ForgetAttachment(uint32_t name, bool renderbuffer) {
   }
 }
 
+// Window-ordered textures given up lately, kept for one of the same size made soon after. A
+// display reset frees every surface and the next frame makes the application surface and the
+// effects' window-sized surfaces again at the same size: on a software device each new one is
+// megabytes of fresh memory the driver zeroes, which a system that backs pages only when first
+// touched makes the slowest part of such a frame. One given up stays through the frame it was
+// given up in and the next (GlTexture_FrameShown), then goes.
+struct SpareTexture {
+  GLuint name = 0;
+  int32_t width = 0, height = 0;
+  uint64_t givenUpAt = 0;  // g_framesShown then
+};
+constexpr int kSpareTextures = 4;
+SpareTexture g_spares[kSpareTextures];
+uint64_t g_framesShown = 0;
+// The window-ordered textures live now, with their sizes (the ones a delete may keep).
+std::unordered_map<GLuint, std::pair<int32_t, int32_t>> g_windowOrdered;
+
+void DeleteSpare(SpareTexture& spare) {
+  if (spare.name != 0) glDeleteTextures(1, &spare.name);
+  spare = SpareTexture{};
+}
+
 // The names kept belong to a context that is gone (its objects went with it).
 void ForgetNames() {
   g_readFramebuffer = 0;
   g_resolveFramebuffer = 0;
   for (TargetFramebuffer& f : g_targets) f = TargetFramebuffer{};
+  for (SpareTexture& spare : g_spares) spare = SpareTexture{};
+  g_windowOrdered.clear();
 }
 
 // A context made current by another library is told apart by its address; the window's own
@@ -166,6 +192,30 @@ uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t
 uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
   GlDevice_CountWrite();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
+  gtd::FollowContext();
+  for (gtd::SpareTexture& spare : gtd::g_spares) {
+    if (spare.name == 0 || spare.width != width || spare.height != height) continue;
+    const GLuint t = spare.name;
+    spare = gtd::SpareTexture{};
+    gtd::g_windowOrdered[t] = {width, height};
+    // Cleared to what a texture made afresh holds, all zero.
+    const GLint previous = gtd::BindOwnFramebuffer(&gtd::g_resolveFramebuffer, GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return t;
+  }
   GLuint t = 0;
   glGenTextures(1, &t);
   if (t == 0) return 0;
@@ -191,16 +241,44 @@ uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
+  gtd::g_windowOrdered[t] = {width, height};
   return t;
 }
 
 void GlTexture_Delete(uint32_t texture) {
   GlDevice_CountWrite();
   if (texture == 0 || !GlContext_Current()) return;
-  const GLuint t = texture;
+  GLuint t = texture;
   gtd::FollowContext();
   gtd::ForgetAttachment(texture, false);
+  if (const auto it = gtd::g_windowOrdered.find(t); it != gtd::g_windowOrdered.end()) {
+    const auto [width, height] = it->second;
+    gtd::g_windowOrdered.erase(it);
+    // Kept in a free place, or in the place of the one given up longest ago.
+    gtd::SpareTexture* place = &gtd::g_spares[0];
+    for (gtd::SpareTexture& spare : gtd::g_spares) {
+      if (spare.name == 0 || spare.givenUpAt < place->givenUpAt) place = &spare;
+      if (spare.name == 0) break;
+    }
+    gtd::DeleteSpare(*place);
+    *place = {t, width, height, gtd::g_framesShown};
+    return;
+  }
   glDeleteTextures(1, &t);
+}
+
+void GlTexture_FrameShown() {
+  ++gtd::g_framesShown;
+  if (!GlContext_Current()) return;
+  gtd::FollowContext();
+  for (gtd::SpareTexture& spare : gtd::g_spares)
+    if (spare.name != 0 && gtd::g_framesShown - spare.givenUpAt >= 2) gtd::DeleteSpare(spare);
+}
+
+int32_t GlTexture_SpareCount() {
+  int32_t n = 0;
+  for (const gtd::SpareTexture& spare : gtd::g_spares) n += spare.name != 0;
+  return n;
 }
 
 void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,
@@ -474,6 +552,7 @@ void GlRenderTargets_Release() {
     *f = 0;
   }
   for (gtd::TargetFramebuffer& f : gtd::g_targets) gtd::DeleteTargetFramebuffer(f);
+  for (gtd::SpareTexture& spare : gtd::g_spares) gtd::DeleteSpare(spare);
 }
 
 void GlRenderTargets_ForgetContext() {

@@ -16,7 +16,14 @@ int32_t GlTexture_MaxSize();
 
 // A texture of `levels` mip levels (storage left undefined); 0 when it cannot be made.
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels);
+// A window-ordered texture (below) is kept, not deleted, for one of its size made before the end
+// of the next frame shown, which takes it cleared to zero; any other goes at once.
 void GlTexture_Delete(uint32_t texture);
+// A frame was shown (or dropped unshown): the window-ordered textures kept since before the last
+// one go.
+void GlTexture_FrameShown();
+// The window-ordered textures kept for reuse (test support).
+int32_t GlTexture_SpareCount();
 // An RGBA8 colour texture (format 6, one level) kept in the byte order of the window's back
 // buffer, for the frame target: a software device then copies it to the window as plain rows,
 // where an RGBA-ordered one costs a compiled pipeline at the first present and a full-window

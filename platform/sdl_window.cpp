@@ -531,6 +531,7 @@ void Window_Present(int32_t swapInterval) {
     d::g_interval = swapInterval;
   }
   if (d::g_overlayDraw != nullptr) d::g_overlayDraw();
+  GlTexture_FrameShown();
   // A frame whose drawing was dropped holds nothing drawn: handing it to the window server would
   // only have the server copy a window's worth of undrawn pixels every frame.
   if (GlNoRaster_Enabled()) return GlNoRaster_CountPresent();

@@ -293,6 +293,23 @@ bool IBuffer::LoadRegion(const char* fileName, int32_t srcOffset, int32_t count,
     srcOffset = std::clamp(srcOffset, 0, length - 1);
     count = std::min(count, length - srcOffset);
     if (dstOffset < 0) dstOffset = 0;
+    if (m_Kind == buffer_grow && m_Size == 0 && m_Alignment <= 1 && srcOffset == 0 && dstOffset == 0 &&
+        count == length) {
+      // A whole file into an empty buffer: the buffer takes the block the file was read into (its
+      // bytes and the zero after them, as a resize would lay them out), so a large file is not held
+      // twice and its bytes are not copied, in memory first touched twice.
+      if (m_OwnsBytes) std::free(m_pBlock);
+      m_pBlock = m_pData = file;
+      m_AllocSize = length + 1;
+      m_Size = length;
+      m_OwnsBytes = true;
+      if (m_Position >= length) {
+        m_Position = 0;
+        m_WrapPhase = 0;
+      }
+      m_UsedSize = length;
+      return true;
+    }
     if (m_Kind == buffer_grow) {
       const int64_t need = int64_t(dstOffset) + count;
       if (need <= INT32_MAX && m_Size < need) Resize(static_cast<int32_t>(need));

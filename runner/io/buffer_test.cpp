@@ -366,6 +366,50 @@ TEST_F(BufferFiles, SaveWritesUsedSizeAndLoadFillsGrowBuffer) {
   EXPECT_EQ(g3.m_pData[0], 'y');
 }
 
+// A whole file loaded into an empty grow buffer: the buffer holds exactly the file's bytes, reads a
+// text that runs to the end of the file as ending there, and grows on from that size keeping them;
+// a buffer that already holds bytes, or keeps an alignment, takes the file the same way.
+TEST_F(BufferFiles, AWholeFileLoadedIntoABufferKeepsItsBytesAndGrowsOnFromThem) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t alignment;
+    int32_t heldBefore;  // bytes the buffer holds before the load
+  };
+  const Case cases[] = {
+      {"text without a terminator", "room templates", 1, 0},
+      {"one byte", "x", 1, 0},
+      {"bytes with a zero inside", std::string("ab\0cd", 5), 1, 0},
+      {"into a buffer that holds bytes", "room templates", 1, 20},
+      {"into an aligned buffer", "room templates", 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(game_ + "whole.bin", c.bytes);
+    Buffer_Standard b(c.heldBefore, buffer_grow, c.alignment);
+    ASSERT_TRUE(b.LoadRegion("whole.bin", 0, -1, 0));
+    const int32_t n = static_cast<int32_t>(c.bytes.size());
+    const int32_t size = std::max(n, c.heldBefore);
+    EXPECT_EQ(b.m_Size, size);
+    EXPECT_EQ(b.m_UsedSize, n);
+    EXPECT_EQ(b.m_Position, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(b.m_pData), c.bytes.size()), c.bytes);
+    // The last text of the file ends where the file does.
+    const size_t lastZero = c.bytes.rfind('\0');
+    b.m_Position = lastZero == std::string::npos ? 0 : static_cast<int32_t>(lastZero) + 1;
+    char* text = b.ReadStringCopy();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), lastZero == std::string::npos ? c.bytes : c.bytes.substr(lastZero + 1));
+    std::free(text);
+    // Writing on past the end grows the buffer with the file's bytes kept.
+    b.m_Position = size;
+    EXPECT_EQ(b.WriteBlock("!!", 1, 2), 2);
+    EXPECT_GE(b.m_Size, size + 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(b.m_pData), c.bytes.size()), c.bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(b.m_pData) + size, 2), "!!");
+  }
+}
+
 TEST(BufferCopy, CopyFromMemoryRules) {
   const uint8_t src[] = {1, 2, 3, 4, 5};
   Buffer_Standard f(4, buffer_fixed, 1);
