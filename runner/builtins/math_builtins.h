@@ -8,8 +8,10 @@
 
 #include "runner/value/rvalue.h"
 
+// Each routine is F_ and the name scripts call it by (F_floor is "floor"): the bare names would be
+// namesakes of the C library's floor, sqrt, min and the rest.
 #define BW_MATH_BUILTIN(name) \
-  void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+  void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 BW_MATH_BUILTIN(abs)
 BW_MATH_BUILTIN(round)
