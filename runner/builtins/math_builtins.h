@@ -8,11 +8,13 @@
 
 #include "runner/value/rvalue.h"
 
-// Each routine is F_ and the name scripts call it by (F_floor is "floor"): the bare names would be
-// namesakes of the C library's floor, sqrt, min and the rest.
+// Each routine is bw::F_ and the name scripts call it by (F_floor is "floor"), as the other
+// built-ins' routines are: bare global names would be namesakes of the C library's floor, sqrt, min
+// and the rest.
 #define BW_MATH_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
+namespace bw {
 BW_MATH_BUILTIN(abs)
 BW_MATH_BUILTIN(round)
 BW_MATH_BUILTIN(floor)
@@ -64,7 +66,6 @@ BW_MATH_BUILTIN(angle_difference)
 
 #undef BW_MATH_BUILTIN
 
-namespace bw {
 // Direct forms (function_registry.h) of those the enemies' steps call every frame (their aim and
 // their heading): plain real arguments are answered from the caller's values; anything else takes
 // the routine.

@@ -1,8 +1,8 @@
 #pragma once
 // The string built-ins of the math group, as three runs of its registration table. Each list calls
 // X(name, argc) in registration order with the registered argument count (-1 variadic); each
-// routine is named for its built-in, but `string`'s, which is F_string (a routine named string would
-// be a namesake of std::string), listed as XN(text, routine, argc).
+// routine is named for its built-in, but `string`'s, which is bw::F_string (a routine named string
+// would be a namesake of std::string), listed as XN(text, routine, argc).
 //   STRING_CONVERSION_BUILTINS: `string`, between `bool` and `int64`
 //   STRING_FORMAT_BUILTINS:     `string_format`, between `handle_parse` and `chr`
 //   STRING_BUILTINS:            `string_length` .. `string_foreach`, after `ord`
@@ -30,7 +30,9 @@
 
 #define STRING_DECLARE_BUILTIN(name, argc) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc_, RValue* args);
+namespace bw {
 void F_string(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+}  // namespace bw
 STRING_FORMAT_BUILTINS(STRING_DECLARE_BUILTIN)
 STRING_BUILTINS(STRING_DECLARE_BUILTIN)
 #undef STRING_DECLARE_BUILTIN
