@@ -325,17 +325,17 @@ TEST_F(DeviceDraw, SamplersAreMadeAgainOnlyWhenTheirStatesChange) {
   GR_SetTextureInterpolation(false);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
-  const int32_t made = StateManager::SamplersMade();
+  const int32_t made = bw::Graphics_SamplersMade();
   // A clear restores every state around itself: nothing differs, so no sampler is made.
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
-  EXPECT_EQ(StateManager::SamplersMade(), made);
+  EXPECT_EQ(bw::Graphics_SamplersMade(), made);
   // Filtering turned on: a new sampler, and the texels blend near the middle.
   GR_SetTextureInterpolation(true);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_NE(Pixel(6, 2), 0xff0000ffu);
-  EXPECT_GT(StateManager::SamplersMade(), made);
+  EXPECT_GT(bw::Graphics_SamplersMade(), made);
   GR_SetTextureInterpolation(interpolating);
   Graphics::FreeTexture(t);
 }
@@ -371,18 +371,18 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
   ColourRect(0, 0, 1, 1, 0);  // everything set up to now reaches the device
   Graphics::FlushBatch();
   RenderStates().SetRenderState(kRsFogColor, 0x0000ff);
-  const int32_t uploads[4] = {StateManager::UploadCount(0), StateManager::UploadCount(1),
-                              StateManager::UploadCount(2), StateManager::UploadCount(3)};
+  const int32_t uploads[4] = {bw::Graphics_UploadCount(0), bw::Graphics_UploadCount(1),
+                              bw::Graphics_UploadCount(2), bw::Graphics_UploadCount(3)};
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   // Only the pixel buffer changed.
-  EXPECT_EQ(StateManager::UploadCount(0), uploads[0]);
-  EXPECT_EQ(StateManager::UploadCount(1), uploads[1]);
-  EXPECT_EQ(StateManager::UploadCount(3), uploads[3] + 1);
+  EXPECT_EQ(bw::Graphics_UploadCount(0), uploads[0]);
+  EXPECT_EQ(bw::Graphics_UploadCount(1), uploads[1]);
+  EXPECT_EQ(bw::Graphics_UploadCount(3), uploads[3] + 1);
   float red;
-  std::memcpy(&red, StateManager::BufferBytes(3) + 4, 4);
+  std::memcpy(&red, bw::Graphics_BufferBytes(3) + 4, 4);
   EXPECT_FLOAT_EQ(red, 1.0f);
   // Fog end equal to fog start gives a range factor of 1.
   RenderStates().SetRenderState(kRsFogStart, 0);
@@ -390,7 +390,7 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   float rcp;
-  std::memcpy(&rcp, StateManager::BufferBytes(1) + 12, 4);
+  std::memcpy(&rcp, bw::Graphics_BufferBytes(1) + 12, 4);
   EXPECT_FLOAT_EQ(rcp, 1.0f);
   // Lights in slots 0 (directional), 2 (point) and 5 (directional).
   DeviceLightBlock& l = Device_Lights();
@@ -405,7 +405,7 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
   StateManager::DirtyFlags() |= kDirtyLights;
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
-  const uint8_t* b = StateManager::BufferBytes(2);
+  const uint8_t* b = bw::Graphics_BufferBytes(2);
   const float off[8] = {0, 1, 0, 1, 0, 0, 0, 0};
   for (int i = 0; i < 8; ++i) {
     const float* dir = reinterpret_cast<const float*>(b + 16 + 32 * i);

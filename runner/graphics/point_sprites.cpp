@@ -98,7 +98,7 @@ void PointSprites_SetUniforms(uint32_t program) {
   // device numbers its rows: down the clip space's y, or up it where the window origin is
   // turned to the upper left. The quad's texture runs along the world's x and y; an axis the
   // two take in opposite directions is turned back.
-  const float clipDown = wvp.m[5] * (Graphics::TargetIsFlipped() ? -1.0f : 1.0f) *
+  const float clipDown = wvp.m[5] * (bw::Graphics_TargetIsFlipped() ? -1.0f : 1.0f) *
                          (GlDevice_WindowOriginUpperLeft() ? -1.0f : 1.0f);
   GlDevice_SetUniformFloat2(GlDevice_UniformLocation(program, "bw_PointMirror"), wvp.m[0] < 0 ? 1.0f : 0.0f,
                             clipDown > 0 ? 1.0f : 0.0f);

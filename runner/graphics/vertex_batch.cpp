@@ -582,7 +582,7 @@ void Flush(bool mayHold) {
     const VertexBatchDetail::Batch waiting = b;
     b.type = -1;
     b.count = 0;
-    Graphics::MakeBoundDepth();
+    bw::Graphics_MakeBoundDepth();
     b = waiting;
   }
   // The copy of the target kept on the processor follows the batch before its quads are put in
@@ -641,11 +641,11 @@ void Flush(bool mayHold) {
     rec->used = offset + written;
     const bool opaque = OpaqueBatch(b, b.count);
     int32_t order = -1;
-    if (quads > 0 && opaque && OrderPrograms() && StateManager::OpaqueQuadsReplacePixels()) {
+    if (quads > 0 && opaque && OrderPrograms() && bw::Graphics_OpaqueQuadsReplacePixels()) {
       // Orders starting afresh clear the depth: what waits must be drawn before that.
       if (bw::DepthOrder_Restarts(quads)) DrawHeld();
       // A waiting depth buffer cleared to the far end takes orders: it is made for them.
-      if (Graphics::WaitingDepthTakesOrders()) Graphics::MakeBoundDepth();
+      if (bw::Graphics_WaitingDepthTakesOrders()) bw::Graphics_MakeBoundDepth();
       order = bw::DepthOrder_Reserve(quads);
     }
     const int32_t covers = order >= 0 ? AddCovers(b, quads) : -1;
@@ -693,7 +693,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     // buffers wait for the built-in programs.
     // The target's depth first: whether it has one is part of the kind of draw the program is
     // chosen for.
-    if (bw::D3DState_Desc().depthEnable != 0 || bw::D3DState_Desc().stencilEnable != 0) Graphics::MakeBoundDepth();
+    if (bw::D3DState_Desc().depthEnable != 0 || bw::D3DState_Desc().stencilEnable != 0) bw::Graphics_MakeBoundDepth();
     CompiledShader* shader = bw::Shader_ProgramForDraw(current);
     const DeviceInputLayout* layout = shader->GetInputLayout(format);
     if (layout == nullptr || stride <= 0) {
@@ -713,8 +713,8 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     shader->BindConstantBuffers();
     // Blending and depth as the states give them: neither shortcut of the built-in programs
     // holds for a program of the script's.
-    StateManager::SetOpaqueSource(false);
-    StateManager::SetDepthOrdered(false);
+    bw::Graphics_SetOpaqueSource(false);
+    bw::Graphics_SetDepthOrdered(false);
     StateManager::Apply(false);
     bw::GlDevice_Draw(type, offset / stride, n);
     bw::Shader_ProgramDrawn(shader, bw::ShaderDrawKind_Now(shader));
@@ -763,7 +763,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   const int32_t order = VertexBatchDetail::g_orderedDraw >= 0 && VertexBatchDetail::OrderLocation(program) >= 0
                             ? VertexBatchDetail::g_orderedDraw
                             : -1;
-  if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) Graphics::MakeBoundDepth();
+  if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) bw::Graphics_MakeBoundDepth();
   if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
   const uint32_t made = VertexBatchDetail::Program(variant, program);
@@ -771,8 +771,8 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   const bool points = program == kProgramPointSprite || program == kProgramPointColour;
   if (points) bw::PointSprites_SetUniforms(made);
   if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
-  StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
-  StateManager::SetDepthOrdered(order >= 0);
+  bw::Graphics_SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
+  bw::Graphics_SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
   if (points) {
     bw::GlDevice_DrawSizedPoints(offset / stride, n);
@@ -838,7 +838,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     else bw::GpuTexture_NeedBoundTexels();
   }
   if (vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th) {
-    uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, depth, stencil);
+    uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(flags, depth, stencil);
     if (bool (*keep)(uint32_t) = bw::GpuTexture_Hooks().keepFrameColourClear; (drawn & 1u) && keep != nullptr && keep(colour))
       drawn &= ~1u;
     const float rgba[4] = {(colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
@@ -856,7 +856,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     return;
   }
   // Part of a waiting depth buffer is cleared in the buffer itself.
-  if (flags & 6u) Graphics::MakeBoundDepth();
+  if (flags & 6u) bw::Graphics_MakeBoundDepth();
   // Part of the target: a quad over the viewport with the states of a clear.
   Matrix4 view, proj, world, identity;
   GetMatrix(0, &view);
@@ -983,20 +983,26 @@ void ShutdownVertexBuilder() {
 
 int32_t& BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
 int32_t& FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
-bool& ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
-void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
+
+}  // namespace Graphics
+
+namespace bw {
+
+bool& Graphics_ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
+
+void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
   bw::DeviceMatrices& d = bw::Device_Matrices();
   if (flipped == d.flipped && frameRowsOnWindow == d.frameRowsOnWindow) return;
-  FlushBatch();
+  Graphics::FlushBatch();
   d.flipped = flipped;
   d.frameRowsOnWindow = frameRowsOnWindow;
   StateManager::DirtyFlags() |= kDirtyRasterizer;
   if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
 }
 
-void SetClipPlacement(const Matrix4* placement) {
+void Graphics_SetClipPlacement(const Matrix4* placement) {
   if (placement == nullptr && !bw::Device_Matrices().clipPlaced) return;
-  FlushBatch();
+  Graphics::FlushBatch();
   bw::Device_Matrices().clipPlaced = placement != nullptr;
   if (placement != nullptr) bw::Device_Matrices().clipPlacement = *placement;
   bw::DeviceMatrices_Compose();
@@ -1004,7 +1010,7 @@ void SetClipPlacement(const Matrix4* placement) {
   if (bw::Device_Exists()) bw::Shader_UploadMatrices();
 }
 
-}  // namespace Graphics
+}  // namespace bw
 
 namespace bw {
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
@@ -1028,7 +1034,7 @@ namespace bw::vertex_batch_detail {
   BatchHooks& hooks = Batch_Hooks();
   hooks.flush = &Graphics::FlushBatch;
   hooks.flushTexture = &VertexBatch_FlushTexture;
-  hooks.targetFlipped = &Graphics::SetTargetFlipped;
+  hooks.targetFlipped = &bw::Graphics_SetTargetFlipped;
   return true;
 }();
 }  // namespace bw::vertex_batch_detail

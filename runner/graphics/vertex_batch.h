@@ -76,15 +76,18 @@ void ShutdownVertexBuilder();
 int32_t& BaseTextureStage();
 // Draws this frame (flushes with vertices and frozen-buffer draws); reset by the debug overlay.
 int32_t& FrameBatchCount();
-// Set by the view and projection setters; cleared when the frustum is recomputed.
-bool& ViewOrProjectionChanged();
-// frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
-void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
-// A clip-space matrix composed after the projection into the world-view-projection the device
-// draws with (null: none). The world, view and projection read back are the ones set.
-void SetClipPlacement(const Matrix4* placement);
 
 }  // namespace Graphics
+
+namespace bw {
+// Set by the view and projection setters; cleared when the frustum is recomputed.
+bool& Graphics_ViewOrProjectionChanged();
+// frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
+void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
+// A clip-space matrix composed after the projection into the world-view-projection the device
+// draws with (null: none). The world, view and projection read back are the ones set.
+void Graphics_SetClipPlacement(const Matrix4* placement);
+}  // namespace bw
 
 namespace bw {
 // Calls to Graphics::FlushBatch (test support).
