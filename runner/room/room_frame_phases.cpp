@@ -5,8 +5,9 @@
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/physics_world.h"
 #include "runner/instance/event_lists.h"
-#include "runner/base/room.h"
 #include "runner/base/frame_timing.h"
+#include "runner/base/room.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw {
 
