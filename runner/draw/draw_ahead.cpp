@@ -253,7 +253,7 @@ class AheadTarget {
     if (depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
     Graphics::FlushBatch();
     viewport_ = Device_Viewport(), scissor_ = Device_Scissor();
-    baseStage_ = Graphics::BaseTextureStage();
+    baseStage_ = bw::Graphics_BaseTextureStage();
     states_.PushStates();
     if (!Graphics::PushRenderTarget()) {
       states_.PopStates(true);
@@ -267,7 +267,7 @@ class AheadTarget {
     if (!open_) return;
     Graphics::PopRenderTarget();
     states_.PopStates(true);
-    Graphics::BaseTextureStage() = baseStage_;
+    bw::Graphics_BaseTextureStage() = baseStage_;
     Graphics_SetViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
     Graphics_SetScissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
   }
@@ -418,7 +418,7 @@ void DrawOnWindow(State& s, const Set& set) {
   GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
   if (set.textured && texture == nullptr) return;
   Graphics::FlushBatch();
-  const int32_t baseStage = Graphics::BaseTextureStage();
+  const int32_t baseStage = bw::Graphics_BaseTextureStage();
   RenderStateManager& states = RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
@@ -435,7 +435,7 @@ void DrawOnWindow(State& s, const Set& set) {
   ordering = wasOrdering;
   const std::string name = Name(set, nullptr);
   states.PopStates(true);
-  Graphics::BaseTextureStage() = baseStage;
+  bw::Graphics_BaseTextureStage() = baseStage;
   s.drawn.push_back(name);
 }
 

@@ -150,27 +150,27 @@ TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
   Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 4000);
   Graphics::UnallocVerts(4000);
   Graphics::FlushBatch();
-  const int32_t start = Graphics::FrameBatchCount();
+  const int32_t start = bw::Graphics_FrameBatchCount();
   TexturedRect(a, 0, 0, 8, 8, 0xffffffffu);
   TexturedRect(a, 8, 0, 16, 8, 0xffffffffu);
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 1);
   TexturedRect(a, 0, 0, 8, 8, 0xffffffffu);
   TexturedRect(b, 8, 0, 16, 8, 0xffffffffu);
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 3);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 3);
   // After a strip, the same texture and format still start a new batch.
   ColourRect(0, 0, 4, 4, 0xffffffffu, 5);
   ColourRect(4, 0, 8, 4, 0xffffffffu, 5);
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 5);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 5);
   // A state change between two requests: the first draws with the old state.
   ColourRect(0, 20, 8, 28, 0xff00ff00u);
   RenderStates().SetRenderState(kRsColorWriteEnable, 0);
   ColourRect(8, 20, 16, 28, 0xff00ff00u);
   Graphics::FlushBatch();
   RenderStates().SetRenderState(kRsColorWriteEnable, 15);
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 7);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 7);
   EXPECT_EQ(Pixel(4, 24), 0xff00ff00u);
   EXPECT_EQ(Pixel(12, 24), 0xff000000u);
   EXPECT_EQ(Pixel(12, 4), 0xff0000ffu);  // texture times white
@@ -190,12 +190,12 @@ TEST_F(DeviceDraw, FansBecomeTrianglesAndShortFansDrawNothing) {
 TEST_F(DeviceDraw, LargeRequestsAreServedInOneBatch) {
   const int32_t n = 20001 * 3;
   Graphics::FlushBatch();
-  const int32_t start = Graphics::FrameBatchCount();
+  const int32_t start = bw::Graphics_FrameBatchCount();
   auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, n));
   for (int32_t i = 0; i < n; ++i) v[i] = {0, 0, 0, 0};
   v[n - 3] = {40, 40, 0, 0xffffffffu}, v[n - 2] = {60, 40, 0, 0xffffffffu}, v[n - 1] = {40, 60, 0, 0xffffffffu};
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 1);
   EXPECT_EQ(Pixel(44, 44), 0xffffffffu);
 }
 
@@ -402,7 +402,7 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
     l.vector[i][0] = static_cast<float>(i + 1);
     l.range[i] = 7;
   }
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   const uint8_t* b = bw::Graphics_BufferBytes(2);
@@ -417,7 +417,7 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
     else EXPECT_EQ(std::memcmp(point, off, 32), 0) << i;
   }
   l = saved;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
@@ -433,7 +433,7 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
   l.enabled[1] = 1, l.type[1] = 0;
   l.vector[1][2] = 1;  // shining along +z onto a normal facing -z
   l.colour[1][1] = 0.5f;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
   RenderStates().SetRenderState(kRsLightingEnable, 1);
   auto* v = static_cast<LitVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 3));
   v[0] = {0, 0, 0, 0, 0, -1, 0xffffffffu, 0, 0};
@@ -445,7 +445,7 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
   EXPECT_EQ((p >> 16) & 0xff, 0u);
   RenderStates().SetRenderState(kRsLightingEnable, 0);
   l = saved;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 // The frame target reaches the back buffer the right way up, and the blit leaves the matrices,

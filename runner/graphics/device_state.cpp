@@ -245,8 +245,6 @@ void D3DState_Restore() {
 
 namespace StateManager {
 
-uint32_t& DirtyFlags() { return DeviceStateDetail::g_dirty; }
-
 void Apply(bool fixedFunction) {
   uint32_t& f = DeviceStateDetail::g_dirty;
   if (f == 0) return;
@@ -312,6 +310,8 @@ void Release() {
 }  // namespace StateManager
 
 namespace bw {
+
+uint32_t& Graphics_DirtyFlags() { return DeviceStateDetail::g_dirty; }
 
 void Graphics_SetStageBound(int32_t stage, bool bound) {
   if (stage < 0 || stage >= 8) return;

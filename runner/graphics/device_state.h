@@ -68,10 +68,10 @@ namespace StateManager {
 // programs draw, and only then are the fixed-function buffers uploaded.
 void Apply(bool fixedFunction);
 void Release();
-uint32_t& DirtyFlags();
 }  // namespace StateManager
 
 namespace bw {
+uint32_t& Graphics_DirtyFlags();
 // Whether the next draw's every pixel has alpha 1 (an opaque texture under opaque vertices,
 // drawn by a built-in program). Source-over blending then gives the source exactly, so blending
 // is left off for it: the same pixels without reading the target.

@@ -218,34 +218,34 @@ namespace fow = bw::frame_on_window_detail;
 
 namespace Graphics {
 
-void EndMovedFrame() {
-  fow::State& s = fow::S();
-  fow::SettleColour();
-  GPUTexture* frame = bw::Graphics_FrameTarget();
-  if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
-  FlushBatch();
-  bw::GlTexture_CopyWindowRects(frame->resources->texture, s.height, s.strips, s.stripCount, false);
-  s.stripCount = 0;
-}
-
-void SettleMovedFrame() {
-  fow::State& s = fow::S();
-  fow::SettleColour();
-  if (!s.active) return;
-  FlushBatch();
-  s.active = false;
-  s.stripCount = 0;
-  if (bw::RenderTarget_Level() == 0 && bw::Graphics_FrameTarget() != nullptr && bw::RenderTarget_FrameAlone()) {
-    ApplyRenderTargets();
-    fow::ReissueRects();
-  }
-}
-
 void SettleFrameColour() { fow::SettleColour(); }
 
 }  // namespace Graphics
 
 namespace bw {
+
+void Graphics_EndMovedFrame() {
+  fow::State& s = fow::S();
+  fow::SettleColour();
+  GPUTexture* frame = bw::Graphics_FrameTarget();
+  if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
+  Graphics::FlushBatch();
+  bw::GlTexture_CopyWindowRects(frame->resources->texture, s.height, s.strips, s.stripCount, false);
+  s.stripCount = 0;
+}
+
+void Graphics_SettleMovedFrame() {
+  fow::State& s = fow::S();
+  fow::SettleColour();
+  if (!s.active) return;
+  Graphics::FlushBatch();
+  s.active = false;
+  s.stripCount = 0;
+  if (bw::RenderTarget_Level() == 0 && bw::Graphics_FrameTarget() != nullptr && bw::RenderTarget_FrameAlone()) {
+    Graphics::ApplyRenderTargets();
+    fow::ReissueRects();
+  }
+}
 
 void Graphics_MoveFrameBeforeClear() {
   // A clear of the whole target ignores the scissor; one of part of it stays inside both.
@@ -310,10 +310,6 @@ bool Graphics_KeepFrameColourClear(uint32_t colour) {
   bw::GlDevice_SetBeforeWrite(&fow::BeforeWrite);
   return true;
 }
-
-}  // namespace bw
-
-namespace bw {
 
 bool& FrameClear_MayWait() {
   static bool may = true;

@@ -24,16 +24,16 @@
 
 namespace Graphics {
 
-// The frame's drawing is done: what was left uncovered goes back into the frame target.
-void EndMovedFrame();
-// The frame target is the frame again (after the present, or when a new frame begins).
-void SettleMovedFrame();
 // Before reading the frame: a kept clear is put in.
 void SettleFrameColour();
 
 }  // namespace Graphics
 
 namespace bw {
+// The frame's drawing is done: what was left uncovered goes back into the frame target.
+void Graphics_EndMovedFrame();
+// The frame target is the frame again (after the present, or when a new frame begins).
+void Graphics_SettleMovedFrame();
 // Before a clear of the bound frame's colour within its viewport and scissor, one that begins
 // the frame's picture afresh (the room's clear of the back buffer): the frame moves onto the
 // window when that covers at least half of it.
@@ -50,9 +50,6 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
 // takes it) covers the whole frame. Most frames clear a window-sized buffer that the application
 // surface then covers whole.
 bool Graphics_KeepFrameColourClear(uint32_t colour);
-}  // namespace bw
-
-namespace bw {
 
 // A new frame target was made (or freed): whether a frame may move onto the window is known
 // anew, and none is moved.

@@ -365,7 +365,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   if ((t->flags & 0x200u) && t->pendingClear != 0 && res->texture != 0) {
     // Made outside drawing (sampled or read): it gets the clear it was given while waiting.
     bw::GlTexture_ClearDepth(res->texture, t->pendingClear, t->pendingDepth, t->pendingStencil);
-    StateManager::DirtyFlags() |= kDirtyDepthStencil;
+    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
   }
   t->pendingClear = 0;
   if (!(t->flags & 0x80u)) {
@@ -854,24 +854,24 @@ void RecreateFrameTarget() {
   CreateFrameTarget();
 }
 
-bool FitFrameTarget() {
+}  // namespace Graphics
+
+namespace bw {
+
+bool Graphics_FitFrameTarget() {
   gtx::State& s = gtx::S();
   GPUTexture* t = s.frameTarget;
   int32_t w = 0, h = 0;
-  DrawableSize(&w, &h);
+  Graphics::DrawableSize(&w, &h);
   if (t == nullptr || t->resources == nullptr || t->width != w || t->height != h ||
-      s.frameTargetSamples != bw::Display_GetState().antialias || FrameGoesOnWindow(t) != s.frameOnWindow) {
-    RecreateFrameTarget();
+      s.frameTargetSamples != bw::Display_GetState().antialias || Graphics::FrameGoesOnWindow(t) != s.frameOnWindow) {
+    Graphics::RecreateFrameTarget();
     return false;
   }
   // The same target: whether a frame may move onto the window is known anew, as after a new one.
   gtx::FrameTargetMade();
   return true;
 }
-
-}  // namespace Graphics
-
-namespace bw {
 
 const char* Graphics_FormatName(int32_t format) {
   switch (format) {
@@ -897,7 +897,7 @@ bool Graphics_MakeBoundDepth() {
     D3DState_Save();
     bw::GlDevice_Clear(cleared, none, w->value, w->stencil);
     D3DState_Restore();
-    StateManager::DirtyFlags() |= kDirtyDepthStencil;
+    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
     if (cleared & 2) bw::DepthOrder_DepthCleared(w->value);
     return true;
   }
@@ -915,7 +915,7 @@ bool Graphics_MakeBoundDepth() {
     D3DState_Save();
     bw::GlDevice_Clear(cleared, none, d->pendingDepth, d->pendingStencil);
     D3DState_Restore();
-    StateManager::DirtyFlags() |= kDirtyDepthStencil;
+    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
     if (cleared & 2) bw::DepthOrder_DepthCleared(d->pendingDepth);
   }
   return true;

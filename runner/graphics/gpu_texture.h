@@ -96,18 +96,18 @@ void SetMaxTextureSize();
 // 1 x 1), kept by flushes that do not ask for all.
 void CreateFrameTarget();
 void RecreateFrameTarget();
-// After a change of the display (full screen, a window style): the frame target is made anew
-// only when it no longer fits, its size not the back buffer's or its samples not the ones asked
-// for. A change that leaves the window's size (full screen over a display the size of the
-// window) keeps it with its depth buffer: each is megabytes the driver zeroes as it makes them.
-// True when it was kept.
-bool FitFrameTarget();
 
 int32_t FormatToDXGI(int32_t format);
 
 }  // namespace Graphics
 
 namespace bw {
+// After a change of the display (full screen, a window style): the frame target is made anew
+// only when it no longer fits, its size not the back buffer's or its samples not the ones asked
+// for. A change that leaves the window's size (full screen over a display the size of the
+// window) keeps it with its depth buffer: each is megabytes the driver zeroes as it makes them.
+// True when it was kept.
+bool Graphics_FitFrameTarget();
 // A surface's depth buffer is made when a draw first needs it, not when the surface is bound:
 // most surfaces are never drawn with depth, and each buffer is megabytes the driver clears as
 // it makes them. Until then the target is bound without one, and a clear of its depth is kept

@@ -63,7 +63,7 @@ bool PointSprites_Placement(float z, PointSpritePlacement* out) {
   // between the point's coordinates and the quad's changes nothing; sampled nearest, texels
   // meet on pixel centres often (a 64-texel image on 16 pixels does everywhere), where that
   // rounding takes one texel or its neighbour: only an image of one colour is the same there.
-  const int32_t stage = Graphics::BaseTextureStage();
+  const int32_t stage = bw::Graphics_BaseTextureStage();
   out->anyImage = states.GetSamplerState(stage, kSsMagFilter) == 1 && states.GetSamplerState(stage, kSsMinFilter) == 1 &&
                   (states.GetSamplerState(stage, kSsMipEnable) == 0 || states.GetSamplerState(stage, kSsMipFilter) == 1);
   out->minSide = 1 / across;

@@ -915,7 +915,7 @@ void SetMatrix(int32_t kind, const Matrix4* m) {
   mats[kind] = *m;
   Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   bw::DeviceMatrices_Compose();
-  StateManager::DirtyFlags() |= kDirtyMatrices;
+  bw::Graphics_DirtyFlags() |= kDirtyMatrices;
   if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
   bw::Shader_UploadMatrices();
 }
@@ -932,7 +932,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
     Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   }
   bw::DeviceMatrices_Compose();
-  StateManager::DirtyFlags() |= kDirtyMatrices;
+  bw::Graphics_DirtyFlags() |= kDirtyMatrices;
   bw::Shader_UploadMatrices();
 }
 
@@ -981,12 +981,13 @@ void ShutdownVertexBuilder() {
   VertexBatchDetail::g_boundFormat = 0;
 }
 
-int32_t& BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
-int32_t& FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
-
 }  // namespace Graphics
 
 namespace bw {
+
+int32_t& Graphics_BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
+
+int32_t& Graphics_FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
 
 bool& Graphics_ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
 
@@ -996,7 +997,7 @@ void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
   Graphics::FlushBatch();
   d.flipped = flipped;
   d.frameRowsOnWindow = frameRowsOnWindow;
-  StateManager::DirtyFlags() |= kDirtyRasterizer;
+  bw::Graphics_DirtyFlags() |= kDirtyRasterizer;
   if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
 }
 
@@ -1006,13 +1007,10 @@ void Graphics_SetClipPlacement(const Matrix4* placement) {
   bw::Device_Matrices().clipPlaced = placement != nullptr;
   if (placement != nullptr) bw::Device_Matrices().clipPlacement = *placement;
   bw::DeviceMatrices_Compose();
-  StateManager::DirtyFlags() |= kDirtyMatrices;
+  bw::Graphics_DirtyFlags() |= kDirtyMatrices;
   if (bw::Device_Exists()) bw::Shader_UploadMatrices();
 }
 
-}  // namespace bw
-
-namespace bw {
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
 void VertexBatch_FlushTexture(const GPUTexture* texture) {
   const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;

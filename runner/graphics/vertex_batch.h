@@ -72,14 +72,14 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
 void EndFrameBatch();
 void InitVertexBuilder();
 void ShutdownVertexBuilder();
-// The texture stage a user shader reads its base texture from (0 without one).
-int32_t& BaseTextureStage();
-// Draws this frame (flushes with vertices and frozen-buffer draws); reset by the debug overlay.
-int32_t& FrameBatchCount();
 
 }  // namespace Graphics
 
 namespace bw {
+// The texture stage a user shader reads its base texture from (0 without one).
+int32_t& Graphics_BaseTextureStage();
+// Draws this frame (flushes with vertices and frozen-buffer draws); reset by the debug overlay.
+int32_t& Graphics_FrameBatchCount();
 // Set by the view and projection setters; cleared when the frustum is recomputed.
 bool& Graphics_ViewOrProjectionChanged();
 // frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
@@ -87,9 +87,6 @@ void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
 // A clip-space matrix composed after the projection into the world-view-projection the device
 // draws with (null: none). The world, view and projection read back are the ones set.
 void Graphics_SetClipPlacement(const Matrix4* placement);
-}  // namespace bw
-
-namespace bw {
 // Calls to Graphics::FlushBatch (test support).
 int32_t& VertexBatch_FlushCount();
 // The ring's record count (test support).
