@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runner/instance/motion_planning.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -91,18 +92,6 @@ double MathSign(double x) {
   if (x > 0) return 1.0;
   if (x == 0) return 0.0;
   return -1.0;
-}
-
-float PointDirection(float x1, float y1, float x2, float y2) {
-  const float dx = x2 - x1;
-  const float dy = y2 - y1;
-  if (dx == 0.0f) {
-    if (dy > 0.0f) return 270.0f;
-    if (dy < 0.0f) return 90.0f;
-    return 0.0f;
-  }
-  const float a = std::atan2(dy, dx) * 180.0f / math_builtins_detail::kPiF;
-  return a <= 0.0f ? -a : 360.0f - a;
 }
 
 namespace math_builtins_detail {
@@ -372,12 +361,12 @@ void bw::F_point_direction(RValue& result, CInstance*, CInstance*, int, RValue* 
   const float x2 = Arg_GetFloat(args, 2);
   const float y1 = Arg_GetFloat(args, 1);
   const float x1 = Arg_GetFloat(args, 0);
-  mbd::SetReal(result, bw::PointDirection(x1, y1, x2, y2));
+  mbd::SetReal(result, Motion_PointDirection(x1, y1, x2, y2));
 }
 
 bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
-  RValue_InitReal(&result, bw::PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  RValue_InitReal(&result, Motion_PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
 }
 

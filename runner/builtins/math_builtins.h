@@ -75,10 +75,11 @@ bool point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, 
 bool lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
 bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
 
-// The shared formulas, used by the built-ins and by the typed entry points of compiled code.
+// The shared formulas, used by the built-ins and by the typed entry points of compiled code
+// (point_direction's is Motion_PointDirection, runner/instance/motion_planning.h, which the motion
+// planners share).
 double MathRound(double x);
 double MathSign(double x);
-float PointDirection(float x1, float y1, float x2, float y2);
 // length × cos(direction) (or −(length × sin(direction))), snapped to its integer part when the
 // fraction is below 1e-4, so right angles give exact whole numbers.
 float LengthDirX(float length, float direction);
