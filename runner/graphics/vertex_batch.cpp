@@ -40,9 +40,9 @@ struct Batch {
 Batch g_batch;
 
 struct Ring {
-  Graphics::DeviceVertexBuffer* first = nullptr;
-  Graphics::DeviceVertexBuffer* last = nullptr;
-  Graphics::DeviceVertexBuffer* current = nullptr;
+  DeviceVertexBuffer* first = nullptr;
+  DeviceVertexBuffer* last = nullptr;
+  DeviceVertexBuffer* current = nullptr;
   int32_t count = 0;
 };
 Ring g_ring;
@@ -147,7 +147,7 @@ int32_t NextPowerOfTwo(int64_t n) {
 
 // A record with room for the bytes and where they go; `discard` when the device may still read
 // the record's earlier contents, which must then be given up rather than overwritten.
-Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset, bool* discard) {
+DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset, bool* discard) {
   Ring& r = g_ring;
   *discard = false;
   if (r.current != nullptr) {
@@ -156,7 +156,7 @@ Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_
       *offset = at;
       return r.current;
     }
-    Graphics::DeviceVertexBuffer* p = r.current;
+    DeviceVertexBuffer* p = r.current;
     for (int32_t i = 0; i < r.count; ++i) {
       p = p->next != nullptr ? p->next : r.first;
       if (p->size >= bytes && p->lastFrame < g_frame) {
@@ -168,7 +168,7 @@ Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_
       }
     }
   }
-  auto* rec = new Graphics::DeviceVertexBuffer();
+  auto* rec = new DeviceVertexBuffer();
   int32_t size = std::max(bytes, Graphics::GetMaxBatchBytes());
   size = size / stride * stride;
   BW_ASSERT(size >= bytes, "a new vertex record holds the whole request");
@@ -683,6 +683,26 @@ void Flush(bool mayHold) {
 
 }  // namespace bw::vertex_batch_detail
 
+bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
+  format = fmt;
+  stride = VertexBatchDetail::StrideOf(fmt);
+  usage = flags;
+  size = count * stride;
+  if (bw::Device_Exists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
+  return true;
+}
+
+void DeviceVertexBuffer::Upload(const void* data, int32_t length) {
+  if (buffer == 0) return;
+  bw::GlDevice_UpdateBuffer(0, buffer, 0, std::min(length, size), data);
+}
+
+void DeviceVertexBuffer::Release() {
+  if (buffer == VertexBatchDetail::g_boundBuffer) VertexBatchDetail::g_boundBuffer = 0;
+  bw::GlDevice_DeleteBuffer(buffer);
+  buffer = 0;
+}
+
 namespace Graphics {
 
 void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
@@ -800,26 +820,6 @@ void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, 
   SetTexture(VertexBatchDetail::g_baseStage, texture);
   DrawPrimitives(type, n, offset, format, record->buffer);
   ++VertexBatchDetail::g_frameBatches;
-}
-
-bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
-  format = fmt;
-  stride = VertexBatchDetail::StrideOf(fmt);
-  usage = flags;
-  size = count * stride;
-  if (bw::Device_Exists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
-  return true;
-}
-
-void DeviceVertexBuffer::Upload(const void* data, int32_t length) {
-  if (buffer == 0) return;
-  bw::GlDevice_UpdateBuffer(0, buffer, 0, std::min(length, size), data);
-}
-
-void DeviceVertexBuffer::Release() {
-  if (buffer == VertexBatchDetail::g_boundBuffer) VertexBatchDetail::g_boundBuffer = 0;
-  bw::GlDevice_DeleteBuffer(buffer);
-  buffer = 0;
 }
 
 void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {

@@ -12,6 +12,22 @@
 
 struct GPUTexture;
 
+// One device vertex buffer: the batch ring's records and frozen vertex buffers'.
+struct DeviceVertexBuffer {
+  DeviceVertexBuffer* next = nullptr;
+  int32_t usage = 0;  // 2 dynamic, 0 default
+  uint32_t buffer = 0;
+  uint32_t format = 0;
+  int32_t stride = 0;
+  int32_t used = 0;
+  int32_t size = 0;
+  uint64_t lastFrame = 0;
+
+  bool Create(uint32_t format, int32_t count, int32_t flags);
+  void Upload(const void* data, int32_t length);
+  void Release();
+};
+
 // Primitive codes: 1 points, 2 lines, 3 line strip, 4 triangles, 5 triangle strip, 6 fan.
 namespace Graphics {
 
@@ -39,21 +55,6 @@ struct PointSpriteVertex {
 };
 static_assert(sizeof(ColourVertex) == kFormatColour && sizeof(TexturedVertex) == kFormatTextured &&
               sizeof(PointSpriteVertex) == kFormatPointSprite);
-
-struct DeviceVertexBuffer {
-  DeviceVertexBuffer* next = nullptr;
-  int32_t usage = 0;  // 2 dynamic, 0 default
-  uint32_t buffer = 0;
-  uint32_t format = 0;
-  int32_t stride = 0;
-  int32_t used = 0;
-  int32_t size = 0;
-  uint64_t lastFrame = 0;
-
-  bool Create(uint32_t format, int32_t count, int32_t flags);
-  void Upload(const void* data, int32_t length);
-  void Release();
-};
 
 // Room for n vertices; valid until the next request or flush.
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t count);
