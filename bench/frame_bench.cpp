@@ -14,7 +14,7 @@
 #include "runner/main/frame_steps.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/scheduler_resolution.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void BM_FramePacing(benchmark::State& state) {
   }
   Platform_InitClock();
   SchedulerResolution_Set(bw::SchedulerResolution_MinimumPeriod());
-  FrameClock::SetFPS(static_cast<double>(state.range(0)));
+  bw::Frame_SetSpeed(static_cast<double>(state.range(0)));
   bw::Frame_Timing().frameLimiting = true;
   bw::Frame_Timing().timingMethod = 0;
   bw::Game_SetRunning(true);

@@ -64,7 +64,7 @@ double FrameMs(const Layout& layout, int32_t surface, bool straight) {
     if (layout.automatic) {
       AppSurface_DrawLetterboxed(surface, 0, 0, kWidth, kHeight, true, true);
     } else {
-      Graphics::MoveFrameBeforeClear();
+      bw::Graphics_MoveFrameBeforeClear();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);
       Surface_DrawStretched(surface, 0, 0, kWidth, kHeight, 0xFFFFFF, 1);
     }

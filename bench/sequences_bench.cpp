@@ -13,6 +13,7 @@
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/base/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/room/layer_hooks_fill.h"
 #include "runner/sequence/record_hooks_fill.h"
 #include "runner/sequence/sequence_instance.h"
@@ -39,7 +40,7 @@ CSequenceBaseTrack* Parameter(const char* name, std::vector<std::pair<float, std
       key->value = values[c];
       channels.Insert(static_cast<int32_t>(c), key);
     }
-    p->store->AddKeyframe(frame, 1, false, false, &channels);
+    bw::Sequence_AddKeyframe(p->store, frame, 1, false, false, &channels);
   }
   return p;
 }
@@ -57,7 +58,7 @@ CSequence* MakeSequence(int32_t n) {
       key->spriteIndex = 0;
       ChannelMap channels;
       channels.Insert(0, key);
-      track->store->AddKeyframe(0, 120, false, false, &channels);
+      bw::Sequence_AddKeyframe(track->store, 0, 120, false, false, &channels);
       track->AddChild(Parameter("position", {{0, {0, 0}}, {60, {100, 50}}, {119, {0, 0}}}));
       track->AddChild(Parameter("rotation", {{0, {0}}, {119, {360}}}));
     } else {

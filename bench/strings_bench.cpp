@@ -35,7 +35,7 @@ int32_t BuiltinId(const char* name, BuiltinRoutine routine, int argc) {
 
 void BM_StringOfRealsBuiltin(benchmark::State& state) {
   const std::vector<double> values = Reals();
-  const int32_t id = BuiltinId("string", &string, -1);
+  const int32_t id = BuiltinId("string", &F_string, -1);
   RValue arg;
   arg.flags = 0;
   RValue* args[] = {&arg};

@@ -10,6 +10,7 @@
 #include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/keyframe_kinds.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
@@ -28,10 +29,10 @@ class Animation : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     fps_ = FrameClock::GetFPS();
-    FrameClock::SetFPS(60);
+    bw::Frame_SetSpeed(60);
   }
   void TearDown() override {
-    FrameClock::SetFPS(fps_);
+    bw::Frame_SetSpeed(fps_);
     SpriteTable_Clear();
     EventWorld::TearDown();
   }

@@ -10,7 +10,9 @@ struct FrameClock {
   static double GetFPS();
   // The speed setting itself, 0 or below when none is set.
   static double Speed();
-  // Stores the speed and restarts the clock.
+  // Stores the speed and restarts the clock. The runner sets the speed through Frame_SetSpeed
+  // (frame_timing.h), which keeps this frame's record in step, and reads it from that record; the
+  // collector's thread alone reads GetFPS here.
   static void SetFPS(double fps);
   // Restarts the clock keeping the speed.
   static void Reset();

@@ -27,4 +27,9 @@ const FrameTime& Frame_BeginTime(int64_t runnerNow) {
   return time;
 }
 
+void Frame_SetSpeed(double fps) {
+  FrameClock::SetFPS(fps);
+  Frame_Timing().time.rate = FrameClock::GetFPS();
+}
+
 }  // namespace bw

@@ -1,7 +1,7 @@
 #pragma once
-// The frame's timing record: the frame's time (one record of it a frame), the measured rate, the
-// wait method and the window-resize countdown. The main loop writes it; the device, drawing and
-// time sources read it.
+// The frame's timing record: the frame's time (one record of it a frame) and the game speed, the
+// measured rate, the wait method and the window-resize countdown. The main loop writes it; the
+// device, drawing, animation, physics, sequences and time sources read it.
 
 #include <cstdint>
 
@@ -9,8 +9,10 @@ namespace bw {
 
 // One frame's time, made once at the frame's start by the main loop (Frame_BeginTime) from the
 // three clocks: the runner's clock, the game's clock (game_clock.h) and the frame clock of the game
-// speed (frame_clock.h). Everything that counts by the frame's time reads it here (Frame_Time()),
-// so within a frame every reader sees the same delta.
+// speed (frame_clock.h). Everything that counts by the frame's time or the game speed reads it here
+// (Frame_Time()), so within a frame every reader sees the same delta and the same speed. The speed
+// is the one field that may change within a frame, and only on purpose: a script that sets the
+// room speed goes through Frame_SetSpeed, and the rest of the frame runs at the new speed.
 struct FrameTime {
   int64_t number = 0;          // the frame's number, from 0 (as frameNumber was when it began)
   int64_t runnerNow = 0;       // the runner's clock at the frame's start; the wait measures from it
@@ -18,7 +20,9 @@ struct FrameTime {
   int64_t previousStart = 0;   // the last frame's start on the same clock
   int64_t delta = 0;           // start - previousStart: delta_time, the time sources, particles
   int64_t periodMicros = 0;    // one step of the game speed, which the locked game clock moves by
-  double rate = 0;             // the frame clock's rate after this frame's tick, frames a second
+  // The game speed this frame runs at, frames a second: the frame clock's rate after this frame's
+  // tick or after the last Frame_SetSpeed. 30 before either, as the clock answers then.
+  double rate = 30;
 };
 
 // Frame timing state of the run.
@@ -55,5 +59,10 @@ inline const FrameTime& Frame_Time() { return Frame_Timing().time; }
 // start (moved on by one period when locked to frames), the frame clock ticks once on the same
 // reading. Called once a frame, before anything reads the frame's time.
 const FrameTime& Frame_BeginTime(int64_t runnerNow);
+
+// Sets the game speed (frames a second; 0 or less for none, when the clock measures real time):
+// the frame clock takes it and restarts, and this frame's record takes the clock's new rate. Every
+// change of the speed goes through here, so the record never lags the clock.
+void Frame_SetSpeed(double fps);
 
 }  // namespace bw

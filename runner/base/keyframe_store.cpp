@@ -1,5 +1,5 @@
 // The keyframe and keyframe store records (runner/base/keyframe_store.h): their marking, their
-// change stamps, the insertion of a keyframe and the searches playback uses.
+// change stamps and the searches playback uses.
 #include "runner/base/keyframe_store.h"
 
 #include <algorithm>
@@ -59,30 +59,6 @@ bool IKeyframeStore::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 void IKeyframeStore::RefreshStamp() {
   const int32_t reference = changeStamp;
   for (KeyframeBase* k : keyframes) TakeChangeOf(k, reference);
-}
-
-bool IKeyframeStore::AddKeyframe(float time, float length, bool stretch, bool disabled,
-                                 ChannelMap* channels) {
-  for (const KeyframeBase* k : keyframes) {
-    if (k != nullptr && k->frame == time) return false;
-  }
-  auto at = std::find_if(keyframes.begin(), keyframes.end(),
-                         [time](const KeyframeBase* k) { return k != nullptr && k->frame > time; });
-  KeyframeBase* frame = NewKeyframe();
-  frame->frame = time;
-  frame->length = length;
-  frame->stretch = stretch;
-  frame->disabled = disabled;
-  if (channels != nullptr) {
-    frame->channelMap = std::move(*channels);
-    *channels = ChannelMap();
-  }
-  for (const auto& [channel, key] : frame->channelMap) GC_WriteBarrier(frame, key);
-  keyframes.insert(at, frame);
-  GC_WriteBarrier(this, frame);
-  frame->MarkChanged();
-  MarkChanged();
-  return true;
 }
 
 bool IKeyframeStore::FindKeyframesBetween(float a, float b, int32_t* outA, int32_t* outB,

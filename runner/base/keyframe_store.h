@@ -4,7 +4,8 @@
 // answers the searches playback uses: the keyframes one step of the head crossed, the keyframe
 // covering a position and a keyframe's effective length. Scripts see the list through the
 // store's own "keyframes" member, an accessor over it. The stores and keyframes of each key class
-// (which give them their script classes and that member) are runner/sequence/keyframe_kinds.h's.
+// (which give them their script classes and that member), and the adding of a keyframe, which
+// makes one of the store's key class, are runner/sequence/keyframe_kinds.h's.
 
 #include <cstdint>
 #include <memory>
@@ -98,12 +99,9 @@ class IKeyframeStore : public CSequenceBaseClass {
   bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
   void RefreshStamp() override;
   int32_t GetKeyframeCount() const { return static_cast<int32_t>(keyframes.size()); }
-  // The key type number of the store's key class.
+  // The key type number of the store's key class: the class of the keyframes added to it
+  // (Sequence_AddKeyframe, runner/sequence/keyframe_kinds.h, which makes them).
   virtual int32_t KeyType() const = 0;
-
-  // Inserts a keyframe at its place in frame order and hands it the channel map; refused (false,
-  // the caller keeps the map) when a keyframe with exactly that frame exists.
-  bool AddKeyframe(float time, float length, bool stretch, bool disabled, ChannelMap* channels);
 
   // The keyframes one step of the head crossed, as up to two index ranges (first[i] .. last[i],
   // -1 for none) under a playback mode (0 once, 1 loop, 2 ping-pong). Length is the sequence's.
@@ -124,7 +122,4 @@ class IKeyframeStore : public CSequenceBaseClass {
 
   // Ascending frame order, no two with the same frame.
   std::vector<KeyframeBase*> keyframes;
-
- protected:
-  virtual KeyframeBase* NewKeyframe() const = 0;
 };

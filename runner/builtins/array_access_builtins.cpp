@@ -221,7 +221,7 @@ void array_set_2D_post(RValue& result, CInstance* self, CInstance*, int argc, RV
   array_access_d::Set2D(result, self, argc, args, array_access_d::kSet2DPost, array_access_d::Answer::kOld);
 }
 
-void array_set_owner(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+void bw::F_array_set_owner(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
   ArrayOwnerStamp = Arg_GetInt64(args, 0);
 }

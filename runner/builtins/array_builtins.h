@@ -26,7 +26,7 @@
   X(array_reduce, -1) X(array_filter, -1) X(array_filter_ext, -1) X(array_map, -1)                \
   X(array_map_ext, -1) X(array_copy_while, -1) X(array_unique, -1) X(array_unique_ext, -1)        \
   X(array_reverse, -1) X(array_reverse_ext, -1) X(array_concat, -1) X(array_union, -1)            \
-  X(array_intersection, -1) XN("@@array_set_owner@@", array_set_owner, 1)
+  X(array_intersection, -1) XN("@@array_set_owner@@", F_array_set_owner, 1)
 
 #define ARRAY_DECLARE_BUILTIN(name, argc) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc_, RValue* args);
@@ -35,8 +35,10 @@ ARRAY_BUILTINS(ARRAY_DECLARE_BUILTIN, ARRAY_DECLARE_NAMED_BUILTIN)
 #undef ARRAY_DECLARE_BUILTIN
 #undef ARRAY_DECLARE_NAMED_BUILTIN
 
+namespace bw {
 // `@@array_set_owner@@`: the current owner stamp becomes the argument read as a 64-bit integer.
-void array_set_owner(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_array_set_owner(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+}  // namespace bw
 
 // Typed entry points of compiled scripts. `array` is an array value or a pointer value to one.
 // Direct_array_get answers undefined without a message for a value that is not an array (or an

@@ -31,6 +31,7 @@
 #include "runner/base/time_source.h"
 #include "runner/instance/timelines.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/sprite/sprite_table.h"
@@ -439,8 +440,10 @@ void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void game_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t type = Arg_GetInt32(args, 0);
+  // The setting itself, as the script last set it (0 for none), not the measured rate.
+  const double fps = FrameClock::Speed();
   double speed = 0;
-  if (FrameClock::Speed() > 0) speed = type == 0 ? FrameClock::GetFPS() : 1000000.0 / FrameClock::GetFPS();
+  if (fps > 0) speed = type == 0 ? fps : 1000000.0 / fps;
   RValue_InitReal(&result, speed);
 }
 
@@ -452,10 +455,10 @@ void game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   if (speed == 0) {
-    FrameClock::SetFPS(0);
+    bw::Frame_SetSpeed(0);
   } else if (type == 0) {
-    FrameClock::SetFPS(speed);
+    bw::Frame_SetSpeed(speed);
   } else if (type == 1) {
-    FrameClock::SetFPS(1000000.0 / speed);
+    bw::Frame_SetSpeed(1000000.0 / speed);
   }
 }

@@ -13,6 +13,7 @@
 #include "runner/exchange/error_dialog.h"
 #include "runner/base/command_line.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/value/gc.h"
 
 namespace bw::debug_builtins_test {
@@ -32,7 +33,7 @@ class DebugCalls : public MiscWorld {
     Switches() = savedSwitches_;
     DebugOverlay_State() = savedOverlay_;
     DebugCollapseFlags() = 0;
-    FrameClock::SetFPS(savedSpeed_);
+    bw::Frame_SetSpeed(savedSpeed_);
     DebugEvent_Switches() = DebugEventSwitches{};
     GC_SetMultithreadedRelease(true);
     GC_SetEnabled(true);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runner/instance/motion_planning.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -93,18 +94,6 @@ double MathSign(double x) {
   return -1.0;
 }
 
-float PointDirection(float x1, float y1, float x2, float y2) {
-  const float dx = x2 - x1;
-  const float dy = y2 - y1;
-  if (dx == 0.0f) {
-    if (dy > 0.0f) return 270.0f;
-    if (dy < 0.0f) return 90.0f;
-    return 0.0f;
-  }
-  const float a = std::atan2(dy, dx) * 180.0f / math_builtins_detail::kPiF;
-  return a <= 0.0f ? -a : 360.0f - a;
-}
-
 namespace math_builtins_detail {
 inline float SnapToWhole(float v) {
   const float whole = std::trunc(v);
@@ -153,7 +142,7 @@ void PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantG
 }  // namespace bw
 
 
-void abs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_abs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::fabs(Arg_GetReal(args, 0)));
 }
 
@@ -163,28 +152,28 @@ bool bw::abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue
   return true;
 }
 
-void round(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_round(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, bw::MathRound(Arg_GetReal(args, 0)));
 }
 
-void floor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_floor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::floor(Arg_GetReal(args, 0)));
 }
 
-void ceil(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_ceil(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::ceil(Arg_GetReal(args, 0)));
 }
 
-void sign(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_sign(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, bw::MathSign(Arg_GetReal(args, 0)));
 }
 
-void frac(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_frac(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   double whole;
   mbd::SetReal(result, std::modf(Arg_GetReal(args, 0), &whole));
 }
 
-void sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
   mbd::SetReal(result, 0.0);
   if (!(x >= -MathEpsilon)) {
@@ -196,120 +185,120 @@ void sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::sqrt(x < 0.0 ? 0.0 : x));
 }
 
-void sqr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_sqr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
   mbd::SetReal(result, x * x);
 }
 
-void exp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_exp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::exp(Arg_GetReal(args, 0)));
 }
 
-void ln(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_ln(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::log(Arg_GetReal(args, 0)));
 }
 
-void log2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_log2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::log(Arg_GetReal(args, 0)) / std::log(2.0));
 }
 
-void log10(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_log10(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::log10(Arg_GetReal(args, 0)));
 }
 
-void logn(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_logn(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double base = Arg_GetReal(args, 0);
   const double x = Arg_GetReal(args, 1);
   mbd::SetReal(result, std::log(x) / std::log(base));
 }
 
-void power(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_power(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
   const double n = Arg_GetReal(args, 1);
   mbd::SetReal(result, std::pow(x, n));
 }
 
-void sin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_sin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::sin(Arg_GetReal(args, 0)));
 }
 
-void cos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_cos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::cos(Arg_GetReal(args, 0)));
 }
 
-void tan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_tan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::tan(Arg_GetReal(args, 0)));
 }
 
-void arcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_arcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::math_builtins_detail::ArcSin(result, static_cast<double>(Arg_GetFloat(args, 0)), false);
 }
 
-void arccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_arccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::math_builtins_detail::ArcCos(result, Arg_GetReal(args, 0), false);
 }
 
-void arctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_arctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::atan(Arg_GetReal(args, 0)));
 }
 
-void arctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_arctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double y = Arg_GetReal(args, 0);
   const double x = Arg_GetReal(args, 1);
   mbd::SetReal(result, std::atan2(y, x));
 }
 
-void dsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_dsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::sin(mbd::ToRadians(Arg_GetReal(args, 0))));
 }
 
-void dcos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_dcos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::cos(mbd::ToRadians(Arg_GetReal(args, 0))));
 }
 
-void dtan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_dtan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::tan(mbd::ToRadians(Arg_GetReal(args, 0))));
 }
 
-void darcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_darcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::math_builtins_detail::ArcSin(result, Arg_GetReal(args, 0), true);
 }
 
-void darccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_darccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::math_builtins_detail::ArcCos(result, Arg_GetReal(args, 0), true);
 }
 
-void darctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_darctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, mbd::ToDegrees(std::atan(Arg_GetReal(args, 0))));
 }
 
-void darctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_darctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double y = Arg_GetReal(args, 0);
   const double x = Arg_GetReal(args, 1);
   mbd::SetReal(result, mbd::ToDegrees(std::atan2(y, x)));
 }
 
-void degtorad(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_degtorad(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, mbd::ToRadians(Arg_GetReal(args, 0)));
 }
 
-void radtodeg(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_radtodeg(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, mbd::ToDegrees(Arg_GetReal(args, 0)));
 }
 
-void min(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+void bw::F_min(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::math_builtins_detail::PickExtremeWith(
       result, argc, false, [args](int i) { return Arg_GetReal(args, i); },
       [args](int i) { return &args[i]; });
 }
 
-void max(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+void bw::F_max(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::math_builtins_detail::PickExtremeWith(
       result, argc, true, [args](int i) { return Arg_GetReal(args, i); },
       [args](int i) { return &args[i]; });
 }
 
-void mean(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+void bw::F_mean(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc <= 0) {
     mbd::SetReal(result, 0.0);
     return;
@@ -319,7 +308,7 @@ void mean(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   mbd::SetReal(result, sum / argc);
 }
 
-void median(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+void bw::F_median(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc <= 0) {
     mbd::SetReal(result, 0.0);
     return;
@@ -330,7 +319,7 @@ void median(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   mbd::SetReal(result, values[size_t(argc / 2)]);
 }
 
-void clamp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_clamp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double value = Arg_GetReal(args, 0);
   const double low = Arg_GetReal(args, 1);
   const double high = Arg_GetReal(args, 2);
@@ -339,7 +328,7 @@ void clamp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, high < raised ? high : raised);
 }
 
-void lerp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_lerp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double a = Arg_GetReal(args, 0);
   const double b = Arg_GetReal(args, 1);
   const double amount = Arg_GetReal(args, 2);
@@ -353,7 +342,7 @@ inline float PointDistance(float x1, float y1, float x2, float y2) {
 }
 }  // namespace bw::math_builtins_detail
 
-void point_distance(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_point_distance(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x2 = Arg_GetFloat(args, 2);
   const float x1 = Arg_GetFloat(args, 0);
   const float y2 = Arg_GetFloat(args, 3);
@@ -367,27 +356,27 @@ bool bw::point_distance_Direct(RValue& result, const RValue* x1, const RValue* y
   return true;
 }
 
-void point_direction(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_point_direction(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float y2 = Arg_GetFloat(args, 3);
   const float x2 = Arg_GetFloat(args, 2);
   const float y1 = Arg_GetFloat(args, 1);
   const float x1 = Arg_GetFloat(args, 0);
-  mbd::SetReal(result, bw::PointDirection(x1, y1, x2, y2));
+  mbd::SetReal(result, Motion_PointDirection(x1, y1, x2, y2));
 }
 
 bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
-  RValue_InitReal(&result, bw::PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  RValue_InitReal(&result, Motion_PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
 }
 
-void lengthdir_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_lengthdir_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
   mbd::SetReal(result, bw::LengthDirX(length, direction));
 }
 
-void lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
   mbd::SetReal(result, bw::LengthDirY(length, direction));
@@ -405,7 +394,7 @@ bool bw::lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* 
   return true;
 }
 
-void point_distance_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_point_distance_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x2 = Arg_GetFloat(args, 3);
   const float x1 = Arg_GetFloat(args, 0);
   const float y2 = Arg_GetFloat(args, 4);
@@ -416,44 +405,44 @@ void point_distance_3d(RValue& result, CInstance*, CInstance*, int, RValue* args
   mbd::SetReal(result, std::sqrt(dy * dy + dx * dx + dz * dz));
 }
 
-void dot_product(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_dot_product(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1);
   const double x2 = Arg_GetReal(args, 2), y2 = Arg_GetReal(args, 3);
   mbd::SetReal(result, y2 * y1 + x2 * x1);
 }
 
-void dot_product_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_dot_product_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1), z1 = Arg_GetReal(args, 2);
   const double x2 = Arg_GetReal(args, 3), y2 = Arg_GetReal(args, 4), z2 = Arg_GetReal(args, 5);
   mbd::SetReal(result, z2 * z1 + (y2 * y1 + x2 * x1));
 }
 
-void dot_product_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_dot_product_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
   const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
   const float lengths = std::sqrt(y2 * y2 + x2 * x2) * std::sqrt(y1 * y1 + x1 * x1);
   mbd::SetReal(result, (y2 * y1 + x2 * x1) / lengths);
 }
 
-void dot_product_3d_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_dot_product_3d_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1), z1 = Arg_GetFloat(args, 2);
   const float x2 = Arg_GetFloat(args, 3), y2 = Arg_GetFloat(args, 4), z2 = Arg_GetFloat(args, 5);
   const float lengths = std::sqrt(y2 * y2 + x2 * x2 + z2 * z2) * std::sqrt(y1 * y1 + x1 * x1 + z1 * z1);
   mbd::SetReal(result, (y2 * y1 + x2 * x1 + z2 * z1) / lengths);
 }
 
-void angle_difference(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_angle_difference(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float a = Arg_GetFloat(args, 0);
   const float b = Arg_GetFloat(args, 1);
   mbd::SetReal(result, std::fmod(std::fmod(a - b, 360.0f) + 540.0f, 360.0f) - 180.0f);
 }
 
-void math_set_epsilon(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_math_set_epsilon(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const double e = Arg_GetReal(args, 0);
   if (!(e >= 0.0 && e < 1.0)) return;
   MathEpsilon = e == 0.0 ? 0.00000000001 : e;
 }
 
-void math_get_epsilon(RValue& result, CInstance*, CInstance*, int, RValue*) {
+void bw::F_math_get_epsilon(RValue& result, CInstance*, CInstance*, int, RValue*) {
   mbd::SetReal(result, MathEpsilon);
 }

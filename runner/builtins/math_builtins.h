@@ -8,9 +8,13 @@
 
 #include "runner/value/rvalue.h"
 
+// Each routine is bw::F_ and the name scripts call it by (F_floor is "floor"), as the other
+// built-ins' routines are: bare global names would be namesakes of the C library's floor, sqrt, min
+// and the rest.
 #define BW_MATH_BUILTIN(name) \
-  void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+  void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
+namespace bw {
 BW_MATH_BUILTIN(abs)
 BW_MATH_BUILTIN(round)
 BW_MATH_BUILTIN(floor)
@@ -62,7 +66,6 @@ BW_MATH_BUILTIN(angle_difference)
 
 #undef BW_MATH_BUILTIN
 
-namespace bw {
 // Direct forms (function_registry.h) of those the enemies' steps call every frame (their aim and
 // their heading): plain real arguments are answered from the caller's values; anything else takes
 // the routine.
@@ -72,10 +75,11 @@ bool point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, 
 bool lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
 bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
 
-// The shared formulas, used by the built-ins and by the typed entry points of compiled code.
+// The shared formulas, used by the built-ins and by the typed entry points of compiled code
+// (point_direction's is Motion_PointDirection, runner/instance/motion_planning.h, which the motion
+// planners share).
 double MathRound(double x);
 double MathSign(double x);
-float PointDirection(float x1, float y1, float x2, float y2);
 // length × cos(direction) (or −(length × sin(direction))), snapped to its integer part when the
 // fraction is below 1e-4, so right angles give exact whole numbers.
 float LengthDirX(float length, float direction);

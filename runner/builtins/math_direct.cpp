@@ -5,6 +5,7 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/random_builtins.h"
 #include "runner/builtins/sort_comparators.h"
+#include "runner/instance/motion_planning.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/rvalue_copy.h"
 
@@ -66,7 +67,7 @@ double Direct_irandom(int64_t n) {
 double Direct_irandom_range(int64_t a, int64_t b) { return bw::RandomIntBetween(a, b); }
 
 float Direct_point_direction(float x1, float y1, float x2, float y2) {
-  return bw::PointDirection(x1, y1, x2, y2);
+  return Motion_PointDirection(x1, y1, x2, y2);
 }
 
 float Direct_lengthdir_x(float length, float direction) { return bw::LengthDirX(length, direction); }

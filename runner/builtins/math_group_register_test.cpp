@@ -86,7 +86,7 @@ struct Listed {
 std::vector<Listed> ListedRun(int run) {
   switch (run) {
     case 1: return {ARRAY_BUILTINS(BW_LISTED, BW_LISTED_NAMED)};
-    case 2: return {STRING_CONVERSION_BUILTINS(BW_LISTED)};
+    case 2: return {STRING_CONVERSION_BUILTINS(BW_LISTED, BW_LISTED_NAMED)};
     case 3: return {STRING_FORMAT_BUILTINS(BW_LISTED)};
     case 4: return {STRING_BUILTINS(BW_LISTED)};
     default: return {};

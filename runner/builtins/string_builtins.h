@@ -1,7 +1,8 @@
 #pragma once
 // The string built-ins of the math group, as three runs of its registration table. Each list calls
 // X(name, argc) in registration order with the registered argument count (-1 variadic); each
-// routine is named for its built-in.
+// routine is named for its built-in, but `string`'s, which is bw::F_string (a routine named string
+// would be a namesake of std::string), listed as XN(text, routine, argc).
 //   STRING_CONVERSION_BUILTINS: `string`, between `bool` and `int64`
 //   STRING_FORMAT_BUILTINS:     `string_format`, between `handle_parse` and `chr`
 //   STRING_BUILTINS:            `string_length` .. `string_foreach`, after `ord`
@@ -14,7 +15,7 @@
 
 #include "runner/value/rvalue.h"
 
-#define STRING_CONVERSION_BUILTINS(X) X(string, -1)
+#define STRING_CONVERSION_BUILTINS(X, XN) XN("string", F_string, -1)
 #define STRING_FORMAT_BUILTINS(X) X(string_format, 3)
 #define STRING_BUILTINS(X)                                                                        \
   X(string_length, 1) X(string_pos, 2) X(string_pos_ext, 3) X(string_last_pos, 2)                 \
@@ -29,7 +30,9 @@
 
 #define STRING_DECLARE_BUILTIN(name, argc) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc_, RValue* args);
-STRING_CONVERSION_BUILTINS(STRING_DECLARE_BUILTIN)
+namespace bw {
+void F_string(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+}  // namespace bw
 STRING_FORMAT_BUILTINS(STRING_DECLARE_BUILTIN)
 STRING_BUILTINS(STRING_DECLARE_BUILTIN)
 #undef STRING_DECLARE_BUILTIN

@@ -125,7 +125,7 @@ char* String_FormatPlaceholders(const char* format, const char* const* texts, in
   return out.text;
 }
 
-void string(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   using namespace bw::string_conversion_detail;
   // With no argument at all there is nothing to render: empty text.
   if (argc <= 0) {

@@ -183,7 +183,7 @@ void is_infinity(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   tbd::SetBool(result, std::isinf(bw::type_builtins_detail::RealQuietly(&args[0])));
 }
 
-void typeof_builtin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_typeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() == KIND_UNSET) {
     Runtime_ReportError("typeof : argument is unset");
     return;
@@ -249,7 +249,7 @@ void real(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitReal(&result, d);
 }
 
-void bool_builtin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::F_bool(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   tbd::SetBool(result, RValue_ToBool(&args[0]));
 }
 

@@ -23,12 +23,9 @@ BW_TYPE_BUILTIN(is_handle)
 BW_TYPE_BUILTIN(is_method)
 BW_TYPE_BUILTIN(is_nan)
 BW_TYPE_BUILTIN(is_infinity)
-// `typeof` and `bool` are words of the language these routines are written in, hence the suffix.
-BW_TYPE_BUILTIN(typeof_builtin)
 BW_TYPE_BUILTIN(instanceof)
 BW_TYPE_BUILTIN(is_instanceof)
 BW_TYPE_BUILTIN(real)
-BW_TYPE_BUILTIN(bool_builtin)
 BW_TYPE_BUILTIN(int64)
 BW_TYPE_BUILTIN(ptr)
 BW_TYPE_BUILTIN(handle_parse)
@@ -37,3 +34,10 @@ BW_TYPE_BUILTIN(ansi_char)
 BW_TYPE_BUILTIN(ord)
 
 #undef BW_TYPE_BUILTIN
+
+namespace bw {
+// `typeof` and `bool` are words of the language these routines are written in: their routines are
+// F_ and the name, as other built-ins' are.
+void F_typeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_bool(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+}  // namespace bw

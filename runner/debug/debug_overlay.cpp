@@ -126,7 +126,7 @@ void DrawWindows() {
   ImGui::GetIO().DisplayFramebufferScale = ImVec2(DebugOverlay_State().scale, DebugOverlay_State().scale);
   FrameFigures& figures = FrameFigures_Get();
   figures.textureSwaps = uint32_t(Graphics_TextureSwaps() - h.swapsAtFrameStart);
-  figures.vertexBatches = uint32_t(Graphics::FrameBatchCount());
+  figures.vertexBatches = uint32_t(bw::Graphics_FrameBatchCount());
   for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncFromFlags();
   DebugOverlay_MainMenuBar(h.windows);
   for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) {
@@ -197,7 +197,7 @@ void DebugOverlay_BeginFrame() {
   figures.frameStart = Platform_TimeMicroseconds();
   figures.textureSwaps = 0;
   figures.vertexBatches = 0;
-  Graphics::FrameBatchCount() = 0;
+  bw::Graphics_FrameBatchCount() = 0;
   h.swapsAtFrameStart = bw::Graphics_TextureSwaps();
   if (h.windows == nullptr) {
     if (!h.initialised) dod::Initialise();

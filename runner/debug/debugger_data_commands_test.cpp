@@ -566,7 +566,7 @@ TEST_F(DebuggerData, ThePausedStateCarriesTheGraphicsCounters) {
     int32_t index, value;
   } set[] = {{kRsZTestEnable, 1}, {kRsSrcBlend, 7}, {kRsDestBlend, 3}, {kRsAlphaTestRef, 200}, {37, 11}};
   for (const auto& c : set) states.SetRenderState(c.index, c.value);
-  Graphics::FrameBatchCount() = 5;
+  bw::Graphics_FrameBatchCount() = 5;
   VertexBatch_FlushCount() = 9;
   Debug_Link().paused = true;
   DebugReply ask;
@@ -589,7 +589,7 @@ TEST_F(DebuggerData, ThePausedStateCarriesTheGraphicsCounters) {
   EXPECT_EQ(words[38], 9u);
   EXPECT_EQ(words[39], 0u);
   states.Reset();
-  Graphics::FrameBatchCount() = 0;
+  bw::Graphics_FrameBatchCount() = 0;
   VertexBatch_FlushCount() = 0;
 }
 

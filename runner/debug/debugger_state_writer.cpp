@@ -117,7 +117,7 @@ void Debug_WriteState(DebugReply& reply, uint32_t flags) {
     IBuffer block(layer, int32_t(sizeof layer), 0, 1, false);
     RenderStates().WriteToBuffer(&block);
     reply.Raw(layer, sizeof layer);
-    reply.U32(uint32_t(Graphics::FrameBatchCount()));
+    reply.U32(uint32_t(bw::Graphics_FrameBatchCount()));
     reply.U32(uint32_t(VertexBatch_FlushCount()));
     reply.U32(0);
   } else {

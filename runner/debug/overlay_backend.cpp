@@ -228,11 +228,11 @@ void DebugOverlay_Begin2D() {
   bw::RenderStates().PushStates();
   obd::SaveMatrices();
   DebugOverlay_SetupRenderState(nullptr);
-  Graphics::SetTexture(Graphics::BaseTextureStage(), bw::DebugText_Texture());
+  Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::DebugText_Texture());
 }
 
 void DebugOverlay_End2D() {
-  Graphics::SetTexture(Graphics::BaseTextureStage(), nullptr);
+  Graphics::SetTexture(bw::Graphics_BaseTextureStage(), nullptr);
   bw::RenderStates().SetRenderState(kRsBlendEnable, 1);
   obd::RestoreMatrices();
   bw::RenderStates().PopStates(true);

@@ -208,7 +208,7 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
     return std::string("partial clear colour") + ((set.partialClear & 2) ? "+depth" : "") +
            ((set.partialClear & 4) ? "+stencil" : "") + " depth";
   std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
-  const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && StateManager::OpaqueSource());
+  const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && bw::Graphics_OpaqueSource());
   name += opaque ? std::string(" opaque") : blends[set.blend];
   name += set.window ? (set.ordered ? " ordered window" : " window") : set.ordered ? " ordered" : set.depth ? " depth" : " plain";
   if (set.textured) name += (set.surface ? " surface " : " ") + size(set.size);
@@ -253,7 +253,7 @@ class AheadTarget {
     if (depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
     Graphics::FlushBatch();
     viewport_ = Device_Viewport(), scissor_ = Device_Scissor();
-    baseStage_ = Graphics::BaseTextureStage();
+    baseStage_ = bw::Graphics_BaseTextureStage();
     states_.PushStates();
     if (!Graphics::PushRenderTarget()) {
       states_.PopStates(true);
@@ -267,7 +267,7 @@ class AheadTarget {
     if (!open_) return;
     Graphics::PopRenderTarget();
     states_.PopStates(true);
-    Graphics::BaseTextureStage() = baseStage_;
+    bw::Graphics_BaseTextureStage() = baseStage_;
     Graphics_SetViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
     Graphics_SetScissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
   }
@@ -329,7 +329,7 @@ void Draw(State& s, const Set& set) {
     AheadTarget target(s, set.depth);
     if (!target.open()) return;
     if (set.ordered) Graphics::Clear(0, 1.0f, 0, 7);
-    else if (set.depth) Graphics::MakeBoundDepth();
+    else if (set.depth) bw::Graphics_MakeBoundDepth();
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
     GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
     if (shader != nullptr) UseShader(shader, other);
@@ -384,7 +384,7 @@ bool DrawWait(State& s, const ShaderDrawAheadWait& wait) {
   {
     AheadTarget target(s, set.depth);
     if (!target.open()) return false;
-    if (set.depth) Graphics::MakeBoundDepth();
+    if (set.depth) bw::Graphics_MakeBoundDepth();
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
     GR_SetBlendMode(0);
     UseShader(shader, other);
@@ -418,7 +418,7 @@ void DrawOnWindow(State& s, const Set& set) {
   GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
   if (set.textured && texture == nullptr) return;
   Graphics::FlushBatch();
-  const int32_t baseStage = Graphics::BaseTextureStage();
+  const int32_t baseStage = bw::Graphics_BaseTextureStage();
   RenderStateManager& states = RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
@@ -435,7 +435,7 @@ void DrawOnWindow(State& s, const Set& set) {
   ordering = wasOrdering;
   const std::string name = Name(set, nullptr);
   states.PopStates(true);
-  Graphics::BaseTextureStage() = baseStage;
+  bw::Graphics_BaseTextureStage() = baseStage;
   s.drawn.push_back(name);
 }
 

@@ -273,7 +273,7 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
     DrawAhead_Reset();
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     RenderStates().SetRenderState(kRsBlendEnable, 0);
-    if (c.place == Place::kMovedWhenCovered) Graphics::MoveFrameBeforeCover(0, 0, kSize, kSize, 0);
+    if (c.place == Place::kMovedWhenCovered) bw::Graphics_MoveFrameBeforeCover(0, 0, kSize, kSize, 0);
     Rect(0, 0, kSize, kSize, 0xff204060u);
     Rect(4, 4, 12, 12, 0xff00ff00u);
     Graphics::FlushBatch();

@@ -8,7 +8,6 @@
 #include "runner/draw/particle_types.h"
 #include "runner/io/random_gen.h"
 #include "runner/base/frame_timing.h"
-#include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 
@@ -191,7 +190,7 @@ int32_t MakeSceneSystem(float depth) {
 namespace epd = bw::effect_presets_detail;
 
 float Effect_SpeedFactor() {
-  const auto s = static_cast<int32_t>(FrameClock::GetFPS());
+  const auto s = static_cast<int32_t>(bw::Frame_Time().rate);
   const int32_t r = bw::Frame_Timing().fps;
   if (s <= 30 || r <= 30) return 1;
   if (static_cast<float>(s) / static_cast<float>(r) < 1.2f) return 30.0f / static_cast<float>(s);

@@ -130,7 +130,7 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
     d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
   }
   RenderStateManager& states = bw::RenderStates();
-  s.savedStage = Graphics::BaseTextureStage();  // the committed shader's
+  s.savedStage = bw::Graphics_BaseTextureStage();  // the committed shader's
   s.savedMag = states.GetSamplerState(s.savedStage, kSsMagFilter);
   s.savedMin = states.GetSamplerState(s.savedStage, kSsMinFilter);
   states.SetSamplerState(s.savedStage, kSsMagFilter, 1);

@@ -165,7 +165,7 @@ TEST_F(SdfFont, SamplerFiltersAreLinearOnlyWhileDrawing) {
     states.SetSamplerState(stage, kSsMinFilter, 0);
   }
   Font_BeginSDF(font_, false, nullptr);
-  const int32_t stage = Graphics::BaseTextureStage();
+  const int32_t stage = bw::Graphics_BaseTextureStage();
   EXPECT_EQ(states.GetSamplerState(stage, kSsMagFilter), 1);
   EXPECT_EQ(states.GetSamplerState(stage, kSsMinFilter), 1);
   Font_EndSDF();

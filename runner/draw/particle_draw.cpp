@@ -19,7 +19,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_kit_animation.h"
 #include "runner/sprite/skeleton_kit_data.h"
 #include "runner/sprite/skeleton_sprite_data.h"
@@ -154,7 +154,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
           const float frames = skeleton ? pdd::SkeletonLength(*sprite) : static_cast<float>(sprite->frameCount);
           p.frame = static_cast<float>(p.startFrame) + static_cast<float>(p.age) * frames / static_cast<float>(p.life);
         } else {
-          const double rate = skeleton ? FrameClock::GetFPS() : 1.0;
+          const double rate = skeleton ? bw::Frame_Time().rate : 1.0;
           if (rate > 0) p.frame += static_cast<float>(1.0 / rate);
         }
       }

@@ -323,11 +323,11 @@ TEST_F(ParticlePoints, QuadsBeyondTheEdgeDoNotCutTheRunOfPoints) {
   }
   const int64_t held = PointRun::Held();
   dts::BeginBlackFrame(kSize);
-  Graphics::FrameBatchCount() = 0;
+  bw::Graphics_FrameBatchCount() = 0;
   PartSystem_Draw(system_, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   EXPECT_EQ(PointRun::Held() - held, 40);
-  EXPECT_EQ(Graphics::FrameBatchCount(), 2) << "the points, then the quads";
+  EXPECT_EQ(bw::Graphics_FrameBatchCount(), 2) << "the points, then the quads";
   GR_EndFrame(false);
 }
 

@@ -119,7 +119,7 @@ void ShaderSelection_Reset() {
   sbd::g_pending = nullptr;
   sbd::g_changed = false;
   Shader_Current() = nullptr;
-  Graphics::BaseTextureStage() = 0;
+  bw::Graphics_BaseTextureStage() = 0;
   Shader_Assets().clear();
 }
 }  // namespace bw
@@ -137,11 +137,11 @@ void Shader_Commit() {
   sbd::g_changed = false;
   if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
   if (s == nullptr) {
-    Graphics::BaseTextureStage() = 0;
+    bw::Graphics_BaseTextureStage() = 0;
     return;
   }
   // A shader without the base-texture sampler reads its texture from stage 0.
-  Graphics::BaseTextureStage() = s->builtins[kShaderBaseTexture] >= 0 ? s->builtins[kShaderBaseTexture] : 0;
+  bw::Graphics_BaseTextureStage() = s->builtins[kShaderBaseTexture] >= 0 ? s->builtins[kShaderBaseTexture] : 0;
   bw::Shader_UploadMatrices();
   float directions[32], positions[32], colours[32];
   const EngineLight* lights = EngineLightTable();

@@ -17,6 +17,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"
@@ -41,7 +42,7 @@ class SkeletonDraw : public ::testing::Test {
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
-    FrameClock::SetFPS(10);
+    bw::Frame_SetSpeed(10);
     // The page: the body region (0..16, 0..16) green, the hand region red, the rest blue.
     std::vector<uint32_t> page(32 * 32, 0xffff0000u);
     for (int y = 0; y < 16; ++y)

@@ -30,7 +30,7 @@ int32_t g_quadsDrawn = 0;
 void ClearBack() {
   const float none[4] = {0, 0, 0, 0};
   GlDevice_Clear(2, none, g_frame.cleared, 0);
-  StateManager::DirtyFlags() |= kDirtyDepthStencil;
+  bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
   g_frame.held = Held::kCleared;
   g_frame.next = 0;
 }

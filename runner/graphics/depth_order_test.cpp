@@ -56,7 +56,7 @@ class DepthOrder : public ::testing::Test {
   }
   void TearDown() override {
     DepthOrder_Enabled() = true;
-    Graphics::DepthOnDemand() = true;
+    bw::Graphics_DepthOnDemand() = true;
   }
 
   static void Fresh() {
@@ -432,7 +432,7 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
     bool depthMade = false;
   };
   const auto drawOn = [&](const Scene& scene, bool onDemand) {
-    Graphics::DepthOnDemand() = onDemand;
+    bw::Graphics_DepthOnDemand() = onDemand;
     const int32_t id = Surface_Create(kSide, kSide, -1, 6);
     Drawn d;
     if (id < 0) return d;
@@ -526,9 +526,9 @@ TEST_F(DepthOrder, TheFramesDepthClearWaitsForADrawThatNeedsIt) {
        }},
   };
   for (const Scene& scene : scenes) {
-    Graphics::DepthOnDemand() = false;
+    bw::Graphics_DepthOnDemand() = false;
     const std::vector<uint32_t> sent = Draw(scene.draw);
-    Graphics::DepthOnDemand() = true;
+    bw::Graphics_DepthOnDemand() = true;
     const uint64_t before = GlDevice_DepthClears();
     const std::vector<uint32_t> kept = Draw(scene.draw);
     const uint64_t depthClears = GlDevice_DepthClears() - before;

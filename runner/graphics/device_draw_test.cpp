@@ -150,27 +150,27 @@ TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
   Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 4000);
   Graphics::UnallocVerts(4000);
   Graphics::FlushBatch();
-  const int32_t start = Graphics::FrameBatchCount();
+  const int32_t start = bw::Graphics_FrameBatchCount();
   TexturedRect(a, 0, 0, 8, 8, 0xffffffffu);
   TexturedRect(a, 8, 0, 16, 8, 0xffffffffu);
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 1);
   TexturedRect(a, 0, 0, 8, 8, 0xffffffffu);
   TexturedRect(b, 8, 0, 16, 8, 0xffffffffu);
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 3);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 3);
   // After a strip, the same texture and format still start a new batch.
   ColourRect(0, 0, 4, 4, 0xffffffffu, 5);
   ColourRect(4, 0, 8, 4, 0xffffffffu, 5);
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 5);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 5);
   // A state change between two requests: the first draws with the old state.
   ColourRect(0, 20, 8, 28, 0xff00ff00u);
   RenderStates().SetRenderState(kRsColorWriteEnable, 0);
   ColourRect(8, 20, 16, 28, 0xff00ff00u);
   Graphics::FlushBatch();
   RenderStates().SetRenderState(kRsColorWriteEnable, 15);
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 7);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 7);
   EXPECT_EQ(Pixel(4, 24), 0xff00ff00u);
   EXPECT_EQ(Pixel(12, 24), 0xff000000u);
   EXPECT_EQ(Pixel(12, 4), 0xff0000ffu);  // texture times white
@@ -190,12 +190,12 @@ TEST_F(DeviceDraw, FansBecomeTrianglesAndShortFansDrawNothing) {
 TEST_F(DeviceDraw, LargeRequestsAreServedInOneBatch) {
   const int32_t n = 20001 * 3;
   Graphics::FlushBatch();
-  const int32_t start = Graphics::FrameBatchCount();
+  const int32_t start = bw::Graphics_FrameBatchCount();
   auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, n));
   for (int32_t i = 0; i < n; ++i) v[i] = {0, 0, 0, 0};
   v[n - 3] = {40, 40, 0, 0xffffffffu}, v[n - 2] = {60, 40, 0, 0xffffffffu}, v[n - 1] = {40, 60, 0, 0xffffffffu};
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 1);
   EXPECT_EQ(Pixel(44, 44), 0xffffffffu);
 }
 
@@ -325,17 +325,17 @@ TEST_F(DeviceDraw, SamplersAreMadeAgainOnlyWhenTheirStatesChange) {
   GR_SetTextureInterpolation(false);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
-  const int32_t made = StateManager::SamplersMade();
+  const int32_t made = bw::Graphics_SamplersMade();
   // A clear restores every state around itself: nothing differs, so no sampler is made.
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
-  EXPECT_EQ(StateManager::SamplersMade(), made);
+  EXPECT_EQ(bw::Graphics_SamplersMade(), made);
   // Filtering turned on: a new sampler, and the texels blend near the middle.
   GR_SetTextureInterpolation(true);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_NE(Pixel(6, 2), 0xff0000ffu);
-  EXPECT_GT(StateManager::SamplersMade(), made);
+  EXPECT_GT(bw::Graphics_SamplersMade(), made);
   GR_SetTextureInterpolation(interpolating);
   Graphics::FreeTexture(t);
 }
@@ -371,18 +371,18 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
   ColourRect(0, 0, 1, 1, 0);  // everything set up to now reaches the device
   Graphics::FlushBatch();
   RenderStates().SetRenderState(kRsFogColor, 0x0000ff);
-  const int32_t uploads[4] = {StateManager::UploadCount(0), StateManager::UploadCount(1),
-                              StateManager::UploadCount(2), StateManager::UploadCount(3)};
+  const int32_t uploads[4] = {bw::Graphics_UploadCount(0), bw::Graphics_UploadCount(1),
+                              bw::Graphics_UploadCount(2), bw::Graphics_UploadCount(3)};
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   // Only the pixel buffer changed.
-  EXPECT_EQ(StateManager::UploadCount(0), uploads[0]);
-  EXPECT_EQ(StateManager::UploadCount(1), uploads[1]);
-  EXPECT_EQ(StateManager::UploadCount(3), uploads[3] + 1);
+  EXPECT_EQ(bw::Graphics_UploadCount(0), uploads[0]);
+  EXPECT_EQ(bw::Graphics_UploadCount(1), uploads[1]);
+  EXPECT_EQ(bw::Graphics_UploadCount(3), uploads[3] + 1);
   float red;
-  std::memcpy(&red, StateManager::BufferBytes(3) + 4, 4);
+  std::memcpy(&red, bw::Graphics_BufferBytes(3) + 4, 4);
   EXPECT_FLOAT_EQ(red, 1.0f);
   // Fog end equal to fog start gives a range factor of 1.
   RenderStates().SetRenderState(kRsFogStart, 0);
@@ -390,7 +390,7 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   float rcp;
-  std::memcpy(&rcp, StateManager::BufferBytes(1) + 12, 4);
+  std::memcpy(&rcp, bw::Graphics_BufferBytes(1) + 12, 4);
   EXPECT_FLOAT_EQ(rcp, 1.0f);
   // Lights in slots 0 (directional), 2 (point) and 5 (directional).
   DeviceLightBlock& l = Device_Lights();
@@ -402,10 +402,10 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
     l.vector[i][0] = static_cast<float>(i + 1);
     l.range[i] = 7;
   }
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
-  const uint8_t* b = StateManager::BufferBytes(2);
+  const uint8_t* b = bw::Graphics_BufferBytes(2);
   const float off[8] = {0, 1, 0, 1, 0, 0, 0, 0};
   for (int i = 0; i < 8; ++i) {
     const float* dir = reinterpret_cast<const float*>(b + 16 + 32 * i);
@@ -417,7 +417,7 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
     else EXPECT_EQ(std::memcmp(point, off, 32), 0) << i;
   }
   l = saved;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
@@ -433,7 +433,7 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
   l.enabled[1] = 1, l.type[1] = 0;
   l.vector[1][2] = 1;  // shining along +z onto a normal facing -z
   l.colour[1][1] = 0.5f;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
   RenderStates().SetRenderState(kRsLightingEnable, 1);
   auto* v = static_cast<LitVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 3));
   v[0] = {0, 0, 0, 0, 0, -1, 0xffffffffu, 0, 0};
@@ -445,7 +445,7 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
   EXPECT_EQ((p >> 16) & 0xff, 0u);
   RenderStates().SetRenderState(kRsLightingEnable, 0);
   l = saved;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 // The frame target reaches the back buffer the right way up, and the blit leaves the matrices,

@@ -28,6 +28,10 @@ void GetMatrix(int32_t kind, Matrix4* out) {
   *out = bw::Device_Matrices().m[kind];
 }
 
-bool TargetIsFlipped() { return bw::Device_Matrices().flipped; }
-
 }  // namespace Graphics
+
+namespace bw {
+
+bool Graphics_TargetIsFlipped() { return bw::Device_Matrices().flipped; }
+
+}  // namespace bw

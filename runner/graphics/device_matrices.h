@@ -34,6 +34,9 @@ void DeviceMatrices_Compose();
 namespace Graphics {
 // Kinds 0-4 (view, projection, world, world-view, world-view-projection).
 void GetMatrix(int32_t kind, Matrix4* out);
-// Whether the bound target is drawn upside down (framebuffer objects keep rows bottom-up).
-bool TargetIsFlipped();
 }  // namespace Graphics
+
+namespace bw {
+// Whether the bound target is drawn upside down (framebuffer objects keep rows bottom-up).
+bool Graphics_TargetIsFlipped();
+}  // namespace bw

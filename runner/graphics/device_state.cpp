@@ -245,30 +245,6 @@ void D3DState_Restore() {
 
 namespace StateManager {
 
-uint32_t& DirtyFlags() { return DeviceStateDetail::g_dirty; }
-
-void SetStageBound(int32_t stage, bool bound) {
-  if (stage < 0 || stage >= 8) return;
-  if (bound) {
-    DeviceStateDetail::g_stageBound |= 1u << stage;
-    DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
-  } else {
-    DeviceStateDetail::g_stageBound &= ~(1u << stage);
-  }
-}
-
-void SetStageMipmapped(int32_t stage, bool mipmapped) {
-  if (stage < 0 || stage >= 8) return;
-  const uint32_t bit = 1u << stage;
-  if (((DeviceStateDetail::g_stageMipmapped & bit) != 0) == mipmapped) return;
-  DeviceStateDetail::g_stageMipmapped ^= bit;
-  DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
-}
-
-const uint8_t* BufferBytes(int32_t which) { return DeviceStateDetail::g_bytes[which]; }
-int32_t UploadCount(int32_t which) { return DeviceStateDetail::g_uploads[which]; }
-int32_t SamplersMade() { return DeviceStateDetail::g_samplersMade; }
-
 void Apply(bool fixedFunction) {
   uint32_t& f = DeviceStateDetail::g_dirty;
   if (f == 0) return;
@@ -310,7 +286,7 @@ void Apply(bool fixedFunction) {
   }
   if (f & kDirtyRasterizer) {
     bw::GlDevice_SetRasterizer(s.cullMode, s.fillMode == 1 || s.fillMode == 2,
-                               Graphics::TargetIsFlipped());
+                               bw::Graphics_TargetIsFlipped());
   }
   if (f & 0xff0) {
     const int32_t n = DeviceStateDetail::CreateSamplers(f);
@@ -318,26 +294,6 @@ void Apply(bool fixedFunction) {
   }
   f = fixedFunction ? (f & 0xff0) : (f & (kDirtyMatrices | kDirtyPixelMaterial |
                                           kDirtyVertexMaterial | kDirtyLights));
-}
-
-void SetDepthOrdered(bool ordered) {
-  if (ordered == DeviceStateDetail::g_depthOrdered) return;
-  DeviceStateDetail::g_depthOrdered = ordered;
-  DeviceStateDetail::g_dirty |= kDirtyDepthStencil;
-}
-
-bool OpaqueSource() { return DeviceStateDetail::g_opaqueSource; }
-
-bool OpaqueQuadsReplacePixels() {
-  const D3DStateDesc& s = DeviceStateDetail::g_desc;
-  return (s.blendEnable == 0 || DeviceStateDetail::SourceOverBlend(s)) && s.depthEnable == 0 &&
-         s.stencilEnable == 0 && s.alphaTestEnable == 0 && s.fogEnable == 0 && s.fillMode == 3;
-}
-
-void SetOpaqueSource(bool opaque) {
-  if (opaque == DeviceStateDetail::g_opaqueSource) return;
-  DeviceStateDetail::g_opaqueSource = opaque;
-  DeviceStateDetail::g_dirty |= kDirtyBlend;
 }
 
 void Release() {
@@ -352,3 +308,53 @@ void Release() {
 }
 
 }  // namespace StateManager
+
+namespace bw {
+
+uint32_t& Graphics_DirtyFlags() { return DeviceStateDetail::g_dirty; }
+
+void Graphics_SetStageBound(int32_t stage, bool bound) {
+  if (stage < 0 || stage >= 8) return;
+  if (bound) {
+    DeviceStateDetail::g_stageBound |= 1u << stage;
+    DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
+  } else {
+    DeviceStateDetail::g_stageBound &= ~(1u << stage);
+  }
+}
+
+void Graphics_SetStageMipmapped(int32_t stage, bool mipmapped) {
+  if (stage < 0 || stage >= 8) return;
+  const uint32_t bit = 1u << stage;
+  if (((DeviceStateDetail::g_stageMipmapped & bit) != 0) == mipmapped) return;
+  DeviceStateDetail::g_stageMipmapped ^= bit;
+  DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
+}
+
+const uint8_t* Graphics_BufferBytes(int32_t which) { return DeviceStateDetail::g_bytes[which]; }
+
+int32_t Graphics_UploadCount(int32_t which) { return DeviceStateDetail::g_uploads[which]; }
+
+int32_t Graphics_SamplersMade() { return DeviceStateDetail::g_samplersMade; }
+
+void Graphics_SetDepthOrdered(bool ordered) {
+  if (ordered == DeviceStateDetail::g_depthOrdered) return;
+  DeviceStateDetail::g_depthOrdered = ordered;
+  DeviceStateDetail::g_dirty |= kDirtyDepthStencil;
+}
+
+bool Graphics_OpaqueSource() { return DeviceStateDetail::g_opaqueSource; }
+
+bool Graphics_OpaqueQuadsReplacePixels() {
+  const D3DStateDesc& s = DeviceStateDetail::g_desc;
+  return (s.blendEnable == 0 || DeviceStateDetail::SourceOverBlend(s)) && s.depthEnable == 0 &&
+         s.stencilEnable == 0 && s.alphaTestEnable == 0 && s.fogEnable == 0 && s.fillMode == 3;
+}
+
+void Graphics_SetOpaqueSource(bool opaque) {
+  if (opaque == DeviceStateDetail::g_opaqueSource) return;
+  DeviceStateDetail::g_opaqueSource = opaque;
+  DeviceStateDetail::g_dirty |= kDirtyBlend;
+}
+
+}  // namespace bw

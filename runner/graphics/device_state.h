@@ -68,29 +68,32 @@ namespace StateManager {
 // programs draw, and only then are the fixed-function buffers uploaded.
 void Apply(bool fixedFunction);
 void Release();
+}  // namespace StateManager
+
+namespace bw {
+uint32_t& Graphics_DirtyFlags();
 // Whether the next draw's every pixel has alpha 1 (an opaque texture under opaque vertices,
 // drawn by a built-in program). Source-over blending then gives the source exactly, so blending
 // is left off for it: the same pixels without reading the target.
-void SetOpaqueSource(bool opaque);
+void Graphics_SetOpaqueSource(bool opaque);
 // Whether the last draw was given as such an opaque source.
-bool OpaqueSource();
+bool Graphics_OpaqueSource();
 // Whether an opaque source's pixels simply replace the target's under the current state: no
 // depth or stencil test, no alpha test or fog, solid fill, and blending off or source-over.
-bool OpaqueQuadsReplacePixels();
+bool Graphics_OpaqueQuadsReplacePixels();
 // Whether the next draw is of ordered opaque quads: depth test less with depth writes, no
 // stencil, and the clip distances that keep the near and far planes.
-void SetDepthOrdered(bool ordered);
-uint32_t& DirtyFlags();
+void Graphics_SetDepthOrdered(bool ordered);
 // Whether a texture is bound on the stage at the device level (sampler bits wait until one is).
-void SetStageBound(int32_t stage, bool bound);
+void Graphics_SetStageBound(int32_t stage, bool bound);
 // Whether the texture bound on the stage has mip levels (its sampler is made again on a change).
-void SetStageMipmapped(int32_t stage, bool mipmapped);
+void Graphics_SetStageMipmapped(int32_t stage, bool mipmapped);
 // The bytes of the four fixed-function buffers as last built (test support).
-const uint8_t* BufferBytes(int32_t which);  // 0 matrices, 1 vertex material, 2 lights, 3 pixel material
-int32_t UploadCount(int32_t which);
+const uint8_t* Graphics_BufferBytes(int32_t which);  // 0 matrices, 1 vertex material, 2 lights, 3 pixel material
+int32_t Graphics_UploadCount(int32_t which);
 // Sampler objects made so far (test support).
-int32_t SamplersMade();
-}  // namespace StateManager
+int32_t Graphics_SamplersMade();
+}  // namespace bw
 
 // Uniform block binding points of the fixed-function buffers and of the target orientation.
 constexpr int32_t kBindingMatrices = 0;

@@ -140,7 +140,7 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   DepthOrder_DepthMade();
   const float black[4] = {0, 0, 0, 1};
   // Kept until a draw tests them, which most frames never do.
-  if (const uint32_t drawn = Graphics::KeepWaitingDepthClear(6, 1.0f, 0); drawn != 0) {
+  if (const uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(6, 1.0f, 0); drawn != 0) {
     D3DState_Save();
     GlDevice_Clear(drawn, black, 1.0f, 0);
     D3DState_Restore();
@@ -177,7 +177,7 @@ void MoveBack() {
   const uint32_t flags = s.depthFlags;
   s.depthFlags = 0;
   // Kept as the target's own waiting clear when it can be, sent now otherwise.
-  if (const uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, s.depthValue, s.stencilValue); drawn != 0) {
+  if (const uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(flags, s.depthValue, s.stencilValue); drawn != 0) {
     const float none[4] = {0, 0, 0, 0};
     D3DState_Save();
     GlDevice_Clear(drawn, none, s.depthValue, s.stencilValue);
@@ -218,7 +218,36 @@ namespace fow = bw::frame_on_window_detail;
 
 namespace Graphics {
 
-void MoveFrameBeforeClear() {
+void SettleFrameColour() { fow::SettleColour(); }
+
+}  // namespace Graphics
+
+namespace bw {
+
+void Graphics_EndMovedFrame() {
+  fow::State& s = fow::S();
+  fow::SettleColour();
+  GPUTexture* frame = bw::Graphics_FrameTarget();
+  if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
+  Graphics::FlushBatch();
+  bw::GlTexture_CopyWindowRects(frame->resources->texture, s.height, s.strips, s.stripCount, false);
+  s.stripCount = 0;
+}
+
+void Graphics_SettleMovedFrame() {
+  fow::State& s = fow::S();
+  fow::SettleColour();
+  if (!s.active) return;
+  Graphics::FlushBatch();
+  s.active = false;
+  s.stripCount = 0;
+  if (bw::RenderTarget_Level() == 0 && bw::Graphics_FrameTarget() != nullptr && bw::RenderTarget_FrameAlone()) {
+    Graphics::ApplyRenderTargets();
+    fow::ReissueRects();
+  }
+}
+
+void Graphics_MoveFrameBeforeClear() {
   // A clear of the whole target ignores the scissor; one of part of it stays inside both.
   const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
   const bw::DeviceViewportRecord& sc = bw::Device_Scissor();
@@ -226,7 +255,7 @@ void MoveFrameBeforeClear() {
             std::min(vp.y + vp.h, sc.y + sc.h));
 }
 
-void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
+void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
   fow::State& s = fow::S();
   // A frame already moved (or drawn on the window from the start) may still drop the clear it
   // kept, when the quad covers the whole of it.
@@ -238,7 +267,7 @@ void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
       states.GetRenderState(kRsCullMode) != 0 || (states.GetRenderState(kRsColorWriteEnable) & 7) != 7)
     return;
   Matrix4 m;
-  GetMatrix(kMatrixWorldViewProjection, &m);
+  Graphics::GetMatrix(kMatrixWorldViewProjection, &m);
   const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   float wx[4], wy[4];
   for (int i = 0; i < 4; ++i)
@@ -268,30 +297,7 @@ void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
             static_cast<int32_t>(std::floor(bottom + fow::kEdgeSlack)));
 }
 
-void EndMovedFrame() {
-  fow::State& s = fow::S();
-  fow::SettleColour();
-  GPUTexture* frame = bw::Graphics_FrameTarget();
-  if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
-  FlushBatch();
-  bw::GlTexture_CopyWindowRects(frame->resources->texture, s.height, s.strips, s.stripCount, false);
-  s.stripCount = 0;
-}
-
-void SettleMovedFrame() {
-  fow::State& s = fow::S();
-  fow::SettleColour();
-  if (!s.active) return;
-  FlushBatch();
-  s.active = false;
-  s.stripCount = 0;
-  if (bw::RenderTarget_Level() == 0 && bw::Graphics_FrameTarget() != nullptr && bw::RenderTarget_FrameAlone()) {
-    ApplyRenderTargets();
-    fow::ReissueRects();
-  }
-}
-
-bool KeepFrameColourClear(uint32_t colour) {
+bool Graphics_KeepFrameColourClear(uint32_t colour) {
   fow::State& s = fow::S();
   if (!bw::FrameClear_MayWait() || !bw::Device_FrameOpen()) return false;
   s.colourOnWindow = s.active;
@@ -304,12 +310,6 @@ bool KeepFrameColourClear(uint32_t colour) {
   bw::GlDevice_SetBeforeWrite(&fow::BeforeWrite);
   return true;
 }
-
-void SettleFrameColour() { fow::SettleColour(); }
-
-}  // namespace Graphics
-
-namespace bw {
 
 bool& FrameClear_MayWait() {
   static bool may = true;
@@ -361,7 +361,7 @@ namespace bw::frame_on_window_detail {
   hooks.frameTargetMade = &FrameMove_TargetMade;
   hooks.frameMoved = &FrameMove_Active;
   hooks.movedFrameDepthIdentity = &FrameMove_DepthIdentity;
-  hooks.keepFrameColourClear = &Graphics::KeepFrameColourClear;
+  hooks.keepFrameColourClear = &bw::Graphics_KeepFrameColourClear;
   hooks.boundDepthNeeded = &MoveBack;
   hooks.boundDepthMissing = &DepthlessFrameBound;
   hooks.keepMovedFrameDepthClear = &KeepDepthClear;

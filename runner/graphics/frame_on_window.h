@@ -24,32 +24,32 @@
 
 namespace Graphics {
 
-// Before a clear of the bound frame's colour within its viewport and scissor, one that begins
-// the frame's picture afresh (the room's clear of the back buffer): the frame moves onto the
-// window when that covers at least half of it.
-void MoveFrameBeforeClear();
-// Before an opaque quad over (x0, y0)-(x1, y1) at depth z, in the current world, view and
-// projection, drawn with states that replace what it covers (no blending, alpha, stencil or
-// depth test, no culling, every colour written, no shader of a script's): the frame moves onto
-// the window when the quad, within the viewport and scissor, covers at least half of it.
-void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z);
-// The frame's drawing is done: what was left uncovered goes back into the frame target.
-void EndMovedFrame();
-// The frame target is the frame again (after the present, or when a new frame begins).
-void SettleMovedFrame();
-// A full clear of the frame's colour, with the frame alone bound in an open frame: kept back
-// (true) until the next command that may write pixels while the frame is bound, a read of the
-// frame, or the frame's end; dropped when the frame moves onto the window leaving nothing of its
-// target shown, or when an opaque quad that replaces what it covers (as MoveFrameBeforeCover
-// takes it) covers the whole frame. Most frames clear a window-sized buffer that the application
-// surface then covers whole.
-bool KeepFrameColourClear(uint32_t colour);
 // Before reading the frame: a kept clear is put in.
 void SettleFrameColour();
 
 }  // namespace Graphics
 
 namespace bw {
+// The frame's drawing is done: what was left uncovered goes back into the frame target.
+void Graphics_EndMovedFrame();
+// The frame target is the frame again (after the present, or when a new frame begins).
+void Graphics_SettleMovedFrame();
+// Before a clear of the bound frame's colour within its viewport and scissor, one that begins
+// the frame's picture afresh (the room's clear of the back buffer): the frame moves onto the
+// window when that covers at least half of it.
+void Graphics_MoveFrameBeforeClear();
+// Before an opaque quad over (x0, y0)-(x1, y1) at depth z, in the current world, view and
+// projection, drawn with states that replace what it covers (no blending, alpha, stencil or
+// depth test, no culling, every colour written, no shader of a script's): the frame moves onto
+// the window when the quad, within the viewport and scissor, covers at least half of it.
+void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z);
+// A full clear of the frame's colour, with the frame alone bound in an open frame: kept back
+// (true) until the next command that may write pixels while the frame is bound, a read of the
+// frame, or the frame's end; dropped when the frame moves onto the window leaving nothing of its
+// target shown, or when an opaque quad that replaces what it covers (as Graphics_MoveFrameBeforeCover
+// takes it) covers the whole frame. Most frames clear a window-sized buffer that the application
+// surface then covers whole.
+bool Graphics_KeepFrameColourClear(uint32_t colour);
 
 // A new frame target was made (or freed): whether a frame may move onto the window is known
 // anew, and none is moved.

@@ -365,7 +365,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   if ((t->flags & 0x200u) && t->pendingClear != 0 && res->texture != 0) {
     // Made outside drawing (sampled or read): it gets the clear it was given while waiting.
     bw::GlTexture_ClearDepth(res->texture, t->pendingClear, t->pendingDepth, t->pendingStencil);
-    StateManager::DirtyFlags() |= kDirtyDepthStencil;
+    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
   }
   t->pendingClear = 0;
   if (!(t->flags & 0x80u)) {
@@ -379,20 +379,6 @@ namespace Graphics {
 int32_t FormatToDXGI(int32_t format) {
   static const int32_t table[17] = {0, 71, 71, 74, 74, 77, 28, 0, 44, 54, 41, 115, 61, 49, 10, 2, 98};
   return format >= 0 && format <= 16 ? table[format] : 0;
-}
-
-const char* FormatName(int32_t format) {
-  switch (format) {
-    case 6: return "surface_rgba8unorm";
-    case 9: return "surface_r16float";
-    case 10: return "surface_r32float";
-    case 11: return "surface_rgba4unorm";
-    case 12: return "surface_r8unorm";
-    case 13: return "surface_rg8unorm";
-    case 14: return "surface_rgba16float";
-    case 15: return "surface_rgba32float";
-    default: return "surface_unknown";
-  }
 }
 
 GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint32_t flags,
@@ -747,82 +733,6 @@ void ApplyRenderTargets() {
   gtx::PortTargetBound(l.colour[0]);
 }
 
-bool MakeBoundDepth() {
-  if (bw::GpuTexture_Hooks().boundDepthNeeded != nullptr) bw::GpuTexture_Hooks().boundDepthNeeded();
-  gtx::State& s = gtx::S();
-  if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
-    const uint32_t cleared = w->flags;
-    w->flags = 0;
-    const float none[4] = {0, 0, 0, 0};
-    D3DState_Save();
-    bw::GlDevice_Clear(cleared, none, w->value, w->stencil);
-    D3DState_Restore();
-    StateManager::DirtyFlags() |= kDirtyDepthStencil;
-    if (cleared & 2) bw::DepthOrder_DepthCleared(w->value);
-    return true;
-  }
-  GPUTexture* d = s.waitingDepth;
-  if (d == nullptr) return false;
-  const uint32_t cleared = d->pendingClear;
-  d->pendingClear = 0;
-  SetupD3DTexture(d, -1, nullptr, 0, 0);
-  bw::DepthOrder_DepthMade();
-  // Attached in place: the target stays the one bound, of the same size, mid-draw.
-  gtx::BindLevelAttachments();
-  if (d->resources == nullptr) return false;
-  if (cleared != 0) {
-    const float none[4] = {0, 0, 0, 0};
-    D3DState_Save();
-    bw::GlDevice_Clear(cleared, none, d->pendingDepth, d->pendingStencil);
-    D3DState_Restore();
-    StateManager::DirtyFlags() |= kDirtyDepthStencil;
-    if (cleared & 2) bw::DepthOrder_DepthCleared(d->pendingDepth);
-  }
-  return true;
-}
-
-bool BoundDepthWaits() { return gtx::S().waitingDepth != nullptr || gtx::BoundFrameDepthWait() != nullptr; }
-
-bool WaitingDepthTakesOrders() {
-  if (const gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait())
-    return bw::DepthOrder_Enabled() && (w->flags & 2u) && w->value >= 1.0f;
-  const GPUTexture* d = gtx::S().waitingDepth;
-  return d != nullptr && bw::DepthOrder_Enabled() && (d->pendingClear & 2u) && d->pendingDepth >= 1.0f;
-}
-
-uint32_t KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil) {
-  gtx::State& s = gtx::S();
-  if (bool (*keep)(uint32_t, float, int32_t) = bw::GpuTexture_Hooks().keepMovedFrameDepthClear;
-      (flags & 6u) != 0 && keep != nullptr && keep(flags, depth, stencil))
-    flags &= ~6u;
-  if ((flags & 6u) != 0 && s.frameDepth != nullptr) {
-    // A wait already kept takes every later clear (one sent now would be undone by it).
-    gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait();
-    for (gtx::State::FrameDepthWait& free : s.frameDepthWaits)
-      if (w == nullptr && s.depthOnDemand && free.flags == 0) w = &free;
-    if (w != nullptr) {
-      // A clear of one of depth and stencil alone leaves the other as it was: kept only when
-      // the other is kept too, or the buffer's whole content is then known.
-      const bool known = w->flags != 0 ? (((w->flags | flags) & 6u) == 6u) : ((flags & 6u) == 6u);
-      if (known) {
-        w->depth = s.frameDepth;
-        w->flags = 6u;
-        if (flags & 2u) w->value = depth;
-        if (flags & 4u) w->stencil = stencil;
-        return flags & ~6u;
-      }
-    }
-  }
-  GPUTexture* d = s.waitingDepth;
-  if (d == nullptr || (flags & 6u) == 0) return flags;
-  d->pendingClear |= flags & 6u;
-  if (flags & 2u) d->pendingDepth = depth;
-  if (flags & 4u) d->pendingStencil = stencil;
-  return flags & ~6u;
-}
-
-bool& DepthOnDemand() { return gtx::S().depthOnDemand; }
-
 void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, texture, false); }
 
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
@@ -854,7 +764,7 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     EnsureDeviceTexture(texture, true, s.mipMode, nullptr, 0, 0);
     if (texture->resources != nullptr) {
       bw::GlTexture_Bind(stage, texture->resources->texture, texture->resources->levels);
-      StateManager::SetStageMipmapped(stage, texture->resources->levels > 1);
+      bw::Graphics_SetStageMipmapped(stage, texture->resources->levels > 1);
     } else {
       s.stage[stage] = nullptr;
       texture = nullptr;
@@ -865,9 +775,9 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     GPUTexture* d = s.defaultTexture;
     if (d != nullptr) EnsureDeviceTexture(d, true, -1, nullptr, 0, 0);
     bw::GlTexture_Bind(stage, d != nullptr && d->resources ? d->resources->texture : 0, 1);
-    StateManager::SetStageMipmapped(stage, false);
+    bw::Graphics_SetStageMipmapped(stage, false);
   }
-  StateManager::SetStageBound(stage, texture != nullptr);
+  bw::Graphics_SetStageBound(stage, texture != nullptr);
   ++s.swaps;
 }
 
@@ -944,14 +854,18 @@ void RecreateFrameTarget() {
   CreateFrameTarget();
 }
 
-bool FitFrameTarget() {
+}  // namespace Graphics
+
+namespace bw {
+
+bool Graphics_FitFrameTarget() {
   gtx::State& s = gtx::S();
   GPUTexture* t = s.frameTarget;
   int32_t w = 0, h = 0;
-  DrawableSize(&w, &h);
+  Graphics::DrawableSize(&w, &h);
   if (t == nullptr || t->resources == nullptr || t->width != w || t->height != h ||
-      s.frameTargetSamples != bw::Display_GetState().antialias || FrameGoesOnWindow(t) != s.frameOnWindow) {
-    RecreateFrameTarget();
+      s.frameTargetSamples != bw::Display_GetState().antialias || Graphics::FrameGoesOnWindow(t) != s.frameOnWindow) {
+    Graphics::RecreateFrameTarget();
     return false;
   }
   // The same target: whether a frame may move onto the window is known anew, as after a new one.
@@ -959,7 +873,97 @@ bool FitFrameTarget() {
   return true;
 }
 
-}  // namespace Graphics
+const char* Graphics_FormatName(int32_t format) {
+  switch (format) {
+    case 6: return "surface_rgba8unorm";
+    case 9: return "surface_r16float";
+    case 10: return "surface_r32float";
+    case 11: return "surface_rgba4unorm";
+    case 12: return "surface_r8unorm";
+    case 13: return "surface_rg8unorm";
+    case 14: return "surface_rgba16float";
+    case 15: return "surface_rgba32float";
+    default: return "surface_unknown";
+  }
+}
+
+bool Graphics_MakeBoundDepth() {
+  if (bw::GpuTexture_Hooks().boundDepthNeeded != nullptr) bw::GpuTexture_Hooks().boundDepthNeeded();
+  gtx::State& s = gtx::S();
+  if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
+    const uint32_t cleared = w->flags;
+    w->flags = 0;
+    const float none[4] = {0, 0, 0, 0};
+    D3DState_Save();
+    bw::GlDevice_Clear(cleared, none, w->value, w->stencil);
+    D3DState_Restore();
+    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
+    if (cleared & 2) bw::DepthOrder_DepthCleared(w->value);
+    return true;
+  }
+  GPUTexture* d = s.waitingDepth;
+  if (d == nullptr) return false;
+  const uint32_t cleared = d->pendingClear;
+  d->pendingClear = 0;
+  SetupD3DTexture(d, -1, nullptr, 0, 0);
+  bw::DepthOrder_DepthMade();
+  // Attached in place: the target stays the one bound, of the same size, mid-draw.
+  gtx::BindLevelAttachments();
+  if (d->resources == nullptr) return false;
+  if (cleared != 0) {
+    const float none[4] = {0, 0, 0, 0};
+    D3DState_Save();
+    bw::GlDevice_Clear(cleared, none, d->pendingDepth, d->pendingStencil);
+    D3DState_Restore();
+    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
+    if (cleared & 2) bw::DepthOrder_DepthCleared(d->pendingDepth);
+  }
+  return true;
+}
+
+bool Graphics_BoundDepthWaits() { return gtx::S().waitingDepth != nullptr || gtx::BoundFrameDepthWait() != nullptr; }
+
+bool Graphics_WaitingDepthTakesOrders() {
+  if (const gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait())
+    return bw::DepthOrder_Enabled() && (w->flags & 2u) && w->value >= 1.0f;
+  const GPUTexture* d = gtx::S().waitingDepth;
+  return d != nullptr && bw::DepthOrder_Enabled() && (d->pendingClear & 2u) && d->pendingDepth >= 1.0f;
+}
+
+uint32_t Graphics_KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil) {
+  gtx::State& s = gtx::S();
+  if (bool (*keep)(uint32_t, float, int32_t) = bw::GpuTexture_Hooks().keepMovedFrameDepthClear;
+      (flags & 6u) != 0 && keep != nullptr && keep(flags, depth, stencil))
+    flags &= ~6u;
+  if ((flags & 6u) != 0 && s.frameDepth != nullptr) {
+    // A wait already kept takes every later clear (one sent now would be undone by it).
+    gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait();
+    for (gtx::State::FrameDepthWait& free : s.frameDepthWaits)
+      if (w == nullptr && s.depthOnDemand && free.flags == 0) w = &free;
+    if (w != nullptr) {
+      // A clear of one of depth and stencil alone leaves the other as it was: kept only when
+      // the other is kept too, or the buffer's whole content is then known.
+      const bool known = w->flags != 0 ? (((w->flags | flags) & 6u) == 6u) : ((flags & 6u) == 6u);
+      if (known) {
+        w->depth = s.frameDepth;
+        w->flags = 6u;
+        if (flags & 2u) w->value = depth;
+        if (flags & 4u) w->stencil = stencil;
+        return flags & ~6u;
+      }
+    }
+  }
+  GPUTexture* d = s.waitingDepth;
+  if (d == nullptr || (flags & 6u) == 0) return flags;
+  d->pendingClear |= flags & 6u;
+  if (flags & 2u) d->pendingDepth = depth;
+  if (flags & 4u) d->pendingStencil = stencil;
+  return flags & ~6u;
+}
+
+bool& Graphics_DepthOnDemand() { return gtx::S().depthOnDemand; }
+
+}  // namespace bw
 
 void GR_Texture_FlushAll(bool all) {
   for (GPUTexture* t = gtx::S().first; t != nullptr; t = t->next)

@@ -84,25 +84,6 @@ bool PushRenderTarget();
 bool PopRenderTarget();
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth);
 void ApplyRenderTargets();
-// A surface's depth buffer is made when a draw first needs it, not when the surface is bound:
-// most surfaces are never drawn with depth, and each buffer is megabytes the driver clears as
-// it makes them. Until then the target is bound without one, and a clear of its depth is kept
-// to be put in the buffer when it is made. The frame's own depth buffer (its target's, or the
-// back buffer's while the frame is drawn there) is made with its target, but a full clear of its
-// depth and stencil is kept the same way until a draw needs them. Before a draw that tests depth or stencil (or orders
-// its quads by depth), call MakeBoundDepth: the bound target's depth is made, attached and given
-// the value it was cleared to. True when the bound target has its depth buffer now.
-bool MakeBoundDepth();
-// Whether the bound target's depth buffer waits to be made.
-bool BoundDepthWaits();
-// Whether it waits cleared to the far end, where ordered quads may use it.
-bool WaitingDepthTakesOrders();
-// A full clear of the bound target's waiting depth buffer, or of both depth and stencil of the
-// frame's: kept, not drawn. The flags left for
-// the device.
-uint32_t KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil);
-// Test support: off, depth buffers are made as their target is bound.
-bool& DepthOnDemand();
 void SetTexture(int32_t stage, GPUTexture* texture);
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force);
 void RebindStageTextures();
@@ -115,18 +96,40 @@ void SetMaxTextureSize();
 // 1 x 1), kept by flushes that do not ask for all.
 void CreateFrameTarget();
 void RecreateFrameTarget();
+
+int32_t FormatToDXGI(int32_t format);
+
+}  // namespace Graphics
+
+namespace bw {
 // After a change of the display (full screen, a window style): the frame target is made anew
 // only when it no longer fits, its size not the back buffer's or its samples not the ones asked
 // for. A change that leaves the window's size (full screen over a display the size of the
 // window) keeps it with its depth buffer: each is megabytes the driver zeroes as it makes them.
 // True when it was kept.
-bool FitFrameTarget();
-
-int32_t FormatToDXGI(int32_t format);
+bool Graphics_FitFrameTarget();
+// A surface's depth buffer is made when a draw first needs it, not when the surface is bound:
+// most surfaces are never drawn with depth, and each buffer is megabytes the driver clears as
+// it makes them. Until then the target is bound without one, and a clear of its depth is kept
+// to be put in the buffer when it is made. The frame's own depth buffer (its target's, or the
+// back buffer's while the frame is drawn there) is made with its target, but a full clear of its
+// depth and stencil is kept the same way until a draw needs them. Before a draw that tests depth or stencil (or orders
+// its quads by depth), call Graphics_MakeBoundDepth: the bound target's depth is made, attached and given
+// the value it was cleared to. True when the bound target has its depth buffer now.
+bool Graphics_MakeBoundDepth();
+// Whether the bound target's depth buffer waits to be made.
+bool Graphics_BoundDepthWaits();
+// Whether it waits cleared to the far end, where ordered quads may use it.
+bool Graphics_WaitingDepthTakesOrders();
+// A full clear of the bound target's waiting depth buffer, or of both depth and stencil of the
+// frame's: kept, not drawn. The flags left for
+// the device.
+uint32_t Graphics_KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil);
+// Test support: off, depth buffers are made as their target is bound.
+bool& Graphics_DepthOnDemand();
 // The script constant naming a surface format, "surface_unknown" for codes without one.
-const char* FormatName(int32_t format);
-
-}  // namespace Graphics
+const char* Graphics_FormatName(int32_t format);
+}  // namespace bw
 
 // Makes the device resources now (mip mode -1: none; 0 off; 1 on; 2 only when marked).
 void SetupD3DTexture(GPUTexture* texture, int32_t mipMode, const void* pixels, int32_t width,

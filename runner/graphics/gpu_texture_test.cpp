@@ -65,7 +65,7 @@ TEST_F(DeviceTextures, EachSurfaceFormatRoundTrips) {
     EXPECT_EQ(info.bitsPerPixel, c.bytesPerPixel * 8);
     Graphics::PrepareTexture(t);
     ASSERT_TRUE(t->flags & 0x80u) << c.format;
-    EXPECT_EQ(ReadAll(t), pixels) << Graphics::FormatName(c.format);
+    EXPECT_EQ(ReadAll(t), pixels) << bw::Graphics_FormatName(c.format);
     Graphics::FreeTexture(t);
   }
 }

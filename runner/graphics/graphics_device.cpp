@@ -160,7 +160,7 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
   bw::GlDevice_SetViewport(0, 0, width, height, 0.0f, 1.0f);
   const float black[4] = {0, 0, 0, 1};
   bw::GlDevice_Clear(1, black, 1.0f, 0);
-  StateManager::DirtyFlags() |= kDirtyBlend;
+  bw::Graphics_DirtyFlags() |= kDirtyBlend;
   ApplyRenderTargets();
   CheckHResult(bw::GlDevice_Result(), "g_SwapChain->GetBuffer", __FILE__, __LINE__);
 }
@@ -187,7 +187,7 @@ void ApplyDisplayMode() {
   int32_t w = 0, h = 0;
   bw::Device_DrawableSize(&w, &h);
   SetupSwapChain(w, h, d::g_flags);
-  FitFrameTarget();
+  bw::Graphics_FitFrameTarget();
   d::BindFrameTarget();
   GR_SetBackbufferSize(w, h);
   Clear(0, 1.0f, 0, 7);
@@ -211,7 +211,7 @@ bool InitDisplay(int32_t width, int32_t height, uint32_t flags) {
   RecreateDefaultTextures();
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
-  StateManager::DirtyFlags() = ~0u;
+  bw::Graphics_DirtyFlags() = ~0u;
   bw::Device_Record().ready = true;
   d::g_interpolate = (flags & 8) != 0;
   ds.multisampleMask = d::MultisampleMask();
@@ -242,7 +242,7 @@ bool Present() {
     else CheckHResult(result, "", __FILE__, __LINE__);
   }
   // What is drawn between frames goes to the frame target again.
-  SettleMovedFrame();
+  bw::Graphics_SettleMovedFrame();
   d::FollowDisplay();
   return true;
 }
@@ -250,7 +250,7 @@ bool Present() {
 void BeginScene() {
   namespace d = GraphicsDeviceDetail;
   if (bw::Device_Record().frameOpen || !bw::Device_Record().exists) return;
-  SettleMovedFrame();
+  bw::Graphics_SettleMovedFrame();
   RebindStageTextures();
   // The frame target follows the window's drawable size: a resized window gets a new one.
   int32_t w = 0, h = 0;
@@ -276,7 +276,7 @@ void EndScene() {
   if (!bw::Device_Record().frameOpen) return;
   if (bw::Device_Record().exists) {
     FlushBatch();
-    EndMovedFrame();
+    bw::Graphics_EndMovedFrame();
     EndFrameBatch();
   }
   bw::Device_Record().frameOpen = false;
@@ -341,7 +341,7 @@ void RecoverLostDevice() {
   RecreateDefaultTextures();
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
-  StateManager::DirtyFlags() = ~0u;
+  bw::Graphics_DirtyFlags() = ~0u;
   bw::RenderStates().Flush();
   d::BindFrameTarget();
   const bw::DeviceViewportRecord viewport = bw::Device_Viewport(), scissor = bw::Device_Scissor();
@@ -374,7 +374,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   bw::RenderStates().Reset();
   if (bw::Device_Record().exists) {
     Graphics::SetMatrix(kMatrixWorld, &identity);
-    Graphics::BaseTextureStage() = 0;
+    bw::Graphics_BaseTextureStage() = 0;
     D3DState_ResetDefaults();
     bw::RenderStates().SetRenderState(kRsBlendEnable, 1);
     Graphics::SetTexture(0, nullptr);

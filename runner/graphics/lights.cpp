@@ -51,7 +51,7 @@ void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t c
   l.type[index] = 0;
   ld::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = nx, l.vector[index][1] = ny, l.vector[index][2] = nz;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 void SetPointLight(int32_t index, float x, float y, float z, float range, uint32_t colour) {
@@ -61,18 +61,18 @@ void SetPointLight(int32_t index, float x, float y, float z, float range, uint32
   ld::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = x, l.vector[index][1] = y, l.vector[index][2] = z;
   l.range[index] = range;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 void EnableLight(int32_t index, bool on) {
   if (static_cast<uint32_t>(index) > 7) return;  // callers test it; an index never reaches past the block
   bw::Device_Lights().enabled[index] = on ? 1 : 0;
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 void SetAmbientLight(uint32_t colour) {
   ld::DeviceColour(colour, bw::Device_Lights().ambient);
-  StateManager::DirtyFlags() |= kDirtyLights;
+  bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 }  // namespace Graphics

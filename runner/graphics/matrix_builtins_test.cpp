@@ -143,7 +143,7 @@ TEST(LightBuiltins, DefinitionsReadBackAndReachTheDeviceBlock) {
   EXPECT_EQ(EngineLightTable()[1].positionRange[3], 0.0f);
   EXPECT_EQ(Device_Lights().range[1], 100.0f);
   EXPECT_EQ(Device_Lights().type[1], 0);
-  EXPECT_NE(StateManager::DirtyFlags() & kDirtyLights, 0u);
+  EXPECT_NE(bw::Graphics_DirtyFlags() & kDirtyLights, 0u);
   EXPECT_EQ(Invoke(F_DrawLightDefineDirection, {Num(8), Num(0), Num(0), Num(1), Num(0)}).error,
             "Light index out of range - must be between 0 and 7 (inclusive)");
   EXPECT_EQ(Invoke(F_DrawLightEnable, {Num(-1), Num(1)}).error,

@@ -63,7 +63,7 @@ bool PointSprites_Placement(float z, PointSpritePlacement* out) {
   // between the point's coordinates and the quad's changes nothing; sampled nearest, texels
   // meet on pixel centres often (a 64-texel image on 16 pixels does everywhere), where that
   // rounding takes one texel or its neighbour: only an image of one colour is the same there.
-  const int32_t stage = Graphics::BaseTextureStage();
+  const int32_t stage = bw::Graphics_BaseTextureStage();
   out->anyImage = states.GetSamplerState(stage, kSsMagFilter) == 1 && states.GetSamplerState(stage, kSsMinFilter) == 1 &&
                   (states.GetSamplerState(stage, kSsMipEnable) == 0 || states.GetSamplerState(stage, kSsMipFilter) == 1);
   out->minSide = 1 / across;
@@ -98,7 +98,7 @@ void PointSprites_SetUniforms(uint32_t program) {
   // device numbers its rows: down the clip space's y, or up it where the window origin is
   // turned to the upper left. The quad's texture runs along the world's x and y; an axis the
   // two take in opposite directions is turned back.
-  const float clipDown = wvp.m[5] * (Graphics::TargetIsFlipped() ? -1.0f : 1.0f) *
+  const float clipDown = wvp.m[5] * (bw::Graphics_TargetIsFlipped() ? -1.0f : 1.0f) *
                          (GlDevice_WindowOriginUpperLeft() ? -1.0f : 1.0f);
   GlDevice_SetUniformFloat2(GlDevice_UniformLocation(program, "bw_PointMirror"), wvp.m[0] < 0 ? 1.0f : 0.0f,
                             clipDown > 0 ? 1.0f : 0.0f);

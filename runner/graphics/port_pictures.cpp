@@ -172,13 +172,13 @@ void PortPictures_Settle() {
   Graphics::GetMatrix(kMatrixProjection, &projection);
   Graphics::GetMatrix(kMatrixWorld, &world);
   ShaderAsset* shader = Shader_Current();
-  const int32_t baseStage = Graphics::BaseTextureStage();
+  const int32_t baseStage = bw::Graphics_BaseTextureStage();
   const float depth = Draw_GetDepth();
   RenderStateManager& states = RenderStates();
   states.PushStates();
   if (Graphics::PushRenderTarget()) {
     Shader_Current() = nullptr;
-    Graphics::BaseTextureStage() = 0;
+    bw::Graphics_BaseTextureStage() = 0;
     Draw_SetDepth(0);
     Graphics::SetRenderTarget(0, target, nullptr);
     Device_SetViewport(0, 0, target->width, target->height, 0.0f, 1.0f);
@@ -197,7 +197,7 @@ void PortPictures_Settle() {
   }
   states.PopStates(true);
   Shader_Current() = shader;
-  Graphics::BaseTextureStage() = baseStage;
+  bw::Graphics_BaseTextureStage() = baseStage;
   Draw_SetDepth(depth);
   Graphics::SetMatrix(kMatrixView, &view);
   Graphics::SetMatrix(kMatrixProjection, &projection);

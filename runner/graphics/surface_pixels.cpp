@@ -35,7 +35,7 @@ bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size)
   GPUTexture* t = Surface_DeviceTexture(surface);
   // A device texture that holds the whole surface is read straight into dst.
   if (t != nullptr && t->width >= e->width && t->height >= e->height)
-    return Graphics::ReadTextureRegionInto(t, 0, 0, e->width, e->height, dst);
+    return bw::Graphics_ReadTextureRegionInto(t, 0, 0, e->width, e->height, dst);
   const std::vector<uint8_t> block = Graphics::ReadTextureRegion(t, 0, 0, e->width, e->height);
   if (block.size() != static_cast<size_t>(size)) return false;
   std::memcpy(dst, block.data(), block.size());

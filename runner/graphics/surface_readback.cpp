@@ -105,16 +105,6 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
   return block;
 }
 
-bool ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
-  FlushBatch();
-  if (t == nullptr || out == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || w > t->width - x ||
-      h > t->height - y || !srd::Unpacked(t))
-    return false;
-  if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return false;
-  if (bw::TargetMirror_Read(t, x, y, w, h, out)) return true;
-  return bw::GlTexture_Read(t->resources->texture, t->format, x, y, w, h, out);
-}
-
 std::vector<uint8_t> ReadTextureRect(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h) {
   return ReadTextureRegion(t, x, y, w, h);
 }
@@ -172,6 +162,20 @@ void WriteTextureRegion(const void* pixels, GPUTexture* t, int32_t x, int32_t y,
 }
 
 }  // namespace Graphics
+
+namespace bw {
+
+bool Graphics_ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
+  Graphics::FlushBatch();
+  if (t == nullptr || out == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || w > t->width - x ||
+      h > t->height - y || !srd::Unpacked(t))
+    return false;
+  if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return false;
+  if (bw::TargetMirror_Read(t, x, y, w, h, out)) return true;
+  return bw::GlTexture_Read(t->resources->texture, t->format, x, y, w, h, out);
+}
+
+}  // namespace bw
 
 int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
   if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return 0;

@@ -19,10 +19,6 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
 // device texture.
 std::vector<uint8_t> ReadTextureRegion(GPUTexture* texture, int32_t x, int32_t y, int32_t width,
                                        int32_t height);
-// The same rectangle read into out (width x height pixels in the texture's format), without a
-// block of its own; false unless the rectangle lies wholly on the texture and the read succeeds.
-bool ReadTextureRegionInto(GPUTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
-                           void* out);
 std::vector<uint8_t> ReadTextureRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width,
                                      int32_t height);
 std::vector<float> ReadDepthTexture(GPUTexture* texture);
@@ -30,6 +26,13 @@ bool WriteDepthTexture(const float* depths, GPUTexture* texture);
 void WriteTextureRegion(const void* pixels, GPUTexture* texture, int32_t x, int32_t y,
                         int32_t width, int32_t height);
 }  // namespace Graphics
+
+namespace bw {
+// The same rectangle read into out (width x height pixels in the texture's format), without a
+// block of its own; false unless the rectangle lies wholly on the texture and the read succeeds.
+bool Graphics_ReadTextureRegionInto(GPUTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                           void* out);
+}  // namespace bw
 
 // 8-bit RGBA PNG in the save area (its folder made); 1 on success, 0 on failure.
 int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height);

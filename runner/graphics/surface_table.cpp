@@ -175,7 +175,7 @@ bool Surface_HasDepth(int32_t id) {
 
 bool Surface_IsKnownFormat(int32_t format) { return format == 6 || (format >= 9 && format <= 15); }
 
-const char* Surface_FormatName(int32_t format) { return Graphics::FormatName(format); }
+const char* Surface_FormatName(int32_t format) { return bw::Graphics_FormatName(format); }
 
 namespace bw {
 

@@ -40,9 +40,9 @@ struct Batch {
 Batch g_batch;
 
 struct Ring {
-  Graphics::DeviceVertexBuffer* first = nullptr;
-  Graphics::DeviceVertexBuffer* last = nullptr;
-  Graphics::DeviceVertexBuffer* current = nullptr;
+  DeviceVertexBuffer* first = nullptr;
+  DeviceVertexBuffer* last = nullptr;
+  DeviceVertexBuffer* current = nullptr;
   int32_t count = 0;
 };
 Ring g_ring;
@@ -147,7 +147,7 @@ int32_t NextPowerOfTwo(int64_t n) {
 
 // A record with room for the bytes and where they go; `discard` when the device may still read
 // the record's earlier contents, which must then be given up rather than overwritten.
-Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset, bool* discard) {
+DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset, bool* discard) {
   Ring& r = g_ring;
   *discard = false;
   if (r.current != nullptr) {
@@ -156,7 +156,7 @@ Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_
       *offset = at;
       return r.current;
     }
-    Graphics::DeviceVertexBuffer* p = r.current;
+    DeviceVertexBuffer* p = r.current;
     for (int32_t i = 0; i < r.count; ++i) {
       p = p->next != nullptr ? p->next : r.first;
       if (p->size >= bytes && p->lastFrame < g_frame) {
@@ -168,7 +168,7 @@ Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_
       }
     }
   }
-  auto* rec = new Graphics::DeviceVertexBuffer();
+  auto* rec = new DeviceVertexBuffer();
   int32_t size = std::max(bytes, Graphics::GetMaxBatchBytes());
   size = size / stride * stride;
   BW_ASSERT(size >= bytes, "a new vertex record holds the whole request");
@@ -582,7 +582,7 @@ void Flush(bool mayHold) {
     const VertexBatchDetail::Batch waiting = b;
     b.type = -1;
     b.count = 0;
-    Graphics::MakeBoundDepth();
+    bw::Graphics_MakeBoundDepth();
     b = waiting;
   }
   // The copy of the target kept on the processor follows the batch before its quads are put in
@@ -641,11 +641,11 @@ void Flush(bool mayHold) {
     rec->used = offset + written;
     const bool opaque = OpaqueBatch(b, b.count);
     int32_t order = -1;
-    if (quads > 0 && opaque && OrderPrograms() && StateManager::OpaqueQuadsReplacePixels()) {
+    if (quads > 0 && opaque && OrderPrograms() && bw::Graphics_OpaqueQuadsReplacePixels()) {
       // Orders starting afresh clear the depth: what waits must be drawn before that.
       if (bw::DepthOrder_Restarts(quads)) DrawHeld();
       // A waiting depth buffer cleared to the far end takes orders: it is made for them.
-      if (Graphics::WaitingDepthTakesOrders()) Graphics::MakeBoundDepth();
+      if (bw::Graphics_WaitingDepthTakesOrders()) bw::Graphics_MakeBoundDepth();
       order = bw::DepthOrder_Reserve(quads);
     }
     const int32_t covers = order >= 0 ? AddCovers(b, quads) : -1;
@@ -683,6 +683,26 @@ void Flush(bool mayHold) {
 
 }  // namespace bw::vertex_batch_detail
 
+bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
+  format = fmt;
+  stride = VertexBatchDetail::StrideOf(fmt);
+  usage = flags;
+  size = count * stride;
+  if (bw::Device_Exists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
+  return true;
+}
+
+void DeviceVertexBuffer::Upload(const void* data, int32_t length) {
+  if (buffer == 0) return;
+  bw::GlDevice_UpdateBuffer(0, buffer, 0, std::min(length, size), data);
+}
+
+void DeviceVertexBuffer::Release() {
+  if (buffer == VertexBatchDetail::g_boundBuffer) VertexBatchDetail::g_boundBuffer = 0;
+  bw::GlDevice_DeleteBuffer(buffer);
+  buffer = 0;
+}
+
 namespace Graphics {
 
 void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
@@ -693,7 +713,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     // buffers wait for the built-in programs.
     // The target's depth first: whether it has one is part of the kind of draw the program is
     // chosen for.
-    if (bw::D3DState_Desc().depthEnable != 0 || bw::D3DState_Desc().stencilEnable != 0) Graphics::MakeBoundDepth();
+    if (bw::D3DState_Desc().depthEnable != 0 || bw::D3DState_Desc().stencilEnable != 0) bw::Graphics_MakeBoundDepth();
     CompiledShader* shader = bw::Shader_ProgramForDraw(current);
     const DeviceInputLayout* layout = shader->GetInputLayout(format);
     if (layout == nullptr || stride <= 0) {
@@ -713,8 +733,8 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     shader->BindConstantBuffers();
     // Blending and depth as the states give them: neither shortcut of the built-in programs
     // holds for a program of the script's.
-    StateManager::SetOpaqueSource(false);
-    StateManager::SetDepthOrdered(false);
+    bw::Graphics_SetOpaqueSource(false);
+    bw::Graphics_SetDepthOrdered(false);
     StateManager::Apply(false);
     bw::GlDevice_Draw(type, offset / stride, n);
     bw::Shader_ProgramDrawn(shader, bw::ShaderDrawKind_Now(shader));
@@ -763,7 +783,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   const int32_t order = VertexBatchDetail::g_orderedDraw >= 0 && VertexBatchDetail::OrderLocation(program) >= 0
                             ? VertexBatchDetail::g_orderedDraw
                             : -1;
-  if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) Graphics::MakeBoundDepth();
+  if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) bw::Graphics_MakeBoundDepth();
   if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
   const uint32_t made = VertexBatchDetail::Program(variant, program);
@@ -771,8 +791,8 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   const bool points = program == kProgramPointSprite || program == kProgramPointColour;
   if (points) bw::PointSprites_SetUniforms(made);
   if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
-  StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
-  StateManager::SetDepthOrdered(order >= 0);
+  bw::Graphics_SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
+  bw::Graphics_SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
   if (points) {
     bw::GlDevice_DrawSizedPoints(offset / stride, n);
@@ -802,26 +822,6 @@ void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, 
   ++VertexBatchDetail::g_frameBatches;
 }
 
-bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
-  format = fmt;
-  stride = VertexBatchDetail::StrideOf(fmt);
-  usage = flags;
-  size = count * stride;
-  if (bw::Device_Exists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
-  return true;
-}
-
-void DeviceVertexBuffer::Upload(const void* data, int32_t length) {
-  if (buffer == 0) return;
-  bw::GlDevice_UpdateBuffer(0, buffer, 0, std::min(length, size), data);
-}
-
-void DeviceVertexBuffer::Release() {
-  if (buffer == VertexBatchDetail::g_boundBuffer) VertexBatchDetail::g_boundBuffer = 0;
-  bw::GlDevice_DeleteBuffer(buffer);
-  buffer = 0;
-}
-
 void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   if (!bw::Device_Exists() || flags == 0) return;
   // Draws that wait were asked for before the clear.
@@ -838,7 +838,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     else bw::GpuTexture_NeedBoundTexels();
   }
   if (vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th) {
-    uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, depth, stencil);
+    uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(flags, depth, stencil);
     if (bool (*keep)(uint32_t) = bw::GpuTexture_Hooks().keepFrameColourClear; (drawn & 1u) && keep != nullptr && keep(colour))
       drawn &= ~1u;
     const float rgba[4] = {(colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
@@ -856,7 +856,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     return;
   }
   // Part of a waiting depth buffer is cleared in the buffer itself.
-  if (flags & 6u) Graphics::MakeBoundDepth();
+  if (flags & 6u) bw::Graphics_MakeBoundDepth();
   // Part of the target: a quad over the viewport with the states of a clear.
   Matrix4 view, proj, world, identity;
   GetMatrix(0, &view);
@@ -915,7 +915,7 @@ void SetMatrix(int32_t kind, const Matrix4* m) {
   mats[kind] = *m;
   Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   bw::DeviceMatrices_Compose();
-  StateManager::DirtyFlags() |= kDirtyMatrices;
+  bw::Graphics_DirtyFlags() |= kDirtyMatrices;
   if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
   bw::Shader_UploadMatrices();
 }
@@ -932,7 +932,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
     Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   }
   bw::DeviceMatrices_Compose();
-  StateManager::DirtyFlags() |= kDirtyMatrices;
+  bw::Graphics_DirtyFlags() |= kDirtyMatrices;
   bw::Shader_UploadMatrices();
 }
 
@@ -981,32 +981,36 @@ void ShutdownVertexBuilder() {
   VertexBatchDetail::g_boundFormat = 0;
 }
 
-int32_t& BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
-int32_t& FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
-bool& ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
-void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
-  bw::DeviceMatrices& d = bw::Device_Matrices();
-  if (flipped == d.flipped && frameRowsOnWindow == d.frameRowsOnWindow) return;
-  FlushBatch();
-  d.flipped = flipped;
-  d.frameRowsOnWindow = frameRowsOnWindow;
-  StateManager::DirtyFlags() |= kDirtyRasterizer;
-  if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
-}
-
-void SetClipPlacement(const Matrix4* placement) {
-  if (placement == nullptr && !bw::Device_Matrices().clipPlaced) return;
-  FlushBatch();
-  bw::Device_Matrices().clipPlaced = placement != nullptr;
-  if (placement != nullptr) bw::Device_Matrices().clipPlacement = *placement;
-  bw::DeviceMatrices_Compose();
-  StateManager::DirtyFlags() |= kDirtyMatrices;
-  if (bw::Device_Exists()) bw::Shader_UploadMatrices();
-}
-
 }  // namespace Graphics
 
 namespace bw {
+
+int32_t& Graphics_BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
+
+int32_t& Graphics_FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
+
+bool& Graphics_ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
+
+void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
+  bw::DeviceMatrices& d = bw::Device_Matrices();
+  if (flipped == d.flipped && frameRowsOnWindow == d.frameRowsOnWindow) return;
+  Graphics::FlushBatch();
+  d.flipped = flipped;
+  d.frameRowsOnWindow = frameRowsOnWindow;
+  bw::Graphics_DirtyFlags() |= kDirtyRasterizer;
+  if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
+}
+
+void Graphics_SetClipPlacement(const Matrix4* placement) {
+  if (placement == nullptr && !bw::Device_Matrices().clipPlaced) return;
+  Graphics::FlushBatch();
+  bw::Device_Matrices().clipPlaced = placement != nullptr;
+  if (placement != nullptr) bw::Device_Matrices().clipPlacement = *placement;
+  bw::DeviceMatrices_Compose();
+  bw::Graphics_DirtyFlags() |= kDirtyMatrices;
+  if (bw::Device_Exists()) bw::Shader_UploadMatrices();
+}
+
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
 void VertexBatch_FlushTexture(const GPUTexture* texture) {
   const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
@@ -1028,7 +1032,7 @@ namespace bw::vertex_batch_detail {
   BatchHooks& hooks = Batch_Hooks();
   hooks.flush = &Graphics::FlushBatch;
   hooks.flushTexture = &VertexBatch_FlushTexture;
-  hooks.targetFlipped = &Graphics::SetTargetFlipped;
+  hooks.targetFlipped = &bw::Graphics_SetTargetFlipped;
   return true;
 }();
 }  // namespace bw::vertex_batch_detail

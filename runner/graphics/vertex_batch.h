@@ -12,6 +12,22 @@
 
 struct GPUTexture;
 
+// One device vertex buffer: the batch ring's records and frozen vertex buffers'.
+struct DeviceVertexBuffer {
+  DeviceVertexBuffer* next = nullptr;
+  int32_t usage = 0;  // 2 dynamic, 0 default
+  uint32_t buffer = 0;
+  uint32_t format = 0;
+  int32_t stride = 0;
+  int32_t used = 0;
+  int32_t size = 0;
+  uint64_t lastFrame = 0;
+
+  bool Create(uint32_t format, int32_t count, int32_t flags);
+  void Upload(const void* data, int32_t length);
+  void Release();
+};
+
 // Primitive codes: 1 points, 2 lines, 3 line strip, 4 triangles, 5 triangle strip, 6 fan.
 namespace Graphics {
 
@@ -40,21 +56,6 @@ struct PointSpriteVertex {
 static_assert(sizeof(ColourVertex) == kFormatColour && sizeof(TexturedVertex) == kFormatTextured &&
               sizeof(PointSpriteVertex) == kFormatPointSprite);
 
-struct DeviceVertexBuffer {
-  DeviceVertexBuffer* next = nullptr;
-  int32_t usage = 0;  // 2 dynamic, 0 default
-  uint32_t buffer = 0;
-  uint32_t format = 0;
-  int32_t stride = 0;
-  int32_t used = 0;
-  int32_t size = 0;
-  uint64_t lastFrame = 0;
-
-  bool Create(uint32_t format, int32_t count, int32_t flags);
-  void Upload(const void* data, int32_t length);
-  void Release();
-};
-
 // Room for n vertices; valid until the next request or flush.
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t count);
 void UnallocVerts(int32_t count);
@@ -72,21 +73,21 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
 void EndFrameBatch();
 void InitVertexBuilder();
 void ShutdownVertexBuilder();
-// The texture stage a user shader reads its base texture from (0 without one).
-int32_t& BaseTextureStage();
-// Draws this frame (flushes with vertices and frozen-buffer draws); reset by the debug overlay.
-int32_t& FrameBatchCount();
-// Set by the view and projection setters; cleared when the frustum is recomputed.
-bool& ViewOrProjectionChanged();
-// frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
-void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
-// A clip-space matrix composed after the projection into the world-view-projection the device
-// draws with (null: none). The world, view and projection read back are the ones set.
-void SetClipPlacement(const Matrix4* placement);
 
 }  // namespace Graphics
 
 namespace bw {
+// The texture stage a user shader reads its base texture from (0 without one).
+int32_t& Graphics_BaseTextureStage();
+// Draws this frame (flushes with vertices and frozen-buffer draws); reset by the debug overlay.
+int32_t& Graphics_FrameBatchCount();
+// Set by the view and projection setters; cleared when the frustum is recomputed.
+bool& Graphics_ViewOrProjectionChanged();
+// frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
+void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
+// A clip-space matrix composed after the projection into the world-view-projection the device
+// draws with (null: none). The world, view and projection read back are the ones set.
+void Graphics_SetClipPlacement(const Matrix4* placement);
 // Calls to Graphics::FlushBatch (test support).
 int32_t& VertexBatch_FlushCount();
 // The ring's record count (test support).

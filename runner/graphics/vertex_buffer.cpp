@@ -95,7 +95,7 @@ void VertexBuffer_ReleaseDeviceBuffers() {
 }
 
 int32_t VertexBuffer_Freeze(VertexBuffer* vb) {
-  auto* device = new Graphics::DeviceVertexBuffer();
+  auto* device = new DeviceVertexBuffer();
   if (!device->Create(static_cast<uint32_t>(vb->format), vb->vertexCount, 0)) {
     delete device;
     vb->frozen = false;

@@ -6,9 +6,7 @@
 
 #include "runner/value/runtime_hooks.h"  // VertexBufferView
 
-namespace Graphics {
 struct DeviceVertexBuffer;
-}
 struct VertexFormat;
 
 struct VertexBuffer {
@@ -23,7 +21,7 @@ struct VertexBuffer {
   int32_t buildingFormat = -1;
   int32_t format = -1;
   VertexFormat* buildingRecord = nullptr;
-  Graphics::DeviceVertexBuffer* device = nullptr;
+  DeviceVertexBuffer* device = nullptr;
 };
 
 int32_t VertexBuffer_Create(int32_t capacity);

@@ -242,10 +242,10 @@ TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
   Run("vertex_end", {vb});
   VertexBuffer_Get(RefIndex(vb))->vertexCount = 5;
   Graphics::FlushBatch();
-  const int32_t start = Graphics::FrameBatchCount();
+  const int32_t start = bw::Graphics_FrameBatchCount();
   EXPECT_EQ(Run("vertex_submit", {vb, Num(4), Num(-1)}).error, "");
   Graphics::FlushBatch();
-  EXPECT_EQ(Graphics::FrameBatchCount(), start);
+  EXPECT_EQ(bw::Graphics_FrameBatchCount(), start);
   // The fast writers on a deleted buffer write nothing.
   Vertex_SelectWriters(false);
   const int32_t gone = RefIndex(vb);

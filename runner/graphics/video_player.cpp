@@ -22,7 +22,6 @@ extern "C" {
 #include "runner/io/buffer_table.h"
 #include "runner/base/frame_timing.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/base/frame_clock.h"
 #include "platform/video_codecs.h"
 
 // The decoding side of the player: the opened file, the video decoder, the frame taken as the
@@ -421,7 +420,7 @@ void Video_Tick() {
   const int32_t state = p->state;
   if (state == 2) {
     const bw::FrameTiming& timing = bw::Frame_Timing();
-    p->clock += bw::Video_ClockStep(static_cast<int32_t>(FrameClock::GetFPS()), timing.fps);
+    p->clock += bw::Video_ClockStep(static_cast<int32_t>(bw::Frame_Time().rate), timing.fps);
   } else if (state == 8) {
     p->state = 9;
     vpd::ReleaseAudioQueue();

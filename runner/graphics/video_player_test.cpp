@@ -22,7 +22,6 @@ extern "C" {
 #include "runner/exchange/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/base/frame_timing.h"
-#include "runner/base/frame_clock.h"
 
 namespace bw::video_player_test {
 
@@ -36,7 +35,7 @@ class Video : public ::testing::Test {
   void SetUp() override {
     path_ = testing::TempDir() + "bw_clip.nut";
     ASSERT_TRUE(WriteClip(path_));
-    FrameClock::SetFPS(10);
+    bw::Frame_SetSpeed(10);
     Frame_Timing().fps = 10;
     DropEvents();
   }
@@ -169,7 +168,7 @@ class VideoWithSound : public SoundEngineTest {
     SoundEngineTest::SetUp();
     path_ = testing::TempDir() + "bw_clip_sound.nut";
     ASSERT_TRUE(WriteClip(path_, true));
-    FrameClock::SetFPS(10);
+    bw::Frame_SetSpeed(10);
     Frame_Timing().fps = 10;
     Start();
   }

@@ -137,13 +137,13 @@ void Frustum_FromMatrix(Frustum* frustum, const Matrix4* mat) {
 }
 
 const Frustum& GR_GetFrustum() {
-  if (Graphics::ViewOrProjectionChanged()) {
+  if (bw::Graphics_ViewOrProjectionChanged()) {
     Matrix4 view, projection, vp;
     Graphics::GetMatrix(kMatrixView, &view);
     Graphics::GetMatrix(kMatrixProjection, &projection);
     Matrix_Multiply(&vp, &view, &projection);
     Frustum_FromMatrix(&ViewAreaDetail::g_frustum, &vp);
-    Graphics::ViewOrProjectionChanged() = false;
+    bw::Graphics_ViewOrProjectionChanged() = false;
   }
   return ViewAreaDetail::g_frustum;
 }

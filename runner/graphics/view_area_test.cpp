@@ -50,9 +50,9 @@ TEST(Frustum, PlanesAreNormalisedAndCachedUntilTheMatricesChange) {
   EXPECT_FLOAT_EQ(f.planes[4][2], 1.0f);
   EXPECT_FLOAT_EQ(f.planes[5][2], -1.0f);
   EXPECT_FLOAT_EQ(f.planes[5][3], 1.0f);
-  Graphics::ViewOrProjectionChanged() = true;
+  bw::Graphics_ViewOrProjectionChanged() = true;
   const Frustum& first = GR_GetFrustum();
-  EXPECT_FALSE(Graphics::ViewOrProjectionChanged());
+  EXPECT_FALSE(bw::Graphics_ViewOrProjectionChanged());
   const float w = first.planes[0][3];
   EXPECT_EQ(GR_GetFrustum().planes[0][3], w);
 }

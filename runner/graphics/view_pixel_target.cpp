@@ -156,7 +156,7 @@ bool ViewPixelTarget_ReachPastViewEdges(float* left, float* top, float* right, f
 void ViewPixelTarget_TargetBound(const GPUTexture* colour) {
   vptd::State& s = vptd::S();
   s.bound = s.drawing && colour != nullptr && colour == s.current->colour;
-  Graphics::SetClipPlacement(s.bound ? &s.placement : nullptr);
+  bw::Graphics_SetClipPlacement(s.bound ? &s.placement : nullptr);
 }
 
 }  // namespace bw

@@ -96,7 +96,7 @@ void Gui_ApplyView() {
   // The mouse-to-GUI conversions read window pixels through the inverse.
   std::copy(inverse.m, inverse.m + 16, Gui_WindowToGuiMatrix());
   GR_SetViewCullRect(Gui_VisibleArea(sx, sy, ox, oy));
-  Graphics::ViewOrProjectionChanged() = true;
+  bw::Graphics_ViewOrProjectionChanged() = true;
 }
 
 void Gui_ApplyProjection() {

@@ -7,7 +7,6 @@
 
 #include "tests/fixtures/runner/graphics/video_clip_test_support.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/video_player.h"
@@ -22,14 +21,14 @@ class VideoBuiltins : public ::testing::Test {
   void SetUp() override {
     Function_Clear();
     VideoBuiltins_Register();
-    FrameClock::SetFPS(10);
+    bw::Frame_SetSpeed(10);
     Frame_Timing().fps = 10;
   }
   void TearDown() override {
     VideoBuiltins_Reset();
     Video_Destroy();
     Function_Clear();
-    FrameClock::SetFPS(60);
+    bw::Frame_SetSpeed(60);
     if (!clip_.empty()) std::remove(clip_.c_str());
   }
   static testing_io::Called Call(const char* name, std::vector<RValue> args = {}) {

@@ -14,7 +14,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
 #include "runner/base/instance.h"
 #include "runner/value/array_access.h"
@@ -105,10 +105,10 @@ bool GetLinVelX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLine
 bool SetLinVelX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(float(PNum(v)) * s, b->GetLinearVelocity().y))
 bool GetLinVelY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().y / s)
 bool SetLinVelY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(b->GetLinearVelocity().x, float(PNum(v)) * s))
-bool GetSpeedX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().x / s / FrameClock::GetFPS())
-bool SetSpeedX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(float(PNum(v) * s * FrameClock::GetFPS()), b->GetLinearVelocity().y))
-bool GetSpeedY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().y / s / FrameClock::GetFPS())
-bool SetSpeedY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(b->GetLinearVelocity().x, float(PNum(v) * s * FrameClock::GetFPS())))
+bool GetSpeedX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().x / s / bw::Frame_Time().rate)
+bool SetSpeedX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(float(PNum(v) * s * bw::Frame_Time().rate), b->GetLinearVelocity().y))
+bool GetSpeedY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().y / s / bw::Frame_Time().rate)
+bool SetSpeedY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(b->GetLinearVelocity().x, float(PNum(v) * s * bw::Frame_Time().rate)))
 bool GetAngDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetAngularDamping())
 bool SetAngDamp(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->SetAngularDamping(float(PNum(v))))
 bool GetLinDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetLinearDamping())

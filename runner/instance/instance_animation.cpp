@@ -4,7 +4,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 
 namespace bw::instance_animation_detail {
 constexpr int kOtherEvent = 7;
@@ -33,7 +33,7 @@ void Instance_AdvanceAnimation(CInstance* inst) {
   } else if (sprite->speedType == 1) {
     inst->imageIndex += inst->imageSpeed * sprite->playbackSpeed;
   } else {
-    const float fps = static_cast<float>(FrameClock::GetFPS());
+    const float fps = static_cast<float>(bw::Frame_Time().rate);
     if (fps != 0) inst->imageIndex += sprite->playbackSpeed / fps * inst->imageSpeed;
   }
   // Without frames there is nothing to wrap into, and no animation to end.

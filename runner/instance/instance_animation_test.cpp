@@ -9,6 +9,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 
 namespace bw::instance_animation_test {
 
@@ -17,10 +18,10 @@ class Animation : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     fps_ = FrameClock::GetFPS();
-    FrameClock::SetFPS(60);
+    bw::Frame_SetSpeed(60);
   }
   void TearDown() override {
-    FrameClock::SetFPS(fps_);
+    bw::Frame_SetSpeed(fps_);
     SpriteTable_Clear();
     EventWorld::TearDown();
   }
@@ -64,7 +65,7 @@ TEST_F(Animation, IndexAdvancesAndWrapsWithAnimationEnd) {
   }
   // Without a game speed the frame clock answers 30 until it has measured a frame: a
   // per-second sprite advances by its playback speed over 30.
-  FrameClock::SetFPS(0);
+  bw::Frame_SetSpeed(0);
   CInstance* unpaced = AddInstance(object);
   unpaced->spriteIndex = 1;
   unpaced->imageIndex = 2;

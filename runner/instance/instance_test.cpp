@@ -18,6 +18,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_state.h"
 #include "tests/fixtures/runner/sprite/skeleton_test_support.h"
@@ -325,7 +326,7 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   skeletal->speedType = 1;
   Sprite(2, 8, 8);
   CInstance* inst = Make(5, 6);
-  FrameClock::SetFPS(10);
+  bw::Frame_SetSpeed(10);
 
   Instance_SetSpriteIndex(inst, 1);
   SkeletonState* sk = inst->spriteSkeleton;
@@ -339,7 +340,7 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   inst->imageIndex = 4;
   EXPECT_EQ(Instance_GetImageIndex(inst), 4.0f);
   EXPECT_EQ(Instance_GetImageNumber(inst), 10.0f);
-  FrameClock::SetFPS(20);
+  bw::Frame_SetSpeed(20);
   sk->frame = 1;
   EXPECT_EQ(Instance_GetImageIndex(inst), 8.0f);
   EXPECT_EQ(sk->frame, 2.0f);

@@ -163,7 +163,8 @@ void F_mp_potential_settings(RValue&, CInstance*, CInstance*, int, RValue* args)
 float Motion_PointDirection(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1, dy = y2 - y1;
   if (dx == 0) return dy > 0 ? 270.0f : dy < 0 ? 90.0f : 0.0f;
-  const float a = std::atan2(dy, dx) * (180.0f / bw::motion_planning_detail::kPi);
+  // Times 180, then over pi, in single precision: point_direction rounds it so.
+  const float a = std::atan2(dy, dx) * 180.0f / bw::motion_planning_detail::kPi;
   return a <= 0 ? -a : 360.0f - a;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/instance/physics_builtins.h"
 #include "runner/instance/physics_builtins_support.h"
 #include "runner/instance/physics_debug_render.h"
@@ -38,7 +38,7 @@ BW_PHYSICS_BUILTIN(physics_world_create) {
     Runtime_ReportError("%s", wd::kNoRoom);
     return;
   }
-  const auto speed = static_cast<int32_t>(FrameClock::GetFPS());
+  const auto speed = static_cast<int32_t>(bw::Frame_Time().rate);
   if (PhysicsWorld* w = g_currentRoom->physicsWorld) {
     w->scale = scale;
     w->updateSpeed = speed;

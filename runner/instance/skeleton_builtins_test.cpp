@@ -12,6 +12,7 @@
 #include "runner/ds/ds_services.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/game_data_view.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_scrambler.h"
@@ -58,7 +59,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    FrameClock::SetFPS(30);
+    bw::Frame_SetSpeed(30);
     world_.Open();
     // The skeleton sprite comes from a game data file written by the data writer, as a game
     // ships it, so every test here runs on what the sprite chunk reader made of it.

@@ -14,6 +14,7 @@
 #include "runner/ds/ds_services.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_skin.h"
 #include "tests/fixtures/runner/sprite/skeleton_test_support.h"
@@ -38,7 +39,7 @@ class SkeletonStateTest : public sprite_test::SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    FrameClock::SetFPS(10);
+    bw::Frame_SetSpeed(10);
     data_ = skeleton_test::Load();
     ASSERT_TRUE(data_->IsValid()) << data_->GetError();
   }
@@ -154,7 +155,7 @@ TEST_F(SkeletonStateTest, PoseFollowsTheFrameAndMixesBetweenAnimations) {
 }
 
 TEST_F(SkeletonStateTest, TrackAndAnimationQueriesConvertAtTheGameSpeed) {
-  FrameClock::SetFPS(59.94);
+  bw::Frame_SetSpeed(59.94);
   SkeletonState s(data_.get());
   s.animationState->GetCurrent(0)->trackTime = 0.5f;
   EXPECT_NEAR(s.GetTrackFrame(0), 29.5f, 1e-4);  // 59 whole frames a second

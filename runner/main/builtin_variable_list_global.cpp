@@ -41,7 +41,6 @@
 #include "runner/base/room.h"
 #include "runner/base/instance.h"
 #include "runner/value/array_access.h"
-#include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
 
 namespace bw::global_vars_detail {
@@ -234,14 +233,14 @@ bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
     g_currentRoom->caption = String_Duplicate(v->str->text);
   return true;
 }
-bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, FrameClock::GetFPS()); }
+bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Time().rate); }
 bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
   const double n = Num(v);
   if (Round(n) <= 0) {
     Runtime_ReportError("Trying to set the room speed to a value <= 0.");
     return false;
   }
-  FrameClock::SetFPS(n);
+  bw::Frame_SetSpeed(n);
   return true;
 }
 bool GetRoomPersistent(CInstance*, int32_t, RValue* o) {

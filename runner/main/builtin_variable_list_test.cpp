@@ -3,14 +3,20 @@
 #include "runner/input/input_state.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "runner/exchange/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/value/builtin_variable_state.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
+#include "platform/monotonic_clock.h"
+#include "runner/builtins/debug_builtins.h"
+#include "runner/instance/instance_animation.h"
 #include "runner/instance/object_types.h"
+#include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
@@ -18,6 +24,8 @@
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_world.h"
 #include "runner/base/room.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace {
 
@@ -131,6 +139,66 @@ TEST_F(BuiltinVariableList, RoomSpeedRefusesValuesRoundingToZero) {
             "Trying to set the room speed to a value <= 0.");
   EXPECT_TRUE(Set("room_speed", Real(0.6)));
   EXPECT_EQ(GetReal("room_speed"), 0.6);
+}
+
+// A script that changes the game speed in the middle of a frame reads the new speed back at once,
+// and the rest of the frame runs at it: an instance whose sprite plays so many frames a second,
+// advanced after the change, moves by the new speed's step. (game_get_speed answers 0 without a
+// speed; room_speed then answers 30 until a frame has been measured.)
+TEST_F(BuiltinVariableList, ASpeedSetInTheMiddleOfAFrameHoldsForTheRestOfIt) {
+  const double keptSpeed = FrameClock::Speed();
+  const bw::FrameTiming keptTiming = bw::Frame_Timing();
+  CSprite perSecond;
+  perSecond.frameCount = 100;
+  perSecond.playbackSpeed = 30;
+  bw::SpriteTable_Put(0, &perSecond);
+  auto speedArgs = [](double speed, double type) {
+    return std::vector<RValue>{Real(speed), Real(type)};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    double roomSpeed, gameSpeed;
+  };
+  const Case cases[] = {
+      {"room_speed = 60", [&] { Set("room_speed", Real(60)); }, 60, 60},
+      {"game_set_speed(50, frames a second)",
+       [&] {
+         RValue r = Unset();
+         game_set_speed(r, self_, self_, 2, speedArgs(50, 0).data());
+       },
+       50, 50},
+      {"game_set_speed(20000, microseconds a frame)",
+       [&] {
+         RValue r = Unset();
+         game_set_speed(r, self_, self_, 2, speedArgs(20000, 1).data());
+       },
+       50, 50},
+      {"game_set_speed(0)",
+       [&] {
+         RValue r = Unset();
+         game_set_speed(r, self_, self_, 2, speedArgs(0, 0).data());
+       },
+       30, 0},
+  };
+  for (const Case& c : cases) {
+    FrameClock::SetFPS(40);
+    bw::Frame_BeginTime(Platform_TimeMicroseconds());  // a frame at 40 frames a second
+    c.set();
+    EXPECT_EQ(GetReal("room_speed"), c.roomSpeed) << c.what;
+    RValue type = Real(0), got = Unset();
+    game_get_speed(got, self_, self_, 1, &type);
+    EXPECT_EQ(got.real, c.gameSpeed) << c.what;
+    self_->spriteIndex = 0;
+    self_->imageIndex = 0;
+    self_->imageSpeed = 1;
+    Instance_AdvanceAnimation(self_);
+    EXPECT_FLOAT_EQ(self_->imageIndex, static_cast<float>(30 / c.roomSpeed)) << c.what;
+  }
+  self_->spriteIndex = -1;
+  bw::SpriteTable_Clear();
+  FrameClock::SetFPS(keptSpeed);
+  bw::Frame_Timing() = keptTiming;
 }
 
 TEST_F(BuiltinVariableList, ImageSingleSwitchesAnimationOffAndOn) {

@@ -58,7 +58,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/variable_names.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 
 
 namespace bw::game_data_detail {
@@ -531,7 +531,7 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
     g.gameSpeed = c.F32(uint64_t{bodyOffset} + speedAt);
     // The header's game speed holds until the first room's speed replaces it when the game is
     // prepared.
-    FrameClock::SetFPS(g.gameSpeed);
+    bw::Frame_SetSpeed(g.gameSpeed);
   }
 }
 

@@ -67,7 +67,7 @@
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/value/vx_exception.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/game_clock.h"
 
 namespace bw::main_loop_detail {
@@ -495,7 +495,7 @@ int32_t MainLoop_RunFrame() {
 namespace bw {
 
 void Prepare_ResetTiming() {
-  if (const CRoom* first = Room_Get(Room_First())) FrameClock::SetFPS(first->speed);
+  if (const CRoom* first = Room_Get(Room_First())) bw::Frame_SetSpeed(first->speed);
   RunState_Init();
   Draw_FrameCounter() = 0;
   Window_SetCursor(g_Options.showCursor ? 0 : -1);

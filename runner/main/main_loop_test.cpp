@@ -122,7 +122,7 @@ class FrameTest : public ::testing::Test {
     const int32_t order[] = {3, 1};
     bw::RoomOrder_Set(order, 2);
     g_gameInitEndsGame = false;
-    FrameClock::SetFPS(1000000);  // the timing wait stays negligible
+    bw::Frame_SetSpeed(1000000);  // the timing wait stays negligible
     bw::Frame_Timing().frameLimiting = false;
     bw::Game_SetRunning(true);
   }
@@ -133,7 +133,7 @@ class FrameTest : public ::testing::Test {
     bw::Game_SetRunning(false);
     bw::g_pendingRoomChange = -1;
     bw::Frame_Timing().frameLimiting = true;
-    FrameClock::SetFPS(60);
+    bw::Frame_SetSpeed(60);
   }
   static std::string Joined() {
     std::string s;
@@ -179,7 +179,7 @@ TEST_F(FrameTest, TheFrameWaitIsSleptOrInAnUnpacedRunAddedToTheClock) {
   const int32_t method = t.timingMethod;
   t.timingMethod = 0;  // sleep-based timing
   t.frameLimiting = true;
-  FrameClock::SetFPS(50);  // a period of 20 ms
+  bw::Frame_SetSpeed(50);  // a period of 20 ms
   for (const bool unpaced : {false, true}) {
     Platform_SetUnpaced(unpaced);
     MainLoop_RunFrame();
@@ -375,7 +375,7 @@ namespace bw::main_loop_reset_test {
 // no rooms the game speed stays the header's.
 TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
   Rooms_Init();  // rooms another test loaded would give their speed
-  FrameClock::SetFPS(45);
+  bw::Frame_SetSpeed(45);
   g_gameVars.score = 12;
   g_gameVars.lives = 3;
   g_gameVars.cursorSprite = 7;

@@ -35,12 +35,12 @@ class EffectPresets : public LayerWorld {
   void TearDown() override {
     g_currentRoom = Room();
     Particles_Reset();
-    FrameClock::SetFPS(savedSpeed_);
+    bw::Frame_SetSpeed(savedSpeed_);
     Frame_Timing().fps = savedFps_;
     LayerWorld::TearDown();
   }
   static void Speed(double speed, int32_t counted) {
-    FrameClock::SetFPS(speed);
+    bw::Frame_SetSpeed(speed);
     Frame_Timing().fps = counted;
   }
   // Every particle of the system, wherever its emitters keep them.

@@ -80,7 +80,7 @@ struct EventRun {
   void Run(CInstance* inst) {
     if (clearFirst && !cleared) {
       // The window's picture begins afresh: the frame may be drawn straight on it from here.
-      Graphics::MoveFrameBeforeClear();
+      bw::Graphics_MoveFrameBeforeClear();
       Draw_Clear(Window_GetColour() | 0xFF000000u);
       cleared = true;
     }
@@ -131,7 +131,7 @@ void GeneralWalk(CRoom* room, int32_t mask, const Wrapping& w, EventRun& run) {
 
 // Both event walks.
 void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
-  Graphics::ViewOrProjectionChanged() = true;
+  bw::Graphics_ViewOrProjectionChanged() = true;
   CRoom* room = g_currentRoom;
   if (room == nullptr) return;
   const bool layerScripts = LayerScript_Instance() != nullptr;

@@ -286,7 +286,7 @@ namespace bw {
 void Room_DrawView() {
   using namespace room_drawing_detail;
   ProfiledScope section(kProfileEngine, kSectionDrawView);
-  Graphics::ViewOrProjectionChanged() = true;
+  bw::Graphics_ViewOrProjectionChanged() = true;
   if (const CRoom* room = g_currentRoom) {
     uint32_t flags = 0, colour = 0;
     if (room->clearDisplayBuffer) flags |= 2;
@@ -327,7 +327,7 @@ void Room_DrawViews() {
       clearBackBuffer = true;
     } else {
       // The window's picture begins afresh: the frame may be drawn straight on it from here.
-      Graphics::MoveFrameBeforeClear();
+      bw::Graphics_MoveFrameBeforeClear();
       Draw_Clear(Window_GetColour() | 0xFF000000u);
     }
   }
@@ -348,7 +348,7 @@ void Room_DrawViews() {
   ViewPorts_SetPortScale(1, 1);
   if (clearBackBuffer) {
     // The window's picture begins afresh here: the rest of the frame may be drawn straight on it.
-    Graphics::MoveFrameBeforeClear();
+    bw::Graphics_MoveFrameBeforeClear();
     Draw_Clear(Window_GetColour() | 0xFF000000u);
   }
 
@@ -406,7 +406,7 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
   }
   // With the states reset the surface replaces what it covers: the rest of the frame may be drawn
   // straight on the window from here, so that the present has nothing to copy.
-  if (resetStates) Graphics::MoveFrameBeforeCover(x, y, x + width, y + height, Draw_GetDepth());
+  if (resetStates) bw::Graphics_MoveFrameBeforeCover(x, y, x + width, y + height, Draw_GetDepth());
   Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   if (resetStates) {

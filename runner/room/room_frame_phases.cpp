@@ -5,6 +5,7 @@
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/physics_world.h"
 #include "runner/instance/event_lists.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_clock.h"
 
@@ -30,7 +31,7 @@ void Room_StepMotion(CRoom* room) {
     bool anyPath = false;
     for (CInstance* inst = room->firstActive; inst != nullptr && !anyPath; inst = inst->roomNext)
       anyPath = inst->pathTimeline != nullptr && inst->pathTimeline->pathIndex >= 0;
-    room->physicsWorld->Step(static_cast<int32_t>(FrameClock::GetFPS()), anyPath);
+    room->physicsWorld->Step(static_cast<int32_t>(bw::Frame_Time().rate), anyPath);
     return;
   }
   if (room->physics) return;

@@ -7,7 +7,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/tiles/backgrounds.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
@@ -28,7 +28,7 @@ void WrapOnce(float* index, int32_t frames) {
 
 void bw::Room_UpdateLayers(CRoom* room) {
   using bw::room_layer_update_detail::WrapOnce;
-  const float fps = static_cast<float>(FrameClock::GetFPS());
+  const float fps = static_cast<float>(bw::Frame_Time().rate);
   for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
     layer->xoffset += layer->hspeed;
     layer->yoffset += layer->vspeed;

@@ -15,7 +15,7 @@
 #include "runner/room/room_layer_update.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 
 namespace bw::backgrounds_detail {
 extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
@@ -30,7 +30,7 @@ class LayerUpdate : public ::testing::Test {
     sprite_.playbackSpeed = 1;
     sprite_.speedType = 1;  // per game frame
     SpriteTable_Put(2, &sprite_);
-    FrameClock::SetFPS(30);
+    bw::Frame_SetSpeed(30);
     layer_ = RoomLayers_AddForTests(&room_, 1, "L", 0);
   }
   void TearDown() override {

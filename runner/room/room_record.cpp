@@ -27,7 +27,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/room_instance_lists.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/instance/instance_ties.h"
 
 namespace bw::room_record_detail {
@@ -94,7 +94,7 @@ void ResetSettings(CRoom* room) {
 }
 
 void MakePhysicsWorld(CRoom* room) {
-  room->physicsWorld = new PhysicsWorld(room->pixelsToMetres, static_cast<int32_t>(FrameClock::GetFPS()));
+  room->physicsWorld = new PhysicsWorld(room->pixelsToMetres, static_cast<int32_t>(bw::Frame_Time().rate));
   room->physicsWorld->SetGravity(static_cast<float>(room->gravityX), static_cast<float>(room->gravityY));
   room->ownsPhysicsWorld = true;
 }

@@ -12,7 +12,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/room/layer_walks.h"
 #include "runner/base/layers.h"
 #include "runner/sequence/track_eval_node.h"
@@ -129,7 +129,7 @@ void Sequence_DrawGraphicTrack(const Walk& w, const TrackEvalNode* node, const C
       if (sprite->sequence != nullptr) {
         const float s = sprite->sequence->playbackSpeed;
         rate = sprite->sequence->playbackSpeedType == 1
-                   ? s * (static_cast<float>(FrameClock::GetFPS()) / sequence->playbackSpeed)
+                   ? s * (static_cast<float>(bw::Frame_Time().rate) / sequence->playbackSpeed)
                    : s / sequence->playbackSpeed;
       } else if (sprite->playbackSpeed == 0) {
         rate = 1;

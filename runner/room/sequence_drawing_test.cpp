@@ -183,7 +183,7 @@ TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
     ChannelMap channels;
     channels.Insert(0, px);
     channels.Insert(1, py);
-    position->store->AddKeyframe(frame, 1, false, false, &channels);
+    bw::Sequence_AddKeyframe(position->store, frame, 1, false, false, &channels);
   }
   CSequenceBaseTrack* tint = SequenceTrack_Create(4);
   tint->name = "blend_multiply";
@@ -192,7 +192,7 @@ TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
   red->colour = 0xFF0000FFu;
   ChannelMap tintChannels;
   tintChannels.Insert(0, red);
-  tint->store->AddKeyframe(0, 100, false, false, &tintChannels);
+  bw::Sequence_AddKeyframe(tint->store, 0, 100, false, false, &tintChannels);
   graphic->AddChild(position);
   graphic->AddChild(tint);
   sequence_->AddTrack(graphic);

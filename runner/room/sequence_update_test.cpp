@@ -14,7 +14,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/exchange/ds_access.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
@@ -144,7 +144,7 @@ TEST_F(SequencePlayback, LoopModesFoldTheHead) {
 
 TEST_F(SequencePlayback, HeadAdvancesBySpeedAndTheElementsScale) {
   CSequence* s = NewSequence(100, 0);
-  s->playbackSpeed = static_cast<float>(FrameClock::GetFPS()) / 2;
+  s->playbackSpeed = static_cast<float>(bw::Frame_Time().rate) / 2;
   s->playbackSpeedType = 0;  // frames per second: half a frame a game frame
   SequenceElement* e = AddElement(s);
   Step(2);

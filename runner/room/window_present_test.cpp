@@ -142,7 +142,7 @@ struct Fixture : ::testing::Test {
     GPUTexture* target = Surface_DeviceTexture(surface);
     EXPECT_TRUE(Graphics::PushRenderTarget());
     EXPECT_TRUE(Graphics::SetRenderTarget(0, target, Surface_DeviceDepth(surface)));
-    Graphics::MakeBoundDepth();
+    bw::Graphics_MakeBoundDepth();
     Prepare();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     draw();
@@ -356,7 +356,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
        [&] {
          Device_SetViewport(0, 0, kWidth, 36, 0, 1);
          Device_SetScissorRect(0, 0, kWidth, 36);
-         Graphics::MoveFrameBeforeClear();
+         bw::Graphics_MoveFrameBeforeClear();
          Graphics::Clear(0xff402010u, 1.0f, 0, 7);
          Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
          Device_SetScissorRect(0, 0, kWidth, kHeight);

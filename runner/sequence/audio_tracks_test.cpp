@@ -8,7 +8,7 @@
 #include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/audio/engine/audio_wrappers.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
 #include "runner/sequence/sequence_instance.h"
 #include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
@@ -27,7 +27,7 @@ class AudioTracks : public SoundEngineTest {
     Start();
     sequence_ = SequenceManager::CreateSequence();
     sequence_->length = 200;
-    sequence_->playbackSpeed = static_cast<float>(FrameClock::GetFPS());  // one frame a game frame
+    sequence_->playbackSpeed = static_cast<float>(bw::Frame_Time().rate);  // one frame a game frame
     CSequenceBaseTrack* audio = NewTrack(2);
     auto* key = NewKey<CAudioTrackKey>(2);
     key->soundIndex = 0;

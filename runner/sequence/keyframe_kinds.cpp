@@ -75,10 +75,6 @@ template <class T>
 int32_t CKeyFrameStore<T>::KeyType() const {
   return ksd::kKeyType<T>;
 }
-template <class T>
-KeyframeBase* CKeyFrameStore<T>::NewKeyframe() const {
-  return new Keyframe<T>();
-}
 
 template class CKeyFrameStore<CAudioEffectTrackKey>;
 template class CKeyFrameStore<CAudioTrackKey>;
@@ -131,6 +127,31 @@ KeyframeBase* bw::SequenceKeyframe_Create(int32_t type) {
   // Scripts make keyframes of every key class but the audio-effect one.
   if (type == 19) return nullptr;
   return static_cast<KeyframeBase*>(ksd::MakeByType(type, false));
+}
+
+bool bw::Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, bool stretch, bool disabled,
+                              ChannelMap* channels) {
+  std::vector<KeyframeBase*>& keyframes = store->keyframes;
+  for (const KeyframeBase* k : keyframes) {
+    if (k != nullptr && k->frame == time) return false;
+  }
+  auto at = std::find_if(keyframes.begin(), keyframes.end(),
+                         [time](const KeyframeBase* k) { return k != nullptr && k->frame > time; });
+  auto* frame = static_cast<KeyframeBase*>(ksd::MakeByType(store->KeyType(), false));
+  frame->frame = time;
+  frame->length = length;
+  frame->stretch = stretch;
+  frame->disabled = disabled;
+  if (channels != nullptr) {
+    frame->channelMap = std::move(*channels);
+    *channels = ChannelMap();
+  }
+  for (const auto& [channel, key] : frame->channelMap) GC_WriteBarrier(frame, key);
+  keyframes.insert(at, frame);
+  GC_WriteBarrier(store, frame);
+  frame->MarkChanged();
+  store->MarkChanged();
+  return true;
 }
 
 RValue& bw::KeyframeStore_KeyframesGetter(CInstance* self, CInstance*, RValue& result, int argc,

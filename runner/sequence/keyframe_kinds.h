@@ -37,9 +37,6 @@ class CKeyFrameStore : public IKeyframeStore {
  public:
   CKeyFrameStore();
   int32_t KeyType() const override;
-
- protected:
-  KeyframeBase* NewKeyframe() const override;
 };
 
 extern template class CKeyFrameStore<CAudioEffectTrackKey>;
@@ -62,6 +59,11 @@ namespace bw {
 IKeyframeStore* KeyframeStore_Create(int32_t keyType);
 // The keyframe of a key type with an empty channel map; null for a type without keys.
 KeyframeBase* SequenceKeyframe_Create(int32_t type);
+// Inserts a new keyframe of the store's key class at its place in frame order and hands it the
+// channel map; refused (false, the caller keeps the map) when a keyframe with exactly that frame
+// exists.
+bool Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, bool stretch, bool disabled,
+                          ChannelMap* channels);
 
 // The accessor routines behind "keyframes" (self is the store; argument 0 the index value for the
 // getter, the new value then the index value for the setter).

@@ -118,7 +118,7 @@ IKeyframeStore* StoreOf(std::initializer_list<Frame> frames) {
   IKeyframeStore* store = bw::KeyframeStore_Create(1);
   for (const Frame& f : frames) {
     ChannelMap map;
-    EXPECT_TRUE(store->AddKeyframe(f.frame, f.length, f.stretch, false, &map));
+    EXPECT_TRUE(bw::Sequence_AddKeyframe(store, f.frame, f.length, f.stretch, false, &map));
   }
   return store;
 }
@@ -129,7 +129,7 @@ TEST_F(KeyframeStores, AddingKeepsFrameOrderAndRefusesASecondKeyframeAtAFrame) {
   for (float f : {10.0f, 0.0f, 5.0f}) {
     ChannelMap map;
     map.Insert(0, bw::SequenceTrackKey_Create(1));
-    ASSERT_TRUE(store->AddKeyframe(f, 1, false, false, &map));
+    ASSERT_TRUE(bw::Sequence_AddKeyframe(store, f, 1, false, false, &map));
     EXPECT_EQ(map.Count(), 0) << "the store took the map";
   }
   ASSERT_EQ(store->GetKeyframeCount(), 3);
@@ -142,9 +142,24 @@ TEST_F(KeyframeStores, AddingKeepsFrameOrderAndRefusesASecondKeyframeAtAFrame) {
 
   ChannelMap kept;
   kept.Insert(3, bw::SequenceTrackKey_Create(1));
-  EXPECT_FALSE(store->AddKeyframe(5, 2, false, false, &kept));
+  EXPECT_FALSE(bw::Sequence_AddKeyframe(store, 5, 2, false, false, &kept));
   EXPECT_EQ(store->GetKeyframeCount(), 3);
   EXPECT_EQ(kept.Count(), 1) << "a refused map stays the caller's";
+}
+
+// The keyframe an add makes is of the store's key class, for every key type with a store (the
+// audio-effect one too, which scripts cannot make keyframes of).
+TEST_F(KeyframeStores, AnAddedKeyframeIsOfTheStoresKeyClass) {
+  for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 13, 14, 15, 16, 17, 18, 19}) {
+    IKeyframeStore* store = bw::KeyframeStore_Create(type);
+    ASSERT_NE(store, nullptr) << type;
+    ASSERT_EQ(store->KeyType(), type);
+    ChannelMap map;
+    ASSERT_TRUE(bw::Sequence_AddKeyframe(store, 0, 1, false, false, &map)) << type;
+    ASSERT_EQ(store->GetKeyframeCount(), 1);
+    EXPECT_EQ(store->At(0)->keyType, type);
+    EXPECT_STREQ(store->At(0)->className, "SequenceKeyframe") << type;
+  }
 }
 
 TEST_F(KeyframeStores, ChannelMapsWalkInSlotOrderAndKeepTheLaterKeyOfAChannel) {
@@ -264,7 +279,7 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
   ChannelMap map;
   CTrackKeyBase* key = bw::SequenceTrackKey_Create(1);
   map.Insert(0, key);
-  graphic->AddKeyframe(0, 1, false, false, &map);
+  bw::Sequence_AddKeyframe(graphic, 0, 1, false, false, &map);
   const int32_t seen = graphic->changeStamp;
   EXPECT_FALSE(graphic->IsChangedSince(seen));
   key->MarkChanged();
@@ -277,7 +292,7 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
   auto* realKey = static_cast<CCurveDrivenKey*>(bw::SequenceTrackKey_Create(3));
   realKey->curveIndex = curve->index;
   realMap.Insert(0, realKey);
-  real->AddKeyframe(0, 1, false, false, &realMap);
+  bw::Sequence_AddKeyframe(real, 0, 1, false, false, &realMap);
   const int32_t realSeen = real->changeStamp;
   realKey->MarkChanged();  // the key itself does not count for real keyframes
   EXPECT_FALSE(real->IsChangedSince(realSeen));
@@ -297,7 +312,7 @@ TEST_F(KeyframeStores, ARealKeyframeFollowsNoCurveThroughAKeyOfAnotherType) {
   CTrackKeyBase* message = bw::SequenceTrackKey_Create(15);
   ASSERT_EQ(message->keyType, 15);
   map.Insert(0, message);
-  real->AddKeyframe(0, 1, false, false, &map);
+  bw::Sequence_AddKeyframe(real, 0, 1, false, false, &map);
   const int32_t seen = real->changeStamp;
   curve->MarkChanged();
   EXPECT_FALSE(real->IsChangedSince(seen));

@@ -13,10 +13,6 @@
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 
-namespace bw {
-void SequenceInstance_InstallAccessors(CSequenceInstance* instance);  // sequence_instance_properties.cpp
-}  // namespace bw
-
 namespace bw::sequence_instance_detail {
 // Slots are ids; the table doubles when full and is never compacted.
 std::vector<CSequenceInstance*> g_table;

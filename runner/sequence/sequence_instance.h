@@ -73,4 +73,6 @@ namespace bw {
 int32_t SequenceInstance_Capacity();
 // The driven instance id recorded for the evaluation stack's present path, -1 for none.
 int32_t SequenceInstance_FindInstanceAtStack(CSequenceInstance* instance);
+// Gives a new instance its script-visible members (sequence_instance_properties.cpp holds them).
+void SequenceInstance_InstallAccessors(CSequenceInstance* instance);
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "tests/fixtures/runner/sequence/sequence_test_support.h"
 
 namespace bw::sequence_model_test {
@@ -17,7 +18,7 @@ class SequenceModel : public sequence_test::SequenceTest {
   static void AddKeyframes(CSequenceBaseTrack* t, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
       ChannelMap map;
-      t->store->AddKeyframe(static_cast<float>(i), 1, false, false, &map);
+      bw::Sequence_AddKeyframe(t->store, static_cast<float>(i), 1, false, false, &map);
     }
   }
 };

@@ -8,6 +8,7 @@
 #include "runner/base/game_data_view.h"
 #include "runner/sequence/anim_curve_reader.h"
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/record_cursor.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/value/function_registry.h"
@@ -54,7 +55,7 @@ void ReadEventKeyframes(RecordCursor& r, CSequence* s, bool moments) {
       }
     }
     // Kept by the store from here on; a second keyframe at a frame drops its keys with it.
-    store->AddKeyframe(frame, 0, stretch, disabled, &map);
+    bw::Sequence_AddKeyframe(store, frame, 0, stretch, disabled, &map);
   }
 }
 
@@ -189,7 +190,7 @@ void ReadKeyframes(RecordCursor& r, CSequenceBaseTrack* track) {
         if (CAnimCurve* c = AnimCurve_Get(static_cast<CCurveDrivenKey*>(key)->curveIndex)) named.push_back(c);
       }
     }
-    if (!store->AddKeyframe(frame, length, stretch, disabled, &map)) continue;
+    if (!bw::Sequence_AddKeyframe(store, frame, length, stretch, disabled, &map)) continue;
     for (CAnimCurve* c : named) GC_WriteBarrier(store, c);
   }
 }

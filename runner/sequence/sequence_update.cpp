@@ -4,7 +4,7 @@
 
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/audio/engine/audio_wrappers.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sequence/audio_tracks.h"
@@ -103,7 +103,7 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
     RoomLayers_FindElement(bw::g_currentRoom, element->id, &found);
     layer = found;
   }
-  const auto fps = static_cast<float>(FrameClock::GetFPS());
+  const auto fps = static_cast<float>(bw::Frame_Time().rate);
   instance->wrappedThisStep = false;
   CSequence* sequence = Sequence_Get(instance->sequence);
   if (!instance->started) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
@@ -35,7 +35,7 @@ const IKeyframeStore* SpriteFrames(const CSequence* sequence) {
 // Frames per game frame the sequence plays at; 0 for a per-second speed without a game speed.
 float SequenceStep(const CSequence* sequence) {
   if (sequence->playbackSpeedType != 0) return sequence->playbackSpeed;
-  const float fps = static_cast<float>(FrameClock::GetFPS());
+  const float fps = static_cast<float>(bw::Frame_Time().rate);
   return fps != 0 ? sequence->playbackSpeed / fps : 0.0f;
 }
 
@@ -82,7 +82,7 @@ void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bo
     if (frame >= 0) inst->imageIndex = frame;
   }
   if (!noEvents && sequence->playbackSpeed != 0)
-    Sequence_RunMomentsFor(sequence, inst, static_cast<float>(FrameClock::GetFPS()), std::fabs(scale), direction,
+    Sequence_RunMomentsFor(sequence, inst, static_cast<float>(bw::Frame_Time().rate), std::fabs(scale), direction,
                            from, head, wrapped);
   if (wrapped) PerformEventCatching(inst, inst, kOtherEvent, kAnimationEnd);
 }

@@ -17,7 +17,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/base/instance.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"
@@ -307,7 +307,7 @@ void SkeletonSpriteData::DrawAtTime(const char* animation, const char* skin, flo
   SkeletonState state(this);
   state.SetAnimation(animation, true, nullptr);
   state.SetSkinByName(skin);
-  const double fps = FrameClock::GetFPS();
+  const double fps = bw::Frame_Time().rate;
   double f = 0;
   if (const bw::kit::Animation* current = state.currentAnimation;
       current != nullptr && current->duration > 0) {

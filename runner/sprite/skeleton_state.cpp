@@ -9,7 +9,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/base/instance.h"
-#include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"
 #include "runner/sprite/skeleton_skin.h"
@@ -43,7 +43,7 @@ double Wrap(double f, double length) {
 }
 
 // The whole-number game speed the frame conversions of the track queries use.
-int32_t WholeGameSpeed() { return static_cast<int32_t>(FrameClock::GetFPS()); }
+int32_t WholeGameSpeed() { return static_cast<int32_t>(bw::Frame_Time().rate); }
 
 void RewindMixingFrom(kit::TrackEntry* entry, double step) {
   kit::TrackEntry* from = entry->mixingFrom;
@@ -61,7 +61,7 @@ void bw::Skeleton_SetCurrentInstance(CInstance* inst) { bw::skeleton_state_detai
 double bw::Skeleton_SecondsPerFrame(const CSprite* sprite) {
   if (sprite != nullptr && sprite->speedType != 1 && sprite->playbackSpeed != 0)
     return 1.0 / sprite->playbackSpeed;
-  return 1.0 / FrameClock::GetFPS();
+  return 1.0 / bw::Frame_Time().rate;
 }
 
 void Skeleton_SetSlotsToSetupPose(bw::kit::Skeleton* skeleton) {
@@ -358,7 +358,7 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
     bw::MainConsole_Printf("WARNING: Could not find any events in animation \"%s\"\n", a);
     return false;
   }
-  const double speed = FrameClock::GetFPS();
+  const double speed = bw::Frame_Time().rate;
   for (const bw::kit::Event& key : timeline->events)
     if (key.data != nullptr && key.data->name == e)
       frames->push_back(static_cast<float>(speed * key.time));
