@@ -238,6 +238,27 @@ TEST(SpriteMasks, ManualBoxRebuildsOnlyWhenItChanges) {
   EXPECT_EQ(s->GetFrameMask(0), before);
 }
 
+// A manual box may reach past the image's sides; the columns outside the image are clear, never
+// the pixels of the row above or below that the same offset would land on.
+TEST(SpriteMasks, ManualBoxPastTheSidesReadsNoOtherRow) {
+  // Row 0 is solid at x 2 and 3, row 1 at x 0 and 1: each side's neighbours are solid.
+  auto s = BitmapSprite(4, 2, {Pixels(4, 2, {{2, 0}, {3, 0}, {0, 1}, {1, 1}})});
+  s->bboxMode = 2;
+  struct Case {
+    float box[4];
+    std::vector<std::string> want;
+  } cases[] = {
+      {{2, 0, 5, 0}, {"##.."}},           // past the right edge of row 0
+      {{-2, 1, 1, 1}, {"..##"}},          // past the left edge of row 1
+      {{-3, 0, 6, 1}, {".....##...", "...##....."}},
+  };
+  for (const Case& c : cases) {
+    s->SetManualBBox(c.box);
+    ASSERT_TRUE(s->hasRuntimeMasks);
+    EXPECT_EQ(Picture(*s, 0), c.want) << c.box[0] << "," << c.box[1];
+  }
+}
+
 TEST(SpriteMasks, RunLengthStreams) {
   CSprite s;
   s.width = 16;
