@@ -407,7 +407,16 @@ void CSprite::SetManualBBox(const float rect[4]) {
 void CSprite::SetBBoxMode(int32_t mode) {
   if (mode < 0 || mode > 2 || mode == bboxMode) return;
   bboxMode = mode;
+  float before[4];
+  std::copy(bbox, bbox + 4, before);
   ComputeBoundingBox();
+  // Masks are laid out over the box: ones built from this sprite's own bitmaps are built again for
+  // the new box. The game data file's masks, which cannot be rebuilt, are left as they are.
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) changed |= !(before[i] == bbox[i]);
+  if (changed && hasRuntimeMasks && sprmask::HasBitmaps(*this) &&
+      (frames == nullptr || ownsFrames))
+    BuildMasksFromBitmaps();
 }
 
 void CSprite::ComputeScaledBBox(float box[4], float sx, float sy) const {

@@ -259,6 +259,28 @@ TEST(SpriteMasks, ManualBoxPastTheSidesReadsNoOtherRow) {
   }
 }
 
+// Changing the box mode changes the box; the masks follow it, so each pixel test reads the bit
+// of the pixel it names.
+TEST(SpriteMasks, BoxModeChangeRebuildsTheMasks) {
+  auto s = BitmapSprite(32, 16, {Pixels(32, 16, {{3, 4}, {20, 9}})});
+  s->bboxMode = 1;
+  s->ComputeBoundingBox();
+  s->BuildMasksFromBitmaps();
+  ASSERT_TRUE(s->hasRuntimeMasks);
+  s->SetBBoxMode(0);
+  ASSERT_EQ(std::vector<float>(s->bbox, s->bbox + 4), (std::vector<float>{3, 4, 20, 9}));
+  for (int32_t y = 4; y <= 9; ++y)
+    for (int32_t x = 3; x <= 20; ++x)
+      EXPECT_EQ(s->MaskPixelSet(x, y, s->GetFrameMask(0)), (x == 3 && y == 4) || (x == 20 && y == 9))
+          << x << "," << y;
+  s->SetBBoxMode(1);
+  const std::vector<std::string> full = Picture(*s, 0);
+  ASSERT_EQ(full.size(), 16u);
+  EXPECT_EQ(full[4][3], '#');
+  EXPECT_EQ(full[9][20], '#');
+  EXPECT_EQ(full[0], std::string(32, '.'));
+}
+
 TEST(SpriteMasks, RunLengthStreams) {
   CSprite s;
   s.width = 16;
