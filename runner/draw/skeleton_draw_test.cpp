@@ -2,6 +2,7 @@
 // they cover, rotation about the skeleton's position, and the blend states of slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -133,6 +134,41 @@ TEST_F(SkeletonDraw, BlendModesAreSetPerSlotAndRestoredWhenEnabled) {
   EXPECT_EQ(states.GetRenderState(7), before[1]);
   EXPECT_EQ(states.GetRenderState(34), before[2]);
   EXPECT_EQ(states.GetRenderState(35), before[3]);
+}
+
+// A clip ends after its end slot even when that slot draws nothing: a slot drawn later is whole.
+// Here the clip (a 4 x 4 square about the root) ends at the hand, whose mesh has too few texture
+// coordinates to be drawn; the body, drawn after it, keeps its 16 x 16 quad.
+TEST_F(SkeletonDraw, ClipEndsAtItsEndSlotWhenThatSlotDrawsNothing) {
+  auto state = std::make_unique<SkeletonState>(data_.get());
+  state->UpdateToFrame(0, 24, 24, 1, 1, 0, nullptr, nullptr);
+  bw::kit::Skeleton& skeleton = *state->skeleton;
+  bw::kit::Slot* hit = skeleton.FindSlot("hit");
+  bw::kit::Slot* hand = skeleton.FindSlot("hand");
+  bw::kit::Slot* body = skeleton.FindSlot("body");
+  ASSERT_TRUE(hit && hand && body);
+  bw::kit::ClippingAttachment clip("clip");
+  clip.vertices = {-2, -2, 2, -2, 2, 2, -2, 2};
+  clip.worldVerticesLength = 8;
+  clip.endSlot = &hand->data;
+  bw::kit::MeshAttachment mesh("mesh");
+  mesh.vertices = {-1, -1, 1, -1, 1, 1, -1, 1};
+  mesh.worldVerticesLength = 8;
+  mesh.triangles = {0, 1, 2, 2, 3, 0};
+  hit->attachment = &clip;
+  hand->attachment = &mesh;
+  skeleton.drawOrder = {hit, hand, body};
+  SkeletonSpriteData::RenderSkeleton(data_.get(), &skeleton, 0xFFFFFF, 1, 0, 24, 24);
+  const std::vector<Vertex> v = Pending();
+  hit->attachment = hand->attachment = nullptr;
+  ASSERT_EQ(v.size(), 6u);
+  float minX = 1e9f, maxX = -1e9f;
+  for (const Vertex& vertex : v) {
+    minX = std::min(minX, vertex.x);
+    maxX = std::max(maxX, vertex.x);
+  }
+  EXPECT_EQ(minX, 16);
+  EXPECT_EQ(maxX, 32);
 }
 
 TEST_F(SkeletonDraw, CollisionDrawingShowsTheBoxAndPolygonAsLines) {

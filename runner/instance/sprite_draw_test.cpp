@@ -292,6 +292,32 @@ TEST_F(SpriteDraw, AFrameThatCannotBeDrawnCostsOneConsoleLine) {
                                "\nError attempting to draw sprite (8) " + textured->name + "\n");
 }
 
+// An owned entry list shorter than the frame count: a frame past its end has no entry, so it is
+// refused like a frame without a page, and the entry slot beyond the list is never read.
+TEST_F(SpriteDraw, AFramePastTheOwnedEntriesIsRefused) {
+  CSprite* paged = StripSprite(8, 8, 0, 0, {kRed, kGreen});
+  paged->frameEntryCount = 1;
+  const std::function<void(float)> forms[] = {
+      [&](float f) { paged->Render(f, 10, 10); },
+      [&](float f) { paged->RenderExt(f, 10, 10, 1, 1, 0, -1, 1); },
+      [&](float f) { paged->RenderStretched(f, 10, 10, 5, 5, -1, 1); },
+      [&](float f) { paged->RenderPart(f, 0, 0, 4, 4, 10, 10, 1, 1, -1, 1); },
+      [&](float f) { paged->RenderPos(f, 0, 0, 1, 0, 1, 1, 0, 1, -1, 1); },
+  };
+  for (size_t i = 0; i < std::size(forms); ++i) {
+    Discard();
+    ConsoleText().clear();
+    forms[i](1);
+    EXPECT_TRUE(Pending().empty()) << "form " << i;
+    EXPECT_NE(ConsoleText().find("Error attempting to draw sprite"), std::string::npos)
+        << "form " << i;
+    forms[i](0);
+    EXPECT_FALSE(Pending().empty()) << "form " << i;
+  }
+  Discard();
+  paged->frameEntryCount = 2;  // so that both entries are freed with the sprite
+}
+
 TEST_F(SpriteDraw, NineSliceSpritesAreRefusedByTheFormsThatCannotSliceThem) {
   CSprite* s = StripSprite(8, 8, 0, 0, {kGreen});
   auto* slices = new CNineSliceData();

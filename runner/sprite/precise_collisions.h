@@ -60,6 +60,8 @@ bool MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, bool pre
                           double epsilon);
 
 // The pixel-centre sample grid over [lo, hi]: floor(lo) + 0.5, + 1.5, ... while below ceil(hi).
+// Above -32768 the floor and ceiling are taken by truncating v + 32768 and 32768 - v in single
+// precision, so a value within that sum's rounding of a whole number counts as that number.
 float CentreGridFloor(float v);
 float CentreGridCeil(float v);
 

@@ -136,10 +136,14 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
   const float depth = bw::Draw_GetDepth();
   static const uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
 
+  // Every slot passed over, drawn or not, may be where a clip ends.
+  auto endSlot = [&](const k::Slot& slot) {
+    if (data->clipper != nullptr) data->clipper->ClipEnd(slot);
+  };
   for (k::Slot* slot : skeleton->drawOrder) {
     k::Attachment* attachment = slot->attachment;
     if (attachment == nullptr) {
-      if (data->clipper != nullptr) data->clipper->ClipEnd(*slot);
+      endSlot(*slot);
       continue;
     }
     if (blendModes) {
@@ -167,7 +171,10 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       auto* r = static_cast<k::RegionAttachment*>(attachment);
       attachmentColour = r->color;
       Skeleton_EnsureVertexScratch(4);
-      if (d::g_scratch == nullptr) continue;
+      if (d::g_scratch == nullptr) {
+        endSlot(*slot);
+        continue;
+      }
       r->ComputeWorldVertices(slot->bone, d::g_scratch, 0, 2);
       uvs = r->uvs;
       triangles = kQuad;
@@ -179,7 +186,10 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       attachmentColour = m->color;
       const int32_t pairs = m->worldVerticesLength / 2;
       Skeleton_EnsureVertexScratch(size_t(pairs > 0 ? pairs : 1));
-      if (d::g_scratch == nullptr) continue;
+      if (d::g_scratch == nullptr) {
+        endSlot(*slot);
+        continue;
+      }
       m->ComputeWorldVertices(*slot, 0, m->worldVerticesLength, d::g_scratch, 0, 2);
       uvs = m->uvs.data();
       triangles = m->triangles.data();
@@ -187,7 +197,10 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       vertexCount = pairs;
       region = m->region;
       // Only triangles whose corners the mesh has can be drawn.
-      if (static_cast<int32_t>(m->uvs.size()) < 2 * vertexCount) continue;
+      if (static_cast<int32_t>(m->uvs.size()) < 2 * vertexCount) {
+        endSlot(*slot);
+        continue;
+      }
     } else if (attachment->type == k::AttachmentType::Clipping) {
       if (data->clipper == nullptr) data->clipper = std::make_unique<k::SkeletonClipping>();
       data->clipper->ClipStart(*slot, static_cast<k::ClippingAttachment*>(attachment));
@@ -240,7 +253,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
         }
       }
     }
-    if (data->clipper != nullptr) data->clipper->ClipEnd(*slot);
+    endSlot(*slot);
   }
   if (data->clipper != nullptr) data->clipper->ClipEnd();
   if (blendModes) {

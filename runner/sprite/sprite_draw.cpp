@@ -64,9 +64,10 @@ bool Drawable(const CSprite* s, float subimg) {
 }
 
 // The frame's page entry (the sprite has `frames`) or texture index; entry null and texture -1
-// when the frame has neither. The frame is already wrapped into frameCount; unlike
-// GetFrameTexture, Entry does not check it against an owned array's frameEntryCount.
+// when the frame has neither. An owned entry list holds frameEntryCount entries, which may be
+// fewer than the frames; a frame past its end has no entry (as GetFrameTexture reads it).
 TexturePageEntry* Entry(const CSprite* s, int32_t frame) {
+  if (s->ownsFrames && frame >= s->frameEntryCount) return nullptr;
   return const_cast<TexturePageEntry*>(s->frames[frame]);
 }
 int32_t Texture(const CSprite* s, int32_t frame) {

@@ -79,6 +79,14 @@ bool AllocateRuntimeMasks(CSprite& s, int32_t count) {
   return true;
 }
 
+// The pixel at (x, y) of a frame whose rows are `width` pixels, or 0 (clear) when the point lies
+// outside the image: a column past either side must not wrap onto the next or previous row.
+uint32_t PixelAt(const uint32_t* px, int64_t count, int32_t width, int64_t x, int64_t y) {
+  if (px == nullptr || x < 0 || x >= width || y < 0) return 0;
+  const int64_t i = y * int64_t(width) + x;
+  return i < count ? px[i] : 0;
+}
+
 // Trims an owned frame entry to the frame's pixels whose alpha is not 0.
 void TrimFrameEntry(TexturePageEntry& e, const CBitmap32& b, int32_t width, int32_t height) {
   int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
@@ -241,12 +249,11 @@ void CSprite::BuildMasksFromBitmaps() {
     uint8_t* out = runtimeMasks[j].bits;
     for (int32_t k = 0; k < layout.rows; ++k)
       for (uint32_t l = 0; l < layout.bytesPerRow; ++l) {
-        const int64_t first = left + 8 * int64_t(l) + (k + top) * int64_t(width);
+        const int64_t x = left + 8 * int64_t(l), y = top + k;
         uint8_t byte = 0;
-        for (int32_t bit = 0; bit < 8; ++bit) {
-          const int64_t i = first + bit;
-          if (i >= 0 && i < count && (px[i] >> 24) != 0) byte |= uint8_t(0x80u >> bit);
-        }
+        for (int32_t bit = 0; bit < 8; ++bit)
+          if ((sprmask::PixelAt(px, count, width, x + bit, y) >> 24) != 0)
+            byte |= uint8_t(0x80u >> bit);
         out[size_t(k) * layout.bytesPerRow + l] = byte;
       }
   }
@@ -264,13 +271,11 @@ uint8_t* CSprite::BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitm
     const int64_t count = frame ? static_cast<int64_t>(frame->pixels.size()) : 0;
     for (int32_t r = 0; r < layout.rows; ++r)
       for (uint32_t b = 0; b < layout.bytesPerRow; ++b) {
-        const int64_t first = (top + r) * int64_t(width) + left + 8 * int64_t(b);
+        const int64_t x = left + 8 * int64_t(b), y = top + r;
         uint8_t byte = 0;
-        for (int32_t k = 0; k < 8; ++k) {
-          const int64_t i = first + k;
-          if (i >= 0 && i < count && (px[i] & 0xFF000000u) > tolerance)
+        for (int32_t k = 0; k < 8; ++k)
+          if ((sprmask::PixelAt(px, count, width, x + k, y) & 0xFF000000u) > tolerance)
             byte |= uint8_t(0x80u >> k);
-        }
         out[size_t(r) * layout.bytesPerRow + b] = byte;
       }
   } else {
@@ -416,7 +421,16 @@ void CSprite::SetManualBBox(const float rect[4]) {
 void CSprite::SetBBoxMode(int32_t mode) {
   if (mode < 0 || mode > 2 || mode == bboxMode) return;
   bboxMode = mode;
+  float before[4];
+  std::copy(bbox, bbox + 4, before);
   ComputeBoundingBox();
+  // Masks are laid out over the box: ones built from this sprite's own bitmaps are built again for
+  // the new box. The game data file's masks, which cannot be rebuilt, are left as they are.
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) changed |= !(before[i] == bbox[i]);
+  if (changed && hasRuntimeMasks && sprmask::HasBitmaps(*this) &&
+      (frames == nullptr || ownsFrames))
+    BuildMasksFromBitmaps();
 }
 
 void CSprite::ComputeScaledBBox(float box[4], float sx, float sy) const {

@@ -238,6 +238,49 @@ TEST(SpriteMasks, ManualBoxRebuildsOnlyWhenItChanges) {
   EXPECT_EQ(s->GetFrameMask(0), before);
 }
 
+// A manual box may reach past the image's sides; the columns outside the image are clear, never
+// the pixels of the row above or below that the same offset would land on.
+TEST(SpriteMasks, ManualBoxPastTheSidesReadsNoOtherRow) {
+  // Row 0 is solid at x 2 and 3, row 1 at x 0 and 1: each side's neighbours are solid.
+  auto s = BitmapSprite(4, 2, {Pixels(4, 2, {{2, 0}, {3, 0}, {0, 1}, {1, 1}})});
+  s->bboxMode = 2;
+  struct Case {
+    float box[4];
+    std::vector<std::string> want;
+  } cases[] = {
+      {{2, 0, 5, 0}, {"##.."}},           // past the right edge of row 0
+      {{-2, 1, 1, 1}, {"..##"}},          // past the left edge of row 1
+      {{-3, 0, 6, 1}, {".....##...", "...##....."}},
+  };
+  for (const Case& c : cases) {
+    s->SetManualBBox(c.box);
+    ASSERT_TRUE(s->hasRuntimeMasks);
+    EXPECT_EQ(Picture(*s, 0), c.want) << c.box[0] << "," << c.box[1];
+  }
+}
+
+// Changing the box mode changes the box; the masks follow it, so each pixel test reads the bit
+// of the pixel it names.
+TEST(SpriteMasks, BoxModeChangeRebuildsTheMasks) {
+  auto s = BitmapSprite(32, 16, {Pixels(32, 16, {{3, 4}, {20, 9}})});
+  s->bboxMode = 1;
+  s->ComputeBoundingBox();
+  s->BuildMasksFromBitmaps();
+  ASSERT_TRUE(s->hasRuntimeMasks);
+  s->SetBBoxMode(0);
+  ASSERT_EQ(std::vector<float>(s->bbox, s->bbox + 4), (std::vector<float>{3, 4, 20, 9}));
+  for (int32_t y = 4; y <= 9; ++y)
+    for (int32_t x = 3; x <= 20; ++x)
+      EXPECT_EQ(s->MaskPixelSet(x, y, s->GetFrameMask(0)), (x == 3 && y == 4) || (x == 20 && y == 9))
+          << x << "," << y;
+  s->SetBBoxMode(1);
+  const std::vector<std::string> full = Picture(*s, 0);
+  ASSERT_EQ(full.size(), 16u);
+  EXPECT_EQ(full[4][3], '#');
+  EXPECT_EQ(full[9][20], '#');
+  EXPECT_EQ(full[0], std::string(32, '.'));
+}
+
 TEST(SpriteMasks, RunLengthStreams) {
   CSprite s;
   s.width = 16;
