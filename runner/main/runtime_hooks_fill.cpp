@@ -70,7 +70,6 @@ void Runner_FillRuntimeHooks() {
     const int n = Layer_CollectorRoots(out);
     return n + CameraRegistry::CollectorRoots(out + n);
   };
-  hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
   hooks.freeInstructionIndex = &VM_ForgetBuffer;
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
                      int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };

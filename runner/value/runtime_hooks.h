@@ -34,9 +34,6 @@ struct RuntimeHooks {
   bool (*instanceWriteRefused)(CInstance* inst, int32_t id, const RValue* value) = nullptr;
 
   // --- runner/instance: instances and object types (filled by Instance_FillRuntimeHooks) ---
-  // The instance variable count of the variable chunk, the slot count new structs start with.
-  // Null: 0.
-  uint32_t (*instanceVariableCount)() = nullptr;
   // The id of an instance object (an object of kind OBJECT_KIND_INSTANCE), its number value.
   // Null: -4 (no instance).
   int32_t (*instanceId)(const VxObjectBase* inst) = nullptr;
@@ -82,11 +79,6 @@ struct RuntimeHooks {
   // returns their count. Null: none.
   int (*collectorAuxiliaryRoots)(VxObjectBase** out) = nullptr;
 
-  // --- runner/main: the game data loader (filled by Runner_FillRuntimeHooks) ---
-  // The debug-information record of a code number, null when there is none. Null: no code has
-  // debug information.
-  const uint32_t* (*debugCodeRecord)(int32_t codeNumber) = nullptr;
-
   // --- runner/debug: the interpreter (filled by Runner_FillRuntimeHooks) ---
   // Frees the instruction index the interpreter built for a bytecode buffer. Null: no index was
   // built, nothing to free.
@@ -130,8 +122,6 @@ struct RuntimeHooks {
   // Hands an error to the connected IDE and waits until it resumes the game. Null: nothing is
   // handed over (the error form shows its dialog as with no IDE).
   void (*debuggerBreakOnError)(const char* text) = nullptr;
-  // The source text of a code number, null when there is none. Null: no code has source text.
-  const char* (*debugCodeText)(int32_t codeNumber) = nullptr;
 
   // --- runner/exchange: extensions and dialogs ---
   // The function id of the first extension function named `name`, -1 when none. Null: no
