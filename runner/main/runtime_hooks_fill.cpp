@@ -64,7 +64,6 @@ void Runner_FillRuntimeHooks() {
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
   hooks.debugConsoleWrite = &Console_WriteDebug;
-  hooks.gameEndRequested = &GameEndRequested;
   // The shared instances that layer and camera scripts run with.
   hooks.collectorAuxiliaryRoots = [](VxObjectBase** out) {
     const int n = Layer_CollectorRoots(out);
@@ -81,9 +80,6 @@ void Runner_FillRuntimeHooks() {
   hooks.interpreterPopTry = &VM_PopTry;
   hooks.interpreterCatchPending = &VM_CatchPending;
   hooks.interpreterMarkRoots = &bw::VM_MarkRoots;
-  hooks.debuggerWaitRequested = &Debug_WaitRequested;
-  hooks.debuggerConnected = &Debug_IsConnected;
-  hooks.debuggerPoll = &Debug_NetworkPoll;
   hooks.debuggerDialogOpens = &Debug_ModalDialogOpens;
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
   hooks.debuggerConsoleText = &Debug_SendConsoleText;

@@ -71,9 +71,6 @@ struct RuntimeHooks {
   void (*debugConsoleWrite)(const char* text) = nullptr;
 
   // --- runner/main: the main loop (filled by Runner_FillRuntimeHooks) ---
-  // Whether the pending room change asks the game to end; the global scripts stop running then.
-  // Null: false.
-  bool (*gameEndRequested)() = nullptr;
   // The auxiliary instances the collector treats as roots while a room is current (the layer
   // and camera scripts' self, the debugger's evaluation instance), written to out (room for 3);
   // returns their count. Null: none.
@@ -107,11 +104,6 @@ struct RuntimeHooks {
   void (*interpreterMarkRoots)() = nullptr;
 
   // --- runner/debug: the debugger link and debug information (filled by Runner_FillRuntimeHooks)
-  // Whether the runner was asked to wait for the debugger, and whether it is connected; the
-  // poll serves the connection. Null: no wait asked, not connected, nothing to poll.
-  bool (*debuggerWaitRequested)() = nullptr;
-  bool (*debuggerConnected)() = nullptr;
-  void (*debuggerPoll)() = nullptr;
   // Around a modal dialog while the debugger is connected: the link's service thread answers the
   // IDE while the main thread waits in the dialog; `announce` first tells the IDE a dialog is
   // showing. Null: nothing is served while a dialog shows.
