@@ -64,11 +64,6 @@ void Runner_FillRuntimeHooks() {
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
   hooks.debugConsoleWrite = &Console_WriteDebug;
-  // The shared instances that layer and camera scripts run with.
-  hooks.collectorAuxiliaryRoots = [](VxObjectBase** out) {
-    const int n = Layer_CollectorRoots(out);
-    return n + CameraRegistry::CollectorRoots(out + n);
-  };
   hooks.freeInstructionIndex = &VM_ForgetBuffer;
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
                      int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };

@@ -9,8 +9,7 @@
 //
 // Entries come in groups, one per owning folder; a folder adds its entries to its own group and
 // fills them from its start-up. Nothing here is on a hot path: value operators, variable access
-// and built-in calls never call through this table (a method call only tests whether the
-// interpreter is unwinding).
+// and built-in calls never call through this table.
 
 #include <cstdint>
 
@@ -71,10 +70,6 @@ struct RuntimeHooks {
   void (*debugConsoleWrite)(const char* text) = nullptr;
 
   // --- runner/main: the main loop (filled by Runner_FillRuntimeHooks) ---
-  // The auxiliary instances the collector treats as roots while a room is current (the layer
-  // and camera scripts' self, the debugger's evaluation instance), written to out (room for 3);
-  // returns their count. Null: none.
-  int (*collectorAuxiliaryRoots)(VxObjectBase** out) = nullptr;
 
   // --- runner/debug: the interpreter (filled by Runner_FillRuntimeHooks) ---
   // Frees the instruction index the interpreter built for a bytecode buffer. Null: no index was
@@ -88,8 +83,6 @@ struct RuntimeHooks {
   // Null: bytecode units run nothing.
   void (*runUnit)(CCode* unit, CInstance* self, CInstance* other, RValue* result,
                   int argc) = nullptr;
-  // Whether a script exception is unwinding interpreter frames. Null: false.
-  bool (*interpreterUnwinding)() = nullptr;
   // Whether an interpreter frame with a try record takes the exception in flight. Null: false.
   bool (*interpreterCatchPending)() = nullptr;
   // Push and pop the try record of the running interpreter frame. Null: the call reports "try
