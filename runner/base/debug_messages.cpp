@@ -4,10 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-namespace bw {
-std::atomic<bool> g_debuggerConnected{false};
-}  // namespace bw
-
 #include "runner/base/game_data_state.h"
 
 namespace bw::debug_messages_detail {

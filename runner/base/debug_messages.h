@@ -3,18 +3,12 @@
 // debug messages (1 general, 2 game flow, 4 graphics resources) and the capture of console
 // output. The debugger link writes them out and empties them (runner/debug/debugger_messages.h).
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bw {
-
-// Whether the IDE's debugger link is connected. The link (runner/debug) writes it as the
-// connection comes and goes; the consoles, the error form and the modal dialogs below it read it
-// to hand the IDE their text, their error or their wait. Any thread may read it.
-extern std::atomic<bool> g_debuggerConnected;
 
 constexpr size_t kDebugMessageLimit = 4096;
 constexpr size_t kDebugMessageTextLimit = 511;

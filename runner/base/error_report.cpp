@@ -1,5 +1,5 @@
 #include "runner/base/room_change.h"
-#include "runner/base/debug_messages.h"
+#include "runner/value/debugger_presence.h"
 #include "runner/base/error_report.h"
 
 #include <cstdio>

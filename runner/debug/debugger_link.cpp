@@ -1,5 +1,5 @@
 #include "runner/debug/debugger_link.h"
-#include "runner/base/debug_messages.h"
+#include "runner/value/debugger_presence.h"
 
 #include <atomic>
 #include <chrono>

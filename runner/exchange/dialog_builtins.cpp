@@ -1,5 +1,5 @@
 #include "runner/exchange/dialog_builtins.h"
-#include "runner/base/debug_messages.h"
+#include "runner/value/debugger_presence.h"
 
 #include <cstdlib>
 #include <string>
