@@ -574,7 +574,7 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
   static bw::DebugInfoView view;
   view = {g.debugImage, g.debugSize, g.dbgIndexes, g.dbgIndexCount,
           g.dbgOffsets, g.dbgOffsetCount, g.dbgScripts, g.dbgScriptCount};
-  bw::SetGameDataDebugInfo(&view);
+  bw::Value_SetDebugInfo(&view);
 }
 
 }  // namespace bw::game_data_detail
@@ -689,7 +689,7 @@ void GameData_Free() {
   bw::GameData_SetImage(nullptr, 0, false);
   bw::CompiledBinding_Free();
   bw::SetGameDataCodeChunk(nullptr);
-  bw::SetGameDataDebugInfo(nullptr);
+  bw::Value_SetDebugInfo(nullptr);
   bw::VM_ForgetGameStrings();
   bw::g_localSlotCount = 0;
   bw::g_instanceVariableCount = 2;

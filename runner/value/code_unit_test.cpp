@@ -286,7 +286,7 @@ struct DebugImage {
 TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
   DebugImage image;
   const DebugInfoView view = image.View();
-  SetGameDataDebugInfo(&view);
+  Value_SetDebugInfo(&view);
   struct Case {
     int32_t code;
     bool record;
@@ -302,19 +302,19 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const uint32_t* record = DebugInfo_CodeRecord(c.code);
+    const uint32_t* record = Value_DebugCodeRecord(c.code);
     EXPECT_EQ(record != nullptr, c.record);
     if (c.record) EXPECT_EQ(record, reinterpret_cast<const uint32_t*>(image.bytes.data() + 16));
-    const char* text = DebugInfo_CodeText(c.code);
+    const char* text = Value_DebugCodeText(c.code);
     if (c.text == nullptr) {
       EXPECT_EQ(text, nullptr);
     } else {
       EXPECT_STREQ(text, c.text);
     }
   }
-  SetGameDataDebugInfo(nullptr);
-  EXPECT_EQ(DebugInfo_CodeRecord(0), nullptr) << "no file loaded";
-  EXPECT_EQ(DebugInfo_CodeText(0), nullptr);
+  Value_SetDebugInfo(nullptr);
+  EXPECT_EQ(Value_DebugCodeRecord(0), nullptr) << "no file loaded";
+  EXPECT_EQ(Value_DebugCodeText(0), nullptr);
 }
 
 TEST_F(CodeUnits, BytecodeUnitsTakeTheirDebugTableAndSourceText) {
@@ -324,9 +324,9 @@ TEST_F(CodeUnits, BytecodeUnitsTakeTheirDebugTableAndSourceText) {
   SetCompiledMode(false);
   DebugImage debug;
   const DebugInfoView view = debug.View();
-  SetGameDataDebugInfo(&view);
+  Value_SetDebugInfo(&view);
   CCode* unit = Code_Get(Code_Register(0, 0));
-  SetGameDataDebugInfo(nullptr);
+  Value_SetDebugInfo(nullptr);
   ASSERT_NE(unit, nullptr);
   EXPECT_STREQ(unit->debugText, "x = 1;") << "the stepping and the error report read the source text";
   ASSERT_NE(unit->debugTable, nullptr);

@@ -29,10 +29,10 @@ void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) {
 const CodeChunkView* GameData_CodeChunk() { return compiled_code_detail::g_codeChunk; }
 void SetGameDataCodeChunk(const CodeChunkView* view) { compiled_code_detail::g_codeChunk = view; }
 
-const DebugInfoView* GameData_DebugInfo() { return compiled_code_detail::g_debugInfo; }
-void SetGameDataDebugInfo(const DebugInfoView* view) { compiled_code_detail::g_debugInfo = view; }
+const DebugInfoView* Value_DebugInfo() { return compiled_code_detail::g_debugInfo; }
+void Value_SetDebugInfo(const DebugInfoView* view) { compiled_code_detail::g_debugInfo = view; }
 
-const uint32_t* DebugInfo_CodeRecord(int32_t n) {
+const uint32_t* Value_DebugCodeRecord(int32_t n) {
   const DebugInfoView* d = compiled_code_detail::g_debugInfo;
   if (d == nullptr || d->image == nullptr || n < 0 || static_cast<uint32_t>(n) >= d->indexCount) return nullptr;
   const uint32_t i = d->indexes[n];
@@ -45,7 +45,7 @@ const uint32_t* DebugInfo_CodeRecord(int32_t n) {
   return reinterpret_cast<const uint32_t*>(d->image + at);
 }
 
-const char* DebugInfo_CodeText(int32_t n) {
+const char* Value_DebugCodeText(int32_t n) {
   const DebugInfoView* d = compiled_code_detail::g_debugInfo;
   if (d == nullptr || d->image == nullptr || n < 0 || static_cast<uint32_t>(n) >= d->scriptCount) return nullptr;
   const uint32_t at = d->scripts[n];

@@ -59,13 +59,13 @@ struct DebugInfoView {
   const uint32_t* scripts;  // SCPT: by code number, the offset of the word that holds its text's offset
   uint32_t scriptCount;
 };
-const DebugInfoView* GameData_DebugInfo();
-void SetGameDataDebugInfo(const DebugInfoView* view);
+const DebugInfoView* Value_DebugInfo();
+void Value_SetDebugInfo(const DebugInfoView* view);
 // The debug-information record of a code number (its word count, then its words), null when
 // there is none or it lies outside the image.
-const uint32_t* DebugInfo_CodeRecord(int32_t codeNumber);
+const uint32_t* Value_DebugCodeRecord(int32_t codeNumber);
 // The source text the SCPT table gives a code number, null when there is none.
-const char* DebugInfo_CodeText(int32_t codeNumber);
+const char* Value_DebugCodeText(int32_t codeNumber);
 
 // The routine of an entry, read in one place whatever form its records take.
 CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
