@@ -47,6 +47,7 @@
 #include "tools/datawin/raw_chunk.h"
 #include "tools/datawin/room_chunk.h"
 #include "runner/value/script_array.h"
+#include "runner/base/launch.h"
 
 namespace bw::room_record_test {
 
@@ -880,7 +881,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   ASSERT_TRUE(Load({first, second}));
   g_pendingRoomChange = kRoomChangeNone;
   g_gameVars.transitionKind = 3;
-  VariableTable_Init();
+  bw::Runner_RegisterVariables();
   const int32_t roomId = BuiltinVariable_Find("room");
   ASSERT_GE(roomId, 0);
   const auto read = [](const char* name) {

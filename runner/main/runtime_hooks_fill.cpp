@@ -84,7 +84,6 @@ void Runner_FillRuntimeHooks() {
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
   hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequences_PerformRoomEvent(g_currentRoom, 7, subtype); };
   hooks.pumpMessages = &Window_PumpMessages;
-  hooks.registerGlobalVariables = &BuiltinVariables_RegisterGlobal;
   // What the native extension record offers from above io.
   RunnerInterfaceUpcalls& up = RunnerInterface_Upcalls();
   up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;

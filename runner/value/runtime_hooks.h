@@ -24,9 +24,6 @@ namespace bw {
 
 struct RuntimeHooks {
   // --- runner/instance: instance variables (filled by Instance_FillRuntimeHooks) ---
-  // Registers the instance family of built-in variables into the table (VariableTable_Init).
-  // Null: there are no instance built-in variables.
-  void (*registerInstanceVariables)() = nullptr;
   // The managed-object rule of writes into instance variables: true, with the report made, when
   // the write is refused. Asked only while a rollback game runs (rollback_running.h). Null: no
   // write is refused.
@@ -47,10 +44,6 @@ struct RuntimeHooks {
   // instance's event (extension initialisation); the collector reclaims it once unreferenced.
   // Null: such code runs with no self.
   CInstance* (*scratchInstance)() = nullptr;
-
-  // --- runner/main: global built-in variables (filled by Runner_FillRuntimeHooks) ---
-  // Registers the global family after the instance family. Null: there are none.
-  void (*registerGlobalVariables)() = nullptr;
 
   // --- runner/main: error reporting (filled by Runner_FillRuntimeHooks) ---
   // Composes the report of a runtime error (the running event's context line, the script stack)
