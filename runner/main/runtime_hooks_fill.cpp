@@ -7,7 +7,6 @@
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/ds/ds_grid_checks.h"
-#include "runner/builtins/handle_validity.h"
 #include "runner/interp/vm_exec.h"
 #include "runner/interp/vm_try.h"
 #include "runner/interp/bytecode_index.h"
@@ -55,7 +54,6 @@ void Runner_FillRuntimeHooks() {
   Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();
-  Builtins_FillRuntimeHooks();
   Extension_FillRuntimeHooks();
   Dialogs_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();

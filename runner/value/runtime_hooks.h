@@ -132,10 +132,6 @@ struct RuntimeHooks {
   // the room has no sequences.
   void (*asyncDispatchToRoomSequences)(int32_t subtype) = nullptr;
 
-  // --- runner/builtins: the handle check, for JSON references (filled by
-  // Builtins_FillRuntimeHooks) ---
-  // Whether a handle of the type names a live thing. Null: none does.
-  bool (*handleIsValid)(uint32_t typeCode, int32_t index) = nullptr;
 };
 
 RuntimeHooks& Runtime_Hooks();
