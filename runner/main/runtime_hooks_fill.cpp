@@ -54,7 +54,6 @@ void Runner_FillRuntimeHooks() {
   Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();
-  Extension_FillRuntimeHooks();
   Dialogs_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;
