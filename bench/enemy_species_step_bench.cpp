@@ -54,6 +54,7 @@
 #include "runner/value/vx_exception.h"
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/instance/instance_ties.h"
+#include "runner/base/launch.h"
 
 namespace bw::game::enemy_species_step_bench {
 
@@ -166,7 +167,7 @@ bool LoadGameData(std::vector<uint8_t>* image) {
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   GameData_Free();
   CodeTable_Clear();
-  VariableTable_Init();
+  bw::Runner_RegisterVariables();
   SetCompiledCodeFiller(&Game_FillCompiledCode);
   CompiledBinding_Create();
   GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));

@@ -9,7 +9,6 @@
 #include "runner/exchange/json_convert.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/handle_validity.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/rvalue_copy.h"
@@ -45,7 +44,6 @@ BENCHMARK(BM_DsMapFind)->Arg(0)->Arg(1);
 
 void BM_DsMapEncodeJSON(benchmark::State& state) {
   // JSON reaches the map tables through the runtime hooks, as in a running game.
-  bw::Builtins_FillRuntimeHooks();
   std::string text = "{";
   for (int i = 0; i < 100; ++i) {
     if (i > 0) text += ",";

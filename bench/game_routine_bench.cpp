@@ -99,7 +99,7 @@ class World {
     file_ = w.Finish();
     GameData_Free();
     CodeTable_Clear();
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     SetCompiledCodeFiller(&Game_FillCompiledCode);
     CompiledBinding_Create();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));

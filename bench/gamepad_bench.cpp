@@ -65,7 +65,7 @@ class PadWorld {
     file_ = ::bw::game::test::RoutineTableFile({"__Input"}, nullptr, constructors, &error);
     GameData_Free();
     CodeTable_Clear();
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     SetCompiledCodeFiller(&Game_FillCompiledCode);
     CompiledBinding_Create();
     IO_Init();

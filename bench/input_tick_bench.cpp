@@ -63,7 +63,7 @@ class InputWorld {
 
     GameData_Free();
     CodeTable_Clear();
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     SetCompiledCodeFiller(&Game_FillCompiledCode);
     CompiledBinding_Create();
     IO_Init();

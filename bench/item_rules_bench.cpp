@@ -106,7 +106,7 @@ class ItemsWorld {
     if (!error.empty()) std::fprintf(stderr, "item bench binding: %s\n", error.c_str());
     GameData_Free();
     CodeTable_Clear();
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     SetCompiledCodeFiller(&test::FillWithTestRoutines);
     CompiledBinding_Create();
     IO_Init();

@@ -19,7 +19,7 @@ struct RegistriesBenchWorld {
   RegistriesBenchWorld() {
     // Instances take their object types through the hooks the runner fills at start-up.
     bw::Runner_FillRuntimeHooks();
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     Variable_Global_Init();
     object.index = 2;
     object.name = "oBench";

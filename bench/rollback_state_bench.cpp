@@ -31,7 +31,7 @@ struct ManagedRoom {
   explicit ManagedRoom(int count) {
     // Instances take their object types through the hooks the runner fills at start-up.
     bw::Runner_FillRuntimeHooks();
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     Variable_Global_Init();
     Variable_InitNameTables(0, 0);
     object.index = 0;

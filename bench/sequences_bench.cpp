@@ -22,6 +22,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
 #include "runner/value/variable_names.h"
+#include "runner/base/launch.h"
 
 namespace sequences_bench {
 
@@ -72,7 +73,7 @@ CSequence* MakeSequence(int32_t n) {
 struct SequenceRoom {
   std::unique_ptr<CRoom> room = std::make_unique<CRoom>();
   SequenceRoom() {
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     Variable_Global_Init();
     Variable_InitNameTables(0, 0);
     // Instantiating an element makes its sequence instance: the rooms' part of the layers.

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   uint8_t buffer[65536];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) file.insert(file.end(), buffer, buffer + n);
   std::fclose(f);
-  VariableTable_Init();
+  bw::Runner_RegisterVariables();
   bw::SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
   bw::CompiledBinding_Create();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));

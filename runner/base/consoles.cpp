@@ -1,4 +1,5 @@
 #include "runner/base/consoles.h"
+#include "runner/value/debugger_presence.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -37,7 +38,7 @@ void TConsole::Output(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
-  if (hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerConsoleText != nullptr)
+  if (bw::g_debuggerConnected && hooks.debuggerConsoleText != nullptr)
     hooks.debuggerConsoleText(text);
   if (bw::ConsoleHostCallback host = bw::consoles_detail::g_hostCallback.load()) host(text);
   const bw::RunnerSwitches& s = bw::Switches();

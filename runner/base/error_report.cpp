@@ -1,4 +1,5 @@
 #include "runner/base/room_change.h"
+#include "runner/value/debugger_presence.h"
 #include "runner/base/error_report.h"
 
 #include <cstdio>
@@ -58,7 +59,7 @@ bool ErrorForm_Show(const char* text, bool allowIgnore) {
   record.allowIgnore = allowIgnore;
   const std::string& laid = record.text;
   const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
-  if (hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerBreakOnError != nullptr) {
+  if (bw::g_debuggerConnected && hooks.debuggerBreakOnError != nullptr) {
     // The IDE shows the error and the game waits in its break loop until it resumes.
     hooks.debuggerBreakOnError(laid.c_str());
     return false;

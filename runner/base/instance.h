@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "runner/value/compiled_code.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/vx_object.h"
 
@@ -35,9 +36,8 @@ class CCode;
 
 namespace bw {
 
-// The slot count every instance records: the instance variable count of the game data file's
-// variable chunk, 2 until a file sets it. Members always live in the property map.
-extern uint32_t g_instanceVariableCount;
+// The slot count every instance records is g_instanceVariableCount (compiled_code.h): the value
+// runtime's new structs start with it too. Members always live in the property map.
 
 // Instance flag bits.
 enum InstanceFlag : uint32_t {

@@ -49,8 +49,6 @@ void Grow() {
 
 }  // namespace bw::instance_id_map_detail
 
-int32_t Instance_LastId = 100000;
-
 void bw::InstanceIdMap_Add(int32_t id, CInstance* inst) {
   namespace d = bw::instance_id_map_detail;
   if (d::g_buckets == nullptr || d::g_count >= 2 * (d::g_mask + 1)) d::Grow();

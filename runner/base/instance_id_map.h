@@ -8,8 +8,8 @@
 
 class CInstance;
 
-// The instance id counter: a new instance takes the counter plus 1.
-extern int32_t Instance_LastId;
+// The instance id counter, Instance_LastId, is the value runtime's (handle_type.h).
+#include "runner/value/handle_type.h"
 
 namespace bw {
 // Files the instance under its id; an id already filed takes the new instance.

@@ -12,8 +12,6 @@
 
 namespace bw {
 
-uint32_t g_instanceVariableCount = 2;
-
 InstanceHooks& Instance_Hooks() {
   static InstanceHooks hooks;
   return hooks;

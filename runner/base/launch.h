@@ -21,4 +21,8 @@ void Launch_SetQuitReceived(bool received);
 // program's entry (the process, the tests, the fuzzers, the benchmarks) calls it before anything
 // runs, which is why it is declared down here.
 void Runner_FillRuntimeHooks();
+// Empties the built-in variable table and registers its families in their order, the instance
+// family then the global family; every program that reads or runs game code calls it, as the
+// start-up does, which is why it too is declared down here.
+void Runner_RegisterVariables();
 }  // namespace bw

@@ -104,17 +104,18 @@ bool RoomLayer::HasEndScript() const { return Names(endScript); }
 
 CInstance* bw::LayerScript_Instance() { return g_scriptInstance; }
 
-void bw::LayerScript_Hold(CInstance* instance) { g_scriptInstance = instance; }
+void bw::LayerScript_Hold(CInstance* instance) {
+  g_scriptInstance = instance;
+  bw::g_collectorHeld[bw::kHeldLayerScript] = instance;
+}
 
-void bw::LayerScript_Forget() { g_scriptInstance = nullptr; }
+void bw::LayerScript_Forget() {
+  g_scriptInstance = nullptr;
+  bw::g_collectorHeld[bw::kHeldLayerScript] = nullptr;
+}
 
 namespace bw {
 // The collector's extra roots of the rooms: the shared layer-script instance while it is held
 // (also between rooms: a layer of a room record can make it, and it must not be freed under the
 // pointer kept here).
-int Layer_CollectorRoots(VxObjectBase** out) {
-  if (g_scriptInstance == nullptr) return 0;
-  out[0] = g_scriptInstance;
-  return 1;
-}
 }  // namespace bw

@@ -230,7 +230,4 @@ struct LayerTargetHooks {
   CRoom* (*roomOf)(int32_t index) = nullptr;
 };
 LayerTargetHooks& Layer_TargetHooks();
-// The collector's extra roots the rooms give: the shared layer-script instance while it is
-// held (at most one).
-int Layer_CollectorRoots(VxObjectBase** out);
 }  // namespace bw

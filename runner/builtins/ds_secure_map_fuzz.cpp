@@ -9,15 +9,9 @@
 
 #include "runner/builtins/ds_secure_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/handle_validity.h"
 #include "runner/value/gc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool hooksFilled = [] {
-    bw::Builtins_FillRuntimeHooks();
-    return true;
-  }();
-  (void)hooksFilled;
   if (size == 0) return 0;
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if ((data[0] & 1) != 0) {

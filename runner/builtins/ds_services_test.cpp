@@ -1,6 +1,5 @@
 // The services other subsystems and extensions use, and the access table io reaches them by.
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/handle_validity.h"
 
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
@@ -44,7 +43,6 @@ TEST_F(DsServices, ListAddMapMarksTheNewItem) {
 }
 
 TEST_F(DsServices, IoReachesTheRealContainers) {
-  Builtins_FillRuntimeHooks();
   const int32_t map = ds_access::MapFromTriples(2, "id", 4.0, nullptr, "status", 0.0, "ok");
   RValue v;
   ASSERT_TRUE(ds_access::MapFind(map, "status", &v));

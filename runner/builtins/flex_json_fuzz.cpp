@@ -9,7 +9,6 @@
 #include <string>
 
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/handle_validity.h"
 #include "runner/debug/flex_nodes.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/value/gc.h"
@@ -20,7 +19,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    bw::Builtins_FillRuntimeHooks();
     Variable_InitNameTables(0, 0);
     bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
     bw::SetErrorReportingSuppressed(true);

@@ -11,17 +11,11 @@
 #include <string>
 
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/handle_validity.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool hooksFilled = [] {
-    bw::Builtins_FillRuntimeHooks();
-    return true;
-  }();
-  (void)hooksFilled;
   std::string text(reinterpret_cast<const char*>(data), size);
   const int32_t map = DsMap_DecodeJSON(text.c_str(), -1);
   if (map >= 0) {

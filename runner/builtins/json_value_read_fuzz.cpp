@@ -9,18 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/handle_validity.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/exchange/json_value_read.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool hooksFilled = [] {
-    bw::Builtins_FillRuntimeHooks();
-    return true;
-  }();
-  (void)hooksFilled;
   // Up to the first NUL, as a script string reaches json_parse.
   const std::string text(reinterpret_cast<const char*>(data), size);
   const char* start = text.c_str();

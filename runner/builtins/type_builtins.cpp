@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/handle_validity.h"
+#include "runner/ds/handle_validity.h"
 #include "runner/base/utf8_text.h"
 #include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
@@ -276,7 +276,7 @@ void handle_parse(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const uint32_t typeCode = static_cast<uint32_t>(HandleType_FromName(typeName.c_str()));
   // The index: leading decimal digits (with a sign) of the rest, up to the next blank.
   const int32_t index = bw::type_builtins_detail::LeadingInt(copy.c_str() + blank + 1);
-  if (!Handle_IsValid(typeCode, index)) return;
+  if (!bw::Ds_HandleIsValid(typeCode, index)) return;
   RValue_ReleaseIfRef(&result);
   bw::InitRef(&result, typeCode, index);
 }

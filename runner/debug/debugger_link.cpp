@@ -1,4 +1,5 @@
 #include "runner/debug/debugger_link.h"
+#include "runner/value/debugger_presence.h"
 
 #include <atomic>
 #include <chrono>
@@ -160,6 +161,7 @@ void Debug_StopServer() {
   if (g_link.pingSocket >= 0) FreeSocket(g_link.pingSocket);
   delete g_link.server;
   g_link = DebugLinkState{};
+  g_debuggerConnected = false;
   g_vmDebuggerActive = false;
 }
 
@@ -176,6 +178,7 @@ void Debug_ClientGone() {
 
 void Debug_SetConnected(bool connected) {
   g_link.connected = connected;
+  g_debuggerConnected = connected;
   Console_DebugPrintf(connected ? "Debugger connected\n" : "Debugger disconnected\n");
 }
 

@@ -46,7 +46,7 @@ bool Setup() {
   MainThread_Mark();
   Runner_FillRuntimeHooks();
   Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-  VariableTable_Init();
+  bw::Runner_RegisterVariables();
   Variable_Global_Init();
   Variable_InitNameTables(0, 0);
   g_globalObject = new VxObjectBase(3, KIND_UNSET);

@@ -1,4 +1,5 @@
 #include "runner/exchange/dialog_builtins.h"
+#include "runner/value/debugger_presence.h"
 
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,7 @@ class DebuggerServedDuringDialog {
  public:
   explicit DebuggerServedDuringDialog(bool announce) {
     const RuntimeHooks& hooks = Runtime_Hooks();
-    served_ = hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerDialogOpens != nullptr &&
+    served_ = g_debuggerConnected && hooks.debuggerDialogOpens != nullptr &&
               hooks.debuggerDialogCloses != nullptr;
     if (served_) hooks.debuggerDialogOpens(announce);
   }

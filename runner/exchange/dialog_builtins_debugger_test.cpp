@@ -7,6 +7,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/dialog_builtins.h"
 #include "runner/exchange/dialogs.h"
+#include "runner/value/debugger_presence.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::dialog_builtins_debugger_test {
@@ -14,22 +15,21 @@ namespace bw::dialog_builtins_debugger_test {
 using namespace bw::testing_io;
 
 std::vector<std::string> g_calls;
-bool g_connected = false;
 
 class DialogsWithDebugger : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Runtime_Hooks();
     g_calls.clear();
-    g_connected = true;
     Dialog_ClearScriptedAnswers();
-    Runtime_Hooks().debuggerConnected = [] { return g_connected; };
+    g_debuggerConnected = true;
     Runtime_Hooks().debuggerDialogOpens = [](bool announce) { g_calls.push_back(announce ? "open+announce" : "open"); };
     Runtime_Hooks().debuggerDialogCloses = [] { g_calls.push_back("close"); };
   }
   void TearDown() override {
     Dialog_ClearScriptedAnswers();
     Runtime_Hooks() = saved_;
+    g_debuggerConnected = false;
   }
   static void Answer() {
     DialogAnswer a;
@@ -60,7 +60,7 @@ TEST_F(DialogsWithDebugger, EachModalDialogRunsBetweenTheServiceThreadsStartAndS
 }
 
 TEST_F(DialogsWithDebugger, WithoutAConnectedDebuggerNothingIsServed) {
-  g_connected = false;
+  g_debuggerConnected = false;
   for (BuiltinRoutine fn : {&show_message, &show_question, &get_integer, &get_string}) {
     Answer();
     Invoke(fn, {Str("Go?"), Str("1")});

@@ -1,6 +1,7 @@
 // The containers as the exchange's code reaches them: direct calls into runner/ds (see
 // ds_access.h).
 #include "runner/exchange/ds_access.h"
+#include "runner/ds/handle_validity.h"
 
 #include <cstdarg>
 
@@ -108,8 +109,6 @@ void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
   RValue_ReleaseIfRef(&v);
 }
 
-bool HandleIsValid(uint32_t typeCode, int32_t index) {
-  return Runtime_Hooks().handleIsValid != nullptr && Runtime_Hooks().handleIsValid(typeCode, index);
-}
+bool HandleIsValid(uint32_t typeCode, int32_t index) { return Ds_HandleIsValid(typeCode, index); }
 
 }  // namespace bw::ds_access

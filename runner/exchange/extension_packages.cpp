@@ -1,4 +1,5 @@
 #include "runner/exchange/extension_packages.h"
+#include "runner/value/function_registry.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -131,7 +132,15 @@ CExtensionPackage* PackageAt(int32_t index) {
   return g_packages[index].get();
 }
 
-int FindFunctionIdHook(const char* name) { return Extension_FindFunctionId(name); }
+// The function table answers extension names from the value runtime's copy of their ids.
+void PublishFunctionIds() {
+  bw::Value_ClearExtensionFunctions();
+  for (const auto& package : g_packages) {
+    if (!package) continue;
+    for (const auto& file : package->files)
+      for (const auto& fn : file->functions) bw::Value_AddExtensionFunction(fn->name.c_str(), fn->id);
+  }
+}
 
 // Runs the named function of every file, in package and file order.
 bool RunEntries(bool initialise) {
@@ -220,8 +229,10 @@ bool bw::Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t
   } catch (const epd::Damage& d) {
     epd::g_packages.clear();
     epd::g_damage = d.what;
+    epd::PublishFunctionIds();
     return false;
   }
+  epd::PublishFunctionIds();
   return true;
 }
 
@@ -314,7 +325,10 @@ namespace bw {
 
 const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return epd::g_packages; }
 
-void Extension_Clear() { epd::g_packages.clear(); }
+void Extension_Clear() {
+  epd::g_packages.clear();
+  epd::PublishFunctionIds();
+}
 
 void ExtensionOption_Decode(const CExtensionOption& option, RValue* out) {
   InitUndefined(out);
@@ -337,6 +351,5 @@ void ExtensionOption_Decode(const CExtensionOption& option, RValue* out) {
   }
 }
 
-void Extension_FillRuntimeHooks() { Runtime_Hooks().extensionFindFunctionId = epd::FindFunctionIdHook; }
 
 }  // namespace bw

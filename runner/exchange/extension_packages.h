@@ -89,6 +89,4 @@ const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages();
 void Extension_Clear();
 // The value of an option: its base64 text decoded and converted by type.
 void ExtensionOption_Decode(const CExtensionOption& option, RValue* out);
-// Fills the runtime hook that maps names to extension function ids.
-void Extension_FillRuntimeHooks();
 }  // namespace bw

@@ -24,6 +24,7 @@
 #include "runner/value/compiled_code.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/scripts.h"
+#include "runner/value/function_registry.h"
 #include "tests/support/process_runner.h"
 
 namespace bw::native_calls_test_detail {
@@ -230,6 +231,9 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   ASSERT_TRUE(Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r));
   EXPECT_EQ(r.real, before + 1);
   EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
+  int id = 0;
+  ASSERT_TRUE(Function_Find("plus", &id)) << "the function table finds what the packages handed down";
+  EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 2);
 
   // The library's initialise entry got the runner interface record while it was bound.
   void* module = dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD);

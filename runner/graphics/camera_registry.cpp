@@ -2,6 +2,7 @@
 // the cameras' life across game data loads, room starts and room ends.
 
 #include "runner/graphics/camera_registry.h"
+#include "runner/value/gc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -355,13 +356,17 @@ void CameraRegistry::RefreshViewCameras() {
   }
 }
 
-void CameraRegistry::SetScriptInstance(CInstance* instance) { crd::R().scriptInstance = instance; }
+void CameraRegistry::SetScriptInstance(CInstance* instance) {
+  crd::R().scriptInstance = instance;
+  bw::g_collectorHeld[bw::kHeldCameraScript] = instance;
+}
 
 // The script instance is left to the collector; the room asset cameras below the start index
 // are never room copies.
 void CameraRegistry::RoomEnd() {
   crd::Registry& r = crd::R();
   r.scriptInstance = nullptr;
+  bw::g_collectorHeld[bw::kHeldCameraScript] = nullptr;
   // A run not written yet holds no made camera: its ids are skipped as they read.
   const auto end = std::min(r.top, static_cast<int32_t>(r.slots.size()));
   for (int32_t i = std::max(r.startIndex, 0); i < end; ++i) {
@@ -382,6 +387,7 @@ void CameraRegistry::Clear() {
   crd::DropRuns(r);
   r.active = nullptr;
   r.scriptInstance = nullptr;
+  bw::g_collectorHeld[bw::kHeldCameraScript] = nullptr;
   r.lastFound = -1;
   r.fallback = nullptr;
   std::fill(std::begin(r.viewTable), std::end(r.viewTable), nullptr);
@@ -400,13 +406,6 @@ void CameraRegistry::ReserveSlots(int64_t more) {
 }
 
 CInstance* CameraRegistry::ScriptInstance() { return crd::R().scriptInstance; }
-
-int CameraRegistry::CollectorRoots(VxObjectBase** out) {
-  CInstance* instance = crd::R().scriptInstance;
-  if (instance == nullptr) return 0;
-  out[0] = instance;
-  return 1;
-}
 
 CameraRegistryHooks& CameraRegistry_Hooks() {
   static CameraRegistryHooks hooks;

@@ -96,8 +96,6 @@ bool LoadState(IBuffer* buffer);
 
 // The script instance while the registry holds it (null otherwise).
 CInstance* ScriptInstance();
-// The collector's extra roots of the registry (the script instance): the count written to out.
-int CollectorRoots(VxObjectBase** out);
 
 int32_t Capacity();
 int32_t StartIndex();

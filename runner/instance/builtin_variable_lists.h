@@ -2,8 +2,8 @@
 // The instance built-in variables (x, y, sprite_index, ... and the physics family): getters and
 // setters over the instance record, registered into the value runtime's built-in variable table.
 
-// Registers the instance family (physics last); VariableTable_Init runs it through the runtime's
-// hook table before the global family.
+// Registers the instance family (physics last), first into the emptied table
+// (Runner_RegisterVariables).
 void BuiltinVariables_RegisterInstance();
 
 namespace bw {

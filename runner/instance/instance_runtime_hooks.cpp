@@ -18,9 +18,7 @@ CInstance* ScratchInstance() { return new CInstance(0, 0, 0, -1, false); }
 namespace bw {
 
 void Instance_FillRuntimeHooks() {
-  Runtime_Hooks().registerInstanceVariables = &BuiltinVariables_RegisterInstance;
   Runtime_Hooks().instanceWriteRefused = &Instance_WriteRefused;
-  Runtime_Hooks().instanceVariableCount = &InstanceVariableCount;
   Runtime_Hooks().instanceId = &Instance_Id;
   Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
   Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;

@@ -40,8 +40,6 @@ bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex) {
   return false;
 }
 
-uint32_t InstanceVariableCount() { return g_instanceVariableCount; }
-
 int32_t CurrentInstanceObjectIndex() {
   VxObjectBase* current = g_variableCurrentObject;
   if (current == nullptr || current->objectKind != OBJECT_KIND_INSTANCE) return -1;

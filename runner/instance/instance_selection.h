@@ -15,8 +15,6 @@ VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* oth
 // Whether the instance's object is objectIndex or descends from it.
 bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex);
 
-// The instance variable count of the variable chunk.
-uint32_t InstanceVariableCount();
 // The object index of the instance whose variables are being accessed, -1 when none.
 int32_t CurrentInstanceObjectIndex();
 // Destroys and frees an instance's physics body (as it leaves the global object container).

@@ -34,6 +34,7 @@
 #include "runner/value/script_calls.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
+#include "runner/base/launch.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool Text(CInstance*, int32_t, RValue* out) {
 }
 
 bool Setup() {
-  VariableTable_Init();
+  bw::Runner_RegisterVariables();
   Variable_Global_Init();
   Variable_InitNameTables(0, 0);
   bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);

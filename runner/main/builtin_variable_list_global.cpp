@@ -15,6 +15,8 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
+#include "runner/base/launch.h"
+#include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_info.h"
@@ -584,3 +586,11 @@ void BuiltinVariables_RegisterGlobal() {
   bw::RollbackVariables_Register();
   Wallpaper_RegisterVariables();
 }
+
+namespace bw {
+void Runner_RegisterVariables() {
+  VariableTable_Init();
+  BuiltinVariables_RegisterInstance();
+  BuiltinVariables_RegisterGlobal();
+}
+}  // namespace bw

@@ -2,6 +2,5 @@
 // The global built-in variables: runner state that ignores the instance they are read through
 // (room, score, input, time, folders, the running event...).
 
-// Registers the global family; VariableTable_Init runs it through the runtime's hook table after
-// the instance family.
+// Registers the global family, after the instance family (Runner_RegisterVariables).
 void BuiltinVariables_RegisterGlobal();

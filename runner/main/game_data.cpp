@@ -535,16 +535,6 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
   }
 }
 
-const uint32_t* DebugInfo_GetCodeRecord(int32_t n) {
-  const GameDataState& g = g_GameData;
-  if (g.debugImage == nullptr || n < 0 || static_cast<uint32_t>(n) >= g.dbgIndexCount) return nullptr;
-  const int32_t i = static_cast<int32_t>(g.dbgIndexes[n]);
-  if (i < 0 || static_cast<uint32_t>(i) >= g.dbgOffsetCount) return nullptr;
-  const uint32_t at = g.dbgOffsets[i];
-  if (at == 0 || at > g.debugSize - 4 || (at & 3) != 0) return nullptr;
-  return reinterpret_cast<const uint32_t*>(g.debugImage + at);
-}
-
 namespace bw::game_data_detail {
 
 // Reads a whole regular file with malloc'd storage; null when it cannot be read (a FIFO or a
@@ -580,6 +570,11 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
     bw::ErrorConsole_Write((std::string(e.what()) + " (debug information)\n").c_str());
     g.dbgIndexCount = g.dbgOffsetCount = g.dbgScriptCount = g.dbgInstanceCount = 0;
   }
+  // The code units bound from now on take their debug tables and source texts from here.
+  static bw::DebugInfoView view;
+  view = {g.debugImage, g.debugSize, g.dbgIndexes, g.dbgIndexCount,
+          g.dbgOffsets, g.dbgOffsetCount, g.dbgScripts, g.dbgScriptCount};
+  bw::Value_SetDebugInfo(&view);
 }
 
 }  // namespace bw::game_data_detail
@@ -694,6 +689,7 @@ void GameData_Free() {
   bw::GameData_SetImage(nullptr, 0, false);
   bw::CompiledBinding_Free();
   bw::SetGameDataCodeChunk(nullptr);
+  bw::Value_SetDebugInfo(nullptr);
   bw::VM_ForgetGameStrings();
   bw::g_localSlotCount = 0;
   bw::g_instanceVariableCount = 2;

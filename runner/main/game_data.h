@@ -19,7 +19,6 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size);
 void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image);
 bool PrepareGame();
 void GameData_Free();
-const uint32_t* DebugInfo_GetCodeRecord(int32_t codeNumber);
 
 namespace bw {
 // When the game is prepared: binds every script's code, then runs the GLOB chunk's global

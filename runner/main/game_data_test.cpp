@@ -750,11 +750,6 @@ TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {
   EXPECT_EXIT(load(), testing::ExitedWithCode(1), "");
 }
 
-TEST(DebugInfo, CodeRecordLookupIsBounded) {
-  EXPECT_EQ(DebugInfo_GetCodeRecord(0), nullptr);
-  EXPECT_EQ(DebugInfo_GetCodeRecord(-1), nullptr);
-}
-
 }  // namespace bw::game_data_test
 
 namespace bw::game_data_test {

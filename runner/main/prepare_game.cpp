@@ -10,6 +10,8 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/instance/timelines.h"
 #include "runner/value/scripts.h"
+#include "runner/base/room_change.h"
+#include "runner/debug/debugger_link.h"
 
 namespace bw::prepare_game_detail {
 bool Fail(const char* message) {
@@ -19,11 +21,20 @@ bool Fail(const char* message) {
 }  // namespace bw::prepare_game_detail
 
 namespace bw {
-// Binds every script's code, then runs the GLOB chunk's global scripts in order.
+// Binds every script's code, waits for the debugger when asked to, then runs the GLOB chunk's
+// global scripts in order until one ends the game.
 bool Prepare_Scripts() {
   const GameDataState& g = g_GameData;
-  g_globalCodeNumbers.assign(g.globalCodes, g.globalCodes + g.globalCodeCount);
-  return Script_PrepareAll();
+  if (!Script_PrepareAll()) return false;
+  if (Debug_WaitRequested()) {
+    MainConsole_Printf("Waiting for debugger to connect...\n");
+    while (Debug_WaitRequested() || !Debug_IsConnected()) Debug_NetworkPoll();
+  }
+  for (uint32_t i = 0; i < g.globalCodeCount; ++i) {
+    if (GameEndRequested()) break;
+    Script_RunGlobalCode(static_cast<int32_t>(g.globalCodes[i]));
+  }
+  return true;
 }
 }  // namespace bw
 

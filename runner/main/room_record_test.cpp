@@ -47,6 +47,7 @@
 #include "tools/datawin/raw_chunk.h"
 #include "tools/datawin/room_chunk.h"
 #include "runner/value/script_array.h"
+#include "runner/base/launch.h"
 
 namespace bw::room_record_test {
 
@@ -522,9 +523,11 @@ void InstanceCode(CInstance* self, CInstance*) {
   const auto* asObject = static_cast<const VxObjectBase*>(static_cast<const void*>(self));
   g_seen.selfId = asObject->objectKind == OBJECT_KIND_INSTANCE ? self->id : -1;
 }
+void EndTheGame(CInstance*, CInstance*) { g_pendingRoomChange = kRoomChangeEndGame; }
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rHall_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCode)), nullptr},
     {"bws_Instance_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&InstanceCode)), nullptr},
+    {"bws_Object_oGlobal_Other_0", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&EndTheGame)), nullptr},
 };
 
 TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
@@ -533,7 +536,14 @@ TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
   ASSERT_TRUE(Prepare_Scripts());
   EXPECT_EQ(g_seen.instanceRuns, 2);
   EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
-  g_globalCodeNumbers.clear();
+}
+
+TEST_F(RoomFile, GlobalScriptsStopOnceOneEndsTheGame) {
+  g_seen = Seen{};
+  ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 3, {1, 2, 1}));
+  ASSERT_TRUE(Prepare_Scripts());
+  EXPECT_EQ(g_seen.instanceRuns, 1) << "the global script after the one that ends the game never runs";
+  g_pendingRoomChange = kRoomChangeNone;
 }
 
 TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
@@ -871,7 +881,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   ASSERT_TRUE(Load({first, second}));
   g_pendingRoomChange = kRoomChangeNone;
   g_gameVars.transitionKind = 3;
-  VariableTable_Init();
+  bw::Runner_RegisterVariables();
   const int32_t roomId = BuiltinVariable_Find("room");
   ASSERT_GE(roomId, 0);
   const auto read = [](const char* name) {

@@ -7,7 +7,6 @@
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/ds/ds_grid_checks.h"
-#include "runner/builtins/handle_validity.h"
 #include "runner/interp/vm_exec.h"
 #include "runner/interp/vm_try.h"
 #include "runner/interp/bytecode_index.h"
@@ -55,8 +54,6 @@ void Runner_FillRuntimeHooks() {
   Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();
-  Builtins_FillRuntimeHooks();
-  Extension_FillRuntimeHooks();
   Dialogs_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;
@@ -64,13 +61,6 @@ void Runner_FillRuntimeHooks() {
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
   hooks.debugConsoleWrite = &Console_WriteDebug;
-  hooks.gameEndRequested = &GameEndRequested;
-  // The shared instances that layer and camera scripts run with.
-  hooks.collectorAuxiliaryRoots = [](VxObjectBase** out) {
-    const int n = Layer_CollectorRoots(out);
-    return n + CameraRegistry::CollectorRoots(out + n);
-  };
-  hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
   hooks.freeInstructionIndex = &VM_ForgetBuffer;
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
                      int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };
@@ -82,9 +72,6 @@ void Runner_FillRuntimeHooks() {
   hooks.interpreterPopTry = &VM_PopTry;
   hooks.interpreterCatchPending = &VM_CatchPending;
   hooks.interpreterMarkRoots = &bw::VM_MarkRoots;
-  hooks.debuggerWaitRequested = &Debug_WaitRequested;
-  hooks.debuggerConnected = &Debug_IsConnected;
-  hooks.debuggerPoll = &Debug_NetworkPoll;
   hooks.debuggerDialogOpens = &Debug_ModalDialogOpens;
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
   hooks.debuggerConsoleText = &Debug_SendConsoleText;
@@ -94,7 +81,6 @@ void Runner_FillRuntimeHooks() {
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
   hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequences_PerformRoomEvent(g_currentRoom, 7, subtype); };
   hooks.pumpMessages = &Window_PumpMessages;
-  hooks.registerGlobalVariables = &BuiltinVariables_RegisterGlobal;
   // What the native extension record offers from above io.
   RunnerInterfaceUpcalls& up = RunnerInterface_Upcalls();
   up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;

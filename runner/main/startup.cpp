@@ -94,6 +94,7 @@
 #include "runner/value/script_calls.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/vx_exception.h"
+#include "runner/base/launch.h"
 
 namespace bw::startup_detail {
 
@@ -126,7 +127,7 @@ bool Runner_Init() {
     bw::ViewPorts_Reset();
     Particles_Reset();
     RunState_Init();
-    VariableTable_Init();
+    bw::Runner_RegisterVariables();
     Path_ResetTable();
     Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};

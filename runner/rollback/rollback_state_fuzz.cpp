@@ -27,7 +27,7 @@ ObjectAsset g_object;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Runner_FillRuntimeHooks();
-  VariableTable_Init();
+  bw::Runner_RegisterVariables();
   Variable_Global_Init();
   Variable_InitNameTables(0, 0);
   rollback_state_fuzz_detail::g_object.index = 0;

@@ -495,14 +495,14 @@ namespace bw::layer_test {
 // a layer of a room record can make it, and the pointer kept to it must stay good.
 TEST(LayerScriptInstance, IsARootWhileHeld) {
   LayerScript_Forget();
-  VxObjectBase* roots[3];
-  EXPECT_EQ(Layer_CollectorRoots(roots), 0);
+  EXPECT_EQ(g_collectorHeld[kHeldLayerScript], nullptr);
   CRoom* previous = g_currentRoom;
   g_currentRoom = nullptr;
   bw::LayerScript_Ensure();
-  ASSERT_EQ(Layer_CollectorRoots(roots), 1);
-  EXPECT_EQ(roots[0], LayerScript_Instance());
+  ASSERT_NE(LayerScript_Instance(), nullptr);
+  EXPECT_EQ(g_collectorHeld[kHeldLayerScript], LayerScript_Instance());
   LayerScript_Forget();
+  EXPECT_EQ(g_collectorHeld[kHeldLayerScript], nullptr);
   g_currentRoom = previous;
 }
 

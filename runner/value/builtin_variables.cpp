@@ -76,10 +76,6 @@ void VariableTable_Init() {
   BuiltinVariableCount = 0;
   InstanceBuiltinCount = 0;
   bw::Variable_NamesChanged();
-  // Instance variables first: their ids are 0 .. InstanceBuiltinCount - 1.
-  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
-  if (hooks.registerInstanceVariables != nullptr) hooks.registerInstanceVariables();
-  if (hooks.registerGlobalVariables != nullptr) hooks.registerGlobalVariables();
 }
 
 void BuiltinVariable_ClearTable() {

@@ -46,8 +46,9 @@ void BuiltinVariable_SetFloatField(const char* name, int32_t offset);
 }  // namespace bw
 const char* BuiltinVariable_GetName(int32_t index);
 bool BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out);
-// Empties the table, then registers the instance family and the global family through the
-// runtime's hooks (registerInstanceVariables, registerGlobalVariables), in that order.
+// Empties the table for the families that their owners then register, the instance family first
+// (its ids are 0 .. InstanceBuiltinCount - 1), then the global family (Runner_RegisterVariables,
+// runner/base/launch.h, does all three).
 void VariableTable_Init();
 void BuiltinVariable_ClearTable();
 

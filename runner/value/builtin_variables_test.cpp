@@ -79,7 +79,7 @@ TEST_F(BuiltinVariableRegistry, ASecondRegistrationOfANameWinsTheLookup) {
 }
 
 TEST_F(BuiltinVariableRegistry, InitRegistersInstanceThenGlobalVariablesUniquelyAndClearEmpties) {
-  VariableTable_Init();
+  bw::test::RegisterVariableFamilies();
   EXPECT_EQ(BuiltinVariable_Find("x"), 0);
   EXPECT_EQ(BuiltinVariable_Find("y"), 1);
   EXPECT_EQ(InstanceBuiltinCount, BuiltinVariable_Find("argument_relative"));
@@ -99,7 +99,7 @@ TEST_F(BuiltinVariableRegistry, InitRegistersInstanceThenGlobalVariablesUniquely
 }
 
 TEST_F(BuiltinVariableRegistry, RegisteredVariablesHaveTheirSettableFlags) {
-  VariableTable_Init();
+  bw::test::RegisterVariableFamilies();
   const char* settable[] = {"x", "alarm", "depth", "sprite_index", "path_speed", "layer",
                             "drawn_by_sequence", "phy_rotation", "phy_active", "argument",
                             "argument15", "room", "transition_steps", "room_width", "view_camera",

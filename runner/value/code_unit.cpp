@@ -93,9 +93,8 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   buffer->ownsBytecode = false;
   unit->bytecode = buffer;
   // With a code entry the debug text is the debug-information file's, or none.
-  const RuntimeHooks& hooks = Runtime_Hooks();
-  unit->debugText = hooks.debugCodeText != nullptr ? hooks.debugCodeText(unit->index) : nullptr;
-  const uint32_t* record = hooks.debugCodeRecord != nullptr ? hooks.debugCodeRecord(unit->index) : nullptr;
+  unit->debugText = Value_DebugCodeText(unit->index);
+  const uint32_t* record = Value_DebugCodeRecord(unit->index);
   if (record != nullptr) {
     VMBuffer* table = new VMBuffer();
     table->size = static_cast<int32_t>(4 * record[0]);

@@ -263,6 +263,77 @@ TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
   EXPECT_STREQ(beyond->debugText, "");
 }
 
+// A debug-information image: a two-word record for code 0 at 16, the word at 28 holding the
+// offset of code 0's source text (44); the other entries are damaged in one way each.
+struct DebugImage {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(96, 0);
+  uint32_t indexes[4] = {0, 1, 2, 7};
+  uint32_t offsets[3] = {16, 88, 18};  // fine; a record longer than the image; unaligned
+  uint32_t scripts[3] = {28, 92, 0};   // fine; a text offset beyond the image; none
+  void Put32(size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); }
+  DebugImage() {
+    Put32(16, 2);
+    Put32(20, 0);
+    Put32(24, 5);
+    Put32(28, 44);
+    std::memcpy(&bytes[44], "x = 1;", 7);
+    Put32(88, 100);
+    Put32(92, 200);
+  }
+  DebugInfoView View() { return {bytes.data(), uint32_t(bytes.size()), indexes, 4, offsets, 3, scripts, 3}; }
+};
+
+TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
+  DebugImage image;
+  const DebugInfoView view = image.View();
+  Value_SetDebugInfo(&view);
+  struct Case {
+    int32_t code;
+    bool record;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, true, "x = 1;"},
+      {1, false, nullptr},   // the record runs past the image; the text offset lies beyond it
+      {2, false, nullptr},   // an unaligned record; no text
+      {3, false, nullptr},   // the record index is beyond the offsets table; no SCPT entry
+      {-1, false, nullptr},
+      {4, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const uint32_t* record = Value_DebugCodeRecord(c.code);
+    EXPECT_EQ(record != nullptr, c.record);
+    if (c.record) EXPECT_EQ(record, reinterpret_cast<const uint32_t*>(image.bytes.data() + 16));
+    const char* text = Value_DebugCodeText(c.code);
+    if (c.text == nullptr) {
+      EXPECT_EQ(text, nullptr);
+    } else {
+      EXPECT_STREQ(text, c.text);
+    }
+  }
+  Value_SetDebugInfo(nullptr);
+  EXPECT_EQ(Value_DebugCodeRecord(0), nullptr) << "no file loaded";
+  EXPECT_EQ(Value_DebugCodeText(0), nullptr);
+}
+
+TEST_F(CodeUnits, BytecodeUnitsTakeTheirDebugTableAndSourceText) {
+  Image code;
+  const CodeChunkView chunk{code.bytes.data(), code.bytes.size(), 2, code.offsets, true};
+  SetGameDataCodeChunk(&chunk);
+  SetCompiledMode(false);
+  DebugImage debug;
+  const DebugInfoView view = debug.View();
+  Value_SetDebugInfo(&view);
+  CCode* unit = Code_Get(Code_Register(0, 0));
+  Value_SetDebugInfo(nullptr);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_STREQ(unit->debugText, "x = 1;") << "the stepping and the error report read the source text";
+  ASSERT_NE(unit->debugTable, nullptr);
+  EXPECT_EQ(unit->debugTable->size, 8);
+  EXPECT_EQ(unit->debugTable->bytecode, debug.bytes.data() + 20);
+}
+
 TEST(Nursery, BumpFreeLastAndReset) {
   // Start from a base block, whatever earlier tests left: a first use has none yet.
   Nursery_Alloc(1024);

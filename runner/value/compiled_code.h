@@ -46,6 +46,27 @@ struct CodeChunkView {
 const CodeChunkView* GameData_CodeChunk();
 void SetGameDataCodeChunk(const CodeChunkView* view);
 
+// The debug-information file's tables as the loader stored them (every table bounds-checked by
+// its reader, counts in words); null while no such file is loaded. A code unit takes its debug
+// table and its source text from here as it binds.
+struct DebugInfoView {
+  const uint8_t* image;
+  uint32_t size;
+  const uint32_t* indexes;  // DBGI: a code number's record index
+  uint32_t indexCount;
+  const uint32_t* offsets;  // DBGI: a record's image offset
+  uint32_t offsetCount;
+  const uint32_t* scripts;  // SCPT: by code number, the offset of the word that holds its text's offset
+  uint32_t scriptCount;
+};
+const DebugInfoView* Value_DebugInfo();
+void Value_SetDebugInfo(const DebugInfoView* view);
+// The debug-information record of a code number (its word count, then its words), null when
+// there is none or it lies outside the image.
+const uint32_t* Value_DebugCodeRecord(int32_t codeNumber);
+// The source text the SCPT table gives a code number, null when there is none.
+const char* Value_DebugCodeText(int32_t codeNumber);
+
 // The routine of an entry, read in one place whatever form its records take.
 CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
 // Test support: fills one entry.
@@ -55,5 +76,8 @@ void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRo
 // the loader writes when it binds the chunk and clears when it frees the game.
 int32_t LocalSlotCount();
 extern int32_t g_localSlotCount;
+// The instance variable count of the same chunk: the slot count every instance records and new
+// structs start with, 2 until a file sets it (the loader writes it, and puts 2 back as it frees).
+extern uint32_t g_instanceVariableCount;
 
 }  // namespace bw

@@ -16,6 +16,7 @@
 #include "runner/value/object_convert.h"
 #include "runner/value/process_exit.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
@@ -59,11 +60,8 @@ class ReleasedAfterCall {
   RValue held_;
 };
 
-// The slot count new structs start with: the instances' owner knows it (see the runtime hooks).
-uint32_t InstanceVariableCount() {
-  auto hook = bw::Runtime_Hooks().instanceVariableCount;
-  return hook != nullptr ? hook() : 0;
-}
+// The slot count new structs start with, the one every instance records.
+uint32_t InstanceVariableCount() { return bw::g_instanceVariableCount; }
 
 }  // namespace bw::entry_points_detail
 

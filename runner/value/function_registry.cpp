@@ -1,6 +1,7 @@
 #include "runner/value/function_registry.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,6 +14,8 @@ namespace bw {
 BuiltinFunctionTable g_builtinFunctions = {nullptr, 0, 0, {}};
 
 namespace function_registry_detail {
+
+std::unordered_map<std::string, int32_t> g_extensionIds;
 
 // About 2,800 built-ins are registered at start-up; growing 500 at a time keeps that to six moves.
 constexpr int32_t kGrowStep = 500;
@@ -65,11 +68,13 @@ bool Function_Find(const char* name, int* id) {
     *id = FUNCTION_ID_SCRIPT_BASE + script;
     return true;
   }
-  auto findExtension = bw::Runtime_Hooks().extensionFindFunctionId;
-  const int extension = findExtension != nullptr ? findExtension(name) : -1;
-  if (extension >= 0) {
-    *id = FUNCTION_ID_EXTENSION_BASE + extension;
-    return true;
+  const auto& extensions = bw::function_registry_detail::g_extensionIds;
+  if (!extensions.empty()) {
+    const auto found = extensions.find(name);
+    if (found != extensions.end() && found->second >= 0) {
+      *id = FUNCTION_ID_EXTENSION_BASE + found->second;
+      return true;
+    }
   }
   const int builtin = bw::function_registry_detail::FindBuiltinIndex(name);
   *id = builtin;
@@ -109,3 +114,10 @@ void Function_Clear() {
   bw::g_builtinFunctions = {nullptr, 0, 0, {}};
   bw::function_registry_detail::FirstIndexByName().clear();
 }
+
+namespace bw {
+void Value_ClearExtensionFunctions() { function_registry_detail::g_extensionIds.clear(); }
+void Value_AddExtensionFunction(const char* name, int32_t id) {
+  if (name != nullptr) function_registry_detail::g_extensionIds.emplace(name, id);
+}
+}  // namespace bw

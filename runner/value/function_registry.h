@@ -41,6 +41,12 @@ void Function_Clear();
 
 namespace bw {
 
+// The extension functions' ids by name, which Function_Find answers with. The extension packages'
+// reader (runner/exchange) publishes them as it reads or drops the packages, in package, file and
+// function order: the first function of a name keeps it.
+void Value_ClearExtensionFunctions();
+void Value_AddExtensionFunction(const char* name, int32_t id);
+
 // A built-in's direct form, for the few built-ins that scripts call once per cell or element in
 // their loops: it answers a call by id from the caller's own argument values, without the copy
 // into a contiguous array, the reset result or the current built-in. It reads every argument

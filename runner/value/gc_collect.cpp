@@ -26,6 +26,10 @@
 #include "runner/value/script_calls.h"
 #include "runner/value/variable_names.h"
 
+namespace bw {
+VxObjectBase* g_collectorHeld[kHeldSlotCount] = {};
+}  // namespace bw
+
 namespace bw::gc_collect_detail {
 
 uint64_t g_passCount = 0;
@@ -316,11 +320,8 @@ bool TakeRememberedRoots(GCCollector& gc, int g) {
 void AddRoots(GCCollector& gc) {
   GCGeneration& gen = gc.generations[gc.collectingGeneration];
   GCRootList_Clear(&gen);
-  VxObjectBase* aux[3];
-  const int n = bw::Runtime_Hooks().collectorAuxiliaryRoots != nullptr
-                    ? bw::Runtime_Hooks().collectorAuxiliaryRoots(aux)
-                    : 0;
-  for (int i = 0; i < n; ++i) GCRootList_AddIfGeneration(&gen, aux[i], true);
+  for (VxObjectBase* held : bw::g_collectorHeld)
+    if (held != nullptr) GCRootList_AddIfGeneration(&gen, held, true);
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
   // Values that only a running interpreter stack holds are roots too; every pass marks them
   // again, since a run copies values onto its stack without the write barrier.

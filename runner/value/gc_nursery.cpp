@@ -173,11 +173,8 @@ void LeaveNurseryMarking(GCCollector& gc, const OuterMarking& outer) {
 // The runtime's roots and the running interpreter stacks, marked by every step: values are
 // copied onto them without the barrier.
 void MarkRuntimeRoots() {
-  VxObjectBase* aux[3];
-  const int n = Runtime_Hooks().collectorAuxiliaryRoots != nullptr
-                    ? Runtime_Hooks().collectorAuxiliaryRoots(aux)
-                    : 0;
-  for (int i = 0; i < n; ++i) GC_MarkObject(aux[i], true, nullptr);
+  for (VxObjectBase* held : g_collectorHeld)
+    if (held != nullptr) GC_MarkObject(held, true, nullptr);
   if (Runtime_Hooks().interpreterMarkRoots != nullptr) Runtime_Hooks().interpreterMarkRoots();
 }
 

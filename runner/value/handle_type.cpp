@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+int32_t Instance_LastId = 100000;
+
 const bw::HandleTypeEntry HandleTypeTable[bw::HANDLE_TYPE_COUNT] = {
     {"instance", bw::kHandleInstance},
     {"ds_list", bw::kHandleDsList},

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The instance id counter: a new instance takes the counter plus 1, so an instance handle up to
+// it names an id given out (runner/base/instance_id_map.h keeps the ids' map).
+extern int32_t Instance_LastId;
+
 namespace bw {
 
 struct HandleTypeEntry {

@@ -1,16 +1,22 @@
 #pragma once
-// The calls the value runtime and the floors just above it (runner/io, runner/exchange) make into
-// subsystems above them (the built-in variable families, instances and object types, error
-// reporting, the consoles, the main loop, the loader's debug records, the interpreter and the
-// debugger link, asset names, the asynchronous event dispatch, the window's message pump,
-// extensions and dialogs). The runtime is the bottom layer and includes nothing of theirs: each
-// entry is a plain function pointer that its owner sets when it starts, and a null entry gives
-// the answer written beside it, so the runtime also works alone (tools, tests of this folder).
+// The calls the value runtime and the floors just above it (runner/io, runner/base,
+// runner/exchange) make into subsystems above them (instances, error reporting, the consoles,
+// the interpreter and the debugger link, asset names, the asynchronous event dispatch, the
+// window's message pump, extensions and dialogs). The runtime is the bottom layer and includes
+// nothing of theirs: each entry is a plain function pointer that its owner sets when it starts,
+// and a null entry gives the answer written beside it, so the runtime also works alone (tools,
+// tests of this folder).
+//
+// An entry is kept only where the call must go up: its target does work of a higher floor that
+// the caller cannot name (each group says why). What an owner can hand down instead stays out of
+// the table: counts, flags and read-only tables are plain records the owner writes (the debug
+// information view and the instance slot count, compiled_code.h; the debugger's connected flag,
+// debugger_presence.h; the objects the collector must keep, gc.h), and the owners register their
+// variable families themselves (Runner_RegisterVariables).
 //
 // Entries come in groups, one per owning folder; a folder adds its entries to its own group and
 // fills them from its start-up. Nothing here is on a hot path: value operators, variable access
-// and built-in calls never call through this table (a method call only tests whether the
-// interpreter is unwinding).
+// and built-in calls never call through this table.
 
 #include <cstdint>
 
@@ -24,19 +30,14 @@ struct RValue;
 namespace bw {
 
 struct RuntimeHooks {
-  // --- runner/instance: instance variables (filled by Instance_FillRuntimeHooks) ---
-  // Registers the instance family of built-in variables into the table (VariableTable_Init).
-  // Null: there are no instance built-in variables.
-  void (*registerInstanceVariables)() = nullptr;
+  // --- runner/instance (filled by Instance_FillRuntimeHooks). Why up: instances, their object
+  // types, their physics bodies and the `with` selection are floor 7's records and rules; the
+  // value runtime's variables, structs, object container and `with` meet them without knowing
+  // their layout. ---
   // The managed-object rule of writes into instance variables: true, with the report made, when
   // the write is refused. Asked only while a rollback game runs (rollback_running.h). Null: no
   // write is refused.
   bool (*instanceWriteRefused)(CInstance* inst, int32_t id, const RValue* value) = nullptr;
-
-  // --- runner/instance: instances and object types (filled by Instance_FillRuntimeHooks) ---
-  // The instance variable count of the variable chunk, the slot count new structs start with.
-  // Null: 0.
-  uint32_t (*instanceVariableCount)() = nullptr;
   // The id of an instance object (an object of kind OBJECT_KIND_INSTANCE), its number value.
   // Null: -4 (no instance).
   int32_t (*instanceId)(const VxObjectBase* inst) = nullptr;
@@ -52,11 +53,8 @@ struct RuntimeHooks {
   // Null: such code runs with no self.
   CInstance* (*scratchInstance)() = nullptr;
 
-  // --- runner/main: global built-in variables (filled by Runner_FillRuntimeHooks) ---
-  // Registers the global family after the instance family. Null: there are none.
-  void (*registerGlobalVariables)() = nullptr;
-
-  // --- runner/main: error reporting (filled by Runner_FillRuntimeHooks) ---
+  // --- runner/main: error reporting (filled by Runner_FillRuntimeHooks). Why up: the report
+  // names the running event and the script stack and may end the game, all of the top floor. ---
   // Composes the report of a runtime error (the running event's context line, the script stack)
   // and throws it as a VxBWSException, or shows it when it cannot be caught yet. Null: the
   // message goes to the error console and the call returns.
@@ -65,7 +63,9 @@ struct RuntimeHooks {
   // text goes to the error console.
   void (*showError)(const char* text, bool fatal) = nullptr;
 
-  // --- runner/main: consoles (filled by Runner_FillRuntimeHooks) ---
+  // --- runner/main: consoles (filled by Runner_FillRuntimeHooks). Why up: the consoles
+  // (runner/base) follow the command line's switches and files and forward to the IDE; every
+  // floor from this one writes to them. ---
   // One finished text for the main console and for the error console. Null: the text goes to
   // standard output and to standard error.
   void (*mainConsoleWrite)(const char* text) = nullptr;
@@ -73,21 +73,9 @@ struct RuntimeHooks {
   // One finished text for the debug console. Null: the text goes to standard error.
   void (*debugConsoleWrite)(const char* text) = nullptr;
 
-  // --- runner/main: the main loop (filled by Runner_FillRuntimeHooks) ---
-  // Whether the pending room change asks the game to end; the global scripts stop running then.
-  // Null: false.
-  bool (*gameEndRequested)() = nullptr;
-  // The auxiliary instances the collector treats as roots while a room is current (the layer
-  // and camera scripts' self, the debugger's evaluation instance), written to out (room for 3);
-  // returns their count. Null: none.
-  int (*collectorAuxiliaryRoots)(VxObjectBase** out) = nullptr;
-
-  // --- runner/main: the game data loader (filled by Runner_FillRuntimeHooks) ---
-  // The debug-information record of a code number, null when there is none. Null: no code has
-  // debug information.
-  const uint32_t* (*debugCodeRecord)(int32_t codeNumber) = nullptr;
-
-  // --- runner/debug: the interpreter (filled by Runner_FillRuntimeHooks) ---
+  // --- runner/interp: the interpreter (filled by Runner_FillRuntimeHooks). Why up: code units,
+  // script calls, try blocks and the collector live here, and the bytecode interpreter that runs
+  // and unwinds them stands on floor 9. ---
   // Frees the instruction index the interpreter built for a bytecode buffer. Null: no index was
   // built, nothing to free.
   void (*freeInstructionIndex)(VMBuffer* buffer) = nullptr;
@@ -99,27 +87,24 @@ struct RuntimeHooks {
   // Null: bytecode units run nothing.
   void (*runUnit)(CCode* unit, CInstance* self, CInstance* other, RValue* result,
                   int argc) = nullptr;
-  // Whether a script exception is unwinding interpreter frames. Null: false.
-  bool (*interpreterUnwinding)() = nullptr;
   // Whether an interpreter frame with a try record takes the exception in flight. Null: false.
   bool (*interpreterCatchPending)() = nullptr;
   // Push and pop the try record of the running interpreter frame. Null: the call reports "try
   // blocks need the bytecode interpreter, which this runner lacks".
   void (*interpreterPushTry)(int32_t catchAddress, int32_t finallyAddress) = nullptr;
   void (*interpreterPopTry)() = nullptr;
-  // The script the interpreter runs now. Null: none.
+  // The script the interpreter runs now, whose static struct the static built-ins give. Null
+  // (no filler yet: the interpreter's frames do not record their script): none, so those
+  // built-ins do nothing.
   CScript* (*interpreterCurrentScript)() = nullptr;
   // Marks, through the collector's marking entry points, what the live interpreter runs hold
   // outside any object (their stack entries and locals): called by every collector pass, since a
   // run may be under way when a call it makes collects. Null: nothing is marked.
   void (*interpreterMarkRoots)() = nullptr;
 
-  // --- runner/debug: the debugger link and debug information (filled by Runner_FillRuntimeHooks)
-  // Whether the runner was asked to wait for the debugger, and whether it is connected; the
-  // poll serves the connection. Null: no wait asked, not connected, nothing to poll.
-  bool (*debuggerWaitRequested)() = nullptr;
-  bool (*debuggerConnected)() = nullptr;
-  void (*debuggerPoll)() = nullptr;
+  // --- runner/debug: the debugger link (filled by Runner_FillRuntimeHooks). Why up: the
+  // consoles, the error form (runner/base) and the modal dialogs (runner/exchange) hand the
+  // connected IDE their text, their error and their wait; the link stands on floor 9. ---
   // Around a modal dialog while the debugger is connected: the link's service thread answers the
   // IDE while the main thread waits in the dialog; `announce` first tells the IDE a dialog is
   // showing. Null: nothing is served while a dialog shows.
@@ -130,44 +115,40 @@ struct RuntimeHooks {
   // Hands an error to the connected IDE and waits until it resumes the game. Null: nothing is
   // handed over (the error form shows its dialog as with no IDE).
   void (*debuggerBreakOnError)(const char* text) = nullptr;
-  // The source text of a code number, null when there is none. Null: no code has source text.
-  const char* (*debugCodeText)(int32_t codeNumber) = nullptr;
 
-  // --- runner/exchange: extensions and dialogs ---
-  // The function id of the first extension function named `name`, -1 when none. Null: no
-  // extension package is loaded (-1).
-  int (*extensionFindFunctionId)(const char* name) = nullptr;
+  // --- runner/exchange: dialogs (filled by Dialogs_FillRuntimeHooks). Why up: the built-in
+  // variable table shows its overflow in a message box, floor 3's. ---
   // Shows a message box with the text and waits for it to close. Null: no box is shown.
   void (*showMessage)(const char* text) = nullptr;
 
-  // --- runner/main: asset tables, for JSON references (filled by Runner_FillRuntimeHooks) ---
+  // --- runner/main: asset tables, for asset references (filled by Runner_FillRuntimeHooks). Why
+  // up: values, JSON and the handle check name assets, whose tables stand on every floor up to the
+  // top (Asset_FindByName, runner/main/asset_ids.h, asks them all). ---
   // The index of the first asset of any type named `name`, its type code in *assetType; -1 when
   // none. Null: no asset has a name (-1).
   int32_t (*assetFindByName)(const char* name, int32_t* assetType) = nullptr;
   // The name of an existing asset, null when there is none. Null: no asset has a name (null).
   const char* (*assetGetName)(int32_t index, int32_t assetType) = nullptr;
 
-  // --- runner/main: event dispatch, for runner/exchange's asynchronous pass (filled by
-  // Runner_FillRuntimeHooks) ---
+  // --- runner/main: event dispatch, for runner/exchange's asynchronous pass and the sequences'
+  // broadcasts (filled by Runner_FillRuntimeHooks). Why up: the event runs on the instances'
+  // event lists (floor 7) from floor 3. ---
   // Performs event (7, subtype) on every instance of every object type that has it, skipping
   // destroyed, deactivated and newly created instances. Null: no instance receives it.
   void (*asyncDispatchToInstances)(int32_t subtype) = nullptr;
 
-  // --- runner/main: the window (filled by Runner_FillRuntimeHooks) ---
+  // --- runner/main: the window (filled by Runner_FillRuntimeHooks). Why up: the window's event
+  // pump feeds input, the overlay and the launch's quit, from the top floor; the waits of io,
+  // exchange, input and the interpreter keep it answering. ---
   // Handles pending window events on the main thread while io waits precisely. Null: nothing to
   // pump.
   void (*pumpMessages)() = nullptr;
 
   // --- runner/sequence: the room's sequences, for runner/exchange's asynchronous pass (filled by
-  // Runner_FillRuntimeHooks) ---
+  // Runner_FillRuntimeHooks). Why up: the room's sequence instances are floor 8's. ---
   // The current room's sequences receive an asynchronous event before the instances do. Null:
   // the room has no sequences.
   void (*asyncDispatchToRoomSequences)(int32_t subtype) = nullptr;
-
-  // --- runner/builtins: the handle check, for JSON references (filled by
-  // Builtins_FillRuntimeHooks) ---
-  // Whether a handle of the type names a live thing. Null: none does.
-  bool (*handleIsValid)(uint32_t typeCode, int32_t index) = nullptr;
 };
 
 RuntimeHooks& Runtime_Hooks();

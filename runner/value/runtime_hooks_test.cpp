@@ -76,11 +76,32 @@ TEST_F(RuntimeHooksUnfilled, WithoutExtensionsANameIsABuiltinOrNothing) {
   int id = 0;
   EXPECT_FALSE(Function_Find("no_such_function_anywhere", &id));
   EXPECT_EQ(id, -1);
-  Runtime_Hooks().extensionFindFunctionId = [](const char* name) {
-    return std::string(name) == "ext_fn" ? 2 : -1;
+}
+
+// The extension packages hand their functions' ids down in package order: the first function of
+// a name keeps it, a negative id finds nothing, and a cleared table finds none.
+TEST(ExtensionFunctions, FindTakesTheFirstPublishedIdOfAName) {
+  Value_ClearExtensionFunctions();
+  Value_AddExtensionFunction("ext_fn", 2);
+  Value_AddExtensionFunction("ext_fn", 5);
+  Value_AddExtensionFunction("ext_unbound", -1);
+  struct Case {
+    const char* name;
+    bool found;
+    int id;
+  } cases[] = {
+      {"ext_fn", true, FUNCTION_ID_EXTENSION_BASE + 2},
+      {"ext_unbound", false, -1},
+      {"ext_other", false, -1},
   };
-  EXPECT_TRUE(Function_Find("ext_fn", &id));
-  EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 2);
+  for (const Case& c : cases) {
+    int id = 0;
+    EXPECT_EQ(Function_Find(c.name, &id), c.found) << c.name;
+    EXPECT_EQ(id, c.id) << c.name;
+  }
+  Value_ClearExtensionFunctions();
+  int id = 0;
+  EXPECT_FALSE(Function_Find("ext_fn", &id));
 }
 
 TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {

@@ -168,8 +168,9 @@ int Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScript
     OwnerScope owner(bw::AsObject(self));
     CallCompiled(method->compiled, self, other, result, argc, args);
   }
-  auto unwinding = bw::Runtime_Hooks().interpreterUnwinding;
-  return unwinding != nullptr && unwinding() ? 2 : 0;
+  // A script exception never returns here: it leaves as a C++ exception (VxBWSException, or the
+  // interpreter's own throw to a frame with a try record), through this call and its caller.
+  return 0;
 }
 
 void PropertyPair_CallGetter(CInstance* self, RValue* result, const RValue* pair) {

@@ -23,7 +23,7 @@ inline int Method_Invoke(std::nullptr_t, RValue* result, const RValue* method, i
 }
 int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                            int argc, RValue* args);
-// 0, or 2 while a script exception is unwinding the interpreter.
+// 0; a script exception leaves through it as a C++ exception (see Exception_Raise).
 int Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
                       int argc, RValue* args);
 

@@ -22,7 +22,6 @@
 
 namespace bw {
 bool g_scriptsUseCodeNumbers = true;
-std::vector<int32_t> g_globalCodeNumbers;
 PublishedArgs g_publishedArgs = {nullptr, 0};
 }  // namespace bw
 
@@ -76,15 +75,6 @@ void FreeTable() {
   std::free(g_table.names);
   g_table = ScriptTable{};
   ForgetLookups();
-}
-
-// The debugger link's answers (see the runtime hooks): whether to wait for it, whether it is here.
-bool DebuggerWaitRequested() {
-  return bw::Runtime_Hooks().debuggerWaitRequested != nullptr &&
-         bw::Runtime_Hooks().debuggerWaitRequested();
-}
-bool DebuggerConnected() {
-  return bw::Runtime_Hooks().debuggerConnected != nullptr && bw::Runtime_Hooks().debuggerConnected();
 }
 
 // A NUL-terminated text at a file offset, or null when it does not lie inside the image.
@@ -226,25 +216,20 @@ bool Script_PrepareAll() {
       return false;
     }
   }
-  if (DebuggerWaitRequested()) {
-    bw::MainConsole_Printf("Waiting for debugger to connect...\n");
-    while (DebuggerWaitRequested() || !DebuggerConnected()) {
-      if (bw::Runtime_Hooks().debuggerPoll != nullptr) bw::Runtime_Hooks().debuggerPoll();
-    }
-  }
-  for (int32_t number : bw::g_globalCodeNumbers) {
-    if (bw::Runtime_Hooks().gameEndRequested != nullptr && bw::Runtime_Hooks().gameEndRequested())
-      break;
-    CCode* unit = new CCode(number, 0);
-    g_globalUnits.push_back(unit);
-    RValue result;
-    bw::InitUndefined(&result);
-    CInstance* global = bw::AsInstance(bw::GlobalObject());
-    Code_ExecuteOrReport(global, global, unit, &result, 0);
-    RValue_ReleaseIfRef(&result);
-  }
   return true;
 }
+
+namespace bw {
+void Script_RunGlobalCode(int32_t number) {
+  CCode* unit = new CCode(number, 0);
+  scripts_detail::g_globalUnits.push_back(unit);
+  RValue result;
+  InitUndefined(&result);
+  CInstance* global = AsInstance(GlobalObject());
+  Code_ExecuteOrReport(global, global, unit, &result, 0);
+  RValue_ReleaseIfRef(&result);
+}
+}  // namespace bw
 
 CScript* Script_Get(int index) {
   using bw::scripts_detail::g_table;

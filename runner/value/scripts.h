@@ -43,8 +43,10 @@ struct AdditionalScriptEntry {
 };
 // Whether script entries carry code numbers (a CODE chunk is present or compiled mode is on).
 extern bool g_scriptsUseCodeNumbers;
-// The code numbers of the GLOB chunk, run in order by Script_PrepareAll.
-extern std::vector<int32_t> g_globalCodeNumbers;
+// Runs one code number of the GLOB chunk on the global object; its unit is kept until
+// Script_Free. The game's start runs them in order once the scripts are bound, stopping when one
+// ends the game (Prepare_Scripts).
+void Script_RunGlobalCode(int32_t number);
 }  // namespace bw
 
 // image: the loaded game data image (file offsets are from its start); body: the chunk body.
@@ -52,6 +54,7 @@ extern std::vector<int32_t> g_globalCodeNumbers;
 bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
                       uint32_t imageSize, const bw::AdditionalScriptEntry* extra = nullptr,
                       int extraCount = 0);
+// Binds every script's code; false, with the compilation error reported, when one fails.
 bool Script_PrepareAll();
 CScript* Script_Get(int index);
 bool Script_Exists(int id);

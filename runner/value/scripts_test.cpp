@@ -261,36 +261,6 @@ TEST_F(Scripts, MethodsTurnIntoFunctionText) {
   RValue_Release(&text);
 }
 
-int g_globalRuns = 0;
-bool g_gameEndAsked = false;
-void GlobalEndsTheGame(CInstance*, CInstance*) {
-  ++g_globalRuns;
-  g_gameEndAsked = true;
-}
-void GlobalCounts(CInstance*, CInstance*) { ++g_globalRuns; }
-
-TEST_F(Scripts, GlobalScriptsRunInOrderUntilTheGameEnds) {
-  // Event routines take (self, other); the table stores them in its routine field.
-  auto asEntry = [](void (*event)(CInstance*, CInstance*)) {
-    return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(event));
-  };
-  static CompiledRoutineEntry globals[3];
-  FillCompiledEntry(&globals[0], "bws_Object_oGlobal_Other_0", asEntry(GlobalCounts));
-  FillCompiledEntry(&globals[1], "bws_Object_oGlobal_Other_1", asEntry(GlobalEndsTheGame));
-  FillCompiledEntry(&globals[2], "bws_Object_oGlobal_Other_2", asEntry(GlobalCounts));
-  SetCompiledRoutineTable(globals, 3);
-  g_globalRuns = 0;
-  g_gameEndAsked = false;
-  // The main loop answers whether the game should end; here a script asks for it.
-  auto savedGameEnd = Runtime_Hooks().gameEndRequested;
-  Runtime_Hooks().gameEndRequested = [] { return g_gameEndAsked; };
-  g_globalCodeNumbers = {0, 1, 2};
-  EXPECT_TRUE(Script_PrepareAll());
-  EXPECT_EQ(g_globalRuns, 2) << "the third global script never runs once the game ends";
-  g_globalCodeNumbers.clear();
-  Runtime_Hooks().gameEndRequested = savedGameEnd;
-}
-
 TEST_F(Scripts, HashOfIntegerKeys) {
   EXPECT_EQ(Hash_Int32(0), 1u);
   EXPECT_EQ(Hash_Int32(1), 0x9E3779B2u);

@@ -9,6 +9,7 @@
 
 #include "runner/base/launch.h"
 #include "runner/value/variable_names.h"
+#include "tests/fixtures/runner/value/registries_test_support.h"
 #include "tests/support/run_temp_folder.h"
 #include "tests/support/suite_shard.h"
 
@@ -22,6 +23,8 @@ class NameRegistryEnvironment : public ::testing::Environment {
 };
 
 }  // namespace
+
+void bw::test::RegisterVariableFamilies() { bw::Runner_RegisterVariables(); }
 
 int main(int argc, char** argv) {
   // The programs a test starts (and the runner inside it) write their whole console, which the

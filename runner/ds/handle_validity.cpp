@@ -1,4 +1,4 @@
-#include "runner/builtins/handle_validity.h"
+#include "runner/ds/handle_validity.h"
 
 #include "runner/ds/ds_builtin_args.h"
 #include "runner/ds/ds_grid.h"
@@ -8,11 +8,10 @@
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/base/instance_id_map.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/handle_type.h"
 
-bool Handle_IsValid(uint32_t typeCode, int32_t index) {
+bool bw::Ds_HandleIsValid(uint32_t typeCode, int32_t index) {
   switch (typeCode) {
     case DS_TYPE_MAP: {
       bw::DsLock hold;
@@ -45,9 +44,3 @@ bool Handle_IsValid(uint32_t typeCode, int32_t index) {
   const uint32_t family = typeCode >> 24;
   return (family != 0x04 && family != 0x08) || index >= 0;
 }
-
-namespace bw {
-
-void Builtins_FillRuntimeHooks() { Runtime_Hooks().handleIsValid = &Handle_IsValid; }
-
-}  // namespace bw
