@@ -157,6 +157,27 @@ TEST_F(Loopback, BadClientsAreDroppedWithoutEvents) {
   close(b);
 }
 
+// A WebSocket client that leaves, or is timed out, before its upgrade never connected, so it
+// reports no disconnect either.
+TEST_F(Loopback, WebSocketClientsGoneBeforeTheirUpgradeGiveNoEvents) {
+  for (const char* kind : {"network_create_server", "network_create_server_raw"}) {
+    SCOPED_TRACE(kind);
+    Console().clear();
+    g_network_connect_timeout = 100;
+    int32_t port = 0;
+    const int32_t server = Server(kind, 6, 4, &port);
+    const int left = RawConnect(port);
+    ASSERT_TRUE(PumpUntil([] { return Printed("Connected"); }));
+    close(left);
+    EXPECT_TRUE(PumpUntil([&] { return SocketTable[server].server->clientCount == 0; })) << Console();
+    const int silent = RawConnect(port);
+    EXPECT_TRUE(PumpUntil([] { return Printed("Handshake timed out"); }, 1500)) << Console();
+    EXPECT_TRUE(TakeEvents().empty());
+    close(silent);
+    N("network_destroy", {Num(server)});
+  }
+}
+
 TEST_F(Loopback, ServerRefusesClientsOverItsLimit) {
   int32_t port = 0;
   const int32_t server = Server("network_create_server_raw", 0, 2, &port);

@@ -244,7 +244,9 @@ void vxServer::ClientGone(vxSocket* client) {
     return;
   }
   const int32_t freed = FreeSocket(client);
-  if (state >= bw::kStateConnected) Network_PostConnectEvent(id, freed, port, otherPort, address, false);
+  // Only a client that was announced as connected is announced as gone; one still waiting for its
+  // block or its upgrade never was.
+  if (state == bw::kStateConnected) Network_PostConnectEvent(id, freed, port, otherPort, address, false);
 }
 
 void vxServer::ProcessStream() {
