@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "runner/audio/library/audio_core.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
@@ -145,6 +146,34 @@ TEST_F(VxalLibrary, ARefusedSyncGroupPlayHoldsNoVoiceAndPlaysLater) {
   VxAL_SyncGroupIsPlaying(group, &flag);
   EXPECT_EQ(flag, 1);
   EXPECT_FLOAT_EQ(Mix(64)[0], 16000 / 32768.0f);
+}
+
+TEST_F(VxalLibrary, ASyncGroupTrackThatCannotDecodeRefusesThePlay) {
+  const int32_t a = Dc(8000, 8000), b = Dc(4000, 4000);
+  int32_t group = 0, track = 0, flag = 0;
+  ASSERT_EQ(VxAL_SyncGroupCreate(0, &group), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, a, &track), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, b, &track), VxAL_Ok);
+  // The second track is decoded while playing, and with the core down no decoding can start.
+  AudioSound* second = AudioSound_Find(b);
+  ASSERT_NE(second, nullptr);
+  second->compressed = true;
+  AudioCore_Destroy();
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  AudioCore_Create();
+  EXPECT_TRUE(Logged("could not start decoding a track"));
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(Mix(64)[0], 0.0f);
+  VxAL_Tick();
+  PlaybackEvent e;
+  EXPECT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_NothingPending);  // nothing played, nothing ended
+  // The voices came back: the same group plays once its tracks can.
+  second->compressed = false;
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_FLOAT_EQ(Mix(64)[0], 12000 / 32768.0f);
 }
 
 TEST_F(VxalLibrary, EmittersAreReusedAndCarryGainAndPosition) {
