@@ -310,6 +310,43 @@ TEST_F(VxalLibrary, AudioGroupsLoadUnloadAndReportOnce) {
   EXPECT_EQ(VxAL_GroupGetGain(9, &gain), VxAL_InvalidHandle);
 }
 
+TEST_F(VxalLibrary, AGroupWhoseLoadingThreadCannotStartIsNotLeftLoading) {
+  int32_t group = -1, sound = 0, state = -1;
+  ASSERT_EQ(VxAL_GroupCreate("A", &group), VxAL_Ok);
+  ASSERT_EQ(VxAL_GroupCreate("B", &group), VxAL_Ok);
+  AudioSoundDesc d;
+  d.name = "in_b";
+  d.group_id = group;
+  d.kind = 101;
+  d.duration = 1;
+  ASSERT_EQ(VxAL_AudioCreate(&d, &sound), VxAL_Ok);
+  const AudioHooks logging = Audio_Hooks();
+  AudioHooks refusing = logging;
+  refusing.thread.start = [](void (*)(void*), void*) -> void* { return nullptr; };
+  Audio_SetHooks(refusing);
+  const int block = 0;
+  EXPECT_EQ(VxAL_GroupLoad(group, &block), VxAL_Failed);
+  EXPECT_TRUE(Logged("Could not start the loading thread of audio group 1"));
+  VxAL_Tick();
+  VxAL_GroupGetState(group, &state);
+  EXPECT_EQ(state, 0);
+  const void* data = nullptr;
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_NothingPending);  // the caller keeps its block
+  // With threads again, the same group loads.
+  Audio_SetHooks(logging);
+  ASSERT_EQ(VxAL_GroupLoad(group, &block), VxAL_Ok);
+  for (int i = 0; i < 200 && state != 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    VxAL_Tick();
+    VxAL_GroupGetState(group, &state);
+  }
+  EXPECT_EQ(state, 2);
+  ASSERT_EQ(VxAL_GroupUnload(group), VxAL_Ok);
+  VxAL_Tick();
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_Ok);
+  EXPECT_EQ(data, &block);
+}
+
 TEST_F(VxalLibrary, InputsCheckSizesAndHandles) {
   char buffer[8];
   EXPECT_EQ(VxAL_InputRead(0, buffer, 3), VxAL_InvalidValue);
