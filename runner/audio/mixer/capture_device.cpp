@@ -11,6 +11,7 @@
 namespace bw {
 namespace capture_device {
 char g_list[1024];
+const CaptureDeviceMaker* g_maker = nullptr;
 
 void CaptureThread(void* arg) {
   auto* d = static_cast<ALCdevice_capture*>(arg);
@@ -160,11 +161,16 @@ void ALCdevice_capture::CaptureSamples(void* destination, int samples) {
 
 int32_t ALCdevice_capture::AvailableCaptureSamples() { return ring ? ring->Readable() / 2 : 0; }
 
+void Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker) {
+  bw::capture_device::g_maker = maker;
+}
+
 const char* CaptureDevices_Enumerate() {
   using bw::capture_device::g_list;
+  using bw::capture_device::g_maker;
   std::memset(g_list, 0, sizeof g_list);
   size_t used = 0;
-  const std::vector<std::string> names = bw::SdlCapture_DeviceNames();
+  const std::vector<std::string> names = g_maker ? g_maker->names() : bw::SdlCapture_DeviceNames();
   for (size_t i = 0; i < names.size(); ++i) {
     // The name, its NUL and the list's closing empty text must still fit.
     if (used + names[i].size() + 2 > sizeof g_list) {
@@ -181,6 +187,7 @@ ALCdevice_struct* CaptureDevices_OpenByName(const char* name) {
   const char* list = CaptureDevices_Enumerate();
   for (const char* p = list; name && *p; p += std::strlen(p) + 1) {
     if (std::strcmp(p, name) != 0) continue;
+    if (const CaptureDeviceMaker* maker = bw::capture_device::g_maker) return maker->open(p);
     auto* d = new ALCdevice_capture();
     d->name = p;
     d->OpenCapture(16000, 32000);
