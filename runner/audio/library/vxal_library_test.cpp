@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -260,6 +261,76 @@ TEST_F(VxalLibrary, BusEntryPointsGuardHandlesAndSlots) {
   int32_t rate = 0;
   EXPECT_EQ(VxAL_EngineGetSampleRate(&rate), VxAL_Ok);
   EXPECT_EQ(rate, 48000);
+}
+
+// The mixing thread runs buses and effects under the mixer's lock, so the main thread's writes
+// to them must be made under it too: the lock hooks look at the value when the mixer's lock is
+// taken and when it is let go, and a write made inside one hold shows old then new.
+struct LockWatch {
+  static void* mutex;
+  static bool (*written)();
+  static bool seen_old_at_lock, seen_new_inside;
+  static VxAL_MutexFunctions real;
+  static void Lock(void* m) {
+    real.lock(m);
+    if (m == mutex && written) seen_old_at_lock = !written();
+  }
+  static void Unlock(void* m) {
+    if (m == mutex && written && seen_old_at_lock && written()) seen_new_inside = true;
+    real.unlock(m);
+  }
+};
+void* LockWatch::mutex = nullptr;
+bool (*LockWatch::written)() = nullptr;
+bool LockWatch::seen_old_at_lock = false, LockWatch::seen_new_inside = false;
+VxAL_MutexFunctions LockWatch::real{};
+
+TEST_F(VxalLibrary, BusAndEffectWritesAreMadeUnderTheMixersLock) {
+  static int32_t bus = 0, gain = 0, eq = 0;
+  const double gain_params[2] = {0, 0.5}, eq_params[1] = {0};
+  ASSERT_EQ(VxAL_BusCreate(&bus), VxAL_Ok);
+  ASSERT_EQ(VxAL_EffectCreate(kGainEffect, gain_params, &gain), VxAL_Ok);
+  ASSERT_EQ(VxAL_EffectCreate(kEQEffect, eq_params, &eq), VxAL_Ok);
+  static AudioMixer* mixer = mixer_;
+  const struct {
+    const char* what;
+    std::function<int32_t()> write;
+    bool (*written)();
+  } cases[] = {
+      {"effect parameter", [] { return VxAL_EffectSetParameter(gain, 0, 1); },
+       [] { return mixer->FindEffect(gain)->GetBypass(); }},
+      {"bus bypass", [] { return VxAL_BusSetParameter(bus, 0, 1); },
+       [] { return mixer->FindBus(bus)->GetBypass(); }},
+      {"bus gain", [] { return VxAL_BusSetParameter(bus, 1, 0.25); },
+       [] { return mixer->FindBus(bus)->GetGain() == 0.25; }},
+      // The band halves what the equaliser passes once it is set.
+      {"equaliser band", [] { return VxAL_EffectSetBand(eq, 0, gain); },
+       [] {
+         float block[1] = {1};
+         mixer->FindEffect(gain)->SetBypass(0);
+         mixer->FindEffect(eq)->Process(block, 1, 1);
+         return block[0] == 0.5f;
+       }},
+  };
+  const AudioHooks before = Audio_Hooks();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.written());
+    AudioHooks watching = before;
+    LockWatch::real = before.mutex;
+    LockWatch::mutex = mixer_->Mutex();
+    LockWatch::written = c.written;
+    LockWatch::seen_old_at_lock = LockWatch::seen_new_inside = false;
+    watching.mutex.lock = &LockWatch::Lock;
+    watching.mutex.unlock = &LockWatch::Unlock;
+    Audio_SetHooks(watching);
+    const int32_t result = c.write();
+    Audio_SetHooks(before);
+    LockWatch::written = nullptr;
+    EXPECT_EQ(result, VxAL_Ok);
+    EXPECT_TRUE(c.written());
+    EXPECT_TRUE(LockWatch::seen_new_inside);
+  }
 }
 
 TEST_F(VxalLibrary, AudioGroupsLoadUnloadAndReportOnce) {
