@@ -40,6 +40,14 @@ void CaptureThread(void* arg) {
 }
 }  // namespace capture_device
 
+namespace capture_device {
+// A float sample as 16-bit: a device may give samples past full scale, which would not fit.
+int16_t ToInt16(float v) {
+  if (!(v == v)) return 0;  // NaN
+  return static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767);
+}
+}  // namespace capture_device
+
 int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, int rate,
                           int16_t* out, int capacity) {
   if (channels == 1 && bits == 16) {
@@ -63,10 +71,10 @@ int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, 
   uint32_t fraction = 0;
   while (pos < uint64_t(frames)) {
     if (channels == 1) {
-      out[written++] = static_cast<int16_t>(in[pos] * 32767);
+      out[written++] = capture_device::ToInt16(in[pos]);
     } else {
       const float l = in[pos * 2], r = in[pos * 2 + 1];
-      out[written++] = static_cast<int16_t>((l * 32767 + r * 32767) * 0.5f);
+      out[written++] = capture_device::ToInt16((l + r) * 0.5f);
     }
     fraction += step;
     pos += fraction >> 14;
