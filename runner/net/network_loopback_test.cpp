@@ -157,6 +157,27 @@ TEST_F(Loopback, BadClientsAreDroppedWithoutEvents) {
   close(b);
 }
 
+// A WebSocket client that leaves, or is timed out, before its upgrade never connected, so it
+// reports no disconnect either.
+TEST_F(Loopback, WebSocketClientsGoneBeforeTheirUpgradeGiveNoEvents) {
+  for (const char* kind : {"network_create_server", "network_create_server_raw"}) {
+    SCOPED_TRACE(kind);
+    Console().clear();
+    g_network_connect_timeout = 100;
+    int32_t port = 0;
+    const int32_t server = Server(kind, 6, 4, &port);
+    const int left = RawConnect(port);
+    ASSERT_TRUE(PumpUntil([] { return Printed("Connected"); }));
+    close(left);
+    EXPECT_TRUE(PumpUntil([&] { return SocketTable[server].server->clientCount == 0; })) << Console();
+    const int silent = RawConnect(port);
+    EXPECT_TRUE(PumpUntil([] { return Printed("Handshake timed out"); }, 1500)) << Console();
+    EXPECT_TRUE(TakeEvents().empty());
+    close(silent);
+    N("network_destroy", {Num(server)});
+  }
+}
+
 TEST_F(Loopback, ServerRefusesClientsOverItsLimit) {
   int32_t port = 0;
   const int32_t server = Server("network_create_server_raw", 0, 2, &port);
@@ -312,14 +333,43 @@ TEST_F(Loopback, WebSocketUpgradeRequestMayArriveInPieces) {
   close(fd);
 }
 
+// Header names and the Upgrade and Connection tokens are read whatever their case, and the space
+// after the colon may be missing or more than one.
+TEST_F(Loopback, UpgradeHeadersAreReadWhateverTheirCaseAndSpacing) {
+  const char* const headers[] = {
+      "upgrade: websocket\r\nconnection: keep-alive, upgrade\r\nsec-websocket-key: dGhlIHNhbXBsZSBub25jZQ==\r\n",
+      "UPGRADE:websocket\r\nCONNECTION:Upgrade\r\nSEC-WEBSOCKET-KEY:dGhlIHNhbXBsZSBub25jZQ==\r\n",
+      "Upgrade: \t WebSocket \r\nConnection:\tUpgrade\r\nSec-WebSocket-Key:   dGhlIHNhbXBsZSBub25jZQ==  \r\n",
+  };
+  int32_t port = 0;
+  Server("network_create_server_raw", 6, 4, &port);
+  for (const char* h : headers) {
+    SCOPED_TRACE(h);
+    Console().clear();
+    const int fd = RawConnect(port);
+    PumpUntil([] { return Printed("Connected"); });
+    const std::string request = std::string("GET / HTTP/1.1\r\nHost: x\r\n") + h + "\r\n";
+    send(fd, request.data(), request.size(), 0);
+    std::vector<NetEvent> events;
+    ASSERT_TRUE(PumpEvents(&events, 1)) << Console();
+    EXPECT_EQ(events[0]["type"], 1);
+    char answer[256] = {};
+    recv(fd, answer, sizeof answer - 1, 0);
+    EXPECT_NE(std::string(answer).find("s3pPLMBiTxaQ9kYGzzhZRbK+xOo="), std::string::npos) << answer;
+    close(fd);
+    events.clear();
+    ASSERT_TRUE(PumpEvents(&events, 1)) << Console();
+    EXPECT_EQ(events[0]["type"], 2);
+  }
+}
+
 TEST_F(Loopback, UpgradeRequestsThatFail) {
   const struct {
     const char* request;
     const char* reason;
   } cases[] = {
       {"POST / HTTP/1.1\r\n\r\n", "first packet isn't a HTTP request"},
-      {"GET / HTTP/1.1\r\nupgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: a\r\n\r\n",
-       "'Upgrade' was not sent"},
+      {"GET / HTTP/1.1\r\nConnection: Upgrade\r\nSec-WebSocket-Key: a\r\n\r\n", "'Upgrade' was not sent"},
       {"GET / HTTP/1.1\r\nUpgrade: h2c\r\n\r\n", "'Upgrade' is not 'websocket'"},
       {"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n", "'Sec-WebSocket-Key' was not sent"},
       {"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: close\r\n\r\n", "'Connection' does not contain 'Upgrade'"},

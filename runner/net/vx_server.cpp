@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -253,7 +254,9 @@ void vxServer::ClientGone(vxSocket* client) {
     return;
   }
   const int32_t freed = FreeSocket(client);
-  if (state >= bw::kStateConnected) Network_PostConnectEvent(id, freed, port, otherPort, address, false);
+  // Only a client that was announced as connected is announced as gone; one still waiting for its
+  // block or its upgrade never was.
+  if (state == bw::kStateConnected) Network_PostConnectEvent(id, freed, port, otherPort, address, false);
 }
 
 void vxServer::ProcessStream() {
@@ -346,6 +349,18 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
 
 namespace bw::vx_server_detail {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+// Header names and the tokens of Upgrade and Connection are matched without regard to case.
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+// A header's value without the spaces and tabs around it (the one after the colon is optional).
+std::string Trimmed(const std::string& text, size_t from) {
+  size_t begin = from, end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return text.substr(begin, end - begin);
+}
 }  // namespace bw::vx_server_detail
 
 // The request arrives whole (DecodeWebSocketFrames holds it until its blank line, at most
@@ -380,15 +395,17 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
     if (at < length && request[at] == '\n') ++at;
     const size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    const std::string name = line.substr(0, colon);
-    const std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
-    if (name == "Upgrade") {
-      if (!bw::vx_server_detail::StartsWith(value, "websocket")) return fail("'Upgrade' is not 'websocket'");
+    const std::string name = bw::vx_server_detail::Lower(line.substr(0, colon));
+    const std::string value = bw::vx_server_detail::Trimmed(line, colon + 1);
+    if (name == "upgrade") {
+      if (!bw::vx_server_detail::StartsWith(bw::vx_server_detail::Lower(value), "websocket"))
+        return fail("'Upgrade' is not 'websocket'");
       upgrade = true;
-    } else if (name == "Connection") {
-      if (value.find("Upgrade") == std::string::npos) return fail("'Connection' does not contain 'Upgrade'");
+    } else if (name == "connection") {
+      if (bw::vx_server_detail::Lower(value).find("upgrade") == std::string::npos)
+        return fail("'Connection' does not contain 'Upgrade'");
       connection = true;
-    } else if (name == "Sec-WebSocket-Key") {
+    } else if (name == "sec-websocket-key") {
       key = value;
     }
   }

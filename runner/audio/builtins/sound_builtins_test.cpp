@@ -10,6 +10,7 @@
 #include "runner/audio/library/vxal_core.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
+#include "runner/audio/mixer/capture_device.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::sound_builtins_test {
@@ -382,6 +383,47 @@ TEST_F(SoundBuiltins, EmittersListenersAndConversions) {
   double mask = 0;
   EXPECT_TRUE(testing_io::MapNumber(int32_t(info.real), "mask", &mask));
   EXPECT_EQ(Call("audio_system_is_available", {}).real(), 1);
+}
+
+// Two microphones that always have four samples ready, each at its own level.
+struct TestMicrophone : ALCdevice_struct {
+  explicit TestMicrophone(int16_t v) : level(v) {}
+  int32_t AvailableCaptureSamples() override { return 4; }
+  void CaptureSamples(void* destination, int samples) override {
+    auto* out = static_cast<int16_t*>(destination);
+    for (int i = 0; i < samples; ++i) out[i] = level;
+  }
+  int16_t level;
+};
+const CaptureDeviceMaker kTwoMicrophones = {
+    [] { return std::vector<std::string>{"mic A", "mic B"}; },
+    [](const char* name) -> ALCdevice_struct* {
+      return new TestMicrophone(std::string(name) == "mic A" ? 100 : 200);
+    }};
+
+TEST_F(SoundBuiltins, RecordingsArePostedForEveryLiveInputWhateverItsHandle) {
+  Audio_SetCaptureDeviceMaker(&kTwoMicrophones);
+  struct SdlAgain {
+    ~SdlAgain() {
+      if (Audio_IsInitialised()) Audio_Quit();  // the inputs close before their maker goes
+      Audio_SetCaptureDeviceMaker(nullptr);
+    }
+  } sdl_again;
+  Start();
+  const int32_t a = Call("audio_start_recording", {Num(0)}).value.i32;
+  const int32_t b = Call("audio_start_recording", {Num(1)}).value.i32;
+  ASSERT_EQ(a, 0);
+  ASSERT_EQ(b, 1);
+  // Stopping the first leaves the second live on handle 1 with one input active.
+  ASSERT_EQ(Call("audio_stop_recording", {Num(a)}).value.i32, 0);
+  DropEvents();
+  Tick();
+  std::vector<PostedAudioEvent> recorded;
+  for (const PostedAudioEvent& e : TakeEvents())
+    if (e.subtype == 73) recorded.push_back(e);
+  ASSERT_EQ(recorded.size(), 1u) << Console();
+  EXPECT_EQ(recorded[0].Number("channel_index"), b);
+  EXPECT_EQ(recorded[0].Number("data_len"), 8);
 }
 
 }  // namespace bw::sound_builtins_test

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <unordered_set>
+#include <vector>
 
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/audio/engine/audio_guard.h"
@@ -121,8 +122,12 @@ void PostGroupEvents() {
 // input per frame with data).
 void PostRecordings() {
   int32_t active = 0;
-  if (VxAL_InputGetNumActive(&active) != VxAL_Ok) return;
-  for (int32_t i = 0; i < active; ++i) {
+  if (VxAL_InputGetNumActive(&active) != VxAL_Ok || active <= 0) return;
+  // By handle, not by count: a stopped input's handle leaves a gap below the live ones.
+  std::vector<int32_t> handles(static_cast<size_t>(active));
+  if (VxAL_InputGetActiveHandles(handles.data(), active, &active) != VxAL_Ok) return;
+  handles.resize(static_cast<size_t>(active));
+  for (const int32_t i : handles) {
     int32_t bytes = 0;
     if (VxAL_InputGetAvailable(i, &bytes) != VxAL_Ok || bytes <= 0) continue;
     const int32_t index = Buffer_Create(bytes, 3, 0);

@@ -39,9 +39,17 @@ TEST_F(AudioBusTest, FreeingABusMovesItsEmittersAndTheirSourcesToTheMainBus) {
   mixer_->SetEmitterBus(&emitter, bus);
   EXPECT_EQ(Find(voice.source_id)->bus, bus);
   EXPECT_EQ(bus->GetEmitters().size(), 1u);
+  EXPECT_TRUE(mixer_->GetMainBus()->GetEmitters().empty());
   mixer_->FreeBus(bus);
   EXPECT_EQ(emitter.GetBus(), mixer_->GetMainBus());
   EXPECT_EQ(Find(voice.source_id)->bus, mixer_->GetMainBus());
+  // The main bus lists the emitter it was given, so a later move takes it off that list again.
+  const std::vector<AudioBusInput*> listed{&emitter};
+  EXPECT_EQ(mixer_->GetMainBus()->GetEmitters(), listed);
+  AudioBus* next = mixer_->FindBus(mixer_->CreateBus());
+  mixer_->SetEmitterBus(&emitter, next);
+  EXPECT_TRUE(mixer_->GetMainBus()->GetEmitters().empty());
+  mixer_->SetEmitterBus(&emitter, mixer_->GetMainBus());
   mixer_->FreeBus(mixer_->GetMainBus());  // not listed: left alone
   EXPECT_NE(mixer_->GetMainBus(), nullptr);
   mixer_->SetEmitterBus(&emitter, nullptr);

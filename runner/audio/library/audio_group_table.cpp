@@ -119,9 +119,9 @@ bool AudioGroupTable::IsLoaded(int32_t id) {
   return g && g->state == 2;
 }
 
-bool AudioGroupTable::Load(int32_t id, const void* data) {
+AudioGroupTable::LoadResult AudioGroupTable::Load(int32_t id, const void* data) {
   AudioGroup* g = Find(id);
-  if (!g || g->sounds.empty() || g->state != 0) return false;
+  if (!g || g->sounds.empty() || g->state != 0) return LoadResult::kRefused;
   g->state = 1;
   LogState(id, 1);
   g->data = data;
@@ -132,7 +132,16 @@ bool AudioGroupTable::Load(int32_t id, const void* data) {
   g->JoinThread();
   g->thread = bw::Audio_Hooks().thread.start(bw::audio_group_table::LoadThread, g);
   g->thread_started = g->thread != nullptr;
-  return true;
+  if (!g->thread_started) {
+    // Nothing will ever set done: the group goes back to unloaded, and its data stays the
+    // caller's, so the load can be tried again.
+    bw::Audio_Hooks().logger(2, "Error: Could not start the loading thread of audio group %d\n", id);
+    g->data = nullptr;
+    g->state = 0;
+    LogState(id, 0);
+    return LoadResult::kFailed;
+  }
+  return LoadResult::kStarted;
 }
 
 bool AudioGroupTable::Unload(int32_t id) {

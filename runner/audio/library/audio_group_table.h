@@ -76,7 +76,10 @@ class AudioGroupTable {
   std::string GetName(int32_t id);
   double GetProgress(int32_t id);
   bool IsLoaded(int32_t id);
-  bool Load(int32_t id, const void* data);
+  // Refused for an unknown or empty group or one not unloaded; failed when its loading thread
+  // cannot start (the group stays unloaded and the data the caller's).
+  enum class LoadResult { kStarted, kRefused, kFailed };
+  LoadResult Load(int32_t id, const void* data);
   // Marks a loaded group as unloading; its voices are the caller's to stop.
   bool Unload(int32_t id);
   // Moves every group's gain and marks the groups whose loading thread is done as loaded.

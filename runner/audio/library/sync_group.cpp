@@ -83,14 +83,23 @@ void SyncGroup::Play() {
     track.voice = voice;
     track.sound_instance_id = voice->sound_instance_id;
     if (voice->compressed) {
-      bw::Audio_StartVoiceDecoding(voice, sound);
+      // A track that would get no data would hold the whole group waiting: the play is refused
+      // and the sources set up so far are stopped before any was started.
+      if (!bw::Audio_StartVoiceDecoding(voice, sound)) {
+        vxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
+        SyncCheck("Stopping sources", __LINE__);
+        Reset();
+        return refuse("SyncError: Failed to play sync group - could not start decoding a track\n");
+      }
     } else {
       vxalBufferSetName(sound->device_buffer, sound->name.c_str());
       SyncCheck("Setting source buffer name", __LINE__);
     }
-    if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get())
-      q->Register(voice->source_index, voice->sound_instance_id, track.sound_asset_index);
   }
+  // Registered only once every track is set up, so a refused play leaves no instance to report.
+  if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get())
+    for (const SyncGroupTrack& track : tracks_)
+      q->Register(track.voice->source_index, track.sound_instance_id, track.sound_asset_index);
   vxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
   SyncCheck("Playing sources", __LINE__);
   state_ = 1;

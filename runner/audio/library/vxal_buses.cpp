@@ -10,6 +10,7 @@
 #include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/audio_device.h"
 #include "runner/audio/mixer/filter_effects.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::vxal_buses {
 int32_t BusMissing() {
@@ -106,13 +107,14 @@ int32_t VxAL_BusSetParameter(int32_t handle, int32_t parameter, double value) {
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
   if (int32_t r = vb::FindBus(handle, &m, &bus)) return r;
-  if (parameter == 0) {
-    bus->SetBypass(value != 0);
-  } else if (parameter == 1) {
-    bus->SetGain(static_cast<float>(value));
-  } else {
+  if (parameter != 0 && parameter != 1)
     return VxAL_SetLastError(VxAL_InvalidOperation, "Attempted to set unknown bus parameter\n");
-  }
+  // The mixing thread reads the bus under the mixer's lock.
+  bw::AudioLock lock(m->Mutex());
+  if (parameter == 0)
+    bus->SetBypass(value != 0);
+  else
+    bus->SetGain(static_cast<float>(value));
   return VxAL_Ok;
 }
 
@@ -189,6 +191,8 @@ int32_t VxAL_EffectSetParameter(int32_t effect, int32_t parameter, double value)
   if (!m) return vb::NoMixer();
   std::shared_ptr<AudioEffect> e = m->FindEffect(effect);
   if (!e) return vb::NoEffect();
+  // The mixing thread runs the effect under the mixer's lock.
+  bw::AudioLock lock(m->Mutex());
   e->SetParam(parameter, value);
   return VxAL_Ok;
 }
@@ -199,7 +203,10 @@ int32_t VxAL_EffectSetBand(int32_t equaliser, int32_t band, int32_t band_effect)
   std::shared_ptr<AudioEffect> e = m->FindEffect(equaliser);
   auto* eq = dynamic_cast<EQEffect*>(e.get());
   if (!eq) return vb::NoEffect();
-  eq->SetBand(band, m->FindEffect(band_effect));
+  const std::shared_ptr<AudioEffect> band_to = m->FindEffect(band_effect);
+  // The mixing thread reads the band under the mixer's lock.
+  bw::AudioLock lock(m->Mutex());
+  eq->SetBand(band, band_to);
   return VxAL_Ok;
 }
 

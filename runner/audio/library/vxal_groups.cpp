@@ -88,9 +88,15 @@ int32_t VxAL_GroupGetName(int32_t group, const char** out_name) {
 }
 
 int32_t VxAL_GroupLoad(int32_t group, const void* data) {
-  if (!bw::AudioGroups().Load(group, data))
-    return VxAL_SetLastError(VxAL_InvalidOperation, "Failed to load audio group\n");
-  return VxAL_Ok;
+  switch (bw::AudioGroups().Load(group, data)) {
+    case AudioGroupTable::LoadResult::kStarted:
+      return VxAL_Ok;
+    case AudioGroupTable::LoadResult::kFailed:
+      return VxAL_SetLastError(VxAL_Failed, "Failed to start loading audio group\n");
+    case AudioGroupTable::LoadResult::kRefused:
+      break;
+  }
+  return VxAL_SetLastError(VxAL_InvalidOperation, "Failed to load audio group\n");
 }
 
 int32_t VxAL_GroupUnload(int32_t group) {

@@ -4,6 +4,7 @@
 
 #include "runner/audio/library/vxal_inputs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,6 +149,18 @@ int32_t VxAL_InputStop(int32_t handle) {
 int32_t VxAL_InputGetNumActive(int32_t* out_count) {
   if (!out_count) return InputMissing();
   *out_count = static_cast<int32_t>(g_input_pool.Count());
+  return VxAL_Ok;
+}
+
+int32_t VxAL_InputGetActiveHandles(int32_t* out_handles, int32_t capacity, int32_t* out_count) {
+  if (!out_count || (!out_handles && capacity > 0)) return InputMissing();
+  std::vector<int32_t> handles;
+  for (const auto& [handle, input] : g_input_pool.Records())
+    if (input->capturing) handles.push_back(handle);
+  std::sort(handles.begin(), handles.end());
+  const size_t n = std::min(handles.size(), static_cast<size_t>(std::max(capacity, 0)));
+  std::copy_n(handles.begin(), n, out_handles);
+  *out_count = static_cast<int32_t>(n);
   return VxAL_Ok;
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "runner/audio/library/audio_core.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
@@ -147,6 +149,34 @@ TEST_F(VxalLibrary, ARefusedSyncGroupPlayHoldsNoVoiceAndPlaysLater) {
   EXPECT_FLOAT_EQ(Mix(64)[0], 16000 / 32768.0f);
 }
 
+TEST_F(VxalLibrary, ASyncGroupTrackThatCannotDecodeRefusesThePlay) {
+  const int32_t a = Dc(8000, 8000), b = Dc(4000, 4000);
+  int32_t group = 0, track = 0, flag = 0;
+  ASSERT_EQ(VxAL_SyncGroupCreate(0, &group), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, a, &track), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, b, &track), VxAL_Ok);
+  // The second track is decoded while playing, and with the core down no decoding can start.
+  AudioSound* second = AudioSound_Find(b);
+  ASSERT_NE(second, nullptr);
+  second->compressed = true;
+  AudioCore_Destroy();
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  AudioCore_Create();
+  EXPECT_TRUE(Logged("could not start decoding a track"));
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(Mix(64)[0], 0.0f);
+  VxAL_Tick();
+  PlaybackEvent e;
+  EXPECT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_NothingPending);  // nothing played, nothing ended
+  // The voices came back: the same group plays once its tracks can.
+  second->compressed = false;
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_FLOAT_EQ(Mix(64)[0], 12000 / 32768.0f);
+}
+
 TEST_F(VxalLibrary, EmittersAreReusedAndCarryGainAndPosition) {
   int32_t ids[3];
   for (int32_t& id : ids) ASSERT_EQ(VxAL_EmitterCreate(&id), VxAL_Ok);
@@ -233,6 +263,76 @@ TEST_F(VxalLibrary, BusEntryPointsGuardHandlesAndSlots) {
   EXPECT_EQ(rate, 48000);
 }
 
+// The mixing thread runs buses and effects under the mixer's lock, so the main thread's writes
+// to them must be made under it too: the lock hooks look at the value when the mixer's lock is
+// taken and when it is let go, and a write made inside one hold shows old then new.
+struct LockWatch {
+  static void* mutex;
+  static bool (*written)();
+  static bool seen_old_at_lock, seen_new_inside;
+  static VxAL_MutexFunctions real;
+  static void Lock(void* m) {
+    real.lock(m);
+    if (m == mutex && written) seen_old_at_lock = !written();
+  }
+  static void Unlock(void* m) {
+    if (m == mutex && written && seen_old_at_lock && written()) seen_new_inside = true;
+    real.unlock(m);
+  }
+};
+void* LockWatch::mutex = nullptr;
+bool (*LockWatch::written)() = nullptr;
+bool LockWatch::seen_old_at_lock = false, LockWatch::seen_new_inside = false;
+VxAL_MutexFunctions LockWatch::real{};
+
+TEST_F(VxalLibrary, BusAndEffectWritesAreMadeUnderTheMixersLock) {
+  static int32_t bus = 0, gain = 0, eq = 0;
+  const double gain_params[2] = {0, 0.5}, eq_params[1] = {0};
+  ASSERT_EQ(VxAL_BusCreate(&bus), VxAL_Ok);
+  ASSERT_EQ(VxAL_EffectCreate(kGainEffect, gain_params, &gain), VxAL_Ok);
+  ASSERT_EQ(VxAL_EffectCreate(kEQEffect, eq_params, &eq), VxAL_Ok);
+  static AudioMixer* mixer = mixer_;
+  const struct {
+    const char* what;
+    std::function<int32_t()> write;
+    bool (*written)();
+  } cases[] = {
+      {"effect parameter", [] { return VxAL_EffectSetParameter(gain, 0, 1); },
+       [] { return mixer->FindEffect(gain)->GetBypass(); }},
+      {"bus bypass", [] { return VxAL_BusSetParameter(bus, 0, 1); },
+       [] { return mixer->FindBus(bus)->GetBypass(); }},
+      {"bus gain", [] { return VxAL_BusSetParameter(bus, 1, 0.25); },
+       [] { return mixer->FindBus(bus)->GetGain() == 0.25; }},
+      // The band halves what the equaliser passes once it is set.
+      {"equaliser band", [] { return VxAL_EffectSetBand(eq, 0, gain); },
+       [] {
+         float block[1] = {1};
+         mixer->FindEffect(gain)->SetBypass(0);
+         mixer->FindEffect(eq)->Process(block, 1, 1);
+         return block[0] == 0.5f;
+       }},
+  };
+  const AudioHooks before = Audio_Hooks();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.written());
+    AudioHooks watching = before;
+    LockWatch::real = before.mutex;
+    LockWatch::mutex = mixer_->Mutex();
+    LockWatch::written = c.written;
+    LockWatch::seen_old_at_lock = LockWatch::seen_new_inside = false;
+    watching.mutex.lock = &LockWatch::Lock;
+    watching.mutex.unlock = &LockWatch::Unlock;
+    Audio_SetHooks(watching);
+    const int32_t result = c.write();
+    Audio_SetHooks(before);
+    LockWatch::written = nullptr;
+    EXPECT_EQ(result, VxAL_Ok);
+    EXPECT_TRUE(c.written());
+    EXPECT_TRUE(LockWatch::seen_new_inside);
+  }
+}
+
 TEST_F(VxalLibrary, AudioGroupsLoadUnloadAndReportOnce) {
   int32_t a = -1, b = -1;
   ASSERT_EQ(VxAL_GroupCreate("A", &a), VxAL_Ok);
@@ -279,6 +379,43 @@ TEST_F(VxalLibrary, AudioGroupsLoadUnloadAndReportOnce) {
   VxAL_GroupGetGain(b, &gain);
   EXPECT_EQ(gain, 0.25f);
   EXPECT_EQ(VxAL_GroupGetGain(9, &gain), VxAL_InvalidHandle);
+}
+
+TEST_F(VxalLibrary, AGroupWhoseLoadingThreadCannotStartIsNotLeftLoading) {
+  int32_t group = -1, sound = 0, state = -1;
+  ASSERT_EQ(VxAL_GroupCreate("A", &group), VxAL_Ok);
+  ASSERT_EQ(VxAL_GroupCreate("B", &group), VxAL_Ok);
+  AudioSoundDesc d;
+  d.name = "in_b";
+  d.group_id = group;
+  d.kind = 101;
+  d.duration = 1;
+  ASSERT_EQ(VxAL_AudioCreate(&d, &sound), VxAL_Ok);
+  const AudioHooks logging = Audio_Hooks();
+  AudioHooks refusing = logging;
+  refusing.thread.start = [](void (*)(void*), void*) -> void* { return nullptr; };
+  Audio_SetHooks(refusing);
+  const int block = 0;
+  EXPECT_EQ(VxAL_GroupLoad(group, &block), VxAL_Failed);
+  EXPECT_TRUE(Logged("Could not start the loading thread of audio group 1"));
+  VxAL_Tick();
+  VxAL_GroupGetState(group, &state);
+  EXPECT_EQ(state, 0);
+  const void* data = nullptr;
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_NothingPending);  // the caller keeps its block
+  // With threads again, the same group loads.
+  Audio_SetHooks(logging);
+  ASSERT_EQ(VxAL_GroupLoad(group, &block), VxAL_Ok);
+  for (int i = 0; i < 200 && state != 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    VxAL_Tick();
+    VxAL_GroupGetState(group, &state);
+  }
+  EXPECT_EQ(state, 2);
+  ASSERT_EQ(VxAL_GroupUnload(group), VxAL_Ok);
+  VxAL_Tick();
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_Ok);
+  EXPECT_EQ(data, &block);
 }
 
 TEST_F(VxalLibrary, InputsCheckSizesAndHandles) {

@@ -92,7 +92,12 @@ void AudioMixer::FreeBus(AudioBus* bus) {
   if (it == buses_.end()) return;
   {
     bw::AudioLock lock(mutex_);
-    for (AudioBusInput* e : bus->GetEmitters()) e->SetBus(main_bus_);
+    // The main bus lists what it is given, as any move does, so it can be counted and moved on.
+    auto& main_list = main_bus_->GetEmitters();
+    for (AudioBusInput* e : bus->GetEmitters()) {
+      if (std::find(main_list.begin(), main_list.end(), e) == main_list.end()) main_list.push_back(e);
+      e->SetBus(main_bus_);
+    }
     buses_.erase(it);
   }
   delete bus;

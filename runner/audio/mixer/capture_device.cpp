@@ -15,6 +15,7 @@
 namespace bw {
 namespace capture_device {
 char g_list[1024];
+const CaptureDeviceMaker* g_maker = nullptr;
 
 void CaptureThread(void* arg) {
   auto* d = static_cast<ALCdevice_capture*>(arg);
@@ -40,6 +41,14 @@ void CaptureThread(void* arg) {
     }
     hooks.thread.sleep(10);
   }
+}
+}  // namespace capture_device
+
+namespace capture_device {
+// A float sample as 16-bit: a device may give samples past full scale, which would not fit.
+int16_t ToInt16(float v) {
+  if (!(v == v)) return 0;  // NaN
+  return static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767);
 }
 }  // namespace capture_device
 
@@ -70,10 +79,10 @@ int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, 
   uint32_t fraction = 0;
   while (pos < uint64_t(frames)) {
     if (channels == 1) {
-      out[written++] = static_cast<int16_t>(in[pos] * 32767);
+      out[written++] = capture_device::ToInt16(in[pos]);
     } else {
       const float l = in[pos * 2], r = in[pos * 2 + 1];
-      out[written++] = static_cast<int16_t>((l * 32767 + r * 32767) * 0.5f);
+      out[written++] = capture_device::ToInt16((l + r) * 0.5f);
     }
     fraction += step;
     pos += fraction >> 14;
@@ -168,11 +177,16 @@ void ALCdevice_capture::CaptureSamples(void* destination, int samples) {
 
 int32_t ALCdevice_capture::AvailableCaptureSamples() { return ring ? ring->Readable() / 2 : 0; }
 
+void Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker) {
+  bw::capture_device::g_maker = maker;
+}
+
 const char* CaptureDevices_Enumerate() {
   using bw::capture_device::g_list;
+  using bw::capture_device::g_maker;
   std::memset(g_list, 0, sizeof g_list);
   size_t used = 0;
-  const std::vector<std::string> names = bw::SdlCapture_DeviceNames();
+  const std::vector<std::string> names = g_maker ? g_maker->names() : bw::SdlCapture_DeviceNames();
   for (size_t i = 0; i < names.size(); ++i) {
     // The name, its NUL and the list's closing empty text must still fit.
     if (used + names[i].size() + 2 > sizeof g_list) {
@@ -189,6 +203,7 @@ ALCdevice_struct* CaptureDevices_OpenByName(const char* name) {
   const char* list = CaptureDevices_Enumerate();
   for (const char* p = list; name && *p; p += std::strlen(p) + 1) {
     if (std::strcmp(p, name) != 0) continue;
+    if (const CaptureDeviceMaker* maker = bw::capture_device::g_maker) return maker->open(p);
     auto* d = new ALCdevice_capture();
     d->name = p;
     d->OpenCapture(16000, 32000);

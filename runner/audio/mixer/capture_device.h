@@ -4,6 +4,8 @@
 // the library reads from.
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runner/audio/mixer/audio_device.h"
 
@@ -54,6 +56,15 @@ struct ALCdevice_capture : ALCdevice_struct {
   float scratch[2048];
   int16_t output[2048];
 };
+
+// Where capture devices come from: SDL's capture unless a test hands in its own list of names and
+// the routine that opens one of them (null for a name it cannot open).
+struct CaptureDeviceMaker {
+  std::vector<std::string> (*names)();
+  ALCdevice_struct* (*open)(const char* name);
+};
+// Null puts SDL's capture back.
+void Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker);
 
 // The capture device names, each ended by a NUL, the list ended by an empty text (1,024 bytes).
 const char* CaptureDevices_Enumerate();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +47,20 @@ TEST(CaptureConversionTest, PacketsBecomeSixteenKilohertzMono) {
   const int16_t pcm[] = {100, -200, 300};
   ASSERT_EQ(Capture_ConvertPacket(pcm, 3, 1, 16, 44100, out.data(), 2048), 3);
   EXPECT_EQ(out[1], -200);
+  // Float samples past full scale are held at it, and NaN is silence.
+  const struct {
+    float in[2];
+    int channels;
+    int16_t out;
+  } loud[] = {
+      {{1.5f, 0}, 1, 32767},     {{-2.0f, 0}, 1, -32767},   {{3.0f, 2.0f}, 2, 32767},
+      {{-1.5f, -1.5f}, 2, -32767}, {{NAN, 0}, 1, 0},         {{-0.5f, 0}, 1, -16383},
+  };
+  for (const auto& c : loud) {
+    SCOPED_TRACE(c.in[0]);
+    ASSERT_EQ(Capture_ConvertPacket(c.in, 1, c.channels, 32, 16000, out.data(), 2048), 1);
+    EXPECT_EQ(out[0], c.out);
+  }
   // Other formats, and packets that would overflow the block, give nothing.
   EXPECT_EQ(Capture_ConvertPacket(pcm, 3, 2, 16, 16000, out.data(), 2048), -1);
   EXPECT_EQ(Capture_ConvertPacket(mono48.data(), 480, 1, 32, 8000, out.data(), 512), -1);
