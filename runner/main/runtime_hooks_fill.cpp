@@ -102,7 +102,6 @@ void Runner_FillRuntimeHooks() {
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };
-  up.headerOptionFlag16 = [] { return g_Options.extensionFlag; };
   // The grid built-ins follow the release-mode switch.
   ReleaseMode_Hooks().selectGridAccessors = &DsGrid_SelectAccessors;
 }
