@@ -40,6 +40,7 @@
 #include "runner/instance/input_event_dispatch.h"
 #include "runner/draw/particle_engine.h"
 #include "runner/net/socket_table.h"
+#include "runner/value/collector_view.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_frame_phases.h"
 #include "runner/room/safe_point.h"
@@ -147,7 +148,10 @@ FrameStandIn Frame_GetStandIn() { return main_loop_detail::g_standIn; }
 void Frame_SetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = standIn; }
 
 bool Game_IsRunning() { return main_loop_detail::g_running; }
-void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
+void Game_SetRunning(bool running) {
+  main_loop_detail::g_running = running;
+  Collector_View().gameRunning.store(running, std::memory_order_release);
+}
 
 FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted) {
