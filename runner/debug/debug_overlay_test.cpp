@@ -120,12 +120,12 @@ TEST_F(DebugOverlayHost, MarkersOverflowAndStackLimit) {
 TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
   DebugOverlay_BeginMarker(0xff804040u, "TimingWait");
   DebugOverlay_EndMarker();
-  ASSERT_TRUE(GR_BeginFrame());
+  ASSERT_TRUE(Debug_BeginFrame());
   DebugOverlay_BeginMarker(0xff0000ffu, "Step");
   DebugOverlay_EndMarker();
   ASSERT_EQ(FrameMarkers_Count(), 2);
   EXPECT_STREQ(FrameMarkers_Get()[1].name, "Step");
-  GR_EndFrame(false);
+  Debug_EndFrame(false);
   const FrameMarker& total = FrameMarkers_Get()[0];
   EXPECT_GE(total.end, total.start);
   const float rate = FrameFigures_Get().fpsReal;
@@ -133,9 +133,9 @@ TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
     EXPECT_FLOAT_EQ(rate, 1000000.0f / float(total.end - total.start));
   }
 
-  ASSERT_TRUE(GR_BeginFrame());
+  ASSERT_TRUE(Debug_BeginFrame());
   DebugOverlay_BeginMarker(0xff0000ffu, "Unclosed");
-  GR_EndFrame(false);
+  Debug_EndFrame(false);
   EXPECT_EQ(FrameMarkers_Get()[0].end, 0);
   EXPECT_GT(FrameMarkers_Get()[1].end, 0);
   EXPECT_EQ(FrameFigures_Get().fpsReal, rate);
