@@ -41,13 +41,11 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_events.h"
-#include "runner/sequence/sprite_sequence_animation.h"
 
 namespace bw {
 
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
-  SpriteSequence_InstallHooks();
   Instance_FillSpriteHooks();
   Draw_FillSpriteHooks();
   Sequence_FillSpriteHooks();

@@ -45,7 +45,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Sprite_Hooks().markInstancesDirty", s.markInstancesDirty != nullptr},
       {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
       {"Sprite_Hooks().drawLine", s.drawLine != nullptr},
-      {"Sprite_Hooks().newSequence", s.newSequence != nullptr},
       {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
       {"Effects_RoomHooks().forEachRoom", Effects_RoomHooks().forEachRoom != nullptr},
       {"ReleaseMode_Hooks().selectGridAccessors", ReleaseMode_Hooks().selectGridAccessors != nullptr},

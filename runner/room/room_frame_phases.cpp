@@ -7,6 +7,7 @@
 #include "runner/instance/event_lists.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_clock.h"
+#include "runner/sequence/sprite_sequence_animation.h"
 
 namespace bw {
 
@@ -18,7 +19,7 @@ void Room_PreStep(CRoom* room) {
     inst->yprevious = inst->y;
     if (inst->pathTimeline != nullptr)
       inst->pathTimeline->pathPositionPrevious = inst->pathTimeline->pathPosition;
-    Instance_AdvanceAnimation(inst);
+    Sequence_AdvanceAnimation(inst);
     inst = next;
   }
 }
