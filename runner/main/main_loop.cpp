@@ -10,6 +10,7 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/text_state.h"
 #include "runner/input/window_mouse.h"
+#include "runner/room/room_effects.h"
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
@@ -330,7 +331,7 @@ bool Room_ProcessPendingChange() {
 
 bool Game_Init() {
   using bw::main_loop_detail::Run;
-  EffectsManager::Init();
+  bw::Room_InitEffects();
   bw::MainConsole_Printf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
   Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
@@ -354,7 +355,7 @@ void Game_Teardown() {
   try {
     bw::main_loop_detail::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     Window_SetCursor(0);
-    EffectsManager::Clear();
+    bw::Room_ClearEffects();
     Text_ResetState();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.

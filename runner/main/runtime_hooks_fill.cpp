@@ -19,7 +19,6 @@
 #include "runner/draw/draw_sprite_hooks.h"
 #include "runner/sequence/sequence_sprite_hooks.h"
 #include "runner/sequence/record_hooks_fill.h"
-#include "runner/room/effects_hooks_fill.h"
 #include "runner/room/layer_hooks_fill.h"
 #include "runner/room/room_record.h"
 #include "runner/main/asset_ids.h"
@@ -50,7 +49,6 @@ void Runner_FillRuntimeHooks() {
   Draw_FillSpriteHooks();
   Sequence_FillSpriteHooks();
   Sequence_FillRecordHooks();
-  Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();
   Builtins_FillRuntimeHooks();
