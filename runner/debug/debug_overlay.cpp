@@ -182,10 +182,7 @@ DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext
 }  // namespace bw
 
 void DebugOverlay_Init() {
-  bw::OverlayCaptureHooks& capture = bw::Overlay_CaptureHooks();
-  capture.wantsKeyboard = &DebugOverlay_WantsKeyboard;
-  capture.wantsMouse = &DebugOverlay_WantsMouse;
-  capture.addCharacter = &DebugOverlay_AddInputCharacter;
+  bw::Overlay_CaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
   bw::FrameMarkers_Reset();
   dod::H().frameBegun = false;
 }
@@ -212,6 +209,10 @@ void DebugOverlay_BeginFrame() {
     if (bw::DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
     ImGui::NewFrame();
     h.guiFrameOpen = 1;
+    // The GUI has decided what it takes this frame: the game's input reads it from here.
+    bw::OverlayCapture& capture = bw::Overlay_Capture();
+    capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
+    capture.mouse = ImGui::GetIO().WantCaptureMouse;
   }
   if (bw::FrameMarkers_Count() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(dod::kTotalColour, "Total");
 }
