@@ -111,5 +111,5 @@ void bw::Sequence_SetSpriteHead(CInstance* inst, float position, bool noEvents) 
 void bw::Sequence_AdvanceAnimation(CInstance* inst) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite != nullptr && sprite->sequence != nullptr) return sprite_sequence_animation_detail::Advance(inst, sprite->sequence);
-  Instance_AdvanceAnimation(inst);
+  Instance_AdvanceFrames(inst, sprite);
 }
