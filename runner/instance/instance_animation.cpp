@@ -11,9 +11,9 @@ constexpr int kOtherEvent = 7;
 constexpr int kAnimationEnd = 7;
 }  // namespace bw::instance_animation_detail
 
-void Instance_AdvanceAnimation(CInstance* inst) { Instance_AdvanceFrames(inst, Sprite_Get(inst->spriteIndex)); }
+void Instance_AdvanceAnimation(CInstance* inst) { bw::Instance_AdvanceFrames(inst, Sprite_Get(inst->spriteIndex)); }
 
-void Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
+void bw::Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
   namespace d = bw::instance_animation_detail;
   if (sprite != nullptr && sprite->sequence != nullptr) return;  // the sequences' work
   if (sprite == nullptr) {

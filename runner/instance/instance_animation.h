@@ -10,5 +10,7 @@ class CSprite;
 // instance's head along it (Sequence_AdvanceAnimation, runner/sequence/sprite_sequence_animation.h,
 // which the room's step calls and which calls this for every other sprite).
 void Instance_AdvanceAnimation(CInstance* inst);
+namespace bw {
 // The same with the instance's sprite found already (null for none).
 void Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite);
+}  // namespace bw
