@@ -17,6 +17,7 @@
 #include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
 #include "runner/base/sequence_keys.h"
 #include "runner/sequence/sequence_model.h"
+#include "runner/room/room_frame_phases.h"
 #include "runner/sequence/sprite_sequence_animation.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -54,7 +55,6 @@ class SequenceAnimation : public Animation {
  protected:
   void SetUp() override {
     Animation::SetUp();
-    SpriteSequence_InstallHooks();
     MomentSelves().clear();
     sequence_ = new CSequence();
     sequence_->length = 4;
@@ -125,7 +125,7 @@ TEST_F(SequenceAnimation, TheHeadMovesAndImageIndexFollows) {
     MomentSelves().clear();
     sequence_->loopmode = c.loopmode;
     CInstance* inst = Playing(c.head, c.index, c.speed);
-    Instance_AdvanceAnimation(inst);
+    Sequence_AdvanceAnimation(inst);
     EXPECT_FLOAT_EQ(inst->sequenceHead, c.afterHead);
     EXPECT_FLOAT_EQ(inst->imageIndex, c.afterIndex);
     EXPECT_FLOAT_EQ(inst->spriteAnimWords[1], c.direction) << "the head's direction";
@@ -135,33 +135,50 @@ TEST_F(SequenceAnimation, TheHeadMovesAndImageIndexFollows) {
   }
 }
 
+// The room's step moves every active instance: one whose sprite plays its own sequence along it,
+// one without a sprite by its image speed.
+TEST_F(SequenceAnimation, TheRoomsStepMovesHeadsAndPlainFrames) {
+  sequence_->loopmode = 1;
+  CInstance* playing = Playing(0, 0);
+  CInstance* plain = AddInstance(object_);
+  plain->spriteIndex = -1;
+  plain->imageIndex = 0;
+  plain->imageSpeed = 0.5f;
+  plain->sequenceHead = 1;
+  Room_PreStep(room_.get());
+  EXPECT_FLOAT_EQ(playing->sequenceHead, 1);
+  EXPECT_FLOAT_EQ(playing->imageIndex, 1);
+  EXPECT_FLOAT_EQ(plain->imageIndex, 0.5f);
+  EXPECT_FLOAT_EQ(plain->sequenceHead, 1) << "no sequence to move along";
+}
+
 TEST_F(SequenceAnimation, SettingTheHeadDirectlyAndItsGuards) {
   sequence_->loopmode = 1;
   CInstance* inst = Playing(0.5f, 0.5f);
-  Instance_SetSequenceHead(inst, 2.25f, true);
+  Sequence_SetSpriteHead(inst, 2.25f, true);
   EXPECT_FLOAT_EQ(inst->spriteAnimWords[0], 0.5f) << "the old head";
   EXPECT_FLOAT_EQ(inst->sequenceHead, 2.25f);
   EXPECT_FLOAT_EQ(inst->imageIndex, 2.25f);
   EXPECT_TRUE(MomentSelves().empty()) << "events suppressed";
-  Instance_SetSequenceHead(inst, 1, false);
+  Sequence_SetSpriteHead(inst, 1, false);
   EXPECT_EQ(MomentSelves().size(), 1u) << "backwards over the moment, with events";
 
   // A sprite without images, or an index that is not a number, gives the catch-up nothing to
   // point at: the head steps on from where it was.
   sprite_.frameCount = 0;
   CInstance* imageless = Playing(1, 3);
-  Instance_AdvanceAnimation(imageless);
+  Sequence_AdvanceAnimation(imageless);
   EXPECT_FLOAT_EQ(imageless->sequenceHead, 2);
   sprite_.frameCount = 4;
   CInstance* unnumbered = Playing(1, std::nanf(""));
-  Instance_AdvanceAnimation(unnumbered);
+  Sequence_AdvanceAnimation(unnumbered);
   EXPECT_FLOAT_EQ(unnumbered->sequenceHead, 2);
 
   // Without a sequence nothing moves.
   CInstance* plain = AddInstance(object_);
   plain->spriteIndex = -1;
   plain->sequenceHead = 1;
-  Instance_SetSequenceHead(plain, 3, false);
+  Sequence_SetSpriteHead(plain, 3, false);
   EXPECT_EQ(plain->sequenceHead, 1);
 }
 

@@ -3,15 +3,22 @@
 #include <atomic>
 
 #include "platform/monotonic_clock.h"
+#include "runner/value/collector_view.h"
 
 namespace bw::frame_clock_detail {
 std::atomic<double> g_fps{0.0};
 std::atomic<int64_t> g_lastTick{0};
 std::atomic<int64_t> g_lastFrameTime{0};
 
+// The collector paces its thread on the rate; it reads what the clock last wrote.
+void ShowCollector() {
+  bw::Collector_View().gameSpeedFPS.store(FrameClock::GetFPS(), std::memory_order_release);
+}
+
 void Restart(double fps) {
   g_lastTick.exchange(fps > 0 ? Platform_TimeMicroseconds() : 0);
   g_lastFrameTime.exchange(0);
+  ShowCollector();
 }
 }  // namespace bw::frame_clock_detail
 
@@ -41,6 +48,7 @@ void FrameClock::Tick(int64_t runnerNow) {
   const int64_t now = fps > 0 ? last + static_cast<int64_t>(1000000.0 / fps) : runnerNow;
   g_lastFrameTime.exchange(now - last);
   g_lastTick.exchange(now);
+  ShowCollector();
 }
 
 int64_t FrameClock::LastTick() { return g_lastTick.load(); }

@@ -14,7 +14,6 @@ struct GameOptions {
   bool showCursor = true;
   bool altEnterFullscreen = true;
   bool pauseInBackground = false;
-  bool extensionFlag = false;  // bit 16: what native extensions read through their record
   bool abortOnError = false;
   bool showErrors = true;
   // Kept across loads: their defaults are the process's.

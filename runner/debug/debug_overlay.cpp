@@ -13,6 +13,7 @@
 #include "runner/debug/frame_markers.h"
 #include "runner/debug/overlay_backend.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/debug/texture_group_info.h"
 #include "runner/graphics/texture_groups.h"
@@ -145,20 +146,22 @@ void DrawWindows() {
 
 namespace dod = bw::debug_overlay_detail;
 
-namespace bw::debug_overlay_detail {
-// The overlay lives on the graphics device, which makes, frames and frees it through its hook
-// table: filled as soon as the overlay's code is part of the program.
-const bool g_deviceHooksFilled = [] {
-  DeviceOverlayHooks& h = Device_OverlayHooks();
-  h.init = &DebugOverlay_Init;
-  h.beginFrame = &DebugOverlay_BeginFrame;
-  h.endFrame = &DebugOverlay_EndFrame;
-  h.shutdown = &DebugOverlay_Shutdown;
-  return true;
-}();
-}  // namespace bw::debug_overlay_detail
-
 namespace bw {
+
+bool Debug_BeginFrame() {
+  if (!GR_BeginFrame()) return false;
+  DebugOverlay_BeginFrame();
+  return true;
+}
+
+bool Debug_EndFrame(bool present) {
+  // The overlay draws with its own calls, which a clear kept back would not see coming.
+  if (Device_Exists()) {
+    Graphics::SettleFrameColour();
+    DebugOverlay_EndFrame();
+  }
+  return GR_EndFrame(present);
+}
 
 DebugOverlayState& DebugOverlay_State() {
   static DebugOverlayState state;
@@ -179,15 +182,10 @@ DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext
 }  // namespace bw
 
 void DebugOverlay_Init() {
-  bw::OverlayCaptureHooks& capture = bw::Overlay_CaptureHooks();
-  capture.wantsKeyboard = &DebugOverlay_WantsKeyboard;
-  capture.wantsMouse = &DebugOverlay_WantsMouse;
-  capture.addCharacter = &DebugOverlay_AddInputCharacter;
+  bw::Overlay_CaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
   bw::FrameMarkers_Reset();
   dod::H().frameBegun = false;
 }
-
-void DebugOverlay_Shutdown() {}
 
 void DebugOverlay_BeginFrame() {
   dod::Host& h = dod::H();
@@ -211,6 +209,10 @@ void DebugOverlay_BeginFrame() {
     if (bw::DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
     ImGui::NewFrame();
     h.guiFrameOpen = 1;
+    // The GUI has decided what it takes this frame: the game's input reads it from here.
+    bw::OverlayCapture& capture = bw::Overlay_Capture();
+    capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
+    capture.mouse = ImGui::GetIO().WantCaptureMouse;
   }
   if (bw::FrameMarkers_Count() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(dod::kTotalColour, "Total");
 }

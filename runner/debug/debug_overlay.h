@@ -1,7 +1,7 @@
 #pragma once
 // The debug overlay's host: its GUI context, made at the first frame and kept for the process,
-// the per-frame begin and end the graphics frame calls, the overlay's settings and the font files
-// queued for its GUI atlas. The overlay keeps a GUI context of its own; every entry point makes
+// the per-frame begin and end inside the graphics device's frame, the overlay's settings and the
+// font files queued for its GUI atlas. The overlay keeps a GUI context of its own; every entry point makes
 // it current for its own work and puts back whatever context was current before.
 
 #include <cstdint>
@@ -10,12 +10,18 @@
 class BwDebugWindowBase;
 struct ImGuiContext;
 
-// Called when the graphics device is made and released.
+// Called once the graphics device is made (the loader's device creation).
 void DebugOverlay_Init();
-void DebugOverlay_Shutdown();
-// Called by the graphics frame's begin and end.
+// Called inside the graphics device's frame, after its begin and before its end.
 void DebugOverlay_BeginFrame();
 void DebugOverlay_EndFrame();
+
+namespace bw {
+// The device's frame with the overlay on it, as the main loop draws one: the device's begin and
+// end (GR_BeginFrame, GR_EndFrame) with the overlay's frame inside. False without a device.
+bool Debug_BeginFrame();
+bool Debug_EndFrame(bool present);
+}  // namespace bw
 
 // Whether the overlay is open and its GUI takes the keyboard (resp. the mouse) this frame; while
 // it does, the update does not dispatch those events to instances.

@@ -14,6 +14,7 @@
 #include "runner/debug/debug_window.h"
 #include "runner/debug/frame_markers.h"
 #include "runner/debug/overlay_backend.h"
+#include "runner/input/overlay_capture.h"
 #include "tests/fixtures/runner/debug/overlay_test_support.h"
 
 namespace bw::debug_overlay_test {
@@ -120,12 +121,12 @@ TEST_F(DebugOverlayHost, MarkersOverflowAndStackLimit) {
 TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
   DebugOverlay_BeginMarker(0xff804040u, "TimingWait");
   DebugOverlay_EndMarker();
-  ASSERT_TRUE(GR_BeginFrame());
+  ASSERT_TRUE(Debug_BeginFrame());
   DebugOverlay_BeginMarker(0xff0000ffu, "Step");
   DebugOverlay_EndMarker();
   ASSERT_EQ(FrameMarkers_Count(), 2);
   EXPECT_STREQ(FrameMarkers_Get()[1].name, "Step");
-  GR_EndFrame(false);
+  Debug_EndFrame(false);
   const FrameMarker& total = FrameMarkers_Get()[0];
   EXPECT_GE(total.end, total.start);
   const float rate = FrameFigures_Get().fpsReal;
@@ -133,9 +134,9 @@ TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
     EXPECT_FLOAT_EQ(rate, 1000000.0f / float(total.end - total.start));
   }
 
-  ASSERT_TRUE(GR_BeginFrame());
+  ASSERT_TRUE(Debug_BeginFrame());
   DebugOverlay_BeginMarker(0xff0000ffu, "Unclosed");
-  GR_EndFrame(false);
+  Debug_EndFrame(false);
   EXPECT_EQ(FrameMarkers_Get()[0].end, 0);
   EXPECT_GT(FrameMarkers_Get()[1].end, 0);
   EXPECT_EQ(FrameFigures_Get().fpsReal, rate);
@@ -260,12 +261,14 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
   click(box);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(DebugOverlay_WantsMouse());
+  EXPECT_TRUE(Overlay_WantsMouse()) << "what the game's input reads";
   click(field);
   DebugOverlay_AddInputCharacter('h');
   DebugOverlay_AddInputCharacter('i');
   Frame(gui);
   EXPECT_STREQ(text, "hi");
   EXPECT_TRUE(DebugOverlay_WantsKeyboard());
+  EXPECT_TRUE(Overlay_WantsKeyboard()) << "what the game's input reads";
   Input_Step().keyHeld[0x08] = 1;
   Frame(gui);
   Input_Step().keyHeld[0x08] = 0;
@@ -274,6 +277,8 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
   DebugFlags() = 0;
   EXPECT_FALSE(DebugOverlay_WantsKeyboard());
   EXPECT_FALSE(DebugOverlay_WantsMouse());
+  EXPECT_FALSE(Overlay_WantsKeyboard()) << "a closed overlay takes nothing";
+  EXPECT_FALSE(Overlay_WantsMouse());
 }
 
 // Releasing Shift clears the GUI's Shift in the same frame.

@@ -56,7 +56,7 @@ TEST(DebugTextFont, WidthSumsGlyphsUpToTheCount) {
 // A tab after one character from x = 10 puts the next at 64; a code of 200 advances without
 // drawing; spaces draw nothing either.
 TEST_F(DebugText, TabsSpacesAndUndrawnCodes) {
-  ASSERT_TRUE(GR_BeginFrame());
+  ASSERT_TRUE(Debug_BeginFrame());
   int32_t width = 0;
   std::vector<TexturedVertex> v = Added([&] { width = DebugText_Draw(10, 20, 1, 1, 0xffffffffu, "a\tb", 100); });
   ASSERT_EQ(v.size(), 12u);
@@ -74,21 +74,21 @@ TEST_F(DebugText, TabsSpacesAndUndrawnCodes) {
   EXPECT_EQ(v.size(), 6u);
   EXPECT_EQ(v[0].x, 2 * (DebugTextFont_Get().glyphs[200].width + DebugTextFont_Get().glyphs[' '].width));
   EXPECT_EQ(width, 2 * 21);
-  GR_EndFrame(false);
+  Debug_EndFrame(false);
 }
 
 // The outlined text is cut to 2047 characters; a null format draws nothing.
 TEST_F(DebugText, OutlinedTextIsCutToItsBuffer) {
-  ASSERT_TRUE(GR_BeginFrame());
+  ASSERT_TRUE(Debug_BeginFrame());
   const std::string text(3000, 'x');
   EXPECT_EQ(DebugText_DrawOutlined(0, 0, 0xff000000u, 0xffffffffu, "%s", text.c_str()), 2047 * 7 + 2);
   EXPECT_TRUE(Added([] { EXPECT_EQ(DebugText_DrawOutlined(0, 0, 0, 0, nullptr), 0); }).empty());
-  GR_EndFrame(false);
+  Debug_EndFrame(false);
 }
 
 // Text drawn in the 2-D pass lands on the frame where it was put, in its colour.
 TEST_F(DebugText, DrawnTextReachesTheFrame) {
-  ASSERT_TRUE(GR_BeginFrame());
+  ASSERT_TRUE(Debug_BeginFrame());
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   DebugOverlay_Begin2D();
   DebugText_Draw(40, 30, 4, 4, 0xff00ff00u, "#", 1);
@@ -105,7 +105,7 @@ TEST_F(DebugText, DrawnTextReachesTheFrame) {
       else beside += p != 0xff000000u;
     }
   std::free(block);
-  GR_EndFrame(false);
+  Debug_EndFrame(false);
   EXPECT_GT(inked, 20);
   EXPECT_EQ(beside, 0);
 }

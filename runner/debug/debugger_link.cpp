@@ -119,6 +119,27 @@ void Ping(int64_t now) {
   Console_DebugPrintf("---sent= %d\n", r);
 }
 
+// One Process of the link's server, then what it met of the client, in order: its login, its
+// packets and its leaving. A packet may stop the server: what is left then goes with it.
+void Serve() {
+  vxServer* server = g_link.server;
+  server->Process();
+  SocketMutexHold hold;
+  std::vector<DebuggerLinkEvent> events;
+  events.swap(server->debuggerEvents);
+  for (DebuggerLinkEvent& e : events) {
+    switch (e.kind) {
+      case DebuggerLinkEvent::kLoggedIn: Debug_ClientLoggedIn(); break;
+      case DebuggerLinkEvent::kPacket:
+        if (e.client != nullptr && e.client->debugBuffer != nullptr) e.client->debugBuffer->m_Position = 0;
+        ProcessDebugPacket(e.client, e.bytes.data(), int32_t(e.bytes.size()));
+        break;
+      case DebuggerLinkEvent::kGone: Debug_ClientGone(); break;
+    }
+    if (g_link.server != server) return;
+  }
+}
+
 }  // namespace bw::debugger_link_detail
 
 namespace bw {
@@ -129,10 +150,6 @@ DebugLinkState& Debug_Link() { return g_link; }
 
 int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort) {
   if (g_link.server != nullptr) return g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
-  DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
-  link.packet = &ProcessDebugPacket;
-  link.loggedIn = &Debug_ClientLoggedIn;
-  link.gone = &Debug_ClientGone;
   auto* server = new vxServer(false);
   if (server->Start(kSocketTcp, port, 1, true) != 0) {
     delete server;
@@ -277,7 +294,7 @@ bool Debug_WaitWhilePaused() {
     if (Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
     if (g_link.server == nullptr) break;
     g_serving = true;
-    g_link.server->Process();
+    Serve();
     g_serving = false;
     if (g_link.stepKind >= 0) return true;
   }
@@ -292,7 +309,7 @@ void Debug_StartServiceThread() {
   ServiceThread* record = g_serviceThread;
   record->thread = std::thread([record] {
     for (;;) {
-      if (g_link.server != nullptr) g_link.server->Process();
+      if (g_link.server != nullptr) Serve();
       {
         std::lock_guard<std::mutex> lock(record->termMutex);
         if (record->terminate) return;
@@ -398,7 +415,7 @@ void Debug_NetworkPoll() {
   const int64_t now = Platform_TimeMicroseconds();
   g_link.lastServiceTime = now;
   VMBreakpoints_RestoreAll();
-  g_link.server->Process();
+  Serve();
   if (!g_link.restartPending) VMBreakpoints_ArmAll();
   if (g_link.waitForDebugger && !g_link.paused) g_link.waitForDebugger = false;
   if (g_link.pingEnabled && now - g_link.lastPingTime > 500000) Ping(now);

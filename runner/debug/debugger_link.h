@@ -49,9 +49,9 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
 // Stops the server and forgets the link state (breakpoints disarmed and cleared).
 void Debug_StopServer();
 
-// Called by the server: one whole packet from a debugger client.
+// One whole packet from a debugger client, as the server read it (null client: it has left).
 void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length);
-// Called by the server on a debugger login and a debugger client's disconnect.
+// A debugger login and a debugger client's disconnect, as the server met them.
 void Debug_ClientLoggedIn();
 void Debug_ClientGone();
 

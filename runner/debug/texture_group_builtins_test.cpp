@@ -8,6 +8,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "tests/fixtures/runner/exchange/async_map_test_support.h"
 #include "runner/base/command_line.h"
+#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/texture_group_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
@@ -54,6 +55,7 @@ class TextureBuiltins : public ::testing::Test {
   static void Reset() {
     GR_Texture_FreeAll();
     TextureGroups_Clear();
+    Sprite_ClearImageRequests();
     TextureLoader_Destroy();
     TextureLoader_Create();
   }
@@ -124,8 +126,8 @@ TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
   EXPECT_EQ(Call(F_texturegroup_unload, {Str("Levels")}).real(), 0);
   EXPECT_TRUE(TextureLoader_Get()->groupHead->cancel);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 1) << "until the next step";
-  TextureLoader_Get()->Update();
-  TextureLoader_Get()->Update();
+  Sprite_UpdateLoads();
+  Sprite_UpdateLoads();
   EXPECT_EQ(TextureLoader_Get()->groupCount, 0);
   EXPECT_EQ(TextureLoader_Get()->textureCount, 0);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
@@ -168,7 +170,6 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
 // The image-loaded statuses of sprite image requests as the manager's steps end them, and the
 // id counter's wrap.
 TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
-  TextureLoadManager* m = TextureLoader_Get();
   auto events = [] {
     std::vector<std::pair<double, double>> out;  // id, status
     while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
@@ -186,7 +187,7 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
     return out;
   };
   events();
-  m->nextImageId = INT32_MAX;
+  Sprite_SetNextImageRequestId(INT32_MAX);
   auto* first = new SpriteImageRequest("a.png", 40, -3, 1, 2, false);
   auto* second = new SpriteImageRequest("b.png", 41, 2, 0, 0, true);
   EXPECT_EQ(first->id, INT32_MAX);
@@ -194,17 +195,17 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
   EXPECT_EQ(first->frameCount, 0);
   EXPECT_EQ(first->httpStatus, 200);
   EXPECT_EQ(first->state, 0);
-  EXPECT_TRUE(m->ProcessImageRequest(first, true));
-  EXPECT_TRUE(m->ProcessImageRequest(second, true));
-  EXPECT_EQ(m->imageCount, 2);
-  EXPECT_EQ(m->FindImageRequest(0), second);
-  EXPECT_EQ(m->FindImageRequest(5), nullptr);
-  m->Update();
+  EXPECT_TRUE(Sprite_ProcessImageRequest(first, true));
+  EXPECT_TRUE(Sprite_ProcessImageRequest(second, true));
+  EXPECT_EQ(Sprite_ImageRequestCount(), 2);
+  EXPECT_EQ(Sprite_FindImageRequest(0), second);
+  EXPECT_EQ(Sprite_FindImageRequest(5), nullptr);
+  Sprite_UpdateLoads();
   EXPECT_EQ(first->state, 1) << "waits for the sprite code";
   EXPECT_TRUE(events().empty());
-  TextureLoader_Destroy();  // drops both waiting requests
+  Sprite_ClearImageRequests();  // drops both waiting requests
+  TextureLoader_Destroy();
   TextureLoader_Create();
-  m = TextureLoader_Get();
   struct Case {
     int32_t sprite, state;
     bool deleted;
@@ -213,13 +214,13 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
                {46, 6, true, -2},   {47, 6, false, -3}};
   for (const Case& c : cases) {
     auto* r = new SpriteImageRequest("c.png", c.sprite, 1, 0, 0, false);
-    m->ProcessImageRequest(r, true);
+    Sprite_ProcessImageRequest(r, true);
     r->state = c.state;
   }
   for (const Case& c : cases)
-    if (c.deleted) m->CancelImageRequests(c.sprite);
-  for (int step = 0; step < 4; ++step) m->Update();
-  EXPECT_EQ(m->imageCount, 0) << "every request ended and was deleted";
+    if (c.deleted) Sprite_CancelImageRequests(c.sprite);
+  for (int step = 0; step < 4; ++step) Sprite_UpdateLoads();
+  EXPECT_EQ(Sprite_ImageRequestCount(), 0) << "every request ended and was deleted";
   std::vector<std::pair<double, double>> want;
   for (const Case& c : cases) want.push_back({c.sprite, c.status});
   EXPECT_EQ(events(), want);

@@ -6,6 +6,7 @@
 // to the filters that draw through them.
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/draw/effect_description.h"
 #include "runner/value/vx_object.h"
@@ -47,10 +48,13 @@ class EffectsManager {
   // An instance of the type with its host, or null when the type names no shader (filters) or
   // no constructor script (effects).
   static EffectInstance* CreateInstance(const char* typeName);
-  // Once per game: the shared constructor instance, then the effects of every room's layers.
-  static void Init();
-  // Game end: effects off every room's layers, pooled surfaces freed.
-  static void Clear();
+  // Once per game: the shared constructor instance, then the effects of the layers of every room
+  // given (the room table is the rooms', a floor above: Room_InitEffects; null entries are
+  // passed over).
+  static void Init(const std::vector<CRoom*>& rooms);
+  // Game end: effects off the layers of every room given (Room_ClearEffects), pooled surfaces
+  // freed.
+  static void Clear(const std::vector<CRoom*>& rooms);
   // Attaches a layer's effect from its room data record, or from its "effect_"/"filter_" name.
   static void SetupLayerEffect(CRoom* room, RoomLayer* layer);
   // Once per frame in the update: enable flags, each effect's "step", idle surfaces expire.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "runner/draw/effects.h"
-#include "runner/draw/effects_room_hooks.h"
 #include "runner/draw/filter_host.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
@@ -123,13 +122,6 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
 
 namespace emd = bw::effects_manager_detail;
 
-namespace bw {
-EffectsRoomHooks& Effects_RoomHooks() {
-  static EffectsRoomHooks hooks;
-  return hooks;
-}
-}  // namespace bw
-
 const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (typeName == nullptr) typeName = "";
   if (const EffectDescription* found = emd::Find(typeName)) return found;
@@ -213,7 +205,7 @@ void EffectsManager::SetupLayerEffect(CRoom* room, RoomLayer* layer) {
   emd::SetSingleLayer(instance, singleLayer);
 }
 
-void EffectsManager::Init() {
+void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
   emd::Registry& s = emd::State();
   if (s.initialised) return;
   if (s.constructorSelf != nullptr) GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
@@ -221,20 +213,18 @@ void EffectsManager::Init() {
   const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
   s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
   if (s.constructorSelf != nullptr) GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
-  if (bw::Effects_RoomHooks().forEachRoom != nullptr) {
-    bw::Effects_RoomHooks().forEachRoom(false, [](CRoom* room) {
-      if (room == nullptr) return;
-      for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
-        if (layer->effectInfo == nullptr && emd::IsEffectLayerName(layer->name))
-          GetDescription((std::string("_") + layer->name).c_str());
-        SetupLayerEffect(room, layer);
-      }
-    });
+  for (CRoom* room : rooms) {
+    if (room == nullptr) continue;
+    for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
+      if (layer->effectInfo == nullptr && emd::IsEffectLayerName(layer->name))
+        GetDescription((std::string("_") + layer->name).c_str());
+      SetupLayerEffect(room, layer);
+    }
   }
   s.initialised = true;
 }
 
-void EffectsManager::Clear() {
+void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
   emd::Registry& s = emd::State();
   auto clearRoom = [](CRoom* room) {
     if (room == nullptr) return;
@@ -246,7 +236,7 @@ void EffectsManager::Clear() {
     }
     room->ClearEffectLayers();
   };
-  if (bw::Effects_RoomHooks().forEachRoom != nullptr) bw::Effects_RoomHooks().forEachRoom(true, clearRoom);
+  for (CRoom* room : rooms) clearRoom(room);
   if (s.constructorSelf != nullptr) {
     GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
     s.constructorSelf = nullptr;

@@ -276,14 +276,14 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_EQ(count, 2);
   EXPECT_NE(written[1], nullptr);
   RValue_ReleaseIfRef(&s);
-  // Entry 97 answers the game's extension flag through its owner's entry; none is false.
+  // Entry 97 answers the game's extension flag as the options reader set it.
   auto flag = reinterpret_cast<bool (*)()>(entries[97]);
-  auto savedFlag = RunnerInterface_Upcalls().headerOptionFlag16;
-  RunnerInterface_Upcalls().headerOptionFlag16 = [] { return true; };
+  const bool savedFlag = g_extensionOptionFlag;
+  g_extensionOptionFlag = true;
   EXPECT_TRUE(flag());
-  RunnerInterface_Upcalls().headerOptionFlag16 = nullptr;
+  g_extensionOptionFlag = false;
   EXPECT_FALSE(flag());
-  RunnerInterface_Upcalls().headerOptionFlag16 = savedFlag;
+  g_extensionOptionFlag = savedFlag;
   Extension_Clear();
 }
 

@@ -127,6 +127,7 @@ void* Entry(F f) {
 namespace rid = bw::runner_interface_detail;
 
 namespace bw {
+bool g_extensionOptionFlag = false;
 RunnerInterfaceUpcalls& RunnerInterface_Upcalls() { return rid::g_upcalls; }
 }  // namespace bw
 
@@ -397,10 +398,7 @@ void bw::RunnerInterface_Fill(VxRunnerInterface* record) {
     return kept.c_str();
   });
   e[96] = reinterpret_cast<void*>(&Extension_GetOptionReal);
-  e[97] = Entry([]() -> bool {
-    auto f = bw::RunnerInterface_Upcalls().headerOptionFlag16;
-    return f != nullptr && f();
-  });
+  e[97] = Entry([]() -> bool { return g_extensionOptionFlag; });
   e[98] = Entry([](const RValue* v) -> int32_t {
     return v->Kind() == KIND_ARRAY ? (v->arr ? v->arr->length : 0) : -1;
   });

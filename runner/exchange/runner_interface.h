@@ -29,13 +29,16 @@ namespace bw {
 void RunnerInterface_Fill(VxRunnerInterface* record);
 
 // What the record offers that lives above io, filled at start-up by the owners (null entries
-// stay null in the record's routines' answers: no sprite, no flag).
+// stay null in the record's routines' answers: no sprite).
 struct RunnerInterfaceUpcalls {
   AsyncProcessCallback spriteImageLoaded = nullptr;   // entry 36
   AsyncCleanupCallback spriteRequestFree = nullptr;   // entry 37
   void* (*spriteNewRequest)(int32_t* index, int32_t xOrigin, int32_t yOrigin, int32_t frames,
                             int32_t flags) = nullptr;  // entry 38
-  bool (*headerOptionFlag16)() = nullptr;              // entry 97
 };
+
+// Bit 16 of the game's options, which a library reads through entry 97. The options reader
+// (runner/main) sets it as it reads the options chunk; false until a game is loaded.
+extern bool g_extensionOptionFlag;
 RunnerInterfaceUpcalls& RunnerInterface_Upcalls();
 }  // namespace bw

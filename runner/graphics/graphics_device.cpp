@@ -352,12 +352,6 @@ void RecoverLostDevice() {
 
 }  // namespace Graphics
 
-namespace bw {
-DeviceOverlayHooks& Device_OverlayHooks() {
-  static DeviceOverlayHooks hooks;
-  return hooks;
-}
-}  // namespace bw
 
 bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   // A request larger than the window's mode takes the mode's size.
@@ -389,23 +383,18 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     bw::Device_SetScissorRect(0, 0, bw::Device_Record().targetWidth, bw::Device_Record().targetHeight);
   }
   GR_SetViewArea(0, 0, static_cast<float>(bw::Device_Record().targetWidth), static_cast<float>(bw::Device_Record().targetHeight), 0);
-  const bw::DeviceOverlayHooks& overlay = bw::Device_OverlayHooks();
-  if (bw::Device_Record().exists && overlay.init != nullptr) overlay.init();
   return ok;
 }
 
 bool GR_BeginFrame() {
   if (!bw::Device_Record().exists) return false;
   Graphics::BeginScene();
-  if (bw::Device_OverlayHooks().beginFrame != nullptr) bw::Device_OverlayHooks().beginFrame();
   return true;
 }
 
 bool GR_EndFrame(bool present) {
   if (!bw::Device_Record().exists) return false;
-  // The overlay draws with its own calls, which a clear kept back would not see coming.
   Graphics::SettleFrameColour();
-  if (bw::Device_OverlayHooks().endFrame != nullptr) bw::Device_OverlayHooks().endFrame();
   Graphics::EndScene();
   if (present) Graphics::Present();
   return true;
@@ -414,7 +403,6 @@ bool GR_EndFrame(bool present) {
 void GR_Shutdown() {
   VertexBuffer_ReleaseDeviceBuffers();
   if (bw::Device_Record().exists) {
-    if (bw::Device_OverlayHooks().shutdown != nullptr) bw::Device_OverlayHooks().shutdown();
     Graphics::ReleaseDevice();
   }
 }

@@ -11,19 +11,6 @@
 #include "runner/graphics/device_record.h"
 #include "runner/graphics/device_rects.h"
 
-namespace bw {
-// The debug overlay, floors above, lives on the device: made once the device exists, its frame
-// begun and ended inside every device frame, and freed before the device goes. The overlay fills
-// these when its code is linked in (debug_overlay.cpp); unfilled, the device runs without one.
-struct DeviceOverlayHooks {
-  void (*init)() = nullptr;
-  void (*beginFrame)() = nullptr;
-  void (*endFrame)() = nullptr;
-  void (*shutdown)() = nullptr;
-};
-DeviceOverlayHooks& Device_OverlayHooks();
-}  // namespace bw
-
 bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags);
 bool GR_BeginFrame();
 bool GR_EndFrame(bool present);

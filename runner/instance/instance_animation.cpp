@@ -11,23 +11,11 @@ constexpr int kOtherEvent = 7;
 constexpr int kAnimationEnd = 7;
 }  // namespace bw::instance_animation_detail
 
-SpriteSequenceHooks& bw::Instance_SpriteSequenceHooks() {
-  static SpriteSequenceHooks hooks;
-  return hooks;
-}
+void Instance_AdvanceAnimation(CInstance* inst) { bw::Instance_AdvanceFrames(inst, Sprite_Get(inst->spriteIndex)); }
 
-void Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents) {
-  if (bw::Instance_SpriteSequenceHooks().setHead != nullptr) bw::Instance_SpriteSequenceHooks().setHead(inst, position, noEvents);
-}
-
-void Instance_AdvanceAnimation(CInstance* inst) {
+void bw::Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
   namespace d = bw::instance_animation_detail;
-  const CSprite* sprite = Sprite_Get(inst->spriteIndex);
-  if (sprite != nullptr && sprite->sequence != nullptr) {
-    // The sequences, a floor above, move the head (see Instance_SpriteSequenceHooks).
-    if (bw::Instance_SpriteSequenceHooks().advance != nullptr) bw::Instance_SpriteSequenceHooks().advance(inst, sprite->sequence);
-    return;
-  }
+  if (sprite != nullptr && sprite->sequence != nullptr) return;  // the sequences' work
   if (sprite == nullptr) {
     inst->imageIndex += inst->imageSpeed;
   } else if (sprite->speedType == 1) {

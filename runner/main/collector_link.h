@@ -1,12 +1,13 @@
 #pragma once
-// Connects the collector's view of the game (runner/value/collector_view.h) to the frame: the
-// game speed of the main loop, "-headless" from the command line and the launch's running flag.
-// The process entry connects it before the first launch starts and disconnects it when the last
-// launch has shut down.
+// The collector's view of the game (runner/value/collector_view.h) from the frame: the frame clock
+// writes its rate and the main loop its running flag as they change; the process entry writes
+// "-headless" once the command line is read, and resets the view when the last launch has shut
+// down, so that a collection after it sees no game.
 
 namespace bw {
 
-void CollectorLink_Connect();
+// "-headless" as the command line gave it.
+void CollectorLink_ShowSwitches();
 void CollectorLink_Disconnect();
 
 }  // namespace bw

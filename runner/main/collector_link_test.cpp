@@ -9,14 +9,14 @@
 
 namespace bw::collector_link_test {
 
-// The collector reads the frame's own values once the link is made, and the empty view after it
-// is undone.
+// The collector reads what the frame's owners last wrote: the clock's rate as it is set and as
+// frames tick, the running flag as the main loop sets it, "-headless" once shown; and no game
+// after the view is reset.
 TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag) {
-  const double speed = FrameClock::GetFPS();
+  const double speed = FrameClock::Speed();
   const bool running = Game_IsRunning();
   const bool headless = Switches().headless;
 
-  CollectorLink_Connect();
   struct Case {
     double speed;
     bool headless, running;
@@ -25,11 +25,15 @@ TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag
   for (const Case& c : cases) {
     FrameClock::SetFPS(c.speed);
     Switches().headless = c.headless;
+    CollectorLink_ShowSwitches();
     Game_SetRunning(c.running);
     EXPECT_EQ(Runner_GameSpeedFPS(), c.seenSpeed) << c.speed;
     EXPECT_EQ(Runner_IsHeadless(), c.headless) << c.speed;
     EXPECT_EQ(Runner_IsGameRunning(), c.running) << c.speed;
   }
+  // Without a speed the collector follows the measured rate of the last frame.
+  FrameClock::Tick(FrameClock::LastTick() + 20000);
+  EXPECT_DOUBLE_EQ(Runner_GameSpeedFPS(), 50.0);
 
   CollectorLink_Disconnect();
   EXPECT_EQ(Runner_GameSpeedFPS(), 60);

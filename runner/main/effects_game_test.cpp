@@ -17,6 +17,7 @@
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/room/room_effects.h"
 #include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
@@ -93,7 +94,7 @@ class EffectsGame : public ::testing::Test {
     ShaderSelection_Reset();
   }
   void TearDown() override {
-    EffectsManager::Clear();
+    Room_ClearEffects();
     Rooms_Free();
     g_currentRoom = nullptr;
     CodeTable_Clear();
@@ -159,7 +160,7 @@ class EffectsGame : public ::testing::Test {
 
 TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   ASSERT_TRUE(Load());
-  EffectsManager::Init();
+  Room_InitEffects();
   CRoom* hall = Room_Get(0);
   ASSERT_NE(hall, nullptr);
   EXPECT_EQ(hall->effectLayers, (std::vector<int32_t>{5, 6}));
@@ -171,7 +172,7 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   EXPECT_EQ(VxObjectBase::FindSlotByName(host, "bwAffectsSingleLayerOnly")->i32, 0)
       << "an effect layer's filter runs over the whole target";
   EXPECT_TRUE(FX_IsEffectInstance(&RoomLayers_FindLayerById(hall, 6)->effect));
-  EffectsManager::Init();  // once per game
+  Room_InitEffects();  // once per game
   EXPECT_EQ(FX_GetFilterHost(&tinted->effect), host);
 
   // The started room's layers hold the same effects; the room change tells them of its ends and
@@ -192,16 +193,16 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"room_end", "room_start"}));
   Room_End(true);
 
-  EffectsManager::Clear();
+  Room_ClearEffects();
   EXPECT_TRUE(hall->effectLayers.empty());
   EXPECT_EQ(tinted->effect.Kind(), KIND_UNDEFINED);
-  EffectsManager::Init();  // a new game attaches them again
+  Room_InitEffects();  // a new game attaches them again
   EXPECT_TRUE(FX_IsEffectInstance(&tinted->effect));
 }
 
 TEST_F(EffectsGame, ScriptEffectsAreStructsTheirConstructorBuilds) {
   ASSERT_TRUE(Load());
-  EffectsManager::Init();
+  Room_InitEffects();
   EffectInstance* rain = EffectsManager::CreateInstance("effect_rain");
   ASSERT_NE(rain, nullptr);
   EXPECT_EQ(EffectsManager::GetDescription("effect_rain")->kind, EffectDescription::kEffect);

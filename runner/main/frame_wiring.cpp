@@ -3,6 +3,7 @@
 #include "platform/sdl_window.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_timing.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/vertex_batch.h"
@@ -12,14 +13,14 @@
 namespace bw {
 
 void Frame_ClearTarget() {
-  if (GR_BeginFrame()) Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  if (Debug_BeginFrame()) Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   else Window_Clear(0xff000000u);
 }
 
 void Frame_EndTarget(bool present) {
   // With a device the frame target is copied to the window and presented, paced on the
   // vertical blank; without one the window shows what was drawn into it.
-  if (!GR_EndFrame(present)) {
+  if (!Debug_EndFrame(present)) {
     if (!present) return;
     Window_Present(Frame_Timing().swapInterval);
   }

@@ -7,6 +7,8 @@
 
 #include "runner/base/frame_hooks.h"
 #include "runner/base/room_change.h"
+#include "runner/debug/debug_overlay.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/input/input_state.h"
@@ -88,6 +90,21 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
   EXPECT_EQ(rs.GetRenderState(kRsFillMode), before);
   Graphics_GameInit();
   EXPECT_EQ(rs.anyDirty, 0u);
+}
+
+// The frame's target, on a device, holds the debug overlay's frame: begun with it, ended (drawn)
+// before it is presented; without a device there is neither.
+TEST_F(FrameWiring, TheFrameOnTheDeviceHoldsTheOverlaysFrame) {
+  ASSERT_FALSE(Device_Exists());
+  DebugOverlay_Init();  // no overlay frame open
+  Frame_ClearTarget();
+  EXPECT_FALSE(DebugOverlay_FrameBegun());
+  ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(32, 32));
+  Frame_ClearTarget();
+  EXPECT_TRUE(DebugOverlay_FrameBegun());
+  Frame_EndTarget(false);
+  EXPECT_FALSE(DebugOverlay_FrameBegun());
+  device_test_support::CloseDevice();
 }
 
 }  // namespace bw::frame_wiring_test

@@ -33,6 +33,7 @@
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_shapes.h"
 #include "runner/draw/shader_table.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/texture_groups.h"
@@ -675,6 +676,7 @@ bool GameData_InitGraphics() {
     bw::MainConsole_Printf("Failed to create the graphics device\n");
     return false;
   }
+  if (bw::Device_Exists()) DebugOverlay_Init();
   bw::MainConsole_Printf("Tileset_InitTextures()\n");
   Tileset_InitTextures();
   bw::MainConsole_Printf("Sprite_InitTextures()\n");

@@ -23,6 +23,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
+#include "runner/exchange/runner_interface.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
@@ -252,8 +253,8 @@ TEST(GameDataLoader, PathsOfTheCompanionFiles) {
 TEST(OptionsChunk, FlagsConstantsAndVersion) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::OptionsChunk o;
-    // abort on error, integer collisions, lenient JSON ends; cursor off
-    o.flags = (1ull << 21) | (1ull << 27) | (1ull << 30);
+    // the native extensions' flag, abort on error, integer collisions, lenient JSON ends; cursor off
+    o.flags = (1ull << 16) | (1ull << 21) | (1ull << 27) | (1ull << 30);
     o.windowColour = 0x123456;
     o.constants = {{"@@DrawColour", "0xFF0000"}, {"@@SleepMargin", "7"},
                    {"@@VersionMajor", "3"}, {"Custom", "yes"}};
@@ -273,6 +274,7 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
   EXPECT_TRUE(g_Options.abortOnError);
   EXPECT_TRUE(g_Options.integerCollisions);
   EXPECT_TRUE(g_integerCollisionMode);  // what the bounding boxes read
+  EXPECT_TRUE(g_extensionOptionFlag);   // what a native extension's record answers
   EXPECT_TRUE(g_Options.lenientJsonEnd);
   EXPECT_FALSE(g_Options.lenientNumbers);
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // bit 29 clear turns it off

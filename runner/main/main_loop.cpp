@@ -10,6 +10,7 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/text_state.h"
 #include "runner/input/window_mouse.h"
+#include "runner/room/room_effects.h"
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
@@ -40,6 +41,8 @@
 #include "runner/instance/input_event_dispatch.h"
 #include "runner/draw/particle_engine.h"
 #include "runner/net/socket_table.h"
+#include "runner/sprite/image_request_queue.h"
+#include "runner/value/collector_view.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_frame_phases.h"
 #include "runner/room/safe_point.h"
@@ -147,7 +150,10 @@ FrameStandIn Frame_GetStandIn() { return main_loop_detail::g_standIn; }
 void Frame_SetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = standIn; }
 
 bool Game_IsRunning() { return main_loop_detail::g_running; }
-void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
+void Game_SetRunning(bool running) {
+  main_loop_detail::g_running = running;
+  Collector_View().gameRunning.store(running, std::memory_order_release);
+}
 
 FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted) {
@@ -227,7 +233,7 @@ void MainLoop_UpdateStep(MainLoop_FrameContext*) {
 void MainLoop_Draw(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  Run(bw::FrameStep::kDrawBegin, &bw::Graphics_DrawBegin);
+  Run(bw::FrameStep::kDrawBegin, &bw::Sprite_UpdateLoads);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
     // One set of device states drawn ahead of the play that will need it (draw_ahead.h).
@@ -325,7 +331,7 @@ bool Room_ProcessPendingChange() {
 
 bool Game_Init() {
   using bw::main_loop_detail::Run;
-  EffectsManager::Init();
+  bw::Room_InitEffects();
   bw::MainConsole_Printf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
   Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
@@ -349,7 +355,7 @@ void Game_Teardown() {
   try {
     bw::main_loop_detail::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     Window_SetCursor(0);
-    EffectsManager::Clear();
+    bw::Room_ClearEffects();
     Text_ResetState();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.

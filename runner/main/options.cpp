@@ -8,6 +8,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/game_data_view.h"
 #include "runner/base/draw_state.h"
+#include "runner/exchange/runner_interface.h"
 #include "runner/io/platform_support.h"
 #include "runner/graphics/window_placement.h"
 
@@ -30,7 +31,8 @@ bool ReadChecked(const ChunkView& c) {
     o.showCursor = Bit(f, 4);
     o.altEnterFullscreen = Bit(f, 9);
     o.pauseInBackground = Bit(f, 15);
-    o.extensionFlag = Bit(f, 16);
+    // Native extensions read bit 16 through their record, which keeps its own copy.
+    g_extensionOptionFlag = Bit(f, 16);
     o.abortOnError = Bit(f, 21);
     o.integerCollisions = Bit(f, 27);
     // The bounding-box code reads its own switch on every collision test.

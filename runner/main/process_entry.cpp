@@ -91,7 +91,6 @@ int RunnerMain(int argc, char** argv) {
   g_exitCode = 0;
   Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());
   AtFiles_Move(".");
-  CollectorLink_Connect();
   try {
     do {
       Launch_SetRelaunch(false);
@@ -99,6 +98,7 @@ int RunnerMain(int argc, char** argv) {
       Launch_SetQuitReceived(false);
       DefaultGameFile_Choose();
       CommandLine_Parse(Launch_CommandLine());
+      CollectorLink_ShowSwitches();
       Coverage_Start();
       Console_UpdateStartupLog();
       RunnerSwitches& s = Switches();

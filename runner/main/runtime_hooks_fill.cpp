@@ -18,7 +18,6 @@
 #include "runner/draw/draw_sprite_hooks.h"
 #include "runner/sequence/sequence_sprite_hooks.h"
 #include "runner/sequence/record_hooks_fill.h"
-#include "runner/room/effects_hooks_fill.h"
 #include "runner/room/layer_hooks_fill.h"
 #include "runner/room/room_record.h"
 #include "runner/main/asset_ids.h"
@@ -40,18 +39,15 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_events.h"
-#include "runner/sequence/sprite_sequence_animation.h"
 
 namespace bw {
 
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
-  SpriteSequence_InstallHooks();
   Instance_FillSpriteHooks();
   Draw_FillSpriteHooks();
   Sequence_FillSpriteHooks();
   Sequence_FillRecordHooks();
-  Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();
   Dialogs_FillRuntimeHooks();
@@ -88,7 +84,6 @@ void Runner_FillRuntimeHooks() {
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };
-  up.headerOptionFlag16 = [] { return g_Options.extensionFlag; };
   // The grid built-ins follow the release-mode switch.
   ReleaseMode_Hooks().selectGridAccessors = &DsGrid_SelectAccessors;
 }

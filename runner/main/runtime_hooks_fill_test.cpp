@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "runner/draw/effects_room_hooks.h"
 #include "runner/base/instance_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
@@ -23,7 +22,6 @@ namespace bw::runtime_hooks_fill_test {
 
 TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const SpriteHooks savedSprite = Sprite_Hooks();
-  const EffectsRoomHooks savedEffects = Effects_RoomHooks();
   const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
@@ -31,7 +29,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const RoomHooks savedRoom = Room_Hooks();
   const SequenceRecordHooks savedSequenceRecords = Sequence_RecordHooks();
   Sprite_Hooks() = SpriteHooks{};
-  Effects_RoomHooks() = EffectsRoomHooks{};
   ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
@@ -45,9 +42,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Sprite_Hooks().markInstancesDirty", s.markInstancesDirty != nullptr},
       {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
       {"Sprite_Hooks().drawLine", s.drawLine != nullptr},
-      {"Sprite_Hooks().newSequence", s.newSequence != nullptr},
       {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
-      {"Effects_RoomHooks().forEachRoom", Effects_RoomHooks().forEachRoom != nullptr},
       {"ReleaseMode_Hooks().selectGridAccessors", ReleaseMode_Hooks().selectGridAccessors != nullptr},
       {"Layer_TargetHooks().roomOf", Layer_TargetHooks().roomOf != nullptr},
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
@@ -64,7 +59,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
-  Effects_RoomHooks() = savedEffects;
   ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;

@@ -76,10 +76,6 @@ bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list) {
 vxSocket* PollSet_Get(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
 int32_t PollSet_Count(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
 
-DebuggerLinkHooks& bw::VxServer_DebuggerLinkHooks() {
-  static DebuggerLinkHooks hooks;
-  return hooks;
-}
 
 // Datagram servers read into receiveBuffer; 64 KiB holds the largest UDP payload (65,507).
 vxServer::vxServer(bool rawFlag) : raw(rawFlag) {
@@ -245,12 +241,13 @@ void vxServer::ClientGone(vxSocket* client) {
   if (client->debuggerLink) {
     // The debugger link has its own disconnect handling: its breakpoints go and the game runs on.
     const bool loggedIn = client->state == bw::kStateConnected;
+    for (DebuggerLinkEvent& e : debuggerEvents)
+      if (e.client == client) e.client = nullptr;
     RemoveClient(client);
     client->Close();
     client->state = bw::kStateClosed;
     delete client;
-    const DebuggerLinkHooks& link = bw::VxServer_DebuggerLinkHooks();
-    if (loggedIn && link.gone != nullptr) link.gone();
+    if (loggedIn) debuggerEvents.push_back({DebuggerLinkEvent::kGone, nullptr, {}});
     return;
   }
   const int32_t freed = FreeSocket(client);
@@ -318,8 +315,7 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
         client->Send(reply, 12);
       client->state = bw::kStateConnected;
       if (client->debuggerLink) {
-        const DebuggerLinkHooks& link = bw::VxServer_DebuggerLinkHooks();
-        if (link.loggedIn != nullptr) link.loggedIn();
+        debuggerEvents.push_back({DebuggerLinkEvent::kLoggedIn, client, {}});
       } else {
         Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
       }
@@ -332,9 +328,7 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
   if (datagram || client->state == bw::kStateConnected) {
     if (client->debuggerLink && length >= 44 && bw::ReadU32LE(bytes) == bw::kPacketMagicB &&
         bw::ReadU32LE(bytes + 4) == 44) {
-      if (client->debugBuffer != nullptr) client->debugBuffer->m_Position = 0;
-      const DebuggerLinkHooks& link = bw::VxServer_DebuggerLinkHooks();
-      if (link.packet != nullptr) link.packet(client, bytes, length);
+      debuggerEvents.push_back({DebuggerLinkEvent::kPacket, client, std::vector<uint8_t>(bytes, bytes + length)});
       return true;
     }
     if (datagram && length >= 12 && bw::ReadU32LE(bytes) == bw::kPacketMagicA && bw::ReadU32LE(bytes + 4) == 12 &&

@@ -38,17 +38,16 @@ bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list);
 vxSocket* PollSet_Get(const PollSet* set, int32_t position);
 int32_t PollSet_Count(const PollSet* set);
 
-// A debugger link server (Start with debuggerLink) hands its client to the debugger, floors
-// above, which fills these before it starts one (Debug_StartServer). Unfilled, the client's
-// login, packets and leaving reach nobody.
-struct DebuggerLinkHooks {
-  void (*packet)(vxSocket* client, const uint8_t* bytes, int32_t length) = nullptr;
-  void (*loggedIn)() = nullptr;
-  void (*gone)() = nullptr;
+// What a debugger link server (Start with debuggerLink) met of its client during one Process:
+// its login, its packets (copied, in the order read) and its leaving. The debugger, floors above,
+// runs the server and takes these after each Process (Debug_NetworkPoll); a packet whose client
+// left in the same Process has a null client, so nothing is sent to a freed socket.
+struct DebuggerLinkEvent {
+  enum Kind : int32_t { kLoggedIn, kPacket, kGone };
+  Kind kind = kPacket;
+  vxSocket* client = nullptr;
+  std::vector<uint8_t> bytes;
 };
-namespace bw {
-DebuggerLinkHooks& VxServer_DebuggerLinkHooks();
-}  // namespace bw
 
 class vxServer {
  public:
@@ -92,6 +91,8 @@ class vxServer {
   int32_t maxClients = 1014;
   // Clients accepted and not yet removed, mid-handshake ones included.
   int32_t clientCount = 0;
+  // Debugger-link mode only: what the last Process calls met, for the debugger to take.
+  std::vector<DebuggerLinkEvent> debuggerEvents;
 
  private:
   void Refuse(vxSocket* client);

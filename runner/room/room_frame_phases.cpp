@@ -8,6 +8,7 @@
 #include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_clock.h"
+#include "runner/sequence/sprite_sequence_animation.h"
 
 namespace bw {
 
@@ -19,7 +20,7 @@ void Room_PreStep(CRoom* room) {
     inst->yprevious = inst->y;
     if (inst->pathTimeline != nullptr)
       inst->pathTimeline->pathPositionPrevious = inst->pathTimeline->pathPosition;
-    Instance_AdvanceAnimation(inst);
+    Sequence_AdvanceAnimation(inst);
     inst = next;
   }
 }

@@ -7,7 +7,6 @@
 namespace bw {
 
 void Sequence_FillSpriteHooks() {
-  Sprite_Hooks().newSequence = [] { return new CSequence(); };
   Sprite_Hooks().readSequence = &Sequence_Read;
 }
 

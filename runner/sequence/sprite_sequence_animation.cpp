@@ -87,11 +87,6 @@ void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bo
   if (wrapped) PerformEventCatching(inst, inst, kOtherEvent, kAnimationEnd);
 }
 
-void SetHead(CInstance* inst, float position, bool noEvents) {
-  const CSprite* sprite = Sprite_Get(inst->spriteIndex);
-  if (sprite != nullptr && sprite->sequence != nullptr) SetHeadAlong(inst, sprite->sequence, position, noEvents);
-}
-
 // An instance whose sprite plays its own sequence, once a step (the caller found the sequence).
 void Advance(CInstance* inst, const CSequence* sequence) {
   // A script that set image_index moved the animation: the head catches up first, silently.
@@ -107,8 +102,14 @@ void Advance(CInstance* inst, const CSequence* sequence) {
 
 }  // namespace bw::sprite_sequence_animation_detail
 
-void bw::SpriteSequence_InstallHooks() {
-  namespace d = bw::sprite_sequence_animation_detail;
-  bw::Instance_SpriteSequenceHooks().advance = &d::Advance;
-  bw::Instance_SpriteSequenceHooks().setHead = &d::SetHead;
+void bw::Sequence_SetSpriteHead(CInstance* inst, float position, bool noEvents) {
+  const CSprite* sprite = Sprite_Get(inst->spriteIndex);
+  if (sprite != nullptr && sprite->sequence != nullptr)
+    sprite_sequence_animation_detail::SetHeadAlong(inst, sprite->sequence, position, noEvents);
+}
+
+void bw::Sequence_AdvanceAnimation(CInstance* inst) {
+  const CSprite* sprite = Sprite_Get(inst->spriteIndex);
+  if (sprite != nullptr && sprite->sequence != nullptr) return sprite_sequence_animation_detail::Advance(inst, sprite->sequence);
+  Instance_AdvanceFrames(inst, sprite);
 }

@@ -143,10 +143,10 @@ void ReadSkeletonBlock(CSprite* s, const ChunkView& c, uint64_t at, const char* 
 // collector switched on later must not free it under the sprite.
 void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
   c.Record(at, 4);
-  // The sequences' own work, a floor above (Sprite_Hooks).
+  // Reading it is the sequences' own work, a floor above (Sprite_Hooks); the record is base's.
   const SpriteHooks& hooks = Sprite_Hooks();
-  if (hooks.newSequence == nullptr || hooks.readSequence == nullptr) return;
-  CSequence* sequence = hooks.newSequence();
+  if (hooks.readSequence == nullptr) return;
+  CSequence* sequence = new CSequence();
   GlobalObjectContainer_Add(sequence);
   s->sequence = sequence;
   hooks.readSequence(sequence, c.Image() + at + 4, &c);

@@ -28,11 +28,10 @@ struct SpriteHooks {
   // runner/draw (Draw_FillSpriteHooks): a line in the draw colour at the drawing depth, drawn as
   // the shapes draw theirs (Draw_Line). Empty: no line.
   void (*drawLine)(float x1, float y1, float x2, float y2) = nullptr;
-  // runner/sequence (Sequence_FillSpriteHooks): a new, empty sequence for a sprite record that
-  // carries one, and the reader that fills it from its record inside the loaded file
-  // (Sequence_Read, which ends the load on a damaged record). Empty: the record's sequence is
-  // passed over and the sprite plays its frames.
-  CSequence* (*newSequence)() = nullptr;
+  // runner/sequence (Sequence_FillSpriteHooks): the reader that fills a sprite record's new,
+  // empty sequence from its record inside the loaded file (Sequence_Read, which ends the load on
+  // a damaged record). Empty: the record's sequence is passed over and the sprite plays its
+  // frames.
   void (*readSequence)(CSequence* sequence, const uint8_t* record, const ChunkView* chunk) = nullptr;
 };
 

@@ -8,18 +8,12 @@ CollectorView& Collector_View() {
 }
 
 double Runner_GameSpeedFPS() {
-  double (*read)() = Collector_View().gameSpeedFPS.load(std::memory_order_acquire);
-  return read != nullptr ? read() : 60.0;
+  const double fps = Collector_View().gameSpeedFPS.load(std::memory_order_acquire);
+  return fps > 0 ? fps : 60.0;
 }
 
-bool Runner_IsHeadless() {
-  bool (*read)() = Collector_View().headless.load(std::memory_order_acquire);
-  return read != nullptr && read();
-}
+bool Runner_IsHeadless() { return Collector_View().headless.load(std::memory_order_acquire); }
 
-bool Runner_IsGameRunning() {
-  bool (*read)() = Collector_View().gameRunning.load(std::memory_order_acquire);
-  return read != nullptr && read();
-}
+bool Runner_IsGameRunning() { return Collector_View().gameRunning.load(std::memory_order_acquire); }
 
 }  // namespace bw

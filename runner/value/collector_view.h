@@ -2,19 +2,21 @@
 // What the collector reads of the running game: the game speed (the collector thread paces its
 // release turns by the frame period), headless mode (a forced full collection then does nothing)
 // and whether the game is running (dispose methods run only while it is). The value runtime
-// includes nothing above itself, so the process entry fills this table at start-up and empties
-// it at shutdown. An empty entry reads as no game: 60 frames per second (the frame's own default
-// rate), not headless, not running. The entries are atomic because the collector thread reads
-// the game speed while the main thread may be emptying the table.
+// includes nothing above itself, so the owners above write the values here as they change: the
+// frame clock its rate (runner/base), the process entry the "-headless" switch and the main loop
+// the running flag (runner/main); the process entry resets them at shutdown. Unwritten they read
+// as no game: 60 frames per second (the frame's own default rate), not headless, not running.
+// The values are atomic because the collector thread reads the game speed while the main thread
+// writes it.
 
 #include <atomic>
 
 namespace bw {
 
 struct CollectorView {
-  std::atomic<double (*)()> gameSpeedFPS{nullptr};
-  std::atomic<bool (*)()> headless{nullptr};
-  std::atomic<bool (*)()> gameRunning{nullptr};
+  std::atomic<double> gameSpeedFPS{0.0};  // 0 or below: none written
+  std::atomic<bool> headless{false};
+  std::atomic<bool> gameRunning{false};
 };
 
 CollectorView& Collector_View();

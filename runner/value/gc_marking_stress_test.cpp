@@ -90,13 +90,13 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
     }
     if (GetParam().finalisers) {
       Variable_GetOrAddId("@@Dispose@@");
-      Collector_View().gameRunning = [] { return true; };
+      Collector_View().gameRunning = true;
     }
   }
   void TearDown() override {
     for (int r = 0; r < kRoots; ++r) StoreObject(global, kFirstRoot + r, nullptr);
     HeapTest::TearDown();
-    Collector_View().gameRunning = nullptr;
+    Collector_View().gameRunning = false;
   }
 
   int32_t Make() {

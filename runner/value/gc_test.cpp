@@ -1012,10 +1012,10 @@ TEST_F(WithoutAGame, DisposeMethodsAreNotCalledAndTheObjectIsReclaimed) {
 // Headless, the forced full collection does nothing; the runner's view says when.
 TEST_F(WithoutAGame, HeadlessRunsSkipTheForcedFullCollection) {
   VxObjectBase* unreachable = NewStruct();
-  Collector_View().headless = [] { return true; };
+  Collector_View().headless = true;
   GC_CollectAll();
   EXPECT_TRUE(IsRegistered(unreachable));
-  Collector_View().headless = nullptr;
+  Collector_View().headless = false;
   GC_CollectAll();
   EXPECT_FALSE(IsRegistered(unreachable));
 }
