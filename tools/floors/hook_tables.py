@@ -3,7 +3,8 @@
 
 A hook table is a struct of function pointers in runner/ or platform/ that a folder declares and
 another folder fills (runner/value/runtime_hooks.h is the model); a file-level function pointer
-variable (`void (*g_name)() = nullptr;`) counts as a table of one. For each entry the script finds
+variable (`void (*g_name)() = nullptr;`, or one of a function pointer alias's type, plain or
+atomic) counts as a table of one. For each entry the script finds
 the files that assign it (fill) and the files that read it (call), among the files that name the
 table's struct or accessor, and prints them with their folders' floors (check_floors.py's table).
 
@@ -112,6 +113,8 @@ def find_tables(files):
         names = entries(name)
         if names:
             tables[name] = (path, names)
+    alias_global = re.compile(r"^(?:static\s+)?(?:std::atomic<\s*(?:bw::)?(\w+)\s*>|(?:bw::)?(\w+))\s+(g_\w+)\s*"
+                              r"(?:=\s*nullptr|\{\s*(?:nullptr)?\s*\})\s*;")
     for path, text in files.items():
         if is_test(path) or not path.startswith(("runner/", "platform/")):
             continue
@@ -119,6 +122,10 @@ def find_tables(files):
             m = GLOBAL_FN.match(line)
             if m:
                 tables[m.group(1)] = (path, [m.group(1)])
+                continue
+            m = alias_global.match(line)
+            if m and (m.group(1) or m.group(2)) in aliases:
+                tables[m.group(3)] = (path, [m.group(3)])
     return tables
 
 
@@ -140,8 +147,19 @@ def setters(files, table, header):
         text = files.get(path, "")
         for m in re.finditer(r"\b(\w*Set\w*)\s*\(([^{;]*)\)\s*\{([^}]*)\}", text):
             name, params, body = m.groups()
-            if table in params or (table.startswith("g_") and re.search(r"\b" + table + r"\s*=", body)):
+            if table in params or (table.startswith("g_") and re.search(r"\b" + table + r"\s*(=[^=]|\.store\()", body)):
                 names.add(name)
+    return names
+
+
+def reference_accessors(files, table, header):
+    """Functions that hand out the one pointer by reference (`Handler& Name() { return g_x; }`):
+    a caller assigning `Name() = ...` fills it."""
+    names = set()
+    if table.startswith("g_"):
+        for m in re.finditer(r"\w+\s*&\s*(\w+)\s*\(\s*\)\s*\{\s*return\s+[\w:]*\b" + table + r"\s*;",
+                             files.get(header, "")):
+            names.add(m.group(1))
     return names
 
 
@@ -163,6 +181,16 @@ def uses(files, table, header, entry):
         for path, text in files.items():
             if (path == header or re.search(r"\b" + table + r"\b", text)) and parent_assign.search(text):
                 fill.add(path)
+    for accessor in reference_accessors(files, table, header):
+        assigned = re.compile(r"\b" + accessor + r"\s*\(\s*\)\s*=[^=]")
+        named = re.compile(r"\b" + accessor + r"\s*\(\s*\)")
+        for path, text in files.items():
+            if path == header or path.endswith(".h"):
+                continue
+            if assigned.search(text):
+                fill.add(path)
+            elif named.search(text):
+                call.add(path)
     lead = re.compile(r"\b(" + "|".join(sorted(leads)) + r")\b")
     assign = re.compile(r"[.>]\s*" + re.escape(last) + r"\s*=[^=]|^\s*\." + re.escape(last) + r"\s*=[^=]|\b" +
                         re.escape(last) + r"\s*=\s*[&\[]", re.M)
