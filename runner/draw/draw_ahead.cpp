@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gl_no_raster.h"
+#include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -66,6 +67,12 @@ struct State {
   bool windowSeen = false;
   // The frame that drew a set: one set a frame, wherever it is drawn.
   int64_t drawnFrame = -1;
+  // The room the last step ran in, and the frame that first drew a room after another: that
+  // frame makes the room's own first draws (new surfaces, new kinds of texture), and a set drawn
+  // ahead there lands on the longest frame of play.
+  int32_t room = 0;
+  bool roomSeen = false;
+  int64_t roomFirstFrame = -1;
   GPUTexture* textures[4] = {};
   GPUTexture* surfaceTextures[4] = {};
   GPUTexture* target = nullptr;
@@ -84,11 +91,13 @@ State& S() {
 // each kind of texture, and a clear of part of a target with one; each shader as the game draws
 // with one, blending normally, into a target with a depth buffer (the application surface has
 // one) and then into a plain one, with each pair of sizes on its base stage and its other stages
-// (only the base one for a shader that samples one); the depth-ordered variants of opaque and
-// normally blended quads into a depth buffer cleared in full, and on the window; last additive
-// and subtractive blending, into the tiny targets and on the window. The window's back buffer is
-// a kind of target of its own, which no tiny one stands for; opaque quads on it are drawn in
-// depth order or not (the application surface laid over it is not), a set for each.
+// (only the base one for a shader that samples one), the textured program from surfaces'
+// textures and subtractive blending into a plain target coming between the two; the
+// depth-ordered variants of opaque and normally blended quads into a depth buffer cleared in full,
+// and on the window; last additive and subtractive blending, into the tiny targets and on the
+// window. The window's back buffer is a kind of target of its own, which no tiny one stands for;
+// opaque quads on it are drawn in depth order or not (the application surface laid over it is
+// not), a set for each.
 void List(State& s) {
   s.listed = true;
   int32_t rank = 0;
@@ -113,10 +122,24 @@ void List(State& s) {
   }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
-  for (const bool depth : {true, false})
+  // A surface laid over the frame (a room's picture, a fade) is drawn by the textured program
+  // from a texture made without room for mips, which the rasteriser samples with code of its
+  // own; and a continued game's first frame fades with subtractive blending. Both after the
+  // shaders into a depth buffer, which a game's first room draws with.
+  const auto surfaces = [&](bool depth) {
+    for (int32_t size = 0; size < 4; ++size) {
+      Set set{-1, true, 0, depth, false, size, size};
+      set.surface = true;
+      add(set);
+    }
+  };
+  for (const bool depth : {true, false}) {
     for (const int32_t index : shaders)
       for (int32_t size = 0; size < 4; ++size)
         for (int32_t other = 0; other < 4; ++other) add(Set{index, true, 0, depth, false, size, other});
+    if (depth) surfaces(true), builtIns(3, false, false, false);
+  }
+  surfaces(false);
   // Then each shader drawing a surface (a room's picture, a light's) as the game does.
   for (const bool depth : {true, false})
     for (const int32_t index : shaders)
@@ -129,7 +152,8 @@ void List(State& s) {
   for (const int32_t blend : {kOpaque, 0}) builtIns(blend, true, true, false);
   builtIns(kOpaque, false, true, true);
   for (const int32_t blend : {1, 3}) {
-    for (const bool depth : {false, true}) builtIns(blend, depth, false, false);
+    for (const bool depth : {false, true})
+      if (blend != 3 || depth) builtIns(blend, depth, false, false);
     builtIns(blend, false, false, true);
   }
 }
@@ -440,8 +464,12 @@ void DrawOnWindow(State& s, const Set& set) {
 }
 
 // Whether the steps may draw a set now: a device that draws, no shader of the game's selected
-// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame.
-bool MayDraw(const State& s) {
+// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame
+// and not a room's first frame.
+bool MayDraw(State& s) {
+  if (s.roomSeen && s.room != g_currentRoomIndex) s.roomFirstFrame = Draw_FrameCounter();
+  s.room = g_currentRoomIndex, s.roomSeen = true;
+  if (s.roomFirstFrame == Draw_FrameCounter()) return false;
   if (!Device_Ready() || GlNoRaster_Enabled()) return false;
   if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
   // The first screens come up first: nothing is drawn ahead of what they show.

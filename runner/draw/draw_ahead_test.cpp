@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
+#include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -153,7 +154,11 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   EXPECT_EQ(steps, static_cast<int32_t>(DrawAhead_Drawn().size())) << "one set a step";
   const char* sizes[] = {"2x2", "2x3", "3x2", "3x3"};
   std::vector<std::string> expected;
-  for (const char* target : {" depth", " plain"}) BuiltInSets(target, &expected);
+  for (const char* target : {" depth", " plain"}) {
+    BuiltInSets(target, &expected);
+    // The textured program laying a surface over the frame.
+    for (const char* size : sizes) expected.push_back("textured normal" + std::string(target) + " surface " + size);
+  }
   expected.push_back("partial clear colour+depth+stencil depth");
   expected.push_back("partial clear colour+depth depth");
   for (const char* blend : {" normal", " opaque"}) {
@@ -227,7 +232,7 @@ TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
   Graphics::FreeTexture(stage);
 }
 
-TEST_F(DrawAhead, WaitsForStartUpsFirstScreensAndWhileTheGameHasAShaderSelected) {
+TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameAndWhileTheGameHasAShaderSelected) {
   Draw_FrameCounter() = 29;
   EXPECT_FALSE(DrawAhead_Step());
   Draw_FrameCounter() = 30;
@@ -242,6 +247,15 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensAndWhileTheGameHasAShaderSelected)
   Shader_Commit();
   EXPECT_TRUE(DrawAhead_Step());
   EXPECT_EQ(DrawAhead_Drawn().size(), 1u);
+  // The first frame drawn in another room makes that room's own first draws: it draws none.
+  const int32_t room = g_currentRoomIndex;
+  g_currentRoomIndex = room + 1;
+  ++Draw_FrameCounter();
+  EXPECT_FALSE(DrawAhead_Step());
+  ++Draw_FrameCounter();
+  EXPECT_TRUE(DrawAhead_Step()) << "the room's next frame draws";
+  g_currentRoomIndex = room;
+  EXPECT_EQ(DrawAhead_Drawn().size(), 2u);
 }
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
