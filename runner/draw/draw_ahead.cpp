@@ -393,10 +393,10 @@ ShaderAsset* AssetOf(const CompiledShader* compiled) {
   return nullptr;
 }
 
-// A program for a shader's switch values that play needed in a kind it had not been drawn in:
-// made, and drawn once in that kind, as the sets are.
-bool DrawWait(State& s, const ShaderDrawAheadWait& wait) {
-  ShaderAsset* shader = AssetOf(wait.shader);
+// A program for a shader's switch values that play needed in a kind it had not been drawn in
+// (or a guess at one it will need): made, and drawn once in that kind, as the sets are.
+bool DrawWait(State& s, const ShaderDrawAheadWait& wait, bool guess = false) {
+  ShaderAsset* shader = wait.shader != nullptr ? AssetOf(wait.shader) : nullptr;
   if (shader == nullptr) return false;
   Set set{shader->index, true, wait.kind.blended ? 0 : kOpaque, wait.kind.depth, false, SizeOf(wait.kind, 0),
           SizeOf(wait.kind, 1)};
@@ -412,12 +412,13 @@ bool DrawWait(State& s, const ShaderDrawAheadWait& wait) {
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
     GR_SetBlendMode(0);
     UseShader(shader, other);
-    ShaderDrawAhead_Begin(false, &wait.values);
+    ShaderDrawAhead_Begin(false, &wait.values, guess);
     Quad(texture, set.blend != kOpaque);
     Graphics::FlushBatch();
-    ShaderDrawAhead_End();
+    // Inside the draw-ahead's draw still: a guess drawn guesses nothing more.
     ShaderDrawAhead_Drawn(wait);
-    name = Name(set, shader) + " switches";
+    ShaderDrawAhead_End();
+    name = Name(set, shader) + (guess ? " guessed switches" : " switches");
     for (size_t k = 0; k < wait.values.size(); k += 4) {
       name += k == 0 ? " " : ";";
       for (size_t c = 0; c < 4; ++c) name += (c == 0 ? "" : ",") + std::to_string(wait.values[k + c]);
@@ -494,7 +495,16 @@ bool DrawAhead_Step() {
       return true;
     }
   }
-  if (s.next >= s.sets.size()) return false;
+  if (s.next >= s.sets.size()) {
+    // Last, the programs play is likely to need next.
+    while (!ShaderDrawAhead_Guesses().empty()) {
+      if (dad::DrawWait(s, ShaderDrawAhead_TakeGuess(), true)) {
+        s.drawnFrame = Draw_FrameCounter();
+        return true;
+      }
+    }
+    return false;
+  }
   // While frames go on on the window, a set of its needed sooner takes the frame
   // (DrawAhead_StepOnWindow).
   if (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank)

@@ -464,6 +464,24 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     EXPECT_EQ(switchedSets, 0);
     EXPECT_EQ(otherShaderSets, 64);
   }
+  // A value play met, first drawn in a kind, guesses its switch turned off in that kind (a lit
+  // room left for an unlit one): drawn after the list, so that play's first draw with it there
+  // makes no program; a guess drawn guesses nothing more.
+  {
+    SCOPED_TRACE("the value with its switch off is guessed");
+    ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
+    ASSERT_TRUE(Graphics::Shader_Compile(shader));
+    shader->compileOnFirstUse = false;
+    EXPECT_EQ(draw(2, surface), 0xffff0000u);
+    ASSERT_EQ(ShaderDrawAhead_Guesses().size(), 1u);
+    ASSERT_GT(StepAll(), 0);
+    EXPECT_EQ(DrawAhead_Drawn().back(), "shSwitched normal depth surface 3x3 guessed switches 0,0,0,0");
+    EXPECT_TRUE(ShaderDrawAhead_Guesses().empty());
+    Shader_FirstDrawsInPlay() = 0;
+    EXPECT_EQ(draw(0, surface), 0xffffffffu);
+    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "play's first draw of the guessed value made no program";
+    EXPECT_TRUE(ShaderDrawAhead_Guesses().empty());
+  }
   Graphics::FreeTexture(picture);
   Graphics::FreeTexture(surface);
 }
