@@ -2,6 +2,7 @@
 
 #include "runner/draw/draw_ahead.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gl_no_raster.h"
@@ -90,9 +91,9 @@ State& S() {
 // opaque and normally blended into targets with and without a depth buffer, the textured one from
 // each kind of texture, and a clear of part of a target with one; each shader as the game draws
 // with one, blending normally, into a target with a depth buffer (the application surface has
-// one) and then into a plain one, with each pair of sizes on its base stage and its other stages
-// (only the base one for a shader that samples one), the textured program from surfaces'
-// textures and subtractive blending into a plain target coming between the two; the
+// one) and into a plain one (a surface of the game's), with each pair of sizes on its base stage and its other stages
+// (only the base one for a shader that samples one), then the textured program from surfaces'
+// textures, normally blended and opaque, and subtractive blending into a plain target; the
 // depth-ordered variants of opaque and normally blended quads into a depth buffer cleared in full,
 // and on the window; last additive and subtractive blending, into the tiny targets and on the
 // window. The window's back buffer is a kind of target of its own, which no tiny one stands for;
@@ -122,24 +123,32 @@ void List(State& s) {
   }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
+  // Shaders with switches first: play draws with one's own program while the programs for new
+  // values wait (shader_draw_program.h), and where that is not drawn in the kind, the program
+  // for each new value is made inside the frame that meets it.
+  std::stable_partition(shaders.begin(), shaders.end(), [](int32_t index) {
+    const ShaderAsset* shader = Shader_Get(index);
+    return shader != nullptr && shader->vertexText != nullptr && shader->pixelText != nullptr &&
+           !ShaderDirectives_Read(shader->vertexText, shader->pixelText).switches.empty();
+  });
   // A surface laid over the frame (a room's picture, a fade) is drawn by the textured program
   // from a texture made without room for mips, which the rasteriser samples with code of its
   // own; and a continued game's first frame fades with subtractive blending. Both after the
-  // shaders into a depth buffer, which a game's first room draws with.
+  // shaders' sets from pictures, which a game's first room draws with, into targets with and
+  // without depth alike (which of the two a room draws into depends on the game's surfaces).
   const auto surfaces = [&](bool depth) {
-    for (int32_t size = 0; size < 4; ++size) {
-      Set set{-1, true, 0, depth, false, size, size};
-      set.surface = true;
-      add(set);
-    }
+    for (const int32_t blend : {0, kOpaque})
+      for (int32_t size = 0; size < 4; ++size) {
+        Set set{-1, true, blend, depth, false, size, size};
+        set.surface = true;
+        add(set);
+      }
   };
-  for (const bool depth : {true, false}) {
-    for (const int32_t index : shaders)
+  for (const int32_t index : shaders)
+    for (const bool depth : {true, false})
       for (int32_t size = 0; size < 4; ++size)
         for (int32_t other = 0; other < 4; ++other) add(Set{index, true, 0, depth, false, size, other});
-    if (depth) surfaces(true), builtIns(3, false, false, false);
-  }
-  surfaces(false);
+  surfaces(true), builtIns(3, false, false, false), surfaces(false);
   // Then each shader drawing a surface (a room's picture, a light's) as the game does.
   for (const bool depth : {true, false})
     for (const int32_t index : shaders)

@@ -157,7 +157,8 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   for (const char* target : {" depth", " plain"}) {
     BuiltInSets(target, &expected);
     // The textured program laying a surface over the frame.
-    for (const char* size : sizes) expected.push_back("textured normal" + std::string(target) + " surface " + size);
+    for (const char* blend : {" normal", " opaque"})
+      for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + target + " surface " + size);
   }
   expected.push_back("partial clear colour+depth+stencil depth");
   expected.push_back("partial clear colour+depth depth");
