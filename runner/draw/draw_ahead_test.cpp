@@ -418,6 +418,12 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
       for (const std::string& name : DrawAhead_Drawn())
         if (name.rfind("shSwitched", 0) == 0) own.insert(name);
       EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2"}));
+      // The shader with switches comes first of the table's, though last in it: play falls back
+      // on its own program.
+      const auto firstShader = std::find_if(DrawAhead_Drawn().begin(), DrawAhead_Drawn().end(),
+                                            [](const std::string& name) { return name.rfind("sh", 0) == 0; });
+      ASSERT_NE(firstShader, DrawAhead_Drawn().end());
+      EXPECT_EQ(firstShader->rfind("shSwitched", 0), 0u) << *firstShader;
     } else {
       ASSERT_TRUE(Graphics::Shader_Compile(shader));
     }
