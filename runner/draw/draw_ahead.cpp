@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/gl_no_raster.h"
+#include "platform/monotonic_clock.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
@@ -32,6 +34,8 @@ constexpr int32_t kSurfaceFormat = 6;  // 8-bit RGBA, as surfaces and the frame 
 constexpr int32_t kDepthFormat = 8;
 // The frames drawn before any set is: start-up's first screens take none of its time.
 constexpr int32_t kFirstFrames = 30;
+// The frame's work before its views (from the end of its wait) past which it draws no set.
+constexpr int64_t kBusyFrameMicros = 16000;
 // Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
 constexpr int32_t kOpaque = -1;
 
@@ -91,9 +95,10 @@ State& S() {
 // opaque and normally blended into targets with and without a depth buffer, the textured one from
 // each kind of texture, and a clear of part of a target with one; each shader as the game draws
 // with one, blending normally, into a target with a depth buffer (the application surface has
-// one) and into a plain one (a surface of the game's), with each pair of sizes on its base stage and its other stages
-// (only the base one for a shader that samples one), then the textured program from surfaces'
-// textures, normally blended and opaque, and subtractive blending into a plain target; the
+// one) and into a plain one (a surface of the game's), with each pair of sizes on its base stage
+// and its other stages (only the base one for a shader that samples one), those with switches
+// first, then subtractive blending into a plain target and the textured program from surfaces'
+// textures, normally blended and opaque, then the other shaders; the
 // depth-ordered variants of opaque and normally blended quads into a depth buffer cleared in full,
 // and on the window; last additive and subtractive blending, into the tiny targets and on the
 // window. The window's back buffer is a kind of target of its own, which no tiny one stands for;
@@ -126,16 +131,18 @@ void List(State& s) {
   // Shaders with switches first: play draws with one's own program while the programs for new
   // values wait (shader_draw_program.h), and where that is not drawn in the kind, the program
   // for each new value is made inside the frame that meets it.
-  std::stable_partition(shaders.begin(), shaders.end(), [](int32_t index) {
+  const auto switchedEnd = std::stable_partition(shaders.begin(), shaders.end(), [](int32_t index) {
     const ShaderAsset* shader = Shader_Get(index);
     return shader != nullptr && shader->vertexText != nullptr && shader->pixelText != nullptr &&
            !ShaderDirectives_Read(shader->vertexText, shader->pixelText).switches.empty();
   });
+  const size_t switched = static_cast<size_t>(switchedEnd - shaders.begin());
   // A surface laid over the frame (a room's picture, a fade) is drawn by the textured program
   // from a texture made without room for mips, which the rasteriser samples with code of its
   // own; and a continued game's first frame fades with subtractive blending. Both after the
-  // shaders' sets from pictures, which a game's first room draws with, into targets with and
-  // without depth alike (which of the two a room draws into depends on the game's surfaces).
+  // switched shaders' sets from pictures, which a game's first room draws with, into targets with
+  // and without depth alike (which of the two a room draws into depends on the game's surfaces),
+  // and before the other shaders'.
   const auto surfaces = [&](bool depth) {
     for (const int32_t blend : {0, kOpaque})
       for (int32_t size = 0; size < 4; ++size) {
@@ -144,11 +151,15 @@ void List(State& s) {
         add(set);
       }
   };
-  for (const int32_t index : shaders)
-    for (const bool depth : {true, false})
-      for (int32_t size = 0; size < 4; ++size)
-        for (int32_t other = 0; other < 4; ++other) add(Set{index, true, 0, depth, false, size, other});
-  surfaces(true), builtIns(3, false, false, false), surfaces(false);
+  const auto shaderSets = [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+      for (const bool depth : {true, false})
+        for (int32_t size = 0; size < 4; ++size)
+          for (int32_t other = 0; other < 4; ++other) add(Set{shaders[k], true, 0, depth, false, size, other});
+  };
+  shaderSets(0, switched);
+  builtIns(3, false, false, false), surfaces(true), surfaces(false);
+  shaderSets(switched, shaders.size());
   // Then each shader drawing a surface (a room's picture, a light's) as the game does.
   for (const bool depth : {true, false})
     for (const int32_t index : shaders)
@@ -496,6 +507,10 @@ namespace dad = draw_ahead_detail;
 bool DrawAhead_Step() {
   dad::State& s = dad::S();
   if (!dad::MayDraw(s)) return false;
+  // A frame whose update ran long already (a level built, a game loaded) draws none: a set
+  // there lands on a frame of play that is over its time.
+  if (const int64_t start = Frame_Timing().waitFrom; start > 0 && Platform_TimeMicroseconds() - start > dad::kBusyFrameMicros)
+    return false;
   if (!s.listed) dad::List(s);
   // What play is waiting for comes first.
   while (!ShaderDrawAhead_Waiting().empty()) {

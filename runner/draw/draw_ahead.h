@@ -18,7 +18,8 @@
 // interface drawn after), the built-in programs with each blending are drawn there too, as a quad
 // of no area, later in the same frame. One set a frame in all, in the order play needs them
 // (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn), and
-// none in the first frame drawn in a room, which makes the room's own first draws.
+// none in the first frame drawn in a room, which makes the room's own first draws, nor in a frame
+// whose update ran long already.
 // A shader is drawn with its own program (not one made for its switches' values), from textures
 // and from surfaces' textures of each kind (a shader with switches only from pictures' textures,
 // in the kinds the game's pictures come in: its own program is the longest to make); a program

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
 #include "platform/sdl_window.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
@@ -233,7 +235,7 @@ TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
   Graphics::FreeTexture(stage);
 }
 
-TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameAndWhileTheGameHasAShaderSelected) {
+TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhileTheGameHasAShaderSelected) {
   Draw_FrameCounter() = 29;
   EXPECT_FALSE(DrawAhead_Step());
   Draw_FrameCounter() = 30;
@@ -248,6 +250,15 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameAndWhileTheGameHas
   Shader_Commit();
   EXPECT_TRUE(DrawAhead_Step());
   EXPECT_EQ(DrawAhead_Drawn().size(), 1u);
+  // Nor does a frame whose update ran long already (a level built before its views).
+  const int64_t waitFrom = Frame_Timing().waitFrom;
+  Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
+  ++Draw_FrameCounter();
+  EXPECT_FALSE(DrawAhead_Step());
+  Frame_Timing().waitFrom = Platform_TimeMicroseconds();
+  EXPECT_TRUE(DrawAhead_Step()) << "a frame that has its time";
+  EXPECT_EQ(DrawAhead_Drawn().size(), 2u);
+  Frame_Timing().waitFrom = waitFrom;
   // The first frame drawn in another room makes that room's own first draws: it draws none.
   const int32_t room = g_currentRoomIndex;
   g_currentRoomIndex = room + 1;
@@ -256,7 +267,7 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameAndWhileTheGameHas
   ++Draw_FrameCounter();
   EXPECT_TRUE(DrawAhead_Step()) << "the room's next frame draws";
   g_currentRoomIndex = room;
-  EXPECT_EQ(DrawAhead_Drawn().size(), 2u);
+  EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
 }
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
