@@ -2,9 +2,13 @@
 
 #include "runner/draw/draw_ahead.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gl_no_raster.h"
+#include "platform/monotonic_clock.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -30,6 +34,8 @@ constexpr int32_t kSurfaceFormat = 6;  // 8-bit RGBA, as surfaces and the frame 
 constexpr int32_t kDepthFormat = 8;
 // The frames drawn before any set is: start-up's first screens take none of its time.
 constexpr int32_t kFirstFrames = 30;
+// The frame's work before its views (from the end of its wait) past which it draws no set.
+constexpr int64_t kBusyFrameMicros = 16000;
 // Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
 constexpr int32_t kOpaque = -1;
 
@@ -66,6 +72,12 @@ struct State {
   bool windowSeen = false;
   // The frame that drew a set: one set a frame, wherever it is drawn.
   int64_t drawnFrame = -1;
+  // The room the last step ran in, and the frame that first drew a room after another: that
+  // frame makes the room's own first draws (new surfaces, new kinds of texture), and a set drawn
+  // ahead there lands on the longest frame of play.
+  int32_t room = 0;
+  bool roomSeen = false;
+  int64_t roomFirstFrame = -1;
   GPUTexture* textures[4] = {};
   GPUTexture* surfaceTextures[4] = {};
   GPUTexture* target = nullptr;
@@ -83,12 +95,15 @@ State& S() {
 // opaque and normally blended into targets with and without a depth buffer, the textured one from
 // each kind of texture, and a clear of part of a target with one; each shader as the game draws
 // with one, blending normally, into a target with a depth buffer (the application surface has
-// one) and then into a plain one, with each pair of sizes on its base stage and its other stages
-// (only the base one for a shader that samples one); the depth-ordered variants of opaque and
-// normally blended quads into a depth buffer cleared in full, and on the window; last additive
-// and subtractive blending, into the tiny targets and on the window. The window's back buffer is
-// a kind of target of its own, which no tiny one stands for; opaque quads on it are drawn in
-// depth order or not (the application surface laid over it is not), a set for each.
+// one) and into a plain one (a surface of the game's), with each pair of sizes on its base stage
+// and its other stages (only the base one for a shader that samples one), those with switches
+// first, then subtractive blending into a plain target and the textured program from surfaces'
+// textures, normally blended and opaque, then the other shaders; the
+// depth-ordered variants of opaque and normally blended quads into a depth buffer cleared in full,
+// and on the window; last additive and subtractive blending, into the tiny targets and on the
+// window. The window's back buffer is a kind of target of its own, which no tiny one stands for;
+// opaque quads on it are drawn in depth order or not (the application surface laid over it is
+// not), a set for each.
 void List(State& s) {
   s.listed = true;
   int32_t rank = 0;
@@ -113,10 +128,38 @@ void List(State& s) {
   }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
-  for (const bool depth : {true, false})
-    for (const int32_t index : shaders)
-      for (int32_t size = 0; size < 4; ++size)
-        for (int32_t other = 0; other < 4; ++other) add(Set{index, true, 0, depth, false, size, other});
+  // Shaders with switches first: play draws with one's own program while the programs for new
+  // values wait (shader_draw_program.h), and where that is not drawn in the kind, the program
+  // for each new value is made inside the frame that meets it.
+  const auto switchedEnd = std::stable_partition(shaders.begin(), shaders.end(), [](int32_t index) {
+    const ShaderAsset* shader = Shader_Get(index);
+    return shader != nullptr && shader->vertexText != nullptr && shader->pixelText != nullptr &&
+           !ShaderDirectives_Read(shader->vertexText, shader->pixelText).switches.empty();
+  });
+  const size_t switched = static_cast<size_t>(switchedEnd - shaders.begin());
+  // A surface laid over the frame (a room's picture, a fade) is drawn by the textured program
+  // from a texture made without room for mips, which the rasteriser samples with code of its
+  // own; and a continued game's first frame fades with subtractive blending. Both after the
+  // switched shaders' sets from pictures, which a game's first room draws with, into targets with
+  // and without depth alike (which of the two a room draws into depends on the game's surfaces),
+  // and before the other shaders'.
+  const auto surfaces = [&](bool depth) {
+    for (const int32_t blend : {0, kOpaque})
+      for (int32_t size = 0; size < 4; ++size) {
+        Set set{-1, true, blend, depth, false, size, size};
+        set.surface = true;
+        add(set);
+      }
+  };
+  const auto shaderSets = [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+      for (const bool depth : {true, false})
+        for (int32_t size = 0; size < 4; ++size)
+          for (int32_t other = 0; other < 4; ++other) add(Set{shaders[k], true, 0, depth, false, size, other});
+  };
+  shaderSets(0, switched);
+  builtIns(3, false, false, false), surfaces(true), surfaces(false);
+  shaderSets(switched, shaders.size());
   // Then each shader drawing a surface (a room's picture, a light's) as the game does.
   for (const bool depth : {true, false})
     for (const int32_t index : shaders)
@@ -129,7 +172,8 @@ void List(State& s) {
   for (const int32_t blend : {kOpaque, 0}) builtIns(blend, true, true, false);
   builtIns(kOpaque, false, true, true);
   for (const int32_t blend : {1, 3}) {
-    for (const bool depth : {false, true}) builtIns(blend, depth, false, false);
+    for (const bool depth : {false, true})
+      if (blend != 3 || depth) builtIns(blend, depth, false, false);
     builtIns(blend, false, false, true);
   }
 }
@@ -369,10 +413,10 @@ ShaderAsset* AssetOf(const CompiledShader* compiled) {
   return nullptr;
 }
 
-// A program for a shader's switch values that play needed in a kind it had not been drawn in:
-// made, and drawn once in that kind, as the sets are.
-bool DrawWait(State& s, const ShaderDrawAheadWait& wait) {
-  ShaderAsset* shader = AssetOf(wait.shader);
+// A program for a shader's switch values that play needed in a kind it had not been drawn in
+// (or a guess at one it will need): made, and drawn once in that kind, as the sets are.
+bool DrawWait(State& s, const ShaderDrawAheadWait& wait, bool guess = false) {
+  ShaderAsset* shader = wait.shader != nullptr ? AssetOf(wait.shader) : nullptr;
   if (shader == nullptr) return false;
   Set set{shader->index, true, wait.kind.blended ? 0 : kOpaque, wait.kind.depth, false, SizeOf(wait.kind, 0),
           SizeOf(wait.kind, 1)};
@@ -388,12 +432,13 @@ bool DrawWait(State& s, const ShaderDrawAheadWait& wait) {
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
     GR_SetBlendMode(0);
     UseShader(shader, other);
-    ShaderDrawAhead_Begin(false, &wait.values);
+    ShaderDrawAhead_Begin(false, &wait.values, guess);
     Quad(texture, set.blend != kOpaque);
     Graphics::FlushBatch();
-    ShaderDrawAhead_End();
+    // Inside the draw-ahead's draw still: a guess drawn guesses nothing more.
     ShaderDrawAhead_Drawn(wait);
-    name = Name(set, shader) + " switches";
+    ShaderDrawAhead_End();
+    name = Name(set, shader) + (guess ? " guessed switches" : " switches");
     for (size_t k = 0; k < wait.values.size(); k += 4) {
       name += k == 0 ? " " : ";";
       for (size_t c = 0; c < 4; ++c) name += (c == 0 ? "" : ",") + std::to_string(wait.values[k + c]);
@@ -440,8 +485,12 @@ void DrawOnWindow(State& s, const Set& set) {
 }
 
 // Whether the steps may draw a set now: a device that draws, no shader of the game's selected
-// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame.
-bool MayDraw(const State& s) {
+// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame
+// and not a room's first frame.
+bool MayDraw(State& s) {
+  if (s.roomSeen && s.room != g_currentRoomIndex) s.roomFirstFrame = Draw_FrameCounter();
+  s.room = g_currentRoomIndex, s.roomSeen = true;
+  if (s.roomFirstFrame == Draw_FrameCounter()) return false;
   if (!Device_Ready() || GlNoRaster_Enabled()) return false;
   if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
   // The first screens come up first: nothing is drawn ahead of what they show.
@@ -458,6 +507,10 @@ namespace dad = draw_ahead_detail;
 bool DrawAhead_Step() {
   dad::State& s = dad::S();
   if (!dad::MayDraw(s)) return false;
+  // A frame whose update ran long already (a level built, a game loaded) draws none: a set
+  // there lands on a frame of play that is over its time.
+  if (const int64_t start = Frame_Timing().waitFrom; start > 0 && Platform_TimeMicroseconds() - start > dad::kBusyFrameMicros)
+    return false;
   if (!s.listed) dad::List(s);
   // What play is waiting for comes first.
   while (!ShaderDrawAhead_Waiting().empty()) {
@@ -466,7 +519,16 @@ bool DrawAhead_Step() {
       return true;
     }
   }
-  if (s.next >= s.sets.size()) return false;
+  if (s.next >= s.sets.size()) {
+    // Last, the programs play is likely to need next.
+    while (!ShaderDrawAhead_Guesses().empty()) {
+      if (dad::DrawWait(s, ShaderDrawAhead_TakeGuess(), true)) {
+        s.drawnFrame = Draw_FrameCounter();
+        return true;
+      }
+    }
+    return false;
+  }
   // While frames go on on the window, a set of its needed sooner takes the frame
   // (DrawAhead_StepOnWindow).
   if (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank)

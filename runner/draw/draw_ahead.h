@@ -7,7 +7,8 @@
 // screens take none of the time), the frame draws one such set ahead, into a tiny target of its
 // own: the built-in textured and untextured programs as the render states stand, opaque and with
 // normal, additive and subtractive blending, into a target with and without a depth buffer, the
-// textured one from a texture of each kind of size and from the default texture, and opaque and
+// textured one from a texture of each kind of size, from a surface's (made without room for mips)
+// and from the default texture, and opaque and
 // normally blended into a depth buffer cleared in full (their depth-ordered variants), a clear of
 // part of a target with a depth buffer (colour, depth and stencil; colour and depth); then every
 // shader of the game's table (compiled for it, as a first use would) blending normally into a
@@ -16,7 +17,9 @@
 // stands for: where a frame goes on on it (the application surface laid over the window, and the
 // interface drawn after), the built-in programs with each blending are drawn there too, as a quad
 // of no area, later in the same frame. One set a frame in all, in the order play needs them
-// (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn).
+// (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn), and
+// none in the first frame drawn in a room, which makes the room's own first draws, nor in a frame
+// whose update ran long already.
 // A shader is drawn with its own program (not one made for its switches' values), from textures
 // and from surfaces' textures of each kind (a shader with switches only from pictures' textures,
 // in the kinds the game's pictures come in: its own program is the longest to make); a program

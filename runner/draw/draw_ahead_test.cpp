@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
 #include "platform/sdl_window.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -153,7 +156,12 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   EXPECT_EQ(steps, static_cast<int32_t>(DrawAhead_Drawn().size())) << "one set a step";
   const char* sizes[] = {"2x2", "2x3", "3x2", "3x3"};
   std::vector<std::string> expected;
-  for (const char* target : {" depth", " plain"}) BuiltInSets(target, &expected);
+  for (const char* target : {" depth", " plain"}) {
+    BuiltInSets(target, &expected);
+    // The textured program laying a surface over the frame.
+    for (const char* blend : {" normal", " opaque"})
+      for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + target + " surface " + size);
+  }
   expected.push_back("partial clear colour+depth+stencil depth");
   expected.push_back("partial clear colour+depth depth");
   for (const char* blend : {" normal", " opaque"}) {
@@ -227,7 +235,7 @@ TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
   Graphics::FreeTexture(stage);
 }
 
-TEST_F(DrawAhead, WaitsForStartUpsFirstScreensAndWhileTheGameHasAShaderSelected) {
+TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhileTheGameHasAShaderSelected) {
   Draw_FrameCounter() = 29;
   EXPECT_FALSE(DrawAhead_Step());
   Draw_FrameCounter() = 30;
@@ -242,6 +250,24 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensAndWhileTheGameHasAShaderSelected)
   Shader_Commit();
   EXPECT_TRUE(DrawAhead_Step());
   EXPECT_EQ(DrawAhead_Drawn().size(), 1u);
+  // Nor does a frame whose update ran long already (a level built before its views).
+  const int64_t waitFrom = Frame_Timing().waitFrom;
+  Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
+  ++Draw_FrameCounter();
+  EXPECT_FALSE(DrawAhead_Step());
+  Frame_Timing().waitFrom = Platform_TimeMicroseconds();
+  EXPECT_TRUE(DrawAhead_Step()) << "a frame that has its time";
+  EXPECT_EQ(DrawAhead_Drawn().size(), 2u);
+  Frame_Timing().waitFrom = waitFrom;
+  // The first frame drawn in another room makes that room's own first draws: it draws none.
+  const int32_t room = g_currentRoomIndex;
+  g_currentRoomIndex = room + 1;
+  ++Draw_FrameCounter();
+  EXPECT_FALSE(DrawAhead_Step());
+  ++Draw_FrameCounter();
+  EXPECT_TRUE(DrawAhead_Step()) << "the room's next frame draws";
+  g_currentRoomIndex = room;
+  EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
 }
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
@@ -403,6 +429,12 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
       for (const std::string& name : DrawAhead_Drawn())
         if (name.rfind("shSwitched", 0) == 0) own.insert(name);
       EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2"}));
+      // The shader with switches comes first of the table's, though last in it: play falls back
+      // on its own program.
+      const auto firstShader = std::find_if(DrawAhead_Drawn().begin(), DrawAhead_Drawn().end(),
+                                            [](const std::string& name) { return name.rfind("sh", 0) == 0; });
+      ASSERT_NE(firstShader, DrawAhead_Drawn().end());
+      EXPECT_EQ(firstShader->rfind("shSwitched", 0), 0u) << *firstShader;
     } else {
       ASSERT_TRUE(Graphics::Shader_Compile(shader));
     }
@@ -449,6 +481,24 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     }
     EXPECT_EQ(switchedSets, 0);
     EXPECT_EQ(otherShaderSets, 64);
+  }
+  // A value play met, first drawn in a kind, guesses its switch turned off in that kind (a lit
+  // room left for an unlit one): drawn after the list, so that play's first draw with it there
+  // makes no program; a guess drawn guesses nothing more.
+  {
+    SCOPED_TRACE("the value with its switch off is guessed");
+    ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
+    ASSERT_TRUE(Graphics::Shader_Compile(shader));
+    shader->compileOnFirstUse = false;
+    EXPECT_EQ(draw(2, surface), 0xffff0000u);
+    ASSERT_EQ(ShaderDrawAhead_Guesses().size(), 1u);
+    ASSERT_GT(StepAll(), 0);
+    EXPECT_EQ(DrawAhead_Drawn().back(), "shSwitched normal depth surface 3x3 guessed switches 0,0,0,0");
+    EXPECT_TRUE(ShaderDrawAhead_Guesses().empty());
+    Shader_FirstDrawsInPlay() = 0;
+    EXPECT_EQ(draw(0, surface), 0xffffffffu);
+    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "play's first draw of the guessed value made no program";
+    EXPECT_TRUE(ShaderDrawAhead_Guesses().empty());
   }
   Graphics::FreeTexture(picture);
   Graphics::FreeTexture(surface);

@@ -1,5 +1,6 @@
 #include "runner/graphics/shader_draw_program.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -225,8 +226,10 @@ namespace {
 
 struct AheadState {
   std::vector<ShaderDrawAheadWait> waits;
-  // Inside a draw of the draw-ahead: what it draws.
-  bool active = false, ownProgram = false;
+  // The programs play is likely to need next, drawn after everything else (ShaderDrawAhead_Guesses).
+  std::vector<ShaderDrawAheadWait> guesses;
+  // Inside a draw of the draw-ahead: what it draws, and whether it is a guess.
+  bool active = false, ownProgram = false, guess = false;
   const std::vector<int32_t>* values = nullptr;
 };
 AheadState& Ahead() {
@@ -333,10 +336,45 @@ CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) {
   return program;
 }
 
+namespace {
+
+// Whether the program for `values` has been made and drawn in the kind of `bit`.
+bool DrawnIn(CompiledShader* shader, const std::vector<int32_t>& values, size_t bit) {
+  const ShaderSpecialisation* made = Made(shader, values);
+  return made != nullptr && made->program != nullptr && made->program->drawnKinds.test(bit);
+}
+
+// A program for values play met, first drawn in a kind: the values with one switch turned off
+// (a lit room left for an unlit one, a palette dropped) are guessed in the same kind.
+void Guess(CompiledShader* program, const ShaderDrawKind& kind) {
+  // The shader table's own record, which a wait names as play's draws do.
+  auto* shader = const_cast<CompiledShader*>(program->specialisedFrom);
+  const std::vector<int32_t>* values = nullptr;
+  for (const auto& made : shader->specialised)
+    if (made->program.get() == program) values = &made->values;
+  if (values == nullptr) return;
+  const size_t bit = static_cast<size_t>(kind.Bits());
+  for (size_t k = 0; k + 4 <= values->size(); k += 4) {
+    std::vector<int32_t> off = *values;
+    if (off[k] == 0 && off[k + 1] == 0 && off[k + 2] == 0 && off[k + 3] == 0) continue;
+    std::fill(off.begin() + static_cast<ptrdiff_t>(k), off.begin() + static_cast<ptrdiff_t>(k + 4), 0);
+    if (DrawnIn(shader, off, bit)) continue;
+    bool listed = false;
+    for (const auto* list : {&Ahead().waits, &Ahead().guesses})
+      for (const ShaderDrawAheadWait& w : *list)
+        listed = listed || (w.shader == shader && w.values == off && static_cast<size_t>(w.kind.Bits()) == bit);
+    if (!listed) Ahead().guesses.push_back({shader, off, kind});
+  }
+}
+
+}  // namespace
+
 void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind) {
   const size_t bit = static_cast<size_t>(kind.Bits());
   if (!program->drawnKinds.test(bit) && program->specialisedFrom != nullptr && !Ahead().active) ++Shader_FirstDrawsInPlay();
+  const bool first = !program->drawnKinds.test(bit);
   program->drawnKinds.set(bit);
+  if (first && program->specialisedFrom != nullptr && !Ahead().guess) Guess(program, kind);
 }
 
 int32_t& Shader_FirstDrawsInPlay() {
@@ -354,11 +392,25 @@ ShaderDrawAheadWait ShaderDrawAhead_Take() {
   return first;
 }
 
-void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values) {
+const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Guesses() { return Ahead().guesses; }
+
+ShaderDrawAheadWait ShaderDrawAhead_TakeGuess() {
+  std::vector<ShaderDrawAheadWait>& g = Ahead().guesses;
+  while (!g.empty()) {
+    ShaderDrawAheadWait first = std::move(g.front());
+    g.erase(g.begin());
+    // Play may have drawn it since.
+    if (!DrawnIn(first.shader, first.values, static_cast<size_t>(first.kind.Bits()))) return first;
+  }
+  return {};
+}
+
+void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values, bool guess) {
   AheadState& a = Ahead();
   a.active = true;
   a.ownProgram = ownProgram;
   a.values = values;
+  a.guess = guess;
 }
 
 void ShaderDrawAhead_End() {
@@ -366,6 +418,7 @@ void ShaderDrawAhead_End() {
   a.active = false;
   a.ownProgram = false;
   a.values = nullptr;
+  a.guess = false;
 }
 
 void ShaderDrawAhead_Drawn(const ShaderDrawAheadWait& wait) {
@@ -375,10 +428,13 @@ void ShaderDrawAhead_Drawn(const ShaderDrawAheadWait& wait) {
 }
 
 void ShaderDrawAhead_Forget(const CompiledShader* shader) {
-  std::vector<ShaderDrawAheadWait>& w = Ahead().waits;
-  std::erase_if(w, [&](const ShaderDrawAheadWait& x) { return x.shader == shader; });
+  for (auto* list : {&Ahead().waits, &Ahead().guesses})
+    std::erase_if(*list, [&](const ShaderDrawAheadWait& x) { return x.shader == shader; });
 }
 
-void ShaderDrawAhead_Reset() { Ahead().waits.clear(); }
+void ShaderDrawAhead_Reset() {
+  Ahead().waits.clear();
+  Ahead().guesses.clear();
+}
 
 }  // namespace bw

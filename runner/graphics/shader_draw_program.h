@@ -85,15 +85,22 @@ struct ShaderDrawAheadWait {
 // The waits, oldest first; the draw-ahead takes the first with ShaderDrawAhead_Take.
 const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Waiting();
 ShaderDrawAheadWait ShaderDrawAhead_Take();
+// Guesses: when a program for values play met is first drawn in a kind, the values with one
+// switch turned off (all its words 0) are guessed in that kind, unless made and drawn there
+// already; the draw-ahead draws them after everything else. A guess drawn guesses nothing more.
+const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Guesses();
+// The oldest guess not drawn since it was made; an empty wait (no shader) when none is left.
+ShaderDrawAheadWait ShaderDrawAhead_TakeGuess();
 // While a draw-ahead draw is made: the shader's own program (`ownProgram`), or the program for
-// `values` (null: the switches as they stand), is drawn, whatever has been drawn before.
-void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values);
+// `values` (null: the switches as they stand), is drawn, whatever has been drawn before; `guess`
+// when it is one of the guesses.
+void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values, bool guess = false);
 void ShaderDrawAhead_End();
 // After the draw-ahead drew a wait: its program counts as drawn in the wait's kind.
 void ShaderDrawAhead_Drawn(const ShaderDrawAheadWait& wait);
-// The waits of a shader whose programs go (its device objects released, or it is freed).
+// The waits and guesses of a shader whose programs go (its device objects released, or it is freed).
 void ShaderDrawAhead_Forget(const CompiledShader* shader);
-// Test support: every wait dropped.
+// Test support: every wait and guess dropped.
 void ShaderDrawAhead_Reset();
 
 }  // namespace bw
