@@ -8,7 +8,6 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "tests/fixtures/runner/exchange/async_map_test_support.h"
 #include "runner/base/command_line.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/texture_group_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
@@ -55,7 +54,6 @@ class TextureBuiltins : public ::testing::Test {
   static void Reset() {
     GR_Texture_FreeAll();
     TextureGroups_Clear();
-    Sprite_ClearImageRequests();
     TextureLoader_Destroy();
     TextureLoader_Create();
   }
@@ -126,8 +124,8 @@ TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
   EXPECT_EQ(Call(F_texturegroup_unload, {Str("Levels")}).real(), 0);
   EXPECT_TRUE(TextureLoader_Get()->groupHead->cancel);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 1) << "until the next step";
-  Sprite_UpdateLoads();
-  Sprite_UpdateLoads();
+  TextureLoader_Get()->Update();
+  TextureLoader_Get()->Update();
   EXPECT_EQ(TextureLoader_Get()->groupCount, 0);
   EXPECT_EQ(TextureLoader_Get()->textureCount, 0);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
@@ -187,7 +185,7 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
     return out;
   };
   events();
-  Sprite_SetNextImageRequestId(INT32_MAX);
+  m->nextImageId = INT32_MAX;
   auto* first = new SpriteImageRequest("a.png", 40, -3, 1, 2, false);
   auto* second = new SpriteImageRequest("b.png", 41, 2, 0, 0, true);
   EXPECT_EQ(first->id, INT32_MAX);
@@ -195,16 +193,15 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
   EXPECT_EQ(first->frameCount, 0);
   EXPECT_EQ(first->httpStatus, 200);
   EXPECT_EQ(first->state, 0);
-  EXPECT_TRUE(Sprite_ProcessImageRequest(first, true));
-  EXPECT_TRUE(Sprite_ProcessImageRequest(second, true));
-  EXPECT_EQ(Sprite_ImageRequestCount(), 2);
-  EXPECT_EQ(Sprite_FindImageRequest(0), second);
-  EXPECT_EQ(Sprite_FindImageRequest(5), nullptr);
-  Sprite_UpdateLoads();
+  EXPECT_TRUE(m->ProcessImageRequest(first, true));
+  EXPECT_TRUE(m->ProcessImageRequest(second, true));
+  EXPECT_EQ(m->imageCount, 2);
+  EXPECT_EQ(m->FindImageRequest(0), second);
+  EXPECT_EQ(m->FindImageRequest(5), nullptr);
+  m->Update();
   EXPECT_EQ(first->state, 1) << "waits for the sprite code";
   EXPECT_TRUE(events().empty());
-  Sprite_ClearImageRequests();  // drops both waiting requests
-  TextureLoader_Destroy();
+  TextureLoader_Destroy();  // drops both waiting requests
   TextureLoader_Create();
   struct Case {
     int32_t sprite, state;
@@ -214,13 +211,13 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
                {46, 6, true, -2},   {47, 6, false, -3}};
   for (const Case& c : cases) {
     auto* r = new SpriteImageRequest("c.png", c.sprite, 1, 0, 0, false);
-    Sprite_ProcessImageRequest(r, true);
+    m->ProcessImageRequest(r, true);
     r->state = c.state;
   }
   for (const Case& c : cases)
-    if (c.deleted) Sprite_CancelImageRequests(c.sprite);
-  for (int step = 0; step < 4; ++step) Sprite_UpdateLoads();
-  EXPECT_EQ(Sprite_ImageRequestCount(), 0) << "every request ended and was deleted";
+    if (c.deleted) m->CancelImageRequests(c.sprite);
+  for (int step = 0; step < 4; ++step) m->Update();
+  EXPECT_EQ(m->imageCount, 0) << "every request ended and was deleted";
   std::vector<std::pair<double, double>> want;
   for (const Case& c : cases) want.push_back({c.sprite, c.status});
   EXPECT_EQ(events(), want);

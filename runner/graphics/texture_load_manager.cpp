@@ -6,12 +6,14 @@
 #include <cstring>
 #include <memory>
 
+#include "runner/ds/ds_services.h"
 #include "runner/graphics/image_decode_jobs.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_lock.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/exchange/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -67,6 +69,14 @@ void OnBundleRead(uint8_t* data, int32_t size, void* context) {
                                   static_cast<int32_t>(reinterpret_cast<intptr_t>(context)));
 }
 
+// The image-loaded event of a request: its file name, sprite, HTTP status and outcome.
+void PostImageLoaded(const SpriteImageRequest& r, double status) {
+  const int32_t map = DsMap_CreateFromTriples(
+      4, "filename", 0.0, r.fileName.c_str(), "id", static_cast<double>(r.spriteIndex), nullptr,
+      "http_status", static_cast<double>(r.httpStatus), nullptr, "status", status, nullptr);
+  Async_PostEvent(map, 60);
+}
+
 bool OwnsTexture(const TextureEntry* e) {
   return e != nullptr && e->texture != nullptr && e->borrowed == 0;
 }
@@ -90,22 +100,39 @@ int32_t TextureLoadManager::NextGroupRequestId() {
   return id;
 }
 
-void TextureLoadManager::UpdateTextureRequests() {
-  TextureLoadLockGuard hold(this);
-  for (TextureRequest* r = textureHead; r != nullptr;) {
-    TextureRequest* next = r->next;
-    ProcessTextureRequest(r, true);
-    if (r->state == 10) {
-      tlm::Unlink(textureHead, textureTail, textureCount, r);
-      std::free(r->bytes);
-      std::free(r->pixels);
-      delete r;
-    }
-    r = next;
-  }
+int32_t TextureLoadManager::NextImageRequestId() {
+  const int32_t id = nextImageId;
+  nextImageId = nextImageId == INT32_MAX ? 0 : nextImageId + 1;
+  return id;
 }
 
-void TextureLoadManager::UpdateGroupRequests() {
+void TextureLoadManager::Update() {
+  {
+    TextureLoadLockGuard hold(this);
+    for (TextureRequest* r = textureHead; r != nullptr;) {
+      TextureRequest* next = r->next;
+      ProcessTextureRequest(r, true);
+      if (r->state == 10) {
+        tlm::Unlink(textureHead, textureTail, textureCount, r);
+        std::free(r->bytes);
+        std::free(r->pixels);
+        delete r;
+      }
+      r = next;
+    }
+  }
+  {
+    TextureLoadLockGuard hold(this);
+    for (SpriteImageRequest* r = imageHead; r != nullptr;) {
+      SpriteImageRequest* next = r->next;
+      ProcessImageRequest(r, true);
+      if (r->state == 11) {
+        tlm::Unlink(imageHead, imageTail, imageCount, r);
+        delete r;
+      }
+      r = next;
+    }
+  }
   TextureLoadLockGuard hold(this);
   for (GroupRequest* r = groupHead; r != nullptr;) {
     GroupRequest* next = r->next;
@@ -315,6 +342,88 @@ bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous)
   }
 }
 
+bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchronous) {
+  const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
+  switch (r->state.load()) {
+    case 0:
+      r->state = 1;
+      if (asynchronous) {
+        TextureLoadLockGuard hold(this);
+        tlm::Link(imageHead, imageTail, imageCount, r);
+      }
+      return true;
+    case 2:
+      r->state = h.readSkeletonPages != nullptr ? h.readSkeletonPages(r) : 12;
+      return true;
+    case 4:
+      r->state = h.decodeSkeletonPages != nullptr ? h.decodeSkeletonPages(r) : 12;
+      return true;
+    case 6: {
+      if (r->spriteDeleted) {
+        r->state = 8;
+        return true;
+      }
+      r->state = h.applyImageRequest != nullptr ? h.applyImageRequest(r) : 12;
+      return true;
+    }
+    case 7:
+    case 8:
+      tlm::PostImageLoaded(*r, r->state == 7 ? 0.0 : -2.0);
+      r->eventPosted = 1;
+      r->state = 11;
+      return true;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      tlm::PostImageLoaded(*r, -3.0 - (r->state - 12));
+      r->state = 10;
+      return false;
+    case 10:
+      r->state = 11;
+      return false;
+    default:  // 1, 3, 5: waiting for the sprite code's jobs; 11: done
+      return true;
+  }
+}
+
+SpriteImageRequest* TextureLoadManager::FindImageRequest(int32_t id) {
+  TextureLoadLockGuard hold(this);
+  for (SpriteImageRequest* r = imageHead; r != nullptr; r = r->next)
+    if (r->id == id) return r;
+  return nullptr;
+}
+
+HeldImageRequest::HeldImageRequest(int32_t id)
+    : guard(bw::TextureLoader_Get()),
+      request(guard.manager != nullptr ? guard.manager->FindImageRequest(id) : nullptr) {}
+
+void TextureLoadManager::CancelImageRequests(int32_t sprite) {
+  TextureLoadLockGuard hold(this);
+  for (SpriteImageRequest* r = imageHead; r != nullptr; r = r->next)
+    if (r->spriteIndex == sprite) r->spriteDeleted = 1;
+}
+
+SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t frames,
+                                       int32_t x, int32_t y, bool keepPixels)
+    : spriteIndex(sprite), frameCount(frames > 0 ? frames : 0), xOrigin(x), yOrigin(y),
+      prefetch(keepPixels ? 1 : 0), fileName(name != nullptr ? name : "") {
+  TextureLoadManager* m = bw::TextureLoader_Get();
+  if (m != nullptr) {
+    TextureLoadLockGuard hold(m);
+    id = m->NextImageRequestId();
+  }
+}
+
+// What a sprite takes over it clears from the request; whatever is still here is the request's,
+// also after the event of a deleted sprite.
+SpriteImageRequest::~SpriteImageRequest() {
+  std::free(pixels);
+  std::free(bytes);
+  const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
+  if (h.freeSkeletonRequest != nullptr) h.freeSkeletonRequest(this);
+}
+
 bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool asynchronous) {
   TextureGroup* g = bw::TextureGroups_At(group);
   if (g == nullptr) {
@@ -501,6 +610,10 @@ void TextureLoader_Destroy() {
   }
   while (GroupRequest* r = m->groupHead) {
     tlm::Unlink(m->groupHead, m->groupTail, m->groupCount, r);
+    delete r;
+  }
+  while (SpriteImageRequest* r = m->imageHead) {
+    tlm::Unlink(m->imageHead, m->imageTail, m->imageCount, r);
     delete r;
   }
   tlm::Manager().reset();

@@ -96,10 +96,10 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
 // before it is presented; without a device there is neither.
 TEST_F(FrameWiring, TheFrameOnTheDeviceHoldsTheOverlaysFrame) {
   ASSERT_FALSE(Device_Exists());
-  DebugOverlay_Init();  // no overlay frame open
   Frame_ClearTarget();
   EXPECT_FALSE(DebugOverlay_FrameBegun());
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(32, 32));
+  DebugOverlay_Init();
   Frame_ClearTarget();
   EXPECT_TRUE(DebugOverlay_FrameBegun());
   Frame_EndTarget(false);

@@ -41,7 +41,6 @@
 #include "runner/instance/input_event_dispatch.h"
 #include "runner/draw/particle_engine.h"
 #include "runner/net/socket_table.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/value/collector_view.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_frame_phases.h"
@@ -233,7 +232,7 @@ void MainLoop_UpdateStep(MainLoop_FrameContext*) {
 void MainLoop_Draw(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  Run(bw::FrameStep::kDrawBegin, &bw::Sprite_UpdateLoads);
+  Run(bw::FrameStep::kDrawBegin, &bw::Graphics_DrawBegin);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
     // One set of device states drawn ahead of the play that will need it (draw_ahead.h).

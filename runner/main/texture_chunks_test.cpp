@@ -19,7 +19,6 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/job_manager.h"
@@ -192,7 +191,7 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
   }
   TextureLoadManager* m = TextureLoader_Get();
   for (int step = 0; step < 200 && TextureGroup_GetStatus(1) != 3; ++step) {
-    Sprite_UpdateLoads();
+    m->Update();
     usleep(1000);
   }
   EXPECT_EQ(TextureGroup_GetStatus(1), 3);
@@ -201,8 +200,8 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
 
   ASSERT_TRUE(m->UnloadGroup(1));
   EXPECT_EQ(e->texture, nullptr);
-  Sprite_UpdateLoads();
-  Sprite_UpdateLoads();
+  m->Update();
+  m->Update();
   EXPECT_EQ(TextureGroup_GetStatus(1), 0);
 }
 

@@ -13,7 +13,6 @@
 #include "runner/io/job_manager.h"
 #include "platform/monotonic_clock.h"
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/sprite_image_requests.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "tests/fixtures/runner/exchange/async_map_test_support.h"
@@ -486,7 +485,7 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
   for (const int32_t status : {404, 200}) {
     const int32_t web = Sprite_AddNew();
     auto* request = new SpriteImageRequest("http://example.invalid/strip.png", web, 2, 0, 0, false);
-    Sprite_ProcessImageRequest(request, true);
+    TextureLoader_Get()->ProcessImageRequest(request, true);
     auto* response = new HTTP_REQ_CONTEXT("http://example.invalid/strip.png", 0, nullptr, nullptr, nullptr, true);
     response->m_HttpStatus = status;
     if (status == 200) {

@@ -18,7 +18,6 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/job_manager.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_requests.h"
 #include "runner/sprite/skeleton_page_textures.h"
@@ -38,7 +37,8 @@ int32_t ContextId(void* context) {
 }
 
 SpriteImageRequest* Find(int32_t id) {
-  return TextureLoader_Get() != nullptr ? Sprite_FindImageRequest(id) : nullptr;
+  TextureLoadManager* m = TextureLoader_Get();
+  return m != nullptr ? m->FindImageRequest(id) : nullptr;
 }
 
 // A job with no task token of its own and nothing to wait for.

@@ -11,7 +11,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/sprite_builtins_files.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_sprite_data.h"

@@ -15,7 +15,6 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/exchange/async_request.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/skeleton_page_requests.h"
 #include "runner/sprite/skeleton_sprite_bounds.h"
 #include "runner/sprite/skeleton_sprite_data.h"
@@ -196,7 +195,7 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
     delete r;
     return false;
   }
-  bw::Sprite_ProcessImageRequest(r, true);
+  m->ProcessImageRequest(r, true);
   const int32_t id = r->id;
   if (bw::SkeletonSprite_NamesFile(name)) {
     // The texts and page images are read from wherever each is found, so the flag is not used.

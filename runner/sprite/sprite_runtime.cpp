@@ -27,7 +27,6 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/io/folder_paths.h"
 #include "runner/exchange/http_requests.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"
@@ -180,7 +179,7 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
   TextureLoadManager* m = bw::TextureLoader_Get();
   if (srd::IsWebAddress(name) && m != nullptr) {
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
-    bw::Sprite_ProcessImageRequest(request, true);
+    m->ProcessImageRequest(request, true);
     bw::Http_MarkUsed();
     LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
                      new int32_t(request->id), bw::Http_ConnectTimeout());

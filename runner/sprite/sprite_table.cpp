@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/sprite/image_request_queue.h"
 #include "runner/sprite/skeleton_page_requests.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_chunk.h"
@@ -136,7 +135,7 @@ int32_t Sprite_AddNew() { return bw::SpriteTable_AppendSlot(new CSprite(), true)
 // sprite are cancelled first, so none lands in a freed record.
 bool Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
-  bw::Sprite_CancelImageRequests(index);
+  if (TextureLoadManager* m = bw::TextureLoader_Get()) m->CancelImageRequests(index);
   stbl::DeleteSprite(index);
   stbl::ForgetName(index);
   return true;
@@ -261,8 +260,8 @@ void SpriteTable_Clear() { Sprite_Init(); }
 }  // namespace bw
 
 namespace bw::sprite_table_detail {
-// The texture loader below takes the fallback sprite's texture through its hook table: filled as
-// soon as the sprites' code is part of the program.
+// The texture loader below hands image requests to their sprites and takes the fallback sprite's
+// texture through its hook table: filled as soon as the sprites' code is part of the program.
 const bool g_textureHooksFilled = [] {
   TextureSpriteHooks& h = Texture_SpriteHooks();
   h.firstFrameTexture = [](int32_t sprite, int32_t* texture) {
@@ -271,6 +270,14 @@ const bool g_textureHooksFilled = [] {
     *texture = s->frameCount > 0 ? s->GetFrameTexture(0).TextureIndex() : -1;
     return true;
   };
+  h.applyImageRequest = [](SpriteImageRequest* r) -> int32_t {
+    CSprite* sprite = Sprite_Get(r->spriteIndex);
+    if (sprite == nullptr) return 12;
+    return sprite->ApplyImageRequest(r) ? 7 : 15;
+  };
+  h.readSkeletonPages = &SkeletonLoad_ReadPages;
+  h.decodeSkeletonPages = &SkeletonLoad_DecodePages;
+  h.freeSkeletonRequest = &SkeletonLoad_FreeRequest;
   return true;
 }();
 }  // namespace bw::sprite_table_detail
