@@ -187,6 +187,8 @@ void DebugOverlay_Init() {
   dod::H().frameBegun = false;
 }
 
+void DebugOverlay_Shutdown() {}
+
 void DebugOverlay_BeginFrame() {
   dod::Host& h = dod::H();
   h.frameBegun = true;

@@ -10,8 +10,10 @@
 class BwDebugWindowBase;
 struct ImGuiContext;
 
-// Called once the graphics device is made (the loader's device creation).
+// Called once the graphics device is made (the loader's device creation), and as it is
+// released (the overlay keeps nothing of the device's, so the shutdown has nothing to free).
 void DebugOverlay_Init();
+void DebugOverlay_Shutdown();
 // Called inside the graphics device's frame, after its begin and before its end.
 void DebugOverlay_BeginFrame();
 void DebugOverlay_EndFrame();

@@ -96,6 +96,8 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
 // before it is presented; without a device there is neither.
 TEST_F(FrameWiring, TheFrameOnTheDeviceHoldsTheOverlaysFrame) {
   ASSERT_FALSE(Device_Exists());
+  // A frame an earlier test began on a device it then closed is forgotten first.
+  DebugOverlay_Init();
   Frame_ClearTarget();
   EXPECT_FALSE(DebugOverlay_FrameBegun());
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(32, 32));

@@ -11,6 +11,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/audio/engine/audio_interface.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/debug/debug_view_model.h"
 #include "runner/graphics/graphics_device.h"
@@ -84,6 +85,7 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
 
 void GameChange_ShutDown() {
   Audio_Quit();
+  DebugOverlay_Shutdown();
   GR_Shutdown();
   Buffer_DeleteAll();
   // The debug views name the old game's variables and scripts.

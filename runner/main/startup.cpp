@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/instance/instance_ties.h"
 #include "runner/input/device_change.h"
 #include "runner/exchange/wallpaper_link.h"
@@ -301,6 +302,7 @@ void Runner_Shutdown() {
     bw::Profiler::Shutdown();
     Audio_Quit();
     RenderStates_Free();
+    DebugOverlay_Shutdown();
     GR_Shutdown();
     bw::Window_Destroy();
     Buffer_DeleteAll();

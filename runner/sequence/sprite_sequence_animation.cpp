@@ -102,7 +102,7 @@ void Advance(CInstance* inst, const CSequence* sequence) {
 
 }  // namespace bw::sprite_sequence_animation_detail
 
-void bw::Sequence_SetSpriteHead(CInstance* inst, float position, bool noEvents) {
+void bw::Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite != nullptr && sprite->sequence != nullptr)
     sprite_sequence_animation_detail::SetHeadAlong(inst, sprite->sequence, position, noEvents);

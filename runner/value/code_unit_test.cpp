@@ -302,7 +302,7 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const uint32_t* record = Value_DebugCodeRecord(c.code);
+    const uint32_t* record = DebugInfo_GetCodeRecord(c.code);
     EXPECT_EQ(record != nullptr, c.record);
     if (c.record) EXPECT_EQ(record, reinterpret_cast<const uint32_t*>(image.bytes.data() + 16));
     const char* text = Value_DebugCodeText(c.code);
@@ -313,7 +313,7 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
     }
   }
   Value_SetDebugInfo(nullptr);
-  EXPECT_EQ(Value_DebugCodeRecord(0), nullptr) << "no file loaded";
+  EXPECT_EQ(DebugInfo_GetCodeRecord(0), nullptr) << "no file loaded";
   EXPECT_EQ(Value_DebugCodeText(0), nullptr);
 }
 

@@ -32,7 +32,7 @@ void SetGameDataCodeChunk(const CodeChunkView* view) { compiled_code_detail::g_c
 const DebugInfoView* Value_DebugInfo() { return compiled_code_detail::g_debugInfo; }
 void Value_SetDebugInfo(const DebugInfoView* view) { compiled_code_detail::g_debugInfo = view; }
 
-const uint32_t* Value_DebugCodeRecord(int32_t n) {
+const uint32_t* DebugInfo_GetCodeRecord(int32_t n) {
   const DebugInfoView* d = compiled_code_detail::g_debugInfo;
   if (d == nullptr || d->image == nullptr || n < 0 || static_cast<uint32_t>(n) >= d->indexCount) return nullptr;
   const uint32_t i = d->indexes[n];

@@ -402,11 +402,11 @@ const CaptureDeviceMaker kTwoMicrophones = {
     }};
 
 TEST_F(SoundBuiltins, RecordingsArePostedForEveryLiveInputWhateverItsHandle) {
-  Audio_SetCaptureDeviceMaker(&kTwoMicrophones);
+  bw::Audio_SetCaptureDeviceMaker(&kTwoMicrophones);
   struct SdlAgain {
     ~SdlAgain() {
       if (Audio_IsInitialised()) Audio_Quit();  // the inputs close before their maker goes
-      Audio_SetCaptureDeviceMaker(nullptr);
+      bw::Audio_SetCaptureDeviceMaker(nullptr);
     }
   } sdl_again;
   Start();

@@ -125,7 +125,7 @@ void PostRecordings() {
   if (VxAL_InputGetNumActive(&active) != VxAL_Ok || active <= 0) return;
   // By handle, not by count: a stopped input's handle leaves a gap below the live ones.
   std::vector<int32_t> handles(static_cast<size_t>(active));
-  if (VxAL_InputGetActiveHandles(handles.data(), active, &active) != VxAL_Ok) return;
+  if (bw::VxAL_InputGetActiveHandles(handles.data(), active, &active) != VxAL_Ok) return;
   handles.resize(static_cast<size_t>(active));
   for (const int32_t i : handles) {
     int32_t bytes = 0;

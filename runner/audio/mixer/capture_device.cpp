@@ -177,7 +177,7 @@ void ALCdevice_capture::CaptureSamples(void* destination, int samples) {
 
 int32_t ALCdevice_capture::AvailableCaptureSamples() { return ring ? ring->Readable() / 2 : 0; }
 
-void Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker) {
+void bw::Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker) {
   bw::capture_device::g_maker = maker;
 }
 

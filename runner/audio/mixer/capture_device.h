@@ -64,7 +64,9 @@ struct CaptureDeviceMaker {
   ALCdevice_struct* (*open)(const char* name);
 };
 // Null puts SDL's capture back.
+namespace bw {
 void Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker);
+}  // namespace bw
 
 // The capture device names, each ended by a NUL, the list ended by an empty text (1,024 bytes).
 const char* CaptureDevices_Enumerate();
