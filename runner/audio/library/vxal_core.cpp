@@ -26,7 +26,6 @@
 #include "runner/audio/mixer/gain_ramp.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/sound_mixer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::vxal_core {
 bool g_initialised = false;

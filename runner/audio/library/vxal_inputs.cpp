@@ -8,8 +8,8 @@
 #include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/audio_host.h"
 #include "runner/audio/mixer/capture_device.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 struct AudioInputDevice {
   std::string name;
@@ -56,7 +56,7 @@ AudioInputDevice* InputCapturing(int32_t handle) {
 void Audio_StopAllInputs() {
   for (auto& [handle, input] : vxal_inputs::g_input_pool.Records()) {
     if (!input->capturing) {
-      Audio_Hooks().logger(2, "Error: Audio input device '%s' is not currently capturing\n",
+      AudioHost_Log(2, "Error: Audio input device '%s' is not currently capturing\n",
                            input->name.c_str());
       continue;
     }
@@ -106,7 +106,7 @@ int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
     record->name = name;
     record->device = vxalcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
     if (!record->device) {
-      bw::Audio_Hooks().logger(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
+      AudioHost_Log(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
       g_input_pool.Release(g_input_pool.Add(std::move(record)));
       return VxAL_SetLastError(VxAL_Failed, "Failed to open audio input device\n");
     }
@@ -116,7 +116,7 @@ int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
   if (input->capturing)
     return VxAL_SetLastError(VxAL_InvalidOperation, "Audio input device is already active\n");
   if (!input->device) {
-    bw::Audio_Hooks().logger(2, "Error: Unable to capture from audio input device '%s'\n",
+    AudioHost_Log(2, "Error: Unable to capture from audio input device '%s'\n",
                              name.c_str());
     return VxAL_SetLastError(VxAL_Failed, "Failed to start audio input device\n");
   }

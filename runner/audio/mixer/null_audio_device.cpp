@@ -1,18 +1,17 @@
 #include "runner/audio/mixer/null_audio_device.h"
 
 #include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/audio_host.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/sound_mixer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace null_audio_device {
 void MixThread(void* arg) {
   auto* device = static_cast<ALCdevice_null*>(arg);
-  const auto& hooks = Audio_Hooks();
   auto stop = [&] {
     void* self = device->thread.load();
-    return self && hooks.thread.stop_requested(self);
+    return self && AudioHost_ThreadShouldStop(self);
   };
   int64_t start = Clock_NowNs();
   const double duration = double(device->update_size) / device->frequency;
@@ -20,7 +19,7 @@ void MixThread(void* arg) {
   while (!stop()) {
     int64_t due = static_cast<int64_t>(double(Clock_NowNs() - start) / 1e9 * device->frequency);
     if (due < int64_t{device->update_size}) {
-      hooks.thread.sleep(1);
+      AudioHost_Sleep(1);
       continue;
     }
     while (due >= int64_t{device->update_size} && !stop()) {
@@ -36,20 +35,20 @@ void MixThread(void* arg) {
 
 ALCdevice_null::~ALCdevice_null() {
   StopMixing();
-  if (scratch) bw::Audio_Hooks().allocator.release(scratch);
+  if (scratch) AudioHost_Free(scratch);
 }
 
 void ALCdevice_null::StartMixing() {
   if (!scratch) {
     const size_t bytes =
         size_t(FormatBytesPerSample(format)) * channel_count * update_size;
-    scratch = bw::Audio_Hooks().allocator.allocate(bytes);
+    scratch = AudioHost_Alloc(bytes);
   }
-  thread.store(bw::Audio_Hooks().thread.start(bw::null_audio_device::MixThread, this));
+  thread.store(AudioHost_ThreadCreate(bw::null_audio_device::MixThread, this));
 }
 
 void ALCdevice_null::StopMixing() {
   // The thread reads its own handle to see the stop request: clear it only once it has ended.
-  bw::Audio_Hooks().thread.stop(thread.load());
+  AudioHost_ThreadDestroy(thread.load());
   thread.store(nullptr);
 }
