@@ -8,6 +8,7 @@
 #include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/device_open.h"
 #include "runner/audio/mixer/audio_host.h"
 #include "runner/audio/mixer/capture_device.h"
 

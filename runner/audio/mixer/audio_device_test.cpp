@@ -11,6 +11,7 @@
 
 #include "tests/fixtures/runner/audio/mixer/audio_console_capture.h"
 #include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/device_open.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/null_audio_device.h"
 #include "runner/audio/mixer/sdl_audio_device.h"

@@ -1,16 +1,7 @@
 #pragma once
 // The gain effect, also the gain stage at the end of every bus: a gain smoothed per frame.
 #include "runner/audio/mixer/audio_effect.h"
-
-// A value that approaches its target by a one-pole step once per frame.
-struct SmoothedValue {
-  double target = 0;
-  double b = 0;
-  double a = 0;
-  double current = 0;
-  SmoothedValue();
-  double Next() { return current = b * target + a * current; }
-};
+#include "runner/audio/mixer/smoothed_value.h"
 
 class GainEffect : public AudioEffect {
  public:
