@@ -134,11 +134,13 @@ TEST_F(OpenDeviceTest, FailedOutputFallsBackToTheNullDeviceWhichStillAdvances) {
     d = vxalcOpenDevice(nullptr);
   }
   Audio_SetOutputDeviceMaker(nullptr);
-  const std::vector<std::string>& logged = AudioConsoleCapture::Lines();
-  ASSERT_EQ(logged.size(), 2u);
-  EXPECT_NE(logged[0].find("error Warning: Could not initialize audio output device"),
-            std::string::npos);
-  EXPECT_EQ(logged[1], "error Note: No audio will be heard.\n");
+  // Compared whole, without an early return: a failing check must still close the device below,
+  // or its mixing thread outlives the test.
+  EXPECT_EQ(AudioConsoleCapture::Lines(),
+            (std::vector<std::string>{
+                "error Warning: Could not initialize audio output device. Falling back to dummy "
+                "device.\n",
+                "error Note: No audio will be heard.\n"}));
   ASSERT_NE(dynamic_cast<ALCdevice_null*>(d), nullptr);
   EXPECT_EQ(d->format, AL_FORMAT_STEREO16);
   PlaysToTheEnd(d);
