@@ -5,13 +5,13 @@
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/audio_device.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 const char* const AudioGroupStateNames[4] = {"Unloaded", "Loading...", "Loaded", "Unloading..."};
 
 namespace bw::audio_group_table {
 void LogState(int32_t id, int32_t state) {
-  AudioHost_Log(5, "Audio group %d -> %s\n", id, AudioGroupStateNames[state & 3]);
+  bw::Audio_Hooks().logger(5, "Audio group %d -> %s\n", id, AudioGroupStateNames[state & 3]);
 }
 
 // Runs on the group's own thread and reports only through the group's atomics (progress, done):
@@ -44,7 +44,7 @@ AudioGroup::~AudioGroup() {
 }
 
 void AudioGroup::JoinThread() {
-  if (thread) AudioHost_ThreadDestroy(thread);
+  if (thread) bw::Audio_Hooks().thread.stop(thread);
   thread = nullptr;
 }
 
@@ -128,7 +128,7 @@ bool AudioGroupTable::Load(int32_t id, const void* data) {
   g->thread_started = false;
   g->done.store(false);
   g->JoinThread();
-  g->thread = AudioHost_ThreadCreate(bw::audio_group_table::LoadThread, g);
+  g->thread = bw::Audio_Hooks().thread.start(bw::audio_group_table::LoadThread, g);
   g->thread_started = g->thread != nullptr;
   return true;
 }

@@ -6,7 +6,7 @@
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/buffer_queue.h"
 
 namespace bw {
@@ -52,7 +52,7 @@ float AudioNoise::GetStartOffset() const {
 
 void AudioNoise::SetLoopStart(double x) {
   if (!Live()) return;
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   const double a = x > 0 ? x : 0;
   double value = a;
   if (a != x) {
@@ -75,7 +75,7 @@ void AudioNoise::SetLoopStart(double x) {
 
 void AudioNoise::SetLoopEnd(double x) {
   if (!Live()) return;
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   const double lower = x > 0 ? loop_start : 0;
   const double raised = x <= lower ? lower : x;
   double value = raised;

@@ -4,7 +4,7 @@
 
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/pcm_buffer.h"
 #include "runner/audio/mixer/wav_image.h"
@@ -32,7 +32,7 @@ void AudioSound::ApplyStorageKind(int32_t kind) {
 }
 
 void AudioSound::SetLoopStart(double seconds) {
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   if (seconds < 0) {
     loop_start = 0;
     log(3, "Warning: Loop start was clipped to %f as it cannot be negative (%f)\n", 0.0, seconds);
@@ -49,7 +49,7 @@ void AudioSound::SetLoopStart(double seconds) {
 }
 
 void AudioSound::SetLoopEnd(double seconds) {
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   const double lower = seconds <= 0 ? 0 : loop_start;
   if (duration < 0) log(3, "Warning: Asset duration is not currently known - using %f\n", 0.0);
   const double upper = duration > 0 ? duration : 0;
@@ -87,7 +87,7 @@ void AudioSound::Prepare() {
   if (VxAL_CheckError("Creating buffer from image", "VxAL/src/Audio_Sound", "Prepare", __LINE__) !=
           0 ||
       buffer == 0) {
-    AudioHost_Log(2, "Error: Failed to create AL buffer from file image\n");
+    bw::Audio_Hooks().logger(2, "Error: Failed to create AL buffer from file image\n");
     return;
   }
   device_buffer = buffer;
@@ -95,7 +95,7 @@ void AudioSound::Prepare() {
 
 int32_t AudioSound::DecodeMemoryStream() {
   constexpr const char* kFile = "VxAL/src/Audio_Sound";
-  AudioHost_Log(4, "Decoding %s...\n", name.c_str());
+  bw::Audio_Hooks().logger(4, "Decoding %s...\n", name.c_str());
   int32_t buffer = 0;
   vxalGenBuffers(1, &buffer);
   VxAL_CheckError("Generating buffer", kFile, "DecodeMemoryStream", __LINE__);
@@ -106,7 +106,7 @@ int32_t AudioSound::DecodeMemoryStream() {
   }
   vxalBufferData(buffer, pcm->Format(), pcm->Data(), pcm->Used(), pcm->SampleRate());
   if (VxAL_CheckError("Buffering data", kFile, "DecodeMemoryStream", __LINE__) != 0) {
-    AudioHost_Free(pcm->Data());
+    bw::Audio_Hooks().allocator.release(pcm->Data());
     delete pcm;
     vxalDeleteBuffers(1, &buffer);
     return 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/mix_clock.h"
 
 namespace bw::decoder_pool {
@@ -17,17 +17,17 @@ bool Holds(const std::vector<DecodingTask*>& tasks, int32_t id) {
 }  // namespace bw::decoder_pool
 
 DecoderWorker::DecoderWorker(DecoderPool* pool, bool threaded)
-    : mutex_(AudioHost_MutexCreate()), pool_(pool) {
-  if (threaded) thread_ = AudioHost_ThreadCreate(Loop, this);
+    : mutex_(bw::Audio_Hooks().mutex.create()), pool_(pool) {
+  if (threaded) thread_ = bw::Audio_Hooks().thread.start(Loop, this);
 }
 
 DecoderWorker::~DecoderWorker() {
   stop_.store(true);
   pool_->Wake();
-  AudioHost_ThreadDestroy(thread_);
+  bw::Audio_Hooks().thread.stop(thread_);
   for (auto* list : {&active_, &fresh_, &finished_})
     for (DecodingTask* t : *list) t->Destroy();
-  AudioHost_MutexDestroy(mutex_);
+  bw::Audio_Hooks().mutex.destroy(mutex_);
 }
 
 size_t DecoderWorker::Load() {
@@ -111,14 +111,14 @@ void DecoderPool::PostMessage(int32_t id, const DecodingMessage& message) {
       return;
     }
     if (bw::decoder_pool::Holds(w->finished_, id)) {
-      AudioHost_Log(3,
+      bw::Audio_Hooks().logger(3,
                                "Warning: Message for sound with id %d was rejected as it has "
                                "finished and is waiting to deinitialise\n",
                                id);
       return;
     }
   }
-  AudioHost_Log(2, "Error: Could not find decoding task for sound with id %d\n", id);
+  bw::Audio_Hooks().logger(2, "Error: Could not find decoding task for sound with id %d\n", id);
 }
 
 std::vector<DecodingTask*> DecoderPool::CollectFinished() {

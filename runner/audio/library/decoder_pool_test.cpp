@@ -14,7 +14,7 @@
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/playback_event_queue.h"
 #include "tests/fixtures/runner/audio/library/vxal_library_test_fixture.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/ogg_vorbis_writer.h"
@@ -100,7 +100,7 @@ TEST_F(DecodedVoiceTest, StreamedVoiceMatchesTheWholeDecodeAndLoopsSeamlessly) {
     ASSERT_NEAR(out[size_t(i) * 2], scale * r[f * 2] / 32768.0f, 1e-4) << i;
     ASSERT_NEAR(out[size_t(i) * 2 + 1], scale * r[f * 2 + 1] / 32768.0f, 1e-4) << i;
   }
-  AudioHost_Free(ref->Data());
+  bw::Audio_Hooks().allocator.release(ref->Data());
   delete ref;
 }
 

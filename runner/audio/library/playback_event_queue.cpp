@@ -3,7 +3,7 @@
 #include "runner/audio/library/voice_sources.h"
 #include <algorithm>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace playback_event_queue {
@@ -24,11 +24,11 @@ using bw::playback_event_queue::SourceOf;
 PlaybackEventQueue* bw::PlaybackEventQueue_Get() { return bw::playback_event_queue::g_queue; }
 void bw::PlaybackEventQueue_Set(PlaybackEventQueue* q) { bw::playback_event_queue::g_queue = q; }
 
-PlaybackEventQueue::PlaybackEventQueue() : mutex_(AudioHost_MutexCreate()) {
+PlaybackEventQueue::PlaybackEventQueue() : mutex_(bw::Audio_Hooks().mutex.create()) {
   due_.reserve(1024);
 }
 
-PlaybackEventQueue::~PlaybackEventQueue() { AudioHost_MutexDestroy(mutex_); }
+PlaybackEventQueue::~PlaybackEventQueue() { bw::Audio_Hooks().mutex.destroy(mutex_); }
 
 int PlaybackEventQueue::DueCount(int32_t id) const {
   return static_cast<int>(std::count(due_.begin(), due_.end(), id));

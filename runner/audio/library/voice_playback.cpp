@@ -10,7 +10,7 @@
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::voice_playback {
 // Device-error lines name the voice's file, whichever of the voice's two files made the call.
@@ -61,7 +61,7 @@ void PlaybackConfiguration::FromRequest(const SoundPlayRequest& r) {
 }
 
 bool PlaybackConfiguration::IsInvalid() const {
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   if (!sound) return true;
   if (!bw::AudioGroups().IsLoaded(sound->group_id)) {
     log(2, "Error: Audio group for %s (%d) is not loaded\n", sound->name.c_str(), sound->group_id);
@@ -193,9 +193,9 @@ float AudioNoise::GetPitch() const {
   const float upper = compressed ? 4.0f : 256.0f;
   const float result = v <= upper ? v : upper;
   if (result != p) {
-    AudioHost_Log(3, "Warning: Source pitch was clipped to %f\n", result);
+    bw::Audio_Hooks().logger(3, "Warning: Source pitch was clipped to %f\n", result);
     if (compressed && result == 4.0f)
-      AudioHost_Log(
+      bw::Audio_Hooks().logger(
           4, "Note: Compressed sounds have a lower pitch limit than uncompressed sounds\n");
   }
   return result;

@@ -9,7 +9,7 @@
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/audio_device.h"
 #include "runner/audio/mixer/device_open.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/capture_device.h"
 
 struct AudioInputDevice {
@@ -57,7 +57,7 @@ AudioInputDevice* InputCapturing(int32_t handle) {
 void Audio_StopAllInputs() {
   for (auto& [handle, input] : vxal_inputs::g_input_pool.Records()) {
     if (!input->capturing) {
-      AudioHost_Log(2, "Error: Audio input device '%s' is not currently capturing\n",
+      bw::Audio_Hooks().logger(2, "Error: Audio input device '%s' is not currently capturing\n",
                            input->name.c_str());
       continue;
     }
@@ -107,7 +107,7 @@ int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
     record->name = name;
     record->device = vxalcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
     if (!record->device) {
-      AudioHost_Log(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
+      bw::Audio_Hooks().logger(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
       g_input_pool.Release(g_input_pool.Add(std::move(record)));
       return VxAL_SetLastError(VxAL_Failed, "Failed to open audio input device\n");
     }
@@ -117,7 +117,7 @@ int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
   if (input->capturing)
     return VxAL_SetLastError(VxAL_InvalidOperation, "Audio input device is already active\n");
   if (!input->device) {
-    AudioHost_Log(2, "Error: Unable to capture from audio input device '%s'\n",
+    bw::Audio_Hooks().logger(2, "Error: Unable to capture from audio input device '%s'\n",
                              name.c_str());
     return VxAL_SetLastError(VxAL_Failed, "Failed to start audio input device\n");
   }

@@ -1,4 +1,4 @@
-// The library's queues, sync groups, emitters, buses, audio groups, inputs and platform tables.
+// The library's queues, sync groups, emitters, buses, audio groups and inputs.
 #include <gtest/gtest.h>
 
 #include <chrono>

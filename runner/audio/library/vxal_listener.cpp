@@ -3,7 +3,7 @@
 #include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_listener.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::vxal_listener {
 constexpr const char* kListenerFile = "VxAL/src/Audio_Main";
@@ -43,7 +43,7 @@ ListenerState* Audio_Listener() { return g_listener; }
 int Audio_FalloffToDistanceModel() {
   if (g_falloff_model == 0) return 0;
   if (g_falloff_model >= 1 && g_falloff_model <= 8) return 0xD000 + g_falloff_model;
-  AudioHost_Log(2, "Audio falloff is an unknown model\n");
+  bw::Audio_Hooks().logger(2, "Audio falloff is an unknown model\n");
   return -1;
 }
 

@@ -13,7 +13,7 @@
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace vxal_queues {
@@ -93,7 +93,7 @@ int32_t VxAL_QueueCreate(int32_t sample_format, int32_t sample_rate, int32_t cha
   q->device_buffer = -1;
   q->channels = 1;
   table[slot] = std::move(q);
-  AudioHost_Log(5, "create queue %d\n", id);
+  bw::Audio_Hooks().logger(5, "create queue %d\n", id);
   *out_id = id;
   return VxAL_Ok;
 }

@@ -18,7 +18,7 @@
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::vxal_voices {
 constexpr const char* kVoiceFile = "VxAL/src/Audio_Main";
@@ -317,7 +317,7 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
 int32_t VxAL_EngineSetNumVoices(int32_t count) {
   if (count < 0) count = 0;
   if (count == AudioCore_GetVoiceCount()) return VxAL_Ok;
-  AudioHost_Log(4, "Setting audio channel count to %d\n", count);
+  bw::Audio_Hooks().logger(4, "Setting audio channel count to %d\n", count);
   VxAL_AudioStopAll(true);
   AudioCore_SetVoiceCount(count);
   Audio_DeleteSources();

@@ -6,7 +6,7 @@
 
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 int FormatChannels(int format) {
   switch (format) {
@@ -112,7 +112,7 @@ void vxalDeleteBuffers(int count, const int32_t* ids) {
       if (std::find(ids, ids + count, b->id) == ids + count) continue;
       if (b->previous) b->previous->next = b->next; else context->first_buffer = b->next;
       if (b->next) b->next->previous = b->previous; else context->last_buffer = b->previous;
-      if (b->owns_data) AudioHost_Free(const_cast<void*>(b->data));
+      if (b->owns_data) bw::Audio_Hooks().allocator.release(const_cast<void*>(b->data));
       delete b;
       removed = true;
       break;

@@ -5,7 +5,7 @@
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace al_context {
@@ -50,7 +50,7 @@ void Context_RemovePlaying(ALCcontext* context, ALsource* source) {
 
 ALCcontext* vxalcCreateContext(ALCdevice_struct* device, const int*) {
   auto* context = new ALCcontext();
-  context->mutex = AudioHost_MutexCreate();
+  context->mutex = bw::Audio_Hooks().mutex.create();
   context->device = device;
   context->stopped_ids.reserve(64);
   return context;
@@ -69,7 +69,7 @@ void vxalcDestroyContext(ALCcontext* context) {
   }
   ALCcontext* expected = context;
   bw::al_context::g_current.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
-  AudioHost_MutexDestroy(context->mutex);
+  bw::Audio_Hooks().mutex.destroy(context->mutex);
   delete context;
 }
 
@@ -96,7 +96,7 @@ int vxalGetError() { return bw::al_context::g_last_error.exchange(0); }
 int VxAL_CheckError(const char* action, const char* file, const char* function, int line) {
   const int err = vxalGetError();
   if (err != AL_NO_ERROR)
-    AudioHost_Log(2,
+    bw::Audio_Hooks().logger(2,
                              "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In "
                              "function: %s\n    On line: %d\n",
                              err, vxalGetErrorName(err), action, file, function, line);

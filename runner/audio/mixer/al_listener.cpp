@@ -2,7 +2,7 @@
 
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 void vxalListener3f(int code, float x, float y, float z) {
   ALCcontext* c = vxalcGetCurrentContext();
@@ -82,7 +82,7 @@ namespace bw {
 void AL_CheckError(const char* step, const char* routine) {
   const int err = vxalGetError();
   if (err == AL_NO_ERROR) return;
-  AudioHost_Log(2,
+  bw::Audio_Hooks().logger(2,
                        "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In function: "
                        "%s\n    On line: %d\n",
                        err, vxalGetErrorName(err), step, __FILE__, routine, __LINE__);

@@ -8,7 +8,7 @@
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 AudioBuffer::~AudioBuffer() {
-  if (data_) AudioHost_Free(data_);
+  if (data_) bw::Audio_Hooks().allocator.release(data_);
 }
 
 void AudioBuffer::Resize(int channels, int frames) {
   const int nc = std::max(channels, 1);
   const int nf = std::max(frames, 1);
   if (capacity_channels_ < nc || capacity_frames_ < nf) {
-    if (data_) AudioHost_Free(data_);
+    if (data_) bw::Audio_Hooks().allocator.release(data_);
     // Grow each dimension only when it is short, so the largest shape seen is kept.
     const int cc = std::max(capacity_channels_, nc);
     const int cf = std::max(capacity_frames_, nf);
     data_ = static_cast<float*>(
-        AudioHost_Alloc(sizeof(float) * size_t(cc) * size_t(cf)));
+        bw::Audio_Hooks().allocator.allocate(sizeof(float) * size_t(cc) * size_t(cf)));
     capacity_channels_ = data_ ? cc : 0;
     capacity_frames_ = data_ ? cf : 0;
   }

@@ -5,7 +5,7 @@
 
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/audio_device.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/effect_factory.h"
 
 namespace bw {
@@ -58,7 +58,7 @@ void AudioBus::RunChain(int channels, int frames) {
   gain_stage_.Process(data, channels, frames);
 }
 
-AudioMixer::AudioMixer() : mutex_(AudioHost_MutexCreate()), main_bus_(new AudioBus()) {
+AudioMixer::AudioMixer() : mutex_(bw::Audio_Hooks().mutex.create()), main_bus_(new AudioBus()) {
   buses_.reserve(8);
 }
 
@@ -66,7 +66,7 @@ AudioMixer::~AudioMixer() {
   delete main_bus_;
   for (AudioBus* b : buses_) delete b;
   registry_.clear();
-  AudioHost_MutexDestroy(mutex_);
+  bw::Audio_Hooks().mutex.destroy(mutex_);
 }
 
 int32_t AudioMixer::CreateBus() {

@@ -2,7 +2,7 @@
 
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::buffer_queue {
 constexpr const char* kFile = "VxAL/src/BufferQueue";
@@ -10,8 +10,8 @@ constexpr const char* kFile = "VxAL/src/BufferQueue";
 
 BufferQueue::BufferQueue(BufferQueuePool* pool)
     : pool_(pool),
-      storage_(static_cast<uint8_t*>(AudioHost_Alloc(size_t(kStorageBytes)))),
-      mutex_(AudioHost_MutexCreate()) {
+      storage_(static_cast<uint8_t*>(bw::Audio_Hooks().allocator.allocate(size_t(kStorageBytes)))),
+      mutex_(bw::Audio_Hooks().mutex.create()) {
   int32_t ids[2] = {-1, -1};
   vxalGenBuffers(2, ids);
   VxAL_CheckError("Generating buffers", bw::buffer_queue::kFile, "BufferQueue", __LINE__);
@@ -26,8 +26,8 @@ BufferQueue::~BufferQueue() {
   const int32_t ids[2] = {buffers_[0]->AlBuffer(), buffers_[1]->AlBuffer()};
   vxalDeleteBuffers(2, ids);
   VxAL_CheckError("Deleting buffers", bw::buffer_queue::kFile, "~BufferQueue", __LINE__);
-  AudioHost_Free(storage_);
-  AudioHost_MutexDestroy(mutex_);
+  bw::Audio_Hooks().allocator.release(storage_);
+  bw::Audio_Hooks().mutex.destroy(mutex_);
 }
 
 void BufferQueue::AddRef() { refs_.fetch_add(1); }
@@ -96,7 +96,7 @@ void BufferQueue::SetName(const char* name) {
   for (auto& b : buffers_) vxalBufferSetName(b->AlBuffer(), name);
 }
 
-BufferQueuePool::BufferQueuePool() : mutex_(AudioHost_MutexCreate()) {
+BufferQueuePool::BufferQueuePool() : mutex_(bw::Audio_Hooks().mutex.create()) {
   for (int i = 0; i < 64; ++i) {
     queues_.push_back(std::make_unique<BufferQueue>(this));
     available_.push_back(queues_.back().get());
@@ -105,7 +105,7 @@ BufferQueuePool::BufferQueuePool() : mutex_(AudioHost_MutexCreate()) {
 
 BufferQueuePool::~BufferQueuePool() {
   queues_.clear();
-  AudioHost_MutexDestroy(mutex_);
+  bw::Audio_Hooks().mutex.destroy(mutex_);
 }
 
 BufferQueue* BufferQueuePool::Acquire() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/sdl_audio_capture.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace capture_device {
@@ -16,7 +16,7 @@ void CaptureThread(void* arg) {
   auto* d = static_cast<ALCdevice_capture*>(arg);
   auto stop = [&] {
     void* self = d->thread.load();
-    return self && AudioHost_ThreadShouldStop(self);
+    return self && bw::Audio_Hooks().thread.stop_requested(self);
   };
   const int frame_bytes = d->stream_channels * d->stream_bits / 8;
   while (!stop()) {
@@ -33,7 +33,7 @@ void CaptureThread(void* arg) {
                                           d->stream_rate, d->output, 2048);
       if (n > 0) d->ring->Write(d->output, n * 2);
     }
-    AudioHost_Sleep(10);
+    bw::Audio_Hooks().thread.sleep(10);
   }
 }
 }  // namespace capture_device
@@ -46,7 +46,7 @@ int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, 
     return n;
   }
   if (bits != 32 || (channels != 1 && channels != 2)) {
-    AudioHost_Log(2, "Unhandled input format : %d channels, %d bits per sample\n",
+    bw::Audio_Hooks().logger(2, "Unhandled input format : %d channels, %d bits per sample\n",
                          channels, bits);
     return -1;
   }
@@ -75,13 +75,13 @@ int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, 
 }  // namespace bw
 
 CaptureRingBuffer::CaptureRingBuffer(uint64_t capacity)
-    : mutex_(AudioHost_MutexCreate()),
-      data_(static_cast<uint8_t*>(AudioHost_Alloc(capacity))),
+    : mutex_(bw::Audio_Hooks().mutex.create()),
+      data_(static_cast<uint8_t*>(bw::Audio_Hooks().allocator.allocate(capacity))),
       capacity_(data_ ? capacity : 0) {}
 
 CaptureRingBuffer::~CaptureRingBuffer() {
-  AudioHost_Free(data_);
-  AudioHost_MutexDestroy(mutex_);
+  bw::Audio_Hooks().allocator.release(data_);
+  bw::Audio_Hooks().mutex.destroy(mutex_);
 }
 
 int CaptureRingBuffer::Readable() {
@@ -136,17 +136,17 @@ void ALCdevice_capture::OpenCapture(int, int bytes) {
   stream_rate = have.rate;
   stream_channels = have.channels;
   stream_bits = have.bits;
-  AudioHost_Log(4,
+  bw::Audio_Hooks().logger(4,
                            "Using audio input with stream format: %d Hz - %d channel(s) - %d "
                            "bits/sample\n",
                            stream_rate, stream_channels, stream_bits);
   ring = new CaptureRingBuffer(uint64_t(bytes) * 2);
-  thread.store(AudioHost_ThreadCreate(bw::capture_device::CaptureThread, this));
+  thread.store(bw::Audio_Hooks().thread.start(bw::capture_device::CaptureThread, this));
 }
 
 void ALCdevice_capture::CloseCapture() {
   if (void* t = thread.load()) {
-    AudioHost_ThreadDestroy(t);
+    bw::Audio_Hooks().thread.stop(t);
     thread.store(nullptr);
   }
   bw::SdlCapture_Close(sdl_device);
@@ -167,7 +167,7 @@ const char* CaptureDevices_Enumerate() {
   for (size_t i = 0; i < names.size(); ++i) {
     // The name, its NUL and the list's closing empty text must still fit.
     if (used + names[i].size() + 2 > sizeof g_list) {
-      AudioHost_Log(2, "out of space for device string %d\n", static_cast<int>(i));
+      bw::Audio_Hooks().logger(2, "out of space for device string %d\n", static_cast<int>(i));
       break;
     }
     std::memcpy(g_list + used, names[i].data(), names[i].size());
@@ -187,7 +187,7 @@ ALCdevice_struct* CaptureDevices_OpenByName(const char* name) {
     delete d;
     return nullptr;
   }
-  AudioHost_Log(2, "could not find device %s\n", name ? name : "");
+  bw::Audio_Hooks().logger(2, "could not find device %s\n", name ? name : "");
   return nullptr;
 }
 

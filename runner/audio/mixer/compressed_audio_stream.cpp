@@ -3,10 +3,9 @@
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/pcm_buffer.h"
 
 namespace bw::compressed_audio_stream {
@@ -46,13 +45,13 @@ int MemoryClose(void*) { return 0; }
 long MemoryTell(void* user) { return static_cast<long>(static_cast<CompressedAudioStream*>(user)->read_position); }
 
 size_t FileRead(void* out, size_t size, size_t count, void* file) {
-  return std::fread(out, size, count, static_cast<std::FILE*>(file));
+  return Audio_Hooks().files.read(out, size, count, file);
 }
 int FileSeek(void* file, ogg_int64_t offset, int whence) {
-  return std::fseek(static_cast<std::FILE*>(file), static_cast<int32_t>(offset), whence);
+  return Audio_Hooks().files.seek(file, static_cast<int32_t>(offset), whence);
 }
-int FileClose(void* file) { return std::fclose(static_cast<std::FILE*>(file)); }
-long FileTell(void* file) { return static_cast<int32_t>(std::ftell(static_cast<std::FILE*>(file))); }
+int FileClose(void* file) { return Audio_Hooks().files.close(file); }
+long FileTell(void* file) { return Audio_Hooks().files.tell(file); }
 
 const ov_callbacks kMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, MemoryTell};
 const ov_callbacks kFileCallbacks = {FileRead, FileSeek, FileClose, FileTell};
@@ -63,15 +62,19 @@ struct FileOpen {
   void* file;
 };
 
-// Opens the path as bytes (Linux paths are UTF-8 already) and the decoder on it; false when the
-// file cannot be opened, else the decoder's result is in f->result.
-bool Open(const char* path, FileOpen* f) {
-  std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-  if (!file) return false;
+int OnOpened(void* file, void* user) {
+  auto* f = static_cast<FileOpen*>(user);
   f->file = file;
   f->result = ov_open_callbacks(file, f->vf, nullptr, 0, kFileCallbacks);
-  if (f->result != 0) std::fclose(file);
-  return true;
+  if (f->result != 0) Audio_Hooks().files.close(file);
+  return 1;
+}
+int OnFailed(void*) { return 0; }
+
+// Opens the path through the file table and the decoder on it; false when the file cannot be
+// opened, else the decoder's result is in f->result.
+bool Open(const char* path, FileOpen* f) {
+  return Audio_Hooks().files.open(path, f, OnOpened, OnFailed) != 0;
 }
 
 }  // namespace bw::compressed_audio_stream
@@ -272,12 +275,12 @@ void Vorbis_ReportError(VorbisStream* stream, const char* text) {
   if (stream) {
     stream->SetError(text);
   } else {
-    AudioHost_Log(2, "%s", text);
+    bw::Audio_Hooks().logger(2, "%s", text);
   }
 }
 
 PcmBuffer* Vorbis_DecodeMemory(const void* image, int64_t bytes) {
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   VorbisMemoryStream stream(image, bytes);
   stream.Open();
   if (stream.GetState() != kStreamOpen) {
@@ -294,7 +297,7 @@ PcmBuffer* Vorbis_DecodeMemory(const void* image, int64_t bytes) {
     return nullptr;
   }
   const int64_t size = int64_t{stream.channels} * stream.total_frames * 2;
-  auto* data = static_cast<uint8_t*>(AudioHost_Alloc(size_t(size)));
+  auto* data = static_cast<uint8_t*>(bw::Audio_Hooks().allocator.allocate(size_t(size)));
   if (!data) {
     log(2, "Error: Failed to allocate %lld bytes for a decoded sound\n", static_cast<long long>(size));
     stream.Close();
@@ -304,7 +307,7 @@ PcmBuffer* Vorbis_DecodeMemory(const void* image, int64_t bytes) {
   stream.Decode(buffer);
   if (stream.GetState() == kStreamError) {
     log(2, "%s", stream.error.c_str());
-    AudioHost_Free(data);
+    bw::Audio_Hooks().allocator.release(data);
     delete buffer;
     return nullptr;
   }
@@ -318,7 +321,7 @@ bool Vorbis_ReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info) {
   VorbisMemoryStream stream(image, bytes);
   stream.Open();
   if (!stream.IsOpen()) {
-    AudioHost_Log(2, "%s", stream.error.c_str());
+    bw::Audio_Hooks().logger(2, "%s", stream.error.c_str());
     return false;
   }
   info->duration = stream.duration;
@@ -329,7 +332,7 @@ bool Vorbis_ReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info) {
 }
 
 bool Vorbis_ReadFileInfo(const char* path, StreamInfo* info) {
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   OggVorbis_File vf;
   cas::FileOpen f{&vf, -1, nullptr};
   if (!cas::Open(path, &f)) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/pcm_buffer.h"
 #include "runner/value/runtime_hooks.h"
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (PcmBuffer* whole = Vorbis_DecodeMemory(image.data(), static_cast<int64_t>(image.size()))) {
-    AudioHost_Free(whole->Data());
+    bw::Audio_Hooks().allocator.release(whole->Data());
     delete whole;
   }
   return 0;

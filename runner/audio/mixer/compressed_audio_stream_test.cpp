@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/ogg_vorbis_writer.h"
 #include "runner/audio/mixer/pcm_buffer.h"
 
@@ -54,7 +54,7 @@ TEST_F(VorbisStreamTest, WholeDecodeMatchesTheEncodedSignal) {
     for (int c = 0; c < 2; ++c)
       error = std::max(error, std::fabs(s[i * 2 + c] / 32768.0 - source_[size_t(i) * 2 + c]));
   EXPECT_LT(error, 0.02);
-  AudioHost_Free(pcm->Data());
+  bw::Audio_Hooks().allocator.release(pcm->Data());
   delete pcm;
 }
 
@@ -92,7 +92,7 @@ TEST_F(VorbisStreamTest, SmallBufferDecodeWithALoopJoinsAtTheLoopStart) {
   }
   EXPECT_GE(joins, 1);
   stream.Close();
-  AudioHost_Free(whole->Data());
+  bw::Audio_Hooks().allocator.release(whole->Data());
   delete whole;
 }
 
@@ -117,7 +117,7 @@ TEST_F(VorbisStreamTest, AShortSoundLoopsOverItsWholeLength) {
   const auto* s = reinterpret_cast<const int16_t*>(block.data());
   for (int64_t i = 0; i < total * 3; ++i) ASSERT_EQ(s[i * 2], ref[(i % total) * 2]) << i;
   stream.Close();
-  AudioHost_Free(whole->Data());
+  bw::Audio_Hooks().allocator.release(whole->Data());
   delete whole;
 }
 

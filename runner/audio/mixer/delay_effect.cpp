@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 DelayLine::~DelayLine() {
-  if (positions) AudioHost_Free(positions);
+  if (positions) bw::Audio_Hooks().allocator.release(positions);
 }
 
 void DelayLine::Resize(int channels, int frames) {
   const int need = std::max(channels, 1);
   if (position_count_ < need) {
-    if (positions) AudioHost_Free(positions);
-    positions = static_cast<int*>(AudioHost_Alloc(sizeof(int) * need));
+    if (positions) bw::Audio_Hooks().allocator.release(positions);
+    positions = static_cast<int*>(bw::Audio_Hooks().allocator.allocate(sizeof(int) * need));
     position_count_ = positions ? need : 0;
   }
   AudioBuffer::Resize(channels, frames);

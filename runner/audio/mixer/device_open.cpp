@@ -2,7 +2,7 @@
 
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/capture_device.h"
 #include "runner/audio/mixer/null_audio_device.h"
 #include "runner/audio/mixer/sdl_audio_device.h"
@@ -34,7 +34,7 @@ ALCdevice_struct* vxalcOpenDevice(const char* name) {
   }
   // The player hears nothing and can mend it (a device, a sound server): said at the errors'
   // level, which reaches the console a player sees.
-  const auto log = &AudioHost_Log;
+  const auto log = bw::Audio_Hooks().logger;
   log(2, "Warning: Could not initialize audio output device. Falling back to dummy device.\n");
   log(2, "Note: No audio will be heard.\n");
   device = new ALCdevice_null();
@@ -58,7 +58,7 @@ void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t
     if (values && size >= 1 && device) values[0] = device->AvailableCaptureSamples();
     return;
   }
-  AudioHost_Log(
+  bw::Audio_Hooks().logger(
       1, "VxOpenAl vxalcGetIntegerv currently does not support parameter %d\n", parameter);
 }
 
@@ -66,7 +66,7 @@ const char* vxalcGetString(ALCdevice_struct* device, int parameter) {
   if (parameter == ALC_DEVICE_SPECIFIER) return device ? "VxOpenAL Device" : nullptr;
   if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
     if (!device) return CaptureDevices_Enumerate();
-    AudioHost_Log(
+    bw::Audio_Hooks().logger(
         1, "VxOpenAl vxalcGetString currently does not support getting the name of a device\n");
     return nullptr;
   }

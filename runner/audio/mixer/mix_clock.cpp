@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "platform/monotonic_clock.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace mix_clock {
@@ -40,7 +40,7 @@ int MixClock_WaitFrames(int frames, int rate) {
     const double due = double(Clock_NowNs() - g_base.load()) / 1e9 * rate + g_carry;
     const int whole = due >= 2147483647.0 ? 2147483647 : static_cast<int>(due);
     if (whole - frames < 0) {
-      AudioHost_Sleep(1);
+      bw::Audio_Hooks().thread.sleep(1);
       continue;
     }
     g_carry = due - whole;

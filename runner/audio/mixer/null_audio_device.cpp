@@ -1,7 +1,7 @@
 #include "runner/audio/mixer/null_audio_device.h"
 
 #include "runner/audio/mixer/al_buffer.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/sound_mixer.h"
 
@@ -11,7 +11,7 @@ void MixThread(void* arg) {
   auto* device = static_cast<ALCdevice_null*>(arg);
   auto stop = [&] {
     void* self = device->thread.load();
-    return self && AudioHost_ThreadShouldStop(self);
+    return self && bw::Audio_Hooks().thread.stop_requested(self);
   };
   int64_t start = Clock_NowNs();
   const double duration = double(device->update_size) / device->frequency;
@@ -19,7 +19,7 @@ void MixThread(void* arg) {
   while (!stop()) {
     int64_t due = static_cast<int64_t>(double(Clock_NowNs() - start) / 1e9 * device->frequency);
     if (due < int64_t{device->update_size}) {
-      AudioHost_Sleep(1);
+      bw::Audio_Hooks().thread.sleep(1);
       continue;
     }
     while (due >= int64_t{device->update_size} && !stop()) {
@@ -35,20 +35,20 @@ void MixThread(void* arg) {
 
 ALCdevice_null::~ALCdevice_null() {
   StopMixing();
-  if (scratch) AudioHost_Free(scratch);
+  if (scratch) bw::Audio_Hooks().allocator.release(scratch);
 }
 
 void ALCdevice_null::StartMixing() {
   if (!scratch) {
     const size_t bytes =
         size_t(FormatBytesPerSample(format)) * channel_count * update_size;
-    scratch = AudioHost_Alloc(bytes);
+    scratch = bw::Audio_Hooks().allocator.allocate(bytes);
   }
-  thread.store(AudioHost_ThreadCreate(bw::null_audio_device::MixThread, this));
+  thread.store(bw::Audio_Hooks().thread.start(bw::null_audio_device::MixThread, this));
 }
 
 void ALCdevice_null::StopMixing() {
   // The thread reads its own handle to see the stop request: clear it only once it has ended.
-  AudioHost_ThreadDestroy(thread.load());
+  bw::Audio_Hooks().thread.stop(thread.load());
   thread.store(nullptr);
 }

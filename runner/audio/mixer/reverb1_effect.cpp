@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace reverb1_effect {
@@ -19,7 +19,7 @@ inline float Flush(float v) {
   return (bits & 0x7F800000u) == 0 ? 0.0f : v;
 }
 float* Line(int32_t size) {
-  return static_cast<float*>(AudioHost_Alloc(sizeof(float) * size_t(size)));
+  return static_cast<float*>(bw::Audio_Hooks().allocator.allocate(sizeof(float) * size_t(size)));
 }
 }  // namespace reverb1_effect
 }  // namespace bw
@@ -61,11 +61,11 @@ void Reverb1Effect::OnDeviceChanged(const AudioDeviceFormat& format) {
   }
   for (int k = n; k < old; ++k) {
     for (Comb& comb : combs_[k]) {
-      AudioHost_Free(comb.buffer);
+      bw::Audio_Hooks().allocator.release(comb.buffer);
       comb = Comb();
     }
     for (AllPass& ap : allpasses_[k]) {
-      AudioHost_Free(ap.buffer);
+      bw::Audio_Hooks().allocator.release(ap.buffer);
       ap = AllPass();
     }
   }

@@ -11,7 +11,7 @@
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/audio_device.h"
-#include "runner/audio/mixer/audio_host.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/mixer_capture.h"
 #include "runner/audio/mixer/source_mix_params.h"
@@ -235,7 +235,7 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
       const int sc = FormatChannels(b->format);
       FetchFn fetch = FetchFor(sc, FormatBytesPerSample(b->format));
       if (!fetch) {
-        AudioHost_Log(2, "no mixing function for %d source channels %d source bytes\n",
+        bw::Audio_Hooks().logger(2, "no mixing function for %d source channels %d source bytes\n",
                                  sc, FormatBytesPerSample(b->format));
         continue;
       }
