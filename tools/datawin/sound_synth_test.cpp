@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/pcm_buffer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 #include "tools/datawin/sound_synth.h"
 
 namespace bw::datawin::art {
@@ -164,7 +164,7 @@ TEST(SoundSynth, ATuneInOggVorbisKeepsItsLengthAndJoinsItsEndToItsStart) {
       off += std::abs(int(s[i * 2]) - int(tune[size_t(i)]));
     }
     EXPECT_LT(off, loud * 0.2) << song;
-    Audio_Hooks().allocator.release(pcm->Data());
+    bw::Audio_Hooks().allocator.release(pcm->Data());
     delete pcm;
   }
 }

@@ -163,6 +163,19 @@ def reference_accessors(files, table, header):
     return names
 
 
+def forwarded_fills(files, path):
+    """Who fills through a file that calls a table's setter: the file itself, unless it is a
+    forwarder, one whose header declares setters that take a table from their caller (a pointer
+    or reference to a const struct, like an interface's VxAL_SetMutexFunctions). A forwarder
+    installs only what its callers hand it, so its callers are the fillers."""
+    own = path[:-4] + ".h" if path.endswith(".cpp") else None
+    declared = re.findall(r"\b(\w*Set\w*)\s*\(\s*const\s+\w+\s*[*&]", files.get(own, "")) if own else []
+    if not declared:
+        return {path}
+    call = re.compile(r"\b(" + "|".join(sorted(set(declared))) + r")\s*\(")
+    return {p for p, text in files.items() if p not in (path, own) and call.search(text)}
+
+
 def uses(files, table, header, entry):
     """(fill files, call files) of one entry."""
     leads = accessor_names(files, table, header)
@@ -173,7 +186,7 @@ def uses(files, table, header, entry):
         setter = re.compile(r"\b(" + "|".join(sorted(setter_names)) + r")\s*\(")
         for path, text in files.items():
             if path != header and path != header[:-2] + ".cpp" and setter.search(text):
-                fill.add(path)
+                fill.update(forwarded_fills(files, path))
     if "." in entry:
         # A nested table is filled whole as often as entry by entry.
         parent = entry.split(".")[0]

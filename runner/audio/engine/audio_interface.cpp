@@ -11,7 +11,6 @@
 
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/audio/engine/audio_guard.h"
-#include "runner/audio/engine/audio_host.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/engine/sound_chunks.h"
 #include "runner/audio/library/playback_event_queue.h"
@@ -55,7 +54,6 @@ void Audio_StreamedSoundRemove(int32_t id) { audio_interface_detail::StreamedSou
 // the wrappers then reach the library, which answers each call with its own code.
 void Audio_Init() {
   if (bw::Audio_IsDisabled()) return;
-  bw::AudioHost_Install();
   Audio_ReportError(VxAL_Init(), nullptr);
   bw::Audio_SetInitialised(true);
   AudioBus_CreateMainStruct();

@@ -13,7 +13,7 @@ const char* const AudioGroupStateNames[4] = {"Unloaded", "Loading...", "Loaded",
 
 namespace bw::audio_group_table {
 void LogState(int32_t id, int32_t state) {
-  Audio_Hooks().logger(5, "Audio group %d -> %s\n", id, AudioGroupStateNames[state & 3]);
+  bw::Audio_Hooks().logger(5, "Audio group %d -> %s\n", id, AudioGroupStateNames[state & 3]);
 }
 
 // Runs on the group's own thread and reports only through the group's atomics (progress, done):

@@ -9,8 +9,8 @@
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/buffer_queue.h"
 
 namespace bw {
 namespace audio_noise {

@@ -7,9 +7,9 @@
 
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/pcm_buffer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/wav_image.h"
 
 AudioSound::~AudioSound() {

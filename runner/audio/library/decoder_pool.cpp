@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/mix_clock.h"
 
 namespace bw::decoder_pool {
 constexpr int kWorkers = 4;

@@ -20,6 +20,7 @@
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/playback_event_queue.h"
 #include "tests/fixtures/runner/audio/library/vxal_library_test_fixture.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/ogg_vorbis_writer.h"
@@ -105,7 +106,7 @@ TEST_F(DecodedVoiceTest, StreamedVoiceMatchesTheWholeDecodeAndLoopsSeamlessly) {
     ASSERT_NEAR(out[size_t(i) * 2], scale * r[f * 2] / 32768.0f, 1e-4) << i;
     ASSERT_NEAR(out[size_t(i) * 2 + 1], scale * r[f * 2 + 1] / 32768.0f, 1e-4) << i;
   }
-  Audio_Hooks().allocator.release(ref->Data());
+  bw::Audio_Hooks().allocator.release(ref->Data());
   delete ref;
 }
 
@@ -122,7 +123,7 @@ TEST_F(DecodedVoiceTest, ACorruptSoundFailsItsTaskAndFreesTheVoice) {
     VxAL_AudioIsPlaying(voice, &playing);
   }
   EXPECT_EQ(playing, 0);
-  EXPECT_TRUE(Logged("2 Error: "));
+  EXPECT_TRUE(Logged("error Error: "));
   VxAL_Tick();  // the stop is reported on the tick after it
   PlaybackEvent e;
   ASSERT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_Ok);
@@ -179,7 +180,7 @@ TEST_F(DecodedVoiceTest, SoundsDecodedWhenPreparedPlayFromADeviceBuffer) {
   s->file_image = image_.data();
   s->Prepare();
   EXPECT_GT(s->device_buffer, 0);
-  EXPECT_TRUE(Logged("4 Decoding decoded..."));
+  EXPECT_TRUE(Logged("main Decoding decoded..."));
   const int32_t voice = Play(id);
   ASSERT_NE(voice, -1);
   EXPECT_FALSE(Audio_FindVoice(voice)->compressed);
@@ -220,18 +221,12 @@ TEST(BufferQueuePool, QueuesAreLentOutAndComeBackOnTheLastRelease) {
 }
 
 TEST(DecoderPoolInline, MessagesReachTasksAndFinishedOnesAreRefused) {
-  std::vector<std::string> log;
-  const AudioHooks saved = Audio_Hooks();
-  AudioHooks hooks = saved;
-  hooks.logger = VxalTestRecord;
-  Audio_SetHooks(hooks);
-  VxalTestLog() = &log;
+  AudioConsoleCapture capture;
+  const std::vector<std::string>& log = AudioConsoleCapture::Lines();
   DecoderPool pool(false);
   pool.PostMessage(77, {kDecodeStop, 0});
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], "2 Error: Could not find decoding task for sound with id 77\n");
-  VxalTestLog() = nullptr;
-  Audio_SetHooks(saved);
+  EXPECT_EQ(log[0], "error Error: Could not find decoding task for sound with id 77\n");
 }
 
 }  // namespace

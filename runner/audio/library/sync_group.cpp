@@ -22,7 +22,7 @@ namespace bw::sync_group {
 constexpr const char* kSyncFile = "VxAL/src/SyncGroup";
 std::vector<std::unique_ptr<SyncGroup>> g_sync_table;
 
-void SyncError(const char* text) { Audio_Hooks().logger(2, "%s", text); }
+void SyncError(const char* text) { bw::Audio_Hooks().logger(2, "%s", text); }
 void SyncCheck(const char* step, int line) { VxAL_CheckError(step, kSyncFile, "Play", line); }
 void SyncMarkStopped(AudioNoise* v) {
   if (PlaybackEventQueue* q = PlaybackEventQueue_Get(); q && v) q->MarkStopped(v->source_index);

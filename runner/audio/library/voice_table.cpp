@@ -18,8 +18,8 @@
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
 
 namespace bw {
 namespace voice_table {
@@ -77,7 +77,7 @@ void Audio_EndFailedDecodes() {
   if (!pool) return;
   for (DecodingTask* task : pool->CollectFinished()) {
     if (task->GetState() == 4) {
-      Audio_Hooks().logger(2, "Error: %s", task->GetStream()->error.c_str());
+      bw::Audio_Hooks().logger(2, "Error: %s", task->GetStream()->error.c_str());
       for (auto& v : Audio_Voices()) {
         if (!v->active || v->stopping || v->sound_instance_id != task->GetSoundInstanceId())
           continue;
@@ -135,7 +135,7 @@ AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
   if (sound->is_queue) {
     if (AudioNoise* v = Audio_FirstVoiceNotStopping(sound_id)) {
       if (!Audio_NoiseIsPlaying(v)) return v;
-      Audio_Hooks().logger(3, "Warning: Can only play one instance of each audio queue.\n");
+      bw::Audio_Hooks().logger(3, "Warning: Can only play one instance of each audio queue.\n");
       return nullptr;
     }
   }

@@ -27,10 +27,10 @@
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/device_open.h"
 #include "runner/audio/mixer/gain_ramp.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/sound_mixer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::vxal_core {
 bool g_initialised = false;

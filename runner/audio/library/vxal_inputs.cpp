@@ -13,8 +13,9 @@
 #include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/audio_device.h"
-#include "runner/audio/mixer/capture_device.h"
+#include "runner/audio/mixer/device_open.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/capture_device.h"
 
 struct AudioInputDevice {
   std::string name;
@@ -61,7 +62,7 @@ AudioInputDevice* InputCapturing(int32_t handle) {
 void Audio_StopAllInputs() {
   for (auto& [handle, input] : vxal_inputs::g_input_pool.Records()) {
     if (!input->capturing) {
-      Audio_Hooks().logger(2, "Error: Audio input device '%s' is not currently capturing\n",
+      bw::Audio_Hooks().logger(2, "Error: Audio input device '%s' is not currently capturing\n",
                            input->name.c_str());
       continue;
     }

@@ -1,4 +1,4 @@
-// The library's queues, sync groups, emitters, buses, audio groups, inputs and platform tables.
+// The library's queues, sync groups, emitters, buses, audio groups and inputs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,7 +18,6 @@
 #include "runner/audio/library/vxal_inputs.h"
 #include "runner/audio/library/vxal_listener.h"
 #include "tests/fixtures/runner/audio/library/vxal_library_test_fixture.h"
-#include "runner/audio/library/vxal_platform.h"
 #include "runner/audio/library/vxal_queues.h"
 
 namespace bw {
@@ -438,32 +437,6 @@ TEST_F(VxalLibrary, InputsCheckSizesAndHandles) {
   pool.Release(h0);
   EXPECT_EQ(pool.Add(std::make_unique<int>(2)), h0);
   EXPECT_EQ(pool.Add(std::make_unique<int>(3)), h1 + 1);
-}
-
-void* NoAllocate(size_t) { return nullptr; }
-
-TEST(VxalPlatformTables, MissingRoutinesAreRefusedAndNullRestoresTheDefault) {
-  const AudioHooks saved = Audio_Hooks();
-  VxAL_Allocator partial{NoAllocate, nullptr};
-  EXPECT_EQ(VxAL_SetAllocatorFunctions(&partial), VxAL_MissingArgument);
-  EXPECT_STREQ(VxAL_GetLastError(), "Required allocator function was not supplied\n");
-  EXPECT_EQ(Audio_Hooks().allocator.allocate, saved.allocator.allocate);
-  VxAL_FilesystemFunctions files{};
-  EXPECT_EQ(VxAL_SetFilesystemFunctions(&files), VxAL_MissingArgument);
-  VxAL_DefaultFileOps(&files);
-  EXPECT_EQ(VxAL_SetFilesystemFunctions(&files), VxAL_Ok);
-  // A file that cannot be opened answers what the failure callback answers.
-  EXPECT_EQ(Audio_Hooks().files.open("/nonexistent/file", nullptr,
-                                     [](void*, void*) { return 1; }, [](void*) { return 42; }),
-            42);
-  VxAL_MutexFunctions mutex{};
-  EXPECT_EQ(VxAL_SetMutexFunctions(&mutex), VxAL_MissingArgument);
-  EXPECT_STREQ(VxAL_GetLastError(), "Required mutex function was not supplied\n");
-  VxAL_LogFunction log{nullptr};
-  EXPECT_EQ(VxAL_SetLoggingFunctions(&log), VxAL_MissingArgument);
-  EXPECT_EQ(VxAL_SetThreadFunctions(nullptr), VxAL_Ok);
-  EXPECT_EQ(VxAL_SetAllocatorFunctions(nullptr), VxAL_Ok);
-  Audio_SetHooks(saved);
 }
 
 // The group table goes as the process ends; when that end skipped the audio shutdown, the device

@@ -8,54 +8,57 @@
 namespace bw::vxal_platform {
 int32_t Refuse(const char* text) { return VxAL_SetLastError(VxAL_MissingArgument, "%s", text); }
 
-// Applies a changed copy of the hooks; the other tables stay as they are.
-template <typename Fn>
-int32_t Replace(Fn change) {
+// Installs the group a table hands in, or the runner's own for null; the other groups stay.
+template <typename Table, typename Complete>
+int32_t Replace(const Table* table, Table AudioHooks::*group, Complete complete, const char* missing) {
+  const Table t = table ? *table : Audio_DefaultHooks().*group;
+  if (!complete(t)) return Refuse(missing);
   AudioHooks h = Audio_Hooks();
-  change(h);
+  h.*group = t;
   Audio_SetHooks(h);
   return VxAL_Ok;
 }
 }  // namespace bw::vxal_platform
 
-using bw::vxal_platform::Refuse;
+using bw::AudioHooks;
 using bw::vxal_platform::Replace;
 
 int32_t VxAL_SetAllocatorFunctions(const VxAL_Allocator* table) {
-  const VxAL_Allocator t = table ? *table : bw::Audio_DefaultHooks().allocator;
-  if (!t.allocate || !t.release) return Refuse("Required allocator function was not supplied\n");
-  return Replace([&](bw::AudioHooks& h) { h.allocator = t; });
+  return Replace(table, &AudioHooks::allocator,
+                 [](const VxAL_Allocator& t) { return t.allocate && t.release; },
+                 "Required allocator function was not supplied\n");
 }
 
 int32_t VxAL_SetFilesystemFunctions(const VxAL_FilesystemFunctions* table) {
-  const VxAL_FilesystemFunctions t = table ? *table : bw::AudioHooks::DefaultFiles();
-  if (!t.open || !t.close || !t.read || !t.seek || !t.tell)
-    return Refuse("Required filesystem function was not supplied\n");
-  bw::Audio_SetFileHooks(t);
-  return VxAL_Ok;
+  return Replace(table, &AudioHooks::files,
+                 [](const VxAL_FilesystemFunctions& t) {
+                   return t.open && t.close && t.read && t.seek && t.tell;
+                 },
+                 "Required filesystem function was not supplied\n");
 }
 
 int32_t VxAL_SetLoggingFunctions(const VxAL_LogFunction* table) {
-  const VxAL_Logger log = table ? table->log : bw::Audio_DefaultHooks().logger;
-  if (!log) return Refuse("Required logging function was not supplied\n");
-  return Replace([&](bw::AudioHooks& h) { h.logger = log; });
+  const VxAL_Logger* log = table ? &table->log : nullptr;
+  return Replace(log, &AudioHooks::logger, [](VxAL_Logger t) { return t != nullptr; },
+                 "Required logging function was not supplied\n");
 }
 
 int32_t VxAL_SetMutexFunctions(const VxAL_MutexFunctions* table) {
-  const VxAL_MutexFunctions t = table ? *table : bw::Audio_DefaultHooks().mutex;
-  if (!t.create || !t.destroy || !t.lock || !t.unlock)
-    return Refuse("Required mutex function was not supplied\n");
-  return Replace([&](bw::AudioHooks& h) { h.mutex = t; });
+  return Replace(table, &AudioHooks::mutex,
+                 [](const VxAL_MutexFunctions& t) {
+                   return t.create && t.destroy && t.lock && t.unlock;
+                 },
+                 "Required mutex function was not supplied\n");
 }
 
 int32_t VxAL_SetThreadFunctions(const VxAL_ThreadFunctions* table) {
-  const VxAL_ThreadFunctions t = table ? *table : bw::Audio_DefaultHooks().thread;
-  if (!t.start || !t.stop || !t.stop_requested || !t.sleep)
-    return Refuse("Required thread function was not supplied\n");
-  return Replace([&](bw::AudioHooks& h) { h.thread = t; });
+  return Replace(table, &AudioHooks::thread,
+                 [](const VxAL_ThreadFunctions& t) {
+                   return t.start && t.stop && t.stop_requested && t.sleep;
+                 },
+                 "Required thread function was not supplied\n");
 }
 
 void VxAL_DefaultFileOps(VxAL_FilesystemFunctions* table) {
-  // Linux paths are UTF-8 bytes already: no conversion is needed before the byte-mode open.
-  if (table) *table = bw::AudioHooks::DefaultFiles();
+  if (table) *table = bw::Audio_DefaultHooks().files;
 }

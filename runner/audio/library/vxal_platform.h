@@ -1,7 +1,8 @@
 #pragma once
-// The audio library's platform tables: memory, files, logging, mutexes and threads, each replaced
-// whole by its setter (null restores the default; a table with a routine missing is refused and
-// the one in force stays). Set before initialisation.
+// The audio library's service tables: memory, files, logging, mutexes and threads. The runner's
+// routines are in force from the first call; a host (a tool, a test) may replace a table whole
+// through its setter before initialisation. Null puts the runner's table back; a table with a
+// routine missing is refused with code 3 and the one in force stays.
 #include <cstdint>
 
 #include "runner/audio/mixer/vxal_hooks.h"
@@ -15,5 +16,5 @@ int32_t VxAL_SetFilesystemFunctions(const VxAL_FilesystemFunctions* table);
 int32_t VxAL_SetLoggingFunctions(const VxAL_LogFunction* table);
 int32_t VxAL_SetMutexFunctions(const VxAL_MutexFunctions* table);
 int32_t VxAL_SetThreadFunctions(const VxAL_ThreadFunctions* table);
-// Fills a file table with the engine's routines: paths are UTF-8 and files are read as bytes.
+// Fills a file table with the runner's routines: paths are UTF-8 and files are read as bytes.
 void VxAL_DefaultFileOps(VxAL_FilesystemFunctions* table);

@@ -100,7 +100,7 @@ int32_t VxAL_QueueCreate(int32_t sample_format, int32_t sample_rate, int32_t cha
   q->device_buffer = -1;
   q->channels = 1;
   table[slot] = std::move(q);
-  Audio_Hooks().logger(5, "create queue %d\n", id);
+  bw::Audio_Hooks().logger(5, "create queue %d\n", id);
   *out_id = id;
   return VxAL_Ok;
 }

@@ -15,36 +15,19 @@
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/vxal_core.h"
 #include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
-#include "runner/audio/mixer/vxal_hooks.h"
+#include "tests/fixtures/runner/audio/mixer/audio_console_capture.h"
 #include "runner/audio/mixer/wav_writer.h"
 
 namespace bw {
 namespace {
 
-std::vector<std::string>* g_log = nullptr;
-void Record(int level, const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  if (g_log) g_log->push_back(std::to_string(level) + " " + text);
-}
-
 class VxalSoundsTest : public AudioContextTest {
  protected:
   void SetUp() override {
     AudioContextTest::SetUp();
-    saved_ = Audio_Hooks();
-    AudioHooks hooks = saved_;
-    hooks.logger = Record;
-    Audio_SetHooks(hooks);
-    g_log = &log_;
   }
   void TearDown() override {
     AudioSounds_Clear();
-    g_log = nullptr;
-    Audio_SetHooks(saved_);
     AudioContextTest::TearDown();
   }
   int32_t Create(const char* name, int32_t kind = 101, float duration = 2.0f) {
@@ -57,8 +40,8 @@ class VxalSoundsTest : public AudioContextTest {
     EXPECT_EQ(VxAL_AudioCreate(&d, &index), VxAL_Ok);
     return index;
   }
-  AudioHooks saved_;
-  std::vector<std::string> log_;
+  AudioConsoleCapture capture_;
+  std::vector<std::string>& log_ = AudioConsoleCapture::Lines();
 };
 
 TEST_F(VxalSoundsTest, StorageKindsSetTheDecodingFlags) {
@@ -194,13 +177,13 @@ TEST_F(VxalSoundsTest, LoopPointsAreClippedToTheSound) {
   struct Step { bool start; double value; double stored; const char* warning; };
   const Step steps[] = {
       {false, 0, 0, nullptr},  // end 0 means the end of the sound
-      {true, -1, 0, "3 Warning: Loop start was clipped to 0.000000 as it cannot be negative (-1.000000)\n"},
-      {true, 3, 2, "3 Warning: Loop start (3.000000) was clipped to 2.000000 as it cannot be greater than the loop end (2.000000)\n"},
+      {true, -1, 0, "main Warning: Loop start was clipped to 0.000000 as it cannot be negative (-1.000000)\n"},
+      {true, 3, 2, "main Warning: Loop start (3.000000) was clipped to 2.000000 as it cannot be greater than the loop end (2.000000)\n"},
       {true, 0.5, 0.5, nullptr},
-      {false, 0.25, 0.5, "3 Warning: Loop end (0.250000) was clipped to 0.500000 as it cannot be less than the loop start (0.500000)\n"},
-      {false, 5, 2, "3 Warning: Loop end (5.000000) was clipped to 2.000000 as it cannot be greater than the duration\n"},
+      {false, 0.25, 0.5, "main Warning: Loop end (0.250000) was clipped to 0.500000 as it cannot be less than the loop start (0.500000)\n"},
+      {false, 5, 2, "main Warning: Loop end (5.000000) was clipped to 2.000000 as it cannot be greater than the duration\n"},
       {false, 1.5, 1.5, nullptr},
-      {true, 1.75, 1.5, "3 Warning: Loop start (1.750000) was clipped to 1.500000 as it cannot be greater than the loop end (1.500000)\n"},
+      {true, 1.75, 1.5, "main Warning: Loop start (1.750000) was clipped to 1.500000 as it cannot be greater than the loop end (1.500000)\n"},
   };
   for (const Step& s : steps) {
     log_.clear();
@@ -264,7 +247,7 @@ TEST_F(VxalSoundsTest, PreparingAttachedImages) {
   bad->Prepare();
   EXPECT_EQ(bad->device_buffer, 0);
   ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], "2 Error: Failed to create AL buffer from file image\n");
+  EXPECT_EQ(log_[0], "error Error: Failed to create AL buffer from file image\n");
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
 int32_t VxAL_EngineSetNumVoices(int32_t count) {
   if (count < 0) count = 0;
   if (count == AudioCore_GetVoiceCount()) return VxAL_Ok;
-  Audio_Hooks().logger(4, "Setting audio channel count to %d\n", count);
+  bw::Audio_Hooks().logger(4, "Setting audio channel count to %d\n", count);
   VxAL_AudioStopAll(true);
   AudioCore_SetVoiceCount(count);
   Audio_DeleteSources();

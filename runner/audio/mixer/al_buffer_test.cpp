@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
-#include "runner/audio/mixer/sample_format_table.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/sample_format_table.h"
 
 namespace bw {
 namespace {
@@ -91,7 +91,7 @@ TEST_F(AlBufferTest, IdsNamesOwnershipAndDeletion) {
   EXPECT_TRUE(vxalIsBuffer(ids[2]));
   vxalBufferSetName(ids[1], "snd_step");
   EXPECT_EQ(AL_FindBuffer(ids[1])->name, "snd_step");
-  void* owned = Audio_Hooks().allocator.allocate(8);
+  void* owned = bw::Audio_Hooks().allocator.allocate(8);
   vxalBufferData(ids[0], AL_FORMAT_MONO16, owned, 8, 100);
   vxalBufferOwnData(ids[0]);  // freed with the buffer (the leak checker sees it otherwise)
   const int32_t gone[] = {ids[0], ids[2], 999};

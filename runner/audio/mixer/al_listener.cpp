@@ -85,7 +85,7 @@ namespace bw {
 void AL_CheckError(const char* step, const char* routine) {
   const int err = vxalGetError();
   if (err == AL_NO_ERROR) return;
-  Audio_Hooks().logger(2,
+  bw::Audio_Hooks().logger(2,
                        "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In function: "
                        "%s\n    On line: %d\n",
                        err, vxalGetErrorName(err), step, __FILE__, routine, __LINE__);

@@ -9,6 +9,7 @@
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/audio_device.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/effect_factory.h"
 
 namespace bw {
 namespace audio_bus {

@@ -9,21 +9,13 @@
 #include <cstring>
 
 #include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/capture_device.h"
 #include "runner/audio/mixer/mix_clock.h"
-#include "runner/audio/mixer/null_audio_device.h"
-#include "runner/audio/mixer/sdl_audio_device.h"
 #include "runner/audio/mixer/sound_mixer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace audio_device {
 std::atomic<int32_t> g_device_valid{1};
 bool g_no_change_seen = true;
-
-ALCdevice_struct* MakeSdl() { return new ALCdevice_sdl(); }
-OutputDeviceMaker g_output_maker = MakeSdl;
 
 struct Speaker {
   int channel;
@@ -47,10 +39,6 @@ Family FamilyOf(int format) {
   }
 }
 }  // namespace audio_device
-
-void Audio_SetOutputDeviceMaker(OutputDeviceMaker maker) {
-  audio_device::g_output_maker = maker ? maker : audio_device::MakeSdl;
-}
 }  // namespace bw
 
 using namespace bw::audio_device;
@@ -190,59 +178,6 @@ int ALCdevice_struct::CatchUpAfterSwitch(int frames) {
   if (surplus > 0) SoundMixer_UpdateSources(this, surplus);
   replaces_earlier_device = false;
   return surplus;
-}
-
-ALCdevice_struct* vxalcOpenDevice(const char* name) {
-  vxalGetError();
-  ALCdevice_struct* device = g_output_maker();
-  if (device) {
-    device->OpenOutput(name);
-    bool ok = vxalGetError() == AL_NO_ERROR;
-    if (ok) { device->SetupSpeakers(); ok = vxalGetError() == AL_NO_ERROR; }
-    if (ok) { device->StartOutput(); ok = vxalGetError() == AL_NO_ERROR; }
-    if (ok) { device->StartMixing(); ok = vxalGetError() == AL_NO_ERROR; }
-    if (ok) return device;
-    delete device;
-  }
-  // The player hears nothing and can mend it (a device, a sound server): said at the errors'
-  // level, which reaches the console a player sees.
-  auto log = bw::Audio_Hooks().logger;
-  log(2, "Warning: Could not initialize audio output device. Falling back to dummy device.\n");
-  log(2, "Note: No audio will be heard.\n");
-  device = new ALCdevice_null();
-  device->OpenOutput(name);
-  device->SetupSpeakers();
-  device->StartOutput();
-  device->StartMixing();
-  return device;
-}
-
-bool vxalcCloseDevice(ALCdevice_struct* device) {
-  if (!device) return true;
-  device->StopMixing();
-  device->StopOutput();
-  delete device;
-  return true;
-}
-
-void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values) {
-  if (parameter == ALC_CAPTURE_SAMPLES) {
-    if (values && size >= 1 && device) values[0] = device->AvailableCaptureSamples();
-    return;
-  }
-  bw::Audio_Hooks().logger(
-      1, "VxOpenAl vxalcGetIntegerv currently does not support parameter %d\n", parameter);
-}
-
-const char* vxalcGetString(ALCdevice_struct* device, int parameter) {
-  if (parameter == ALC_DEVICE_SPECIFIER) return device ? "VxOpenAL Device" : nullptr;
-  if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
-    if (!device) return CaptureDevices_Enumerate();
-    bw::Audio_Hooks().logger(
-        1, "VxOpenAl vxalcGetString currently does not support getting the name of a device\n");
-    return nullptr;
-  }
-  return nullptr;
 }
 
 bool AudioDevice_NoChangeSeen() { return g_no_change_seen; }

@@ -1,7 +1,7 @@
 #pragma once
 // The device layer: the base record of every output and capture device, with the output format,
-// the channel matrix and the 512-direction panning table the mixer places voices with; opening
-// and closing the output device, the device queries, and the device-change flags.
+// the channel matrix and the 512-direction panning table the mixer places voices with, and the
+// device-change flags (opening, closing and the queries: device_open.h).
 //
 // Threads: a device's mixing thread (SDL's callback, or the null device's own thread) calls the
 // mixer for each block; opening, closing and the queries run on the main thread, from the
@@ -62,21 +62,9 @@ struct ALCdevice_struct {
   bool replaces_earlier_device = false;
 };
 
-ALCdevice_struct* vxalcOpenDevice(const char* name);
-bool vxalcCloseDevice(ALCdevice_struct* device);
-void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values);
-const char* vxalcGetString(ALCdevice_struct* device, int parameter);
-
 // The device-change flag: SDL's event watch (any thread) signals a removed device; the library's
 // tick takes the signal on the main thread and reopens the default device. One atomic exchange
 // each way, so a signal is taken exactly once however the two threads interleave.
 bool AudioDevice_NoChangeSeen();
 int32_t AudioDevice_SignalChanged();
 bool AudioDevice_TakeChanged();
-
-namespace bw {
-// The output device vxalcOpenDevice tries before the null device. Tests set a maker that fails
-// to exercise the fallback; null restores the SDL device.
-using OutputDeviceMaker = ALCdevice_struct* (*)();
-void Audio_SetOutputDeviceMaker(OutputDeviceMaker maker);
-}  // namespace bw

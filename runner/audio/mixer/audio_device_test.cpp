@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/fixtures/runner/audio/mixer/audio_console_capture.h"
 #include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/device_open.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/null_audio_device.h"
 #include "runner/audio/mixer/sdl_audio_device.h"
@@ -123,9 +125,6 @@ TEST_F(OpenDeviceTest, SdlDeviceOpensOnTheDummyDriverAndMixes) {
   PlaysToTheEnd(d);
 }
 
-std::vector<std::pair<int, std::string>> g_logged;
-void RecordLog(int level, const char* format, ...) { g_logged.push_back({level, format}); }
-
 // The fallback is said at the errors' level: the player hears nothing, and a quiet console shows
 // the library's errors only.
 TEST_F(OpenDeviceTest, FailedOutputFallsBackToTheNullDeviceWhichStillAdvances) {
@@ -133,18 +132,19 @@ TEST_F(OpenDeviceTest, FailedOutputFallsBackToTheNullDeviceWhichStillAdvances) {
     void OpenOutput(const char*) override { AL_SetError(AL_INVALID_VALUE); }
   };
   Audio_SetOutputDeviceMaker([]() -> ALCdevice_struct* { return new Failing(); });
-  AudioHooks hooks = Audio_Hooks();
-  const AudioHooks before = hooks;
-  hooks.logger = &RecordLog;
-  g_logged.clear();
-  ASSERT_EQ(Audio_SetHooks(hooks), nullptr);
-  ALCdevice_struct* d = vxalcOpenDevice(nullptr);
-  Audio_SetHooks(before);
+  ALCdevice_struct* d = nullptr;
+  {
+    AudioConsoleCapture capture;
+    d = vxalcOpenDevice(nullptr);
+  }
   Audio_SetOutputDeviceMaker(nullptr);
-  ASSERT_EQ(g_logged.size(), 2u);
-  EXPECT_EQ(g_logged[0].first, 2);
-  EXPECT_NE(g_logged[0].second.find("Could not initialize audio output device"), std::string::npos);
-  EXPECT_EQ(g_logged[1], (std::pair<int, std::string>{2, "Note: No audio will be heard.\n"}));
+  // Compared whole, without an early return: a failing check must still close the device below,
+  // or its mixing thread outlives the test.
+  EXPECT_EQ(AudioConsoleCapture::Lines(),
+            (std::vector<std::string>{
+                "error Warning: Could not initialize audio output device. Falling back to dummy "
+                "device.\n",
+                "error Note: No audio will be heard.\n"}));
   ASSERT_NE(dynamic_cast<ALCdevice_null*>(d), nullptr);
   EXPECT_EQ(d->format, AL_FORMAT_STEREO16);
   PlaysToTheEnd(d);

@@ -36,11 +36,6 @@ enum AudioEffectKind {
   kTremoloEffect, kPeakEQEffect, kHiShelfEffect, kLoShelfEffect, kEQEffect, kCompressorEffect
 };
 
-// A new effect of the kind, built from its parameters (clamped by its table) and the device
-// format; empty for a kind outside 0-11 or one not built.
-std::shared_ptr<AudioEffect> AudioEffect_Create(int kind, const double* parameters,
-                                                const AudioDeviceFormat& format);
-
 namespace bw {
 // One row of an effect kind's parameter table.
 struct EffectParamInfo {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runner/audio/mixer/effect_factory.h"
 #include "runner/audio/mixer/filter_effects.h"
 
 namespace {

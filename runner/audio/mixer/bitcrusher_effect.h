@@ -1,8 +1,8 @@
 #pragma once
 // The bitcrusher: holds each sample for a number of frames and quantises it to fewer bits.
 #include "runner/audio/mixer/audio_effect.h"
-#include "runner/audio/mixer/gain_effect.h"
 #include "runner/audio/mixer/param_ramp.h"
+#include "runner/audio/mixer/smoothed_value.h"
 
 class BitcrusherEffect : public AudioEffect {
  public:

@@ -19,10 +19,9 @@ const CaptureDeviceMaker* g_maker = nullptr;
 
 void CaptureThread(void* arg) {
   auto* d = static_cast<ALCdevice_capture*>(arg);
-  const auto& hooks = Audio_Hooks();
   auto stop = [&] {
     void* self = d->thread.load();
-    return self && hooks.thread.stop_requested(self);
+    return self && bw::Audio_Hooks().thread.stop_requested(self);
   };
   const int frame_bytes = d->stream_channels * d->stream_bits / 8;
   while (!stop()) {
@@ -39,7 +38,7 @@ void CaptureThread(void* arg) {
                                           d->stream_rate, d->output, 2048);
       if (n > 0) d->ring->Write(d->output, n * 2);
     }
-    hooks.thread.sleep(10);
+    bw::Audio_Hooks().thread.sleep(10);
   }
 }
 }  // namespace capture_device
@@ -64,7 +63,7 @@ int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, 
     return n;
   }
   if (bits != 32 || (channels != 1 && channels != 2)) {
-    Audio_Hooks().logger(2, "Unhandled input format : %d channels, %d bits per sample\n",
+    bw::Audio_Hooks().logger(2, "Unhandled input format : %d channels, %d bits per sample\n",
                          channels, bits);
     return -1;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/device_open.h"
 
 namespace bw {
 namespace {

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/audio/mixer/pcm_buffer.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/pcm_buffer.h"
 
 namespace bw::compressed_audio_stream {
 
@@ -75,6 +75,12 @@ int OnOpened(void* file, void* user) {
   return 1;
 }
 int OnFailed(void*) { return 0; }
+
+// Opens the path through the file table and the decoder on it; false when the file cannot be
+// opened, else the decoder's result is in f->result.
+bool Open(const char* path, FileOpen* f) {
+  return Audio_Hooks().files.open(path, f, OnOpened, OnFailed) != 0;
+}
 
 }  // namespace bw::compressed_audio_stream
 
@@ -263,7 +269,7 @@ VorbisFileStream::~VorbisFileStream() = default;
 void VorbisFileStream::Open() {
   state = kStreamOpening;
   cas::FileOpen f{vf_, -1, nullptr};
-  if (!bw::Audio_Hooks().files.open(path_.c_str(), &f, cas::OnOpened, cas::OnFailed)) {
+  if (!cas::Open(path_.c_str(), &f)) {
     state = kStreamError;
     error = "Failed to open file stream";
     return;
@@ -343,7 +349,7 @@ bool Vorbis_ReadFileInfo(const char* path, StreamInfo* info) {
   const auto log = bw::Audio_Hooks().logger;
   OggVorbis_File vf;
   cas::FileOpen f{&vf, -1, nullptr};
-  if (!bw::Audio_Hooks().files.open(path, &f, cas::OnOpened, cas::OnFailed)) {
+  if (!cas::Open(path, &f)) {
     log(2, "Error: Failed to open file stream\n");
     return false;
   }

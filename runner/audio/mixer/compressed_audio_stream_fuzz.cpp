@@ -4,9 +4,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/pcm_buffer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/value/runtime_hooks.h"
+
+// The reader's error lines reach the consoles; the fuzzer looks for faults, not texts, so they
+// are dropped rather than written once an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
+  bw::Runtime_Hooks().errorConsoleWrite = [](const char*) {};
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image(data, data + size);

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/ogg_vorbis_writer.h"
 #include "runner/audio/mixer/pcm_buffer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(VorbisStreamTest, WholeDecodeMatchesTheEncodedSignal) {
     for (int c = 0; c < 2; ++c)
       error = std::max(error, std::fabs(s[i * 2 + c] / 32768.0 - source_[size_t(i) * 2 + c]));
   EXPECT_LT(error, 0.02);
-  Audio_Hooks().allocator.release(pcm->Data());
+  bw::Audio_Hooks().allocator.release(pcm->Data());
   delete pcm;
 }
 
@@ -96,7 +96,7 @@ TEST_F(VorbisStreamTest, SmallBufferDecodeWithALoopJoinsAtTheLoopStart) {
   }
   EXPECT_GE(joins, 1);
   stream.Close();
-  Audio_Hooks().allocator.release(whole->Data());
+  bw::Audio_Hooks().allocator.release(whole->Data());
   delete whole;
 }
 
@@ -121,7 +121,7 @@ TEST_F(VorbisStreamTest, AShortSoundLoopsOverItsWholeLength) {
   const auto* s = reinterpret_cast<const int16_t*>(block.data());
   for (int64_t i = 0; i < total * 3; ++i) ASSERT_EQ(s[i * 2], ref[(i % total) * 2]) << i;
   stream.Close();
-  Audio_Hooks().allocator.release(whole->Data());
+  bw::Audio_Hooks().allocator.release(whole->Data());
   delete whole;
 }
 

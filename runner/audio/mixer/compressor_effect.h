@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "runner/audio/mixer/audio_effect.h"
-#include "runner/audio/mixer/gain_effect.h"
+#include "runner/audio/mixer/smoothed_value.h"
 
 class EnvelopeFollower {
  public:

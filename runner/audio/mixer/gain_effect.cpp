@@ -4,11 +4,6 @@
 
 #include "runner/audio/mixer/gain_effect.h"
 
-#include <cmath>
-
-// 0.02617993950843811 = 2 pi 200 / 48,000 (see gain_effect.h).
-SmoothedValue::SmoothedValue() : a(std::exp(-0.02617993950843811)) { b = 1.0 - a; }
-
 GainEffect::GainEffect() { gain_.target = gain_.current = 1.0; }
 
 GainEffect::GainEffect(const double* p) {

@@ -5,18 +5,17 @@
 #include "runner/audio/mixer/null_audio_device.h"
 
 #include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/sound_mixer.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace null_audio_device {
 void MixThread(void* arg) {
   auto* device = static_cast<ALCdevice_null*>(arg);
-  const auto& hooks = Audio_Hooks();
   auto stop = [&] {
     void* self = device->thread.load();
-    return self && hooks.thread.stop_requested(self);
+    return self && bw::Audio_Hooks().thread.stop_requested(self);
   };
   int64_t start = Clock_NowNs();
   const double duration = double(device->update_size) / device->frequency;
@@ -24,7 +23,7 @@ void MixThread(void* arg) {
   while (!stop()) {
     int64_t due = static_cast<int64_t>(double(Clock_NowNs() - start) / 1e9 * device->frequency);
     if (due < int64_t{device->update_size}) {
-      hooks.thread.sleep(1);
+      bw::Audio_Hooks().thread.sleep(1);
       continue;
     }
     while (due >= int64_t{device->update_size} && !stop()) {

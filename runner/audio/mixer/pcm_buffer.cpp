@@ -2,8 +2,8 @@
 
 #include "runner/audio/mixer/pcm_buffer.h"
 
-#include "runner/audio/mixer/sample_format_table.h"
 #include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/sample_format_table.h"
 
 void PcmBuffer::SetFormat(int32_t sample_rate, int channels, int bytes_per_sample) {
   sample_rate_ = sample_rate;

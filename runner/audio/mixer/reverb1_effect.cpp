@@ -26,7 +26,7 @@ inline float Flush(float v) {
   return (bits & 0x7F800000u) == 0 ? 0.0f : v;
 }
 float* Line(int32_t size) {
-  return static_cast<float*>(Audio_Hooks().allocator.allocate(sizeof(float) * size_t(size)));
+  return static_cast<float*>(bw::Audio_Hooks().allocator.allocate(sizeof(float) * size_t(size)));
 }
 }  // namespace reverb1_effect
 }  // namespace bw

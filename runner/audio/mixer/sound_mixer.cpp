@@ -18,10 +18,10 @@
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/mixer_capture.h"
 #include "runner/audio/mixer/source_mix_params.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace sound_mixer {

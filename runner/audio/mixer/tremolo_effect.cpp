@@ -30,7 +30,7 @@ void BuildTables() {
   std::lock_guard<std::mutex> lock(g_tables_mutex);
   for (int s = 0; s < 5; ++s) {
     if (g_tables[s]) continue;
-    auto* t = static_cast<double*>(Audio_Hooks().allocator.allocate(sizeof(double) * 512));
+    auto* t = static_cast<double*>(bw::Audio_Hooks().allocator.allocate(sizeof(double) * 512));
     if (!t) continue;
     for (int j = 0; j < 512; ++j) t[j] = ShapeAt(s, j / 512.0);
     g_tables[s] = t;

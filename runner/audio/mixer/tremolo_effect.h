@@ -2,7 +2,7 @@
 // The tremolo: each channel's level follows a low-frequency oscillator read from one of five
 // shared wavetables; odd channels can run ahead of even ones by an offset.
 #include "runner/audio/mixer/audio_effect.h"
-#include "runner/audio/mixer/gain_effect.h"
+#include "runner/audio/mixer/smoothed_value.h"
 
 class Lfo {
  public:

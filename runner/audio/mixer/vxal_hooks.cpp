@@ -1,48 +1,12 @@
 #include "runner/audio/mixer/vxal_hooks.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
 
-namespace bw {
-namespace vxal_hooks {
+#include "runner/audio/mixer/audio_host.h"
 
-void* Allocate(size_t bytes) { return std::calloc(1, bytes == 0 ? 1 : bytes); }
-void Release(void* p) { std::free(p); }
+namespace bw::vxal_hooks {
 
-void* CreateMutex() { return new std::recursive_mutex(); }
-void DestroyMutex(void* m) { delete static_cast<std::recursive_mutex*>(m); }
-void LockMutex(void* m) { static_cast<std::recursive_mutex*>(m)->lock(); }
-void UnlockMutex(void* m) { static_cast<std::recursive_mutex*>(m)->unlock(); }
-
-struct Thread {
-  std::thread thread;
-  std::atomic<bool> stop{false};
-};
-
-void* StartThread(void (*entry)(void*), void* arg) {
-  auto* t = new Thread();
-  t->thread = std::thread([t, entry, arg] { entry(arg); });
-  return t;
-}
-
-void StopThread(void* handle) {
-  if (!handle) return;
-  auto* t = static_cast<Thread*>(handle);
-  t->stop.store(true);
-  if (t->thread.joinable()) t->thread.join();
-  delete t;
-}
-
-bool StopRequested(void* handle) { return handle && static_cast<Thread*>(handle)->stop.load(); }
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-void SilentLog(int, const char*, ...) {}
-
+// Linux paths are UTF-8 bytes already: the path is opened as it is, in byte mode.
 int OpenFile(const char* path, void* user, int (*on_opened)(void*, void*), int (*on_failed)(void*)) {
   std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
   return f ? on_opened(f, user) : on_failed(user);
@@ -56,43 +20,27 @@ int SeekFile(void* f, int32_t offset, int origin) {
 }
 int32_t TellFile(void* f) { return static_cast<int32_t>(std::ftell(static_cast<std::FILE*>(f))); }
 
-AudioHooks& Current() {
-  static AudioHooks hooks = Audio_DefaultHooks();
-  return hooks;
-}
+constexpr AudioHooks kDefaults = {
+    .allocator = {.allocate = AudioHost_Alloc, .release = AudioHost_Free},
+    .mutex = {.create = AudioHost_MutexCreate, .destroy = AudioHost_MutexDestroy,
+              .lock = AudioHost_MutexLock, .unlock = AudioHost_MutexUnlock},
+    .thread = {.start = AudioHost_ThreadCreate, .stop = AudioHost_ThreadDestroy,
+               .stop_requested = AudioHost_ThreadShouldStop, .sleep = AudioHost_Sleep},
+    .logger = AudioHost_Log,
+    .files = {.open = OpenFile, .close = CloseFile, .read = ReadFile, .seek = SeekFile,
+              .tell = TellFile},
+};
 
-}  // namespace vxal_hooks
+// Constant-initialised, so the runner's routines serve even calls made while other files'
+// statics are still being built.
+constinit AudioHooks g_current = kDefaults;
 
-AudioHooks Audio_DefaultHooks() {
-  using namespace vxal_hooks;
-  return AudioHooks{{Allocate, Release},
-                    {CreateMutex, DestroyMutex, LockMutex, UnlockMutex},
-                    {StartThread, StopThread, StopRequested, Sleep},
-                    SilentLog};
-}
+}  // namespace bw::vxal_hooks
 
-VxAL_FilesystemFunctions AudioHooks::DefaultFiles() {
-  using namespace vxal_hooks;
-  return {OpenFile, CloseFile, ReadFile, SeekFile, TellFile};
-}
+namespace bw {
 
-const AudioHooks& Audio_Hooks() { return vxal_hooks::Current(); }
+void Audio_SetHooks(const AudioHooks& hooks) { vxal_hooks::g_current = hooks; }
 
-void Audio_SetFileHooks(const VxAL_FilesystemFunctions& files) { vxal_hooks::Current().files = files; }
-
-const char* Audio_SetHooks(const AudioHooks& hooks) {
-  if (!hooks.allocator.allocate || !hooks.allocator.release)
-    return "Required allocator function was not supplied\n";
-  if (!hooks.mutex.create || !hooks.mutex.destroy || !hooks.mutex.lock || !hooks.mutex.unlock)
-    return "Required mutex function was not supplied\n";
-  if (!hooks.thread.start || !hooks.thread.stop || !hooks.thread.stop_requested ||
-      !hooks.thread.sleep)
-    return "Required thread function was not supplied\n";
-  AudioHooks h = hooks;
-  h.files = vxal_hooks::Current().files;
-  if (!h.logger) h.logger = vxal_hooks::SilentLog;
-  vxal_hooks::Current() = h;
-  return nullptr;
-}
+AudioHooks Audio_DefaultHooks() { return vxal_hooks::kDefaults; }
 
 }  // namespace bw

@@ -1,7 +1,9 @@
 #pragma once
-// The host routines the audio library runs on: memory (zero-filled), recursive mutexes, threads
-// with a stop request, and the log. The library starts with its own defaults (calloc, a recursive
-// mutex, standard threads, a silent log); the engine may hand in its own before initialisation.
+// The services the audio library runs on: memory (zero-filled), recursive mutexes, threads with a
+// stop request, the log and files. One table serves the whole library, in place from the first
+// call with the runner's own routines (audio_host.h) and the byte-mode file routines below; a host
+// may swap a group through the library's setters before initialisation. Every call reads the table
+// directly: one indirect call, no lock (the table changes only while nothing runs on it).
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +20,7 @@ struct VxAL_MutexFunctions {
 };
 
 struct VxAL_ThreadFunctions {
-  // Starts entry(arg) on a new thread; the handle is what the other hooks take.
+  // Starts entry(arg) on a new thread; the handle is what the other routines take.
   void* (*start)(void (*entry)(void* arg), void* arg);
   // Raises the stop request, waits for the thread to end and frees the handle; null does nothing.
   void (*stop)(void* thread);
@@ -46,20 +48,21 @@ struct AudioHooks {
   VxAL_MutexFunctions mutex;
   VxAL_ThreadFunctions thread;
   VxAL_Logger logger;
-  VxAL_FilesystemFunctions files = DefaultFiles();
-
-  static VxAL_FilesystemFunctions DefaultFiles();
+  VxAL_FilesystemFunctions files;
 };
 
-// The hooks in force; the defaults until Audio_SetHooks replaces them.
-const AudioHooks& Audio_Hooks();
-// Replaces the file routines (all present; checked by the caller).
-void Audio_SetFileHooks(const VxAL_FilesystemFunctions& files);
-// Replaces the hooks. Returns the error text for a set with a missing routine, else null.
-const char* Audio_SetHooks(const AudioHooks& hooks);
+namespace vxal_hooks {
+extern AudioHooks g_current;
+}
+
+// The table in force.
+inline const AudioHooks& Audio_Hooks() { return vxal_hooks::g_current; }
+// Replaces the table whole (the library's setters check each group before they call this).
+void Audio_SetHooks(const AudioHooks& hooks);
+// The runner's routines, the table's contents before any replacement.
 AudioHooks Audio_DefaultHooks();
 
-// A scoped hold on a hook mutex.
+// A scoped hold on a mutex made through the table.
 class AudioLock {
  public:
   explicit AudioLock(void* mutex) : mutex_(mutex) { Audio_Hooks().mutex.lock(mutex_); }

@@ -1,12 +1,10 @@
 // The runner's services for the audio library (see audio_host.h).
-#include "runner/audio/engine/audio_host.h"
+#include "runner/audio/mixer/audio_host.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <new>
 
-#include "runner/audio/engine/audio_interface.h"
-#include "runner/audio/library/vxal_platform.h"
 #include "runner/io/mutex.h"
 #include "runner/io/thread.h"
 #include "runner/value/memory_manager.h"
@@ -89,21 +87,3 @@ bool AudioHost_ThreadShouldStop(void* handle) {
 }
 
 void AudioHost_Sleep(int milliseconds) { Thread_SleepMilliseconds(milliseconds); }
-
-namespace bw {
-void AudioHost_Install() {
-  const VxAL_Allocator allocator{&AudioHost_Alloc, &AudioHost_Free};
-  Audio_ReportError(VxAL_SetAllocatorFunctions(&allocator), nullptr);
-  VxAL_FilesystemFunctions files{};
-  VxAL_DefaultFileOps(&files);
-  Audio_ReportError(VxAL_SetFilesystemFunctions(&files), nullptr);
-  const VxAL_LogFunction log{&AudioHost_Log};
-  Audio_ReportError(VxAL_SetLoggingFunctions(&log), nullptr);
-  const VxAL_MutexFunctions mutex{&AudioHost_MutexCreate, &AudioHost_MutexDestroy,
-                                  &AudioHost_MutexLock, &AudioHost_MutexUnlock};
-  Audio_ReportError(VxAL_SetMutexFunctions(&mutex), nullptr);
-  const VxAL_ThreadFunctions thread{&AudioHost_ThreadCreate, &AudioHost_ThreadDestroy,
-                                    &AudioHost_ThreadShouldStop, &AudioHost_Sleep};
-  Audio_ReportError(VxAL_SetThreadFunctions(&thread), nullptr);
-}
-}  // namespace bw

@@ -1,13 +1,9 @@
 #pragma once
-// The runner's services handed to the audio library before it starts: memory from the memory
+// The runner's services the audio library runs on (the defaults of vxal_hooks.h): memory from the memory
 // manager, named recursive locks, worker threads with a "TermMutex"-guarded stop request, the
 // sleep, and the log that writes to the runner's consoles: errors (level 2 and below) to the error
 // console, the rest to the main console.
 #include <cstddef>
-
-namespace bw {
-void AudioHost_Install();
-}  // namespace bw
 
 void* AudioHost_Alloc(size_t size);
 void AudioHost_Free(void* block);

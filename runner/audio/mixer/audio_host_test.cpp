@@ -1,6 +1,6 @@
 // The audio library's log through the runner's consoles: its errors on the error console, which a
 // player's quiet console shows, the rest on the main console.
-#include "runner/audio/engine/audio_host.h"
+#include "runner/audio/mixer/audio_host.h"
 
 #include <gtest/gtest.h>
 
