@@ -1,12 +1,8 @@
 #include "runner/graphics/graphics_frame.h"
 
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/texture_load_manager.h"
 
 namespace bw {
-void Graphics_DrawBegin() {
-  if (TextureLoadManager* m = TextureLoader_Get()) m->Update();
-}
 void Graphics_FrameStart() { RenderStates().ApplyDirty(); }
 void Graphics_GameInit() { RenderStates().Flush(); }
 void Graphics_GameTeardown() { RenderStates().Reset(); }

@@ -11,6 +11,7 @@
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_lock.h"
+#include "runner/graphics/texture_request_list.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/exchange/async_request.h"
@@ -22,25 +23,6 @@ namespace bw::texture_load_manager_detail {
 std::unique_ptr<TextureLoadManager>& Manager() {
   static std::unique_ptr<TextureLoadManager> m;
   return m;
-}
-
-template <class R>
-void Link(R*& head, R*& tail, int32_t& count, R* r) {
-  r->previous = tail;
-  r->next = nullptr;
-  if (tail != nullptr) tail->next = r;
-  else head = r;
-  tail = r;
-  ++count;
-}
-
-template <class R>
-void Unlink(R*& head, R*& tail, int32_t& count, R* r) {
-  if (r->previous != nullptr) r->previous->next = r->next;
-  else head = r->next;
-  if (r->next != nullptr) r->next->previous = r->previous;
-  else tail = r->previous;
-  --count;
 }
 
 // The file a page is kept in.
@@ -104,45 +86,6 @@ int32_t TextureLoadManager::NextImageRequestId() {
   const int32_t id = nextImageId;
   nextImageId = nextImageId == INT32_MAX ? 0 : nextImageId + 1;
   return id;
-}
-
-void TextureLoadManager::Update() {
-  {
-    TextureLoadLockGuard hold(this);
-    for (TextureRequest* r = textureHead; r != nullptr;) {
-      TextureRequest* next = r->next;
-      ProcessTextureRequest(r, true);
-      if (r->state == 10) {
-        tlm::Unlink(textureHead, textureTail, textureCount, r);
-        std::free(r->bytes);
-        std::free(r->pixels);
-        delete r;
-      }
-      r = next;
-    }
-  }
-  {
-    TextureLoadLockGuard hold(this);
-    for (SpriteImageRequest* r = imageHead; r != nullptr;) {
-      SpriteImageRequest* next = r->next;
-      ProcessImageRequest(r, true);
-      if (r->state == 11) {
-        tlm::Unlink(imageHead, imageTail, imageCount, r);
-        delete r;
-      }
-      r = next;
-    }
-  }
-  TextureLoadLockGuard hold(this);
-  for (GroupRequest* r = groupHead; r != nullptr;) {
-    GroupRequest* next = r->next;
-    ProcessGroupRequest(r, true);
-    if (r->state == 4) {
-      tlm::Unlink(groupHead, groupTail, groupCount, r);
-      delete r;
-    }
-    r = next;
-  }
 }
 
 bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchronous) {
@@ -339,51 +282,6 @@ bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous)
         return true;
     }
     if (asynchronous) return true;
-  }
-}
-
-bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchronous) {
-  const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
-  switch (r->state.load()) {
-    case 0:
-      r->state = 1;
-      if (asynchronous) {
-        TextureLoadLockGuard hold(this);
-        tlm::Link(imageHead, imageTail, imageCount, r);
-      }
-      return true;
-    case 2:
-      r->state = h.readSkeletonPages != nullptr ? h.readSkeletonPages(r) : 12;
-      return true;
-    case 4:
-      r->state = h.decodeSkeletonPages != nullptr ? h.decodeSkeletonPages(r) : 12;
-      return true;
-    case 6: {
-      if (r->spriteDeleted) {
-        r->state = 8;
-        return true;
-      }
-      r->state = h.applyImageRequest != nullptr ? h.applyImageRequest(r) : 12;
-      return true;
-    }
-    case 7:
-    case 8:
-      tlm::PostImageLoaded(*r, r->state == 7 ? 0.0 : -2.0);
-      r->eventPosted = 1;
-      r->state = 11;
-      return true;
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      tlm::PostImageLoaded(*r, -3.0 - (r->state - 12));
-      r->state = 10;
-      return false;
-    case 10:
-      r->state = 11;
-      return false;
-    default:  // 1, 3, 5: waiting for the sprite code's jobs; 11: done
-      return true;
   }
 }
 

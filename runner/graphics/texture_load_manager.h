@@ -103,6 +103,10 @@ class TextureLoadManager {
   TextureLoadManager();
 
   void Init();
+  // The frame's pass over every request (textures, sprite images, groups, in that order), and
+  // the image requests' own step, stand with the sprites they load into: defined in
+  // runner/sprite/texture_loader_images.cpp, called from the frame and the sprites' code, never
+  // from this floor.
   void Update();
   bool ProcessTextureRequest(TextureRequest* request, bool asynchronous);
   bool ProcessGroupRequest(GroupRequest* request, bool asynchronous);
@@ -161,18 +165,12 @@ struct HeldImageRequest {
 };
 
 namespace bw {
-// Sprites, a floor above, own what an image request loads into and the skeleton pages one reads.
-// runner/sprite fills these as its code is linked in (sprite_table.cpp); unfilled, no sprite
-// exists: a request ends as one for a missing sprite and there is no fallback sprite.
+// Sprites, a floor above, own the fallback sprite the texture fetch borrows from and what a
+// skeleton request holds. runner/sprite fills these as its code is linked in (sprite_table.cpp);
+// unfilled, there is no fallback sprite and a request frees only its own bytes.
 struct TextureSpriteHooks {
   // The texture of a sprite's first frame in *texture (-1 without frames); false without the sprite.
   bool (*firstFrameTexture)(int32_t sprite, int32_t* texture) = nullptr;
-  // A loaded request's images handed to its sprite: the request's next state (7 taken, 15
-  // refused, 12 no such sprite). Null: 12.
-  int32_t (*applyImageRequest)(SpriteImageRequest* request) = nullptr;
-  // A skeleton request's page reads and decodes: the request's next state. Null: 12.
-  int32_t (*readSkeletonPages)(SpriteImageRequest* request) = nullptr;
-  int32_t (*decodeSkeletonPages)(SpriteImageRequest* request) = nullptr;
   // What a skeleton request still holds, freed with the request. Null: nothing.
   void (*freeSkeletonRequest)(SpriteImageRequest* request) = nullptr;
 };

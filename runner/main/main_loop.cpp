@@ -35,6 +35,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/graphics_frame.h"
+#include "runner/sprite/sprite_image_requests.h"
 #include "runner/graphics/video_player.h"
 #include "runner/input/input_phase.h"
 #include "runner/input/virtual_keys.h"
@@ -232,7 +233,7 @@ void MainLoop_UpdateStep(MainLoop_FrameContext*) {
 void MainLoop_Draw(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  Run(bw::FrameStep::kDrawBegin, &bw::Graphics_DrawBegin);
+  Run(bw::FrameStep::kDrawBegin, &bw::Sprite_TextureLoaderStep);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
     // One set of device states drawn ahead of the play that will need it (draw_ahead.h).

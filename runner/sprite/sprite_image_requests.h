@@ -17,3 +17,8 @@ void Sprite_DecodeRequestData(SpriteImageRequest* request);
 // of its own, the loading manager posts it.
 int32_t Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map);
 void SpriteRequestId_Free(HTTP_REQ_CONTEXT* record);
+
+namespace bw {
+// Before the draw: one step of every texture loader request (TextureLoadManager::Update).
+void Sprite_TextureLoaderStep();
+}  // namespace bw

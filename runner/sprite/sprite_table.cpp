@@ -270,13 +270,6 @@ const bool g_textureHooksFilled = [] {
     *texture = s->frameCount > 0 ? s->GetFrameTexture(0).TextureIndex() : -1;
     return true;
   };
-  h.applyImageRequest = [](SpriteImageRequest* r) -> int32_t {
-    CSprite* sprite = Sprite_Get(r->spriteIndex);
-    if (sprite == nullptr) return 12;
-    return sprite->ApplyImageRequest(r) ? 7 : 15;
-  };
-  h.readSkeletonPages = &SkeletonLoad_ReadPages;
-  h.decodeSkeletonPages = &SkeletonLoad_DecodePages;
   h.freeSkeletonRequest = &SkeletonLoad_FreeRequest;
   return true;
 }();
