@@ -168,6 +168,7 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
 // The image-loaded statuses of sprite image requests as the manager's steps end them, and the
 // id counter's wrap.
 TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
+  TextureLoadManager* m = TextureLoader_Get();
   auto events = [] {
     std::vector<std::pair<double, double>> out;  // id, status
     while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
@@ -203,6 +204,7 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
   EXPECT_TRUE(events().empty());
   TextureLoader_Destroy();  // drops both waiting requests
   TextureLoader_Create();
+  m = TextureLoader_Get();
   struct Case {
     int32_t sprite, state;
     bool deleted;
