@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "runner/base/instance_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
@@ -25,14 +24,12 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
-  const InstanceHooks savedInstance = Instance_Hooks();
   const RoomHooks savedRoom = Room_Hooks();
   const SequenceRecordHooks savedSequenceRecords = Sequence_RecordHooks();
   Sprite_Hooks() = SpriteHooks{};
   ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
-  Instance_Hooks() = InstanceHooks{};
   Room_Hooks() = RoomHooks{};
   Sequence_RecordHooks() = SequenceRecordHooks{};
   Runner_FillRuntimeHooks();
@@ -48,8 +45,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
       {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
       {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
-      {"Instance_Hooks().setObjectIndex", Instance_Hooks().setObjectIndex != nullptr},
-      {"Instance_Hooks().detach", Instance_Hooks().detach != nullptr},
       {"Room_Hooks().destroy", Room_Hooks().destroy != nullptr},
       {"Sequence_RecordHooks().bindSequence", q.bindSequence != nullptr},
       {"Sequence_RecordHooks().bindTrackKey", q.bindTrackKey != nullptr},
@@ -62,7 +57,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;
-  Instance_Hooks() = savedInstance;
   Room_Hooks() = savedRoom;
   Sequence_RecordHooks() = savedSequenceRecords;
 }
