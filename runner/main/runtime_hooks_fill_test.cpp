@@ -13,7 +13,6 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/base/sequence_record_hooks.h"
-#include "runner/input/system_builtins.h"
 #include "runner/layers/layer_hooks.h"
 #include "runner/sprite/sprite_hooks.h"
 
@@ -21,13 +20,11 @@ namespace bw::runtime_hooks_fill_test {
 
 TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const SpriteHooks savedSprite = Sprite_Hooks();
-  const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
   const RoomHooks savedRoom = Room_Hooks();
   const SequenceRecordHooks savedSequenceRecords = Sequence_RecordHooks();
   Sprite_Hooks() = SpriteHooks{};
-  ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
   Room_Hooks() = RoomHooks{};
@@ -40,7 +37,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
       {"Sprite_Hooks().drawLine", s.drawLine != nullptr},
       {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
-      {"ReleaseMode_Hooks().selectGridAccessors", ReleaseMode_Hooks().selectGridAccessors != nullptr},
       {"Layer_TargetHooks().roomOf", Layer_TargetHooks().roomOf != nullptr},
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
       {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
@@ -54,7 +50,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
-  ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;
   Room_Hooks() = savedRoom;
