@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     return *answered;
   bw::SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
   // A test run's "-coverage" counts the calls of the game's routines.
-  bw::Coverage_SetRoutineHooks({&bw::game::RoutineUse_Start, &bw::game::RoutineUse_ForEach});
+  bw::Coverage_SetRoutines(bw::game::RoutineUse_Lines());
   return bw::RunnerMain(argc, argv);
 }

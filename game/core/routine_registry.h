@@ -8,6 +8,10 @@
 
 #include "runner/value/rvalue.h"
 
+namespace bw {
+struct CoverageRoutines;
+}  // namespace bw
+
 namespace bw::game {
 
 class RoutineRegistration {
@@ -32,13 +36,14 @@ class RoutineRegistration {
 RoutineRegistration* Routines_Head();
 
 // Test runs only ("-coverage", runner/main/coverage.h): while set, every call of a registered
-// routine is counted. Unset, a call costs one test of it (the routine macros make it).
+// routine is counted. Unset, a call costs one test of it (the routine macros make it). The
+// coverage start sets it.
 extern bool g_countRoutineCalls;
 // Counts a call of the routine (the registered function, cast to a plain function pointer).
 void RoutineUse_CountCall(void (*routine)());
-// Forgets the counts and starts counting.
-void RoutineUse_Start();
-// Each registered routine with its name, defining file and calls counted since the start.
-void RoutineUse_ForEach(void (*each)(void* user, const char* name, const char* file, int64_t calls), void* user);
+// Every registered routine's line, with its name, defining file and calls counted, and the flag
+// above: what the program hands the coverage report. Built at the first call, once every routine
+// file has registered its routines.
+::bw::CoverageRoutines RoutineUse_Lines();
 
 }  // namespace bw::game

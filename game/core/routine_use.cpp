@@ -3,34 +3,43 @@
 // test of it.
 
 #include <unordered_map>
+#include <vector>
 
 #include "game/core/routine_registry.h"
+#include "runner/main/coverage.h"
 
 namespace bw::game {
 
 bool g_countRoutineCalls = false;
 
 namespace routine_use_detail {
-// Calls by routine function; a routine never called has no entry.
-std::unordered_map<void (*)(), int64_t>& Calls() {
-  static std::unordered_map<void (*)(), int64_t> calls;
-  return calls;
+struct Lines {
+  std::vector<CoverageRoutine> lines;
+  // The line of each routine function.
+  std::unordered_map<void (*)(), size_t> byRoutine;
+};
+Lines& Table() {
+  static Lines table = [] {
+    Lines t;
+    for (RoutineRegistration* r = Routines_Head(); r != nullptr; r = r->Next()) {
+      t.byRoutine.emplace(reinterpret_cast<void (*)()>(r->Routine()), t.lines.size());
+      t.lines.push_back(CoverageRoutine{r->Name(), r->File(), 0});
+    }
+    return t;
+  }();
+  return table;
 }
 }  // namespace routine_use_detail
 
-void RoutineUse_CountCall(void (*routine)()) { ++routine_use_detail::Calls()[routine]; }
-
-void RoutineUse_Start() {
-  routine_use_detail::Calls().clear();
-  g_countRoutineCalls = true;
+void RoutineUse_CountCall(void (*routine)()) {
+  routine_use_detail::Lines& t = routine_use_detail::Table();
+  const auto found = t.byRoutine.find(routine);
+  if (found != t.byRoutine.end()) ++t.lines[found->second].calls;
 }
 
-void RoutineUse_ForEach(void (*each)(void* user, const char* name, const char* file, int64_t calls), void* user) {
-  const auto& calls = routine_use_detail::Calls();
-  for (RoutineRegistration* r = Routines_Head(); r != nullptr; r = r->Next()) {
-    const auto found = calls.find(reinterpret_cast<void (*)()>(r->Routine()));
-    each(user, r->Name(), r->File(), found == calls.end() ? 0 : found->second);
-  }
+CoverageRoutines RoutineUse_Lines() {
+  routine_use_detail::Lines& t = routine_use_detail::Table();
+  return CoverageRoutines{t.lines.data(), t.lines.size(), &g_countRoutineCalls};
 }
 
 }  // namespace bw::game

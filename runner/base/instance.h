@@ -115,8 +115,10 @@ struct PathTimelineState {
 
 class CInstance : public VxObjectBase {
  public:
-  // Takes its object type through Instance_Hooks().setObjectIndex; the destructor and the
-  // collector's release detach it through Instance_Hooks().detach.
+  // Takes its object type (Instance_SetObjectIndex); the destructor and the collector's release
+  // detach it (Instance_DetachFromEverything). Both are runner/instance's, which defines the
+  // record's construction and release (instance_lifetime.cpp): only floors from there up make
+  // instances.
   CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists);
   ~CInstance() override;
 

@@ -4,6 +4,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/base/shared_runner_block.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/graphics/window_record.h"
 
 namespace bw {
@@ -74,18 +75,27 @@ int32_t Display_GetModeHeight() {
   return bw::Window_Block()->clientHeight;
 }
 
-namespace {
-CursorPositionSource g_cursorSource = nullptr;
-}  // namespace
+namespace bw::display_state_detail {
+const int32_t* g_playbackX = nullptr;
+const int32_t* g_playbackY = nullptr;
+}  // namespace bw::display_state_detail
 
 namespace bw {
 
-void Display_SetCursorPositionSource(CursorPositionSource source) { g_cursorSource = source; }
+void Display_SetPlaybackPointer(const int32_t* windowX, const int32_t* windowY) {
+  display_state_detail::g_playbackX = windowX;
+  display_state_detail::g_playbackY = windowY;
+}
 
 }  // namespace bw
 
 bool GetCursorPos(int32_t* x, int32_t* y) {
-  if (g_cursorSource != nullptr && g_cursorSource(x, y)) return true;
+  namespace d = bw::display_state_detail;
+  if (d::g_playbackX != nullptr && d::g_playbackY != nullptr) {
+    *x = Window_GetClientX() + *d::g_playbackX;
+    *y = Window_GetClientY() + *d::g_playbackY;
+    return true;
+  }
   bw::Platform_GetGlobalMouse(x, y);
   return true;
 }

@@ -54,11 +54,13 @@ int32_t Display_GetModeWidth();
 int32_t Display_GetModeHeight();
 // The system cursor in screen coordinates; moving it only while the window is active.
 bool GetCursorPos(int32_t* x, int32_t* y);
-// A source of the cursor position that stands before the system's (played-back input sets one):
-// it answers false, leaving *x and *y, when it has no position to give. Null for none.
-using CursorPositionSource = bool (*)(int32_t* x, int32_t* y);
+// While input is played back, the desktop cursor is the played-back pointer over the window where
+// it is now, so the desktop position less the window's gives the recorded pointer wherever the
+// window opened. The player hands down where it keeps the played-back window position (it stays
+// there for the whole playback and changes with every step read); null pointers for the system's
+// cursor.
 namespace bw {
-void Display_SetCursorPositionSource(CursorPositionSource source);
+void Display_SetPlaybackPointer(const int32_t* windowX, const int32_t* windowY);
 }  // namespace bw
 bool SetCursorPos(int32_t x, int32_t y);
 int32_t Display_GetMouseX();

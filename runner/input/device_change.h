@@ -1,6 +1,7 @@
 #pragma once
-// What the window's device-change notice starts in the input devices: the gamepad scans of both
-// back ends (start-up adds the joystick events' detection after it).
+// What a device plugged in or out starts in the input devices: the gamepad scans of both back
+// ends. The window's device-change notice runs them and then looks for the joysticks again
+// (joystick_devices.h).
 
 namespace bw {
 void Input_OnDeviceChange();

@@ -12,7 +12,8 @@
 #include "runner/value/script_calls.h"
 
 void Misc_RegisterBuiltins() {
-  bw::SystemBuiltins_Register();
+  // The system built-ins' first run and the release-mode switch have registered before these.
+  bw::Input_RegisterDeviceAnswers();
   bw::DisplayGuiBuiltins_Register();
   bw::DeviceMouseBuiltins_Register();
   bw::UrlBuiltins_Register();

@@ -7,7 +7,6 @@
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/input/pad_script.h"
-#include "runner/input/window_mouse.h"
 #include "runner/graphics/display_state.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/command_line.h"
@@ -81,8 +80,9 @@ void RawInputFile_Open() {
   if (rif::g_focusFile != nullptr) std::setvbuf(rif::g_focusFile, nullptr, _IONBF, 0);
   if (rif::g_playback) {
     PadScript_Open();
-    // The desktop cursor is the played-back one, so device space reads the recorded pointer.
-    Display_SetCursorPositionSource(&Mouse_PlaybackDesktopPosition);
+    // The desktop cursor is the played-back one, so device space reads the recorded pointer: the
+    // step state the file is read into holds it.
+    if (rif::g_file != nullptr) Display_SetPlaybackPointer(&Input_Step().mouseX, &Input_Step().mouseY);
   }
 }
 
@@ -94,7 +94,7 @@ void RawInputFile_Close() {
   rif::g_playback = false;
   GameClock_LockToFrames(false);
   PadScript_Close();
-  Display_SetCursorPositionSource(nullptr);
+  Display_SetPlaybackPointer(nullptr, nullptr);
 }
 
 bool RawInputFile_Playing() { return rif::g_file != nullptr && rif::g_playback; }

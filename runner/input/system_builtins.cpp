@@ -10,7 +10,6 @@
 #include "runner/input/raw_input_file.h"
 #include "runner/base/game_clock.h"
 #include "runner/base/game_data_state.h"
-#include "runner/graphics/graphics_device.h"
 #include "runner/net/network_interfaces.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
@@ -20,9 +19,6 @@
 #include "runner/value/shared_string.h"
 
 namespace bw::system_builtins_detail {
-
-bool g_releaseMode = false;
-ReleaseModeHooks g_releaseModeHooks;
 
 void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 0); }
 
@@ -61,10 +57,6 @@ void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
 }
 void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, RawInputFile_Focused(Window_IsForeground()) ? 1 : 0); }
 void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 1); }
-void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  // The argument below 0.5 selects the validating variants.
-  ReleaseMode_Set(!(Arg_GetReal(args, 0) < 0.5));
-}
 void F_UrlGetDomain(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, "localhost"); }
 void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetBool(args, 0); }
 void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) {
@@ -74,17 +66,6 @@ void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) 
 }
 
 }  // namespace bw::system_builtins_detail
-
-namespace bw {
-bool ReleaseMode_Get() { return system_builtins_detail::g_releaseMode; }
-ReleaseModeHooks& ReleaseMode_Hooks() { return system_builtins_detail::g_releaseModeHooks; }
-}  // namespace bw
-
-void ReleaseMode_Set(bool release) {
-  bw::system_builtins_detail::g_releaseMode = release;
-  if (auto select = bw::ReleaseMode_Hooks().selectGridAccessors) select(!release);
-  VertexBuilder_SetReleaseMode(release);
-}
 
 void bw::SystemBuiltins_Register() {
   using namespace bw::system_builtins_detail;
@@ -97,7 +78,10 @@ void bw::SystemBuiltins_Register() {
   Function_Add("get_timer", F_GetTimer, 0);
   Function_Add("window_has_focus", F_HasFocus, 0);
   Function_Add("code_is_compiled", F_CodeIsCompiled, 0);
-  Function_Add("bws_release_mode", F_ReleaseMode, 1);
+}
+
+void bw::Input_RegisterDeviceAnswers() {
+  using namespace bw::system_builtins_detail;
   Function_Add("url_get_domain", F_UrlGetDomain, 1);
   Function_Add("device_get_tilt_x", Zero, 0);
   Function_Add("device_get_tilt_y", Zero, 0);

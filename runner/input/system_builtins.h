@@ -2,21 +2,10 @@
 // The system and device information built-ins.
 
 namespace bw {
+// The system built-ins in two runs: the release-mode switch (runner/builtins/release_mode.h)
+// registers between them, so every built-in keeps its index.
 void SystemBuiltins_Register();
+// The device and permission answers of the other platforms, and the URL domain.
+void Input_RegisterDeviceAnswers();
 }  // namespace bw
 
-// The release-mode switch (bws_release_mode): the data-structure and vertex-builder built-ins
-// follow it.
-void ReleaseMode_Set(bool release);
-
-namespace bw {
-bool ReleaseMode_Get();
-
-// The one call up the switch makes: the grid built-ins (runner/builtins) bind ds_grid_set and
-// ds_grid_get to their checking or fast routines. Filled by Runner_FillRuntimeHooks with
-// DsGrid_SelectAccessors. Null: only the vertex builder follows the switch.
-struct ReleaseModeHooks {
-  void (*selectGridAccessors)(bool checks) = nullptr;
-};
-ReleaseModeHooks& ReleaseMode_Hooks();
-}  // namespace bw

@@ -9,7 +9,9 @@
 #include "runner/base/launch.h"
 #include "runner/base/consoles.h"
 #include "runner/graphics/display_state.h"
+#include "runner/input/device_change.h"
 #include "runner/input/input_phase.h"
+#include "runner/input/joystick_devices.h"
 #include "runner/input/overlay_capture.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/input/input_state.h"
@@ -23,7 +25,6 @@ namespace bw::window_events_detail {
 
 PointerRecord (&g_pointers)[kPointerRecordCount] = g_pointerRecords;
 PointerRecord (&g_previousPointers)[kPointerRecordCount] = g_previousPointerRecords;
-DeviceChangeHandler g_deviceChange = nullptr;
 int32_t g_heldButtons = 0;
 
 constexpr uint32_t kPointerPressed = 0x80000003u;
@@ -195,7 +196,6 @@ void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dra
   t.resizeCountdown = 10;
 }
 
-DeviceChangeHandler& Window_DeviceChangeHandler() { return window_events_detail::g_deviceChange; }
 int32_t Window_HeldButtonCount() { return window_events_detail::g_heldButtons; }
 
 void Window_ResetEventState() {
@@ -232,7 +232,10 @@ void Window_HandleEvent(const PlatformEvent& e) {
     case K::kTouchMove:
     case K::kTouchUp: d::Touch(e); break;
     case K::kDeviceChange:
-      if (d::g_deviceChange != nullptr) d::g_deviceChange();
+      // A joystick or game controller added or removed: the gamepads are scanned again, then the
+      // joysticks the joystick events watch are looked for.
+      Input_OnDeviceChange();
+      Input_RedetectJoysticks();
       break;
     case K::kMoved: {
       // The block always holds where the window is, ready for a hand-over.

@@ -15,10 +15,6 @@ struct PlatformEvent;
 // Ignored while full screen or while a countdown runs, unless it ends a drag.
 void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
 
-// Called when a joystick or game controller is added or removed; null does nothing.
-using DeviceChangeHandler = void (*)();
-DeviceChangeHandler& Window_DeviceChangeHandler();
-
 // Mouse buttons held over the window (the mouse is captured while above 0).
 int32_t Window_HeldButtonCount();
 

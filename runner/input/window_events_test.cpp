@@ -5,6 +5,7 @@
 #include "runner/base/game_options.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
+#include "runner/input/joystick_devices.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/input/window_events.h"
@@ -35,7 +36,8 @@ class WindowEvents : public ::testing::Test {
     g_Options.altEnterFullscreen = altEnter_;
     Display_GetState().resetCode = 0;
     Display_GetState().windowChanged = false;
-    Window_DeviceChangeHandler() = nullptr;
+    Input_SetJoystickReader(nullptr);
+    Input_ResetJoysticks();
     Window_ResetEventState();
   }
   static void Key(K kind, int32_t key, bool right = false, uint32_t modifiers = 0) {
@@ -211,16 +213,30 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
 }
 
 namespace {
-int g_deviceChanges = 0;
-}
+bool g_secondPlugged = false;
+bool TwoJoysticks(int32_t id, JoystickPosition*) { return id == 0 || (id == 1 && g_secondPlugged); }
+}  // namespace
 
 TEST_F(WindowEvents, DeviceChangesAndResizesReachTheirHandlers) {
+  // A joystick plugged in is found at the window's device-change notice once the joystick events
+  // watch the joysticks, and not before.
+  Input_SetJoystickReader(&TwoJoysticks);
+  Input_ResetJoysticks();
+  g_secondPlugged = false;
   PlatformEvent e;
   e.kind = K::kDeviceChange;
-  Window_HandleEvent(e);  // no handler set: nothing
-  Window_DeviceChangeHandler() = [] { ++g_deviceChanges; };
   Window_HandleEvent(e);
-  EXPECT_EQ(g_deviceChanges, 1);
+  EXPECT_FALSE(Input_JoystickPresent(0)) << "nobody watches the joysticks yet";
+  Input_WatchJoysticks();
+  EXPECT_TRUE(Input_JoystickPresent(0));
+  EXPECT_FALSE(Input_JoystickPresent(1));
+  g_secondPlugged = true;
+  EXPECT_FALSE(Input_JoystickPresent(1)) << "until the notice";
+  Window_HandleEvent(e);
+  EXPECT_TRUE(Input_JoystickPresent(1));
+  g_secondPlugged = false;
+  Window_HandleEvent(e);
+  EXPECT_FALSE(Input_JoystickPresent(1)) << "unplugged";
 
   Window_Block()->fullscreen = 0;
   Frame_Timing().resizeCountdown = 0;

@@ -4,7 +4,6 @@
 #include "runner/base/game_options.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/input_state.h"
-#include "runner/input/raw_input_file.h"
 
 namespace bw {
 
@@ -26,13 +25,6 @@ int32_t Cursor_SlotForKind(int32_t kind) {
     case -22: return 14;
     default: return -1;
   }
-}
-
-bool Mouse_PlaybackDesktopPosition(int32_t* x, int32_t* y) {
-  if (!RawInputFile_Playing()) return false;
-  *x = Window_GetClientX() + Input_Step().mouseX;
-  *y = Window_GetClientY() + Input_Step().mouseY;
-  return true;
 }
 
 }  // namespace bw

@@ -7,10 +7,6 @@
 namespace bw {
 // The cursor slot of a cursor kind, -1 for a kind that leaves the shown cursor as it is.
 int32_t Cursor_SlotForKind(int32_t kind);
-// In playback, the desktop cursor: the played-back window position over the window where it is
-// now, so the desktop position less the window's gives the recorded pointer wherever the window
-// opened. False, leaving *x and *y, when no file is played back.
-bool Mouse_PlaybackDesktopPosition(int32_t* x, int32_t* y);
 }  // namespace bw
 
 int32_t Window_GetCursor();

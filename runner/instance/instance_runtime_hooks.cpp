@@ -1,8 +1,7 @@
-// runner/instance's part of the value runtime's hook table, and the instance record's hooks.
+// runner/instance's part of the value runtime's hook table.
 
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/base/instance.h"
-#include "runner/base/instance_hooks.h"
 #include "runner/instance/instance_ties.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/target_variable_access.h"
@@ -23,8 +22,6 @@ void Instance_FillRuntimeHooks() {
   Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
   Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
   Runtime_Hooks().scratchInstance = &instance_runtime_hooks_detail::ScratchInstance;
-  Instance_Hooks().setObjectIndex = &Instance_SetObjectIndex;
-  Instance_Hooks().detach = &Instance_DetachFromEverything;
 }
 
 }  // namespace bw

@@ -12,6 +12,7 @@
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/builtins/misc_group_register.h"
+#include "runner/builtins/release_mode.h"
 #include "runner/debug/debug_view_builtins.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
@@ -24,6 +25,7 @@
 #include "runner/graphics/vertex_format.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/misc_builtins_register.h"
+#include "runner/input/system_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/graphics/buffer_builtins_register.h"
 #include "runner/exchange/file_builtins_register.h"
@@ -87,8 +89,10 @@ const Group kGroups[] = {
     {"Shaders..",
      {&Shader_RegisterBuiltins /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
-     {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions, then the
-                                 internal "@@" built-ins of runner/value */,
+     {&bw::SystemBuiltins_Register /* runner/input: operating-system functions */,
+      &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
+      &Misc_RegisterBuiltins /* runner/input: device functions, then the internal "@@" built-ins of
+                                 runner/value */,
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
       &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",

@@ -101,11 +101,13 @@ TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
 }
 
 // bws_release_mode(1) binds ds_grid_set and ds_grid_get to their fast routines and turns the
-// grid checks off; bws_release_mode(0) binds the checking ones again. The switch is registered
-// with the system built-ins and the grid routines with the data structures, a floor apart.
+// grid checks off; bws_release_mode(0) binds the checking ones again. The switch stands above
+// both families it sets, and keeps its place among the system built-ins.
 TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
   Function_Clear();
   Builtins_RegisterAll();
+  EXPECT_EQ(IdOf("bws_release_mode"), IdOf("code_is_compiled") + 1);
+  EXPECT_EQ(IdOf("url_get_domain"), IdOf("bws_release_mode") + 1);
   auto routineOf = [](const char* name) {
     const char* found = nullptr;
     BuiltinRoutine routine = nullptr;

@@ -9,11 +9,11 @@
 
 namespace bw::coverage_detail {
 
-CoverageRoutineHooks g_hooks;
+CoverageRoutines g_routines;
 bool g_written = false;
 
-void AddRoutine(void* user, const char* name, const char* file, int64_t calls) {
-  *static_cast<std::string*>(user) += "routine\t" + std::to_string(calls) + "\t" + name + "\t" + file + "\n";
+void AddRoutine(std::string* out, const CoverageRoutine& r) {
+  *out += "routine\t" + std::to_string(r.calls) + "\t" + r.name + "\t" + r.file + "\n";
 }
 
 struct ObjectLines {
@@ -52,13 +52,14 @@ namespace bw {
 
 namespace cov = coverage_detail;
 
-void Coverage_SetRoutineHooks(const CoverageRoutineHooks& hooks) { cov::g_hooks = hooks; }
+void Coverage_SetRoutines(const CoverageRoutines& routines) { cov::g_routines = routines; }
 
 void Coverage_Start() {
   if (Switches().coverage.empty()) return;
   cov::g_written = false;
   g_countInstancesMade = true;
-  if (cov::g_hooks.start != nullptr) cov::g_hooks.start();
+  for (size_t i = 0; i < cov::g_routines.count; ++i) cov::g_routines.lines[i].calls = 0;
+  if (cov::g_routines.counting != nullptr) *cov::g_routines.counting = true;
 }
 
 void Coverage_StepDone() {
@@ -74,7 +75,7 @@ void Coverage_Finish() {
 
 std::string Coverage_Report() {
   std::string out = "# coverage\n";
-  if (cov::g_hooks.forEach != nullptr) cov::g_hooks.forEach(&cov::AddRoutine, &out);
+  for (size_t i = 0; i < cov::g_routines.count; ++i) cov::AddRoutine(&out, cov::g_routines.lines[i]);
   cov::ObjectLines lines{&out, ObjectTable_InternalIndex()};
   ObjectTable_ForEach(&cov::AddObject, &lines);
   return out;

@@ -13,19 +13,27 @@
 // that the blocks of several runs add up. An object's count is of its own instances, not of its
 // children's. Once the block is whole, "coverage: written to FILE" is printed on standard output.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace bw {
 
-// The program's routines as the counting reaches them; the program that links the game sets them
-// before the runner starts. Without them a report lists objects only.
-struct CoverageRoutineHooks {
-  void (*start)() = nullptr;  // forgets the counts and starts counting calls
-  // Each routine with its table name, its defining file and its calls since the start.
-  void (*forEach)(void (*each)(void* user, const char* name, const char* file, int64_t calls), void* user) = nullptr;
+// The program's routines as the counting reaches them, handed down by the program that links the
+// game before the runner starts: a line for each routine with its table name and defining file,
+// into which the program adds the routine's calls while `*counting` is set. The start of the
+// counting clears every line's calls and sets the flag. Without them a report lists objects only.
+struct CoverageRoutine {
+  const char* name = nullptr;
+  const char* file = nullptr;
+  int64_t calls = 0;
 };
-void Coverage_SetRoutineHooks(const CoverageRoutineHooks& hooks);
+struct CoverageRoutines {
+  CoverageRoutine* lines = nullptr;
+  size_t count = 0;
+  bool* counting = nullptr;
+};
+void Coverage_SetRoutines(const CoverageRoutines& routines);
 
 // Starts the counting of a launch when "-coverage" was given.
 void Coverage_Start();

@@ -22,29 +22,20 @@
 
 namespace bw::coverage_test {
 
-struct FakeRoutine {
-  const char* name;
-  const char* file;
-  int64_t calls;
-};
-std::vector<FakeRoutine>& Routines() {
-  static std::vector<FakeRoutine> routines;
+// The program's routine lines and its counting flag, as the program that links the game hands
+// them down.
+std::vector<CoverageRoutine>& Routines() {
+  static std::vector<CoverageRoutine> routines;
   return routines;
 }
-int& Starts() {
-  static int starts = 0;
-  return starts;
-}
+bool g_counting = false;
 
 class Coverage : public ::testing::Test {
  protected:
   void SetUp() override {
     Routines() = {{"bws_Script_Called", "/src/game/a/called.cpp", 3}, {"bws_Object_oNever_Step_0", "/src/game/b/never.cpp", 0}};
-    Starts() = 0;
-    Coverage_SetRoutineHooks({[] { ++Starts(); },
-                              [](void (*each)(void*, const char*, const char*, int64_t), void* user) {
-                                for (const FakeRoutine& r : Routines()) each(user, r.name, r.file, r.calls);
-                              }});
+    g_counting = false;
+    Coverage_SetRoutines({Routines().data(), Routines().size(), &g_counting});
     ObjectTable_Clear();
     internal_ = ObjectTable_InternalIndex();
     parent_ = Add(0, "oParent", nullptr);
@@ -59,7 +50,7 @@ class Coverage : public ::testing::Test {
   void TearDown() override {
     Switches().coverage.clear();
     g_countInstancesMade = false;
-    Coverage_SetRoutineHooks({});
+    Coverage_SetRoutines({});
     ObjectTable_Clear();
     ObjectTable_SetInternalIndex(internal_);
     std::filesystem::remove(path_);
@@ -103,8 +94,8 @@ TEST_F(Coverage, TheReportHasEveryRoutineAndNamedObjectWithItsCountZerosIncluded
                                                 "routine\t0\tbws_Object_oNever_Step_0\t/src/game/b/never.cpp",
                                                 "routine\t3\tbws_Script_Called\t/src/game/a/called.cpp",
                                             }));
-  // A program without the routine hooks reports its objects alone.
-  Coverage_SetRoutineHooks({});
+  // A program that hands down no routines reports its objects alone.
+  Coverage_SetRoutines({});
   EXPECT_EQ(Coverage_Report().find("routine\t"), std::string::npos);
   EXPECT_NE(Coverage_Report().find("object\t2\toMade\toParent\n"), std::string::npos);
 }
@@ -112,14 +103,18 @@ TEST_F(Coverage, TheReportHasEveryRoutineAndNamedObjectWithItsCountZerosIncluded
 TEST_F(Coverage, ALaunchCountsOnlyWithTheSwitchAndAppendsItsBlockOnce) {
   Coverage_Start();
   Coverage_Finish();
-  EXPECT_EQ(Starts(), 0);
+  EXPECT_FALSE(g_counting);
+  EXPECT_EQ(Routines()[0].calls, 3) << "no switch, no start";
   EXPECT_FALSE(g_countInstancesMade);
   EXPECT_FALSE(std::filesystem::exists(path_)) << "no switch, no file";
 
   Switches().coverage = path_;
   Coverage_Start();
-  EXPECT_EQ(Starts(), 1);
+  EXPECT_TRUE(g_counting) << "the program counts its routines' calls from the start";
+  EXPECT_EQ(Routines()[0].calls, 0) << "the counts before the start are forgotten";
   EXPECT_TRUE(g_countInstancesMade);
+  Routines()[1].calls = 2;  // as the program counts
+  EXPECT_NE(Coverage_Report().find("routine\t2\tbws_Object_oNever_Step_0\t"), std::string::npos);
   Coverage_StepDone();
   EXPECT_FALSE(std::filesystem::exists(path_)) << "no played-back input ran out";
   ::testing::internal::CaptureStdout();
@@ -130,10 +125,12 @@ TEST_F(Coverage, ALaunchCountsOnlyWithTheSwitchAndAppendsItsBlockOnce) {
   const std::string one = FileText();
   EXPECT_EQ(one, Coverage_Report()) << "written once";
 
-  // The next launch appends its own block, so the runs of one walk add up.
+  // The next launch appends its own block, of its own counts, so the runs of one walk add up.
   Coverage_Start();
   Coverage_Finish();
-  EXPECT_EQ(FileText(), one + one);
+  EXPECT_EQ(Routines()[1].calls, 0);
+  EXPECT_EQ(FileText(), one + Coverage_Report());
+  EXPECT_NE(one, Coverage_Report());
 }
 
 TEST_F(Coverage, AFileThatCannotBeWrittenIsSaid) {

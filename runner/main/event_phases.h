@@ -24,15 +24,9 @@ bool Timelines_AnyRunning();
 // fresh phase stamp.
 void IO_PerformMouseEvent(int32_t number);
 
-
-// Joystick state for tests: the reader of one joystick (id 0 or 1), and a fresh start (cached
-// answer and present bits forgotten, re-detect requested).
-struct JoystickPosition {
-  int32_t x = 32768, y = 32768;  // 0..65535, centre 32768
-  uint32_t buttons = 0;          // bit b - 1 for button b
-};
-using JoystickReader = bool (*)(int32_t id, JoystickPosition* out);
-void Joystick_SetReader(JoystickReader reader);
+// Joystick state for tests: a fresh start (the cached answer and the devices found forgotten,
+// so the next joystick step looks for them again). The reader is runner/input's
+// (joystick_devices.h).
 void Joystick_ResetState();
 
 }  // namespace bw
@@ -42,7 +36,6 @@ void EventPhase_Step(int32_t number);  // 0 step, 1 begin step, 2 end step
 void EventPhase_Timelines();
 void EventPhase_Other();
 void EventPhase_Joystick();
-void Joystick_Redetect();
 
 void EventPhase_Async();
 void Async_DispatchEvent(int32_t subtype);

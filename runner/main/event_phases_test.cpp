@@ -4,6 +4,7 @@
 
 #include "runner/exchange/async_request.h"
 #include "runner/base/command_line.h"
+#include "runner/input/joystick_devices.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/instance/instance_motion.h"
@@ -319,12 +320,12 @@ class JoystickPhase : public Phases {
     Phases::SetUp();
     g_pad = JoystickPosition{};
     g_padPresent = true;
-    Joystick_SetReader(&FakeReader);
+    Input_SetJoystickReader(&FakeReader);
     Joystick_ResetState();
     Switches().noDirectInput = false;
   }
   void TearDown() override {
-    Joystick_SetReader(nullptr);
+    Input_SetJoystickReader(nullptr);
     Joystick_ResetState();
     Switches().noDirectInput = false;
     Phases::TearDown();
@@ -353,7 +354,7 @@ TEST_F(JoystickPhase, ButtonsAndAxesRaiseTheirMouseEvents) {
   EventPhase_Joystick();
   EXPECT_TRUE(Records().empty());
   g_padPresent = true;
-  Joystick_Redetect();
+  Input_RedetectJoysticks();  // as the window's device-change notice does
   g_pad = JoystickPosition{};
   g_pad.buttons = 1u << 7;
   EventPhase_Joystick();

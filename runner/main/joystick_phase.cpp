@@ -1,8 +1,8 @@
 // Joystick events: the first two joysticks raise mouse events 16-28 (joystick 1) and 31-43
 // (joystick 2) from their axes and first eight buttons.
 
-#include "platform/sdl_joystick.h"
 #include "runner/base/command_line.h"
+#include "runner/input/joystick_devices.h"
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 
@@ -10,16 +10,9 @@ namespace bw::joystick_phase_detail {
 
 constexpr int32_t kLow = 20000, kHigh = 44000;
 
-bool ReadPlatform(int32_t id, JoystickPosition* out) {
-  return Joystick_ReadDevice(id, &out->x, &out->y, &out->buttons);
-}
-
 struct State {
-  JoystickReader reader = &ReadPlatform;
-  bool answered = false;       // whether some object has a joystick event, once per run
+  bool answered = false;  // whether some object has a joystick event, once per run
   bool hasEvents = false;
-  bool present[2] = {false, false};
-  bool redetect = true;
 };
 State g_state;
 
@@ -35,24 +28,13 @@ bool AnyJoystickEvents() {
   return sum > 0;
 }
 
-void Detect() {
-  JoystickPosition unused;
-  for (int32_t id = 0; id < 2; ++id) g_state.present[id] = g_state.reader(id, &unused);
-}
-
 }  // namespace bw::joystick_phase_detail
 
 namespace bw {
 
-void Joystick_SetReader(JoystickReader reader) {
-  joystick_phase_detail::g_state.reader =
-      reader != nullptr ? reader : &joystick_phase_detail::ReadPlatform;
-}
-
 void Joystick_ResetState() {
-  const JoystickReader reader = joystick_phase_detail::g_state.reader;
   joystick_phase_detail::g_state = {};
-  joystick_phase_detail::g_state.reader = reader;
+  Input_ResetJoysticks();
 }
 
 }  // namespace bw
@@ -65,14 +47,12 @@ void EventPhase_Joystick() {
     d::g_state.hasEvents = d::AnyJoystickEvents();
   }
   if (!d::g_state.hasEvents) return;
-  if (d::g_state.redetect) {
-    d::g_state.redetect = false;
-    d::Detect();
-  }
+  // The devices are looked for at the first such step, and again as they are plugged in or out.
+  bw::Input_WatchJoysticks();
   for (int32_t id = 0; id < 2; ++id) {
-    if (!d::g_state.present[id]) continue;
+    if (!bw::Input_JoystickPresent(id)) continue;
     bw::JoystickPosition pos;
-    if (!d::g_state.reader(id, &pos)) continue;
+    if (!bw::Input_ReadJoystick(id, &pos)) continue;
     const int32_t base = id == 0 ? 16 : 31;
     if (pos.x < d::kLow) bw::IO_PerformMouseEvent(base);
     if (pos.x > d::kHigh) bw::IO_PerformMouseEvent(base + 1);
@@ -81,9 +61,4 @@ void EventPhase_Joystick() {
     for (int32_t b = 1; b <= 8; ++b)
       if (pos.buttons & (1u << (b - 1))) bw::IO_PerformMouseEvent(base + 4 + b);
   }
-}
-
-void Joystick_Redetect() {
-  namespace d = bw::joystick_phase_detail;
-  if (d::g_state.answered && d::g_state.hasEvents) d::Detect();
 }

@@ -2,7 +2,6 @@
 // for their calls up (the sprites', the sequence records', the effects', the extension record's,
 // the release-mode switch's).
 
-#include "runner/builtins/ds_grid_builtins.h"
 #include "runner/exchange/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
@@ -12,7 +11,6 @@
 #include "runner/interp/bytecode_index.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/input/system_builtins.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/instance/instance_sprite_hooks.h"
 #include "runner/draw/draw_sprite_hooks.h"
@@ -84,8 +82,6 @@ void Runner_FillRuntimeHooks() {
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };
-  // The grid built-ins follow the release-mode switch.
-  ReleaseMode_Hooks().selectGridAccessors = &DsGrid_SelectAccessors;
 }
 
 }  // namespace bw

@@ -9,12 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "runner/base/instance_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/base/sequence_record_hooks.h"
-#include "runner/input/system_builtins.h"
 #include "runner/layers/layer_hooks.h"
 #include "runner/sprite/sprite_hooks.h"
 
@@ -22,17 +20,13 @@ namespace bw::runtime_hooks_fill_test {
 
 TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const SpriteHooks savedSprite = Sprite_Hooks();
-  const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
-  const InstanceHooks savedInstance = Instance_Hooks();
   const RoomHooks savedRoom = Room_Hooks();
   const SequenceRecordHooks savedSequenceRecords = Sequence_RecordHooks();
   Sprite_Hooks() = SpriteHooks{};
-  ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
-  Instance_Hooks() = InstanceHooks{};
   Room_Hooks() = RoomHooks{};
   Sequence_RecordHooks() = SequenceRecordHooks{};
   Runner_FillRuntimeHooks();
@@ -43,13 +37,10 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
       {"Sprite_Hooks().drawLine", s.drawLine != nullptr},
       {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
-      {"ReleaseMode_Hooks().selectGridAccessors", ReleaseMode_Hooks().selectGridAccessors != nullptr},
       {"Layer_TargetHooks().roomOf", Layer_TargetHooks().roomOf != nullptr},
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
       {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
       {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
-      {"Instance_Hooks().setObjectIndex", Instance_Hooks().setObjectIndex != nullptr},
-      {"Instance_Hooks().detach", Instance_Hooks().detach != nullptr},
       {"Room_Hooks().destroy", Room_Hooks().destroy != nullptr},
       {"Sequence_RecordHooks().bindSequence", q.bindSequence != nullptr},
       {"Sequence_RecordHooks().bindTrackKey", q.bindTrackKey != nullptr},
@@ -59,10 +50,8 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
-  ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;
-  Instance_Hooks() = savedInstance;
   Room_Hooks() = savedRoom;
   Sequence_RecordHooks() = savedSequenceRecords;
 }

@@ -7,7 +7,6 @@
 #include "platform/sdl_window.h"
 #include "runner/debug/debug_overlay.h"
 #include "runner/instance/instance_ties.h"
-#include "runner/input/device_change.h"
 #include "runner/exchange/wallpaper_link.h"
 #include "runner/exchange/async_request.h"
 #include "runner/io/direct_keyboard.h"
@@ -88,7 +87,6 @@
 #include "runner/base/time_source_builtins.h"
 #include "platform/gl_device.h"
 #include "runner/main/window_create.h"
-#include "runner/input/window_events.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/memory_manager.h"
@@ -165,11 +163,6 @@ void Runner_StartUp() {
       return;
     }
     d::Log("Create Window\n");
-    // Joysticks plugged in or out are looked for again by the gamepads and the joystick events.
-    bw::Window_DeviceChangeHandler() = [] {
-      bw::Input_OnDeviceChange();
-      Joystick_Redetect();
-    };
     // A game handed over to this one opens where the other game's window was.
     // The header's window size; a header without one opens 640 by 480.
     ::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,

@@ -1,23 +1,15 @@
-// CInstance: construction, destruction and the collector's slots. What ties an instance to its
-// object type, the collision trees, its physics body and its skeletons belongs to runner/instance,
-// reached through the instance hooks.
+// CInstance: construction, destruction and the collector's slots. The record is declared with
+// the floors that read it (runner/base/instance.h); it is made and released here, beside what
+// ties an instance to its object type, the collision trees, its physics body and its skeletons
+// (instance_ties.h), which the construction and the release call directly.
 
 #include "runner/base/instance.h"
 
 #include "runner/base/frame_state.h"
-#include "runner/base/instance_hooks.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
-
-namespace bw {
-
-InstanceHooks& Instance_Hooks() {
-  static InstanceHooks hooks;
-  return hooks;
-}
-
-}  // namespace bw
 
 namespace bw::instance_detail {
 
@@ -32,9 +24,7 @@ VxObjectBase* InstancePrototype() {
   return g_instancePrototype;
 }
 
-void Detach(CInstance* inst) {
-  if (auto detach = Instance_Hooks().detach) detach(inst);
-}
+void Detach(CInstance* inst) { Instance_DetachFromEverything(inst); }
 
 }  // namespace bw::instance_detail
 
@@ -64,8 +54,7 @@ CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addT
   for (int32_t& a : alarms) a = -1;
   bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
 
-  if (auto setObjectIndex = bw::Instance_Hooks().setObjectIndex)
-    setObjectIndex(this, index, addToObjectLists);
+  bw::Instance_SetObjectIndex(this, index, addToObjectLists);
 
   imageIndex = 0;
   bboxLeft = bboxTop = bboxRight = bboxBottom = 0;

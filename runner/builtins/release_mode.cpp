@@ -1,0 +1,26 @@
+#include "runner/builtins/release_mode.h"
+
+#include "runner/builtins/ds_grid_builtins.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+
+namespace bw::release_mode_detail {
+
+void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  // The argument below 0.5 selects the validating variants.
+  Builtins_SetReleaseMode(!(Arg_GetReal(args, 0) < 0.5));
+}
+
+}  // namespace bw::release_mode_detail
+
+namespace bw {
+
+void Builtins_SetReleaseMode(bool release) {
+  DsGrid_SelectAccessors(!release);
+  VertexBuilder_SetReleaseMode(release);
+}
+
+void Builtins_RegisterReleaseMode() { Function_Add("bws_release_mode", release_mode_detail::F_ReleaseMode, 1); }
+
+}  // namespace bw
