@@ -9,14 +9,14 @@ namespace bw::release_mode_detail {
 
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // The argument below 0.5 selects the validating variants.
-  Builtins_SetReleaseMode(!(Arg_GetReal(args, 0) < 0.5));
+  ReleaseMode_Set(!(Arg_GetReal(args, 0) < 0.5));
 }
 
 }  // namespace bw::release_mode_detail
 
 namespace bw {
 
-void Builtins_SetReleaseMode(bool release) {
+void ReleaseMode_Set(bool release) {
   DsGrid_SelectAccessors(!release);
   VertexBuilder_SetReleaseMode(release);
 }

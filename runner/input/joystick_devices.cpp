@@ -40,7 +40,7 @@ void Input_WatchJoysticks() {
   jd::Detect();
 }
 
-void Input_RedetectJoysticks() {
+void Joystick_Redetect() {
   if (jd::g_state.watched) jd::Detect();
 }
 

@@ -235,7 +235,7 @@ void Window_HandleEvent(const PlatformEvent& e) {
       // A joystick or game controller added or removed: the gamepads are scanned again, then the
       // joysticks the joystick events watch are looked for.
       Input_OnDeviceChange();
-      Input_RedetectJoysticks();
+      Joystick_Redetect();
       break;
     case K::kMoved: {
       // The block always holds where the window is, ready for a hand-over.
