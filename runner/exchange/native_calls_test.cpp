@@ -199,6 +199,19 @@ TEST_F(NativeCalls, LoadFailuresAreExplained) {
 
 namespace bw::native_calls_test_detail {
 
+// The chunk written as a data file's EXTN chunk and loaded from that image, which the caller
+// keeps (the loaded packages may point into it): false when the image is not an EXTN chunk or
+// the load is refused.
+bool LoadExtensionChunk(const datawin::ExtensionChunk& chunk, std::vector<uint8_t>& image) {
+  datawin::Writer w;
+  datawin::WriteExtensionChunk(w, chunk);
+  image = w.Finish();
+  uint32_t length;
+  std::memcpy(&length, image.data() + 12, 4);
+  return std::memcmp(image.data() + 8, "EXTN", 4) == 0 &&
+         Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size()));
+}
+
 // A package whose file is the test library: its functions are bound by external name, and the
 // file's initialisation function runs at game start.
 TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
@@ -213,13 +226,8 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
                     {"plus", 2, 12, 2, "add3", {2, 2, 2}}};  // add3 may be freed by then
   p.files = {file};
   chunk.packages = {p};
-  datawin::Writer w;
-  datawin::WriteExtensionChunk(w, chunk);
-  std::vector<uint8_t> image = w.Finish();
-  uint32_t length;
-  std::memcpy(&length, image.data() + 12, 4);
-  ASSERT_EQ(std::memcmp(image.data() + 8, "EXTN", 4), 0);
-  ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(LoadExtensionChunk(chunk, image));
   const double before = [] {
     RValue r = Num(0);
     Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r);
@@ -384,12 +392,8 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   file.finalName = "Missing";
   p.files = {file};
   chunk.packages = {p};
-  datawin::Writer w;
-  datawin::WriteExtensionChunk(w, chunk);
-  std::vector<uint8_t> image = w.Finish();
-  uint32_t length;
-  std::memcpy(&length, image.data() + 12, 4);
-  ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(LoadExtensionChunk(chunk, image));
   g_bootRuns = 0;
   // The script runs with a scratch instance of its own as self and other.
   alignas(16) static unsigned char scratch[16];

@@ -50,14 +50,6 @@ void OutputPrintf(const char* format, ...) {
   MainConsole_Printf("%s", text.c_str());
 }
 
-int32_t MapFromTriples(int32_t count, ...) {
-  va_list triples;
-  va_start(triples, count);
-  const int32_t map = DsMap_CreateFromTripleList(count, triples);
-  va_end(triples);
-  return map;
-}
-
 RValue Text(const char* text) {
   RValue v;
   v.flags = 0;
@@ -222,7 +214,7 @@ void bw::RunnerInterface_Fill(VxRunnerInterface* record) {
   });
   e[45] = reinterpret_cast<void*>(&Async_PostEvent);
   e[46] = reinterpret_cast<void*>(&Async_PostEventWithBuffer);
-  e[47] = reinterpret_cast<void*>(&rid::MapFromTriples);
+  e[47] = reinterpret_cast<void*>(&ds_access::MapFromTriples);
   e[48] = Entry([](int32_t map, const char* key, double value) -> bool {
     RValue v;
     v.flags = 0;
