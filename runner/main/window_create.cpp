@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/driver_fault_guard.h"
+#include "platform/gl_driver_preload.h"
 #include "platform/sdl_window.h"
 #include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
@@ -59,6 +60,10 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   // then opens on.
   std::string error, notice;
   bool videoUp = false;
+  // The graphics driver's libraries load on a worker while the video comes up, which needs none of
+  // them. Not sooner: the system loader holds its lock while it loads, and the main thread's first
+  // thread-local objects and the threads it starts before here would each wait on it.
+  bw::host::GlDriver_PreloadAhead();
   {
     bw::DriverFaultGuard guard("Failed to create mainwindow");
     videoUp = bw::PlatformWindow_StartVideo(&error, &notice);

@@ -1,10 +1,13 @@
 // Opening the game window on a real window of the offscreen driver: the display is reached once.
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/gl_driver_preload.h"
 #include "platform/sdl_window.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/display_state.h"
@@ -38,6 +41,28 @@ TEST(WindowCreate, BringsTheVideoUpOnce) {
   Display_GetState() = display;
   Window_State() = WindowState{};
   g_GameData.displayName = displayName;
+}
+
+// The window's graphics driver is loaded on a worker ahead of the window, so that the window's own
+// load finds it loaded (the platform's test checks it is the same file).
+TEST(WindowCreate, LoadsTheGraphicsDriverAheadOfTheWindow) {
+  const SharedRunnerBlock block = *Window_Block();
+  const DisplayState display = Display_GetState();
+  const std::string displayName = g_GameData.displayName;
+  Window_Destroy();
+  ::Window_Create(320, 200);
+  ASSERT_TRUE(Window_Exists());
+  const std::string ahead = host::GlDriver_WaitForPreload();
+  const bool mesa = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr ||
+                    dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+  Window_Destroy();
+  *Window_Block() = block;
+  Display_GetState() = display;
+  Window_State() = WindowState{};
+  g_GameData.displayName = displayName;
+  if (!mesa) GTEST_SKIP() << "the window's context is not Mesa's: nothing of it is loaded ahead";
+  ASSERT_FALSE(ahead.empty());
+  EXPECT_NE(dlopen(ahead.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << ahead;
 }
 
 // A window opens at the size the first room's start fits it to (its views limited to the

@@ -1,0 +1,124 @@
+#include "platform/gl_driver_preload.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace bw::host {
+
+namespace gl_driver_preload_detail {
+
+constexpr const char* kDriverFile = "swrast_dri.so";
+
+// Never destroyed: a game that ends while the worker is still loading leaves the worker to
+// finish into it after the process's own objects are gone.
+struct Preload {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool started = false;
+  bool done = false;
+  std::string loaded;
+};
+
+Preload& State() {
+  static Preload* state = new Preload();
+  return *state;
+}
+
+// The vendor library the window's GL load opens: EGL's where SDL makes its context through EGL
+// (off screen, Wayland), GLX's on X.
+const char* VendorLibrary() {
+  const char* video = std::getenv("SDL_VIDEODRIVER");
+  if (video != nullptr && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "wayland") == 0))
+    return "libEGL_mesa.so.0";
+  return "libGLX_mesa.so.0";
+}
+
+bool IsFile(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
+
+// Mesa's own driver folder: dri beside its vendor library.
+std::string DriverBeside(const std::string& vendorPath) {
+  const size_t slash = vendorPath.rfind('/');
+  if (slash == std::string::npos) return {};
+  return vendorPath.substr(0, slash) + "/dri/" + kDriverFile;
+}
+
+// Mesa looks in the folders of LIBGL_DRIVERS_PATH first, in order, when it is set.
+std::string DriverFromSearchPath() {
+  const char* list = std::getenv("LIBGL_DRIVERS_PATH");
+  if (list == nullptr) return {};
+  std::string folders(list);
+  for (size_t start = 0; start <= folders.size();) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    if (end > start) {
+      const std::string candidate = folders.substr(start, end - start) + "/" + kDriverFile;
+      if (IsFile(candidate)) return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string LoadDriver() {
+  // Another vendor named for GLX loads no Mesa driver at all.
+  const char* vendorName = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
+  if (vendorName != nullptr && std::strcmp(vendorName, "mesa") != 0) return {};
+  void* vendor = dlopen(VendorLibrary(), RTLD_NOW | RTLD_LOCAL);
+  if (vendor == nullptr) return {};
+  std::string driver = DriverFromSearchPath();
+  if (driver.empty()) {
+    link_map* map = nullptr;
+    if (dlinfo(vendor, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr)
+      driver = DriverBeside(map->l_name);
+  }
+  // Bound now, as Mesa's own load binds it. Kept local: nothing loaded before the window binds
+  // to the driver's names; Mesa's load then makes them global as it always does. The handles are
+  // kept, as the window's load keeps its own.
+  if (!IsFile(driver) || dlopen(driver.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr) return {};
+  return driver;
+}
+
+void Load() {
+  std::string driver = LoadDriver();
+  Preload& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.loaded = std::move(driver);
+  state.done = true;
+  state.finished.notify_all();
+}
+
+}  // namespace gl_driver_preload_detail
+
+void GlDriver_PreloadAhead() {
+  namespace d = gl_driver_preload_detail;
+  d::Preload& state = d::State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.started) return;
+  state.started = true;
+  // Detached: nothing waits for it unless asked, and a process that ends meanwhile ends with it.
+  // With no thread to spare the window loads the driver itself, as it would anyway.
+  try {
+    std::thread(d::Load).detach();
+  } catch (const std::system_error&) {
+    state.done = true;
+  }
+}
+
+std::string GlDriver_WaitForPreload() {
+  namespace d = gl_driver_preload_detail;
+  d::Preload& state = d::State();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (!state.started) return {};
+  state.finished.wait(lock, [&] { return state.done; });
+  return state.loaded;
+}
+
+}  // namespace bw::host

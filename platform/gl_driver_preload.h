@@ -1,0 +1,26 @@
+#pragma once
+// The graphics driver's shared libraries loaded on a worker while the main thread does what comes
+// before the window (reading the game's file, bringing the video up), so the window's own load of
+// the driver finds them mapped and relocated.
+//
+// The software driver with its compiler libraries takes 15-20 ms to map and relocate, one core's
+// work that nothing before the window needs. Mesa's drivers of one install are one file under
+// many names, and the system loader knows a file it has loaded under any of its names: loading it
+// once as the software driver serves whichever name the display picks.
+//
+// Loading ahead only moves work: the driver is loaded by the same system loader and bound at once,
+// as the window's load binds it, and it is never unloaded. Where the libraries are not found nothing is
+// loaded ahead, and the window's own load finds and reports what it always did.
+
+#include <string>
+
+namespace bw::host {
+
+// Starts the load on a worker thread, once a process (later calls do nothing). Returns at once.
+void GlDriver_PreloadAhead();
+
+// Waits for the worker started by GlDriver_PreloadAhead to finish (at once when none started or it
+// finished). The driver's file that was loaded ahead, empty when none was.
+std::string GlDriver_WaitForPreload();
+
+}  // namespace bw::host

@@ -1,0 +1,63 @@
+#include "platform/gl_driver_preload.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl_window.h"
+
+namespace bw::gl_driver_preload_test {
+
+struct Loaded {
+  std::string path;
+  dev_t device;
+  ino_t inode;
+};
+
+// The graphics drivers mapped in this process, by file.
+std::vector<Loaded> LoadedDrivers() {
+  std::vector<Loaded> found;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        struct stat st {};
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, "_dri.so") == 0 && stat(name.c_str(), &st) == 0)
+          static_cast<std::vector<Loaded>*>(out)->push_back({name, st.st_dev, st.st_ino});
+        return 0;
+      },
+      &found);
+  return found;
+}
+
+// The driver loaded ahead is the one the window's context then runs on: the context's load finds
+// it mapped under whatever name it asks for, and no second driver file comes in beside it.
+TEST(GlDriverPreload, TheWindowsContextRunsOnTheDriverLoadedAhead) {
+  host::GlDriver_PreloadAhead();
+  host::GlDriver_PreloadAhead();  // started once; the second asks nothing more
+  const std::string loaded = host::GlDriver_WaitForPreload();
+  if (loaded.empty()) GTEST_SKIP() << "no Mesa driver installed to load ahead";
+  EXPECT_NE(dlopen(loaded.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << loaded;
+  struct stat ahead {};
+  ASSERT_EQ(stat(loaded.c_str(), &ahead), 0);
+
+  PlatformWindowSpec spec;
+  spec.width = spec.height = 16;
+  spec.hidden = true;
+  std::string error;
+  ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
+  const std::vector<Loaded> drivers = LoadedDrivers();
+  Window_Destroy();
+  ASSERT_FALSE(drivers.empty());
+  for (const Loaded& driver : drivers) {
+    EXPECT_TRUE(driver.device == ahead.st_dev && driver.inode == ahead.st_ino)
+        << driver.path << " is not the file loaded ahead, " << loaded;
+  }
+  EXPECT_EQ(host::GlDriver_WaitForPreload(), loaded);
+}
+
+}  // namespace bw::gl_driver_preload_test
