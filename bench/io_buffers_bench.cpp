@@ -1,6 +1,10 @@
-// Buffer writes and reads of each data type, the buffer digests and the job manager's submit.
+// Buffer writes and reads of each data type, fills, the buffer digests and the job manager's submit.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
@@ -82,6 +86,29 @@ void BM_BufferBlockCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (1 << 16));
 }
 
+// A picture's rows of one colour: u32 words filled end to end, against a plain byte fill of the
+// same bytes (the floor), in the same run.
+constexpr int kFillBytes = 64 * 4;
+void BM_BufferFillWords(benchmark::State& state) {
+  Buffer_Standard b(1 << 16, buffer_fixed, 1);
+  RValue v = BenchValue(buffer_u32);
+  for (auto _ : state) {
+    for (int row = 0; row < (1 << 16) / kFillBytes; ++row) b.Fill(row * kFillBytes, kFillBytes, buffer_u32, v, -1, true);
+    benchmark::DoNotOptimize(b.m_pData);
+  }
+  state.SetBytesProcessed(state.iterations() * (1 << 16));
+}
+
+void BM_BufferFillWordsFloor(benchmark::State& state) {
+  std::vector<uint32_t> words((1 << 16) / 4);
+  for (auto _ : state) {
+    for (size_t row = 0; row < words.size(); row += kFillBytes / 4)
+      std::fill_n(words.data() + row, kFillBytes / 4, uint32_t{77});
+    benchmark::DoNotOptimize(words.data());
+  }
+  state.SetBytesProcessed(state.iterations() * (1 << 16));
+}
+
 void BM_BufferDigest(benchmark::State& state) {
   Buffer_Standard b(1 << 16, buffer_fixed, 1);
   RValue out;
@@ -129,6 +156,8 @@ BENCHMARK(bw::io_buffers_bench_detail::BM_BufferRead)->DenseRange(1, 13)->ArgNam
 BENCHMARK(bw::io_buffers_bench_detail::BM_BufferGrowAppend);
 BENCHMARK(bw::io_buffers_bench_detail::BM_BufferWrapWrite);
 BENCHMARK(bw::io_buffers_bench_detail::BM_BufferBlockCopy);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferFillWords);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferFillWordsFloor);
 BENCHMARK(bw::io_buffers_bench_detail::BM_BufferDigest)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(bw::io_buffers_bench_detail::BM_BuiltinBufferWrite);
 BENCHMARK(bw::io_buffers_bench_detail::BM_RandomNext);

@@ -254,6 +254,11 @@ void GlTexture_Delete(uint32_t texture) {
   if (const auto it = gtd::g_windowOrdered.find(t); it != gtd::g_windowOrdered.end()) {
     const auto [width, height] = it->second;
     gtd::g_windowOrdered.erase(it);
+    // A small picture made and freed while a level is built (a map room's) is made afresh.
+    if (int64_t{width} * height < kGlTextureSpareLeastPixels) {
+      glDeleteTextures(1, &t);
+      return;
+    }
     // Kept in a free place, or in the place of the one given up longest ago.
     gtd::SpareTexture* place = &gtd::g_spares[0];
     for (gtd::SpareTexture& spare : gtd::g_spares) {

@@ -16,9 +16,15 @@ int32_t GlTexture_MaxSize();
 
 // A texture of `levels` mip levels (storage left undefined); 0 when it cannot be made.
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels);
-// A window-ordered texture (below) is kept, not deleted, for one of its size made before the end
-// of the next frame shown, which takes it cleared to zero; any other goes at once.
+// A window-ordered texture (below) of at least kGlTextureSpareLeastPixels is kept, not deleted,
+// for one of its size made before the end of the next frame shown, which takes it cleared to zero;
+// any other goes at once.
 void GlTexture_Delete(uint32_t texture);
+// A window's order of size (512x256 and up): fresh storage that large is megabytes the driver
+// zeroes, dearer than the clear of a kept one. Below it a fresh texture costs
+// little, while a kept one's clear is queued on the device ahead of its first write, and on a
+// software device an upload into it then waits for everything drawn so far to be rasterised.
+constexpr int64_t kGlTextureSpareLeastPixels = 128 * 1024;
 // A frame was shown (or dropped unshown): the window-ordered textures kept since before the last
 // one go.
 void GlTexture_FrameShown();

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gl_device.h"
@@ -52,14 +53,14 @@ TEST_F(GlTextureSpares, AWindowOrderedTextureGivenUpServesOneOfItsSizeMadeBefore
     bool reused;
   };
   const Case cases[] = {
-      {"same size, same frame", 8, 4, 0, true},
-      {"same size, next frame", 8, 4, 1, true},
-      {"same size, two frames on", 8, 4, 2, false},
-      {"another size", 4, 8, 0, false},
+      {"same size, same frame", 640, 360, 0, true},
+      {"same size, next frame", 640, 360, 1, true},
+      {"same size, two frames on", 640, 360, 2, false},
+      {"another size", 360, 640, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t given = Drawn(8, 4);
+    const uint32_t given = Drawn(640, 360);
     ASSERT_NE(given, 0u);
     GlTexture_Delete(given);
     EXPECT_EQ(GlTexture_SpareCount(), 1);
@@ -87,7 +88,7 @@ TEST_F(GlTextureSpares, OnlyAFewWindowOrderedTexturesAreKeptAndNoOthers) {
   EXPECT_FALSE(glIsTexture(plain));
   EXPECT_EQ(GlTexture_SpareCount(), 0);
   std::vector<uint32_t> given;
-  for (int i = 0; i < 12; ++i) given.push_back(Drawn(8, 8));
+  for (int i = 0; i < 12; ++i) given.push_back(Drawn(512, 256));
   for (const uint32_t t : given) GlTexture_Delete(t);
   const int32_t kept = GlTexture_SpareCount();
   EXPECT_GT(kept, 0);
@@ -100,6 +101,31 @@ TEST_F(GlTextureSpares, OnlyAFewWindowOrderedTexturesAreKeptAndNoOthers) {
   GlRenderTargets_Release();
   EXPECT_EQ(GlTexture_SpareCount(), 0);
   EXPECT_FALSE(glIsTexture(given.back()));
+}
+
+// Below a window's order of size a texture given up goes at once, whatever its size: one taken
+// back would be cleared on the device, and the picture written into it next would wait for that.
+TEST_F(GlTextureSpares, ASmallWindowOrderedTextureGivenUpIsDeletedAtOnce) {
+  struct Case {
+    int32_t width, height;
+    bool kept;
+  };
+  const Case cases[] = {{64, 48, false}, {511, 256, false}, {512, 256, true}, {1600, 900, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const uint32_t given = Drawn(c.width, c.height);
+    ASSERT_NE(given, 0u);
+    GlTexture_Delete(given);
+    EXPECT_EQ(GlTexture_SpareCount(), c.kept ? 1 : 0);
+    EXPECT_EQ(glIsTexture(given) == GL_TRUE, c.kept);
+    // One made again at the size reads as zero either way.
+    const uint32_t made = GlTexture_CreateWindowOrdered(c.width, c.height);
+    EXPECT_EQ(Read(made, c.width, c.height), std::vector<uint32_t>(static_cast<size_t>(c.width * c.height), 0u));
+    GlTexture_Delete(made);
+    GlTexture_FrameShown();
+    GlTexture_FrameShown();
+    EXPECT_EQ(GlTexture_SpareCount(), 0);
+  }
 }
 
 }  // namespace bw::gl_texture_spares_test

@@ -350,6 +350,25 @@ void IBuffer::Fill(int32_t offset, int32_t count, int32_t type, const RValue& va
   if (w <= 0) return;  // an empty text places nothing and would never advance
   const int64_t a = m_Alignment;
   const int64_t end = int64_t(offset) + count;
+  // Values packed end to end (no stride, each one starting aligned) inside the buffer's bytes:
+  // one pattern copied, doubling, rather than a byte at a time. A picture's rows are filled this
+  // way while a level is built.
+  if (stride <= 0 && offset % a == 0 && w % a == 0 && end <= m_Size && w <= count) {
+    const int64_t bytes = count / w * w;
+    uint8_t* at = m_pData + offset;
+    if (w == 1) {
+      std::memset(at, enc.bytes[0], static_cast<size_t>(bytes));
+    } else {
+      std::memcpy(at, enc.bytes, static_cast<size_t>(w));
+      for (int64_t done = w; done < bytes;) {
+        const int64_t n = std::min(done, bytes - done);
+        std::memcpy(at + done, at, static_cast<size_t>(n));
+        done += n;
+      }
+    }
+    m_UsedSize = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_UsedSize, offset + bytes), m_Size));
+    return;
+  }
   auto store = [&](int64_t at, const uint8_t* bytes, int32_t n, bool zero) {
     for (int32_t i = 0; i < n; ++i) m_pData[(at + i) % m_Size] = zero ? 0 : bytes[i];
     const int64_t stop = at + n;

@@ -470,6 +470,53 @@ TEST(BufferFill, AlignmentGapsAndValues) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(w.m_pData[i], 9);
 }
 
+// Fills of values laid end to end take a block copy; the bytes and the used size must be those of
+// the value-at-a-time walk, written out here as the rule: a value at every aligned place (or every
+// stride) while a whole one fits, gaps zeroed, nothing past the count or a short tail.
+TEST(BufferFill, PackedFillsMatchTheValueByValueRule) {
+  struct Case {
+    int size, alignment, offset, count, type, stride;
+    double value;
+    std::vector<uint8_t> want;  // the first `size` bytes over a buffer of 0xAA
+    int used;
+  };
+  const uint8_t x = 0xAA;
+  const Case cases[] = {
+      // u32 words from an aligned place, the picture's row fill
+      {12, 1, 4, 8, buffer_u32, -1, double(0x04030201), {x, x, x, x, 1, 2, 3, 4, 1, 2, 3, 4}, 12},
+      // a count that is not a whole number of values leaves the tail
+      {12, 1, 0, 10, buffer_u32, -1, double(0x04030201), {1, 2, 3, 4, 1, 2, 3, 4, x, x, x, x}, 8},
+      // one byte values: a run
+      {6, 1, 1, 4, buffer_u8, -1, 5, {x, 5, 5, 5, 5, x}, 5},
+      // three values, the doubling copy's uneven last step
+      {7, 1, 1, 6, buffer_u16, -1, double(0x0201), {x, 1, 2, 1, 2, 1, 2}, 7},
+      // aligned words in an aligned buffer: packed too
+      {8, 4, 0, 8, buffer_u32, -1, double(0x04030201), {1, 2, 3, 4, 1, 2, 3, 4}, 8},
+      // bytes in a buffer aligned to 2: a gap after each, zeroed
+      {6, 2, 0, 6, buffer_u8, -1, 7, {7, 0, 7, 0, 7, 0}, 6},
+      // an unaligned start: the first gap runs to the next aligned place
+      {6, 2, 1, 5, buffer_u16, -1, double(0x0201), {x, 0, 1, 2, 1, 2}, 6},
+      // a stride: each value starts a stride after the last, the rest of the stride zeroed
+      {8, 1, 0, 8, buffer_u16, 3, double(0x0201), {1, 2, 0, 1, 2, 0, 1, 2}, 8},
+      // a value wider than the count: nothing
+      {4, 1, 0, 3, buffer_u32, -1, 1, {x, x, x, x}, 0},
+  };
+  for (const Case& c : cases) {
+    Buffer_Standard b(c.size, buffer_fixed, c.alignment);
+    std::memset(b.m_pData, 0xAA, static_cast<size_t>(c.size));
+    b.m_UsedSize = 0;
+    b.Fill(c.offset, c.count, c.type, Real(c.value), c.stride, true);
+    EXPECT_EQ(std::vector<uint8_t>(b.m_pData, b.m_pData + c.size), c.want)
+        << "offset " << c.offset << " count " << c.count << " type " << c.type << " alignment " << c.alignment;
+    EXPECT_EQ(b.m_UsedSize, c.used) << "offset " << c.offset << " count " << c.count << " type " << c.type;
+  }
+  // A wrap buffer's fill that passes its end goes on from its start.
+  Buffer_Standard w(6, buffer_wrap, 1);
+  std::memset(w.m_pData, 0xAA, 6);
+  w.Fill(4, 4, buffer_u16, Real(double(0x0201)), -1, true);
+  EXPECT_EQ(std::vector<uint8_t>(w.m_pData, w.m_pData + 6), (std::vector<uint8_t>{1, 2, x, x, 1, 2}));
+}
+
 TEST(BufferStrings, WriteStringAndReadStringCopy) {
   Buffer_Standard b(0, buffer_grow, 1);
   EXPECT_EQ(b.WriteString("save"), 0);
