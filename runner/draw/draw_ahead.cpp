@@ -9,6 +9,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
+#include "runner/base/room_change.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -34,8 +35,13 @@ constexpr int32_t kSurfaceFormat = 6;  // 8-bit RGBA, as surfaces and the frame 
 constexpr int32_t kDepthFormat = 8;
 // The frames drawn before any set is: start-up's first screens take none of its time.
 constexpr int32_t kFirstFrames = 30;
-// The frame's work before its views (from the end of its wait) past which it draws no set.
+// The frame's work up to the set (from the end of its wait) past which it draws no set.
 constexpr int64_t kBusyFrameMicros = 16000;
+// A set drawn in less than DrawAhead_CheapSetMicros made no code (the device had made it for
+// another set, or for play): the next one is drawn in the same frame, while the sets drawn so far
+// took less than kCheapFrameMicros. A list the device has a third of already would otherwise
+// spend a frame on each of those, of the few frames a continued game leaves it.
+constexpr int64_t kCheapFrameMicros = 3000;
 // Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
 constexpr int32_t kOpaque = -1;
 
@@ -485,17 +491,34 @@ void DrawOnWindow(State& s, const Set& set) {
 }
 
 // Whether the steps may draw a set now: a device that draws, no shader of the game's selected
-// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame
-// and not a room's first frame.
+// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame,
+// not a room's first frame and not a frame that ends in a room change (its drawing asked for one:
+// the change builds the room inside the same frame).
 bool MayDraw(State& s) {
   if (s.roomSeen && s.room != g_currentRoomIndex) s.roomFirstFrame = Draw_FrameCounter();
   s.room = g_currentRoomIndex, s.roomSeen = true;
   if (s.roomFirstFrame == Draw_FrameCounter()) return false;
+  if (g_pendingRoomChange != kRoomChangeNone) return false;
   if (!Device_Ready() || GlNoRaster_Enabled()) return false;
   if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
   // The first screens come up first: nothing is drawn ahead of what they show.
   if (Draw_FrameCounter() < kFirstFrames) return false;
   return s.drawnFrame != Draw_FrameCounter();
+}
+
+// Draws sets by `drawOne` (false when it drew none) while each made no code of the device's: the
+// first one always, the next while the last took under DrawAhead_CheapSetMicros and all under
+// kCheapFrameMicros. Whether any was drawn.
+template <typename DrawOne>
+bool DrawWhileCheap(DrawOne drawOne) {
+  const int64_t from = Platform_TimeMicroseconds();
+  bool any = false;
+  for (int64_t setFrom = from; drawOne(); any = true) {
+    const int64_t now = Platform_TimeMicroseconds();
+    if (now - setFrom >= DrawAhead_CheapSetMicros() || now - from >= kCheapFrameMicros) return true;
+    setFrom = now;
+  }
+  return any;
 }
 
 }  // namespace bw::draw_ahead_detail
@@ -531,14 +554,17 @@ bool DrawAhead_Step() {
   }
   // While frames go on on the window, a set of its needed sooner takes the frame
   // (DrawAhead_StepOnWindow).
-  if (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank)
-    return false;
-  const size_t before = s.drawn.size();
-  // A set whose shader cannot draw is passed over in the same step.
-  while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
-  if (s.drawn.size() == before) return false;
-  s.drawnFrame = Draw_FrameCounter();
-  return true;
+  const bool drawn = dad::DrawWhileCheap([&s] {
+    if (s.next >= s.sets.size() ||
+        (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank))
+      return false;
+    // A set whose shader cannot draw is passed over in the same step.
+    const size_t before = s.drawn.size();
+    while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
+    return s.drawn.size() != before;
+  });
+  if (drawn) s.drawnFrame = Draw_FrameCounter();
+  return drawn;
 }
 
 bool DrawAhead_StepOnWindow() {
@@ -546,12 +572,14 @@ bool DrawAhead_StepOnWindow() {
   s.windowSeen = dad::FrameOnWindow();
   if (!s.windowSeen || !dad::MayDraw(s)) return false;
   if (!s.listed) dad::List(s);
-  const size_t before = s.drawn.size();
-  while (s.windowNext < s.windowSets.size() && s.drawn.size() == before)
-    dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
-  if (s.drawn.size() == before) return false;
-  s.drawnFrame = Draw_FrameCounter();
-  return true;
+  const bool drawn = dad::DrawWhileCheap([&s] {
+    const size_t before = s.drawn.size();
+    while (s.windowNext < s.windowSets.size() && s.drawn.size() == before)
+      dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
+    return s.drawn.size() != before;
+  });
+  if (drawn) s.drawnFrame = Draw_FrameCounter();
+  return drawn;
 }
 
 int32_t DrawAhead_Left() {
@@ -560,6 +588,11 @@ int32_t DrawAhead_Left() {
 }
 
 const std::vector<std::string>& DrawAhead_Drawn() { return dad::S().drawn; }
+
+int64_t& DrawAhead_CheapSetMicros() {
+  static int64_t micros = 1000;
+  return micros;
+}
 
 void DrawAhead_Reset() {
   dad::State& s = dad::S();

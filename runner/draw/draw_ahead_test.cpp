@@ -15,6 +15,7 @@
 #include "platform/sdl_window.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
+#include "runner/base/room_change.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -120,9 +121,16 @@ class DrawAhead : public ::testing::Test {
     single->compileOnFirstUse = true;
     Shader_Assets().push_back(std::move(single));
     Draw_FrameCounter() = 30;  // past start-up's first screens
+    // The tests count the sets a step: none follows another in its step unless a test says so
+    // (the shader cache makes most of them quick here).
+    DrawAhead_CheapSetMicros() = 0;
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
-  void TearDown() override { GR_EndFrame(false); }
+  void TearDown() override {
+    GR_EndFrame(false);
+    DrawAhead_CheapSetMicros() = cheapSet_;
+  }
+  const int64_t cheapSet_ = DrawAhead_CheapSetMicros();
 
   // Steps, a frame each, until nothing is left to draw, bounded well past the list's length;
   // `onWindow` also takes the back buffer's step after each.
@@ -194,6 +202,20 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   const ShaderAsset* broken = Shader_Assets()[1].get();
   EXPECT_FALSE(broken->errorText.empty());
   EXPECT_LT(broken->compiledIndex, 0);
+}
+
+// A set whose code the device had made already (for another set, or for play) takes a fraction
+// of a millisecond: the step draws the next one too, so that the frames before a continued game
+// go to the sets that make code. The list drawn again after a fresh start is all such sets.
+TEST_F(DrawAhead, SetsTheDeviceHadMadeAreFollowedByTheNextInTheSameStep) {
+  const int32_t first = StepAll();
+  const std::vector<std::string> sets = DrawAhead_Drawn();
+  ASSERT_EQ(first, static_cast<int32_t>(sets.size()));
+  DrawAhead_Reset();
+  DrawAhead_CheapSetMicros() = cheapSet_;
+  const int32_t again = StepAll();
+  EXPECT_EQ(DrawAhead_Drawn(), sets) << "the same sets, in the same order";
+  EXPECT_LT(again, first / 2) << "several sets a step";
 }
 
 TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
@@ -268,6 +290,17 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   EXPECT_TRUE(DrawAhead_Step()) << "the room's next frame draws";
   g_currentRoomIndex = room;
   EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
+  // Nor does a frame whose drawing asked for another room: the change builds it in that frame.
+  for (const int32_t change : {room + 1, int32_t{kRoomChangeLoadGame}, int32_t{kRoomChangeRestartGame}}) {
+    ++Draw_FrameCounter();
+    g_pendingRoomChange = change;
+    EXPECT_FALSE(DrawAhead_Step()) << change;
+    EXPECT_FALSE(DrawAhead_StepOnWindow()) << change;
+    g_pendingRoomChange = kRoomChangeNone;
+  }
+  // (Where the back buffer's sets come first, now that a frame on it was seen, it draws one.)
+  EXPECT_TRUE(DrawAhead_Step() || DrawAhead_StepOnWindow()) << "the same frame with no change pending";
+  EXPECT_EQ(DrawAhead_Drawn().size(), 4u);
 }
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a

@@ -236,12 +236,15 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   Run(bw::FrameStep::kDrawBegin, &bw::Sprite_TextureLoaderStep);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
-    // One set of device states drawn ahead of the play that will need it (draw_ahead.h).
-    bw::DrawAhead_Step();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
     Run(bw::FrameStep::kSafePoint, &Room_ProcessPendingLists);
-    // And one of the back buffer's, while the frame is drawn there.
-    bw::DrawAhead_StepOnWindow();
+    // Device states drawn ahead of the play that will need them (draw_ahead.h), after the views:
+    // a frame whose drawing asked for another room draws none. Or the back buffer's, while the
+    // frame is drawn there.
+    Run(bw::FrameStep::kDrawAhead, [] {
+      bw::DrawAhead_Step();
+      bw::DrawAhead_StepOnWindow();
+    });
   }
   Run(bw::FrameStep::kDrawEnd, &Video_Tick);
   ++bw::Draw_FrameCounter();
