@@ -35,7 +35,7 @@ constexpr int32_t kSurfaceFormat = 6;  // 8-bit RGBA, as surfaces and the frame 
 constexpr int32_t kDepthFormat = 8;
 // The frames drawn before any set is: start-up's first screens take none of its time.
 constexpr int32_t kFirstFrames = 30;
-// The frame's work up to the set (from the end of its wait) past which it draws no set.
+// The frame's work before its views (from the end of its wait) past which it draws no set.
 constexpr int64_t kBusyFrameMicros = 16000;
 // A set drawn in less than DrawAhead_CheapSetMicros made no code (the device had made it for
 // another set, or for play): the next one is drawn in the same frame, while the sets drawn so far
@@ -521,27 +521,44 @@ bool DrawWhileCheap(DrawOne drawOne) {
   return any;
 }
 
+// MayDraw, and not in a frame whose update ran long already (a level built, a game loaded): a set
+// there lands on a frame of play that is over its time. The views' own time (to `viewsFrom`) is
+// not counted: a room whose views wait for the rasteriser (a lit room drawn with a shader's own
+// program) waits for the programs its values need, which only the sets make. The list is made
+// at the first step that may draw.
+bool MayStep(State& s, int64_t viewsFrom) {
+  if (!MayDraw(s)) return false;
+  if (const int64_t start = Frame_Timing().waitFrom; start > 0 && viewsFrom - start > kBusyFrameMicros) return false;
+  if (!s.listed) List(s);
+  return true;
+}
+
+// What play is waiting for comes first: one program for switch values a step.
+bool StepWaiting(State& s) {
+  while (!ShaderDrawAhead_Waiting().empty()) {
+    if (DrawWait(s, ShaderDrawAhead_Take())) {
+      s.drawnFrame = Draw_FrameCounter();
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace bw::draw_ahead_detail
 
 namespace bw {
 
 namespace dad = draw_ahead_detail;
 
-bool DrawAhead_Step() {
+bool DrawAhead_StepWaiting() {
   dad::State& s = dad::S();
-  if (!dad::MayDraw(s)) return false;
-  // A frame whose update ran long already (a level built, a game loaded) draws none: a set
-  // there lands on a frame of play that is over its time.
-  if (const int64_t start = Frame_Timing().waitFrom; start > 0 && Platform_TimeMicroseconds() - start > dad::kBusyFrameMicros)
-    return false;
-  if (!s.listed) dad::List(s);
-  // What play is waiting for comes first.
-  while (!ShaderDrawAhead_Waiting().empty()) {
-    if (dad::DrawWait(s, ShaderDrawAhead_Take())) {
-      s.drawnFrame = Draw_FrameCounter();
-      return true;
-    }
-  }
+  return !ShaderDrawAhead_Waiting().empty() && dad::MayStep(s, Platform_TimeMicroseconds()) && dad::StepWaiting(s);
+}
+
+bool DrawAhead_Step(int64_t viewsFrom) {
+  dad::State& s = dad::S();
+  if (!dad::MayStep(s, viewsFrom < 0 ? Platform_TimeMicroseconds() : viewsFrom)) return false;
+  if (dad::StepWaiting(s)) return true;
   if (s.next >= s.sets.size()) {
     // Last, the programs play is likely to need next.
     while (!ShaderDrawAhead_Guesses().empty()) {

@@ -21,7 +21,8 @@
 // needs them (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones
 // drawn), after the frame's views: none in the first frame drawn in a room, which makes the room's
 // own first draws, nor in a frame that ends in a room change (its views asked for one, and the
-// change builds the next room inside that frame), nor in a frame whose work ran long already.
+// change builds the next room inside that frame), nor in a frame whose work before its views ran
+// long already.
 // A shader is drawn with its own program (not one made for its switches' values), from textures
 // and from surfaces' textures of each kind (a shader with switches only from pictures' textures,
 // in the kinds the game's pictures come in: its own program is the longest to make); a program
@@ -36,10 +37,14 @@
 
 namespace bw {
 
-// After the frame's views: draws the next set ahead, unless there is no device, the frame's
-// drawing is dropped (BW_NO_RASTER) or a shader is selected (a draw of the game's own waits for
-// it). False when nothing was drawn.
-bool DrawAhead_Step();
+// After the frame's views, which began at `viewsFrom` (the runner's clock; -1: now): draws the
+// next set ahead, unless there is no device, the frame's drawing is dropped (BW_NO_RASTER) or a
+// shader is selected (a draw of the game's own waits for it). False when nothing was drawn.
+bool DrawAhead_Step(int64_t viewsFrom = -1);
+// Before the frame's views: draws the next program for switch values that play waits for, on the
+// same terms, so that the views draw with it (a shader's own program, which play draws with
+// while it waits, shades far slower). False when none was drawn.
+bool DrawAhead_StepWaiting();
 // Then the next set of the window's back buffer when the frame is drawn there now (on the same
 // terms, and not in a frame that drew one already). While
 // frames go on on the window, its sets take their turns in the order of need with the others.

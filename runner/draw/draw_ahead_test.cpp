@@ -277,9 +277,14 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
   ++Draw_FrameCounter();
   EXPECT_FALSE(DrawAhead_Step());
+  // The views' own time is not the update's: views that waited for the rasteriser leave the
+  // frame its set.
+  Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
+  EXPECT_TRUE(DrawAhead_Step(Frame_Timing().waitFrom + 2000)) << "a frame whose views took its time";
+  ++Draw_FrameCounter();
   Frame_Timing().waitFrom = Platform_TimeMicroseconds();
   EXPECT_TRUE(DrawAhead_Step()) << "a frame that has its time";
-  EXPECT_EQ(DrawAhead_Drawn().size(), 2u);
+  EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
   Frame_Timing().waitFrom = waitFrom;
   // The first frame drawn in another room makes that room's own first draws: it draws none.
   const int32_t room = g_currentRoomIndex;
@@ -289,7 +294,7 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   ++Draw_FrameCounter();
   EXPECT_TRUE(DrawAhead_Step()) << "the room's next frame draws";
   g_currentRoomIndex = room;
-  EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
+  EXPECT_EQ(DrawAhead_Drawn().size(), 4u);
   // Nor does a frame whose drawing asked for another room: the change builds it in that frame.
   for (const int32_t change : {room + 1, int32_t{kRoomChangeLoadGame}, int32_t{kRoomChangeRestartGame}}) {
     ++Draw_FrameCounter();
@@ -300,7 +305,7 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   }
   // (Where the back buffer's sets come first, now that a frame on it was seen, it draws one.)
   EXPECT_TRUE(DrawAhead_Step() || DrawAhead_StepOnWindow()) << "the same frame with no change pending";
-  EXPECT_EQ(DrawAhead_Drawn().size(), 4u);
+  EXPECT_EQ(DrawAhead_Drawn().size(), 5u);
 }
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
@@ -484,15 +489,18 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
       continue;
     }
     ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u) << "the program waits for the draw-ahead";
-    // The next frame's step draws it ahead, and play then draws with it.
+    // The next frame draws it ahead before its views, and they draw with it.
     ++Draw_FrameCounter();
-    ASSERT_TRUE(DrawAhead_Step());
+    ASSERT_TRUE(DrawAhead_StepWaiting());
     ASSERT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
     const std::string expected = "shSwitched normal depth 2x2 switches " + std::to_string(c.mode) + ",0,0,0";
     EXPECT_EQ(DrawAhead_Drawn().back(), expected);
     EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the frame that draws with the value's program";
     EXPECT_TRUE(ShaderDrawAhead_Waiting().empty()) << "nothing more waits";
+    ++Draw_FrameCounter();
+    EXPECT_FALSE(DrawAhead_StepWaiting()) << "with nothing waiting, the sets wait for the views";
+    EXPECT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
     EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "no frame of play drew a program for the values first";
     const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
     ASSERT_NE(compiled, nullptr);

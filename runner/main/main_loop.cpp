@@ -236,13 +236,16 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   Run(bw::FrameStep::kDrawBegin, &bw::Sprite_TextureLoaderStep);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
+    // A program for switch values that play waits for is drawn before the views that need it.
+    Run(bw::FrameStep::kDrawWaiting, [] { bw::DrawAhead_StepWaiting(); });
+    const int64_t viewsFrom = Platform_TimeMicroseconds();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
     Run(bw::FrameStep::kSafePoint, &Room_ProcessPendingLists);
     // Device states drawn ahead of the play that will need them (draw_ahead.h), after the views:
     // a frame whose drawing asked for another room draws none. Or the back buffer's, while the
     // frame is drawn there.
-    Run(bw::FrameStep::kDrawAhead, [] {
-      bw::DrawAhead_Step();
+    Run(bw::FrameStep::kDrawAhead, [viewsFrom] {
+      bw::DrawAhead_Step(viewsFrom);
       bw::DrawAhead_StepOnWindow();
     });
   }
