@@ -533,10 +533,18 @@ bool MayStep(State& s, int64_t viewsFrom) {
   return true;
 }
 
-// What play is waiting for comes first: one program for switch values a step.
+// What play is waiting for comes first, one program for switch values a step; once the list is
+// through, the programs play is likely to need next.
 bool StepWaiting(State& s) {
   while (!ShaderDrawAhead_Waiting().empty()) {
     if (DrawWait(s, ShaderDrawAhead_Take())) {
+      s.drawnFrame = Draw_FrameCounter();
+      return true;
+    }
+  }
+  if (s.next < s.sets.size()) return false;
+  while (!ShaderDrawAhead_Guesses().empty()) {
+    if (DrawWait(s, ShaderDrawAhead_TakeGuess(), true)) {
       s.drawnFrame = Draw_FrameCounter();
       return true;
     }
@@ -552,23 +560,15 @@ namespace dad = draw_ahead_detail;
 
 bool DrawAhead_StepWaiting() {
   dad::State& s = dad::S();
-  return !ShaderDrawAhead_Waiting().empty() && dad::MayStep(s, Platform_TimeMicroseconds()) && dad::StepWaiting(s);
+  if (ShaderDrawAhead_Waiting().empty() && ShaderDrawAhead_Guesses().empty()) return false;
+  return dad::MayStep(s, Platform_TimeMicroseconds()) && dad::StepWaiting(s);
 }
 
 bool DrawAhead_Step(int64_t viewsFrom) {
   dad::State& s = dad::S();
+  // The programs play met in this frame's views (and the guesses after them) are the next
+  // frame's, before its views: those views made their first draws, the longest work of play.
   if (!dad::MayStep(s, viewsFrom < 0 ? Platform_TimeMicroseconds() : viewsFrom)) return false;
-  if (dad::StepWaiting(s)) return true;
-  if (s.next >= s.sets.size()) {
-    // Last, the programs play is likely to need next.
-    while (!ShaderDrawAhead_Guesses().empty()) {
-      if (dad::DrawWait(s, ShaderDrawAhead_TakeGuess(), true)) {
-        s.drawnFrame = Draw_FrameCounter();
-        return true;
-      }
-    }
-    return false;
-  }
   // While frames go on on the window, a set of its needed sooner takes the frame
   // (DrawAhead_StepOnWindow).
   const bool drawn = dad::DrawWhileCheap([&s] {

@@ -38,12 +38,15 @@
 namespace bw {
 
 // After the frame's views, which began at `viewsFrom` (the runner's clock; -1: now): draws the
-// next set ahead, unless there is no device, the frame's drawing is dropped (BW_NO_RASTER) or a
-// shader is selected (a draw of the game's own waits for it). False when nothing was drawn.
+// next set of the list ahead, unless there is no device, the frame's drawing is dropped
+// (BW_NO_RASTER) or a shader is selected (a draw of the game's own waits for it). False when
+// nothing was drawn.
 bool DrawAhead_Step(int64_t viewsFrom = -1);
-// Before the frame's views: draws the next program for switch values that play waits for, on the
-// same terms, so that the views draw with it (a shader's own program, which play draws with
-// while it waits, shades far slower). False when none was drawn.
+// Before the frame's views: draws the next program for switch values that play waits for (or,
+// once the list is through, a guess at one it will need), on the same terms, so that the views
+// draw with it (a shader's own program, which play draws with while it waits, shades far slower)
+// and the frame whose views met it, which made its first draws there, draws none. False when
+// none was drawn.
 bool DrawAhead_StepWaiting();
 // Then the next set of the window's back buffer when the frame is drawn there now (on the same
 // terms, and not in a frame that drew one already). While

@@ -137,10 +137,11 @@ class DrawAhead : public ::testing::Test {
   static int32_t StepAll(bool onWindow = false) {
     int32_t steps = 0;
     for (int32_t frame = 0; frame < 1000; ++frame, ++Draw_FrameCounter()) {
+      const bool waited = DrawAhead_StepWaiting();  // before the frame's views
       const bool drawn = DrawAhead_Step();
       const bool drawnOnWindow = onWindow && DrawAhead_StepOnWindow();
-      if (!drawn && !drawnOnWindow) break;
-      steps += int32_t{drawn} + int32_t{drawnOnWindow};
+      if (!waited && !drawn && !drawnOnWindow) break;
+      steps += int32_t{waited} + int32_t{drawn} + int32_t{drawnOnWindow};
     }
     return steps;
   }
@@ -489,6 +490,8 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
       continue;
     }
     ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u) << "the program waits for the draw-ahead";
+    EXPECT_FALSE(DrawAhead_Step()) << "not after the views that met it, which made their first draws";
+    ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u);
     // The next frame draws it ahead before its views, and they draw with it.
     ++Draw_FrameCounter();
     ASSERT_TRUE(DrawAhead_StepWaiting());
@@ -498,9 +501,6 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the frame that draws with the value's program";
     EXPECT_TRUE(ShaderDrawAhead_Waiting().empty()) << "nothing more waits";
-    ++Draw_FrameCounter();
-    EXPECT_FALSE(DrawAhead_StepWaiting()) << "with nothing waiting, the sets wait for the views";
-    EXPECT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
     EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "no frame of play drew a program for the values first";
     const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
     ASSERT_NE(compiled, nullptr);
