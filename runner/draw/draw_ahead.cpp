@@ -9,6 +9,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
+#include "runner/base/room_change.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -36,6 +37,11 @@ constexpr int32_t kDepthFormat = 8;
 constexpr int32_t kFirstFrames = 30;
 // The frame's work before its views (from the end of its wait) past which it draws no set.
 constexpr int64_t kBusyFrameMicros = 16000;
+// A set drawn in less than DrawAhead_CheapSetMicros made no code (the device had made it for
+// another set, or for play): the next one is drawn in the same frame, while the sets drawn so far
+// took less than kCheapFrameMicros. A list the device has a third of already would otherwise
+// spend a frame on each of those, of the few frames a continued game leaves it.
+constexpr int64_t kCheapFrameMicros = 3000;
 // Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
 constexpr int32_t kOpaque = -1;
 
@@ -485,17 +491,65 @@ void DrawOnWindow(State& s, const Set& set) {
 }
 
 // Whether the steps may draw a set now: a device that draws, no shader of the game's selected
-// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame
-// and not a room's first frame.
+// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame,
+// not a room's first frame and not a frame that ends in a room change (its drawing asked for one:
+// the change builds the room inside the same frame).
 bool MayDraw(State& s) {
   if (s.roomSeen && s.room != g_currentRoomIndex) s.roomFirstFrame = Draw_FrameCounter();
   s.room = g_currentRoomIndex, s.roomSeen = true;
   if (s.roomFirstFrame == Draw_FrameCounter()) return false;
+  if (g_pendingRoomChange != kRoomChangeNone) return false;
   if (!Device_Ready() || GlNoRaster_Enabled()) return false;
   if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
   // The first screens come up first: nothing is drawn ahead of what they show.
   if (Draw_FrameCounter() < kFirstFrames) return false;
   return s.drawnFrame != Draw_FrameCounter();
+}
+
+// Draws sets by `drawOne` (false when it drew none) while each made no code of the device's: the
+// first one always, the next while the last took under DrawAhead_CheapSetMicros and all under
+// kCheapFrameMicros. Whether any was drawn.
+template <typename DrawOne>
+bool DrawWhileCheap(DrawOne drawOne) {
+  const int64_t from = Platform_TimeMicroseconds();
+  bool any = false;
+  for (int64_t setFrom = from; drawOne(); any = true) {
+    const int64_t now = Platform_TimeMicroseconds();
+    if (now - setFrom >= DrawAhead_CheapSetMicros() || now - from >= kCheapFrameMicros) return true;
+    setFrom = now;
+  }
+  return any;
+}
+
+// MayDraw, and not in a frame whose update ran long already (a level built, a game loaded): a set
+// there lands on a frame of play that is over its time. The views' own time (to `viewsFrom`) is
+// not counted: a room whose views wait for the rasteriser (a lit room drawn with a shader's own
+// program) waits for the programs its values need, which only the sets make. The list is made
+// at the first step that may draw.
+bool MayStep(State& s, int64_t viewsFrom) {
+  if (!MayDraw(s)) return false;
+  if (const int64_t start = Frame_Timing().waitFrom; start > 0 && viewsFrom - start > kBusyFrameMicros) return false;
+  if (!s.listed) List(s);
+  return true;
+}
+
+// What play is waiting for comes first, one program for switch values a step; once the list is
+// through, the programs play is likely to need next.
+bool StepWaiting(State& s) {
+  while (!ShaderDrawAhead_Waiting().empty()) {
+    if (DrawWait(s, ShaderDrawAhead_Take())) {
+      s.drawnFrame = Draw_FrameCounter();
+      return true;
+    }
+  }
+  if (s.next < s.sets.size()) return false;
+  while (!ShaderDrawAhead_Guesses().empty()) {
+    if (DrawWait(s, ShaderDrawAhead_TakeGuess(), true)) {
+      s.drawnFrame = Draw_FrameCounter();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace bw::draw_ahead_detail
@@ -504,41 +558,30 @@ namespace bw {
 
 namespace dad = draw_ahead_detail;
 
-bool DrawAhead_Step() {
+bool DrawAhead_StepWaiting() {
   dad::State& s = dad::S();
-  if (!dad::MayDraw(s)) return false;
-  // A frame whose update ran long already (a level built, a game loaded) draws none: a set
-  // there lands on a frame of play that is over its time.
-  if (const int64_t start = Frame_Timing().waitFrom; start > 0 && Platform_TimeMicroseconds() - start > dad::kBusyFrameMicros)
-    return false;
-  if (!s.listed) dad::List(s);
-  // What play is waiting for comes first.
-  while (!ShaderDrawAhead_Waiting().empty()) {
-    if (dad::DrawWait(s, ShaderDrawAhead_Take())) {
-      s.drawnFrame = Draw_FrameCounter();
-      return true;
-    }
-  }
-  if (s.next >= s.sets.size()) {
-    // Last, the programs play is likely to need next.
-    while (!ShaderDrawAhead_Guesses().empty()) {
-      if (dad::DrawWait(s, ShaderDrawAhead_TakeGuess(), true)) {
-        s.drawnFrame = Draw_FrameCounter();
-        return true;
-      }
-    }
-    return false;
-  }
+  if (ShaderDrawAhead_Waiting().empty() && ShaderDrawAhead_Guesses().empty()) return false;
+  return dad::MayStep(s, Platform_TimeMicroseconds()) && dad::StepWaiting(s);
+}
+
+bool DrawAhead_Step(int64_t viewsFrom) {
+  dad::State& s = dad::S();
+  // The programs play met in this frame's views (and the guesses after them) are the next
+  // frame's, before its views: those views made their first draws, the longest work of play.
+  if (!dad::MayStep(s, viewsFrom < 0 ? Platform_TimeMicroseconds() : viewsFrom)) return false;
   // While frames go on on the window, a set of its needed sooner takes the frame
   // (DrawAhead_StepOnWindow).
-  if (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank)
-    return false;
-  const size_t before = s.drawn.size();
-  // A set whose shader cannot draw is passed over in the same step.
-  while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
-  if (s.drawn.size() == before) return false;
-  s.drawnFrame = Draw_FrameCounter();
-  return true;
+  const bool drawn = dad::DrawWhileCheap([&s] {
+    if (s.next >= s.sets.size() ||
+        (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank))
+      return false;
+    // A set whose shader cannot draw is passed over in the same step.
+    const size_t before = s.drawn.size();
+    while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
+    return s.drawn.size() != before;
+  });
+  if (drawn) s.drawnFrame = Draw_FrameCounter();
+  return drawn;
 }
 
 bool DrawAhead_StepOnWindow() {
@@ -546,12 +589,14 @@ bool DrawAhead_StepOnWindow() {
   s.windowSeen = dad::FrameOnWindow();
   if (!s.windowSeen || !dad::MayDraw(s)) return false;
   if (!s.listed) dad::List(s);
-  const size_t before = s.drawn.size();
-  while (s.windowNext < s.windowSets.size() && s.drawn.size() == before)
-    dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
-  if (s.drawn.size() == before) return false;
-  s.drawnFrame = Draw_FrameCounter();
-  return true;
+  const bool drawn = dad::DrawWhileCheap([&s] {
+    const size_t before = s.drawn.size();
+    while (s.windowNext < s.windowSets.size() && s.drawn.size() == before)
+      dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
+    return s.drawn.size() != before;
+  });
+  if (drawn) s.drawnFrame = Draw_FrameCounter();
+  return drawn;
 }
 
 int32_t DrawAhead_Left() {
@@ -560,6 +605,11 @@ int32_t DrawAhead_Left() {
 }
 
 const std::vector<std::string>& DrawAhead_Drawn() { return dad::S().drawn; }
+
+int64_t& DrawAhead_CheapSetMicros() {
+  static int64_t micros = 1000;
+  return micros;
+}
 
 void DrawAhead_Reset() {
   dad::State& s = dad::S();

@@ -16,10 +16,13 @@
 // its other stages. The window's back buffer is a kind of target of its own, which no tiny one
 // stands for: where a frame goes on on it (the application surface laid over the window, and the
 // interface drawn after), the built-in programs with each blending are drawn there too, as a quad
-// of no area, later in the same frame. One set a frame in all, in the order play needs them
-// (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn), and
-// none in the first frame drawn in a room, which makes the room's own first draws, nor in a frame
-// whose update ran long already.
+// of no area. One set a frame in all that makes code (and the ones after it the device had made
+// already, for another set or for play, which take a fraction of a millisecond), in the order play
+// needs them (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones
+// drawn), after the frame's views: none in the first frame drawn in a room, which makes the room's
+// own first draws, nor in a frame that ends in a room change (its views asked for one, and the
+// change builds the next room inside that frame), nor in a frame whose work before its views ran
+// long already.
 // A shader is drawn with its own program (not one made for its switches' values), from textures
 // and from surfaces' textures of each kind (a shader with switches only from pictures' textures,
 // in the kinds the game's pictures come in: its own program is the longest to make); a program
@@ -34,12 +37,19 @@
 
 namespace bw {
 
-// Draws the next set ahead, unless there is no device, the frame's drawing is dropped
+// After the frame's views, which began at `viewsFrom` (the runner's clock; -1: now): draws the
+// next set of the list ahead, unless there is no device, the frame's drawing is dropped
 // (BW_NO_RASTER) or a shader is selected (a draw of the game's own waits for it). False when
 // nothing was drawn.
-bool DrawAhead_Step();
-// After the frame's views and interface: draws the next set of the window's back buffer when the
-// frame is drawn there now (on the same terms, and not in a frame that drew one already). While
+bool DrawAhead_Step(int64_t viewsFrom = -1);
+// Before the frame's views: draws the next program for switch values that play waits for (or,
+// once the list is through, a guess at one it will need), on the same terms, so that the views
+// draw with it (a shader's own program, which play draws with while it waits, shades far slower)
+// and the frame whose views met it, which made its first draws there, draws none. False when
+// none was drawn.
+bool DrawAhead_StepWaiting();
+// Then the next set of the window's back buffer when the frame is drawn there now (on the same
+// terms, and not in a frame that drew one already). While
 // frames go on on the window, its sets take their turns in the order of need with the others.
 bool DrawAhead_StepOnWindow();
 // The sets not drawn yet (the list is made at the first step).
@@ -54,5 +64,8 @@ int32_t DrawAhead_Left();
 // start (the tiny targets and textures freed, the list made again at the next step).
 const std::vector<std::string>& DrawAhead_Drawn();
 void DrawAhead_Reset();
+// A set drawn in less time than this (microseconds) made no code of the device's: the step draws
+// the next one too, a few milliseconds of them at most (test support: 0, one set a step).
+int64_t& DrawAhead_CheapSetMicros();
 
 }  // namespace bw

@@ -15,6 +15,7 @@
 #include "platform/sdl_window.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
+#include "runner/base/room_change.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -120,19 +121,27 @@ class DrawAhead : public ::testing::Test {
     single->compileOnFirstUse = true;
     Shader_Assets().push_back(std::move(single));
     Draw_FrameCounter() = 30;  // past start-up's first screens
+    // The tests count the sets a step: none follows another in its step unless a test says so
+    // (the shader cache makes most of them quick here).
+    DrawAhead_CheapSetMicros() = 0;
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
-  void TearDown() override { GR_EndFrame(false); }
+  void TearDown() override {
+    GR_EndFrame(false);
+    DrawAhead_CheapSetMicros() = cheapSet_;
+  }
+  const int64_t cheapSet_ = DrawAhead_CheapSetMicros();
 
   // Steps, a frame each, until nothing is left to draw, bounded well past the list's length;
   // `onWindow` also takes the back buffer's step after each.
   static int32_t StepAll(bool onWindow = false) {
     int32_t steps = 0;
     for (int32_t frame = 0; frame < 1000; ++frame, ++Draw_FrameCounter()) {
+      const bool waited = DrawAhead_StepWaiting();  // before the frame's views
       const bool drawn = DrawAhead_Step();
       const bool drawnOnWindow = onWindow && DrawAhead_StepOnWindow();
-      if (!drawn && !drawnOnWindow) break;
-      steps += int32_t{drawn} + int32_t{drawnOnWindow};
+      if (!waited && !drawn && !drawnOnWindow) break;
+      steps += int32_t{waited} + int32_t{drawn} + int32_t{drawnOnWindow};
     }
     return steps;
   }
@@ -196,6 +205,20 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   EXPECT_LT(broken->compiledIndex, 0);
 }
 
+// A set whose code the device had made already (for another set, or for play) takes a fraction
+// of a millisecond: the step draws the next one too, so that the frames before a continued game
+// go to the sets that make code. The list drawn again after a fresh start is all such sets.
+TEST_F(DrawAhead, SetsTheDeviceHadMadeAreFollowedByTheNextInTheSameStep) {
+  const int32_t first = StepAll();
+  const std::vector<std::string> sets = DrawAhead_Drawn();
+  ASSERT_EQ(first, static_cast<int32_t>(sets.size()));
+  DrawAhead_Reset();
+  DrawAhead_CheapSetMicros() = cheapSet_;
+  const int32_t again = StepAll();
+  EXPECT_EQ(DrawAhead_Drawn(), sets) << "the same sets, in the same order";
+  EXPECT_LT(again, first / 2) << "several sets a step";
+}
+
 TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
   // A frame part drawn, with its own blend, viewport and stage texture.
   Rect(0, 0, kSize, kSize, 0xff204060u);
@@ -255,9 +278,14 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
   ++Draw_FrameCounter();
   EXPECT_FALSE(DrawAhead_Step());
+  // The views' own time is not the update's: views that waited for the rasteriser leave the
+  // frame its set.
+  Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
+  EXPECT_TRUE(DrawAhead_Step(Frame_Timing().waitFrom + 2000)) << "a frame whose views took its time";
+  ++Draw_FrameCounter();
   Frame_Timing().waitFrom = Platform_TimeMicroseconds();
   EXPECT_TRUE(DrawAhead_Step()) << "a frame that has its time";
-  EXPECT_EQ(DrawAhead_Drawn().size(), 2u);
+  EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
   Frame_Timing().waitFrom = waitFrom;
   // The first frame drawn in another room makes that room's own first draws: it draws none.
   const int32_t room = g_currentRoomIndex;
@@ -267,7 +295,18 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   ++Draw_FrameCounter();
   EXPECT_TRUE(DrawAhead_Step()) << "the room's next frame draws";
   g_currentRoomIndex = room;
-  EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
+  EXPECT_EQ(DrawAhead_Drawn().size(), 4u);
+  // Nor does a frame whose drawing asked for another room: the change builds it in that frame.
+  for (const int32_t change : {room + 1, int32_t{kRoomChangeLoadGame}, int32_t{kRoomChangeRestartGame}}) {
+    ++Draw_FrameCounter();
+    g_pendingRoomChange = change;
+    EXPECT_FALSE(DrawAhead_Step()) << change;
+    EXPECT_FALSE(DrawAhead_StepOnWindow()) << change;
+    g_pendingRoomChange = kRoomChangeNone;
+  }
+  // (Where the back buffer's sets come first, now that a frame on it was seen, it draws one.)
+  EXPECT_TRUE(DrawAhead_Step() || DrawAhead_StepOnWindow()) << "the same frame with no change pending";
+  EXPECT_EQ(DrawAhead_Drawn().size(), 5u);
 }
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
@@ -451,9 +490,11 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
       continue;
     }
     ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u) << "the program waits for the draw-ahead";
-    // The next frame's step draws it ahead, and play then draws with it.
+    EXPECT_FALSE(DrawAhead_Step()) << "not after the views that met it, which made their first draws";
+    ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u);
+    // The next frame draws it ahead before its views, and they draw with it.
     ++Draw_FrameCounter();
-    ASSERT_TRUE(DrawAhead_Step());
+    ASSERT_TRUE(DrawAhead_StepWaiting());
     ASSERT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
     const std::string expected = "shSwitched normal depth 2x2 switches " + std::to_string(c.mode) + ",0,0,0";
     EXPECT_EQ(DrawAhead_Drawn().back(), expected);

@@ -39,7 +39,9 @@ enum class FrameStep : int32_t {
   // The draw and what follows it.
   kDrawBegin,          // the texture loader's step
   kPurgeDestroyed,     // the destroyed instances leave the room's lists before drawing
+  kDrawWaiting,        // a program play waits for drawn ahead (runner/draw/draw_ahead.h), before the views
   kDrawViews,          // the room's views (only with draw events on)
+  kDrawAhead,          // device states drawn ahead of play (runner/draw/draw_ahead.h), after the views
   kDrawEnd,            // the video clock
   kCollect,            // one automatic collection step
   kVirtualKeys,        // visible virtual keys over the frame

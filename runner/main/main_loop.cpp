@@ -236,12 +236,18 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   Run(bw::FrameStep::kDrawBegin, &bw::Sprite_TextureLoaderStep);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
-    // One set of device states drawn ahead of the play that will need it (draw_ahead.h).
-    bw::DrawAhead_Step();
+    // A program for switch values that play waits for is drawn before the views that need it.
+    Run(bw::FrameStep::kDrawWaiting, [] { bw::DrawAhead_StepWaiting(); });
+    const int64_t viewsFrom = Platform_TimeMicroseconds();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
     Run(bw::FrameStep::kSafePoint, &Room_ProcessPendingLists);
-    // And one of the back buffer's, while the frame is drawn there.
-    bw::DrawAhead_StepOnWindow();
+    // Device states drawn ahead of the play that will need them (draw_ahead.h), after the views:
+    // a frame whose drawing asked for another room draws none. Or the back buffer's, while the
+    // frame is drawn there.
+    Run(bw::FrameStep::kDrawAhead, [viewsFrom] {
+      bw::DrawAhead_Step(viewsFrom);
+      bw::DrawAhead_StepOnWindow();
+    });
   }
   Run(bw::FrameStep::kDrawEnd, &Video_Tick);
   ++bw::Draw_FrameCounter();

@@ -81,6 +81,8 @@ bool StandIn(FrameStep step) {
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
     case FrameStep::kPurgeDestroyed: g_trace.push_back("purge"); break;
     case FrameStep::kDrawViews: g_trace.push_back("drawViews"); break;
+    case FrameStep::kDrawAhead: g_trace.push_back("drawAhead"); break;
+    case FrameStep::kDrawWaiting: g_trace.push_back("drawWaiting"); break;
     case FrameStep::kDrawEnd: g_trace.push_back("drawEnd"); break;
     case FrameStep::kCollect: g_trace.push_back("collect"); break;
     case FrameStep::kPresent: g_trace.push_back("present"); break;
@@ -145,15 +147,17 @@ class FrameTest : public ::testing::Test {
 
 // One whole frame, step by step: the pre-step and the scroll change no list; the sequences'
 // messages (phase11) and the particles (phase17) end at no safe point; every other phase does.
-// The destroyed instances leave the room's lists before drawing. What a safe point does, in its
-// order, is the room's (runner/room/room_frame_phases_test.cpp).
+// The destroyed instances leave the room's lists before drawing; a program play waits for is drawn
+// ahead before the views, the other device states after the views and their safe point, where a
+// room change the drawing asked for is known. What a
+// safe point does, in its order, is the room's (runner/room/room_frame_phases_test.cpp).
 TEST_F(FrameTest, AFrameRunsEveryStepInOrderWithSafePoints) {
   MainLoop_RunFrame();
   EXPECT_EQ(Joined(),
             "begin frameStart input phase0 phase1 phase2 safe phase3 safe phase4 safe phase5 safe "
             "phase6 safe phase7 safe phase8 safe phase9 safe phase10 safe phase11 phase12 safe "
             "phase13 safe phase14 safe phase15 safe phase16 safe phase17 "
-            "drawBegin purge drawViews safe drawEnd collect present ");
+            "drawBegin purge drawWaiting drawViews safe drawAhead drawEnd collect present ");
 }
 
 TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
@@ -475,7 +479,7 @@ TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
   MainLoop_RunFrame();
   const std::string s = Joined();
   EXPECT_EQ(s.rfind("begin callback frameStart input phase0 ", 0), 0u) << s;
-  EXPECT_NE(s.find("drawEnd collect drawBegin purge drawViews safe drawEnd collect present "), std::string::npos) << s;
+  EXPECT_NE(s.find("drawEnd collect drawBegin purge drawWaiting drawViews safe drawAhead drawEnd collect present "), std::string::npos) << s;
   MainLoop_SetFrameCallback(nullptr);
   g_trace.clear();
   MainLoop_UpdateAndDraw();
