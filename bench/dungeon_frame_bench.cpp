@@ -1,9 +1,12 @@
 // The dungeon's frame on the shipped program against the device's floor, in the same run: the
 // game played by recorded keys (a new user, New Game, level 0 walked to the castle; or on to the
 // first lit room of level 2 and stood in it), its frames' work read from its frame figures, beside
-// the time of one frame that only lays one full-window textured quad over a 1600 x 900 window, ours
-// and LOVE's (bench/love/quad). The rounds alternate them. The ratios are the game's frame over each
-// floor's.
+// the time of one frame that only lays one full-window textured quad over a window of the game's
+// size, ours and LOVE's (bench/love/quad). The rounds alternate them. The ratios are the game's frame
+// over each floor's. The game plays full screen: in a real window (SDL_VIDEODRIVER=x11) the window
+// is the X screen's size, 1280 x 800 under `Xvfb :N -screen 0 1280x800x24` (a window with fewer
+// pixels than 1600 x 900 but a room scaled by no whole number), and the floors are laid at that
+// size; off screen they are 1600 x 900.
 //
 // The recordings are made once by the walk (tests/support/game_walk.h) on a fixed seed and kept in
 // the build folder (bench_dungeon/); the game then plays them with "-playback" and the same seed,
@@ -28,6 +31,7 @@
 #include "bench/bench_process.h"
 #include "bench/love_peer.h"
 #include "bench/recorded_play.h"
+#include "platform/sdl_window.h"
 #include "runner/draw/surface_drawing.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
@@ -208,26 +212,41 @@ std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
   return kept;
 }
 
-// LOVE's floor beside ours: its kit (bench/love/quad) laying one 1600 x 900 canvas over its
-// window, on the video driver this run draws with; -1 when it cannot run.
-double LoveFloorMs() {
+struct WindowSize {
+  int32_t width = 1600, height = 900;
+};
+// The size of the game's full-screen window: the X screen's in a real window, else 1600 x 900.
+WindowSize GameWindowSize() {
+  WindowSize size;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const std::string settings = std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") + " FRAMES=120";
+  int32_t w = 0, h = 0;
+  if (driver != nullptr && std::string(driver) == "x11" && Platform_CurrentDisplaySize(&w, &h) && w > 0 && h > 0)
+    size = {w, h};
+  return size;
+}
+
+// LOVE's floor beside ours: its kit (bench/love/quad) laying one canvas of the window's size over
+// its window, on the video driver this run draws with; -1 when it cannot run.
+double LoveFloorMs(const WindowSize& size) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string settings = std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") +
+                               " FRAMES=120 QUAD_W=" + std::to_string(size.width) + " QUAD_H=" + std::to_string(size.height);
   return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_QUAD", "quad"), settings, "love quad: %d pixels, %lf ms/frame");
 }
 
-// The floor: a frame that lays one 1600 x 900 surface over the whole window.
-double FloorMs() {
-  constexpr int32_t kWidth = 1600, kHeight = 900;
-  if (!love_peer::OpenDevice(kWidth, kHeight)) return -1;
+// The floor: a frame that lays one surface of the window's size over the whole window.
+double FloorMs(const WindowSize& size) {
+  if (!love_peer::OpenDevice(size.width, size.height)) return -1;
   static int32_t surface = -1;
-  if (!Surface_Exists(surface)) {
-    surface = Surface_Create(kWidth, kHeight, -1, 6);
+  if (!Surface_Exists(surface) || Surface_GetWidth(surface) != size.width || Surface_GetHeight(surface) != size.height) {
+    if (Surface_Exists(surface)) Surface_Free(surface, true);
+    surface = Surface_Create(size.width, size.height, -1, 6);
     Surface_PushTarget(0, surface, -1);
     Graphics::Clear(0xff405060u, 1.0f, 0, 7);
     Surface_PopTarget();
   }
-  return love_peer::TimedFrames(10, 120, [] { Surface_DrawStretched(surface, 0, 0, kWidth, kHeight, 0xFFFFFF, 1); });
+  const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+  return love_peer::TimedFrames(10, 120, [&] { Surface_DrawStretched(surface, 0, 0, w, h, 0xFFFFFF, 1); });
 }
 
 }  // namespace bw::dungeon_frame_bench
@@ -239,10 +258,11 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   std::string error;
   if (!d::Recorded(level, &recording, &error)) return state.SkipWithError(error.c_str());
   std::vector<double> medians, p99s, floors, loveFloors;
+  const d::WindowSize size = d::GameWindowSize();
   for (auto _ : state) {
-    const double loveFloor = d::LoveFloorMs();
+    const double loveFloor = d::LoveFloorMs(size);
     if (loveFloor > 0) loveFloors.push_back(loveFloor);
-    const double floor = d::FloorMs();
+    const double floor = d::FloorMs(size);
     const std::vector<d::Second> seconds = d::PlayRecording(recording, &error);
     if (seconds.empty() || floor <= 0) return state.SkipWithError(floor <= 0 ? "no device for the floor" : error.c_str());
     floors.push_back(floor);
@@ -252,6 +272,8 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
     p99s.push_back(*std::max_element(p.begin(), p.end()));
   }
   const double median = bw::bench_process::Median(medians), floor = bw::bench_process::Median(floors);
+  state.counters["window_width"] = size.width;
+  state.counters["window_height"] = size.height;
   state.counters["frame_median_ms"] = median;
   state.counters["frame_p99_ms"] = bw::bench_process::Median(p99s);
   state.counters["floor_quad_ms"] = floor;

@@ -1,7 +1,9 @@
 #pragma once
-// A view drawn at its own pixel size: a view whose port is a whole multiple of its camera's
-// rectangle is drawn into a target of one texel per room pixel and put into its port scaled
-// once, nearest neighbour. Pixel art then costs its own pixels to shade, not the port's.
+// A view drawn at its own pixel size: a view whose port is twice its camera's rectangle or more
+// (a whole multiple or not, and not the same on both axes) is drawn into a target of one texel
+// per room pixel and put into its port scaled once, nearest neighbour: each port pixel shows the
+// room pixel under its centre, as it does drawn at the port's size. Pixel art then costs its own
+// pixels to shade, not the port's.
 //
 // What the drawing sees stays the port's: the matrices scripts set and read are the camera's, the
 // surface stack still names the target below, and a clip-space placement (vertex_batch.h) maps
@@ -17,7 +19,7 @@ namespace bw {
 
 struct ViewPixelPass {
   int32_t view = 0;                 // the view drawn (each has small targets of its own)
-  int32_t scale = 0;                // port pixels per room pixel
+  int32_t scale = 0;                // whole port pixels per room pixel, on the axis with fewer
   int32_t viewWidth = 0, viewHeight = 0;  // the camera's rectangle, in room pixels
   float fractionX = 0, fractionY = 0;     // how far the camera lies past a whole room pixel
   float viewX = 0, viewY = 0;             // the camera's corner, in room pixels

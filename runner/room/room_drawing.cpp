@@ -107,9 +107,10 @@ bool LayersNeedPortPixels(const CRoom& room) {
 }
 
 // Whether a view is drawn at its own pixel size (view_pixel_target.h), and how: a view drawn into
-// the application surface's port through an upright flat camera whose whole-pixel rectangle the
-// port is a whole multiple of, twice or more, in a room that clears its views with its colour (so
-// that the small target begins as the port would) and draws no layer at the port's own pixels.
+// the application surface's port through an upright flat camera of a whole-pixel rectangle, the
+// port twice its size or more on each axis (a window of any size: 3.2 port pixels a room pixel in
+// a 1280 x 800 window), in a room that clears its views with its colour (so that the small target
+// begins as the port would) and draws no layer at the port's own pixels.
 bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int32_t pw, int32_t ph, ViewPixelPass* pass) {
   if (Room_FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
   if (LayersNeedPortPixels(room)) return false;
@@ -118,10 +119,11 @@ bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int
   const float w = camera->viewW, h = camera->viewH;
   if (w < 1 || h < 1 || w != std::floor(w) || h != std::floor(h)) return false;
   const int32_t vw = static_cast<int32_t>(w), vh = static_cast<int32_t>(h);
-  const int32_t scale = pw / vw;
-  if (scale < 2 || pw != scale * vw || ph != scale * vh) return false;
+  // The port need not be a whole multiple: each port pixel shows the room pixel under its centre
+  // either way, drawn at the port's size or copied nearest neighbour from one texel per room pixel.
+  if (pw < 2 * vw || ph < 2 * vh) return false;
   pass->view = view;
-  pass->scale = scale;
+  pass->scale = std::min(pw / vw, ph / vh);
   pass->viewWidth = vw;
   pass->viewHeight = vh;
   pass->fractionX = camera->viewX - std::floor(camera->viewX);

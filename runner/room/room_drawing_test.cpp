@@ -282,6 +282,55 @@ TEST_F(RoomDrawing, ViewAtAWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSize) {
   EXPECT_EQ(SurfaceStack_Depth(), 0);
 }
 
+// A port that is no whole multiple of its camera's rectangle, nor the same multiple on both axes
+// (the dungeon's 256 x 224 room in a 1280 x 800 window, its frame 1280 x 720: a port of 819 x 716
+// pixels, 3.2 a room pixel), is drawn at its own pixel size too: what lies on whole room pixels
+// reads back as at the port's size, each port pixel showing the room pixel under its centre,
+// wherever the camera stands; what lies between room pixels is drawn on whole ones. (The cameras
+// keep port pixel centres off room pixel edges: on one, a rectangle drawn at the port's size takes
+// in the pixel at both its ends.)
+TEST_F(RoomDrawing, APortThatIsNoWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSize) {
+  struct Case {
+    const char* name;
+    float cameraX, cameraY, cameraW, cameraH;
+    bool secondView;  // view 1 at (16, 8, 41, 45) through an 8 x 10 camera at (0.5, 0.25) over view 0
+  };
+  const Case cases[] = {
+      {"3.2 x 3.56", 0, 0, 20, 18, false},
+      {"3.2 x 3.56, the camera between room pixels", 0.25f, 0.5f, 20, 18, false},
+      {"2 x 2.29", 1.5f, 0, 32, 28, false},
+      {"a view of 5.125 x 4.5 over one of 4", -16, 0, 16, 16, true},
+  };
+  const Box whole[] = {{2, 2, 5, 4, kRed}, {8, 1, 8, 9, kGreen}, {10, 10, 13, 13, kBlue}};
+  const Box between{3.5f, 7.5f, 6.25f, 8.5f, kRed};
+  room_->viewsEnabled = true;
+  RoomLayer* layer = Layer(1, 0);
+  for (int32_t i = 0; i < 3; ++i) Place(DrawingObject(1 + i, "o", {0}, &whole[i]), layer);
+  Place(DrawingObject(4, "h", {0}), layer);
+  const auto frame = [&](const Case& c, bool fullSize) {
+    Room_FullSizeViews() = fullSize;
+    View(0, 0, 0, kWindow, kWindow, Camera(c.cameraX, c.cameraY, c.cameraW, c.cameraH));
+    if (c.secondView) View(1, 16, 8, 41, 45, Camera(0.5f, 0.25f, 8, 10));
+    Draw();
+    Room_FullSizeViews() = false;
+    Room()->views[1].visible = false;
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < kWindow; ++y)
+      for (int32_t x = 0; x < kWindow; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.erase(4);
+    const std::vector<uint32_t> full = frame(c, true);
+    EXPECT_EQ(frame(c, false), full);
+    EXPECT_GT(std::count(full.begin(), full.end(), kGreenPixel), 0);  // the boxes are there at all
+    boxes_[4] = between;
+    EXPECT_NE(frame(c, false), frame(c, true));  // drawn at the port's size the half pixels show
+  }
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
 // A veil over exactly the camera's rectangle (a red screen, a fade), with the camera between whole
 // room pixels: every pixel of the port shows it, at its own pixel size as at the port's. The
 // room pixels the view shows in part at its edges are drawn from inside the view, never from the
