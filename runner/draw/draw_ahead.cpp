@@ -212,6 +212,17 @@ GPUTexture* Texture(State& s, int32_t size, bool surface = false) {
 // A bit for a kind of texture: its size kind (into kSizes) and whether it holds room for mips.
 uint32_t KindBit(int32_t size, bool mipRoom) { return 1u << (size * 2 + (mipRoom ? 1 : 0)); }
 
+// The kind bit of a texture (none for one of no size): a picture's holds room for mips once made
+// (or will, from its pixels), a surface's does not.
+uint32_t KindOf(const GPUTexture& t) {
+  if (t.width <= 0 || t.height <= 0) return 0;
+  const auto pot = [](int32_t n) { return (n & (n - 1)) == 0; };
+  const int32_t size = (pot(t.width) ? 0 : 2) + (pot(t.height) ? 0 : 1);
+  const bool mipRoom = t.resources != nullptr ? (t.resources->flags & 0x4u) != 0
+                                              : t.sourceData != nullptr || t.pixelBlock != nullptr;
+  return KindBit(size, mipRoom);
+}
+
 // The kinds the game's textures come in now (the draw-ahead's own and depth buffers left out): a
 // picture's holds room for mips once made, a surface's does not. `madeOnly`: only those made on
 // the device already.
@@ -228,12 +239,8 @@ uint32_t GameTextureKinds(const State& s, bool madeOnly = false) {
         if (&t == s.target || &t == s.depth || &t == Graphics_DefaultTexture() || (t.flags & 0x200u) != 0) return;
         for (int32_t k = 0; k < 4; ++k)
           if (&t == s.textures[k] || &t == s.surfaceTextures[k]) return;
-        if (t.width <= 0 || t.height <= 0 || (v.madeOnly && t.resources == nullptr)) return;
-        const auto pot = [](int32_t n) { return (n & (n - 1)) == 0; };
-        const int32_t size = (pot(t.width) ? 0 : 2) + (pot(t.height) ? 0 : 1);
-        const bool mipRoom = t.resources != nullptr ? (t.resources->flags & 0x4u) != 0
-                                                    : t.sourceData != nullptr || t.pixelBlock != nullptr;
-        v.kinds |= KindBit(size, mipRoom);
+        if (v.madeOnly && t.resources == nullptr) return;
+        v.kinds |= KindOf(t);
       },
       &visit);
   return visit.kinds;
@@ -367,8 +374,14 @@ void Draw(State& s, const Set& set) {
       if ((kinds & KindBit(set.size, true)) == 0) return;
       // Another stage samples a texture the game sets up for it (a palette, a map), drawn from
       // by the time the shader is: only the kinds of textures already made on the device count
-      // there, each of which multiplies the base stage's sets.
-      if (SamplesOtherStages(shader) && (GameTextureKinds(s, true) & KindBit(set.otherSize, true)) == 0) return;
+      // there, each of which multiplies the base stage's sets. And the default texture's, which
+      // that stage samples in every draw the game sets none up for it (a room with its palette
+      // off): it is no texture of the game's, but that kind is the one such draws come in.
+      if (SamplesOtherStages(shader)) {
+        const GPUTexture* fallback = Graphics_DefaultTexture();
+        const uint32_t otherKinds = GameTextureKinds(s, true) | (fallback != nullptr ? KindOf(*fallback) : 0u);
+        if ((otherKinds & KindBit(set.otherSize, true)) == 0) return;
+      }
     }
   }
   GPUTexture* texture = set.textured ? Texture(s, set.size, set.surface) : nullptr;

@@ -64,6 +64,22 @@ const char kSwitchedPixel[] =
     "  o = c;\n"
     "}\n";
 
+// A shader with a switch that samples a second stage (a palette), which the game sets up for some
+// draws only: the others sample the default texture there.
+const char kSwitchedTwoStagePixel[] =
+    "#version 330 core\n"
+    "#pragma bw_switches Mode\n"
+    "uniform sampler2D bw_BaseTexture;\n"
+    "uniform sampler2D u_palette;\n"
+    "uniform int Mode;\n"
+    "in vec4 v_Colour;\n"
+    "out vec4 o;\n"
+    "void main() {\n"
+    "  vec4 c = texture(bw_BaseTexture, vec2(0.5)) * texture(u_palette, vec2(0.5)) * v_Colour;\n"
+    "  if (Mode == 1) c.rgb *= vec3(1.0, 0.0, 0.0);\n"
+    "  o = c;\n"
+    "}\n";
+
 // Ends the frame, forgets every program and the draw-ahead's list, and begins a black frame: each
 // shader is compiled again at its first use, as in a game just started.
 void StartAgainWithNoProgram() {
@@ -543,6 +559,86 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
   }
   Graphics::FreeTexture(picture);
   Graphics::FreeTexture(surface);
+}
+
+// A shader with switches that samples another stage is drawn ahead there with the kinds of the
+// textures the game made for that stage (a palette) and with the default texture's, which that
+// stage samples in each draw the game sets none up for (a room with its palette off): play's
+// first draw in either kind then draws with the own program while the values' program waits, and
+// makes no program inside its frame.
+TEST_F(DrawAhead, AShadersOtherStageIsDrawnAheadWithTheDefaultTextureAsWellAsTheGamesTextures) {
+  auto switched = std::make_unique<ShaderAsset>();
+  switched->index = 3;
+  switched->name = "shPaletted";
+  switched->vertexText = shader_test_support::kColourVertex;
+  switched->pixelText = kSwitchedTwoStagePixel;
+  switched->compileOnFirstUse = true;
+  ShaderAsset* shader = switched.get();
+  Shader_Assets().push_back(std::move(switched));
+  // The game's pictures: a room's of sides not powers of two and a palette of 2x3's kind, none
+  // of the default texture's kind (powers of two both ways).
+  const std::vector<uint32_t> white(9, 0xffffffffu);
+  GPUTexture* room = Graphics::CreateTextureFromPixels(white.data(), 3 * 3 * 4, 3, 3, nullptr, 6);
+  GPUTexture* palette = Graphics::CreateTextureFromPixels(white.data(), 2 * 3 * 4, 2, 3, nullptr, 6);
+  ASSERT_NE(room, nullptr);
+  ASSERT_NE(palette, nullptr);
+  // A frame's draw of the shader with MODE from the room's picture, OTHER on the second stage
+  // (null: none set up, the default texture); the centre's pixel.
+  const auto draw = [&](int32_t mode, GPUTexture* other) {
+    Shader_SetPending(shader);
+    Shader_Commit();
+    const double value = mode;
+    Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
+    Graphics::SetTexture(1, other);
+    RenderStates().SetRenderState(kRsBlendEnable, 1);
+    GR_SetBlendMode(0);
+    auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, room, Graphics::kFormatTextured, 6));
+    const float corners[6][2] = {{0, 0}, {kSize, 0}, {0, kSize}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
+    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0] / kSize, corners[i][1] / kSize, 0xffffffffu, corners[i][0], corners[i][1], 0};
+    Graphics::FlushBatch();
+    Graphics::SetTexture(1, nullptr);
+    Shader_SetPending(nullptr);
+    Shader_Commit();
+    return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
+  };
+  ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
+  EXPECT_EQ(draw(0, palette), 0xffffffffu) << "the palette made on the device, as the game's are";
+  ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
+  ASSERT_GT(StepAll(), 0);
+  std::set<std::string> own;
+  for (const std::string& name : DrawAhead_Drawn())
+    if (name.rfind("shPaletted", 0) == 0) own.insert(name);
+  // From the pictures' kinds on the base stage; on the other, theirs and 2x2, the default
+  // texture's kind (16x16), which no picture there is comes in.
+  std::set<std::string> expected;
+  for (const char* target : {" depth ", " plain "})
+    for (const char* base : {"2x3", "3x3"})
+      for (const char* other : {"2x2", "2x3", "3x3"})
+        expected.insert(std::string("shPaletted normal") + target + base + "+" + other);
+  EXPECT_EQ(own, expected);
+  struct Case {
+    const char* name;
+    GPUTexture* other;
+  };
+  const Case cases[] = {
+      {"nothing set up on the other stage: the default texture there", nullptr},
+      {"the palette there", palette},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shader_FirstDrawsInPlay() = 0;
+    ++Draw_FrameCounter();
+    EXPECT_EQ(draw(1, c.other), 0xff0000ffu) << "the first frame that needs the value";
+    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "no program made and first drawn inside a frame of play";
+    ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u) << "the values' program waits for the draw-ahead";
+    ++Draw_FrameCounter();
+    ASSERT_TRUE(DrawAhead_StepWaiting());
+    EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
+    EXPECT_EQ(draw(1, c.other), 0xff0000ffu) << "the frame that draws with the values' program";
+    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0);
+  }
+  Graphics::FreeTexture(room);
+  Graphics::FreeTexture(palette);
 }
 
 }  // namespace bw::draw_ahead_test
