@@ -608,14 +608,16 @@ TEST_F(DrawAhead, AShadersOtherStageIsDrawnAheadWithTheDefaultTextureAsWellAsThe
   std::set<std::string> own;
   for (const std::string& name : DrawAhead_Drawn())
     if (name.rfind("shPaletted", 0) == 0) own.insert(name);
-  // From the pictures' kinds on the base stage; on the other, theirs and 2x2, the default
-  // texture's kind (16x16), which no picture there is comes in.
+  // From the pictures' kinds on the base stage (those of textures other tests of the program
+  // left may come too); on the other, the kinds made on the device, the pictures', and 2x2, the
+  // default texture's kind (16x16), which none of them comes in.
   std::set<std::string> expected;
   for (const char* target : {" depth ", " plain "})
     for (const char* base : {"2x3", "3x3"})
       for (const char* other : {"2x2", "2x3", "3x3"})
         expected.insert(std::string("shPaletted normal") + target + base + "+" + other);
-  EXPECT_EQ(own, expected);
+  EXPECT_TRUE(std::includes(own.begin(), own.end(), expected.begin(), expected.end()))
+      << ::testing::PrintToString(own);
   struct Case {
     const char* name;
     GPUTexture* other;
