@@ -25,7 +25,9 @@
 // long already.
 // A shader is drawn with its own program (not one made for its switches' values), from textures
 // and from surfaces' textures of each kind (a shader with switches only from pictures' textures,
-// in the kinds the game's pictures come in: its own program is the longest to make); a program
+// in the kinds the game's pictures come in: its own program is the longest to make; on its other
+// stages in the kinds of the textures made there and in the default texture's, which those stages
+// sample where the game sets none up); a program
 // for switch values that play waits for (shader_draw_program.h) is drawn before the list, the
 // step after it is needed, in its kind.
 // Nothing of the frame changes: its targets, states, viewport, pixels and shader are put back,
