@@ -1,12 +1,12 @@
 // End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
 // (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
 // at the tent and the mine, a fairy's room, the village's houses, store, cabinets and games, the game over, the ending and the credits), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
-// step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
-// 800x500, and compared with the reference pictures kept in tests/data/pictures/.
+// step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900, 800x500 and
+// 1280x800, and compared with the reference pictures kept in tests/data/pictures/.
 //
-// A reference is the game's own 1600x900 frame. At another window size the game shows its frame
-// scaled to fit with even black bars; the capture is compared with the reference scaled the same
-// way (each window pixel against the mean of the reference pixels it covers), and the bars must be
+// A reference is the game's own 1600x900 frame (at 1280x800 each screen has one of its own, see
+// Size). At another window size the game shows its frame scaled to fit with even black bars; the
+// capture is compared with the reference scaled the same way (each window pixel against the mean of the reference pixels it covers), and the bars must be
 // black: nothing is drawn outside the game's area. Two pixels differ when a channel differs by
 // more than kChannelTolerance (scaled, a pixel matches the scaled reference's at it or next to
 // it, since positions between two window pixels land on either); a screen passes while no more than kShareTolerance of its pixels
@@ -62,6 +62,10 @@ constexpr int kEscape = 27, kM = 'M';
 
 struct Size {
   int width, height;
+  // Every screen has a reference of this size's own, NAME.SIZE.png: a window the room's pixels do
+  // not fill a whole number of times (1280x800: 3.2 window pixels a room pixel) puts each room
+  // pixel on 3 or 4 window pixels, which no scaled 1600x900 frame reproduces.
+  bool ownReferences = false;
 };
 std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
@@ -199,9 +203,9 @@ class Screens {
       return;
     }
     const bool frameSize = size_.width == kFrameWidth && size_.height == kFrameHeight;
-    const bool ownSize = atEachSize_ && !frameSize;
+    const bool ownSize = !frameSize && (size_.ownReferences || (atEachSize_ && same.empty()));
     const fs::path reference =
-        ReferenceFolder() / ((same.empty() ? (ownSize ? name + "." + Name(size_) : name) : same) + ".png");
+        ReferenceFolder() / ((same.empty() ? name : same) + (ownSize ? "." + Name(size_) : "") + ".png");
     if (Recording() && same.empty() && (frameSize || ownSize)) {
       fs::create_directories(ReferenceFolder());
       fs::copy_file(capture, reference, fs::copy_options::overwrite_existing);
@@ -773,7 +777,7 @@ const Scenario kScenarios[] = {
     {"TheGameOverReadsAsItsReferences", &PlayGameOver, 4},
     {"TheEndingAndTheCreditsReadAsTheirReferences", &PlayEndingAndCredits, 1},
 };
-const Size kSizes[] = {{1600, 900}, {800, 500}};
+const Size kSizes[] = {{1600, 900}, {800, 500}, {1280, 800, true}};
 
 // Plays one scenario at one window size on an X server of its own, in a save area of its own;
 // `names` gets the screens it took.
