@@ -887,18 +887,23 @@ const char* Graphics_FormatName(int32_t format) {
   }
 }
 
+// The clear a depth buffer waited for, made on the one now bound (the colour left alone).
+static void ClearBoundDepth(uint32_t cleared, float depth, int32_t stencil) {
+  const float none[4] = {0, 0, 0, 0};
+  D3DState_Save();
+  bw::GlDevice_Clear(cleared, none, depth, stencil);
+  D3DState_Restore();
+  bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
+  if (cleared & 2) bw::DepthOrder_DepthCleared(depth);
+}
+
 bool Graphics_MakeBoundDepth() {
   if (bw::GpuTexture_Hooks().boundDepthNeeded != nullptr) bw::GpuTexture_Hooks().boundDepthNeeded();
   gtx::State& s = gtx::S();
   if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
     const uint32_t cleared = w->flags;
     w->flags = 0;
-    const float none[4] = {0, 0, 0, 0};
-    D3DState_Save();
-    bw::GlDevice_Clear(cleared, none, w->value, w->stencil);
-    D3DState_Restore();
-    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
-    if (cleared & 2) bw::DepthOrder_DepthCleared(w->value);
+    ClearBoundDepth(cleared, w->value, w->stencil);
     return true;
   }
   GPUTexture* d = s.waitingDepth;
@@ -910,14 +915,7 @@ bool Graphics_MakeBoundDepth() {
   // Attached in place: the target stays the one bound, of the same size, mid-draw.
   gtx::BindLevelAttachments();
   if (d->resources == nullptr) return false;
-  if (cleared != 0) {
-    const float none[4] = {0, 0, 0, 0};
-    D3DState_Save();
-    bw::GlDevice_Clear(cleared, none, d->pendingDepth, d->pendingStencil);
-    D3DState_Restore();
-    bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
-    if (cleared & 2) bw::DepthOrder_DepthCleared(d->pendingDepth);
-  }
+  if (cleared != 0) ClearBoundDepth(cleared, d->pendingDepth, d->pendingStencil);
   return true;
 }
 
