@@ -164,19 +164,32 @@ void GCGeneration_Reset(GCGeneration* generation);
 
 // The owner stack: the container that value copies pass to the write barrier. Not a root set.
 // Main thread only. Compiled code pushes and pops it around every store of a reference, so a push
-// and a pop are a store and a count change inline; only growth leaves the line.
+// and a pop are a store and a count change inline; only a stack deeper than its fixed first part
+// leaves the line.
+//
+// The first kFixedRoots entries live in a fixed array and the rest in a growable one, entry i at
+// g_rootsBeyond[i - kFixedRoots]: an inline push then reads only the count, where a single growable
+// array made it read the capacity and the array's address as well, after each store before it.
 namespace bw::gc_thread_detail {
-extern VxObjectBase** g_roots;
+constexpr int32_t kFixedRoots = 256;
+extern VxObjectBase* g_rootsFixed[kFixedRoots];
+extern VxObjectBase** g_rootsBeyond;
 extern int32_t g_rootCount;
-extern int32_t g_rootCapacity;
-// Room for one more entry (at least doubling); throws std::bad_alloc when there is none.
-void GrowRoots();
+extern int32_t g_rootsBeyondCapacity;
+// Pushes an entry past the fixed part, growing that part's array (at least doubling); throws
+// std::bad_alloc when there is no room.
+void PushBeyondFixedRoots(VxObjectBase* object);
 }  // namespace bw::gc_thread_detail
 inline void GCRoots_Push(VxObjectBase* object) {
   namespace d = bw::gc_thread_detail;
-  if (d::g_rootCount >= d::g_rootCapacity) [[unlikely]]
-    d::GrowRoots();
-  d::g_roots[d::g_rootCount++] = object;
+  // Unsigned, so the index needs no sign extension (the count is never negative).
+  const uint32_t count = static_cast<uint32_t>(d::g_rootCount);
+  if (count >= static_cast<uint32_t>(d::kFixedRoots)) [[unlikely]]
+    return d::PushBeyondFixedRoots(object);
+  // Indexed by the new count, so the old one needs no register of its own.
+  const uint32_t next = count + 1;
+  d::g_rootCount = static_cast<int32_t>(next);
+  d::g_rootsFixed[next - 1] = object;
 }
 // Pops n entries; popping more than the stack holds leaves it empty.
 inline void GCRoots_Pop(int n) {

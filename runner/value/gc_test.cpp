@@ -645,6 +645,37 @@ TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   a->FreeImmediately(true);
 }
 
+// Entries below and past the stack's fixed first part, as deep recursion through stores makes
+// them: at every depth, going down and coming back up across that boundary, the top is the object
+// pushed last at that depth (a model stack beside it says which).
+TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
+  VxObjectBase* objects[3];
+  for (VxObjectBase*& o : objects) o = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  constexpr int32_t kFixed = gc_thread_detail::kFixedRoots;
+  // Depths to reach in turn: past the fixed part, back below it, past it again (each depth then
+  // holds another object than before: a stale entry would show), down to empty.
+  const int32_t legs[] = {2 * kFixed + 3, kFixed - 2, kFixed + 7, kFixed, 2 * kFixed + 1, 0};
+  std::vector<VxObjectBase*> model;
+  int32_t misses = 0, leg = 0;
+  for (const int32_t depth : legs) {
+    ++leg;
+    while (static_cast<int32_t>(model.size()) < depth) {
+      VxObjectBase* o = objects[(model.size() + leg) % 3];
+      GCRoots_Push(o);
+      model.push_back(o);
+      misses += GCRoots_Top() != o;
+    }
+    while (static_cast<int32_t>(model.size()) > depth) {
+      GCRoots_PopOne();
+      model.pop_back();
+      misses += GCRoots_Top() != (model.empty() ? nullptr : model.back());
+    }
+    EXPECT_EQ(GCRoots_Count(), depth);
+  }
+  EXPECT_EQ(misses, 0) << "depths whose top was not the entry pushed there";
+  for (VxObjectBase* o : objects) o->FreeImmediately(true);
+}
+
 // A large, cyclic, changing graph over many incremental steps with release on the collector
 // thread: nothing reachable is ever freed (the sanitizer build catches any stale access), weak
 // references only ever point at live objects, and everything is reclaimed at the end.

@@ -95,9 +95,10 @@ void StopAtExit() {
 }
 
 // Owner stack: main thread only.
-VxObjectBase** g_roots = nullptr;
+VxObjectBase* g_rootsFixed[kFixedRoots] = {};
+VxObjectBase** g_rootsBeyond = nullptr;
 int32_t g_rootCount = 0;
-int32_t g_rootCapacity = 0;
+int32_t g_rootsBeyondCapacity = 0;
 
 void DestroyArrayHolders(GCDeferredRelease& r) {
   for (int32_t i = r.arrayFreeCount - 1; i >= 0; --i) {
@@ -383,11 +384,18 @@ void GC_Flush() {
 
 // Owner stack.
 
-void bw::gc_thread_detail::GrowRoots() { GrowArray(g_roots, g_rootCapacity, g_rootCount + 1); }
+void bw::gc_thread_detail::PushBeyondFixedRoots(VxObjectBase* object) {
+  const int32_t beyond = g_rootCount - kFixedRoots;
+  GrowArray(g_rootsBeyond, g_rootsBeyondCapacity, beyond + 1);
+  g_rootsBeyond[beyond] = object;
+  ++g_rootCount;
+}
 
 VxObjectBase* GCRoots_Top() {
   namespace d = bw::gc_thread_detail;
-  return d::g_rootCount > 0 ? d::g_roots[d::g_rootCount - 1] : nullptr;
+  const int32_t top = d::g_rootCount - 1;
+  if (top < 0) return nullptr;
+  return top < d::kFixedRoots ? d::g_rootsFixed[top] : d::g_rootsBeyond[top - d::kFixedRoots];
 }
 
 int32_t bw::GCRoots_Count() { return gc_thread_detail::g_rootCount; }
