@@ -10,6 +10,7 @@
 #include "bench/bench_process.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::json_read_bench {
@@ -25,6 +26,9 @@ template <bool kThroughTree>
 void ReadTemplates(benchmark::State& state) {
   const std::string text = RoomTemplates();
   if (text.empty()) return state.SkipWithError("no data/data_r beside the program");
+  // The values come from the buckets, as in the game: without them every struct, map and array
+  // would be a heap block and the figure would be the heap's.
+  MemoryManager::Init();
   for (auto _ : state) {
     RValue v;
     const bool ok = kThroughTree ? JSON_ParseTextThroughTree(&v, text.c_str()) : JSON_ParseText(&v, text.c_str());
