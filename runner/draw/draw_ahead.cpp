@@ -365,7 +365,7 @@ void Draw(State& s, const Set& set) {
       // From a surface's texture only with sides powers of two: the surfaces there are while the
       // first screens show (the frame, the views) are drawn by the built-in programs, and those
       // such a shader draws from are made later by play, inside the frame that first draws them
-      // (a sprite made from a surface, 16x16 or 16x32 in the dungeon): where the own program
+      // (a sprite made from a surface, 16x16 or 16x32): where the own program
       // was not drawn in their kind, that frame made the values' program twice (into the frame
       // and into a room's picture, some 20 ms each). The other kinds of sides were long frames of
       // the title that no frame of play drew with.
