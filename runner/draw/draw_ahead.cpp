@@ -362,16 +362,19 @@ void Draw(State& s, const Set& set) {
     const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
     if (compiled != nullptr && !compiled->switches.empty()) {
       if (compiled->drawnInPlay) return;
-      // Nor from a surface's texture: the surfaces there are while the first screens show (the
-      // frame, the views) are drawn by the built-in programs, and those such a shader draws from
-      // (a light's, a room's picture) are made later by play, in sizes of their own, where the
-      // program for the values is made and drawn at once (one first draw). Each of these sets
-      // was a long frame of the title that no frame of play drew with.
-      if (set.surface) return;
-      // Nor is it drawn in a kind of sides no picture of the game's comes in: those sets are most
-      // of its list, each a long frame of the title's, and play would never draw in their kinds.
+      // From a surface's texture only with sides powers of two: the surfaces there are while the
+      // first screens show (the frame, the views) are drawn by the built-in programs, and those
+      // such a shader draws from are made later by play, inside the frame that first draws them
+      // (a sprite made from a surface, 16x16 or 16x32): where the own program
+      // was not drawn in their kind, that frame made the values' program twice (into the frame
+      // and into a room's picture, some 20 ms each). The other kinds of sides were long frames of
+      // the title that no frame of play drew with.
+      if (set.surface && set.size != 0) return;
+      // Nor is it drawn from a picture in a kind of sides no picture of the game's comes in:
+      // those sets are most of its list, each a long frame of the title's, and play would never
+      // draw in their kinds.
       const uint32_t kinds = GameTextureKinds(s);
-      if ((kinds & KindBit(set.size, true)) == 0) return;
+      if (!set.surface && (kinds & KindBit(set.size, true)) == 0) return;
       // Another stage samples a texture the game sets up for it (a palette, a map), drawn from
       // by the time the shader is: only the kinds of textures already made on the device count
       // there, each of which multiplies the base stage's sets. And the default texture's, which

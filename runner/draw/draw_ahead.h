@@ -24,8 +24,9 @@
 // change builds the next room inside that frame), nor in a frame whose work before its views ran
 // long already.
 // A shader is drawn with its own program (not one made for its switches' values), from textures
-// and from surfaces' textures of each kind (a shader with switches only from pictures' textures,
-// in the kinds the game's pictures come in: its own program is the longest to make; on its other
+// and from surfaces' textures of each kind (a shader with switches from pictures' textures in the
+// kinds the game's pictures come in, and from a surface's only with sides powers of two, as the
+// sprites play cuts from surfaces come: its own program is the longest to make; on its other
 // stages in the kinds of the textures made there and in the default texture's, which those stages
 // sample where the game sets none up); a program
 // for switch values that play waits for (shader_draw_program.h) is drawn before the list, the

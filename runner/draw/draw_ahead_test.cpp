@@ -414,8 +414,9 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
 // play needs it in, before any frame of play draws with it: the frame that first needs it draws
 // with the shader's own program (the draw-ahead drew that one in the kinds of the game's
 // pictures), which lays the same pixels; the next frame draws with the program made for the
-// values. Where the own program has not been drawn in the kind either (from a surface's texture,
-// or a picture of a kind made later), the program for the values is made and drawn at once.
+// values. Where the own program has not been drawn in the kind either (from a surface's texture
+// of sides not powers of two, or a picture of a kind made later), the program for the values is
+// made and drawn at once.
 TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWithIt) {
   auto switched = std::make_unique<ShaderAsset>();
   switched->index = 3;
@@ -427,12 +428,16 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
   Shader_Assets().push_back(std::move(switched));
   const std::vector<uint32_t> white(9, 0xffffffffu);
   GPUTexture* picture = Graphics::CreateTextureFromPixels(white.data(), 2 * 2 * 4, 2, 2, nullptr, 6);
+  // Surfaces' textures (no room for mips): one of sides not powers of two, and a small one of
+  // sides powers of two, as a sprite cut from a surface comes in.
   GPUTexture* surface = Graphics::CreateTexture(3, 3, 0, 0x2, 6);
+  GPUTexture* square = Graphics::CreateTexture(2, 2, 0, 0x2, 6);
   ASSERT_NE(picture, nullptr);
   ASSERT_NE(surface, nullptr);
-  {  // the surface is white too
+  ASSERT_NE(square, nullptr);
+  for (GPUTexture* white : {surface, square}) {  // the surfaces are white too
     ASSERT_TRUE(Graphics::PushRenderTarget());
-    Graphics::SetRenderTarget(0, surface, nullptr);
+    Graphics::SetRenderTarget(0, white, nullptr);
     Graphics::Clear(0xffffffffu, 1.0f, 0, 1);
     Graphics::PopRenderTarget();
   }
@@ -452,11 +457,12 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     Shader_Commit();
     return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
   };
+  enum class From { kPicture, kSurface, kSquareSurface };
   struct Case {
     const char* name;
     bool drawnAhead;  // the draw-ahead's list drawn before the frames
     int32_t mode;
-    bool fromSurface;
+    From from;
     uint32_t colour;
     // A picture of a kind no texture of the game's came in while the list was drawn (made after).
     bool lateKind = false;
@@ -464,13 +470,15 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     bool atOnce = false;
   };
   const Case cases[] = {
-      {"a value's program, from a picture's texture", true, 1, false, 0xff0000ffu},
-      {"another value's program, from a surface's texture: made and drawn at once", true, 2, true, 0xffff0000u, false,
-       true},
-      {"the value the switch starts at", true, 0, false, 0xffffffffu},
-      {"a kind the own program was not drawn in: made and drawn at once", false, 1, false, 0xff0000ffu},
-      {"a kind no texture came in while the list was drawn: made and drawn at once", true, 1, false, 0xff0000ffu,
-       true, true},
+      {"a value's program, from a picture's texture", true, 1, From::kPicture, 0xff0000ffu},
+      {"another value's program, from a surface's texture of sides not powers of two: made and drawn at once", true,
+       2, From::kSurface, 0xffff0000u, false, true},
+      {"another value's program, from a surface's texture of sides powers of two", true, 2, From::kSquareSurface,
+       0xffff0000u},
+      {"the value the switch starts at", true, 0, From::kPicture, 0xffffffffu},
+      {"a kind the own program was not drawn in: made and drawn at once", false, 1, From::kPicture, 0xff0000ffu},
+      {"a kind no texture came in while the list was drawn: made and drawn at once", true, 1, From::kPicture,
+       0xff0000ffu, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -478,12 +486,13 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     if (c.drawnAhead) {
       ASSERT_GT(StepAll(), 0);
       // The own program only in the kinds the pictures there are come in, into targets with and
-      // without a depth buffer: none from a picture of sides not powers of two, say, nor from a
-      // surface's texture (the surface's, the frame's target's).
+      // without a depth buffer: none from a picture of sides not powers of two, say; and from a
+      // surface's texture only with sides powers of two (not as the frame's target comes).
       std::set<std::string> own;
       for (const std::string& name : DrawAhead_Drawn())
         if (name.rfind("shSwitched", 0) == 0) own.insert(name);
-      EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2"}));
+      EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2",
+                                            "shSwitched normal depth surface 2x2", "shSwitched normal plain surface 2x2"}));
       // The shader with switches comes first of the table's, though last in it: play falls back
       // on its own program.
       const auto firstShader = std::find_if(DrawAhead_Drawn().begin(), DrawAhead_Drawn().end(),
@@ -496,7 +505,10 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     const size_t drawnBefore = DrawAhead_Drawn().size();
     Shader_FirstDrawsInPlay() = 0;
     GPUTexture* late = c.lateKind ? Graphics::CreateTextureFromPixels(white.data(), 3 * 2 * 4, 3, 2, nullptr, 6) : nullptr;
-    GPUTexture* texture = late != nullptr ? late : c.fromSurface ? surface : picture;
+    GPUTexture* texture = late != nullptr                   ? late
+                          : c.from == From::kSurface       ? surface
+                          : c.from == From::kSquareSurface ? square
+                                                           : picture;
 
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the first frame that needs the value";
     if (late != nullptr) Graphics::FreeTexture(late);
@@ -512,7 +524,9 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     ++Draw_FrameCounter();
     ASSERT_TRUE(DrawAhead_StepWaiting());
     ASSERT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
-    const std::string expected = "shSwitched normal depth 2x2 switches " + std::to_string(c.mode) + ",0,0,0";
+    const std::string expected = std::string("shSwitched normal depth ") +
+                                 (c.from == From::kSquareSurface ? "surface " : "") + "2x2 switches " +
+                                 std::to_string(c.mode) + ",0,0,0";
     EXPECT_EQ(DrawAhead_Drawn().back(), expected);
     EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the frame that draws with the value's program";
@@ -559,6 +573,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
   }
   Graphics::FreeTexture(picture);
   Graphics::FreeTexture(surface);
+  Graphics::FreeTexture(square);
 }
 
 // A shader with switches that samples another stage is drawn ahead there with the kinds of the
