@@ -289,7 +289,69 @@ ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader) {
   return kind;
 }
 
-CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) {
+namespace {
+
+// Whether `a` and `b`, made from the same texts, lay out their uniforms alike: then one's values
+// copied whole into the other's buffers are the same uniforms.
+bool SameLayout(const CompiledShader& a, const CompiledShader& b) {
+  if (a.buffers.size() != b.buffers.size() || a.uniforms.size() != b.uniforms.size() || a.samplers.size() != b.samplers.size())
+    return false;
+  for (size_t i = 0; i < a.buffers.size(); ++i)
+    if (a.buffers[i].size != b.buffers[i].size || a.buffers[i].copy.size() != b.buffers[i].copy.size()) return false;
+  for (size_t i = 0; i < a.uniforms.size(); ++i) {
+    const ShaderUniform &x = a.uniforms[i], &y = b.uniforms[i];
+    if (x.name != y.name || x.buffer != y.buffer || x.offset != y.offset || x.size != y.size) return false;
+  }
+  for (size_t i = 0; i < a.samplers.size(); ++i)
+    if (a.samplers[i].name != b.samplers[i].name || a.samplers[i].slot != b.samplers[i].slot) return false;
+  return true;
+}
+
+// The device program that draws `program` in the kind of draw about to be made. The software
+// rasteriser keeps the code it makes for a program in the driver's cache on disk, keyed by the
+// program as it stands when the code is made; and making a program's code for one kind changes
+// that, so the key of every later kind depends on which kinds that program object was drawn in
+// before. Play and the draw-ahead draw a program's kinds in an order that differs from run to run
+// (how long each frame took decides it), so those keys missed the cache in every run and each
+// start made that code again. A program object drawn in one kind only is always keyed alike:
+// the program itself draws the first kind it meets, and each other kind a program made from the
+// same texts, with the same uniform values copied in before each draw.
+CompiledShader* ForKind(CompiledShader* program) {
+  const int32_t bit = ShaderDrawKind_Now(program).Bits();
+  if (program->firstKind < 0) program->firstKind = bit;
+  if (program->firstKind == bit) return program;
+  CompiledShader* made = nullptr;
+  bool known = false;
+  for (auto& [kind, p] : program->kindPrograms)
+    if (kind == bit) made = p.get(), known = true;
+  if (!known) {
+    auto fresh = std::make_unique<CompiledShader>();
+    fresh->specialisedFrom = program->specialisedFrom;
+    fresh->kindOf = program;
+    fresh->vertexText = program->vertexText;
+    fresh->pixelText = program->pixelText;
+    if (fresh->CreateDeviceObjects() != 0 || !SameLayout(*fresh, *program)) {
+      // The program itself draws this kind, as it would without: only the cache is missed.
+      fresh->ReleaseDeviceObjects();
+      fresh.reset();
+    }
+    made = fresh.get();
+    program->kindPrograms.emplace_back(bit, std::move(fresh));
+  }
+  if (made == nullptr) return program;
+  for (size_t i = 0; i < program->buffers.size(); ++i) {
+    const ShaderConstantBuffer& from = program->buffers[i];
+    ShaderConstantBuffer& to = made->buffers[i];
+    if (std::memcmp(to.copy.data(), from.copy.data(), from.copy.size()) == 0) continue;
+    std::memcpy(to.copy.data(), from.copy.data(), from.copy.size());
+    to.dirty = 1;
+  }
+  return made;
+}
+
+// The program for the shader's switch values as the draw stands (Shader_ProgramForDraw), before
+// the kind of draw picks its device program.
+CompiledShader* ProgramForValues(CompiledShader* shader) {
   if (shader->switches.empty() && shader->lightLists.empty()) return shader;
   AheadState& ahead = Ahead();
   if (ahead.active && ahead.ownProgram) return OwnProgram(shader);
@@ -336,6 +398,10 @@ CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) {
   return program;
 }
 
+}  // namespace
+
+CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) { return ForKind(ProgramForValues(shader)); }
+
 namespace {
 
 // Whether the program for `values` has been made and drawn in the kind of `bit`.
@@ -370,6 +436,8 @@ void Guess(CompiledShader* program, const ShaderDrawKind& kind) {
 }  // namespace
 
 void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind) {
+  // A kind's own device program stands for the program it was made from.
+  if (program->kindOf != nullptr) program = program->kindOf;
   const size_t bit = static_cast<size_t>(kind.Bits());
   if (!program->drawnKinds.test(bit) && program->specialisedFrom != nullptr && !Ahead().active) ++Shader_FirstDrawsInPlay();
   const bool first = !program->drawnKinds.test(bit);

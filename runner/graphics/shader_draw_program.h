@@ -68,6 +68,9 @@ ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader);
 // only slower), and the values and kind wait for the draw-ahead to make the program and draw it
 // once in that kind (ShaderDrawAhead_*). Where the shader's own program has not been drawn in the
 // kind either, the program for the values is made and drawn now: one first draw either way.
+// Each program draws the first kind it meets itself, and every other kind with a device program
+// of its own made from the same texts (CompiledShader::kindPrograms): the code the rasteriser
+// keeps on disk for a kind is then found again in the next run, whatever order the kinds come in.
 CompiledShader* Shader_ProgramForDraw(CompiledShader* shader);
 // After a draw with the program Shader_ProgramForDraw gave: it has been drawn in this kind.
 void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind);

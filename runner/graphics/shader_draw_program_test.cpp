@@ -190,4 +190,62 @@ TEST_F(ShaderDrawProgram, ALightListReachesTheProgramWithOnlyItsLightsThatAreOn)
   EXPECT_EQ(draw(), 0xff660059u) << std::hex << Draw(nullptr);
 }
 
+// A program drawn in a second kind of draw (here a base texture whose sides are no power of two)
+// runs a device program of its own there, made from the same texts, and the first kind's stays
+// its own: the rasteriser's code for each kind is then keyed alike in every run, whatever order
+// the kinds come in. Each takes the uniforms as set at its draw, a program for switch values as
+// much as the shader's own, and the kinds drawn are counted on the program they stand for.
+TEST_F(ShaderDrawProgram, EachFurtherKindOfDrawRunsADeviceProgramOfItsOwnWithTheUniformsAsSet) {
+  ShaderAsset a;
+  ASSERT_NO_FATAL_FAILURE(Compile(a,
+                                  "#version 330 core\n"
+                                  "#pragma bw_switches Mode\n"
+                                  "uniform sampler2D a_Base;\n"
+                                  "uniform int Mode;\n"
+                                  "uniform vec4 Flat;\n"
+                                  "out vec4 o;\n"
+                                  "void main() {\n"
+                                  "  o = Flat * texture(a_Base, vec2(0.5));\n"
+                                  "  if (Mode == 1) o = o.bgra;\n"
+                                  "}\n"));
+  GPUTexture* square = Texel(0xffffffffu);
+  std::vector<uint32_t> white(9, 0xffffffffu);
+  GPUTexture* odd = Graphics::CreateTextureFromPixels(white.data(), 36, 3, 3, nullptr, 6);
+  ASSERT_NE(odd, nullptr);
+  struct Case {
+    const char* what;
+    GPUTexture* texture;
+    std::vector<double> mode, flat;
+    uint32_t expected;
+    bool ownDeviceProgram;  // the device program is the one made for the values
+  };
+  const Case cases[] = {
+      {"the first kind", square, {0}, {1, 0, 0, 1}, 0xff0000ffu, true},
+      {"a second kind", odd, {0}, {0, 1, 0, 1}, 0xff00ff00u, false},
+      {"a uniform changed after the second kind's program was made", odd, {0}, {1, 1, 0, 1}, 0xff00ffffu, false},
+      {"the first kind again", square, {0}, {0, 0, 1, 1}, 0xffff0000u, true},
+      {"other switch values: their program's first kind", odd, {1}, {1, 0, 0, 1}, 0xffff0000u, true},
+      {"and its second", square, {1}, {0, 0, 1, 1}, 0xff0000ffu, false},
+  };
+  CompiledShader* shader = Shader_CurrentCompiled();
+  std::vector<uint32_t> devicePrograms;
+  for (const Case& c : cases) {
+    SetI(a, "Mode", c.mode);
+    SetF(a, "Flat", c.flat);
+    EXPECT_EQ(Draw(c.texture), c.expected) << c.what << std::hex << ": " << Draw(c.texture);
+    CompiledShader* drawn = Drawn();
+    CompiledShader* values = drawn->kindOf != nullptr ? drawn->kindOf : drawn;
+    EXPECT_EQ(drawn == values, c.ownDeviceProgram) << c.what;
+    EXPECT_EQ(values->specialisedFrom, shader) << c.what;
+    EXPECT_EQ(values->drawnKinds.test(static_cast<size_t>(ShaderDrawKind_Now(values).Bits())), true) << c.what;
+    devicePrograms.push_back(drawn->program);
+  }
+  EXPECT_NE(devicePrograms[0], devicePrograms[1]);
+  EXPECT_EQ(devicePrograms[1], devicePrograms[2]) << "a kind's program is made once";
+  EXPECT_EQ(devicePrograms[0], devicePrograms[3]);
+  EXPECT_NE(devicePrograms[4], devicePrograms[5]);
+  Graphics::FreeTexture(odd);
+  Graphics::FreeTexture(square);
+}
+
 }  // namespace bw::shader_draw_program_test

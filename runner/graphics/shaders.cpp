@@ -376,7 +376,7 @@ int32_t CompiledShader::CreateDeviceObjects() {
     return pixelFailed ? -2 : -1;
   }
   shd::Reflect(*this);
-  if (specialisedFrom == nullptr) FindDrawDirectives();
+  if (specialisedFrom == nullptr && kindOf == nullptr) FindDrawDirectives();
   return 0;
 }
 
@@ -428,6 +428,10 @@ void CompiledShader::ReleaseDeviceObjects() {
   for (auto& made : specialised)
     if (made->program != nullptr) made->program->ReleaseDeviceObjects();
   specialised.clear();
+  for (auto& [kind, made] : kindPrograms)
+    if (made != nullptr) made->ReleaseDeviceObjects();
+  kindPrograms.clear();
+  firstKind = -1;
   bw::ShaderDrawAhead_Forget(this);
   drawnKinds.reset();
   drawnInPlay = false;

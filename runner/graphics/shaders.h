@@ -148,6 +148,13 @@ struct CompiledShader {
   bool drawnInPlay = false;
   std::vector<std::unique_ptr<ShaderSpecialisation>> specialised;
   const CompiledShader* specialisedFrom = nullptr;
+  // The device program a kind of draw runs (shader_draw_program.h): this one for the first kind
+  // it is drawn in (`firstKind`, -1 before), one made from the same texts for each other kind
+  // (null where that could not be made: this one draws there). Such a program names the one it
+  // stands for in `kindOf`; the kinds drawn are counted on that one.
+  int32_t firstKind = -1;
+  std::vector<std::pair<int32_t, std::unique_ptr<CompiledShader>>> kindPrograms;
+  CompiledShader* kindOf = nullptr;
 
   // The common writer of the setters: vector arrays one element per register, matrices of
   // column-by-column shaders transposed, anything else copied up to the uniform's size.
