@@ -33,7 +33,9 @@ inline bool OpenDevice(int32_t width, int32_t height) {
     PlatformWindowSpec spec;
     spec.width = width;
     spec.height = height;
-    spec.hidden = true;
+    // In a real window the peer's is shown: so is ours, or its frames would be presented to
+    // an unmapped window, which the X server clips to nothing.
+    spec.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) != "x11";
     if (!PlatformWindow_Open(spec, nullptr)) return false;
   } else {
     PlatformWindow_SetClientSize(width, height);
@@ -85,7 +87,12 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
     if (error != nullptr && error->empty()) *error = "no LOVE kit at " + kit;
     return -1;
   }
-  return CommandFrameMs("SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null", format, error, output);
+  // The peer draws on the video driver this run draws with, so that a run in a real window
+  // (SDL_VIDEODRIVER=x11) times both sides presenting to one; off screen by default.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return CommandFrameMs(std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") + " " + settings +
+                            " love " + kit + " 2>/dev/null",
+                        format, error, output);
 }
 
 // LOVE's frame time on the shared bunnymark kit (BW_LOVE_BUNNYMARK names another folder): n
