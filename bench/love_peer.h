@@ -1,7 +1,8 @@
 #pragma once
-// What the benchmarks measured beside LOVE 11 share: the runner's device opened on a hidden
-// window the size of the peer's, unpaced as the peer runs (no vsync, no frame limiter), and a
-// LOVE kit run in the same benchmark whose frame time is read from its output.
+// What the benchmarks measured beside LOVE 11 share: the runner's device opened on a window the
+// size of the peer's (hidden off screen, shown in a real one as the peer's is), unpaced as the
+// peer runs (no vsync, no frame limiter), and a LOVE kit run in the same benchmark whose frame
+// time is read from its output.
 
 #include <benchmark/benchmark.h>
 
@@ -88,10 +89,12 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
     return -1;
   }
   // The peer draws on the video driver this run draws with, so that a run in a real window
-  // (SDL_VIDEODRIVER=x11) times both sides presenting to one; off screen by default.
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return CommandFrameMs(std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") + " " + settings +
-                            " love " + kit + " 2>/dev/null",
+  // (SDL_VIDEODRIVER=x11) times both sides presenting to one; off screen by default. A driver
+  // that is set reaches the peer through the environment it inherits, never through the
+  // command's text.
+  const bool driverSet = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  return CommandFrameMs(std::string(driverSet ? "" : "SDL_VIDEODRIVER=offscreen ") + settings + " love " + kit +
+                            " 2>/dev/null",
                         format, error, output);
 }
 
