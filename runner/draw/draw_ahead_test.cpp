@@ -94,6 +94,19 @@ void StartAgainWithNoProgram() {
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
 }
 
+// Adds a shader to the game data's list as its shaders come: compiled at their first use.
+ShaderAsset* AddShader(int32_t index, const char* name, const char* pixelText) {
+  auto asset = std::make_unique<ShaderAsset>();
+  asset->index = index;
+  asset->name = name;
+  asset->vertexText = shader_test_support::kColourVertex;
+  asset->pixelText = pixelText;
+  asset->compileOnFirstUse = true;
+  ShaderAsset* added = asset.get();
+  Shader_Assets().push_back(std::move(asset));
+  return added;
+}
+
 struct ColourVertex {
   float x, y, z;
   uint32_t colour;
@@ -114,28 +127,9 @@ class DrawAhead : public ::testing::Test {
     ShaderSelection_Reset();
     Shaders_Clear();
     Shader_Assets().clear();
-    // As the game data's shaders come: compiled at their first use.
-    auto good = std::make_unique<ShaderAsset>();
-    good->index = 0;
-    good->name = "shTwoTextures";
-    good->vertexText = shader_test_support::kColourVertex;
-    good->pixelText = kPixel;
-    good->compileOnFirstUse = true;
-    Shader_Assets().push_back(std::move(good));
-    auto broken = std::make_unique<ShaderAsset>();
-    broken->index = 1;
-    broken->name = "shBroken";
-    broken->vertexText = shader_test_support::kColourVertex;
-    broken->pixelText = "#version 330 core\nvoid main() { no such thing; }\n";
-    broken->compileOnFirstUse = true;
-    Shader_Assets().push_back(std::move(broken));
-    auto single = std::make_unique<ShaderAsset>();
-    single->index = 2;
-    single->name = "shOneTexture";
-    single->vertexText = shader_test_support::kColourVertex;
-    single->pixelText = kOneTexturePixel;
-    single->compileOnFirstUse = true;
-    Shader_Assets().push_back(std::move(single));
+    AddShader(0, "shTwoTextures", kPixel);
+    AddShader(1, "shBroken", "#version 330 core\nvoid main() { no such thing; }\n");
+    AddShader(2, "shOneTexture", kOneTexturePixel);
     Draw_FrameCounter() = 30;  // past start-up's first screens
     // The tests count the sets a step: none follows another in its step unless a test says so
     // (the shader cache makes most of them quick here).
@@ -418,14 +412,7 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
 // of sides not powers of two, or a picture of a kind made later), the program for the values is
 // made and drawn at once.
 TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWithIt) {
-  auto switched = std::make_unique<ShaderAsset>();
-  switched->index = 3;
-  switched->name = "shSwitched";
-  switched->vertexText = shader_test_support::kColourVertex;
-  switched->pixelText = kSwitchedPixel;
-  switched->compileOnFirstUse = true;
-  ShaderAsset* shader = switched.get();
-  Shader_Assets().push_back(std::move(switched));
+  ShaderAsset* shader = AddShader(3, "shSwitched", kSwitchedPixel);
   const std::vector<uint32_t> white(9, 0xffffffffu);
   GPUTexture* picture = Graphics::CreateTextureFromPixels(white.data(), 2 * 2 * 4, 2, 2, nullptr, 6);
   // Surfaces' textures (no room for mips): one of sides not powers of two, and a small one of
@@ -582,14 +569,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
 // first draw in either kind then draws with the own program while the values' program waits, and
 // makes no program inside its frame.
 TEST_F(DrawAhead, AShadersOtherStageIsDrawnAheadWithTheDefaultTextureAsWellAsTheGamesTextures) {
-  auto switched = std::make_unique<ShaderAsset>();
-  switched->index = 3;
-  switched->name = "shPaletted";
-  switched->vertexText = shader_test_support::kColourVertex;
-  switched->pixelText = kSwitchedTwoStagePixel;
-  switched->compileOnFirstUse = true;
-  ShaderAsset* shader = switched.get();
-  Shader_Assets().push_back(std::move(switched));
+  ShaderAsset* shader = AddShader(3, "shPaletted", kSwitchedTwoStagePixel);
   // The game's pictures: a room's of sides not powers of two and a palette of 2x3's kind, none
   // of the default texture's kind (powers of two both ways).
   const std::vector<uint32_t> white(9, 0xffffffffu);
