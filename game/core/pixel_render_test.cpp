@@ -114,7 +114,8 @@ class PixelRenderSetUp : public test::ControllerWorld {
   // switches, with the light lists packed); nothing when it does not read the uniform at all.
   template <typename T>
   static std::vector<T> Handed(const char* name, int n) {
-    const CompiledShader* p = Shader_ProgramForDraw(Shader_CurrentCompiled());
+    CompiledShader* current = Shader_CurrentCompiled();
+    const CompiledShader* p = Shader_ProgramForDraw(current, ShaderDrawKind_Now(current));
     for (const ShaderUniform& u : p->uniforms)
       if (u.name == name) return Read<T>(u, n);
     return {};

@@ -316,8 +316,8 @@ bool SameLayout(const CompiledShader& a, const CompiledShader& b) {
 // start made that code again. A program object drawn in one kind only is always keyed alike:
 // the program itself draws the first kind it meets, and each other kind a program made from the
 // same texts, with the same uniform values copied in before each draw.
-CompiledShader* ForKind(CompiledShader* program) {
-  const int32_t bit = ShaderDrawKind_Now(program).Bits();
+CompiledShader* ForKind(CompiledShader* program, const ShaderDrawKind& kind) {
+  const int32_t bit = kind.Bits();
   if (program->firstKind < 0) program->firstKind = bit;
   if (program->firstKind == bit) return program;
   CompiledShader* made = nullptr;
@@ -351,7 +351,7 @@ CompiledShader* ForKind(CompiledShader* program) {
 
 // The program for the shader's switch values as the draw stands (Shader_ProgramForDraw), before
 // the kind of draw picks its device program.
-CompiledShader* ProgramForValues(CompiledShader* shader) {
+CompiledShader* ProgramForValues(CompiledShader* shader, const ShaderDrawKind& kind) {
   if (shader->switches.empty() && shader->lightLists.empty()) return shader;
   AheadState& ahead = Ahead();
   if (ahead.active && ahead.ownProgram) return OwnProgram(shader);
@@ -371,7 +371,6 @@ CompiledShader* ProgramForValues(CompiledShader* shader) {
     shader->drawnInPlay = true;
     // A frame of play: a program not drawn in this kind yet waits for the draw-ahead while the
     // shader's own program draws, when that one has been drawn in the kind.
-    const ShaderDrawKind kind = ShaderDrawKind_Now(shader);
     const int32_t bit = kind.Bits();
     const bool ready = found != nullptr && (found->program == nullptr || found->program->drawnKinds.test(bit));
     if (!ready && shader->drawnKinds.test(bit)) {
@@ -400,7 +399,9 @@ CompiledShader* ProgramForValues(CompiledShader* shader) {
 
 }  // namespace
 
-CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) { return ForKind(ProgramForValues(shader)); }
+CompiledShader* Shader_ProgramForDraw(CompiledShader* shader, const ShaderDrawKind& kind) {
+  return ForKind(ProgramForValues(shader, kind), kind);
+}
 
 namespace {
 

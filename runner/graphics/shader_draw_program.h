@@ -71,7 +71,8 @@ ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader);
 // Each program draws the first kind it meets itself, and every other kind with a device program
 // of its own made from the same texts (CompiledShader::kindPrograms): the code the rasteriser
 // keeps on disk for a kind is then found again in the next run, whatever order the kinds come in.
-CompiledShader* Shader_ProgramForDraw(CompiledShader* shader);
+// `kind` is the draw's (ShaderDrawKind_Now), the same for the shader and every program made from it.
+CompiledShader* Shader_ProgramForDraw(CompiledShader* shader, const ShaderDrawKind& kind);
 // After a draw with the program Shader_ProgramForDraw gave: it has been drawn in this kind.
 void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind);
 // Test support: the times a program made for switch values was first drawn in a kind by a draw

@@ -90,7 +90,9 @@ class ShaderDrawProgram : public ::testing::Test {
     return Graphics::CreateTextureFromPixels(&colour, 4, 1, 1, nullptr, 6);
   }
   // The program the next draw runs, and whether it reads a uniform.
-  static CompiledShader* Drawn() { return Shader_ProgramForDraw(Shader_CurrentCompiled()); }
+  static CompiledShader* Drawn() {
+    return Shader_ProgramForDraw(Shader_CurrentCompiled(), ShaderDrawKind_Now(Shader_CurrentCompiled()));
+  }
   static bool Reads(const char* name) {
     const CompiledShader* p = Drawn();
     return std::any_of(p->uniforms.begin(), p->uniforms.end(), [&](const ShaderUniform& u) { return u.name == name; });

@@ -714,7 +714,8 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     // The target's depth first: whether it has one is part of the kind of draw the program is
     // chosen for.
     if (bw::D3DState_Desc().depthEnable != 0 || bw::D3DState_Desc().stencilEnable != 0) bw::Graphics_MakeBoundDepth();
-    CompiledShader* shader = bw::Shader_ProgramForDraw(current);
+    const bw::ShaderDrawKind kind = bw::ShaderDrawKind_Now(current);
+    CompiledShader* shader = bw::Shader_ProgramForDraw(current, kind);
     const DeviceInputLayout* layout = shader->GetInputLayout(format);
     if (layout == nullptr || stride <= 0) {
       bw::MainConsole_Printf("Draw failed due to invalid input layout\n");
@@ -737,7 +738,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     bw::Graphics_SetDepthOrdered(false);
     StateManager::Apply(false);
     bw::GlDevice_Draw(type, offset / stride, n);
-    bw::Shader_ProgramDrawn(shader, bw::ShaderDrawKind_Now(shader));
+    bw::Shader_ProgramDrawn(shader, kind);
     return;
   }
   bw::GlVertexAttrib attribs[8];
