@@ -107,6 +107,27 @@ ShaderAsset* AddShader(int32_t index, const char* name, const char* pixelText) {
   return added;
 }
 
+// A frame's draw of a switched shader over the whole target, blended, its "Mode" switch at MODE,
+// from BASE with OTHER on the second stage (null: none set up, the default texture); the centre's
+// pixel.
+uint32_t DrawWithMode(ShaderAsset* shader, int32_t mode, GPUTexture* base, GPUTexture* other) {
+  Shader_SetPending(shader);
+  Shader_Commit();
+  const double value = mode;
+  Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
+  Graphics::SetTexture(1, other);
+  RenderStates().SetRenderState(kRsBlendEnable, 1);
+  GR_SetBlendMode(0);
+  auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, base, Graphics::kFormatTextured, 6));
+  const float corners[6][2] = {{0, 0}, {kSize, 0}, {0, kSize}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
+  for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0] / kSize, corners[i][1] / kSize, 0xffffffffu, corners[i][0], corners[i][1], 0};
+  Graphics::FlushBatch();
+  Graphics::SetTexture(1, nullptr);
+  Shader_SetPending(nullptr);
+  Shader_Commit();
+  return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
+}
+
 struct ColourVertex {
   float x, y, z;
   uint32_t colour;
@@ -429,21 +450,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     Graphics::PopRenderTarget();
   }
   // A frame's draw of the shader over the whole frame with MODE, from TEXTURE; the centre's pixel.
-  const auto draw = [&](int32_t mode, GPUTexture* texture) {
-    Shader_SetPending(shader);
-    Shader_Commit();
-    const double value = mode;
-    Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
-    RenderStates().SetRenderState(kRsBlendEnable, 1);
-    GR_SetBlendMode(0);
-    auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
-    const float corners[6][2] = {{0, 0}, {kSize, 0}, {0, kSize}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
-    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0] / kSize, corners[i][1] / kSize, 0xffffffffu, corners[i][0], corners[i][1], 0};
-    Graphics::FlushBatch();
-    Shader_SetPending(nullptr);
-    Shader_Commit();
-    return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
-  };
+  const auto draw = [&](int32_t mode, GPUTexture* texture) { return DrawWithMode(shader, mode, texture, nullptr); };
   enum class From { kPicture, kSurface, kSquareSurface };
   struct Case {
     const char* name;
@@ -577,25 +584,8 @@ TEST_F(DrawAhead, AShadersOtherStageIsDrawnAheadWithTheDefaultTextureAsWellAsThe
   GPUTexture* palette = Graphics::CreateTextureFromPixels(white.data(), 2 * 3 * 4, 2, 3, nullptr, 6);
   ASSERT_NE(room, nullptr);
   ASSERT_NE(palette, nullptr);
-  // A frame's draw of the shader with MODE from the room's picture, OTHER on the second stage
-  // (null: none set up, the default texture); the centre's pixel.
-  const auto draw = [&](int32_t mode, GPUTexture* other) {
-    Shader_SetPending(shader);
-    Shader_Commit();
-    const double value = mode;
-    Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
-    Graphics::SetTexture(1, other);
-    RenderStates().SetRenderState(kRsBlendEnable, 1);
-    GR_SetBlendMode(0);
-    auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, room, Graphics::kFormatTextured, 6));
-    const float corners[6][2] = {{0, 0}, {kSize, 0}, {0, kSize}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
-    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0] / kSize, corners[i][1] / kSize, 0xffffffffu, corners[i][0], corners[i][1], 0};
-    Graphics::FlushBatch();
-    Graphics::SetTexture(1, nullptr);
-    Shader_SetPending(nullptr);
-    Shader_Commit();
-    return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
-  };
+  // A frame's draw from the room's picture.
+  const auto draw = [&](int32_t mode, GPUTexture* other) { return DrawWithMode(shader, mode, room, other); };
   ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
   EXPECT_EQ(draw(0, palette), 0xffffffffu) << "the palette made on the device, as the game's are";
   ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
