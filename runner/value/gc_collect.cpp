@@ -398,6 +398,10 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
     // The members done, the elements begin in this visit.
     if (array != nullptr) GC_MarkElements(o, array, 0);
   }
+  // What this visit admitted is visited next, the newest first. Reversed, the first of them (whose
+  // header, member table and entry array have been on their way the longest, see GC_MarkObject)
+  // comes first instead of the last, whose lines were only just asked for.
+  if (gc.work.count - below > 1) std::reverse(gc.work.entries + below, gc.work.entries + gc.work.count);
   const int32_t slice = gc.memberSlice;
   const int32_t elementSlice = gc.elementSlice;
   gc.sliceObject = nullptr;
@@ -419,14 +423,15 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
 }
 
 // The objects waiting just below the top of the list are visited next: their member tables
-// were fetched when they were admitted (GC_MarkObject), so their entry arrays are fetched now,
-// and for the entries of a small table fetched a step earlier, the value cells they point at.
-// Each visit then finds its object's members in cache instead of waiting on three misses in a
-// row.
+// were fetched when they were admitted (GC_MarkObject), so their entry arrays are fetched now
+// (most were already, a few admissions after their own), and for the entries of a small table
+// fetched a step earlier, the value cells they point at. Each visit then finds its object's
+// members in cache instead of waiting on three misses in a row. A small visit (one member) takes
+// a few tens of nanoseconds, a miss about a hundred: the fetches run several visits ahead.
 // A small table's entry array is fetched whole (eight entries take two lines), since its walk
 // reads every entry.
-constexpr int32_t kEntriesAhead = 4;
-constexpr int32_t kCellsAhead = 2;
+constexpr int32_t kEntriesAhead = 8;
+constexpr int32_t kCellsAhead = 4;
 constexpr int32_t kSmallTable = 16;
 void PrefetchWaiting(const GCWorkList& work) {
   if (work.count > kEntriesAhead) {
