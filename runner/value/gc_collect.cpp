@@ -103,13 +103,14 @@ int64_t NowMicros() {
       .count();
 }
 
-// The step stops early by three twentieths of the budget: the step's own work after its last clock
-// read (ending the pass, the driver) must fit in the budget too, and so must an interrupt that
-// lands between two reads. The scheduler's tick and the timers of other programs take the core for
-// 10-20 us at a time, a few hundred times a second: a pass that ran to a tenth of its budget
-// crossed it whenever one landed in its last 10 us (one pass in a hundred on a busy machine), one
-// that stops 15 us early only when one takes longer than that.
-int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget * 3 / 20; }
+// The step stops early by a fifth of the budget: the step's own work after its last clock read
+// (ending the pass, the driver) must fit in the budget too, and so must an interrupt that lands
+// between two reads. The scheduler's tick, the timers of other programs and, on a virtual machine,
+// the host take the core for 15-60 us at a time, several hundred times a second (while marking a
+// large heap mostly 20-60 us). A pass crosses its budget when one of L us begins in its last
+// (stop + L - budget) us before it stops: at three twentieths early, about one pass in ninety on
+// such a machine; at a fifth, one in a hundred and thirty. The collections take a few more passes.
+int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget / 5; }
 
 // Pacing. The budget bounds a pass's whole work: the release of what the last nursery collection
 // found dead, the nursery collection itself, then marking, the finaliser scan, the sweep and the
