@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "bench/bench_process.h"
@@ -101,6 +102,7 @@ BENCHMARK(BM_StructCreateAndCollect);
 // count over the frames and its ratio, with a line every 1,000 frames. Also the collector thread's
 // processor time a frame (what the process spent beyond this thread): on a machine whose cores are
 // all busy, or with the benchmark held to one core, it comes out of the frame's own time.
+// Then the Lua 5.4 peer (kLuaPeerSource) on the same heap and stores, for as many frames.
 // The million live structs of the collector benchmarks: the global object (generation 4, a root)
 // holds 1,000 nodes, each holding 1,000 leaves with a number each; full collections have aged it
 // the way a running game's would.
@@ -147,6 +149,75 @@ void DropMillionLive(MillionLive& heap) {
   GC_WaitForThread();
   GC_ProcessDecrefList();
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
+}
+
+// The Lua 5.4 peer of the frame benchmark: a million live tables (a root holding 1,000 nodes of
+// 1,000 leaves each), each frame 1,000 short-lived tables and the argument's leaves replaced, then
+// one explicit incremental step (the collector otherwise stopped), whose size the first argument
+// sets as a power of two. Reports the step's processor time (os.clock(), the process's) at the
+// median and the 99th percentile, and the largest memory in use over the frames against what two
+// full collections left after the build.
+constexpr const char* kLuaPeerSource = R"lua(
+local stepsize, rewired, frames = tonumber(arg[1]), tonumber(arg[2]), tonumber(arg[3])
+collectgarbage("incremental", 200, 100, stepsize)
+local root = {}
+for n = 1, 1000 do
+  local node = {}
+  for l = 1, 1000 do node[l] = {x = l} end
+  root[n] = node
+end
+collectgarbage("collect"); collectgarbage("collect")
+local base = collectgarbage("count")
+collectgarbage("stop")
+local rng = 1
+local function churn()
+  for i = 1, 1000 do local t = {x = i} end
+  for i = 1, rewired do
+    rng = (rng * 1664525 + 1013904223) % 4294967296
+    local node = root[((rng >> 8) % 1000) + 1]
+    node[((rng >> 4) % 1000) + 1] = {}
+  end
+end
+for f = 1, 2000 do churn(); collectgarbage("step", 0) end
+local times, peak, clock = {}, 0, os.clock
+for f = 1, frames do
+  churn()
+  local t0 = clock()
+  collectgarbage("step", 0)
+  times[f] = (clock() - t0) * 1e6
+  local c = collectgarbage("count")
+  if c > peak then peak = c end
+end
+table.sort(times)
+print(string.format("p50_us=%.1f p99_us=%.1f peak_ratio=%.4f",
+  times[frames // 2], times[math.floor(frames * 0.99)], peak / base))
+)lua";
+
+struct LuaPeerFigures {
+  bool ran = false;
+  double p50Us = 0;
+  double p99Us = 0;
+  double peakRatio = 0;
+};
+
+LuaPeerFigures RunLuaPeer(int stepLog2, int rewired, int frames) {
+  LuaPeerFigures figures;
+  const std::string path = "/tmp/bw_collector_pause_bench.lua";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return figures;
+  std::fputs(kLuaPeerSource, f);
+  std::fclose(f);
+  const std::string command = "lua5.4 " + path + " " + std::to_string(stepLog2) + " " +
+                              std::to_string(rewired) + " " + std::to_string(frames) + " 2>/dev/null";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return figures;
+  char line[256] = {};
+  const bool got = std::fgets(line, sizeof line, p) != nullptr;
+  const int status = pclose(p);
+  figures.ran = got && status == 0 &&
+                std::sscanf(line, "p50_us=%lf p99_us=%lf peak_ratio=%lf", &figures.p50Us, &figures.p99Us,
+                            &figures.peakRatio) == 3;
+  return figures;
 }
 
 void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
@@ -277,6 +348,25 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["nursery_p99_us"] = percentile(nurseryMicros, 0.99);
 
   DropMillionLive(heap);
+
+  // The peer in the same run, with as many frames: a step of 2^10 bytes (short steps, a larger
+  // heap) and of 2^12 (steps of milliseconds, growth near ours). Its pause is processor time, so
+  // it compares with work_p99_us; its growth is memory in use, ours registered objects.
+  const int frames = static_cast<int>(state.iterations());
+  const double work99 = state.counters["work_p99_us"];
+  bool peerRan = true;
+  for (int stepLog2 : {10, 12}) {
+    const LuaPeerFigures lua = RunLuaPeer(stepLog2, kRewired, frames);
+    peerRan = peerRan && lua.ran;
+    if (!lua.ran) continue;
+    const std::string tag = "lua54_step2e" + std::to_string(stepLog2);
+    state.counters[tag + "_p50_us"] = lua.p50Us;
+    state.counters[tag + "_p99_us"] = lua.p99Us;
+    state.counters[tag + "_peak_ratio"] = lua.peakRatio;
+    if (lua.p99Us > 0) state.counters["work_p99_over_" + tag] = work99 / lua.p99Us;
+  }
+  // 0: lua5.4 could not be run (apt-get install lua5.4), and the peer's figures are missing.
+  state.counters["lua54_ran"] = peerRan ? 1 : 0;
 }
 BENCHMARK(BM_CollectorFramePauseMillionLive)
     ->Arg(0)

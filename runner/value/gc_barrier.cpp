@@ -152,6 +152,20 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     w.capacity = cap;
   }
   w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0, 0};
+  // The entry array of the object admitted a few admissions before this one: its member table,
+  // asked for at its admission, has arrived by now. A wide object's walk admits its members one
+  // after another, and they are visited as soon as the walk's slice ends (the first admitted
+  // first), too soon for the marking loop's own fetches (PrefetchWaiting) to reach the first of
+  // them. A large table's first entries come with it; its walk fetches the rest ahead itself.
+  constexpr int32_t kAdmittedAhead = 8;
+  if (w.count > kAdmittedAhead) {
+    const VxObjectBase* earlier = w.entries[w.count - 1 - kAdmittedAhead].object;
+    if (earlier != nullptr && earlier->map != nullptr) {
+      const char* entries = reinterpret_cast<const char*>(earlier->map->entries);
+      __builtin_prefetch(entries);
+      __builtin_prefetch(entries + 64);
+    }
+  }
 }
 
 void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {

@@ -103,13 +103,14 @@ int64_t NowMicros() {
       .count();
 }
 
-// The step stops early by three twentieths of the budget: the step's own work after its last clock
-// read (ending the pass, the driver) must fit in the budget too, and so must an interrupt that
-// lands between two reads. The scheduler's tick and the timers of other programs take the core for
-// 10-20 us at a time, a few hundred times a second: a pass that ran to a tenth of its budget
-// crossed it whenever one landed in its last 10 us (one pass in a hundred on a busy machine), one
-// that stops 15 us early only when one takes longer than that.
-int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget * 3 / 20; }
+// The step stops early by a fifth of the budget: the step's own work after its last clock read
+// (ending the pass, the driver) must fit in the budget too, and so must an interrupt that lands
+// between two reads. The scheduler's tick, the timers of other programs and, on a virtual machine,
+// the host take the core for 15-60 us at a time, several hundred times a second (while marking a
+// large heap mostly 20-60 us). A pass crosses its budget when one of L us begins in its last
+// (stop + L - budget) us before it stops: at three twentieths early, about one pass in ninety on
+// such a machine; at a fifth, one in a hundred and thirty. The collections take a few more passes.
+int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget / 5; }
 
 // Pacing. The budget bounds a pass's whole work: the release of what the last nursery collection
 // found dead, the nursery collection itself, then marking, the finaliser scan, the sweep and the
@@ -398,6 +399,10 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
     // The members done, the elements begin in this visit.
     if (array != nullptr) GC_MarkElements(o, array, 0);
   }
+  // What this visit admitted is visited next, the newest first. Reversed, the first of them (whose
+  // header, member table and entry array have been on their way the longest, see GC_MarkObject)
+  // comes first instead of the last, whose lines were only just asked for.
+  if (gc.work.count - below > 1) std::reverse(gc.work.entries + below, gc.work.entries + gc.work.count);
   const int32_t slice = gc.memberSlice;
   const int32_t elementSlice = gc.elementSlice;
   gc.sliceObject = nullptr;
@@ -419,14 +424,15 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
 }
 
 // The objects waiting just below the top of the list are visited next: their member tables
-// were fetched when they were admitted (GC_MarkObject), so their entry arrays are fetched now,
-// and for the entries of a small table fetched a step earlier, the value cells they point at.
-// Each visit then finds its object's members in cache instead of waiting on three misses in a
-// row.
+// were fetched when they were admitted (GC_MarkObject), so their entry arrays are fetched now
+// (most were already, a few admissions after their own), and for the entries of a small table
+// fetched a step earlier, the value cells they point at. Each visit then finds its object's
+// members in cache instead of waiting on three misses in a row. A small visit (one member) takes
+// a few tens of nanoseconds, a miss about a hundred: the fetches run several visits ahead.
 // A small table's entry array is fetched whole (eight entries take two lines), since its walk
 // reads every entry.
-constexpr int32_t kEntriesAhead = 4;
-constexpr int32_t kCellsAhead = 2;
+constexpr int32_t kEntriesAhead = 8;
+constexpr int32_t kCellsAhead = 4;
 constexpr int32_t kSmallTable = 16;
 void PrefetchWaiting(const GCWorkList& work) {
   if (work.count > kEntriesAhead) {
