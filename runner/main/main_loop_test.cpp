@@ -26,6 +26,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
+#include "platform/gl_no_raster.h"
 #include "platform/monotonic_clock.h"
 
 namespace {
@@ -80,15 +81,18 @@ bool StandIn(FrameStep step) {
     case FrameStep::kSafePoint: g_trace.push_back("safe"); break;
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
     case FrameStep::kPurgeDestroyed: g_trace.push_back("purge"); break;
-    case FrameStep::kDrawViews: g_trace.push_back("drawViews"); break;
+    case FrameStep::kDrawViews: g_trace.push_back(bw::GlNoRaster_FrameUndrawn() ? "drawViews(undrawn)" : "drawViews"); break;
     case FrameStep::kDrawAhead: g_trace.push_back("drawAhead"); break;
     case FrameStep::kDrawWaiting: g_trace.push_back("drawWaiting"); break;
     case FrameStep::kDrawEnd: g_trace.push_back("drawEnd"); break;
     case FrameStep::kCollect: g_trace.push_back("collect"); break;
-    case FrameStep::kPresent: g_trace.push_back("present"); break;
+    case FrameStep::kPresent: g_trace.push_back(bw::GlNoRaster_FrameUndrawn() ? "present(undrawn)" : "present"); break;
     case FrameStep::kEndUnpresented: g_trace.push_back("noPresent"); break;
     case FrameStep::kApplyWindowSize: ++g_windowSizesApplied; break;
-    case FrameStep::kResetDisplay: ++g_displayResets; break;
+    case FrameStep::kResetDisplay:
+      ++g_displayResets;
+      g_trace.push_back(bw::GlNoRaster_FrameUndrawn() ? "resetDisplay(undrawn)" : "resetDisplay");
+      break;
     case FrameStep::kGameInit:
       g_trace.push_back("gameInit");
       if (g_gameInitEndsGame) bw::g_pendingRoomChange = -100;
@@ -318,6 +322,46 @@ TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
   bw::Window_NoteResized(640, 480, true, false);  // full screen: ignored
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
+}
+
+// The frame drawn while the display is to be made anew at the next frame's start (the countdown's
+// last frame, not presented) is not drawn at the device: the reset frees all it would have drawn.
+// The reset and every frame after it are drawn.
+TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
+  struct Case {
+    const char* name;
+    int countdown;          // before the first frame
+    bool resetInFirstStep;  // display_reset from a Step event, as the title does on focus
+    const char* frames[3];  // each frame's drawing, present and reset, as the trace tells them
+  };
+  const Case cases[] = {
+      {"reset asked in a step", 0, true,
+       {"drawViews(undrawn) present(undrawn)", "resetDisplay drawViews present", "drawViews present"}},
+      {"a window resize counting down", 3, false,
+       {"drawViews present", "drawViews(undrawn) present(undrawn)", "resetDisplay drawViews present"}},
+      {"no reset", 0, false, {"drawViews present", "drawViews present", "drawViews present"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bw::Frame_Timing().resizeCountdown = c.countdown;
+    static bool resetNow;
+    resetNow = c.resetInFirstStep;
+    g_onStep = [] {
+      if (resetNow) bw::Frame_Timing().resizeCountdown = 1;
+      resetNow = false;
+    };
+    for (const char* expected : c.frames) {
+      g_trace.clear();
+      MainLoop_RunFrame();
+      std::string seen;
+      for (const std::string& t : g_trace)
+        if (t.rfind("drawViews", 0) == 0 || t.rfind("present", 0) == 0 || t.rfind("resetDisplay", 0) == 0)
+          seen += (seen.empty() ? "" : " ") + t;
+      EXPECT_EQ(seen, expected);
+      EXPECT_FALSE(bw::GlNoRaster_FrameUndrawn()) << "the frame's end ends the dropping";
+    }
+  }
+  g_onStep = nullptr;
 }
 
 using FrameDeathTest = FrameTest;
