@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include <string>
@@ -27,6 +28,8 @@
 #include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
 #include "platform/gl_no_raster.h"
+#include "runner/base/command_line.h"
+#include "runner/input/input_state.h"
 #include "platform/monotonic_clock.h"
 
 namespace {
@@ -40,6 +43,7 @@ int g_windowSizesApplied = 0;
 int g_displayResets = 0;
 void (*g_onStep)() = nullptr;  // the step phase's work, when a test gives it one
 bool g_gameInitEndsGame = false;  // the game's start asks for the game's end
+bool g_countSteps = false;  // the input step counts the steps, as the real one does
 void (*g_onRoomStart)(int32_t index, bool first) = nullptr;  // a room start's work, when a test gives it one
 
 // The room change's steps stand in for the rooms: the room ends, the change is taken, the next
@@ -77,7 +81,10 @@ bool StandIn(FrameStep step) {
     case FrameStep::kPausedWhileInactive: return g_pausedWhileInactive;
     case FrameStep::kGraphicsBegin: g_trace.push_back("begin"); break;
     case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
-    case FrameStep::kInput: g_trace.push_back("input"); break;
+    case FrameStep::kInput:
+      g_trace.push_back("input");
+      if (g_countSteps) IO_Update();
+      break;
     case FrameStep::kSafePoint: g_trace.push_back("safe"); break;
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
     case FrameStep::kPurgeDestroyed: g_trace.push_back("purge"); break;
@@ -332,15 +339,19 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
     const char* name;
     int countdown;          // before the first frame
     bool resetInFirstStep;  // display_reset from a Step event, as the title does on focus
+    bool pictured;          // a picture is asked of the first frame ("-pictures FILE")
     const char* frames[3];  // each frame's drawing, present and reset, as the trace tells them
   };
   const Case cases[] = {
-      {"reset asked in a step", 0, true,
+      {"reset asked in a step", 0, true, false,
        {"drawViews(undrawn) present(undrawn)", "resetDisplay drawViews present", "drawViews present"}},
-      {"a window resize counting down", 3, false,
+      {"a window resize counting down", 3, false, false,
        {"drawViews present", "drawViews(undrawn) present(undrawn)", "resetDisplay drawViews present"}},
-      {"no reset", 0, false, {"drawViews present", "drawViews present", "drawViews present"}},
+      {"a picture asked of the frame", 0, true, true,
+       {"drawViews present", "resetDisplay drawViews present", "drawViews present"}},
+      {"no reset", 0, false, false, {"drawViews present", "drawViews present", "drawViews present"}},
   };
+  const std::string requests = ::testing::TempDir() + "frame_before_reset_pictures.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bw::Frame_Timing().resizeCountdown = c.countdown;
@@ -350,6 +361,16 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
       if (resetNow) bw::Frame_Timing().resizeCountdown = 1;
       resetNow = false;
     };
+    if (c.pictured) {
+      // The picture itself finds no device to read here and says so; the frame is drawn for it.
+      std::FILE* file = std::fopen(requests.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fprintf(file, "%d %s.png\n", int(bw::IO_StepCount()) + 1, requests.c_str());
+      std::fclose(file);
+      bw::Switches().pictures = requests;
+      g_countSteps = true;
+      ::testing::internal::CaptureStderr();
+    }
     for (const char* expected : c.frames) {
       g_trace.clear();
       MainLoop_RunFrame();
@@ -359,6 +380,12 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
           seen += (seen.empty() ? "" : " ") + t;
       EXPECT_EQ(seen, expected);
       EXPECT_FALSE(bw::GlNoRaster_FrameUndrawn()) << "the frame's end ends the dropping";
+    }
+    if (c.pictured) {
+      ::testing::internal::GetCapturedStderr();
+      bw::Switches().pictures.clear();
+      g_countSteps = false;
+      std::remove(requests.c_str());
     }
   }
   g_onStep = nullptr;
