@@ -12,6 +12,7 @@ struct State {
   bool known = false;
   bool enabled = false;
   bool frameBound = true;  // the back buffer is bound until a device says otherwise
+  bool frameUnshown = false;
   GlNoRasterCounts counts;
 };
 State& S() {
@@ -38,7 +39,11 @@ void GlNoRaster_SetEnabled(bool enabled) {
 
 void GlNoRaster_SetFrameBound(bool frame) { S().frameBound = frame; }
 
-bool GlNoRaster_Dropping() { return S().frameBound && GlNoRaster_Enabled(); }
+void GlNoRaster_SetFrameUnshown(bool unshown) { S().frameUnshown = unshown; }
+
+bool GlNoRaster_FrameUndrawn() { return S().frameUnshown || GlNoRaster_Enabled(); }
+
+bool GlNoRaster_Dropping() { return S().frameBound && GlNoRaster_FrameUndrawn(); }
 
 GlNoRasterCounts GlNoRaster_Counts() { return S().counts; }
 
@@ -48,7 +53,10 @@ void GlNoRaster_CountPresent() { ++S().counts.presents; }
 
 bool GlNoRaster_RefuseRead(const char* what) {
   ++S().counts.refusedReads;
-  std::fprintf(stderr, "pixel read-back refused: %s is not drawn in this run (BW_NO_RASTER is set)\n", what);
+  if (GlNoRaster_Enabled())
+    std::fprintf(stderr, "pixel read-back refused: %s is not drawn in this run (BW_NO_RASTER is set)\n", what);
+  else
+    std::fprintf(stderr, "pixel read-back refused: %s is not drawn in this frame (the display is made anew before it is shown)\n", what);
   std::fflush(stderr);
   return false;
 }

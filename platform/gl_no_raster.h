@@ -20,7 +20,13 @@ void GlNoRaster_SetEnabled(bool enabled);
 // application surface): told by the device whenever it binds one. Targets the game reads back
 // (surfaces it makes sprites of) are drawn as always.
 void GlNoRaster_SetFrameBound(bool frame);
-// The mode is on and the frame is bound: what is drawn now is dropped.
+// A frame the window will never show (the display is made anew before another frame is
+// presented, and that frees everything it drew) has its drawing dropped as the mode does, for that
+// frame only: said when its drawing begins, unsaid when the next frame begins.
+void GlNoRaster_SetFrameUnshown(bool unshown);
+// The frame now drawn is not drawn: the mode is on, or the frame is one never shown.
+bool GlNoRaster_FrameUndrawn();
+// The frame is not drawn and is bound: what is drawn now is dropped.
 bool GlNoRaster_Dropping();
 
 struct GlNoRasterCounts {

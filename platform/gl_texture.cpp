@@ -484,7 +484,7 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
   GlDevice_CountWrite();
   if (texture == 0 || !GlContext_Current()) return;
   // The window shows the frame, which is not drawn.
-  if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
+  if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountDraw();
   gtd::FollowContext();
   const GLint previous =
       gtd::BindOwnFramebuffer(&gtd::g_readFramebuffer, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture);
@@ -515,7 +515,7 @@ void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRe
                                bool toWindow) {
   GlDevice_CountWrite();
   if (texture == 0 || count <= 0 || !GlContext_Current()) return;
-  if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
+  if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountDraw();
   gtd::FollowContext();
   const GLenum texturePoint = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
   const GLint previous =

@@ -534,7 +534,7 @@ void Window_Present(int32_t swapInterval) {
   GlTexture_FrameShown();
   // A frame whose drawing was dropped holds nothing drawn: handing it to the window server would
   // only have the server copy a window's worth of undrawn pixels every frame.
-  if (GlNoRaster_Enabled()) return GlNoRaster_CountPresent();
+  if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountPresent();
   SDL_GL_SwapWindow(d::g_window);
 }
 

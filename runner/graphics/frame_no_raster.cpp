@@ -46,7 +46,7 @@ void FrameNoRaster_TargetBound(const GPUTexture* colour, const GPUTexture* depth
 }
 
 bool FrameNoRaster_RefusesRead(const GPUTexture* texture, const char* what) {
-  if (!GlNoRaster_Enabled() || !FrameNoRaster_IsFrame(texture)) return false;
+  if (!GlNoRaster_FrameUndrawn() || !FrameNoRaster_IsFrame(texture)) return false;
   GlNoRaster_RefuseRead(what);
   return true;
 }

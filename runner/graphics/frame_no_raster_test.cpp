@@ -46,6 +46,7 @@ class FrameNoRaster : public ::testing::Test {
   void TearDown() override {
     GR_EndFrame(true);
     Surface_FreeAll();
+    GlNoRaster_SetFrameUnshown(false);
     GlNoRaster_SetEnabled(false);
   }
 };
@@ -135,6 +136,47 @@ TEST_F(FrameNoRaster, AnUndrawnFrameIsNotPresented) {
   GR_EndFrame(true);
   EXPECT_EQ(GlNoRaster_Counts().presents, before.presents + 1);
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+}
+
+// In a run that draws, a frame the window will never show (the one before the display is made
+// anew) is dropped as in the mode: nothing it draws lands on the frame, its reads are refused as
+// undrawn, the game's own surfaces are drawn, it is not handed to the window; the next frame draws.
+TEST_F(FrameNoRaster, AFrameNeverShownIsDroppedInARunThatDraws) {
+  GlNoRaster_SetEnabled(false);
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  GlNoRaster_SetFrameUnshown(true);
+  const GlNoRasterCounts before = GlNoRaster_Counts();
+  ColourRect(0, 0, 16, 16, 0xff00ff00u);
+  Graphics::FlushBatch();
+  EXPECT_GT(GlNoRaster_Counts().draws, before.draws);
+
+  ::testing::internal::CaptureStderr();
+  uint32_t pixel = 7;
+  EXPECT_FALSE(GR_ReadPixel(4, 4, &pixel));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("pixel read-back refused: the frame is not drawn in this frame"), std::string::npos) << said;
+
+  const int32_t id = Surface_Create(8, 8, -1, 6);
+  ASSERT_GE(id, 0);
+  ASSERT_TRUE(Surface_PushTarget(0, id, -1));
+  Graphics::Clear(0xff0000ffu, 1.0f, 0, 7);
+  ColourRect(0, 0, 4, 8, 0xff00ff00u);
+  Graphics::FlushBatch();
+  ASSERT_TRUE(Surface_PopTarget());
+  const std::vector<uint32_t> words = SurfaceWords(id, 8, 8);
+  ASSERT_EQ(words.size(), 64u);
+  EXPECT_EQ(words[2 * 8 + 1], 0xff00ff00u);
+  EXPECT_EQ(words[2 * 8 + 6], 0xff0000ffu);
+
+  const int64_t presents = GlNoRaster_Counts().presents;
+  GR_EndFrame(true);
+  EXPECT_EQ(GlNoRaster_Counts().presents, presents + 1) << "an unshown frame is not handed to the window";
+
+  GlNoRaster_SetFrameUnshown(false);
+  ASSERT_TRUE(GR_BeginFrame());
+  EXPECT_EQ(device_test_support::BackBufferPixel(4, 4), 0xff000000u) << "the dropped rectangle left nothing";
+  ColourRect(0, 0, 16, 16, 0xffff0000u);
+  EXPECT_EQ(device_test_support::BackBufferPixel(4, 4), 0xffff0000u);
 }
 
 }  // namespace bw::frame_no_raster_test_detail

@@ -121,6 +121,8 @@ void FramePictures_FrameStart() {
   if (fp::g_droppingBefore) GlNoRaster_SetEnabled(false);
 }
 
+bool FramePictures_Drawing() { return fp::g_forcedFrom >= 0; }
+
 void FramePictures_StepDrawn() {
   const int32_t step = IO_StepCount();
   const auto found = fp::g_requests.find(step);

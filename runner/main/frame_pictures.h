@@ -28,5 +28,7 @@ bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::str
 void FramePictures_FrameStart();
 // After the step's drawing, before its state line: saves the requested picture of this step.
 void FramePictures_StepDrawn();
+// Whether this frame is drawn for a picture asked of it or of the frame after it.
+bool FramePictures_Drawing();
 
 }  // namespace bw

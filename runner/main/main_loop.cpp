@@ -15,6 +15,7 @@
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/frame_context.h"
+#include "platform/gl_no_raster.h"
 
 #include <algorithm>
 #include <atomic>
@@ -233,6 +234,10 @@ void MainLoop_UpdateStep(MainLoop_FrameContext*) {
 void MainLoop_Draw(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
+  // The countdown's last frame is not presented, and the next frame begins by making the display
+  // anew, which frees every surface: nothing this frame draws on the frame can reach the window,
+  // so the device is spared rasterising it (unless a picture is to be taken of it).
+  bw::GlNoRaster_SetFrameUnshown(bw::Frame_Timing().resizeCountdown == 1 && !bw::FramePictures_Drawing());
   Run(bw::FrameStep::kDrawBegin, &bw::Sprite_TextureLoaderStep);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
@@ -460,6 +465,8 @@ int32_t MainLoop_RunFrame() {
   try {
     if (bw::Audio_IsInitialised()) Audio_Tick();
     if (!t.debuggerHold) {
+      // A frame left unshown by the last one is over: the display's reset and this frame draw.
+      bw::GlNoRaster_SetFrameUnshown(false);
       if (t.resizeCountdown > 1) {
         // A size the user gave the window is already the window's: the display only follows it.
         Run(FrameStep::kApplyWindowSize, &bw::Display_RefreshSizes);
@@ -481,6 +488,7 @@ int32_t MainLoop_RunFrame() {
       Run(FrameStep::kVirtualKeys, &bw::VirtualKey_Draw);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Frame_EndTarget(present); });
+      bw::GlNoRaster_SetFrameUnshown(false);
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
         bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter);
         g_pBufferMutex->Unlock();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include <string>
@@ -26,6 +27,9 @@
 #include "runner/value/shared_string.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
+#include "platform/gl_no_raster.h"
+#include "runner/base/command_line.h"
+#include "runner/input/input_state.h"
 #include "platform/monotonic_clock.h"
 
 namespace {
@@ -39,6 +43,7 @@ int g_windowSizesApplied = 0;
 int g_displayResets = 0;
 void (*g_onStep)() = nullptr;  // the step phase's work, when a test gives it one
 bool g_gameInitEndsGame = false;  // the game's start asks for the game's end
+bool g_countSteps = false;  // the input step counts the steps, as the real one does
 void (*g_onRoomStart)(int32_t index, bool first) = nullptr;  // a room start's work, when a test gives it one
 
 // The room change's steps stand in for the rooms: the room ends, the change is taken, the next
@@ -76,19 +81,25 @@ bool StandIn(FrameStep step) {
     case FrameStep::kPausedWhileInactive: return g_pausedWhileInactive;
     case FrameStep::kGraphicsBegin: g_trace.push_back("begin"); break;
     case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
-    case FrameStep::kInput: g_trace.push_back("input"); break;
+    case FrameStep::kInput:
+      g_trace.push_back("input");
+      if (g_countSteps) IO_Update();
+      break;
     case FrameStep::kSafePoint: g_trace.push_back("safe"); break;
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
     case FrameStep::kPurgeDestroyed: g_trace.push_back("purge"); break;
-    case FrameStep::kDrawViews: g_trace.push_back("drawViews"); break;
+    case FrameStep::kDrawViews: g_trace.push_back(bw::GlNoRaster_FrameUndrawn() ? "drawViews(undrawn)" : "drawViews"); break;
     case FrameStep::kDrawAhead: g_trace.push_back("drawAhead"); break;
     case FrameStep::kDrawWaiting: g_trace.push_back("drawWaiting"); break;
     case FrameStep::kDrawEnd: g_trace.push_back("drawEnd"); break;
     case FrameStep::kCollect: g_trace.push_back("collect"); break;
-    case FrameStep::kPresent: g_trace.push_back("present"); break;
+    case FrameStep::kPresent: g_trace.push_back(bw::GlNoRaster_FrameUndrawn() ? "present(undrawn)" : "present"); break;
     case FrameStep::kEndUnpresented: g_trace.push_back("noPresent"); break;
     case FrameStep::kApplyWindowSize: ++g_windowSizesApplied; break;
-    case FrameStep::kResetDisplay: ++g_displayResets; break;
+    case FrameStep::kResetDisplay:
+      ++g_displayResets;
+      g_trace.push_back(bw::GlNoRaster_FrameUndrawn() ? "resetDisplay(undrawn)" : "resetDisplay");
+      break;
     case FrameStep::kGameInit:
       g_trace.push_back("gameInit");
       if (g_gameInitEndsGame) bw::g_pendingRoomChange = -100;
@@ -318,6 +329,66 @@ TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
   bw::Window_NoteResized(640, 480, true, false);  // full screen: ignored
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
+}
+
+// The frame drawn while the display is to be made anew at the next frame's start (the countdown's
+// last frame, not presented) is not drawn at the device: the reset frees all it would have drawn.
+// The reset and every frame after it are drawn.
+TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
+  struct Case {
+    const char* name;
+    int countdown;          // before the first frame
+    bool resetInFirstStep;  // display_reset from a Step event, as the title does on focus
+    bool pictured;          // a picture is asked of the first frame ("-pictures FILE")
+    const char* frames[3];  // each frame's drawing, present and reset, as the trace tells them
+  };
+  const Case cases[] = {
+      {"reset asked in a step", 0, true, false,
+       {"drawViews(undrawn) present(undrawn)", "resetDisplay drawViews present", "drawViews present"}},
+      {"a window resize counting down", 3, false, false,
+       {"drawViews present", "drawViews(undrawn) present(undrawn)", "resetDisplay drawViews present"}},
+      {"a picture asked of the frame", 0, true, true,
+       {"drawViews present", "resetDisplay drawViews present", "drawViews present"}},
+      {"no reset", 0, false, false, {"drawViews present", "drawViews present", "drawViews present"}},
+  };
+  const std::string requests = ::testing::TempDir() + "frame_before_reset_pictures.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bw::Frame_Timing().resizeCountdown = c.countdown;
+    static bool resetNow;
+    resetNow = c.resetInFirstStep;
+    g_onStep = [] {
+      if (resetNow) bw::Frame_Timing().resizeCountdown = 1;
+      resetNow = false;
+    };
+    if (c.pictured) {
+      // The picture itself finds no device to read here and says so; the frame is drawn for it.
+      std::FILE* file = std::fopen(requests.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fprintf(file, "%d %s.png\n", int(bw::IO_StepCount()) + 1, requests.c_str());
+      std::fclose(file);
+      bw::Switches().pictures = requests;
+      g_countSteps = true;
+      ::testing::internal::CaptureStderr();
+    }
+    for (const char* expected : c.frames) {
+      g_trace.clear();
+      MainLoop_RunFrame();
+      std::string seen;
+      for (const std::string& t : g_trace)
+        if (t.rfind("drawViews", 0) == 0 || t.rfind("present", 0) == 0 || t.rfind("resetDisplay", 0) == 0)
+          seen += (seen.empty() ? "" : " ") + t;
+      EXPECT_EQ(seen, expected);
+      EXPECT_FALSE(bw::GlNoRaster_FrameUndrawn()) << "the frame's end ends the dropping";
+    }
+    if (c.pictured) {
+      ::testing::internal::GetCapturedStderr();
+      bw::Switches().pictures.clear();
+      g_countSteps = false;
+      std::remove(requests.c_str());
+    }
+  }
+  g_onStep = nullptr;
 }
 
 using FrameDeathTest = FrameTest;
