@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 #include "bench/bench_process.h"
 #include "platform/gl_device.h"
+#include "platform/gl_driver_settings.h"
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
@@ -93,8 +95,13 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
   // that is set reaches the peer through the environment it inherits, never through the
   // command's text.
   const bool driverSet = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  return CommandFrameMs(std::string(driverSet ? "" : "SDL_VIDEODRIVER=offscreen ") + settings + " love " + kit +
-                            " 2>/dev/null",
+  // The driver settings the runtime chose for itself stay its own: the peer runs with the driver's
+  // defaults, as a player's would.
+  std::string unset;
+  std::istringstream chosen(host::GlDriver_ChosenSettings());
+  for (std::string name; chosen >> name;) unset += " -u " + name;
+  return CommandFrameMs(std::string(unset.empty() ? "" : "env" + unset + " ") + (driverSet ? "" : "SDL_VIDEODRIVER=offscreen ") +
+                            settings + " love " + kit + " 2>/dev/null",
                         format, error, output);
 }
 
