@@ -3,13 +3,13 @@
 // environment before the driver starts (the driver reads them once, when its first display is made).
 //
 // The software rasteriser makes the machine code of a program inside the first draw of each kind of
-// draw that needs it, and its compiler's optimising passes are most of that time: the dungeon's
-// pixel program took 55-60 ms a kind at 1600x900, the same program with a lit room's switches
+// draw that needs it, and its compiler's optimising passes are a third or more of that time: the
+// dungeon's pixel program took 55-60 ms a kind, the same program with a lit room's switches
 // written in 30-38 ms, which alone is most of a 50 ms frame. Without those passes the code is made
-// in 55-70% of that time and shades 10-15% slower, while the frame of play is mostly the
-// rasteriser's fixed work (clears, blending, copies); the frames that make code are the long ones,
-// so the runtime takes the quicker making. A user who sets GALLIVM_PERF (to anything, empty too)
-// keeps theirs. No other driver reads the setting.
+// in 60-70% of that time and shades 10-15% slower, which makes a dungeon frame 4-5% longer: the
+// frames that make code are the long ones, so the runtime takes the quicker making. The pictures
+// drawn are the same. A user who sets GALLIVM_PERF (to anything, empty too) keeps theirs. Only the
+// software rasteriser (and a driver's software vertex stage) reads the setting.
 
 namespace bw::host {
 
