@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -77,6 +78,16 @@ inline double CommandFrameMs(const std::string& command, const char* format, std
   return ms;
 }
 
+// The driver settings the runtime chose for itself (GlDriver_ChosenSettings), each name once: a
+// peer runs without them, with the driver's defaults as a player's would, and a runner started
+// from a benchmark chooses for itself.
+inline std::vector<std::string> ChosenDriverSettings() {
+  std::vector<std::string> names;
+  std::istringstream chosen(host::GlDriver_ChosenSettings());
+  for (std::string name; chosen >> name;) names.push_back(name);
+  return names;
+}
+
 // Mean milliseconds per frame of LOVE running the kit folder with the environment settings
 // ("NAME=value ..."), as CommandFrameMs reads it. -1 when LOVE cannot run or BW_BENCH_PEER=none
 // times the runner alone.
@@ -95,11 +106,8 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
   // that is set reaches the peer through the environment it inherits, never through the
   // command's text.
   const bool driverSet = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  // The driver settings the runtime chose for itself stay its own: the peer runs with the driver's
-  // defaults, as a player's would.
   std::string unset;
-  std::istringstream chosen(host::GlDriver_ChosenSettings());
-  for (std::string name; chosen >> name;) unset += " -u " + name;
+  for (const std::string& name : ChosenDriverSettings()) unset += " -u " + name;
   return CommandFrameMs(std::string(unset.empty() ? "" : "env" + unset + " ") + (driverSet ? "" : "SDL_VIDEODRIVER=offscreen ") +
                             settings + " love " + kit + " 2>/dev/null",
                         format, error, output);
