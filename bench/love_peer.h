@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "bench/bench_process.h"
 #include "platform/gl_device.h"
+#include "platform/gl_driver_settings.h"
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
@@ -75,6 +78,16 @@ inline double CommandFrameMs(const std::string& command, const char* format, std
   return ms;
 }
 
+// The driver settings the runtime chose for itself (GlDriver_ChosenSettings), each name once: a
+// peer runs without them, with the driver's defaults as a player's would, and a runner started
+// from a benchmark chooses for itself.
+inline std::vector<std::string> ChosenDriverSettings() {
+  std::vector<std::string> names;
+  std::istringstream chosen(host::GlDriver_ChosenSettings());
+  for (std::string name; chosen >> name;) names.push_back(name);
+  return names;
+}
+
 // Mean milliseconds per frame of LOVE running the kit folder with the environment settings
 // ("NAME=value ..."), as CommandFrameMs reads it. -1 when LOVE cannot run or BW_BENCH_PEER=none
 // times the runner alone.
@@ -93,8 +106,10 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
   // that is set reaches the peer through the environment it inherits, never through the
   // command's text.
   const bool driverSet = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  return CommandFrameMs(std::string(driverSet ? "" : "SDL_VIDEODRIVER=offscreen ") + settings + " love " + kit +
-                            " 2>/dev/null",
+  std::string unset;
+  for (const std::string& name : ChosenDriverSettings()) unset += " -u " + name;
+  return CommandFrameMs(std::string(unset.empty() ? "" : "env" + unset + " ") + (driverSet ? "" : "SDL_VIDEODRIVER=offscreen ") +
+                            settings + " love " + kit + " 2>/dev/null",
                         format, error, output);
 }
 

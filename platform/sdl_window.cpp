@@ -11,6 +11,7 @@
 #include <epoxy/glx.h>
 
 #include "platform/gl_device.h"
+#include "platform/gl_driver_settings.h"
 #include "platform/gl_no_raster.h"
 #include "platform/gl_texture.h"
 #include "platform/lazy_library.h"
@@ -270,6 +271,9 @@ bool StartDriver(const std::string& driver, std::string* why) {
 // are tried in SDL's own order, those that show nothing left out. Every failure is told: in
 // `error` when no driver started, in `notice` when the named one failed and another started.
 bool StartVideo(std::string* error, std::string* notice) {
+  // A process that did not come through the runner's entry (a test, a benchmark) picks them here,
+  // still before the driver starts.
+  host::GlDriver_ChooseSettings();
   const char* env = std::getenv("SDL_VIDEODRIVER");
   const std::string asked = env != nullptr ? env : "";
   std::string failures;

@@ -6,6 +6,7 @@
 
 #include "platform/alsa_messages.h"
 #include "platform/end_signals.h"
+#include "platform/gl_driver_settings.h"
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
 #include "runner/audio/engine/audio_interface.h"
@@ -84,6 +85,8 @@ namespace bw {
 
 int RunnerMain(int argc, char** argv) {
   namespace d = process_entry_detail;
+  // Before any thread is started: the settings are written into the environment.
+  host::GlDriver_ChooseSettings();
   host::KeepFreedHeapMemory();
   OutOfMemory_InstallExit();
   EndSignals_Install();
