@@ -1,5 +1,7 @@
 #include "platform/gl_driver_preload.h"
 
+#include "platform/gl_driver_settings.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -103,6 +105,9 @@ void GlDriver_PreloadAhead() {
   std::lock_guard<std::mutex> lock(state.mutex);
   if (state.started) return;
   state.started = true;
+  // The driver's settings are in the environment before the worker starts: writing the
+  // environment while another thread reads it is a race.
+  GlDriver_ChooseSettings();
   // Detached: nothing waits for it unless asked, and a process that ends meanwhile ends with it.
   // With no thread to spare the window loads the driver itself, as it would anyway.
   try {

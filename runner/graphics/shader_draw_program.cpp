@@ -320,11 +320,10 @@ CompiledShader* ForKind(CompiledShader* program, const ShaderDrawKind& kind) {
   const int32_t bit = kind.Bits();
   if (program->firstKind < 0) program->firstKind = bit;
   if (program->firstKind == bit) return program;
-  CompiledShader* made = nullptr;
-  bool known = false;
-  for (auto& [kind, p] : program->kindPrograms)
-    if (kind == bit) made = p.get(), known = true;
-  if (!known) {
+  auto entry = std::find_if(program->kindPrograms.begin(), program->kindPrograms.end(),
+                            [bit](const auto& known) { return known.first == bit; });
+  CompiledShader* made = entry != program->kindPrograms.end() ? entry->second.get() : nullptr;
+  if (entry == program->kindPrograms.end()) {
     auto fresh = std::make_unique<CompiledShader>();
     fresh->specialisedFrom = program->specialisedFrom;
     fresh->kindOf = program;

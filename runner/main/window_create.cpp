@@ -5,7 +5,6 @@
 
 #include "platform/driver_fault_guard.h"
 #include "platform/gl_driver_preload.h"
-#include "platform/gl_driver_settings.h"
 #include "platform/sdl_window.h"
 #include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
@@ -64,9 +63,6 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   // The graphics driver's libraries load on a worker while the video comes up, which needs none of
   // them. Not sooner: the system loader holds its lock while it loads, and the main thread's first
   // thread-local objects and the threads it starts before here would each wait on it.
-  // The driver's settings go into the environment before that worker starts: writing the
-  // environment while another thread reads it is a race.
-  bw::host::GlDriver_ChooseSettings();
   bw::host::GlDriver_PreloadAhead();
   {
     bw::DriverFaultGuard guard("Failed to create mainwindow");
