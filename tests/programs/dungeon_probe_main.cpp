@@ -228,6 +228,7 @@ BW_FUNCTION(DungeonSeq_Init);
 BW_FUNCTION(User_Save);
 BW_FUNCTION(Menu_StartGame);
 BW_FUNCTION(audio_stop_all);
+BW_FUNCTION(audio_group_is_loaded);
 BW_FUNCTION(room_goto_next);
 BW_FUNCTION(file_exists);
 BW_FUNCTION(ini_open);
@@ -380,7 +381,7 @@ void PlayersOptionsFile(RoutineFrame& f) {
 }
 
 EventRoutine g_startUpCreate = nullptr;
-EventRoutine g_titleCreate = nullptr;
+EventRoutine g_titleStep = nullptr;
 EventRoutine g_userMenuCreate = nullptr;
 
 void StartUpCreateProbe(CInstance* self, CInstance* other) {
@@ -394,10 +395,23 @@ void StartUpCreateProbe(CInstance* self, CInstance* other) {
 }
 
 // Only the title the game starts with: one the game comes back to later is left to the scenario.
-void TitleCreateProbe(CInstance* self, CInstance* other) {
-  g_titleCreate(self, other);
-  if (Probe_DungeonEntered()) return;
+// It is left at its first step that finds the start-up's audio groups loaded. The user menu's
+// Create plays a song of the music group, and a run that reached it while the group's loading
+// thread was still at work (an unpaced run on a busy machine) stopped on that sound's error, where
+// a player, who leaves the title by a key, never comes that soon. A group that never loads (its
+// file gone) holds the title no longer than kTitleWaitSteps.
+constexpr int kTitleWaitSteps = 600;
+bool g_titleLeft = false;
+int g_titleSteps = 0;
+
+void TitleStepProbe(CInstance* self, CInstance* other) {
+  g_titleStep(self, other);
+  if (Probe_DungeonEntered() || g_titleLeft) return;
   RoutineFrame f(self, other, "probe");
+  const bool loaded = f.Call(audio_group_is_loaded, asset::agMusic).Truthy() &&
+                      f.Call(audio_group_is_loaded, asset::agSFX).Truthy();
+  if (!loaded && ++g_titleSteps < kTitleWaitSteps) return;
+  g_titleLeft = true;
   f.Call(audio_stop_all);
   f.Call(room_goto_next);
 }
@@ -1096,7 +1110,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
   Game_FillCompiledCode(info);
   g_table.assign(info->routines, info->routines + info->routineCount);
   Wrap("bws_Object_oInit_Create_0", &g_startUpCreate, &StartUpCreateProbe);
-  Wrap("bws_Object_oTitle_Create_0", &g_titleCreate, &TitleCreateProbe);
+  Wrap("bws_Object_oTitle_Step_0", &g_titleStep, &TitleStepProbe);
   Wrap("bws_Object_oMenu_Create_0", &g_userMenuCreate, &UserMenuCreateProbe);
   Wrap("bws_Room_Room_Dungeon_Create", &g_roomCreation, &RoomCreationProbe);
   Wrap("bws_Object_oRender_Draw_64", &g_renderDrawGui, &RenderDrawGuiProbe);
