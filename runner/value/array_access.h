@@ -71,33 +71,42 @@ void SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, in
 inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                               bool byReference, bool grow) {
   if (!byReference && source->kind == KIND_ARRAY && source->arr != nullptr &&
-      static_cast<uint32_t>(index) < static_cast<uint32_t>(source->arr->length)) {
+      static_cast<uint32_t>(index) < static_cast<uint32_t>(source->arr->length)) [[likely]] {
     ScriptArray* array = source->arr;
     const RValue* element = &array->elements[index];
-    if (bw::KindsCopyPlain(dest->kind, element->kind)) {
+    if (bw::KindsCopyPlain(dest->kind, element->kind)) [[likely]] {
       bw::ScriptArrayAdoptStamp(array);
       bw::CopyPlain(dest, element);
       ArrayRef_CurrentOwner = nullptr;
       return true;
     }
   }
-  return bw::GetIndexedSlow(dest, source, self, index, byReference, grow);
+  RValue out = *dest;
+  bool read;
+  try {
+    read = bw::GetIndexedSlow(&out, source, self, index, byReference, grow);
+  } catch (...) {
+    *dest = out;
+    throw;
+  }
+  *dest = out;
+  return read;
 }
 
 inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
                               int32_t index) {
   if (target->kind == KIND_ARRAY && target->arr != nullptr &&
-      static_cast<uint32_t>(index) < static_cast<uint32_t>(target->arr->length)) {
+      static_cast<uint32_t>(index) < static_cast<uint32_t>(target->arr->length)) [[likely]] {
     ScriptArray* array = target->arr;
     RValue* element = &array->elements[index];
     // An array that has the current stamp is neither shared nor waiting for a stamp: one test for
     // the common case, the count and the adoption only for the others (the rest adopts too).
     bool inPlace = true;
-    if (array->stamp != ArrayOwnerStamp) {
+    if (array->stamp != ArrayOwnerStamp) [[unlikely]] {
       inPlace = !(bw::g_arrayCopyOnWrite && array->refcount != 1);
       if (inPlace) bw::ScriptArrayAdoptStamp(array);
     }
-    if (inPlace && (array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 && bw::KindsCopyPlain(element->kind, source->kind)) {
+    if (inPlace && (array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 && bw::KindsCopyPlain(element->kind, source->kind)) [[likely]] {
       bw::CopyPlain(element, source);
       return;
     }

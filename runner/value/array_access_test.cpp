@@ -430,4 +430,54 @@ TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
   EXPECT_EQ(g_accessorLog.self, self) << "no owner: the accessor acts on self";
 }
 
+// A getter that has written its result when it raises: the string it hands over is counted in
+// its result before the error leaves.
+RValue g_raisingGetterText{};
+RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  RValue_Assign(&result, &g_raisingGetterText);
+  Runtime_ReportError("getter failed after writing");
+  return result;
+}
+
+// An indexed read whose getter raises leaves the destination holding what the getter wrote, as
+// a read into the destination itself would: the reference the getter gave it is counted there
+// and the one the destination held before is already dropped, so releasing the destination
+// afterwards drops each count exactly once.
+TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt) {
+  RValue_InitString(&g_raisingGetterText, "from the getter");
+  const RValue accessor = AccessorValue(Accessor_Create(nullptr, &WriteThenRaiseGetter, nullptr));
+  RValue holder = Undefined();  // an array whose element 0 is the accessor
+  RValue_SetIndexed(&holder, &accessor, nullptr, 0);
+  VxObjectBase* self = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  const struct {
+    const char* what;
+    RValue* source;
+    int32_t index;
+    bool destHoldsAString;
+  } cases[] = {
+      {"the whole accessor value, into a number", const_cast<RValue*>(&accessor), ARRAY_INDEX_NONE, false},
+      {"the accessor value indexed, into a string", const_cast<RValue*>(&accessor), 3, true},
+      {"an array element that is the accessor, into a number", &holder, 0, false},
+      {"an array element that is the accessor, into a string", &holder, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RValue old{};
+    RValue_InitString(&old, "held before");
+    RValue dest = Real(7);
+    if (c.destHoldsAString) RValue_Assign(&dest, &old);
+    const int32_t oldCount = old.str->refcount;
+    const int32_t textCount = g_raisingGetterText.str->refcount;
+    EXPECT_EQ(ErrorOf([&] { RValue_GetIndexed(&dest, c.source, self, c.index); }), "getter failed after writing");
+    ASSERT_EQ(dest.kind, uint32_t(KIND_STRING));
+    EXPECT_EQ(dest.str, g_raisingGetterText.str);
+    EXPECT_EQ(g_raisingGetterText.str->refcount, textCount + 1);
+    EXPECT_EQ(old.str->refcount, c.destHoldsAString ? oldCount - 1 : oldCount);
+    RValue_Release(&dest);
+    EXPECT_EQ(g_raisingGetterText.str->refcount, textCount);
+    RValue_Release(&old);
+  }
+  RValue_Release(&g_raisingGetterText);
+}
+
 }  // namespace array_access_test

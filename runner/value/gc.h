@@ -179,6 +179,8 @@ extern int32_t g_rootsBeyondCapacity;
 // Pushes an entry past the fixed part, growing that part's array (at least doubling); throws
 // std::bad_alloc when there is no room.
 void PushBeyondFixedRoots(VxObjectBase* object);
+// Empties the stack after a pop of more entries than it held.
+[[gnu::cold]] void ClearRootsAfterOverPop();
 }  // namespace bw::gc_thread_detail
 inline void GCRoots_Push(VxObjectBase* object) {
   namespace d = bw::gc_thread_detail;
@@ -194,12 +196,11 @@ inline void GCRoots_Push(VxObjectBase* object) {
 // Pops n entries; popping more than the stack holds leaves it empty.
 inline void GCRoots_Pop(int n) {
   namespace d = bw::gc_thread_detail;
-  // Written as a store and its correction, this is one load, a subtraction, a conditional move and
-  // a store; the clamp written as one expression read the count back after a subtraction in memory.
-  const int32_t left = d::g_rootCount - n;
-  d::g_rootCount = left;
-  if (left < 0) [[unlikely]]
-    d::g_rootCount = 0;
+  // One subtraction in memory and a branch on its sign: the correction out of line keeps the
+  // compiler from making it a conditional move, which needs the count in a register, a zero in
+  // another and a load and a store of their own.
+  if ((d::g_rootCount -= n) < 0) [[unlikely]]
+    d::ClearRootsAfterOverPop();
 }
 inline void GCRoots_PopOne() { GCRoots_Pop(1); }
 VxObjectBase* GCRoots_Top();

@@ -391,6 +391,8 @@ void bw::gc_thread_detail::PushBeyondFixedRoots(VxObjectBase* object) {
   ++g_rootCount;
 }
 
+void bw::gc_thread_detail::ClearRootsAfterOverPop() { g_rootCount = 0; }
+
 VxObjectBase* GCRoots_Top() {
   namespace d = bw::gc_thread_detail;
   const int32_t top = d::g_rootCount - 1;

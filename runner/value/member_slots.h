@@ -181,9 +181,13 @@ namespace bw {
 // it has the top bit set, which no stored hash has, so the home test fails and the rest finds what
 // the map's own probe finds. Clearing the bit would cost every member access an instruction.
 inline uint32_t HomeHashOf(int32_t id) { return static_cast<uint32_t>(id) + 1u; }
-// The home entry of a hash: taken in unsigned arithmetic, so the index needs no sign extension.
+// The home entry of a hash: taken in unsigned arithmetic, so the index needs no sign extension,
+// and by the index of its first 8-byte word (twice the entry's), which an address scales by 8 in
+// one add where an entry index takes a shift and an add. Twice h in 32 bits masked by twice the
+// mask is twice h's home index for every h.
 inline const PropertyMapEntry& HomeEntryOf(const PropertyMap* map, uint32_t h) {
-  return map->entries[h & static_cast<uint32_t>(map->mask)];
+  const uint32_t word = (h + h) & static_cast<uint32_t>(map->entryWordMask);
+  return *reinterpret_cast<const PropertyMapEntry*>(reinterpret_cast<const uint64_t*>(map->entries) + word);
 }
 RValue* GetVarSlotForReadRest(VxObjectBase* obj, int32_t id);
 RValue* GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);

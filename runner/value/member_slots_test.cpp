@@ -567,6 +567,41 @@ RValue& GetterOfSeven(CInstance*, CInstance*, RValue& result, int, RValue**) {
   return result;
 }
 
+// The compiled-code routines' inline home test names an id's home entry by a doubled mask the map
+// keeps beside its own: through every growth an id the map's own probe finds at its home entry is
+// the entry the inline test reads, and every hash (negative ids and the largest too) names an
+// entry inside the current table.
+TEST(PropertyMapHome, TheInlineHomeEntryIsTheMapsOwnAtEveryTableSize) {
+  PropertyMap map;
+  static RValue cells[300];
+  const int32_t probes[] = {-2147483647 - 1, -7, -2, -1, 0, 1, 2147483646, 2147483647};
+  int32_t lastCapacity = 0;
+  for (int32_t n = 0; n < 300; ++n) {
+    map.Insert(n * 5 + 1, &cells[n]);
+    if (map.capacity == lastCapacity) continue;  // check each table size once, just after it is made
+    lastCapacity = map.capacity;
+    SCOPED_TRACE("capacity " + std::to_string(map.capacity));
+    int32_t atHome = 0;
+    for (int32_t k = 0; k <= n; ++k) {
+      const int32_t id = k * 5 + 1;
+      const int32_t index = map.IndexOf(id);
+      ASSERT_GE(index, 0);
+      const PropertyMapEntry& home = HomeEntryOf(&map, HomeHashOf(id));
+      if (index == (PropertyMap::HashOf(id) & map.mask)) {
+        ++atHome;
+        EXPECT_EQ(&home, &map.entries[index]) << "id " << id;
+        EXPECT_EQ(home.slot, &cells[k]);
+      }
+    }
+    EXPECT_GT(atHome, 0);
+    for (const int32_t id : probes) {
+      const PropertyMapEntry* home = &HomeEntryOf(&map, HomeHashOf(id));
+      EXPECT_TRUE(home >= map.entries && home < map.entries + map.capacity) << "id " << id;
+    }
+  }
+  EXPECT_GE(lastCapacity, 512);
+}
+
 TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
   // Capacity 8: ids 3 and 11 share the home entry 4, so 11 lies past its home.
   struct Case {

@@ -33,7 +33,7 @@ PropertyMap::PropertyMap() : PropertyMap(8) {}
 
 PropertyMap::PropertyMap(int32_t initialCapacity)
     : bindingStamp(0), layout(MemberLayout::None()), count(0), capacity(initialCapacity), mask(0),
-      growThreshold(0), entries(nullptr) {
+      growThreshold(0), entries(nullptr), entryWordMask(0) {
   Rehash();
 }
 
@@ -100,6 +100,7 @@ void PropertyMap::RenewBindingStamp() {
 void PropertyMap::Rehash() {
   entries = bw::property_map_detail::AllocEntries(capacity);
   mask = capacity - 1;
+  entryWordMask = 2 * mask;
   growThreshold = bw::HashGrowThreshold(capacity);
   count = 0;
   RenewBindingStamp();

@@ -68,6 +68,9 @@ struct PropertyMap {
   int32_t growThreshold;
   PropertyMapEntry* entries;
   uint32_t changes = 0;
+  // 2 * mask: masks twice a hash to twice its home index, the index of the home entry's first
+  // 8-byte word, which an address scales by 8 where an entry index needs a shift and an add.
+  int32_t entryWordMask;
 
   // Made and freed with their objects: from the memory manager's buckets, as objects are.
   static void* operator new(size_t size);

@@ -29,7 +29,7 @@ inline int32_t TruncateRealToInt32(double d) {
 }  // namespace bw
 // A real converts inline (bw::TruncateRealToInt32).
 inline int32_t RValue_ToInt32(const RValue* v) {
-  if (v->kind == KIND_REAL) return bw::TruncateRealToInt32(v->real);
+  if (v->kind == KIND_REAL) [[likely]] return bw::TruncateRealToInt32(v->real);
   const RValue copy = *v;
   return bw::ToInt32Slow(&copy);
 }

@@ -81,10 +81,12 @@ void RValue_Release(RValue* v);
 // reference (no value has them) find nothing to drop in RValue_Release, which decides by the
 // whole kind.
 inline void RValue_ReleaseIfRef(RValue* v) {
-  if (v->kind != KIND_REAL && bw::KindMayBeReleased(v->kind)) {
-    RValue copy = *v;
-    RValue_Release(&copy);
-    *v = copy;
+  if (v->kind != KIND_REAL) [[unlikely]] {
+    if (bw::KindMayBeReleased(v->kind)) {
+      RValue copy = *v;
+      RValue_Release(&copy);
+      *v = copy;
+    }
   }
 }
 // The form used on unwinding paths: never lets an exception out.
@@ -126,7 +128,7 @@ inline bool KindNeedsSlowCopy(uint32_t kindWord) {
 // and a real into an undefined value (a temporary written for the first time) one more, before the
 // bit tests that a variable shift makes slow.
 inline bool KindsCopyPlain(uint32_t dstKindWord, uint32_t srcKindWord) {
-  if ((dstKindWord | srcKindWord) == KIND_REAL) return true;
+  if ((dstKindWord | srcKindWord) == KIND_REAL) [[likely]] return true;
   if (((dstKindWord ^ KIND_UNDEFINED) | srcKindWord) == 0) return true;
   const uint32_t a = dstKindWord & KIND_MASK;
   const uint32_t b = srcKindWord & KIND_MASK;
@@ -138,7 +140,7 @@ inline bool KindsCopyPlain(uint32_t dstKindWord, uint32_t srcKindWord) {
 // dst = src. Safe when dst and src are the same value, and when src lives inside what dst holds
 // (src is snapshotted before dst is released).
 inline void RValue_Assign(RValue* dst, const RValue* src) {
-  if (bw::KindsCopyPlain(dst->kind, src->kind)) {
+  if (bw::KindsCopyPlain(dst->kind, src->kind)) [[likely]] {
     bw::CopyPlain(dst, src);
     return;
   }

@@ -139,14 +139,14 @@ inline RValue RealConstant(double d) {
 }  // namespace bw
 
 inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right))
+  if (bw::BothPlainReals(left, right)) [[likely]]
     return bw::StoreRealResult(dest, left->real + right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
   return bw::AddSlowOf(dest, left, right);
 }
 inline RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
-  if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real + double(right), left->flags);
+  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real + double(right), left->flags);
   if (left->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
   return bw::AddIntSlowOf(dest, left, right);
@@ -161,7 +161,7 @@ inline RValue* RValue_RealAdd(RValue* dest, double left, const RValue* right) {
   return RValue_Add(dest, &l, right);
 }
 inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right))
+  if (bw::BothPlainReals(left, right)) [[likely]]
     return bw::StoreRealResult(dest, left->real - right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
@@ -180,21 +180,21 @@ inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
   return RValue_Sub(dest, &l, right);
 }
 inline RValue* RValue_Mul(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right))
+  if (bw::BothPlainReals(left, right)) [[likely]]
     return bw::StoreRealResult(dest, left->real * right->real, left->flags);
   return bw::MulSlowOf(dest, left, right);
 }
 inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
-  if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real * double(right), left->flags);
+  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * double(right), left->flags);
   const RValue r = bw::RealConstant(double(right));
   return bw::MulSlowOf(dest, left, &r);
 }
 inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
-  if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real * right, left->flags);
+  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * right, left->flags);
   return bw::MulRealSlowOf(dest, left, right);
 }
 inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right))
+  if (bw::BothPlainReals(left, right)) [[likely]]
     return bw::StoreRealResult(dest, left->real / right->real, left->flags);
   return bw::DivSlowOf(dest, left, right);
 }
@@ -224,7 +224,7 @@ namespace bw {
 // converts back to x only when x is that integer: the one test finds every whole x within 32 bits.
 inline double RealModInt(double x, int32_t right) {
   const int32_t whole = TruncateRealToInt32(x);
-  if (static_cast<double>(whole) == x) {
+  if (static_cast<double>(whole) == x) [[likely]] {
     const int32_t r = right == -1 ? 0 : whole % right;  // INT32_MIN % -1 would trap
     return std::copysign(static_cast<double>(r), x);
   }
@@ -233,7 +233,7 @@ inline double RealModInt(double x, int32_t right) {
 }  // namespace bw
 
 inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
-  if (left->kind == KIND_REAL && right != 0)
+  if (left->kind == KIND_REAL && right != 0) [[likely]]
     return bw::StoreRealResult(dest, bw::RealModInt(left->real, right), left->flags);
   const RValue r = bw::RealConstant(double(right));
   const RValue l = *left;

@@ -95,21 +95,21 @@ inline bool RValue_EqualsInt(const RValue* value, int32_t n) {
   return bw::CompareFast(value, &right, false) == 0;
 }
 inline bool RValue_Greater(const RValue* left, const RValue* right) {
-  if ((left->kind | right->kind) == KIND_REAL) return bw::RealsGreater(left->real, right->real, MathEpsilon);
+  if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::RealsGreater(left->real, right->real, MathEpsilon);
   return bw::CompareCopies(left, right, MathEpsilon, true) == 1;
 }
 inline bool RValue_GreaterEqual(const RValue* left, const RValue* right) {
-  if ((left->kind | right->kind) == KIND_REAL)
+  if ((left->kind | right->kind) == KIND_REAL) [[likely]]
     return bw::RealsGreaterEqual(left->real, right->real, MathEpsilon);
   const int c = bw::CompareCopies(left, right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
 inline bool RValue_Less(const RValue* left, const RValue* right) {
-  if ((left->kind | right->kind) == KIND_REAL) return bw::RealsLess(left->real, right->real, MathEpsilon);
+  if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::RealsLess(left->real, right->real, MathEpsilon);
   return bw::CompareCopies(left, right, MathEpsilon, true) == -1;
 }
 inline bool RValue_GreaterInt(const RValue* value, int32_t n) {
-  if (value->kind == KIND_REAL) return bw::RealsGreater(value->real, double(n), MathEpsilon);
+  if (value->kind == KIND_REAL) [[likely]] return bw::RealsGreater(value->real, double(n), MathEpsilon);
   const RValue right = bw::RealOperand(double(n));
   return bw::CompareCopies(value, &right, MathEpsilon, true) == 1;
 }
