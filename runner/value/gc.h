@@ -196,9 +196,9 @@ inline void GCRoots_Push(VxObjectBase* object) {
 // Pops n entries; popping more than the stack holds leaves it empty.
 inline void GCRoots_Pop(int n) {
   namespace d = bw::gc_thread_detail;
-  // One subtraction in memory and a branch on its sign: the correction out of line keeps the
-  // compiler from making it a conditional move, which needs the count in a register, a zero in
-  // another and a load and a store of their own.
+  // One subtraction in memory and a branch on its sign, two instructions: with the correction
+  // inline the compiler makes it a conditional move, which takes five (the count loaded into a
+  // register, a zero in another, the subtraction, the move and the store).
   if ((d::g_rootCount -= n) < 0) [[unlikely]]
     d::ClearRootsAfterOverPop();
 }
