@@ -82,6 +82,7 @@ int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: 
 bool g_oneColourDraw = false;  // each triangle of the flush's draw has one colour
 bool g_oneColourPrograms = true;
 int64_t g_oneColourDraws = 0;
+int64_t g_programsMade = 0;
 // The index list of the flush's draw when it is indexed (g_indexDraw indices into
 // g_indexedVertices vertices; 0: not indexed).
 std::vector<uint16_t> g_indices;
@@ -495,6 +496,7 @@ uint32_t Program(int32_t variant, int32_t p) {
     bw::MainConsole_Printf("Built-in program %d (variant %d) failed: %s\n", p, variant, error.c_str());
     return 0;
   }
+  ++g_programsMade;
   bw::GlDevice_BindBlock(made, "ModelViewProjectionConstantBuffer", kBindingMatrices);
   bw::GlDevice_BindBlock(made, "MaterialConstantBuffer", kBindingVertexMaterial);
   bw::GlDevice_BindBlock(made, "LightingConstantBuffer", kBindingLights);
@@ -1075,6 +1077,7 @@ void Graphics_SetClipPlacement(const Matrix4* placement) {
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
 bool& VertexBatch_OneColourPrograms() { return VertexBatchDetail::g_oneColourPrograms; }
 int64_t& VertexBatch_OneColourDraws() { return VertexBatchDetail::g_oneColourDraws; }
+int64_t VertexBatch_ProgramsMade() { return VertexBatchDetail::g_programsMade; }
 void VertexBatch_FlushTexture(const GPUTexture* texture) {
   const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   if (texture != nullptr && b.type != -1 && b.texture == texture) Graphics::FlushBatch();

@@ -100,4 +100,6 @@ const void* VertexBatch_Pending(int32_t* count);
 // colour (the reference picture); and the draws made with the one-colour programs so far.
 bool& VertexBatch_OneColourPrograms();
 int64_t& VertexBatch_OneColourDraws();
+// The built-in programs' variants made on the device so far (test support).
+int64_t VertexBatch_ProgramsMade();
 }  // namespace bw
