@@ -4,6 +4,13 @@ namespace bw::builtin_programs_detail {
 
 #define BW_VERTEX_BLOCKS                                                            \
   "#version 330 core\n"                                                             \
+  "#ifdef BW_ONE_COLOUR\n"                                                          \
+  "#define BW_COLOUR_QUALIFIER flat\n"                                               \
+  "#define BW_COORD_QUALIFIER noperspective\n"                                       \
+  "#else\n"                                                                          \
+  "#define BW_COLOUR_QUALIFIER\n"                                                    \
+  "#define BW_COORD_QUALIFIER\n"                                                     \
+  "#endif\n"                                                                          \
   "layout(std140, row_major) uniform ModelViewProjectionConstantBuffer {\n"         \
   "  mat4 worldmat; mat4 worldviewmat; mat4 worldviewprojmat; };\n"                 \
   "layout(std140) uniform MaterialConstantBuffer {\n"                               \
@@ -35,7 +42,7 @@ namespace bw::builtin_programs_detail {
   "}\n"
 
 const char kPositionColourVertex[] = BW_VERTEX_BLOCKS
-    "out vec4 v_Colour;\n"
+    "BW_COLOUR_QUALIFIER out vec4 v_Colour;\n"
     "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
     "#endif\n"
@@ -50,8 +57,8 @@ const char kPositionColourVertex[] = BW_VERTEX_BLOCKS
 
 const char kTexturedVertex[] = BW_VERTEX_BLOCKS
     "in vec2 in_TextureCoord;\n"
-    "out vec4 v_Colour;\n"
-    "out vec2 v_Texcoord;\n"
+    "BW_COLOUR_QUALIFIER out vec4 v_Colour;\n"
+    "BW_COORD_QUALIFIER out vec2 v_Texcoord;\n"
     "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
     "#endif\n"
@@ -136,6 +143,13 @@ const char kPointSpriteVertex[] = BW_VERTEX_BLOCKS
 
 #define BW_PIXEL_BLOCK                                                                  \
   "#version 330 core\n"                                                                 \
+  "#ifdef BW_ONE_COLOUR\n"                                                          \
+  "#define BW_COLOUR_QUALIFIER flat\n"                                               \
+  "#define BW_COORD_QUALIFIER noperspective\n"                                       \
+  "#else\n"                                                                          \
+  "#define BW_COLOUR_QUALIFIER\n"                                                    \
+  "#define BW_COORD_QUALIFIER\n"                                                     \
+  "#endif\n"                                                                          \
   "layout(std140) uniform PixelMaterialConstantBuffer {\n"                              \
   "  int fogenable; float fogcol_r; float fogcol_g; float fogcol_b;\n"                  \
   "  int alphatestenable; float alpharef; vec2 pad; } ps;\n"                               \
@@ -153,8 +167,8 @@ const char kPointSpriteVertex[] = BW_VERTEX_BLOCKS
 
 const char kTexturedPixel[] = BW_PIXEL_BLOCK
     "uniform sampler2D simpleTexture;\n"
-    "in vec4 v_Colour;\n"
-    "in vec2 v_Texcoord;\n"
+    "BW_COLOUR_QUALIFIER in vec4 v_Colour;\n"
+    "BW_COORD_QUALIFIER in vec2 v_Texcoord;\n"
     "#ifdef BW_PLAIN\n"
     "const float v_Fog = 0.0;\n"
     "#else\n"
@@ -177,7 +191,7 @@ const char kPointSpritePixel[] = BW_PIXEL_BLOCK
     "}\n";
 
 const char kColourPixel[] = BW_PIXEL_BLOCK
-    "in vec4 v_Colour;\n"
+    "BW_COLOUR_QUALIFIER in vec4 v_Colour;\n"
     "#ifdef BW_PLAIN\n"
     "const float v_Fog = 0.0;\n"
     "#else\n"
