@@ -221,8 +221,11 @@ class Reader {
     if (depth > kMaxDepth) return false;
     ++p_;
     JSON_NewStruct(out);
-    std::vector<std::string>& seen = seen_[static_cast<size_t>(depth)];
-    seen.clear();
+    // A repeated key is found by the member count below: its id is the one it had, so the map
+    // does not grow. The empty name takes a new id each time it is asked for, so it is watched
+    // here.
+    size_t members = 0;
+    bool emptySeen = false;
     SkipSpace();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
@@ -231,10 +234,12 @@ class Reader {
     for (;;) {
       if (p_ == end_ || *p_ != '"' || !ReadString()) return false;
       // A repeated key keeps its first place with its last value in the general reader.
-      if (std::find(seen.begin(), seen.end(), text_) != seen.end()) return false;
-      const int32_t id = KeyId(depth, seen.size());
+      if (text_.empty()) {
+        if (emptySeen) return false;
+        emptySeen = true;
+      }
+      const int32_t id = KeyId(depth, members++);
       if (id < 0) return false;
-      seen.push_back(text_);
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -303,7 +308,6 @@ class Reader {
   const char* end_;
   bool markers_;
   std::string text_, number_;
-  std::vector<std::string> seen_[kMaxDepth + 1];  // the keys of the object open at each depth
   std::vector<KnownKey> knownKeys_[kMaxDepth + 1];
   std::vector<RValue> items_[kMaxDepth + 1];
   // The string values met so far, by text, each holding a count of its record.
