@@ -213,8 +213,25 @@ class Reader {
     if (index < known.size() && known[index].text == text_) return known[index].id;
     const int32_t id = Variable_GetOrAddId(text_.c_str());
     if (index >= known.size()) known.resize(index + 1);
-    known[index] = {text_, id};
+    const bool plain = std::none_of(text_.begin(), text_.end(), [](char c) {
+      return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
+    known[index] = {text_, id, plain};
     return id;
+  }
+
+  // The id of the key at p_ (its opening quote) when it is, byte for byte, the name this place
+  // of an object at `depth` had last: the key is then passed over without being read. Only a
+  // name with nothing a string escapes is compared so, since its bytes are then the key's text.
+  int32_t KnownKeyAt(int depth, size_t index) {
+    const std::vector<KnownKey>& known = knownKeys_[static_cast<size_t>(depth)];
+    if (index >= known.size() || !known[index].plain || known[index].text.empty()) return -1;
+    const std::string& name = known[index].text;
+    const size_t n = name.size();
+    if (static_cast<size_t>(end_ - p_) < n + 2 || p_[n + 1] != '"' || std::memcmp(p_ + 1, name.data(), n) != 0)
+      return -1;
+    p_ += n + 2;
+    return known[index].id;
   }
 
   bool ReadObject(RValue* out, int depth) {
@@ -232,14 +249,20 @@ class Reader {
       return true;
     }
     for (;;) {
-      if (p_ == end_ || *p_ != '"' || !ReadString()) return false;
-      // A repeated key keeps its first place with its last value in the general reader.
-      if (text_.empty()) {
-        if (emptySeen) return false;
-        emptySeen = true;
+      if (p_ == end_ || *p_ != '"') return false;
+      int32_t id = KnownKeyAt(depth, members);
+      if (id >= 0) {
+        ++members;
+      } else {
+        if (!ReadString()) return false;
+        // A repeated key keeps its first place with its last value in the general reader.
+        if (text_.empty()) {
+          if (emptySeen) return false;
+          emptySeen = true;
+        }
+        id = KeyId(depth, members++);
+        if (id < 0) return false;
       }
-      const int32_t id = KeyId(depth, members++);
-      if (id < 0) return false;
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -302,6 +325,7 @@ class Reader {
   struct KnownKey {
     std::string text;
     int32_t id = -1;
+    bool plain = false;  // no byte of the text is one a string must escape
   };
 
   const char* p_;
