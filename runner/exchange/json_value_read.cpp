@@ -213,28 +213,56 @@ class Reader {
     if (index < known.size() && known[index].text == text_) return known[index].id;
     const int32_t id = Variable_GetOrAddId(text_.c_str());
     if (index >= known.size()) known.resize(index + 1);
-    known[index] = {text_, id};
+    const bool plain = std::none_of(text_.begin(), text_.end(), [](char c) {
+      return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
+    known[index] = {text_, id, plain};
     return id;
+  }
+
+  // The id of the key at p_ (its opening quote) when it is, byte for byte, the name this place
+  // of an object at `depth` had last: the key is then passed over without being read. Only a
+  // name with nothing a string escapes is compared so, since its bytes are then the key's text.
+  int32_t KnownKeyAt(int depth, size_t index) {
+    const std::vector<KnownKey>& known = knownKeys_[static_cast<size_t>(depth)];
+    if (index >= known.size() || !known[index].plain || known[index].text.empty()) return -1;
+    const std::string& name = known[index].text;
+    const size_t n = name.size();
+    if (static_cast<size_t>(end_ - p_) < n + 2 || p_[n + 1] != '"' || std::memcmp(p_ + 1, name.data(), n) != 0)
+      return -1;
+    p_ += n + 2;
+    return known[index].id;
   }
 
   bool ReadObject(RValue* out, int depth) {
     if (depth > kMaxDepth) return false;
     ++p_;
     JSON_NewStruct(out);
-    std::vector<std::string>& seen = seen_[static_cast<size_t>(depth)];
-    seen.clear();
+    // A repeated key is found by the member count below: its id is the one it had, so the map
+    // does not grow. The empty name takes a new id each time it is asked for, so it is watched
+    // here.
+    size_t members = 0;
+    bool emptySeen = false;
     SkipSpace();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
       return true;
     }
     for (;;) {
-      if (p_ == end_ || *p_ != '"' || !ReadString()) return false;
-      // A repeated key keeps its first place with its last value in the general reader.
-      if (std::find(seen.begin(), seen.end(), text_) != seen.end()) return false;
-      const int32_t id = KeyId(depth, seen.size());
-      if (id < 0) return false;
-      seen.push_back(text_);
+      if (p_ == end_ || *p_ != '"') return false;
+      int32_t id = KnownKeyAt(depth, members);
+      if (id >= 0) {
+        ++members;
+      } else {
+        if (!ReadString()) return false;
+        // A repeated key keeps its first place with its last value in the general reader.
+        if (text_.empty()) {
+          if (emptySeen) return false;
+          emptySeen = true;
+        }
+        id = KeyId(depth, members++);
+        if (id < 0) return false;
+      }
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -297,13 +325,13 @@ class Reader {
   struct KnownKey {
     std::string text;
     int32_t id = -1;
+    bool plain = false;  // no byte of the text is one a string must escape
   };
 
   const char* p_;
   const char* end_;
   bool markers_;
   std::string text_, number_;
-  std::vector<std::string> seen_[kMaxDepth + 1];  // the keys of the object open at each depth
   std::vector<KnownKey> knownKeys_[kMaxDepth + 1];
   std::vector<RValue> items_[kMaxDepth + 1];
   // The string values met so far, by text, each holding a count of its record.

@@ -54,6 +54,10 @@ TEST(JsonValueRead, PlainTextsMakeTheTreesValues) {
       // or one fewer, with a new name in a known place, and objects of other keys at one depth.
       "[{\"a\":1,\"b\":2},{\"a\":3,\"b\":4},{\"b\":5,\"a\":6},{\"a\":7,\"c\":8,\"b\":9},{\"a\":0},"
       "{\"d\":1,\"b\":2},{\"x\":{\"a\":1,\"y\":[{\"b\":2},{\"a\":3}]},\"y\":{\"b\":4,\"x\":5}}]",
+      // Keys in a known place that begin with the name met there, are its start only, spell it
+      // with an escape, or hold a character a string escapes.
+      "[{\"ab\":1,\"q\\\"\":2},{\"abc\":3,\"q\\\"\":4},{\"a\":5},{\"a\\u0062\":6,\"q\\\"x\":7},{\"ab\":8,\"q\":9}]",
+      "[{\"q\\\\\":1},{\"q\\\"x\":2},{\"q\\\\\":3}]",
   };
   for (const char* text : texts) {
     const Reads r = ReadBoth(text);
