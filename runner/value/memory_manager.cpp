@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <mutex>
 
+#include "runner/value/bucket_pages.h"
 #include "runner/value/memory_bucket.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
@@ -275,6 +276,21 @@ void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last) {
   s->count = count + 1;
   s->older = old;
   g_registry.store(s, std::memory_order_release);
+}
+
+uint8_t* MemoryManager_AllocBucketPage(size_t bytes) {
+  using namespace memory_manager_detail;
+  uint8_t* page = BucketPages_Take(bytes);
+  // No region to be had (a tight address-space limit): the page is a heap block, as it always
+  // was; its elements work the same in small pages.
+  if (page == nullptr) return static_cast<uint8_t*>(HeapAlloc(bytes, false));
+  // Counted as a heap block, so used memory still covers the pooled bytes that BucketBytes
+  // takes off it.
+  const int64_t used = g_totalUsed.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed) +
+                       static_cast<int64_t>(bytes);
+  RaisePeak(used);
+  g_blockCount.fetch_add(1, std::memory_order_relaxed);
+  return page;
 }
 
 MemoryTotals MemoryManager_Totals() {

@@ -208,6 +208,22 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
   EXPECT_GE(pageBytes, 0);
 }
 
+// Pages made to serve bucket elements count as used memory: handing elements out raises the
+// used figure by at least their bytes, whether they come from free elements or from new pages.
+TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
+  constexpr int kCount = 600;  // more 16 KiB elements than earlier tests leave free: new pages
+  MemoryUsage before;
+  Memory_GetUsage(&before);
+  std::vector<void*> blocks;
+  for (int i = 0; i < kCount; ++i) blocks.push_back(MemoryManager::Alloc(16384, __FILE__, __LINE__, false));
+  MemoryUsage during;
+  Memory_GetUsage(&during);
+  for (void* b : blocks) MemoryManager::Free(b);
+  // A thread's cache may hold a few elements that already counted as used.
+  EXPECT_GE(during.used - before.used, int64_t{kCount - 4} * 16384);
+  EXPECT_GE(during.used, 0);
+}
+
 TEST_F(MemoryManagerTest, AllocationFailureIsARuntimeError) {
   const size_t huge = SIZE_MAX - 8;  // the header would overflow the size
   EXPECT_EQ(value_test::CaughtError([&] { MemoryManager::Alloc(huge, __FILE__, __LINE__, false); }),
