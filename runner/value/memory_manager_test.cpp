@@ -224,27 +224,6 @@ TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
   EXPECT_GE(during.used, 0);
 }
 
-// Whether the mapping holding p is advised for large pages, with the mapping's bounds.
-bool AdvisedForLargePages(const void* p, uintptr_t* start, uintptr_t* end) {
-  const auto a = reinterpret_cast<uintptr_t>(p);
-  std::FILE* f = std::fopen("/proc/self/smaps", "r");
-  if (f == nullptr) return false;
-  char line[512];
-  bool inside = false, advised = false;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    unsigned long s = 0, e = 0;
-    if (std::sscanf(line, "%lx-%lx ", &s, &e) == 2) {
-      inside = a >= s && a < e;
-      if (inside) *start = s, *end = e;
-    } else if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
-      advised = std::strstr(line, " hg") != nullptr;
-      break;
-    }
-  }
-  std::fclose(f);
-  return advised;
-}
-
 // Runs in a fresh process: 40 MiB of 16 KiB elements handed out one after another. The pages of
 // the first 32 MiB are in small pages, every later one in memory advised for large pages (where
 // the system has them: exit 2 and 3 otherwise); the used figure covers every element handed out
@@ -255,9 +234,7 @@ bool AdvisedForLargePages(const void* p, uintptr_t* start, uintptr_t* end) {
   // The elements that fill the first 32 MiB of pages (15 to a page of 272 KiB), less a margin for
   // pages other buckets made in this process.
   constexpr int kSmallAtLeast = 1500;
-  std::FILE* configured = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
-  const bool system = configured != nullptr;
-  if (configured != nullptr) std::fclose(configured);
+  const bool system = test::LargePagesConfigured();
   MemoryUsage before;
   Memory_GetUsage(&before);
   int firstAdvised = -1;
@@ -268,7 +245,7 @@ bool AdvisedForLargePages(const void* p, uintptr_t* start, uintptr_t* end) {
     void* e = MemoryManager::Alloc(16384, __FILE__, __LINE__, false);
     if (e == nullptr) std::_Exit(5);
     const auto a = reinterpret_cast<uintptr_t>(e);
-    if (i == 0 || a < start || a >= end) advised = AdvisedForLargePages(e, &start, &end);
+    if (i == 0 || a < start || a >= end) advised = test::AdvisedForLargePages(e, &start, &end);
     if (advised && firstAdvised < 0) firstAdvised = i;
     if (!advised && firstAdvised >= 0) smallAfterAdvised = true;
   }
