@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -262,6 +263,36 @@ TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
 TEST_F(MemoryManagerTest, BucketPagesPastTheirFirst32MiBAreInLargePages) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(BucketPagesPastTheirFirst32MiB(), ::testing::ExitedWithCode(0), "first advised");
+}
+
+// Runs in a fresh process: past the first 32 MiB of pages, with the address space limited to
+// less than a new region needs, bucket elements still come from their bucket: the pages past the
+// current region are heap blocks (exit 2 when an element is refused, 3 when it is no bucket's).
+[[noreturn]] void BucketPagesUnderATightLimit() {
+  MemoryManager::Init();
+  for (int i = 0; i < 40 * 64; ++i) {
+    if (MemoryManager::Alloc(16384, __FILE__, __LINE__, false) == nullptr) std::_Exit(4);
+  }
+  rlimit limit;
+  // Room for the heap blocks below, not for a region (32 MiB and a large page to align it).
+  limit.rlim_cur = limit.rlim_max = test::AddressSpaceInUse() + (size_t{30} << 20);
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(5);
+  // More than a whole region holds (120 pages of 15): the rest of the current one, then heap
+  // blocks.
+  ErrorSuppressionScope quiet;
+  for (int i = 0; i < 120 * 15 + 100; ++i) {
+    void* e = MemoryManager::Alloc(16384, __FILE__, __LINE__, false);
+    if (e == nullptr) std::_Exit(2);
+    if (MemoryManager_BucketElementSize(e) != 16384) std::_Exit(3);
+  }
+  std::_Exit(0);
+}
+
+TEST_F(MemoryManagerTest, BucketPagesComeUnderAnAddressSpaceLimitTooTightForARegion) {
+  if (!test::AddressSpaceLimitsTestable())
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(BucketPagesUnderATightLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MemoryManagerTest, AllocationFailureIsARuntimeError) {
