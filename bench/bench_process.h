@@ -1,13 +1,17 @@
 #pragma once
 // Helpers of the benchmarks that run whole programs: where the benchmark program lives (the
 // runner programs and the peers' kits are found from there, not from wherever it is run) and
-// the median and other quantiles of a run's samples, and this thread's processor time.
+// the median and other quantiles of a run's samples, this thread's processor time and the
+// process's resident memory.
 
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +48,24 @@ inline double ProcessCpuNs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// A kilobyte figure of this process's memory from /proc/self/smaps_rollup ("Rss",
+// "AnonHugePages", ...); -1 when it cannot be read.
+inline double MemoryKb(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
+  if (f == nullptr) return -1;
+  char line[256];
+  double kb = -1;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+      kb = std::atof(line + n + 1);
+      break;
+    }
+  }
+  std::fclose(f);
+  return kb;
 }
 
 }  // namespace bw::bench_process

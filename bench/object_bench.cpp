@@ -14,6 +14,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
@@ -118,6 +119,9 @@ MillionLive BuildMillionLive() {
   // A game's variable names always include the dispose member, so the finaliser scan runs on
   // every collection as it does in the game.
   Variable_GetOrAddId("@@Dispose@@");
+  // The game's allocator, as the runner's start switches it on: objects and their member tables
+  // come from its buckets, not from the C heap.
+  MemoryManager::Init();
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
   GC_SetTargetFrameTime(100);
@@ -346,6 +350,9 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["wide_compact_frames"] = perWide(widePhasePasses[GC_COMPACTING]);
   state.counters["nursery_p50_us"] = percentile(nurseryMicros, 0.5);
   state.counters["nursery_p99_us"] = percentile(nurseryMicros, 0.99);
+  // The process's memory after the timed frames, and how much of it sits in 2 MiB pages.
+  state.counters["resident_mb"] = bench_process::MemoryKb("Rss") / 1024;
+  state.counters["large_pages_mb"] = bench_process::MemoryKb("AnonHugePages") / 1024;
 
   DropMillionLive(heap);
 

@@ -10,6 +10,7 @@ namespace bw {
 int g_bucketCorruption = 0;
 int64_t g_bucketValidatedCount = 0;
 void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last);
+uint8_t* MemoryManager_AllocBucketPage(size_t bytes);
 }  // namespace bw
 
 namespace bw::memory_bucket_detail {
@@ -79,8 +80,10 @@ bool CBucketBase::MakePage() {
   // every bucket's free count under its lock. The caller gets nothing, and the request that
   // needed the page reports the failure once no bucket lock is held.
   // Not zero-filled: every element is written when first handed out, and the rest of the page
-  // is never read.
-  uint8_t* page = static_cast<uint8_t*>(MemoryManager::AllocBlock(blockSize, false));
+  // is never read. The memory manager's pages are never returned and come from its page regions;
+  // a pool's are heap blocks it frees with itself.
+  uint8_t* page = variant_ == 1 ? bw::MemoryManager_AllocBucketPage(blockSize)
+                                : static_cast<uint8_t*>(MemoryManager::AllocBlock(blockSize, false));
   if (page == nullptr) return false;
   PageNext(page) = pages_;
   *reinterpret_cast<CBucketBase**>(page + 8) = this;

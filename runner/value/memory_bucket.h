@@ -1,8 +1,9 @@
 #pragma once
 // CBucket: a fixed-size element allocator over large pages.
 //
-// A page is a memory-manager heap block of page size + 16 + one element of slack; its first 16
-// bytes are {next page, owning bucket}. Elements (page size / element size - 1 per page, the first
+// A page is a block of page size + 16 + one element of slack (from the memory manager's page
+// regions in variant 1, a memory-manager heap block in variant 0); its first 16 bytes are
+// {next page, owning bucket}. Elements (page size / element size - 1 per page, the first
 // at (page + 16 + element) rounded down to the element size) are handed out from the highest down;
 // freed ones go on a free list whose head is handed out before any element not yet handed out.
 // The newest page's elements are not chained up front: they are taken in order from its highest

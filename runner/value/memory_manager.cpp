@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <mutex>
 
+#include "runner/value/bucket_pages.h"
 #include "runner/value/memory_bucket.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
@@ -55,6 +56,15 @@ std::once_flag g_initOnce;
 std::atomic<int64_t> g_totalUsed{0};
 std::atomic<int64_t> g_peakUsed{0};
 std::atomic<int32_t> g_blockCount{0};
+
+// The first bucket pages are heap blocks in small pages; those made after them come from
+// regions advised for 2 MiB pages (bucket_pages.h). The game's buckets stay under this (their
+// pages span under 18 MiB at the title and in the first level), where the newest page of each of the eight buckets,
+// written only near its top, would round up to whole large pages: 12-20 MiB more resident memory
+// and nothing gained for a collector walking some tens of thousands of objects. Heaps of hundreds
+// of megabytes are the ones whose walks wait on translation.
+constexpr int64_t kSmallPageBucketBytes = int64_t{32} << 20;
+std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
 
 // Per-thread caches in front of the buckets: a thread takes elements from a bucket and gives them
 // back in batches, so steady allocation on several threads does not fight over the bucket locks.
@@ -275,6 +285,22 @@ void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last) {
   s->count = count + 1;
   s->older = old;
   g_registry.store(s, std::memory_order_release);
+}
+
+uint8_t* MemoryManager_AllocBucketPage(size_t bytes) {
+  using namespace memory_manager_detail;
+  const int64_t madeBefore = g_bucketPageBytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
+  uint8_t* page = madeBefore >= kSmallPageBucketBytes ? BucketPages_Take(bytes) : nullptr;
+  // A heap block in small pages: one of the first pages, or no region to be had (a tight
+  // address-space limit); its elements work the same.
+  if (page == nullptr) return static_cast<uint8_t*>(HeapAlloc(bytes, false));
+  // Counted as a heap block, so used memory still covers the pooled bytes that BucketBytes
+  // takes off it.
+  const int64_t used = g_totalUsed.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed) +
+                       static_cast<int64_t>(bytes);
+  RaisePeak(used);
+  g_blockCount.fetch_add(1, std::memory_order_relaxed);
+  return page;
 }
 
 MemoryTotals MemoryManager_Totals() {

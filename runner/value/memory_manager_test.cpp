@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -206,6 +207,92 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
   EXPECT_GE(after.blockCount, before.blockCount);
   int64_t pageBytes = after.used - before.used;
   EXPECT_GE(pageBytes, 0);
+}
+
+// Pages made to serve bucket elements count as used memory: handing elements out raises the
+// used figure by at least their bytes, whether they come from free elements or from new pages.
+TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
+  constexpr int kCount = 600;  // more 16 KiB elements than earlier tests leave free: new pages
+  MemoryUsage before;
+  Memory_GetUsage(&before);
+  std::vector<void*> blocks;
+  for (int i = 0; i < kCount; ++i) blocks.push_back(MemoryManager::Alloc(16384, __FILE__, __LINE__, false));
+  MemoryUsage during;
+  Memory_GetUsage(&during);
+  for (void* b : blocks) MemoryManager::Free(b);
+  // A thread's cache may hold a few elements that already counted as used.
+  EXPECT_GE(during.used - before.used, int64_t{kCount - 4} * 16384);
+  EXPECT_GE(during.used, 0);
+}
+
+// Runs in a fresh process: 40 MiB of 16 KiB elements handed out one after another. The pages of
+// the first 32 MiB are in small pages, every later one in memory advised for large pages (where
+// the system has them: exit 2 and 3 otherwise); the used figure covers every element handed out
+// (exit 4 otherwise).
+[[noreturn]] void BucketPagesPastTheirFirst32MiB() {
+  MemoryManager::Init();
+  constexpr int kCount = 40 * 64;
+  // The elements that fill the first 32 MiB of pages (15 to a page of 272 KiB), less a margin for
+  // pages other buckets made in this process.
+  constexpr int kSmallAtLeast = 1500;
+  const bool system = test::LargePagesConfigured();
+  MemoryUsage before;
+  Memory_GetUsage(&before);
+  int firstAdvised = -1;
+  bool smallAfterAdvised = false;
+  uintptr_t start = 0, end = 0;
+  bool advised = false;
+  for (int i = 0; i < kCount; ++i) {
+    void* e = MemoryManager::Alloc(16384, __FILE__, __LINE__, false);
+    if (e == nullptr) std::_Exit(5);
+    const auto a = reinterpret_cast<uintptr_t>(e);
+    if (i == 0 || a < start || a >= end) advised = test::AdvisedForLargePages(e, &start, &end);
+    if (advised && firstAdvised < 0) firstAdvised = i;
+    if (!advised && firstAdvised >= 0) smallAfterAdvised = true;
+  }
+  MemoryUsage after;
+  Memory_GetUsage(&after);
+  std::fprintf(stderr, "first advised element %d, small after it %d, used grew by %lld\n", firstAdvised,
+               smallAfterAdvised, static_cast<long long>(after.used - before.used));
+  if (system && (firstAdvised < kSmallAtLeast || smallAfterAdvised)) std::_Exit(2);
+  if (system && firstAdvised < 0) std::_Exit(3);
+  if (after.used - before.used < int64_t{kCount - 4} * 16384) std::_Exit(4);
+  std::_Exit(0);
+}
+
+TEST_F(MemoryManagerTest, BucketPagesPastTheirFirst32MiBAreInLargePages) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(BucketPagesPastTheirFirst32MiB(), ::testing::ExitedWithCode(0), "first advised");
+}
+
+// Runs in a fresh process: past the first 32 MiB of pages, with the address space limited to
+// less than a new region needs, bucket elements still come from their bucket: the pages past the
+// current region are heap blocks (exit 2 when an element is refused, 3 when it is no bucket's).
+[[noreturn]] void BucketPagesUnderATightLimit() {
+  MemoryManager::Init();
+  for (int i = 0; i < 40 * 64; ++i) {
+    if (MemoryManager::Alloc(16384, __FILE__, __LINE__, false) == nullptr) std::_Exit(4);
+  }
+  rlimit limit;
+  // Room for the heap blocks below, not for a region (32 MiB and a large page to align it).
+  limit.rlim_cur = limit.rlim_max = test::AddressSpaceInUse() + (size_t{30} << 20);
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(5);
+  // More than a whole region holds (118 pages of 15): the rest of the current one, then heap
+  // blocks.
+  ErrorSuppressionScope quiet;
+  for (int i = 0; i < 118 * 15 + 100; ++i) {
+    void* e = MemoryManager::Alloc(16384, __FILE__, __LINE__, false);
+    if (e == nullptr) std::_Exit(2);
+    if (MemoryManager_BucketElementSize(e) != 16384) std::_Exit(3);
+  }
+  std::_Exit(0);
+}
+
+TEST_F(MemoryManagerTest, BucketPagesComeUnderAnAddressSpaceLimitTooTightForARegion) {
+  if (!test::AddressSpaceLimitsTestable())
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(BucketPagesUnderATightLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MemoryManagerTest, AllocationFailureIsARuntimeError) {
