@@ -2,15 +2,21 @@
 
 namespace bw::builtin_programs_detail {
 
+// The qualifiers of the colour and texture coordinates a stage passes on: under BW_ONE_COLOUR
+// (triangles of one colour each, under a transform whose w is 1) the colour is taken from one
+// vertex and the coordinates interpolated without perspective; both stages declare them alike.
+#define BW_INTERPOLATION_QUALIFIERS                \
+  "#ifdef BW_ONE_COLOUR\n"                         \
+  "#define BW_COLOUR_QUALIFIER flat\n"             \
+  "#define BW_COORD_QUALIFIER noperspective\n"     \
+  "#else\n"                                        \
+  "#define BW_COLOUR_QUALIFIER\n"                  \
+  "#define BW_COORD_QUALIFIER\n"                   \
+  "#endif\n"
+
 #define BW_VERTEX_BLOCKS                                                            \
   "#version 330 core\n"                                                             \
-  "#ifdef BW_ONE_COLOUR\n"                                                          \
-  "#define BW_COLOUR_QUALIFIER flat\n"                                               \
-  "#define BW_COORD_QUALIFIER noperspective\n"                                       \
-  "#else\n"                                                                          \
-  "#define BW_COLOUR_QUALIFIER\n"                                                    \
-  "#define BW_COORD_QUALIFIER\n"                                                     \
-  "#endif\n"                                                                          \
+  BW_INTERPOLATION_QUALIFIERS                                                       \
   "layout(std140, row_major) uniform ModelViewProjectionConstantBuffer {\n"         \
   "  mat4 worldmat; mat4 worldviewmat; mat4 worldviewprojmat; };\n"                 \
   "layout(std140) uniform MaterialConstantBuffer {\n"                               \
@@ -143,13 +149,7 @@ const char kPointSpriteVertex[] = BW_VERTEX_BLOCKS
 
 #define BW_PIXEL_BLOCK                                                                  \
   "#version 330 core\n"                                                                 \
-  "#ifdef BW_ONE_COLOUR\n"                                                          \
-  "#define BW_COLOUR_QUALIFIER flat\n"                                               \
-  "#define BW_COORD_QUALIFIER noperspective\n"                                       \
-  "#else\n"                                                                          \
-  "#define BW_COLOUR_QUALIFIER\n"                                                    \
-  "#define BW_COORD_QUALIFIER\n"                                                     \
-  "#endif\n"                                                                          \
+  BW_INTERPOLATION_QUALIFIERS                                                       \
   "layout(std140) uniform PixelMaterialConstantBuffer {\n"                              \
   "  int fogenable; float fogcol_r; float fogcol_g; float fogcol_b;\n"                  \
   "  int alphatestenable; float alpharef; vec2 pad; } ps;\n"                               \

@@ -73,13 +73,7 @@ class DepthOrder : public ::testing::Test {
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     scene();
     Graphics::FlushBatch();
-    std::vector<uint32_t> pixels;
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
-      pixels.assign(block, block + kSize * kSize);
-      std::free(block);
-    }
+    std::vector<uint32_t> pixels = device_test_support::BackBufferSquare(kSize);
     GR_EndFrame(false);
     Fresh();
     return pixels;

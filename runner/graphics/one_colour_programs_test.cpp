@@ -75,13 +75,7 @@ class OneColourPrograms : public ::testing::Test {
     scene();
     Graphics::FlushBatch();
     *used = VertexBatch_OneColourDraws() - before;
-    std::vector<uint32_t> pixels;
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
-      pixels.assign(block, block + kSize * kSize);
-      std::free(block);
-    }
+    std::vector<uint32_t> pixels = device_test_support::BackBufferSquare(kSize);
     GR_EndFrame(false);
     Fresh();
     VertexBatch_OneColourPrograms() = true;
