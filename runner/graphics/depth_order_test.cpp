@@ -59,13 +59,7 @@ class DepthOrder : public ::testing::Test {
     bw::Graphics_DepthOnDemand() = true;
   }
 
-  static void Fresh() {
-    RenderStates().Reset();
-    RenderStates().Flush();
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
-  }
+  static void Fresh() { device_test_support::ResetSquareView(kSize); }
   // The frame after a scene drawn from a cleared frame.
   static std::vector<uint32_t> Draw(const std::function<void()>& scene) {
     Fresh();

@@ -52,13 +52,7 @@ class OneColourPrograms : public ::testing::Test {
   }
   void TearDown() override { VertexBatch_OneColourPrograms() = true; }
 
-  static void Fresh() {
-    RenderStates().Reset();
-    RenderStates().Flush();
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
-  }
+  static void Fresh() { device_test_support::ResetSquareView(kSize); }
   // The frame after the scene, drawn over a background of every colour; *used is the count of
   // draws that took the one-colour programs.
   static std::vector<uint32_t> Draw(const std::function<void()>& scene, bool allowed, int64_t* used) {
