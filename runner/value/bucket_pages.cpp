@@ -25,7 +25,7 @@ uint8_t* g_end = nullptr;
 
 }  // namespace bucket_pages_detail
 
-uint8_t* BucketPages_Take(size_t bytes) {
+uint8_t* Value_TakeBucketPage(size_t bytes) {
   using namespace bucket_pages_detail;
   const size_t size = (bytes + kPageOffset + kPageStep - 1) & ~(kPageStep - 1);
   std::lock_guard<std::mutex> guard(g_lock);

@@ -17,6 +17,6 @@ namespace bw {
 
 // A block of `bytes` (16-byte aligned, not cleared) that is never freed; null when the system
 // gives no region (the caller then takes the page from the heap, as it would without regions).
-uint8_t* BucketPages_Take(size_t bytes);
+uint8_t* Value_TakeBucketPage(size_t bytes);
 
 }  // namespace bw

@@ -20,7 +20,7 @@ TEST(BucketPages, BlocksAreAlignedDisjointAndAdvisedForLargePages) {
   const bool advised = test::LargePagesConfigured();
   std::vector<std::pair<uintptr_t, uintptr_t>> taken;
   for (size_t bytes : sizes) {
-    uint8_t* block = BucketPages_Take(bytes);
+    uint8_t* block = Value_TakeBucketPage(bytes);
     ASSERT_NE(block, nullptr) << bytes;
     const auto start = reinterpret_cast<uintptr_t>(block);
     EXPECT_EQ(start % 16, 0u) << bytes;

@@ -290,7 +290,7 @@ void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last) {
 uint8_t* MemoryManager_AllocBucketPage(size_t bytes) {
   using namespace memory_manager_detail;
   const int64_t madeBefore = g_bucketPageBytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
-  uint8_t* page = madeBefore >= kSmallPageBucketBytes ? BucketPages_Take(bytes) : nullptr;
+  uint8_t* page = madeBefore >= kSmallPageBucketBytes ? Value_TakeBucketPage(bytes) : nullptr;
   // A heap block in small pages: one of the first pages, or no region to be had (a tight
   // address-space limit); its elements work the same.
   if (page == nullptr) return static_cast<uint8_t*>(HeapAlloc(bytes, false));
