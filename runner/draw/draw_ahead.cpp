@@ -277,10 +277,8 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
 // vertices are translucent, as a sprite's edge is: under opaque ones the device would leave
 // blending off (device_state.h) and make the opaque set's code instead. A quad of no area (its
 // corners on one point) makes the device's code for the states and touches no pixel: the one
-// drawn on the frame itself. The quad goes twice, in a batch of its own each: in one colour, as
-// a sprite of one tint is drawn (by the programs for triangles of one colour, where the view
-// keeps w at 1), and with a corner of another colour, as a gradient or a batch of tints is.
-void OneQuad(GPUTexture* texture, bool blended, bool noArea, uint32_t firstCorner) {
+// drawn on the frame itself.
+void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
   const float s = noArea ? 0.0f : 1e5f;
   const float corners[6][2] = {{-s, -s}, {s, -s}, {-s, s}, {s, -s}, {s, s}, {-s, s}};
   const uint32_t colour = blended ? 0x80FFFFFFu : 0xFFFFFFFFu;
@@ -289,7 +287,6 @@ void OneQuad(GPUTexture* texture, bool blended, bool noArea, uint32_t firstCorne
     auto* v = static_cast<Graphics::ColourVertex*>(
         Graphics::AllocVerts(4, Graphics_DefaultTexture(), Graphics::kFormatColour, 6));
     for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0], corners[i][1], 0, colour};
-    v[0].colour ^= firstCorner;
     return;
   }
   auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
@@ -301,13 +298,6 @@ void OneQuad(GPUTexture* texture, bool blended, bool noArea, uint32_t firstCorne
     v[i].u = corners[i][0] > 0 ? 1.0f : 0.0f;
     v[i].v = corners[i][1] > 0 ? 1.0f : 0.0f;
   }
-  v[0].colour ^= firstCorner;
-}
-void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
-  OneQuad(texture, blended, noArea, 0);
-  Graphics::FlushBatch();
-  // Green one step off: the same blending and opacity.
-  OneQuad(texture, blended, noArea, 0x100u);
 }
 
 // A draw into the draw-ahead's own target: the target (and depth buffer) made on first need, the

@@ -236,33 +236,6 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   EXPECT_LT(broken->compiledIndex, 0);
 }
 
-// Play draws the built-in programs both in one colour a triangle (sprites of one tint, which take
-// the programs for one colour under a 2D view) and in colours that vary (gradients, batches of
-// tints): the draw-ahead's sets leave play neither kind of program to make at its first draw.
-TEST_F(DrawAhead, PlaysFirstDrawsOfOneColourAndOfManyFindTheirProgramsMade) {
-  ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
-  // The built-in programs made again from nothing, as on a device just made.
-  Graphics::ShutdownVertexBuilder();
-  Graphics::InitVertexBuilder();
-  StepAll();
-  const int64_t made = VertexBatch_ProgramsMade();
-  GPUTexture* texture = Graphics_DefaultTexture();
-  const uint32_t corners[2][4] = {{0xc0ffffffu, 0xc0ffffffu, 0xc0ffffffu, 0xc0ffffffu},
-                                  {0xc0ff0000u, 0xc000ff00u, 0xc00000ffu, 0xc0ffffffu}};
-  for (const auto& c : corners) {
-    auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
-    v[0] = {0, 0, c[0], 2, 2, 0}, v[1] = {1, 0, c[1], 30, 2, 0}, v[2] = {0, 1, c[2], 2, 30, 0};
-    v[3] = v[1], v[4] = {1, 1, c[3], 30, 30, 0}, v[5] = v[2];
-    Graphics::FlushBatch();
-    Rect(4, 4, 20, 20, c[0]);
-    auto* w = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
-    w[0] = {0, 0, 0, c[0]}, w[1] = {9, 0, 0, c[1]}, w[2] = {0, 9, 0, c[2]}, w[3] = w[1], w[4] = {9, 9, 0, c[3]}, w[5] = w[2];
-    Graphics::FlushBatch();
-  }
-  EXPECT_GT(VertexBatch_OneColourDraws(), 0);
-  EXPECT_EQ(VertexBatch_ProgramsMade(), made) << "a first draw in play made a program";
-}
-
 // A set whose code the device had made already (for another set, or for play) takes a fraction
 // of a millisecond: the step draws the next one too, so that the frames before a continued game
 // go to the sets that make code. The list drawn again after a fresh start is all such sets.

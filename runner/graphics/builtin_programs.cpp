@@ -2,21 +2,8 @@
 
 namespace bw::builtin_programs_detail {
 
-// The qualifiers of the colour and texture coordinates a stage passes on: under BW_ONE_COLOUR
-// (triangles of one colour each, under a transform whose w is 1) the colour is taken from one
-// vertex and the coordinates interpolated without perspective; both stages declare them alike.
-#define BW_INTERPOLATION_QUALIFIERS                \
-  "#ifdef BW_ONE_COLOUR\n"                         \
-  "#define BW_COLOUR_QUALIFIER flat\n"             \
-  "#define BW_COORD_QUALIFIER noperspective\n"     \
-  "#else\n"                                        \
-  "#define BW_COLOUR_QUALIFIER\n"                  \
-  "#define BW_COORD_QUALIFIER\n"                   \
-  "#endif\n"
-
 #define BW_VERTEX_BLOCKS                                                            \
   "#version 330 core\n"                                                             \
-  BW_INTERPOLATION_QUALIFIERS                                                       \
   "layout(std140, row_major) uniform ModelViewProjectionConstantBuffer {\n"         \
   "  mat4 worldmat; mat4 worldviewmat; mat4 worldviewprojmat; };\n"                 \
   "layout(std140) uniform MaterialConstantBuffer {\n"                               \
@@ -48,7 +35,7 @@ namespace bw::builtin_programs_detail {
   "}\n"
 
 const char kPositionColourVertex[] = BW_VERTEX_BLOCKS
-    "BW_COLOUR_QUALIFIER out vec4 v_Colour;\n"
+    "out vec4 v_Colour;\n"
     "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
     "#endif\n"
@@ -63,8 +50,8 @@ const char kPositionColourVertex[] = BW_VERTEX_BLOCKS
 
 const char kTexturedVertex[] = BW_VERTEX_BLOCKS
     "in vec2 in_TextureCoord;\n"
-    "BW_COLOUR_QUALIFIER out vec4 v_Colour;\n"
-    "BW_COORD_QUALIFIER out vec2 v_Texcoord;\n"
+    "out vec4 v_Colour;\n"
+    "out vec2 v_Texcoord;\n"
     "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
     "#endif\n"
@@ -149,7 +136,6 @@ const char kPointSpriteVertex[] = BW_VERTEX_BLOCKS
 
 #define BW_PIXEL_BLOCK                                                                  \
   "#version 330 core\n"                                                                 \
-  BW_INTERPOLATION_QUALIFIERS                                                       \
   "layout(std140) uniform PixelMaterialConstantBuffer {\n"                              \
   "  int fogenable; float fogcol_r; float fogcol_g; float fogcol_b;\n"                  \
   "  int alphatestenable; float alpharef; vec2 pad; } ps;\n"                               \
@@ -167,8 +153,8 @@ const char kPointSpriteVertex[] = BW_VERTEX_BLOCKS
 
 const char kTexturedPixel[] = BW_PIXEL_BLOCK
     "uniform sampler2D simpleTexture;\n"
-    "BW_COLOUR_QUALIFIER in vec4 v_Colour;\n"
-    "BW_COORD_QUALIFIER in vec2 v_Texcoord;\n"
+    "in vec4 v_Colour;\n"
+    "in vec2 v_Texcoord;\n"
     "#ifdef BW_PLAIN\n"
     "const float v_Fog = 0.0;\n"
     "#else\n"
@@ -191,7 +177,7 @@ const char kPointSpritePixel[] = BW_PIXEL_BLOCK
     "}\n";
 
 const char kColourPixel[] = BW_PIXEL_BLOCK
-    "BW_COLOUR_QUALIFIER in vec4 v_Colour;\n"
+    "in vec4 v_Colour;\n"
     "#ifdef BW_PLAIN\n"
     "const float v_Fog = 0.0;\n"
     "#else\n"

@@ -9,10 +9,6 @@
 // of the vertex's quad (uniform bw_DepthOrder: the order of the draw's first quad and its first
 // vertex; four vertices a quad), each later quad nearer, and keeps the near and far planes in
 // clip distances 0 and 1. Orders run from 0 to kDepthOrderCapacity - 1 between depth clears.
-// With BW_ONE_COLOUR defined (the position-colour and textured programs only), the colour is
-// taken whole from one vertex and the texture coordinates are interpolated without the divide by
-// depth: for vertices of one colour under a transform whose w is 1 the same values, and fewer
-// operations per pixel for the rasteriser.
 //
 // The point-sprite program draws each vertex as a point: a square of the vertex's side (in world
 // units, carried in the texture-coordinate slot) times bw_PointScale pixels, textured across

@@ -59,7 +59,13 @@ class DepthOrder : public ::testing::Test {
     bw::Graphics_DepthOnDemand() = true;
   }
 
-  static void Fresh() { device_test_support::ResetSquareView(kSize); }
+  static void Fresh() {
+    RenderStates().Reset();
+    RenderStates().Flush();
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Device_SetScissorRect(0, 0, kSize, kSize);
+  }
   // The frame after a scene drawn from a cleared frame.
   static std::vector<uint32_t> Draw(const std::function<void()>& scene) {
     Fresh();
@@ -67,7 +73,13 @@ class DepthOrder : public ::testing::Test {
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     scene();
     Graphics::FlushBatch();
-    std::vector<uint32_t> pixels = device_test_support::BackBufferSquare(kSize);
+    std::vector<uint32_t> pixels;
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
+      pixels.assign(block, block + kSize * kSize);
+      std::free(block);
+    }
     GR_EndFrame(false);
     Fresh();
     return pixels;

@@ -79,10 +79,6 @@ bool g_viewProjChanged = true;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
 int32_t g_quadDraw = 0;     // quads of four vertices the flush's draw holds (0: a plain list)
 int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: not ordered)
-bool g_oneColourDraw = false;  // each triangle of the flush's draw has one colour
-bool g_oneColourPrograms = true;
-int64_t g_oneColourDraws = 0;
-int64_t g_programsMade = 0;
 // The index list of the flush's draw when it is indexed (g_indexDraw indices into
 // g_indexedVertices vertices; 0: not indexed).
 std::vector<uint16_t> g_indices;
@@ -99,7 +95,6 @@ struct HeldDraw {
   uint32_t format;
   int32_t type, count, offset, quads, order;
   int32_t covers;  // the first of its quads' covers in g_covers (-1: none)
-  bool oneColour;
 };
 std::vector<HeldDraw> g_held;
 // The covers of the quads of the run of ordered draws being gathered, and the pixels the run's
@@ -118,19 +113,15 @@ void Flush(bool mayHold);
 // Device programs and the input bound last (re-pointing attributes only when it changes).
 // Each built-in program three times: [0] whole, [1] without fog and alpha test, drawn while both
 // are off (the same result, and a much cheaper pixel program for the rasteriser), [2] as [1] with
-// the quads' drawing order as their depth; and the three again ([3] to [5]) for draws whose
-// triangles have one colour each under a transform whose w is 1, where the position-colour and
-// textured programs take the colour from one vertex and the texture coordinates without
-// perspective (the same pixels, fewer operations for each).
+// the quads' drawing order as their depth.
 // Each is made the first time a draw needs it, so start-up compiles none; a failed one is not
 // tried again until the device is made anew.
-constexpr int32_t kPlainVariants = 3;
-constexpr int32_t kVariants = 2 * kPlainVariants;
+constexpr int32_t kVariants = 3;
 uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
 bool g_programTried[kVariants][kBuiltinProgramCount] = {};
 // Whether every ordered variant was made: -1 until the first batch that could be ordered asks.
 int32_t g_orderPrograms = -1;
-int32_t g_orderLocations[kVariants][kBuiltinProgramCount] = {};
+int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
 uint32_t g_boundFormat = 0;
@@ -238,36 +229,6 @@ int32_t FormatLayout(const VertexFormat& f, int32_t program, bw::GlVertexAttrib*
     }
   }
   return n;
-}
-
-// Whether each triangle of a position-colour or textured batch has one colour at its three
-// vertices (each triangle of a list on its own; any other kind of batch all of one colour), so
-// that any vertex of a triangle may give its colour to all of its pixels.
-bool OneColourTriangles(const Batch& b, int32_t count) {
-  int32_t at;
-  switch (b.format) {
-    case 16: at = 12; break;
-    case 24: at = 8; break;
-    default: return false;
-  }
-  if (count <= 0) return false;
-  const int32_t run = b.type == 4 && count % 3 == 0 ? 3 : count;
-  const uint8_t* p = b.data + at;
-  uint32_t first = 0;
-  for (int32_t i = 0; i < count; ++i, p += b.stride) {
-    uint32_t c;
-    std::memcpy(&c, p, 4);
-    if (i % run == 0) first = c;
-    else if (c != first) return false;
-  }
-  return true;
-}
-
-// Whether the world-view-projection leaves every vertex's w at 1 (its last column 0, 0, 0, 1),
-// so that interpolating across a triangle needs no divide by w.
-bool AffineTransform() {
-  const float* m = bw::Device_Matrices().m[kMatrixWorldViewProjection].m;
-  return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
 }
 
 // Whether every vertex of a built-in layout carries alpha 255 and the texture it samples (the
@@ -467,36 +428,25 @@ void DrawVisibleQuads(int32_t firstVertex, int32_t quads, int32_t firstCover) {
   if (count > 0) bw::GlDevice_DrawIndexed(firstVertex, g_visibleIndices.data(), count);
 }
 
-// Whether the program takes its colour from the vertex as it is (so one vertex's colour may
-// stand for all when they share it).
-bool OneColourProgram(int32_t p) { return p == kProgramPositionColour || p == kProgramTextured; }
-
 // The device program of a built-in program's variant, made at its first use (0 when it failed).
 uint32_t Program(int32_t variant, int32_t p) {
   uint32_t& name = g_programs[variant][p];
   if (name != 0 || g_programTried[variant][p]) return name;
   g_programTried[variant][p] = true;
-  g_orderLocations[variant][p] = -1;
   const BuiltinProgramText& text = bw::BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
   std::string vertex = text.vertex, fragment = text.fragment;
-  const int32_t plain = variant % kPlainVariants;
-  // After the version line, which must come first.
-  if (variant >= kPlainVariants && OneColourProgram(p)) {
-    vertex.insert(vertex.find('\n') + 1, "#define BW_ONE_COLOUR 1\n");
-    fragment.insert(fragment.find('\n') + 1, "#define BW_ONE_COLOUR 1\n");
-  }
-  if (plain >= 1) {
-    const char* defines = plain == 2 ? "#define BW_PLAIN 1\n#define BW_DEPTH_ORDER 1\n" : "#define BW_PLAIN 1\n";
+  if (variant >= 1) {
+    // After the version line, which must come first.
+    const char* defines = variant == 2 ? "#define BW_PLAIN 1\n#define BW_DEPTH_ORDER 1\n" : "#define BW_PLAIN 1\n";
     vertex.insert(vertex.find('\n') + 1, defines);
     fragment.insert(fragment.find('\n') + 1, "#define BW_PLAIN 1\n");
   }
   std::string error;
   const uint32_t made = bw::GlDevice_CreateProgram(vertex.c_str(), fragment.c_str(), &error, nullptr);
   if (made == 0) {
-    bw::MainConsole_Printf("Built-in program %d (variant %d) failed: %s\n", p, variant, error.c_str());
+    bw::MainConsole_Printf("Built-in program %d failed: %s\n", p, error.c_str());
     return 0;
   }
-  ++g_programsMade;
   bw::GlDevice_BindBlock(made, "ModelViewProjectionConstantBuffer", kBindingMatrices);
   bw::GlDevice_BindBlock(made, "MaterialConstantBuffer", kBindingVertexMaterial);
   bw::GlDevice_BindBlock(made, "LightingConstantBuffer", kBindingLights);
@@ -504,14 +454,14 @@ uint32_t Program(int32_t variant, int32_t p) {
   bw::GlDevice_BindBlock(made, "DeviceTarget", kBindingTarget);
   bw::GlDevice_SetSamplerUnit(made, "simpleTexture", 0);
   name = made;
-  g_orderLocations[variant][p] = plain == 2 ? bw::GlDevice_UniformLocation(made, "bw_DepthOrder") : -1;
+  if (variant == 2) g_orderLocations[p] = bw::GlDevice_UniformLocation(made, "bw_DepthOrder");
   return name;
 }
 
 // The depth-order uniform of a built-in program's ordered variant (-1 when it has none).
 int32_t OrderLocation(int32_t p) {
   Program(2, p);
-  return g_programs[2][p] != 0 ? g_orderLocations[2][p] : -1;
+  return g_orderLocations[p];
 }
 
 // Whether every ordered variant can be made (each is made to find out, once).
@@ -606,10 +556,8 @@ void DrawHeld(bool continuesRun) {
     g_quadDraw = d.quads;
     g_orderedDraw = d.order;
     g_coverDraw = d.covers;
-    g_oneColourDraw = d.oneColour;
     Graphics::DrawPrimitives(d.type, d.count, d.offset, d.format, d.buffer);
   }
-  g_oneColourDraw = false;
   g_opaqueDraw = false;
   g_quadDraw = 0;
   g_orderedDraw = -1;
@@ -692,7 +640,6 @@ void Flush(bool mayHold) {
     BW_ASSERT(written <= bytes, "a flush writes no more vertices than it took room for");
     rec->used = offset + written;
     const bool opaque = OpaqueBatch(b, b.count);
-    const bool oneColour = OneColourTriangles(b, b.count);
     int32_t order = -1;
     if (quads > 0 && opaque && OrderPrograms() && bw::Graphics_OpaqueQuadsReplacePixels()) {
       // Orders starting afresh clear the depth: what waits must be drawn before that.
@@ -703,7 +650,7 @@ void Flush(bool mayHold) {
     }
     const int32_t covers = order >= 0 ? AddCovers(b, quads) : -1;
     if (order >= 0 && mayHold) {
-      g_held.push_back({b.texture, rec->buffer, b.format, type, n, offset, quads, order, covers, oneColour});
+      g_held.push_back({b.texture, rec->buffer, b.format, type, n, offset, quads, order, covers});
     } else {
       // An ordered draw is nearer than what waits and goes first, starting the run; any other
       // goes after it.
@@ -714,11 +661,9 @@ void Flush(bool mayHold) {
       g_quadDraw = quads;
       g_orderedDraw = order;
       g_coverDraw = covers;
-      g_oneColourDraw = oneColour;
       g_indexDraw = indexed && dst != nullptr ? n : 0;
       DrawPrimitives(type, n, offset, b.format, rec->buffer);
       g_indexDraw = 0;
-      g_oneColourDraw = false;
       g_opaqueDraw = false;
       g_quadDraw = 0;
       g_orderedDraw = -1;
@@ -841,19 +786,12 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
                             : -1;
   if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) bw::Graphics_MakeBoundDepth();
   if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
-  const int32_t plain = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
-  int32_t variant = plain;
-  if (VertexBatchDetail::g_oneColourDraw && VertexBatchDetail::g_oneColourPrograms &&
-      VertexBatchDetail::OneColourProgram(program) && VertexBatchDetail::AffineTransform() &&
-      VertexBatchDetail::Program(plain + VertexBatchDetail::kPlainVariants, program) != 0) {
-    variant = plain + VertexBatchDetail::kPlainVariants;
-    ++VertexBatchDetail::g_oneColourDraws;
-  }
+  const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
   const uint32_t made = VertexBatchDetail::Program(variant, program);
   bw::GlDevice_UseProgram(made);
   const bool points = program == kProgramPointSprite || program == kProgramPointColour;
   if (points) bw::PointSprites_SetUniforms(made);
-  if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[variant][program], order, offset / stride);
+  if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
   bw::Graphics_SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   bw::Graphics_SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
@@ -1030,7 +968,7 @@ void ShutdownVertexBuilder() {
   VertexBatchDetail::ReleaseFences();
   VertexBatchDetail::g_held.clear();
   VertexBatchDetail::g_orderPrograms = -1;
-  for (auto& variant : VertexBatchDetail::g_orderLocations) std::fill(std::begin(variant), std::end(variant), -1);
+  for (int32_t& location : VertexBatchDetail::g_orderLocations) location = -1;
   for (auto& variant : VertexBatchDetail::g_programs) {
     for (uint32_t& p : variant) {
       bw::GlDevice_DeleteProgram(p);
@@ -1075,9 +1013,6 @@ void Graphics_SetClipPlacement(const Matrix4* placement) {
 }
 
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
-bool& VertexBatch_OneColourPrograms() { return VertexBatchDetail::g_oneColourPrograms; }
-int64_t& VertexBatch_OneColourDraws() { return VertexBatchDetail::g_oneColourDraws; }
-int64_t VertexBatch_ProgramsMade() { return VertexBatchDetail::g_programsMade; }
 void VertexBatch_FlushTexture(const GPUTexture* texture) {
   const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   if (texture != nullptr && b.type != -1 && b.texture == texture) Graphics::FlushBatch();

@@ -96,10 +96,4 @@ int32_t VertexBatch_RingCount();
 void VertexBatch_FlushTexture(const GPUTexture* texture);
 // The vertices waiting in the batch and their count (test support).
 const void* VertexBatch_Pending(int32_t* count);
-// Test support: false draws every batch of one colour with the programs that interpolate its
-// colour (the reference picture); and the draws made with the one-colour programs so far.
-bool& VertexBatch_OneColourPrograms();
-int64_t& VertexBatch_OneColourDraws();
-// The built-in programs' variants made on the device so far (test support).
-int64_t VertexBatch_ProgramsMade();
 }  // namespace bw
