@@ -10,32 +10,24 @@ namespace {
 // The software rasteriser's code-generation switches: "nopt" skips its compiler's optimising passes.
 constexpr const char kCodeGeneration[] = "GALLIVM_PERF";
 
-struct Chosen {
-  bool done = false;
-  std::string names;
-};
-
-Chosen& State() {
-  static Chosen chosen;
-  return chosen;
-}
+bool g_chosen = false;   // GlDriver_ChooseSettings ran
+std::string g_names;     // what it wrote
 
 }  // namespace
 
 void GlDriver_ChooseSettings() {
-  Chosen& chosen = State();
-  if (chosen.done) return;
-  chosen.done = true;
+  if (g_chosen) return;
+  g_chosen = true;
   if (std::getenv(kCodeGeneration) != nullptr) return;
-  if (setenv(kCodeGeneration, "nopt", 0) == 0) chosen.names = kCodeGeneration;
+  if (setenv(kCodeGeneration, "nopt", 0) == 0) g_names = kCodeGeneration;
 }
 
-const char* GlDriver_ChosenSettings() { return State().names.c_str(); }
+const char* GlDriver_ChosenSettings() { return g_names.c_str(); }
 
 void GlDriver_ResetChosenSettings() {
-  Chosen& chosen = State();
-  if (!chosen.names.empty()) unsetenv(kCodeGeneration);
-  chosen = Chosen{};
+  if (!g_names.empty()) unsetenv(kCodeGeneration);
+  g_chosen = false;
+  g_names.clear();
 }
 
 }  // namespace bw::host

@@ -185,6 +185,14 @@ void RaisePeak(int64_t used) {
   }
 }
 
+// A block of `size` bytes joins the used figure and the block count.
+void CountBlockMade(size_t size) {
+  const int64_t used = g_totalUsed.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed) +
+                       static_cast<int64_t>(size);
+  RaisePeak(used);
+  g_blockCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 void* HeapAlloc(size_t size, bool zero) {
   if (size > SIZE_MAX - kHeaderSize) return nullptr;
   void* raw = zero ? std::calloc(1, size + kHeaderSize) : std::malloc(size + kHeaderSize);
@@ -197,10 +205,7 @@ void* HeapAlloc(size_t size, bool zero) {
   h->zero1 = 0;
   h->zero2 = 0;
   h->unused = 0;
-  const int64_t used = g_totalUsed.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed) +
-                       static_cast<int64_t>(size);
-  RaisePeak(used);
-  g_blockCount.fetch_add(1, std::memory_order_relaxed);
+  CountBlockMade(size);
   return static_cast<uint8_t*>(raw) + kHeaderSize;
 }
 
@@ -296,10 +301,7 @@ uint8_t* MemoryManager_AllocBucketPage(size_t bytes) {
   if (page == nullptr) return static_cast<uint8_t*>(HeapAlloc(bytes, false));
   // Counted as a heap block, so used memory still covers the pooled bytes that BucketBytes
   // takes off it.
-  const int64_t used = g_totalUsed.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed) +
-                       static_cast<int64_t>(bytes);
-  RaisePeak(used);
-  g_blockCount.fetch_add(1, std::memory_order_relaxed);
+  CountBlockMade(bytes);
   return page;
 }
 
