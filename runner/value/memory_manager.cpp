@@ -150,8 +150,9 @@ RegistrySnapshot* NewSnapshot(int32_t capacity) {
   return s;
 }
 
-// The bucket whose page holds p, with the page start; null when p is in no page.
-CBucketBase* FindBucket(const void* p, const uint8_t** pageStart) {
+// The bucket whose page holds p, with the page's first (and, when asked, last) byte; null when p
+// is in no page.
+CBucketBase* FindBucket(const void* p, const uint8_t** pageStart, uintptr_t* pageLast = nullptr) {
   const RegistrySnapshot* s = g_registry.load(std::memory_order_acquire);
   if (s == nullptr || s->count == 0) return nullptr;
   const uintptr_t u = reinterpret_cast<uintptr_t>(p);
@@ -162,6 +163,7 @@ CBucketBase* FindBucket(const void* p, const uint8_t** pageStart) {
   if (it == end || (pos & 1) == 0) return nullptr;
   const uint8_t* page = reinterpret_cast<const uint8_t*>(begin[pos - 1]);
   if (pageStart != nullptr) *pageStart = page;
+  if (pageLast != nullptr) *pageLast = begin[pos];
   return *reinterpret_cast<CBucketBase* const*>(page + 8);
 }
 
@@ -223,13 +225,52 @@ void HeapFree(void* block) {
   std::free(block);
 }
 
+// The bucket pages a thread freed into lately, one per 256 KiB stretch of addresses: a free of
+// a string, a value cell or a member table otherwise searches the registry, calls the bucket for
+// its size and divides for the element's start. Pages are never returned and never change bucket,
+// so a remembered page stays right for the life of the process. Bucket sizes are powers of two and
+// a page's first element is aligned to its size, so an element's start is its address rounded
+// down (or the first element, for an address inside the page's header).
+struct PageHit {
+  // The addresses the page's bucket answers for, first and last; the empty hit covers only the
+  // last address, which no block has.
+  uintptr_t start = UINTPTR_MAX;
+  uintptr_t last = UINTPTR_MAX;
+  uintptr_t first = 0;  // the page's first element
+  uintptr_t elementMask = 0;
+  int32_t index = 0;
+};
+constexpr int kPageHitShift = 18;
+constexpr int kPageHits = 8;
+thread_local constinit PageHit t_pageHits[kPageHits];
+
+inline PageHit& PageHitOf(uintptr_t u) { return t_pageHits[(u >> kPageHitShift) & (kPageHits - 1)]; }
+
+[[gnu::noinline]] bool FreeIntoSearchedPage(void* block, PageHit& hit) {
+  const uint8_t* page = nullptr;
+  uintptr_t last = 0;
+  CBucketBase* bucket = FindBucket(block, &page, &last);
+  if (bucket == nullptr) return false;
+  const int32_t size = bucket->ElementSize();
+  // The registry answers for the addresses after the page's first byte (its link to the next page).
+  hit.start = reinterpret_cast<uintptr_t>(page) + 1;
+  hit.last = last;
+  hit.first = reinterpret_cast<uintptr_t>(bucket->ElementStart(const_cast<uint8_t*>(page), page));
+  hit.elementMask = ~static_cast<uintptr_t>(size - 1);
+  hit.index = IndexOfElementSize(size);
+  CachedFree(hit.index, bucket->ElementStart(block, page));
+  return true;
+}
+
 void FreeUnlocked(void* block) {
   if (g_bucketsOn.load(std::memory_order_acquire)) {
-    const uint8_t* page = nullptr;
-    if (CBucketBase* bucket = FindBucket(block, &page)) {
-      CachedFree(IndexOfElementSize(bucket->ElementSize()), bucket->ElementStart(block, page));
+    const uintptr_t u = reinterpret_cast<uintptr_t>(block);
+    PageHit& hit = PageHitOf(u);
+    if (u - hit.start <= hit.last - hit.start) {
+      CachedFree(hit.index, reinterpret_cast<void*>(u < hit.first ? hit.first : u & hit.elementMask));
       return;
     }
+    if (FreeIntoSearchedPage(block, hit)) return;
   }
   if (void* underlying = AlignedUnderlying(block)) {
     FreeUnlocked(underlying);

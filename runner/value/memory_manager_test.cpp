@@ -107,6 +107,43 @@ TEST_F(MemoryManagerTest, ZeroFillAndReuseOfBucketElements) {
   MemoryManager::Free(q);
 }
 
+// A free finds its element's bucket and start from the address alone, also for an address inside
+// the element (an aligned block's). Blocks of every bucket over several pages each, freed in an
+// order that mixes the buckets and pages, must each come back as the next block of their size (a
+// thread's freed elements are handed out again newest first).
+TEST_F(MemoryManagerTest, EveryFreeHandsItsElementBackToItsOwnBucket) {
+  struct Case {
+    size_t request;
+    int32_t element;
+    int count;
+  };
+  const Case cases[] = {{5, 8, 20000},   {16, 16, 20000},  {17, 32, 20000},   {64, 64, 20000},
+                        {100, 128, 12000}, {256, 256, 9000}, {300, 512, 9000}, {16384, 16384, 64}};
+  struct Block {
+    const Case* c;
+    uint8_t* start;
+  };
+  std::vector<Block> blocks;
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.count; ++i) {
+      auto* p = static_cast<uint8_t*>(MemoryManager::Alloc(c.request, __FILE__, __LINE__, false));
+      ASSERT_EQ(MemoryManager_BucketElementSize(p), c.element) << c.request;
+      blocks.push_back({&c, p});
+    }
+  }
+  std::mt19937 order(7);
+  std::shuffle(blocks.begin(), blocks.end(), order);
+  int k = 0;
+  for (const Block& b : blocks) {
+    // The element's first byte, its last, or one between.
+    const size_t offsets[] = {0, static_cast<size_t>(b.c->element) - 1, static_cast<size_t>(b.c->element) / 2};
+    MemoryManager::Free(b.start + offsets[k++ % 3]);
+    void* again = MemoryManager::Alloc(b.c->request, __FILE__, __LINE__, false);
+    ASSERT_EQ(again, b.start) << b.c->request << " at offset " << offsets[(k - 1) % 3];
+  }
+  for (const Block& b : blocks) MemoryManager::Free(b.start);
+}
+
 TEST_F(MemoryManagerTest, ReallocKeepsBytesAndZeroesTheRest) {
   void* fresh = MemoryManager::Realloc(nullptr, 40, __FILE__, __LINE__);
   ASSERT_NE(fresh, nullptr);
