@@ -104,17 +104,20 @@ void RValue_AssignSharedString(RValue* v, SharedString* record) {
   v->str = record;
 }
 
-void RValue_AppendString(RValue* v, const RValue* src) {
-  SharedString* a = (v->kind & KIND_MASK) == KIND_STRING ? v->str : nullptr;
-  const SharedString* b = src->str;
+SharedString* bw::JoinedString(const SharedString* a, const SharedString* b) {
   const uint32_t la = a == nullptr || a->text == nullptr ? 0 : bw::StringLength(a);
   const uint32_t lb = b == nullptr || b->text == nullptr ? 0 : bw::StringLength(b);
   char* text = static_cast<char*>(BW_ALLOC(static_cast<size_t>(la) + lb + 1));
-  if (text == nullptr) return;
+  if (text == nullptr) return nullptr;
   if (la != 0) std::memcpy(text, a->text, la);
   if (lb != 0) std::memcpy(text + la, b->text, lb);
   text[la + lb] = 0;
-  SharedString* joined = bw::SharedString_Adopt(text, la + lb);
+  return bw::SharedString_Adopt(text, la + lb);
+}
+
+void RValue_AppendString(RValue* v, const RValue* src) {
+  SharedString* a = (v->kind & KIND_MASK) == KIND_STRING ? v->str : nullptr;
+  SharedString* joined = bw::JoinedString(a, src->str);
   if (joined == nullptr) return;
   v->str = joined;
   v->kind = KIND_STRING;

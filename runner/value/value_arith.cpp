@@ -380,6 +380,27 @@ inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
 namespace bw {
 
 RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
+  // Two strings: the joined record is made from the operands' records as they stand. The general
+  // form's copy of left takes a count of left's record that the join drops again at once: two
+  // atomic changes of a count shared with the collector thread, for the same result. Where the
+  // join cannot be made, or raises, dest is what the general form leaves.
+  if (left->Kind() == KIND_STRING && right->Kind() == KIND_STRING) {
+    SharedString* joined;
+    try {
+      joined = JoinedString(left->str, right->str);
+    } catch (...) {
+      dest->str = nullptr;  // the copy of left, released
+      SetFlagsAndKind(dest, left->flags, left->kind);
+      throw;
+    }
+    if (joined == nullptr) {
+      RValue_CopyInit(dest, left);
+      return dest;
+    }
+    dest->str = joined;
+    SetFlagsAndKind(dest, left->flags, KIND_STRING);
+    return dest;
+  }
   return value_arith_detail::CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_AddAssign(d, right); });
 }

@@ -171,6 +171,61 @@ TEST(ValueArith, SuppressedErrorsGoOnWithTheirFallbacks) {
   EXPECT_EQ(undefinedLeft.kind, uint32_t(KIND_UNDEFINED));
 }
 
+// Two strings join into a new record of count 1, a null record reading as empty, with the left
+// value's flags and the plain string kind; neither operand's record gains or loses a count.
+TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
+  struct Case {
+    const char* name;
+    const char* left;  // null: a string value with a null record
+    const char* right;
+    uint32_t leftFlags;
+    bool sameValue;  // right is the left value itself
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"two texts", "ab", "cd", 0, false, "abcd"},   {"empty left", "", "x", 0, false, "x"},
+      {"empty right", "x", "", 0, false, "x"},       {"null left", nullptr, "yz", 0, false, "yz"},
+      {"null right", "yz", nullptr, 0, false, "yz"}, {"both null", nullptr, nullptr, 0, false, ""},
+      {"flags of the left", "p", "q", 0x30, false, "pq"}, {"a value and itself", "ha", nullptr, 0, true, "haha"},
+  };
+  auto make = [](const char* text, uint32_t flags) {
+    RValue v{};
+    if (text != nullptr) {
+      RValue_InitString(&v, text);
+    } else {
+      v.str = nullptr;
+      v.kind = KIND_STRING;
+    }
+    v.flags = flags;
+    return v;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RValue left = make(c.left, c.leftFlags);
+    RValue right = c.sameValue ? left : make(c.right, 0);
+    const int32_t leftCount = left.str != nullptr ? left.str->refcount : 0;
+    const int32_t rightCount = right.str != nullptr ? right.str->refcount : 0;
+    RValue dest{};
+    RValue_Add(&dest, &left, &right);
+    ASSERT_EQ(dest.kind, uint32_t(KIND_STRING));
+    ASSERT_NE(dest.str, nullptr);
+    EXPECT_EQ(std::string(bw::StringText(&dest)), c.joined);
+    EXPECT_EQ(dest.str->refcount, 1);
+    EXPECT_NE(dest.str, left.str);
+    EXPECT_NE(dest.str, right.str);
+    EXPECT_EQ(dest.flags, c.leftFlags);
+    if (left.str != nullptr) {
+      EXPECT_EQ(left.str->refcount, leftCount);
+    }
+    if (right.str != nullptr) {
+      EXPECT_EQ(right.str->refcount, rightCount);
+    }
+    RValue_ReleaseIfRef(&dest);
+    RValue_ReleaseIfRef(&left);
+    if (!c.sameValue) RValue_ReleaseIfRef(&right);
+  }
+}
+
 TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
   Str left("ab");
   Str right("cd");
