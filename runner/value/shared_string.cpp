@@ -20,6 +20,14 @@ inline SharedString* NewRecord() {
 
 constexpr uint64_t kCrcKnown = uint64_t(1) << 32;
 
+// Whether the record's text is a block of its own, freed with the record: not for a constant text,
+// and not for a text in the record's own block (a joined one), which no separate block can be at,
+// since it lies inside the record's block.
+inline bool OwnsSeparateText(const SharedString* record) {
+  return (record->length & SHARED_STRING_CONSTANT) == 0 && record->text != nullptr &&
+         record->text != reinterpret_cast<const char*>(record + 1);
+}
+
 }  // namespace bw::shared_string_detail
 
 namespace bw {
@@ -104,15 +112,22 @@ void RValue_AssignSharedString(RValue* v, SharedString* record) {
   v->str = record;
 }
 
+// A joined text is made once and never changes, so it lives in its record's own block, right
+// after the record: one allocation and one free a join where a record and its text took two.
 SharedString* bw::JoinedString(const SharedString* a, const SharedString* b) {
   const uint32_t la = a == nullptr || a->text == nullptr ? 0 : bw::StringLength(a);
   const uint32_t lb = b == nullptr || b->text == nullptr ? 0 : bw::StringLength(b);
-  char* text = static_cast<char*>(BW_ALLOC(static_cast<size_t>(la) + lb + 1));
-  if (text == nullptr) return nullptr;
+  auto* s = static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString) + static_cast<size_t>(la) + lb + 1));
+  if (s == nullptr) return nullptr;
+  char* text = reinterpret_cast<char*>(s + 1);
   if (la != 0) std::memcpy(text, a->text, la);
   if (lb != 0) std::memcpy(text + la, b->text, lb);
   text[la + lb] = 0;
-  return bw::SharedString_Adopt(text, la + lb);
+  s->text = text;
+  s->refcount = 1;
+  s->length = (la + lb) & SHARED_STRING_LENGTH_MASK;
+  s->crc = 0;
+  return s;
 }
 
 void RValue_AppendString(RValue* v, const RValue* src) {
@@ -129,8 +144,7 @@ void SharedString_Release(SharedString* record) {
   // Counts change atomically: whichever thread drops the last count frees the record, so the
   // collector thread can release strings while the main thread copies others.
   if (std::atomic_ref<int32_t>(record->refcount).fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  if ((record->length & SHARED_STRING_CONSTANT) == 0 && record->text != nullptr)
-    MemoryManager::Free(const_cast<char*>(record->text));
+  if (bw::shared_string_detail::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
   record->text = nullptr;
   record->length = 0;
   MemoryManager::Free(record);
@@ -140,8 +154,7 @@ SharedString* SharedString_Delete(SharedString* record, uint32_t flags) {
   if (record == nullptr) return nullptr;
   // A count still above zero means a holder remains: freeing under it would leave it dangling.
   if (std::atomic_ref<int32_t>(record->refcount).load(std::memory_order_acquire) > 0) return record;
-  if ((record->length & SHARED_STRING_CONSTANT) == 0 && record->text != nullptr)
-    MemoryManager::Free(const_cast<char*>(record->text));
+  if (bw::shared_string_detail::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
   record->text = nullptr;
   record->length = 0;
   if ((flags & 1u) != 0) MemoryManager::Free(record);

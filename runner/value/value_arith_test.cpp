@@ -8,6 +8,7 @@
 
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/shared_string.h"
 #include "tests/fixtures/runner/value/value_test_support.h"
 
@@ -224,6 +225,27 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
     RValue_ReleaseIfRef(&left);
     if (!c.sameValue) RValue_ReleaseIfRef(&right);
   }
+}
+
+// A joined string's text lives in its record's block: releasing the last count frees that one
+// block once (the next two blocks of its size are it and another), with no separate text freed.
+TEST(ValueArith, AJoinedStringIsOneBlockFreedOnceWithItsRecord) {
+  MemoryManager::Init();
+  Str left("join");
+  Str right("ed");
+  RValue joined{};
+  RValue_Add(&joined, &left.v, &right.v);
+  ASSERT_EQ(std::string(bw::StringText(&joined)), "joined");
+  SharedString* record = joined.str;
+  EXPECT_EQ(bw::StringLength(record), 6u);
+  const size_t size = sizeof(SharedString) + 7;
+  RValue_ReleaseIfRef(&joined);
+  void* first = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+  void* second = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+  EXPECT_EQ(first, static_cast<void*>(record));
+  EXPECT_NE(second, first);
+  MemoryManager::Free(first);
+  MemoryManager::Free(second);
 }
 
 TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
