@@ -219,4 +219,51 @@ TEST_F(Variables, ForeachVisitsEveryMemberWithNameAndValue) {
             std::string::npos);
 }
 
+// A struct's names listed as strings, as a copy or a walk by name reads them: each name is one
+// record for the run, however many structs list it, and the names read and write the members
+// they came from, a member named like a built-in variable among them, after the built-in
+// variables' table is made anew too.
+TEST_F(Variables, ListedNamesAreOneRecordEachAndNameTheirMembers) {
+  Held s(NewStruct());
+  Set(s.v, "hp", Num(1));
+  Set(s.v, "x", Num(2));
+  Set(s.v, "speed", Str("fast"));
+  Held first(CallNamed("variable_struct_get_names", {s.Copy()}));
+  Held again(CallNamed("struct_get_names", {s.Copy()}));
+  ASSERT_EQ(first.v.arr->length, 3);
+  ASSERT_EQ(Names(first.v), Names(again.v));
+  for (int32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(first.v.arr->elements[i].str, again.v.arr->elements[i].str) << Names(first.v)[size_t(i)];
+
+  const auto element = [](const Held& names, int32_t i) {
+    RValue c;
+    RValue_CopyInit(&c, &names.v.arr->elements[i]);
+    return c;
+  };
+  const auto copyByNames = [&](const Held& names) {
+    RValue copy = NewStruct();
+    Held held(copy);
+    for (int32_t i = 0; i < names.v.arr->length; ++i) {
+      const CallResult member = CallNamed("variable_struct_get", {s.Copy(), element(names, i)});
+      EXPECT_TRUE(member.error.empty()) << member.error;
+      CallNamed("variable_struct_set", {held.Copy(), element(names, i), member.value});
+    }
+    std::vector<std::string> members;
+    for (const char* name : {"hp", "x", "speed"}) {
+      const Held v(CallNamed("struct_get", {held.Copy(), Str(name)}));
+      members.push_back(std::string(name) + "=" + (v.v.Kind() == KIND_STRING ? TextOf(v.v) : std::to_string(int(v.v.real))));
+    }
+    EXPECT_EQ(CallNamed("struct_names_count", {held.Copy()}).real(), 3);
+    return members;
+  };
+  const std::vector<std::string> expected = {"hp=1", "x=2", "speed=fast"};
+  EXPECT_EQ(copyByNames(first), expected);
+  bw::Runner_RegisterVariables();
+  EXPECT_EQ(Names(first.v), Names(again.v));
+  EXPECT_EQ(copyByNames(first), expected) << "names listed before the built-in table was made anew";
+  Held later(CallNamed("variable_struct_get_names", {s.Copy()}));
+  EXPECT_EQ(Names(later.v), Names(first.v));
+  EXPECT_EQ(copyByNames(later), expected);
+}
+
 }  // namespace bw::variable_builtins_test
