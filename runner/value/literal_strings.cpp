@@ -14,11 +14,12 @@ SharedString* LiteralStrings_Find(const char* text) {
   if (made) {
     RValue held;
     held.flags = 0;
-    at->second = RValue_InitConstString(&held, text);  // the table's count
+    at->second = RValue_InitConstString(&held, text);
     if (at->second == nullptr) {
       records.erase(at);
       return nullptr;
     }
+    SharedString_KeepForRun(at->second);
   }
   return at->second;
 }

@@ -40,17 +40,24 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
   EXPECT_NE(record->length & SHARED_STRING_CONSTANT, 0u);
   EXPECT_EQ(StringLength(record), std::strlen(kText));
   EXPECT_EQ(LiteralStrings_Find(kText), record);
-  const int32_t kept = record->refcount;
+  // Kept for the run: values made of it and released, however many, change no count, and the
+  // record stays with its text; more releases than counts taken (a stray release) free nothing.
+  EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
   for (int i = 0; i < 3; ++i) {
     RValue v;
     v.flags = 0;
     v.kind = KIND_UNDEFINED;
     v.ptr = nullptr;
     RValue_AssignSharedString(&v, record);
-    EXPECT_EQ(record->refcount, kept + 1);
+    RValue w;
+    RValue_CopyInit(&w, &v);
+    EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
+    RValue_ReleaseIfRef(&w);
     RValue_ReleaseIfRef(&v);
   }
-  EXPECT_EQ(record->refcount, kept) << "the table's own count keeps the record";
+  SharedString_Release(record);
+  EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
+  EXPECT_EQ(LiteralStrings_Find(kText), record);
   EXPECT_STREQ(record->text, kText);
   SharedString* other = nullptr;
   std::thread([&] { other = LiteralStrings_Find(kText); }).join();

@@ -1,7 +1,6 @@
 #include "runner/value/variable_name_records.h"
 
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "runner/value/memory_manager.h"
@@ -10,41 +9,35 @@
 
 namespace bw::variable_name_records_detail {
 
-// The texts of every record made: a record is constant (it never frees its text), and a value
-// may hold it after the table that made it has let it go, so the texts are kept for the run.
-// Names are few, and a new set is made only when the name tables are made anew.
-void KeepText(char* text) {
-  static std::mutex lock;
-  static std::vector<char*>* texts = new std::vector<char*>;
-  const std::lock_guard<std::mutex> guard(lock);
-  texts->push_back(text);
-}
-
 struct Table {
   uint32_t generation = 0;
   bool made = false;
   // Built-in variables' records by index, user names' by id - VARIABLE_ID_USER_BASE.
   std::vector<SharedString*> builtins, users;
 
-  // Not released at the thread's end: the memory manager may be gone by then, and the
-  // records are few.
+  // The records are kept for the run (a value may hold one after its table has let it go), so
+  // forgetting them frees nothing; they are few, and made anew only with new name tables.
   void Forget() {
-    for (std::vector<SharedString*>* list : {&builtins, &users}) {
-      for (SharedString* record : *list)
-        if (record != nullptr) SharedString_Release(record);
-      list->clear();
-    }
+    builtins.clear();
+    users.clear();
   }
 };
 
 SharedString* MakeRecord(int32_t id) {
   const char* name = Variable_GetName(id);
+  // The record is constant over a copy of the name: the built-in variables' names go with their
+  // table, and the record outlives it.
   char* text = String_Duplicate(name != nullptr ? name : "");
   if (text == nullptr) return nullptr;
-  KeepText(text);
   RValue held;
   held.flags = 0;
-  return RValue_InitConstString(&held, text);  // the table's count
+  SharedString* record = RValue_InitConstString(&held, text);
+  if (record == nullptr) {
+    MemoryManager::Free(text);
+    return nullptr;
+  }
+  SharedString_KeepForRun(record);
+  return record;
 }
 
 }  // namespace bw::variable_name_records_detail
