@@ -42,6 +42,12 @@ int32_t ReadIdOf(const RValue& arg, const char* name) {
   return ReadId(name);
 }
 
+// Whether a name argument is a constant record, whose id ReadIdOf keeps by its text.
+bool IsLastingName(const RValue& arg) {
+  return (arg.kind & KIND_MASK) == KIND_STRING && arg.str != nullptr && arg.str->text != nullptr &&
+         (arg.str->length & SHARED_STRING_CONSTANT) != 0;
+}
+
 // The id a name writes: a built-in variable's index, else the name's id, made when new.
 int32_t WriteId(const char* name) {
   const int32_t builtin = BuiltinVariable_Find(name);
@@ -298,6 +304,31 @@ void variable_instance_get(RValue& result, CInstance* self, CInstance* other, in
   const int32_t id = vbd::ReadIdOf(args[1], name);
   if (object == nullptr || id < 0) return;
   vbd::ReadInto(result, object, id);
+}
+
+// The routine's read for these arguments, made without the call: the same id (ReadIdOf's kept
+// one), the same first read of Object_GetVariable; an unset member and every other read go the
+// routine's way.
+bool bw::VariableGet_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
+  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || !vbd::IsLastingName(*name)) return false;
+  const int32_t id = Variable_FindReadIdOfLastingText(name->str->text);
+  if (id < 0) return false;
+  RValue out;
+  out.flags = 0;
+  InitUndefined(&out);
+  if (!Object_GetPlainMemberAtHome(target->obj, id, ARRAY_INDEX_NONE, &out) || out.Kind() == KIND_UNSET) return false;
+  result = out;
+  return true;
+}
+
+// An instance's members are read through its built-ins and rules: only other objects here.
+bool bw::VariableExists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
+  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || bw::IsInstanceObject(target->obj) ||
+      !vbd::IsLastingName(*name))
+    return false;
+  const bool has = vbd::HasVariableId(target->obj, Variable_FindReadIdOfLastingText(name->str->text));
+  vbd::SetBool(result, has);
+  return true;
 }
 
 void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {

@@ -9,6 +9,7 @@
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/property_map.h"
+#include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/variable_names.h"
 
@@ -264,6 +265,69 @@ TEST_F(Variables, ListedNamesAreOneRecordEachAndNameTheirMembers) {
   Held later(CallNamed("variable_struct_get_names", {s.Copy()}));
   EXPECT_EQ(Names(later.v), Names(first.v));
   EXPECT_EQ(copyByNames(later), expected);
+}
+
+// The reads by a constant name that calls answer without the routine answer as the routine does:
+// members at their home entries or off them, of every kind, missing, inherited, named like a
+// built-in variable, by a constant name or a copied one, on a struct and on its prototype.
+TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
+  static const char* const kNames[] = {"hp", "label", "inner", "list", "x", "maybe", "inherited",
+                                       "never_named_by_anything", "f0", "f3", "f7", "f12", "f19"};
+  static const char* const kFillers[] = {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9",
+                                         "f10", "f11", "f12", "f13", "f14", "f15", "f16", "f17", "f18", "f19"};
+  Held proto(NewStruct());
+  Set(proto.v, "inherited", Num(9));
+  Held s(NewStruct());
+  Set(s.v, "hp", Num(7));
+  Set(s.v, "label", Str("abc"));
+  Set(s.v, "inner", NewStruct());
+  RValue list;
+  list.flags = 0;
+  list.kind = KIND_ARRAY;
+  list.arr = ScriptArray_Create();
+  Set(s.v, "list", list);
+  Set(s.v, "x", Num(3));
+  Set(s.v, "maybe", Undef());
+  // Enough members that some sit off their home entries.
+  for (int i = 0; i < 20; ++i) Set(s.v, kFillers[i], Num(i));
+  CallNamed("static_set", {s.Copy(), proto.Copy()});
+  const auto shown = [](const RValue& v) {
+    switch (v.Kind()) {
+      case KIND_STRING: return "S" + TextOf(v);
+      case KIND_OBJECT: return "O" + std::to_string(reinterpret_cast<uintptr_t>(v.obj));
+      case KIND_ARRAY: return "A" + std::to_string(reinterpret_cast<uintptr_t>(v.arr));
+      default: return std::to_string(v.Kind()) + ":" + std::to_string(v.real) + "/" + std::to_string(v.flags);
+    }
+  };
+  const std::pair<const char*, BuiltinRoutine> routines[] = {
+      {"variable_struct_get", &variable_instance_get},       {"struct_get", &variable_instance_get},
+      {"variable_instance_get", &variable_instance_get},     {"variable_struct_exists", &variable_instance_exists},
+      {"struct_exists", &variable_instance_exists},          {"variable_instance_exists", &variable_instance_exists}};
+  for (const auto& [builtin, routine] : routines) {
+    for (const Held* target : {&s, &proto}) {
+      for (const char* name : kNames) {
+        for (const bool constant : {true, false}) {
+          const auto nameArg = [&] {
+            RValue v;
+            v.flags = 0;
+            if (constant) RValue_InitConstString(&v, name);
+            else v = Str(name);
+            return v;
+          };
+          const Held called(CallNamed(builtin, {target->Copy(), nameArg()}));
+          RValue args[2] = {target->Copy(), nameArg()};
+          RValue direct;
+          direct.flags = 0;
+          InitUndefined(&direct);
+          routine(direct, nullptr, nullptr, 2, args);
+          const Held byRoutine(direct);
+          for (RValue& a : args) RValue_ReleaseIfRef(&a);
+          EXPECT_EQ(shown(called.v), shown(byRoutine.v))
+              << builtin << " " << name << (constant ? " (constant)" : "") << (target == &s ? "" : " of the prototype");
+        }
+      }
+    }
+  }
 }
 
 }  // namespace bw::variable_builtins_test
