@@ -24,6 +24,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/value_cell.h"
 #include "runner/value/variable_access.h"
+#include "runner/value/variable_name_records.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
@@ -41,10 +42,27 @@ int32_t ReadIdOf(const RValue& arg, const char* name) {
   return ReadId(name);
 }
 
+// Whether a name argument is a constant record, whose id ReadIdOf keeps by its text.
+bool IsLastingName(const RValue& arg) {
+  return (arg.kind & KIND_MASK) == KIND_STRING && arg.str != nullptr && arg.str->text != nullptr &&
+         (arg.str->length & SHARED_STRING_CONSTANT) != 0;
+}
+
 // The id a name writes: a built-in variable's index, else the name's id, made when new.
 int32_t WriteId(const char* name) {
   const int32_t builtin = BuiltinVariable_Find(name);
   return builtin >= 0 ? builtin : Variable_GetOrAddId(name);
+}
+
+// The same for the name argument `arg` whose text is `name`. A name that reads an id writes that
+// id (both look among the built-in variables first), so a constant record's kept read id serves.
+int32_t WriteIdOf(const RValue& arg, const char* name) {
+  if ((arg.kind & KIND_MASK) == KIND_STRING && arg.str != nullptr &&
+      (arg.str->length & SHARED_STRING_CONSTANT) != 0 && arg.str->text == name) {
+    const int32_t id = Variable_FindReadIdOfLastingText(name);
+    if (id >= 0) return id;
+  }
+  return WriteId(name);
 }
 
 bool IsObjectValue(const RValue& v) { return v.Kind() == KIND_OBJECT; }
@@ -89,7 +107,13 @@ void NamesOf(RValue& result, VxObjectBase* object) {
     if (e.hash == 0) continue;
     const char* name = Variable_GetName(e.key);
     if (name[0] == '<' && name[1] == 'u') continue;  // "<unknown variable>"
-    RValue_InitString(&array->elements[written++], name);
+    // The name's kept record: a walk over many structs of the same members makes no record.
+    RValue& element = array->elements[written++];
+    if (SharedString* record = Variable_NameRecord(e.key)) {
+      RValue_AssignSharedString(&element, record);
+    } else {
+      RValue_InitString(&element, name);
+    }
   }
   ScriptArrayResize(array, written);
 }
@@ -123,10 +147,11 @@ void CheckSetName(const char* name, const char* emptyMessage) {
   }
 }
 
-void SetByName(VxObjectBase* object, const char* name, RValue* value) {
+// `nameArg`, when given, is the argument whose text `name` is.
+void SetByName(VxObjectBase* object, const char* name, RValue* value, const RValue* nameArg = nullptr) {
   CheckSetName(name, "variable_struct_set: illegal to use empty names");
   if (object == nullptr) return;
-  Variable_SetOnObject(object, WriteId(name), ARRAY_INDEX_NONE, value);
+  Variable_SetOnObject(object, nameArg != nullptr ? WriteIdOf(*nameArg, name) : WriteId(name), ARRAY_INDEX_NONE, value);
 }
 
 // The set with a result of variable_struct_set_pre (valueFirst) and variable_struct_set_post.
@@ -281,6 +306,31 @@ void variable_instance_get(RValue& result, CInstance* self, CInstance* other, in
   vbd::ReadInto(result, object, id);
 }
 
+// The routine's read for these arguments, made without the call: the same id (ReadIdOf's kept
+// one), the same first read of Object_GetVariable; an unset member and every other read go the
+// routine's way.
+bool bw::VariableGet_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
+  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || !vbd::IsLastingName(*name)) return false;
+  const int32_t id = Variable_FindReadIdOfLastingText(name->str->text);
+  if (id < 0) return false;
+  RValue out;
+  out.flags = 0;
+  InitUndefined(&out);
+  if (!Object_GetPlainMemberAtHome(target->obj, id, ARRAY_INDEX_NONE, &out) || out.Kind() == KIND_UNSET) return false;
+  result = out;
+  return true;
+}
+
+// An instance's members are read through its built-ins and rules: only other objects here.
+bool bw::VariableExists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
+  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || bw::IsInstanceObject(target->obj) ||
+      !vbd::IsLastingName(*name))
+    return false;
+  const bool has = vbd::HasVariableId(target->obj, Variable_FindReadIdOfLastingText(name->str->text));
+  vbd::SetBool(result, has);
+  return true;
+}
+
 void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   const int32_t id = Arg_GetInt32(args, 1);
   VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
@@ -291,7 +341,7 @@ void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int
 void variable_instance_set(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   const char* name = Arg_GetString(args, 1);
   if (name == nullptr) return;
-  vbd::SetByName(vbd::FirstTarget(args[0], self, other), name, &args[2]);
+  vbd::SetByName(vbd::FirstTarget(args[0], self, other), name, &args[2], &args[1]);
 }
 
 void Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,

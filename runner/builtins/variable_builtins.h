@@ -18,6 +18,15 @@
 VARIABLE_BUILTIN_ROUTINES(VARIABLE_DECLARE_BUILTIN)
 #undef VARIABLE_DECLARE_BUILTIN
 
+namespace bw {
+// The direct forms (function_registry.h) of the reads by name routines make most, a member of a
+// struct or instance value named by a constant record (a literal's, a listed name's): a member
+// at its home entry holding no reference, and whether a struct has a member. Anything else is
+// the built-in's.
+bool VariableGet_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
+bool VariableExists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
+}  // namespace bw
+
 // Entry points of compiled scripts: variable_struct_set and variable_struct_remove.
 void Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
                                 const char* name, RValue* value);

@@ -9,6 +9,7 @@
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/property_map.h"
+#include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/variable_names.h"
 
@@ -217,6 +218,116 @@ TEST_F(Variables, ForeachVisitsEveryMemberWithNameAndValue) {
   EXPECT_EQ(seen, (std::vector<std::string>{"a=1", "b=two"}));
   EXPECT_NE(CallNamed("struct_foreach", {Num(1), Num(0)}).error.find("struct_foreach :: argument 0 should be of type struct"),
             std::string::npos);
+}
+
+// A struct's names listed as strings, as a copy or a walk by name reads them: each name is one
+// record for the run, however many structs list it, and the names read and write the members
+// they came from, a member named like a built-in variable among them, after the built-in
+// variables' table is made anew too.
+TEST_F(Variables, ListedNamesAreOneRecordEachAndNameTheirMembers) {
+  Held s(NewStruct());
+  Set(s.v, "hp", Num(1));
+  Set(s.v, "x", Num(2));
+  Set(s.v, "speed", Str("fast"));
+  Held first(CallNamed("variable_struct_get_names", {s.Copy()}));
+  Held again(CallNamed("struct_get_names", {s.Copy()}));
+  ASSERT_EQ(first.v.arr->length, 3);
+  ASSERT_EQ(Names(first.v), Names(again.v));
+  for (int32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(first.v.arr->elements[i].str, again.v.arr->elements[i].str) << Names(first.v)[size_t(i)];
+
+  const auto element = [](const Held& names, int32_t i) {
+    RValue c;
+    RValue_CopyInit(&c, &names.v.arr->elements[i]);
+    return c;
+  };
+  const auto copyByNames = [&](const Held& names) {
+    RValue copy = NewStruct();
+    Held held(copy);
+    for (int32_t i = 0; i < names.v.arr->length; ++i) {
+      const CallResult member = CallNamed("variable_struct_get", {s.Copy(), element(names, i)});
+      EXPECT_TRUE(member.error.empty()) << member.error;
+      CallNamed("variable_struct_set", {held.Copy(), element(names, i), member.value});
+    }
+    std::vector<std::string> members;
+    for (const char* name : {"hp", "x", "speed"}) {
+      const Held v(CallNamed("struct_get", {held.Copy(), Str(name)}));
+      members.push_back(std::string(name) + "=" + (v.v.Kind() == KIND_STRING ? TextOf(v.v) : std::to_string(int(v.v.real))));
+    }
+    EXPECT_EQ(CallNamed("struct_names_count", {held.Copy()}).real(), 3);
+    return members;
+  };
+  const std::vector<std::string> expected = {"hp=1", "x=2", "speed=fast"};
+  EXPECT_EQ(copyByNames(first), expected);
+  bw::Runner_RegisterVariables();
+  EXPECT_EQ(Names(first.v), Names(again.v));
+  EXPECT_EQ(copyByNames(first), expected) << "names listed before the built-in table was made anew";
+  Held later(CallNamed("variable_struct_get_names", {s.Copy()}));
+  EXPECT_EQ(Names(later.v), Names(first.v));
+  EXPECT_EQ(copyByNames(later), expected);
+}
+
+// The reads by a constant name that calls answer without the routine answer as the routine does:
+// members at their home entries or off them, of every kind, missing, inherited, named like a
+// built-in variable, by a constant name or a copied one, on a struct and on its prototype.
+TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
+  static const char* const kNames[] = {"hp", "label", "inner", "list", "x", "maybe", "inherited",
+                                       "never_named_by_anything", "f0", "f3", "f7", "f12", "f19"};
+  static const char* const kFillers[] = {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9",
+                                         "f10", "f11", "f12", "f13", "f14", "f15", "f16", "f17", "f18", "f19"};
+  Held proto(NewStruct());
+  Set(proto.v, "inherited", Num(9));
+  Held s(NewStruct());
+  Set(s.v, "hp", Num(7));
+  Set(s.v, "label", Str("abc"));
+  Set(s.v, "inner", NewStruct());
+  RValue list;
+  list.flags = 0;
+  list.kind = KIND_ARRAY;
+  list.arr = ScriptArray_Create();
+  Set(s.v, "list", list);
+  Set(s.v, "x", Num(3));
+  Set(s.v, "maybe", Undef());
+  // Enough members that some sit off their home entries.
+  for (int i = 0; i < 20; ++i) Set(s.v, kFillers[i], Num(i));
+  CallNamed("static_set", {s.Copy(), proto.Copy()});
+  const auto shown = [](const RValue& v) {
+    switch (v.Kind()) {
+      case KIND_STRING: return "S" + TextOf(v);
+      case KIND_OBJECT: return "O" + std::to_string(reinterpret_cast<uintptr_t>(v.obj));
+      case KIND_ARRAY: return "A" + std::to_string(reinterpret_cast<uintptr_t>(v.arr));
+      default: return std::to_string(v.Kind()) + ":" + std::to_string(v.real) + "/" + std::to_string(v.flags);
+    }
+  };
+  const std::pair<const char*, BuiltinRoutine> routines[] = {
+      {"variable_struct_get", &variable_instance_get},       {"struct_get", &variable_instance_get},
+      {"variable_instance_get", &variable_instance_get},     {"variable_struct_exists", &variable_instance_exists},
+      {"struct_exists", &variable_instance_exists},          {"variable_instance_exists", &variable_instance_exists}};
+  for (const auto& [builtin, routine] : routines) {
+    for (const Held* target : {&s, &proto}) {
+      for (const char* name : kNames) {
+        for (const bool constant : {true, false}) {
+          const auto nameArg = [&] {
+            RValue v;
+            v.flags = 0;
+            if (constant) RValue_InitConstString(&v, name);
+            else v = Str(name);
+            return v;
+          };
+          const Held called(CallNamed(builtin, {target->Copy(), nameArg()}));
+          RValue args[2] = {target->Copy(), nameArg()};
+          RValue direct;
+          direct.flags = 0;
+          InitUndefined(&direct);
+          routine(direct, nullptr, nullptr, 2, args);
+          const Held byRoutine(direct);
+          for (RValue& a : args) RValue_ReleaseIfRef(&a);
+          EXPECT_EQ(shown(called.v), shown(byRoutine.v))
+              << builtin << " " << name << (constant ? " (constant)" : "") << (target == &s ? "" : " of the prototype");
+        }
+      }
+    }
+  }
 }
 
 }  // namespace bw::variable_builtins_test

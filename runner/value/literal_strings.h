@@ -9,8 +9,9 @@
 namespace bw {
 
 // The record kept for `text` when it lies in the program's read-only image (a literal), made the
-// first time this thread asks, with one count the table keeps for the run; null for any other
-// text, which the caller copies as before. The caller adds a count of its own for its value.
+// first time this thread asks and kept for the run (its counts no longer change); null for any
+// other text, which the caller copies as before. The caller adds a count for its value as for
+// any record.
 SharedString* LiteralStrings_Find(const char* text);
 
 }  // namespace bw

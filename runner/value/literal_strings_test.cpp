@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/read_only_image.h"
 #include "runner/value/rvalue_copy.h"
@@ -40,23 +42,56 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
   EXPECT_NE(record->length & SHARED_STRING_CONSTANT, 0u);
   EXPECT_EQ(StringLength(record), std::strlen(kText));
   EXPECT_EQ(LiteralStrings_Find(kText), record);
-  const int32_t kept = record->refcount;
+  // Kept for the run: values made of it and released, however many, change no count, and the
+  // record stays with its text; more releases than counts taken (a stray release) free nothing.
+  EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
   for (int i = 0; i < 3; ++i) {
     RValue v;
     v.flags = 0;
     v.kind = KIND_UNDEFINED;
     v.ptr = nullptr;
     RValue_AssignSharedString(&v, record);
-    EXPECT_EQ(record->refcount, kept + 1);
+    RValue w;
+    RValue_CopyInit(&w, &v);
+    EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
+    RValue_ReleaseIfRef(&w);
     RValue_ReleaseIfRef(&v);
   }
-  EXPECT_EQ(record->refcount, kept) << "the table's own count keeps the record";
+  SharedString_Release(record);
+  EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
+  EXPECT_EQ(LiteralStrings_Find(kText), record);
   EXPECT_STREQ(record->text, kText);
   SharedString* other = nullptr;
   std::thread([&] { other = LiteralStrings_Find(kText); }).join();
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other, record);
   EXPECT_EQ(other->text, kText);
+}
+
+// Many literals asked for in turn, more than a thread keeps at hand, and again in another order:
+// each one's own record every time, over its own text.
+TEST(LiteralStrings, EachOfManyLiteralsFindsItsOwnRecord) {
+  // Texts of the read-only image, as literals are: "m0".."m699".
+  static constexpr auto kTexts = [] {
+    std::array<std::array<char, 8>, 700> texts{};
+    for (int i = 0; i < 700; ++i) {
+      int n = i, at = 1;
+      texts[size_t(i)][0] = 'm';
+      for (int d = n >= 100 ? 100 : n >= 10 ? 10 : 1; d > 0; d /= 10) texts[size_t(i)][size_t(at++)] = char('0' + n / d % 10);
+    }
+    return texts;
+  }();
+  std::vector<SharedString*> first(700);
+  for (int i = 0; i < 700; ++i) {
+    first[size_t(i)] = LiteralStrings_Find(kTexts[size_t(i)].data());
+    ASSERT_NE(first[size_t(i)], nullptr) << i;
+    EXPECT_EQ(first[size_t(i)]->text, kTexts[size_t(i)].data()) << i;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 699; i >= 0; i -= pass == 0 ? 1 : 3) EXPECT_EQ(LiteralStrings_Find(kTexts[size_t(i)].data()), first[size_t(i)]) << i;
+  }
+  const std::string copy(kTexts[5].data());
+  EXPECT_EQ(LiteralStrings_Find(copy.c_str()), nullptr) << "a text outside the image";
 }
 
 }  // namespace

@@ -33,7 +33,13 @@ inline bool OwnsSeparateText(const SharedString* record) {
 namespace bw {
 
 void SharedString_AddRef(SharedString* record) {
-  std::atomic_ref<int32_t>(record->refcount).fetch_add(1, std::memory_order_relaxed);
+  std::atomic_ref<int32_t> count(record->refcount);
+  if (count.load(std::memory_order_relaxed) >= kSharedStringKeptForRun) return;
+  count.fetch_add(1, std::memory_order_relaxed);
+}
+
+void SharedString_KeepForRun(SharedString* record) {
+  if (record != nullptr) std::atomic_ref<int32_t>(record->refcount).store(kSharedStringKeptForRun, std::memory_order_relaxed);
 }
 
 uint32_t SharedString_ComputeCrc(SharedString* s) {
@@ -143,7 +149,10 @@ void SharedString_Release(SharedString* record) {
   if (record == nullptr) return;
   // Counts change atomically: whichever thread drops the last count frees the record, so the
   // collector thread can release strings while the main thread copies others.
-  if (std::atomic_ref<int32_t>(record->refcount).fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  std::atomic_ref<int32_t> count(record->refcount);
+  // A record kept for the run is set so before any other thread sees it: the plain read is safe.
+  if (count.load(std::memory_order_relaxed) >= bw::kSharedStringKeptForRun) return;
+  if (count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (bw::shared_string_detail::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
   record->text = nullptr;
   record->length = 0;

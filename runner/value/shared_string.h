@@ -58,8 +58,15 @@ char* Int_ToText(int64_t value, char* buffer, int radix);
 
 namespace bw {
 
-// One more count of a record (atomic).
+// One more count of a record (atomic); none for a record kept for the run.
 void SharedString_AddRef(SharedString* record);
+// The count of a record kept for the run: counts are neither taken nor dropped at or above it,
+// so the values of a literal or a name, copied and released many times a step, make no atomic
+// change of a line every thread's copies share. No record reaches it by its holders (each holds
+// a value of 16 bytes).
+constexpr int32_t kSharedStringKeptForRun = 1 << 30;
+// Keeps a record for the run: it is never freed, and its counts change no more.
+void SharedString_KeepForRun(SharedString* record);
 
 // A new record over a text already in memory-manager memory (ownership passes to the record).
 SharedString* SharedString_Adopt(char* text, uint32_t length);
