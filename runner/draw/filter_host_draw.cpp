@@ -138,23 +138,39 @@ void UploadParameters(const FilterHost& host, double seconds) {
   }
 }
 
-// Drawing inside the room's current view port only, when the room draws through views.
-void ScissorToView() {
+struct Rect {
+  int32_t x, y, w, h;
+};
+
+// The room's current view port, when the room draws through views (false: it does not, and
+// drawing is not kept to a view).
+bool ViewRect(Rect* rect) {
   CRoom* room = g_currentRoom;
-  if (room == nullptr || !room->viewsEnabled) return;
+  if (room == nullptr || !room->viewsEnabled) return false;
   const int32_t index = g_gameVars.viewCurrent;
-  if (index < 0 || index >= static_cast<int32_t>(std::size(room->views))) return;
+  if (index < 0 || index >= static_cast<int32_t>(std::size(room->views))) return false;
   const RoomView& view = room->views[index];
   if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
-    Graphics_SetScissor(0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId));
-    return;
+    *rect = {0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId)};
+    return true;
   }
   float sx = 1, sy = 1;
   ViewPorts_GetPortScale(&sx, &sy);
-  Graphics_SetScissor(static_cast<int32_t>(static_cast<float>(view.xport) * sx),
-                      static_cast<int32_t>(static_cast<float>(view.yport) * sy),
-                      static_cast<int32_t>(static_cast<float>(view.wport) * sx),
-                      static_cast<int32_t>(static_cast<float>(view.hport) * sy));
+  *rect = {static_cast<int32_t>(static_cast<float>(view.xport) * sx), static_cast<int32_t>(static_cast<float>(view.yport) * sy),
+           static_cast<int32_t>(static_cast<float>(view.wport) * sx), static_cast<int32_t>(static_cast<float>(view.hport) * sy)};
+  return true;
+}
+
+// Drawing inside the room's current view port only, when the room draws through views.
+void ScissorToView() {
+  if (Rect r{}; ViewRect(&r)) Graphics_SetScissor(r.x, r.y, r.w, r.h);
+}
+
+// Whether the filter's pass drew every pixel of a target this size: no view port keeps it to
+// part of the target.
+bool PassCoversTarget(int32_t width, int32_t height) {
+  Rect r{};
+  return !ViewRect(&r) || (r.x <= 0 && r.y <= 0 && r.x + r.w >= width && r.y + r.h >= height);
 }
 
 }  // namespace bw::filter_host_draw_detail
@@ -289,11 +305,17 @@ void FilterHost::LayerEnd(int32_t) {
       fdd::SetIdentityMatrices();
       Shader_SetPending(nullptr);
       Shader_Commit();
-      // The pop gave the target its own scissor back; the copy keeps to the view port too, or
-      // it would wipe the target outside it with pixels the filter never drew. Blending is
-      // still off: the filtered pixels replace the target's.
-      fdd::ScissorToView();
-      fdd::DrawFullTarget(wholeTargetCopy, width, height);
+      // Where the pass drew the whole target, the copy holds the target's next picture whole:
+      // its storage becomes the target's (and the target's old storage the copy's, free for the
+      // next use), where drawing it back would cost a full pass over the target for the same
+      // pixels. Otherwise the copy is drawn back: the pop gave the target its own scissor back;
+      // the copy keeps to the view port too, or it would wipe the target outside it with pixels
+      // the filter never drew. Blending is still off: the filtered pixels replace the target's.
+      if (!fdd::PassCoversTarget(width, height) ||
+          !Graphics::TradeStorage(bw::Surface_DeviceTexture(target), bw::Surface_DeviceTexture(wholeTargetCopy))) {
+        fdd::ScissorToView();
+        fdd::DrawFullTarget(wholeTargetCopy, width, height);
+      }
     }
     bw::FrameNoRaster_SetStandIn(wholeTargetCopy, false);
     EffectsManager::ReleaseTempSurface(wholeTargetCopy);

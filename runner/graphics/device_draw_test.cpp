@@ -576,4 +576,64 @@ TEST_F(DeviceDraw, RecordsOfFinishedFramesAreRewritten) {
   }
 }
 
+// Two textures that trade their storage show each other's pixels from then on, wherever they
+// are drawn from or into: a stage that sampled one samples its new storage, and a target bound
+// while it trades is drawn into in its new storage. A trade either side of which is not a plain
+// colour texture of the other's size is refused, and nothing moves.
+TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
+  const int32_t ia = GR_Texture_Create(8, 8, true, false, 6), ib = GR_Texture_Create(8, 8, true, false, 6);
+  const int32_t ismall = GR_Texture_Create(4, 4, true, false, 6), iunmade = GR_Texture_Create(8, 8, true, false, 6);
+  GPUTexture* a = GR_Texture_GetEntry(ia)->texture;
+  GPUTexture* b = GR_Texture_GetEntry(ib)->texture;
+  GPUTexture* small = GR_Texture_GetEntry(ismall)->texture;
+  GPUTexture* depth = Graphics::CreateTexture(8, 8, 0, 0x4, 8);
+  const auto fill = [](GPUTexture* t, uint32_t colour) {
+    ASSERT_TRUE(Graphics::PushRenderTarget());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, t, nullptr));
+    Graphics::Clear(colour, 1.0f, 0, 1);
+    Graphics::PopRenderTarget();
+  };
+  const auto colourOf = [](GPUTexture* t) {
+    const std::vector<uint8_t> back = Graphics::ReadTextureRegion(t, 2, 2, 1, 1);
+    uint32_t px = 0;
+    if (back.size() == 4) std::memcpy(&px, back.data(), 4);
+    return px;
+  };
+  constexpr uint32_t kRed = 0xff0000ffu, kGreen = 0xff00ff00u, kBlue = 0xffff0000u;
+  ASSERT_NO_FATAL_FAILURE(fill(a, kRed));
+  ASSERT_NO_FATAL_FAILURE(fill(b, kGreen));
+  ASSERT_NO_FATAL_FAILURE(fill(small, kBlue));
+  struct Refused {
+    const char* what;
+    GPUTexture* other;
+  } const refusals[] = {{"another size", small},
+                        {"one not made on the device yet", GR_Texture_GetEntry(iunmade)->texture},
+                        {"a depth texture", depth},
+                        {"the frame target", Graphics_FrameTarget()},
+                        {"itself", a}};
+  for (const Refused& r : refusals) {
+    SCOPED_TRACE(r.what);
+    EXPECT_FALSE(Graphics::TradeStorage(a, r.other));
+    EXPECT_EQ(colourOf(a), kRed);
+  }
+  // Sampled onto the frame before and after the trade.
+  TexturedRect(a, 0, 0, 16, 16, 0xffffffffu);
+  ASSERT_TRUE(Graphics::TradeStorage(a, b));
+  TexturedRect(a, 16, 0, 32, 16, 0xffffffffu);
+  EXPECT_EQ(Pixel(8, 8), kRed);
+  EXPECT_EQ(Pixel(24, 8), kGreen);
+  EXPECT_EQ(colourOf(a), kGreen);
+  EXPECT_EQ(colourOf(b), kRed);
+  // Traded back while one is the bound target: what is drawn next lands in its new storage.
+  ASSERT_TRUE(Graphics::PushRenderTarget());
+  ASSERT_TRUE(Graphics::SetRenderTarget(0, b, nullptr));
+  ASSERT_TRUE(Graphics::TradeStorage(a, b));
+  Graphics::Clear(kBlue, 1.0f, 0, 1);
+  Graphics::PopRenderTarget();
+  EXPECT_EQ(colourOf(a), kRed);
+  EXPECT_EQ(colourOf(b), kBlue);
+  Graphics::FreeTexture(depth);
+  for (const int32_t i : {ia, ib, ismall, iunmade}) GR_Texture_Free(i);
+}
+
 }  // namespace bw::device_draw_test_detail

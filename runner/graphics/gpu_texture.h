@@ -84,6 +84,13 @@ bool PushRenderTarget();
 bool PopRenderTarget();
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth);
 void ApplyRenderTargets();
+// Trades the device storage of two colour textures of one size and kind, so each holds the
+// pixels the other had: what a copy of one drawn over the whole of the other, and back, would
+// leave, without drawing a pixel. The target bound now and the stages are pointed at the traded
+// storage. False, and nothing changed, when either has no device storage yet, a copy of its pixels
+// on the processor or a picture's data, samples, mips or a depth buffer of its own, is the frame
+// target or a depth texture, or the two differ in size or format.
+bool TradeStorage(GPUTexture* a, GPUTexture* b);
 void SetTexture(int32_t stage, GPUTexture* texture);
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force);
 void RebindStageTextures();

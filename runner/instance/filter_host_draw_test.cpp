@@ -14,6 +14,7 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
+#include "runner/draw/surface_drawing.h"
 #include "platform/gl_no_raster.h"
 #include "runner/graphics/frame_no_raster.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
@@ -427,9 +428,10 @@ TEST_F(FilterDraw, InARunThatDropsTheFrameAFilterOverTheFrameDropsItsOwnSurfaceT
     Call("layer_end");
     const GlNoRasterCounts after = GlNoRaster_Counts();
     // Over the frame every draw is dropped: the layer's square (into the filter's surface, or
-    // onto the frame under a whole-target filter), the copy of the frame a whole-target filter
-    // makes, and the one back onto the frame; over the game's surface, none.
-    EXPECT_EQ(after.draws - before.draws, c.overTheFrame ? (c.single ? 2 : 3) : 0);
+    // onto the frame under a whole-target filter), and the filter's pass (onto the frame, or
+    // into the copy of the frame a whole-target filter makes, which becomes the frame's);
+    // over the game's surface, none.
+    EXPECT_EQ(after.draws - before.draws, c.overTheFrame ? 2 : 0);
     // Given back, the surface is the game's to draw again.
     if (used != -1) {
       EXPECT_FALSE(FrameNoRaster_IsFrame(Surface_DeviceTexture(used)));
@@ -439,6 +441,71 @@ TEST_F(FilterDraw, InARunThatDropsTheFrameAFilterOverTheFrameDropsItsOwnSurfaceT
     if (!c.overTheFrame) {
       EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
     }
+  }
+}
+
+}  // namespace bw::filter_host_draw_test
+
+namespace bw::filter_host_draw_test {
+
+// A whole-target filter whose pass drew every pixel of the target leaves the target the copy's
+// storage, where drawing the copy back would be a second pass over it for the same pixels; the
+// target's old storage goes to the copy, free for the next filter. What draws the target next
+// (the frame's present, another layer) samples the filtered pixels. A view port over part of the
+// target keeps the copy drawn back, outside the port the target's own pixels. Tinted white is
+// (255, 128, 64), tinted blue (0, 0, 64).
+TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
+  struct Case {
+    const char* what;
+    bool views;
+    int32_t portWidth;
+    bool traded;
+  } const cases[] = {{"a room without views", false, 0, true},
+                     {"a view port over the whole target", true, kSize, true},
+                     {"a view port over the left half", true, kSize / 2, false}};
+  const int32_t reader = Surface_Create(kSize, kSize, -1, 6);
+  ASSERT_GE(reader, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_currentRoom = &room_;
+    room_.viewsEnabled = c.views;
+    room_.views[0].xport = 0;
+    room_.views[0].yport = 0;
+    room_.views[0].wport = c.portWidth;
+    room_.views[0].hport = kSize;
+    g_gameVars.viewCurrent = 0;
+    Graphics::Clear(kBlue, 1.0f, 0, 7);
+    WhiteSquare(0, 0, kSize, kSize / 2);  // the top half
+    const uint32_t before = Surface_DeviceTexture(application_)->resources->texture;
+    SetSingleLayer(false);
+    Call("layer_begin");
+    Call("layer_end");
+    ASSERT_EQ(Surface_GetTarget(), application_);
+    // The copy the filter drew into, given back to the pool.
+    const int32_t copy = EffectsManager::AcquireTempSurface(kSize, kSize);
+    EffectsManager::ReleaseTempSurface(copy);
+    const uint32_t after = Surface_DeviceTexture(application_)->resources->texture;
+    EXPECT_EQ(after != before, c.traded);
+    EXPECT_EQ(Surface_DeviceTexture(copy)->resources->texture == before, c.traded);
+    constexpr uint32_t kTintedBlue = 0xFF400000u;
+    const bool wholeFiltered = c.traded;
+    EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
+    EXPECT_PRED2(Near, Pixel(8, 56), kTintedBlue);
+    EXPECT_PRED2(Near, Pixel(56, 8), wholeFiltered ? kTintedWhite : 0xFFFFFFFFu);
+    EXPECT_PRED2(Near, Pixel(56, 56), wholeFiltered ? kTintedBlue : kBlue);
+    // Drawn onto another surface, the target shows the filtered pixels.
+    ASSERT_TRUE(Surface_PushTarget(0, reader, -1));
+    Graphics::Clear(0, 1.0f, 0, 7);
+    Matrix4 identity;
+    Matrix_Identity(&identity);
+    for (const int32_t m : {kMatrixWorld, kMatrixView, kMatrixProjection}) Graphics::SetMatrix(m, &identity);
+    Surface_Draw(application_, -1, 1, 2.0f / kSize, -2.0f / kSize, 0, 0xFFFFFF, 1);
+    Graphics::FlushBatch();
+    Surface_PopTarget();
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    ASSERT_TRUE(Surface_ReadPixels(reader, false, pixels.data(), static_cast<int32_t>(pixels.size())));
+    const uint8_t* p = &pixels[(8 * kSize + 8) * 4];
+    EXPECT_PRED2(Near, p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24, kTintedWhite);
   }
 }
 

@@ -136,6 +136,10 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
             "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
   object->flags |= gc.waitingFlag;
+  // Its visit begins with the header's first line (the class's table, for its member walk),
+  // apart from the flags, stamp and generation the tests above read: a struct made far from its
+  // container (parsed data, filled member by member) would wait on that line there.
+  __builtin_prefetch(object);
   // Its member table is read when the object is visited, a few entries later (see Mark): the
   // header's count and its entry array's address lie on two lines.
   if (const PropertyMap* map = object->map) {
