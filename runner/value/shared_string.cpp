@@ -120,7 +120,7 @@ void RValue_AssignSharedString(RValue* v, SharedString* record) {
 
 // A joined text is made once and never changes, so it lives in its record's own block, right
 // after the record: one allocation and one free a join where a record and its text took two.
-SharedString* bw::JoinedString(const SharedString* a, const SharedString* b) {
+SharedString* bw::SharedString_Join(const SharedString* a, const SharedString* b) {
   const uint32_t la = a == nullptr || a->text == nullptr ? 0 : bw::StringLength(a);
   const uint32_t lb = b == nullptr || b->text == nullptr ? 0 : bw::StringLength(b);
   auto* s = static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString) + static_cast<size_t>(la) + lb + 1));
@@ -138,7 +138,7 @@ SharedString* bw::JoinedString(const SharedString* a, const SharedString* b) {
 
 void RValue_AppendString(RValue* v, const RValue* src) {
   SharedString* a = (v->kind & KIND_MASK) == KIND_STRING ? v->str : nullptr;
-  SharedString* joined = bw::JoinedString(a, src->str);
+  SharedString* joined = bw::SharedString_Join(a, src->str);
   if (joined == nullptr) return;
   v->str = joined;
   v->kind = KIND_STRING;

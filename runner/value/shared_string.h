@@ -73,7 +73,7 @@ SharedString* SharedString_Adopt(char* text, uint32_t length);
 
 // A new record (count 1) of a's text followed by b's, a null record reading as empty; null when
 // the text cannot be made. Neither record's count changes.
-SharedString* JoinedString(const SharedString* a, const SharedString* b);
+SharedString* SharedString_Join(const SharedString* a, const SharedString* b);
 
 // v becomes a string over a new record holding a copy of `length` bytes of `text` (no NUL needed).
 void RValue_InitStringBytes(RValue* v, const char* text, uint32_t length);

@@ -387,7 +387,7 @@ RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
   if (left->Kind() == KIND_STRING && right->Kind() == KIND_STRING) {
     SharedString* joined;
     try {
-      joined = JoinedString(left->str, right->str);
+      joined = SharedString_Join(left->str, right->str);
     } catch (...) {
       dest->str = nullptr;  // the copy of left, released
       SetFlagsAndKind(dest, left->flags, left->kind);
