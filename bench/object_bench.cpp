@@ -423,27 +423,42 @@ void BM_WideCollectionMillionLive(benchmark::State& state) {
 BENCHMARK(BM_WideCollectionMillionLive)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The collection a game asks for after it loads its tables (a forced full collection, run to its
-// end in one pass: marking, finalisers, sweep and compaction) over a heap of small structs, as
-// parsed data leaves it: 1,000 trees of 63 structs, each with four numbers and two children,
-// held by the global object; and the Lua 5.4 peer (a full collectgarbage("collect")) over the
-// same heap of tables, made in the same order, in the same run. Reports the processor time
-// (the thread's, and the peer's os.clock()) of the collection per object it marked.
+// end in one pass: marking, finalisers, sweep and compaction) over a heap of small structs:
+// 1,000 trees of 63 structs, each with four numbers and two children, held by the global object;
+// and the Lua 5.4 peer (a full collectgarbage("collect")) over the same heap of tables, made in
+// the same order, in the same run. The argument is the order the structs were made in: 0 depth
+// first, each struct's children next to it in the heap (as a recursive reader or a deep copy makes
+// them: the game's tables), 1 a level at a time across all the trees, each struct's children far
+// from it (tables linked up after they were made), the order marking waits on the heap in. Reports
+// the processor time (the thread's, and the peer's os.clock()) of the collection per object it
+// marked.
 constexpr int kTrees = 1000;
 constexpr int kTreeDepth = 6;
 constexpr const char* kLuaSmallTablesSource = R"lua(
-local trees, depth, rounds = tonumber(arg[1]), tonumber(arg[2]), tonumber(arg[3])
-local root, level = {}, {}
-for i = 1, trees do root[i] = {a = 1, b = 2, c = 3, e = 4}; level[i] = root[i] end
-for d = 2, depth do
-  local next = {}
-  for _, side in ipairs({"l", "r"}) do
-    for _, parent in ipairs(level) do
-      local t = {a = 1, b = 2, c = 3, e = 4}
-      parent[side] = t
-      next[#next + 1] = t
+local trees, depth, rounds, levels = tonumber(arg[1]), tonumber(arg[2]), tonumber(arg[3]), arg[4] == "1"
+local function small() return {a = 1, b = 2, c = 3, e = 4} end
+local function tree(d)
+  local t = small()
+  if d > 1 then t.l = tree(d - 1); t.r = tree(d - 1) end
+  return t
+end
+local root = {}
+if levels then
+  local level = {}
+  for i = 1, trees do root[i] = small(); level[i] = root[i] end
+  for d = 2, depth do
+    local next = {}
+    for _, side in ipairs({"l", "r"}) do
+      for _, parent in ipairs(level) do
+        local t = small()
+        parent[side] = t
+        next[#next + 1] = t
+      end
     end
+    level = next
   end
-  level = next
+else
+  for i = 1, trees do root[i] = tree(depth) end
 end
 collectgarbage("collect"); collectgarbage("collect")
 local total, clock = 0, os.clock
@@ -455,14 +470,14 @@ end
 print(string.format("ns_per_object=%.2f", total * 1e9 / rounds / (trees * (2 ^ depth - 1) + 1)))
 )lua";
 
-double RunLuaSmallTables(int rounds) {
+double RunLuaSmallTables(int rounds, bool levels) {
   const std::string path = "/tmp/bw_forced_collection_bench.lua";
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (f == nullptr) return 0;
   std::fputs(kLuaSmallTablesSource, f);
   std::fclose(f);
   const std::string command = "lua5.4 " + path + " " + std::to_string(kTrees) + " " + std::to_string(kTreeDepth) +
-                              " " + std::to_string(rounds) + " 2>/dev/null";
+                              " " + std::to_string(rounds) + (levels ? " 1" : " 0") + " 2>/dev/null";
   std::FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return 0;
   char line[128] = {};
@@ -478,7 +493,17 @@ VxObjectBase* SmallStruct() {
   return s;
 }
 
+VxObjectBase* SmallTree(int depth) {
+  VxObjectBase* s = SmallStruct();
+  if (depth > 1) {
+    StoreObject(s, kFirstId + 4, SmallTree(depth - 1));
+    StoreObject(s, kFirstId + 5, SmallTree(depth - 1));
+  }
+  return s;
+}
+
 void BM_ForcedCollectionSmallTables(benchmark::State& state) {
+  const bool levels = state.range(0) != 0;
   Variable_GetOrAddId("@@Dispose@@");
   MemoryManager::Init();
   GC_StartThread();
@@ -488,21 +513,23 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   VxObjectBase* global = NewStruct();
   GCGeneration_Remember(GC_GetGeneration(4), global);
   GC_SetAllocGeneration(0);
-  // Made a level at a time across all the trees, as a reader fills tables member by member: a
-  // struct's children lie far from it and from each other, not next to it in the heap.
-  std::vector<VxObjectBase*> level;
-  for (int t = 0; t < kTrees; ++t) {
-    level.push_back(SmallStruct());
-    StoreObject(global, kFirstId + t, level.back());
-  }
-  for (int d = 1; d < kTreeDepth; ++d) {
-    std::vector<VxObjectBase*> next;
-    for (int side = 4; side <= 5; ++side)
-      for (VxObjectBase* parent : level) {
-        next.push_back(SmallStruct());
-        StoreObject(parent, kFirstId + side, next.back());
-      }
-    level.swap(next);
+  if (!levels) {
+    for (int t = 0; t < kTrees; ++t) StoreObject(global, kFirstId + t, SmallTree(kTreeDepth));
+  } else {
+    std::vector<VxObjectBase*> level;
+    for (int t = 0; t < kTrees; ++t) {
+      level.push_back(SmallStruct());
+      StoreObject(global, kFirstId + t, level.back());
+    }
+    for (int d = 1; d < kTreeDepth; ++d) {
+      std::vector<VxObjectBase*> next;
+      for (int side = 4; side <= 5; ++side)
+        for (VxObjectBase* parent : level) {
+          next.push_back(SmallStruct());
+          StoreObject(parent, kFirstId + side, next.back());
+        }
+      level.swap(next);
+    }
   }
   double ns = 0;
   int64_t marked = 0;
@@ -513,10 +540,11 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
     ns += bench_process::ThreadCpuNs() - t0;
     marked += GC_GetGeneration(3)->touched;
   }
-  state.counters["ns_per_object"] = ns / static_cast<double>(std::max<int64_t>(marked, 1));
-  const double lua = RunLuaSmallTables(static_cast<int>(state.iterations()));
+  const double perObject = ns / static_cast<double>(std::max<int64_t>(marked, 1));
+  state.counters["ns_per_object"] = perObject;
+  const double lua = RunLuaSmallTables(static_cast<int>(state.iterations()), levels);
   state.counters["lua54_ns_per_object"] = lua;
-  state.counters["over_lua54"] = lua > 0 ? ns / static_cast<double>(std::max<int64_t>(marked, 1)) / lua : 0;
+  state.counters["over_lua54"] = lua > 0 ? perObject / lua : 0;
   GC_ForgetObject(global);
   global->flags &= ~VXOBJ_GC_REMEMBERED;
   GC_Collect(4);
@@ -524,6 +552,6 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   GC_ProcessDecrefList();
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
 }
-BENCHMARK(BM_ForcedCollectionSmallTables)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForcedCollectionSmallTables)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace bw::object_bench
