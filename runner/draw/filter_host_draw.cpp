@@ -312,7 +312,7 @@ void FilterHost::LayerEnd(int32_t) {
       // the copy keeps to the view port too, or it would wipe the target outside it with pixels
       // the filter never drew. Blending is still off: the filtered pixels replace the target's.
       if (!fdd::PassCoversTarget(width, height) ||
-          !Graphics::TradeStorage(bw::Surface_DeviceTexture(target), bw::Surface_DeviceTexture(wholeTargetCopy))) {
+          !bw::Graphics_TradeStorage(bw::Surface_DeviceTexture(target), bw::Surface_DeviceTexture(wholeTargetCopy))) {
         fdd::ScissorToView();
         fdd::DrawFullTarget(wholeTargetCopy, width, height);
       }

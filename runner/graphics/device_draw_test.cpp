@@ -613,12 +613,12 @@ TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
                         {"itself", a}};
   for (const Refused& r : refusals) {
     SCOPED_TRACE(r.what);
-    EXPECT_FALSE(Graphics::TradeStorage(a, r.other));
+    EXPECT_FALSE(bw::Graphics_TradeStorage(a, r.other));
     EXPECT_EQ(colourOf(a), kRed);
   }
   // Sampled onto the frame before and after the trade.
   TexturedRect(a, 0, 0, 16, 16, 0xffffffffu);
-  ASSERT_TRUE(Graphics::TradeStorage(a, b));
+  ASSERT_TRUE(bw::Graphics_TradeStorage(a, b));
   TexturedRect(a, 16, 0, 32, 16, 0xffffffffu);
   EXPECT_EQ(Pixel(8, 8), kRed);
   EXPECT_EQ(Pixel(24, 8), kGreen);
@@ -627,7 +627,7 @@ TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
   // Traded back while one is the bound target: what is drawn next lands in its new storage.
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, b, nullptr));
-  ASSERT_TRUE(Graphics::TradeStorage(a, b));
+  ASSERT_TRUE(bw::Graphics_TradeStorage(a, b));
   Graphics::Clear(kBlue, 1.0f, 0, 1);
   Graphics::PopRenderTarget();
   EXPECT_EQ(colourOf(a), kRed);

@@ -733,41 +733,6 @@ void ApplyRenderTargets() {
   gtx::PortTargetBound(l.colour[0]);
 }
 
-namespace {
-
-// A colour texture whose pixels are its device storage's alone.
-bool StorageAlone(const GPUTexture* t) {
-  const GPUTextureResources* r = t != nullptr ? t->resources : nullptr;
-  return r != nullptr && r->texture != 0 && (r->flags & 0x3u) == 0 && r->multisampled == 0 && r->depthBuffer == 0 &&
-         r->levels == 1 && t->mipLevels <= 1 && t->sampleCount == 1 && (t->flags & 0xA20u) == 0 &&
-         t->pixelBlock == nullptr && t->sourceData == nullptr;
-}
-
-}  // namespace
-
-bool TradeStorage(GPUTexture* a, GPUTexture* b) {
-  if (a == b || !StorageAlone(a) || !StorageAlone(b)) return false;
-  const GPUTextureResources& ra = *a->resources;
-  const GPUTextureResources& rb = *b->resources;
-  if (a->format != b->format || a->width != b->width || a->height != b->height || ra.width != rb.width ||
-      ra.height != rb.height || ra.deviceFormat != rb.deviceFormat)
-    return false;
-  // Batches drawn with either go out with the storage they were drawn with.
-  bw::Batch_Flush();
-  std::swap(a->resources, b->resources);
-  gtx::State& s = gtx::S();
-  // A stage showing either would keep sampling the other's pixels.
-  for (int32_t stage = 0; stage < gtx::kStages; ++stage)
-    if (s.stage[stage] == a || s.stage[stage] == b) BindStageTexture(stage, nullptr, true);
-  const gtx::TargetLevel& l = s.levels[s.level];
-  for (const GPUTexture* c : l.colour)
-    if (c != nullptr && (c == a || c == b)) {
-      ApplyRenderTargets();
-      break;
-    }
-  return true;
-}
-
 void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, texture, false); }
 
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
@@ -1087,3 +1052,42 @@ namespace bw::gpu_texture_detail {
   return true;
 }();
 }  // namespace bw::gpu_texture_detail
+
+namespace bw {
+
+namespace gpu_texture_detail {
+
+// A colour texture whose pixels are its device storage's alone.
+bool StorageAlone(const GPUTexture* t) {
+  const GPUTextureResources* r = t != nullptr ? t->resources : nullptr;
+  return r != nullptr && r->texture != 0 && (r->flags & 0x3u) == 0 && r->multisampled == 0 && r->depthBuffer == 0 &&
+         r->levels == 1 && t->mipLevels <= 1 && t->sampleCount == 1 && (t->flags & 0xA20u) == 0 &&
+         t->pixelBlock == nullptr && t->sourceData == nullptr;
+}
+
+}  // namespace gpu_texture_detail
+
+bool Graphics_TradeStorage(GPUTexture* a, GPUTexture* b) {
+  if (a == b || !gtx::StorageAlone(a) || !gtx::StorageAlone(b)) return false;
+  const GPUTextureResources& ra = *a->resources;
+  const GPUTextureResources& rb = *b->resources;
+  if (a->format != b->format || a->width != b->width || a->height != b->height || ra.width != rb.width ||
+      ra.height != rb.height || ra.deviceFormat != rb.deviceFormat)
+    return false;
+  // Batches drawn with either go out with the storage they were drawn with.
+  bw::Batch_Flush();
+  std::swap(a->resources, b->resources);
+  gtx::State& s = gtx::S();
+  // A stage showing either would keep sampling the other's pixels.
+  for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+    if (s.stage[stage] == a || s.stage[stage] == b) Graphics::BindStageTexture(stage, nullptr, true);
+  const gtx::TargetLevel& l = s.levels[s.level];
+  for (const GPUTexture* c : l.colour)
+    if (c != nullptr && (c == a || c == b)) {
+      Graphics::ApplyRenderTargets();
+      break;
+    }
+  return true;
+}
+
+}  // namespace bw

@@ -84,13 +84,6 @@ bool PushRenderTarget();
 bool PopRenderTarget();
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth);
 void ApplyRenderTargets();
-// Trades the device storage of two colour textures of one size and kind, so each holds the
-// pixels the other had: what a copy of one drawn over the whole of the other, and back, would
-// leave, without drawing a pixel. The target bound now and the stages are pointed at the traded
-// storage. False, and nothing changed, when either has no device storage yet, a copy of its pixels
-// on the processor or a picture's data, samples, mips or a depth buffer of its own, is the frame
-// target or a depth texture, or the two differ in size or format.
-bool TradeStorage(GPUTexture* a, GPUTexture* b);
 void SetTexture(int32_t stage, GPUTexture* texture);
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force);
 void RebindStageTextures();
@@ -134,6 +127,13 @@ bool Graphics_WaitingDepthTakesOrders();
 uint32_t Graphics_KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil);
 // Test support: off, depth buffers are made as their target is bound.
 bool& Graphics_DepthOnDemand();
+// Trades the device storage of two colour textures of one size and kind, so each holds the
+// pixels the other had: what a copy of one drawn over the whole of the other, and back, would
+// leave, without drawing a pixel. The target bound now and the stages are pointed at the traded
+// storage. False, and nothing changed, when either has no device storage yet, a copy of its pixels
+// on the processor or a picture's data, samples, mips or a depth buffer of its own, is the frame
+// target or a depth texture, or the two differ in size or format.
+bool Graphics_TradeStorage(GPUTexture* a, GPUTexture* b);
 // The script constant naming a surface format, "surface_unknown" for codes without one.
 const char* Graphics_FormatName(int32_t format);
 }  // namespace bw
