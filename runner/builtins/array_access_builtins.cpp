@@ -122,6 +122,12 @@ void array_length(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   RValue_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
 }
 
+bool bw::array_length_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
+  const double length = bw::IsArrayWithRecord(v) ? double(v->arr->length) : 0.0;
+  RValue_InitReal(&result, length);
+  return true;
+}
+
 void array_length_2d(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, 0.0);
   if (argc < 2 || !bw::IsArrayWithRecord(&args[0])) return;

@@ -38,6 +38,9 @@ ARRAY_BUILTINS(ARRAY_DECLARE_BUILTIN, ARRAY_DECLARE_NAMED_BUILTIN)
 namespace bw {
 // `@@array_set_owner@@`: the current owner stamp becomes the argument read as a 64-bit integer.
 void F_array_set_owner(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+// The direct form (function_registry.h) of array_length: the routine's answer from the caller's
+// own value.
+bool array_length_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*);
 }  // namespace bw
 
 // Typed entry points of compiled scripts. `array` is an array value or a pointer value to one.

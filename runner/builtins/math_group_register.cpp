@@ -116,6 +116,10 @@ void bw::MathGroup_Register() {
   BW_MATH_REG(weak_ref_alive, 1)
   BW_MATH_REG(weak_ref_any_alive, -1)
   bw::Function_SetDirectForm("abs", 1, &bw::abs_Direct);
+  bw::Function_SetDirectForm("is_struct", 1, &bw::is_struct_Direct);
+  bw::Function_SetDirectForm("is_array", 1, &bw::is_array_Direct);
+  bw::Function_SetDirectForm("array_length", 1, &bw::array_length_Direct);
+  bw::Function_SetDirectForm("array_length_1d", 1, &bw::array_length_Direct);
   bw::Function_SetDirectForm("point_distance", 4, &bw::point_distance_Direct);
   bw::Function_SetDirectForm("point_direction", 4, &bw::point_direction_Direct);
   bw::Function_SetDirectForm("lengthdir_x", 2, &bw::lengthdir_x_Direct);

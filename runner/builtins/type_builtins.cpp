@@ -145,9 +145,24 @@ void is_numeric(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   tbd::SetBool(result, bw::KindIsNumberLike(k) || k == KIND_REF);
 }
 
-void is_struct(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RValue& v = args[0];
-  tbd::SetBool(result, v.kind == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind != OBJECT_KIND_INSTANCE);
+namespace bw::type_builtins_detail {
+inline bool IsStruct(const RValue& v) {
+  return v.kind == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind != OBJECT_KIND_INSTANCE;
+}
+}  // namespace bw::type_builtins_detail
+
+void is_struct(RValue& result, CInstance*, CInstance*, int, RValue* args) { tbd::SetBool(result, tbd::IsStruct(args[0])); }
+
+bool bw::is_struct_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
+  const bool answer = tbd::IsStruct(*v);  // read before the result is written: it may be the argument
+  RValue_InitBool(&result, answer ? 1 : 0);
+  return true;
+}
+
+bool bw::is_array_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
+  const bool answer = v->kind == KIND_ARRAY;
+  RValue_InitBool(&result, answer ? 1 : 0);
+  return true;
 }
 
 void is_method(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -40,4 +40,8 @@ namespace bw {
 // F_ and the name, as other built-ins' are.
 void F_typeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_bool(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Direct forms (function_registry.h) of the kind tests a copy or a walk of a tree of values asks
+// of every value: the routine's answer from the caller's own value.
+bool is_struct_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*);
+bool is_array_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*);
 }  // namespace bw

@@ -87,6 +87,8 @@ TEST(TypeBuiltins, KindTestsLookAtTheKindWord) {
       {"is_handle", OfKind(KIND_REF), true},  {"is_handle", Num(3), false},
       {"is_struct", NewStruct(nullptr), true}, {"is_struct", method, true},
       {"is_struct", OfKind(KIND_OBJECT), false},
+      {"is_array", Num(1), false},        {"is_array", NewStruct(nullptr), false},
+      {"is_struct", ArrayOf({}), false},  {"is_struct", Str("s"), false},
       {"is_method", method, true},        {"is_method", NewStruct(nullptr), false},
       {"is_callable", method, true},      {"is_callable", Str("abs"), false},
       {"is_nan", Str("abc"), true},       {"is_nan", Str("12"), false},
