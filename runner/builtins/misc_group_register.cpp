@@ -69,9 +69,9 @@ void MiscFunctions_Register() {
   Function_Add("static_get", &static_get, 1);
   Function_Add("static_set", &static_set, 2);
   for (const char* get : {"variable_instance_get", "variable_struct_get", "struct_get"})
-    bw::Function_SetDirectForm(get, 2, &bw::VariableGet_Direct);
+    bw::Function_SetDirectForm(get, 2, &bw::variable_struct_get_Direct);
   for (const char* exists : {"variable_instance_exists", "variable_struct_exists", "struct_exists"})
-    bw::Function_SetDirectForm(exists, 2, &bw::VariableExists_Direct);
+    bw::Function_SetDirectForm(exists, 2, &bw::variable_struct_exists_Direct);
   GC_BUILTINS(MISC_REGISTER)
   bw::DesktopBuiltins_RegisterClipboard();
   DATE_BUILTINS(MISC_REGISTER)

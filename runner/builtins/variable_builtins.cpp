@@ -309,7 +309,7 @@ void variable_instance_get(RValue& result, CInstance* self, CInstance* other, in
 // The routine's read for these arguments, made without the call: the same id (ReadIdOf's kept
 // one), the same first read of Object_GetVariable; an unset member and every other read go the
 // routine's way.
-bool bw::VariableGet_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
+bool bw::variable_struct_get_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
   if (target->Kind() != KIND_OBJECT || target->obj == nullptr || !vbd::IsLastingName(*name)) return false;
   const int32_t id = Variable_FindReadIdOfLastingText(name->str->text);
   if (id < 0) return false;
@@ -322,7 +322,7 @@ bool bw::VariableGet_Direct(RValue& result, const RValue* target, const RValue* 
 }
 
 // An instance's members are read through its built-ins and rules: only other objects here.
-bool bw::VariableExists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
+bool bw::variable_struct_exists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
   if (target->Kind() != KIND_OBJECT || target->obj == nullptr || bw::IsInstanceObject(target->obj) ||
       !vbd::IsLastingName(*name))
     return false;

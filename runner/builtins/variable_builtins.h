@@ -23,8 +23,8 @@ namespace bw {
 // struct or instance value named by a constant record (a literal's, a listed name's): a member
 // at its home entry holding no reference, and whether a struct has a member. Anything else is
 // the built-in's.
-bool VariableGet_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
-bool VariableExists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
+bool variable_struct_get_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
+bool variable_struct_exists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
 }  // namespace bw
 
 // Entry points of compiled scripts: variable_struct_set and variable_struct_remove.
