@@ -78,11 +78,16 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
   EmbeddedImages_Register(BuiltinImages_Table());
   Particles_CreateShapeTextures();
   double ours = 0, love = 0, quads = 1e30;
+  // BW_BENCH_QUADS=0 leaves the quads' figure out (a profile of the points alone).
+  const char* quadsFigure = std::getenv("BW_BENCH_QUADS");
+  const bool timeQuads = quadsFigure == nullptr || std::string(quadsFigure) != "0";
   for (auto _ : state)
     love_peer::BestOfRounds(3, [&] { return LoveFrameMs(n); },
                             [&] {
-                              const double q = RunnerFrameMs(n, false);
-                              if (q > 0 && q < quads) quads = q;
+                              if (timeQuads) {
+                                const double q = RunnerFrameMs(n, false);
+                                if (q > 0 && q < quads) quads = q;
+                              }
                               return RunnerFrameMs(n);
                             },
                             &ours, &love);
@@ -90,8 +95,10 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
   PartType_FreeAll();
   Particles_FreeShapeTextures();
   love_peer::ReportVersusPeer(state, n, "particles", ours, love);
-  state.counters["runner_quads_ms_per_frame"] = quads;
-  if (love > 0 && love < 1e30) state.counters["ratio_quads"] = love / quads;
+  if (timeQuads) {
+    state.counters["runner_quads_ms_per_frame"] = quads;
+    if (love > 0 && love < 1e30) state.counters["ratio_quads"] = love / quads;
+  }
 }
 BENCHMARK(BM_ParticlesVersusLove)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

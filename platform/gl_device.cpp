@@ -1,5 +1,6 @@
 #include "platform/gl_device.h"
 #include "platform/gl_no_raster.h"
+#include "platform/gl_work_handoff.h"
 
 #include <epoxy/gl.h>
 
@@ -404,6 +405,7 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
     default: break;
   }
   glDrawArrays(mode, first, count);
+  GlWorkHandoff_Drawn(mode == GL_TRIANGLES ? count / 3 : mode == GL_TRIANGLE_STRIP ? count - 2 : count);
 }
 
 void GlDevice_DrawSizedPoints(int32_t first, int32_t count) {
@@ -414,6 +416,7 @@ void GlDevice_DrawSizedPoints(int32_t first, int32_t count) {
   glEnable(GL_PROGRAM_POINT_SIZE);
   glDrawArrays(GL_POINTS, first, count);
   glDisable(GL_PROGRAM_POINT_SIZE);
+  GlWorkHandoff_Drawn(count);
 }
 
 void GlDevice_DrawQuads(int32_t first, int32_t quads) {
@@ -423,6 +426,7 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads) {
   GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, quads, false);
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
                                 nullptr, first);
+  GlWorkHandoff_Drawn(static_cast<int64_t>(quads) * 2);
 }
 
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
@@ -434,6 +438,7 @@ void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
   const auto skip = static_cast<intptr_t>(capacity - quads) * 6 * 4;
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(skip), first);
+  GlWorkHandoff_Drawn(static_cast<int64_t>(quads) * 2);
 }
 
 void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count) {
@@ -445,6 +450,7 @@ void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count)
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 4, indices, GL_STREAM_DRAW);
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, first);
+  GlWorkHandoff_Drawn(count / 3);
 }
 
 void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
@@ -457,6 +463,7 @@ void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* 
   // The range spares the driver a pass over the indices to find it.
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(vertices - 1), count, GL_UNSIGNED_SHORT,
                                 nullptr, first);
+  GlWorkHandoff_Drawn(count / 3);
 }
 
 int32_t GlDevice_UniformLocation(uint32_t program, const char* name) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl_work_handoff.h"
 #include "runner/base/draw_depth.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_engine.h"
@@ -329,6 +330,43 @@ TEST_F(ParticlePoints, QuadsBeyondTheEdgeDoNotCutTheRunOfPoints) {
   EXPECT_EQ(PointRun::Held() - held, 40);
   EXPECT_EQ(bw::Graphics_FrameBatchCount(), 2) << "the points, then the quads";
   GR_EndFrame(false);
+}
+
+}  // namespace bw::particle_points_test
+
+namespace bw::particle_points_test {
+
+// A frame of many primitives is handed to the device in shares while it is built: overlapping
+// squares of random colours, blended over the ones before (so that their order shows), as points
+// and as quads, in more device draws than one, draw the pixels they draw when the frame goes to
+// the device whole.
+TEST_F(ParticlePoints, AFrameHandedOverInSharesDrawsThePixelsOfOneHandedWhole) {
+  const int32_t t = Type(2, 0.125f, 0xFFFFFF, 0.6f);
+  const uint32_t bounds[6] = {0, 255, 0, 255, 0, 255};
+  PartType_SetColour(t, kPartColourRgb, bounds, 6);
+  PartEmitter_SetRegion(system_, PartEmitter_Create(system_), 4, kSize - 4, 4, kSize - 4, kRegionRectangle,
+                        kDistLinear);
+  PartEmitter_Burst(system_, 0, t, 40000);
+  const int64_t share = GlWorkHandoff_Share();
+  for (const bool points : {true, false}) {
+    GlWorkHandoff_Share() = 0;
+    int64_t added = 0;
+    const int64_t before = GlWorkHandoff_Starts();
+    const std::vector<uint32_t> whole = Picture({"", [] {}, true}, false, points, &added);
+    EXPECT_EQ(GlWorkHandoff_Starts(), before) << "never told to start";
+    GlWorkHandoff_Share() = 64;
+    const std::vector<uint32_t> shared = Picture({"", [] {}, true}, false, points, &added);
+    // The squares take more than one batch, points or quads.
+    EXPECT_GE(GlWorkHandoff_Starts() - before, 2) << (points ? "points" : "quads");
+    int32_t differing = 0, lit = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      if ((whole[i] & 0xFFFFFFu) != 0) ++lit;
+      if (whole[i] != shared[i]) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << (points ? "points" : "quads");
+    EXPECT_GT(lit, kSize * kSize / 2);
+  }
+  GlWorkHandoff_Share() = share;
 }
 
 }  // namespace bw::particle_points_test
