@@ -57,8 +57,7 @@ int32_t WriteId(const char* name) {
 // The same for the name argument `arg` whose text is `name`. A name that reads an id writes that
 // id (both look among the built-in variables first), so a constant record's kept read id serves.
 int32_t WriteIdOf(const RValue& arg, const char* name) {
-  if ((arg.kind & KIND_MASK) == KIND_STRING && arg.str != nullptr &&
-      (arg.str->length & SHARED_STRING_CONSTANT) != 0 && arg.str->text == name) {
+  if (IsLastingName(arg) && arg.str->text == name) {
     const int32_t id = Variable_FindReadIdOfLastingText(name);
     if (id >= 0) return id;
   }

@@ -10,8 +10,7 @@
 namespace bw::variable_name_records_detail {
 
 struct Table {
-  uint32_t generation = 0;
-  bool made = false;
+  uint32_t generation = 0;  // of the name tables the records were made for
   // Built-in variables' records by index, user names' by id - VARIABLE_ID_USER_BASE.
   std::vector<SharedString*> builtins, users;
 
@@ -50,12 +49,11 @@ SharedString* Variable_NameRecord(int32_t id) {
   // Per thread: a record's counts are atomic, the table is not.
   thread_local d::Table table;
   const uint32_t generation = Variable_NamesGeneration();
-  if (!table.made || table.generation != generation) {
+  if (table.generation != generation) {
     // Another name for an id comes only with new tables; the records made before stay valid
     // for the values that hold them.
     table.Forget();
     table.generation = generation;
-    table.made = true;
   }
   std::vector<SharedString*>& list = id < VARIABLE_ID_USER_BASE ? table.builtins : table.users;
   const size_t at = static_cast<size_t>(id < VARIABLE_ID_USER_BASE ? id : id - VARIABLE_ID_USER_BASE);
