@@ -24,24 +24,68 @@ uint64_t NameKey(const char* name) {
   return key;
 }
 
-// Sorts name records by name as strcmp orders them, records of one name kept in their order. The
-// records lie scattered through the program's data, one per place a name is used, so the sort
-// compares keys held beside the pointers and reads a name only where eight bytes tie.
+// A name's 64-bit FNV-1a hash, for grouping records by name.
+uint64_t NameHash(const char* name) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const char* c = name; *c != '\0'; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 0x100000001b3ull;
+  return h;
+}
+
+// Name records grouped by name. The records lie scattered through the program's data, one per
+// place a name is used, many to a name (about three and a half to each): grouping them through a
+// hash table first leaves only the distinct names to sort.
 template <class Named>
-void StableSortByName(std::vector<Named*>& items) {
-  struct Keyed {
-    uint64_t key;
-    Named* item;
+struct NameGroups {
+  struct Group {
+    uint64_t key;  // NameKey of the name
+    Named* first;  // the name's first record in list order: every record of the name binds to it
+    bool builtin;  // some record declares the name built-in
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(items.size());
-  for (Named* n : items) keyed.push_back({NameKey(n->Name()), n});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
+  std::vector<Group> groups;       // in order of first appearance
+  std::vector<uint32_t> ofRecord;  // each record's group, in list order
+};
+
+template <class Named, class IsBuiltin>
+NameGroups<Named> GroupByName(const std::vector<Named*>& records, IsBuiltin isBuiltin) {
+  NameGroups<Named> g;
+  constexpr uint32_t kEmpty = UINT32_MAX;
+  size_t capacity = 16;
+  while (capacity < records.size() * 2) capacity <<= 1;
+  std::vector<uint32_t> slots(capacity, kEmpty);
+  g.ofRecord.reserve(records.size());
+  for (Named* record : records) {
+    const char* name = record->Name();
+    size_t at = NameHash(name) & (capacity - 1);
+    uint32_t group = slots[at];
+    while (group != kEmpty && std::strcmp(g.groups[group].first->Name(), name) != 0) {
+      at = (at + 1) & (capacity - 1);
+      group = slots[at];
+    }
+    if (group == kEmpty) {
+      group = static_cast<uint32_t>(g.groups.size());
+      slots[at] = group;
+      g.groups.push_back({NameKey(name), record, false});
+    }
+    g.groups[group].builtin = g.groups[group].builtin || isBuiltin(record);
+    g.ofRecord.push_back(group);
+  }
+  return g;
+}
+
+// The groups in name order as strcmp has it, comparing the keys held beside them and reading a
+// name only where eight bytes tie. The names are distinct.
+template <class Named>
+std::vector<uint32_t> GroupsByName(const NameGroups<Named>& g) {
+  std::vector<uint32_t> order(g.groups.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&g](uint32_t a, uint32_t b) {
+    const auto& x = g.groups[a];
+    const auto& y = g.groups[b];
+    if (x.key != y.key) return x.key < y.key;
     // Equal keys whose last byte is zero are names that ended within them: the same name.
-    return (a.key & 0xff) != 0 && std::strcmp(a.item->Name() + 8, b.item->Name() + 8) < 0;
+    return (x.key & 0xff) != 0 && std::strcmp(x.first->Name() + 8, y.first->Name() + 8) < 0;
   });
-  for (size_t i = 0; i < keyed.size(); ++i) items[i] = keyed[i].item;
+  return order;
 }
 
 // Built once: the registrations are all made before main and never change.
@@ -67,37 +111,28 @@ struct Tables {
 
     std::vector<game::VariableName*> vars;
     for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) vars.push_back(v);
-    StableSortByName(vars);
     // One record per name, the loader binding built-ins to their table index and user names taking
     // the next fixed id. A name that any file declares built-in is built-in everywhere: struct
     // members named like built-ins (x, y) take the built-in's index in the runtime too.
-    for (size_t first = 0; first < vars.size();) {
-      size_t end = first;
-      bool builtin = false;
-      while (end < vars.size() && std::strcmp(vars[end]->Name(), vars[first]->Name()) == 0) builtin |= vars[end++]->Builtin();
-      CompiledNameRef* canonical = vars[first]->Own();
-      if (builtin) {
+    const NameGroups<game::VariableName> varGroups =
+        GroupByName(vars, [](const game::VariableName* v) { return v->Builtin(); });
+    for (uint32_t group : GroupsByName(varGroups)) {
+      CompiledNameRef* canonical = varGroups.groups[group].first->Own();
+      if (varGroups.groups[group].builtin) {
         builtins.push_back(canonical);
       } else {
         canonical->id = VARIABLE_ID_USER_BASE + userVariableCount++;
       }
       variables.push_back(canonical);
-      for (size_t k = first; k < end; ++k) vars[k]->BindTo(canonical);
-      first = end;
     }
+    for (size_t i = 0; i < vars.size(); ++i) vars[i]->BindTo(varGroups.groups[varGroups.ofRecord[i]].first->Own());
     variables.push_back(nullptr);
 
     std::vector<game::FunctionName*> fns;
     for (game::FunctionName* f = game::FunctionNames_Head(); f != nullptr; f = f->Next()) fns.push_back(f);
-    StableSortByName(fns);
-    CompiledNameRef* first = nullptr;
-    for (game::FunctionName* f : fns) {
-      if (first == nullptr || std::strcmp(first->name, f->Name()) != 0) {
-        first = f->Own();
-        functions.push_back(first);
-      }
-      f->BindTo(first);
-    }
+    const NameGroups<game::FunctionName> fnGroups = GroupByName(fns, [](const game::FunctionName*) { return false; });
+    for (uint32_t group : GroupsByName(fnGroups)) functions.push_back(fnGroups.groups[group].first->Own());
+    for (size_t i = 0; i < fns.size(); ++i) fns[i]->BindTo(fnGroups.groups[fnGroups.ofRecord[i]].first->Own());
     functions.push_back(nullptr);
   }
 };

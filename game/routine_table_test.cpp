@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/compiled_routines.h"
 #include "game/core/names.h"
@@ -76,6 +78,39 @@ TEST(GameRoutineTable, EachNameIsOneRecordWithAFixedUserIdOrABuiltinToBind) {
   for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
     EXPECT_EQ(builtins.count(v->Name()) != 0, v->Id() < VARIABLE_ID_USER_BASE) << v->Name();
   }
+}
+
+// Every record of a name, wherever it is used, binds to its own name's one entry in the tables
+// (none to another name's, none left out): each entry is marked with its place for the check,
+// and every record must read back the mark of the entry of its name.
+TEST(GameRoutineTable, EveryRecordBindsToTheEntryOfItsOwnName) {
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  std::map<std::string, int32_t> variableMarks, functionMarks;
+  std::vector<std::pair<CompiledNameRef*, int32_t>> kept;  // the fixed user ids, put back after
+  int32_t mark = 0;
+  for (CompiledNameRef** p = info.variables; *p != nullptr; ++p, ++mark) {
+    kept.push_back({*p, (*p)->id});
+    (*p)->id = mark;
+    variableMarks[(*p)->name] = mark;
+  }
+  mark = 0;
+  for (CompiledNameRef** p = info.functions; *p != nullptr; ++p, ++mark) {
+    (*p)->id = mark;
+    functionMarks[(*p)->name] = mark;
+  }
+  for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
+    const auto entry = variableMarks.find(v->Name());
+    ASSERT_NE(entry, variableMarks.end()) << "no entry for the variable " << v->Name();
+    EXPECT_EQ(v->Id(), entry->second) << v->Name();
+  }
+  for (FunctionName* f = FunctionNames_Head(); f != nullptr; f = f->Next()) {
+    const auto entry = functionMarks.find(f->Name());
+    ASSERT_NE(entry, functionMarks.end()) << "no entry for the function " << f->Name();
+    EXPECT_EQ(f->Id(), entry->second) << f->Name();
+  }
+  for (const auto& [ref, id] : kept) ref->id = id;
+  Game_FillCompiledCode(&info);  // the ids as a load has them again
 }
 
 // Every routine the game binds is defined in a source file of the game's own folders, never in a
