@@ -431,11 +431,14 @@ BENCHMARK(BM_WideCollectionMillionLive)->Iterations(3)->Unit(benchmark::kMillise
 // them: the game's tables), 1 a level at a time across all the trees, each struct's children far
 // from it (tables linked up after they were made), the order marking waits on the heap in. Reports
 // the processor time (the thread's, and the peer's os.clock()) of the collection per object it
-// marked.
+// marked. The argument 2: depth first, and every other tree made again and dropped before each
+// collection, which then marks half the heap and finds the other half dead (the loader's
+// temporary tables): the finaliser scan and the sweep look at each dead struct, and the sweep
+// frees it. Reported per struct of the heap, marked or freed.
 constexpr int kTrees = 1000;
 constexpr int kTreeDepth = 6;
 constexpr const char* kLuaSmallTablesSource = R"lua(
-local trees, depth, rounds, levels = tonumber(arg[1]), tonumber(arg[2]), tonumber(arg[3]), arg[4] == "1"
+local trees, depth, rounds, levels, dead = tonumber(arg[1]), tonumber(arg[2]), tonumber(arg[3]), arg[4] == "1", arg[4] == "2"
 local function small() return {a = 1, b = 2, c = 3, e = 4} end
 local function tree(d)
   local t = small()
@@ -457,12 +460,18 @@ if levels then
     end
     level = next
   end
+elseif dead then
+  for i = 2, trees, 2 do root[i] = tree(depth) end
 else
   for i = 1, trees do root[i] = tree(depth) end
 end
 collectgarbage("collect"); collectgarbage("collect")
 local total, clock = 0, os.clock
 for r = 1, rounds do
+  if dead then
+    for i = 1, trees, 2 do root[i] = tree(depth) end
+    for i = 1, trees, 2 do root[i] = false end
+  end
   local t0 = clock()
   collectgarbage("collect")
   total = total + (clock() - t0)
@@ -470,14 +479,14 @@ end
 print(string.format("ns_per_object=%.2f", total * 1e9 / rounds / (trees * (2 ^ depth - 1) + 1)))
 )lua";
 
-double RunLuaSmallTables(int rounds, bool levels) {
+double RunLuaSmallTables(int rounds, int order) {
   const std::string path = "/tmp/bw_forced_collection_bench.lua";
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (f == nullptr) return 0;
   std::fputs(kLuaSmallTablesSource, f);
   std::fclose(f);
   const std::string command = "lua5.4 " + path + " " + std::to_string(kTrees) + " " + std::to_string(kTreeDepth) +
-                              " " + std::to_string(rounds) + (levels ? " 1" : " 0") + " 2>/dev/null";
+                              " " + std::to_string(rounds) + " " + std::to_string(order) + " 2>/dev/null";
   std::FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return 0;
   char line[128] = {};
@@ -503,7 +512,8 @@ VxObjectBase* SmallTree(int depth) {
 }
 
 void BM_ForcedCollectionSmallTables(benchmark::State& state) {
-  const bool levels = state.range(0) != 0;
+  const bool levels = state.range(0) == 1;
+  const bool dead = state.range(0) == 2;
   Variable_GetOrAddId("@@Dispose@@");
   MemoryManager::Init();
   GC_StartThread();
@@ -513,7 +523,9 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   VxObjectBase* global = NewStruct();
   GCGeneration_Remember(GC_GetGeneration(4), global);
   GC_SetAllocGeneration(0);
-  if (!levels) {
+  if (dead) {
+    for (int t = 1; t < kTrees; t += 2) StoreObject(global, kFirstId + t, SmallTree(kTreeDepth));
+  } else if (!levels) {
     for (int t = 0; t < kTrees; ++t) StoreObject(global, kFirstId + t, SmallTree(kTreeDepth));
   } else {
     std::vector<VxObjectBase*> level;
@@ -533,16 +545,28 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   }
   double ns = 0;
   int64_t marked = 0;
+  int64_t freed = 0;
+  if (dead) {
+    // The kept half settles in the older generations first, as the loader's own tables would.
+    GC_RequestCollection();
+    GC_Collect(-1);
+  }
   for (auto _ : state) {
+    if (dead) {
+      for (int t = 0; t < kTrees; t += 2) StoreObject(global, kFirstId + t, SmallTree(kTreeDepth));
+      for (int t = 0; t < kTrees; t += 2) global->SetRealById(kFirstId + t, 0, 0);
+    }
     GC_RequestCollection();
     const double t0 = bench_process::ThreadCpuNs();
     GC_Collect(-1);
     ns += bench_process::ThreadCpuNs() - t0;
     marked += GC_GetGeneration(3)->touched;
+    if (dead) freed += GC_GetGeneration(3)->collected;
   }
-  const double perObject = ns / static_cast<double>(std::max<int64_t>(marked, 1));
+  const double perObject = ns / static_cast<double>(std::max<int64_t>(marked + freed, 1));
+  if (dead) state.counters["freed_per_collection"] = static_cast<double>(freed) / static_cast<double>(state.iterations());
   state.counters["ns_per_object"] = perObject;
-  const double lua = RunLuaSmallTables(static_cast<int>(state.iterations()), levels);
+  const double lua = RunLuaSmallTables(static_cast<int>(state.iterations()), static_cast<int>(state.range(0)));
   state.counters["lua54_ns_per_object"] = lua;
   state.counters["over_lua54"] = lua > 0 ? perObject / lua : 0;
   GC_ForgetObject(global);
@@ -552,6 +576,6 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   GC_ProcessDecrefList();
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
 }
-BENCHMARK(BM_ForcedCollectionSmallTables)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForcedCollectionSmallTables)->Arg(0)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace bw::object_bench

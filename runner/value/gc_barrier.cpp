@@ -172,6 +172,19 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
   }
 }
 
+namespace bw::gc_barrier_detail {
+// GC_MarkValue's body, inlined into the member and element walks: a call per member kept the
+// processor from running far enough ahead to overlap one member's misses with the next one's.
+[[gnu::always_inline]] inline void MarkWalkedValue(const RValue* value, VxObjectBase* container) {
+  const uint32_t k = value->Kind();
+  if (k == KIND_OBJECT || k == KIND_ACCESSOR) {
+    if (value->obj) GC_MarkObject(value->obj, false, container);
+  } else if (k == KIND_ARRAY) {
+    if (value->arr) GC_MarkObject(value->arr->owner, false, container);
+  }
+}
+}  // namespace bw::gc_barrier_detail
+
 void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
   GCCollector& gc = g_gc;
   const PropertyMap* map = object->map;
@@ -214,7 +227,13 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
       gc.pausedMemberIndex = i;
       return;
     }
-    GC_MarkValue(e[i].slot, object);
+    // A large table's walk keeps the call: its fetches ahead overlap the misses already, and
+    // inlined there the budgeted passes over a million objects' wide tables came out slower.
+    if (ahead) {
+      GC_MarkValue(e[i].slot, object);
+    } else {
+      gc_barrier_detail::MarkWalkedValue(e[i].slot, object);
+    }
     if (++seen == members) return;
   }
 }
@@ -234,18 +253,13 @@ void bw::GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t
       const RValue& ahead = e[i + kObjectAhead];
       if (ahead.Kind() == KIND_OBJECT) __builtin_prefetch(ahead.obj);
     }
-    GC_MarkValue(&e[i], holder);
+    gc_barrier_detail::MarkWalkedValue(&e[i], holder);
   }
   if (end < n) gc.pausedElementIndex = end;
 }
 
 void GC_MarkValue(const RValue* value, VxObjectBase* container) {
-  const uint32_t k = value->Kind();
-  if (k == KIND_OBJECT || k == KIND_ACCESSOR) {
-    if (value->obj) GC_MarkObject(value->obj, false, container);
-  } else if (k == KIND_ARRAY) {
-    if (value->arr) GC_MarkObject(value->arr->owner, false, container);
-  }
+  bw::gc_barrier_detail::MarkWalkedValue(value, container);
 }
 
 void GC_MarkValueNoParent(const RValue* value) { GC_MarkValue(value, nullptr); }

@@ -654,6 +654,29 @@ void BeginSweep(GCCollector& gc, bool handOver) {
   g_gcPhase = GC_SWEEPING;
 }
 
+// A release here and now (not handed to the collector thread) reads its object's member table,
+// then its entry array and value cells: the next objects of the word to release have their entry
+// arrays and their member tables fetched while this one goes (their headers came with the word
+// before, see FetchUnmarkedAhead). Both are still registered (a release that frees others
+// empties their slots).
+void FetchReleasesAhead(const GCSlotTable& t, int32_t base, uint32_t rest) {
+  if (rest == 0) return;
+  const VxObjectBase* next = t.slots[base + __builtin_ctz(rest)];
+  rest &= rest - 1;
+  if (rest != 0) {
+    const VxObjectBase* after = t.slots[base + __builtin_ctz(rest)];
+    if (after != nullptr && after->map != nullptr) {
+      __builtin_prefetch(after->map);
+      __builtin_prefetch(&after->map->entries);
+    }
+  }
+  if (next != nullptr && next->map != nullptr) {
+    const char* entries = reinterpret_cast<const char*>(next->map->entries);
+    __builtin_prefetch(entries);
+    __builtin_prefetch(entries + 64);
+  }
+}
+
 // Reclaims unmarked objects of generations 0..g in the collected range, a bitset word at a time
 // from gc.sweepBase, until the range is done (true) or, when limited, the deadline passes (false).
 bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
@@ -682,6 +705,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
+      if (!gc.sweepHandOver) FetchReleasesAhead(gc.table, base, candidates);
       VxObjectBase* o = gc.table.slots[s];
       units += kLookUnits;
       // A release above may have run a struct's dispose, which can free other objects.
