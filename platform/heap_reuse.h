@@ -1,6 +1,8 @@
 #pragma once
 // Keeps freed heap memory in the process between frames.
 
+#include <cstdint>
+
 namespace bw::host {
 
 // The graphics driver builds each frame's work in heap blocks that it frees when the frame is
@@ -11,5 +13,18 @@ namespace bw::host {
 // from the heap, up to 256 MiB of freed heap stays mapped, and the next 120 MiB of heap are
 // advised for large pages, a fault per 2 MiB where the system grants them.
 void KeepFreedHeapMemory();
+
+// The heap start-up and the first levels cut from that span fault its large pages in one at a
+// time, each fault on a fresh page as long as the system takes to back it: a few hundred
+// microseconds where it has pages at hand, milliseconds where the host must find them, inside
+// the frames that load the game's tables. A frame's wait faults them in ahead instead, one large
+// page a step, in the order the heap cuts the span (upward). False once the span is through (or
+// the system has no such advice: its pages then fault on first touch, as before).
+bool FaultHeapAheadStep();
+// Test support: the span (whole large pages) and the address below which it is faulted in.
+struct HeapSpan {
+  uintptr_t from = 0, to = 0, faultedTo = 0;
+};
+HeapSpan HeapAheadSpan();
 
 }  // namespace bw::host

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,52 @@ TEST(HeapReuse, StartUpBlocksComeFromHeapAdvisedForLargePages) {
   const void* middle = static_cast<const char*>(block) + kTexture / 2;
   EXPECT_NE(MappingFlags(middle).find(" hg"), std::string::npos) << MappingFlags(middle);
   std::free(block);
+}
+
+// How many of the pages in [from, to) are resident.
+size_t ResidentPages(uintptr_t from, uintptr_t to) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> flags((to - from + page - 1) / page);
+  if (mincore(reinterpret_cast<void*>(from), to - from, flags.data()) != 0) return 0;
+  size_t resident = 0;
+  for (const unsigned char f : flags) resident += f & 1;
+  return resident;
+}
+
+// The frame waits fault the heap's span in ahead, one large page a step and upward: every page
+// of it is resident once the steps are through, what the heap holds there is left as it was,
+// and the steps then end.
+TEST(HeapReuse, FaultingAheadMakesTheSpanResidentAndLeavesItsContents) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps its own heap";
+#endif
+  bw::host::KeepFreedHeapMemory();
+  const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
+  ASSERT_LT(span.from, span.to);
+  EXPECT_EQ(span.faultedTo, span.from);
+  // Blocks the heap cuts from the span, written before the steps reach them.
+  constexpr size_t kBlock = size_t{3} << 20;
+  std::vector<unsigned char*> blocks;
+  for (int i = 0; i < 4; ++i) {
+    auto* b = static_cast<unsigned char*>(std::malloc(kBlock));
+    ASSERT_NE(b, nullptr);
+    for (size_t k = 0; k < kBlock; k += 4096) b[k] = static_cast<unsigned char>(k / 4096 + i);
+    blocks.push_back(b);
+  }
+  const size_t pages = (span.to - span.from) >> 21;
+  size_t steps = 0;
+  while (steps <= pages && bw::host::FaultHeapAheadStep()) ++steps;
+  if (bw::host::HeapAheadSpan().faultedTo == span.to && steps < pages) GTEST_SKIP() << "no populating advice here";
+  EXPECT_EQ(steps, pages) << "one step a large page";
+  EXPECT_FALSE(bw::host::FaultHeapAheadStep()) << "the steps end with the span";
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  EXPECT_EQ(ResidentPages(span.from, span.to), (span.to - span.from) / page);
+  for (int i = 0; i < 4; ++i) {
+    size_t wrong = 0;
+    for (size_t k = 0; k < kBlock; k += 4096) wrong += blocks[size_t(i)][k] != static_cast<unsigned char>(k / 4096 + i);
+    EXPECT_EQ(wrong, 0u) << "block " << i;
+    std::free(blocks[size_t(i)]);
+  }
 }
 
 }  // namespace

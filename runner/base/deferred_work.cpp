@@ -1,7 +1,9 @@
 // The work the frame does while it waits: released script objects kept in the pools for reuse
 // are deleted in batches of 8 between clock reads, so the wait never overruns by more than one
-// batch.
+// batch; then the heap's next large pages are faulted in, while the wait left holds another.
 #include <algorithm>
+
+#include "platform/heap_reuse.h"
 
 #include "runner/io/platform_support.h"
 #include "runner/base/deferred_work.h"
@@ -11,6 +13,24 @@ namespace bw::object_pool_detail {
 // The per-kind pool lists (runner/value/object_pool.cpp).
 extern VxObjectBase* g_poolHeads[OBJECT_KIND_COUNT];
 }  // namespace bw::object_pool_detail
+
+namespace bw::deferred_work_detail {
+
+// How long a large page took to fault in lately: the longest step, decaying by an eighth a step,
+// so that one slow page (a busy host) holds the steps back for a few frames, not for good.
+int64_t g_pageMicros = 0;
+
+// Faults in the heap's pages ahead while the budget left from `start` holds another page's time.
+void FaultHeapAhead(int64_t start, int64_t budgetMicros) {
+  for (;;) {
+    const int64_t from = Platform_TimeMicroseconds();
+    if (budgetMicros - (from - start) <= g_pageMicros || !bw::host::FaultHeapAheadStep()) return;
+    const int64_t took = Platform_TimeMicroseconds() - from;
+    g_pageMicros = std::max(took, g_pageMicros - g_pageMicros / 8);
+  }
+}
+
+}  // namespace bw::deferred_work_detail
 
 int64_t DeferredWork_Run(int64_t budgetMicros) {
   VxObjectBase** heads = bw::object_pool_detail::g_poolHeads;
@@ -28,5 +48,6 @@ int64_t DeferredWork_Run(int64_t budgetMicros) {
       }
     }
   }
+  bw::deferred_work_detail::FaultHeapAhead(start, budgetMicros);
   return std::max<int64_t>(0, budgetMicros - (Platform_TimeMicroseconds() - start));
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The pooled script objects' deferred deletion, run in the time left over from a frame.
+// The pooled script objects' deferred deletion and the heap's pages faulted in ahead, run in the
+// time left over from a frame.
 
 #include <cstdint>
 
 // Deletes pooled script objects, checking the clock after every 8th object of a list, until
-// the budget is spent; returns the microseconds left (never negative).
+// the budget is spent; then faults in the heap's next large pages (bw::host::FaultHeapAheadStep)
+// while the budget left holds the time a page took lately. Returns the microseconds left (never
+// negative).
 int64_t DeferredWork_Run(int64_t budgetMicros);

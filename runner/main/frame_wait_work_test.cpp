@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/heap_reuse.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/value/object_pool.h"
@@ -33,6 +34,24 @@ TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
   FillPool(1);
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 1);
   ObjectPools_Drain();
+}
+
+// The wait's time left faults the heap's span in ahead: none of it with the budget spent (the
+// wait must not run over), the whole span with time enough, and the steps end with the span.
+TEST(DeferredWork, FaultsTheHeapInAheadOnlyWithinTheBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps its own heap";
+#endif
+  ObjectPools_Drain();
+  bw::host::KeepFreedHeapMemory();
+  const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
+  ASSERT_LT(span.from, span.to);
+  DeferredWork_Run(-1);
+  EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, span.from);
+  const int64_t left = DeferredWork_Run(100000000);
+  EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, span.to);
+  EXPECT_GT(left, 0);
+  EXPECT_GT(DeferredWork_Run(100000000), 0);
 }
 
 TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
