@@ -29,6 +29,9 @@ SDL_Cursor* g_cursors[15] = {};
 bool g_videoHeld = false;
 // Times the video subsystem was brought up from down (test support).
 int32_t g_videoStarts = 0;
+// The event subsystem started by PlatformWindow_StartEventsAhead, held until the video's start
+// that follows it returns.
+bool g_eventsAhead = false;
 
 SDL_Cursor* CursorForSlot(int32_t slot) {
   static constexpr SDL_SystemCursor kShapes[15] = {
@@ -465,12 +468,27 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   return true;
 }
 
+void PlatformWindow_StartEventsAhead() {
+  namespace d = sdl_window_detail;
+  if (d::g_eventsAhead || d::g_window != nullptr || d::g_videoHeld) return;
+  // A failure is left to the video's start, which starts the events itself and says why.
+  d::g_eventsAhead = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
 bool PlatformWindow_StartVideo(std::string* error, std::string* notice) {
   namespace d = sdl_window_detail;
-  if (d::g_window != nullptr || d::g_videoHeld) return true;
-  if (!d::StartVideo(error, notice)) return false;
-  d::g_videoHeld = true;
-  return true;
+  bool up = d::g_window != nullptr || d::g_videoHeld;
+  if (!up && d::StartVideo(error, notice)) {
+    d::g_videoHeld = true;
+    up = true;
+  }
+  // The video holds the events it started on; the hold taken ahead of it ends here, so the
+  // events end with the video as they did without it.
+  if (d::g_eventsAhead) {
+    d::g_eventsAhead = false;
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  return up;
 }
 
 void PlatformWindow_ReleaseVideo() {

@@ -77,6 +77,13 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
 // its input method and compose tables): done once, not once for the query and again for the
 // window. True at once while a window is open or video is already held.
 bool PlatformWindow_StartVideo(std::string* error, std::string* notice = nullptr);
+// Starts SDL's event subsystem ahead of the video, held until PlatformWindow_StartVideo returns.
+// Its start sets up SDL's link to the session's message bus: it opens that library and looks up
+// its functions, which waits on the system loader's lock. Started before the graphics driver's
+// load (gl_driver_preload.h), it is done before the load takes the lock, and the video's start
+// that follows (the display connection, its input method) needs the lock no more: it runs beside
+// the load instead of waiting for it to end. Nothing while a window is open or video is held.
+void PlatformWindow_StartEventsAhead();
 // Ends video held by PlatformWindow_StartVideo that no window took over (nothing when none is).
 void PlatformWindow_ReleaseVideo();
 // Times the video subsystem was brought up from down since the process began (test support).

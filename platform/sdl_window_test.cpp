@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sdl_window.h"
@@ -96,6 +98,57 @@ TEST(PlatformWindowVideo, StartedAheadIsTheWindowsOwn) {
   PlatformWindow_ReleaseVideo();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   EXPECT_EQ(PlatformVideo_Starts() - before, 2);
+}
+
+// The events started ahead of the video are held only until the video's start returns: whether
+// the video then comes up and is released, opens a window that closes, was already held, or
+// fails, the events end with the video as they do without the early start.
+TEST(PlatformWindowVideo, EventsStartedAheadEndWithTheVideo) {
+  struct Case {
+    const char* what;
+    bool heldBefore;  // video already held when the events are started ahead
+    bool fails;       // the video cannot start (no driver that shows a window can)
+    bool openWindow;  // a window takes the video over and closes
+  };
+  const Case cases[] = {
+      {"video up, then released", false, false, false},
+      {"video up, a window opens and closes", false, false, true},
+      {"video already held", true, false, false},
+      {"video fails to start", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window_Destroy();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+    if (c.heldBefore) ASSERT_TRUE(PlatformWindow_StartVideo(nullptr));
+    const std::string video = SDL_getenv("SDL_VIDEODRIVER") != nullptr ? SDL_getenv("SDL_VIDEODRIVER") : "";
+    const std::string display = SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "";
+    if (c.fails) {
+      setenv("SDL_VIDEODRIVER", "no_such_video_driver", 1);
+      unsetenv("DISPLAY");
+    }
+    PlatformWindow_StartEventsAhead();
+    if (!c.heldBefore && !c.fails) EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+    std::string error;
+    EXPECT_EQ(PlatformWindow_StartVideo(&error), !c.fails) << error;
+    if (c.fails) {
+      if (video.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", video.c_str(), 1);
+      if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+      EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+      continue;
+    }
+    if (c.openWindow) {
+      PlatformWindowSpec spec;
+      spec.width = 64;
+      spec.height = 48;
+      ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
+      Window_Destroy();
+    } else {
+      PlatformWindow_ReleaseVideo();
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+  }
 }
 
 // The handles scripts see name the open window and its context, and nothing once it is gone.

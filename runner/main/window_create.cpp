@@ -62,7 +62,10 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   bool videoUp = false;
   // The graphics driver's libraries load on a worker while the video comes up, which needs none of
   // them. Not sooner: the system loader holds its lock while it loads, and the main thread's first
-  // thread-local objects and the threads it starts before here would each wait on it.
+  // thread-local objects and the threads it starts before here would each wait on it. The events'
+  // start, which opens a library of its own, comes first, so that the video's start does not wait
+  // for the load.
+  bw::PlatformWindow_StartEventsAhead();
   bw::host::GlDriver_PreloadAhead();
   {
     bw::DriverFaultGuard guard("Failed to create mainwindow");
