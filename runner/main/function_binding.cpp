@@ -212,7 +212,7 @@ void CompiledBinding_BindReferences() {
       for (int32_t k = VariableNameTable.count; k < pos; ++k) VariableNameTable.names[k] = nullptr;
       VariableNameTable.names[pos] = copy;
       if (VariableNameTable.count < pos + 1) VariableNameTable.count = pos + 1;
-      Variable_AddNameWithId(copy, ref->id);
+      if (copy != nullptr) Variable_AddLastingNameWithId(copy, ref->id);
     }
   }
   if (info->functions != nullptr) {

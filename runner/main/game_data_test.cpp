@@ -983,6 +983,69 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   GameData_Free();
 }
 
+// A game binds thousands of names in one pass: every preset name must come back from the name
+// map and name its position, every other name get the global id, every function the id a lookup
+// gives, however many there are (the tables are sized once for them all).
+TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
+  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
+  constexpr int kPresets = 700, kGlobals = 40, kFunctions = 300;
+  static std::vector<std::string> texts;
+  static std::vector<CompiledNameRef> refs;
+  static std::vector<CompiledNameRef*> variables, functions;
+  // Made once: the built-in table keeps pointers to these texts for the rest of the run.
+  if (texts.empty()) {
+    for (int i = 0; i < kPresets; ++i) texts.push_back("bw_bind_preset_" + std::to_string(i));
+    for (int i = 0; i < kGlobals; ++i) texts.push_back("bw_bind_global_" + std::to_string(i));
+    for (int i = 0; i < kFunctions; ++i) texts.push_back("bw_bind_fn_" + std::to_string(i));
+  }
+  refs.assign(texts.size(), CompiledNameRef{nullptr, 0});
+  variables.clear();
+  functions.clear();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    refs[i].name = texts[i].c_str();
+    // Presets in reverse order, so a position is never simply the next one filled.
+    if (i < kPresets) refs[i].id = 100000 + (kPresets - 1 - static_cast<int32_t>(i));
+    if (i < kPresets + kGlobals) variables.push_back(&refs[i]);
+    else functions.push_back(&refs[i]);
+  }
+  variables.push_back(nullptr);
+  functions.push_back(nullptr);
+  // Every third function is a built-in; the rest stay unknown (-1).
+  for (int i = 0; i < kFunctions; i += 3) {
+    int id = -1;
+    if (!Function_Find(texts[kPresets + kGlobals + i].c_str(), &id))
+      Function_Add(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
+  }
+  GameData_Free();
+  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+    info->instanceCount = kPresets;
+    info->variables = variables.data();
+    info->functions = functions.data();
+  });
+  CompiledBinding_Create();
+  SetCompiledCodeFiller(nullptr);
+  std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  for (int i = 0; i < kPresets; ++i) {
+    const int32_t id = 100000 + (kPresets - 1 - i);
+    EXPECT_EQ(refs[i].id, id) << texts[i];
+    EXPECT_EQ(Variable_FindIdInNameMap(texts[i].c_str()), id) << texts[i];
+    EXPECT_STREQ(Variable_GetName(id), texts[i].c_str());
+  }
+  for (int i = kPresets; i < kPresets + kGlobals; ++i) {
+    EXPECT_GE(refs[i].id, 0) << texts[i];
+    EXPECT_EQ(refs[i].id, Variable_FindOrAddGlobalName(texts[i].c_str())) << texts[i];
+  }
+  for (int i = kPresets + kGlobals; i < static_cast<int>(texts.size()); ++i) {
+    int id = -1;
+    Function_Find(texts[i].c_str(), &id);
+    EXPECT_EQ(refs[i].id, id) << texts[i];
+    EXPECT_EQ(id >= 0, (i - kPresets - kGlobals) % 3 == 0) << texts[i];
+  }
+  GameData_Free();
+}
+
 }  // namespace bw::game_data_test
 
 namespace bw::game_data_test {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "runner/value/entry_points.h"
@@ -47,8 +49,13 @@ std::unordered_map<int32_t, CScript*> g_byCodeIndex;
 // The last slot of each record name, made whole on the first name lookup after the table changed:
 // the loader binds every function name it meets by name, and a search of the whole table for
 // each of them cost the load the names times the scripts in comparisons. Emptied with the caches
-// above.
-std::unordered_map<std::string, int32_t> g_byName;
+// above. Looked up by the caller's text as it stands: a key made for each lookup would cost the
+// load a copy of every name it binds.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> g_byName;
 bool g_byNameMade = false;
 
 void ForgetLookups() {
@@ -249,13 +256,14 @@ int Script_FindIndex(const char* name) {
   if (name == nullptr) return -1;
   if (!g_byNameMade) {
     // Later slots overwrite earlier ones: of two equal names, the later slot answers.
+    g_byName.reserve(size_t(g_table.count > 0 ? g_table.count : 0));
     for (int32_t i = 0; i < g_table.count; ++i) {
       const CScript* s = g_table.records[i];
       if (s != nullptr && s->name != nullptr) g_byName[s->name] = i;
     }
     g_byNameMade = true;
   }
-  const auto it = g_byName.find(name);
+  const auto it = g_byName.find(std::string_view(name));
   return it != g_byName.end() ? it->second : -1;
 }
 

@@ -54,6 +54,13 @@ int32_t FindInList(const VariableNameList& list, const char* name) {
   return -1;
 }
 
+// The smallest power of two from 8 whose growth threshold (0.6 of it) holds `names` entries.
+int32_t MapCapacityFor(int64_t names) {
+  int32_t capacity = 8;
+  while (capacity < (int32_t{1} << 30) && int64_t(float(capacity) * 0.6f) < names) capacity *= 2;
+  return capacity;
+}
+
 NameMap& Map() {
   if (VariableNameMap == nullptr) VariableNameMap = new NameMap(8);
   return *VariableNameMap;
@@ -102,7 +109,10 @@ bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
   try {
     bw::variable_names_detail::ResizeList(slots, globalCount);
     bw::variable_names_detail::ResizeList(table, variableCount);
-    if (slots.capacity == globalCount && table.capacity == variableCount) map = new NameMap(8);
+    // The map is made big enough for the names the tables are sized for: grown from 8 one
+    // doubling at a time, a game's few thousand names would be rehashed about ten times.
+    if (slots.capacity == globalCount && table.capacity == variableCount)
+      map = new NameMap(bw::variable_names_detail::MapCapacityFor(int64_t{globalCount} + variableCount));
   } catch (...) {
     BW_FREE(slots.names);
     BW_FREE(table.names);
@@ -196,7 +206,12 @@ int32_t Variable_FindOrAddInstanceName(const char* name) {
 
 void Variable_AddNameWithId(const char* name, int32_t id) {
   char* copy = bw::variable_names_detail::CopyName(name);
-  if (copy != nullptr) bw::variable_names_detail::Map().Insert(copy, id);
+  if (copy != nullptr) bw::Variable_AddLastingNameWithId(copy, id);
+  else bw::Variable_NamesChanged();
+}
+
+void bw::Variable_AddLastingNameWithId(const char* lasting, int32_t id) {
+  bw::variable_names_detail::Map().Insert(lasting, id);
   bw::Variable_NamesChanged();
 }
 

@@ -77,6 +77,9 @@ const char* Variable_GetName(int32_t id);
 // A built-in index, else for scope kinds 0, 1, 2 and 4 the name map id, else -1.
 int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind);
 namespace bw {
+// Enters `lasting` itself with the given id in VariableNameMap, for a caller whose copy lives for
+// the whole run already (as every name in the tables does).
+void Variable_AddLastingNameWithId(const char* lasting, int32_t id);
 // Shutdown hook: the tables live for the whole run, so there is nothing to release.
 void Variable_ShutdownNameTables();
 }  // namespace bw
