@@ -87,7 +87,7 @@ TEST(GameRoutineTable, EveryRecordBindsToTheEntryOfItsOwnName) {
   CompiledCodeInfo info;
   Game_FillCompiledCode(&info);
   std::map<std::string, int32_t> variableMarks, functionMarks;
-  std::vector<std::pair<CompiledNameRef*, int32_t>> kept;  // the fixed user ids, put back after
+  std::vector<std::pair<CompiledNameRef*, int32_t>> kept;  // every entry's id, put back after
   int32_t mark = 0;
   for (CompiledNameRef** p = info.variables; *p != nullptr; ++p, ++mark) {
     kept.push_back({*p, (*p)->id});
@@ -96,6 +96,7 @@ TEST(GameRoutineTable, EveryRecordBindsToTheEntryOfItsOwnName) {
   }
   mark = 0;
   for (CompiledNameRef** p = info.functions; *p != nullptr; ++p, ++mark) {
+    kept.push_back({*p, (*p)->id});
     (*p)->id = mark;
     functionMarks[(*p)->name] = mark;
   }
