@@ -183,6 +183,11 @@ function(bw_bench_program)
   target_link_libraries(bw_first_frame_exit PRIVATE ${CMAKE_DL_LIBS})
   set_target_properties(bw_first_frame_exit PROPERTIES PREFIX "lib")
   add_dependencies(bw_bench bw_first_frame_exit brasswick brasswick_sample sample_data game_data)
+  # tools/start_up_timeline.py preloads it beside the one above, to mark the start-up's SDL calls.
+  add_library(bw_start_up_marks MODULE ${CMAKE_SOURCE_DIR}/bench/programs/start_up_marks.cpp)
+  target_link_libraries(bw_start_up_marks PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(bw_start_up_marks PROPERTIES PREFIX "lib")
+  add_dependencies(bw_bench bw_start_up_marks)
 endfunction()
 
 # libFuzzer targets: every *_fuzz.cpp becomes its own program (configure with CXX=clang++).
