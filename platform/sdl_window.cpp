@@ -667,7 +667,8 @@ void PlatformWindow_SetFullscreen(int mode) {
   // display by hand: without its border, at the display's place and size. Where no window
   // manager runs at all, SDL would wait in vain (a tenth of a second, and as long again to take
   // the request back): the window covers the display by hand at once.
-  if (!haveBounds || !d::X11WithoutWindowManager()) {
+  const bool noWindowManager = haveBounds && d::X11WithoutWindowManager();
+  if (!noWindowManager) {
     SDL_SetWindowFullscreen(w, flags);
     if (!haveBounds) return;
     int sdlW = 0, sdlH = 0, realW = 0, realH = 0, realX = 0, realY = 0;
@@ -677,12 +678,27 @@ void PlatformWindow_SetFullscreen(int mode) {
     if (sized && placed) return;
     SDL_SetWindowFullscreen(w, 0);
   }
-  SDL_SetWindowBordered(w, SDL_FALSE);
-  SDL_SetWindowPosition(w, bounds.x, bounds.y);
-  SDL_SetWindowSize(w, bounds.w, bounds.h);
+  // Each change waits on the window system, the border's longest (a millisecond here): one that
+  // would change nothing is not asked for.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  const PlatformCoverSteps steps = PlatformWindow_StepsToCover(
+      !noWindowManager, {fromX, fromY, width, height}, {bounds.x, bounds.y, bounds.w, bounds.h});
+  if (steps.border) SDL_SetWindowBordered(w, SDL_FALSE);
+  if (steps.move) SDL_SetWindowPosition(w, bounds.x, bounds.y);
+  if (steps.resize) SDL_SetWindowSize(w, bounds.w, bounds.h);
   d::g_coveringDisplay = true;
   d::g_coveredFromX = fromX;
   d::g_coveredFromY = fromY;
+}
+
+PlatformCoverSteps PlatformWindow_StepsToCover(bool windowManager, const DisplayRect& window,
+                                               const DisplayRect& display) {
+  PlatformCoverSteps steps;
+  steps.border = windowManager;
+  steps.move = windowManager || window.x != display.x || window.y != display.y;
+  steps.resize = windowManager || window.w != display.w || window.h != display.h;
+  return steps;
 }
 
 void PlatformWindow_Minimise() {

@@ -135,6 +135,16 @@ struct DisplayRect {
 std::vector<DisplayRect> Platform_Displays();
 bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height);
 
+// What covering a display by hand asks of the window system: only what is not so already.
+// Without a window manager no window has a border to take away and a window stands exactly where
+// it was put, so one already at the display's place and size is left as it is; with one, every
+// step is asked, since the manager may have framed or moved the window since it last said.
+struct PlatformCoverSteps {
+  bool border = false, move = false, resize = false;
+};
+PlatformCoverSteps PlatformWindow_StepsToCover(bool windowManager, const DisplayRect& window,
+                                               const DisplayRect& display);
+
 // Modifier bits: 1 Shift, 2 Alt, 4 Control.
 uint32_t Platform_KeyModifiers();
 // The screen's dots per inch, 96 each when the system cannot tell.

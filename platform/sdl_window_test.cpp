@@ -151,6 +151,36 @@ TEST(PlatformWindowVideo, EventsStartedAheadEndWithTheVideo) {
   }
 }
 
+// Covering a display by hand asks the window system only for what is not so already: without a
+// window manager nothing for a window already at the display's place and size, and never a
+// border; with one, every step, whatever the window's last known place.
+TEST(PlatformWindowCover, AsksOnlyForWhatIsNotSoAlready) {
+  const DisplayRect display{0, 0, 1600, 900};
+  const struct Case {
+    const char* what;
+    bool windowManager;
+    DisplayRect window;
+    bool border, move, resize;
+  } cases[] = {
+      {"no manager, already covering", false, {0, 0, 1600, 900}, false, false, false},
+      {"no manager, elsewhere at the display's size", false, {40, 30, 1600, 900}, false, true, false},
+      {"no manager, in place but smaller", false, {0, 0, 1280, 720}, false, false, true},
+      {"no manager, neither", false, {10, 0, 1280, 900}, false, true, true},
+      {"a manager, already covering", true, {0, 0, 1600, 900}, true, true, true},
+      {"a manager, elsewhere", true, {40, 30, 800, 600}, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PlatformCoverSteps steps = PlatformWindow_StepsToCover(c.windowManager, c.window, display);
+    EXPECT_EQ(steps.border, c.border);
+    EXPECT_EQ(steps.move, c.move);
+    EXPECT_EQ(steps.resize, c.resize);
+  }
+  // A second display's origin counts as the place to be.
+  const PlatformCoverSteps second = PlatformWindow_StepsToCover(false, {1600, 0, 1920, 1080}, {1600, 0, 1920, 1080});
+  EXPECT_FALSE(second.move || second.resize || second.border);
+}
+
 // The handles scripts see name the open window and its context, and nothing once it is gone.
 TEST(PlatformWindowHandles, NameTheOpenWindowOnly) {
   PlatformWindowSpec spec;
