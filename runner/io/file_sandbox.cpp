@@ -80,11 +80,27 @@ bool InFolder(const std::string& path, const std::string& folder, std::string* r
 }
 
 // With the sandbox on, a path mapped into an area must not leave it through a symbolic link.
+// The path is resolved afresh each time; each area's own real place is kept from its first
+// resolution on this thread (the two areas, the save folder and the game's, take one entry each),
+// so a link put in an area's place later only narrows what is let through.
 bool StaysInside(const std::string& path, const std::string& folder) {
-  std::string realFolder = host::CanonicalPath(folder);
-  if (realFolder.empty() || realFolder.back() != '/') realFolder += '/';
-  std::string realPath = host::CanonicalPath(path);
-  return InFolder(realPath, realFolder, nullptr);
+  struct Kept {
+    std::string folder, real;
+  };
+  thread_local Kept kept[2];
+  thread_local int next = 0;
+  const Kept* area = nullptr;
+  for (const Kept& k : kept)
+    if (!k.real.empty() && k.folder == folder) area = &k;
+  if (area == nullptr) {
+    std::string real = host::CanonicalPath(folder);
+    if (real.empty() || real.back() != '/') real += '/';
+    Kept& k = kept[next];
+    next = (next + 1) % 2;
+    k = {folder, std::move(real)};
+    area = &k;
+  }
+  return InFolder(host::CanonicalPath(path), area->real, nullptr);
 }
 
 std::string PerUserFolder(bool roaming) {

@@ -124,6 +124,25 @@ TEST_F(FileSandbox, SymbolicLinksLeavingAnAreaAreRefused) {
   std::free(data);
 }
 
+// An area's real place is the one it had when first reached: a link put in the save folder's
+// place afterwards leads nowhere outside it.
+TEST_F(FileSandbox, AnAreaSwappedForALinkLaterLetsNothingOut) {
+  Write(save_ + "keep.txt", "k");
+  Write(outside_ + "secret.txt", "s");
+  int32_t size = 0;
+  uint8_t* data = LoadSave_ReadSaveFile("keep.txt", &size);
+  ASSERT_NE(data, nullptr);
+  std::free(data);
+  const std::string area = save_.substr(0, save_.size() - 1);
+  ASSERT_EQ(rename(area.c_str(), (root_ + "moved").c_str()), 0);
+  ASSERT_EQ(symlink(outside_.c_str(), area.c_str()), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadSave_ReadSaveFile("secret.txt", nullptr), nullptr);
+  EXPECT_FALSE(LoadSave_WriteSaveFile("new.txt", "x", 1));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Read(outside_ + "new.txt"), "<missing>");
+}
+
 TEST_F(FileSandbox, AllowedWritePathsOpenNamesOutsideTheAreas) {
   PathList_Add(AllowedWritePaths, (outside_ + "Picked.txt").c_str(), 0);
   EXPECT_EQ(ResolveSavePath(outside_ + "picked.TXT"), outside_ + "picked.TXT");
