@@ -193,7 +193,7 @@ def main():
             for what, cmd, exit_at, p in runs:
                 wall, cpu, resident, marks = run_once(cmd, dict(env, BW_FIRST_FRAME_EXIT_AT=exit_at), p)
                 walls[what].append(wall)
-                line = "  ".join(f"{t:.1f} {n}" for t, n in marks)
+                line = "  ".join(f"{t:.2f} {n}" for t, n in marks)
                 print(f"round {r} {what}: {wall:.1f} ms, processor {cpu:.1f} ms, resident {resident:.0f} MB\n  {line}")
     finally:
         if probes:
