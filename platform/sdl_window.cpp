@@ -664,9 +664,9 @@ void PlatformWindow_SetFullscreen(int mode) {
   const bool haveBounds = mode != 0 && SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0;
   // SDL takes the window for full screen at once and waits a moment for the window manager to
   // follow. Where none follows (there is none, or it refused), the window is made to cover the
-  // display by hand: without its border, at the display's place and size. Where no window
-  // manager runs at all, SDL would wait in vain (a tenth of a second, and as long again to take
-  // the request back): the window covers the display by hand at once.
+  // display by hand: at the display's place and size, without the border a manager frames it
+  // with. Where no window manager runs at all, SDL would wait in vain (a tenth of a second, and as
+  // long again to take the request back): the window covers the display by hand at once.
   const bool noWindowManager = haveBounds && d::X11WithoutWindowManager();
   if (!noWindowManager) {
     SDL_SetWindowFullscreen(w, flags);
@@ -678,8 +678,8 @@ void PlatformWindow_SetFullscreen(int mode) {
     if (sized && placed) return;
     SDL_SetWindowFullscreen(w, 0);
   }
-  // Each change waits on the window system, the border's longest (a millisecond here): one that
-  // would change nothing is not asked for.
+  // Each change waits on the window system, the border's the longest: one that would change
+  // nothing is not asked for.
   int width = 0, height = 0;
   SDL_GetWindowSize(w, &width, &height);
   const PlatformCoverSteps steps = PlatformWindow_StepsToCover(
