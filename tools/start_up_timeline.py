@@ -97,6 +97,12 @@ class Probes:
         offsets = function_offsets(binary, names)
         with open(f"{TRACING}/trace_clock", "w") as f:
             f.write("mono")
+        # Each line names its process, so that another run of the same program (a test, a game
+        # left open) does not join the line.
+        with open(f"{TRACING}/options/record-tgid") as f:
+            self.tgid_before = f.read().strip()
+        with open(f"{TRACING}/options/record-tgid", "w") as f:
+            f.write("1")
         for i, name in enumerate(names):
             self.names[str(i)] = name
             add_event(f"p:{GROUP}/e{i} {binary}:{offsets[name]:#x}")
@@ -111,14 +117,14 @@ class Probes:
         with open(f"{TRACING}/trace", "w") as f:
             f.write("")
 
-    def marks(self, t0_ns):
+    def marks(self, t0_ns, pid):
         out = []
         with open(f"{TRACING}/trace") as f:
             for line in f:
-                m = re.search(r"\s([\d.]+): ([er])(\d+):", line)
-                if m and m.group(3) in self.names:
-                    edge = "<" if m.group(2) == "e" else ">"
-                    out.append((float(m.group(1)) * 1000 - t0_ns / 1e6, self.names[m.group(3)] + edge))
+                m = re.search(r"\(\s*(\d+)\).*\s([\d.]+): ([er])(\d+):", line)
+                if m and m.group(1) == str(pid) and m.group(4) in self.names:
+                    edge = "<" if m.group(3) == "e" else ">"
+                    out.append((float(m.group(2)) * 1000 - t0_ns / 1e6, self.names[m.group(4)] + edge))
         return out
 
     def remove(self):
@@ -127,6 +133,8 @@ class Probes:
             ours = [l.split()[0].split(":", 1)[1] for l in f if f":{GROUP}/" in l]
         for event in ours:
             add_event(f"-:{event}")
+        with open(f"{TRACING}/options/record-tgid", "w") as f:
+            f.write(self.tgid_before)
 
 
 def run_once(cmd, env, probes):
@@ -148,7 +156,7 @@ def run_once(cmd, env, probes):
             marks.append((float(ms), name.strip()))
     os.unlink(marks_file)
     if probes:
-        marks += probes.marks(t0)
+        marks += probes.marks(t0, p.pid)
     marks.sort()
     ok = os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
     return (wall if ok else -1, (use.ru_utime + use.ru_stime) * 1000, use.ru_maxrss / 1024, marks)
