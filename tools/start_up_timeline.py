@@ -103,11 +103,16 @@ class Probes:
             self.tgid_before = f.read().strip()
         with open(f"{TRACING}/options/record-tgid", "w") as f:
             f.write("1")
-        for i, name in enumerate(names):
-            self.names[str(i)] = name
-            add_event(f"p:{GROUP}/e{i} {binary}:{offsets[name]:#x}")
-            add_event(f"r:{GROUP}/r{i} {binary}:{offsets[name]:#x}")
-        self.set_enabled(True)
+        try:
+            for i, name in enumerate(names):
+                self.names[str(i)] = name
+                add_event(f"p:{GROUP}/e{i} {binary}:{offsets[name]:#x}")
+                add_event(f"r:{GROUP}/r{i} {binary}:{offsets[name]:#x}")
+            self.set_enabled(True)
+        except OSError:
+            # The probes made so far go again, and the error is said.
+            self.remove()
+            raise
 
     def set_enabled(self, on):
         with open(f"{TRACING}/events/{GROUP}/enable", "w") as f:
@@ -128,7 +133,8 @@ class Probes:
         return out
 
     def remove(self):
-        self.set_enabled(False)
+        if os.path.exists(f"{TRACING}/events/{GROUP}/enable"):
+            self.set_enabled(False)
         with open(f"{TRACING}/uprobe_events") as f:
             ours = [l.split()[0].split(":", 1)[1] for l in f if f":{GROUP}/" in l]
         for event in ours:
@@ -191,7 +197,10 @@ def main():
     kit = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "love", "empty")
     peer = pin + ["love", os.path.abspath(kit)]
 
-    probes = Probes(f"{build}/brasswick", args.probe) if args.probe else None
+    try:
+        probes = Probes(f"{build}/brasswick", args.probe) if args.probe else None
+    except OSError as e:
+        sys.exit(f"start_up_timeline: the probes need write access to {TRACING} (root): {e}")
     walls = {"game": [], "peer": []}
     try:
         for r in range(args.rounds):
@@ -206,10 +215,14 @@ def main():
     finally:
         if probes:
             probes.remove()
-    summary = f"title frame {frame}; game median {statistics.median(walls['game']):.1f} ms"
-    if args.peer:
+    # A run that failed (its wall time negative) counts in no median.
+    ran = {what: [w for w in times if w > 0] for what, times in walls.items()}
+    if not ran["game"]:
+        sys.exit("start_up_timeline: no run of the game ended well")
+    summary = f"title frame {frame}; game median {statistics.median(ran['game']):.1f} ms"
+    if args.peer and ran["peer"]:
         ratios = [g / p for g, p in zip(walls["game"], walls["peer"]) if g > 0 and p > 0]
-        summary += f", peer median {statistics.median(walls['peer']):.1f} ms"
+        summary += f", peer median {statistics.median(ran['peer']):.1f} ms"
         if ratios:
             summary += f", game / peer median {statistics.median(ratios):.3f}"
     print(summary)
