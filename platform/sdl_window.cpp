@@ -713,8 +713,17 @@ void PlatformWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t m
   SDL_Window* w = sdl_window_detail::g_window;
   if (w == nullptr) return;
   constexpr int kNoMaximum = 16384;
-  SDL_SetWindowMinimumSize(w, minWidth > 0 ? minWidth : 1, minHeight > 0 ? minHeight : 1);
-  SDL_SetWindowMaximumSize(w, maxWidth > 0 ? maxWidth : kNoMaximum, maxHeight > 0 ? maxHeight : kNoMaximum);
+  const int minW = minWidth > 0 ? minWidth : 1, minH = minHeight > 0 ? minHeight : 1;
+  const int maxW = maxWidth > 0 ? maxWidth : kNoMaximum, maxH = maxHeight > 0 ? maxHeight : kNoMaximum;
+  // Each change waits on the window system: limits the window has already are not asked for
+  // again. A window that never had one holds 0, the same as a lifted limit.
+  const auto minimum = [](int v) { return v <= 1 ? 0 : v; };
+  const auto maximum = [](int v) { return v <= 0 || v >= kNoMaximum ? 0 : v; };
+  int haveW = 0, haveH = 0;
+  SDL_GetWindowMinimumSize(w, &haveW, &haveH);
+  if (minimum(haveW) != minimum(minW) || minimum(haveH) != minimum(minH)) SDL_SetWindowMinimumSize(w, minW, minH);
+  SDL_GetWindowMaximumSize(w, &haveW, &haveH);
+  if (maximum(haveW) != maximum(maxW) || maximum(haveH) != maximum(maxH)) SDL_SetWindowMaximumSize(w, maxW, maxH);
 }
 
 void PlatformWindow_SetCursor(int32_t slot) {

@@ -181,6 +181,35 @@ TEST(PlatformWindowCover, AsksOnlyForWhatIsNotSoAlready) {
   EXPECT_FALSE(second.move || second.resize || second.border);
 }
 
+// The size limits a window is given hold whatever it had before: set, changed, lifted, and given
+// again as they are (which asks the window system for nothing). SDL's own record says what holds,
+// 0 or 1 for no minimum and 0 or the largest size for no maximum.
+TEST(PlatformWindowLimits, HoldWhatWasAskedWhateverCameBefore) {
+  PlatformWindowSpec spec;
+  spec.width = 320;
+  spec.height = 240;
+  ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
+  SDL_Window* w = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(w, nullptr);
+  const auto noMinimum = [](int v) { return v <= 1; };
+  const auto noMaximum = [](int v) { return v <= 0 || v >= 16384; };
+  const struct Step {
+    int minW, minH, maxW, maxH;
+  } steps[] = {{0, 0, 0, 0}, {100, 80, 800, 600}, {100, 80, 800, 600}, {120, 80, 0, 0}, {0, 0, 0, 0}, {0, 0, 640, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.minW << "x" << s.minH << " to " << s.maxW << "x" << s.maxH);
+    PlatformWindow_SetSizeLimits(s.minW, s.minH, s.maxW, s.maxH);
+    int w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+    SDL_GetWindowMinimumSize(w, &w0, &h0);
+    SDL_GetWindowMaximumSize(w, &w1, &h1);
+    if (s.minW > 0) EXPECT_EQ(w0, s.minW); else EXPECT_TRUE(noMinimum(w0)) << w0;
+    if (s.minH > 0) EXPECT_EQ(h0, s.minH); else EXPECT_TRUE(noMinimum(h0)) << h0;
+    if (s.maxW > 0) EXPECT_EQ(w1, s.maxW); else EXPECT_TRUE(noMaximum(w1)) << w1;
+    if (s.maxH > 0) EXPECT_EQ(h1, s.maxH); else EXPECT_TRUE(noMaximum(h1)) << h1;
+  }
+  Window_Destroy();
+}
+
 // The handles scripts see name the open window and its context, and nothing once it is gone.
 TEST(PlatformWindowHandles, NameTheOpenWindowOnly) {
   PlatformWindowSpec spec;
