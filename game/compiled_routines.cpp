@@ -10,6 +10,7 @@
 #include "game/core/names.h"
 #include "game/core/routine_registry.h"
 #include "runner/main/function_binding.h"
+#include "runner/value/murmur3_hash.h"
 #include "runner/value/variable_names.h"
 
 namespace bw::game_routines_detail {
@@ -22,13 +23,6 @@ uint64_t NameKey(const char* name) {
   uint64_t key = 0;
   for (int i = 0; i < 8 && name[i] != '\0'; ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (56 - 8 * i);
   return key;
-}
-
-// A name's 64-bit FNV-1a hash, for grouping records by name.
-uint64_t NameHash(const char* name) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (const char* c = name; *c != '\0'; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 0x100000001b3ull;
-  return h;
 }
 
 // Name records grouped by name. The records lie scattered through the program's data, one per
@@ -55,7 +49,7 @@ NameGroups<Named> GroupByName(const std::vector<Named*>& records, IsBuiltin isBu
   g.ofRecord.reserve(records.size());
   for (Named* record : records) {
     const char* name = record->Name();
-    size_t at = NameHash(name) & (capacity - 1);
+    size_t at = Murmur3_HashString(name) & (capacity - 1);
     uint32_t group = slots[at];
     while (group != kEmpty && std::strcmp(g.groups[group].first->Name(), name) != 0) {
       at = (at + 1) & (capacity - 1);
