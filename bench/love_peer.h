@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "bench/bench_process.h"
+#include "platform/desktop_bus.h"
 #include "platform/gl_device.h"
 #include "platform/gl_driver_settings.h"
 #include "platform/heap_reuse.h"
@@ -78,12 +79,12 @@ inline double CommandFrameMs(const std::string& command, const char* format, std
   return ms;
 }
 
-// The driver settings the runtime chose for itself (GlDriver_ChosenSettings), each name once: a
-// peer runs without them, with the driver's defaults as a player's would, and a runner started
-// from a benchmark chooses for itself.
+// The settings the runtime chose for itself (GlDriver_ChosenSettings, DesktopBus_ChosenSettings),
+// each name once: a peer runs without them, with the driver's and the desktop's defaults as a
+// player's would, and a runner started from a benchmark chooses for itself.
 inline std::vector<std::string> ChosenDriverSettings() {
   std::vector<std::string> names;
-  std::istringstream chosen(host::GlDriver_ChosenSettings());
+  std::istringstream chosen(std::string(host::GlDriver_ChosenSettings()) + " " + host::DesktopBus_ChosenSettings());
   for (std::string name; chosen >> name;) names.push_back(name);
   return names;
 }

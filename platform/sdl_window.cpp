@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include "platform/desktop_bus.h"
 #include "platform/gl_device.h"
 #include "platform/gl_driver_settings.h"
 #include "platform/gl_no_raster.h"
@@ -277,6 +278,7 @@ bool StartVideo(std::string* error, std::string* notice) {
   // A process that did not come through the runner's entry (a test, a benchmark) picks them here,
   // still before the driver starts.
   host::GlDriver_ChooseSettings();
+  host::DesktopBus_ChooseAddress();
   const char* env = std::getenv("SDL_VIDEODRIVER");
   const std::string asked = env != nullptr ? env : "";
   std::string failures;
@@ -471,6 +473,9 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
 void PlatformWindow_StartEventsAhead() {
   namespace d = sdl_window_detail;
   if (d::g_eventsAhead || d::g_window != nullptr || d::g_videoHeld) return;
+  // The events' start opens the desktop's bus: a process that did not come through the runner's
+  // entry picks the address here.
+  host::DesktopBus_ChooseAddress();
   // A failure is left to the video's start, which starts the events itself and says why.
   d::g_eventsAhead = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }

@@ -120,7 +120,9 @@ TEST(PlatformWindowVideo, EventsStartedAheadEndWithTheVideo) {
     SCOPED_TRACE(c.what);
     Window_Destroy();
     ASSERT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
-    if (c.heldBefore) ASSERT_TRUE(PlatformWindow_StartVideo(nullptr));
+    if (c.heldBefore) {
+      ASSERT_TRUE(PlatformWindow_StartVideo(nullptr));
+    }
     const std::string video = SDL_getenv("SDL_VIDEODRIVER") != nullptr ? SDL_getenv("SDL_VIDEODRIVER") : "";
     const std::string display = SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "";
     if (c.fails) {
@@ -128,7 +130,9 @@ TEST(PlatformWindowVideo, EventsStartedAheadEndWithTheVideo) {
       unsetenv("DISPLAY");
     }
     PlatformWindow_StartEventsAhead();
-    if (!c.heldBefore && !c.fails) EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+    if (!c.heldBefore && !c.fails) {
+      EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+    }
     std::string error;
     EXPECT_EQ(PlatformWindow_StartVideo(&error), !c.fails) << error;
     if (c.fails) {

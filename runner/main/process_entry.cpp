@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/alsa_messages.h"
+#include "platform/desktop_bus.h"
 #include "platform/end_signals.h"
 #include "platform/gl_driver_settings.h"
 #include "platform/heap_reuse.h"
@@ -87,6 +88,7 @@ int RunnerMain(int argc, char** argv) {
   namespace d = process_entry_detail;
   // Before any thread is started: the settings are written into the environment.
   host::GlDriver_ChooseSettings();
+  host::DesktopBus_ChooseAddress();
   host::KeepFreedHeapMemory();
   OutOfMemory_InstallExit();
   EndSignals_Install();
