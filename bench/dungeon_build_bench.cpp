@@ -9,6 +9,7 @@
 // probe is the build's.
 
 #include <benchmark/benchmark.h>
+#include <json-c/json.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,12 +32,15 @@
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
+#include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::dungeon_build_bench {
 
 namespace fs = std::filesystem;
 
 using test::RunScript;
+
+BW_VAR(Templates_Room);
 
 fs::path BuildDir() {
   const char* dir = std::getenv("BW_BUILD_DIR");
@@ -50,13 +54,45 @@ std::string ReadFile(const fs::path& p) {
 
 std::vector<uint8_t> g_file;
 
+// The villagers the room template file places by name ("o" and the name, gid 209), each an object
+// of the game's data file: the check of the hand-placed objects stops a load that names one the
+// file lacks, as the shipped game's start would stop.
+void NoteVillagers(json_object* o, std::vector<std::string>* names) {
+  if (json_object_is_type(o, json_type_array)) {
+    for (size_t i = 0; i < json_object_array_length(o); ++i) NoteVillagers(json_object_array_get_idx(o, i), names);
+    return;
+  }
+  if (!json_object_is_type(o, json_type_object)) return;
+  json_object *gid = nullptr, *name = nullptr, *type = nullptr;
+  if (json_object_object_get_ex(o, "gid", &gid) && json_object_get_int(gid) == 209 &&
+      json_object_object_get_ex(o, "name", &name) && json_object_is_type(name, json_type_string) &&
+      !(json_object_object_get_ex(o, "type", &type) && std::string(json_object_get_string(type)) == "OldLady")) {
+    const std::string object = std::string("o") + json_object_get_string(name);
+    if (std::find(names->begin(), names->end(), object) == names->end()) names->push_back(object);
+  }
+  json_object_object_foreach(o, key, value) {
+    (void)key;
+    NoteVillagers(value, names);
+  }
+}
+
 bool LoadGame(benchmark::State& state) {
   if (!g_file.empty()) return true;
   bw::Runner_FillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  std::vector<std::string> villagers;
+  if (json_object* rooms = json_object_from_file((BuildDir() / "data" / "data_r").c_str())) {
+    NoteVillagers(rooms, &villagers);
+    json_object_put(rooms);
+  }
   std::string error;
-  g_file = test::RoutineTableFile({"__Dungeon", "__Rods"}, nullptr,
+  g_file = test::RoutineTableFile({"__Dungeon", "__Rods"},
+                                  [&villagers](datawin::Writer& w) {
+                                    std::vector<datawin::ObjectRecord> objects(villagers.size());
+                                    for (size_t i = 0; i < villagers.size(); ++i) objects[i].name = villagers[i];
+                                    datawin::WriteObjectsChunk(w, objects);
+                                  },
                                   {"Data_CreateStruct_DoorCoordinate", "__snap_deep_copy",
                                    "Dungeon_CreateStruct_Level", "Dungeon_CreateStruct_Room",
                                    "Dungeon_CreateStruct_Door"},
@@ -78,8 +114,14 @@ void BM_TemplateLoad(benchmark::State& state) {
   }
   if (!LoadGame(state)) return;
   for (auto _ : state) {
+    RoutineFrame::Global(Templates_Room) = Value();
     RunScript("Dungeon_LoadTemplates");
     RunScript("RoomTemplates_Load");
+    // A load that stopped at a fault in the file keeps no table: its time is no load's.
+    if (RoutineFrame::Global(Templates_Room).Get().Kind() != KIND_ARRAY) {
+      state.SkipWithError("the room templates did not load (see the fault reported)");
+      return;
+    }
   }
   state.counters["limit_ms"] = 200;
 }
