@@ -26,6 +26,8 @@
 #include "runner/exchange/json_convert.h"
 #include "runner/base/launch.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/scripts.h"
 #include "runner/value/variable_names.h"
@@ -78,6 +80,9 @@ void NoteVillagers(json_object* o, std::vector<std::string>* names) {
 
 bool LoadGame(benchmark::State& state) {
   if (!g_file.empty()) return true;
+  // The values come from the buckets, as in the game: without them every struct, map and array
+  // would be a heap block of its own and the figure would be the heap's.
+  MemoryManager::Init();
   bw::Runner_FillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
@@ -114,7 +119,11 @@ void BM_TemplateLoad(benchmark::State& state) {
   }
   if (!LoadGame(state)) return;
   for (auto _ : state) {
+    // The last round's tables go first, untimed, as the game's start has none before it.
+    state.PauseTiming();
     RoutineFrame::Global(Templates_Room) = Value();
+    GC_CollectAll();
+    state.ResumeTiming();
     RunScript("Dungeon_LoadTemplates");
     RunScript("RoomTemplates_Load");
     // A load that stopped at a fault in the file keeps no table: its time is no load's.
@@ -142,6 +151,9 @@ void BM_TemplateLoad_ParseOnlyPeer(benchmark::State& state) {
     JSON_ParseText(&b, rooms.c_str());
     Value::Adopt(a);
     Value::Adopt(b);
+    state.PauseTiming();
+    GC_CollectAll();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_TemplateLoad_ParseOnlyPeer)->Unit(benchmark::kMillisecond);
