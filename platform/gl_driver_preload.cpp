@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -69,11 +70,40 @@ std::string DriverFromSearchPath() {
   return {};
 }
 
+// The base of the loaded object that defines `name` for the whole process; null when none does.
+const void* ProcessDefiner(const char* name) {
+  Dl_info at{};
+  void* address = dlsym(RTLD_DEFAULT, name);
+  if (address == nullptr || dladdr(address, &at) == 0) return nullptr;
+  return at.dli_fbase;
+}
+
+// How the driver's libraries are bound. Each name they use is looked up in the process's global
+// scope first, every library the program was linked with (about seventy, through the window and
+// sound libraries' own), before their own: for the names the driver and its compiler library
+// take from each other that walk made the load take 16-18 ms on the worker, 13 with their own
+// libraries searched first. Where no library ahead of the C library
+// defines its allocator or loader (a preloaded allocator, a hooking overlay), searching their own
+// first finds the same definitions, so the driver loads that way; anywhere else, and under a
+// sanitizer, whose runtime refuses it, it loads as Mesa's own load would.
+int DriverBinding() {
+  constexpr int kAsMesaLoads = RTLD_NOW | RTLD_LOCAL;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return kAsMesaLoads;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  return kAsMesaLoads;
+#endif
+#endif
+  return GlDriver_MayBindOwnScopeFirst(ProcessDefiner) ? kAsMesaLoads | RTLD_DEEPBIND : kAsMesaLoads;
+}
+
 std::string LoadDriver() {
   // Another vendor named for GLX loads no Mesa driver at all.
   const char* vendorName = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
   if (vendorName != nullptr && std::strcmp(vendorName, "mesa") != 0) return {};
-  void* vendor = dlopen(VendorLibrary(), RTLD_NOW | RTLD_LOCAL);
+  const int binding = DriverBinding();
+  void* vendor = dlopen(VendorLibrary(), binding);
   if (vendor == nullptr) return {};
   std::string driver = DriverFromSearchPath();
   if (driver.empty()) {
@@ -84,7 +114,7 @@ std::string LoadDriver() {
   // Bound now, as Mesa's own load binds it. Kept local: nothing loaded before the window binds
   // to the driver's names; Mesa's load then makes them global as it always does. The handles are
   // kept, as the window's load keeps its own.
-  if (!IsFile(driver) || dlopen(driver.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr) return {};
+  if (!IsFile(driver) || dlopen(driver.c_str(), binding) == nullptr) return {};
   return driver;
 }
 
@@ -98,6 +128,14 @@ void Load() {
 }
 
 }  // namespace gl_driver_preload_detail
+
+bool GlDriver_MayBindOwnScopeFirst(const std::function<const void*(const char*)>& definer) {
+  const void* library = definer("gnu_get_libc_version");
+  if (library == nullptr) return false;
+  for (const char* name : {"malloc", "calloc", "realloc", "free", "posix_memalign", "aligned_alloc", "dlopen", "dlsym"})
+    if (definer(name) != library) return false;
+  return true;
+}
 
 void GlDriver_PreloadAhead() {
   namespace d = gl_driver_preload_detail;

@@ -10,14 +10,24 @@
 //
 // Loading ahead only moves work: the driver is loaded by the same system loader and bound at once,
 // as the window's load binds it, and it is never unloaded. Where the libraries are not found nothing is
-// loaded ahead, and the window's own load finds and reports what it always did.
+// loaded ahead, and the window's own load finds and reports what it always did. Its names are
+// looked up in its own libraries before the process's (see GlDriver_MayBindOwnScopeFirst), which
+// finds the same definitions in a fraction of the time.
 
+#include <functional>
 #include <string>
 
 namespace bw::host {
 
 // Starts the load on a worker thread, once a process (later calls do nothing). Returns at once.
 void GlDriver_PreloadAhead();
+
+// Whether the driver's libraries may look up the names they use in their own libraries before the
+// process's: only where the C library itself defines the allocator and the loader for the whole
+// process (`definer` answers the base of the object that defines a name, null for none), so that
+// nothing preloaded ahead of it (an allocator, an overlay's hooks) is passed over. Not under a
+// sanitizer, whose runtime refuses such a load.
+bool GlDriver_MayBindOwnScopeFirst(const std::function<const void*(const char*)>& definer);
 
 // Waits for the worker started by GlDriver_PreloadAhead to finish (at once when none started or it
 // finished). The driver's file that was loaded ahead, empty when none was.

@@ -60,4 +60,34 @@ TEST(GlDriverPreload, TheWindowsContextRunsOnTheDriverLoadedAhead) {
   EXPECT_EQ(host::GlDriver_WaitForPreload(), loaded);
 }
 
+// The driver's libraries search their own first only where the C library defines the allocator
+// and the loader for the whole process: a preloaded allocator or loader hook keeps the usual order.
+TEST(GlDriverPreload, OwnLibrariesFirstOnlyWhereTheCLibraryAllocatesAndLoads) {
+  static const int libc = 0, preload = 0;
+  struct Row {
+    const char* what;
+    const char* elsewhere;  // the name another object defines; null: none
+    const char* missing;    // the name nothing defines; null: none
+    bool ownFirst;
+  } rows[] = {
+      {"the C library defines them all", nullptr, nullptr, true},
+      {"a preloaded allocator", "malloc", nullptr, false},
+      {"a preloaded free alone", "free", nullptr, false},
+      {"an aligned allocation of its own", "aligned_alloc", nullptr, false},
+      {"a hook on the loader's lookups", "dlsym", nullptr, false},
+      {"a hook on the loader's loads", "dlopen", nullptr, false},
+      {"no C library to be found", nullptr, "gnu_get_libc_version", false},
+      {"an allocator name nothing defines", nullptr, "posix_memalign", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto definer = [&row](const char* name) -> const void* {
+      if (row.missing != nullptr && std::string(name) == row.missing) return nullptr;
+      if (row.elsewhere != nullptr && std::string(name) == row.elsewhere) return &preload;
+      return &libc;
+    };
+    EXPECT_EQ(host::GlDriver_MayBindOwnScopeFirst(definer), row.ownFirst);
+  }
+}
+
 }  // namespace bw::gl_driver_preload_test
