@@ -12,7 +12,7 @@ namespace {
 constexpr const char kBusAddress[] = "DBUS_SESSION_BUS_ADDRESS";
 
 bool g_busChosen = false;  // DesktopBus_ChooseAddress ran
-bool g_busWritten = false; // and wrote the address
+bool g_busWritten = false;  // and wrote the address
 
 bool IsOwnBusSocket(const std::string& path) {
   struct stat st{};

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <condition_variable>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -82,10 +82,10 @@ const void* ProcessDefiner(const char* name) {
 // scope first, every library the program was linked with (about seventy, through the window and
 // sound libraries' own), before their own: for the names the driver and its compiler library
 // take from each other that walk made the load take 16-18 ms on the worker, 13 with their own
-// libraries searched first. Where no library ahead of the C library
-// defines its allocator or loader (a preloaded allocator, a hooking overlay), searching their own
-// first finds the same definitions, so the driver loads that way; anywhere else, and under a
-// sanitizer, whose runtime refuses it, it loads as Mesa's own load would.
+// libraries searched first. Where no library ahead of the C library defines its allocator or
+// loader (a preloaded allocator, a hooking overlay), searching their own first finds the same
+// definitions, so the driver loads that way; anywhere else, and under a sanitizer, whose runtime
+// refuses it, it loads as Mesa's own load would.
 int DriverBinding() {
   constexpr int kAsMesaLoads = RTLD_NOW | RTLD_LOCAL;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
