@@ -82,7 +82,7 @@ inline double CommandFrameMs(const std::string& command, const char* format, std
 // The settings the runtime chose for itself (GlDriver_ChosenSettings, DesktopBus_ChosenSettings),
 // each name once: a peer runs without them, with the driver's and the desktop's defaults as a
 // player's would, and a runner started from a benchmark chooses for itself.
-inline std::vector<std::string> ChosenDriverSettings() {
+inline std::vector<std::string> ChosenEnvironmentSettings() {
   std::vector<std::string> names;
   std::istringstream chosen(std::string(host::GlDriver_ChosenSettings()) + " " + host::DesktopBus_ChosenSettings());
   for (std::string name; chosen >> name;) names.push_back(name);
@@ -108,7 +108,7 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
   // command's text.
   const bool driverSet = std::getenv("SDL_VIDEODRIVER") != nullptr;
   std::string unset;
-  for (const std::string& name : ChosenDriverSettings()) unset += " -u " + name;
+  for (const std::string& name : ChosenEnvironmentSettings()) unset += " -u " + name;
   return CommandFrameMs(std::string(unset.empty() ? "" : "env" + unset + " ") + (driverSet ? "" : "SDL_VIDEODRIVER=offscreen ") +
                             settings + " love " + kit + " 2>/dev/null",
                         format, error, output);

@@ -47,7 +47,7 @@ pid_t StartPreloaded(const std::vector<std::string>& argv, const std::string& pr
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  const std::vector<std::string> chosen = love_peer::ChosenDriverSettings();
+  const std::vector<std::string> chosen = love_peer::ChosenEnvironmentSettings();
   const pid_t pid = fork();
   if (pid == 0) {
     for (const std::string& name : chosen) unsetenv(name.c_str());
