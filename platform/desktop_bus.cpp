@@ -1,5 +1,7 @@
 #include "platform/desktop_bus.h"
 
+#include "platform/folder_list.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,15 +30,8 @@ bool IsLauncherProgram(const std::string& path) {
 // PATH (an empty entry there is the working folder).
 std::vector<std::string> LauncherFolders() {
   std::vector<std::string> folders = {"/usr/bin", "/bin", "/usr/local/bin"};
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return folders;
-  const std::string list(path);
-  for (size_t start = 0; start <= list.size();) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos) end = list.size();
-    folders.push_back(end > start ? list.substr(start, end - start) : ".");
-    start = end + 1;
-  }
+  for (const std::string& folder : FolderList_Split(std::getenv("PATH")))
+    folders.push_back(folder.empty() ? "." : folder);
   return folders;
 }
 
@@ -45,8 +40,8 @@ std::vector<std::string> LauncherFolders() {
 std::string DesktopBus_AddressToWrite(const DesktopBusPlaces& places) {
   if (places.address != nullptr) return {};
   if (places.display == nullptr || places.display[0] == 0) return {};
-  if (places.runtimeDir != nullptr && places.runtimeDir[0] != 0 && IsOwnBusSocket(std::string(places.runtimeDir) + "/bus"))
-    return {};
+  const bool runtimeDir = places.runtimeDir != nullptr && places.runtimeDir[0] != 0;
+  if (runtimeDir && IsOwnBusSocket(std::string(places.runtimeDir) + "/bus")) return {};
   for (const std::string& folder : places.launcherFolders)
     if (IsLauncherProgram(folder + "/dbus-launch")) return {};
   return "disabled:";

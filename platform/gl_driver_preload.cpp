@@ -1,5 +1,6 @@
 #include "platform/gl_driver_preload.h"
 
+#include "platform/folder_list.h"
 #include "platform/gl_driver_settings.h"
 
 #include <dlfcn.h>
@@ -55,17 +56,10 @@ std::string DriverBeside(const std::string& vendorPath) {
 
 // Mesa looks in the folders of LIBGL_DRIVERS_PATH first, in order, when it is set.
 std::string DriverFromSearchPath() {
-  const char* list = std::getenv("LIBGL_DRIVERS_PATH");
-  if (list == nullptr) return {};
-  std::string folders(list);
-  for (size_t start = 0; start <= folders.size();) {
-    size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    if (end > start) {
-      const std::string candidate = folders.substr(start, end - start) + "/" + kDriverFile;
-      if (IsFile(candidate)) return candidate;
-    }
-    start = end + 1;
+  for (const std::string& folder : FolderList_Split(std::getenv("LIBGL_DRIVERS_PATH"))) {
+    if (folder.empty()) continue;
+    const std::string candidate = folder + "/" + kDriverFile;
+    if (IsFile(candidate)) return candidate;
   }
   return {};
 }
