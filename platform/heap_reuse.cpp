@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/single_threaded.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,12 +20,29 @@ constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
 // in: below that point every page is resident, by the heap's own use or by a step ahead.
 uintptr_t g_spanFrom = 0, g_spanTo = 0, g_faultedTo = 0;
 
-// The whole large pages inside a block.
-void AdviseLargePages(void* block, size_t bytes) {
-  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
-  const uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1);
-  const uintptr_t to = (start + bytes) & ~(kLargePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+// The most the allocator puts between two blocks it cuts one after the other (its header).
+constexpr uintptr_t kHeaderSlack = 64;
+
+// A stretch of the heap, [from, to).
+struct Span {
+  uintptr_t from = 0, to = 0;
+};
+
+// The run of blocks that starts at the lowest one and goes on while each next one begins where
+// the one before it ends, its header apart: the stretch of heap they make together. No heap
+// block is taken for it, as it runs between the blocks' taking and their freeing.
+template <size_t N>
+Span ContiguousSpan(void* const (&blocks)[N], size_t bytes) {
+  uintptr_t starts[N];
+  size_t count = 0;
+  for (void* b : blocks)
+    if (b != nullptr) starts[count++] = reinterpret_cast<uintptr_t>(b);
+  if (count == 0) return {};
+  std::sort(starts, starts + count);
+  Span span{starts[0], starts[0] + bytes};
+  for (size_t i = 1; i < count && starts[i] >= span.to && starts[i] - span.to <= kHeaderSlack; ++i)
+    span.to = starts[i] + bytes;
+  return span;
 }
 
 }  // namespace bw::host::heap_reuse_detail
@@ -45,18 +63,27 @@ void KeepFreedHeapMemory() {
   // where the host must back the pages afresh a second thread does not back them any faster.
 #if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer keeps its own heap
   void* blocks[d::kAdvisedBytes / d::kGrowBlock] = {};
-  uintptr_t from = UINTPTR_MAX, to = 0;
-  for (void*& b : blocks) {
-    b = std::malloc(d::kGrowBlock);
-    if (b == nullptr) continue;
-    d::AdviseLargePages(b, d::kGrowBlock);
-    from = std::min(from, reinterpret_cast<uintptr_t>(b));
-    to = std::max(to, reinterpret_cast<uintptr_t>(b) + d::kGrowBlock);
-  }
+  for (void*& b : blocks) b = std::malloc(d::kGrowBlock);
+  // The blocks lie end to end, and the allocator wrote a header where each met the next: a small
+  // page made resident inside the large page there, which then never became a large one. Advised
+  // a block at a time, the large page across each meeting was left out as well. Either way the
+  // heap, once it reached one, took 512 faults there instead of one, some milliseconds on a host
+  // that backs pages on first touch, in whichever frame it got there. So the run they make is
+  // advised whole, and once they are freed its pages are given back, the touched ones with the
+  // rest: what is free holds nothing to keep. Only while the process has no other thread, which
+  // could meanwhile be given a block from that free memory. (A block the allocator placed
+  // elsewhere, where the heap could not grow in place, is left out.)
+  const d::Span run = d::ContiguousSpan(blocks, d::kGrowBlock);
+  // Inside the run by a header's room at each end: the links the allocator keeps in a free
+  // block lie at its start, and the next block's header at its end.
+  const uintptr_t from = (run.from + d::kHeaderSlack + d::kLargePage - 1) & ~(d::kLargePage - 1);
+  const uintptr_t to = (run.to - d::kHeaderSlack) & ~(d::kLargePage - 1);
+  if (run.to > run.from && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   for (void* b : blocks) std::free(b);
-  if (to != 0) {
-    d::g_spanFrom = d::g_faultedTo = (from + d::kLargePage - 1) & ~(d::kLargePage - 1);
-    d::g_spanTo = to & ~(d::kLargePage - 1);
+  if (run.to > run.from && to > from) {
+    if (__libc_single_threaded) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    d::g_spanFrom = d::g_faultedTo = from;
+    d::g_spanTo = to;
   }
 #endif
 }

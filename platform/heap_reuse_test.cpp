@@ -71,6 +71,27 @@ TEST(HeapReuse, StartUpBlocksComeFromHeapAdvisedForLargePages) {
   std::free(block);
 }
 
+// The whole span the heap was grown by is advised for large pages, the large pages where its
+// start-up blocks met included: a stretch left out between two of them would fault 512 times.
+TEST(HeapReuse, EveryLargePageOfTheSpanIsAdvised) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps its own heap";
+#endif
+  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no large pages here";
+  bw::host::KeepFreedHeapMemory();
+  const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
+  ASSERT_LT(span.from, span.to);
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  // Well past one start-up block's 30 MiB, so that the span holds where two of them met.
+  EXPECT_GE(span.to - span.from, uintptr_t{60} << 20);
+  std::string unadvised;
+  for (uintptr_t page = span.from; page < span.to; page += kLargePage) {
+    const std::string flags = MappingFlags(reinterpret_cast<const void*>(page + kLargePage / 2));
+    if (flags.find(" hg") == std::string::npos) unadvised += " +" + std::to_string((page - span.from) >> 20) + " MiB";
+  }
+  EXPECT_EQ(unadvised, "") << "large pages of the span not advised, at";
+}
+
 // How many of the pages in [from, to) are resident.
 size_t ResidentPages(uintptr_t from, uintptr_t to) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
