@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/single_threaded.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -100,6 +102,26 @@ size_t ResidentPages(uintptr_t from, uintptr_t to) {
   size_t resident = 0;
   for (const unsigned char f : flags) resident += f & 1;
   return resident;
+}
+
+// Nothing of the span is resident before the heap cuts blocks from it, not even the pages the
+// allocator touched where the start-up blocks met: each large page of it can then be a large one.
+// In a process of its own, as at start-up: one with threads keeps those pages.
+TEST(HeapReuseDeathTest, NoPageOfTheSpanIsResidentBeforeTheHeapUsesIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps its own heap";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bw::host::KeepFreedHeapMemory();
+        const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
+        const size_t resident = ResidentPages(span.from, span.to);
+        std::fprintf(stderr, "single-threaded %d, span %zu MiB, resident pages %zu\n", int(__libc_single_threaded),
+                     size_t((span.to - span.from) >> 20), resident);
+        std::exit(span.from < span.to && resident == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The frame waits fault the heap's span in ahead, one large page a step and upward: every page
