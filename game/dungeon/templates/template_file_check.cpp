@@ -9,6 +9,7 @@
 // main section; main section ids that index the template's sections; a built-in section for
 // class 7; object layers of objects with a rectangle; forced themes inside the tileset's bands.
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,11 +62,11 @@ class Checker {
       const std::string cls = "class " + std::to_string(k);
       if (!IsArray(subclasses)) return Fault(cls, "is not an array of subclasses");
       int templates = 0;
-      for (int s = 0; s < Length(subclasses); ++s) {
+      for (int s = 0, n = Length(subclasses); s < n; ++s) {
         const Value list = subclasses[s];
         const std::string sub = cls + ", subclass " + std::to_string(s);
         if (!IsArray(list)) return Fault(sub, "is not an array of templates");
-        for (int i = 0; i < Length(list); ++i) {
+        for (int i = 0, n = Length(list); i < n; ++i) {
           where_ = sub + ", template " + std::to_string(i);
           levelZero_ = k == 9 && s == 1;
           if (!Template(k, list[i])) return fault_;
@@ -85,7 +86,7 @@ class Checker {
       if (Length(root[9]) <= fixed.subclass) return Fault(sub, "is missing");
       const Value list = root[9][fixed.subclass];
       bool found = false;
-      for (int i = 0; i < Length(list) && !found; ++i)
+      for (int i = 0, n = Length(list); i < n && !found; ++i)
         found = Get(list[i], "name") == fixed.name && Get(list[i], "type") == fixed.type;
       if (!found) return Fault(sub, std::string("has no template named \"") + fixed.name + "\" of type \"" + fixed.type + "\"");
     }
@@ -96,7 +97,7 @@ class Checker {
   // Every section's layers of its class (its area, zones and the places its spawners take) hold
   // objects with a rectangle, as the spawners read them.
   bool SectionLayers(const Value& sections, int cls) {
-    for (int s = 0; s < Length(sections); ++s) {
+    for (int s = 0, n = Length(sections); s < n; ++s) {
       const Value section = sections[s];
       if (!IsStruct(section)) continue;
       for (const char* const* name = templates::kTemplateSectionLayers[cls]; *name != nullptr; ++name) {
@@ -105,7 +106,7 @@ class Checker {
         const Value list = Get(section, layer);
         const std::string member = "Sections[" + std::to_string(s) + "]." + layer;
         if (!IsArray(list)) return Bad(member, "is not an array of objects");
-        for (int i = 0; i < Length(list); ++i)
+        for (int i = 0, n = Length(list); i < n; ++i)
           if (!Object(list[i], member + "[" + std::to_string(i) + "]")) return false;
       }
     }
@@ -122,7 +123,7 @@ class Checker {
         if (gid == g) return true;
       return false;
     };
-    for (int i = 0; i < Length(objs); ++i) {
+    for (int i = 0, n = Length(objs); i < n; ++i) {
       const Value o = objs[i];
       if (!Has(o, "gid")) continue;
       const Value gid = Get(o, "gid"), type = Get(o, "type");
@@ -161,7 +162,7 @@ class Checker {
 
   bool Properties(const Value& list, const std::string& member) {
     if (!IsArray(list)) return Bad(member, "is not an array of properties");
-    for (int i = 0; i < Length(list); ++i) {
+    for (int i = 0, n = Length(list); i < n; ++i) {
       const Value p = list[i];
       const std::string m = member + "[" + std::to_string(i) + "]";
       if (!IsStruct(p) || Get(p, "name").Text() == nullptr) return Bad(m, "is not a property with a text name");
@@ -169,17 +170,34 @@ class Checker {
     }
     return true;
   }
-  Value Property(const Value& list, const char* wanted) {
-    for (int i = 0; i < Length(list); ++i)
-      if (Get(list[i], "name") == wanted) return Get(list[i], "value");
-    return -1;
+  // The values of the first entries of these names in a property list, -1 for a name none has:
+  // one pass over the list for all of them.
+  template <size_t N>
+  std::array<Value, N> PropertiesNamed(const Value& list, const char* const (&wanted)[N]) {
+    std::array<Value, N> found;
+    found.fill(Value(-1));
+    bool seen[N] = {};
+    for (int i = 0, n = Length(list); i < n; ++i) {
+      const Value entry = list[i];
+      const Value name = Get(entry, "name");
+      for (size_t k = 0; k < N; ++k) {
+        if (seen[k] || !(name == wanted[k])) continue;
+        found[k] = Get(entry, "value");
+        seen[k] = true;
+      }
+    }
+    return found;
   }
 
   bool Object(const Value& o, const std::string& member) {
     if (!IsStruct(o)) return Bad(member, "is not an object");
-    for (const char* field : {"x", "y", "width", "height"})
-      if (!IsNumber(Get(o, field))) return Bad(member + "." + field, "is not a number");
-    if (Get(o, "width").Real() < 0 || Get(o, "height").Real() < 0) return Bad(member, "has a negative size");
+    static constexpr const char* kFields[] = {"x", "y", "width", "height"};
+    Value rect[4];
+    for (int k = 0; k < 4; ++k) {
+      rect[k] = Get(o, kFields[k]);
+      if (!IsNumber(rect[k])) return Bad(member + "." + kFields[k], "is not a number");
+    }
+    if (rect[2].Real() < 0 || rect[3].Real() < 0) return Bad(member, "has a negative size");
     if (Has(o, "gid") && !IsNumber(Get(o, "gid"))) return Bad(member + ".gid", "is not a number");
     if (Has(o, "rotation")) {
       const Value r = Get(o, "rotation");
@@ -193,7 +211,7 @@ class Checker {
     if (!Has(t, layer)) return true;
     const Value list = Get(t, layer);
     if (!IsArray(list)) return Bad(layer, "is not an array of objects");
-    for (int i = 0; i < Length(list); ++i)
+    for (int i = 0, n = Length(list); i < n; ++i)
       if (!Object(list[i], std::string(layer) + "[" + std::to_string(i) + "]")) return false;
     return true;
   }
@@ -247,8 +265,7 @@ class Checker {
         return Bad(m + ".Location", "is not the side of door position " + std::to_string(position.Int()));
       for (int k = 0; k < 8; ++k) {
         if (!allowed[k].Truthy()) continue;
-        const int p = f_.Call(GetTransformedDoorPosition, position, k).Int();
-        codes[k] |= int64_t{1} << (p - 1);
+        codes[k] |= int64_t{1} << (TransformedPosition(position.Int(), k) - 1);
       }
     }
     const Value stored = Get(t, "DoorCode");
@@ -286,7 +303,7 @@ class Checker {
         const std::string zm = "Sections[" + std::to_string(id) + "].Zones";
         if (!IsArray(zones)) return Bad(zm, "is not an array of zones");
         if (Length(zones) > 4) return Bad(zm, "holds more than four zones");
-        for (int z = 0; z < Length(zones); ++z)
+        for (int z = 0, n = Length(zones); z < n; ++z)
           if (!Object(zones[z], zm + "[" + std::to_string(z) + "]")) return false;
       }
     }
@@ -301,7 +318,7 @@ class Checker {
             return Bad("ZoneCodes[" + std::to_string(k) + "][" + std::to_string(s) + "]", "is not four zone sets");
       }
     }
-    if (cls == 7 && !IsWhole(Property(Get(t, "properties"), "BuiltInSection"), 1, 30))
+    if (cls == 7 && !IsWhole(PropertiesNamed(Get(t, "properties"), {"BuiltInSection"})[0], 1, 30))
       return Bad("properties.BuiltInSection", "is not a section id 1-30");
     return true;
   }
@@ -313,10 +330,10 @@ class Checker {
     if (cls == 6 && !IsArray(Get(t, "Spikes"))) return Bad("Spikes", "is missing: a class-6 room's spike floors are its rectangles");
     if (!Has(t, "Sections") || !IsArray(Get(t, "Sections"))) return true;
     const Value sections = Get(t, "Sections");
-    for (int s = 0; s < Length(sections); ++s) {
+    for (int s = 0, n = Length(sections); s < n; ++s) {
       if (!IsStruct(sections[s]) || !Has(sections[s], "RollingSpikes")) continue;
       const Value spikes = Get(sections[s], "RollingSpikes");
-      for (int i = 0; i < Length(spikes); ++i) {
+      for (int i = 0, n = Length(spikes); i < n; ++i) {
         const Value tile = IsStruct(spikes[i]) ? Get(spikes[i], "gid") : Value();
         if (!(tile == 218) && !(tile == 219))
           return Bad("Sections[" + std::to_string(s) + "].RollingSpikes[" + std::to_string(i) + "].gid",
@@ -328,12 +345,16 @@ class Checker {
 
   // The forced themes select bands of tileset rows: each must lie inside the tileset.
   bool Themes(const Value& props) {
-    const Value wall = Property(props, "ForceWallTheme");
+    static constexpr const char* kThemes[] = {"ForceWallTheme", "ForceFloorTheme", "ForceFloorTheme_Upper",
+                                              "ForceFloorTheme_Lower"};
+    const std::array<Value, 4> themes = PropertiesNamed(props, kThemes);
+    const Value wall = themes[0];
     if (!(wall == -1) && !IsWhole(wall, 0, 14)) return Bad("properties.ForceWallTheme", "is not a wall theme 0-14");
-    const Value band = Property(props, "ForceFloorTheme");
+    const Value band = themes[1];
     if (!(band == -1) && !IsWhole(band, 0, 15)) return Bad("properties.ForceFloorTheme", "is not a floor band 0-15");
-    for (const char* theme : {"ForceFloorTheme_Upper", "ForceFloorTheme_Lower"}) {
-      const Value v = Property(props, theme);
+    for (size_t k = 2; k < 4; ++k) {
+      const char* theme = kThemes[k];
+      const Value v = themes[k];
       if (v == -1) continue;
       if (!IsWhole(v, 0, 3)) return Bad(std::string("properties.") + theme, "is not a floor theme 0-3");
       if (band == -1) return Bad(std::string("properties.") + theme, "is given without ForceFloorTheme, its band");
@@ -341,7 +362,16 @@ class Checker {
     return true;
   }
 
+  // The place door position `position` (1-24) takes under transformation `code`, as the game's
+  // own transformation gives it: asked once for each pair, as every template's doors ask again.
+  int TransformedPosition(int position, int code) {
+    int& p = transformed_[position][code];
+    if (p == 0) p = f_.Call(GetTransformedDoorPosition, position, code).Int();
+    return p;
+  }
+
   RoutineFrame& f_;
+  int transformed_[25][8] = {};
   std::string file_;
   std::string where_;
   std::string name_;
