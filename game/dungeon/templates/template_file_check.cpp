@@ -62,7 +62,7 @@ class Checker {
       const std::string cls = "class " + std::to_string(k);
       if (!IsArray(subclasses)) return Fault(cls, "is not an array of subclasses");
       int templates = 0;
-      for (int s = 0, n = Length(subclasses); s < n; ++s) {
+      for (int s = 0, subs = Length(subclasses); s < subs; ++s) {
         const Value list = subclasses[s];
         const std::string sub = cls + ", subclass " + std::to_string(s);
         if (!IsArray(list)) return Fault(sub, "is not an array of templates");
@@ -97,7 +97,7 @@ class Checker {
   // Every section's layers of its class (its area, zones and the places its spawners take) hold
   // objects with a rectangle, as the spawners read them.
   bool SectionLayers(const Value& sections, int cls) {
-    for (int s = 0, n = Length(sections); s < n; ++s) {
+    for (int s = 0, count = Length(sections); s < count; ++s) {
       const Value section = sections[s];
       if (!IsStruct(section)) continue;
       for (const char* const* name = templates::kTemplateSectionLayers[cls]; *name != nullptr; ++name) {
@@ -330,7 +330,7 @@ class Checker {
     if (cls == 6 && !IsArray(Get(t, "Spikes"))) return Bad("Spikes", "is missing: a class-6 room's spike floors are its rectangles");
     if (!Has(t, "Sections") || !IsArray(Get(t, "Sections"))) return true;
     const Value sections = Get(t, "Sections");
-    for (int s = 0, n = Length(sections); s < n; ++s) {
+    for (int s = 0, count = Length(sections); s < count; ++s) {
       if (!IsStruct(sections[s]) || !Has(sections[s], "RollingSpikes")) continue;
       const Value spikes = Get(sections[s], "RollingSpikes");
       for (int i = 0, n = Length(spikes); i < n; ++i) {
