@@ -128,6 +128,9 @@ TEST_F(TemplateTable, AFaultyFileGivesOneReportNamingFileTemplateAndMember) {
        "properties.ForceFloorTheme_Upper is given without ForceFloorTheme"},
       {cls3("", R"({"name":"ForceFloorTheme","value":16})"), 10, "template 0", "properties.ForceFloorTheme"},
       {cls3("", R"({"name":"ForceWallTheme","value":-3})"), 10, "template 0", "properties.ForceWallTheme"},
+      // A name given twice: the first entry is the one the game reads.
+      {cls3("", R"({"name":"ForceWallTheme","value":-3},{"name":"ForceWallTheme","value":2})"), 10, "template 0",
+       "properties.ForceWallTheme"},
       {{{7, "[[" + Template("S") + "]]"}}, 10, "class 7, subclass 0, template 0", "BuiltInSection"},
       {{{2, "[[]]"}}, 10, "class 2", "has no template"},
       {{{8, "[[" + Template("Fairy") + "]]"}}, 10, "class 8", "eight special-room subclasses"},
@@ -143,6 +146,7 @@ TEST_F(TemplateTable, AFaultyFileGivesOneReportNamingFileTemplateAndMember) {
     EXPECT_NE(fault.find(c.where), std::string::npos) << fault;
     EXPECT_NE(fault.find(c.member), std::string::npos) << fault;
   }
+  EXPECT_EQ(Check(File(cls3("", R"({"name":"ForceWallTheme","value":2},{"name":"ForceWallTheme","value":-3})"))), "");
 }
 
 TEST_F(TemplateTable, HandPlacedObjectsNeedANumberTypeAndNoLevelBandOnLevelZero) {
