@@ -54,7 +54,6 @@ void DesktopBus_ChooseAddress() {
   places.address = std::getenv(kBusAddress);
   places.display = std::getenv("DISPLAY");
   places.runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (places.address != nullptr || places.display == nullptr) return;
   places.launcherFolders = LauncherFolders();
   const std::string address = DesktopBus_AddressToWrite(places);
   if (!address.empty() && setenv(kBusAddress, address.c_str(), 0) == 0) g_busWritten = true;

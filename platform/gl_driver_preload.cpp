@@ -80,16 +80,19 @@ const void* ProcessDefiner(const char* name) {
 // loader (a preloaded allocator, a hooking overlay), searching their own first finds the same
 // definitions, so the driver loads that way; anywhere else, and under a sanitizer, whose runtime
 // refuses it, it loads as Mesa's own load would.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderSanitizer =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer);
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+
 int DriverBinding() {
   constexpr int kAsMesaLoads = RTLD_NOW | RTLD_LOCAL;
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return kAsMesaLoads;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  return kAsMesaLoads;
-#endif
-#endif
-  return GlDriver_MayBindOwnScopeFirst(ProcessDefiner) ? kAsMesaLoads | RTLD_DEEPBIND : kAsMesaLoads;
+  if (kUnderSanitizer || !GlDriver_MayBindOwnScopeFirst(ProcessDefiner)) return kAsMesaLoads;
+  return kAsMesaLoads | RTLD_DEEPBIND;
 }
 
 std::string LoadDriver() {
