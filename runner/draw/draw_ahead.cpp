@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gl_no_raster.h"
 #include "platform/monotonic_clock.h"
@@ -11,10 +12,13 @@
 #include "runner/base/room.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room_draw_state.h"
+#include "runner/draw/effects.h"
+#include "runner/draw/filter_host.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_rects.h"
+#include "runner/graphics/device_matrices.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/device_record.h"
 #include "runner/graphics/frame_on_window.h"
@@ -22,6 +26,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shader_draw_program.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_batch.h"
 
 namespace bw::draw_ahead_detail {
@@ -44,6 +49,9 @@ constexpr int64_t kBusyFrameMicros = 16000;
 constexpr int64_t kCheapFrameMicros = 3000;
 // Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
 constexpr int32_t kOpaque = -1;
+// The wait a filter's pass is drawn in holds at least this much: making its code takes a few
+// milliseconds, which a shorter wait would carry over into the frame after it.
+constexpr int64_t kPassWaitMicros = 6000;
 
 struct Set {
   int32_t shader = -1;  // the shader table's index; -1 the built-in programs
@@ -89,6 +97,9 @@ struct State {
   GPUTexture* target = nullptr;
   GPUTexture* depth = nullptr;
   std::vector<std::string> drawn;
+  // The filter passes drawn ahead: each shader's, in each kind of sides (into kSizes) of the
+  // target it drew over.
+  std::vector<std::pair<const ShaderAsset*, int32_t>> passes;
 };
 State& S() {
   static State s;
@@ -506,6 +517,52 @@ void DrawOnWindow(State& s, const Set& set) {
   s.drawn.push_back(name);
 }
 
+// The kind of sides (into kSizes) of the target a whole-target filter draws over now: the
+// application surface, or the window's back buffer where there is none.
+int32_t PassTargetSize() {
+  int32_t width = 0, height = 0;
+  if (const int32_t surface = Surface_Application().id; Surface_Exists(surface)) {
+    width = Surface_GetWidth(surface), height = Surface_GetHeight(surface);
+  } else {
+    GR_GetBackbufferSize(&width, &height);
+  }
+  const auto pot = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
+  return (pot(width) ? 0 : 2) + (pot(height) ? 0 : 1);
+}
+
+// A filter's pass over a whole target as the filter draws it (filter_host_draw.cpp): its shader
+// from a surface's texture of the target's kind of sides, with the pass's states, into a plain
+// target (the pass tests no depth, so the depth buffer of the surface it draws into is never
+// made); the frame's matrices are put back after.
+void DrawPass(State& s, ShaderAsset* shader, int32_t size) {
+  GPUTexture* texture = Texture(s, size, true);
+  if (texture == nullptr) return;
+  Matrix4 world, view, projection;
+  Graphics::GetMatrix(kMatrixWorld, &world);
+  Graphics::GetMatrix(kMatrixView, &view);
+  Graphics::GetMatrix(kMatrixProjection, &projection);
+  std::string name;
+  {
+    // The filter's other stages keep what is bound there, as its own pass does.
+    AheadTarget target(s, false);
+    if (!target.open()) return;
+    Shader_SetPending(shader);
+    Shader_Commit();
+    FilterPass_SetStates(target.states());
+    ShaderDrawAhead_Begin(true, nullptr);
+    Quad(texture, false);
+    Graphics::FlushBatch();
+    ShaderDrawAhead_End();
+    name = shader->name + " pass surface " + std::to_string(kSizes[size][0]) + "x" + std::to_string(kSizes[size][1]);
+    Shader_SetPending(nullptr);
+    Shader_Commit();
+  }
+  Graphics::SetMatrix(kMatrixWorld, &world);
+  Graphics::SetMatrix(kMatrixView, &view);
+  Graphics::SetMatrix(kMatrixProjection, &projection);
+  s.drawn.push_back(name);
+}
+
 // Whether the steps may draw a set now: a device that draws, no shader of the game's selected
 // (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame,
 // not a room's first frame and not a frame that ends in a room change (its drawing asked for one:
@@ -613,6 +670,26 @@ bool DrawAhead_StepOnWindow() {
   });
   if (drawn) s.drawnFrame = Draw_FrameCounter();
   return drawn;
+}
+
+int64_t DrawAhead_InWait(int64_t budgetMicros) {
+  dad::State& s = dad::S();
+  if (budgetMicros < dad::kPassWaitMicros || !Device_Ready() || GlNoRaster_Enabled() || Shader_Current() != nullptr ||
+      Shader_Pending() != nullptr)
+    return budgetMicros;
+  const int32_t size = dad::PassTargetSize();
+  for (ShaderAsset* shader : EffectsManager::FilterShaders()) {
+    const std::pair<const ShaderAsset*, int32_t> pass{shader, size};
+    // A shader that did not compile is left for its first use to report.
+    if (!shader->errorText.empty() || shader->compiledIndex < 0 ||
+        std::find(s.passes.begin(), s.passes.end(), pass) != s.passes.end())
+      continue;
+    const int64_t from = Platform_TimeMicroseconds();
+    s.passes.push_back(pass);
+    dad::DrawPass(s, shader, size);
+    return std::max<int64_t>(0, budgetMicros - (Platform_TimeMicroseconds() - from));
+  }
+  return budgetMicros;
 }
 
 int32_t DrawAhead_Left() {

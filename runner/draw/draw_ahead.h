@@ -31,6 +31,9 @@
 // sample where the game sets none up); a program
 // for switch values that play waits for (shader_draw_program.h) is drawn before the list, the
 // step after it is needed, in its kind.
+// A filter's pass over a whole target, which the first screens may draw already (a title shown
+// through a filter), is drawn in the frames' waits instead, from the first frame on, where it
+// takes no frame's time (DrawAhead_InWait).
 // Nothing of the frame changes: its targets, states, viewport, pixels and shader are put back,
 // and a shader that does not compile is left for its first use to report.
 
@@ -55,6 +58,14 @@ bool DrawAhead_StepWaiting();
 // terms, and not in a frame that drew one already). While
 // frames go on on the window, its sets take their turns in the order of need with the others.
 bool DrawAhead_StepOnWindow();
+// In a frame's wait with `budgetMicros` left of it, from the first frame on: the pass of a
+// filter the game describes (effects.h), over a whole target, drawn ahead as the filter draws it
+// (filter_host.h), from a surface's texture of the kind of sides the application surface has (or
+// the window, without one), so that the frame that first shows the filter makes none of its code.
+// One a wait, each filter's once in each kind, in the order the filters were described, and only
+// in a wait of 6 ms or more, with a device that draws and no shader selected; the frame's
+// targets, states, matrices and pixels stay as they are. The wait left.
+int64_t DrawAhead_InWait(int64_t budgetMicros);
 // The sets not drawn yet (the list is made at the first step).
 int32_t DrawAhead_Left();
 
@@ -63,7 +74,8 @@ int32_t DrawAhead_Left();
 // "depth", "plain" or "window" (a clear of part of a target: "partial clear BUFFERS depth"); TEXTURE (none for the untextured program) "WxH" or "default", followed by
 // "+WxH", the other stages' size, for a shader that samples more than its base stage (TEXTURE
 // "surface WxH" from a surface's texture; a program for switch values ends in "switches" and each
-// switch's four words, "1,0,0,0;0,0,0,0"); and a fresh
+// switch's four words, "1,0,0,0;0,0,0,0"; a filter's pass drawn in a wait "SHADER pass surface
+// WxH"); and a fresh
 // start (the tiny targets and textures freed, the list made again at the next step).
 const std::vector<std::string>& DrawAhead_Drawn();
 void DrawAhead_Reset();

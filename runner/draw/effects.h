@@ -12,6 +12,7 @@
 #include "runner/value/vx_object.h"
 
 struct CRoom;
+struct ShaderAsset;
 struct RoomLayer;
 class CInstance;
 
@@ -45,6 +46,9 @@ class EffectsManager {
   // Registers a description under a type name. A type described again keeps its record, which
   // takes the new contents, so instances made from it never point at a freed description.
   static void AddDescription(const char* typeName, EffectDescription description);
+  // The shaders of the filters described so far, each once, in the order they were described (a
+  // filter whose shader does not exist is left out).
+  static std::vector<ShaderAsset*> FilterShaders();
   // An instance of the type with its host, or null when the type names no shader (filters) or
   // no constructor script (effects).
   static EffectInstance* CreateInstance(const char* typeName);

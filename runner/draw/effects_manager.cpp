@@ -1,6 +1,7 @@
 // The effects manager: effect descriptions by type name, making effect instances with their
 // hosts, attaching them to room layers at game start and taking them off at game end.
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -149,6 +150,18 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
 
 void EffectsManager::AddDescription(const char* typeName, EffectDescription description) {
   emd::Add(typeName != nullptr ? typeName : "", std::move(description));
+}
+
+std::vector<ShaderAsset*> EffectsManager::FilterShaders() {
+  std::vector<ShaderAsset*> shaders;
+  for (const auto& entry : emd::State().entries) {
+    const EffectDescription& d = *entry->description;
+    if (d.kind != EffectDescription::kFilter) continue;
+    ShaderAsset* shader = Shader_Get(Shader_FindByName(d.targetName.c_str()));
+    if (shader != nullptr && std::find(shaders.begin(), shaders.end(), shader) == shaders.end())
+      shaders.push_back(shader);
+  }
+  return shaders;
 }
 
 EffectInstance* EffectsManager::CreateInstance(const char* typeName) {

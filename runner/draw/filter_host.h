@@ -55,7 +55,14 @@ class FilterHost : public VxObjectBase {
   Matrix4 savedWorld{}, savedView{}, savedProjection{};
 };
 
+class RenderStateManager;
+
 namespace bw {
+// The states of a filter's pass over a whole target, its shader selected: no depth test or
+// write, no blending, every colour channel written, no culling, and identity matrices, so that
+// one quad over the clip space covers the target. A single-layer filter blends its pass over the
+// target after these.
+void FilterPass_SetStates(RenderStateManager& rs);
 // A value time-modulated with a period: its sign times the fraction of the current cycle, where
 // one cycle lasts period / |value| seconds; unchanged without a period or for 0.
 double Effect_TimeModulate(double value, float period, double seconds);

@@ -177,6 +177,15 @@ bool PassCoversTarget(int32_t width, int32_t height) {
 
 namespace fdd = bw::filter_host_draw_detail;
 
+void bw::FilterPass_SetStates(RenderStateManager& rs) {
+  rs.SetRenderState(kRsZTestEnable, 0);
+  rs.SetRenderState(kRsZWriteEnable, 0);
+  rs.SetRenderState(kRsBlendEnable, 0);
+  rs.SetRenderState(kRsColorWriteEnable, -1);
+  rs.SetRenderState(kRsCullMode, 0);
+  fdd::SetIdentityMatrices();
+}
+
 void FilterHost::LayerBegin(int32_t) {
   if (!fdd::InDrawEvent() || !fdd::SingleLayerWanted(this)) return;
   int32_t width = 0, height = 0;
@@ -263,12 +272,7 @@ void FilterHost::LayerEnd(int32_t) {
   if (pushed) {
     Shader_SetPending(shader);
     Shader_Commit();
-    rs.SetRenderState(kRsZTestEnable, 0);
-    rs.SetRenderState(kRsZWriteEnable, 0);
-    rs.SetRenderState(kRsBlendEnable, 0);
-    rs.SetRenderState(kRsColorWriteEnable, -1);
-    rs.SetRenderState(kRsCullMode, 0);
-    fdd::SetIdentityMatrices();
+    bw::FilterPass_SetStates(rs);
 
     const double t = ElapsedSeconds();
     const double w = width, h = height;

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runner/draw/draw_ahead.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -507,6 +509,66 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
     const uint8_t* p = &pixels[(8 * kSize + 8) * 4];
     EXPECT_PRED2(Near, p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24, kTintedWhite);
   }
+}
+
+// A frame's wait draws each described filter's pass ahead (draw_ahead.h), so that the frame that
+// first shows the filter makes none of its code: drawn in the kind the filter's own pass over the
+// application surface then draws in (no device program of another kind made for the pass), once,
+// only in a wait with time enough and with no shader selected, and leaving the frame's target and
+// pixels as they were.
+TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
+  // Sides that are not powers of two, where the back buffer's are: the pass is drawn in the
+  // application surface's kind.
+  const ApplicationSurfaceState savedApplication = Surface_Application();
+  const int32_t application = Surface_Create(48, 32, -1, 6);
+  ASSERT_GE(application, 0);
+  Surface_Application().id = application;
+  Surface_Application().trackedWidth = 48, Surface_Application().trackedHeight = 32;
+  ASSERT_TRUE(Surface_PushTarget(0, application, -1));
+  Graphics::Clear(kBlue, 1.0f, 0, 7);
+  EffectDescription broken;
+  broken.kind = EffectDescription::kFilter;
+  broken.targetName = "_filter_broken_shader";
+  auto shader = std::make_unique<ShaderAsset>();
+  shader->name = broken.targetName;
+  shader->vertexText = kVertex;
+  shader->pixelText = "#version 330 core\nvoid main() { no such thing; }\n";
+  Shader_Assets().push_back(std::move(shader));
+  EffectsManager::AddDescription("_filter_broken", broken);
+  DrawAhead_Reset();
+
+  EXPECT_EQ(DrawAhead_InWait(5000), 5000) << "a wait too short for the code";
+  Shader_SetPending(Shader_Get(Shader_FindByName("_filter_tint_shader")));
+  EXPECT_EQ(DrawAhead_InWait(100000), 100000) << "a shader of the game's selected";
+  Shader_SetPending(nullptr);
+  EXPECT_TRUE(DrawAhead_Drawn().empty());
+  const int64_t left = DrawAhead_InWait(100000);
+  EXPECT_LT(left, 100000);
+  EXPECT_GE(left, 0);
+  EXPECT_EQ(DrawAhead_Drawn(), std::vector<std::string>{"_filter_tint_shader pass surface 3x2"});
+  EXPECT_EQ(DrawAhead_InWait(100000), 100000) << "drawn once; the shader that does not compile is left out";
+  EXPECT_EQ(Surface_GetTarget(), application);
+  EXPECT_EQ(Shader_Pending(), nullptr);
+
+  const ShaderAsset* tint = Shader_Get(Shader_FindByName("_filter_tint_shader"));
+  CompiledShader* compiled = Shader_Compiled(tint->compiledIndex);
+  ASSERT_NE(compiled, nullptr);
+  const std::bitset<256> ahead = compiled->drawnKinds;
+  EXPECT_EQ(ahead.count(), 1u);
+  SetSingleLayer(false);
+  Call("layer_end");
+  EXPECT_EQ(compiled->drawnKinds, ahead) << "the filter's pass drew in the kind drawn ahead";
+  EXPECT_TRUE(compiled->kindPrograms.empty()) << "and needed no device program of another kind";
+  // The blue the frame had, tinted by the pass: the draw ahead left it as it was.
+  std::vector<uint8_t> pixels(48 * 32 * 4);
+  ASSERT_TRUE(Surface_ReadPixels(application, false, pixels.data(), static_cast<int32_t>(pixels.size())));
+  const uint8_t* p = &pixels[(16 * 48 + 24) * 4];
+  EXPECT_PRED2(Near, p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24, 0xFF400000u);
+
+  Surface_PopTarget();
+  Surface_Free(application, true);
+  Surface_Application() = savedApplication;
+  DrawAhead_Reset();
 }
 
 }  // namespace bw::filter_host_draw_test

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/heap_reuse.h"
+#include "runner/base/deferred_work.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/value/object_pool.h"
@@ -33,6 +35,24 @@ TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
   // Objects still come from an emptied pool.
   FillPool(1);
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 1);
+  ObjectPools_Drain();
+}
+
+// What the drawing makes ahead comes first in the wait, and the work after it has what it left.
+TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) {
+  ObjectPools_Drain();
+  FillPool(20);
+  const FrameHooks saved = Frame_Hooks();
+  static std::vector<int64_t> asked;
+  asked.clear();
+  Frame_Hooks().drawInWait = [](int64_t budget) -> int64_t {
+    asked.push_back(budget);
+    return -1;  // it took the whole wait and more
+  };
+  EXPECT_EQ(DeferredWork_Run(10000000), 0);
+  EXPECT_EQ(asked, std::vector<int64_t>{10000000});
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 12) << "one batch only, as for a spent budget";
+  Frame_Hooks() = saved;
   ObjectPools_Drain();
 }
 

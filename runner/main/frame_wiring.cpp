@@ -4,6 +4,7 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_timing.h"
 #include "runner/debug/debug_overlay.h"
+#include "runner/draw/draw_ahead.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/vertex_batch.h"
@@ -28,8 +29,9 @@ void Frame_EndTarget(bool present) {
 }
 
 void Runner_WireFrame() {
-  // The error report's input clear.
+  // The error report's input clear, and the frame wait's drawing ahead.
   Frame_Hooks().inputClear = &IO_Clear;
+  Frame_Hooks().drawInWait = &DrawAhead_InWait;
 }
 
 }  // namespace bw

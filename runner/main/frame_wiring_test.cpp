@@ -40,6 +40,7 @@ TEST_F(FrameWiring, EveryHookIsFilled) {
   const FrameHooks& h = Frame_Hooks();
   const std::pair<const char*, bool> hooks[] = {
       {"inputClear", h.inputClear != nullptr},
+      {"drawInWait", h.drawInWait != nullptr},
   };
   // The table above names every entry of the record: a hook added to it without a line here
   // changes the record's size and fails this.
