@@ -548,7 +548,7 @@ void DrawPass(State& s, ShaderAsset* shader, int32_t size) {
     if (!target.open()) return;
     Shader_SetPending(shader);
     Shader_Commit();
-    FilterPass_SetStates(target.states());
+    Draw_SetFilterPassStates(target.states());
     ShaderDrawAhead_Begin(true, nullptr);
     Quad(texture, false);
     Graphics::FlushBatch();

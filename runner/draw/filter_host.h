@@ -62,7 +62,7 @@ namespace bw {
 // write, no blending, every colour channel written, no culling, and identity matrices, so that
 // one quad over the clip space covers the target. A single-layer filter blends its pass over the
 // target after these.
-void FilterPass_SetStates(RenderStateManager& rs);
+void Draw_SetFilterPassStates(RenderStateManager& rs);
 // A value time-modulated with a period: its sign times the fraction of the current cycle, where
 // one cycle lasts period / |value| seconds; unchanged without a period or for 0.
 double Effect_TimeModulate(double value, float period, double seconds);

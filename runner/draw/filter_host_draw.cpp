@@ -177,7 +177,7 @@ bool PassCoversTarget(int32_t width, int32_t height) {
 
 namespace fdd = bw::filter_host_draw_detail;
 
-void bw::FilterPass_SetStates(RenderStateManager& rs) {
+void bw::Draw_SetFilterPassStates(RenderStateManager& rs) {
   rs.SetRenderState(kRsZTestEnable, 0);
   rs.SetRenderState(kRsZWriteEnable, 0);
   rs.SetRenderState(kRsBlendEnable, 0);
@@ -272,7 +272,7 @@ void FilterHost::LayerEnd(int32_t) {
   if (pushed) {
     Shader_SetPending(shader);
     Shader_Commit();
-    bw::FilterPass_SetStates(rs);
+    bw::Draw_SetFilterPassStates(rs);
 
     const double t = ElapsedSeconds();
     const double w = width, h = height;
