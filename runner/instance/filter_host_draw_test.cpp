@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -569,6 +570,9 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   Surface_Free(application, true);
   Surface_Application() = savedApplication;
   DrawAhead_Reset();
+  auto& assets = Shader_Assets();
+  assets.erase(std::remove_if(assets.begin(), assets.end(), [](const auto& a) { return a->name == "_filter_broken_shader"; }),
+               assets.end());
 }
 
 }  // namespace bw::filter_host_draw_test
