@@ -97,9 +97,9 @@ struct State {
   GPUTexture* target = nullptr;
   GPUTexture* depth = nullptr;
   std::vector<std::string> drawn;
-  // The filter passes drawn ahead: each shader's, in each kind of sides (into kSizes) of the
-  // target it drew over.
-  std::vector<std::pair<const ShaderAsset*, int32_t>> passes;
+  // The filter passes drawn ahead: each shader's (by name, which outlives a table loaded again),
+  // in each kind of sides (into kSizes) of the target it drew over.
+  std::vector<std::pair<std::string, int32_t>> passes;
 };
 State& S() {
   static State s;
@@ -679,13 +679,13 @@ int64_t DrawAhead_InWait(int64_t budgetMicros) {
     return budgetMicros;
   const int32_t size = dad::PassTargetSize();
   for (ShaderAsset* shader : EffectsManager::FilterShaders()) {
-    const std::pair<const ShaderAsset*, int32_t> pass{shader, size};
+    std::pair<std::string, int32_t> pass{shader->name, size};
     // A shader that did not compile is left for its first use to report.
     if (!shader->errorText.empty() || shader->compiledIndex < 0 ||
         std::find(s.passes.begin(), s.passes.end(), pass) != s.passes.end())
       continue;
     const int64_t from = Platform_TimeMicroseconds();
-    s.passes.push_back(pass);
+    s.passes.push_back(std::move(pass));
     dad::DrawPass(s, shader, size);
     return std::max<int64_t>(0, budgetMicros - (Platform_TimeMicroseconds() - from));
   }
