@@ -57,14 +57,22 @@ std::string MappingFlags(const void* address) {
   return "";
 }
 
+// The heap set up as start-up sets it, where the system has large pages and the heap is the C
+// library's own (the address sanitizer keeps its own heap).
+class HeapReuseLargePages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps its own heap";
+#endif
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no large pages here";
+    bw::host::KeepFreedHeapMemory();
+  }
+};
+
 // Start-up's big blocks (the driver's textures) are cut from heap advised for large pages, so
 // filling them faults once per 2 MiB instead of once per 4 KiB.
-TEST(HeapReuse, StartUpBlocksComeFromHeapAdvisedForLargePages) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer keeps its own heap";
-#endif
-  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no large pages here";
-  bw::host::KeepFreedHeapMemory();
+TEST_F(HeapReuseLargePages, StartUpBlocksComeFromHeapAdvisedForLargePages) {
   constexpr size_t kTexture = size_t{2048} * 1880 * 4;  // a texture page's pixels
   void* block = std::malloc(kTexture);
   ASSERT_NE(block, nullptr);
@@ -75,12 +83,7 @@ TEST(HeapReuse, StartUpBlocksComeFromHeapAdvisedForLargePages) {
 
 // The whole span the heap was grown by is advised for large pages, the large pages where its
 // start-up blocks met included: a stretch left out between two of them would fault 512 times.
-TEST(HeapReuse, EveryLargePageOfTheSpanIsAdvised) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer keeps its own heap";
-#endif
-  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no large pages here";
-  bw::host::KeepFreedHeapMemory();
+TEST_F(HeapReuseLargePages, EveryLargePageOfTheSpanIsAdvised) {
   const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
   ASSERT_LT(span.from, span.to);
   constexpr uintptr_t kLargePage = uintptr_t{2} << 20;

@@ -679,13 +679,12 @@ int64_t DrawAhead_InWait(int64_t budgetMicros) {
     return budgetMicros;
   const int32_t size = dad::PassTargetSize();
   for (ShaderAsset* shader : EffectsManager::FilterShaders()) {
-    std::pair<std::string, int32_t> pass{shader->name, size};
+    const auto drawn = [&](const std::pair<std::string, int32_t>& p) { return p.second == size && p.first == shader->name; };
     // A shader that did not compile is left for its first use to report.
-    if (!shader->errorText.empty() || shader->compiledIndex < 0 ||
-        std::find(s.passes.begin(), s.passes.end(), pass) != s.passes.end())
+    if (!shader->errorText.empty() || shader->compiledIndex < 0 || std::any_of(s.passes.begin(), s.passes.end(), drawn))
       continue;
     const int64_t from = Platform_TimeMicroseconds();
-    s.passes.push_back(std::move(pass));
+    s.passes.emplace_back(shader->name, size);
     dad::DrawPass(s, shader, size);
     return std::max<int64_t>(0, budgetMicros - (Platform_TimeMicroseconds() - from));
   }
