@@ -1,10 +1,12 @@
 #pragma once
-// The per-run temporary folder ("<tmp><project>.<start second>/", made at start-up, deleted at
-// shutdown) and the per-game cache folder ("<tmp><project>/", made on first use), where <tmp> is
-// $TMPDIR or /tmp/. Both are added to the sandbox's allowed read and write paths.
+// The per-run temporary folder ("<run><project>.<start second>.<process id>/", made at start-up,
+// deleted at shutdown) and the per-game cache folder ("<tmp><project>/", made on first use), where
+// <run> is $XDG_RUNTIME_DIR, else <tmp>, and <tmp> is $TMPDIR or /tmp/. Both are added to the
+// sandbox's allowed read and write paths.
 
-// Makes the temporary folder; a stamp already taken (a run started in the same second) moves on
-// to the next second.
+// Makes the temporary folder; a stamp already taken moves on to the next second. The folders that
+// earlier runs of this user left there (ended before their shutdown) are removed first, once the
+// process each names is gone.
 void TempDirectory_Create();
 // The folder when it was made, else null.
 const char* TempDirectory_Get();
