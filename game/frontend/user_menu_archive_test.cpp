@@ -347,6 +347,50 @@ TEST_F(UserMenuArchive, ADamagedByteInTheUserDataKeepsTheUsersBeforeIt) {
   }
 }
 
+// A save copy that stands alone (no Users file beside it) and is damaged (its last 100 bytes cut)
+// is the last save there is: it is kept under the damaged file's free name, the users it still
+// holds are the menu's and go into the new file, and the box says so, as for the same bytes given
+// as the Users file itself. No save later removes or changes the kept file.
+TEST_F(UserMenuArchive, ALoneDamagedCopyIsKeptAndSalvagedAsADamagedFileIs) {
+  WriteArchive("Users", FiveUsersJson());
+  std::string damaged = Bytes("Users");
+  damaged.resize(damaged.size() - 100);
+  const std::string folder = SaveFolder();
+  const struct {
+    const char* name;  // the file that holds the damaged bytes
+    const char* message;
+  } cases[] = {
+      {"Users", "Error reading User file, the users it still held were kept and the damaged ones reset. The old file "
+                "is kept as "},
+      {"Users_Temp", "The User file is missing and its save copy is damaged: the users it still held were kept and "
+                     "the damaged ones reset. The copy is kept as "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* n : {"Users", "Users_Temp", "Users_Damaged"}) fs::remove_all(Path(n));
+    Calls().clear();
+    Glob(Users) = Value();
+    Put(c.name, damaged);
+    RunGlobalScript("bws_GlobalScript___Users");
+    Glob(User_SaveFailure) = "";
+    Create();
+    EXPECT_EQ(Bytes("Users_Damaged"), damaged) << "the damaged file is kept whole";
+    EXPECT_EQ(UserName(0), "Ann");
+    EXPECT_EQ(UserName(1), "Bo");
+    EXPECT_EQ(UserName(2), "Cy");
+    EXPECT_EQ(Field(Field(Glob(Users)[0].Get(), SaveData).Get(), Level).Get().Real(), 2) << "Ann's saved game";
+    const std::vector<std::string> lines = MessageLines();
+    EXPECT_EQ(Read(lines), c.message + folder + "Users_Damaged");
+    ExpectLinesFit(lines);
+    RoutineFrame f(nullptr, nullptr, "test");
+    EXPECT_TRUE(f.Call(User_Save).Truthy());
+    const std::string written = Bytes("Users");
+    EXPECT_NE(written.find("[UserData]"), std::string::npos) << "a new file holds the users";
+    EXPECT_EQ(Bytes("Users_Damaged"), damaged) << "no save touches the kept file";
+    EXPECT_FALSE(fs::exists(Path("Users_Temp")));
+  }
+}
+
 // A readable file with damaged slots is copied aside before the next save writes over it; the
 // copy, too, takes a free name.
 TEST_F(UserMenuArchive, AFileWithDamagedSlotsIsCopiedToAFreeName) {

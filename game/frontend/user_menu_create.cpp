@@ -235,6 +235,49 @@ void LeaveUnreadCopy(RoutineFrame& f) {
 // damaged one.
 enum class ArchiveRead { kDone, kBuildAnew, kBuildWithSalvagedUsers };
 
+// No Users file, and beside it a save copy that the users asset did not take back at start-up:
+// its user data does not read, or it could not be given the file's name. It may be the last save
+// there is, so it is never written over: a copy that reads becomes the file; a damaged one is kept
+// as a damaged file is, under a free name, and the users it still holds go into the new file.
+ArchiveRead ReadLoneCopy(RoutineFrame& f, Value* keptHighScores) {
+  if (Value users = ReadUsers(f, kCopyFile); !users.IsUndefined()) {
+    MendSlots(f, users);
+    f.Global(Users) = users;
+    if (f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) return ArchiveRead::kDone;
+    f.Global(User_FileLeftAsItIs) = true;
+    ShowError(f, BoxText(f, {{"The User file is missing. The users are read from its save copy", false},
+                             {SavePath(f, kCopyFile), true},
+                             {"It cannot take the file's place, so nothing will be saved.", false}}));
+    return ArchiveRead::kDone;
+  }
+  const Value salvaged = f.Call(User_Salvage, kCopyFile);
+  const Value kept = FreeKeptName(f);
+  if (kept == Value("") || !f.Call(file_rename, kCopyFile, kept).Truthy()) {
+    Value users = salvaged;
+    if (!users.IsUndefined()) MendSlots(f, users);
+    f.Global(Users) = users;
+    f.Global(User_FileLeftAsItIs) = true;
+    ShowError(f, BoxText(f, {{"The User file is missing and its save copy cannot be read:", false},
+                             {SavePath(f, kCopyFile), true},
+                             {"It cannot be moved aside, so it is left as it is and nothing will be saved.", false}}));
+    return ArchiveRead::kDone;
+  }
+  f.Global(User_KeptFile) = kept;
+  *keptHighScores = f.Call(packlet_read, kept, "AHS");
+  if (!salvaged.IsUndefined()) {
+    TakeUsers(f, salvaged,
+              "The User file is missing and its save copy is damaged: the users it still held were kept and the "
+              "damaged ones reset. The copy is kept as",
+              kept);
+    return ArchiveRead::kBuildWithSalvagedUsers;
+  }
+  ShowError(f, BoxText(f, {{"The User file is missing and its save copy is damaged, creating new file. The copy is "
+                            "kept as",
+                            false},
+                           {SavePath(f, kept), true}}));
+  return ArchiveRead::kBuildAnew;
+}
+
 // The Users file read at start-up. Nothing the game cannot read is written over: a damaged file,
 // or one that is there but cannot be opened, is moved aside under a free name before a new one is
 // made, and the message names it in full. An intact copy that an interrupted save left beside a
@@ -297,7 +340,10 @@ ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
     f.Global(Users) = users;
     return ArchiveRead::kDone;
   }
-  if (!SomethingThere(f, kUsersFile)) return ArchiveRead::kBuildAnew;
+  if (!SomethingThere(f, kUsersFile)) {
+    if (f.Call(file_exists, kCopyFile).Truthy()) return ReadLoneCopy(f, keptHighScores);
+    return ArchiveRead::kBuildAnew;
+  }
   // There, but it cannot be opened: the player may not read it, or a folder stands in its place.
   // A copy that an interrupted save left is then the last save there is: it is read before
   // anything else, and never given up for a new file.
