@@ -4,6 +4,7 @@
 // replaced, and the console says so once.
 
 #include "game/core/routine.h"
+#include "game/core/save_folder.h"
 
 namespace bw::game::error_log {
 
@@ -57,7 +58,8 @@ BW_SCRIPT(Error_Log) {
   // read-only, a folder in its place) is left as it is, and one whose store fails (a read-only
   // save folder, a full disk) keeps what it held: the player has seen the report, and the console
   // says once that the log does not get it.
-  const Value file = Call(file_text_open_append, "Errors.txt");
+  // A copy of the game that does not own the save folder writes nothing there.
+  const Value file = SaveFolderOwnedElsewhere() ? Value(-1) : Call(file_text_open_append, "Errors.txt");
   bool stored = false;
   if (file != -1) {
     Call(file_text_write_string, file, Arg(0));

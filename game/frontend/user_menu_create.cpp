@@ -17,6 +17,7 @@
 #include "game/core/builtin_global.h"
 #include "game/frontend/box_text.h"
 #include "game/core/routine.h"
+#include "game/core/save_folder.h"
 #include "runner/main/asset_ids.h"
 #include "game/core/script_constants.h"
 #include "runner/value/vx_exception.h"
@@ -278,6 +279,22 @@ ArchiveRead ReadLoneCopy(RoutineFrame& f, Value* keptHighScores) {
   return ArchiveRead::kBuildAnew;
 }
 
+// Another copy of the game that runs owns the save folder: its users are read as they are (from
+// the file, else from a copy that reads), and nothing there is moved, made or written over, as
+// the other copy may be saving; the users are fresh, in memory only, when neither reads.
+ArchiveRead ReadBesideOwner(RoutineFrame& f) {
+  Value users = f.Call(file_exists, kUsersFile).Truthy() ? ReadUsers(f, kUsersFile) : Value();
+  if (users.IsUndefined() && f.Call(file_exists, kCopyFile).Truthy()) users = ReadUsers(f, kCopyFile);
+  if (!users.IsUndefined()) MendSlots(f, users);
+  f.Global(Users) = users;
+  ShowError(f, BoxText(f, {{"The game is already running for the save folder", false},
+                           {SavePath(f, ""), true},
+                           {"This copy saves nothing there: play in the copy that runs, or close it and start "
+                            "the game again.",
+                            false}}));
+  return ArchiveRead::kDone;
+}
+
 // The Users file read at start-up. Nothing the game cannot read is written over: a damaged file,
 // or one that is there but cannot be opened, is moved aside under a free name before a new one is
 // made, and the message names it in full. An intact copy that an interrupted save left beside a
@@ -287,6 +304,7 @@ ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
   f.Global(User_FileLeftAsItIs) = false;
   f.Global(User_KeptFile) = "";
   f.Global(User_FileIsNew) = false;
+  if (SaveFolderOwnedElsewhere()) return ReadBesideOwner(f);
   if (f.Call(file_exists, kUsersFile).Truthy()) {
     Value users = ReadUsers(f, kUsersFile);
     if (users.IsUndefined()) {

@@ -15,6 +15,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "game/core/save_folder.h"
 #include "game/save/saved_game_fit.h"
 #include "runner/value/vx_exception.h"
 
@@ -53,6 +54,7 @@ BW_FUNCTION(packlet_read);
 BW_FUNCTION(packlet_salvage);
 BW_FUNCTION(packlet_get_readonly);
 BW_FUNCTION(buffer_read);
+BW_FUNCTION(buffer_get_size);
 BW_FUNCTION(json_parse);
 BW_FUNCTION(User_Create);
 BW_FUNCTION(User_DefaultPref);
@@ -109,8 +111,10 @@ BW_GLOBAL_SCRIPT(__Users) {
   Global(User_FileIsNew) = false;
   // A save cut off after the old file went and before the copy took its name leaves only the
   // copy; it holds the last complete save when its entry still reads back. A "Users" that is
-  // there but cannot be opened is not written over: the user menu sets it aside.
-  if (!Call(file_attributes, kUsersFile, kSomethingThere).Truthy() && Call(file_exists, kCopyFile).Truthy()) {
+  // there but cannot be opened is not written over: the user menu sets it aside. The copy of a
+  // copy of the game that does not own the save folder may be the other copy's save in progress.
+  if (!SaveFolderOwnedElsewhere() && !Call(file_attributes, kUsersFile, kSomethingThere).Truthy() &&
+      Call(file_exists, kCopyFile).Truthy()) {
     const Value data = Call(packlet_read, kCopyFile, "UserData");
     if (Call(buffer_exists, data).Truthy()) {
       Call(buffer_delete, data);
@@ -564,9 +568,44 @@ BW_SCRIPT(User_Salvage) {
 
 // Why a save did not reach the file, and what the player can do about it.
 struct SaveFailure {
-  const char* reason = "";  // empty when the save reached the file
-  const char* remedy = "";
+  std::string reason;  // empty when the save reached the file
+  std::string remedy;
+  bool folderUnknown = false;  // there is no save folder to name
 };
+
+// Why nothing can be written in the save folder at all, named with the folder it concerns; no
+// failure when it can be written.
+SaveFailure FolderFailure() {
+  if (SaveFolderOwnedElsewhere())
+    return {"the game is already running for this save folder, and only that copy saves there",
+            "To save, play in the copy that runs, or close it and start the game again."};
+  const SaveFolderState folder = SaveFolderNow();
+  switch (folder.trouble) {
+    case SaveFolderTrouble::kNone:
+      break;
+    case SaveFolderTrouble::kNoFolder:
+      return {"there is no save folder, as neither XDG_DATA_HOME nor HOME is set",
+              "To save, start the game with HOME set to your home folder.", true};
+    case SaveFolderTrouble::kNotAFolder:
+      return {"a file stands where the save folder should be, " + folder.where,
+              "To save again, move that file away, then start the game again."};
+    case SaveFolderTrouble::kNoPermission:
+      return {"the game may not write in the folder " + folder.where,
+              "To save again, let the game write there."};
+    case SaveFolderTrouble::kReadOnlyFileSystem:
+      return {"the save folder is on a file system that is read-only, " + folder.where,
+              "To save again, have the disk mounted so that it can be written."};
+  }
+  return {};
+}
+
+// A copy that cannot be written on a disk without room for it: the disk is full. The copy takes
+// as much again as the old file, and the new entry more.
+bool DiskFull(RoutineFrame& f, const Value& buffer) {
+  return SaveFolderLacksRoomFor(kUsersFile, static_cast<uint64_t>(f.Call(buffer_get_size, buffer).Real()));
+}
+constexpr const char* kDiskFull = "the disk that holds the save folder is full";
+constexpr const char* kFreeSomeSpace = "To save again, free some disk space.";
 
 // Why the save did not reach the file. The live file is never written in place: the new entry
 // goes into a copy that replaces it in one rename, so every failure here leaves the last good save
@@ -574,11 +613,14 @@ struct SaveFailure {
 // cannot be saved over may be the last good save itself.
 SaveFailure SaveUsers(RoutineFrame& f, const Value& buffer, bool* copyMade) {
   *copyMade = false;
+  if (SaveFailure folder = FolderFailure(); !folder.reason.empty()) return folder;
   if (!f.Call(file_exists, kUsersFile).Truthy()) {
     if (f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy())
       return {"the User file cannot be opened",
               "To save again, let the game read and write it (or take away the folder that stands in its place), "
               "then start the game again."};
+    // A new file that could not be made for want of room is missing too.
+    if (DiskFull(f, buffer)) return {kDiskFull, kFreeSomeSpace};
     return {"the User file is missing", "The game makes a new one when it starts again."};
   }
   // A damaged file the user menu could not move aside is kept as it is: a save would replace it.
@@ -597,13 +639,17 @@ SaveFailure SaveUsers(RoutineFrame& f, const Value& buffer, bool* copyMade) {
             "read \"true\")."};
   // The copy is written whole under its name in one step, so an earlier one is only replaced by
   // a complete copy of the file that can be read.
-  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0))
+  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0)) {
+    if (DiskFull(f, buffer)) return {kDiskFull, kFreeSomeSpace};
     return {"its copy Users_Temp cannot be written",
-            "To save again, free some disk space, or let the game write in its save folder."};
+            "To save again, let the game write in its save folder (no folder may stand under that name)."};
+  }
   *copyMade = true;
-  if (!f.Call(packlet_write, kCopyFile, buffer, "UserData").Truthy())
-    return {"the user data in the copy cannot be written: the disk may be full or the file damaged",
-            "To save again, free some disk space."};
+  if (!f.Call(packlet_write, kCopyFile, buffer, "UserData").Truthy()) {
+    if (DiskFull(f, buffer)) return {kDiskFull, kFreeSomeSpace};
+    return {"the user data in the copy cannot be written: the copy may be damaged",
+            "To save again, let the game write in its save folder."};
+  }
   // The copy takes the old file's name in one step: "Users" is never missing, and a cut
   // before the rename leaves the old file whole.
   if (!f.Call(file_rename, kCopyFile, kUsersFile).Truthy())
@@ -613,7 +659,8 @@ SaveFailure SaveUsers(RoutineFrame& f, const Value& buffer, bool* copyMade) {
 
 // Where the last good save is after a failed one: the file itself when it can be read, else the
 // copy an interrupted save left, else the damaged file the user menu moved aside at start-up.
-Value LastGoodSave(RoutineFrame& f) {
+Value LastGoodSave(RoutineFrame& f, const SaveFailure& failure) {
+  if (failure.folderUnknown) return "Nothing was written.";
   const Value folder = f.Call(string, BuiltinGlobal(f, game_save_id));
   if (f.Call(file_exists, kUsersFile).Truthy()) return Value("The last good save stays in ") + folder + kUsersFile + ".";
   if (f.Call(file_exists, kCopyFile).Truthy())
@@ -632,19 +679,19 @@ BW_SCRIPT(User_Save) {
   bool copyMade = false;
   const SaveFailure failure = SaveUsers(*this, buffer, &copyMade);
   Call(buffer_delete, buffer);
-  const bool saved = failure.reason[0] == '\0';
+  const bool saved = failure.reason.empty();
   // A new file (made at start-up in place of none, or of one moved aside) whose first save fails
   // holds no user: it is not left to be read as an empty list at the next start.
   if (!saved && Global(User_FileIsNew).Truthy()) Call(file_delete, kUsersFile);
   Global(User_FileIsNew) = false;
   if (!saved) {
     if (copyMade) Call(file_delete, kCopyFile);
-    if (Global(User_SaveFailure) != Value(failure.reason))
-      Call(Error, Value("The game could not be saved: ") + failure.reason + ". " + LastGoodSave(*this) + " " +
-                      failure.remedy,
+    if (Global(User_SaveFailure) != Value(failure.reason.c_str()))
+      Call(Error, Value("The game could not be saved: ") + failure.reason.c_str() + ". " +
+                      LastGoodSave(*this, failure) + " " + failure.remedy.c_str(),
            false);
   }
-  Global(User_SaveFailure) = failure.reason;
+  Global(User_SaveFailure) = failure.reason.c_str();
   Return(saved);
 }
 

@@ -11,10 +11,19 @@
 
 #include "tests/fixtures/game/save/packlet_test_world.h"
 #include "runner/input/input_state.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/value/vx_exception.h"
 #include "tests/support/unprivileged_run.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -751,11 +760,162 @@ TEST_F(UserRecords, ASaveIntoAReadOnlyFolderIsReportedAndTheOldFileStays) {
   // Errors.txt cannot be written there either; the trouble the save told is read in the child.
   const int status = bw::test::RunUnprivileged([&] {
     if (f.Call(User_Save).Truthy()) return 1;
-    return RoutineFrame::Global(User_SaveFailure) == Value("its copy Users_Temp cannot be written") ? 0 : 2;
+    const std::string told = "the game may not write in the folder " + folder.string();
+    return RoutineFrame::Global(User_SaveFailure) == Value(told.c_str()) ? 0 : 2;
   });
   ASSERT_NE(status, bw::test::kNoUnprivilegedUser);
   EXPECT_EQ(status, 0) << "1: the save answered that it worked; 2: it told another trouble";
   EXPECT_EQ(FileText("Users"), before);
+}
+
+// The row of a test that could not be set up here: the system gives no mount of its own.
+constexpr int kCannotBeMadeHere = 77;
+
+// `row`'s answer, with the process's consoles, where the player's box is written when no window
+// shows it, going to the file `console` (in a child process: they stay so).
+int WithConsolesIn(const std::string& console, const std::function<int()>& row) {
+  const int fd = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd >= 0) {
+    dup2(fd, 1);
+    dup2(fd, 2);
+  }
+  const int answer = row();
+  std::fflush(nullptr);
+  return answer;
+}
+
+// Runs `row` in a child process, so that what it changes (the environment, its mounts) stays
+// there, its consoles going to the file `console`. The child's answer; -1 when it died.
+int InChild(const std::function<int()>& row, const std::string& console) {
+  const pid_t child = fork();
+  if (child == 0) _exit(WithConsolesIn(console, row));
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A mount of the child's own over `folder` (a file system of `type`, or with no type the folder
+// itself bound there); false when the system allows none.
+bool OwnMount(const std::string& folder, const char* type, unsigned long flags, const char* options) {
+  if (unshare(CLONE_NEWNS) != 0) return false;
+  // Nothing mounted here reaches the parent's mounts.
+  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return mount(type != nullptr ? type : folder.c_str(), folder.c_str(), type, flags, options) == 0;
+}
+
+// A disk of the child's own, full to its last block, in the place of the save folder: with the
+// Users file it held (`withFile`), or none.
+bool FullDisk(const std::string& folder, bool withFile) {
+  std::ifstream in(folder + "/Users", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  if (!OwnMount(folder, "tmpfs", 0, "size=256k")) return false;
+  if (withFile) std::ofstream(folder + "/Users", std::ios::binary) << bytes.str();
+  std::ofstream filler(folder + "/filler", std::ios::binary);
+  const std::string block(4096, 'x');
+  for (int i = 0; i < 1024 && filler.write(block.data(), std::streamsize(block.size())); ++i) filler.flush();
+  return true;
+}
+
+// Each cause of a failed save is told as what it is, with the folder it is in: no save folder at
+// all, a file in its place (or in the place of a folder above it), a folder the game may not write
+// in, a file system mounted read-only (where the file itself may be written: mode 644), a full
+// disk, and the file the player made read-only. Nothing is written, and the file stays.
+TEST_F(UserRecords, ASaveErrorNamesTheRealFolderAndTheRealCause) {
+  Start();  // the save folder is known once the game is loaded
+  const std::string folder = SavePath("Users").parent_path().string();
+  TearDown();
+  // Beside the save folder, where the unprivileged row may write too.
+  const std::string console = (home_.Path() / "console").string();
+  const std::string notAFolder = (home_.Path() / "plain").string();
+  struct Row {
+    const char* what;
+    std::function<bool()> prepare;  // in the child, before the save; false: the row cannot be made here
+    std::string reason;
+    std::string where;  // the words that tell where the last good save is
+    bool unprivileged = false;
+  } rows[] = {
+      {"no HOME and no XDG_DATA_HOME",
+       [&] {
+         for (const char* v : {"HOME", "XDG_DATA_HOME", "LOCALAPPDATA"}) unsetenv(v);
+         const std::string game = std::filesystem::path(folder).filename().string();
+         FileSandbox_SetGame(game, FileSandbox_LaunchFolder() + "data.win", false);
+         return true;
+       },
+       "there is no save folder, as neither XDG_DATA_HOME nor HOME is set", "Nothing was written."},
+      {"a file in the save folder's place",
+       [&] {
+         std::filesystem::remove_all(folder);
+         std::ofstream(folder) << "a file";
+         return true;
+       },
+       "a file stands where the save folder should be, " + folder, "Nothing in " + folder + "/ was changed."},
+      {"a file in the place of a folder above it",
+       [&] {
+         std::ofstream(notAFolder) << "a file";
+         setenv("XDG_DATA_HOME", notAFolder.c_str(), 1);
+         const std::string game = std::filesystem::path(folder).filename().string();
+         FileSandbox_SetGame(game, FileSandbox_LaunchFolder() + "data.win", false);
+         return true;
+       },
+       "a file stands where the save folder should be, " + notAFolder, "was changed."},
+      {"a folder the game may not write in", [&] { return true; }, "the game may not write in the folder " + folder,
+       "The last good save stays in " + folder + "/Users.", true},
+      {"a read-only file system", [&] { return OwnMount(folder, nullptr, MS_BIND, nullptr) &&
+                                               mount("none", folder.c_str(), nullptr,
+                                                     MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0; },
+       "the save folder is on a file system that is read-only, " + folder,
+       "The last good save stays in " + folder + "/Users."},
+      {"a full disk", [&] { return FullDisk(folder, true); }, "the disk that holds the save folder is full",
+       "The last good save stays in " + folder + "/Users."},
+      {"a full disk where the first file could not be made", [&] { return FullDisk(folder, false); },
+       "the disk that holds the save folder is full", "Nothing in " + folder + "/ was changed."},
+      {"the file made read-only",
+       [&] { return chmod((folder + "/Users").c_str(), 0444) == 0; },
+       "the User file is marked read-only", "The last good save stays in " + folder + "/Users."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : {"Users", "Users_Temp", "Errors.txt"}) std::filesystem::remove_all(SavePath(name));
+    std::filesystem::remove_all(notAFolder);
+    std::filesystem::create_directories(folder);
+    Start();
+    MakeUsersFile();
+    const std::string before = FileText("Users");
+    RoutineFrame::Member(User(0), Name) = "Changed";
+    const auto save = [&] {
+      if (!row.prepare()) return kCannotBeMadeHere;
+      if (f.Call(User_Save).Truthy()) return 1;
+      return RoutineFrame::Global(User_SaveFailure) == Value(row.reason.c_str()) ? 0 : 2;
+    };
+    int status;
+    if (row.unprivileged) {
+      bw::test::OpenUpTo(home_.Path());
+      chmod(folder.c_str(), 0555);
+      chmod((folder + "/Users").c_str(), 0666);
+      status = bw::test::RunUnprivileged([&] { return WithConsolesIn(console, save); });
+      chmod(folder.c_str(), 0755);
+      ASSERT_NE(status, bw::test::kNoUnprivilegedUser);
+    } else {
+      status = InChild(save, console);
+    }
+    std::ifstream told(console);
+    std::stringstream text;
+    text << told.rdbuf();
+    if (status == kCannotBeMadeHere) {
+      std::printf("[ skipped row ] %s: this system gives the test no mount of its own\n", row.what);
+    } else {
+      EXPECT_EQ(status, 0) << "1: the save answered that it worked; 2: it told another cause\n" << text.str();
+      EXPECT_NE(text.str().find("The game could not be saved: " + row.reason + ". "), std::string::npos) << text.str();
+      EXPECT_NE(text.str().find(row.where), std::string::npos) << text.str();
+      EXPECT_EQ(text.str().find(" \\ "), std::string::npos) << "no folder named as a lone separator";
+    }
+    std::filesystem::remove_all(notAFolder);
+    if (std::filesystem::is_regular_file(folder)) std::filesystem::remove(folder);
+    else EXPECT_EQ(FileText("Users"), before) << "the file stays as it was";
+    std::filesystem::remove(console);
+    TearDown();
+  }
 }
 
 TEST_F(UserRecords, AFailedSaveLeavesTheFileAsItWasAndNoCopy) {

@@ -17,6 +17,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/platform_support.h"
+#include "runner/io/save_folder_lock.h"
 #include "runner/base/command_line.h"
 #include "runner/base/runner_folders.h"
 #include "runner/base/shared_runner_block.h"
@@ -125,7 +126,12 @@ void Runner_GameChange(const char* executable, const char* parameters, const cha
     folder = base + folder;
     bw::MainConsole_Printf("Setting workingdir to %s\n", folder.c_str());
   }
-  if (!bw::GameChange_Start(program.c_str(), folder.c_str(), parameters ? parameters : "", nullptr)) return;
+  // The new runner may be this same game: it finds the save folder free.
+  bw::SaveFolder_Release();
+  if (!bw::GameChange_Start(program.c_str(), folder.c_str(), parameters ? parameters : "", nullptr)) {
+    bw::SaveFolder_Take();
+    return;
+  }
   // The new runner has the window: this one shuts its services down and ends.
   bw::GameChange_ShutDown();
   throw bw::LaunchExit(0);

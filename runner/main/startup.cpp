@@ -58,6 +58,7 @@
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/texture_load_manager.h"
+#include "runner/io/save_folder_lock.h"
 #include "runner/io/temp_directory.h"
 #include "runner/main/game_data.h"
 #include "runner/net/socket_table.h"
@@ -225,6 +226,8 @@ void Runner_StartUp() {
       d::g_startUpFailed = true;
       return;
     }
+    // Before any script runs, so that a copy that does not own the save folder never writes there.
+    bw::SaveFolder_Take();
     bw::MainConsole_Printf("Variable_Global_Init()\n");
     Variable_Global_Init();
     bw::MainConsole_Printf("PrepareGame()\n");

@@ -3,6 +3,7 @@
 // slot by slot and written back whole, so a record survives across runs.
 
 #include "game/core/routine.h"
+#include "game/core/save_folder.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::game::arcade_hiscores {
@@ -28,7 +29,10 @@ constexpr int kSlots = 8;
 // What the title menu writes when it makes the archive.
 constexpr double kDefaults[kSlots] = {5000, 3000, 100, 0, 0, 0, 0, 0};
 
+// A copy of the game that does not own the save folder keeps the table in memory: the user menu
+// has told the player that it saves nothing.
 void Store(RoutineFrame& f, const Value& table) {
+  if (SaveFolderOwnedElsewhere()) return;
   const Value buffer = f.Call(EncodeDataToBuffer, table);
   f.Call(packlet_write, kUsersFile, buffer, kEntry);
   f.Call(buffer_delete, buffer);

@@ -1,0 +1,81 @@
+#include "runner/io/save_folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runner/io/file_sandbox.h"
+#include "runner/io/folder_paths.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::save_folder_lock_detail {
+int g_folder = -1;  // the open folder whose lock this process holds
+struct stat g_locked {};  // which folder that is
+bool g_tried = false;  // a take was asked for
+SaveFolderHold g_hold = SaveFolderHold::kNone;
+}  // namespace bw::save_folder_lock_detail
+
+namespace bw {
+
+namespace sfl = save_folder_lock_detail;
+
+SaveFolderHold SaveFolder_Take() {
+  SaveFolder_Release();
+  sfl::g_tried = true;
+  const std::string& folder = FileSandbox_SaveFolder();
+  if (folder.empty()) return sfl::g_hold;
+  Directory_CreatePath(folder.c_str());
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return sfl::g_hold;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    fstat(fd, &sfl::g_locked);
+    sfl::g_folder = fd;
+    sfl::g_hold = SaveFolderHold::kOwned;
+    return sfl::g_hold;
+  }
+  const int error = errno;
+  close(fd);
+  if (error == EWOULDBLOCK) {
+    sfl::g_hold = SaveFolderHold::kElsewhere;
+    MainConsole_Printf("The save folder %s is in use by another copy of the game: this one writes nothing there\n",
+                       folder.c_str());
+  } else {
+    sfl::g_hold = SaveFolderHold::kOwned;
+    MainConsole_Printf("The save folder %s cannot be locked (%s): another copy of the game would not be told\n",
+                       folder.c_str(), std::strerror(error));
+  }
+  return sfl::g_hold;
+}
+
+SaveFolderHold SaveFolder_Hold() { return sfl::g_hold; }
+
+SaveFolderHold SaveFolder_Confirm() {
+  if (sfl::g_hold == SaveFolderHold::kOwned && sfl::g_folder >= 0) {
+    struct stat now;
+    const bool same = fstat(sfl::g_folder, &now) == 0 && now.st_dev == sfl::g_locked.st_dev &&
+                      now.st_ino == sfl::g_locked.st_ino;
+    // Taking a lock this open folder holds already changes nothing; it fails only when another
+    // process has the folder.
+    if (same && flock(sfl::g_folder, LOCK_EX | LOCK_NB) == 0) return sfl::g_hold;
+    if (same) close(sfl::g_folder);
+    sfl::g_folder = -1;
+    sfl::g_hold = SaveFolderHold::kNone;
+    return SaveFolder_Take();
+  }
+  // A take that found no folder to lock is tried again once there is one.
+  if (sfl::g_tried && sfl::g_hold == SaveFolderHold::kNone && !FileSandbox_SaveFolder().empty()) return SaveFolder_Take();
+  return sfl::g_hold;
+}
+
+void SaveFolder_Release() {
+  if (sfl::g_folder >= 0) close(sfl::g_folder);
+  sfl::g_folder = -1;
+  sfl::g_tried = false;
+  sfl::g_hold = SaveFolderHold::kNone;
+}
+
+}  // namespace bw
