@@ -126,7 +126,9 @@ TEST_F(TempFolders, ARunRemovesTheFoldersOfItsEndedRunsAndNoOther) {
   struct stat st;
   EXPECT_EQ(lstat(link.c_str(), &st), 0) << "a link under a run's name";
   EXPECT_TRUE(Directory_Exists((root_ + "target").c_str())) << "and where it leads";
-  if (chowned) EXPECT_TRUE(Directory_Exists(foreign.c_str())) << "another user's";
+  if (chowned) {
+    EXPECT_TRUE(Directory_Exists(foreign.c_str())) << "another user's";
+  }
   ASSERT_NE(TempDirectory_Get(), nullptr);
   EXPECT_TRUE(Directory_Exists(TempDirectory_Get())) << "the new run's own";
   TempDirectory_Delete();
