@@ -1,7 +1,7 @@
-// The real program on a copy of the game's own data file (build/data.win and its audio group
-// files) with one byte of a texture page's picture changed: the page cannot be decoded, is tried
-// once, is named once on the console (which page, which file), and the game runs on, its sprites
-// of that page drawn plain, without a script error.
+// The real program on a copy of the game's own data file (with its audio group files, floor plans
+// and room templates) with one byte of a texture page's picture changed: the page cannot be
+// decoded, is tried once, is named once on the console (which page, which file), and the game runs
+// on, its sprites of that page drawn plain, without a script error.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
@@ -50,14 +51,12 @@ TEST(DamagedPage, APageThatCannotBeDecodedIsNamedOnceAndTheGameRunsOn) {
   test::NoRasterRun noRaster;  // reads no pixel; every draw still binds its page
   const fs::path folder = home.Path() / "game";
   fs::create_directories(folder);
-  const fs::path built = fs::path(test::BuildProgramPath("data.win")).parent_path();
-  for (const fs::directory_entry& e : fs::directory_iterator(built)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("audiogroup", 0) == 0 && e.path().extension() == ".dat") fs::copy_file(e.path(), folder / name);
-  }
+  std::string error;
+  const std::string game = test::BuildGameDataVariant("{}", folder.string(), &error);
+  ASSERT_FALSE(game.empty()) << error;
   std::vector<char> image;
   {
-    std::ifstream in(built / "data.win", std::ios::binary);
+    std::ifstream in(game, std::ios::binary);
     image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   const auto [offset, length] = PagePicture(image, kPage);
@@ -65,10 +64,9 @@ TEST(DamagedPage, APageThatCannotBeDecodedIsNamedOnceAndTheGameRunsOn) {
   ASSERT_EQ(std::memcmp(image.data() + offset, "\x89PNG", 4), 0);
   // A byte in the middle of the picture's compressed pixels: the chunk's check no longer holds.
   image[offset + length / 2] ^= 0x5A;
-  const fs::path game = folder / "data.win";
-  std::ofstream(game, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+  std::ofstream(game, std::ios::binary | std::ios::trunc).write(image.data(), static_cast<std::streamsize>(image.size()));
 
-  test::ProcessRunner r(test::BuildProgramPath("brasswick"), {"-game", game.string(), "-statelines", "room"});
+  test::ProcessRunner r(test::BuildProgramPath("brasswick"), {"-game", game, "-statelines", "room"});
   int steps = 0;
   std::string line;
   while (steps < 600 && r.NextLine(&line, 60000))
@@ -76,7 +74,7 @@ TEST(DamagedPage, APageThatCannotBeDecodedIsNamedOnceAndTheGameRunsOn) {
   ASSERT_EQ(steps, 600) << r.Output();
   r.Signal(SIGTERM);
   EXPECT_EQ(r.Finish(), 0) << r.Output();
-  const std::string named = "Texture page " + std::to_string(kPage) + " of the game data file " + game.string() +
+  const std::string named = "Texture page " + std::to_string(kPage) + " of the game data file " + game +
                             " cannot be decoded: its image data is damaged, and what is drawn from it shows as "
                             "plain white\n";
   const std::string& out = r.Output();
