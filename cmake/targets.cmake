@@ -1,8 +1,13 @@
 # Helpers that turn the folder layout into targets. Sources are found by glob, so adding a file
 # to a folder needs no edit here; CONFIGURE_DEPENDS makes the build notice new files.
 
+# Our code builds without a warning; CI's build (BW_CI) makes any new one an error, so that it
+# fails the run where it appears.
 function(bw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(BW_CI)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Collects a folder's library sources: every .cpp that is not a test, benchmark, fuzzer or entry.

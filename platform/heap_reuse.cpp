@@ -33,12 +33,16 @@ struct Span {
 // block is taken for it, as it runs between the blocks' taking and their freeing.
 template <size_t N>
 Span ContiguousSpan(void* const (&blocks)[N], size_t bytes) {
+  // Every slot is sorted, a block not taken as the highest address there is, so the sort's length
+  // is the array's own and the blocks taken come first.
   uintptr_t starts[N];
   size_t count = 0;
-  for (void* b : blocks)
-    if (b != nullptr) starts[count++] = reinterpret_cast<uintptr_t>(b);
+  for (size_t i = 0; i < N; ++i) {
+    starts[i] = blocks[i] != nullptr ? reinterpret_cast<uintptr_t>(blocks[i]) : UINTPTR_MAX;
+    if (blocks[i] != nullptr) ++count;
+  }
   if (count == 0) return {};
-  std::sort(starts, starts + count);
+  std::sort(starts, starts + N);
   Span span{starts[0], starts[0] + bytes};
   for (size_t i = 1; i < count && starts[i] >= span.to && starts[i] - span.to <= kHeaderSlack; ++i)
     span.to = starts[i] + bytes;

@@ -143,6 +143,19 @@ TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
   EXPECT_EQ(refused[1], "'Unable to evaluate'");
   EXPECT_GT(std::stod(refused[2]), 0) << refused[2];
 
+  // Nor does a watch make an instance: the call is refused, and the game holds as many instances
+  // after it as before, in the same frame.
+  const std::string countAll = "push.i -3\nconv.i.v\ncall instance_number 1\nret.v";
+  client.Send(10, Watches({countAll,
+                           "push.d 0\nconv.d.v\npush.d 0\nconv.d.v\npush.d 0\nconv.d.v\npush.d 0\nconv.d.v\n"
+                           "call instance_create_depth 4\nret.v",
+                           countAll}));
+  const std::vector<std::string> made = debugger_testing::WatchAnswers(client.Reply());
+  ASSERT_EQ(made.size(), 3u) << r.Output();
+  EXPECT_GT(std::stod(made[0]), 0) << made[0];
+  EXPECT_EQ(made[1], "'Unable to evaluate'");
+  EXPECT_EQ(made[2], made[0]) << "a watch made an instance";
+
   client.Send(2);
   const std::vector<uint8_t> data = client.Reply();
   // Every section's tag, in order, each once.

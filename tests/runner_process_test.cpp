@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "tests/fixtures/runner/value/address_space_test_support.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/x_client.h"
 #include "tests/support/xvfb_server.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
@@ -93,44 +95,68 @@ TEST(RunnerProcess, MissingGameFileIsReportedWithExitCodeOne) {
   fs::remove_all(alone);
 }
 
-TEST(RunnerProcess, DataThatCannotBeLoadedIsReported) {
-  const fs::path bad = fs::temp_directory_path() / ("bw_bad_" + std::to_string(getpid()) + ".win");
-  std::ofstream(bad) << "not a game";
-  Runner r({"-game", bad.string()});
-  EXPECT_EQ(r.Finish(), 1);
-  // Ten bytes whose size field does not match: the pre-scan refuses them.
-  EXPECT_NE(r.Output().find("Error attempting to load wad file with unexpected size 10"),
-            std::string::npos)
-      << r.Output();
-  fs::remove(bad);
+// A file that is no whole game data file is refused before anything of it runs, headless or
+// not: one sentence names the file and what is wrong with it, no script error is raised, and the
+// launch ends with 1.
+TEST(RunnerProcess, DataFileThatIsNotWholeIsRefusedBeforeAnythingRuns) {
+  const std::string good = WriteGameFile("bw_whole");
+  std::vector<char> bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 100u);
+  const std::string size = std::to_string(bytes.size());
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string said;  // after "The game data file PATH "
+  };
+  const Case cases[] = {
+      {"cut", std::string(bytes.begin(), bytes.end() - 100),
+       "is cut short: it holds " + std::to_string(bytes.size() - 100) + " bytes where its FORM header says " +
+           size + "."},
+      {"long", std::string(bytes.begin(), bytes.end()) + "trailing",
+       "has 8 bytes after its end: it holds " + std::to_string(bytes.size() + 8) +
+           " bytes where its FORM header says " + size + "."},
+      {"text", "This is a text file, not a game.\n", "is not a game data file: it does not begin with FORM."},
+      {"empty", "", "is empty."},
+      {"header", "FOR", "is cut short: it ends after 3 bytes, inside its FORM header."},
+      {"noform", std::string("FORM\0\0\0\0", 8), "holds nothing: its FORM is empty."},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = fs::temp_directory_path() / ("bw_refused_" + std::string(c.name) + "_" +
+                                                       std::to_string(getpid()) + ".win");
+    std::ofstream(path, std::ios::binary) << c.contents;
+    for (const bool headless : {true, false}) {
+      std::vector<std::string> options = {"-game", path.string()};
+      if (headless) options.push_back("-headless");
+      Runner r(options);
+      EXPECT_EQ(r.Finish(), 1) << c.name << "\n" << r.Output();
+      const std::string said = "The game data file " + path.string() + " " + c.said + "\n";
+      EXPECT_NE(r.Output().find(said), std::string::npos) << c.name << ": " << said << r.Output();
+      EXPECT_EQ(r.Output().find("ERROR"), std::string::npos) << c.name << "\n" << r.Output();
+      EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << c.name << "\n" << r.Output();
+    }
+    fs::remove(path);
+  }
+  fs::remove(good);
 }
 
 // Data with nothing to run fails the launch with its reason, never ends at once as a success.
 TEST(RunnerProcess, DataWithNoRoomToStartIsRefused) {
-  const fs::path empty = fs::temp_directory_path() / ("bw_empty_" + std::to_string(getpid()) + ".win");
-  std::ofstream(empty, std::ios::binary).write("FORM\0\0\0\0", 8);
   const std::string roomless = WriteGameFile("bw_roomless", 0);
-  const struct {
-    std::string game;
-    const char* message;
-  } cases[] = {
-      {empty.string(), "Error attempting to load wad file: its FORM is empty"},
-      {roomless, "Failed to load the game: it has no room to start"},
-  };
-  for (const auto& c : cases) {
-    for (const char* headless : {"-headless", ""}) {
-      std::vector<std::string> options = {"-game", c.game};
-      if (*headless) options.push_back(headless);
-      Runner r(options);
-      // A launch that goes on without giving its reason is ended here, not waited for.
-      const bool said = r.WaitFor(c.message);
-      if (!said) r.Signal(SIGTERM);
-      EXPECT_TRUE(said) << r.Output();
-      EXPECT_EQ(r.Finish(), 1) << c.game << " " << headless << "\n" << r.Output();
-      EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << r.Output();
-    }
+  for (const char* headless : {"-headless", ""}) {
+    std::vector<std::string> options = {"-game", roomless};
+    if (*headless) options.push_back(headless);
+    Runner r(options);
+    // A launch that goes on without giving its reason is ended here, not waited for.
+    const bool said = r.WaitFor("Failed to load the game: it has no room to start");
+    if (!said) r.Signal(SIGTERM);
+    EXPECT_TRUE(said) << r.Output();
+    EXPECT_EQ(r.Finish(), 1) << headless << "\n" << r.Output();
+    EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << r.Output();
   }
-  fs::remove(empty);
   fs::remove(roomless);
 }
 
@@ -342,6 +368,36 @@ TEST(RunnerProcess, AnXDisplayThatAnswersLateGetsTheWindowAndOneThatNeverDoesIsN
     EXPECT_EQ(r.FinishWithin(60000), 0) << r.Output();
   }
   fs::remove(game);
+}
+
+// With a display, the refusal is shown in a box as well, which holds the launch until the player
+// closes it; the launch then ends with 1, having shown no window of the game's.
+TEST(RunnerProcess, ARefusedDataFileIsShownInABoxUntilThePlayerClosesIt) {
+  if (bw::test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (the xvfb package; ./dev installs it)";
+  const int number = FreeXDisplay();
+  ASSERT_GE(number, 0) << "no free X display number from 170 to 239";
+  bw::test::XvfbServer server(800, 600, number);
+  ASSERT_TRUE(server.Running()) << server.Error();
+  bw::test::ScopedVariable video("SDL_VIDEODRIVER", "x11");
+  bw::test::ScopedVariable named("DISPLAY", server.Display());
+  bw::test::XClient x(server.Display());
+  ASSERT_TRUE(x.Ready()) << "no X connection with XTEST on " << server.Display();
+  const fs::path text = fs::temp_directory_path() / ("bw_refused_box_" + std::to_string(getpid()) + ".txt");
+  std::ofstream(text) << "This is a text file, not a game.\n";
+  Runner r({"-game", text.string()});
+  ASSERT_TRUE(r.WaitFor("The game data file " + text.string() + " is not a game data file")) << r.Output();
+  // The bound only keeps a box that never comes from holding the suite.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (x.ViewableWindows() < 1 && !r.Ended() && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(x.ViewableWindows(), 1) << "no box on " << server.Display() << "\n" << r.Output();
+  EXPECT_FALSE(r.Ended()) << "the launch did not wait for the box";
+  x.Focus(x.TopWindow());
+  x.Press("Return", 100);
+  const int code = r.FinishWithin(60000);
+  EXPECT_EQ(code, 1) << r.HowItEnded() << "\n" << r.Output();
+  EXPECT_EQ(r.Output().find("ERROR"), std::string::npos) << r.Output();
+  fs::remove(text);
 }
 
 TEST(RunnerProcess, HeadlessRunsNoFrameLoop) {

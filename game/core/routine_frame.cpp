@@ -112,6 +112,7 @@ Value RoutineFrame::Array(std::initializer_list<Value> elements) {
 Value RoutineFrame::NewStruct() {
   RValue v;
   InitUndefined(&v);
+  v.flags = 0;
   RValue_InitNewStruct(&v);
   return Value::Adopt(v);
 }

@@ -176,8 +176,11 @@ TEST_F(GameVerbs, ASkippedOrUnreachedVerbGetsBackTheKeyItHad) {
     Calls().clear();
     CallArgs().clear();
     ASSERT_EQ(CallReporting("Bindings_Clear", {int64_t{c.device}}), "");
-    for (size_t i = 0; i < Calls().size(); ++i)
-      if (Calls()[i] == "input_binding_set") EXPECT_EQ(name(CallArgs()[i][1]), "empty binding");
+    for (size_t i = 0; i < Calls().size(); ++i) {
+      if (Calls()[i] == "input_binding_set") {
+        EXPECT_EQ(name(CallArgs()[i][1]), "empty binding");
+      }
+    }
     Calls().clear();
     CallArgs().clear();
     Glob(BindingRemap_VerbIndex) = c.row;

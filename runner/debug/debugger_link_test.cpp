@@ -18,6 +18,7 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/debug/debugger_packet.h"
+#include "runner/debug/evaluation_readers.h"
 #include "tests/fixtures/runner/debug/debugger_test_client.h"
 #include "runner/interp/interp_frame.h"
 #include "runner/base/frame_timing.h"
@@ -459,6 +460,8 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
   Function_Add("watch_test_nothing", &Nothing, 0);
   Function_Add("watch_test_number", &WantsNumber, 1);
   Function_Add("watch_test_run_inner", &RunInner, 0);
+  for (const char* name : {"watch_test_nothing", "watch_test_number", "watch_test_run_inner"})
+    Debug_AdmitInEvaluations(name);
   // try { watch_test_number(undefined) } catch (e) { return 0 }
   auto inner = vm_test_support::Unit(
       vm_test_support::Assemble("push.i -1\nconv.i.v\npush.i @caught\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\n"
@@ -511,12 +514,14 @@ void HasAnEffect(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 1);
 }
 
-// A watch only looks: a built-in that would end the game, open a dialog (a modal box waiting for
-// a player who is not at the game) or change a file answers an error inside an evaluation, so the
-// watch answers "Unable to evaluate", the built-in never runs, and once the evaluation is over
-// the game calls it as before.
+// A watch only looks: a built-in that would change the game (make an instance, go to another
+// room, change a global, a file or a data structure, play a sound, open a dialog, a modal box
+// waiting for a player who is not at the game, or end the game) answers an error inside an
+// evaluation, so the watch answers "Unable to evaluate", the built-in never runs, and once the
+// evaluation is over the game calls it as before.
 TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEvaluate) {
-  const char* const effects[] = {"game_end", "show_message", "file_delete"};
+  const char* const effects[] = {"instance_create_depth", "instance_destroy", "room_goto", "variable_global_set",
+                                 "ds_map_add", "audio_play_sound", "file_delete", "show_message", "game_end"};
   for (const char* name : effects) {
     int id = -1;
     if (!Function_Find(name, &id)) Function_Add(name, &HasAnEffect, -1);
@@ -599,6 +604,7 @@ void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitRe
 // alone or inside a batch, and the link goes on.
 TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
   Function_Add("watch_test_seven", &Seven, 0);
+  Debug_AdmitInEvaluations("watch_test_seven");
   Write(Variable_GetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";  // push (0), its reference (4), ret (8)
   const std::string callSeven = "call watch_test_seven 0\nret.v";  // call (0), its function (4)

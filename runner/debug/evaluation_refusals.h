@@ -1,9 +1,10 @@
 #pragma once
-// The built-ins a debugger evaluation may not call: those that end or restart the game, open a
-// dialog (a modal box waits for a player who is not looking at the game) or change files. A watch
-// only looks at the game; while one runs (from the link's evaluate request), each of these answers
-// a runtime error instead, so the evaluation ends "Unable to evaluate" and the game goes on as it
-// was. The table's entries are put back when the scope ends, however it ends.
+// The built-ins a debugger evaluation may call are those that only read the game (evaluation_
+// readers.h); every other one (one that makes, changes or destroys instances, changes rooms,
+// files, sounds, data structures, buffers or globals, opens a dialog, or ends the game) answers a
+// runtime error while an evaluation runs (the link's evaluate request), so the evaluation ends
+// "Unable to evaluate" and the game goes on as it was. The table's entries are put back when the
+// scope ends, however it ends.
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,9 @@ class EvaluationRefusals {
   ~EvaluationRefusals();
   EvaluationRefusals(const EvaluationRefusals&) = delete;
   EvaluationRefusals& operator=(const EvaluationRefusals&) = delete;
+
+  // The routine a refused built-in answers with meanwhile.
+  static BuiltinRoutine Refusal();
 
  private:
   struct Kept {

@@ -192,7 +192,8 @@ TEST_F(FontGraphicsBuiltins, SpriteFontGlyphsNameTheirFrames) {
   EXPECT_EQ(Member(info.value, "freetype"), 0.0);
   EXPECT_EQ(Member(info.value, "spriteIndex"), 0.0);
   auto uvs = Invoke(F_font_get_uvs, {FontRef(1)});
-  RValue e;
+  // A destination that holds nothing to release: the read looks at its kind first.
+  RValue e{};
   RValue_GetIndexed(&e, &uvs.value, nullptr, 2);
   EXPECT_EQ(e.real, 1.0);
 }

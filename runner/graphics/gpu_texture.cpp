@@ -260,7 +260,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       data = static_cast<const uint8_t*>(pixels);
       w = pw;
       h = ph;
-    } else {
+    } else if (!t->sourceUndecodable) {
       decoded = gtx::DecodeSource(*t);
       if (decoded.ok) {
         data = decoded.Data();
@@ -269,8 +269,14 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       }
     }
     if (data == nullptr) {
-      bw::MainConsole_Printf("an error occured\n");
-      return;  // unknown or damaged data: no device texture, the stage shows the default
+      // Unknown or damaged data: no device texture, the stage shows the default. The data is
+      // tried once: each bind would otherwise decode it all again, every frame it is drawn.
+      if (!t->sourceUndecodable) {
+        t->sourceUndecodable = true;
+        bw::MainConsole_Printf("an error occured\n");
+        if (bw::GpuTexture_Hooks().sourceUndecodable != nullptr) bw::GpuTexture_Hooks().sourceUndecodable(t);
+      }
+      return;
     }
   } else if (t->pixelBlock != nullptr) {
     data = t->pixelBlock;

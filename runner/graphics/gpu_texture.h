@@ -38,6 +38,9 @@ struct GPUTexture {
   // that data inside the game data file or the built-in image table is never freed, whichever
   // of them is released first.
   bool ownsSource = false;
+  // The source data was tried and could not be decoded: it is not tried again, and the texture
+  // is drawn as the default texture from then on.
+  bool sourceUndecodable = false;
   // A depth texture whose device storage is not made yet holds what a clear gave it meanwhile:
   // 2 depth, 4 stencil (0: what a fresh texture holds).
   uint32_t pendingClear = 0;
@@ -202,6 +205,9 @@ struct GpuTextureHooks {
   // The waiting target's texels are needed now (port_pictures.h): put in, or forgotten when
   // `replaced` (a clear of all of its colour, or its textures let go).
   void (*waitingTargetNeeded)(bool replaced) = nullptr;
+  // The texture's source data was found undecodable, once per texture (texture_decode_failure.h
+  // names it).
+  void (*sourceUndecodable)(const GPUTexture* texture) = nullptr;
 };
 GpuTextureHooks& GpuTexture_Hooks();
 

@@ -136,23 +136,49 @@ TEST_F(DeviceTextures, EachImageKindDecodesOnFirstUse) {
   EXPECT_EQ(Graphics::CreateTextureFromFileData(junk, sizeof junk, nullptr, false), nullptr);
 }
 
-// A damaged image never ends the process: the texture gets no device texture and the stage
-// shows the default texture.
-TEST_F(DeviceTextures, DamagedImageDataLeavesTheDefaultTextureBound) {
+// Damaged image data is tried once, whatever draws with it after: the texture gets no device
+// texture, each bind shows the default texture, and the error console names it once. Data put
+// right under it afterwards is not read again (it is never decoded a second time).
+TEST_F(DeviceTextures, DamagedImageDataIsTriedOnceAndNamedOnce) {
   CBitmap32 bmp(4, 4, 0xFF00FF00);
   std::vector<uint8_t> png;
   ASSERT_TRUE(Image_EncodePng(bmp, &png));
-  png.resize(png.size() / 2);
-  GPUTexture* t = Graphics::CreateTextureFromFileData(Owned(png), static_cast<uint32_t>(png.size()), nullptr, false);
-  ASSERT_NE(t, nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Graphics::BindStageTexture(0, t, false);
-  testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(t->resources, nullptr);
-  EXPECT_EQ(Stage_Texture(0), nullptr);
-  Graphics::FreeTexture(t);
+  const std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+  // One byte of the pixel data changed: the chunk's check no longer matches.
+  const std::string text(png.begin(), png.end());
+  const size_t pixelData = text.find("IDAT") + 6;
+  ASSERT_LT(pixelData, png.size());
+  std::vector<uint8_t> flipped = png;
+  flipped[pixelData] ^= 0x5A;
+  const std::vector<uint8_t>* const damaged[] = {&cut, &flipped};
+  for (const std::vector<uint8_t>* bytes : damaged) {
+    const int32_t index = GR_Texture_CreateFromFileData(Owned(*bytes), static_cast<uint32_t>(bytes->size()));
+    ASSERT_GE(index, 0);
+    GPUTexture* t = GR_Texture_GetEntry(index)->texture;
+    ASSERT_NE(t, nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+      Graphics::BindStageTexture(0, t, false);
+      EXPECT_EQ(t->resources, nullptr) << frame;
+      EXPECT_EQ(Stage_Texture(0), nullptr) << frame << ": the default texture stands in";
+      Graphics::BindStageTexture(0, nullptr, false);
+      // The bytes put right: a texture that tried them again would decode now.
+      if (bytes == &flipped) const_cast<uint8_t*>(t->sourceData)[pixelData] = png[pixelData];
+    }
+    Graphics::PrepareTexture(t);
+    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t->resources, nullptr);
+    const std::string line = "Texture " + std::to_string(index) + ", made while the game runs from " +
+                             std::to_string(bytes->size()) +
+                             " bytes of image data, cannot be decoded: its image data is damaged, and what is "
+                             "drawn from it shows as plain white\n";
+    const size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "named once: " << said;
+    EXPECT_EQ(said.find("an error occured"), said.rfind("an error occured")) << said;
+    GR_Texture_Free(index);
+  }
 }
 
 TEST_F(DeviceTextures, GeneratedMipChainAveragesAndRebuildsWhenMipsGoOff) {

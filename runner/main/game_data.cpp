@@ -12,6 +12,7 @@
 #include "runner/tiles/backgrounds.h"
 #include "runner/exchange/file_dialog.h"
 #include "runner/base/consoles.h"
+#include "runner/main/data_file_form.h"
 #include "runner/main/default_game_file.h"
 #include "runner/main/function_binding.h"
 #include "runner/base/instance.h"
@@ -250,15 +251,12 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
   g.image = image;
   g.size = size;
   g.damage.clear();
-  const uint32_t formSize = size >= 8 ? ReadLE32(image + 4) : 0;
-  if (size < 8 || uint64_t{size} != uint64_t{formSize} + 8) {
-    Runtime_ReportError("Error attempting to load wad file with unexpected size %d szFORM %d\n",
-                        static_cast<int>(size), static_cast<int>(formSize));
-    return;
-  }
-  if (formSize == 0) {
-    // A form of no chunks is no game: it would start with no room and end at once as a success.
-    Runtime_ReportError("Error attempting to load wad file: its FORM is empty\n");
+  // The launch refuses such a file as it reads it (RunnerLoadGame); an image handed over
+  // otherwise is refused here as damage, and nothing of it is read.
+  if (const std::string fault = bw::Main_DataFileFault(image, size); !fault.empty()) {
+    g.damage = bw::Main_DataFileRefusal(
+        g_pGameFileName != nullptr && g_pGameFileName[0] != 0 ? g_pGameFileName : "(in memory)", fault);
+    bw::ErrorConsole_Write((g.damage + "\n").c_str());
     return;
   }
   int32_t firstRoom = -1;
@@ -652,6 +650,14 @@ void RunnerLoadGame() {
   }
   if (image != nullptr) {
     bw::MainConsole_Printf("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(size));
+    // A file that is no whole game data file is refused here, before the window and before any
+    // of its scripts: nothing in it is read.
+    const std::string fault = bw::Main_DataFileFault(image, static_cast<uint32_t>(size));
+    if (!fault.empty()) {
+      bw::host::UnmapFile(image, size);
+      bw::Main_RefuseDataFile(bw::Main_DataFileRefusal(path, fault));
+      throw bw::LaunchExit(1);
+    }
     bw::GameData_SetImage(image, static_cast<uint32_t>(size), true);
     g.imageMapped = true;
     return;

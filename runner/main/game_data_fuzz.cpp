@@ -1,6 +1,7 @@
 // Fuzzes the game data loader with arbitrary images: both passes must end cleanly (a loaded
-// file or a damage report) and never read outside the image. The FORM size is fixed up so
-// that most inputs reach the chunk walk.
+// file or a damage report) and never read outside the image. The FORM header (its tag and its
+// size) is fixed up so that most inputs reach the chunk walk; data_file_form_fuzz.cpp fuzzes the
+// check of the header itself.
 
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the input's size, so that any read past it is caught.
   std::vector<uint8_t> image(data, data + size);
   const uint32_t form = static_cast<uint32_t>(size - 8);
+  std::memcpy(image.data(), "FORM", 4);
   std::memcpy(image.data() + 4, &form, 4);
   GameData_Free();
   // A runtime error raised while reading (a room of the old format, say) is thrown to the

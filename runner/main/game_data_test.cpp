@@ -133,17 +133,22 @@ TEST(GameDataHeader, FieldsFollowTheVersion) {
   }
 }
 
-TEST(GameDataLoader, WrongFormSizeIsReportedAndNothingIsRead) {
+// An image whose size is not the one its FORM header gives is damage as a whole: no script
+// error is raised, nothing of it is read, and the main pass refuses it.
+TEST(GameDataLoader, WrongFormSizeIsDamageAndNothingIsRead) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::WriteRoomChunk(w, {NamedRoom("rA")});
   });
   PutU32(file, 4, static_cast<uint32_t>(file.size() - 9));
   GameData_Free();
+  ConsoleCapture capture;
   const std::string err = registries_test::RaisedError(
       [&] { GameData_PreScan(file.data(), static_cast<uint32_t>(file.size())); });
-  EXPECT_NE(err.find("Error attempting to load wad file with unexpected size"), std::string::npos);
+  EXPECT_EQ(err, "");
+  EXPECT_NE(g_GameData.damage.find("has 1 byte after its end"), std::string::npos) << g_GameData.damage;
+  EXPECT_NE(capture.Text().find(g_GameData.damage), std::string::npos);
   EXPECT_EQ(g_GameData.header, nullptr);
-  EXPECT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  EXPECT_FALSE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_EQ(Room_Count(), 0);
 }
 

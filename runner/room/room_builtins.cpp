@@ -93,6 +93,7 @@ class ArrayBuilder {
       // Sized by its last element first, so the array takes its length at once.
       RValue zero;
       RValue_InitReal(&zero, 0);
+      zero.flags = 0;
       RValue_SetIndexed(&value_, &zero, nullptr, n - 1);
     }
   }

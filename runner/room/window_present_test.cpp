@@ -560,8 +560,12 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
       const uint64_t colourClears = GlDevice_ColourClears() - before;
       EXPECT_EQ(Differences(want, got), "");
       EXPECT_FALSE(FrameClear_Waits());
-      if (c.sendsNoColourClear) EXPECT_EQ(colourClears, 0u);
-      if (std::string(c.name).find("read back") != std::string::npos) EXPECT_EQ(readInFrame & 0xffffffu, kClear & 0xffffffu);
+      if (c.sendsNoColourClear) {
+        EXPECT_EQ(colourClears, 0u);
+      }
+      if (std::string(c.name).find("read back") != std::string::npos) {
+        EXPECT_EQ(readInFrame & 0xffffffu, kClear & 0xffffffu);
+      }
     }
   }
   Surface_Free(small, true);

@@ -304,7 +304,9 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
     SCOPED_TRACE(c.code);
     const uint32_t* record = DebugInfo_GetCodeRecord(c.code);
     EXPECT_EQ(record != nullptr, c.record);
-    if (c.record) EXPECT_EQ(record, reinterpret_cast<const uint32_t*>(image.bytes.data() + 16));
+    if (c.record) {
+      EXPECT_EQ(record, reinterpret_cast<const uint32_t*>(image.bytes.data() + 16));
+    }
     const char* text = Value_DebugCodeText(c.code);
     if (c.text == nullptr) {
       EXPECT_EQ(text, nullptr);

@@ -145,9 +145,11 @@ TEST(FigureArt, APersonShowsWhichWayHeFacesAndPosesDiffer) {
   EXPECT_NE(lying.substr(16 * 22, 16).find('1'), std::string::npos) << "the blanket to the foot";
   EXPECT_EQ(std::set<std::vector<uint32_t>>(abed.begin(), abed.end()).size(), 4u);
   EXPECT_EQ(Silhouette(draw(Facing::Down, Pose::Abed, 3)), Silhouette(draw(Facing::Down, Pose::Abed, 0)));
-  for (uint32_t px : abed[3])
-    if ((px >> 24) != 0)
+  for (uint32_t px : abed[3]) {
+    if ((px >> 24) != 0) {
       EXPECT_TRUE(((px >> 16) & 255) == (px & 255) && ((px >> 8) & 255) == (px & 255)) << std::hex << px;
+    }
+  }
   EXPECT_EQ(InkAt(draw(Facing::Down, Pose::Abed, 1), 0, 0, 16, 10),
             InkAt(draw(Facing::Down, Pose::Abed, 0), 0, 0, 16, 10) + 2);
 }
