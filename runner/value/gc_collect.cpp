@@ -141,14 +141,14 @@ struct PassStretchWatch {
 // (stop + L - budget) us before it stops: at a fifth early, about one pass in two hundred on such
 // a machine. So the stop keeps as far from the budget's end as the longest stretch between two
 // reads seen lately, and a twentieth more for the work after the last read, once that is more
-// than a fifth; never more than two fifths, so that a pass always has three fifths of its budget
-// to work in: stopping earlier still, a pass buys too little marking for a hundred stores a frame
-// into a million live objects, the collection falls behind and its passes owe work far past the
-// budget (measured: frames of 200-500 us at a stop of two fifths of the budget). The collections
-// take a few more passes.
+// than a fifth; never more than three tenths, so that a pass always has seven tenths of its
+// budget to work in: stopping earlier still, a pass buys too little marking for a hundred stores a
+// frame into a million live objects, the collection falls behind and its passes owe work far past
+// the budget (measured: frames of 200-500 us at three fifths of the budget, and some runs at two
+// fifths early). The collections take a few more passes.
 int64_t DeadlineFrom(int64_t start, int64_t budget) {
   const int64_t stretch = (g_longestStretch + 255) / 256;
-  const int64_t early = std::min(std::max(budget / 5, stretch + budget / 20), budget * 2 / 5);
+  const int64_t early = std::min(std::max(budget / 5, stretch + budget / 20), budget * 3 / 10);
   return start + budget - early;
 }
 

@@ -241,7 +241,7 @@ int64_t JumpingClock() {
 // A pass crosses its budget only by a stretch between two clock reads that spans its stop: after
 // a pass was held up between two reads, the next passes stop that far (and a little more) before
 // the budget's end, so the same hold-up at their stop still ends inside the budget; however long
-// the hold-up, a pass keeps three fifths of its budget to work in.
+// the hold-up, a pass keeps seven tenths of its budget to work in.
 TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen) {
   GC_SetClock(JumpingClock);
   int frame = StartMarkingOverLeaves(global, 100, false);
@@ -257,14 +257,14 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
   const int64_t plain = pass(-1, 0);
   EXPECT_GE(plain, 80);
   EXPECT_LE(plain, 90) << "a pass on a steady clock";
-  EXPECT_LE(pass(10, 30), 90) << "the hold-up came before the stop";
+  EXPECT_LE(pass(10, 20), 90) << "the hold-up came before the stop";
   const int64_t after = pass(-1, 0);
-  EXPECT_LE(after + 31, 100) << "the same hold-up at this pass's stop would cross its budget";
-  EXPECT_GE(after, 60);
+  EXPECT_LE(after + 21, 100) << "the same hold-up at this pass's stop would cross its budget";
+  EXPECT_GE(after, 70);
   pass(10, 400);
   const int64_t afterLong = pass(-1, 0);
-  EXPECT_GE(afterLong, 60) << "the pass lost more than two fifths of its budget";
-  EXPECT_LE(afterLong, 66);
+  EXPECT_GE(afterLong, 70) << "the pass lost more than three tenths of its budget";
+  EXPECT_LE(afterLong, 76);
   GC_SetClock(nullptr);
   FinishAndDrop(global, frame);
 }
