@@ -247,7 +247,10 @@ TEST_F(Facade, MembersOfObjectsOfOneOrderAnswerEachObjectsOwnValue) {
   const auto laidOut = [] {
     Value s = RoutineFrame::NewStruct();
     VxObjectBase* obj = s.Raw()->obj;
-    if (obj->map == nullptr) obj->map = new PropertyMap();
+    if (obj->map == nullptr) {
+      obj->map = new PropertyMap();
+      obj->map->ShowTableTo(&obj->memberTable);
+    }
     if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
     return s;
   };
@@ -305,7 +308,10 @@ TEST_F(Facade, ANameMetByObjectsOfTwoOrdersInTurnAnswersTheLastOneInline) {
   const auto laidOut = [](bool hpFirst, double hpValue) {
     Value s = RoutineFrame::NewStruct();
     VxObjectBase* obj = s.Raw()->obj;
-    if (obj->map == nullptr) obj->map = new PropertyMap();
+    if (obj->map == nullptr) {
+      obj->map = new PropertyMap();
+      obj->map->ShowTableTo(&obj->memberTable);
+    }
     if (obj->map->count == 0) obj->map->layout = &base;
     if (hpFirst) RoutineFrame::Member(s, hp) = hpValue;
     RoutineFrame::Member(s, px) = 1;
@@ -345,7 +351,10 @@ TEST_F(Facade, ALoadEmptiesTheNamesMemberCaches) {
   const auto laidOut = [](double hpValue) {
     Value s = RoutineFrame::NewStruct();
     VxObjectBase* obj = s.Raw()->obj;
-    if (obj->map == nullptr) obj->map = new PropertyMap();
+    if (obj->map == nullptr) {
+      obj->map = new PropertyMap();
+      obj->map->ShowTableTo(&obj->memberTable);
+    }
     if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
     RoutineFrame::Member(s, facade_writer::hp) = hpValue;
     return s;

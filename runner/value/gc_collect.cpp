@@ -96,21 +96,61 @@ void FetchUnmarkedAhead(const GCCollector& gc, int32_t base, int32_t end, int g,
 // The clock put in the steady clock's place, if any (the collector's thread reads it too).
 std::atomic<int64_t (*)()> g_clock{nullptr};
 
-int64_t NowMicros() {
+int64_t ClockMicros() {
   if (int64_t (*now)() = g_clock.load(std::memory_order_relaxed); now != nullptr) [[unlikely]] return now();
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
+// The longest stretch between two clock reads of a pass seen lately, in 1/256 us, and the last
+// read of the pass under way (0 outside a pass). A pass can only cross its budget by a stretch
+// that began before its stop and ended after it: whether the stretch was the pass's own work or
+// the host taking the core (on a virtual machine 20-50 us at a time, a few hundred times a
+// second), the stop keeps that far from the budget's end (DeadlineFrom). Each pass forgets a
+// 512th of it, so one long stretch holds the stop early for some seconds of passes, not for good.
+int64_t g_longestStretch = 0;
+int64_t g_passLastRead = 0;
+
+int64_t NowMicros() {
+  const int64_t now = ClockMicros();
+  if (g_passLastRead != 0) {
+    g_longestStretch = std::max(g_longestStretch, (now - g_passLastRead) * 256);
+    g_passLastRead = now;
+  }
+  return now;
+}
+
+// Opens the stretches' watch for one pass (from its first read, `start`) and closes it however
+// the pass ends.
+struct PassStretchWatch {
+  explicit PassStretchWatch(int64_t start) {
+    g_longestStretch -= g_longestStretch / 512;
+    g_passLastRead = start;
+  }
+  ~PassStretchWatch() { g_passLastRead = 0; }
+  PassStretchWatch(const PassStretchWatch&) = delete;
+  PassStretchWatch& operator=(const PassStretchWatch&) = delete;
+};
+
 // The step stops early by a fifth of the budget: the step's own work after its last clock read
 // (ending the pass, the driver) must fit in the budget too, and so must an interrupt that lands
 // between two reads. The scheduler's tick, the timers of other programs and, on a virtual machine,
 // the host take the core for 15-60 us at a time, several hundred times a second (while marking a
 // large heap mostly 20-60 us). A pass crosses its budget when one of L us begins in its last
-// (stop + L - budget) us before it stops: at three twentieths early, about one pass in ninety on
-// such a machine; at a fifth, one in a hundred and thirty. The collections take a few more passes.
-int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget / 5; }
+// (stop + L - budget) us before it stops: at a fifth early, about one pass in two hundred on such
+// a machine. So the stop keeps as far from the budget's end as the longest stretch between two
+// reads seen lately, and a twentieth more for the work after the last read, once that is more
+// than a fifth; never more than three tenths, so that a pass always has seven tenths of its
+// budget to work in: stopping earlier still, a pass buys too little marking for a hundred stores a
+// frame into a million live objects, the collection falls behind and its passes owe work far past
+// the budget (measured: frames of 200-500 us at three fifths of the budget, and some runs at two
+// fifths early). The collections take a few more passes.
+int64_t DeadlineFrom(int64_t start, int64_t budget) {
+  const int64_t stretch = (g_longestStretch + 255) / 256;
+  const int64_t early = std::min(std::max(budget / 5, stretch + budget / 20), budget * 3 / 10);
+  return start + budget - early;
+}
 
 // Pacing. The budget bounds a pass's whole work: the release of what the last nursery collection
 // found dead, the nursery collection itself, then marking, the finaliser scan, the sweep and the
@@ -632,7 +672,11 @@ int64_t bw::GC_MarkNext(bool limited) {
 
 int64_t bw::GC_NowMicros() { return gc_collect_detail::NowMicros(); }
 
-void bw::GC_SetClock(int64_t (*now)()) { gc_collect_detail::g_clock.store(now, std::memory_order_relaxed); }
+void bw::GC_SetClock(int64_t (*now)()) {
+  gc_collect_detail::g_clock.store(now, std::memory_order_relaxed);
+  // Stretches read on another clock say nothing of this one's.
+  gc_collect_detail::g_longestStretch = 0;
+}
 
 void bw::GC_MarkUntilEmpty() {
   GCCollector& gc = g_gc;
@@ -979,7 +1023,8 @@ void GC_RunCollection(int g, int frame, bool force) {
   const bw::GCThreadWakeHold hold;
   // The budget covers the whole pass, the nursery's work included: each frame's collector work
   // stays within it whatever the nursery cost (see the pacing above).
-  const int64_t start = d::NowMicros();
+  const int64_t start = d::ClockMicros();
+  const d::PassStretchWatch watch(start);
   const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
   // A forced collection finishes the nursery collection under way first (it runs to its end).
   if (force && bw::GC_NurseryUnderWay()) bw::GC_CollectNursery();

@@ -229,6 +229,46 @@ struct TickingClockInUse {
   TickingClockInUse& operator=(const TickingClockInUse&) = delete;
 };
 
+// A clock that moves one microsecond a read and, at the read `g_jumpIn` counts down to, jumps by
+// `g_jump` first: the host taking the core between two of the collector's reads.
+std::atomic<int64_t> g_jumpIn{-1};
+int64_t g_jump = 0;
+int64_t JumpingClock() {
+  if (g_jumpIn.fetch_sub(1, std::memory_order_relaxed) == 0) g_ticks.fetch_add(g_jump, std::memory_order_relaxed);
+  return TickingClock();
+}
+
+// A pass crosses its budget only by a stretch between two clock reads that spans its stop: after
+// a pass was held up between two reads, the next passes stop that far (and a little more) before
+// the budget's end, so the same hold-up at their stop still ends inside the budget; however long
+// the hold-up, a pass keeps seven tenths of its budget to work in.
+TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen) {
+  GC_SetClock(JumpingClock);
+  int frame = StartMarkingOverLeaves(global, 100, false);
+  const auto pass = [&frame](int64_t jumpIn, int64_t jump) {
+    g_jump = jump;
+    g_jumpIn = jumpIn;
+    const int64_t before = g_ticks;
+    GC_RunCollection(2, frame++, false);
+    g_jumpIn = -1;
+    EXPECT_TRUE(GC_IsMarking()) << "the collection ended: too few leaves for the passes";
+    return g_ticks - before;
+  };
+  const int64_t plain = pass(-1, 0);
+  EXPECT_GE(plain, 80);
+  EXPECT_LE(plain, 90) << "a pass on a steady clock";
+  EXPECT_LE(pass(10, 20), 90) << "the hold-up came before the stop";
+  const int64_t after = pass(-1, 0);
+  EXPECT_LE(after + 21, 100) << "the same hold-up at this pass's stop would cross its budget";
+  EXPECT_GE(after, 70);
+  pass(10, 400);
+  const int64_t afterLong = pass(-1, 0);
+  EXPECT_GE(afterLong, 70) << "the pass lost more than three tenths of its budget";
+  EXPECT_LE(afterLong, 76);
+  GC_SetClock(nullptr);
+  FinishAndDrop(global, frame);
+}
+
 // While the collection keeps up with the heap's growth, promotions owe no work past the budget:
 // a pass with a zero budget stops at its first look at the clock, however many objects left
 // generation 0 before it. Once the heap has outgrown the collection, they owe work again.

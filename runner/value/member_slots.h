@@ -185,18 +185,23 @@ inline uint32_t HomeHashOf(int32_t id) { return static_cast<uint32_t>(id) + 1u; 
 // and by the index of its first 8-byte word (twice the entry's), which an address scales by 8 in
 // one add where an entry index takes a shift and an add. Twice h in 32 bits masked by twice the
 // mask is twice h's home index for every h.
+inline const PropertyMapEntry& HomeEntryIn(const PropertyMapEntry* entries, uint32_t entryWordMask, uint32_t h) {
+  const uint32_t word = (h + h) & entryWordMask;
+  return *reinterpret_cast<const PropertyMapEntry*>(reinterpret_cast<const uint64_t*>(entries) + word);
+}
 inline const PropertyMapEntry& HomeEntryOf(const PropertyMap* map, uint32_t h) {
-  const uint32_t word = (h + h) & static_cast<uint32_t>(map->entryWordMask);
-  return *reinterpret_cast<const PropertyMapEntry*>(reinterpret_cast<const uint64_t*>(map->entries) + word);
+  return HomeEntryIn(map->entries, static_cast<uint32_t>(map->entryWordMask), h);
 }
 RValue* GetVarSlotForReadRest(VxObjectBase* obj, int32_t id);
 RValue* GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
 }  // namespace bw
 
+// The home entry is reached from the object's own copy of its map's table (PropertyMapTable), not
+// through the map.
 inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
-  if (const PropertyMap* map = obj->map) {
+  if (const PropertyMapEntry* entries = obj->memberTable.entries) {
     const uint32_t h = bw::HomeHashOf(variableId);
-    const PropertyMapEntry& home = bw::HomeEntryOf(map, h);
+    const PropertyMapEntry& home = bw::HomeEntryIn(entries, obj->memberTable.entryWordMask, h);
     if (static_cast<uint32_t>(home.hash) == h) [[likely]] {
       RValue* slot = home.slot;
       if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
@@ -205,9 +210,9 @@ inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variabl
   return bw::GetVarSlotForReadRest(obj, variableId);
 }
 inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
-  if (const PropertyMap* map = obj->map) {
+  if (const PropertyMapEntry* entries = obj->memberTable.entries) {
     const uint32_t h = bw::HomeHashOf(variableId);
-    const PropertyMapEntry& home = bw::HomeEntryOf(map, h);
+    const PropertyMapEntry& home = bw::HomeEntryIn(entries, obj->memberTable.entryWordMask, h);
     if (static_cast<uint32_t>(home.hash) == h) [[likely]] return home.slot;
   }
   return bw::GetVarSlotForWriteRest(obj, variableId);

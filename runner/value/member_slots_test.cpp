@@ -27,7 +27,10 @@ using MemberSites = HeapTest;
 // A struct whose map keeps its members' order, as an instance's does.
 VxObjectBase* NewLaidOutStruct() {
   VxObjectBase* obj = NewStruct();
-  if (obj->map == nullptr) obj->map = new PropertyMap();
+  if (obj->map == nullptr) {
+    obj->map = new PropertyMap();
+    obj->map->ShowTableTo(&obj->memberTable);
+  }
   if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
   return obj;
 }
@@ -39,6 +42,7 @@ void ReplaceMap(VxObjectBase* obj, PropertyMap* (*make)(PropertyMap* old)) {
   for (int32_t i = 0; i < old->capacity; ++i)
     if (old->entries[i].hash != 0) InitUndefined(old->entries[i].slot);
   obj->map = make(old);
+  obj->map->ShowTableTo(&obj->memberTable);
   obj->map->layout = MemberLayout::Root();
 }
 
@@ -602,6 +606,29 @@ TEST(PropertyMapHome, TheInlineHomeEntryIsTheMapsOwnAtEveryTableSize) {
   EXPECT_GE(lastCapacity, 512);
 }
 
+// The copy an owner keeps of the map's table is the map's own after every new array (each growth)
+// and after a table handed to another keeper, and is emptied when the map goes.
+TEST(PropertyMapTable, TheOwnersCopyFollowsEveryNewArrayAndEmptiesWithTheMap) {
+  static RValue cells[100];
+  PropertyMapTable first, second;
+  auto* map = new PropertyMap();
+  map->ShowTableTo(&first);
+  const auto shows = [&](const PropertyMapTable& t) {
+    return t.entries == map->entries && t.entryWordMask == static_cast<uint32_t>(map->entryWordMask);
+  };
+  EXPECT_TRUE(shows(first));
+  for (int32_t n = 0; n < 100; ++n) {
+    const PropertyMapEntry* before = map->entries;
+    map->Insert(n * 3, &cells[n]);
+    if (map->entries != before) ASSERT_TRUE(shows(first)) << "after growing to " << map->capacity;
+  }
+  map->ShowTableTo(&second);
+  EXPECT_EQ(first.entries, nullptr) << "a table no longer kept still names the array";
+  EXPECT_TRUE(shows(second));
+  delete map;
+  EXPECT_EQ(second.entries, nullptr);
+}
+
 TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
   // Capacity 8: ids 3 and 11 share the home entry 4, so 11 lies past its home.
   struct Case {
@@ -638,6 +665,31 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
        3},
       {"accessor member",
        [](VxObjectBase* obj) { StoreObject(obj, 3, Accessor_Create(nullptr, &GetterOfSeven, nullptr)); }, 3},
+      // The inline routines reach the table through the object's own copy of it.
+      {"own member after the table grew twice",
+       [](VxObjectBase* obj) {
+         for (int32_t id = 0; id < 40; ++id) obj->SetRealById(id, id + 0.5, 0);
+       },
+       37},
+      {"member made again after the map was freed",
+       [](VxObjectBase* obj) {
+         for (int32_t id = 0; id < 20; ++id) obj->SetRealById(id, id + 0.5, 0);
+         obj->ReleaseSlots(false, nullptr);
+         obj->SetRealById(11, 3.5, 0);
+       },
+       11},
+      {"member made again in a map emptied for reuse",
+       [](VxObjectBase* obj) {
+         obj->SetRealById(3, 1.5, 0);
+         obj->ReleaseSlots(true, nullptr);
+         obj->SetRealById(11, 3.5, 0);
+       },
+       11},
+      {"members gone with their freed map", [](VxObjectBase* obj) {
+         for (int32_t id = 0; id < 20; ++id) obj->SetRealById(id, id + 0.5, 0);
+         obj->ReleaseSlots(false, nullptr);
+       },
+       11},
   };
   for (const Case& c : cases) {
     for (bool write : {false, true}) {

@@ -20,6 +20,11 @@ constexpr uint64_t kStampRun = uint64_t{1} << 16;
 thread_local constinit uint64_t t_nextStamp = 0;
 thread_local constinit uint64_t t_stampRunEnd = 0;
 
+// The owner's copy of map's entry array and mask.
+PropertyMapTable TableOf(const PropertyMap& map) {
+  return PropertyMapTable{map.entries, static_cast<uint32_t>(map.entryWordMask)};
+}
+
 PropertyMapEntry* AllocEntries(int32_t capacity) {
   auto* e = static_cast<PropertyMapEntry*>(
       BW_ALLOC_ZERO(static_cast<size_t>(capacity) * sizeof(PropertyMapEntry)));
@@ -38,8 +43,15 @@ PropertyMap::PropertyMap(int32_t initialCapacity)
 }
 
 PropertyMap::~PropertyMap() {
+  if (ownerTable != nullptr) *ownerTable = PropertyMapTable{};
   BW_FREE(entries);
   ReleaseBlocks(nullptr);
+}
+
+void PropertyMap::ShowTableTo(PropertyMapTable* table) {
+  if (ownerTable != nullptr && ownerTable != table) *ownerTable = PropertyMapTable{};
+  ownerTable = table;
+  if (table != nullptr) *table = bw::property_map_detail::TableOf(*this);
 }
 
 static_assert(sizeof(RValue) == 16);
@@ -101,6 +113,7 @@ void PropertyMap::Rehash() {
   entries = bw::property_map_detail::AllocEntries(capacity);
   mask = capacity - 1;
   entryWordMask = 2 * mask;
+  if (ownerTable != nullptr) *ownerTable = bw::property_map_detail::TableOf(*this);
   growThreshold = bw::HashGrowThreshold(capacity);
   count = 0;
   RenewBindingStamp();

@@ -51,6 +51,15 @@ struct PropertyMapEntry {
 };
 static_assert(sizeof(PropertyMapEntry) == 16);
 
+// The map's entry array and its entryWordMask (below), as the owning object keeps them in its own
+// header: a member read finds its home entry from the object without first reaching the map (a
+// load fewer, and one fewer in the chain that every read waits on). The map writes them whenever
+// it makes a new array, and empties them when it goes; null entries: the owner has no map.
+struct PropertyMapTable {
+  const PropertyMapEntry* entries = nullptr;
+  uint32_t entryWordMask = 0;
+};
+
 struct PropertyMap {
   static constexpr int32_t kBlockCells = 32;  // 512 bytes: eight cache lines
   static constexpr int32_t kMaxBlocks = 8;
@@ -71,6 +80,8 @@ struct PropertyMap {
   // 2 * mask: masks twice a hash to twice its home index, the index of the home entry's first
   // 8-byte word, which an address scales by 8 where an entry index needs a shift and an add.
   int32_t entryWordMask;
+  // Where the owner keeps the entry array and mask (ShowTableTo), or null.
+  PropertyMapTable* ownerTable = nullptr;
 
   // Made and freed with their objects: from the memory manager's buckets, as objects are.
   static void* operator new(size_t size);
@@ -116,6 +127,10 @@ struct PropertyMap {
 
   // Entry index of id, or -1.
   int32_t IndexOf(int32_t id) const;
+
+  // From now on keeps *table the copy of the entry array and mask, and empties it when the map
+  // goes (null: keeps none).
+  void ShowTableTo(PropertyMapTable* table);
 
   // A fresh binding stamp (above), and the layout None: for owners that unbind slots without Remove.
   void RenewBindingStamp();

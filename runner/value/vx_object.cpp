@@ -33,9 +33,10 @@ void FreeMemberCell(const PropertyMap* map, RValue* cell, GCDeferredRelease* lis
 // Instances keep their members' order (property_map.h): their objects' events add the same
 // members in the same order, so member sites hit across them. Structs keep none: making one
 // costs no order and no layout step.
-PropertyMap* NewMemberMap(int32_t objectKind) {
+PropertyMap* NewMemberMap(VxObjectBase* owner) {
   auto* map = new PropertyMap();
-  if (objectKind == OBJECT_KIND_INSTANCE) map->layout = MemberLayout::Root();
+  if (owner->objectKind == OBJECT_KIND_INSTANCE) map->layout = MemberLayout::Root();
+  map->ShowTableTo(&owner->memberTable);
   return map;
 }
 
@@ -90,7 +91,7 @@ RValue* VxObjectBase::FindOrCreateOwnSlot(int32_t id) {
 }
 
 RValue* VxObjectBase::GetVarSlotForRead(int32_t id) {
-  if (!map) map = bw::vx_object_detail::NewMemberMap(objectKind);
+  if (!map) map = bw::vx_object_detail::NewMemberMap(this);
   RValue* slot = map->Find(id);
   if (!slot) {
     for (VxObjectBase* p = prototype; p; p = p->prototype) {
@@ -119,7 +120,7 @@ RValue* VxObjectBase::GetVarSlotForWrite(int32_t id) {
 }
 
 RValue* VxObjectBase::GetOwnSlot(int32_t id) {
-  if (!map) map = bw::vx_object_detail::NewMemberMap(objectKind);
+  if (!map) map = bw::vx_object_detail::NewMemberMap(this);
   return FindOrCreateOwnSlot(id);
 }
 

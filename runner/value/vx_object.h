@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runner/value/property_map.h"
 #include "runner/value/rvalue.h"
 
 struct PropertyMap;
@@ -105,6 +106,9 @@ class VxObjectBase : public CInstanceBase {
   ObjectDeleteHook deleteHook = nullptr;
   ObjectPutHook putHook = nullptr;
   PropertyMap* map = nullptr;
+  // map's entry array and mask, kept here by the map (PropertyMap::ShowTableTo) for the inline
+  // member reads of compiled code (member_slots.h); empty while there is no map.
+  PropertyMapTable memberTable;
   CWeakRef** weakRefs = nullptr;
   uint32_t weakRefCount = 0;
   uint32_t slotCount = 0;
