@@ -305,9 +305,10 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
 // The villagers of Brad's lane, Brad who sits and the woman who walks it, are each talked to once
 // for every line they have and once more: each talk shows the next of the villager's lines, round
 // to the first again, and after each he walks off at once, held by no talk with no box up.
-// The claw machine as a player new to it plays it, in a real window at two sizes: Buy, Right held
-// 0.8 seconds, which leaves the claw still over the chute, the sword pressed once, and nothing
-// more. Each of five plays ends by itself, and the hero walks away from the machine after each.
+// The claw machine as a player plays it, in a real window at two sizes: Buy, Right held 1.2
+// seconds, which carries the claw past the chute (the machine takes no drop over it), the sword
+// pressed once, and nothing more. Each of five plays ends by itself, and the hero walks away from
+// the machine after each.
 // BW_VILLAGE_DISPLAY: the first X display number the windows' servers try (150 by default);
 // BW_VILLAGE_CLAW_SIZE=WxH plays at that one size only.
 TEST_F(VillageInPlay, TheClawMachinePlayedByItsKeysEndsAndLetsTheHeroWalkAway) {
@@ -330,7 +331,7 @@ TEST_F(VillageInPlay, TheClawMachinePlayedByItsKeysEndsAndLetsTheHeroWalkAway) {
     ASSERT_TRUE(GoIntoHouse(*w, "Arcade")) << w->Stuck();
     for (int play = 1; play <= 5; ++play) {
       std::string how;
-      EXPECT_TRUE(PlayClawByKeys(*w, 48, &how)) << "play " << play << ": " << how << "\n" << w->Stuck();
+      EXPECT_TRUE(PlayClawByKeys(*w, 72, &how)) << "play " << play << ": " << how << "\n" << w->Stuck();
       if (::testing::Test::HasFailure()) break;
     }
     w->Driver().Finish(5000);
