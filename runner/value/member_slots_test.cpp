@@ -620,7 +620,9 @@ TEST(PropertyMapTable, TheOwnersCopyFollowsEveryNewArrayAndEmptiesWithTheMap) {
   for (int32_t n = 0; n < 100; ++n) {
     const PropertyMapEntry* before = map->entries;
     map->Insert(n * 3, &cells[n]);
-    if (map->entries != before) ASSERT_TRUE(shows(first)) << "after growing to " << map->capacity;
+    if (map->entries != before) {
+      ASSERT_TRUE(shows(first)) << "after growing to " << map->capacity;
+    }
   }
   map->ShowTableTo(&second);
   EXPECT_EQ(first.entries, nullptr) << "a table no longer kept still names the array";
