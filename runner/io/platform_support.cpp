@@ -51,11 +51,14 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   int64_t target = start + microseconds;
   int64_t coarseMs = (microseconds - static_cast<int64_t>(d::g_sleepMarginMs) * 1000) / 1000;
   if (coarseMs > 0) d::SleepNs(coarseMs * 1000000);
+  // The rest is spun on the clock alone. The window's events are read once, when the wait is
+  // over, so that what came in meanwhile still reaches the frame that follows: reading them on
+  // every turn of the spin would ask the window system for them thousands of times a frame.
   int64_t now;
   do {
-    if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
     now = Platform_TimeMicroseconds();
   } while (now >= start && now < target);
+  if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
 }
 
 namespace bw::platform_support_detail {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/value/runtime_hooks.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "tests/support/scoped_variable.h"
 
@@ -62,6 +63,38 @@ TEST(PlatformSupport, ClockAdvancesAndSleepsReturn) {
   Platform_SetSleepMargin(-3);
   EXPECT_EQ(Platform_GetSleepMargin(), 0);
   Platform_SetSleepMargin(10);
+}
+
+// The precise sleep spins its last stretch on the clock and reads the window's events once, as it
+// ends, whether it slept first or only spun; the coarse sleep reads none.
+TEST(PlatformSupport, APreciseSleepReadsTheWindowOnceAtItsEnd) {
+  static int pumps = 0;
+  static int64_t pumpedAt = 0;
+  RuntimeHooks& hooks = Runtime_Hooks();
+  const auto saved = hooks.pumpMessages;
+  hooks.pumpMessages = [] {
+    ++pumps;
+    pumpedAt = Platform_TimeMicroseconds();
+  };
+  Platform_InitClock();
+  struct Case {
+    int64_t micros;
+    int32_t marginMs;
+    bool precise;
+    int pumps;
+  } cases[] = {{3000, 10, true, 1}, {12000, 1, true, 1}, {3000, 10, false, 0}};
+  for (const Case& c : cases) {
+    pumps = 0;
+    Platform_SetSleepMargin(c.marginMs);
+    const int64_t from = Platform_TimeMicroseconds();
+    Platform_SleepMicroseconds(c.micros, c.precise);
+    EXPECT_EQ(pumps, c.pumps) << c.micros << " us, margin " << c.marginMs;
+    if (c.pumps > 0) {
+      EXPECT_GE(pumpedAt - from, c.micros) << "the events are read once the wait is over";
+    }
+  }
+  Platform_SetSleepMargin(10);
+  hooks.pumpMessages = saved;
 }
 
 TEST(CsvParse, QuotesLineEndsAndRowWidths) {
