@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
 #include "runner/value/runtime_hooks.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "tests/support/scoped_variable.h"
@@ -95,6 +96,24 @@ TEST(PlatformSupport, APreciseSleepReadsTheWindowOnceAtItsEnd) {
   }
   Platform_SetSleepMargin(10);
   hooks.pumpMessages = saved;
+}
+
+// A paced frame wait counts the processor time its spin takes, which a frame's own time leaves
+// out; an unpaced one spins nothing and counts none.
+TEST(PlatformSupport, TheFrameWaitCountsWhatItSpins) {
+  const bool unpaced = Platform_Unpaced();
+  Platform_InitClock();
+  for (const bool pace : {true, false}) {
+    Platform_SetUnpaced(!pace);
+    const int64_t before = Platform_FrameWaitCpuTotal();
+    Platform_FrameWait(3000);  // under the 10 ms margin: all of it is spun
+    if (pace) {
+      EXPECT_GT(Platform_FrameWaitCpuTotal(), before);
+    } else {
+      EXPECT_EQ(Platform_FrameWaitCpuTotal(), before);
+    }
+  }
+  Platform_SetUnpaced(unpaced);
 }
 
 TEST(CsvParse, QuotesLineEndsAndRowWidths) {
