@@ -1,9 +1,10 @@
 // The dungeon's frame on the shipped program against the device's floor, in the same run: the
 // game played by recorded keys (a new user, New Game, level 0 walked to the castle; or on to the
 // first lit room of level 2 and stood in it), its frames' work read from its frame figures, beside
-// the time of one frame that only lays one full-window textured quad over a window of the game's
-// size, ours and LOVE's (bench/love/quad). The rounds alternate them. The ratios are the game's frame
-// over each floor's. The game plays full screen: in a real window (SDL_VIDEODRIVER=x11) the window
+// the frames that only lay one full-window textured quad over a window of the game's size, ours and
+// LOVE's (bench/love/quad, straight into the window), as many frames on each side as the round
+// measured of the game. The rounds alternate them. The ratios are the game's median (and p99) frame
+// over each floor's median. The game plays full screen: in a real window (SDL_VIDEODRIVER=x11) the window
 // is the X screen's size, 1280 x 800 under `Xvfb :N -screen 0 1280x800x24` (a window with fewer
 // pixels than 1600 x 900 but a room scaled by no whole number), and the floors are laid at that
 // size; off screen they are 1600 x 900.
@@ -45,7 +46,6 @@ namespace fs = std::filesystem;
 using namespace test::walk;
 using test::GameState;
 using recorded_play::AppendIdle;
-using recorded_play::Second;
 
 constexpr uint32_t kSeed = 7;
 constexpr int kIdleSteps = 900;  // frames stood still at the end of a recording
@@ -200,15 +200,15 @@ bool Recorded(int level, Recording* r, std::string* error) {
   return true;
 }
 
-// Plays the recording with its frames drawn and gives the seconds of the dungeon between the steps
-// measured (the worst frame of a second tells its step).
-std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
-  const std::vector<Second> seconds =
-      recorded_play::Play(r.file, r.steps, kSeed, [&](const fs::path& folder) { Prepare(folder, r.level); }, error);
-  std::vector<Second> kept;
-  for (const Second& s : seconds)
-    if (s.room == kDungeonRoom && s.maxStep >= r.measureFrom && s.maxStep <= r.measureTo) kept.push_back(s);
-  if (kept.empty() && error->empty()) *error = "no second of the dungeon was figured";
+// Plays the recording with its frames drawn and gives the frames of the dungeon between the steps
+// measured.
+std::vector<recorded_play::FrameWork> PlayRecording(const Recording& r, std::string* error) {
+  std::vector<recorded_play::FrameWork> frames;
+  recorded_play::Play(r.file, r.steps, kSeed, [&](const fs::path& folder) { Prepare(folder, r.level); }, error, {}, &frames);
+  std::vector<recorded_play::FrameWork> kept;
+  for (const recorded_play::FrameWork& f : frames)
+    if (f.room == kDungeonRoom && f.step >= r.measureFrom && f.step <= r.measureTo) kept.push_back(f);
+  if (kept.empty() && error->empty()) *error = "no frame of the dungeon was figured";
   return kept;
 }
 
@@ -225,18 +225,30 @@ WindowSize GameWindowSize() {
   return size;
 }
 
-// LOVE's floor beside ours: its kit (bench/love/quad) laying one canvas of the window's size over
-// its window, on the video driver this run draws with; -1 when it cannot run.
-double LoveFloorMs(const WindowSize& size) {
+// The median and p99 of a floor's frames, in milliseconds; a median of 0 or less when it did not run.
+struct FloorFigures {
+  double medianMs = -1, p99Ms = -1;
+};
+
+// LOVE's floor beside ours: its kit (bench/love/quad) laying one textured quad of the window's
+// size straight into its window for `frames` frames, on the video driver this run draws with.
+FloorFigures LoveFloor(const WindowSize& size, int32_t frames) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const std::string settings = std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") +
-                               " FRAMES=120 QUAD_W=" + std::to_string(size.width) + " QUAD_H=" + std::to_string(size.height);
-  return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_QUAD", "quad"), settings, "love quad: %d pixels, %lf ms/frame");
+                               " FRAMES=" + std::to_string(frames) + " QW=" + std::to_string(size.width) +
+                               " QH=" + std::to_string(size.height);
+  std::string output;
+  FloorFigures f;
+  f.medianMs = love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_QUAD", "quad"), settings,
+                                     "love quad full %*dx%*d: %d frames, median %lf ms", nullptr, &output);
+  if (const size_t at = output.find("p99 "); at != std::string::npos) f.p99Ms = std::atof(output.c_str() + at + 4);
+  return f;
 }
 
-// The floor: a frame that lays one surface of the window's size over the whole window.
-double FloorMs(const WindowSize& size) {
-  if (!love_peer::OpenDevice(size.width, size.height)) return -1;
+// Ours: a frame that lays one surface of the window's size over the whole window, `frames` frames
+// timed one by one as the peer's are.
+FloorFigures Floor(const WindowSize& size, int32_t frames) {
+  if (!love_peer::OpenDevice(size.width, size.height)) return {};
   static int32_t surface = -1;
   if (!Surface_Exists(surface) || Surface_GetWidth(surface) != size.width || Surface_GetHeight(surface) != size.height) {
     if (Surface_Exists(surface)) Surface_Free(surface, true);
@@ -246,42 +258,60 @@ double FloorMs(const WindowSize& size) {
     Surface_PopTarget();
   }
   const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-  return love_peer::TimedFrames(10, 120, [&] { Surface_DrawStretched(surface, 0, 0, w, h, 0xFFFFFF, 1); });
+  const std::vector<double> times =
+      love_peer::EachFrameMs(30, frames, [&] { Surface_DrawStretched(surface, 0, 0, w, h, 0xFFFFFF, 1); });
+  return {bench_process::Median(times), bench_process::Quantile(times, 0.99)};
 }
 
 }  // namespace bw::dungeon_frame_bench
 
+// Each round plays the recording, then runs LOVE's floor and ours for as many frames as the round
+// measured of the game; each side's median and p99 are taken over its own frames, and the figures
+// are the medians of the rounds'.
 static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   namespace d = bw::dungeon_frame_bench;
+  using bw::bench_process::Median;
+  using bw::bench_process::Quantile;
   const int level = int(state.range(0));
   d::Recording recording;
   std::string error;
   if (!d::Recorded(level, &recording, &error)) return state.SkipWithError(error.c_str());
-  std::vector<double> medians, p99s, floors, loveFloors;
+  std::vector<double> medians, p99s, cpus, floors, floorP99s, loveFloors, loveP99s;
+  double frames = 0;
   const d::WindowSize size = d::GameWindowSize();
   for (auto _ : state) {
-    const double loveFloor = d::LoveFloorMs(size);
-    if (loveFloor > 0) loveFloors.push_back(loveFloor);
-    const double floor = d::FloorMs(size);
-    const std::vector<d::Second> seconds = d::PlayRecording(recording, &error);
-    if (seconds.empty() || floor <= 0) return state.SkipWithError(floor <= 0 ? "no device for the floor" : error.c_str());
-    floors.push_back(floor);
-    std::vector<double> m, p;
-    for (const d::Second& s : seconds) m.push_back(s.medianMs), p.push_back(s.p99Ms);
-    medians.push_back(bw::bench_process::Median(m));
-    p99s.push_back(*std::max_element(p.begin(), p.end()));
+    const std::vector<bw::recorded_play::FrameWork> played = d::PlayRecording(recording, &error);
+    if (played.empty()) return state.SkipWithError(error.c_str());
+    std::vector<double> work, cpu;
+    for (const bw::recorded_play::FrameWork& f : played) work.push_back(f.workMs), cpu.push_back(f.cpuMs);
+    const int32_t n = static_cast<int32_t>(work.size());
+    frames = n;
+    medians.push_back(Median(work));
+    p99s.push_back(Quantile(work, 0.99));
+    cpus.push_back(Median(cpu));
+    const d::FloorFigures love = d::LoveFloor(size, n);
+    if (love.medianMs > 0) loveFloors.push_back(love.medianMs), loveP99s.push_back(love.p99Ms);
+    const d::FloorFigures floor = d::Floor(size, n);
+    if (floor.medianMs <= 0) return state.SkipWithError("no device for the floor");
+    floors.push_back(floor.medianMs);
+    floorP99s.push_back(floor.p99Ms);
   }
-  const double median = bw::bench_process::Median(medians), floor = bw::bench_process::Median(floors);
+  const double median = Median(medians), p99 = Median(p99s), floor = Median(floors);
   state.counters["window_width"] = size.width;
   state.counters["window_height"] = size.height;
+  state.counters["frames_a_round"] = frames;
   state.counters["frame_median_ms"] = median;
-  state.counters["frame_p99_ms"] = bw::bench_process::Median(p99s);
+  state.counters["frame_p99_ms"] = p99;
+  state.counters["main_thread_cpu_median_ms"] = Median(cpus);
   state.counters["floor_quad_ms"] = floor;
+  state.counters["floor_quad_p99_ms"] = Median(floorP99s);
   state.counters["frame_over_floor"] = median / floor;
   if (!loveFloors.empty()) {
-    const double loveFloor = bw::bench_process::Median(loveFloors);
+    const double loveFloor = Median(loveFloors);
     state.counters["love_quad_ms"] = loveFloor;
+    state.counters["love_quad_p99_ms"] = Median(loveP99s);
     state.counters["frame_over_love_quad"] = median / loveFloor;
+    state.counters["p99_over_love_quad"] = p99 / loveFloor;
   }
 }
 BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

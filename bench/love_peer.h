@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -141,6 +142,24 @@ double TimedFrames(int32_t warmup, int32_t frames, Draw&& draw) {
   }
   GlDevice_Finish();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+// The milliseconds of each of `frames` frames after `warmup` unmeasured ones, each timed from its
+// start to after its present, as the peer's floor kit (bench/love/quad) times its own: begun,
+// cleared to opaque black, drawn by `draw` and presented.
+template <class Draw>
+std::vector<double> EachFrameMs(int32_t warmup, int32_t frames, Draw&& draw) {
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(std::max(frames, 0)));
+  for (int32_t frame = 0; frame < warmup + frames; ++frame) {
+    const auto t0 = std::chrono::steady_clock::now();
+    GR_BeginFrame();
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    draw();
+    GR_EndFrame(true);
+    if (frame >= warmup) times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return times;
 }
 
 // The machine may be shared: the peer and the runner alternate for `rounds` rounds and each

@@ -74,13 +74,35 @@ inline std::vector<Second> ReadFigures(const std::string& file) {
   return seconds;
 }
 
+// One frame's line of the frame figures under BW_FRAME_EACH=1.
+struct FrameWork {
+  int64_t step = 0;
+  int room = -1;
+  double workMs = 0, cpuMs = 0;  // its work, and the main thread's processor time in it
+};
+
+inline std::vector<FrameWork> ReadFrames(const std::string& file) {
+  std::vector<FrameWork> frames;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("# frame\t")) continue;
+    std::istringstream words(line.substr(8));
+    int64_t step = 0, work = 0, cpu = 0;
+    int room = -1;
+    if (words >> step >> room >> work >> cpu) frames.push_back({step, room, work / 1000.0, cpu / 1000.0});
+  }
+  return frames;
+}
+
 // Plays the recording (`steps` records) on the shipped program with its frames drawn and the
 // seed given, in a save home that `prepare` fills first (the game's save folder handed to it),
 // and gives every second of its frame figures. The recording ends standing still; the run is
 // stopped once a second past its last step. `extraArgs` are added to the program's arguments.
+// With `frames`, every frame is listed too (BW_FRAME_EACH) and kept there.
 inline std::vector<Second> Play(const std::string& recording, int steps, uint32_t seed,
                                 const std::function<void(const fs::path&)>& prepare, std::string* error,
-                                const std::vector<std::string>& extraArgs = {}) {
+                                const std::vector<std::string>& extraArgs = {},
+                                std::vector<FrameWork>* frames = nullptr) {
   test::TemporarySaveHome home;
   prepare(home.Path() / "Brasswick");
   const std::string figures = (home.Path() / "figures.tsv").string();
@@ -98,6 +120,8 @@ inline std::vector<Second> Play(const std::string& recording, int steps, uint32_
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     unsetenv("BW_NO_RASTER");
     unsetenv("BW_UNPACED");
+    if (frames != nullptr) setenv("BW_FRAME_EACH", "1", 1);
+    else unsetenv("BW_FRAME_EACH");
     if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
@@ -120,6 +144,7 @@ inline std::vector<Second> Play(const std::string& recording, int steps, uint32_
     waitpid(pid, &status, 0);
   }
   std::vector<Second> seconds = ReadFigures(figures);
+  if (frames != nullptr) *frames = ReadFrames(figures);
   if (seconds.empty()) *error = "the run wrote no frame figures (it ended: " + std::to_string(ended) + ")";
   return seconds;
 }

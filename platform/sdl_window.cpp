@@ -33,6 +33,9 @@ int32_t g_videoStarts = 0;
 // The event subsystem started by PlatformWindow_StartEventsAhead, held until the video's start
 // that follows it returns.
 bool g_eventsAhead = false;
+// A drain of the window's events (PlatformWindow_NextEvent until it returns false) is under way:
+// its events were read from the window system once, at its start.
+bool g_draining = false;
 
 SDL_Cursor* CursorForSlot(int32_t slot) {
   static constexpr SDL_SystemCursor kShapes[15] = {
@@ -571,11 +574,19 @@ void Window_SetOverlay(void (*draw)(), bool (*takeEvent)(const void* event)) {
 }
 
 bool PlatformWindow_NextEvent(PlatformEvent* out) {
+  namespace d = sdl_window_detail;
+  // The window system is read once a drain: each read of an empty connection costs the kernel a
+  // few calls on the X socket, and polling for each event would read it once an event and once more.
+  if (!d::g_draining) {
+    SDL_PumpEvents();
+    d::g_draining = true;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (sdl_window_detail::g_overlayTakeEvent != nullptr && sdl_window_detail::g_overlayTakeEvent(&e)) continue;
     if (sdl_window_detail::Translate(e, out)) return true;
   }
+  d::g_draining = false;
   return false;
 }
 

@@ -75,6 +75,40 @@ TEST(PlatformWindowEvents, SdlEventsAreTranslated) {
   Window_Destroy();
 }
 
+// The window system is read once a drain, so a drain left before its end must not stop the next
+// ones: what it left, and whatever comes after, is still taken.
+TEST(PlatformWindowEvents, ADrainLeftEarlyLosesNothing) {
+  PlatformWindowSpec spec;
+  spec.width = 200;
+  spec.height = 100;
+  ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
+  PlatformEvent out;
+  while (PlatformWindow_NextEvent(&out)) {
+  }
+  const auto push = [](int32_t x) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MOVED;
+    e.window.data1 = x;
+    SDL_PushEvent(&e);
+  };
+  const auto drain = [&] {
+    std::vector<int32_t> xs;
+    while (PlatformWindow_NextEvent(&out)) xs.push_back(out.x);
+    return xs;
+  };
+  push(1);
+  push(2);
+  ASSERT_TRUE(PlatformWindow_NextEvent(&out));  // the caller takes one and stops
+  EXPECT_EQ(out.x, 1);
+  push(3);
+  EXPECT_EQ(drain(), (std::vector<int32_t>{2, 3}));
+  push(4);
+  EXPECT_EQ(drain(), (std::vector<int32_t>{4}));
+  EXPECT_EQ(drain(), (std::vector<int32_t>{}));
+  Window_Destroy();
+}
+
 // Video started ahead of the window serves the display queries made meanwhile and is taken over
 // by the window: the video subsystem comes up once, and the window's close ends it. Video held
 // for a window that is not opened after all is released.

@@ -27,8 +27,12 @@ namespace bw::shader_builtins_detail {
 ShaderAsset* g_pending = nullptr;
 bool g_changed = false;
 
+void Apply();
+
+// The built-ins put a changed selection in force without sending the batch: the batch keeps the
+// shader its vertices were made under, and a setter sends it only when it changes a value.
 void CommitIfChanged() {
-  if (g_changed) Shader_Commit();
+  if (g_changed) Apply();
 }
 
 bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Shader_Assets().size(); }
@@ -72,7 +76,6 @@ void UploadVector(int32_t handle, const double* values, int32_t n, bool integer)
 
 // The uniform setters' arguments after the handle, at most four, as reals.
 void SetVector(int argc, RValue* args, bool integer) {
-  Graphics::FlushBatch();
   CommitIfChanged();
   const int32_t handle = Arg_GetInt32(args, 0);
   double values[4] = {0, 0, 0, 0};
@@ -83,7 +86,6 @@ void SetVector(int argc, RValue* args, bool integer) {
 
 // The direct form: the values converted as the compiled code hands them over.
 void SetVectorDirect(int argc, RValue** args, bool integer) {
-  Graphics::FlushBatch();
   CommitIfChanged();
   if (argc < 1 || args == nullptr) return;
   const int32_t handle = RValue_ToInt32(args[0]);
@@ -98,13 +100,12 @@ void SetVectorDirect(int argc, RValue** args, bool integer) {
 }
 
 // The array argument of the array setters: "Illegal argument type" for anything else, then the
-// flush and commit.
+// commit.
 const ScriptArray* ArrayArgument(RValue* args) {
   if (args[1].Kind() != KIND_ARRAY || args[1].arr == nullptr) {
     Runtime_ReportError("Illegal argument type");
     return nullptr;
   }
-  Graphics::FlushBatch();
   CommitIfChanged();
   return args[1].arr;
 }
@@ -116,6 +117,8 @@ namespace sbd = bw::shader_builtins_detail;
 namespace bw {
 ShaderAsset* Shader_Pending() { return sbd::g_pending; }
 void ShaderSelection_Reset() {
+  // The batch may still hold vertices made under a shader of the table about to go.
+  Graphics::FlushBatch();
   sbd::g_pending = nullptr;
   sbd::g_changed = false;
   Shader_Current() = nullptr;
@@ -132,7 +135,11 @@ void Shader_SetPending(ShaderAsset* shader) {
 
 void Shader_Commit() {
   Graphics::FlushBatch();
-  ShaderAsset* s = sbd::g_pending;
+  sbd::Apply();
+}
+
+void bw::shader_builtins_detail::Apply() {
+  ShaderAsset* s = g_pending;
   bw::Shader_Current() = s;
   sbd::g_changed = false;
   if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
@@ -351,7 +358,8 @@ void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RVa
 void Direct_shader_set(int32_t index) { sbd::Select(index); }
 
 void Direct_shader_reset() {
-  Graphics::FlushBatch();
+  // Nothing is sent here: the batch goes out under the shader its vertices were made with when
+  // the next vertices, a changed value or the frame's end need it to.
   if (sbd::g_pending != nullptr) {
     sbd::g_pending = nullptr;
     sbd::g_changed = bw::Shader_Current() != nullptr;

@@ -100,8 +100,8 @@ class ShaderDraw : public ::testing::Test {
 
 TEST_F(ShaderDraw, TheCurrentShaderColoursWhatTheBatchDraws) {
   Rect(4, 4, 20, 20, 0xff0000ffu);  // queued under the built-in programs
-  SelectTint(0, 1, 0, 1);           // the switch draws the queued rectangle first
-  Rect(40, 4, 56, 20, 0xff0000ffu);
+  SelectTint(0, 1, 0, 1);
+  Rect(40, 4, 56, 20, 0xff0000ffu);  // the switch sends the queued rectangle under its own programs
   EXPECT_EQ(Pixel(10, 10), 0xff0000ffu) << "drawn before the shader was set";
   EXPECT_EQ(Pixel(48, 10), 0xff00ff00u) << "the shader's colour";
   EXPECT_EQ(Pixel(48, 40), 0xff000000u) << "the matrices put it where the view does";
@@ -114,9 +114,8 @@ TEST_F(ShaderDraw, TheCurrentShaderColoursWhatTheBatchDraws) {
 
 TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   EXPECT_EQ(Call(F_shader_set, {Num(-1)}).error, "") << "no shader bound: nothing to do";
-  const int32_t flushes = VertexBatch_FlushCount();
   EXPECT_EQ(Call(F_shader_set, {Num(0)}).error, "");
-  EXPECT_GT(VertexBatch_FlushCount(), flushes);
+  EXPECT_EQ(Shader_Current(), Shader_Assets()[0].get());
   const int32_t again = VertexBatch_FlushCount();
   Call(F_shader_set, {Num(0)});
   EXPECT_EQ(VertexBatch_FlushCount(), again) << "the bound shader is not committed again";
@@ -138,6 +137,33 @@ TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   EXPECT_EQ(Call(F_shader_set, {Num(1)}).error, "0(3) : error: no main");
   Rect(4, 4, 20, 20, 0xff0000ffu);
   EXPECT_EQ(Pixel(10, 10), 0xff0000ffu) << "a shader without a program leaves the built-in programs drawing";
+}
+
+// Instances that each select the shader, set its values, draw and reset it go out in one draw
+// while the values stay; a changed value sends what was batched before it, and a draw of the
+// built-in programs after the reset sends the shader's batch under the shader.
+TEST_F(ShaderDraw, SelectDrawResetPerInstanceKeepsOneBatch) {
+  SelectTint(0, 1, 0, 1);
+  Rect(4, 4, 12, 12, 0xff0000ffu);
+  Call(F_shader_reset, {Num(0)});
+  const int32_t flushes = VertexBatch_FlushCount();
+  SelectTint(0, 1, 0, 1);
+  Rect(16, 4, 24, 12, 0xff0000ffu);
+  Call(F_shader_reset, {Num(0)});
+  SelectTint(0, 1, 0, 1);
+  Rect(28, 4, 36, 12, 0xff0000ffu);
+  EXPECT_EQ(VertexBatch_FlushCount(), flushes) << "the same shader and values: one batch";
+  Call(F_shader_reset, {Num(0)});
+  SelectTint(0, 0, 1, 1);
+  EXPECT_GT(VertexBatch_FlushCount(), flushes) << "a changed tint sends the batch made under the old one";
+  Rect(40, 4, 48, 12, 0xff0000ffu);
+  Call(F_shader_reset, {Num(0)});
+  Rect(52, 4, 60, 12, 0xff0000ffu);  // the built-in programs, in the vertex colour
+  struct Expected {
+    int32_t x;
+    uint32_t colour;
+  } cases[] = {{8, 0xff00ff00u}, {20, 0xff00ff00u}, {32, 0xff00ff00u}, {44, 0xffff0000u}, {56, 0xff0000ffu}};
+  for (const Expected& e : cases) EXPECT_EQ(Pixel(e.x, 8), e.colour) << "at x " << e.x;
 }
 
 // A device rebuilt after a loss remakes the shaders' programs with everything else.

@@ -10,6 +10,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/gl_program.h"
+#include "runner/graphics/batch_hooks.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/device_matrices.h"
 #include "runner/graphics/shader_draw_program.h"
@@ -18,6 +19,10 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::shaders_detail {
+
+// The vertices batched so far were made for the values the setters are about to change: they
+// are drawn first. Values set again as they stand break no batch.
+void FlushBatchFirst() { Batch_Flush(); }
 
 std::vector<std::unique_ptr<CompiledShader>> g_shaders;
 ShaderAsset* g_current = nullptr;
@@ -237,7 +242,7 @@ bool SetVector(int32_t uniform, int32_t count, const double* values, bool intege
       std::memcpy(&words[k], &v, 4);
     }
   }
-  s->SetUniformData(uniform, words, n * 4);
+  s->SetUniformData(uniform, words, n * 4, &FlushBatchFirst);
   return true;
 }
 
@@ -247,7 +252,7 @@ bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLa
   if (s == nullptr) return false;
   const ShaderUniform& u = s->uniforms[static_cast<size_t>(uniform)];
   if (count > u.rows * u.columns * std::max(u.elements, 1)) Runtime_ReportErrorText(tooLarge);
-  s->SetUniformData(uniform, values, std::max(count, 0) * 4);
+  s->SetUniformData(uniform, values, std::max(count, 0) * 4, &FlushBatchFirst);
   return true;
 }
 
@@ -268,16 +273,23 @@ namespace bw::shaders_detail {
 
 // Writes n bytes over dst unless they are there already; true when anything changed. A setter
 // that writes what the copy holds leaves its buffer clean, so the draw that follows uploads
-// nothing: a game that sets the same uniforms before every draw pays the upload once.
-bool WriteChanged(uint8_t* dst, const uint8_t* src, size_t n) {
+// nothing: a game that sets the same uniforms before every draw pays the upload once. The first
+// write that changes anything runs `*before` first, once.
+bool WriteChanged(uint8_t* dst, const uint8_t* src, size_t n, void (**before)()) {
   if (std::memcmp(dst, src, n) == 0) return false;
+  if (*before != nullptr) {
+    void (*run)() = *before;
+    *before = nullptr;
+    run();
+  }
   std::memcpy(dst, src, n);
   return true;
 }
 
+
 }  // namespace bw::shaders_detail
 
-void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t bytes) {
+void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t bytes, void (*beforeChange)()) {
   if (index < 0 || static_cast<size_t>(index) >= uniforms.size() || data == nullptr || bytes <= 0) return;
   ShaderUniform& u = uniforms[static_cast<size_t>(index)];
   ShaderConstantBuffer& b = buffers[static_cast<size_t>(u.buffer)];
@@ -296,9 +308,9 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
       return;
     }
     bool changed = false;
-    for (int32_t i = 0; i < n; ++i) changed |= shd::WriteChanged(dst + 16 * i, src + element * i, static_cast<size_t>(element));
+    for (int32_t i = 0; i < n; ++i) changed |= shd::WriteChanged(dst + 16 * i, src + element * i, static_cast<size_t>(element), &beforeChange);
     const int32_t rest = std::min(bytes - n * element, u.size - 16 * n);
-    if (rest > 0) changed |= shd::WriteChanged(dst + 16 * n, src + element * n, static_cast<size_t>(rest));
+    if (rest > 0) changed |= shd::WriteChanged(dst + 16 * n, src + element * n, static_cast<size_t>(rest), &beforeChange);
     if (changed) b.dirty = 1;
     return;
   }
@@ -319,12 +331,12 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
         for (int32_t c = 0; c < dim; ++c) reg[r * 4 + c] = m[c * dim + r];
       const int32_t room = u.size - k * out;
       if (room <= 0) break;
-      changed |= shd::WriteChanged(dst + k * out, reinterpret_cast<const uint8_t*>(reg), static_cast<size_t>(std::min(out, room)));
+      changed |= shd::WriteChanged(dst + k * out, reinterpret_cast<const uint8_t*>(reg), static_cast<size_t>(std::min(out, room)), &beforeChange);
     }
     if (changed) b.dirty = 1;
     return;
   }
-  if (shd::WriteChanged(dst, src, static_cast<size_t>(std::min(bytes, u.size)))) b.dirty = 1;
+  if (shd::WriteChanged(dst, src, static_cast<size_t>(std::min(bytes, u.size)), &beforeChange)) b.dirty = 1;
 }
 
 void CompiledShader::BindConstantBuffers() {
@@ -533,7 +545,7 @@ bool Shader_SetUniformIArray(int32_t uniform, int32_t count, const int32_t* valu
 bool Shader_SetUniformMatrix(int32_t uniform, int32_t count, const float* matrices) {
   CompiledShader* s = shd::CurrentWith(uniform);
   if (s == nullptr) return false;
-  s->SetUniformData(uniform, matrices, std::max(count, 0) * 64);
+  s->SetUniformData(uniform, matrices, std::max(count, 0) * 64, &shd::FlushBatchFirst);
   return true;
 }
 

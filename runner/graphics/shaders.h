@@ -158,7 +158,9 @@ struct CompiledShader {
 
   // The common writer of the setters: vector arrays one element per register, matrices of
   // column-by-column shaders transposed, anything else copied up to the uniform's size.
-  void SetUniformData(int32_t uniform, const void* data, int32_t bytes);
+  // `beforeChange`, when given, runs once before the first byte that changes is written, and not
+  // at all when the values are there already.
+  void SetUniformData(int32_t uniform, const void* data, int32_t bytes, void (*beforeChange)() = nullptr);
   // Uploads the changed copies and binds the blocks; the program must be in use.
   void BindConstantBuffers();
   const DeviceInputLayout* GetInputLayout(uint32_t format);

@@ -36,6 +36,10 @@ struct Batch {
   int32_t size = 0;
   int32_t capacity = 0;
   bool breakNext = true;
+  // The shader in force and the stage of the base texture when the batch began: its vertices are
+  // drawn with them, whatever is selected by the time it goes out.
+  ShaderAsset* shader = nullptr;
+  int32_t baseStage = 0;
 };
 Batch g_batch;
 
@@ -501,7 +505,8 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
   const int32_t old = b.count;
   int32_t keep;
   const bool continues = texture == b.texture && type == b.type && format == b.format &&
-                         bw::RenderStates().anyDirty == 0 && !b.breakNext;
+                         bw::RenderStates().anyDirty == 0 && !b.breakNext && b.shader == bw::Shader_Current() &&
+                         b.baseStage == VertexBatchDetail::g_baseStage;
   // A batch that continues grows rather than breaking while it is under the largest batch: a
   // first frame's buffer starts small, and a break there would split draws later frames keep whole.
   if (continues && (old + n <= b.capacity || old + n <= GetMaxBatchVerts())) {
@@ -514,6 +519,8 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
     b.format = format;
     b.stride = VertexBatchDetail::StrideOf(format);
     b.breakNext = type == 3 || type == 5 || type == 6;
+    b.shader = bw::Shader_Current();
+    b.baseStage = VertexBatchDetail::g_baseStage;
     keep = old + n > b.capacity ? old : 0;
     if (keep + n > GetMaxBatchVerts()) keep = 0;
   }
@@ -566,7 +573,40 @@ void DrawHeld(bool continuesRun) {
   g_covers.clear();
 }
 
+void FlushAsBatched(bool mayHold);
+
+// Whether the shader's vertex program may read the vertex's number (gl_VertexID); kept for the
+// last shader asked about and its text, the one a run of flushes mostly asks about again.
+bool ReadsVertexNumber(const ShaderAsset* shader) {
+  static const ShaderAsset* asked = nullptr;
+  static const char* text = nullptr;
+  static bool reads = true;
+  if (shader == nullptr) return true;
+  if (shader != asked || shader->vertexText != text) {
+    asked = shader;
+    text = shader->vertexText;
+    reads = text == nullptr || std::strstr(text, "gl_VertexID") != nullptr;
+  }
+  return reads;
+}
+
+// A shader selected since the batch began leaves the batch whole: the batch goes out with the
+// shader and base stage it was made under, and the selection stands again afterwards. So a game
+// that selects its shader, draws and resets it for each instance draws them all at once.
 void Flush(bool mayHold) {
+  const Batch& b = g_batch;
+  ShaderAsset*& current = bw::Shader_Current();
+  if ((b.type == -1 && g_held.empty()) || (b.shader == current && b.baseStage == g_baseStage)) return FlushAsBatched(mayHold);
+  ShaderAsset* const selected = current;
+  const int32_t stage = g_baseStage;
+  current = b.shader;
+  g_baseStage = b.baseStage;
+  FlushAsBatched(mayHold);
+  current = selected;
+  g_baseStage = stage;
+}
+
+void FlushAsBatched(bool mayHold) {
   using namespace Graphics;
   ++VertexBatchDetail::g_flushCalls;
   VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
@@ -598,13 +638,17 @@ void Flush(bool mayHold) {
     n = b.count >= 3 ? (b.count - 2) * 3 : 0;
   }
   const int32_t stride = b.stride;
-  // A user program may read the vertex's number, which an indexed draw would change.
+  // A user program may read the vertex's number, which an indexed draw would change, and the
+  // provoking vertex of a flat input, which the quads' corner order would.
   const bool builtinProgram = bw::Shader_CurrentCompiled() == nullptr;
   const int32_t quads = builtinProgram ? VertexBatchDetail::QuadCount(b, n) : 0;
-  // Other triangles of the built-in programs go out indexed as well: besides sharing vertices,
+  // Other triangles go out indexed as well, a user program's too unless it reads the vertex's
+  // number: besides sharing vertices (each tile's corner is shaded once instead of up to twice),
   // an indexed draw reaches the software rasteriser's vertex stage in short runs, where one long
   // list with a vertex outside the target costs it time that grows with the square of the list.
-  const bool indexed = builtinProgram && quads == 0 && type == 4 && n % 3 == 0 && n > 0 && b.count <= 65536;
+  // The triangles, their order and their vertices stay those of the list.
+  const bool indexed = (builtinProgram || !VertexBatchDetail::ReadsVertexNumber(bw::Shader_Current())) && quads == 0 &&
+                       type == 4 && n % 3 == 0 && n > 0 && b.count <= 65536;
   const int32_t bytes = (quads > 0 ? quads * 4 : indexed ? b.count : n) * stride;
   if (n > 0 && stride > 0 && bw::Device_Exists()) {
     int32_t offset = 0;
@@ -737,7 +781,12 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     bw::Graphics_SetOpaqueSource(false);
     bw::Graphics_SetDepthOrdered(false);
     StateManager::Apply(false);
-    bw::GlDevice_Draw(type, offset / stride, n);
+    if (VertexBatchDetail::g_indexDraw > 0) {
+      bw::GlDevice_DrawIndexedRange(offset / stride, VertexBatchDetail::g_indexedVertices,
+                                    VertexBatchDetail::g_indices.data(), VertexBatchDetail::g_indexDraw);
+    } else {
+      bw::GlDevice_Draw(type, offset / stride, n);
+    }
     bw::Shader_ProgramDrawn(shader, kind);
     return;
   }

@@ -51,23 +51,38 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   int64_t target = start + microseconds;
   int64_t coarseMs = (microseconds - static_cast<int64_t>(d::g_sleepMarginMs) * 1000) / 1000;
   if (coarseMs > 0) d::SleepNs(coarseMs * 1000000);
+  // The rest is spun on the clock alone. The window's events are read once, when the wait is
+  // over, so that what came in meanwhile still reaches the frame that follows: reading them on
+  // every turn of the spin would ask the window system for them thousands of times a frame.
   int64_t now;
   do {
-    if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
     now = Platform_TimeMicroseconds();
   } while (now >= start && now < target);
+  if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
 }
 
 namespace bw::platform_support_detail {
 int64_t g_frameWaitTotal = 0;
+int64_t g_frameWaitCpuTotal = 0;
+
+int64_t ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 }  // namespace bw::platform_support_detail
 
 int64_t bw::Platform_FrameWaitTotal() { return bw::platform_support_detail::g_frameWaitTotal; }
+int64_t bw::Platform_FrameWaitCpuTotal() { return bw::platform_support_detail::g_frameWaitCpuTotal; }
 
 void bw::Platform_FrameWait(int64_t microseconds) {
-  if (microseconds > 0) bw::platform_support_detail::g_frameWaitTotal += microseconds;
+  namespace d = bw::platform_support_detail;
+  if (microseconds > 0) d::g_frameWaitTotal += microseconds;
   if (!Platform_Unpaced()) {
+    if (microseconds <= 0) return;
+    const int64_t cpu = d::ThreadCpuMicros();
     Platform_SleepMicroseconds(microseconds, true);
+    d::g_frameWaitCpuTotal += d::ThreadCpuMicros() - cpu;
     return;
   }
   if (microseconds <= 0) return;

@@ -15,11 +15,14 @@
 void Platform_SleepMicroseconds(int64_t microseconds, bool precise);
 namespace bw {
 // The wait between two frames: a precise sleep, or in an unpaced run (Platform_Unpaced) the
-// clock moved on by as much at once, window messages pumped as the sleep's spin pumps them.
+// clock moved on by as much at once, window messages pumped as the sleep pumps them at its end.
 void Platform_FrameWait(int64_t microseconds);
 // The microseconds every Platform_FrameWait so far was asked to wait, slept or skipped: what a
 // frame's own work leaves out.
 int64_t Platform_FrameWaitTotal();
+// The calling thread's processor time spent in Platform_FrameWait so far, in microseconds: the
+// precise sleep spins its last stretch, which a frame's own processor time leaves out.
+int64_t Platform_FrameWaitCpuTotal();
 }  // namespace bw
 
 // A new text (std::free) with the variable's value, or null when it is not set. Names are

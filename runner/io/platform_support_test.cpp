@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
+#include "runner/value/runtime_hooks.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "tests/support/scoped_variable.h"
 
@@ -62,6 +64,56 @@ TEST(PlatformSupport, ClockAdvancesAndSleepsReturn) {
   Platform_SetSleepMargin(-3);
   EXPECT_EQ(Platform_GetSleepMargin(), 0);
   Platform_SetSleepMargin(10);
+}
+
+// The precise sleep spins its last stretch on the clock and reads the window's events once, as it
+// ends, whether it slept first or only spun; the coarse sleep reads none.
+TEST(PlatformSupport, APreciseSleepReadsTheWindowOnceAtItsEnd) {
+  static int pumps = 0;
+  static int64_t pumpedAt = 0;
+  RuntimeHooks& hooks = Runtime_Hooks();
+  const auto saved = hooks.pumpMessages;
+  hooks.pumpMessages = [] {
+    ++pumps;
+    pumpedAt = Platform_TimeMicroseconds();
+  };
+  Platform_InitClock();
+  struct Case {
+    int64_t micros;
+    int32_t marginMs;
+    bool precise;
+    int pumps;
+  } cases[] = {{3000, 10, true, 1}, {12000, 1, true, 1}, {3000, 10, false, 0}};
+  for (const Case& c : cases) {
+    pumps = 0;
+    Platform_SetSleepMargin(c.marginMs);
+    const int64_t from = Platform_TimeMicroseconds();
+    Platform_SleepMicroseconds(c.micros, c.precise);
+    EXPECT_EQ(pumps, c.pumps) << c.micros << " us, margin " << c.marginMs;
+    if (c.pumps > 0) {
+      EXPECT_GE(pumpedAt - from, c.micros) << "the events are read once the wait is over";
+    }
+  }
+  Platform_SetSleepMargin(10);
+  hooks.pumpMessages = saved;
+}
+
+// A paced frame wait counts the processor time its spin takes, which a frame's own time leaves
+// out; an unpaced one spins nothing and counts none.
+TEST(PlatformSupport, TheFrameWaitCountsWhatItSpins) {
+  const bool unpaced = Platform_Unpaced();
+  Platform_InitClock();
+  for (const bool pace : {true, false}) {
+    Platform_SetUnpaced(!pace);
+    const int64_t before = Platform_FrameWaitCpuTotal();
+    Platform_FrameWait(3000);  // under the 10 ms margin: all of it is spun
+    if (pace) {
+      EXPECT_GT(Platform_FrameWaitCpuTotal(), before);
+    } else {
+      EXPECT_EQ(Platform_FrameWaitCpuTotal(), before);
+    }
+  }
+  Platform_SetUnpaced(unpaced);
 }
 
 TEST(CsvParse, QuotesLineEndsAndRowWidths) {

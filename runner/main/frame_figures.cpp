@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/monotonic_clock.h"
 #include "runner/base/command_line.h"
@@ -56,6 +57,7 @@ struct Figures {
   WorkHistogram second, run;
   Worst secondWorst, runWorst;
   int64_t secondCpuMost = 0;
+  bool eachFrame = false;  // BW_FRAME_EACH=1: every frame gets a line of its own
 };
 
 Figures& F() {
@@ -83,6 +85,8 @@ bool Open(Figures& f) {
     f.failed = true;
     return false;
   }
+  const char* each = std::getenv("BW_FRAME_EACH");
+  f.eachFrame = each != nullptr && std::strcmp(each, "1") == 0;
   // The summary is written however the process ends.
   std::atexit(FrameFigures_Finish);
   std::fprintf(f.file,
@@ -126,6 +130,10 @@ void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int6
     const int64_t endMono = Platform_StartCounter() / 1000 + now;
     std::fprintf(f.file, "# long\t%lld\t%d\t%lld\t%lld\t%lld\n", static_cast<long long>(step), room,
                  static_cast<long long>(workMicros), static_cast<long long>(cpuMicros), static_cast<long long>(endMono));
+  }
+  if (f.eachFrame) {
+    std::fprintf(f.file, "# frame\t%lld\t%d\t%lld\t%lld\n", static_cast<long long>(step), room,
+                 static_cast<long long>(workMicros), static_cast<long long>(cpuMicros));
   }
   f.second.Add(workMicros);
   f.run.Add(workMicros);

@@ -15,7 +15,9 @@
 // clock a profiler such as `perf record -k CLOCK_MONOTONIC` stamps its samples with, so that the
 // samples of that frame can be picked out). When the run ends, a "#" line sums it up: frames,
 // median, p99 and worst frame of the whole run with its step and room, and the peak resident
-// memory.
+// memory. With BW_FRAME_EACH=1 in the environment as the file is opened, every frame
+// gets a line as it ends, "# frame STEP ROOM WORK_US CPU_US", for a benchmark that takes quantiles
+// over frames of its own choosing.
 
 #include <cstdint>
 #include <string>

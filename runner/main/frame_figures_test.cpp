@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,6 +100,33 @@ TEST(FrameFigures, LongFramesAreListedOneByOne) {
   ASSERT_EQ(longs.size(), 2u);
   EXPECT_EQ(longs[0].substr(0, longs[0].rfind('\t')), "# long\t42\t3\t" + std::to_string(kLongFrameMicros + 1) + "\t902");
   EXPECT_EQ(longs[1], "# long\t43\t3\t62000\t903\t" + std::to_string(Platform_StartCounter() / 1000 + 5000000 + 70000 * 4));
+  std::filesystem::remove(file);
+}
+
+// With BW_FRAME_EACH=1 every frame is listed as it ends (step, room, work, processor time), long or
+// not; without it, none is.
+TEST(FrameFigures, EveryFrameIsListedOnlyWhenAsked) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "bw_frame_figures_each_test.tsv";
+  for (const bool each : {true, false}) {
+    std::filesystem::remove(file);
+    if (each) setenv("BW_FRAME_EACH", "1", 1);
+    CommandLine_Parse(("p -framefigures " + file.string()).c_str());
+    const int64_t works[] = {1500, kLongFrameMicros + 7, 20};
+    int64_t now = 5000000;
+    for (int i = 0; i < 3; ++i) FrameFigures_FrameDone(works[i], 10 + i, 2 + i, now += 20000, 300 + i);
+    FrameFigures_Finish();
+    unsetenv("BW_FRAME_EACH");
+    CommandLine_Parse("p");
+    std::vector<std::string> frames;
+    for (const std::string& l : Lines(file))
+      if (l.starts_with("# frame\t")) frames.push_back(l);
+    const std::vector<std::string> expected =
+        each ? std::vector<std::string>{"# frame\t10\t2\t1500\t300",
+                                        "# frame\t11\t3\t" + std::to_string(kLongFrameMicros + 7) + "\t301",
+                                        "# frame\t12\t4\t20\t302"}
+             : std::vector<std::string>{};
+    EXPECT_EQ(frames, expected) << (each ? "with" : "without") << " BW_FRAME_EACH";
+  }
   std::filesystem::remove(file);
 }
 

@@ -134,13 +134,15 @@ void EndStep() {
 
 // The frame's own work, from the end of its wait (`after`, when the frame waits had come to
 // `waitedBefore`) to now, less the waits for the display inside it, for "-framefigures"; the main
-// thread's processor time from `cpuAfter` on beside it.
-inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAfter) {
+// thread's processor time from `cpuAfter` on beside it, less what those waits spun (from
+// `waitCpuBefore` on).
+inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAfter, int64_t waitCpuBefore) {
   if (Switches().frameFigures.empty()) return;
   const int64_t now = Platform_TimeMicroseconds();
   const int64_t waited = Platform_FrameWaitTotal() - waitedBefore;
+  const int64_t waitCpu = Platform_FrameWaitCpuTotal() - waitCpuBefore;
   FrameFigures_FrameDone(std::max<int64_t>(0, now - after - waited), IO_StepCount(), g_currentRoomIndex, now,
-                         FrameFigures_ThreadCpuMicros() - cpuAfter);
+                         std::max<int64_t>(0, FrameFigures_ThreadCpuMicros() - cpuAfter - waitCpu));
 }
 
 }  // namespace bw::main_loop_detail
@@ -452,6 +454,7 @@ int32_t MainLoop_RunFrame() {
   const int64_t after = Platform_TimeMicroseconds();
   const int64_t waitedBefore = bw::Platform_FrameWaitTotal();
   const int64_t cpuAfter = bw::Switches().frameFigures.empty() ? 0 : bw::FrameFigures_ThreadCpuMicros();
+  const int64_t waitCpuBefore = bw::Platform_FrameWaitCpuTotal();
   t.waitFrom = after;
   ++t.framesThisSecond;
   if (after / 1000000 > t.secondStart / 1000000) {
@@ -490,14 +493,14 @@ int32_t MainLoop_RunFrame() {
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Frame_EndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
-        bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter);
+        bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
         g_pBufferMutex->Unlock();
         return 60;
       }
     }
     bw::Profiler::EndFrame();
     Debug_NetworkPoll();
-    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter);
+    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
     Exception_ReportUnhandled(e.Value());
