@@ -388,7 +388,7 @@ TEST_F(GameDataFile, TheDungeonRoomHasEveryLayerTheGameLooksUpAndTilemapsOnItsTi
   EXPECT_EQ(otherLayers, (std::vector<std::string>{"System", "ObjsHighest", "ObjsHigher_Upper", "Objs_Upper",
                                                    "ObjsFloor_Upper", "ObjsDoors_Upper", "ObjsHigher_Lower",
                                                    "Objs_Lower", "ObjsFloor_Lower", "ObjsDoors_Lower",
-                                                   "Starfield", "HUD_Panel"}));
+                                                   "Starfield"}));
 }
 
 // The overlays the game controller opens (inventory, map, pause menu) take depth -1000 from the
