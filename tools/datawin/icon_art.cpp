@@ -461,13 +461,17 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       glint = false;
       break;
     }
-    case Icon::Tent:
-      for (int32_t j = 0; j < h - 1; ++j) {
-        const int32_t half = (w / 2) * (j + 1) / h;
-        Box(p, cx - half, j, 2 * half, 1, colour);
+    case Icon::Tent: {
+      // The save tent stands solid from a fifth of its box down: its cloth starts there too, so
+      // the hero, drawn over it while his feet are above that line, never shows over the cloth.
+      const int32_t top = h / 5, tall = h - top;
+      for (int32_t j = 0; j < tall - 1; ++j) {
+        const int32_t half = (w / 2) * (j + 1) / tall;
+        Box(p, cx - half, top + j, 2 * half, 1, colour);
       }
-      Box(p, cx - w / 8, h / 2, w / 4, h / 2 - 1, kInk);
+      Box(p, cx - w / 8, top + tall / 2, w / 4, tall / 2 - 1, kInk);
       break;
+    }
     case Icon::Machine:
       Box(p, 0, 0, w, h, Rgb(90, 60, 120));
       Box(p, w / 6, h / 8, w * 2 / 3, h / 3, Rgb(20, 30, 40));
