@@ -375,6 +375,7 @@ bool VisitHouse(Walk& w, VillageLog* log, const Thing& door, const StopHook& sto
   };
   for (int tries = 0; tries < 3 && !in(w.State()); ++tries) {
     WalkOnLevel(w, Levels(w.State()), door.at.x + 8, door.at.y + 30, 2, 1500, in);
+    if (tries == 0 && stop && !in(w.State())) stop("before the house " + RoomName(w.State(), inside));
     w.Driver().HoldUntil({kUp}, 200, [inside](const GameState& s) { return Room(s) == inside; });
     w.WaitUntil(200, in);
   }
@@ -476,6 +477,7 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
     }
     round.over = true;
     round.won = w.State().Number("oArcade_" + game + ".WinAmount");
+    if (stop) stop("cabinet " + game + ", over");
     w.WaitUntil(30, [](const GameState&) { return false; });
     const std::string hand = Unquoted(w.State().Text("oArcade_Poker.CurrentHandStr"));
     how = game == "Poker" ? (hand.empty() ? "no hand" : hand) : "won " + w.State().Text("oArcade_Vespira.WinAmount");
@@ -517,6 +519,7 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
   }
   StepBack(w);
   w.WaitUntil(30, [&](const GameState& s) { return state(s) == 0; });
+  if (stop) stop("cabinet " + game + ", left");
   round.coinsAfter = Rupees(w.State());
   round.heroAfter = w.State().Number("oTavin.State");
   log->cabinets[game] = how + ", coins " + std::to_string(int(coins)) + " to " + std::to_string(int(Rupees(w.State())));
