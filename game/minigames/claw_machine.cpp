@@ -39,6 +39,7 @@ BW_VAR(ClawImg);
 BW_VAR(DropItem);
 BW_VAR(DropItemY);
 BW_VAR(DropItemSpeed);
+BW_VAR(DropWanted);
 BW_VAR(Win);
 BW_VAR(WinRate);
 BW_VAR(HeartContainerAvailable);
@@ -160,8 +161,14 @@ void HandOutPrize(RoutineFrame& f) {
   f.Call(HoldUpItem, item);
 }
 
+// A drop asked for while the claw is still over the chute (6 pixels or less from its rest) is not
+// taken there, but it is kept: the claw carries itself on to the right and drops as soon as it is
+// past the chute. A press the machine forgot would leave the player steering a claw that creeps a
+// tenth of a pixel a frame, with the drop key and the pause shut: a play with no way to its end.
 void Steer(RoutineFrame& f) {
-  if (f.Call(input_check, "left").Truthy()) {
+  if (f.Self(DropWanted).Truthy()) {
+    f.Self(ClawDirX) = 1;
+  } else if (f.Call(input_check, "left").Truthy()) {
     f.Self(ClawDirX) = -1;
   } else if (f.Call(input_check, "right").Truthy()) {
     f.Self(ClawDirX) = 1;
@@ -172,7 +179,11 @@ void Steer(RoutineFrame& f) {
   f.Self(ClawX) += f.Self(ClawSpeedX) * f.Self(ClawDirX);
   if (f.Self(ClawDirX) != 0 && !f.Call(audio_is_playing, sndClawMachine_Motor).Truthy())
     f.Call(audio_play_sound, sndClawMachine_Motor, 1, true);
-  if (f.Self(ClawX) > 6 && f.Call(input_check_pressed, "sword").Truthy()) {
+  const bool sword = f.Call(input_check_pressed, "sword").Truthy();
+  if (!(f.Self(ClawX) > 6)) {
+    if (sword) f.Self(DropWanted) = true;
+  } else if (sword || f.Self(DropWanted).Truthy()) {
+    f.Self(DropWanted) = false;
     f.Self(State) = kDropping;
     f.Self(ClawImg) = 1;
     f.Call(audio_stop_sound, sndClawMachine_Motor);
@@ -187,6 +198,7 @@ void RunState(RoutineFrame& f) {
       f.Self(DropItem) = false;
       f.Self(DropItemY) = 0;
       f.Self(DropItemSpeed) = 0.25;
+      f.Self(DropWanted) = false;
       f.Self(Win) = f.Call(Prob, f.Self(WinRate));
       break;
     case kSteering:
@@ -275,6 +287,7 @@ BW_OBJECT_EVENT(oClawMachine, Create, 0) {
   Self(DropItem) = false;
   Self(DropItemY) = 0;
   Self(DropItemSpeed) = 0.25;
+  Self(DropWanted) = false;
   Self(Win) = false;
   Self(WinRate) = 0.65;
   Self(HeartContainerAvailable) = true;

@@ -259,6 +259,40 @@ TEST_F(ClawMachine, TheClawSteersLeftOverRightAndStaysInItsBox) {
   EXPECT_EQ(Var(machine_, State).Real(), 4);
 }
 
+// The sword pressed while the claw is still over the chute: no drop there, but the press is kept.
+// The claw carries itself on to the right, whatever is steered meanwhile, drops once past 6, and
+// the play runs to its end: nothing is left waiting on a key the player already pressed.
+TEST_F(ClawMachine, ADropAskedOverTheChuteIsKeptUntilTheClawIsPastIt) {
+  const struct {
+    int rightFrames;
+    std::set<std::string> heldAfter;
+  } plays[] = {{48, {}}, {0, {"left"}}, {59, {"left", "right"}}};
+  Answers()["Prob"] = false;
+  for (const auto& p : plays) {
+    SCOPED_TRACE(p.rightFrames);
+    Pay();
+    Held().clear();
+    Frame();
+    EXPECT_EQ(Var(machine_, ClawX).Real(), 0) << "no drop still asked for from the play before";
+    Held() = {"right"};
+    for (int n = 0; n < p.rightFrames; ++n) Frame();
+    const double pressedAt = Var(machine_, ClawX).Real();
+    ASSERT_LE(pressedAt, 6);
+    Held() = p.heldAfter;
+    Pressed() = {"sword"};
+    Frame();
+    EXPECT_EQ(Var(machine_, State).Real(), 2) << "no drop over the chute";
+    Pressed().clear();
+    const int frames = Until(3, 100);
+    EXPECT_LE(frames, int((6 - pressedAt) / 0.1) + 2) << "carried on at the claw's own speed";
+    EXPECT_GT(Var(machine_, ClawX).Real(), 6);
+    EXPECT_LE(Var(machine_, ClawX).Real(), 6.1 + 1e-9);
+    Held().clear();
+    Until(0, 600);
+    EXPECT_FALSE(Glob(Paused).Get().Truthy()) << "the play ended";
+  }
+}
+
 TEST_F(ClawMachine, ThePrizeListFollowsTheRulesAndEachSinglePrizeIsGivenOnce) {
   // What the list held when it was shuffled, by class; the class asked for is put first.
   std::map<int, int> held;

@@ -26,6 +26,10 @@ namespace bw::window_events_detail {
 PointerRecord (&g_pointers)[kPointerRecordCount] = g_pointerRecords;
 PointerRecord (&g_previousPointers)[kPointerRecordCount] = g_previousPointerRecords;
 int32_t g_heldButtons = 0;
+// Return was pressed with Alt for the full-screen toggle: the toggle took it, so neither it, its
+// repeats nor its release reach the game, which would read it as its own Return (a menu's choice,
+// the inventory).
+bool g_returnTaken = false;
 
 constexpr uint32_t kPointerPressed = 0x80000003u;
 constexpr uint32_t kPointerMoved = 0x80000002u;
@@ -105,6 +109,7 @@ void FocusChange(bool gained) {
   }
   // The application's activation clears the keyboard and the mouse buttons either way.
   IO_ClearKeyboard();
+  g_returnTaken = false;
   IO_ClearMouseDevice(0);
   if (b->fullscreen && !b->borderlessFullscreen) {
     if (gained) Window_Restore();
@@ -117,15 +122,25 @@ void KeyDown(const PlatformEvent& e) {
     CloseRequest();  // Alt+F4 closes the window
     return;
   }
+  if (e.key == kVkReturn) {
+    // A Return already held when Alt joins it stays the game's: only a fresh press toggles.
+    if ((e.modifiers & 2) && g_Options.altEnterFullscreen && (!e.repeat || g_returnTaken)) {
+      if (!e.repeat) Window_SetFullscreen(!Window_IsFullscreen());
+      g_returnTaken = true;
+      return;
+    }
+    g_returnTaken = false;
+  }
   Keyboard_PostKeyDown(e.key, e.repeat);
   if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyDown(side, e.repeat);
   if (const uint32_t c = ControlCharacter(e.key, e.modifiers); c != 0) IO_OnChar(c);
-  if (e.key == kVkReturn && (e.modifiers & 2) && !e.repeat && g_Options.altEnterFullscreen) {
-    Window_SetFullscreen(!Window_IsFullscreen());
-  }
 }
 
 void KeyUp(const PlatformEvent& e) {
+  if (e.key == kVkReturn && g_returnTaken) {
+    g_returnTaken = false;
+    return;
+  }
   Keyboard_PostKeyUp(e.key);
   if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyUp(side);
 }
@@ -201,6 +216,7 @@ int32_t Window_HeldButtonCount() { return window_events_detail::g_heldButtons; }
 void Window_ResetEventState() {
   window_events_detail::FreePointers();
   window_events_detail::g_heldButtons = 0;
+  window_events_detail::g_returnTaken = false;
 }
 
 void Window_HandleEvent(const PlatformEvent& e) {

@@ -108,11 +108,62 @@ TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
   EXPECT_FALSE(Window_IsFullscreen());
   IO_Update();
   EXPECT_TRUE(IO_KeyDown(0x0D));  // the key itself still reaches the keyboard
+  Key(K::kKeyUp, 0x0D);
   g_Options.altEnterFullscreen = true;
   Key(K::kKeyDown, 0x0D, false, 2);
   EXPECT_TRUE(Window_IsFullscreen());
+  Key(K::kKeyUp, 0x0D);
   Key(K::kKeyDown, 0x0D, false, 0);  // Enter alone
   EXPECT_TRUE(Window_IsFullscreen());
+}
+
+// The chord the runtime takes for its toggle is not the game's Return: not its press, its repeats,
+// its character nor its release. A Return held before Alt joins it, and one pressed alone after
+// the chord, are the game's as ever.
+TEST_F(WindowEvents, AltEnterTakenForTheToggleNeverReachesTheGameAsReturn) {
+  Window_Block()->fullscreen = 0;
+  g_Options.altEnterFullscreen = true;
+  const auto repeat = [](uint32_t modifiers) {
+    PlatformEvent e;
+    e.kind = K::kKeyDown;
+    e.key = 0x0D;
+    e.modifiers = modifiers;
+    e.repeat = true;
+    Window_HandleEvent(e);
+  };
+  Key(K::kKeyDown, 0x12);
+  Key(K::kKeyDown, 0x0D, false, 2);
+  repeat(2);
+  IO_Update();
+  EXPECT_TRUE(Window_IsFullscreen());
+  EXPECT_FALSE(IO_KeyDown(0x0D));
+  EXPECT_FALSE(IO_KeyPressed(0x0D));
+  EXPECT_NE(IO_GetLastChar(), 13);
+  Key(K::kKeyUp, 0x0D);
+  IO_Update();
+  EXPECT_FALSE(IO_KeyReleased(0x0D));
+  EXPECT_TRUE(IO_KeyDown(0x12)) << "Alt itself is still the game's key";
+  Key(K::kKeyUp, 0x12);
+
+  // Return first, then Alt: the held Return's repeats neither toggle nor let it go.
+  Key(K::kKeyDown, 0x0D);
+  repeat(2);
+  IO_Update();
+  EXPECT_TRUE(Window_IsFullscreen());
+  EXPECT_TRUE(IO_KeyDown(0x0D));
+  Key(K::kKeyUp, 0x0D);
+  IO_Update();
+  EXPECT_TRUE(IO_KeyReleased(0x0D));
+
+  // After a chord whose release was lost to a focus change, a plain Return is pressed and let go.
+  Key(K::kKeyDown, 0x0D, false, 2);
+  EXPECT_FALSE(Window_IsFullscreen());
+  Key(K::kKeyDown, 0x0D);
+  IO_Update();
+  EXPECT_TRUE(IO_KeyPressed(0x0D));
+  Key(K::kKeyUp, 0x0D);
+  IO_Update();
+  EXPECT_FALSE(IO_KeyDown(0x0D));
 }
 
 TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {

@@ -6,8 +6,9 @@
 // every note fading to silence by its end so that the tune loops cleanly. The samples depend only
 // on the family, the seed and the length, so two builds give the same bytes.
 //
-// Levels: effects are made loud (their peak near full scale) and tunes soft (their peak at about
-// half of it), so that an effect stands above the music it plays over, as a player expects.
+// Levels: effects are made loud and tunes soft (their peak at about half of full scale), so that an
+// effect stands above the music it plays over, as a player expects. No sound peaks above -1 dBFS:
+// the headroom keeps a lone sound clear of the mixer's limiter and of a converter's overshoot.
 
 #include <cstdint>
 #include <string>
@@ -28,8 +29,9 @@ const char* SoundFamilyName(SoundFamily family);
 SoundFamily FamilyOfSound(const std::string& name, bool music, int32_t index);
 
 constexpr uint32_t kSynthRate = 22050;
-// The peaks the families are made to: an effect's and a tune's, as a fraction of full scale.
-constexpr double kEffectPeak = 0.95, kTunePeak = 0.45, kAmbientPeak = 0.6;
+// The peaks the families are made to: an effect's and a tune's, as a fraction of full scale. The
+// loudest, an effect's, lies 1.4 dB below full scale.
+constexpr double kEffectPeak = 0.85, kTunePeak = 0.45, kAmbientPeak = 0.6;
 
 // Mono 16-bit samples at kSynthRate, `seconds` long (at least one sample).
 std::vector<int16_t> SynthSound(SoundFamily family, uint32_t seed, double seconds);

@@ -1,6 +1,6 @@
 // Synthesised sounds: each family its own sound, a tune that starts and ends in silence so that
 // it loops without a click, and the same samples every time; a tune written as Ogg Vorbis decodes
-// to its own length and still joins its end to its start.
+// to its own length and still joins its end to its start; nothing peaks above -1 dBFS.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 
 namespace bw::datawin::art {
 namespace {
+
+// -1 dBFS as a 16-bit sample.
+const int kMinusOneDb = int(32767 * std::pow(10.0, -1.0 / 20));
 
 TEST(SoundSynth, FamiliesComeFromNamesAndMusicIsATune) {
   struct Case {
@@ -51,6 +54,20 @@ TEST(SoundSynth, EveryFamilySoundsDifferentAndTheSameEachTime) {
   }
   EXPECT_NE(SynthSound(SoundFamily::Tune, 1, 0.5), SynthSound(SoundFamily::Tune, 2, 0.5)) << "each song its own tune";
   EXPECT_EQ(SynthSound(SoundFamily::Hit, 0, 0).size(), 1u);
+}
+
+// Headroom: no sound of any family, short or long, whatever its seed, reaches above -1 dBFS, so
+// that a lone sound never meets the mixer's limiter.
+TEST(SoundSynth, NoSoundPeaksAboveMinusOneDecibel) {
+  for (int k = 0; k < int(SoundFamily::Count); ++k) {
+    for (uint32_t seed : {0u, 3u, 11u, 26u}) {
+      for (double seconds : {0.05, 0.4, 2.0}) {
+        int peak = 0;
+        for (int16_t v : SynthSound(SoundFamily(k), seed, seconds)) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_LE(peak, kMinusOneDb) << SoundFamilyName(SoundFamily(k)) << " seed " << seed << ", " << seconds << " s";
+      }
+    }
+  }
 }
 
 TEST(SoundSynth, ATuneLoopsWithoutAClick) {
@@ -164,6 +181,9 @@ TEST(SoundSynth, ATuneInOggVorbisKeepsItsLengthAndJoinsItsEndToItsStart) {
       off += std::abs(int(s[i * 2]) - int(tune[size_t(i)]));
     }
     EXPECT_LT(off, loud * 0.2) << song;
+    int decodedPeak = 0;
+    for (int64_t i = 0; i < frames * 2; ++i) decodedPeak = std::max(decodedPeak, std::abs(int(s[i])));
+    EXPECT_LE(decodedPeak, kMinusOneDb) << song << ": the decoded tune peaks above -1 dBFS";
     bw::Audio_Hooks().allocator.release(pcm->Data());
     delete pcm;
   }

@@ -21,6 +21,7 @@
 #include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/mixer_capture.h"
+#include "runner/audio/mixer/output_limiter.h"
 #include "runner/audio/mixer/source_mix_params.h"
 
 namespace bw {
@@ -306,23 +307,20 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
   out.Resize(oc, frames);
   mixer->ProcessBuses(out.Data(), oc, frames);
   if (output) {
+    // The sum goes through the limiter in every format: it stays inside the range the device
+    // takes, so the conversions below never have to cut it.
     const size_t n = size_t(oc) * size_t(frames);
     const float* src = out.Data();
     const int bytes = FormatBytesPerSample(device->format);
     if (bytes == 2) {
       auto* dst = static_cast<int16_t*>(output);
-      for (size_t i = 0; i < n; ++i) {
-        const float v = src[i] * 32768.0f;
-        dst[i] = static_cast<int16_t>(v >= 32767.0f ? 32767 : v <= -32768.0f ? -32768 : v);
-      }
+      for (size_t i = 0; i < n; ++i) dst[i] = static_cast<int16_t>(bw::Mixer_Limit(src[i]) * 32768.0f);
     } else if (bytes == 4) {
-      std::memcpy(output, src, n * sizeof(float));
+      auto* dst = static_cast<float*>(output);
+      for (size_t i = 0; i < n; ++i) dst[i] = bw::Mixer_Limit(src[i]);
     } else if (bytes == 1) {
       auto* dst = static_cast<uint8_t*>(output);
-      for (size_t i = 0; i < n; ++i) {
-        const float v = src[i] * 128.0f + 128.0f;
-        dst[i] = static_cast<uint8_t>(v >= 255.0f ? 255 : v <= 0.0f ? 0 : v);
-      }
+      for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(bw::Mixer_Limit(src[i]) * 128.0f + 128.0f);
     }
   }
   const int64_t now = Clock_NowNs();

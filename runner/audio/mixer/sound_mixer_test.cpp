@@ -1,6 +1,7 @@
 // The mix, read back sample by sample from blocks mixed on demand: resampling and pitch, loops and
 // their interpolation, sample formats, channel gains and layouts, 16-bit output, gain ramps and
-// fades, a play starting inside the next block, and streaming across queued buffers.
+// fades, a play starting inside the next block, and streaming across queued buffers; the
+// limiter that the sum passes on its way to the device, which no sum gets through at full scale.
 
 #include "runner/audio/mixer/sound_mixer.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/audio/mixer/output_limiter.h"
 #include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
@@ -55,7 +57,7 @@ TEST_F(SoundMixerTest, HalfPitchInterpolatesBetweenFrames) {
   vxalSourcef(s, AL_PITCH, 0.5f);
   const std::vector<float> out = Mix(6);
   const float expected[] = {0.0f, 0.5f, 1.0f, 0.75f, 0.5f, 0.375f};
-  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], expected[f]) << f;
+  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(expected[f])) << f;
   EXPECT_EQ(Find(s)->sample_offset, 3u);
   EXPECT_EQ(Find(s)->offset_fraction, 0u);
 }
@@ -98,7 +100,7 @@ TEST_F(SoundMixerTest, LoopEndInterpolatesTowardTheLoopStart) {
   const std::vector<float> out = Mix(6);
   // Frame 2 blends toward frame 1 (the loop start), not frame 3.
   const float expected[] = {0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 0.5f};
-  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], expected[f]) << f;
+  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(expected[f])) << f;
 }
 
 TEST_F(SoundMixerTest, SampleFormatsConvertToFloat) {
@@ -121,8 +123,8 @@ TEST_F(SoundMixerTest, SampleFormatsConvertToFloat) {
     vxalSourcePlay(s);
     const std::vector<float> out = Mix(static_cast<int>(c.left.size()));
     for (size_t f = 0; f < c.left.size(); ++f) {
-      EXPECT_FLOAT_EQ(out[f * 2], c.left[f]) << std::hex << c.format << " frame " << f;
-      EXPECT_FLOAT_EQ(out[f * 2 + 1], c.right[f]) << std::hex << c.format << " frame " << f;
+      EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(c.left[f])) << std::hex << c.format << " frame " << f;
+      EXPECT_FLOAT_EQ(out[f * 2 + 1], Mixer_Limit(c.right[f])) << std::hex << c.format << " frame " << f;
     }
     vxalSourceStop(s);
   }
@@ -157,7 +159,7 @@ TEST_F(SoundMixerTest, StereoSourceReachesTheCentreOfA51Device) {
   EXPECT_FLOAT_EQ(out[5], 0.4f);
 }
 
-TEST_F(SoundMixerTest, SixteenBitDeviceClampsAndScales) {
+TEST_F(SoundMixerTest, SixteenBitDeviceLimitsAndScales) {
   Reopen(AL_FORMAT_STEREO16, 48000);
   const float in[] = {1.5f, -0.25f, -2.0f};
   const int32_t s = Source(Buffer(AL_FORMAT_MONO_FLOAT32, in, sizeof in));
@@ -165,9 +167,54 @@ TEST_F(SoundMixerTest, SixteenBitDeviceClampsAndScales) {
   vxalSourcePlay(s);
   int16_t out[6] = {};
   SoundMixer_Mix(device_.get(), out, 3, true);
-  EXPECT_EQ(out[0], 32767);
+  EXPECT_GT(out[0], 31000);
+  EXPECT_LT(out[0], 32767);
   EXPECT_EQ(out[2], -8192);
-  EXPECT_EQ(out[4], -32768);
+  EXPECT_LT(out[4], -31000);
+  EXPECT_GT(out[4], -32768);
+}
+
+// The limiter: the straight line up to the knee (-1 dBFS); above it a curve that leaves the line
+// with its slope, keeps rising and never reaches the ceiling; a value that is no number is silence.
+TEST_F(SoundMixerTest, LimiterPassesQuietSumsAndBendsLoudOnesBelowFullScale) {
+  for (float v : {0.0f, 0.25f, -0.5f, 0.8f, kLimiterKnee, -kLimiterKnee}) EXPECT_EQ(Mixer_Limit(v), v) << v;
+  const float justAbove = kLimiterKnee + 1e-3f;
+  EXPECT_NEAR(Mixer_Limit(justAbove), justAbove, 2e-5f) << "no corner at the knee";
+  float previous = kLimiterKnee;
+  for (float v = 0.9f; v < 64.0f; v *= 1.25f) {
+    const float y = Mixer_Limit(v);
+    EXPECT_GE(y, previous) << v;
+    EXPECT_LE(y, kLimiterCeiling) << v;
+    EXPECT_EQ(Mixer_Limit(-v), -y) << v;
+    previous = y;
+  }
+  EXPECT_LE(Mixer_Limit(INFINITY), kLimiterCeiling);
+  EXPECT_EQ(Mixer_Limit(NAN), 0.0f);
+}
+
+// Twelve loud sounds at once, in each device format: the sum is squeezed, never cut at full scale.
+TEST_F(SoundMixerTest, ManyLoudSoundsTogetherNeverReachFullScale) {
+  std::vector<float> loud(256);
+  for (size_t i = 0; i < loud.size(); ++i) loud[i] = kLimiterKnee * std::sin(float(i) * 0.2f);
+  const struct {
+    int format;
+    double fullScale;
+  } devices[] = {{AL_FORMAT_STEREO16, 32767}, {AL_FORMAT_STEREO_FLOAT32, 1.0}, {AL_FORMAT_STEREO8, 127}};
+  for (const auto& d : devices) {
+    Reopen(d.format, 48000);
+    for (int k = 0; k < 12; ++k) PlayMono(loud);
+    std::vector<uint8_t> block(256 * 2 * 4);
+    SoundMixer_Mix(device_.get(), block.data(), 256, true);
+    double peak = 0;
+    for (int i = 0; i < 512; ++i) {
+      const double v = d.format == AL_FORMAT_STEREO16 ? reinterpret_cast<const int16_t*>(block.data())[i]
+                       : d.format == AL_FORMAT_STEREO8 ? double(block[size_t(i)]) - 128.0
+                                                        : reinterpret_cast<const float*>(block.data())[i];
+      peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_LT(peak, d.fullScale) << std::hex << d.format;
+    EXPECT_GT(peak, d.fullScale * 0.95) << std::hex << d.format << ": the sum is squeezed, not lowered";
+  }
 }
 
 TEST_F(SoundMixerTest, FirstBlockStartsWithoutRampAndLaterGainChangesRampOverOneBlock) {
@@ -182,7 +229,7 @@ TEST_F(SoundMixerTest, FirstBlockStartsWithoutRampAndLaterGainChangesRampOverOne
   const float expected[] = {0.5f, 0.6f, 0.7f, 0.8f};
   for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], expected[f], 1e-6) << f;
   out = Mix(2);
-  EXPECT_FLOAT_EQ(out[0], 0.9f);
+  EXPECT_FLOAT_EQ(out[0], Mixer_Limit(0.9f));
 }
 
 TEST_F(SoundMixerTest, FadingStopRampsToSilenceThenStops) {
@@ -200,7 +247,7 @@ TEST_F(SoundMixerTest, FadingStopRampsToSilenceThenStops) {
   vxalSourcef(s, AL_GAIN, 1.0f);  // ignored while fading
   const std::vector<float> out = Mix(4);
   const float expected[] = {1.0f, 0.75f, 0.5f, 0.25f};
-  for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], expected[f], 1e-6) << f;
+  for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], Mixer_Limit(expected[f]), 1e-6) << f;
   EXPECT_EQ(State(s), AL_STOPPED);
   EXPECT_EQ(stopped, std::vector<int32_t>{s});
   SoundMixer_SetStoppedHandler(nullptr);
@@ -214,7 +261,7 @@ TEST_F(SoundMixerTest, SourcePlayedDuringATickStartsInsideTheNextBlock) {
   const int32_t s = PlayMono(in);
   std::vector<float> out(16);
   SoundMixer_Mix(device_.get(), out.data(), 8, true);
-  for (int f = 0; f < 8; ++f) EXPECT_EQ(out[f * 2], f < 4 ? 0.0f : 1.0f) << f;
+  for (int f = 0; f < 8; ++f) EXPECT_EQ(out[f * 2], f < 4 ? 0.0f : Mixer_Limit(1.0f)) << f;
   EXPECT_EQ(Find(s)->frames_mixed, 4);
   SoundMixer_UpdateSources(device_.get(), 8);
   EXPECT_EQ(Find(s)->sample_offset, 4u);
@@ -259,7 +306,7 @@ TEST_F(SoundMixerTest, SourceToTheRightIsPannedRight) {
   vxalSourcePlay(s);
   const std::vector<float> out = Mix(1);
   EXPECT_NEAR(out[0], 0.0f, 1e-6);
-  EXPECT_NEAR(out[1], 1.0f, 1e-6);
+  EXPECT_NEAR(out[1], Mixer_Limit(1.0f), 1e-6);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The limiter on the mixed sum, on its way to the device: a sample up to the knee (-1 dBFS, the
+// loudest a lone generated sound reaches) passes as it is; above it the sample bends smoothly
+// towards a ceiling below full scale that it never reaches, so that sounds playing together are
+// squeezed rather than cut flat, and no sample the device receives sits at full scale. The curve
+// meets the straight line with the same slope at the knee, so a sum crossing it is not heard to
+// turn.
+#include <cmath>
+
+namespace bw {
+
+constexpr float kLimiterKnee = 0.8912509f;  // -1 dBFS
+constexpr float kLimiterCeiling = 0.98f;    // about -0.18 dBFS
+
+inline float Mixer_Limit(float v) {
+  const float a = std::fabs(v);
+  if (!(a > kLimiterKnee)) return v == v ? v : 0.0f;  // a lost value is silence, not noise
+  constexpr float kRange = kLimiterCeiling - kLimiterKnee;
+  const float bent = kLimiterKnee + kRange * std::tanh((a - kLimiterKnee) / kRange);
+  return v < 0 ? -bent : bent;
+}
+
+}  // namespace bw
