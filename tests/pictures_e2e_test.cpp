@@ -61,7 +61,7 @@ constexpr int kChannelTolerance = 48;
 // size, run after run), so the share allowed is small: at 800x500 it is 8 pixels, fewer than a
 // choice's cursor covers there (6x6).
 constexpr double kShareTolerance = 0.00002;
-constexpr int kEscape = 27, kM = 'M';
+constexpr int kEscape = 27, kM = 'M', kF1 = 112;
 
 struct Size {
   int width, height;
@@ -418,7 +418,8 @@ struct PictureRun {
     options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
                                                "oDialogueBox.InputChoice", "oDialogueBox.SurfaceY",
-                                               "#oBombExplosion", "oTavin.Facing", "oEnemy[KnockBackTime]"});
+                                               "#oBombExplosion", "oTavin.Facing", "oEnemy[KnockBackTime]",
+                                               "global.Users[0].Prefs[2]"});
     options.items.insert(options.items.end(), kBoxItems.begin(), kBoxItems.end());
     options.environment = {"DISPLAY=" + server->Display(), "XDG_DATA_HOME=" + home.string()};
     auto w = std::make_unique<Walk>(home / "walk.log", options);
@@ -484,6 +485,12 @@ void PlayFirstMinutes(PictureRun& run) {
   TakeOverlay(w, screens, "pause_menu", kEscape, "#oMenu_Game");
   TakeOverlay(w, screens, "map", kM, "#oMap");
   TakeOverlay(w, screens, "inventory", kEnter, "#oInventory");
+  // The HUD key hides the HUD whole, the counters' pictures with their numbers, and shows it again.
+  const auto hudShown = [](const GameState& s) { return s.Number("global.Users[0].Prefs[2]"); };
+  const double shown = hudShown(w.State());
+  EXPECT_TRUE(w.PressUntil(kF1, [&](const GameState& s) { return hudShown(s) != shown; }, 3, 10)) << w.State().line;
+  screens.Take("level0_hud_hidden", 10);
+  EXPECT_TRUE(w.PressUntil(kF1, [&](const GameState& s) { return hudShown(s) == shown; }, 3, 10)) << w.State().line;
   TakeSign(w, screens, "level0_sign");
   TakeSwings(w, screens);
   ASSERT_TRUE(PlayLevel0(w, [&](const std::string& what) {
@@ -620,6 +627,8 @@ const std::map<std::string, VillageScreen> kVillageScreens = {
     {"before the house Arcade", {"village_arcade_outside", 10}},
     {"claw machine", {"claw_machine_play", 0}},
     {"claw machine, the claw down", {"claw_machine_claw_down", 0}},
+    {"claw machine, the prize fallen", {"claw_machine_play_end", 0}},
+    {"claw machine, back at the chute", {"claw_machine_play_end", 0}},
     {"house Chess", {"chess_house", 60}},
     {"chess board", {"chess_board", 30}},
     {"singing frogs", {"singing_frogs", 0}},
@@ -876,6 +885,33 @@ void PlayEndingAndCredits(PictureRun& run) {
   Finished(w);
 }
 
+// A new user's way to the keyboard's remap screen: Options, Controls, Keyboard, then Remap on the
+// remap menu's options window; the screen asks for the first action's key.
+void PlayRemapScreen(PictureRun& run) {
+  std::unique_ptr<Walk> walk = run.Start(Seed(), {"oMenu.Bindings_Remap"});
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, run.size);
+  ASSERT_TRUE(PlayTitle(w) && PlayNewUser(w)) << w.State().line;
+  constexpr const char* kMain = "oMenu.Selector_Index_Main";
+  // Each entry is chosen on the menu's main window and opens the next menu.
+  constexpr struct {
+    int item, menu;
+  } kWay[] = {{1, 4}, {1, 12}, {2, 14}};
+  for (const auto& step : kWay) {
+    ASSERT_TRUE(SelectorTo(w, kMain, step.item)) << w.State().line;
+    ASSERT_TRUE(w.PressUntil(kEnter, [&](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") == step.menu; }))
+        << "menu " << step.menu << " did not open: " << w.State().line;
+  }
+  // The remap menu's entries are on its options window.
+  ASSERT_TRUE(SelectorTo(w, "oMenu.Selector_Index_Options", 1)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Number("oMenu.Bindings_Remap") == 1; }))
+      << "the remap did not start: " << w.State().line;
+  screens.Take("remap_screen", 30);
+  run.Keep(screens);
+  Finished(w);
+}
+
 // ---- The runs side by side.
 
 // The scenarios, in the order of their tests; `rank` orders the runs longest first, so that the
@@ -892,6 +928,7 @@ const Scenario kScenarios[] = {
     {"TheVillageReadsAsItsReferences", &PlayVillageScreens, 0},
     {"TheGameOverReadsAsItsReferences", &PlayGameOver, 4},
     {"TheEndingAndTheCreditsReadAsTheirReferences", &PlayEndingAndCredits, 1},
+    {"TheRemapScreenReadsAsItsReference", &PlayRemapScreen, 6},
 };
 const Size kSizes[] = {{1600, 900}, {800, 500}, {1280, 800, true}};
 
@@ -988,6 +1025,7 @@ TEST_P(Pictures, AFairysRoomReadsAsItsReference) { Report(); }
 TEST_P(Pictures, TheVillageReadsAsItsReferences) { Report(); }
 TEST_P(Pictures, TheGameOverReadsAsItsReferences) { Report(); }
 TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) { Report(); }
+TEST_P(Pictures, TheRemapScreenReadsAsItsReference) { Report(); }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });
