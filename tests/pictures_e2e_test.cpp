@@ -371,9 +371,16 @@ bool Struck(const GameState& s) {
 }
 
 // The nearest enemy struck by the sword, as a player strikes: he walks up to it, turns to it along
-// the way it lies and swings; taken as it flashes and is knocked back.
+// the way it lies and swings; taken as it flashes and is knocked back. A swing that meets a
+// soldier's sword head-on instead (the spark, the soldier pushed back) is taken too.
 void TakeEnemyStruck(Walk& w, Screens& screens, const std::string& name) {
+  bool clashed = false;
   for (int steps = 0; steps < 2400 && !Struck(w.State()); ++steps) {
+    if (!clashed && w.State().Number("#oWallHit") > 0 && w.State().Number("#oSoldierWeapon") > 0) {
+      clashed = true;
+      screens.Take("sword_clash", 0);
+      continue;
+    }
     const std::vector<Point> foes = NearestFirst(w.State(), Foes(w.State()));
     if (foes.empty()) break;
     const double dx = foes[0].x - w.State().Number("oTavin.x"), dy = foes[0].y - w.State().Number("oTavin.y");
@@ -418,7 +425,7 @@ struct PictureRun {
     options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
                                                "oDialogueBox.InputChoice", "oDialogueBox.SurfaceY",
-                                               "#oBombExplosion", "oTavin.Facing", "oEnemy[KnockBackTime]",
+                                               "#oBombExplosion", "oTavin.Facing", "oEnemy[KnockBackTime]", "#oWallHit", "#oSoldierWeapon",
                                                "global.Users[0].Prefs[2]"});
     options.items.insert(options.items.end(), kBoxItems.begin(), kBoxItems.end());
     options.environment = {"DISPLAY=" + server->Display(), "XDG_DATA_HOME=" + home.string()};
