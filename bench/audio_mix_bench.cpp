@@ -1,10 +1,12 @@
 // The software mixer under load: voices resampled from 44.1 kHz into a 48 kHz stereo device,
 // spread over four buses (the main bus and three more), each with one gain effect. The counters
 // give the share of one core the mix takes against real time, and the cost of one voice for one
-// second of audio.
+// second of audio. Beside it, the limiter on a block of the sum on its way to a float device, and
+// its peer in the same run: the plain copy that the float device took before there was a limiter.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "runner/audio/library/audio_emitter.h"
@@ -14,6 +16,7 @@
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/output_limiter.h"
 #include "runner/audio/mixer/sound_mixer.h"
 
 namespace {
@@ -90,5 +93,34 @@ void BM_AudioMix(benchmark::State& state) {
   vxalcDestroyContext(context);
 }
 BENCHMARK(BM_AudioMix)->Arg(1)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// A block of 1024 stereo frames of a loud sum: a quarter of its samples above the limiter's knee.
+std::vector<float> LoudSum() {
+  std::vector<float> sum(2048);
+  for (size_t i = 0; i < sum.size(); ++i) sum[i] = 1.2f * std::sin(float(i) * 0.013f);
+  return sum;
+}
+
+void BM_OutputLimit(benchmark::State& state) {
+  const std::vector<float> sum = LoudSum();
+  std::vector<float> out(sum.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < sum.size(); ++i) out[i] = bw::Mixer_Limit(sum[i]);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(sum.size()));
+}
+BENCHMARK(BM_OutputLimit);
+
+void BM_OutputCopy(benchmark::State& state) {
+  const std::vector<float> sum = LoudSum();
+  std::vector<float> out(sum.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), sum.data(), sum.size() * sizeof(float));
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(sum.size()));
+}
+BENCHMARK(BM_OutputCopy);
 
 }  // namespace

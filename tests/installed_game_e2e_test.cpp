@@ -131,6 +131,15 @@ TEST_F(InstalledGame, ThePrefixIsLaidOutAsLinuxProgramsAre) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
   EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 128);
   EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 128);
+  // The metainfo's screenshot is the README's picture, and its caption says what that picture shows,
+  // in the README's own words for it.
+  std::ifstream readmeFile(fs::path(BW_SOURCE_DIR) / "README.md"), metainfoFile(prefix_ / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml"));
+  const std::string readme{std::istreambuf_iterator<char>(readmeFile), {}}, metainfo{std::istreambuf_iterator<char>(metainfoFile), {}};
+  const size_t picture = readme.find("](docs/screenshot.png)"), words = readme.rfind("![", picture);
+  ASSERT_NE(picture, std::string::npos) << "the README shows no docs/screenshot.png";
+  ASSERT_NE(words, std::string::npos);
+  EXPECT_NE(metainfo.find("<caption>" + readme.substr(words + 2, picture - words - 2) + "</caption>"), std::string::npos) << metainfo;
+  EXPECT_NE(metainfo.find("/docs/screenshot.png</image>"), std::string::npos) << metainfo;
   // The desktop's own checkers accept the entry and the metainfo where they are installed.
   if (OnPath("desktop-file-validate")) {
     const Finished v = RunIn(root_, "desktop-file-validate", {(prefix_ / "share/applications" / (std::string(kAppId) + ".desktop")).string()});

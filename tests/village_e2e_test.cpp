@@ -14,6 +14,8 @@
 //   the legal moves of the position the game gave it; and he leaves the village down its stairs.
 // - Brad's lane: Brad, who sits, and the woman, who walks it, talked to through every line they
 //   have and round to the first again, the hero walking off after each talk.
+// - The claw machine in the arcade, played five times by its keys in a real window at two sizes as
+//   a player new to it plays it, each play ending by itself and the hero walking away.
 // In both, no step may find the hero held in the dialogue state with no box up to let him go.
 //
 // It runs for a minute or two, so it runs only under its own CTest entry (village_walk, which sets
@@ -37,11 +39,15 @@
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/walk_village.h"
+#include "tests/support/xvfb_server.h"
 
 namespace bw::village_e2e_test {
 
 using namespace test::walk;
+using test::FindXvfb;
 using test::GameState;
+using test::PlaythroughOptions;
+using test::XvfbServer;
 namespace fs = std::filesystem;
 
 // Steps the way down to the save level before the village may take, and a village walk.
@@ -171,14 +177,17 @@ class VillageInPlay : public ::testing::Test {
 
   // A program of its own on a copy of the save, continued and walked down into the village; every
   // step of it watched for a hero a talk holds with no box up, into `log`.
-  std::unique_ptr<Walk> IntoTheVillage(const fs::path& home, VillageLog* log) {
+  // With `display`, the program plays in a real window on that X display.
+  std::unique_ptr<Walk> IntoTheVillage(const fs::path& home, VillageLog* log, const std::string& display = "") {
     std::error_code failed;
     fs::create_directories(home / "Brasswick", failed);
     fs::copy_file(home_->Path() / "save" / "Users", home / "Brasswick" / "Users", fs::copy_options::overwrite_existing, failed);
     EXPECT_FALSE(failed) << failed.message();
     WriteOptions(home / "Brasswick");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    auto w = std::make_unique<Walk>(home / "walk.log", Seed(), kVillageSteps);
+    PlaythroughOptions options = Walk::Options(Seed(), kVillageSteps);
+    options.xDisplay = display;
+    auto w = std::make_unique<Walk>(home / "walk.log", options);
     EXPECT_TRUE(w->Driver().Running()) << w->Driver().Error();
     WatchTalkHolds(*w, log);
     const std::string failure = PlayStages(*w, {{"Continue on the save", [&] { return PlayContinue(*w, savedLevel_, hearts_); }},
@@ -296,6 +305,39 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
 // The villagers of Brad's lane, Brad who sits and the woman who walks it, are each talked to once
 // for every line they have and once more: each talk shows the next of the villager's lines, round
 // to the first again, and after each he walks off at once, held by no talk with no box up.
+// The claw machine as a player new to it plays it, in a real window at two sizes: Buy, Right held
+// 0.8 seconds, which leaves the claw still over the chute, the sword pressed once, and nothing
+// more. Each of five plays ends by itself, and the hero walks away from the machine after each.
+// BW_VILLAGE_DISPLAY: the first X display number the windows' servers try (150 by default);
+// BW_VILLAGE_CLAW_SIZE=WxH plays at that one size only.
+TEST_F(VillageInPlay, TheClawMachinePlayedByItsKeysEndsAndLetsTheHeroWalkAway) {
+  if (FindXvfb().empty()) GTEST_SKIP() << "no Xvfb";
+  const char* first = std::getenv("BW_VILLAGE_DISPLAY");
+  const struct {
+    int width, height;
+  } sizes[] = {{800, 500}, {1600, 900}};
+  const char* only = std::getenv("BW_VILLAGE_CLAW_SIZE");
+  for (const auto& size : sizes) {
+    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+    if (only != nullptr && name != only) continue;
+    SCOPED_TRACE(name);
+    XvfbServer x(size.width, size.height, first != nullptr ? std::atoi(first) : 150);
+    ASSERT_TRUE(x.Running()) << x.Error();
+    VillageLog log;
+    std::unique_ptr<Walk> w = IntoTheVillage(home_->Path() / ("claw" + name), &log, x.Display());
+    ASSERT_TRUE(OnLevel(w->State(), kVillage)) << w->State().line;
+    w->WaitUntil(400, [](const GameState& s) { return s.Number("oTavin.State") != 5 && s.Number("#oDialogueBox") == 0; });
+    ASSERT_TRUE(GoIntoHouse(*w, "Arcade")) << w->Stuck();
+    for (int play = 1; play <= 5; ++play) {
+      std::string how;
+      EXPECT_TRUE(PlayClawByKeys(*w, 48, &how)) << "play " << play << ": " << how << "\n" << w->Stuck();
+      if (::testing::Test::HasFailure()) break;
+    }
+    w->Driver().Finish(5000);
+    EXPECT_EQ(w->Driver().Output().find("ERROR in"), std::string::npos) << w->Driver().Output();
+  }
+}
+
 TEST_F(VillageInPlay, BradAndTheWomanOfHisLaneSayTheirLinesInTurnAndLetTheHeroGo) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::UnpacedRun unpaced;   // played step by step, not by the clock

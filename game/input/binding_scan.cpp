@@ -30,6 +30,7 @@ BW_VAR(__gp_misc1);
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_source_scan_for_binding);
 BW_FUNCTION(__input_keyboard_key);
+BW_FUNCTION(keyboard_check_pressed);
 BW_FUNCTION(__input_mouse_button);
 BW_FUNCTION(__input_key_is_ignored);
 BW_FUNCTION(__input_class_binding);
@@ -91,6 +92,10 @@ BW_SCRIPT(__input_source_scan_for_binding) {
     if (Member(global, __any_keyboard_binding_defined).Truthy() && Value(8) <= key && key <= Value(57343) &&
         !Call(__input_key_is_ignored, key).Truthy() && Passes(*this, key, ignore, allow)) {
       if (testOnly) return Return(true);
+      // The binding is a key pressed now, not one still held: the remap screen clears the keyboard
+      // as each verb's scan starts, so a key held across it (its repeats mark it held again) would
+      // be taken for every verb that follows.
+      if (key <= Value(255) && !Call(keyboard_check_pressed, key).Truthy()) return;
       const Value binding = New(__input_class_binding);
       return Return(CallMethod(Member(binding, __set_key), key, true));
     }

@@ -1,5 +1,6 @@
 // The scan for a new binding on the keyboard-and-mouse and touch sources: the wheel turned now,
-// the ignore and allow filters, the test-only answer, and nothing from touch.
+// the ignore and allow filters, the test-only answer, and nothing from touch; a key is taken when it
+// goes down, never while it is only held on by its repeats after the keyboard was cleared.
 
 #include "game/input/record_call.h"
 #include "tests/fixtures/game/input/verb_test_world.h"
@@ -50,6 +51,31 @@ TEST_F(BindingScan, TheWheelTurnedThisStepBecomesABindingUnlessAFilterPassesOver
   EXPECT_EQ(Scan("keyboard", false, Value(), R"({"32": true})"), "undefined") << "not allowed";
   EXPECT_EQ(Scan("keyboard", false, Value(), R"({"mouse wheel up": true})"), "mouse wheel up");
   EXPECT_EQ(Scan("touch", false), "undefined") << "touch is never scanned";
+}
+
+// The remap screen clears the keyboard as each verb's scan starts. A key still held then comes back
+// as held with the key's repeats: it holds the scan's wait for a release, but is no new binding
+// until it is let go and pressed again.
+TEST_F(BindingScan, AKeyHeldOnByItsRepeatsIsNoNewBindingUntilPressedAgain) {
+  constexpr int32_t W = 'W';
+  Step();
+  IO_OnKeyDown(W, false);
+  IO_Update();
+  const std::string pressed = Scan("keyboard", false);
+  EXPECT_NE(pressed, "undefined") << "a key pressed now";
+  IO_Clear();
+  IO_OnKeyDown(W, true);
+  IO_Update();
+  EXPECT_EQ(Scan("keyboard", true), "true") << "still held: the wait for a release goes on";
+  EXPECT_EQ(Scan("keyboard", false), "undefined") << "held on by its repeats";
+  IO_OnKeyDown(W, true);
+  IO_Update();
+  EXPECT_EQ(Scan("keyboard", false), "undefined");
+  IO_OnKeyUp(W);
+  IO_Update();
+  IO_OnKeyDown(W, false);
+  IO_Update();
+  EXPECT_EQ(Scan("keyboard", false), pressed) << "pressed again";
 }
 
 }  // namespace bw::game::input_binding_scan_test

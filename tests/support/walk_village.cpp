@@ -368,8 +368,9 @@ bool LeaveHouse(Walk& w, int outside) {
 
 bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop);
 
-bool VisitHouse(Walk& w, VillageLog* log, const Thing& door, const StopHook& stop) {
-  const int outside = Room(w.State()), inside = int(door.N(2));
+// In by the house door, from in front of it; true once he stands inside, his walk in over.
+bool EnterHouse(Walk& w, const Thing& door) {
+  const int inside = int(door.N(2));
   const auto in = [inside](const GameState& s) {
     return Room(s) == inside && s.Number("oTavin.House_Inside") == 1 && s.Number("oTavin.State") != kAutoMove;
   };
@@ -379,7 +380,12 @@ bool VisitHouse(Walk& w, VillageLog* log, const Thing& door, const StopHook& sto
     w.Driver().HoldUntil({kUp}, 200, [inside](const GameState& s) { return Room(s) == inside; });
     w.WaitUntil(200, in);
   }
-  if (!in(w.State())) {
+  return in(w.State());
+}
+
+bool VisitHouse(Walk& w, VillageLog* log, const Thing& door, const StopHook& stop) {
+  const int outside = Room(w.State()), inside = int(door.N(2));
+  if (!EnterHouse(w, door)) {
     w.Note("the house door at (" + door.f[0] + ", " + door.f[1] + ") did not let him into room " + std::to_string(inside));
     return false;
   }
@@ -812,6 +818,17 @@ bool GoTo(Walk& w, int to) {
   return Room(w.State()) == to;
 }
 
+// The lane rooms he can reach from where he stands, nearest first: (way's length, room).
+std::vector<std::pair<size_t, int>> LanesNearestFirst(const GameState& s) {
+  const std::vector<std::vector<int>> graph = LaneGraph(s);
+  std::vector<std::pair<size_t, int>> rooms;
+  for (size_t r = 0; r < graph.size(); ++r)
+    if (const std::vector<int> path = RoomPath(graph, Room(s), int(r)); Lane(s, int(r)) && !path.empty())
+      rooms.push_back({path.size(), int(r)});
+  std::sort(rooms.begin(), rooms.end());
+  return rooms;
+}
+
 }  // namespace
 
 void WatchTalkHolds(Walk& w, VillageLog* log) {
@@ -833,14 +850,7 @@ void WatchTalkHolds(Walk& w, VillageLog* log) {
 }
 
 bool GoToVillager(Walk& w, const std::string& name) {
-  const GameState& s = w.State();
-  const std::vector<std::vector<int>> graph = LaneGraph(s);
-  std::vector<std::pair<size_t, int>> rooms;  // (way's length, room)
-  for (size_t r = 0; r < graph.size(); ++r)
-    if (const std::vector<int> path = RoomPath(graph, Room(s), int(r)); Lane(s, int(r)) && !path.empty())
-      rooms.push_back({path.size(), int(r)});
-  std::sort(rooms.begin(), rooms.end());
-  for (const auto& [length, room] : rooms) {
+  for (const auto& [length, room] : LanesNearestFirst(w.State())) {
     if (!GoTo(w, room)) return false;
     if (NpcBox(w.State(), name)) return true;
   }
@@ -850,9 +860,74 @@ bool GoToVillager(Walk& w, const std::string& name) {
 
 bool TalkToVillager(Walk& w, VillageLog* log, const std::string& name) { return TalkTo(w, log, name, {}); }
 
+bool GoIntoHouse(Walk& w, const std::string& name) {
+  for (const auto& [length, room] : LanesNearestFirst(w.State())) {
+    if (!GoTo(w, room)) return false;
+    for (const Thing& door : Things(w.State(), kHouseDoors, false)) {
+      if (RoomName(w.State(), int(door.N(2))) != name) continue;
+      const bool in = EnterHouse(w, door);
+      if (!in) w.Note("the door of the house " + name + " did not let him in");
+      else w.Reached("into the house " + name + " (room " + door.f[2] + ")");
+      return in;
+    }
+  }
+  w.Note("no lane of the village has the door of the house " + name);
+  return false;
+}
+
+bool PlayClawByKeys(Walk& w, int rightSteps, std::string* how) {
+  const auto claw = [](const GameState& s) -> std::optional<walk::Box> {
+    const std::vector<Thing> c = Things(s, kClaw, true);
+    if (c.empty()) return std::nullopt;
+    return c[0].box;
+  };
+  const auto state = [](const GameState& s) {
+    const std::vector<Thing> c = Things(s, kClaw, true);
+    return c.empty() ? -1 : c[0].N(6);
+  };
+  if (!claw(w.State())) {
+    w.Note("no claw machine where he stands");
+    return false;
+  }
+  if (!ActAt(w, kUp, claw, [](const GameState& s) { return BoxOpen(s); }, 6, MachinePoint)) {
+    w.Note("the claw machine asked nothing");
+    return false;
+  }
+  const double rupees = Rupees(w.State());
+  // Buy: the offer's first choice, taken with the action key.
+  ReadBox(w, nullptr, [](const std::string&, int) { return 0; });
+  if (!w.WaitUntil(30, [&](const GameState& s) { return state(s) == 2; })) {
+    w.Note("the claw machine's play did not start (rupees " + std::to_string(int(rupees)) + ")");
+    return false;
+  }
+  w.Driver().HoldUntil({kRight}, rightSteps, [](const GameState&) { return false; });
+  const double pressedAt = w.State().Number("oClawMachine.ClawX");
+  w.Driver().Step({kSword});
+  // Nothing more is pressed: the play has to end by itself.
+  const bool ended = w.WaitUntil(1500, [&](const GameState& s) { return state(s) == 0 && (BoxOpen(s) || s.Number("global.Paused") == 0); });
+  *how = "sword at " + std::to_string(pressedAt) + ", " +
+         (ended ? "ended"
+                : "still in state " + std::to_string(int(state(w.State()))) + " (alarms " + w.State().Text("oClawMachine.alarm[*]") +
+                      ", prize let go " + w.State().Text("oClawMachine.DropItem") + ", boxes " + w.State().Text("#oDialogueBox") +
+                      ", paused " + w.State().Text("global.Paused") + ", hero " + w.State().Text("oTavin.State") + ")");
+  if (!ended) {
+    w.Note("the claw machine's play did not end: " + *how);
+    return false;
+  }
+  // A prize's words, read; then he walks away from the machine.
+  ReadLaterBoxes(w, 150, nullptr);
+  const double y = w.State().Number("oTavin.y");
+  w.Driver().HoldUntil({kDown}, 30, [](const GameState&) { return false; });
+  const bool walked = w.State().Number("oTavin.y") >= y + 8;
+  *how += walked ? ", walked away" : ", held at the machine (state " + w.State().Text("oTavin.State") + ")";
+  if (!walked) w.Note("after the claw machine's play " + *how);
+  else w.Reached("played the claw machine by its keys: " + *how);
+  return walked;
+}
+
 std::vector<std::string> VillageItems() {
   std::vector<std::string> items = {"#oSave", kNpcs, kOldLady, kHouseDoors, kBoxLines, kBoxPos, "oDialogueBox.InputChoices", "oDialogueBox.ScriptCode", "oDialogueBox.LinesLeft",
-                                    kCabinets, kClaw, kPopMachine, kFrogs, kRoomNames, kRoomClasses, kDoorStatuses, "oShop[x|y]",
+                                    kCabinets, kClaw, "oClawMachine.ClawX", "oClawMachine.alarm[*]", "oClawMachine.DropItem", "oClawMachine.Prizes", kPopMachine, kFrogs, kRoomNames, kRoomClasses, kDoorStatuses, "oShop[x|y]",
                                     "oItem[x|y|ShopItem]"};
   for (const auto& more : {HeroItems(), GameItems()}) items.insert(items.end(), more.begin(), more.end());
   return items;

@@ -83,4 +83,14 @@ bool GoToVillager(Walk& w, const std::string& name);
 // the boxes that follow by themselves; what the boxes showed goes to `log`.
 bool TalkToVillager(Walk& w, VillageLog* log, const std::string& name);
 
+// Along the village's lanes to the door of the house whose room template is `name` ("Arcade",
+// "Store", ...), and in; false, with a note, when no lane has its door or it did not let him in.
+bool GoIntoHouse(Walk& w, const std::string& name);
+// One play of the claw machine of the house he is in, as a player new to it plays it: at the
+// machine from below, Buy, Right held `rightSteps` steps, the sword pressed once, and then nothing
+// until the play has ended by itself (a prize's words read); then he walks away from it. `how` says
+// where the claw was when the sword went down and how the play ended. False, with a note, when the
+// play did not start or end, or he could not walk away.
+bool PlayClawByKeys(Walk& w, int rightSteps, std::string* how);
+
 }  // namespace bw::test::walk
