@@ -369,7 +369,8 @@ bool LeaveHouse(Walk& w, int outside) {
 bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop);
 
 // In by the house door, from in front of it; true once he stands inside, his walk in over.
-bool EnterHouse(Walk& w, const Thing& door) {
+// `stop` (when given) sees him before the door first ("before the house NAME").
+bool EnterHouse(Walk& w, const Thing& door, const StopHook& stop = {}) {
   const int inside = int(door.N(2));
   const auto in = [inside](const GameState& s) {
     return Room(s) == inside && s.Number("oTavin.House_Inside") == 1 && s.Number("oTavin.State") != kAutoMove;
@@ -385,7 +386,7 @@ bool EnterHouse(Walk& w, const Thing& door) {
 
 bool VisitHouse(Walk& w, VillageLog* log, const Thing& door, const StopHook& stop) {
   const int outside = Room(w.State()), inside = int(door.N(2));
-  if (!EnterHouse(w, door)) {
+  if (!EnterHouse(w, door, stop)) {
     w.Note("the house door at (" + door.f[0] + ", " + door.f[1] + ") did not let him into room " + std::to_string(inside));
     return false;
   }
