@@ -388,7 +388,7 @@ TEST_F(GameDataFile, TheDungeonRoomHasEveryLayerTheGameLooksUpAndTilemapsOnItsTi
   EXPECT_EQ(otherLayers, (std::vector<std::string>{"System", "ObjsHighest", "ObjsHigher_Upper", "Objs_Upper",
                                                    "ObjsFloor_Upper", "ObjsDoors_Upper", "ObjsHigher_Lower",
                                                    "Objs_Lower", "ObjsFloor_Lower", "ObjsDoors_Lower",
-                                                   "Starfield", "HUD_Panel"}));
+                                                   "Starfield"}));
 }
 
 // The overlays the game controller opens (inventory, map, pause menu) take depth -1000 from the
@@ -485,6 +485,25 @@ TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse
   }
   EXPECT_EQ(Sprite_FindByName("sHeartGuy1"), asset::sHeartGuy1);
   EXPECT_EQ(Sprite_FindByName("sHeartGuy2"), asset::sHeartGuy2);
+}
+
+// What the hero walks round and behind, the signs, the save tent and the pop machine, is drawn in
+// depth with him: each is of an object type the depth-sorted drawers collect (so he is drawn
+// over it only while he stands in front of it) and invisible to the runner's own layer drawing,
+// which would draw it a second time at the layer's place regardless of where he stands.
+TEST_F(GameDataFile, TheThingsTheHeroStandsBehindAreDrawnInDepthWithHim) {
+  const std::set<int32_t> collected = {218, 130, 212, 19, 279, 147, 14, 238, 68, 360};
+  for (const char* name : {"oSign", "oSaveTent", "oPopMachine"}) {
+    const ObjectAsset* o = nullptr;
+    for (int32_t i = 0; i < 400 && o == nullptr; ++i)
+      if (const ObjectAsset* a = ObjectTable_Find(i); a != nullptr && std::string(a->name) == name) o = a;
+    ASSERT_NE(o, nullptr) << name;
+    bool inDepth = false;
+    for (const ObjectAsset* a = o; a != nullptr && !inDepth; a = a->parentIndex >= 0 ? ObjectTable_Find(a->parentIndex) : nullptr)
+      inDepth = collected.count(a->index) > 0;
+    EXPECT_TRUE(inDepth) << name << " is not drawn in depth with the hero";
+    EXPECT_EQ(o->flags & 2u, 0u) << name << " is drawn by the layer as well";
+  }
 }
 
 // A spike block is made at the corner of a 16-pixel cell of a block field and draws itself; the

@@ -1,6 +1,9 @@
 // End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
-// (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
-// at the tent and the mine, a fairy's room, the village's houses, store, cabinets and games, the game over, the ending and the credits), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// (the front end's menus, the first levels with their HUD, overlays, a sign's pages, the sword's
+// swings, the castle door and the bomb's blast, a saved game at the tent, its way out and the mine,
+// a fairy's room, the village from outside and its houses, store, cabinets (a round to its end and
+// the way out of it) and games, a blow given and a blow taken, the game over, the title rolling into
+// the credits, the ending and the credits), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
 // step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900, 800x500 and
 // 1280x800, and compared with the reference pictures kept in tests/data/pictures/.
 //
@@ -58,7 +61,7 @@ constexpr int kChannelTolerance = 48;
 // size, run after run), so the share allowed is small: at 800x500 it is 8 pixels, fewer than a
 // choice's cursor covers there (6x6).
 constexpr double kShareTolerance = 0.00002;
-constexpr int kEscape = 27, kM = 'M';
+constexpr int kEscape = 27, kM = 'M', kF1 = 112;
 
 struct Size {
   int width, height;
@@ -324,9 +327,81 @@ void TakeSign(Walk& w, Screens& screens, const std::string& name) {
   ASSERT_TRUE(read) << "the sign did not answer: " << w.State().line;
   screens.Take(name, 120);
   CheckBoxInView(w.State(), name);
+  // The action key turns to the next page, written out in its turn.
+  const std::string firstPage = w.State().Text("oDialogueBox.SurfaceY");
+  const bool turned = w.PressUntil(kAlt, [&](const GameState& s) {
+    return !reading(s) || s.Text("oDialogueBox.SurfaceY") != firstPage;
+  }, 2, 30);
+  EXPECT_TRUE(turned && reading(w.State())) << name << " has no later page: " << w.State().line;
+  if (turned && reading(w.State())) {
+    screens.Take(name + "_next_page", 120);
+    CheckBoxInView(w.State(), name + "'s next page");
+  }
   for (int presses = 0; presses < 12 && reading(w.State()); ++presses)
     w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 30);
   EXPECT_FALSE(reading(w.State())) << "the sign's box stays open: " << w.State().line;
+}
+
+// The sword swung facing each way, taken at its thrust: the blade out at its whole reach.
+void TakeSwings(Walk& w, Screens& screens) {
+  const struct {
+    int key;
+    const char* name;
+  } kWays[] = {{kUp, "sword_swing_up"}, {kRight, "sword_swing_right"}, {kDown, "sword_swing_down"}, {kLeft, "sword_swing_left"}};
+  const auto swinging = [](const GameState& s) { return s.Number("oTavin.State") == 12; };
+  // Clear of the sign he has read, in the open.
+  w.Driver().HoldUntil({kDown}, 24, [](const GameState&) { return false; });
+  for (const auto& way : kWays) {
+    // A step that way turns him; then he stands.
+    w.Driver().HoldUntil({way.key}, 3, [](const GameState&) { return false; });
+    w.WaitUntil(20, [](const GameState& s) { return s.Number("oTavin.State") == 1; });
+    const bool swung = w.PressUntil(kControl, swinging, 3, 6);
+    EXPECT_TRUE(swung) << way.name << ": no swing: " << w.State().line;
+    if (!swung) continue;
+    screens.Take(way.name, 0);
+    w.WaitUntil(90, [](const GameState& s) { return s.Number("oTavin.State") == 1; });
+  }
+}
+
+// Whether an enemy of the room is being knocked back by a blow.
+bool Struck(const GameState& s) {
+  for (const std::vector<double>& e : Records(s, "oEnemy[KnockBackTime]"))
+    if (!e.empty() && e[0] > 0) return true;
+  return false;
+}
+
+// The nearest enemy struck by the sword, as a player strikes: he walks up to it, turns to it along
+// the way it lies and swings; taken as it flashes and is knocked back. A swing that meets a
+// soldier's sword head-on instead (the spark, the soldier pushed back) is taken too.
+void TakeEnemyStruck(Walk& w, Screens& screens, const std::string& name) {
+  bool clashed = false;
+  for (int steps = 0; steps < 2400 && !Struck(w.State()); ++steps) {
+    if (!clashed && w.State().Number("#oWallHit") > 0 && w.State().Number("#oSoldierWeapon") > 0) {
+      clashed = true;
+      screens.Take("sword_clash", 0);
+      continue;
+    }
+    const std::vector<Point> foes = NearestFirst(w.State(), Foes(w.State()));
+    if (foes.empty()) break;
+    const double dx = foes[0].x - w.State().Number("oTavin.x"), dy = foes[0].y - w.State().Number("oTavin.y");
+    std::vector<int> keys;
+    if (std::abs(dx) < 26 && std::abs(dy) < 26) {
+      // Facing: 1 up, 2 down, 3 left, 4 right.
+      const int face = std::abs(dx) > std::abs(dy) ? (dx < 0 ? 3 : 4) : (dy < 0 ? 1 : 2);
+      const int key = face == 1 ? kUp : face == 2 ? kDown : face == 3 ? kLeft : kRight;
+      const bool ready = w.State().Number("oTavin.Facing") == face && w.State().Number("oTavin.State") != 12;
+      if (ready && steps % 2 == 0) keys = {kControl};
+      if (!ready && w.State().Number("oTavin.State") != 12) keys = {key};
+    } else {
+      if (dx < -4) keys.push_back(kLeft);
+      if (dx > 4) keys.push_back(kRight);
+      if (dy < -4) keys.push_back(kUp);
+      if (dy > 4) keys.push_back(kDown);
+    }
+    if (!w.Driver().Step(keys)) break;
+  }
+  EXPECT_TRUE(Struck(w.State())) << name << ": no enemy was struck: " << w.State().line;
+  if (Struck(w.State())) screens.Take(name, 0);
 }
 
 // The save the game wrote at the save tent of level 9, before the mine (the special rooms' walk
@@ -349,7 +424,9 @@ struct PictureRun {
     options.items.insert(options.items.end(), more.begin(), more.end());
     options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
-                                               "oDialogueBox.InputChoice"});
+                                               "oDialogueBox.InputChoice", "oDialogueBox.SurfaceY",
+                                               "#oBombExplosion", "oTavin.Facing", "oEnemy[KnockBackTime]", "#oWallHit", "#oSoldierWeapon",
+                                               "global.Users[0].Prefs[2]"});
     options.items.insert(options.items.end(), kBoxItems.begin(), kBoxItems.end());
     options.environment = {"DISPLAY=" + server->Display(), "XDG_DATA_HOME=" + home.string()};
     auto w = std::make_unique<Walk>(home / "walk.log", options);
@@ -365,8 +442,9 @@ void Finished(Walk& w) {
   EXPECT_EQ(w.Driver().Output().find("pictures:"), std::string::npos) << w.Driver().Output();
 }
 
-// A new player's first minutes: the title, a new user by the name grid, the user's and the new
-// game's menus, level 0 with its HUD, its overlays and its sign, and the way down to level 2.
+// A new player's first minutes: the title's dark opening and the title, a new user by the name
+// grid, the user's and the new game's menus, level 0 with its HUD, its overlays, its sign's pages,
+// the sword swung each way, the castle door and the bomb's blast, and the way down to level 2.
 void PlayFirstMinutes(PictureRun& run) {
   std::unique_ptr<Walk> walk = run.Start(Seed());
   ASSERT_TRUE(walk->Driver().Running());
@@ -374,6 +452,8 @@ void PlayFirstMinutes(PictureRun& run) {
   Screens screens(w, run.size);
 
   ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
+  // The dark opening before the title's picture comes in.
+  screens.Take("title_lead_in", 60);
   // The title's picture comes in after its opening; the keys are not pressed before it shows.
   ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Text("oTitle.ShowBG") == "true" || s.Text("oTitle.ShowBG") == "1"; }))
       << w.State().line;
@@ -412,8 +492,18 @@ void PlayFirstMinutes(PictureRun& run) {
   TakeOverlay(w, screens, "pause_menu", kEscape, "#oMenu_Game");
   TakeOverlay(w, screens, "map", kM, "#oMap");
   TakeOverlay(w, screens, "inventory", kEnter, "#oInventory");
+  // The HUD key hides the HUD whole, the counters' pictures with their numbers, and shows it again.
+  const auto hudShown = [](const GameState& s) { return s.Number("global.Users[0].Prefs[2]"); };
+  const double shown = hudShown(w.State());
+  EXPECT_TRUE(w.PressUntil(kF1, [&](const GameState& s) { return hudShown(s) != shown; }, 3, 10)) << w.State().line;
+  screens.Take("level0_hud_hidden", 10);
+  EXPECT_TRUE(w.PressUntil(kF1, [&](const GameState& s) { return hudShown(s) == shown; }, 3, 10)) << w.State().line;
   TakeSign(w, screens, "level0_sign");
-  ASSERT_TRUE(PlayLevel0(w)) << w.State().line;
+  TakeSwings(w, screens);
+  ASSERT_TRUE(PlayLevel0(w, [&](const std::string& what) {
+    if (what == "castle door") screens.Take("level0_castle_door", 10);
+    if (what == "bomb blast") screens.Take("level0_bomb_blast", 0);
+  })) << w.State().line;
   screens.Take("level1_first_room", 60);
   ASSERT_TRUE(PlayLevel1Fight(w)) << w.State().line;
   screens.Take("level1_room_fought", 30);
@@ -473,6 +563,19 @@ void PlaySavedGame(PictureRun& run) {
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeMine); })) << w.State().line;
+  // The room of the save level's way out, as he comes to it, then the way down.
+  const auto atTheWayOut = [](const GameState& s) {
+    return s.Number("global.SaveLevel") == 1 &&
+           s.Number("global.CurrentRoomIndex") == s.Number("global.Level.RoomIndex_BossAdjacent");
+  };
+  ASSERT_TRUE(PlayStairs(w, kMine, kFightOnTheWay, atTheWayOut)) << w.State().line;
+  EXPECT_TRUE(atTheWayOut(w.State())) << "the save level's way out was not seen: " << w.State().line;
+  // He stands before the door that leads on, in its wall's middle.
+  for (const DoorSeen& d : Doors(w.State()))
+    if (d.leadsTo == -1 && d.location == "Bottom" && atTheWayOut(w.State())) {
+      w.WalkTo(d.x + 16, d.y - 12, 3, 900, [](const GameState&) { return false; });
+      screens.Take("save_level_way_out", 10);
+    }
   ASSERT_TRUE(PlayStairs(w, kMine, kFightOnTheWay)) << w.State().line;
   screens.Take("mine_first_room", 60);
   TakeOverlay(w, screens, "mine_map", kM, "#oMap");
@@ -526,8 +629,13 @@ const std::map<std::string, VillageScreen> kVillageScreens = {
     {"cabinet Vespira", {"cabinet_vespira", 0}},
     {"cabinet Poker", {"cabinet_poker", 0}},
     {"cabinet ShredderTV", {"cabinet_television", 0}},
+    {"cabinet Vespira, over", {"cabinet_vespira_round_over", 0}},
+    {"cabinet Vespira, left", {"cabinet_vespira_left", 10}},
+    {"before the house Arcade", {"village_arcade_outside", 10}},
     {"claw machine", {"claw_machine_play", 0}},
     {"claw machine, the claw down", {"claw_machine_claw_down", 0}},
+    {"claw machine, the prize fallen", {"claw_machine_play_end", 0}},
+    {"claw machine, back at the chute", {"claw_machine_play_end", 0}},
     {"house Chess", {"chess_house", 60}},
     {"chess board", {"chess_board", 30}},
     {"singing frogs", {"singing_frogs", 0}},
@@ -612,7 +720,9 @@ void PlayVillageScreens(PictureRun& run) {
     if (what.rfind("talking ", 0) == 0 || what.rfind("claw machine offer", 0) == 0 || what == "store buy prompt" ||
         what == "pop machine")
       CheckBoxInView(w.State(), what);
-    if (what.rfind("cabinet ", 0) == 0 && what != "cabinet Fake") CheckArcadeScreenInView(w.State(), what, run.size);
+    // A game's screen as it plays; its round's end and the way out of it are pictured as they show.
+    const bool gameScreen = what.rfind("cabinet ", 0) == 0 && what != "cabinet Fake" && what.find(',') == std::string::npos;
+    if (gameScreen) CheckArcadeScreenInView(w.State(), what, run.size);
     if (what.rfind("claw machine", 0) == 0) CheckClawInView(w.State(), what);
     // The square is the first lane he walks into, from the stairs.
     if (what.rfind("room ", 0) == 0 && !square) {
@@ -621,7 +731,7 @@ void PlayVillageScreens(PictureRun& run) {
     }
     const auto it = kVillageScreens.find(what);
     if (it == kVillageScreens.end()) return;
-    if (what.rfind("cabinet ", 0) == 0)
+    if (gameScreen || what.find(", over") != std::string::npos)
       screens.TakeAtEachSize(it->second.name, it->second.settle);
     else
       screens.Take(it->second.name, it->second.settle);
@@ -635,17 +745,24 @@ void PlayVillageScreens(PictureRun& run) {
 // ---- The end of a game: the hero's death and the game over, and the final level to the ending
 // and the credits.
 
+// Where the credits' lines stand: line `line` at the top of the box (the lines are 64 of the
+// surface's pixels apart, the first 20 below its top edge when in view).
+double CreditsAt(int line) { return 20 - 64.0 * line; }
+
 // What the death and its game-over menu show.
 const std::vector<std::string> kDeathItems = {"#oTavinDeath", "oTavinDeath.ShowRed", "oTavinDeath.SpinCount",
                                               "oTavinDeath.Falling", "oTavinDeath.ShowMenu",
                                               "oTavinDeath.Selector_Index", "oTavinDeath.Quit"};
 
-// A new game on the fixed seed to level 1, where the hero walks into the enemies of the first room
-// that holds some and strikes none: he falls, spins and lies down on the red screen, and the game over offers a
-// new game, the title or the desktop; the cursor is taken on the first two, and the second leads
-// back to the title.
+// A new game on the fixed seed to level 1, where the hero strikes an enemy of the first room that
+// holds some once (taken as it is knocked back), then walks into them and strikes none: his first
+// blow taken (he flashes and is knocked back), he falls, spins and lies down on the red screen, and
+// the game over offers a new game, the title or the desktop; the cursor is taken on the first two,
+// and the second leads back to the title, which, left alone, rolls into the credits.
 void PlayGameOver(PictureRun& run) {
-  std::unique_ptr<Walk> walk = run.Start(Seed(), kDeathItems);
+  std::vector<std::string> items = kDeathItems;
+  items.insert(items.end(), {"#oCredits", "oCredits.Alpha", "oCredits.Open", "oCredits.TextY"});
+  std::unique_ptr<Walk> walk = run.Start(Seed(), items);
   ASSERT_TRUE(walk->Driver().Running());
   Walk& w = *walk;
   Screens screens(w, run.size);
@@ -655,8 +772,18 @@ void PlayGameOver(PictureRun& run) {
   // On toward the stairs until a room holds enemies.
   const auto foesHere = [](const GameState& s) { return !Foes(s).empty(); };
   ASSERT_TRUE(PlayStairs(w, 2, kFightOnTheWay, foesHere) && foesHere(w.State())) << "no room with enemies: " << w.State().line;
+  // A blow of his first: the enemy struck flashes and is knocked back.
+  TakeEnemyStruck(w, screens, "enemy_struck");
   const auto dying = [](const GameState& s) { return s.Number("#oTavinDeath") > 0; };
+  // The first blow he takes is pictured: he flashes and is knocked back.
+  bool hurt = false;
+  const double health = w.State().Number(ItemAmount(kHealth));
   for (int steps = 0; steps < 6000 && !dying(w.State()); ++steps) {
+    if (!hurt && w.State().Number(ItemAmount(kHealth)) < health) {
+      hurt = true;
+      screens.Take("hero_hurt", 0);
+      continue;
+    }
     const std::vector<Point> foes = NearestFirst(w.State(), Foes(w.State()));
     ASSERT_FALSE(foes.empty()) << "no enemy left to fall to: " << w.State().line;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
@@ -681,6 +808,14 @@ void PlayGameOver(PictureRun& run) {
   screens.Take("game_over_second_choice", 20);
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Number("oTavinDeath.Quit") == 1; }, 3, 20)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
+  EXPECT_TRUE(hurt) << "no blow was pictured";
+  // Left alone, the title rolls into the credits.
+  ASSERT_TRUE(w.WaitUntil(6000, [](const GameState& s) {
+    return s.Number("#oCredits") > 0 && s.Number("oCredits.Open") == 0 && s.Number("oCredits.Alpha") == 1;
+  })) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(3000, [](const GameState& s) { return s.Number("oCredits.TextY") <= CreditsAt(0); }))
+      << w.State().line;
+  screens.Take("title_rolling_into_credits", 0);
   run.Keep(screens);
   Finished(w);
 }
@@ -695,9 +830,6 @@ constexpr uint32_t kFinalSeed = 3;
 const std::vector<std::string> kEndingItems = {"oSorvane_End.EndGraphics", "oSorvane_End.EndGraphicsFade", "#oCredits",
                                                "oCredits.Alpha",           "oCredits.Open",                "oCredits.TextY",
                                                "oCredits.TextYMax"};
-// Where the credits' lines stand: line `line` at the top of the box (the lines are 64 of the
-// surface's pixels apart, the first 20 below its top edge when in view).
-double CreditsAt(int line) { return 20 - 64.0 * line; }
 
 // Continued from that save, the walk plays the last two levels and the final boss by its own
 // routines; the boss is taken in its room before the fight, the ending at the boss's last words and at its closing texts, and, back at the
@@ -760,6 +892,33 @@ void PlayEndingAndCredits(PictureRun& run) {
   Finished(w);
 }
 
+// A new user's way to the keyboard's remap screen: Options, Controls, Keyboard, then Remap on the
+// remap menu's options window; the screen asks for the first action's key.
+void PlayRemapScreen(PictureRun& run) {
+  std::unique_ptr<Walk> walk = run.Start(Seed(), {"oMenu.Bindings_Remap"});
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, run.size);
+  ASSERT_TRUE(PlayTitle(w) && PlayNewUser(w)) << w.State().line;
+  constexpr const char* kMain = "oMenu.Selector_Index_Main";
+  // Each entry is chosen on the menu's main window and opens the next menu.
+  constexpr struct {
+    int item, menu;
+  } kWay[] = {{1, 4}, {1, 12}, {2, 14}};
+  for (const auto& step : kWay) {
+    ASSERT_TRUE(SelectorTo(w, kMain, step.item)) << w.State().line;
+    ASSERT_TRUE(w.PressUntil(kEnter, [&](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") == step.menu; }))
+        << "menu " << step.menu << " did not open: " << w.State().line;
+  }
+  // The remap menu's entries are on its options window.
+  ASSERT_TRUE(SelectorTo(w, "oMenu.Selector_Index_Options", 1)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Number("oMenu.Bindings_Remap") == 1; }))
+      << "the remap did not start: " << w.State().line;
+  screens.Take("remap_screen", 30);
+  run.Keep(screens);
+  Finished(w);
+}
+
 // ---- The runs side by side.
 
 // The scenarios, in the order of their tests; `rank` orders the runs longest first, so that the
@@ -776,6 +935,7 @@ const Scenario kScenarios[] = {
     {"TheVillageReadsAsItsReferences", &PlayVillageScreens, 0},
     {"TheGameOverReadsAsItsReferences", &PlayGameOver, 4},
     {"TheEndingAndTheCreditsReadAsTheirReferences", &PlayEndingAndCredits, 1},
+    {"TheRemapScreenReadsAsItsReference", &PlayRemapScreen, 6},
 };
 const Size kSizes[] = {{1600, 900}, {800, 500}, {1280, 800, true}};
 
@@ -872,6 +1032,7 @@ TEST_P(Pictures, AFairysRoomReadsAsItsReference) { Report(); }
 TEST_P(Pictures, TheVillageReadsAsItsReferences) { Report(); }
 TEST_P(Pictures, TheGameOverReadsAsItsReferences) { Report(); }
 TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) { Report(); }
+TEST_P(Pictures, TheRemapScreenReadsAsItsReference) { Report(); }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });

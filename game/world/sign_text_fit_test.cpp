@@ -1,10 +1,12 @@
 // The hand-placed signs of the room templates (tools/dungeondata/rooms.json) read whole in the
 // dialogue box: a line the text breaks with a backslash is never wrapped, and a heading before
-// "^" neither, so each such line must fit the box's 186-pixel text window in the dialogue font,
+// "^" neither, so each such line must fit the box's text window in the dialogue font, centred as
+// a sign's lines are; and so must the lines the box wraps the rest into,
 // measured by the runner's own string_width on the font the game makes from the data file's sheet.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,9 @@ namespace bw::game::sign_text_fit_test {
 namespace {
 
 constexpr double kTextWindow = 186;  // the dialogue box's text surface, in pixels
+// A sign's lines are centred 2 pixels left of the window's middle (at 91), so a line wider than
+// twice that starts left of the window, on the box's frame.
+constexpr double kCentredLine = 182;
 
 using test::CallBuiltin;
 
@@ -62,7 +67,7 @@ std::vector<std::string> UnwrappedLines(const std::string& text) {
   return lines;
 }
 
-TEST(SignTextFit, EveryUnwrappedLineOfATemplateSignFitsTheDialogueBox) {
+TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
   const char* dir = std::getenv("BW_BUILD_DIR");
   std::ifstream in((dir != nullptr ? std::string(dir) + "/" : std::string()) + "data.win", std::ios::binary);
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -77,10 +82,36 @@ TEST(SignTextFit, EveryUnwrappedLineOfATemplateSignFitsTheDialogueBox) {
 
   const std::vector<std::string> texts = SignTexts();
   ASSERT_GT(texts.size(), 10u);
-  for (const std::string& text : texts)
+  const auto width = [](const std::string& line) { return CallBuiltin("string_width", {line.c_str()}).Real(); };
+  for (const std::string& text : texts) {
     for (const std::string& line : UnwrappedLines(text))
-      EXPECT_LE(CallBuiltin("string_width", {line.c_str()}).Real(), kTextWindow)
-          << "\"" << line << "\" of the sign \"" << text << "\" is cut at the box's edges";
+      EXPECT_LE(width(line), kCentredLine)
+          << "\"" << line << "\" of the sign \"" << text << "\" reaches the box's left edge";
+    // The lines the box wraps, as it wraps them: whole words while the line stays narrower than
+    // the window.
+    if (text.find('\\') != std::string::npos) continue;
+    const size_t caret = text.find('^');
+    std::string body = caret == std::string::npos ? text : text.substr(caret + 1);
+    body = body.substr(0, body.find('^'));
+    std::string line;
+    const auto shown = [&](const std::string& l) {
+      EXPECT_LE(width(l), kCentredLine) << "the wrapped line \"" << l << "\" of the sign \"" << text
+                                        << "\" reaches the box's left edge";
+    };
+    for (size_t from = 0; from <= body.size();) {
+      const size_t space = std::min(body.find(' ', from), body.size());
+      const std::string word = body.substr(from, space - from);
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (width(longer) < kTextWindow || line.empty()) {
+        line = longer;
+      } else {
+        shown(line);
+        line = word;
+      }
+      from = space + 1;
+    }
+    if (!line.empty()) shown(line);
+  }
 
   CallBuiltin("font_delete", {font});
   SequenceTable_Reset();

@@ -358,7 +358,7 @@ bool Equip(Walk& w, int itemClass, int kind) {
 // Level 0: the intro's walk-in ends; the bombs lying about are picked up; he walks to the castle
 // door, which is closed, equips the bombs, lays one before it, steps back, and walks in once it
 // is open.
-bool PlayLevel0(Walk& w) {
+bool PlayLevel0(Walk& w, const std::function<void(const std::string&)>& stop) {
   // The hero's own visible flag stays off (a depth-sorted drawer draws him), so the walk-in is
   // waited out by its length.
   w.Driver().HoldUntil({}, 600, [](const GameState&) { return false; });
@@ -392,6 +392,7 @@ bool PlayLevel0(Walk& w) {
   if (!w.WalkTo(doorX + 16, doorY + 48, 6, 3000, nextLevel)) return false;
   w.Driver().HoldUntil({kUp}, 4, [](const GameState&) { return false; });
   w.Reached("at the castle door");
+  if (stop) stop("castle door");
   {
     const double bombs = Bombs(w.State());
     if (bombs <= 0) return false;
@@ -403,7 +404,14 @@ bool PlayLevel0(Walk& w) {
       return false;
     }
     w.Driver().HoldUntil({kDown}, 40, [](const GameState&) { return false; });
-    w.WaitUntil(180, [](const GameState&) { return false; });
+    if (stop) {
+      // The blast as it goes off, then the rest of the wait.
+      const int from = w.State().step;
+      if (w.WaitUntil(180, [](const GameState& s) { return s.Number("#oBombExplosion") > 0; })) stop("bomb blast");
+      w.WaitUntil(std::max(0, 180 - (w.State().step - from)), [](const GameState&) { return false; });
+    } else {
+      w.WaitUntil(180, [](const GameState&) { return false; });
+    }
     w.Reached("bomb laid at the door");
   }
   if (!w.WalkTo(doorX + 16, doorY - 64, 0, 1500, nextLevel) && !w.WaitUntil(600, nextLevel)) return false;

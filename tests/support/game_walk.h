@@ -456,8 +456,9 @@ bool PlayNewUser(Walk& w);
 bool PlayNewGame(Walk& w);
 // Equips the first item of `itemClass` (of kind `kind`, unless that is -1) by the inventory screen.
 bool Equip(Walk& w, int itemClass, int kind = -1);
-// Level 0 to the castle door, bombed open, and in.
-bool PlayLevel0(Walk& w);
+// Level 0 to the castle door, bombed open, and in; `stop` (when given) is called before the
+// door ("castle door") and as the bomb goes off ("bomb blast"), for a picture.
+bool PlayLevel0(Walk& w, const std::function<void(const std::string&)>& stop = {});
 // The arrow key toward a point along one axis.
 int Toward(double from, double to, int less, int more);
 // Picks up what lies about in the room until none is left or `until` holds.

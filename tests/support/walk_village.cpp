@@ -369,13 +369,15 @@ bool LeaveHouse(Walk& w, int outside) {
 bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop);
 
 // In by the house door, from in front of it; true once he stands inside, his walk in over.
-bool EnterHouse(Walk& w, const Thing& door) {
+// `stop` (when given) sees him before the door first ("before the house NAME").
+bool EnterHouse(Walk& w, const Thing& door, const StopHook& stop = {}) {
   const int inside = int(door.N(2));
   const auto in = [inside](const GameState& s) {
     return Room(s) == inside && s.Number("oTavin.House_Inside") == 1 && s.Number("oTavin.State") != kAutoMove;
   };
   for (int tries = 0; tries < 3 && !in(w.State()); ++tries) {
     WalkOnLevel(w, Levels(w.State()), door.at.x + 8, door.at.y + 30, 2, 1500, in);
+    if (tries == 0 && stop && !in(w.State())) stop("before the house " + RoomName(w.State(), inside));
     w.Driver().HoldUntil({kUp}, 200, [inside](const GameState& s) { return Room(s) == inside; });
     w.WaitUntil(200, in);
   }
@@ -384,7 +386,7 @@ bool EnterHouse(Walk& w, const Thing& door) {
 
 bool VisitHouse(Walk& w, VillageLog* log, const Thing& door, const StopHook& stop) {
   const int outside = Room(w.State()), inside = int(door.N(2));
-  if (!EnterHouse(w, door)) {
+  if (!EnterHouse(w, door, stop)) {
     w.Note("the house door at (" + door.f[0] + ", " + door.f[1] + ") did not let him into room " + std::to_string(inside));
     return false;
   }
@@ -482,6 +484,7 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
     }
     round.over = true;
     round.won = w.State().Number("oArcade_" + game + ".WinAmount");
+    if (stop) stop("cabinet " + game + ", over");
     w.WaitUntil(30, [](const GameState&) { return false; });
     const std::string hand = Unquoted(w.State().Text("oArcade_Poker.CurrentHandStr"));
     how = game == "Poker" ? (hand.empty() ? "no hand" : hand) : "won " + w.State().Text("oArcade_Vespira.WinAmount");
@@ -523,6 +526,7 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
   }
   StepBack(w);
   w.WaitUntil(30, [&](const GameState& s) { return state(s) == 0; });
+  if (stop) stop("cabinet " + game + ", left");
   round.coinsAfter = Rupees(w.State());
   round.heroAfter = w.State().Number("oTavin.State");
   log->cabinets[game] = how + ", coins " + std::to_string(int(coins)) + " to " + std::to_string(int(Rupees(w.State())));

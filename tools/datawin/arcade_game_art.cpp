@@ -31,27 +31,6 @@ const struct {
 constexpr uint32_t kGold = Rgb(250, 200, 60);
 constexpr uint32_t kRed = Rgb(215, 40, 45);
 
-void Text(CBitmap32& p, int32_t x, int32_t y, const char* text, uint32_t colour, int32_t scale = 1) {
-  for (const char* c = text; *c != 0; ++c) {
-    const PixelGlyph* g = PixelFontGlyph(static_cast<unsigned char>(*c));
-    if (g == nullptr) {
-      x += 3 * scale;
-      continue;
-    }
-    DrawPixelGlyph(p, x, y, *g, colour, scale);
-    x += (PixelGlyphWidth(*g) + 1) * scale;
-  }
-}
-
-int32_t TextWidth(const char* text, int32_t scale = 1) {
-  int32_t w = 0;
-  for (const char* c = text; *c != 0; ++c) {
-    const PixelGlyph* g = PixelFontGlyph(static_cast<unsigned char>(*c));
-    w += (g != nullptr ? PixelGlyphWidth(*g) + 1 : 3) * scale;
-  }
-  return std::max(0, w - scale);
-}
-
 // Reel symbol k (1 cherries, 2 lemon, 3 bell, 4 bar, 5 seven, 6 the top prize, a diamond) in the
 // square of side s at (x, y).
 void DrawSymbol(CBitmap32& p, int32_t x, int32_t y, int32_t s, int32_t k) {
@@ -78,7 +57,7 @@ void DrawSymbol(CBitmap32& p, int32_t x, int32_t y, int32_t s, int32_t k) {
     case 4:
       Box(p, x, y + s / 4, s, s / 2, Rgb(30, 30, 40));
       Box(p, x + 1, y + s / 4 + 1, s - 2, std::max(1, s / 2 - 2), Rgb(70, 70, 90));
-      if (s >= 16) Text(p, cx - TextWidth("BAR") / 2, y + s / 2 - 2, "BAR", kWhite);
+      if (s >= 16) DrawPixelText(p, cx - PixelTextWidth("BAR") / 2, y + s / 2 - 2, "BAR", kWhite);
       else Box(p, x + 1, y + s / 2, s - 2, 1, kWhite);
       break;
     case 5: {
@@ -112,12 +91,12 @@ void DrawButton(CBitmap32& p, const char* label, uint32_t colour, bool numberBox
   Box(p, 0, 0, w, h, Shade(colour, 1, 2));
   Box(p, 1, 1, w - 2, h - 2, colour);
   Box(p, 1, 1, w - 2, 1, Mix(colour, kWhite, 120));
-  const int32_t textW = TextWidth(label);
+  const int32_t textW = PixelTextWidth(label);
   if (numberBox) {
-    Text(p, 3, (h - 5) / 2, label, kWhite);
+    DrawPixelText(p, 3, (h - 5) / 2, label, kWhite);
     Box(p, 16, 2, w - 18, h - 4, kWhite);
   } else {
-    Text(p, (w - textW) / 2, (h - 5) / 2, label, kWhite);
+    DrawPixelText(p, (w - textW) / 2, (h - 5) / 2, label, kWhite);
   }
 }
 
@@ -130,8 +109,8 @@ void DrawCard(CBitmap32& p, int32_t n) {
   const int32_t suit = (n / 13) % 4, rank = n % 13;
   const uint32_t ink = (suit == 1 || suit == 2) ? kRed : Rgb(25, 25, 35);
   static const char* const kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-  Text(p, 2, 2, kRanks[rank], ink);
-  Text(p, w - 2 - TextWidth(kRanks[rank]), h - 7, kRanks[rank], ink);
+  DrawPixelText(p, 2, 2, kRanks[rank], ink);
+  DrawPixelText(p, w - 2 - PixelTextWidth(kRanks[rank]), h - 7, kRanks[rank], ink);
   // The suit's mark, large in the middle.
   const int32_t s = std::min(w, h) * 5 / 8, x = (w - s) / 2, y = (h - s) / 2;
   const int32_t cx = x + s / 2;
@@ -190,7 +169,7 @@ void DrawTvBackdrop(CBitmap32& p) {
   Disc(p, w - 36, 14, 8, 8, Rgb(240, 240, 210));  // the moon
   // The channel's mark in the corner.
   Box(p, 4, 4, 22, 9, kRed);
-  Text(p, 6, 6, "TV3", kWhite);
+  DrawPixelText(p, 6, 6, "TV3", kWhite);
   // The news desk the presenter sits behind.
   Box(p, 20, 74, w - 40, 6, Rgb(150, 150, 170));
   Box(p, 20, 74, w - 40, 1, Rgb(220, 220, 235));
@@ -240,10 +219,10 @@ void DrawTvStrip(CBitmap32& p) {
   Box(p, 0, 2, w, 12, kRed);
   Box(p, 0, 2, w, 1, Rgb(250, 120, 110));
   Box(p, 2, 3, 22, 10, kWhite);
-  Text(p, 4, 5, "NEWS", kRed);
+  DrawPixelText(p, 4, 5, "NEWS", kRed);
   // The ticker, below: a line of headline words.
   Box(p, 0, 16, w, 10, Rgb(240, 235, 210));
-  Text(p, 4, 18, "SHREDDER WINS AGAIN * HISCORES", Rgb(30, 30, 45));
+  DrawPixelText(p, 4, 18, "SHREDDER WINS AGAIN * HISCORES", Rgb(30, 30, 45));
 }
 
 }  // namespace

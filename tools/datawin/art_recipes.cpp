@@ -276,7 +276,7 @@ constexpr PanelRule kPanelRules[] = {
     {"gameover", PanelStyle::Banner, "GAME OVER"}, {"credits", PanelStyle::Window, ""},
     {"storesign", PanelStyle::Banner, "SHOP"}, {"savewindow", PanelStyle::Window, ""},
     {"inventoryfull", PanelStyle::Window, ""}, {"hud_header", PanelStyle::Banner, "LIFE"},
-    {"hud_panel", PanelStyle::HudPanel, ""},
+    {"hud_itembox", PanelStyle::HudItemBox, ""},
     {"magicmeter", PanelStyle::Meter, ""},    {"magicfill", PanelStyle::Marker, ""},
     {"chessboard", PanelStyle::Board, ""},    {"arcade_screen", PanelStyle::Screen, ""},
     {"arcadescreen", PanelStyle::Screen, ""}, {"pitfall_bg", PanelStyle::Scene, ""},
@@ -509,7 +509,7 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
   if (lower.rfind("sword", 0) == 0 && lower.size() > 5 && std::isdigit(static_cast<unsigned char>(lower[5]))) {
     static const uint32_t kBlades[] = {Rgb(210, 215, 230), Rgb(110, 160, 250), Rgb(240, 90, 80),
                                        Rgb(250, 210, 70),  Rgb(190, 120, 250), Rgb(255, 255, 255)};
-    r.kind = RecipeKind::SwordArc;
+    r.kind = RecipeKind::Sword;
     r.colour = Has(lower, "shock") ? Rgb(120, 240, 255) : kBlades[(lower[5] - '0') % 6];
     r.family = "sword swing " + std::string(1, lower[5]) + (Has(lower, "shock") ? " shock" : "");
     r.shape = lower[5] - '0';
@@ -709,8 +709,8 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
     case RecipeKind::Pointed:
       DrawPointed(p, recipe.shape, recipe.colour, recipe.facing, frame, frames);
       break;
-    case RecipeKind::SwordArc:
-      DrawSwordArc(p, recipe.colour, frame, frames);
+    case RecipeKind::Sword:
+      DrawSword(p, recipe.colour, frame, frames);
       break;
     case RecipeKind::Furniture:
       DrawFurniture(p, static_cast<Furniture>(recipe.shape));

@@ -16,7 +16,7 @@
 
 namespace bw::datawin::art {
 
-enum class RecipeKind : uint8_t { Box, Person, Creature, Icon, Pointed, SwordArc, Panel, Furniture, ArcadeGame };
+enum class RecipeKind : uint8_t { Box, Person, Creature, Icon, Pointed, Sword, Panel, Furniture, ArcadeGame };
 
 struct SpriteRecipe {
   RecipeKind kind = RecipeKind::Box;

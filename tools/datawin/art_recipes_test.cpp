@@ -56,8 +56,8 @@ TEST(ArtRecipes, NamesChooseTheFamilyFacingAndPoseTheirWordsSay) {
       {"sItem_BagSlot", RecipeKind::Icon, "icon bag", Facing::Down, Pose::Stand},
       {"sRod_Fire_Up", RecipeKind::Pointed, "rod fire", Facing::Up, Pose::Stand},
       {"sSoldierWeapon_Spear_Right", RecipeKind::Pointed, "soldier weapon spear", Facing::Right, Pose::Stand},
-      {"sSword2", RecipeKind::SwordArc, "sword swing 2", Facing::Down, Pose::Stand},
-      {"sSword0_Shock", RecipeKind::SwordArc, "sword swing 0 shock", Facing::Down, Pose::Stand},
+      {"sSword2", RecipeKind::Sword, "sword swing 2", Facing::Down, Pose::Stand},
+      {"sSword0_Shock", RecipeKind::Sword, "sword swing 0 shock", Facing::Down, Pose::Stand},
       {"sDialogueBox", RecipeKind::Panel, "panel dialogue", Facing::Down, Pose::Stand},
       {"sGameOver", RecipeKind::Panel, "panel banner GAME OVER", Facing::Down, Pose::Stand},
       {"sHUD_Heart", RecipeKind::Icon, "icon heart", Facing::Down, Pose::Stand},
@@ -165,25 +165,28 @@ TEST(FigureArt, EveryBodyPlanHasASilhouetteOfItsOwn) {
   }
 }
 
-TEST(IconArt, EveryIconDiffersAndTheSwordSwingSweepsFromLeftToRight) {
+TEST(IconArt, EveryIconDiffersAndEverySwordFrameIsTheWholeBladePointingUp) {
   std::set<std::vector<uint32_t>> seen;
   for (int k = 0; k < int(Icon::Count); ++k) {
     CBitmap32 p(16, 16);
     DrawIcon(p, Icon(k), Rgb(120, 160, 220), 0, 1);
     EXPECT_TRUE(seen.insert(p.pixels).second) << IconName(Icon(k));
   }
-  // The blade's pixels lie left of the hilt at the first frame and right of it at the last.
-  auto sideOf = [](int frame) {
+  // The poses turn the sprite, so each frame holds the sword upright: the blade runs up the
+  // middle columns from the guard to the top row, nothing of it lies to a side, and the grip
+  // ends on the bottom row where the origin holds it.
+  std::set<std::vector<uint32_t>> frames;
+  for (int frame = 0; frame < 4; ++frame) {
     CBitmap32 p(8, 16);
-    DrawSwordArc(p, Rgb(200, 210, 230), frame, 4);
-    int left = 0, right = 0;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 8; ++x)
-        if (At(p, x, y) == Rgb(200, 210, 230)) left += x <= 2, right += x >= 5;
-    return right - left;
-  };
-  EXPECT_LT(sideOf(0), 0);
-  EXPECT_GT(sideOf(3), 0);
+    DrawSword(p, Rgb(200, 210, 230), frame, 4);
+    frames.insert(p.pixels);
+    for (int y = 0; y < 16; ++y) {
+      EXPECT_NE(At(p, 3, y) >> 24, 0u) << "frame " << frame << " row " << y;
+      if (y == 12) continue;  // the crossguard
+      for (int x : {0, 1, 6, 7}) EXPECT_EQ(At(p, x, y) >> 24, 0u) << "frame " << frame << " at " << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(frames.size(), 4u);
 }
 
 // The chess board draws a square's code c (1 pawn, 2 rook, 3 knight, 4 bishop, 5 queen, 6 king;

@@ -461,13 +461,17 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       glint = false;
       break;
     }
-    case Icon::Tent:
-      for (int32_t j = 0; j < h - 1; ++j) {
-        const int32_t half = (w / 2) * (j + 1) / h;
-        Box(p, cx - half, j, 2 * half, 1, colour);
+    case Icon::Tent: {
+      // The save tent stands solid from a fifth of its box down: its cloth starts there too, so
+      // the hero, drawn over it while his feet are above that line, never shows over the cloth.
+      const int32_t top = h / 5, tall = h - top;
+      for (int32_t j = 0; j < tall - 1; ++j) {
+        const int32_t half = (w / 2) * (j + 1) / tall;
+        Box(p, cx - half, top + j, 2 * half, 1, colour);
       }
-      Box(p, cx - w / 8, h / 2, w / 4, h / 2 - 1, kInk);
+      Box(p, cx - w / 8, top + tall / 2, w / 4, tall / 2 - 1, kInk);
       break;
+    }
     case Icon::Machine:
       Box(p, 0, 0, w, h, Rgb(90, 60, 120));
       Box(p, w / 6, h / 8, w * 2 / 3, h / 3, Rgb(20, 30, 40));
@@ -617,27 +621,31 @@ void DrawDungeonMark(CBitmap32& p, int32_t frame) {
   Outline(p);
 }
 
-void DrawSwordArc(CBitmap32& p, uint32_t blade, int32_t frame, int32_t frames) {
+void DrawSword(CBitmap32& p, uint32_t blade, int32_t frame, int32_t frames) {
   const int32_t w = p.width, h = p.height;
-  // The hilt at the bottom middle; the blade sweeps from lying left (frame 0) over upright to
-  // lying right (the last frame), a fan of its earlier places trailing behind it.
-  const double px = (w - 1) / 2.0, py = h - 1.0, len = std::max(3.0, h - 2.0);
-  const int32_t n = std::max(1, frames);
-  auto angleAt = [&](double t) { return M_PI * (1.0 - t); };
-  const double t = n > 1 ? static_cast<double>(frame) / (n - 1) : 0.5;
-  for (int32_t k = 0; k <= 6; ++k) {
-    const double tk = t - 0.06 * k;
-    if (tk < 0) break;
-    const double a = angleAt(tk);
-    const int32_t ex = static_cast<int32_t>(std::lround(px + std::cos(a) * len * std::max(0.3, std::min(1.0, w / (2.0 * len) + 0.5 * std::fabs(std::sin(a)))))),
-                  ey = static_cast<int32_t>(std::lround(py - std::sin(a) * len));
-    Line(p, static_cast<int32_t>(px), static_cast<int32_t>(py), ex, ey, k == 0 ? blade : Rgb(255, 255, 255, 90 - k * 12), 1);
+  // Every frame is the whole sword pointing up, its grip on the bottom middle of the box (where
+  // the sprite's origin holds it in the hand): the poses turn and place it, so each swing shows
+  // the blade's full reach. The frames differ only in a glint that runs up the blade.
+  const int32_t cx = w / 2 - 1;                          // the blade's two columns: cx and cx + 1
+  const int32_t guard = std::max(2, h - 4);              // the crossguard's row
+  const uint32_t edge = Shade(blade, 1, 2), steel = blade, light = Mix(blade, kWhite, 150);
+  // The blade: a light left column, its shaded right column, a point of one pixel, a dark rim.
+  for (int32_t y = 1; y < guard; ++y) {
+    Put(p, cx, y, steel);
+    Put(p, cx + 1, y, edge);
+    Put(p, cx - 1, y, Rgb(20, 20, 34));
+    Put(p, cx + 2, y, Rgb(20, 20, 34));
   }
-  const double a = angleAt(t);
-  const int32_t ex = static_cast<int32_t>(std::lround(px + std::cos(a) * len * std::max(0.3, std::min(1.0, w / (2.0 * len) + 0.5 * std::fabs(std::sin(a)))))),
-                ey = static_cast<int32_t>(std::lround(py - std::sin(a) * len));
-  Line(p, static_cast<int32_t>(px), static_cast<int32_t>(py), ex, ey, blade, 1);
-  Put(p, static_cast<int32_t>(px), static_cast<int32_t>(py), Rgb(150, 100, 55));
+  Put(p, cx, 0, light);
+  Put(p, cx + 1, 0, Rgb(20, 20, 34));
+  const int32_t n = std::max(1, frames);
+  const int32_t glint = 1 + (guard - 3) * ((frame % n + n) % n) / std::max(1, n);
+  Put(p, cx, glint, kWhite);
+  Put(p, cx, glint + 1, light);
+  // The crossguard, the grip and the pommel.
+  Box(p, std::max(0, cx - 3), guard, std::min(w, 8), 1, Rgb(200, 160, 60));
+  Box(p, cx, guard + 1, 2, std::max(1, h - guard - 2), Rgb(120, 75, 40));
+  Box(p, cx, h - 1, 2, 1, Rgb(220, 180, 70));
 }
 
 }  // namespace bw::datawin::art

@@ -31,8 +31,8 @@ void DrawFood(CBitmap32& p, int32_t food, uint32_t colour);
 // pixels below other marks, so each mark keeps to the top 10 rows of its picture.
 void DrawDungeonMark(CBitmap32& p, int32_t frame);
 
-// A sword's swing: the blade at frame `frame` of `frames` along its arc from one side to the
-// other, pivoting on the hilt at the bottom middle of the box.
-void DrawSwordArc(CBitmap32& p, uint32_t blade, int32_t frame, int32_t frames);
+// A frame of a sword: the whole sword pointing up, its grip at the bottom middle of the box, for
+// the poses to turn; the frames differ by a glint along the blade.
+void DrawSword(CBitmap32& p, uint32_t blade, int32_t frame, int32_t frames);
 
 }  // namespace bw::datawin::art

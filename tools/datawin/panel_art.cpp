@@ -6,13 +6,14 @@
 #include "tools/datawin/art_canvas.h"
 #include "tools/datawin/font_raster.h"
 #include "tools/datawin/icon_art.h"
+#include "tools/datawin/pixel_font.h"
 
 namespace bw::datawin::art {
 
 const char* PanelStyleName(PanelStyle style) {
   static const char* const kNames[] = {"window", "dialogue", "banner", "slot",    "cursor", "meter", "board",
                                        "screen", "scene",    "table",  "palette", "bars",   "marker",
-                                       "bag",    "bag palette", "hud panel"};
+                                       "bag",    "bag palette", "hud item box"};
   return static_cast<size_t>(style) < std::size(kNames) ? kNames[static_cast<size_t>(style)] : "?";
 }
 
@@ -49,13 +50,16 @@ uint32_t BagFill(int32_t bag) {
                                                    Rgb(190, 136, 140), Rgb(164, 140, 190), Rgb(168, 152, 128)};
   return kFills[((bag % kBagColours) + kBagColours) % kBagColours];
 }
-const HudCounterPicture kHudCounterPictures[6] = {{30, 55, "attack"}, {51, 55, "defence"}, {29, 68, "rupees"},
-                                                   {1, 81, "arrows"},  {27, 81, "bombs"},   {52, 81, "keys"}};
+const HudCounterPicture kHudCounterPictures[6] = {{29, 3, "attack"}, {50, 3, "defence"}, {28, 16, "rupees"},
+                                                   {0, 29, "arrows"}, {26, 29, "bombs"},  {51, 29, "keys"}};
 
 namespace {
 
-// Clear but for the pictures: the strip stays the black the HUD has always been drawn on.
-void HudPanel(CBitmap32& p) {
+void HudItemBox(CBitmap32& p, uint32_t colour) {
+  CBitmap32 box(kHudItemBoxSize, kHudItemBoxSize);
+  DrawPanel(box, PanelStyle::Slot, colour, "", nullptr, 0, 1);
+  for (int32_t y = 0; y < box.height; ++y)
+    for (int32_t x = 0; x < box.width; ++x) Put(p, kHudItemBoxLeft + x, y, At(box, x, y));
   static const struct {
     Icon icon;
     uint32_t colour;
@@ -91,6 +95,16 @@ void DrawPanel(CBitmap32& p, PanelStyle style, uint32_t colour, const std::strin
       CentredText(p, font, text, kWhite, 12);
       break;
     case PanelStyle::Banner: {
+      if (h < 12) {
+        // Too low for the face's letters to part: a dark strip in the banner's colour with the
+        // hand-made pixel letters in light ink, a shadow under them, so the word reads at once.
+        Box(p, 0, 0, w, h, Shade(colour, 1, 4));
+        Edge(p, 0, 0, w, h, colour);
+        const int32_t tw = PixelTextWidth(text.c_str()), x = (w - tw) / 2, y = (h - 5) / 2;
+        DrawPixelText(p, x + 1, y + 1, text.c_str(), Rgb(0, 0, 0));
+        DrawPixelText(p, x, y, text.c_str(), Rgb(255, 240, 210));
+        break;
+      }
       for (int32_t y = 0; y < h; ++y) Box(p, 0, y, w, 1, Mix(Shade(colour, 1, 3), Shade(colour, 2, 3), static_cast<uint32_t>(y * 256 / std::max(1, h))));
       Edge(p, 0, 0, w, h, colour);
       if (w > 4 && h > 4) Edge(p, 2, 2, w - 4, h - 4, Mix(colour, kWhite, 120));
@@ -179,8 +193,8 @@ void DrawPanel(CBitmap32& p, PanelStyle style, uint32_t colour, const std::strin
       for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) Put(p, x, y, BagFill(x));
       break;
-    case PanelStyle::HudPanel:
-      HudPanel(p);
+    case PanelStyle::HudItemBox:
+      HudItemBox(p, colour);
       break;
     case PanelStyle::Marker:
     case PanelStyle::Count:

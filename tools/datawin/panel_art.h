@@ -17,7 +17,7 @@ namespace bw::datawin::art {
 
 enum class PanelStyle : uint8_t {
   Window, Dialogue, Banner, Slot, Cursor, Meter, Board, Screen, Scene, Table, Palette, Bars, Marker, Bag,
-  BagPalette, HudPanel, Count
+  BagPalette, HudItemBox, Count
 };
 const char* PanelStyleName(PanelStyle style);
 
@@ -33,13 +33,15 @@ uint32_t BagFill(int32_t bag);
 uint32_t BagRim();
 uint32_t BagEdge();
 
-// The HUD's panel, the strip of the dungeon room left of its play field that the HUD draws its
-// hearts, meter, item box and counters on: clear, and beside each counter the picture of what it
-// counts (the attack's sword, the defence's shield, a rupee, arrows, a bomb, a key),
-// placed by the HUD's layout of its main column on the left. The counters' digit positions, from
-// the column's left edge: attack (39, 54), defence (60, 54), rupees (38, 67), arrows (10, 80),
-// bombs (36, 80), keys (61, 80); each picture is 8 pixels square and ends a pixel before its
-// digits.
+// The HUD's equipped-item box (24x24, its left edge 3 pixels in from the picture's, where the
+// sprite's origin puts it) with, beside each counter the HUD writes next to it, the picture of
+// what it counts (the attack's sword, the defence's shield, a rupee, arrows, a bomb, a key). The
+// HUD draws the box only while it is shown, so the pictures come and go with their numbers, and
+// they follow the main column to either side. The HUD draws the box at (column + 4, 52) and the
+// counters' digits at, from the column's left edge: attack (39, 54), defence (60, 54), rupees
+// (38, 67), arrows (10, 80), bombs (36, 80), keys (61, 80); each picture is 8 pixels square and
+// ends a pixel before its digits. The positions below are in the box's picture.
+constexpr int32_t kHudItemBoxLeft = 3, kHudItemBoxSize = 24;
 struct HudCounterPicture {
   int32_t x, y;
   const char* what;

@@ -142,4 +142,25 @@ bool PixelGlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, CBitmap3
   return true;
 }
 
+void DrawPixelText(CBitmap32& p, int32_t x, int32_t y, const char* text, uint32_t colour, int32_t scale) {
+  for (const char* c = text; *c != 0; ++c) {
+    const PixelGlyph* g = PixelFontGlyph(static_cast<unsigned char>(*c));
+    if (g == nullptr) {
+      x += 3 * scale;
+      continue;
+    }
+    DrawPixelGlyph(p, x, y, *g, colour, scale);
+    x += (PixelGlyphWidth(*g) + 1) * scale;
+  }
+}
+
+int32_t PixelTextWidth(const char* text, int32_t scale) {
+  int32_t w = 0;
+  for (const char* c = text; *c != 0; ++c) {
+    const PixelGlyph* g = PixelFontGlyph(static_cast<unsigned char>(*c));
+    w += (g != nullptr ? PixelGlyphWidth(*g) + 1 : 3) * scale;
+  }
+  return w > scale ? w - scale : 0;
+}
+
 }  // namespace bw::datawin

@@ -25,6 +25,11 @@ int32_t PixelGlyphWidth(const PixelGlyph& g);
 // clipped to p.
 void DrawPixelGlyph(CBitmap32& p, int32_t x, int32_t y, const PixelGlyph& g, uint32_t colour, int32_t scale);
 
+// A line of text in the font, its top-left corner at (x, y), one pixel between glyphs and three
+// for a space or a character the font lacks; and the width it covers.
+void DrawPixelText(CBitmap32& p, int32_t x, int32_t y, const char* text, uint32_t colour, int32_t scale = 1);
+int32_t PixelTextWidth(const char* text, int32_t scale = 1);
+
 // A w x h sprite-font frame with c's glyph in `colour` on clear (a space or a control character
 // clear); false when the frame is smaller than the font's cell or the font has no glyph for c.
 bool PixelGlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, CBitmap32* out);

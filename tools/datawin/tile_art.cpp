@@ -10,7 +10,7 @@ namespace bw::datawin::art {
 const char* TileKindName(TileKind kind) {
   static const char* const kNames[] = {"empty", "floor", "wall", "wall top", "trim", "door", "stairs", "water",
                                        "water edge", "pit", "hole", "carpet", "ceiling", "block", "decoration", "lava", "counter",
-                                       "counter front"};
+                                       "counter front", "roof", "house wall", "door frame", "window", "arcade carpet"};
   return static_cast<size_t>(kind) < std::size(kNames) ? kNames[static_cast<size_t>(kind)] : "?";
 }
 
@@ -18,6 +18,42 @@ int32_t BandOfRow(int32_t row) {
   if (row < 4) return -1;
   return (row - 4) / 6;
 }
+
+namespace {
+
+// Where the house builders take their tiles from: the roofs (each a block of its own colour,
+// laid out as the roof's top row, middle rows and bottom band, or as single corner, edge and
+// fill tiles), the front walls, the door frames and the windows beside the doors. Earlier
+// pieces win where two overlap: the stone house's wall tiles lie inside a door frame's block.
+struct HousePiece {
+  int32_t column, row, w, h;
+  TileKind kind;
+  int32_t look;  // which roof, for its colour; 0 for the other pieces
+};
+constexpr HousePiece kHousePieces[] = {
+    // The stone house: its roof, and the walls about its door.
+    {18, 89, 3, 2, TileKind::Roof, 6}, {19, 91, 1, 1, TileKind::Roof, 6},
+    {15, 86, 2, 1, TileKind::HouseWall, 0}, {15, 89, 3, 3, TileKind::HouseWall, 0},
+    {18, 91, 1, 1, TileKind::HouseWall, 0}, {20, 91, 1, 1, TileKind::HouseWall, 0},
+    // The sized houses' roofs: four blocks of 7 x 6, and the two roofs of single tiles.
+    {0, 76, 7, 6, TileKind::Roof, 0}, {7, 76, 7, 6, TileKind::Roof, 1}, {0, 84, 7, 6, TileKind::Roof, 2},
+    {18, 79, 7, 6, TileKind::Roof, 3}, {7, 84, 4, 4, TileKind::Roof, 4}, {11, 82, 3, 3, TileKind::Roof, 5},
+    // Their front walls, the windows beside the doors, and the door frames.
+    {0, 82, 7, 2, TileKind::HouseWall, 0}, {0, 90, 7, 2, TileKind::HouseWall, 0},
+    {7, 88, 4, 2, TileKind::HouseWall, 0}, {11, 87, 2, 2, TileKind::HouseWall, 0},
+    {11, 85, 3, 2, TileKind::HouseWall, 0}, {7, 82, 1, 1, TileKind::Window, 0},
+    {8, 82, 3, 2, TileKind::Window, 0}, {8, 90, 3, 2, TileKind::Window, 0}, {13, 87, 1, 2, TileKind::Window, 0},
+    {14, 76, 4, 5, TileKind::DoorFrame, 0}, {14, 84, 4, 5, TileKind::DoorFrame, 0},
+};
+
+const HousePiece* HousePieceAt(int32_t column, int32_t row) {
+  for (const HousePiece& piece : kHousePieces)
+    if (column >= piece.column && column < piece.column + piece.w && row >= piece.row && row < piece.row + piece.h)
+      return &piece;
+  return nullptr;
+}
+
+}  // namespace
 
 TileKind KindOfTile(int32_t column, int32_t row) {
   if (column == 0 && row == 0) return TileKind::Empty;
@@ -35,9 +71,13 @@ TileKind KindOfTile(int32_t column, int32_t row) {
     // Rows of single-room pieces: the lava pits, and floors of named rooms (the start level's,
     // the arcade's, the final halls').
     if (row >= 94 && ((column >= 84 && column < 86) || (column >= 118 && column < 126))) return TileKind::Lava;
+    // The arcade's floor block: a carpet calm enough to walk across between the cabinets.
+    if (column >= 85 && column < 87 && row >= 81 && row <= 82) return TileKind::ArcadeCarpet;
     // A store's counter: its top (two rows) and the front its customers stand before.
     if (column >= 80 && column < 86 && row >= 80 && row <= 82)
       return row == 82 ? TileKind::CounterFront : TileKind::Counter;
+    // The village's houses, seen from outside.
+    if (const HousePiece* piece = HousePieceAt(column, row)) return piece->kind;
     return TileKind::Floor;
   }
   const int32_t r = (row - 4) % 6;
@@ -74,6 +114,15 @@ struct TilePalette {
   uint32_t base, light, dark, accent;
 };
 
+// A roof's colours by which roof it is: tiled red, slate, thatch, plum, brick, teal, and the
+// stone house's dark rose. None is a floor's or the grass's colour.
+TilePalette RoofPalette(int32_t look) {
+  static const uint32_t kRoofs[] = {Rgb(175, 70, 55),  Rgb(70, 95, 150),  Rgb(150, 105, 60), Rgb(125, 60, 110),
+                                    Rgb(160, 45, 50),  Rgb(60, 115, 125), Rgb(150, 50, 90)};
+  const uint32_t b = kRoofs[static_cast<size_t>(look) % std::size(kRoofs)];
+  return {b, Mix(b, kWhite, 80), Shade(b, 1, 2), Shade(b, 3, 4)};
+}
+
 TilePalette PaletteOf(TileKind kind, int32_t band) {
   const uint32_t b = BandBase(band);
   switch (kind) {
@@ -103,6 +152,10 @@ TilePalette PaletteOf(TileKind kind, int32_t band) {
     case TileKind::Lava: return {Rgb(220, 80, 20), Rgb(255, 190, 60), Rgb(140, 30, 10), Rgb(255, 240, 150)};
     case TileKind::Counter: return {Rgb(170, 115, 60), Rgb(205, 155, 90), Rgb(110, 70, 35), Rgb(190, 135, 75)};
     case TileKind::CounterFront: return {Rgb(95, 58, 30), Rgb(130, 85, 45), Rgb(55, 32, 16), Rgb(150, 110, 60)};
+    case TileKind::HouseWall: return {Rgb(215, 200, 170), Rgb(235, 225, 200), Rgb(110, 75, 45), Rgb(125, 120, 115)};
+    case TileKind::Window: return {Rgb(215, 200, 170), Rgb(175, 215, 240), Rgb(110, 75, 45), Rgb(80, 130, 185)};
+    case TileKind::DoorFrame: return {Rgb(35, 25, 20), Rgb(160, 150, 140), Rgb(100, 65, 35), Rgb(140, 95, 55)};
+    case TileKind::ArcadeCarpet: return {Rgb(40, 38, 84), Rgb(230, 200, 80), Rgb(28, 26, 60), Rgb(90, 200, 220)};
     default: return {0, 0, 0, 0};
   }
 }
@@ -168,6 +221,14 @@ uint32_t Pattern(TileKind kind, const TilePalette& c, int32_t gx, int32_t gy, in
       if (y == 0) return c.light;
       if (y >= th - 2) return c.dark;
       return gx % 4 == 0 ? c.dark : (gx % 4 == 1 ? c.accent : c.base);
+    case TileKind::ArcadeCarpet: {
+      // A dark carpet with a few scattered bright flecks, quiet under the cabinets' screens.
+      const int32_t px = gx % 16, py = gy % 16;
+      if (px == 3 && py == 4) return c.accent;
+      if (px == 11 && py == 12) return c.light;
+      if ((px == 0 && py % 2 == 0) || (py == 8 && px % 2 == 0)) return c.dark;
+      return c.base;
+    }
     case TileKind::Lava: {
       const int32_t wave = (gx * 3 + gy * 5) % 11;
       return wave < 2 ? c.accent : wave < 5 ? c.light : (noise < 4 ? c.dark : c.base);
@@ -178,10 +239,48 @@ uint32_t Pattern(TileKind kind, const TilePalette& c, int32_t gx, int32_t gy, in
 
 }  // namespace
 
+namespace {
+
+// A house piece's pixel: its pattern knows which edge of its piece a tile lies on, so a roof
+// shows its ridge, eaves and sides, a front wall its lintel and footing, a door frame its posts.
+uint32_t HousePixel(const HousePiece& piece, const TilePalette& c, int32_t column, int32_t row, int32_t gx,
+                    int32_t gy, int32_t x, int32_t y, int32_t tw, int32_t th) {
+  const bool left = column == piece.column, right = column == piece.column + piece.w - 1;
+  const bool top = row == piece.row, bottom = row == piece.row + piece.h - 1;
+  switch (piece.kind) {
+    case TileKind::Roof: {
+      if ((left && x == 0) || (right && x == tw - 1) || (bottom && y >= th - 2)) return c.dark;
+      if (top && y < 2) return c.light;
+      // Shingles in courses four pixels high, each course's joints half a shingle along.
+      const int32_t course = gy / 4;
+      if (gy % 4 == 3 || (gx + (course & 1) * 2) % 4 == 0) return c.accent;
+      return gy % 4 == 0 ? c.light : c.base;
+    }
+    case TileKind::HouseWall:
+      if ((top && y == 0) || gx % 16 == 0) return c.dark;
+      if (bottom && y >= th - 2) return c.accent;
+      return (Hash(static_cast<uint32_t>(gx), static_cast<uint32_t>(gy), 5) & 31) < 2 ? c.light : c.base;
+    case TileKind::Window:
+      if (!top) return y == 0 ? c.dark : c.base;
+      if (x == 0 || x == tw - 1 || y == 0 || y == th - 1 || x == tw / 2) return c.dark;
+      return (x < 3 && y < 3) ? c.light : c.accent;
+    case TileKind::DoorFrame:
+      if (bottom) return y < 2 ? c.light : c.dark;
+      if (left || right) return (left ? x == tw - 1 : x == 0) ? c.accent : c.dark;
+      if (top && y < 3) return c.dark;
+      return c.base;
+    default: return c.base;
+  }
+}
+
+}  // namespace
+
 std::vector<uint32_t> TileColours(int32_t column, int32_t row) {
   const TileKind kind = KindOfTile(column, row);
   if (kind == TileKind::Empty) return {0};
-  const TilePalette c = PaletteOf(kind, BandOfRow(row));
+  const HousePiece* piece = HousePieceAt(column, row);
+  const TilePalette c = piece != nullptr && piece->kind == TileKind::Roof ? RoofPalette(piece->look)
+                                                                          : PaletteOf(kind, BandOfRow(row));
   return {c.base, c.light, c.dark, c.accent};
 }
 
@@ -191,11 +290,17 @@ CBitmap32 TilesetArt(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH
     for (int32_t col = 0; col < columns; ++col) {
       const TileKind kind = KindOfTile(col, r);
       if (kind == TileKind::Empty) continue;
-      const TilePalette c = PaletteOf(kind, BandOfRow(r));
+      const HousePiece* piece = r >= 76 ? HousePieceAt(col, r) : nullptr;
+      const TilePalette c = piece != nullptr && piece->kind == TileKind::Roof ? RoofPalette(piece->look)
+                                                                              : PaletteOf(kind, BandOfRow(r));
       for (int32_t y = 0; y < tileH; ++y) {
         uint32_t* line = p.Row(r * tileH + y) + col * tileW;
-        for (int32_t x = 0; x < tileW; ++x)
-          line[x] = Pattern(kind, c, col * tileW + x, r * tileH + y, x, y, tileW, tileH) | 0xFF000000u;
+        for (int32_t x = 0; x < tileW; ++x) {
+          const int32_t gx = col * tileW + x, gy = r * tileH + y;
+          line[x] = (piece != nullptr ? HousePixel(*piece, c, col, r, gx, gy, x, y, tileW, tileH)
+                                      : Pattern(kind, c, gx, gy, x, y, tileW, tileH)) |
+                    0xFF000000u;
+        }
       }
     }
   return p;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -70,12 +71,52 @@ TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
   for (uint32_t c : front) EXPECT_EQ(std::count(floor.begin(), floor.end(), c), 0) << std::hex << c;
   const auto brightness = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
   EXPECT_LT(brightness(front[0]), brightness(top[0]));
-  for (int column : {80, 81, 82, 83, 84, 85})
-    for (int row : {80, 81}) EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Counter)) << column << "," << row;
+  for (int column : {80, 81, 82, 83, 84, 85}) EXPECT_EQ(int(KindOfTile(column, 80)), int(TileKind::Counter)) << column;
+  for (int column : {80, 81, 82, 83, 84}) EXPECT_EQ(int(KindOfTile(column, 81)), int(TileKind::Counter)) << column;
   // The open shop, whose customer walks on its floor, lies on a rug that no floor slab resembles.
   for (int column : {15, 16, 17})
     for (int row : {0, 1, 2}) EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Carpet)) << column << "," << row;
 }
 
 }  // namespace
+// The houses of the village read as houses from outside: every roof the house builders stamp is
+// a roof in a colour no floor of the village or of the single rooms has (the grass least of all),
+// the roofs differ from one another, the fronts are walls with windows and door frames; and the
+// arcade's floor block is a quiet carpet, nearly all one colour.
+TEST(TileArt, HousesHaveRoofsAndFrontsAndTheArcadeAQuietCarpet) {
+  const CBitmap32 sheet = TilesetArt(156, 100, 8, 8);
+  std::set<uint32_t> floors;
+  for (const auto& [column, row] : {std::pair{42, 16}, std::pair{44, 16}, std::pair{94, 86}, std::pair{60, 80},
+                                    std::pair{60, 88}, std::pair{19, 93}})
+    for (uint32_t c : TileColours(column, row)) floors.insert(c);
+  struct Roof {
+    int column, row;  // a tile of the roof the builders stamp
+    const char* which;
+  } roofs[] = {{3, 77, "roof 0"},    {10, 77, "roof 1"},       {3, 85, "roof 2"},
+               {21, 80, "roof 6"},   {8, 85, "roof 3"},        {12, 83, "roof 4"},
+               {19, 90, "the stone house's roof"}};
+  std::set<std::vector<uint32_t>> looks;
+  for (const Roof& r : roofs) {
+    EXPECT_EQ(int(KindOfTile(r.column, r.row)), int(TileKind::Roof)) << r.which;
+    const std::vector<uint32_t> colours = TileColours(r.column, r.row);
+    for (uint32_t c : colours) EXPECT_EQ(floors.count(c), 0u) << r.which << " shares a floor's colour " << std::hex << c;
+    EXPECT_TRUE(looks.insert(colours).second) << r.which << " looks like another roof";
+  }
+  for (const auto& [column, row] : {std::pair{1, 82}, std::pair{1, 90}, std::pair{12, 85}, std::pair{15, 89}})
+    EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::HouseWall)) << column << "," << row;
+  for (const auto& [column, row] : {std::pair{9, 82}, std::pair{9, 90}})
+    EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Window)) << column << "," << row;
+  for (int row : {76, 80, 84, 88}) EXPECT_EQ(int(KindOfTile(14, row)), int(TileKind::DoorFrame)) << row;
+
+  std::map<uint32_t, int> carpet;
+  for (int column : {85, 86})
+    for (int row : {81, 82}) {
+      EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::ArcadeCarpet)) << column << "," << row;
+      for (uint32_t px : TilePixels(sheet, column, row)) ++carpet[px];
+    }
+  int most = 0;
+  for (const auto& [colour, count] : carpet) most = std::max(most, count);
+  EXPECT_GE(most, 256 * 3 / 4) << "the arcade's carpet is a busy pattern";
+}
+
 }  // namespace bw::datawin::art

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/game/game_test_world.h"
 #include "runner/exchange/json_convert.h"
@@ -491,6 +493,53 @@ TEST_F(GeneratedTemplates, TheCastleGatesFirstRoomHasASignThatSaysHowToGetIn) {
   ASSERT_FALSE(text.empty()) << "no sign in the castle gate's first room";
   for (const char* word : {"bombs", "bush", "action button", "equip", "castle door", "item button"})
     EXPECT_NE(text.find(word), std::string::npos) << "the sign does not say \"" << word << "\": " << text;
+}
+
+// The village's signs stand clear of its houses or flush against them: a slit narrower than the
+// hero between a sign and a house looks like a way and is none, and beside a house's corner it
+// shuts the lane it stands in.
+TEST_F(GeneratedTemplates, TheVillageSignsLeaveNoSlitBesideAHouse) {
+  json_object* file = json_object_from_file("data/data_r");
+  ASSERT_NE(file, nullptr);
+  struct Box {
+    int x, y, w, h;
+  };
+  const auto boxOf = [](json_object* o) {
+    const auto field = [o](const char* name) {
+      json_object* v = nullptr;
+      return json_object_object_get_ex(o, name, &v) ? json_object_get_int(v) : 0;
+    };
+    return Box{field("x"), field("y"), field("width"), field("height")};
+  };
+  constexpr int kHeroWidth = 16;
+  json_object* village = json_object_array_get_idx(json_object_array_get_idx(file, 4), 0);
+  int signs = 0;
+  for (size_t t = 0; t < json_object_array_length(village); ++t) {
+    json_object *room = json_object_array_get_idx(village, t), *objs = nullptr, *name = nullptr;
+    if (!json_object_object_get_ex(room, "Objs", &objs)) continue;
+    json_object_object_get_ex(room, "name", &name);
+    std::vector<Box> houses, signBoxes;
+    for (size_t k = 0; k < json_object_array_length(objs); ++k) {
+      json_object *o = json_object_array_get_idx(objs, k), *gid = nullptr;
+      if (!json_object_object_get_ex(o, "gid", &gid)) continue;
+      const int g = json_object_get_int(gid);
+      if (g == 94 || g == 214) houses.push_back(boxOf(o));
+      if (g == 216) signBoxes.push_back(boxOf(o));
+    }
+    for (const Box& s : signBoxes) {
+      ++signs;
+      for (const Box& h : houses) {
+        const int gapX = std::max(0, std::max(s.x, h.x) - std::min(s.x + s.w, h.x + h.w));
+        const int gapY = std::max(0, std::max(s.y, h.y) - std::min(s.y + s.h, h.y + h.h));
+        const int gap = std::max(gapX, gapY);
+        EXPECT_TRUE(gap == 0 || gap >= kHeroWidth)
+            << "template " << (name ? json_object_get_string(name) : "?") << ": the sign at (" << s.x << ", " << s.y
+            << ") leaves a slit of " << gap << " pixels beside the house at (" << h.x << ", " << h.y << ")";
+      }
+    }
+  }
+  json_object_put(file);
+  EXPECT_GT(signs, 10) << "the village's templates hold no signs";
 }
 
 TEST_F(GeneratedTemplates, LoadFillsTheTablesFromTheBuildsFile) {
