@@ -31,6 +31,8 @@ const std::string kGoodsNames = "oItem[Name]";
 const std::string kHolding = "oTavin.ItemHolding";
 // The records of every item class in the player's inventory, to tell what a purchase added.
 const std::string kClassAmounts = "global.Inventory.ItemData[*].Amount";
+// The amounts of the classes kept per kind (orbs, bombs, gems, ...), every kind of each.
+const std::string kKindAmounts = "global.Inventory.ItemData[*].Amount[*]";
 const std::string kClassIndexes = "global.Inventory.ItemData[*].Index";
 // An extra inventory slot is no item in a bag: it unlocks one of the main bag's locked slots.
 constexpr int kExtraSlot = 2;
@@ -110,7 +112,9 @@ std::string Holding(const GameState& s, int itemClass) {
   // Bombs are counted by kind; the main bag's slots by whether they are locked.
   const std::string bombs = itemClass == kBombs ? "|" + std::to_string(Bombs(s)) : "";
   const std::string locks = itemClass == kExtraSlot ? "|" + s.Text(kMainBagLocks) : "";
-  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + "|" + std::to_string(inSlots) + bombs + locks;
+  // A class kept per kind shows its record's amounts as a list: then the kinds' amounts tell.
+  const std::string kinds = at(amounts).rfind("array(", 0) == 0 ? "|" + s.Text(kKindAmounts) : "";
+  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + "|" + std::to_string(inSlots) + bombs + locks + kinds;
 }
 
 std::string Where(const GameState& s) {
@@ -489,36 +493,25 @@ void GoBackForWhatHePays(Walk& w) {
 }
 
 // With rupees enough for a heart container and no shop of the level found yet, a careful hero
-// looks into the nearest small room he has not seen (a shop stands only in a room of one cell, as
-// the level's map shows its rooms; a secret room he leaves be), three doors away at most and three a level at most (not on
-// the floors that have no shops: the first two, the villages, the last), unless the next blow may
-// fell him.
+// looks into a small room beside this one that he has not seen, through a door the room shows (a
+// shop stands only in a room of one cell, as the level's map shows its rooms; a secret room he
+// leaves be), three a level at most (not on the floors that have no shops: the first two, the
+// villages, the last), unless the next blow may fell him.
 void LookForAShop(Walk& w) {
   constexpr double kEnough = 55;
-  constexpr int kLooks = 3, kFarthest = 3;
+  constexpr int kLooks = 3, kSecretDoor = 8;
   Walk::Shopping& shopping = w.shopping;
   const GameState& s = w.State();
   const int level = int(s.Number("global.Level.Index"));
   if (shopping.backTo >= 0 || !shopping.shops.empty() || shopping.looks >= kLooks || s.Number("global.SaveLevel") == 1 ||
       level <= 1 || level == 6 || level == 10 || level == 13 || Rupees(s) < kEnough || LowOnHearts(s))
     return;
-  const int here = int(s.Number("global.CurrentRoomIndex"));
   const int boss = s.Number("global.Level.IsBossLevel") == 1 ? int(s.Number("global.Level.RoomIndex_Boss")) : -1;
-  const std::vector<std::vector<int>> graph = RoomGraph(s);
   const std::vector<std::string> sizes = Parts(s.Text(kRoomSizes)), secret = Parts(s.Text(kSecretRooms));
-  if (here < 0 || size_t(here) >= graph.size()) return;
-  // The rooms by their doors from here, nearest first, but for the secret ones.
-  std::vector<int> far(graph.size(), -1), order = {here};
-  far[here] = 0;
-  for (size_t i = 0; i < order.size(); ++i)
-    for (const int next : graph[order[i]])
-      if (next >= 0 && size_t(next) < graph.size() && far[next] < 0 && next != boss &&
-          !(size_t(next) < secret.size() && secret[next] != "-1")) {
-        far[next] = far[order[i]] + 1;
-        order.push_back(next);
-      }
-  for (const int room : order) {
-    if (far[room] < 1 || far[room] > kFarthest || size_t(room) >= sizes.size() || sizes[room] != "0" ||
+  for (const DoorSeen& door : Doors(s)) {
+    const int room = door.leadsTo;
+    if (room < 0 || room == boss || door.status == kSecretDoor || size_t(room) >= sizes.size() || sizes[room] != "0" ||
+        (size_t(room) < secret.size() && secret[room] != "-1") ||
         shopping.roomsSeen.count("level " + std::to_string(level) + " room " + std::to_string(room)))
       continue;
     shopping.backTo = room;
@@ -572,7 +565,8 @@ bool CarefulRound(Walk& w) {
 }  // namespace
 
 std::vector<std::string> ShopItems() {
-  return {kRupees, kCounting, kGoods, kGoodsNames, kHolding, kClassAmounts, kClassIndexes, kMainBagLocks, kRoomSizes, kSecretRooms};
+  return {kRupees,       kCounting,     kGoods,        kGoodsNames, kHolding,    kClassAmounts,
+          kKindAmounts,  kClassIndexes, kMainBagLocks, kRoomSizes,  kSecretRooms};
 }
 
 double Rupees(const GameState& s) {
