@@ -434,9 +434,12 @@ bool FirstPurchase(Walk& w, const std::string& where) {
   const std::vector<std::string> held = Parts(w.State().Text(kBagItems[0]));
   for (const Offer& offer : order) {
     if (offer.price > purse) continue;
-    // What neither heals nor strengthens him he buys only when his bags hold none of it: more
-    // bombs for a full bag would land at his feet, paid for.
-    if (Worth(w, offer) <= 0 && std::find(held.begin(), held.end(), std::to_string(offer.itemClass)) != held.end()) continue;
+    // What neither heals nor strengthens him he buys only when his bags hold none of it and have
+    // room for it: more bombs for a full bag, or orbs for a bag with no free slot, land at his
+    // feet, paid for.
+    if (Worth(w, offer) <= 0 && (std::find(held.begin(), held.end(), std::to_string(offer.itemClass)) != held.end() ||
+                                 !RoomInBags(w.State(), offer.itemClass, offer.kind)))
+      continue;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
     if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
