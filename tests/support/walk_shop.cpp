@@ -498,16 +498,17 @@ void GoBackForWhatHePays(Walk& w) {
 // With rupees enough for a heart container and no shop of the level found yet, a careful hero
 // looks into a small room beside this one that he has not seen, through a door the room shows (a
 // shop stands only in a room of one cell, as the level's map shows its rooms; a secret room he
-// leaves be), three a level at most (not on the floors that have no shops: the first two, the
-// villages, the last), unless the next blow may fell him.
+// leaves be), one a level (not on the floors that have no shops: the first two, the villages, the
+// last), and only with every heart full: each room more is a room of enemies more.
 void LookForAShop(Walk& w) {
   constexpr double kEnough = 55;
-  constexpr int kLooks = 3, kSecretDoor = 8;
+  constexpr int kLooks = 1, kSecretDoor = 8;
   Walk::Shopping& shopping = w.shopping;
   const GameState& s = w.State();
   const int level = int(s.Number("global.Level.Index"));
   if (shopping.backTo >= 0 || !shopping.shops.empty() || shopping.looks >= kLooks || s.Number("global.SaveLevel") == 1 ||
-      level <= 1 || level == 6 || level == 10 || level == 13 || Rupees(s) < kEnough || LowOnHearts(s))
+      level <= 1 || level == 6 || level == 10 || level == 13 || Rupees(s) < kEnough ||
+      s.Number(ItemAmount(kHealth)) < s.Number(ItemAmount(kContainers)))
     return;
   const int boss = s.Number("global.Level.IsBossLevel") == 1 ? int(s.Number("global.Level.RoomIndex_Boss")) : -1;
   const std::vector<std::string> sizes = Parts(s.Text(kRoomSizes)), secret = Parts(s.Text(kSecretRooms));
