@@ -232,6 +232,34 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
   EXPECT_GE(ObjectTable_FindByName("oMenuWin"), 0);
 }
 
+// The enemy balance table keys its records by object number: each number the table ties to a
+// species must be that species' object here, or its record (energy, hits, the floors that place
+// it) goes to another kind. The small worm is the lair floor's 104; the foot soldier, which the
+// table leaves without a record, stands elsewhere.
+TEST_F(GameDataFile, TheEnemyTablesNumbersAreTheKindsItMeans) {
+  const struct {
+    int32_t index;
+    const char* name;
+  } kinds[] = {{69, "oEnemy_Zidov"},         {70, "oEnemy_Bari"},        {72, "oEnemy_Beamos"},
+               {74, "oEnemy_Buzz"},          {77, "oEnemy_Chicken"},     {78, "oEnemy_Crab"},
+               {81, "oEnemy_Eyegore"},       {86, "oEnemy_Gibdo"},       {87, "oEnemy_Goriya"},
+               {88, "oEnemy_Guru_Bar"},      {91, "oEnemy_Helmasaur"},   {92, "oEnemy_Zarav"},
+               {93, "oEnemy_Hoarder"},       {95, "oEnemy_Keese"},       {96, "oEnemy_Kodongo"},
+               {101, "oEnemy_Leever"},       {103, "oEnemy_Medusa"},     {104, "oEnemy_Dozazid"},
+               {105, "oEnemy_MovingSpikeBlock"}, {106, "oEnemy_Octorok"}, {108, "oEnemy_Pikit"},
+               {112, "oEnemy_Rat"},          {113, "oEnemy_RollingSpike"}, {115, "oEnemy_Rope"},
+               {116, "oEnemy_Skeleton"},     {117, "oEnemy_SnapDragon"}, {118, "oEnemy_Soldier_Advanced"},
+               {119, "oEnemy_Soldier_Mace"}, {120, "oEnemy_Soldier_Simple"}, {122, "oEnemy_Tektite"},
+               {124, "oEnemy_Wizzrobe"},     {125, "oEnemy_Zazak"},      {128, "oEnemy_Vezud"},
+               {129, "oEnemy_Zol"}};
+  for (const auto& k : kinds) EXPECT_EQ(ObjectTable_FindByName(k.name), k.index) << k.name;
+  for (const char* unlisted : {"oEnemy_FootSoldier", "oEnemy_Cannon", "oEnemy_Delavant", "oEnemy_Soldier_Slasher"}) {
+    const int32_t at = ObjectTable_FindByName(unlisted);
+    EXPECT_GE(at, 0) << unlisted;
+    for (const auto& k : kinds) EXPECT_NE(at, k.index) << unlisted;
+  }
+}
+
 // The NPC parent draws its shadow at the villager's own position, so the villagers it draws stand
 // with their feet there: each sprite's origin is the middle of its bottom edge.
 TEST_F(GameDataFile, TheVillagersTheNpcParentDrawsStandOnTheirShadows) {
@@ -664,7 +692,7 @@ TEST_F(GameDataFile, TheSpritesScriptsNameByNumberAreTheirOwnPictures) {
       {183, 183, "sEnemyPalette_Guru"}, {187, 190, "sEnemy_Helmasaur_"}, {191, 198, "sEnemy_Zarav_"},
       {200, 201, "sEnemy_Hover_"}, {204, 204, "sEnemyPalette_Kodongo"}, {205, 212, "sEnemy_Kodongo_"},
       {213, 213, "sEnemy_Kyameron_"}, {215, 215, "sEnemy_Kyameron_"}, {218, 220, "sEnemy_Leever"},
-      {230, 231, "sEnemy_Dozazid_"}, {232, 232, "sEnemy_FootSoldier"}, {233, 233, "sEnemy_Dozazid_"},
+      {230, 233, "sEnemy_Dozazid_"},
       {235, 241, "sEnemy_Octorok_"}, {242, 248, "sEnemy_Pikit"}, {250, 250, "sEnemy_Poe"},
       {252, 259, "sEnemy_Rat_"}, {260, 261, "sEnemy_RollingSpike_"}, {262, 262, "sEnemyPalette_Ropa"},
       {264, 271, "sEnemy_Rope_"}, {272, 277, "sEnemy_Skeleton_"}, {278, 284, "sEnemy_Octorok_"},

@@ -80,12 +80,15 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_SnapDragon", Shows::kMoves, 50, 1},  // hops at once
     {"oEnemy_Tektite", Shows::kMoves, 140, 1},    // stands 30 to 90 steps, then leaps
     {"oEnemy_Soldier_Simple", Shows::kMoves, 120},
-    {"oEnemy_FootSoldier", Shows::kStands, 60, 1},
+    // Nor does any row name the foot soldier: it stands, and the strikes leave it unhurt.
+    {.species = "oEnemy_FootSoldier", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
+     .unhurt = true},
     // Its blade meets the sword in front of its body: it takes more strikes.
     {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
     {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
-    // It runs at the hero; its balance record lets the sword hurt it.
-    {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 8},
+    // No row of the enemy data table names it: it runs at the hero, and the strikes leave it unhurt.
+    {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
+     .unhurt = true},
     // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
     // one for the strikes, which wakes it or makes it rise; the sword kills them only once they are
     // up (the Zidov and the Eyegore, tough, take one alone). The Bubble is hurt only by a sword of
@@ -94,9 +97,10 @@ const std::vector<SpeciesCase> kSpecies = {
     // above it, away from the wall below them, where it would sink at once.
     {"oEnemy_Zidov", Shows::kStands, 60, 1, -1, 24},
     {.species = "oEnemy_Bari", .shows = Shows::kMoves, .by = 60, .strikes = 8, .sword = 3},
-    // The cannon stands where it is set; its balance record lets the sword hurt it. It leaves no
-    // drop.
-    {.species = "oEnemy_Cannon", .shows = Shows::kStands, .by = 60, .strikes = 8, .drop = false},
+    // No row of the enemy data table names the cannon or the Delavant: the hero's weapons pass
+    // them by.
+    {.species = "oEnemy_Cannon", .shows = Shows::kStands, .by = 60, .strikes = 4, .killed = false,
+     .unhurt = true},
     // The laser-eye statue takes no harm from a sword.
     {.species = "oEnemy_Beamos", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
      .unhurt = true},
@@ -107,8 +111,8 @@ const std::vector<SpeciesCase> kSpecies = {
     {.species = "oEnemy_Chicken", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
      .after = 4},
     {"oEnemy_Crab", Shows::kMoves, 60},
-    // The Delavant stands buried until the hero is put beside it; risen, the sword hurts it.
-    {.species = "oEnemy_Delavant", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24},
+    {.species = "oEnemy_Delavant", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 8, .killed = false,
+     .unhurt = true},
     {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .side = 3},
     {.species = "oEnemy_Geldman", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24, .side = 1},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit

@@ -29,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -49,6 +50,8 @@ namespace fs = std::filesystem;
 
 // Seeds picked to spread over the plans of each floor; each run builds all twelve floors.
 constexpr int kSeeds[] = {1, 2, 7, 19, 64, 311, 2027, 40961};
+// The enemy groups are read over more seeds, on the build's own floors: 1 to 24.
+constexpr int kEnemySeeds = 24;
 
 using Fields = test::ProbeFields;
 // The fields of each "probe populated <what> ..." line, in output order.
@@ -102,11 +105,14 @@ class PopulatedFloors : public ::testing::Test {
     test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     std::vector<std::pair<Floors, int>> keys;
     std::vector<std::vector<std::string>> runs;
+    std::set<std::pair<Floors, int>> wanted;
     for (const Floors floors : {kBuilt, kWithSpawnPlaces})
-      for (const int seed : kSeeds) {
-        keys.push_back({floors, seed});
-        runs.push_back({"-game", games_[floors], "-seed", std::to_string(seed), "-populated"});
-      }
+      for (const int seed : kSeeds) wanted.insert({floors, seed});
+    for (int seed = 1; seed <= kEnemySeeds; ++seed) wanted.insert({kBuilt, seed});
+    for (const auto& [floors, seed] : wanted) {
+      keys.push_back({floors, seed});
+      runs.push_back({"-game", games_[floors], "-seed", std::to_string(seed), "-populated"});
+    }
     const std::vector<test::SideBySideRun> done =
         test::RunSideBySide(test::BuildProgramPath("brasswick_dungeonprobe"), runs, folder_ / "saves");
     for (size_t i = 0; i < done.size(); ++i) Keep(keys[i], done[i].exitCode, done[i].output);
@@ -269,9 +275,50 @@ TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
                            "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key",
                            "oSwitchBlock", "oEnemy_RollingSpike", "oItem_Vuderedo_Main", "oRodCharger"})
     EXPECT_GT(made[name], 0) << name;
-  // The kinds whose records the balance table does not give are placed by the floors theirs name.
-  for (const char* name : {"oEnemy_Cannon", "oEnemy_Delavant", "oEnemy_Soldier_Slasher"})
-    EXPECT_GT(made[name], 0) << name;
+}
+
+// The enemy groups place only what the balance table weights on the floor they fill, each kind by
+// its name: the floors (level indices) on which the table gives it a weight. The kinds it gives no
+// weight anywhere (the bosses, the guru, the moving Kyameron, the chicken, the wallmaster) and
+// those it has no record for (the cannon, the Delavant, the foot and slasher soldiers) are never
+// placed. Over the seeds, every kind the table weights on some floor is met on one of them.
+TEST_F(PopulatedFloors, TheEnemyGroupsPlaceWhatTheBalanceTableWeightsOnTheirFloor) {
+  const std::map<std::string, std::set<int>> floorsOf = {
+      {"oEnemy_Bubble", {7, 8, 9, 11, 12}},  {"oEnemy_Buzz", {5, 7, 8}},
+      {"oEnemy_Hoarder", {7, 8, 11}},        {"oEnemy_Hover", {5, 9}},
+      {"oEnemy_Keese", {2, 3, 4, 5, 8, 9}},  {"oEnemy_Poe", {4, 8, 9, 12}},
+      {"oEnemy_Rat", {2, 3, 4, 5, 8}},       {"oEnemy_Rope", {2, 3, 4, 5}},
+      {"oEnemy_Bari", {5, 9, 12}},           {"oEnemy_Zol", {5, 9}},
+      {"oEnemy_BuzzBlob", {5, 7, 8, 11}},    {"oEnemy_Pikit", {5, 7}},
+      {"oEnemy_Popo", {5}},                  {"oEnemy_Skeleton", {4}},
+      {"oEnemy_Crab", {5, 7}},               {"oEnemy_Gibdo", {4, 7}},
+      {"oEnemy_Helmasaur", {8}},             {"oEnemy_Kodongo", {8, 11, 12}},
+      {"oEnemy_Leever", {7}},                {"oEnemy_Dozazid", {11}},
+      {"oEnemy_Octorok", {7, 11}},           {"oEnemy_Ropa", {7, 11, 12}},
+      {"oEnemy_Wizzrobe", {9, 12}},          {"oEnemy_HardhatBeetle", {9}},
+      {"oEnemy_SnapDragon", {7, 12}},        {"oEnemy_Geldman", {7}},
+      {"oEnemy_Goriya", {8}},                {"oEnemy_Vezud", {8, 12}},
+      {"oEnemy_Zazak", {9}},                 {"oEnemy_Eyegore", {9}},
+      {"oEnemy_Tektite", {11, 12}},          {"oEnemy_Zidov", {12}},
+      {"oEnemy_Zarav", {12}},                {"oEnemy_Beamos", {7, 8, 9, 12}},
+      {"oEnemy_Wall", {5, 7, 8, 9, 11, 12}}, {"oEnemy_Kyameron_Emitter", {5, 9}},
+      {"oEnemy_Medusa", {7, 8, 9, 11, 12}},  {"oEnemy_Soldier_Advanced", {1, 2, 3, 4, 9, 12}},
+      {"oEnemy_Soldier_Simple", {1, 2, 3}},  {"oEnemy_Soldier_Mace", {3, 12}},
+  };
+  std::map<std::string, int> met;
+  for (int seed = 1; seed <= kEnemySeeds; ++seed) {
+    const std::string& out = Run(kBuilt, seed);
+    ASSERT_NE(out.find("probe populated end"), std::string::npos) << "seed " << seed << "\n" << out;
+    for (const Fields& enemy : Lines(out, "enemy")) {
+      const std::string& name = enemy.at("name");
+      const int floor = std::stoi(enemy.at("level"));
+      const auto kind = floorsOf.find(name);
+      EXPECT_TRUE(kind != floorsOf.end() && kind->second.count(floor) != 0)
+          << "seed " << seed << ": floor " << floor << " room " << enemy.at("room") << " places " << name;
+      ++met[name];
+    }
+  }
+  for (const auto& [name, floors] : floorsOf) EXPECT_GT(met[name], 0) << name << " is never placed";
 }
 
 // A rolling spike bar rolls along a track that its room's used space holds: the bar's own

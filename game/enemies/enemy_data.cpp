@@ -112,20 +112,7 @@ constexpr EnemyRow kEnemies[] = {
     {77, 14, 0, 0, 0, 0, {E(-10), E(1), E(1), E(1), E(1), E(1), E(-6), E(-7), E(-10), E(-8), E(-9)}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {84, 14, 0, 0, 0, 0, {E(-10), E(1), E(1), E(1), E(1), E(1), E(-1), E(-1), E(-10), E(0), E(0)}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {123, 14, 2, 0, 0, 0, {E(-10), E(1), E(1), E(1), E(1), E(1), E(1), E(1), E(-10), E(1), E(1)}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    // The small Dozazid worm, at the object slot it has in this data file: the record of the worm of
-    // the Dozazid's lair (level 11).
-    {102, 4, 2, 1, 1, 3, {E(-10), E(2), E(2), E(-3), E(-3), E(4), E(-6), E(-7), E(-10), E(-8), E(-9)}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0}},
-    // Three kinds the balance table leaves without a record, which would leave them unhurt by
-    // every weapon and never placed. Each takes the ordinary enemy's weapon row and a few floors:
-    // the cannon, a fixed turret that dies to hits and shoots red balls at the swinging hero,
-    // rated below the shooters that move; the Delavant, a burrower like the Geldman and the
-    // Leever, with a pair in every column whose second (nothing) holds while it lies under the
-    // floor and without the room's special item, which it would take under ground with it; the
-    // slasher soldier, who runs at the hero with his sword from the start, rated as the advanced
-    // soldier, whose energy and attack it has no level table of its own to give.
-    {71, 3, 1.25, 0, 1, 3, {E(-10), E(2), E(2), E(-3), E(-3), E(4), E(-6), E(-7), E(-10), E(-8), E(-9)}, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1}},
-    {79, 4, 1.75, 0, 1, 4, {P(-10, 0), P(2, 0), P(2, 0), P(-3, 0), P(-3, 0), P(4, 0), P(-6, 0), P(-7, 0), P(-10, 0), P(-8, 0), P(-9, 0)}, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-    {121, 3, 1.5, 1, 1, 4, {E(-10), E(2), E(2), E(-3), E(-3), E(4), E(-6), E(-7), E(-10), E(-8), E(-9)}, {0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 1}},};
+};
 
 // A 12-step cycle written out twice, each tint held two steps.
 constexpr double kKnockBackTints[24][3] = {

@@ -55,15 +55,15 @@ TEST_F(EnemyTable, RecordsByObjectWithFixedLengths) {
   EXPECT_EQ(Length(data), 130);
   int records = 0;
   for (int o = 0; o < 130; ++o) records += CallScript("is_struct", {data[o]}).Truthy();
-  // The table's 55, the small Dozazid's at its own slot, and the cannon's, the Delavant's and the
-  // slasher soldier's.
-  EXPECT_EQ(records, 59);
-  for (int o : {0, 26, 28, 34}) EXPECT_FALSE(CallScript("is_struct", {data[o]}).Truthy()) << o;
+  // The table's 55 and no other: none for the cannon (71), the Delavant (79), the foot soldier
+  // (102) or the slasher soldier (121), which no floor places.
+  EXPECT_EQ(records, 55);
+  for (int o : {0, 26, 28, 34, 71, 79, 100, 102, 121}) EXPECT_FALSE(CallScript("is_struct", {data[o]}).Truthy()) << o;
   struct Case {
     int object;
     double energy, attack, pack, special;
   } cases[] = {{27, 10, 1, 0, 0}, {92, 9, 3.75, 6, 1}, {77, 14, 0, 0, 0}, {129, 2, 1.25, 3, 0}, {123, 14, 2, 0, 0},
-               {102, 4, 2, 3, 1}};
+               {104, 4, 2, 3, 1}};
   for (const Case& c : cases) {
     const Value r = data[c.object];
     EXPECT_EQ(Field(r, EnergyIndex).Real(), c.energy) << c.object;
@@ -79,6 +79,8 @@ TEST_F(EnemyTable, RecordsByObjectWithFixedLengths) {
   EXPECT_EQ(zidov[0][1].Real(), -1);
   EXPECT_EQ(zidov[1].Real(), -1);
   EXPECT_EQ(Field(data[92], Levels)[12].Real(), 5);
+  // The small worm is placed on the worm's lair alone.
+  for (int level = 0; level < 13; ++level) EXPECT_EQ(Field(data[104], Levels)[level].Real(), level == 11 ? 4 : 0) << level;
   // A record keeps exactly 11 and 13 elements whatever it was given.
   CallScript("EnemyDataInit", {5, 1, 1, 0, 0, 0, Zeros(14), Zeros(20)});
   EXPECT_EQ(Length(Field(Global("EnemyData")[5], TavinWeaponEffects).Get()), 11);

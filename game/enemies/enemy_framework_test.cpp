@@ -19,7 +19,6 @@ BW_VAR(EnergyMax);
 BW_VAR(EnergyIndex);
 BW_VAR(EnemyData);
 BW_VAR(TavinWeaponEffects);
-BW_VAR(Levels);
 BW_VAR(Hit);
 BW_VAR(Hit_Allowed);
 BW_VAR(Hit_AllowedTimer);
@@ -399,43 +398,29 @@ TEST_F(EnemyFramework, EnemyAttackOnTheHero) {
   }
 }
 
-// The cannon, the Delavant and the slasher soldier have records of their own: a sword blow takes
-// energy from each, but from a Delavant lying under the floor, and every one of them is a
-// candidate of some floor's enemy groups. (They stand here as plain children of the enemy parent:
-// the hit is the parent's and the record's, not the species'.)
-class EnemyRecords : public EnemyFramework {
+// The kinds the balance table leaves without a record (the cannon, the Delavant, the slasher
+// soldier and the foot soldier) have none: a sword blow is not taken and leaves each one's energy
+// as it was. (They stand here as plain children of the enemy parent: the hit is the parent's and
+// the record's, not the species'.)
+class UnrecordedKinds : public EnemyFramework {
  protected:
   std::vector<SpeciesObject> SpeciesObjects() const override {
-    return {{71, "oTurret", 130, kBox}, {79, "oBurrower", 130, kBox}, {121, "oRunner", 130, kBox}};
+    return {{71, "oTurret", 130, kBox}, {79, "oBurrower", 130, kBox}, {121, "oRunner", 130, kBox},
+            {102, "oGuard", 130, kBox}};
   }
 };
 
-TEST_F(EnemyRecords, TheCannonTheDelavantAndTheSlasherAreHurtByTheSwordAndPlacedOnSomeFloor) {
-  struct Case {
-    int object;
-    double state;
-    bool hurt;
-  } cases[] = {{71, 3, true}, {79, 7, true}, {79, 0, false}, {121, 4, true}};
+TEST_F(UnrecordedKinds, HaveNoRecordAndTakeNoSwordBlow) {
   EnemyAnswers().attack = 2;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.object) + " in state " + std::to_string(c.state));
-    const Value record = Glob(EnemyData)[c.object];
-    ASSERT_TRUE(CallScript("is_struct", {record}).Truthy());
-    double weight = 0;
-    for (int level = 0; level < 13; ++level) weight += Field(record, Levels)[level].Real();
-    EXPECT_GT(weight, 0);
-    CInstance* e = Enemy(c.object, 100, 80);
-    const double before = Var(e, Energy).Real();
-    EXPECT_GT(before, 0);
-    Var(e, State) = c.state;
-    ASSERT_EQ(WeaponHit(e, 0, 0), "");
+  for (const int object : {71, 79, 102, 121}) {
+    SCOPED_TRACE(object);
+    EXPECT_FALSE(CallScript("is_struct", {Glob(EnemyData)[object]}).Truthy());
+    CInstance* e = Enemy(object, 100, 80);
+    const double before = Var(e, Energy).Real(), state = Var(e, State).Real();
+    EXPECT_FALSE(HitResult(e, 0));
     ASSERT_EQ(Step(e), "");
-    if (c.hurt) {
-      EXPECT_LT(Var(e, Energy).Real(), before);
-      EXPECT_EQ(Var(e, State).Real(), 10);  // knocked back
-    } else {
-      EXPECT_EQ(Var(e, Energy).Real(), before);
-    }
+    EXPECT_EQ(Var(e, Energy).Real(), before);
+    EXPECT_EQ(Var(e, State).Real(), state);
     CallScript("instance_destroy", {e->id});
   }
 }

@@ -67,7 +67,6 @@ int PairChoice(RoutineFrame& f, const Value& cls) {
   if (obj == 70) return f.Self(CanShock).Truthy() && !sword(3) && !cape ? 1 : 0;
   if (obj == 75) return !sword(3) && !cape ? 1 : 0;
   if (In(obj, {81, 69, 85, 101})) return state == 3 ? 0 : 1;
-  if (obj == 79) return state == 0 ? 1 : 0;  // the Delavant under the floor (Dormant) takes the second
   if (obj == 129) return In(state, {0, 1}) ? 1 : 0;
   if (obj == 89) {
     const Value type = f.Self(Type);

@@ -6,9 +6,10 @@
 //   special object, whether it is there after the call and what holds it, and whether the room
 //   is the one before a boss floor's boss room, which the pass leaves to its switch blocks), then every instance the call
 //   made and kept: "probe populated object level= room= name= box=x1,y1,x2,y2".
-// Each enemy group prints "probe populated enemies level= room= budget= spent= kinds= trap=": the
-// most pack points the room's size, class and floor allow, the points its enemies cost, and how
-// many kinds it drew (a wall-bound enemy, which costs nothing, not counted).
+// Each enemy group prints "probe populated enemy level= room= name=" for every enemy it made, then
+// "probe populated enemies level= room= budget= spent= kinds= trap=": the most pack points the
+// room's size, class and floor allow, the points its enemies cost, and how many kinds it drew (a
+// wall-bound enemy, which costs nothing, not counted).
 // Once a floor is built, per room: "probe populated space level= room= box= type= asked= section="
 // for every used-space rectangle in the order recorded (asked: the kind its space test asked for
 // before it was recorded, -1 for none) and "probe populated door level= room= box=" for every door
@@ -98,6 +99,7 @@ BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(object_get_name);
 BW_FUNCTION(instance_activate_all);
 BW_FUNCTION(variable_instance_exists);
+BW_FUNCTION(object_is_ancestor);
 
 bool g_on = false;
 CompiledRoutine g_pass = nullptr;
@@ -226,6 +228,8 @@ RValue& EnemiesProbe(CInstance* self, CInstance* other, RValue& result, int argc
   bool trap = false;
   for (const Made& m : MadeSince(f, before, room)) {
     if (m.object == asset::oEnemyTrap) trap = true;  // it shuts the room's doors
+    if (f.Call(object_is_ancestor, m.object, asset::oEnemy).Truthy())
+      Print("probe populated enemy " + Where(f, roomIndex) + " name=" + f.Call(object_get_name, m.object).Text());
     if (m.object < 0 || m.object >= kinds || !f.Call(is_struct, data[m.object]).Truthy()) continue;
     if (m.object == 72 || m.object == 76 || m.object == 103) continue;  // wall-bound, free
     double points = f.Member(data[m.object], PackPoints).Get().Real();

@@ -29,7 +29,7 @@ BW_VAR(IgnoreWalls);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 
-constexpr int kDozazid = 102;
+constexpr int kDozazid = 104;
 
 class Dozazid : public test::SpeciesWorld {
  protected:
