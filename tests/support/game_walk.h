@@ -155,12 +155,12 @@ inline const std::string kShots = "oProjectile[object_index|x|y|vx|vy|Enemy|Floo
 // The state-line items the guard reads.
 std::vector<std::string> GuardItems();
 // What the guard of a hero walking toward `goal` does this step: walk on; swing, facing keys[0];
-// step with `keys`; or face keys[0] behind his shield. `foe` is what it answers. `before` are
+// swing and hold the sword out that way; step with `keys`; or face keys[0] behind his shield. `foe` is what it answers. `before` are
 // where the foes stood a step or a few before: beyond his swing's reach only one coming at him
 // counts. A hero `makingWay` outwalks a foe ahead of him that is not yet within that reach.
 // `invincibleFor`: the steps left of the invincibility of the last blow he took.
 struct GuardMove {
-  enum Kind { kWalkOn, kSwing, kStep, kShield } kind = kWalkOn;
+  enum Kind { kWalkOn, kSwing, kStep, kShield, kHold } kind = kWalkOn;
   std::vector<int> keys;
   Point foe{0, 0};
 };

@@ -22,14 +22,16 @@ const std::map<int, int> kShieldFor = {{21, 0}, {269, 0}, {265, 0}, {82, 1}, {17
 // The hero's state while he stands and while he walks: the only ones in which the keys steer him.
 constexpr int kStanding = 1, kWalking = 2;
 // A foe this near, on his line, his swing reaches; nearer than `kChase` he deals with it first.
-constexpr double kReach = 30, kLine = 14, kChase = 44;
+constexpr double kReach = 30, kLine = 10, kChase = 44;
 // Off his line and this near, a foe would meet him before his swing could: he steps back as he
 // steps across.
 constexpr double kTooClose = 24;
 // Out of the way of a foe he must not meet he keeps this far from it.
 constexpr double kKeepOff = 30;
-// How much before a foe coming at him is within reach he swings.
-constexpr double kLead = 6;
+// How much before a foe coming at him is within reach he swings, and how long at most he holds
+// the sword out for it after the swing.
+constexpr double kLead = 8;
+constexpr int kHoldSteps = 50;
 // The last steps of a blow's invincibility, in which he no longer counts on it.
 constexpr int kLastSafeSteps = 20;
 // An enemy's states while a blow knocks it back or its weapon's clash pushes it back.
@@ -128,7 +130,8 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   const double reach = coming ? kReach + kLead : kReach;
   if (d > reach && (!coming || (makingWay && dx * (goal.x - hx) + dy * (goal.y - hy) > 0))) return {};
   if (off <= kLine) {
-    if (d <= reach) return {GuardMove::kSwing, {face}, e};
+    // One coming at him he meets with his sword held out after the swing: it runs onto its point.
+    if (d <= reach) return {coming ? GuardMove::kHold : GuardMove::kSwing, {face}, e};
     // On his line, not yet within reach: he faces it and lets it come.
     const double facing = s.Number("oTavin.Facing");
     const bool facingIt = facing == (face == kUp ? 1 : face == kDown ? 2 : face == kLeft ? 3 : 4);
@@ -155,13 +158,29 @@ bool Walk::Guard(double x, double y, bool makingWay) {
                 State().Text("oTavin.x").c_str(), State().Text("oTavin.y").c_str(), m.foe.x, m.foe.y, State().Text("oTavin.State").c_str());
   }
   switch (m.kind) {
-    case GuardMove::kSwing: {
+    case GuardMove::kSwing:
+    case GuardMove::kHold: {
       // A thing that stands where it stood through three of his swings his blows do not harm.
       if (++struck_[{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))}] > 3) return false;
       driver_->Step(m.keys);
       driver_->Step({m.keys[0], kControl});
-      driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
-      guardSteps_ += 16;
+      if (m.kind == GuardMove::kSwing) {
+        driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+        guardSteps_ += 16;
+        return true;
+      }
+      // The sword held out until what came at him is knocked back, he is hurt, or it keeps away.
+      const double health = State().Number(ItemAmount(kHealth));
+      const int from = State().step;
+      std::vector<Point> before = Foes(State());
+      driver_->HoldUntil({kControl}, kHoldSteps, [&](const GameState& s) {
+        const GuardMove now = GuardDecision(s, {x, y}, false, before);
+        before = Foes(s);
+        if (s.Number(ItemAmount(kHealth)) < health || s.step - from < 14) return s.Number(ItemAmount(kHealth)) < health;
+        return now.kind != GuardMove::kHold && now.kind != GuardMove::kSwing;
+      });
+      driver_->Step({});
+      guardSteps_ += State().step - from + 3;
       return true;
     }
     case GuardMove::kShield: {
