@@ -1191,8 +1191,7 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
     if (bossLevel && here == exitRoom) {
       // Before the boss he heals what his bags can heal; before the last one, which takes his
       // items, by all of them.
-      const bool last = level == 13;
-      for (int n = 0; n < 8 && HealWhenHurt(w, last);) ++n;
+      HealBeforeBoss(w, level == 13);
       if (!PlayBossRoom(w, arrived)) return false;
       if (GameWon(w.State())) return true;
       continue;
@@ -1246,6 +1245,8 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
     const auto left = [here, arrived](const GameState& s) {
       return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
     };
+    GatherBeforeLeaving(w);
+    if (w.State().Number("global.CurrentRoomIndex") != here || Dead(w.State())) continue;
     if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
       w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
              std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");

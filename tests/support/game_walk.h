@@ -177,6 +177,11 @@ class Walk;
 bool HealWhenHurt(Walk& w, bool urgent = false);
 // So few hearts left that the next blow of the level he is on may fell him.
 bool LowOnHearts(const GameState& s);
+// How many things that heal his bags hold.
+int RemediesInBags(const GameState& s);
+// Before a boss: he heals by his bags what they can heal, by all of them with `all` (the last
+// boss takes his items), and, careful, whenever he misses two hearts or more.
+void HealBeforeBoss(Walk& w, bool all);
 
 // One run of the program and the walk's record of it.
 class Walk {
@@ -329,6 +334,18 @@ class Walk {
     int backTo = -1;
     // Called with the keeper's question up, its cursor on Buy (a place for a picture).
     std::function<void()> asked;
+    // The careful hero's shops of the level he is on ("level L save S"): by room, what each had on
+    // its counter when he last stood before it, and the rupees he had then
+    // (tests/support/walk_shop.cpp).
+    struct OnSale {
+      double price;
+      int itemClass, kind;
+    };
+    std::string shopsOf;
+    std::map<int, std::vector<OnSale>> shops;
+    std::map<int, double> purseAt;
+    // The rooms beside his way he has looked into for a shop on the level.
+    int looks = 0;
   };
   Shopping shopping;
   // Whether he plays as a careful player on a long way down (the whole walk's hero): in a shop he
@@ -554,8 +571,13 @@ double Rupees(const GameState& s);
 // In each room on the way until he has bought, and in each while he is hurt: what lies about on
 // his floor picked up, the chests opened and, where no enemy walks his floor, the pots lifted and
 // thrown for what they hold; in a shop, the cheapest item he can pay for bought, and after it, in
-// every shop, what heals. False when a purchase went wrong (with a note).
+// every shop, what heals. False when a purchase went wrong (with a note). A careful hero (the
+// whole walk's) looks over every room he enters once for what lies about where no enemy stands,
+// keeps the level's shops in mind, and goes back to one when he can pay for what is worth it.
 bool ShopOnTheWay(Walk& w);
+// A careful hero about to leave a room picks up what its fallen enemies left where no enemy
+// stands near it.
+void GatherBeforeLeaving(Walk& w);
 
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
 // run out (false, with a note).

@@ -66,6 +66,8 @@ std::vector<Remedy> Remedies(const GameState& s) {
 
 std::vector<std::string> HealingItems() { return {kInDoorway}; }
 
+int RemediesInBags(const GameState& s) { return int(Remedies(s).size()); }
+
 // The blows grow with the levels: a quarter heart to a heart or so on the first, three and more
 // from level 8 on.
 bool LowOnHearts(const GameState& s) {
@@ -115,6 +117,16 @@ bool HealWhenHurt(Walk& w, bool urgent) {
             w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex") + ": health " +
             std::to_string(before) + " to " + w.State().Text(ItemAmount(kHealth)));
   return true;
+}
+
+// Before a boss's door a careful player goes in whole: he heals by his bags while he misses two
+// hearts or more, by whatever heals most, and by what heals no more than he misses for less.
+void HealBeforeBoss(Walk& w, bool all) {
+  for (int n = 0; n < 8; ++n) {
+    const GameState& s = w.State();
+    const bool missing = s.Number(ItemAmount(kContainers)) - s.Number(ItemAmount(kHealth)) >= 2;
+    if (!HealWhenHurt(w, all || (w.careful && missing))) return;
+  }
 }
 
 }  // namespace bw::test::walk

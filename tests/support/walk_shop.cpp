@@ -142,11 +142,31 @@ std::vector<Point> Unswept(const GameState& s, const std::vector<Point>& points)
   return kept;
 }
 
-// He walks onto what lies about on his floor, nearest first.
-void PickUpWhatLies(Walk& w) {
+// The points no enemy on his floor stands near: what lies beside one a careful hero leaves.
+std::vector<Point> ClearOfFoes(const GameState& s, const std::vector<Point>& points) {
+  constexpr double kNear = 32;
+  const std::string level = s.Text("oTavin.FloorLevel");
+  std::vector<Point> foes;
+  for (const std::string& one : FoesWithLevels(s)) {
+    const std::string on = one.substr(one.rfind(':') + 1);
+    if (on == level || on == "2")
+      for (const Point& p : Points(one)) foes.push_back(p);
+  }
+  std::vector<Point> kept;
+  for (const Point& p : points)
+    if (std::none_of(foes.begin(), foes.end(), [&](const Point& f) { return std::hypot(f.x - p.x, f.y - p.y) < kNear; }))
+      kept.push_back(p);
+  return kept;
+}
+
+// He walks onto what lies about on his floor, nearest first; `wary`, only onto what no enemy
+// stands near.
+void PickUpWhatLies(Walk& w, bool wary = false) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   for (int tries = 0; tries < 24; ++tries) {
-    const std::vector<Point> lying = NearestFirst(w.State(), Unswept(w.State(), LyingAbout(w.State())));
+    std::vector<Point> lying = Unswept(w.State(), LyingAbout(w.State()));
+    if (wary) lying = ClearOfFoes(w.State(), lying);
+    lying = NearestFirst(w.State(), lying);
     if (lying.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const std::string before = w.State().Text(kGoods);
     WalkOnLevel(w, Levels(w.State()), lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
@@ -346,12 +366,13 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
 }
 
 // What an offer is worth to him, for each rupee it costs: the hearts it heals, where his bags have
-// room for it. A careful hero counts a heart container (a heart more, and every heart filled) and a
-// better sword (fights the half as long) too.
+// room for it. A careful hero counts a heart container (every heart filled, and a heart more for
+// the rest of the game, which he rates as a full potion's eight) and a better sword (fights the
+// half as long) too.
 double Worth(const Walk& w, const Offer& o) {
   const GameState& s = w.State();
   const double containers = s.Number(ItemAmount(kContainers)), price = std::max(o.price, 1.0);
-  if (w.careful && o.itemClass == kContainers) return (containers + 1 - s.Number(ItemAmount(kHealth)) + 4) / price;
+  if (w.careful && o.itemClass == kContainers) return (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
   if (w.careful && o.itemClass == kSwordClass && o.kind > s.Number(kSwordLevel)) return 12 / price;
   return RoomInBags(s, o.itemClass, o.kind) ? HealingHearts(o.itemClass, o.kind, containers) / price : 0;
 }
@@ -385,6 +406,143 @@ bool BuyRemedies(Walk& w, const std::string& where) {
   return true;
 }
 
+// The careful hero's first purchase: what is worth most to him for its price (the cheapest first
+// where nothing is), one the keeper will not sell him or he cannot reach left for the next.
+// False when a purchase went wrong.
+bool FirstPurchase(Walk& w, const std::string& where) {
+  Walk::Shopping& shopping = w.shopping;
+  LetCoinsCount(w);
+  const double purse = w.State().Number(kRupees);
+  std::vector<Offer> order = Goods(w.State());
+  std::stable_sort(order.begin(), order.end(), [&](const Offer& a, const Offer& b) { return Worth(w, a) > Worth(w, b); });
+  const std::vector<std::string> held = Parts(w.State().Text(kBagItems[0]));
+  for (const Offer& offer : order) {
+    if (offer.price > purse) continue;
+    // What neither heals nor strengthens him he buys only when his bags hold none of it: more
+    // bombs for a full bag would land at his feet, paid for.
+    if (Worth(w, offer) <= 0 && std::find(held.begin(), held.end(), std::to_string(offer.itemClass)) != held.end()) continue;
+    const BuyResult sale = Buy(w, offer, where);
+    if (sale == BuyResult::kFailed) return false;
+    if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
+    shopping.bought = offer.name + " for " + std::to_string(int(offer.price)) + " rupees in " + where;
+    w.Reached("bought " + shopping.bought);
+    return true;
+  }
+  return true;
+}
+
+// What the counter of the room he is in holds, kept with his purse as the level's shop there.
+void KeepShopInMind(Walk& w) {
+  const std::vector<Offer> goods = Goods(w.State());
+  if (goods.empty()) return;
+  const int room = int(w.State().Number("global.CurrentRoomIndex"));
+  std::vector<Walk::Shopping::OnSale>& kept = w.shopping.shops[room];
+  kept.clear();
+  for (const Offer& o : goods) kept.push_back({o.price, o.itemClass, o.kind});
+  w.shopping.purseAt[room] = Rupees(w.State());
+}
+
+// Whether a shop's offer is worth going back for with `purse`: before his first purchase anything
+// he can pay for; after it a heart container or a better sword, or, while his bags hold fewer than
+// two things that heal, one that heals and has room in them.
+bool WorthGoingBackFor(const Walk& w, const Walk::Shopping::OnSale& o, double purse) {
+  const GameState& s = w.State();
+  if (o.price > purse) return false;
+  if (w.shopping.bought.empty()) return true;
+  if (o.itemClass == kContainers) return true;
+  if (o.itemClass == kSwordClass && o.kind > s.Number(kSwordLevel)) return true;
+  return RemediesInBags(s) < 2 && HealingHearts(o.itemClass, o.kind, s.Number(ItemAmount(kContainers))) > 0 &&
+         RoomInBags(s, o.itemClass, o.kind);
+}
+
+// With more rupees than he had at a shop of this level that sells what is worth going back for,
+// he makes for it (the way down leads him there first).
+void GoBackForWhatHePays(Walk& w) {
+  Walk::Shopping& shopping = w.shopping;
+  if (shopping.backTo >= 0 || w.State().Number("global.SaveLevel") == 1) return;
+  const int here = int(w.State().Number("global.CurrentRoomIndex"));
+  const double purse = Rupees(w.State());
+  for (const auto& [room, goods] : shopping.shops) {
+    if (room == here || purse <= shopping.purseAt[room]) continue;
+    for (const Walk::Shopping::OnSale& o : goods) {
+      if (!WorthGoingBackFor(w, o, purse)) continue;
+      shopping.backTo = room;
+      shopping.shopLevel = int(w.State().Number("global.Level.Index"));
+      w.Reached("back to the shop in level " + std::to_string(shopping.shopLevel) + " room " +
+                std::to_string(room) + " with " + std::to_string(int(purse)) + " rupees, for class " +
+                std::to_string(o.itemClass) + " at " + std::to_string(int(o.price)));
+      return;
+    }
+  }
+}
+
+// With rupees enough for a heart container and no shop of the level found yet, a careful hero
+// looks into a room beside his way that he has not seen, three a level at most (not on the
+// floors that have no shops: the first two, the villages, the last), unless the next blow may
+// fell him.
+void LookForAShop(Walk& w) {
+  constexpr double kEnough = 55;
+  constexpr int kLooks = 3;
+  Walk::Shopping& shopping = w.shopping;
+  const GameState& s = w.State();
+  const int level = int(s.Number("global.Level.Index"));
+  if (shopping.backTo >= 0 || !shopping.shops.empty() || shopping.looks >= kLooks || s.Number("global.SaveLevel") == 1 ||
+      level <= 1 || level == 6 || level == 10 || level == 13 || Rupees(s) < kEnough || LowOnHearts(s))
+    return;
+  const int here = int(s.Number("global.CurrentRoomIndex"));
+  const int boss = s.Number("global.Level.IsBossLevel") == 1 ? int(s.Number("global.Level.RoomIndex_Boss")) : -1;
+  const std::vector<std::vector<int>> graph = RoomGraph(s);
+  if (here < 0 || size_t(here) >= graph.size()) return;
+  for (const int next : graph[here]) {
+    if (next == boss || shopping.roomsSeen.count("level " + std::to_string(level) + " room " + std::to_string(next))) continue;
+    shopping.backTo = next;
+    shopping.shopLevel = level;
+    ++shopping.looks;
+    w.Reached("a look into level " + std::to_string(level) + " room " + std::to_string(next) + " for a shop, with " +
+              std::to_string(int(Rupees(s))) + " rupees");
+    return;
+  }
+}
+
+// The careful hero's round of a room he enters (the whole walk's): the first time, or back for a
+// purchase, what lies about where no enemy stands near it picked up, the chests opened and, while
+// he has bought nothing or is hurt and no enemy walks his floor, the pots lifted; in a shop, his
+// first purchase, then what heals or strengthens him. The shops of the level he keeps in mind,
+// goes back to one when he can pay for what is worth it there, and, rich enough and with none
+// found, looks for one.
+bool CarefulRound(Walk& w) {
+  Walk::Shopping& shopping = w.shopping;
+  const std::string where = Where(w.State());
+  const std::string level = "level " + w.State().Text("global.Level.Index") + " save " + w.State().Text("global.SaveLevel");
+  if (shopping.shopsOf != level) shopping.shopsOf = level, shopping.shops.clear(), shopping.purseAt.clear(), shopping.looks = 0;
+  const int room = int(w.State().Number("global.CurrentRoomIndex"));
+  if (shopping.backTo >= 0 && shopping.shopLevel != int(w.State().Number("global.Level.Index"))) shopping.backTo = -1;
+  const bool back = shopping.backTo == room;
+  if (back) shopping.backTo = -1;
+  if (shopping.roomsSeen.insert(where).second || back) {
+    const double before = Rupees(w.State()), health = w.State().Number(ItemAmount(kHealth));
+    PickUpWhatLies(w, true);
+    OpenChests(w);
+    const bool hurt = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers));
+    if ((shopping.bought.empty() || hurt) && FoesOnHisFloor(w.State()) == 0) LiftPots(w);
+    if (Rupees(w.State()) != before)
+      w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
+    if (w.State().Number(ItemAmount(kHealth)) > health)
+      w.Reached("hearts gathered in " + where + ": health " + w.State().Text(ItemAmount(kHealth)));
+    if (const std::vector<Offer> goods = Goods(w.State()); !goods.empty()) {
+      std::string offers;
+      for (const Offer& o : goods) offers += (offers.empty() ? "" : ", ") + o.name + " " + std::to_string(int(o.price));
+      w.Reached("a shop in " + where + " (" + offers + "); he has " + std::to_string(int(Rupees(w.State()))) + " rupees");
+      if (shopping.bought.empty() && !FirstPurchase(w, where)) return false;
+      if (!shopping.bought.empty() && shopping.stockUp && !BuyRemedies(w, where)) return false;
+    }
+  }
+  KeepShopInMind(w);
+  GoBackForWhatHePays(w);
+  LookForAShop(w);
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kHolding, kClassAmounts, kClassIndexes, kMainBagLocks}; }
@@ -400,6 +558,7 @@ double Rupees(const GameState& s) {
 // shop sells him what heals.
 bool ShopOnTheWay(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
+  if (w.careful && shopping.wanted) return CarefulRound(w);
   const bool buying = shopping.wanted && shopping.bought.empty();
   // A hurt hero looks for hearts the same way, in what lies about and what the pots hold.
   const bool hurt = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers));
@@ -440,12 +599,8 @@ bool ShopOnTheWay(Walk& w) {
               std::to_string(int(goods[0].price)) + " rupees; he has " + std::to_string(int(purse)));
     return true;
   }
-  // The cheapest first; one the keeper will not sell him (owned already, say) he leaves. A careful
-  // hero takes what heals first, the most hearts for his money.
-  std::vector<Offer> order = goods;
-  if (w.careful)
-    std::stable_sort(order.begin(), order.end(), [&](const Offer& a, const Offer& b) { return Worth(w, a) > Worth(w, b); });
-  for (const Offer& offer : order) {
+  // The cheapest first; one the keeper will not sell him (owned already, say) he leaves.
+  for (const Offer& offer : goods) {
     if (offer.price > purse) continue;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
@@ -456,6 +611,15 @@ bool ShopOnTheWay(Walk& w) {
   }
   w.Reached("a shop in " + where + " sold him nothing he can pay for");
   return true;
+}
+
+void GatherBeforeLeaving(Walk& w) {
+  if (!w.careful || !w.shopping.wanted) return;
+  const double before = Rupees(w.State()), health = w.State().Number(ItemAmount(kHealth));
+  PickUpWhatLies(w, true);
+  if (Rupees(w.State()) != before || w.State().Number(ItemAmount(kHealth)) > health)
+    w.Reached("picked up what lay in " + Where(w.State()) + " before leaving: " + std::to_string(int(Rupees(w.State()))) +
+              " rupees, health " + w.State().Text(ItemAmount(kHealth)));
 }
 
 }  // namespace bw::test::walk
