@@ -309,14 +309,17 @@ class Walk {
     }
     return until(State());
   }
-  // While on guard the hero, walking toward (x, y), deals with what comes at him first
-  // (GuardDecision, tests/support/walk_guard.cpp): true when he took steps for it. A thing that
-  // stands where it stood through three of his swings (the fixed block a row of hazards turns on,
-  // say) his blows do not harm: he stops swinging at it. Each room gives the guard's steps other
-  // than swings a share of its own; past it he walks on.
+  // While on guard the hero, walking toward (x, y), deals with what comes at him first: true when
+  // he took steps for it (tests/support/walk_guard.cpp). The careful hero does what GuardDecision
+  // says; each room gives his guard's steps other than swings a share of its own, and past it he
+  // walks on. Any other swings only at a foe within his sword's reach close to his line, on his
+  // way rather than behind him while he `makingWay` (GuardInFront). A thing that stands where it
+  // stood through three of his swings (the fixed block a row of hazards turns on, say) his blows
+  // do not harm: he stops swinging at it.
   void SetGuard(bool on) { guard_ = on; }
   bool Guarding() const { return guard_; }
   bool Guard(double x, double y, bool makingWay);
+  bool GuardInFront(double x, double y, bool makingWay);
   // The walk's shopping: whether he is to buy in a shop on the way (the whole walk's first run
   // does, once, on its way down), the rooms he has looked over for money and goods
   // ("level L room R"), and what he bought ("ITEM for N rupees in ...").

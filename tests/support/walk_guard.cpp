@@ -23,6 +23,8 @@ const std::map<int, int> kShieldFor = {{21, 0}, {269, 0}, {265, 0}, {82, 1}, {17
 constexpr int kStanding = 1, kWalking = 2;
 // A foe this near, on his line, his swing reaches; nearer than `kChase` he deals with it first.
 constexpr double kReach = 30, kLine = 10, kChase = 44;
+// How far off his line the front-only guard swings at what comes within reach.
+constexpr double kFrontLine = 14;
 // Off his line and this near, a foe would meet him before his swing could: he steps back as he
 // steps across.
 constexpr double kTooClose = 24;
@@ -141,7 +143,34 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   return onto(false);
 }
 
+bool Walk::GuardInFront(double x, double y, bool makingWay) {
+  const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+  // Near a hazard bar he minds the bar, not his sword.
+  for (const Point& bar : Points(State().Text(kGuruBars)))
+    if (std::hypot(bar.x - hx, bar.y - hy) < 110) return false;
+  const std::string level = State().Text("oTavin.FloorLevel");
+  for (const std::string& one : FoesWithLevels(State())) {
+    const std::vector<Point> at = Points(one);
+    const std::string on = one.substr(one.rfind(':') + 1);
+    if (at.empty() || (on != level && on != "2") || LeftBe(State(), at[0])) continue;
+    const Point e = at[0];
+    const double dx = e.x - hx, dy = e.y - hy;
+    const bool across = std::abs(dx) >= std::abs(dy);
+    const double off = across ? std::abs(dy) : std::abs(dx);
+    if (std::hypot(dx, dy) > kReach || off > kFrontLine || (makingWay && dx * (x - hx) + dy * (y - hy) < 0)) continue;
+    if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
+    const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+    // He turns to it and swings, and lets the swing end.
+    driver_->Step({face});
+    driver_->Step({face, kControl});
+    driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+    return true;
+  }
+  return false;
+}
+
 bool Walk::Guard(double x, double y, bool makingWay) {
+  if (!careful) return GuardInFront(x, y, makingWay);
   const GuardMove m =
       GuardDecision(State(), {x, y}, makingWay, guardBefore_, std::max(0, lastBlowStep_ + kInvincibleSteps - State().step));
   guardBefore_ = Foes(State());
