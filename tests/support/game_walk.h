@@ -310,7 +310,7 @@ class Walk {
     return until(State());
   }
   // While on guard the hero, walking toward (x, y), deals with what comes at him first: true when
-  // he took steps for it (tests/support/walk_guard.cpp). The careful hero does what GuardDecision
+  // he took steps for it (tests/support/walk_guard.cpp). The wary hero does what GuardDecision
   // says; each room gives his guard's steps other than swings a share of its own, and past it he
   // walks on. Any other swings only at a foe within his sword's reach close to his line, on his
   // way rather than behind him while he `makingWay` (GuardInFront). A thing that stands where it
@@ -355,6 +355,10 @@ class Walk {
   // buys what heals him or makes him stronger before anything else, and a pot a wall keeps him
   // from lifting is not in his way.
   bool careful = false;
+  // Whether he fights as a careful player does what comes at him on the way and in the rooms he
+  // fights (the whole walk's hero, Walk::Guard); the other walks keep the ways their pictures and
+  // seeds were made on.
+  bool wary = false;
   // The health he had when a healing went wrong: he does not try again until it changes.
   double healFailedAt = -1;
 

@@ -170,7 +170,7 @@ bool Walk::GuardInFront(double x, double y, bool makingWay) {
 }
 
 bool Walk::Guard(double x, double y, bool makingWay) {
-  if (!careful) return GuardInFront(x, y, makingWay);
+  if (!wary) return GuardInFront(x, y, makingWay);
   const GuardMove m =
       GuardDecision(State(), {x, y}, makingWay, guardBefore_, std::max(0, lastBlowStep_ + kInvincibleSteps - State().step));
   guardBefore_ = Foes(State());
