@@ -31,10 +31,16 @@ const std::string kGoodsNames = "oItem[Name]";
 const std::string kHolding = "oTavin.ItemHolding";
 // The records of every item class in the player's inventory, to tell what a purchase added.
 const std::string kClassAmounts = "global.Inventory.ItemData[*].Amount";
+// The amounts of the classes kept per kind (orbs, bombs, gems, ...), every kind of each.
+const std::string kKindAmounts = "global.Inventory.ItemData[*].Amount[*]";
 const std::string kClassIndexes = "global.Inventory.ItemData[*].Index";
 // An extra inventory slot is no item in a bag: it unlocks one of the main bag's locked slots.
 constexpr int kExtraSlot = 2;
 const std::string kMainBagLocks = "global.Inventory.Bags[5].Slots[*].Locked";
+// The size of each room of the level (0: one cell), and whether it is a secret room (-1: none),
+// whose door the map does not show.
+const std::string kRoomSizes = "global.Level.Rooms[*].SizeIndex";
+const std::string kSecretRooms = "global.Level.Rooms[*].Secret";
 
 // A list item's instances, each as its ':'-joined fields.
 std::vector<std::vector<std::string>> Fields(const GameState& s, const std::string& item) {
@@ -106,7 +112,9 @@ std::string Holding(const GameState& s, int itemClass) {
   // Bombs are counted by kind; the main bag's slots by whether they are locked.
   const std::string bombs = itemClass == kBombs ? "|" + std::to_string(Bombs(s)) : "";
   const std::string locks = itemClass == kExtraSlot ? "|" + s.Text(kMainBagLocks) : "";
-  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + "|" + std::to_string(inSlots) + bombs + locks;
+  // A class kept per kind shows its record's amounts as a list: then the kinds' amounts tell.
+  const std::string kinds = at(amounts).rfind("array(", 0) == 0 ? "|" + s.Text(kKindAmounts) : "";
+  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + "|" + std::to_string(inSlots) + bombs + locks + kinds;
 }
 
 std::string Where(const GameState& s) {
@@ -342,6 +350,8 @@ BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
 constexpr int kMainBag = 5, kMainBagIcons = 5;
 // A fairy heals him as it is bought; a potion takes a slot of its own, whatever the bags hold.
 constexpr int kFairyClass = 12, kPotionClass = 36;
+// What he wears against blows.
+constexpr int kGloves = 16, kShields = 41, kTunics = 46;
 
 // Whether something of `itemClass` and `kind` he buys finds room in his bags: a slot holding the
 // same kind already (a potion never shares one), or a free slot of the main bag that is not
@@ -367,13 +377,19 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
 
 // What an offer is worth to him, for each rupee it costs: the hearts it heals, where his bags have
 // room for it. A careful hero counts a heart container (every heart filled, and a heart more for
-// the rest of the game, which he rates as a full potion's eight) and a better sword (fights the
-// half as long) too.
+// the rest of the game, which he rates as a full potion's eight), a better sword (fights the half
+// as long) and better gloves, shield or tunic too.
 double Worth(const Walk& w, const Offer& o) {
   const GameState& s = w.State();
   const double containers = s.Number(ItemAmount(kContainers)), price = std::max(o.price, 1.0);
   if (w.careful && o.itemClass == kContainers) return (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
   if (w.careful && o.itemClass == kSwordClass && o.kind > s.Number(kSwordLevel)) return 12 / price;
+  // Better gloves, a better shield or tunic take a share off every blow.
+  if (w.careful && (o.itemClass == kGloves || o.itemClass == kShields || o.itemClass == kTunics)) {
+    const std::vector<std::string> levels = Parts(s.Text(kClassIndexes));
+    const std::string held = size_t(o.itemClass) < levels.size() ? levels[o.itemClass] : "none";
+    if (held == "none" || o.kind > Flag(held)) return 10 / price;
+  }
   return RoomInBags(s, o.itemClass, o.kind) ? HealingHearts(o.itemClass, o.kind, containers) / price : 0;
 }
 
@@ -418,9 +434,12 @@ bool FirstPurchase(Walk& w, const std::string& where) {
   const std::vector<std::string> held = Parts(w.State().Text(kBagItems[0]));
   for (const Offer& offer : order) {
     if (offer.price > purse) continue;
-    // What neither heals nor strengthens him he buys only when his bags hold none of it: more
-    // bombs for a full bag would land at his feet, paid for.
-    if (Worth(w, offer) <= 0 && std::find(held.begin(), held.end(), std::to_string(offer.itemClass)) != held.end()) continue;
+    // What neither heals nor strengthens him he buys only when his bags hold none of it and have
+    // room for it: more bombs for a full bag, or orbs for a bag with no free slot, land at his
+    // feet, paid for.
+    if (Worth(w, offer) <= 0 && (std::find(held.begin(), held.end(), std::to_string(offer.itemClass)) != held.end() ||
+                                 !RoomInBags(w.State(), offer.itemClass, offer.kind)))
+      continue;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
     if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
@@ -443,16 +462,16 @@ void KeepShopInMind(Walk& w) {
 }
 
 // Whether a shop's offer is worth going back for with `purse`: before his first purchase anything
-// he can pay for; after it a heart container or a better sword, or, while his bags hold fewer than
-// two things that heal, one that heals and has room in them.
+// he can pay for; after it a heart container, a better sword or what he would wear against blows,
+// or, while his bags hold fewer than two things that heal, one that heals and has room in them.
 bool WorthGoingBackFor(const Walk& w, const Walk::Shopping::OnSale& o, double purse) {
   const GameState& s = w.State();
   if (o.price > purse) return false;
   if (w.shopping.bought.empty()) return true;
-  if (o.itemClass == kContainers) return true;
-  if (o.itemClass == kSwordClass && o.kind > s.Number(kSwordLevel)) return true;
-  return RemediesInBags(s) < 2 && HealingHearts(o.itemClass, o.kind, s.Number(ItemAmount(kContainers))) > 0 &&
-         RoomInBags(s, o.itemClass, o.kind);
+  const double heals = HealingHearts(o.itemClass, o.kind, s.Number(ItemAmount(kContainers)));
+  // What makes him stronger (a heart container among it) is worth it whenever he can pay.
+  if (heals == 0) return Worth(w, {{0, 0}, o.price, o.itemClass, o.kind, ""}) > 0;
+  return RemediesInBags(s) < 2 && RoomInBags(s, o.itemClass, o.kind);
 }
 
 // With more rupees than he had at a shop of this level that sells what is worth going back for,
@@ -477,28 +496,32 @@ void GoBackForWhatHePays(Walk& w) {
 }
 
 // With rupees enough for a heart container and no shop of the level found yet, a careful hero
-// looks into a room beside his way that he has not seen, three a level at most (not on the
-// floors that have no shops: the first two, the villages, the last), unless the next blow may
-// fell him.
+// looks into a small room beside this one that he has not seen, through a door the room shows (a
+// shop stands only in a room of one cell, as the level's map shows its rooms; a secret room he
+// leaves be), one a level (not on the floors that have no shops: the first two, the villages, the
+// last), and only with every heart full: each room more is a room of enemies more.
 void LookForAShop(Walk& w) {
   constexpr double kEnough = 55;
-  constexpr int kLooks = 3;
+  constexpr int kLooks = 1, kSecretDoor = 8;
   Walk::Shopping& shopping = w.shopping;
   const GameState& s = w.State();
   const int level = int(s.Number("global.Level.Index"));
   if (shopping.backTo >= 0 || !shopping.shops.empty() || shopping.looks >= kLooks || s.Number("global.SaveLevel") == 1 ||
-      level <= 1 || level == 6 || level == 10 || level == 13 || Rupees(s) < kEnough || LowOnHearts(s))
+      level <= 1 || level == 6 || level == 10 || level == 13 || Rupees(s) < kEnough ||
+      s.Number(ItemAmount(kHealth)) < s.Number(ItemAmount(kContainers)))
     return;
-  const int here = int(s.Number("global.CurrentRoomIndex"));
   const int boss = s.Number("global.Level.IsBossLevel") == 1 ? int(s.Number("global.Level.RoomIndex_Boss")) : -1;
-  const std::vector<std::vector<int>> graph = RoomGraph(s);
-  if (here < 0 || size_t(here) >= graph.size()) return;
-  for (const int next : graph[here]) {
-    if (next == boss || shopping.roomsSeen.count("level " + std::to_string(level) + " room " + std::to_string(next))) continue;
-    shopping.backTo = next;
+  const std::vector<std::string> sizes = Parts(s.Text(kRoomSizes)), secret = Parts(s.Text(kSecretRooms));
+  for (const DoorSeen& door : Doors(s)) {
+    const int room = door.leadsTo;
+    if (room < 0 || room == boss || door.status == kSecretDoor || size_t(room) >= sizes.size() || sizes[room] != "0" ||
+        (size_t(room) < secret.size() && secret[room] != "-1") ||
+        shopping.roomsSeen.count("level " + std::to_string(level) + " room " + std::to_string(room)))
+      continue;
+    shopping.backTo = room;
     shopping.shopLevel = level;
     ++shopping.looks;
-    w.Reached("a look into level " + std::to_string(level) + " room " + std::to_string(next) + " for a shop, with " +
+    w.Reached("a look into level " + std::to_string(level) + " room " + std::to_string(room) + " for a shop, with " +
               std::to_string(int(Rupees(s))) + " rupees");
     return;
   }
@@ -545,7 +568,10 @@ bool CarefulRound(Walk& w) {
 
 }  // namespace
 
-std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kHolding, kClassAmounts, kClassIndexes, kMainBagLocks}; }
+std::vector<std::string> ShopItems() {
+  return {kRupees,       kCounting,     kGoods,        kGoodsNames, kHolding,    kClassAmounts,
+          kKindAmounts,  kClassIndexes, kMainBagLocks, kRoomSizes,  kSecretRooms};
+}
 
 double Rupees(const GameState& s) {
   const double counting = s.Number(kCounting);
