@@ -65,3 +65,78 @@ TEST(WalkPlanning, TheGuardLeavesBeAnEyegoreWhileItsEyeIsShut) {
 }
 
 }  // namespace bw::walk_planning_test
+
+namespace bw::walk_planning_test {
+
+// The hero at (400, 300) on the upper floor, walking right toward (600, 300), in a room with no
+// hazard bar, statue or eyegore; `foe` "x:y" (or "none") one foe on `foeLevel`, `shot` one shot
+// ("kind:x:y:vx:vy:enemy:level", or "none"), the wooden shield.
+GameState Guarding(const std::string& foe, const std::string& foeLevel, const std::string& shot, bool invincible, int state,
+                   const std::string& kind) {
+  GameState s;
+  s.values["oTavin.State"] = std::to_string(state);
+  s.values["oTavin.x"] = "400";
+  s.values["oTavin.y"] = "300";
+  s.values["oTavin.FloorLevel"] = "1";
+  s.values["oTavin.Facing"] = "4";
+  s.values["oTavin.Invincible"] = invincible ? "true" : "false";
+  s.values["global.Inventory.ItemData[41].Index"] = "0";
+  s.values[kSwordLevel] = "0";
+  s.values[kEnemyLevels] = foe == "none" ? "none" : foe + ":" + foeLevel;
+  s.values[kEnemyKinds] = foe == "none" ? "none" : kind;
+  s.values[kShots] = shot;
+  for (const std::string& item : {kGuruBars, kZidovs, kEyegores}) s.values[item] = "none";
+  return s;
+}
+
+TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim) {
+  using K = GuardMove::Kind;
+  const struct {
+    const char* what;
+    std::string foe, foeLevel, shot;
+    bool invincible;
+    int state;
+    K kind;
+    std::vector<int> keys;
+    std::vector<Point> before = {};  // where the foe stood a step before
+    int invincibleFor = 0;            // the steps his invincibility has left
+    std::string foeKind = "118:3:false";  // the foe's kind, state and shock
+  } cases[] = {
+      {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
+      {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
+      {"a foe coming at him from behind, off his line", "375:320", "1", "none", false, 2, K::kStep, {kDown}, {{373, 322}}},
+      {"a foe standing behind him, off his line", "375:320", "1", "none", false, 2, K::kWalkOn, {}, {{375, 320}}},
+      {"a foe coming at him on his line, met with the sword held out", "365:300", "1", "none", false, 2, K::kHold, {kLeft}, {{363, 300}}},
+      {"a foe coming at him on his line, further off", "358:300", "1", "none", false, 2, K::kStep, {kLeft}, {{356, 300}}},
+      {"a foe his blow knocked back, close", "385:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "118:10:false"},
+      {"a foe the clash pushed back, out of reach", "360:300", "1", "none", false, 2, K::kWalkOn, {}, {{358, 300}}, 0, "118:11:false"},
+      {"invincible for a while yet, a foe within reach", "378:302", "1", "none", true, 2, K::kSwing, {kLeft}, {}, 60},
+      {"invincible for a while yet, a foe on his line out of reach", "364:300", "1", "none", true, 2, K::kStep, {kLeft}, {}, 60},
+      {"invincible for a while yet, a foe off his line", "380:320", "1", "none", true, 2, K::kStep, {kDown}, {}, 60},
+      {"a foe coming at him ahead on his way, not yet within reach", "440:300", "1", "none", false, 2, K::kWalkOn, {}, {{442, 300}}},
+      {"a foe too close to swing at, off his line", "384:283", "1", "none", false, 2, K::kStep, {kLeft, kDown}},
+      {"a foe ahead on his way, not yet within reach", "440:310", "1", "none", false, 2, K::kWalkOn, {}},
+      {"a foe far behind him", "330:300", "1", "none", false, 2, K::kWalkOn, {}},
+      {"a foe on the other floor level", "378:302", "0", "none", false, 2, K::kWalkOn, {}},
+      {"a flier over both floor levels", "378:302", "2", "none", false, 2, K::kSwing, {kLeft}},
+      {"invincible near its end, a foe close by", "390:306", "1", "none", true, 2, K::kStep, {kRight, kUp}},
+      {"knocked back, the keys do nothing", "378:302", "1", "none", false, 3, K::kWalkOn, {}},
+      {"a rock coming from the right", "none", "1", "269:440:294:-2:0:1:1", false, 1, K::kShield, {kRight}},
+      {"a rock coming from above", "none", "1", "269:402:260:0:2:1:1", false, 2, K::kShield, {kUp}},
+      {"a rock going away", "none", "1", "269:440:294:2:0:1:1", false, 2, K::kWalkOn, {}},
+      {"a rock that passes well wide of him", "none", "1", "269:440:250:-2:0:1:1", false, 2, K::kWalkOn, {}},
+      {"a shot the wooden shield cannot turn", "none", "1", "83:440:294:-2:0:1:1", false, 2, K::kWalkOn, {}},
+      {"his own arrow", "none", "1", "15:440:294:-2:0:0:1", false, 2, K::kWalkOn, {}},
+      {"a rock while he is invincible", "none", "1", "269:440:294:-2:0:1:1", true, 2, K::kWalkOn, {}},
+  };
+  for (const auto& c : cases) {
+    const GuardMove m =
+        GuardDecision(Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind), {600, 300}, true, c.before, c.invincibleFor);
+    EXPECT_EQ(m.kind, c.kind) << c.what;
+    if (m.kind == c.kind) {
+      EXPECT_EQ(m.keys, c.keys) << c.what;
+    }
+  }
+}
+
+}  // namespace bw::walk_planning_test

@@ -109,6 +109,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     // for.
     w.shopping.wanted = true;
     w.careful = true;
+    w.wary = true;
     Stages stages;
     if (from < 0) {
       stages = FirstMinutes(w);
@@ -149,6 +150,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   // passes, with the rupees the save brought back.
   again.shopping.wanted = true;
   again.careful = true;
+  again.wary = true;
   again.shopping.bought = bought;
   Stages stages = {{"Continue on the halfway save", [&] { return PlayContinue(again, savedLevel, hearts); }}};
   AddOnwardStages(again, &stages, kHalfway, &hearts, &savedLevel, second / "Brasswick");

@@ -80,7 +80,8 @@ std::vector<std::string> WalkItems() {
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
   for (const auto& boss :
-       {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems, VillageItems, HealingItems}) {
+       {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems, VillageItems, HealingItems,
+        GuardItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }
@@ -435,8 +436,9 @@ void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until) {
 }
 
 // The enemies of the room the hero is in, fought with the sword until none is left, as a player
-// fights: he picks the nearest, steps to its side along the way it lies from him (so that he faces
-// it), swings as it comes within the sword's reach, and steps back out of its way after each swing.
+// fights: he picks the nearest and lets it come, or goes to it when it does not; he swings as it
+// comes within the sword's reach, a step across onto its line first. The wary hero deals with it
+// as his guard does once it is near (Walk::Guard).
 // Afterwards he picks up what they left. True when the room is clear; a line says how many there
 // were and the health he has left.
 bool FightRoom(Walk& w, const std::string& where, int limit) {
@@ -469,6 +471,8 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
     if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
     const Point e = enemies[0];
+    // The wary hero deals with what comes within reach of him as on his way (Walk::Guard).
+    if (w.wary && w.Guard(e.x, e.y, false)) continue;
     const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
     const bool across = std::abs(dx) >= std::abs(dy);
     const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
@@ -1053,7 +1057,13 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
       if (std::abs(off) <= 1.5 || until(w.State())) break;
       if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
     }
-    if (w.Driver().HoldUntil({key}, 60, until)) return true;
+    // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes
+    // at him.
+    for (int s = 0; s < 60; ++s) {
+      if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
+      if (!w.Driver().Step({key})) return false;
+      if (until(w.State())) return true;
+    }
   }
   return until(w.State());
 }

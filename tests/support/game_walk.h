@@ -150,6 +150,26 @@ std::string WallOverlap(const GameState& s);
 std::string EnemyAstray(const GameState& s);
 
 
+// The enemies' shots in flight: kind, where, velocity, whether an enemy's and floor level.
+inline const std::string kShots = "oProjectile[object_index|x|y|vx|vy|Enemy|FloorLevel]";
+// The state-line items the guard reads.
+std::vector<std::string> GuardItems();
+// What the guard of a hero walking toward `goal` does this step: walk on; swing, facing keys[0];
+// swing and hold the sword out that way; step with `keys`; or face keys[0] behind his shield. `foe` is what it answers. `before` are
+// where the foes stood a step or a few before: beyond his swing's reach only one coming at him
+// counts. A hero `makingWay` outwalks a foe ahead of him that is not yet within that reach.
+// `invincibleFor`: the steps left of the invincibility of the last blow he took.
+struct GuardMove {
+  enum Kind { kWalkOn, kSwing, kStep, kShield, kHold } kind = kWalkOn;
+  std::vector<int> keys;
+  Point foe{0, 0};
+};
+GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before = {},
+                        int invincibleFor = 0);
+// Whether the sword cannot fell an enemy of "kind:state:shock" (kEnemyKinds), or need not, with
+// the sword at `swordLevel`.
+bool SwordProof(const std::string& kindStateShock, double swordLevel);
+
 class Walk;
 // A hurt hero heals by an item from his bags (food, a pop, a potion, a fairy) when one heals no
 // more than he misses, or, when he is low on hearts or `urgent`, by the one that heals most;
@@ -289,41 +309,17 @@ class Walk {
     }
     return until(State());
   }
-  // While on guard the hero, walking toward (x, y), turns to an enemy on his floor level that
-  // comes within the sword's reach close to his line, on his way rather than behind him, and
-  // swings at it, as a player does who would rather strike first than be struck; one he has passed
-  // he outwalks while he `makingWay`, but one that holds him up he strikes wherever it is. One on
-  // the other level, above or below him, his sword cannot reach; one in the air over both levels
-  // (a flier), it can. A thing that stands where it stood through three of his swings (the fixed
-  // block a row of hazards turns on, say) his blows do not harm: he stops swinging at it. Near a
-  // hazard bar he swings at nothing. A statue he passes he leaves be while it sleeps or wakes (a
-  // blow would start it hopping at once).
+  // While on guard the hero, walking toward (x, y), deals with what comes at him first: true when
+  // he took steps for it (tests/support/walk_guard.cpp). The wary hero does what GuardDecision
+  // says; each room gives his guard's steps other than swings a share of its own, and past it he
+  // walks on. Any other swings only at a foe within his sword's reach close to his line, on his
+  // way rather than behind him while he `makingWay` (GuardInFront). A thing that stands where it
+  // stood through three of his swings (the fixed block a row of hazards turns on, say) his blows
+  // do not harm: he stops swinging at it.
   void SetGuard(bool on) { guard_ = on; }
-  bool Guard(double x, double y, bool makingWay) {
-    const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
-    // Near a hazard bar he minds the bar, not his sword.
-    for (const Point& bar : Points(State().Text(kGuruBars)))
-      if (std::hypot(bar.x - hx, bar.y - hy) < 110) return false;
-    const std::string level = State().Text("oTavin.FloorLevel");
-    for (const std::string& one : FoesWithLevels(State())) {
-      const std::vector<Point> at = Points(one);
-      const std::string on = one.substr(one.rfind(':') + 1);
-      if (at.empty() || (on != level && on != kBothFloors) || LeftBe(State(), at[0])) continue;
-      const Point e = at[0];
-      const double dx = e.x - hx, dy = e.y - hy;
-      const bool across = std::abs(dx) >= std::abs(dy);
-      const double off = across ? std::abs(dy) : std::abs(dx);
-      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine || (makingWay && dx * (x - hx) + dy * (y - hy) < 0)) continue;
-      if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
-      const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
-      // He turns to it and swings, and lets the swing end.
-      driver_->Step({face});
-      driver_->Step({face, kControl});
-      driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
-      return true;
-    }
-    return false;
-  }
+  bool Guarding() const { return guard_; }
+  bool Guard(double x, double y, bool makingWay);
+  bool GuardInFront(double x, double y, bool makingWay);
   // The walk's shopping: whether he is to buy in a shop on the way (the whole walk's first run
   // does, once, on its way down), the rooms he has looked over for money and goods
   // ("level L room R"), and what he bought ("ITEM for N rupees in ...").
@@ -359,6 +355,10 @@ class Walk {
   // buys what heals him or makes him stronger before anything else, and a pot a wall keeps him
   // from lifting is not in his way.
   bool careful = false;
+  // Whether he fights as a careful player does what comes at him on the way and in the rooms he
+  // fights (the whole walk's hero, Walk::Guard); the other walks keep the ways their pictures and
+  // seeds were made on.
+  bool wary = false;
   // The health he had when a healing went wrong: he does not try again until it changes.
   double healFailedAt = -1;
 
@@ -413,6 +413,8 @@ class Walk {
   const std::vector<std::string>& InWalls() const { return inWalls_; }
   int InWallSteps() const { return inWallSteps_; }
   void WatchWalls(const GameState& s) {
+    if (const double health = s.Number(ItemAmount(kHealth)); health < lastHealth_) lastBlowStep_ = s.step;
+    if (!std::isnan(s.Number(ItemAmount(kHealth)))) lastHealth_ = s.Number(ItemAmount(kHealth));
     TraceBlow(s);
     const std::string overlap = WallOverlap(s) + EnemyAstray(s);
     if (overlap.empty()) return;
@@ -455,8 +457,16 @@ class Walk {
   bool guard_ = false;
   bool healing_ = false;  // while he heals, a blow does not start another healing
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
-  static constexpr double kGuardReach = 30, kGuardLine = 14;
-  static constexpr const char* kBothFloors = "2";  // the floor level of what is over both
+  std::string guardRoom_;  // "level:room" of the guard's steps counted
+  std::vector<Point> guardBefore_;  // where the foes stood when the guard looked last
+  // The step of the last blow he took, and his health as the last step left it; a blow leaves
+  // him invincible for this many steps.
+  int lastBlowStep_ = -1000;
+  double lastHealth_ = 1e9;
+  static constexpr int kInvincibleSteps = 80;
+  int guardSteps_ = 0;
+  int guardStill_ = 0;  // the guard's steps in a row that left him where he stood
+  static constexpr int kGuardSteps = 900;
 };
 
 bool InRoom(const GameState& s, int room);

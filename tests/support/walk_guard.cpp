@@ -1,0 +1,248 @@
+// The walk's guard: what a careful player does about the enemies that come at him while he walks
+// somewhere else. He holds his shield toward a shot it can turn aside, turns on an enemy that has
+// come within the sword's reach wherever it stands (behind him too), lines up with one that closes
+// in off his line, and backs off from one close by while a blow he took keeps him invincible, so
+// that it meets his sword, not his body, when that ends.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "tests/support/game_walk.h"
+
+namespace bw::test::walk {
+
+namespace {
+
+// The shield's level (-1 none) and the lowest level that turns each kind of shot aside.
+const std::string kShieldLevel = "global.Inventory.ItemData[41].Index";
+const std::map<int, int> kShieldFor = {{21, 0}, {269, 0}, {265, 0}, {82, 1}, {17, 2}, {83, 2}};
+// The hero's state while he stands and while he walks: the only ones in which the keys steer him.
+constexpr int kStanding = 1, kWalking = 2;
+// A foe this near, on his line, his swing reaches; nearer than `kChase` he deals with it first.
+constexpr double kReach = 30, kLine = 10, kChase = 44;
+// How far off his line the front-only guard swings at what comes within reach.
+constexpr double kFrontLine = 14;
+// Off his line and this near, a foe would meet him before his swing could: he steps back as he
+// steps across.
+constexpr double kTooClose = 24;
+// Out of the way of a foe he must not meet he keeps this far from it.
+constexpr double kKeepOff = 30;
+// How much before a foe coming at him is within reach he swings, and how long at most he holds
+// the sword out for it after the swing.
+constexpr double kLead = 8;
+constexpr int kHoldSteps = 50;
+// The last steps of a blow's invincibility, in which he no longer counts on it.
+constexpr int kLastSafeSteps = 20;
+// An enemy's states while a blow knocks it back or its weapon's clash pushes it back.
+constexpr double kKnockedBack = 10, kPushedBack = 11;
+// A shot is met when it would pass this near his body within this many steps.
+constexpr double kShotMiss = 14;
+constexpr int kShotSteps = 24;
+
+int Away(double from, double to, int less, int more) { return to < from ? more : less; }
+
+}  // namespace
+
+std::vector<std::string> GuardItems() { return {kShots, kShieldLevel, "oTavin.Invincible", "oTavin.Facing"}; }
+
+GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
+                        int invincibleFor) {
+  const double state = s.Number("oTavin.State");
+  if (state != kStanding && state != kWalking) return {};
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  // Near a hazard bar he minds the bar, not his sword.
+  for (const Point& bar : Points(s.Text(kGuruBars)))
+    if (std::hypot(bar.x - hx, bar.y - hy) < 110) return {};
+  const std::string level = s.Text("oTavin.FloorLevel");
+  const bool invincible = Flag(s.Text("oTavin.Invincible")) != 0;
+  // A shot his shield turns aside that comes at his body: he faces it and stands. While
+  // invincible he need not (and the shield blocks nothing then).
+  const double shield = s.Number(kShieldLevel);
+  if (!invincible && shield >= 0) {
+    for (const std::vector<double>& f : Records(s, kShots, NAN)) {
+      if (f.size() != 7 || f[5] != 1 || std::isnan(f[3]) || std::isnan(f[4])) continue;
+      const auto need = kShieldFor.find(int(f[0]));
+      if (need == kShieldFor.end() || need->second > shield) continue;
+      if (!std::isnan(f[6]) && std::to_string(int(f[6])) != level && f[6] != 2) continue;
+      const double rx = hx - f[1], ry = hy - 6 - f[2], v2 = f[3] * f[3] + f[4] * f[4];
+      if (v2 < 0.01) continue;
+      const double t = (rx * f[3] + ry * f[4]) / v2;
+      if (t <= 0 || t > kShotSteps || std::hypot(rx - f[3] * t, ry - f[4] * t) > kShotMiss) continue;
+      const bool across = std::abs(rx) >= std::abs(ry);
+      return {GuardMove::kShield, {across ? (f[1] < hx ? kLeft : kRight) : (f[2] < hy ? kUp : kDown)}, {f[1], f[2]}};
+    }
+  }
+  // The nearest foe on his floor level, and its state.
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  const double sword = s.Number(kSwordLevel);
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const Box room{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")};
+  double best = 1e18, foeState = -1;
+  Point e{0, 0};
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::vector<Point> at = Points(all[i]);
+    const std::string on = all[i].substr(all[i].rfind(':') + 1);
+    if (at.empty() || (on != level && on != "2") || LeftBe(s, at[0])) continue;
+    if (!std::isnan(room.right) && !room.Holds(at[0])) continue;
+    if (i < kinds.size() && SwordProof(kinds[i], sword)) continue;
+    const double d = std::hypot(at[0].x - hx, at[0].y - hy);
+    if (d >= best) continue;
+    best = d, e = at[0];
+    const std::vector<std::string> f = i < kinds.size() ? Fields(kinds[i]) : std::vector<std::string>{};
+    foeState = f.size() >= 2 ? std::atof(f[1].c_str()) : -1;
+  }
+  if (best > kChase) return {};
+  const double dx = e.x - hx, dy = e.y - hy, d = best;
+  const bool across = std::abs(dx) >= std::abs(dy);
+  const double off = across ? std::abs(dy) : std::abs(dx);
+  const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+  const auto back = [&] {
+    GuardMove m{GuardMove::kStep, {}, e};
+    if (std::abs(dx) > 2) m.keys.push_back(Away(hx, e.x, kLeft, kRight));
+    if (std::abs(dy) > 2) m.keys.push_back(Away(hy, e.y, kUp, kDown));
+    if (m.keys.empty()) m.keys.push_back(Away(hy, goal.y, kUp, kDown));
+    return m;
+  };
+  // A step across onto its line, with a step toward it (`closer`) or back from it when it is
+  // already close.
+  const auto onto = [&](bool closer) {
+    GuardMove m{GuardMove::kStep, {across ? (dy < 0 ? kUp : kDown) : (dx < 0 ? kLeft : kRight)}, e};
+    if (closer) m.keys = {face};
+    else if (d < kTooClose) m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
+    return m;
+  };
+  // One his blow knocked back cannot be struck again until that ends: he steps out of its way.
+  if (foeState == kKnockedBack || foeState == kPushedBack) return d < kKeepOff ? back() : GuardMove{};
+  // While a blow's invincibility has some steps left no foe can hurt him: he goes at it.
+  if (invincible && invincibleFor > kLastSafeSteps) {
+    if (off <= kLine && d <= kReach) return {GuardMove::kSwing, {face}, e};
+    return onto(off <= kLine);
+  }
+  // Near its end he keeps out of reach.
+  if (invincible) return d < kKeepOff ? back() : GuardMove{};
+  bool coming = false;
+  for (const Point& b : before)
+    if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
+  // Beyond his reach he deals only with one that is coming at him: one that stands, or goes
+  // elsewhere, his way goes round (PlanWay); so does one ahead on his way. One coming at him he
+  // swings at a little before it is within reach, so that the blade is in front as it arrives.
+  const double reach = coming ? kReach + kLead : kReach;
+  if (d > reach && (!coming || (makingWay && dx * (goal.x - hx) + dy * (goal.y - hy) > 0))) return {};
+  if (off <= kLine) {
+    // One coming at him he meets with his sword held out after the swing: it runs onto its point.
+    if (d <= reach) return {coming ? GuardMove::kHold : GuardMove::kSwing, {face}, e};
+    // On his line, not yet within reach: he faces it and lets it come.
+    const double facing = s.Number("oTavin.Facing");
+    const bool facingIt = facing == (face == kUp ? 1 : face == kDown ? 2 : face == kLeft ? 3 : 4);
+    return {GuardMove::kStep, facingIt ? std::vector<int>{} : std::vector<int>{face}, e};
+  }
+  // Off his line: a step across onto it, and back from it when it is already close.
+  return onto(false);
+}
+
+bool Walk::GuardInFront(double x, double y, bool makingWay) {
+  const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+  // Near a hazard bar he minds the bar, not his sword.
+  for (const Point& bar : Points(State().Text(kGuruBars)))
+    if (std::hypot(bar.x - hx, bar.y - hy) < 110) return false;
+  const std::string level = State().Text("oTavin.FloorLevel");
+  for (const std::string& one : FoesWithLevels(State())) {
+    const std::vector<Point> at = Points(one);
+    const std::string on = one.substr(one.rfind(':') + 1);
+    if (at.empty() || (on != level && on != "2") || LeftBe(State(), at[0])) continue;
+    const Point e = at[0];
+    const double dx = e.x - hx, dy = e.y - hy;
+    const bool across = std::abs(dx) >= std::abs(dy);
+    const double off = across ? std::abs(dy) : std::abs(dx);
+    if (std::hypot(dx, dy) > kReach || off > kFrontLine || (makingWay && dx * (x - hx) + dy * (y - hy) < 0)) continue;
+    if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
+    const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+    // He turns to it and swings, and lets the swing end.
+    driver_->Step({face});
+    driver_->Step({face, kControl});
+    driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+    return true;
+  }
+  return false;
+}
+
+bool Walk::Guard(double x, double y, bool makingWay) {
+  if (!wary) return GuardInFront(x, y, makingWay);
+  const GuardMove m =
+      GuardDecision(State(), {x, y}, makingWay, guardBefore_, std::max(0, lastBlowStep_ + kInvincibleSteps - State().step));
+  guardBefore_ = Foes(State());
+  if (m.kind == GuardMove::kWalkOn) return false;
+  // The guard has its share of each room's steps; past that he walks on and only swings.
+  const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
+  if (room != guardRoom_) guardRoom_ = room, guardSteps_ = 0;
+  if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;
+  static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
+  if (trace) {
+    std::string keys;
+    for (int k : m.keys) keys += " " + std::to_string(k);
+    std::printf("TRACE guard step %d kind %d keys%s at %s,%s foe %.0f,%.0f state %s\n", State().step, int(m.kind), keys.c_str(),
+                State().Text("oTavin.x").c_str(), State().Text("oTavin.y").c_str(), m.foe.x, m.foe.y, State().Text("oTavin.State").c_str());
+  }
+  switch (m.kind) {
+    case GuardMove::kSwing:
+    case GuardMove::kHold: {
+      // A thing that stands where it stood through three of his swings his blows do not harm.
+      if (++struck_[{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))}] > 3) return false;
+      driver_->Step(m.keys);
+      driver_->Step({m.keys[0], kControl});
+      if (m.kind == GuardMove::kSwing) {
+        driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+        guardSteps_ += 16;
+        return true;
+      }
+      // The sword held out until what came at him is knocked back, he is hurt, or it keeps away.
+      const double health = State().Number(ItemAmount(kHealth));
+      const int from = State().step;
+      std::vector<Point> before = Foes(State());
+      driver_->HoldUntil({kControl}, kHoldSteps, [&](const GameState& s) {
+        const GuardMove now = GuardDecision(s, {x, y}, false, before);
+        before = Foes(s);
+        if (s.Number(ItemAmount(kHealth)) < health || s.step - from < 14) return s.Number(ItemAmount(kHealth)) < health;
+        return now.kind != GuardMove::kHold && now.kind != GuardMove::kSwing;
+      });
+      driver_->Step({});
+      guardSteps_ += State().step - from + 3;
+      return true;
+    }
+    case GuardMove::kShield: {
+      // He turns to it, then stands behind the shield until it has struck or passed.
+      const double facing = State().Number("oTavin.Facing");
+      const int key = m.keys[0];
+      const double want = key == kUp ? 1 : key == kDown ? 2 : key == kLeft ? 3 : 4;
+      if (facing != want) driver_->Step({key});
+      const std::string shots = State().Text(kShots);
+      driver_->HoldUntil({}, 6, [&](const GameState& s) { return s.Text(kShots) != shots; });
+      guardSteps_ += 7;
+      return true;
+    }
+    default: {
+      // Stepping back against a wall he goes nowhere: he turns on it instead.
+      const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+      if (guardStill_ >= 3 && !m.keys.empty() && std::hypot(m.foe.x - hx, m.foe.y - hy) <= kReach) {
+        guardStill_ = 0;
+        const double dx = m.foe.x - hx, dy = m.foe.y - hy;
+        const int face = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+        driver_->Step({face});
+        driver_->Step({face, kControl});
+        driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+        guardSteps_ += 16;
+        return true;
+      }
+      driver_->Step(m.keys);
+      const bool moved = State().Number("oTavin.x") != hx || State().Number("oTavin.y") != hy;
+      guardStill_ = moved || m.keys.empty() ? 0 : guardStill_ + 1;
+      ++guardSteps_;
+      return true;
+    }
+  }
+}
+
+}  // namespace bw::test::walk
