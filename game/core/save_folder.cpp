@@ -4,10 +4,10 @@
 
 namespace bw::game {
 
-bool SaveFolderOwnedElsewhere() { return SaveFolder_Confirm() == SaveFolderHold::kElsewhere; }
+bool SaveFolderOwnedElsewhere() { return Io_SaveFolderConfirm() == SaveFolderHold::kElsewhere; }
 
-bw::SaveFolderState SaveFolderNow() { return SaveFolder_Check(); }
+bw::SaveFolderState SaveFolderNow() { return Io_SaveFolderCheck(); }
 
-bool SaveFolderLacksRoomFor(const char* name, uint64_t extra) { return SaveFolder_LacksRoomFor(name, extra); }
+bool SaveFolderLacksRoomFor(const char* name, uint64_t extra) { return Io_SaveFolderLacksRoomFor(name, extra); }
 
 }  // namespace bw::game

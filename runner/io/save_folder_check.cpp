@@ -39,7 +39,7 @@ namespace bw {
 
 namespace sfc = save_folder_check_detail;
 
-SaveFolderState SaveFolder_Check() {
+SaveFolderState Io_SaveFolderCheck() {
   if (FileSandbox_SaveFolder().empty()) return {SaveFolderTrouble::kNoFolder, ""};
   const std::string folder = sfc::WithoutSeparator(FileSandbox_SaveFolder());
   // The folder itself, or else the nearest folder above it that is there, in which the missing
@@ -55,7 +55,7 @@ SaveFolderState SaveFolder_Check() {
   }
 }
 
-bool SaveFolder_LacksRoomFor(const char* name, uint64_t extra) {
+bool Io_SaveFolderLacksRoomFor(const char* name, uint64_t extra) {
   const std::string& folder = FileSandbox_SaveFolder();
   struct statvfs vfs;
   if (folder.empty() || statvfs(folder.c_str(), &vfs) != 0) return false;

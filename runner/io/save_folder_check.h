@@ -21,9 +21,9 @@ struct SaveFolderState {
 };
 
 // The sandbox's save folder as the system finds it now.
-SaveFolderState SaveFolder_Check();
+SaveFolderState Io_SaveFolderCheck();
 // Whether the file system of the save folder has less room free for this process than a copy of
 // the save folder's file `name` (none when it is missing) and `extra` bytes more.
-bool SaveFolder_LacksRoomFor(const char* name, uint64_t extra);
+bool Io_SaveFolderLacksRoomFor(const char* name, uint64_t extra);
 
 }  // namespace bw

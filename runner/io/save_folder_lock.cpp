@@ -23,8 +23,8 @@ namespace bw {
 
 namespace sfl = save_folder_lock_detail;
 
-SaveFolderHold SaveFolder_Take() {
-  SaveFolder_Release();
+SaveFolderHold Io_SaveFolderTake() {
+  Io_SaveFolderRelease();
   sfl::g_tried = true;
   const std::string& folder = FileSandbox_SaveFolder();
   if (folder.empty()) return sfl::g_hold;
@@ -51,9 +51,9 @@ SaveFolderHold SaveFolder_Take() {
   return sfl::g_hold;
 }
 
-SaveFolderHold SaveFolder_Hold() { return sfl::g_hold; }
+SaveFolderHold Io_SaveFolderHold() { return sfl::g_hold; }
 
-SaveFolderHold SaveFolder_Confirm() {
+SaveFolderHold Io_SaveFolderConfirm() {
   if (sfl::g_hold == SaveFolderHold::kOwned && sfl::g_folder >= 0) {
     struct stat now;
     const bool same = fstat(sfl::g_folder, &now) == 0 && now.st_dev == sfl::g_locked.st_dev &&
@@ -64,14 +64,14 @@ SaveFolderHold SaveFolder_Confirm() {
     if (same) close(sfl::g_folder);
     sfl::g_folder = -1;
     sfl::g_hold = SaveFolderHold::kNone;
-    return SaveFolder_Take();
+    return Io_SaveFolderTake();
   }
   // A take that found no folder to lock is tried again once there is one.
-  if (sfl::g_tried && sfl::g_hold == SaveFolderHold::kNone && !FileSandbox_SaveFolder().empty()) return SaveFolder_Take();
+  if (sfl::g_tried && sfl::g_hold == SaveFolderHold::kNone && !FileSandbox_SaveFolder().empty()) return Io_SaveFolderTake();
   return sfl::g_hold;
 }
 
-void SaveFolder_Release() {
+void Io_SaveFolderRelease() {
   if (sfl::g_folder >= 0) close(sfl::g_folder);
   sfl::g_folder = -1;
   sfl::g_tried = false;

@@ -17,15 +17,15 @@ enum class SaveFolderHold {
 // Takes the lock on the sandbox's save folder (made first when it is missing). A file system
 // that keeps no locks counts as owned: nothing better is known. Taking it again first lets go of
 // the one held.
-SaveFolderHold SaveFolder_Take();
+SaveFolderHold Io_SaveFolderTake();
 // What the last take found.
-SaveFolderHold SaveFolder_Hold();
+SaveFolderHold Io_SaveFolderHold();
 // The hold as it is now, checked before the game writes: a lock this process no longer holds (its
 // open folder closed, or another process holding the folder) is taken again or given up as held
 // elsewhere, and a take that found no save folder is tried again once there is one.
-SaveFolderHold SaveFolder_Confirm();
+SaveFolderHold Io_SaveFolderConfirm();
 // Lets go of the lock, before another process is handed the game. At the end the process lets go of
 // it by ending: whatever its shutdown still writes is written while it owns the folder.
-void SaveFolder_Release();
+void Io_SaveFolderRelease();
 
 }  // namespace bw

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 int InAnotherProcess() {
   const pid_t child = fork();
   if (child == 0) {
-    const SaveFolderHold hold = SaveFolder_Take();
+    const SaveFolderHold hold = Io_SaveFolderTake();
     _exit(hold == SaveFolderHold::kOwned ? 0 : hold == SaveFolderHold::kElsewhere ? 1 : 2);
   }
   int status = 0;
@@ -34,26 +34,26 @@ TEST(SaveFolderLock, OneProcessAtATimeOwnsTheFolderAndTakingItWritesNothing) {
   const fs::path folder = FileSandbox_SaveFolder();
   ASSERT_FALSE(fs::exists(folder));
 
-  EXPECT_EQ(SaveFolder_Take(), SaveFolderHold::kOwned);
+  EXPECT_EQ(Io_SaveFolderTake(), SaveFolderHold::kOwned);
   EXPECT_TRUE(fs::is_directory(folder)) << "a missing folder is made";
   EXPECT_EQ(InAnotherProcess(), 1) << "another process finds it held";
-  EXPECT_EQ(SaveFolder_Take(), SaveFolderHold::kOwned) << "taking it again keeps it";
+  EXPECT_EQ(Io_SaveFolderTake(), SaveFolderHold::kOwned) << "taking it again keeps it";
   EXPECT_EQ(InAnotherProcess(), 1);
   EXPECT_TRUE(fs::is_empty(folder)) << "no file is written to take or test the lock";
 
-  SaveFolder_Release();
-  EXPECT_EQ(SaveFolder_Hold(), SaveFolderHold::kNone);
+  Io_SaveFolderRelease();
+  EXPECT_EQ(Io_SaveFolderHold(), SaveFolderHold::kNone);
   EXPECT_EQ(InAnotherProcess(), 0) << "once let go, another process owns it";
   // The other process ended, and its lock with it.
-  EXPECT_EQ(SaveFolder_Take(), SaveFolderHold::kOwned);
-  SaveFolder_Release();
+  EXPECT_EQ(Io_SaveFolderTake(), SaveFolderHold::kOwned);
+  Io_SaveFolderRelease();
 }
 
 TEST(SaveFolderLock, WithoutASaveFolderNothingIsHeld) {
   test::TemporarySaveHome home;
   FileSandbox_SetGame("", "/nowhere/data.win", false);
-  EXPECT_EQ(SaveFolder_Take(), SaveFolderHold::kNone);
-  EXPECT_EQ(SaveFolder_Hold(), SaveFolderHold::kNone);
+  EXPECT_EQ(Io_SaveFolderTake(), SaveFolderHold::kNone);
+  EXPECT_EQ(Io_SaveFolderHold(), SaveFolderHold::kNone);
 }
 
 }  // namespace bw::save_folder_lock_test

@@ -127,9 +127,9 @@ void Runner_GameChange(const char* executable, const char* parameters, const cha
     bw::MainConsole_Printf("Setting workingdir to %s\n", folder.c_str());
   }
   // The new runner may be this same game: it finds the save folder free.
-  bw::SaveFolder_Release();
+  bw::Io_SaveFolderRelease();
   if (!bw::GameChange_Start(program.c_str(), folder.c_str(), parameters ? parameters : "", nullptr)) {
-    bw::SaveFolder_Take();
+    bw::Io_SaveFolderTake();
     return;
   }
   // The new runner has the window: this one shuts its services down and ends.

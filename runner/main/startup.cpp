@@ -227,7 +227,7 @@ void Runner_StartUp() {
       return;
     }
     // Before any script runs, so that a copy that does not own the save folder never writes there.
-    bw::SaveFolder_Take();
+    bw::Io_SaveFolderTake();
     bw::MainConsole_Printf("Variable_Global_Init()\n");
     Variable_Global_Init();
     bw::MainConsole_Printf("PrepareGame()\n");
