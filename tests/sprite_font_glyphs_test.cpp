@@ -15,9 +15,6 @@
 #include <json-c/json.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -27,17 +24,10 @@
 #include "runner/base/utf8_text.h"
 #include "runner/draw/fonts.h"
 #include "runner/graphics/bitmap32.h"
-#include "runner/graphics/image_decode.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data.h"
-#include "runner/room/rooms.h"
-#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/scripts.h"
-#include "tests/support/process_runner.h"
-#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
+#include "tests/support/shipped_data.h"
 
 namespace bw::sprite_font_glyphs_test {
 
@@ -47,7 +37,7 @@ namespace {
 constexpr char32_t kAnswerCursor = U'\x88';
 
 // A glyph as a picture of rows, '#' where the frame has ink.
-using Picture = std::vector<std::string>;
+using Picture = test::FrameInk;
 
 struct ShippedFont {
   std::string name;
@@ -97,49 +87,10 @@ std::string Utf8(char32_t c) {
   return std::string(bytes, end);
 }
 
-uint32_t U32(const std::vector<uint8_t>& file, uint32_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, file.data() + at, 4);
-  return v;
-}
-
-// Page `page` of the file's texture chunk, decoded.
-bool DecodePage(const std::vector<uint8_t>& file, int32_t page, CBitmap32* out) {
-  uint32_t body = 0, length = 0;
-  if (!datawin::FindWrittenChunk(file, "TXTR", &body, &length) || page < 0 ||
-      static_cast<uint32_t>(page) >= U32(file, body))
-    return false;
-  const uint32_t record = U32(file, body + 4 + 4 * static_cast<uint32_t>(page));
-  const uint32_t size = U32(file, record + 8), data = U32(file, record + 24);
-  return data != 0 && data + uint64_t{size} <= file.size() && Image_Decode(file.data() + data, size, out);
-}
-
-// The frame a page entry makes of its region, as ink.
-Picture Cut(const CBitmap32& page, const TexturePageEntry& e, int32_t w, int32_t h) {
-  Picture p(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
-  for (int32_t y = 0; y < e.height; ++y)
-    for (int32_t x = 0; x < e.width; ++x) {
-      const int32_t fx = e.xOffset + x, fy = e.yOffset + y, px = e.x + x, py = e.y + y;
-      if (fx < 0 || fy < 0 || fx >= w || fy >= h || px >= page.width || py >= page.height) continue;
-      if ((page.pixels[static_cast<size_t>(py) * page.width + px] >> 24) != 0) p[fy][fx] = '#';
-    }
-  return p;
-}
-
 // Every font sprite of the manifest made into a font from the shipped file, its glyphs cut out.
 bool ReadShippedFonts(std::vector<ShippedFont>* out, std::string* why) {
-  std::ifstream in(test::BuildProgramPath("data.win"), std::ios::binary);
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.empty()) {
-    *why = "no data.win in the build folder";
-    return false;
-  }
-  std::vector<uint8_t> image = file;  // the loader patches its image
-  GameData_Free();
-  CodeTable_Clear();
-  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
-  bool read = GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
-  if (!read) *why = "the runner does not load data.win";
+  std::vector<uint8_t> file, image;
+  bool read = test::LoadShippedData(&file, &image, why);
   std::map<int32_t, CBitmap32> pages;
   for (const FontSprite& f : ManifestFonts()) {
     if (!read) break;
@@ -165,21 +116,17 @@ bool ReadShippedFonts(std::vector<ShippedFont>* out, std::string* why) {
         read = false;
         break;
       }
-      if (pages.count(t->pageIndex) == 0 && !DecodePage(file, t->pageIndex, &pages[t->pageIndex])) {
+      if (pages.count(t->pageIndex) == 0 && !test::DecodeShippedPage(file, t->pageIndex, &pages[t->pageIndex])) {
         *why = "texture page " + std::to_string(t->pageIndex) + " does not decode";
         read = false;
         break;
       }
-      shipped.glyphs.emplace_back(c, Cut(pages[t->pageIndex], *e, s->width, s->height));
+      shipped.glyphs.emplace_back(c, test::CutFrame(pages[t->pageIndex], *e, s->width, s->height));
     }
     out->push_back(std::move(shipped));
   }
   Fonts_Clear();
-  SequenceTable_Reset();
-  Rooms_Free();
-  CodeTable_Clear();
-  Script_Free();
-  GameData_Free();
+  test::UnloadShippedData();
   return read;
 }
 

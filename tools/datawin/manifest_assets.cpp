@@ -86,6 +86,24 @@ GlyphColumns InkedColumns(const CBitmap32& p, int32_t gap) {
   return {first, std::min(p.width, last + 1 + gap) - first};
 }
 
+// The box round the opaque pixels of a sprite's frames, taken one frame at a time; right < 0
+// while none has been seen.
+struct DrawnBounds {
+  int32_t left = 0, top = 0, right = -1, bottom = -1;
+  void Take(const CBitmap32& p) {
+    for (int32_t y = 0; y < p.height; ++y)
+      for (int32_t x = 0; x < p.width; ++x) {
+        if ((p.pixels[static_cast<size_t>(y) * p.width + x] >> 24) == 0) continue;
+        if (right < 0) {
+          left = right = x, top = bottom = y;
+          continue;
+        }
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+};
+
 }  // namespace
 
 bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error,
@@ -132,8 +150,12 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     s.bboxBottom = s.height - 1;
     s.bboxMode = 1;  // the full image
     // A collision box of its own, [left, top, right, bottom] in the image's pixels, for a thing
-    // that is solid over less than it draws.
-    if (json_object* box = Get(x, "bbox")) {
+    // that is solid over less than it draws; or "drawn", the box round what its frames draw, for
+    // a thing that is solid just where it is drawn (a weapon held in a box larger than its blade).
+    json_object* ownBox = Get(x, "bbox");
+    const bool drawnBox = ownBox != nullptr && json_object_is_type(ownBox, json_type_string) &&
+                          std::string(json_object_get_string(ownBox)) == "drawn";
+    if (json_object* box = drawnBox ? nullptr : ownBox) {
       int64_t b[4] = {-1, -1, -1, -1};
       for (size_t k = 0; k < 4 && Length(box) == 4; ++k) b[k] = json_object_get_int64(At(box, k));
       if (Length(box) != 4 || b[0] < 0 || b[1] < 0 || b[0] > b[2] || b[1] > b[3] || b[2] >= s.width ||
@@ -183,6 +205,7 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
       }
     }
     const bool glyphFont = !glyphs.empty() || glyphsFrom >= 0;
+    DrawnBounds drawn;
     const art::SpriteRecipe recipe = recipes.Choose(slots[i] != nullptr ? s.name : "");
     const int32_t heroSheet = heroFigures ? heroSheets++ : 0;
     if (sheet != nullptr) sheet->StartSprite(std::to_string(index) + " " + s.name);
@@ -211,12 +234,24 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
       }
       if (sheet != nullptr) sheet->AddFrame(p);
       if (s.collisionKind == 1) s.masks.push_back(MaskOf(p));
+      if (drawnBox) drawn.Take(p);
       if (glyphFont) {
         const GlyphColumns c = InkedColumns(p, glyphGap);
         out->frameEntries.back().push_back(atlas.AddColumns(p, c.left, c.width));
       } else {
         out->frameEntries.back().push_back(atlas.Add(p));
       }
+    }
+    if (drawnBox) {
+      if (drawn.right < 0) {
+        *error = "sprites: " + s.name + " has its collision box drawn, but its frames draw nothing";
+        return false;
+      }
+      s.bboxLeft = drawn.left;
+      s.bboxTop = drawn.top;
+      s.bboxRight = drawn.right;
+      s.bboxBottom = drawn.bottom;
+      s.bboxMode = 0;  // automatic: round the opaque pixels
     }
   }
   return true;

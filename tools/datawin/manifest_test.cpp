@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_copy.h"
+#include "tools/datawin/art_recipes.h"
 #include "runner/value/scripts.h"
 #include "runner/value/shared_string.h"
 #include "runner/sequence/anim_curves.h"
@@ -415,6 +417,38 @@ TEST_F(GeneratedManifest, AGlyphSheetsEntriesSpanEachLettersInkAndItsGap) {
   Rooms_Free();
 }
 
+// A collision box asked for as "drawn" is the box round the opaque pixels of every frame: a
+// weapon drawn as a blade from the middle of its picture to the edge it points at is solid there
+// only, not over the whole picture.
+TEST_F(GeneratedManifest, ADrawnCollisionBoxIsTheBoxRoundWhatTheFramesDraw) {
+  const std::string names[] = {"sSoldierWeapon_Spear_Right", "sSoldierWeapon_Fork_Up"};
+  std::ofstream(dir_ + "drawn.json") << R"({"extends": "base.json", "sprites": {"count": 3, "entries": [
+      {"index": 1, "name": ")" << names[0] << R"(", "width": 16, "height": 16, "origin": [8, 8], "bbox": "drawn"},
+      {"index": 2, "name": ")" << names[1] << R"(", "width": 16, "height": 16, "origin": [8, 8], "bbox": "drawn"}]}})";
+  std::string error;
+  ASSERT_TRUE(Build("drawn.json", &error)) << error;
+  std::vector<uint8_t> file = ReadAll(dir_ + "data.win");
+  ASSERT_TRUE(Load(file));
+  const art::ArtRecipes recipes({names[0], names[1]});
+  for (int32_t sprite : {1, 2}) {
+    CBitmap32 p;
+    ASSERT_TRUE(art::DrawRecipe(recipes.Choose(names[sprite - 1]), 16, 16, sprite, 0, 1, &p, &error)) << error;
+    int32_t box[4] = {16, 16, -1, -1};
+    for (int32_t y = 0; y < 16; ++y)
+      for (int32_t x = 0; x < 16; ++x)
+        if ((p.pixels[static_cast<size_t>(y) * 16 + x] >> 24) != 0)
+          box[0] = std::min(box[0], x), box[1] = std::min(box[1], y), box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    const CSprite* s = Sprite_Get(sprite);
+    ASSERT_NE(s, nullptr);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(s->bbox[k], box[k]) << names[sprite - 1] << " side " << k;
+    EXPECT_LT((box[2] - box[0] + 1) * (box[3] - box[1] + 1), 16 * 16 / 2) << "a blade, not its whole picture";
+  }
+  // Pointing right, the spear reaches the picture's right edge and no further back than its middle.
+  EXPECT_EQ(Sprite_Get(1)->bbox[2], 15);
+  EXPECT_GE(Sprite_Get(1)->bbox[0], 4);
+  Rooms_Free();
+}
+
 TEST_F(GeneratedManifest, MistakesAreReported) {
   struct Case {
     const char* manifest;
@@ -438,6 +472,9 @@ TEST_F(GeneratedManifest, MistakesAreReported) {
       {R"({"extends": "base.json", "sprites": {"entries": [{"bbox": [0, 0, 16, 15]}]}})", "collision box that is not"},
       {R"({"extends": "base.json", "sprites": {"entries": [{"bbox": [4, 0, 3, 15]}]}})", "collision box that is not"},
       {R"({"extends": "base.json", "sprites": {"entries": [{"bbox": [0, 0, 8]}]}})", "collision box that is not"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"bbox": "whole"}]}})", "collision box that is not"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"width": 4, "height": 6, "glyphs": " ", "bbox": "drawn"}]}})",
+       "its frames draw nothing"},
       {R"({"extends": "base.json", "sprites": {"entries": [{"cells": {"pieces": [[0, 0, 8]]}}]}})",
        "not left, top, width, height"},
       {R"({"extends": "base.json", "rooms": [{"name": "rInit"}, {"name": "rPlay", "layers": [{"name": "T", "type": 4, "width": -2, "height": 3}]}]})",
