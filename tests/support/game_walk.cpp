@@ -603,9 +603,11 @@ RoomLevels Levels(const GameState& s) {
                             kw = member(kSpikeFloors, "width"), kh = member(kSpikeFloors, "height");
   for (size_t i = 0; i < kx.size() && i < ky.size() && i < kw.size() && i < kh.size(); ++i)
     levels.spikes.push_back({rx + kx[i] - kOff, ry + ky[i] - kOff, rx + kx[i] + kw[i] + kOff, ry + ky[i] + kh[i] + kOff});
+  // His feet keep his box, as the state line shows it about them, off the blocks.
+  const HeroBox hero = HeroBoxOf(s);
   for (const std::vector<double>& b : Records(s, kSpikeBlocks, NAN))
     if (b.size() == 4 && !std::isnan(b[0]))
-      levels.spikes.push_back({b[0] - 6 - kOff, b[1] - 1 - kOff, b[2] + 6 + kOff, b[3] + 11 + kOff});
+      levels.spikes.push_back({b[0] - hero.right - kOff, b[1] - hero.bottom - kOff, b[2] - hero.left + kOff, b[3] - hero.top + kOff});
   return levels;
 }
 

@@ -65,7 +65,7 @@ class BlockWatch {
 
 // The hero's box about his feet (left, top, right, bottom offsets), as the state line shows it.
 struct HeroBox {
-  double left = -6, top = -14, right = 5, bottom = 0;
+  double left = -6, top = -14, right = 6, bottom = 1;
 };
 HeroBox HeroBoxOf(const GameState& s);
 
