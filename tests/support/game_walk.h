@@ -170,6 +170,17 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // the sword at `swordLevel`.
 bool SwordProof(const std::string& kindStateShock, double swordLevel);
 
+// Which way the arrow keys `keys` take him on each axis: -1, 0 or 1.
+inline void Heading(const std::vector<int>& keys, double* dx, double* dy) {
+  *dx = 0, *dy = 0;
+  for (int k : keys) {
+    if (k == kLeft) *dx = -1;
+    if (k == kRight) *dx = 1;
+    if (k == kUp) *dy = -1;
+    if (k == kDown) *dy = 1;
+  }
+}
+
 class Walk;
 // The moving spike blocks the hero watches step by step (tests/support/walk_hazards.h).
 class BlockWatch;
@@ -398,23 +409,14 @@ class Walk {
       }
       return bad;
     };
-    const auto along = [&](const std::vector<int>& keys, double* dx, double* dy) {
-      *dx = 0, *dy = 0;
-      for (int k : keys) {
-        if (k == kLeft) *dx = -1;
-        if (k == kRight) *dx = 1;
-        if (k == kUp) *dy = -1;
-        if (k == kDown) *dy = 1;
-      }
-    };
     double dx, dy;
-    along(held, &dx, &dy);
+    Heading(held, &dx, &dy);
     if (danger(dx, dy) == 0) return held;
     const std::vector<std::vector<int>> ways = {{}, {kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
     std::vector<int> best = held;
     double bestScore = 1e18;
     for (const std::vector<int>& way : ways) {
-      along(way, &dx, &dy);
+      Heading(way, &dx, &dy);
       const double score = danger(dx, dy) * 100 + std::hypot(x - (hx + dx * kSpeed * 4), y - 5 - (hy + dy * kSpeed * 4));
       if (score < bestScore) bestScore = score, best = way;
     }

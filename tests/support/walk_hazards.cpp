@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace bw::test::walk {
 
@@ -172,22 +174,21 @@ std::vector<int> ClearOfBlocks(const GameState& s, const BlockWatch& watch, cons
   const Point hero{s.Number("oTavin.x"), s.Number("oTavin.y")};
   const HeroBox box = HeroBoxOf(s);
   const std::vector<Box> walls = WallFences(s, level);
-  const auto along = [](const std::vector<int>& keys) {
-    double dx = 0, dy = 0;
-    for (int k : keys) {
-      if (k == kLeft) dx = -1;
-      if (k == kRight) dx = 1;
-      if (k == kUp) dy = -1;
-      if (k == kDown) dy = 1;
-    }
-    return std::pair{dx, dy};
-  };
-  const auto [hx, hy] = along(held);
+  double hx, hy;
+  Heading(held, &hx, &hy);
   if (BlockDanger(blocks, level, hero, box, walls, hx, hy, kBlocksAhead, kBlockSpare) == 0) return held;
-  return BestStep([&](double dx, double dy) {
+  const std::vector<int> keys = BestStep([&](double dx, double dy) {
     const double danger = BlockDanger(blocks, level, hero, box, walls, dx, dy, kBlocksAhead, kBlockSpare);
     return danger * 100 + std::hypot(goal.x - (hero.x + dx * kHeroWalkSpeed * 4), goal.y - (hero.y + dy * kHeroWalkSpeed * 4));
   });
+  // With BW_WALK_TRACE, each step he gives way to a block: where he is and the blocks' boxes.
+  static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
+  if (trace) {
+    std::string keyList;
+    for (int k : keys) keyList += " " + std::to_string(k);
+    std::printf("TRACE blocks step %d at %.0f,%.0f keys%s for %s\n", s.step, hero.x, hero.y, keyList.c_str(), s.Text(kMovingBlocks).c_str());
+  }
+  return keys;
 }
 
 bool BlockComing(const GameState& s, const BlockWatch& watch) {
