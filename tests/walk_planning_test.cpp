@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/game_walk.h"
+#include "tests/support/walk_hazards.h"
 
 namespace bw::walk_planning_test {
 
@@ -136,6 +137,106 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     if (m.kind == c.kind) {
       EXPECT_EQ(m.keys, c.keys) << c.what;
     }
+  }
+}
+
+}  // namespace bw::walk_planning_test
+
+namespace bw::walk_planning_test {
+
+// The hero's feet at (200, 200) (or `heroX` across), his box 12 by 15 above them, on the lower
+// floor of a room at (0, 0), 512 by 352, walking right toward (300, 200). Across his way a block
+// 16 pixels square slides up and down a track at 240..255 across, between walls that stop enemies
+// above it (its top turns at 100) and below it (at 284); a wall on the upper floor and one that
+// lets enemies through lie across the track too, and stop it not. `tops`: the block's top edge on
+// the steps seen, one a step. With `corridor` walls above and below hold him to his line up to the
+// track.
+struct BlockRoom {
+  std::vector<double> tops;
+  int blockLevel = 0;
+  double heroX = 200;
+  bool corridor = false;
+};
+
+GameState BlockRoomState(const BlockRoom& room, size_t seen) {
+  GameState s;
+  s.step = int(seen) + 100;
+  s.values["global.Level.Index"] = "8";
+  s.values["global.CurrentRoomIndex"] = "3";
+  s.values["global.CurrentRoomX"] = "0";
+  s.values["global.CurrentRoomY"] = "0";
+  s.values["global.CurrentRoomW"] = "512";
+  s.values["global.CurrentRoomH"] = "352";
+  s.values["oTavin.x"] = std::to_string(room.heroX);
+  s.values["oTavin.y"] = "200";
+  s.values["oTavin.FloorLevel"] = "0";
+  s.values[kHeroBox] = std::to_string(room.heroX - 6) + ":186:" + std::to_string(room.heroX + 5) + ":200";
+  s.values[kWalls] = room.corridor ? "150:150:238:187:0:true/150:202:238:240:0:true" : "none";
+  s.values[kEnemyWalls] = "240:84:255:99:0:true/240:300:255:315:2:true/240:130:255:135:1:true/240:250:255:260:0:false";
+  const double top = room.tops[seen];
+  s.values[kMovingBlocks] =
+      "240:" + std::to_string(top) + ":255:" + std::to_string(top + 15) + ":" + std::to_string(room.blockLevel);
+  return s;
+}
+
+// The watch, fed the room's lines one after another.
+BlockWatch Watched(const BlockRoom& room) {
+  BlockWatch watch;
+  for (size_t i = 0; i < room.tops.size(); ++i) watch.See(BlockRoomState(room, i));
+  return watch;
+}
+
+TEST(WalkPlanning, AWatchedBlockIsWhereItsMotionAndTheWallsAtItsTrackEndsTakeIt) {
+  const struct {
+    const char* what;
+    std::vector<double> tops;
+    std::vector<std::pair<int, double>> after;  // (steps on, its top edge then)
+  } cases[] = {
+      {"going down, far from the turn", {150, 152.5}, {{1, 155}, {20, 202.5}}},
+      {"going down, turned back by the lower wall", {270, 272.5}, {{4, 282.5}, {6, 280.5}, {10, 270.5}}},
+      {"going up, turned back by the upper wall", {110, 107.5}, {{3, 100}, {7, 110}}},
+      {"seen once: where it stands", {150}, {{10, 150}}},
+      {"held by the pause: it goes on as it went", {150, 152.5, 152.5}, {{2, 157.5}}},
+      // Up to the upper wall and back down, it turns where it was seen to, short of the lower wall.
+      {"seen turning at 200", {197.5, 200, 197.5}, {{4, 187.5}, {79, 200}, {83, 190}}},
+  };
+  for (const auto& c : cases) {
+    const BlockWatch watch = Watched({c.tops});
+    ASSERT_EQ(watch.Blocks().size(), 1u) << c.what;
+    const MovingBlock& b = watch.Blocks()[0];
+    for (const auto& [steps, top] : c.after) {
+      const Box at = b.BoxAfter(steps);
+      EXPECT_NEAR(at.top, top, 0.01) << c.what << ", " << steps << " steps on";
+      EXPECT_NEAR(at.bottom, top + 15, 0.01) << c.what << ", " << steps << " steps on";
+      EXPECT_EQ(at.left, 240) << c.what;
+      EXPECT_EQ(at.right, 255) << c.what;
+    }
+  }
+}
+
+TEST(WalkPlanning, TheHeroCrossesABlocksTrackOnlyWhereTheBlockWillNotCome) {
+  const struct {
+    const char* what;
+    BlockRoom room;
+    std::vector<int> held, keys;
+    bool coming;  // a block may meet him where he stands
+  } cases[] = {
+      {"coming down to where he would cross, in a corridor: he waits", {{140, 142.5}, 0, 200, true}, {kRight}, {}, false},
+      {"coming down, in the open: he gets across above it once it is past", {{140, 142.5}}, {kRight}, {kRight, kUp}, false},
+      {"coming up to where he would cross: he gets across above it", {{262.5, 260}}, {kRight}, {kRight, kUp}, false},
+      {"coming down, past before he is there", {{150, 152.5}}, {kRight}, {kRight}, false},
+      {"gone past, going down and away", {{215, 217.5}}, {kRight}, {kRight}, false},
+      {"gone past, going up and away", {{175, 172.5}}, {kRight}, {kRight}, false},
+      {"coming, on the upper floor", {{150, 152.5}, 1}, {kRight}, {kRight}, false},
+      {"he stands on its track, it is coming: he steps off it, on his way", {{120, 122.5}, 0, 248}, {kRight}, {kRight}, true},
+      {"he stands on its track, it is coming and he stands still: off it", {{120, 122.5}, 0, 248}, {}, {kRight}, true},
+      {"he stands beside its track and waits", {{150, 152.5}}, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    const BlockWatch watch = Watched(c.room);
+    const GameState s = BlockRoomState(c.room, c.room.tops.size() - 1);
+    EXPECT_EQ(ClearOfBlocks(s, watch, c.held, 300, 200), c.keys) << c.what;
+    EXPECT_EQ(BlockComing(s, watch), c.coming) << c.what;
   }
 }
 

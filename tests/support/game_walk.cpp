@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/support/process_runner.h"
+#include "tests/support/walk_hazards.h"
 
 namespace bw::test::walk {
 
@@ -81,7 +82,7 @@ std::vector<std::string> WalkItems() {
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
   for (const auto& boss :
        {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems, VillageItems, HealingItems,
-        GuardItems}) {
+        GuardItems, HazardItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }
@@ -469,6 +470,8 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
     }
     if (!w.Driver().Running()) return false;
     if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
+    // He fights where no moving block reaches.
+    if (DodgeBlocks(w)) continue;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
     const Point e = enemies[0];
     // The wary hero deals with what comes within reach of him as on his way (Walk::Guard).
@@ -600,9 +603,11 @@ RoomLevels Levels(const GameState& s) {
                             kw = member(kSpikeFloors, "width"), kh = member(kSpikeFloors, "height");
   for (size_t i = 0; i < kx.size() && i < ky.size() && i < kw.size() && i < kh.size(); ++i)
     levels.spikes.push_back({rx + kx[i] - kOff, ry + ky[i] - kOff, rx + kx[i] + kw[i] + kOff, ry + ky[i] + kh[i] + kOff});
+  // His feet keep his box, as the state line shows it about them, off the blocks.
+  const HeroBox hero = HeroBoxOf(s);
   for (const std::vector<double>& b : Records(s, kSpikeBlocks, NAN))
     if (b.size() == 4 && !std::isnan(b[0]))
-      levels.spikes.push_back({b[0] - 6 - kOff, b[1] - 1 - kOff, b[2] + 6 + kOff, b[3] + 11 + kOff});
+      levels.spikes.push_back({b[0] - hero.right - kOff, b[1] - hero.bottom - kOff, b[2] - hero.left + kOff, b[3] - hero.top + kOff});
   return levels;
 }
 
@@ -870,13 +875,17 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
     fences.insert(fences.end(), more.begin(), more.end());
     return fences;
   };
-  // The other enemies of his level where they stand now, with room to pass them.
+  // The other enemies of his level where they stand now, with room to pass them. A moving block
+  // will not stand where it is now: he times his steps past it instead (ClearOfBlocks).
   std::vector<Box> enemies;
   {
     std::vector<Box> near;
-    for (const std::string& one : Parts(s.Text(kEnemyLevels))) {
+    const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+    for (size_t i = 0; i < all.size(); ++i) {
+      const std::string& one = all[i];
       const std::vector<Point> at = Points(one);
       if (at.empty() || one.substr(one.rfind(':') + 1) != std::to_string(level) || LeftBe(s, at[0])) continue;
+      if (i < kinds.size() && kinds[i].rfind(std::to_string(kMovingBlockKind) + ":", 0) == 0) continue;
       near.push_back({at[0].x - 24, at[0].y - 20, at[0].x + 24, at[0].y + 28});
     }
     apart(near, &enemies);
@@ -1060,6 +1069,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
     // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes
     // at him.
     for (int s = 0; s < 60; ++s) {
+      if (DodgeBlocks(w)) continue;
       if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({key})) return false;
       if (until(w.State())) return true;

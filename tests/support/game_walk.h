@@ -170,7 +170,28 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // the sword at `swordLevel`.
 bool SwordProof(const std::string& kindStateShock, double swordLevel);
 
+// Which way the arrow keys `keys` take him on each axis: -1, 0 or 1.
+inline void Heading(const std::vector<int>& keys, double* dx, double* dy) {
+  *dx = 0, *dy = 0;
+  for (int k : keys) {
+    if (k == kLeft) *dx = -1;
+    if (k == kRight) *dx = 1;
+    if (k == kUp) *dy = -1;
+    if (k == kDown) *dy = 1;
+  }
+}
+
 class Walk;
+// The moving spike blocks the hero watches step by step (tests/support/walk_hazards.h).
+class BlockWatch;
+std::shared_ptr<BlockWatch> NewBlockWatch();
+void SeeBlocks(BlockWatch& watch, const GameState& s);
+// The keys `held` toward (x, y), or the way that keeps him out of a moving block's coming path.
+std::vector<int> ClearOfBlocks(const GameState& s, const BlockWatch& watch, const std::vector<int>& held, double x, double y);
+// Whether a block may meet him where he stands within the next steps.
+bool BlockComing(const GameState& s, const BlockWatch& watch);
+// A hero a block is coming at steps out of its way (true) before he does anything else.
+bool DodgeBlocks(Walk& w);
 // A hurt hero heals by an item from his bags (food, a pop, a potion, a fairy) when one heals no
 // more than he misses, or, when he is low on hearts or `urgent`, by the one that heals most;
 // true when he did (tests/support/walk_healing.cpp).
@@ -207,6 +228,7 @@ class Walk {
 
   PlaythroughDriver& Driver() { return *driver_; }
   const GameState& State() const { return driver_->State(); }
+  const BlockWatch& Blocks() const { return *blocks_; }
 
   void Reached(const std::string& stage) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -261,7 +283,8 @@ class Walk {
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
-      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard(x, y, still == 0)) {
+      // A block coming at him he minds before his sword.
+      if (guard_ && now.Number("#oDialogueBox") == 0 && !BlockComing(now, *blocks_) && Guard(x, y, still == 0)) {
         still = 0;
         lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
         continue;
@@ -277,7 +300,7 @@ class Walk {
         if (y < hy - 2) held.push_back(kUp);
         if (y > hy + 2) held.push_back(kDown);
       }
-      const std::vector<int> keys = ClearOfBars(held, x, y);
+      const std::vector<int> keys = ClearOfBlocks(State(), *blocks_, ClearOfBars(held, x, y), x, y);
       if (!driver_->Step(keys)) return false;
       const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
       // Waiting for a hazard bar to pass is no sign of being stuck.
@@ -386,23 +409,14 @@ class Walk {
       }
       return bad;
     };
-    const auto along = [&](const std::vector<int>& keys, double* dx, double* dy) {
-      *dx = 0, *dy = 0;
-      for (int k : keys) {
-        if (k == kLeft) *dx = -1;
-        if (k == kRight) *dx = 1;
-        if (k == kUp) *dy = -1;
-        if (k == kDown) *dy = 1;
-      }
-    };
     double dx, dy;
-    along(held, &dx, &dy);
+    Heading(held, &dx, &dy);
     if (danger(dx, dy) == 0) return held;
     const std::vector<std::vector<int>> ways = {{}, {kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
     std::vector<int> best = held;
     double bestScore = 1e18;
     for (const std::vector<int>& way : ways) {
-      along(way, &dx, &dy);
+      Heading(way, &dx, &dy);
       const double score = danger(dx, dy) * 100 + std::hypot(x - (hx + dx * kSpeed * 4), y - 5 - (hy + dy * kSpeed * 4));
       if (score < bestScore) bestScore = score, best = way;
     }
@@ -416,6 +430,7 @@ class Walk {
     if (const double health = s.Number(ItemAmount(kHealth)); health < lastHealth_) lastBlowStep_ = s.step;
     if (!std::isnan(s.Number(ItemAmount(kHealth)))) lastHealth_ = s.Number(ItemAmount(kHealth));
     TraceBlow(s);
+    SeeBlocks(*blocks_, s);
     const std::string overlap = WallOverlap(s) + EnemyAstray(s);
     if (overlap.empty()) return;
     if (++inWallSteps_ <= 10) inWalls_.push_back(overlap);
@@ -449,6 +464,7 @@ class Walk {
   std::ofstream log_;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<PlaythroughDriver> driver_;
+  std::shared_ptr<BlockWatch> blocks_ = NewBlockWatch();
   std::vector<std::string> reached_;
   std::string stuck_;
   std::vector<std::string> inWalls_;
