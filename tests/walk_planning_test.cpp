@@ -144,8 +144,8 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
 namespace bw::walk_planning_test {
 
 // The guard's other weapons: the hero at (400, 300) as in Guarding, the foes "x:y:level" joined
-// by '/', each of `kind` in `foeState`, the sword at `sword`, his bags holding `bags` (item classes
-// joined by '/'), `arrows` arrows and `bombs` bombs.
+// by '/', each of `kind` in `foeState` (a soldier charges in 4), the sword at `sword`, his bags
+// holding `bags` (item classes joined by '/'), `arrows` arrows and `bombs` bombs, on `level`.
 TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheSwordDoesNot) {
   using K = ToolMove::Kind;
   const struct {
@@ -163,6 +163,7 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
     bool doorway = false;
     K move = K::kNone;
     int face = 0;
+    int level = 9;
   } cases[] = {
       {"a soldier coming at him from afar, the sword charges", "320:300:1", 118, 4, 2, "44/41", 0, 0, {{318, 300}}, 0, false, 2, false, K::kSpin, kLeft},
       {"the same with the second sword, whose charge never fills", "320:300:1", 118, 4, 1, "44/41", 0, 0, {{318, 300}}},
@@ -181,6 +182,15 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
       {"a worm within the sword's reach", "375:300:1", 104, 3, 1, "44/41/7", 5},
       {"a worm too far for the arrow", "230:300:1", 104, 3, 1, "44/41/7", 5},
       {"in a doorway, where the item key does nothing", "300:302:1", 104, 3, 1, "44/41/7", 5, 0, {}, 0, false, 2, true},
+      {"a soldier charging at him, bombs in the bags", "340:300:1", 118, 4, 1, "44/41/5", 0, 2, {}, 0, false, 2, false, K::kLure, kLeft},
+      {"a soldier coming at him from above, bombs in the bags", "402:240:1", 118, 3, 1, "44/41/5", 0, 2, {{402, 238}}, 0, false, 2, false, K::kLure, kUp},
+      {"a soldier charging too close to lay a bomb for", "372:300:1", 118, 4, 1, "44/41/5", 0, 2},
+      {"a soldier charging from too far for the fuse", "300:300:1", 118, 4, 1, "44/41/5", 0, 2},
+      {"a soldier charging, no bombs left", "340:300:1", 118, 4, 1, "44/41/5", 0, 0},
+      {"a soldier charging on a level whose soldiers hit lightly", "340:300:1", 118, 4, 1, "44/41/5", 0, 2, {}, 0, false, 2, false, K::kNone, 0, 4},
+      {"a soldier on patrol that keeps its place", "340:300:1", 118, 3, 1, "44/41/5", 0, 2, {{340, 300}}},
+      {"a worm coming, bombs in the bags", "340:300:1", 104, 3, 1, "44/41/5", 0, 2, {{338, 300}}},
+      {"a soldier charging, the sword charges and bombs in the bags", "340:300:1", 118, 4, 2, "44/41/5", 0, 2, {{338, 300}}, 0, false, 2, false, K::kSpin, kLeft},
       {"a foe his swings did not move, bombs in the bags", "424:300:1", 104, 3, 1, "44/41/5", 0, 3, {}, 0, true, 2, false, K::kBomb, kRight},
       {"the same without bombs", "424:300:1", 104, 3, 1, "44/41", 0, 0, {}, 0, true},
       {"knocked back himself, the keys do nothing", "380:300:1/420:330:1", 104, 3, 2, "44/41/7", 5, 3, {}, 0, true, 3},
@@ -197,6 +207,7 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
     s.values[ItemAmount(1) + "[0]"] = std::to_string(c.arrows);
     s.values[kBombCounts] = std::to_string(c.bombs);
     s.values[kInDoorway] = c.doorway ? "true" : "false";
+    s.values["global.Level.Index"] = std::to_string(c.level);
     const Point unmoved = Points(c.foes)[0];
     const ToolMove m = ToolDecision(s, c.before, c.invincibleFor, c.unmoved ? &unmoved : nullptr);
     EXPECT_EQ(m.kind, c.move) << c.what;

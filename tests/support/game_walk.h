@@ -193,10 +193,11 @@ std::vector<std::string> ToolItems();
 // uses on the foes about him: the spin attack, when his sword can charge it, on a crowd or on a
 // soldier (its weapon turns a swing from the front; the spin strikes round it); an arrow, with a
 // bow and arrows, at a foe on his line that his sword does not reach yet; a bomb, when he carries
-// some, at a foe that his swings did not move (`unmoved`: where it stands). `before` as for
-// GuardDecision. `face` is the key toward `foe`.
+// some, at a foe that his swings did not move (`unmoved`: where it stands), or on the way of a
+// soldier that charges at him (kLure). `before` as for GuardDecision. `face` is the key toward
+// `foe`.
 struct ToolMove {
-  enum Kind { kNone, kSpin, kArrow, kBomb } kind = kNone;
+  enum Kind { kNone, kSpin, kArrow, kBomb, kLure } kind = kNone;
   int face = 0;
   Point foe{0, 0};
 };

@@ -4,7 +4,11 @@
 // while it turns and strikes all round, so it wins where the swing meets a soldier's weapon or
 // one foe at his back while he faces another. An arrow, by the bow from the bags, at a foe on his
 // line beyond the sword's reach. A bomb laid in front of a foe his swings do not move, and
-// walked away from until it has gone off.
+// walked away from until it has gone off. And a bomb laid on the way of a soldier that charges
+// at him: its weapon, before it, turns a swing from the front (the clash pushes it back, unhurt),
+// but the blast strikes whatever it faces and hurts a soldier more than a swing; he steps back
+// beyond the blast's reach of him and holds the sword out to the soldier, whose clashes keep it
+// by the bomb until it goes off.
 
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +46,13 @@ constexpr double kArrowLine = 6, kArrowFrom = 36, kArrowTo = 150;
 // A laid bomb goes off about 110 steps later; he keeps this far from it until then.
 constexpr double kBombClear = 48;
 constexpr int kBombSteps = 130;
+// A soldier charging at him this far off arrives well before the bomb laid on its way goes off.
+// The bomb lies 14 pixels before him and its blast hurts him within 24 of it: he steps back
+// this far from where he laid it, the soldier meeting his sword 20 to 26 pixels before him.
+constexpr double kLureFrom = 36, kLureTo = 90, kLureBack = 26;
+// The few bombs he carries he keeps for the soldiers of the deep levels, whose blows cost him
+// from a heart and three quarters on.
+constexpr double kHeavySoldiersFrom = 9;
 
 int FaceKey(double dx, double dy) {
   return std::abs(dx) >= std::abs(dy) ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
@@ -94,6 +105,10 @@ ToolMove ToolDecision(const GameState& s, const std::vector<Point>& before, int 
     if (crowd >= 2 || (Soldier(nearest->kind) && best <= kSoldierSeen && (coming || covered) && (best > kSoldierClose || covered)))
       return {ToolMove::kSpin, face, nearest->at};
   }
+  // A bomb on the way of a soldier charging at him.
+  if (Soldier(nearest->kind) && (nearest->state == 4 || coming) && best >= kLureFrom && best <= kLureTo && !doorway &&
+      s.Number("global.Level.Index") >= kHeavySoldiersFrom && Bombs(s) > 0 && InBags(s, kBombs))
+    return {ToolMove::kLure, face, nearest->at};
   // An arrow at a foe on his line beyond the sword's reach.
   const double off = std::abs(dx) >= std::abs(dy) ? std::abs(dy) : std::abs(dx);
   if (off <= kArrowLine && best >= kArrowFrom && best <= kArrowTo && !doorway && s.Number(kArrows) > 0 && InBags(s, kBow))
@@ -142,20 +157,44 @@ bool Shoot(Walk& w, const ToolMove& m) {
   return true;
 }
 
-// A bomb: equipped, laid before him facing the foe, and walked away from, back the way he faces,
-// until it has gone off.
-bool Bomb(Walk& w, const ToolMove& m) {
+bool Blast(const GameState& s) { return s.Number("#oBombExplosion") > 0; }
+
+// A bomb equipped and laid before him, facing the foe, and the hero stepped back from it, the
+// way he faces, until `back` pixels from where he laid it (or the blast); false when none was laid.
+bool LayBomb(Walk& w, const ToolMove& m, double back) {
   if (!Equip(w, kBombs)) return false;
   w.Driver().Step({m.face});
   const double bombs = Bombs(w.State());
-  if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 2, 10)) return true;
+  if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 2, 10)) return false;
   const double bx = w.State().Number("oTavin.x"), by = w.State().Number("oTavin.y");
   const int away = m.face == kLeft ? kRight : m.face == kRight ? kLeft : m.face == kUp ? kDown : kUp;
   w.Driver().HoldUntil({away}, 60, [&](const GameState& s) {
-    return std::hypot(s.Number("oTavin.x") - bx, s.Number("oTavin.y") - by) >= kBombClear;
+    return Blast(s) || std::hypot(s.Number("oTavin.x") - bx, s.Number("oTavin.y") - by) >= back;
   });
-  w.Driver().HoldUntil({}, kBombSteps, [](const GameState& s) { return s.Number("#oBombExplosion") > 0; });
-  w.Driver().HoldUntil({}, 20, Never);
+  return true;
+}
+
+// A bomb before a foe his swings do not move, walked away from until it has gone off.
+bool Bomb(Walk& w, const ToolMove& m) {
+  if (LayBomb(w, m, kBombClear)) {
+    w.Driver().HoldUntil({}, kBombSteps, Blast);
+    w.Driver().HoldUntil({}, 20, Never);
+  }
+  return true;
+}
+
+// A bomb on a charging soldier's way: laid before him, he steps back from it and stands facing the
+// soldier with the sword held out (the held charge pokes what comes at its point), until the blast,
+// or a blow knocks him about.
+bool Lure(Walk& w, const ToolMove& m) {
+  if (!LayBomb(w, m, kLureBack)) return true;
+  w.Driver().Step({m.face});
+  w.Driver().Step({m.face, kControl});
+  w.Driver().HoldUntil({kControl}, kBombSteps, [&](const GameState& s) {
+    const double state = s.Number("oTavin.State");
+    return Blast(s) || (state != kSwinging && !(s.Number(kCharge) > 0));
+  });
+  w.Driver().Step({});
   return true;
 }
 
@@ -169,6 +208,8 @@ bool UseTool(Walk& w, const ToolMove& m) {
       return Shoot(w, m);
     case ToolMove::kBomb:
       return Bomb(w, m);
+    case ToolMove::kLure:
+      return Lure(w, m);
     default:
       return false;
   }
