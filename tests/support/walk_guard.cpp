@@ -182,8 +182,8 @@ bool Walk::Guard(double x, double y, bool makingWay) {
   const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
   if (room != guardRoom_) guardRoom_ = room, guardSteps_ = 0;
   static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
-  // The spin or an arrow where they serve better than the swing, within the guard's share of the
-  // room's steps.
+  // The spin, an arrow or a bomb where they serve better than the swing, within the guard's share
+  // of the room's steps; a shot his shield turns aside comes first.
   const auto use = [&](const ToolMove& t) {
     if (trace)
       std::printf("TRACE tool step %d kind %d face %d at %s,%s foe %.0f,%.0f\n", State().step, int(t.kind), t.face,
@@ -193,7 +193,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     guardSteps_ += State().step - from;
     return used;
   };
-  if (tool.kind != ToolMove::kNone && guardSteps_ < kGuardSteps && use(tool)) return true;
+  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
   if (m.kind == GuardMove::kWalkOn) return false;
   // The guard has its share of each room's steps; past that he walks on and only swings.
   if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;

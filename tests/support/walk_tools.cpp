@@ -49,7 +49,7 @@ constexpr int kBombSteps = 130;
 // A soldier charging at him this far off arrives well before the bomb laid on its way goes off.
 // The bomb lies 14 pixels before him and its blast hurts him within 24 of it: he steps back
 // this far from where he laid it, the soldier meeting his sword 20 to 26 pixels before him.
-constexpr double kLureFrom = 36, kLureTo = 90, kLureBack = 26;
+constexpr double kLureFrom = 36, kLureTo = 90, kLureBack = 30;
 // The few bombs he carries he keeps for the soldiers of the deep levels, whose blows cost him
 // from a heart and three quarters on.
 constexpr double kHeavySoldiersFrom = 9;
@@ -159,18 +159,23 @@ bool Shoot(Walk& w, const ToolMove& m) {
 
 bool Blast(const GameState& s) { return s.Number("#oBombExplosion") > 0; }
 
-// A bomb equipped and laid before him, facing the foe, and the hero stepped back from it, the
-// way he faces, until `back` pixels from where he laid it (or the blast); false when none was laid.
+// A bomb equipped and laid before him, facing the foe, and the hero stepped back from it until
+// `back` pixels from where he laid it (or the blast): the way he faces, or, where a wall stops
+// him, back and to one side, then the other; false when none was laid.
 bool LayBomb(Walk& w, const ToolMove& m, double back) {
   if (!Equip(w, kBombs)) return false;
   w.Driver().Step({m.face});
   const double bombs = Bombs(w.State());
   if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 2, 10)) return false;
   const double bx = w.State().Number("oTavin.x"), by = w.State().Number("oTavin.y");
+  const bool across = m.face == kLeft || m.face == kRight;
   const int away = m.face == kLeft ? kRight : m.face == kRight ? kLeft : m.face == kUp ? kDown : kUp;
-  w.Driver().HoldUntil({away}, 60, [&](const GameState& s) {
+  const int side = across ? kUp : kLeft, other = across ? kDown : kRight;
+  const auto clear = [&](const GameState& s) {
     return Blast(s) || std::hypot(s.Number("oTavin.x") - bx, s.Number("oTavin.y") - by) >= back;
-  });
+  };
+  for (const std::vector<int>& keys : {std::vector<int>{away}, {away, side}, {away, other}, {side}, {other}})
+    if (w.Driver().HoldUntil(keys, 30, clear) || clear(w.State())) break;
   return true;
 }
 
@@ -183,17 +188,26 @@ bool Bomb(Walk& w, const ToolMove& m) {
   return true;
 }
 
-// A bomb on a charging soldier's way: laid before him, he steps back from it and stands facing the
-// soldier with the sword held out (the held charge pokes what comes at its point), until the blast,
-// or a blow knocks him about.
+// A bomb on a charging soldier's way: laid before him, he steps back from it and stands his ground
+// until the blast, facing the nearest foe with the sword held out (the held charge pokes what
+// comes at its point), and swinging again whenever a clash or a blow has ended the hold.
 bool Lure(Walk& w, const ToolMove& m) {
   if (!LayBomb(w, m, kLureBack)) return true;
-  w.Driver().Step({m.face});
-  w.Driver().Step({m.face, kControl});
-  w.Driver().HoldUntil({kControl}, kBombSteps, [&](const GameState& s) {
-    const double state = s.Number("oTavin.State");
-    return Blast(s) || (state != kSwinging && !(s.Number(kCharge) > 0));
-  });
+  const int from = w.State().step;
+  while (w.Driver().Running() && !Blast(w.State()) && w.State().step - from < kBombSteps) {
+    const GameState& s = w.State();
+    const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y"), state = s.Number("oTavin.State");
+    int face = m.face;
+    double best = 1e18;
+    for (const FoeSeen& f : FoesAbout(s))
+      if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best) best = d, face = FaceKey(f.at.x - hx, f.at.y - hy);
+    if ((state == kStanding || state == kWalking) && !(s.Number(kCharge) > 0)) {
+      w.Driver().Step({face});
+      w.Driver().Step({face, kControl});
+    } else {
+      w.Driver().Step({kControl});
+    }
+  }
   w.Driver().Step({});
   return true;
 }
