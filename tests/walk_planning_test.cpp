@@ -240,4 +240,78 @@ TEST(WalkPlanning, TheHeroCrossesABlocksTrackOnlyWhereTheBlockWillNotCome) {
   }
 }
 
+// The guard's other weapons: the hero at (400, 300) as in Guarding, the foes "x:y:level" joined
+// by '/', each of `kind` in `foeState` (a soldier charges in 4), the sword at `sword`, his bags
+// holding `bags` (item classes joined by '/'), `arrows` arrows and `bombs` bombs, on `level`.
+TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheSwordDoesNot) {
+  using K = ToolMove::Kind;
+  const struct {
+    const char* what;
+    std::string foes;
+    int kind = 118;
+    int foeState = 4;
+    double sword = 2;
+    std::string bags = "44/41";
+    int arrows = 0, bombs = 0;
+    std::vector<Point> before = {};
+    int invincibleFor = 0;
+    bool unmoved = false;
+    int heroState = 2;
+    bool doorway = false;
+    K move = K::kNone;
+    int face = 0;
+    int level = 9;
+  } cases[] = {
+      {"a soldier coming at him from afar, the sword charges", "320:300:1", 118, 4, 2, "44/41", 0, 0, {{318, 300}}, 0, false, 2, false, K::kSpin, kLeft},
+      {"the same with the second sword, whose charge never fills", "320:300:1", 118, 4, 1, "44/41", 0, 0, {{318, 300}}},
+      {"a soldier that keeps its place", "320:300:1", 118, 3, 2, "44/41", 0, 0, {{320, 300}}},
+      {"a soldier coming, too close to charge for", "380:300:1", 118, 4, 2, "44/41", 0, 0, {{378, 300}}},
+      {"a soldier too close, a blow's invincibility covering the charge", "380:300:1", 118, 4, 2, "44/41", 0, 0, {}, 70, false, 2, false, K::kSpin, kLeft},
+      {"two foes about him", "380:300:1/420:330:1", 104, 3, 2, "44/41", 0, 0, {}, 0, false, 2, false, K::kSpin, kLeft},
+      {"two foes, one on the other floor level", "380:300:1/420:330:0", 104, 3, 2},
+      {"a lone worm coming", "340:300:1", 104, 3, 2, "44/41", 0, 0, {{338, 300}}},
+      {"a soldier his blow knocked back", "330:300:1", 118, 10, 2, "44/41", 0, 0, {{328, 300}}},
+      {"a worm on his line beyond the sword, a bow and arrows", "300:302:1", 104, 3, 1, "44/41/7", 5, 0, {}, 0, false, 2, false, K::kArrow, kLeft},
+      {"a worm below him beyond the sword", "401:380:1", 104, 3, 1, "44/41/7", 5, 0, {}, 0, false, 2, false, K::kArrow, kDown},
+      {"the bow without arrows", "300:302:1", 104, 3, 1, "44/41/7", 0},
+      {"arrows without the bow", "300:302:1", 104, 3, 1, "44/41/1", 5},
+      {"a worm off his line", "300:314:1", 104, 3, 1, "44/41/7", 5},
+      {"a worm within the sword's reach", "375:300:1", 104, 3, 1, "44/41/7", 5},
+      {"a worm too far for the arrow", "230:300:1", 104, 3, 1, "44/41/7", 5},
+      {"in a doorway, where the item key does nothing", "300:302:1", 104, 3, 1, "44/41/7", 5, 0, {}, 0, false, 2, true},
+      {"a soldier charging at him, bombs in the bags", "340:300:1", 118, 4, 1, "44/41/5", 0, 2, {}, 0, false, 2, false, K::kLure, kLeft},
+      {"a soldier coming at him from above, bombs in the bags", "402:240:1", 118, 3, 1, "44/41/5", 0, 2, {{402, 238}}, 0, false, 2, false, K::kLure, kUp},
+      {"a soldier charging too close to lay a bomb for", "372:300:1", 118, 4, 1, "44/41/5", 0, 2},
+      {"a soldier charging from too far for the fuse", "300:300:1", 118, 4, 1, "44/41/5", 0, 2},
+      {"a soldier charging, no bombs left", "340:300:1", 118, 4, 1, "44/41/5", 0, 0},
+      {"a soldier charging on a level whose soldiers hit lightly", "340:300:1", 118, 4, 1, "44/41/5", 0, 2, {}, 0, false, 2, false, K::kNone, 0, 4},
+      {"a soldier on patrol that keeps its place", "340:300:1", 118, 3, 1, "44/41/5", 0, 2, {{340, 300}}},
+      {"a worm coming, bombs in the bags", "340:300:1", 104, 3, 1, "44/41/5", 0, 2, {{338, 300}}},
+      {"a soldier charging, the sword charges and bombs in the bags", "340:300:1", 118, 4, 2, "44/41/5", 0, 2, {{338, 300}}, 0, false, 2, false, K::kSpin, kLeft},
+      {"a foe his swings did not move, bombs in the bags", "424:300:1", 104, 3, 1, "44/41/5", 0, 3, {}, 0, true, 2, false, K::kBomb, kRight},
+      {"the same without bombs", "424:300:1", 104, 3, 1, "44/41", 0, 0, {}, 0, true},
+      {"knocked back himself, the keys do nothing", "380:300:1/420:330:1", 104, 3, 2, "44/41/7", 5, 3, {}, 0, true, 3},
+  };
+  for (const auto& c : cases) {
+    GameState s = Guarding("none", "1", "none", false, c.heroState, "none");
+    s.values[kEnemyLevels] = c.foes;
+    std::string kinds;
+    for (size_t i = 0; i < Points(c.foes).size(); ++i)
+      kinds += (i == 0 ? "" : "/") + std::to_string(c.kind) + ":" + std::to_string(c.foeState) + ":false";
+    s.values[kEnemyKinds] = kinds;
+    s.values[kSwordLevel] = std::to_string(c.sword);
+    s.values[kBagItems[0]] = c.bags;
+    s.values[ItemAmount(1) + "[0]"] = std::to_string(c.arrows);
+    s.values[kBombCounts] = std::to_string(c.bombs);
+    s.values[kInDoorway] = c.doorway ? "true" : "false";
+    s.values["global.Level.Index"] = std::to_string(c.level);
+    const Point unmoved = Points(c.foes)[0];
+    const ToolMove m = ToolDecision(s, c.before, c.invincibleFor, c.unmoved ? &unmoved : nullptr);
+    EXPECT_EQ(m.kind, c.move) << c.what;
+    if (m.kind == c.move) {
+      EXPECT_EQ(m.face, c.face) << c.what;
+    }
+  }
+}
+
 }  // namespace bw::walk_planning_test

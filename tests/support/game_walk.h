@@ -150,6 +150,13 @@ std::string WallOverlap(const GameState& s);
 std::string EnemyAstray(const GameState& s);
 
 
+// The hero's state while he stands and while he walks: the only ones in which the keys steer him.
+constexpr int kStanding = 1, kWalking = 2;
+// An enemy's states while a blow knocks it back or its weapon's clash pushes it back.
+constexpr double kKnockedBack = 10, kPushedBack = 11;
+// Where the hero stands in a doorway, the item key lays or uses nothing.
+inline const std::string kInDoorway = "oTavin.InDoor_Full";
+
 // The enemies' shots in flight: kind, where, velocity, whether an enemy's and floor level.
 inline const std::string kShots = "oProjectile[object_index|x|y|vx|vy|Enemy|FloorLevel]";
 // The state-line items the guard reads.
@@ -169,6 +176,15 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // Whether the sword cannot fell an enemy of "kind:state:shock" (kEnemyKinds), or need not, with
 // the sword at `swordLevel`.
 bool SwordProof(const std::string& kindStateShock, double swordLevel);
+// The foes the guard answers: those of the room he is in, on his floor level (or flying over
+// both), that his sword can fell and that he does not leave be; where each stands, its kind
+// (object index) and its state.
+struct FoeSeen {
+  Point at;
+  int kind;
+  double state;
+};
+std::vector<FoeSeen> FoesAbout(const GameState& s);
 
 // Which way the arrow keys `keys` take him on each axis: -1, 0 or 1.
 inline void Heading(const std::vector<int>& keys, double* dx, double* dy) {
@@ -192,6 +208,27 @@ std::vector<int> ClearOfBlocks(const GameState& s, const BlockWatch& watch, cons
 bool BlockComing(const GameState& s, const BlockWatch& watch);
 // A hero a block is coming at steps out of its way (true) before he does anything else.
 bool DodgeBlocks(Walk& w);
+// The state-line items the guard's weapons other than the plain swing read
+// (tests/support/walk_tools.cpp).
+std::vector<std::string> ToolItems();
+// What else than a plain swing the guard of a hero `invincibleFor` steps more (the last blow's)
+// uses on the foes about him: the spin attack, when his sword can charge it, on a crowd or on a
+// soldier (its weapon turns a swing from the front; the spin strikes round it); an arrow, with a
+// bow and arrows, at a foe on his line that his sword does not reach yet; a bomb, when he carries
+// some, at a foe that his swings did not move (`unmoved`: where it stands), or on the way of a
+// soldier that charges at him (kLure). `before` as for GuardDecision. `face` is the key toward
+// `foe`.
+struct ToolMove {
+  enum Kind { kNone, kSpin, kArrow, kBomb, kLure } kind = kNone;
+  int face = 0;
+  Point foe{0, 0};
+};
+ToolMove ToolDecision(const GameState& s, const std::vector<Point>& before = {}, int invincibleFor = 0,
+                      const Point* unmoved = nullptr);
+class Walk;
+// Does what ToolDecision chose, by keys: true when it took steps.
+bool UseTool(Walk& w, const ToolMove& move);
+
 // A hurt hero heals by an item from his bags (food, a pop, a potion, a fairy) when one heals no
 // more than he misses, or, when he is low on hearts or `urgent`, by the one that heals most;
 // true when he did (tests/support/walk_healing.cpp).

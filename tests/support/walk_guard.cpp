@@ -19,8 +19,6 @@ namespace {
 // The shield's level (-1 none) and the lowest level that turns each kind of shot aside.
 const std::string kShieldLevel = "global.Inventory.ItemData[41].Index";
 const std::map<int, int> kShieldFor = {{21, 0}, {269, 0}, {265, 0}, {82, 1}, {17, 2}, {83, 2}};
-// The hero's state while he stands and while he walks: the only ones in which the keys steer him.
-constexpr int kStanding = 1, kWalking = 2;
 // A foe this near, on his line, his swing reaches; nearer than `kChase` he deals with it first.
 constexpr double kReach = 30, kLine = 10, kChase = 44;
 // How far off his line the front-only guard swings at what comes within reach.
@@ -36,8 +34,6 @@ constexpr double kLead = 8;
 constexpr int kHoldSteps = 50;
 // The last steps of a blow's invincibility, in which he no longer counts on it.
 constexpr int kLastSafeSteps = 20;
-// An enemy's states while a blow knocks it back or its weapon's clash pushes it back.
-constexpr double kKnockedBack = 10, kPushedBack = 11;
 // A shot is met when it would pass this near his body within this many steps.
 constexpr double kShotMiss = 14;
 constexpr int kShotSteps = 24;
@@ -47,6 +43,25 @@ int Away(double from, double to, int less, int more) { return to < from ? more :
 }  // namespace
 
 std::vector<std::string> GuardItems() { return {kShots, kShieldLevel, "oTavin.Invincible", "oTavin.Facing"}; }
+
+std::vector<FoeSeen> FoesAbout(const GameState& s) {
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  const std::string level = s.Text("oTavin.FloorLevel");
+  const double sword = s.Number(kSwordLevel);
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const Box room{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")};
+  std::vector<FoeSeen> foes;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::vector<Point> at = Points(all[i]);
+    const std::string on = all[i].substr(all[i].rfind(':') + 1);
+    if (at.empty() || (on != level && on != "2") || LeftBe(s, at[0])) continue;
+    if (!std::isnan(room.right) && !room.Holds(at[0])) continue;
+    if (i < kinds.size() && SwordProof(kinds[i], sword)) continue;
+    const std::vector<std::string> f = i < kinds.size() ? Fields(kinds[i]) : std::vector<std::string>{};
+    foes.push_back({at[0], f.empty() ? -1 : std::atoi(f[0].c_str()), f.size() >= 2 ? std::atof(f[1].c_str()) : -1});
+  }
+  return foes;
+}
 
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
@@ -76,23 +91,12 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
     }
   }
   // The nearest foe on his floor level, and its state.
-  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
-  const double sword = s.Number(kSwordLevel);
-  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
-  const Box room{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")};
   double best = 1e18, foeState = -1;
   Point e{0, 0};
-  for (size_t i = 0; i < all.size(); ++i) {
-    const std::vector<Point> at = Points(all[i]);
-    const std::string on = all[i].substr(all[i].rfind(':') + 1);
-    if (at.empty() || (on != level && on != "2") || LeftBe(s, at[0])) continue;
-    if (!std::isnan(room.right) && !room.Holds(at[0])) continue;
-    if (i < kinds.size() && SwordProof(kinds[i], sword)) continue;
-    const double d = std::hypot(at[0].x - hx, at[0].y - hy);
+  for (const FoeSeen& f : FoesAbout(s)) {
+    const double d = std::hypot(f.at.x - hx, f.at.y - hy);
     if (d >= best) continue;
-    best = d, e = at[0];
-    const std::vector<std::string> f = i < kinds.size() ? Fields(kinds[i]) : std::vector<std::string>{};
-    foeState = f.size() >= 2 ? std::atof(f[1].c_str()) : -1;
+    best = d, e = f.at, foeState = f.state;
   }
   if (best > kChase) return {};
   const double dx = e.x - hx, dy = e.y - hy, d = best;
@@ -171,15 +175,28 @@ bool Walk::GuardInFront(double x, double y, bool makingWay) {
 
 bool Walk::Guard(double x, double y, bool makingWay) {
   if (!wary) return GuardInFront(x, y, makingWay);
-  const GuardMove m =
-      GuardDecision(State(), {x, y}, makingWay, guardBefore_, std::max(0, lastBlowStep_ + kInvincibleSteps - State().step));
+  const int invincibleFor = std::max(0, lastBlowStep_ + kInvincibleSteps - State().step);
+  const GuardMove m = GuardDecision(State(), {x, y}, makingWay, guardBefore_, invincibleFor);
+  const ToolMove tool = ToolDecision(State(), guardBefore_, invincibleFor);
   guardBefore_ = Foes(State());
-  if (m.kind == GuardMove::kWalkOn) return false;
-  // The guard has its share of each room's steps; past that he walks on and only swings.
   const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
   if (room != guardRoom_) guardRoom_ = room, guardSteps_ = 0;
-  if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;
   static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
+  // The spin, an arrow or a bomb where they serve better than the swing, within the guard's share
+  // of the room's steps; a shot his shield turns aside comes first.
+  const auto use = [&](const ToolMove& t) {
+    if (trace)
+      std::printf("TRACE tool step %d kind %d face %d at %s,%s foe %.0f,%.0f\n", State().step, int(t.kind), t.face,
+                  State().Text("oTavin.x").c_str(), State().Text("oTavin.y").c_str(), t.foe.x, t.foe.y);
+    const int from = State().step;
+    const bool used = UseTool(*this, t);
+    guardSteps_ += State().step - from;
+    return used;
+  };
+  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
+  if (m.kind == GuardMove::kWalkOn) return false;
+  // The guard has its share of each room's steps; past that he walks on and only swings.
+  if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;
   if (trace) {
     std::string keys;
     for (int k : m.keys) keys += " " + std::to_string(k);
@@ -189,8 +206,12 @@ bool Walk::Guard(double x, double y, bool makingWay) {
   switch (m.kind) {
     case GuardMove::kSwing:
     case GuardMove::kHold: {
-      // A thing that stands where it stood through three of his swings his blows do not harm.
-      if (++struck_[{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))}] > 3) return false;
+      // A thing that stands where it stood through three of his swings his blows do not harm: a
+      // bomb, once, when he carries one.
+      if (const int swings = ++struck_[{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))}]; swings > 3) {
+        const ToolMove bomb = ToolDecision(State(), {}, invincibleFor, &m.foe);
+        return swings == 4 && bomb.kind == ToolMove::kBomb && use(bomb);
+      }
       driver_->Step(m.keys);
       driver_->Step({m.keys[0], kControl});
       if (m.kind == GuardMove::kSwing) {

@@ -14,8 +14,6 @@ namespace {
 
 // Item classes that heal: food, a pop, a potion, a fairy.
 constexpr int kFood = 13, kPop = 35, kPotion = 36, kFairy = 12;
-// Where the hero stands in a doorway, the item key lays or uses nothing.
-const std::string kInDoorway = "oTavin.InDoor_Full";
 
 // The hearts a food gives by its kind: each of the five groups two more than the one before,
 // from 2; the golden egg fills every heart.
