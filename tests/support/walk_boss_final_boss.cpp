@@ -123,6 +123,11 @@ bool FightFinalBoss(Walk& w, int limit) {
   };
   std::vector<Tracked> bombs;  // the bombs seen, each with the step it was first seen in
   int hits = 0, across = 1;
+  // The steps that took him nowhere lately (a door's post or a wall the floor's outline does not
+  // show), each with the step until which he does not count on it, and where he was last step.
+  std::vector<std::pair<std::vector<int>, int>> blocked;
+  std::vector<int> lastKeys;
+  Point lastAt{NAN, NAN};
   std::vector<std::string> lately;  // his last steps: where he was, what he meant, the keys, the boss's state
   std::vector<int> aside;  // the step he last took aside from a danger
   double lastEnergy = TheBoss(w.State()).energy, lastHealth = w.State().Number(ItemAmount(kHealth));
@@ -297,9 +302,12 @@ bool FightFinalBoss(Walk& w, int limit) {
         for (const Blast& b : blasts)
           if (t >= b.in - 3 && t <= b.in + 10) least = std::min(least, std::hypot(b.at.x - px, b.at.y - py) - kBlastClear);
         // Where his steps end he stands well away from the boss, which fires at him from where it
-        // stands: near it, a ball comes too fast to be walked away from.
-        if (t == kAhead && !toBoss && (boss.state == 2 || boss.state == 6 || boss.state == 7))
-          least = std::min(least, std::hypot(boss.x - px, boss.y - 12 - (py - 6)) - kShotClear);
+        // stands (or is about to): near it, a ball comes too fast to be walked away from.
+        if (t == kAhead && !toBoss) {
+          if (boss.state == 1 || boss.state == 2 || boss.state == 6 || boss.state == 7)
+            least = std::min(least, std::hypot(boss.x - px, boss.y - 12 - (py - 6)) - kShotClear);
+          for (const Point& a : arriving) least = std::min(least, std::hypot(a.x - px, a.y - 12 - (py - 6)) - kShotClear);
+        }
         if (t == kAhead && last != nullptr) *last = least;
         least = std::min(least, before);
       }
@@ -345,10 +353,16 @@ bool FightFinalBoss(Walk& w, int limit) {
       goal = {wait->x + ax * across * (kToAndFro + 4), wait->y + ay * across * (kToAndFro + 4)};
       plan = keysToward(goal.x - hx, goal.y - hy, 1);
     }
-    // A danger on the way: the clearest step instead (his plan first among equals). The action
-    // key is not put off: a bomb's fuse burns on.
+    if (!lastKeys.empty() && s.Number("oTavin.State") == 2 && std::hypot(hx - lastAt.x, hy - lastAt.y) < 0.1)
+      blocked.push_back({lastKeys, s.step + 30});
+    std::erase_if(blocked, [&](const auto& b) { return b.second < s.step; });
+    const auto isBlocked = [&](const std::vector<int>& m) {
+      return std::any_of(blocked.begin(), blocked.end(), [&](const auto& b) { return b.first == m; });
+    };
+    // A danger on the way, or a way that is shut: the clearest step instead (his plan first among
+    // equals). The action key is not put off: a bomb's fuse burns on.
     std::vector<int> chosen = plan;
-    if (!act && clearance(plan) < 0) {
+    if (!act && (clearance(plan) < 0 || isBlocked(plan))) {
       mode = char(std::toupper(mode));
       const std::vector<std::vector<int>> moves = {plan,           {},       {kUp},    {kDown},         {kLeft},
                                                    {kRight},       {kUp, kLeft}, {kUp, kRight}, {kDown, kLeft}, {kDown, kRight}};
@@ -367,7 +381,8 @@ bool FightFinalBoss(Walk& w, int limit) {
         for (int k : m) vx += k == kLeft ? -1 : k == kRight ? 1 : 0, vy += k == kUp ? -1 : k == kDown ? 1 : 0;
         const double moved = std::hypot(std::clamp(hx + vx * kSpeed * kAhead, wallLeft, wallRight) - hx,
                                         std::clamp(hy + vy * kSpeed * kAhead, wallTop, wallBottom) - hy);
-        const double still = (boss.state == 6 || flying) && moved < 12 ? 20 : 0;
+        const bool stays = moved < 12 || isBlocked(m);
+        const double still = (boss.state == 6 || flying) && stays ? 20 : isBlocked(m) ? 10 : 0;
         return (least < 0 ? least + 0.5 * std::min(last, 40.0) : least) - still;
       };
       double most = room(plan);
@@ -385,6 +400,7 @@ bool FightFinalBoss(Walk& w, int limit) {
       lately.push_back(one.str());
       if (lately.size() > 40) lately.erase(lately.begin());
     }
+    lastKeys = act ? std::vector<int>{} : chosen, lastAt = {hx, hy};
     if (!act && chosen != plan) {
       w.Driver().Step(chosen);
       continue;
