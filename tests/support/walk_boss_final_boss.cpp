@@ -2,6 +2,7 @@
 // final boss behind it.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <tuple>
@@ -14,8 +15,8 @@ namespace {
 
 // The boss: where it stands, its state (2 standing, 6 charging, 7 attacking, 8 vanishing, 0 carried
 // as a ball, 1 reappearing, 10 knocked back, 19 defeated), its energy and whether its
-// introduction still runs.
-const std::string kBoss = "oBoss_Sorvane[x|y|State|Energy|Intro]";
+// introduction still runs, and how far its charge has come (0 to 1) and comes each step.
+const std::string kBoss = "oBoss_Sorvane[x|y|State|Energy|Intro|Charge_PosIndex|Charge_Speed]";
 // The columns and rows of the places it moves between, 3 by 3 over its arena.
 const std::string kGridX = "oBoss_Sorvane.MovePosX[*]", kGridY = "oBoss_Sorvane.MovePosY[*]";
 // The bombs it drops: where each lies, how high it is and its state (4 falling, 0 or 6 on the
@@ -34,12 +35,13 @@ struct Boss {
   int state = -1;
   double energy = NAN;
   bool intro = true;
+  double charged = 0, chargeSpeed = 0;
 };
 Boss TheBoss(const GameState& s) {
   const auto rows = Rows(s, kBoss);
   Boss b;
-  if (rows.empty() || rows[0].size() != 5) return b;
-  b = {rows[0][0], rows[0][1], int(rows[0][2]), rows[0][3], rows[0][4] != 0};
+  if (rows.empty() || rows[0].size() != 7) return b;
+  b = {rows[0][0], rows[0][1], int(rows[0][2]), rows[0][3], rows[0][4] != 0, rows[0][5], rows[0][6]};
   return b;
 }
 
@@ -48,7 +50,7 @@ Boss TheBoss(const GameState& s) {
 std::vector<std::string> FinalBossItems() {
   return {kBoss,           kGridX,        kGridY,           kDroppedBombs,       kBalls,
           kBlueBalls,      kMorphBall,    "oSorvane_GravityBall[x|y]", "#oCrystalEnd", "#oSorvane_End",
-          "oSorvane_End.AllowExit", "oTavin.ItemHolding", "global.GameBeaten"};
+          "oSorvane_End.AllowExit", "oTavin.ItemHolding", "global.GameBeaten", "oBombExplosion[x|y]"};
 }
 
 bool GameWon(const GameState& s) { return Flag(s.Text("global.GameBeaten")) == 1; }
@@ -112,7 +114,8 @@ bool FightFinalBoss(Walk& w, int limit) {
   constexpr int kLands = 36, kLift = 12, kThrowBy = 100, kBlows = 115;  // steps after its drop
   // How near a ball's middle, the boss's feet or a blast's middle may come to him, and how many
   // steps he looks ahead.
-  constexpr double kBallClear = 26, kBossClear = 32, kBlastClear = 46, kSpeed = 1.5;
+  constexpr double kBallClear = 26, kBossClear = 32, kBlastClear = 46, kGravityClear = 38, kShotClear = 64,
+                   kSpeed = 1.5;
   constexpr int kAhead = 16;
   struct Tracked {
     Point at;
@@ -120,8 +123,16 @@ bool FightFinalBoss(Walk& w, int limit) {
   };
   std::vector<Tracked> bombs;  // the bombs seen, each with the step it was first seen in
   int hits = 0, across = 1;
+  // The steps that took him nowhere lately (a door's post or a wall the floor's outline does not
+  // show), each with the step until which he does not count on it, and where he was last step.
+  std::vector<std::pair<std::vector<int>, int>> blocked;
+  std::vector<int> lastKeys;
+  Point lastAt{NAN, NAN};
+  std::vector<std::string> lately;  // his last steps: where he was, what he meant, the keys, the boss's state
   std::vector<int> aside;  // the step he last took aside from a danger
-  double lastEnergy = TheBoss(w.State()).energy;
+  double lastEnergy = TheBoss(w.State()).energy, lastHealth = w.State().Number(ItemAmount(kHealth));
+  std::string lastNear;
+  w.Reached("the final boss's fight begins, health " + w.State().Text(ItemAmount(kHealth)));
   const auto keysToward = [](double dx, double dy, double dead) {
     std::vector<int> keys;
     if (dx < -dead) keys.push_back(kLeft);
@@ -132,6 +143,28 @@ bool FightFinalBoss(Walk& w, int limit) {
   };
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& s = w.State();
+    const Boss boss = TheBoss(s);
+    // Each blow he takes is told with what stood near him the step before, so that a lost fight
+    // says what felled him (a ball that hits him is gone in the step it hits).
+    std::ostringstream near;
+    near << "at (" << s.Number("oTavin.x") << ", " << s.Number("oTavin.y") << ") in state " << s.Text("oTavin.State")
+         << "; the boss at (" << boss.x << ", " << boss.y << ") in state " << boss.state;
+    for (const auto& b : Rows(s, kBalls))
+      if (b.size() == 4 && (b[2] != 0 || b[3] != 0)) near << "; a ball at (" << b[0] << ", " << b[1] << ") moving (" << b[2] << ", " << b[3] << ")";
+    for (const auto& b : Rows(s, kBlueBalls))
+      if (b.size() == 4) near << "; a blue ball at (" << b[0] << ", " << b[1] << ") moving (" << b[2] << ", " << b[3] << ")";
+    for (const auto& b : Rows(s, kDroppedBombs))
+      if (b.size() == 4) near << "; a bomb at (" << b[0] << ", " << b[1] << ") state " << b[3];
+    for (const Point& g : Points(s.Text("oSorvane_GravityBall[x|y]"))) near << "; the gravity ball at (" << g.x << ", " << g.y << ")";
+    for (const Point& e : Points(s.Text("oBombExplosion[x|y]"))) near << "; a blast at (" << e.x << ", " << e.y << ")";
+    if (const double health = s.Number(ItemAmount(kHealth)); health < lastHealth)
+      w.Reached("the hero hurt fighting the final boss, health " + std::to_string(lastHealth) + " to " + std::to_string(health) +
+                ", the step before " + lastNear + "; now " + near.str() + "; lately " + [&] {
+                  std::string all;
+                  for (const std::string& one : lately) all += one + " ";
+                  return all;
+                }());
+    lastNear = near.str();
     if (dead(s)) {
       w.Note("the hero died fighting the final boss (its energy " + std::to_string(TheBoss(s).energy) + ", " +
              std::to_string(hits) + " blasts)");
@@ -142,13 +175,13 @@ bool FightFinalBoss(Walk& w, int limit) {
       return true;
     }
     if (!w.Driver().Running()) return false;
-    const Boss boss = TheBoss(s);
     if (boss.energy < lastEnergy) {
       ++hits;
       w.Reached("the final boss hit by a blast (" + std::to_string(hits) + "), its energy " + std::to_string(boss.energy) +
                 ", health " + s.Text(ItemAmount(kHealth)));
     }
     lastEnergy = boss.energy;
+    lastHealth = s.Number(ItemAmount(kHealth));
     // Each bomb seen, by the point it lands on, is one seen last time, the nearest pairs first, or
     // a new one: a falling bomb keeps that point, one lying or carried moves little between two
     // looks.
@@ -205,8 +238,9 @@ bool FightFinalBoss(Walk& w, int limit) {
       const int state = int(b[3]), age = s.step - bombs[i].born;
       // A falling or thrown bomb is drawn its height above the point it lands on.
       const Point ground{b[0], b[1] + (std::isnan(b[2]) ? 0 : b[2])};
+      // (One still lying past the time he reckoned for it is about to go off.)
       if (state == 2) carriedAge = age;
-      else blasts.push_back({ground, kBlows - age});
+      else blasts.push_back({ground, std::max(kBlows - age, 1)});
       if (state == 0 || state == 6 || state == 4) {
         // The one he can carry to the boss soonest, if he gets there before its fuse is out:
         // walking to where it lands, lifting it once it is down, and carrying it.
@@ -236,15 +270,22 @@ bool FightFinalBoss(Walk& w, int limit) {
     std::vector<Point> arriving;
     for (const auto& m : Rows(s, kMorphBall))
       if (m.size() == 4 && !std::isnan(m[2])) arriving.push_back({m[2], m[3] + 16});
+    const std::vector<Point> gravity = Points(s.Text("oSorvane_GravityBall[x|y]"));
+    std::vector<Point> gravityAt = gravity;
+    if (boss.state == 6 && std::abs(boss.x - columns[1]) < 6 && std::abs(boss.y - (rows[2] + 16)) < 6)
+      gravityAt.push_back({boss.x, boss.y - 54});
     // How clear of every danger he stays over the next steps walking with `keys`: the least room
     // left, by the danger's own reach.
     // (Going for a bomb or carrying one he goes up to the boss as it stands.)
     const bool toBoss = carrying || (bossAtTop && !std::isnan(take.x));
-    const auto clearance = [&](const std::vector<int>& keys) {
+    // `last`, when given, gets the room he has at the end of those steps.
+    const auto clearance = [&](const std::vector<int>& keys, double* last = nullptr) {
       double vx = 0, vy = 0;
       for (int k : keys) vx += k == kLeft ? -1 : k == kRight ? 1 : 0, vy += k == kUp ? -1 : k == kDown ? 1 : 0;
       double least = 1e9;
       for (int t = 1; t <= kAhead; ++t) {
+        const double before = least;
+        least = 1e9;
         const double px = std::clamp(hx + vx * kSpeed * t, wallLeft, wallRight);
         const double py = std::clamp(hy + vy * kSpeed * t, wallTop, wallBottom);
         for (const auto& b : balls)
@@ -252,32 +293,50 @@ bool FightFinalBoss(Walk& w, int limit) {
             least = std::min(least, std::hypot(b[0] + b[2] * t - px, b[1] + b[3] * t - (py - 6)) - kBallClear);
         // (The boss's body stands some 12 pixels above its feet, his own 6 above his.)
         if (boss.state != 0 && !toBoss) least = std::min(least, std::hypot(boss.x - px, boss.y - 12 - (py - 6)) - kBossClear);
+        // The gravity ball hurts him where it hangs, and where it is about to come: above the
+        // boss charging at the bottom middle.
+        for (const Point& g : gravityAt) least = std::min(least, std::hypot(g.x - px, g.y - (py - 6)) - kGravityClear);
         // (The boss comes out of its ball some steps after the ball arrives.)
         if (t >= kAhead / 2)
           for (const Point& a : arriving) least = std::min(least, std::hypot(a.x - px, a.y - 12 - (py - 6)) - kBossClear);
         for (const Blast& b : blasts)
           if (t >= b.in - 3 && t <= b.in + 10) least = std::min(least, std::hypot(b.at.x - px, b.at.y - py) - kBlastClear);
+        // Where his steps end he stands well away from the boss, which fires at him from where it
+        // stands (or is about to): near it, a ball comes too fast to be walked away from.
+        if (t == kAhead && !toBoss) {
+          if (boss.state == 1 || boss.state == 2 || boss.state == 6 || boss.state == 7)
+            least = std::min(least, std::hypot(boss.x - px, boss.y - 12 - (py - 6)) - kShotClear);
+          for (const Point& a : arriving) least = std::min(least, std::hypot(a.x - px, a.y - 12 - (py - 6)) - kShotClear);
+        }
+        if (t == kAhead && last != nullptr) *last = least;
+        least = std::min(least, before);
       }
       return least;
     };
-    // What he means to do this step: keys to walk by, and whether the action key ends the step.
+    // What he means to do this step: keys to walk by, where they take him, and whether the action
+    // key ends the step.
     std::vector<int> plan;
+    Point goal{NAN, NAN};
     bool act = false;
-    const std::vector<Point> gravity = Points(s.Text("oSorvane_GravityBall[x|y]"));
+    char mode = 'w';
     if (!gravity.empty()) {
-      // The gravity ball draws him in: he walks away from it, and from the boss below it.
+      // The gravity ball pushes him away from it: he walks away from it too, and from the boss
+      // below it.
+      mode = 'g';
       const double gx = hx - gravity[0].x, gy = hy - gravity[0].y, g = std::max(std::hypot(gx, gy), 1.0);
       const double bx = hx - boss.x, by = hy - boss.y, d = std::max(std::hypot(bx, by), 1.0);
       plan = keysToward(gx / g + bx / d, gy / g + by / d, 0.38);
     } else if (carrying) {
       // Below the boss, facing up, he throws it (where he is, if its fuse is nearly out).
-      const Point at{boss.x, boss.y + kThrowFrom};
-      if (std::hypot(at.x - hx, at.y - hy) > 3 && carriedAge < kThrowBy) plan = keysToward(at.x - hx, at.y - hy, 2);
+      mode = 'c';
+      goal = {boss.x, boss.y + kThrowFrom};
+      if (std::hypot(goal.x - hx, goal.y - hy) > 3 && carriedAge < kThrowBy) plan = keysToward(goal.x - hx, goal.y - hy, 2);
       else plan = {kUp}, act = true;
     } else if (bossAtTop && !std::isnan(take.x)) {
       // Below where the bomb lies or will land, facing up; once it is down, the action key lifts it.
-      const Point at{take.x, take.y + 12};
-      if (std::hypot(at.x - hx, at.y - hy) > 2) plan = keysToward(at.x - hx, at.y - hy, 1.5);
+      mode = 'b';
+      goal = {take.x, take.y + 12};
+      if (std::hypot(goal.x - hx, goal.y - hy) > 2) plan = keysToward(goal.x - hx, goal.y - hy, 1.5);
       else if (landed) plan = {kUp}, act = true;
     } else {
       // He waits at the place farthest from where the boss stands (or is about to), among the
@@ -291,27 +350,60 @@ bool FightFinalBoss(Walk& w, int limit) {
       const double ax = -dy / d, ay = dx / d;  // across the line
       const double off = (hx - wait->x) * ax + (hy - wait->y) * ay;
       if (off * across > kToAndFro) across = -across;
-      const double tx = wait->x + ax * across * (kToAndFro + 4), ty = wait->y + ay * across * (kToAndFro + 4);
-      plan = keysToward(tx - hx, ty - hy, 1);
+      goal = {wait->x + ax * across * (kToAndFro + 4), wait->y + ay * across * (kToAndFro + 4)};
+      plan = keysToward(goal.x - hx, goal.y - hy, 1);
     }
-    // A danger on the way: the clearest step instead (his plan first among equals). The action
-    // key is not put off: a bomb's fuse burns on.
-    if (act || clearance(plan) >= 0) aside.clear();
-    if (!act && clearance(plan) < 0) {
+    if (!lastKeys.empty() && s.Number("oTavin.State") == 2 && std::hypot(hx - lastAt.x, hy - lastAt.y) < 0.1)
+      blocked.push_back({lastKeys, s.step + 30});
+    std::erase_if(blocked, [&](const auto& b) { return b.second < s.step; });
+    const auto isBlocked = [&](const std::vector<int>& m) {
+      return std::any_of(blocked.begin(), blocked.end(), [&](const auto& b) { return b.first == m; });
+    };
+    // A danger on the way, or a way that is shut: the clearest step instead (his plan first among
+    // equals). The action key is not put off: a bomb's fuse burns on.
+    std::vector<int> chosen = plan;
+    if (!act && (clearance(plan) < 0 || isBlocked(plan))) {
+      mode = char(std::toupper(mode));
       const std::vector<std::vector<int>> moves = {plan,           {},       {kUp},    {kDown},         {kLeft},
                                                    {kRight},       {kUp, kLeft}, {kUp, kRight}, {kDown, kLeft}, {kDown, kRight}};
       // (The step he took aside last time stays his choice while it is about as good: turning back
       // and forth between two he would get nowhere.)
-      std::vector<int> best = plan;
-      double most = clearance(plan);
+      // (Where every step comes near a danger, the room he has at the end counts too: out of a
+      // corner by the boss he gets only past it.)
+      // (And while the boss charges or its ball flies, a step that leaves him where he stands,
+      // walking into a wall or a corner, is one he is hit in.)
+      bool flying = false;
+      for (const auto& b : balls) flying = flying || (b.size() == 4 && (b[2] != 0 || b[3] != 0));
+      const auto room = [&](const std::vector<int>& m) {
+        double last = 0;
+        const double least = clearance(m, &last);
+        double vx = 0, vy = 0;
+        for (int k : m) vx += k == kLeft ? -1 : k == kRight ? 1 : 0, vy += k == kUp ? -1 : k == kDown ? 1 : 0;
+        const double moved = std::hypot(std::clamp(hx + vx * kSpeed * kAhead, wallLeft, wallRight) - hx,
+                                        std::clamp(hy + vy * kSpeed * kAhead, wallTop, wallBottom) - hy);
+        const bool stays = moved < 12 || isBlocked(m);
+        const double still = (boss.state == 6 || flying) && stays ? 20 : isBlocked(m) ? 10 : 0;
+        return (least < 0 ? least + 0.5 * std::min(last, 40.0) : least) - still;
+      };
+      double most = room(plan);
       for (const auto& m : moves)
-        if (const double c = clearance(m); c > most + 0.5) most = c, best = m;
-      if (!aside.empty() && best != aside && clearance(aside) > most - 4) best = aside, most = clearance(aside);
-      aside = best;
-      if (best != plan) {
-        w.Driver().Step(best);
-        continue;
-      }
+        if (const double c = room(m); c > most + 0.5) most = c, chosen = m;
+      if (!aside.empty() && chosen != aside && room(aside) > most - 4) chosen = aside;
+    }
+    aside = chosen == plan ? std::vector<int>{} : chosen;
+    // What he did lately, told with the blows he takes.
+    {
+      std::ostringstream one;
+      one << s.step << ":" << int(hx) << "," << int(hy) << ":" << mode;
+      for (int k : chosen) one << (k == kUp ? "u" : k == kDown ? "d" : k == kLeft ? "l" : "r");
+      one << ":" << boss.state;
+      lately.push_back(one.str());
+      if (lately.size() > 40) lately.erase(lately.begin());
+    }
+    lastKeys = act ? std::vector<int>{} : chosen, lastAt = {hx, hy};
+    if (!act && chosen != plan) {
+      w.Driver().Step(chosen);
+      continue;
     }
     if (!act) {
       w.Driver().Step(plan);

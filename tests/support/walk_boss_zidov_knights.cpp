@@ -168,15 +168,26 @@ bool FightKnights(Walk& w, int limit) {
     }
     return bad;
   };
+  // Where he and the knights stand, told with each blow he takes, so that a lost fight says what
+  // felled him.
+  const auto where = [&](const GameState& now) {
+    std::ostringstream told;
+    told << "at (" << now.Number("oTavin.x") - roomX << ", " << now.Number("oTavin.y") - roomY << ") in the arena in state "
+         << now.Text("oTavin.State") << ", formation " << now.Text("oBoss_Zidov_C.WaypointScriptIndex");
+    for (const Knight& k : Knights(now))
+      told << "; a knight at (" << k.x - roomX << ", " << k.yBase - roomY << ") up " << k.z << " in state " << k.state;
+    return told.str();
+  };
   int lastHealthStep = -1000;
   double lastHealth = w.State().Number(ItemAmount(kHealth));
+  w.Reached("the knights' fight begins, health " + w.State().Text(ItemAmount(kHealth)));
   int hits = 0, formationSeen = -1, formationSince = -1;
   bool foughtBefore = false;
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& now = w.State();
     if (dead(now)) {
       w.Note("the hero died fighting the knights (" + std::to_string(Knights(now).size()) + " left, " +
-             std::to_string(hits) + " swings)");
+             std::to_string(hits) + " swings) " + where(now));
       return false;
     }
     if (!w.Driver().Running()) return false;
@@ -188,7 +199,11 @@ bool FightKnights(Walk& w, int limit) {
       return true;
     }
     const double health = now.Number(ItemAmount(kHealth));
-    if (health < lastHealth) lastHealthStep = now.step;
+    if (health < lastHealth) {
+      lastHealthStep = now.step;
+      w.Reached("the hero hurt fighting the knights, health " + std::to_string(lastHealth) + " to " + std::to_string(health) + " " +
+                where(now));
+    }
     lastHealth = health;
     // A blow leaves him invulnerable for 80 steps, the first of them knocked back.
     const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
