@@ -423,8 +423,9 @@ namespace {
 
 double Worth(const Walk& w, const Offer& o) { return OfferWorth(w.State(), w.careful, o.itemClass, o.kind, o.price); }
 
-// Once he has bought his first item, in each shop he passes he buys what heals, the most hearts
-// for his money first, while he can pay and his bags have room for it: he heals from his bags on
+// Once he has bought his first item, in each shop he passes he buys what is worth most to him
+// (what heals, the most hearts for his money first; a careful hero a heart container before it and
+// better gear after it), while he can pay and his bags have room for it: he heals from his bags on
 // the way down.
 bool BuyRemedies(Walk& w, const std::string& where) {
   std::set<std::pair<int, int>> outOfReach;
@@ -447,29 +448,23 @@ bool BuyRemedies(Walk& w, const std::string& where) {
       continue;
     }
     ++bought;
-    w.Reached("bought " + best->name + " for " + std::to_string(int(best->price)) + " rupees in " + where + ", to heal by");
+    w.Reached("bought " + best->name + " for " + std::to_string(int(best->price)) + " rupees in " + where + ", to keep him alive");
   }
   return true;
 }
 
-// The careful hero's first purchase: what is worth most to him for its price (the cheapest first
-// where nothing is), one the keeper will not sell him or he cannot reach left for the next.
-// False when a purchase went wrong.
+// The careful hero's first purchase: what is worth most to him for its price, one the keeper will
+// not sell him or he cannot reach left for the next. False when a purchase went wrong.
 bool FirstPurchase(Walk& w, const std::string& where) {
   Walk::Shopping& shopping = w.shopping;
   LetCoinsCount(w);
   const double purse = w.State().Number(kRupees);
   std::vector<Offer> order = Goods(w.State());
   std::stable_sort(order.begin(), order.end(), [&](const Offer& a, const Offer& b) { return Worth(w, a) > Worth(w, b); });
-  const std::vector<std::string> held = Parts(w.State().Text(kBagItems[0]));
   for (const Offer& offer : order) {
     if (offer.price > purse) continue;
-    // What neither heals nor strengthens him he buys only when his bags hold none of it and have
-    // room for it: more bombs for a full bag, or orbs for a bag with no free slot, land at his
-    // feet, paid for.
-    if (Worth(w, offer) <= 0 && (std::find(held.begin(), held.end(), std::to_string(offer.itemClass)) != held.end() ||
-                                 !RoomInBags(w.State(), offer.itemClass, offer.kind)))
-      continue;
+    // What neither heals nor strengthens him he leaves: his rupees are for what keeps him alive.
+    if (Worth(w, offer) <= 0) continue;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
     if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
@@ -492,12 +487,13 @@ void KeepShopInMind(Walk& w) {
 }
 
 // Whether a shop's offer is worth going back for with `purse`: before his first purchase anything
-// he can pay for; after it a heart container, a better sword or what he would wear against blows,
-// or, while his bags hold fewer than two things that heal, one that heals and has room in them.
+// he can pay for (to a careful hero only what is worth something to him); after it a heart
+// container, a better sword or what he would wear against blows, or, while his bags hold fewer
+// than two things that heal, one that heals and has room in them.
 bool WorthGoingBackFor(const Walk& w, const Walk::Shopping::OnSale& o, double purse) {
   const GameState& s = w.State();
   if (o.price > purse) return false;
-  if (w.shopping.bought.empty()) return true;
+  if (w.shopping.bought.empty() && !w.careful) return true;
   const double heals = HealingHearts(o.itemClass, o.kind, s.Number(ItemAmount(kContainers)));
   // What makes him stronger (a heart container among it) is worth it whenever he can pay.
   if (heals == 0) return Worth(w, {{0, 0}, o.price, o.itemClass, o.kind, ""}) > 0;
