@@ -312,6 +312,81 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
       EXPECT_EQ(m.face, c.face) << c.what;
     }
   }
+// The hero's inventory for the shopping's choice: five heart containers, `health` of them full,
+// the first sword, no gloves, the wooden shield, the first tunic; his bags' 34 slots empty but for
+// `remedies` pops (the main bag's slots from the sixth on, the first `locked` of them locked).
+GameState Purse(double health, int remedies, int locked) {
+  static const GameState base = [] {
+    GameState s;
+    s.values[ItemAmount(kContainers)] = "5";
+    s.values[kSwordLevel] = "1";
+    std::string indexes;
+    for (int c = 0; c < 51; ++c)
+      indexes += std::string(c ? "/" : "") + (c == kSwordClass ? "1" : c == 41 ? "0" : c == 46 ? "0" : "none");
+    s.values["global.Inventory.ItemData[*].Index"] = indexes;
+    s.values["global.Inventory.Bags[*].Slots"] = "array(6)/array(3)/array(1)/array(3)/array(6)/array(15)";
+    return s;
+  }();
+  GameState s = base;
+  s.values[ItemAmount(kHealth)] = std::to_string(health);
+  std::string classes, kinds, amounts, locks;
+  for (int i = 0; i < 34; ++i) {
+    const bool pop = i >= 19 + 5 && i < 19 + 5 + remedies;  // the main bag begins at slot 19
+    classes += std::string(i ? "/" : "") + (pop ? "35" : "-1");
+    kinds += std::string(i ? "/" : "") + (pop ? "0" : "-1");
+    amounts += std::string(i ? "/" : "") + (pop ? "1" : "0");
+  }
+  for (int i = 0; i < 15; ++i) locks += std::string(i ? "/" : "") + (i >= 5 && i < 5 + locked ? "true" : "false");
+  s.values[kBagItems[0]] = classes;
+  s.values[kBagItems[1]] = kinds;
+  s.values[kBagItems[2]] = amounts;
+  s.values["global.Inventory.Bags[5].Slots[*].Locked"] = locks;
+  return s;
+}
+
+TEST(WalkPlanning, TheCarefulHeroSpendsOnAHeartContainerFirstThenOnWhatHealsThenOnGear) {
+  struct Offer {
+    int itemClass, kind;
+    double price;
+  };
+  constexpr int kPotion = 36, kFood = 13, kShield = 41, kTunic = 46, kFairy = 12, kNothing = -1;
+  const struct {
+    const char* what;
+    double health;
+    int remedies, locked;
+    bool careful;
+    Offer first, second;  // `first` worth more than `second`; with `second` of class kNothing, worth something
+  } cases[] = {
+      {"a heart container before a potion that fills every heart", 5, 0, 0, true, {kContainers, 0, 65}, {kPotion, 0, 50}},
+      {"a heart container before a cheap meal", 5, 0, 0, true, {kContainers, 0, 100}, {kFood, 7, 10}},
+      {"hurt, a heart container still before a potion", 2, 0, 0, true, {kContainers, 0, 85}, {kPotion, 0, 50}},
+      {"a potion before a better shield", 5, 0, 0, true, {kPotion, 0, 50}, {kShield, 1, 45}},
+      {"a potion before a better tunic", 5, 1, 0, true, {kPotion, 2, 60}, {kTunic, 1, 40}},
+      {"a better sword before a better shield for its price", 5, 0, 0, true, {kSwordClass, 2, 70}, {kShield, 1, 70}},
+      {"three things that heal carried: a better shield before a potion", 5, 3, 0, true, {kShield, 1, 60}, {kPotion, 0, 50}},
+      {"milk heals no more than his five hearts: the potion that fills them, cheaper, first", 5, 0, 0, true, {kPotion, 0, 40},
+       {kPotion, 4, 45}},
+      {"a fairy is worth its hearts", 3, 0, 0, true, {kFairy, 0, 40}, {kNothing, 0, 0}},
+      {"a heart container with every bag slot locked", 5, 0, 10, true, {kContainers, 0, 65}, {kNothing, 0, 0}},
+      {"a potion with every bag slot locked is worth nothing", 5, 0, 10, true, {kContainers, 0, 65}, {kPotion, 0, 50}},
+      {"the sword he holds is worth nothing", 5, 0, 0, true, {kPotion, 0, 50}, {kSwordClass, 1, 40}},
+      {"a shield no better than his is worth nothing", 5, 0, 0, true, {kPotion, 0, 50}, {kShield, 0, 20}},
+      {"a potion that heals nothing is worth nothing", 5, 0, 0, true, {kFood, 7, 10}, {kPotion, 1, 50}},
+      {"a walk that is not careful buys only what heals", 5, 0, 0, false, {kPotion, 0, 50}, {kContainers, 0, 65}},
+  };
+  for (const auto& c : cases) {
+    const GameState s = Purse(c.health, c.remedies, c.locked);
+    const double first = OfferWorth(s, c.careful, c.first.itemClass, c.first.kind, c.first.price);
+    EXPECT_GT(first, 0) << c.what;
+    if (c.second.itemClass != kNothing) {
+      EXPECT_GT(first, OfferWorth(s, c.careful, c.second.itemClass, c.second.kind, c.second.price)) << c.what;
+    }
+  }
+  // What is worth nothing is worth exactly that: the shop passes it over.
+  const GameState full = Purse(5, 0, 10);
+  EXPECT_EQ(OfferWorth(full, true, kPotion, 0, 50), 0) << "no room in his bags";
+  EXPECT_EQ(OfferWorth(Purse(5, 0, 0), true, kSwordClass, 1, 40), 0) << "the sword he holds";
+  EXPECT_EQ(OfferWorth(Purse(5, 0, 0), false, kContainers, 0, 65), 0) << "not careful";
 }
 
 }  // namespace bw::walk_planning_test

@@ -627,6 +627,10 @@ std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
 // `containers`), 0 for one that heals none.
 double HealingHearts(int itemClass, int kind, double containers);
 
+// What an offer of `itemClass` and `kind` at `price` is worth to him; above 0 when he would buy it.
+// A careful hero ranks a heart container above what heals, and that above a better sword or what
+// he wears against blows (tests/support/walk_shop.cpp).
+double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price);
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
 // In each room on the way until he has bought, and in each while he is hurt: what lies about on

@@ -32,11 +32,13 @@ double FoodHearts(int kind, double containers) {
 }  // namespace
 
 double HealingHearts(int itemClass, int kind, double containers) {
-  if (itemClass == kFood) return FoodHearts(kind, containers);
-  if (itemClass == kPop) return 3;
-  if (itemClass == kFairy) return 8;
-  if (itemClass == kPotion) return kind == 4 ? 8 : kind == 0 || kind == 2 ? containers : 0;
-  return 0;
+  double hearts = 0;
+  if (itemClass == kFood) hearts = FoodHearts(kind, containers);
+  if (itemClass == kPop) hearts = 3;
+  if (itemClass == kFairy) hearts = 8;
+  if (itemClass == kPotion) hearts = kind == 4 ? 8 : kind == 0 || kind == 2 ? containers : 0;
+  // No more than his heart containers hold.
+  return std::min(hearts, containers);
 }
 
 namespace {
@@ -120,11 +122,16 @@ bool HealWhenHurt(Walk& w, bool urgent) {
 // Before a boss's door a careful player goes in whole: he heals by his bags while he misses two
 // hearts or more, by whatever heals most, and by what heals no more than he misses for less.
 void HealBeforeBoss(Walk& w, bool all) {
+  const std::string came = w.State().Text(ItemAmount(kHealth));
   for (int n = 0; n < 8; ++n) {
     const GameState& s = w.State();
     const bool missing = s.Number(ItemAmount(kContainers)) - s.Number(ItemAmount(kHealth)) >= 2;
-    if (!HealWhenHurt(w, all || (w.careful && missing))) return;
+    if (!HealWhenHurt(w, all || (w.careful && missing))) break;
   }
+  const GameState& s = w.State();
+  w.Reached("at the boss door of level " + s.Text("global.Level.Index") + ": health " + s.Text(ItemAmount(kHealth)) + " of " +
+            s.Text(ItemAmount(kContainers)) + " (" + came + " as he came), " + std::to_string(RemediesInBags(s)) +
+            " things that heal in his bags, " + std::to_string(int(Rupees(s))) + " rupees");
 }
 
 }  // namespace bw::test::walk

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/support/game_walk.h"
+#include "tests/support/walk_village.h"
 
 namespace bw::test::walk {
 
@@ -41,6 +42,11 @@ const std::string kMainBagLocks = "global.Inventory.Bags[5].Slots[*].Locked";
 // whose door the map does not show.
 const std::string kRoomSizes = "global.Level.Rooms[*].SizeIndex";
 const std::string kSecretRooms = "global.Level.Rooms[*].Secret";
+// Every room's template class: the special rooms (class 8 and up) hold no house door.
+const std::string kRoomTemplateClasses = "global.Level.Rooms[*].TemplateClass";
+constexpr int kFirstSpecialClass = 8, kVillage = 6;
+// Whether he is inside a house, and the room whose door he came in by.
+const std::string kInside = "oTavin.House_Inside", kOutside = "oTavin.House_OldRoomIndex";
 
 // A list item's instances, each as its ':'-joined fields.
 std::vector<std::vector<std::string>> Fields(const GameState& s, const std::string& item) {
@@ -119,6 +125,15 @@ std::string Holding(const GameState& s, int itemClass) {
 
 std::string Where(const GameState& s) {
   return "level " + s.Text("global.Level.Index") + " room " + s.Text("global.CurrentRoomIndex");
+}
+std::string RoomKey(const GameState& s, int room) { return "level " + s.Text("global.Level.Index") + " room " + std::to_string(room); }
+
+// The room of the level's store house (a house of the village's template class, 4, or of the
+// mine's, 5), -1 where the level has none.
+int StoreRoom(const GameState& s) {
+  for (const int templateClass : {4, 5})
+    if (const int room = SpecialRoom(s, templateClass, 1, "Store"); room >= 0) return room;
+  return -1;
 }
 
 // Waits until the coins have counted into (or out of) the purse.
@@ -375,26 +390,42 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
   return false;
 }
 
-// What an offer is worth to him, for each rupee it costs: the hearts it heals, where his bags have
-// room for it. A careful hero counts a heart container (every heart filled, and a heart more for
-// the rest of the game, which he rates as a full potion's eight), a better sword (fights the half
-// as long) and better gloves, shield or tunic too.
-double Worth(const Walk& w, const Offer& o) {
-  const GameState& s = w.State();
-  const double containers = s.Number(ItemAmount(kContainers)), price = std::max(o.price, 1.0);
-  if (w.careful && o.itemClass == kContainers) return (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
-  if (w.careful && o.itemClass == kSwordClass && o.kind > s.Number(kSwordLevel)) return 12 / price;
-  // Better gloves, a better shield or tunic take a share off every blow.
-  if (w.careful && (o.itemClass == kGloves || o.itemClass == kShields || o.itemClass == kTunics)) {
-    const std::vector<std::string> levels = Parts(s.Text(kClassIndexes));
-    const std::string held = size_t(o.itemClass) < levels.size() ? levels[o.itemClass] : "none";
-    if (held == "none" || o.kind > Flag(held)) return 10 / price;
+}  // namespace
+
+// What an offer is worth to him: the hearts it heals for each rupee it costs, where his bags have
+// room for it. A careful hero spends on what keeps him alive, in this order: a heart container
+// (every heart filled, and a heart more for the rest of the game, which he rates as a full
+// potion's eight), then what heals while his bags hold fewer than three such things (a potion that
+// fills every heart above all), then a better sword (fights the half as long) and better gloves,
+// shield or tunic; within each, the most for his money first.
+double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price) {
+  constexpr double kContainerRank = 300, kRemedyRank = 200, kGearRank = 100;
+  constexpr int kRemediesCarried = 3;
+  const double containers = s.Number(ItemAmount(kContainers));
+  price = std::max(price, 1.0);
+  if (careful && itemClass == kContainers) return kContainerRank + (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
+  if (const double heals = HealingHearts(itemClass, kind, containers); heals > 0) {
+    if (!RoomInBags(s, itemClass, kind)) return 0;
+    return (careful && RemediesInBags(s) < kRemediesCarried ? kRemedyRank : 0) + heals / price;
   }
-  return RoomInBags(s, o.itemClass, o.kind) ? HealingHearts(o.itemClass, o.kind, containers) / price : 0;
+  if (!careful) return 0;
+  if (itemClass == kSwordClass && kind > s.Number(kSwordLevel)) return kGearRank + 12 / price;
+  // Better gloves, a better shield or tunic take a share off every blow.
+  if (itemClass == kGloves || itemClass == kShields || itemClass == kTunics) {
+    const std::vector<std::string> levels = Parts(s.Text(kClassIndexes));
+    const std::string held = size_t(itemClass) < levels.size() ? levels[itemClass] : "none";
+    if (held == "none" || kind > Flag(held)) return kGearRank + 10 / price;
+  }
+  return 0;
 }
 
-// Once he has bought his first item, in each shop he passes he buys what heals, the most hearts
-// for his money first, while he can pay and his bags have room for it: he heals from his bags on
+namespace {
+
+double Worth(const Walk& w, const Offer& o) { return OfferWorth(w.State(), w.careful, o.itemClass, o.kind, o.price); }
+
+// Once he has bought his first item, in each shop he passes he buys what is worth most to him
+// (what heals, the most hearts for his money first; a careful hero a heart container before it and
+// better gear after it), while he can pay and his bags have room for it: he heals from his bags on
 // the way down.
 bool BuyRemedies(Walk& w, const std::string& where) {
   std::set<std::pair<int, int>> outOfReach;
@@ -417,29 +448,23 @@ bool BuyRemedies(Walk& w, const std::string& where) {
       continue;
     }
     ++bought;
-    w.Reached("bought " + best->name + " for " + std::to_string(int(best->price)) + " rupees in " + where + ", to heal by");
+    w.Reached("bought " + best->name + " for " + std::to_string(int(best->price)) + " rupees in " + where + ", to keep him alive");
   }
   return true;
 }
 
-// The careful hero's first purchase: what is worth most to him for its price (the cheapest first
-// where nothing is), one the keeper will not sell him or he cannot reach left for the next.
-// False when a purchase went wrong.
+// The careful hero's first purchase: what is worth most to him for its price, one the keeper will
+// not sell him or he cannot reach left for the next. False when a purchase went wrong.
 bool FirstPurchase(Walk& w, const std::string& where) {
   Walk::Shopping& shopping = w.shopping;
   LetCoinsCount(w);
   const double purse = w.State().Number(kRupees);
   std::vector<Offer> order = Goods(w.State());
   std::stable_sort(order.begin(), order.end(), [&](const Offer& a, const Offer& b) { return Worth(w, a) > Worth(w, b); });
-  const std::vector<std::string> held = Parts(w.State().Text(kBagItems[0]));
   for (const Offer& offer : order) {
     if (offer.price > purse) continue;
-    // What neither heals nor strengthens him he buys only when his bags hold none of it and have
-    // room for it: more bombs for a full bag, or orbs for a bag with no free slot, land at his
-    // feet, paid for.
-    if (Worth(w, offer) <= 0 && (std::find(held.begin(), held.end(), std::to_string(offer.itemClass)) != held.end() ||
-                                 !RoomInBags(w.State(), offer.itemClass, offer.kind)))
-      continue;
+    // What neither heals nor strengthens him he leaves: his rupees are for what keeps him alive.
+    if (Worth(w, offer) <= 0) continue;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
     if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
@@ -462,12 +487,13 @@ void KeepShopInMind(Walk& w) {
 }
 
 // Whether a shop's offer is worth going back for with `purse`: before his first purchase anything
-// he can pay for; after it a heart container, a better sword or what he would wear against blows,
-// or, while his bags hold fewer than two things that heal, one that heals and has room in them.
+// he can pay for (to a careful hero only what is worth something to him); after it a heart
+// container, a better sword or what he would wear against blows, or, while his bags hold fewer
+// than two things that heal, one that heals and has room in them.
 bool WorthGoingBackFor(const Walk& w, const Walk::Shopping::OnSale& o, double purse) {
   const GameState& s = w.State();
   if (o.price > purse) return false;
-  if (w.shopping.bought.empty()) return true;
+  if (w.shopping.bought.empty() && !w.careful) return true;
   const double heals = HealingHearts(o.itemClass, o.kind, s.Number(ItemAmount(kContainers)));
   // What makes him stronger (a heart container among it) is worth it whenever he can pay.
   if (heals == 0) return Worth(w, {{0, 0}, o.price, o.itemClass, o.kind, ""}) > 0;
@@ -498,25 +524,31 @@ void GoBackForWhatHePays(Walk& w) {
 // With rupees enough for a heart container and no shop of the level found yet, a careful hero
 // looks into a small room beside this one that he has not seen, through a door the room shows (a
 // shop stands only in a room of one cell, as the level's map shows its rooms; a secret room he
-// leaves be), one a level (not on the floors that have no shops: the first two, the villages, the
-// last), and only with every heart full: each room more is a room of enemies more.
+// leaves be), one a level (not on the floors that have no shops: the first two, the village, whose
+// store he finds along its lanes, the last), and only with every heart full: each room more is a
+// room of enemies more. On a floor whose store is a house he has not yet been in (the mine's), he
+// looks through up to three of its plain rooms for the house's door, with hearts enough for a blow.
 void LookForAShop(Walk& w) {
   constexpr double kEnough = 55;
-  constexpr int kLooks = 1, kSecretDoor = 8;
+  constexpr int kLooks = 1, kStoreLooks = 3, kSecretDoor = 8;
   Walk::Shopping& shopping = w.shopping;
   const GameState& s = w.State();
-  const int level = int(s.Number("global.Level.Index"));
-  if (shopping.backTo >= 0 || !shopping.shops.empty() || shopping.looks >= kLooks || s.Number("global.SaveLevel") == 1 ||
-      level <= 1 || level == 6 || level == 10 || level == 13 || Rupees(s) < kEnough ||
-      s.Number(ItemAmount(kHealth)) < s.Number(ItemAmount(kContainers)))
+  const int level = int(s.Number("global.Level.Index")), store = StoreRoom(s);
+  const bool storeUnseen = store >= 0 && level != kVillage && !shopping.roomsSeen.count(RoomKey(s, store));
+  const bool hurt = storeUnseen ? LowOnHearts(s) : s.Number(ItemAmount(kHealth)) < s.Number(ItemAmount(kContainers));
+  if (shopping.backTo >= 0 || !shopping.shops.empty() || shopping.looks >= (storeUnseen ? kStoreLooks : kLooks) ||
+      s.Number("global.SaveLevel") == 1 || level <= 1 || level == kVillage || (store >= 0 && !storeUnseen) || level == 13 ||
+      Rupees(s) < kEnough || hurt)
     return;
   const int boss = s.Number("global.Level.IsBossLevel") == 1 ? int(s.Number("global.Level.RoomIndex_Boss")) : -1;
-  const std::vector<std::string> sizes = Parts(s.Text(kRoomSizes)), secret = Parts(s.Text(kSecretRooms));
+  const std::vector<std::string> sizes = Parts(s.Text(kRoomSizes)), secret = Parts(s.Text(kSecretRooms)),
+                                 classes = Parts(s.Text(kRoomTemplateClasses));
   for (const DoorSeen& door : Doors(s)) {
     const int room = door.leadsTo;
     if (room < 0 || room == boss || door.status == kSecretDoor || size_t(room) >= sizes.size() || sizes[room] != "0" ||
         (size_t(room) < secret.size() && secret[room] != "-1") ||
-        shopping.roomsSeen.count("level " + std::to_string(level) + " room " + std::to_string(room)))
+        (storeUnseen && (size_t(room) >= classes.size() || Flag(classes[room]) >= kFirstSpecialClass)) ||
+        shopping.roomsSeen.count(RoomKey(s, room)))
       continue;
     shopping.backTo = room;
     shopping.shopLevel = level;
@@ -525,6 +557,40 @@ void LookForAShop(Walk& w) {
               std::to_string(int(Rupees(s))) + " rupees");
     return;
   }
+}
+
+// In a shop: what its counter offers told, his first purchase, then what heals or strengthens him.
+// False when a purchase went wrong.
+bool ShopHere(Walk& w, const std::string& where) {
+  const std::vector<Offer> goods = Goods(w.State());
+  if (goods.empty()) return true;
+  std::string offers;
+  for (const Offer& o : goods) offers += (offers.empty() ? "" : ", ") + o.name + " " + std::to_string(int(o.price));
+  w.Reached("a shop in " + where + " (" + offers + "); he has " + std::to_string(int(Rupees(w.State()))) + " rupees");
+  if (w.shopping.bought.empty() && !FirstPurchase(w, where)) return false;
+  return w.shopping.bought.empty() || !w.shopping.stockUp || BuyRemedies(w, where);
+}
+
+// The village's and the mine's store stands in a house. With rupees enough for a heart container
+// he goes in, once a level: by its door where the room he is in shows it, and in the village along
+// its lanes to it; he buys there as in any shop and comes out by the house's door. False when a
+// purchase went wrong or he did not get out.
+bool VisitStore(Walk& w) {
+  constexpr double kEnough = 50;
+  const GameState& s = w.State();
+  const int store = StoreRoom(s), level = int(s.Number("global.Level.Index"));
+  if (store < 0 || s.Number("global.SaveLevel") == 1 || Flag(s.Text(kInside)) != 0 || Rupees(s) < kEnough ||
+      w.shopping.roomsSeen.count(RoomKey(s, store)))
+    return true;
+  const bool doorHere = HouseDoorHere(s, "Store");
+  if (!doorHere && level != kVillage) return true;
+  w.shopping.roomsSeen.insert(RoomKey(s, store));
+  w.Reached("to the store of level " + std::to_string(level) + " with " + std::to_string(int(Rupees(s))) + " rupees");
+  // One he does not find or get into he leaves for his way down.
+  if (!(doorHere ? EnterHouseHere(w, "Store") : GoIntoHouse(w, "Store"))) return true;
+  const int outside = int(w.State().Number(kOutside));
+  if (!ShopHere(w, Where(w.State()))) return false;
+  return LeaveHouse(w, outside);
 }
 
 // The careful hero's round of a room he enters (the whole walk's): the first time, or back for a
@@ -552,25 +618,20 @@ bool CarefulRound(Walk& w) {
       w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
     if (w.State().Number(ItemAmount(kHealth)) > health)
       w.Reached("hearts gathered in " + where + ": health " + w.State().Text(ItemAmount(kHealth)));
-    if (const std::vector<Offer> goods = Goods(w.State()); !goods.empty()) {
-      std::string offers;
-      for (const Offer& o : goods) offers += (offers.empty() ? "" : ", ") + o.name + " " + std::to_string(int(o.price));
-      w.Reached("a shop in " + where + " (" + offers + "); he has " + std::to_string(int(Rupees(w.State()))) + " rupees");
-      if (shopping.bought.empty() && !FirstPurchase(w, where)) return false;
-      if (!shopping.bought.empty() && shopping.stockUp && !BuyRemedies(w, where)) return false;
-    }
+    if (!ShopHere(w, where)) return false;
   }
   KeepShopInMind(w);
   GoBackForWhatHePays(w);
   LookForAShop(w);
-  return true;
+  return VisitStore(w);
 }
 
 }  // namespace
 
 std::vector<std::string> ShopItems() {
-  return {kRupees,       kCounting,     kGoods,        kGoodsNames, kHolding,    kClassAmounts,
-          kKindAmounts,  kClassIndexes, kMainBagLocks, kRoomSizes,  kSecretRooms};
+  return {kRupees,       kCounting,     kGoods,        kGoodsNames,  kHolding,    kClassAmounts, kKindAmounts,
+          kClassIndexes, kMainBagLocks, kRoomSizes,    kSecretRooms, kRoomTemplateClasses, kInside,
+          kOutside};
 }
 
 double Rupees(const GameState& s) {

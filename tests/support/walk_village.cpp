@@ -345,6 +345,8 @@ bool TalkToEveryone(Walk& w, VillageLog* log, const StopHook& stop) {
 // ---------------------------------------------------------------------------------------------
 // Houses
 
+}  // namespace
+
 bool LeaveHouse(Walk& w, int outside) {
   const auto out = [outside](const GameState& s) {
     return Room(s) == outside && s.Number("oTavin.House_Inside") == 0 && s.Number("oTavin.State") != kAutoMove;
@@ -365,6 +367,8 @@ bool LeaveHouse(Walk& w, int outside) {
   if (!out(w.State())) w.Note("the hero did not get out of the house in room " + w.State().Text("global.CurrentRoomIndex"));
   return out(w.State());
 }
+
+namespace {
 
 bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop);
 
@@ -861,16 +865,28 @@ bool GoToVillager(Walk& w, const std::string& name) {
 
 bool TalkToVillager(Walk& w, VillageLog* log, const std::string& name) { return TalkTo(w, log, name, {}); }
 
+bool HouseDoorHere(const GameState& s, const std::string& name) {
+  for (const Thing& door : Things(s, kHouseDoors, false))
+    if (RoomName(s, int(door.N(2))) == name) return true;
+  return false;
+}
+
+bool EnterHouseHere(Walk& w, const std::string& name) {
+  for (const Thing& door : Things(w.State(), kHouseDoors, false)) {
+    if (RoomName(w.State(), int(door.N(2))) != name) continue;
+    const bool in = EnterHouse(w, door);
+    if (!in) w.Note("the door of the house " + name + " did not let him in");
+    else w.Reached("into the house " + name + " (room " + door.f[2] + ")");
+    return in;
+  }
+  w.Note("no door of the house " + name + " in room " + w.State().Text("global.CurrentRoomIndex"));
+  return false;
+}
+
 bool GoIntoHouse(Walk& w, const std::string& name) {
   for (const auto& [length, room] : LanesNearestFirst(w.State())) {
     if (!GoTo(w, room)) return false;
-    for (const Thing& door : Things(w.State(), kHouseDoors, false)) {
-      if (RoomName(w.State(), int(door.N(2))) != name) continue;
-      const bool in = EnterHouse(w, door);
-      if (!in) w.Note("the door of the house " + name + " did not let him in");
-      else w.Reached("into the house " + name + " (room " + door.f[2] + ")");
-      return in;
-    }
+    if (HouseDoorHere(w.State(), name)) return EnterHouseHere(w, name);
   }
   w.Note("no lane of the village has the door of the house " + name);
   return false;

@@ -86,6 +86,13 @@ bool TalkToVillager(Walk& w, VillageLog* log, const std::string& name);
 // Along the village's lanes to the door of the house whose room template is `name` ("Arcade",
 // "Store", ...), and in; false, with a note, when no lane has its door or it did not let him in.
 bool GoIntoHouse(Walk& w, const std::string& name);
+// Whether the room he is in shows the door of the house `name`; in by it (false, with a note,
+// when it shows none or did not let him in).
+bool HouseDoorHere(const GameState& s, const std::string& name);
+bool EnterHouseHere(Walk& w, const std::string& name);
+// Out of the house he is in by its door, into the room `outside` it stands in; false, with a
+// note, when he did not get out.
+bool LeaveHouse(Walk& w, int outside);
 // One play of the claw machine of the house he is in, as a player new to it plays it: at the
 // machine from below, Buy, Right held `rightSteps` steps, the sword pressed once, and then nothing
 // until the play has ended by itself (a prize's words read); then he walks away from it. `how` says
