@@ -312,6 +312,8 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
       EXPECT_EQ(m.face, c.face) << c.what;
     }
   }
+}
+
 // The hero's inventory for the shopping's choice: five heart containers, `health` of them full,
 // the first sword, no gloves, the wooden shield, the first tunic; his bags' 34 slots empty but for
 // `remedies` pops (the main bag's slots from the sixth on, the first `locked` of them locked).
