@@ -36,4 +36,36 @@ TEST(WalkWallCheck, AnEnemyOutsideTheRoomShownIsAstrayButTheGhostAndTheHunterRoa
   }
 }
 
+// The seed-9 case: on his way up into a level's stairs the hero's box stands half a pixel clear
+// of the doorway's side wall; the descent sets him on whole pixels, a pixel into it. Walking, that
+// pixel is a step inside the wall; descending (no control, the game places him) it is not.
+TEST(WalkWallCheck, APixelIntoAWallCountsWhileHeWalksNotWhileTheStairsTakeHim) {
+  const struct {
+    const char* box;
+    int state;
+    bool inside;
+  } cases[] = {{"375.5:1049.5:387.5:1064.5", 2, false},
+               {"375:1049:387:1064", 2, true},
+               {"375:1049:387:1064", 24, false},
+               {"370:1049:382:1064", 24, false}};
+  for (const auto& c : cases) {
+    GameState s;
+    s.step = 3440;
+    s.values = {{"#oTavin", "1"},
+                {"global.Paused", "false"},
+                {"oCamera.RoomTransition", "0"},
+                {"oTavin.FloorLevel", "1"},
+                {"oTavin.State", std::to_string(c.state)},
+                {"oTavin.x", "381"},
+                {"oTavin.y", "1063"},
+                {"global.CurrentRoomX", "256"},
+                {"global.CurrentRoomY", "1024"},
+                {"global.CurrentRoomW", "512"},
+                {"global.CurrentRoomH", "512"}};
+    s.values[kHeroBox] = c.box;
+    s.values[kWalls] = "296:1040:376:1064:1:1";
+    EXPECT_EQ(!WallOverlap(s).empty(), c.inside) << c.box << " in state " << c.state << ": " << WallOverlap(s);
+  }
+}
+
 }  // namespace bw::walk_wall_check_test

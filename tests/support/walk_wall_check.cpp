@@ -6,7 +6,9 @@
 // rooms runs and he walks by the keys (not by himself, as he walks in from beyond the first
 // room's edge), has gone through a wall that did not stop him. While the game is paused it may set
 // him where a scene wants him (asleep in the save tent), and he walks nowhere: those steps are not
-// looked at. The same watch looks for enemies outside the room shown: the room's walls keep its
+// looked at, nor those of his way down a level's stairs, where the game sets him on whole pixels
+// for the descent (a hero whose box stood half a pixel clear of the doorway's side then reaches a
+// pixel into it) and he has no control until the next level. The same watch looks for enemies outside the room shown: the room's walls keep its
 // enemies in, all but the Zuda Vododo, which hunts the hero from room to room, and the Poe, a ghost
 // that floats through walls on a looping figure that a knock-back shifts by as far as it was
 // pushed, so that the figure may carry it out of its room (the camera puts it back at its start
@@ -33,7 +35,9 @@ bool Reaches(double from, double to, double wallFrom, double wallTo) {
 }  // namespace
 
 std::string WallOverlap(const GameState& s) {
-  if (s.Number("#oTavin") != 1 || Flag(s.Text("global.Paused")) == 1) return "";
+  constexpr double kDescending = 24;
+  if (s.Number("#oTavin") != 1 || Flag(s.Text("global.Paused")) == 1 || s.Number("oTavin.State") == kDescending)
+    return "";
   const std::vector<double> hero = Numbers(s.Text(kHeroBox), -1);
   if (hero.size() != 4) return "";
   const double level = s.Number("oTavin.FloorLevel");
