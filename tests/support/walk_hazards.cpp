@@ -9,7 +9,7 @@ namespace bw::test::walk {
 
 namespace {
 
-// A block's speed along its track, pixels a step, and its box's size.
+// A block's speed along its track, pixels a step.
 constexpr double kBlockSpeed = 2.5;
 // The hero's walking speed on each axis (diagonals are not slowed).
 constexpr double kHeroWalkSpeed = 1.5;

@@ -32,7 +32,7 @@ struct MovingBlock {
   int level = 0;
   double v = 0;
   bool horizontal = true, moving = false;
-  double low = 0, high = 0;        // the turns seen
+  double low = 0, high = 0;        // the farthest it was seen to go, or where it was seen to turn
   double farLow = 0, farHigh = 0;  // the walls' ends
   bool lowSure = false, highSure = false;
   // The box's left (or top) edge `t` steps on.
@@ -53,7 +53,7 @@ class BlockWatch {
 
  private:
   std::vector<MovingBlock> blocks_;
-  std::string room_;  // "level:room:step" of the last line seen
+  std::string room_;  // "level:room" of the last line seen
   int lastStep_ = -1;
   // Per room and track (its axis and the box's cross edge): the ends learnt.
   struct Track {
