@@ -42,6 +42,8 @@ constexpr double kCrowd = 56, kSoldierSeen = 100, kSoldierClose = 28;
 // The soldiers that carry a weapon before them (the mace soldier, kMaceSoldier, swings its own
 // round itself).
 constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
+// A soldier's state while it charges at him.
+constexpr double kCharging = 4;
 // An arrow flies along his line: a foe this near it, between these distances, it meets.
 constexpr double kArrowLine = 6, kArrowFrom = 36, kArrowTo = 150;
 // A laid bomb goes off about 110 steps later; he keeps this far from it until then.
@@ -109,7 +111,7 @@ ToolMove ToolDecision(const GameState& s, const std::vector<Point>& before, int 
       return {ToolMove::kSpin, face, nearest->at};
   }
   // A bomb on the way of a soldier charging at him.
-  if (Soldier(nearest->kind) && (nearest->state == 4 || coming) && best >= kLureFrom && best <= kLureTo && !doorway &&
+  if (Soldier(nearest->kind) && (nearest->state == kCharging || coming) && best >= kLureFrom && best <= kLureTo && !doorway &&
       s.Number("global.Level.Index") >= kHeavySoldiersFrom && Bombs(s) > 0 && InBags(s, kBombs))
     return {ToolMove::kLure, face, nearest->at};
   // An arrow at a foe on his line beyond the sword's reach.
