@@ -154,6 +154,10 @@ std::string EnemyAstray(const GameState& s);
 constexpr int kStanding = 1, kWalking = 2;
 // An enemy's states while a blow knocks it back or its weapon's clash pushes it back.
 constexpr double kKnockedBack = 10, kPushedBack = 11;
+// The mace soldier, its state while it swings its ball and chain round itself (the chain lets out
+// to 52 pixels), and how far from it he keeps while it does.
+constexpr int kMaceSoldier = 119;
+constexpr double kMaceSwinging = 7, kMaceKeepOff = 62;
 // Where the hero stands in a doorway, the item key lays or uses nothing.
 inline const std::string kInDoorway = "oTavin.InDoor_Full";
 

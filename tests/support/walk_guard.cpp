@@ -92,13 +92,15 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   }
   // The nearest foe on his floor level, and its state.
   double best = 1e18, foeState = -1;
+  int foeKind = -1;
   Point e{0, 0};
   for (const FoeSeen& f : FoesAbout(s)) {
     const double d = std::hypot(f.at.x - hx, f.at.y - hy);
     if (d >= best) continue;
-    best = d, e = f.at, foeState = f.state;
+    best = d, e = f.at, foeState = f.state, foeKind = f.kind;
   }
-  if (best > kChase) return {};
+  const bool mace = foeKind == kMaceSoldier && foeState == kMaceSwinging;
+  if (best > (mace ? kMaceKeepOff : kChase)) return {};
   const double dx = e.x - hx, dy = e.y - hy, d = best;
   const bool across = std::abs(dx) >= std::abs(dy);
   const double off = across ? std::abs(dy) : std::abs(dx);
@@ -118,6 +120,9 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
     else if (d < kTooClose) m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
     return m;
   };
+  // The ball and chain of a mace soldier that swings it strikes all round: he keeps out of its
+  // reach until the swing ends.
+  if (mace) return back();
   // One his blow knocked back cannot be struck again until that ends: he steps out of its way.
   if (foeState == kKnockedBack || foeState == kPushedBack) return d < kKeepOff ? back() : GuardMove{};
   // While a blow's invincibility has some steps left no foe can hurt him: he goes at it.

@@ -39,8 +39,11 @@ constexpr double kSpinBase = 22, kSpinLead = 6;
 // Two foes this near are a crowd; a soldier this near, coming, is met with a charged sword: the
 // charge takes some sixty steps, in which it runs onto the held blade or comes within the spin.
 constexpr double kCrowd = 56, kSoldierSeen = 100, kSoldierClose = 28;
-// The soldiers that carry a weapon before them.
+// The soldiers that carry a weapon before them (the mace soldier, kMaceSoldier, swings its own
+// round itself).
 constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
+// A soldier's state while it charges at him.
+constexpr double kCharging = 4;
 // An arrow flies along his line: a foe this near it, between these distances, it meets.
 constexpr double kArrowLine = 6, kArrowFrom = 36, kArrowTo = 150;
 // A laid bomb goes off about 110 steps later; he keeps this far from it until then.
@@ -64,7 +67,9 @@ bool InBags(const GameState& s, int itemClass) {
   return false;
 }
 
-bool Soldier(int kind) { return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier; }
+bool Soldier(int kind) {
+  return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier || kind == kMaceSoldier;
+}
 
 }  // namespace
 
@@ -106,7 +111,7 @@ ToolMove ToolDecision(const GameState& s, const std::vector<Point>& before, int 
       return {ToolMove::kSpin, face, nearest->at};
   }
   // A bomb on the way of a soldier charging at him.
-  if (Soldier(nearest->kind) && (nearest->state == 4 || coming) && best >= kLureFrom && best <= kLureTo && !doorway &&
+  if (Soldier(nearest->kind) && (nearest->state == kCharging || coming) && best >= kLureFrom && best <= kLureTo && !doorway &&
       s.Number("global.Level.Index") >= kHeavySoldiersFrom && Bombs(s) > 0 && InBags(s, kBombs))
     return {ToolMove::kLure, face, nearest->at};
   // An arrow at a foe on his line beyond the sword's reach.
@@ -199,9 +204,18 @@ bool Lure(Walk& w, const ToolMove& m) {
     const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y"), state = s.Number("oTavin.State");
     int face = m.face;
     double best = 1e18;
-    for (const FoeSeen& f : FoesAbout(s))
-      if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best) best = d, face = FaceKey(f.at.x - hx, f.at.y - hy);
-    if ((state == kStanding || state == kWalking) && !(s.Number(kCharge) > 0)) {
+    const FoeSeen* nearest = nullptr;
+    const std::vector<FoeSeen> foes = FoesAbout(s);
+    for (const FoeSeen& f : foes)
+      if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best)
+        best = d, face = FaceKey(f.at.x - hx, f.at.y - hy), nearest = &f;
+    // A mace soldier that has come up swinging he keeps off, and lets the bomb have it.
+    if (nearest != nullptr && nearest->kind == kMaceSoldier && nearest->state == kMaceSwinging && best < kMaceKeepOff) {
+      std::vector<int> away;
+      if (std::abs(nearest->at.x - hx) > 2) away.push_back(nearest->at.x < hx ? kRight : kLeft);
+      if (std::abs(nearest->at.y - hy) > 2) away.push_back(nearest->at.y < hy ? kDown : kUp);
+      w.Driver().Step(away);
+    } else if ((state == kStanding || state == kWalking) && !(s.Number(kCharge) > 0)) {
       w.Driver().Step({face});
       w.Driver().Step({face, kControl});
     } else {
