@@ -250,11 +250,13 @@ class Screens {
     atEachSize_ = false;
   }
   // The game in a window of `width` x `height` on the screen: what it draws there is the frame
-  // scaled to that window, with a reference of the window's size (NAME.WxH.png, but for a window of
-  // the frame's own size).
+  // scaled to fit that window. A window of the frame's shape is held to the frame's reference
+  // scaled as a screen of that size is; one of another shape has a reference of its size,
+  // NAME.WxH.png.
   void TakeInWindow(const std::string& name, int width, int height, int steps) {
     window_ = Size{width, height};
-    TakeAtEachSize(name, steps);
+    if (width * kFrameHeight == height * kFrameWidth) Take(name, steps);
+    else TakeAtEachSize(name, steps);
     window_ = Size{0, 0};
   }
   const std::vector<std::string>& Names() const { return names_; }
