@@ -3,7 +3,8 @@
 // swings, the castle door and the bomb's blast, a saved game at the tent, its way out and the mine,
 // a fairy's room, the village from outside and its houses, store, cabinets (a round to its end and
 // the way out of it) and games, a blow given and a blow taken, the game over, the title rolling into
-// the credits, the ending and the credits), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// the credits, the ending and the credits, the game put in a window of its own by Alt+Return and
+// back), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
 // step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900, 800x500 and
 // 1280x800, and compared with the reference pictures kept in tests/data/pictures/.
 //
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +49,7 @@
 #include "tests/support/side_by_side_tests.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/walk_village.h"
+#include "tests/support/x_client.h"
 #include "tests/support/xvfb_server.h"
 
 namespace bw::pictures_e2e_test {
@@ -205,19 +208,21 @@ class Screens {
       ADD_FAILURE() << name << ": no picture was taken (" << w_.Driver().Error() << ")";
       return;
     }
-    const bool frameSize = size_.width == kFrameWidth && size_.height == kFrameHeight;
+    // The picture is the window's: the screen's size, unless the game is in a window of its own.
+    const Size shot = window_.width > 0 ? window_ : size_;
+    const bool frameSize = shot.width == kFrameWidth && shot.height == kFrameHeight;
     const bool ownSize = !frameSize && (size_.ownReferences || (atEachSize_ && same.empty()));
     const fs::path reference =
-        ReferenceFolder() / ((same.empty() ? name : same) + (ownSize ? "." + Name(size_) : "") + ".png");
+        ReferenceFolder() / ((same.empty() ? name : same) + (ownSize ? "." + Name(shot) : "") + ".png");
     if (Recording() && same.empty() && (frameSize || ownSize)) {
       fs::create_directories(ReferenceFolder());
       fs::copy_file(capture, reference, fs::copy_options::overwrite_existing);
     }
     CBitmap32 got, want;
     ASSERT_TRUE(Read(capture, &got)) << name << ": the capture " << capture << " does not read";
-    EXPECT_EQ(got.width, size_.width) << name;
-    EXPECT_EQ(got.height, size_.height) << name;
-    const Size wanted = ownSize ? size_ : Size{kFrameWidth, kFrameHeight};
+    EXPECT_EQ(got.width, shot.width) << name;
+    EXPECT_EQ(got.height, shot.height) << name;
+    const Size wanted = ownSize ? shot : Size{kFrameWidth, kFrameHeight};
     if (!Read(reference, &want) || want.width != wanted.width || want.height != wanted.height) {
       ADD_FAILURE() << name << ": no reference picture " << reference << " of " << Name(wanted)
                     << " (tests/scripts/record_pictures records them)";
@@ -225,12 +230,12 @@ class Screens {
     }
     const CBitmap32 shown = ownSize ? want : AsShown(want, got.width, got.height);
     const Comparison c = Compare(got, shown);
-    std::printf("[ pictures %s ] %s at step %d: %.4f%% of the pixels differ\n", Name(size_).c_str(), name.c_str(),
+    std::printf("[ pictures %s ] %s at step %d: %.4f%% of the pixels differ\n", Name(shot).c_str(), name.c_str(),
                 w_.State().step, c.share * 100);
     const bool failed = c.share > kShareTolerance || c.outsideDrawn > 0;
-    EXPECT_LE(c.share, kShareTolerance) << name << " at " << Name(size_) << " differs from its reference; see "
+    EXPECT_LE(c.share, kShareTolerance) << name << " at " << Name(shot) << " differs from its reference; see "
                                         << out_ / (name + ".difference.png");
-    EXPECT_EQ(c.outsideDrawn, 0) << name << " at " << Name(size_) << ": pixels drawn outside the game's area";
+    EXPECT_EQ(c.outsideDrawn, 0) << name << " at " << Name(shot) << ": pixels drawn outside the game's area";
     if (failed) {
       Write(out_ / (name + ".reference.png"), shown);
       Write(out_ / (name + ".difference.png"), c.difference);
@@ -244,6 +249,16 @@ class Screens {
     Take(name, steps);
     atEachSize_ = false;
   }
+  // The game in a window of `width` x `height` on the screen: what it draws there is the frame
+  // scaled to fit that window. A window of the frame's shape is held to the frame's reference
+  // scaled as a screen of that size is; one of another shape has a reference of its size,
+  // NAME.WxH.png.
+  void TakeInWindow(const std::string& name, int width, int height, int steps) {
+    window_ = Size{width, height};
+    if (width * kFrameHeight == height * kFrameWidth) Take(name, steps);
+    else TakeAtEachSize(name, steps);
+    window_ = Size{0, 0};
+  }
   const std::vector<std::string>& Names() const { return names_; }
 
  private:
@@ -252,6 +267,7 @@ class Screens {
   fs::path out_;
   std::vector<std::string> names_;
   bool atEachSize_ = false;
+  Size window_{0, 0};  // the game's own window, when it is not the whole screen
 };
 
 // The state-line items the box check reads.
@@ -919,6 +935,63 @@ void PlayRemapScreen(PictureRun& run) {
   Finished(w);
 }
 
+// Alt+Return as a player's keyboard gives it, in the game's window (the keys the game steps on
+// are its own input records: these reach only the window): Alt first, then Return, each held over
+// a few steps.
+void ToggleFullScreen(Walk& w, test::XClient& x) {
+  const auto hold = [&](int steps) { w.Driver().HoldUntil({}, steps, [](const GameState&) { return false; }); };
+  x.Focus(x.TopWindow());
+  x.Down("Alt_L");
+  hold(2);
+  x.Down("Return");
+  hold(3);
+  x.Up("Return");
+  x.Up("Alt_L");
+}
+
+// Steps the game until its window lies at `want` on the screen (x, y, width, height); false, with
+// where it lies, when it is not there within `steps` steps.
+bool WindowAt(Walk& w, test::XClient& x, const std::array<int, 4>& want, int steps, std::string* where) {
+  std::array<int, 4> at{};
+  for (int s = 0; s < steps; ++s) {
+    if (x.WindowRect(x.TopWindow(), &at[0], &at[1], &at[2], &at[3]) && at == want) return true;
+    if (!w.Driver().Step({})) break;
+  }
+  *where = std::to_string(at[2]) + "x" + std::to_string(at[3]) + " at (" + std::to_string(at[0]) + ", " +
+           std::to_string(at[1]) + "), not " + std::to_string(want[2]) + "x" + std::to_string(want[3]) + " at (" +
+           std::to_string(want[0]) + ", " + std::to_string(want[1]) + ")";
+  return false;
+}
+
+// The game in a window: on the new user's menu, Alt+Return puts the game in a window of the
+// largest size of the frame's shape the screen holds, in the middle of the screen, showing the
+// menu; the window dragged to a narrower shape shows the menu scaled to fit with even black bars
+// above and below; Alt+Return again fills the screen with the menu as before.
+void PlayInAWindow(PictureRun& run) {
+  std::unique_ptr<Walk> walk = run.Start(Seed());
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, run.size);
+  ASSERT_TRUE(PlayTitle(w) && PlayNewUser(w)) << w.State().line;
+  test::XClient x(run.server->Display());
+  ASSERT_TRUE(x.Ready()) << "no X connection to " << run.server->Display();
+  const Fit fit = FitOf(run.size.width, run.size.height);
+  std::string where;
+  ToggleFullScreen(w, x);
+  ASSERT_TRUE(WindowAt(w, x, {fit.x, fit.y, fit.width, fit.height}, 120, &where)) << "in a window: " << where;
+  screens.TakeInWindow("window_new_user_menu", fit.width, fit.height, 30);
+  // A quarter narrower: the frame's shape no longer fills it.
+  const int narrower = fit.width * 3 / 4;
+  ASSERT_TRUE(x.Resize(x.TopWindow(), narrower, fit.height));
+  ASSERT_TRUE(WindowAt(w, x, {fit.x, fit.y, narrower, fit.height}, 120, &where)) << "made narrower: " << where;
+  screens.TakeInWindow("window_narrower_new_user_menu", narrower, fit.height, 30);
+  ToggleFullScreen(w, x);
+  ASSERT_TRUE(WindowAt(w, x, {0, 0, run.size.width, run.size.height}, 120, &where)) << "full screen again: " << where;
+  screens.Take("window_back_to_full_screen", 30, "new_user_menu");
+  run.Keep(screens);
+  Finished(w);
+}
+
 // ---- The runs side by side.
 
 // The scenarios, in the order of their tests; `rank` orders the runs longest first, so that the
@@ -936,6 +1009,7 @@ const Scenario kScenarios[] = {
     {"TheGameOverReadsAsItsReferences", &PlayGameOver, 4},
     {"TheEndingAndTheCreditsReadAsTheirReferences", &PlayEndingAndCredits, 1},
     {"TheRemapScreenReadsAsItsReference", &PlayRemapScreen, 6},
+    {"TheGameInAWindowReadsAsItsReferences", &PlayInAWindow, 7},
 };
 const Size kSizes[] = {{1600, 900}, {800, 500}, {1280, 800, true}};
 
@@ -1033,6 +1107,7 @@ TEST_P(Pictures, TheVillageReadsAsItsReferences) { Report(); }
 TEST_P(Pictures, TheGameOverReadsAsItsReferences) { Report(); }
 TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) { Report(); }
 TEST_P(Pictures, TheRemapScreenReadsAsItsReference) { Report(); }
+TEST_P(Pictures, TheGameInAWindowReadsAsItsReferences) { Report(); }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });

@@ -5,9 +5,8 @@
 // afterwards with the owner's new user and not the other's, and no copy is left beside it. (The
 // programs read no pixel.)
 //
-// It runs only under its own CTest entry (label two_copies, which sets BW_TWO_COPIES), outside
-// `./dev test` and CI: about one run in fifty still loses the second registration with neither copy
-// seeing the other's hold on the folder, and that race is not found yet.
+// It runs under a CTest entry of its own (two_copies, which sets BW_TWO_COPIES), beside the
+// sharded end-to-end entries, which skip it.
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -55,15 +55,15 @@ SaveFolderHold Io_SaveFolderHold() { return sfl::g_hold; }
 
 SaveFolderHold Io_SaveFolderConfirm() {
   if (sfl::g_hold == SaveFolderHold::kOwned && sfl::g_folder >= 0) {
+    // The lock is on the folder that was open when it was taken, and holds while it stays open.
+    // The path may name another folder since (that one removed, and made again by a save of this
+    // copy or by another copy, which then locks the new one): the folder the path names now is
+    // the one the game writes in, so it is taken, or found held elsewhere, before any write.
+    const std::string& folder = FileSandbox_SaveFolder();
     struct stat now;
-    const bool same = fstat(sfl::g_folder, &now) == 0 && now.st_dev == sfl::g_locked.st_dev &&
-                      now.st_ino == sfl::g_locked.st_ino;
-    // Taking a lock this open folder holds already changes nothing; it fails only when another
-    // process has the folder.
-    if (same && flock(sfl::g_folder, LOCK_EX | LOCK_NB) == 0) return sfl::g_hold;
-    if (same) close(sfl::g_folder);
-    sfl::g_folder = -1;
-    sfl::g_hold = SaveFolderHold::kNone;
+    if (!folder.empty() && stat(folder.c_str(), &now) == 0 && now.st_dev == sfl::g_locked.st_dev &&
+        now.st_ino == sfl::g_locked.st_ino)
+      return sfl::g_hold;
     return Io_SaveFolderTake();
   }
   // A take that found no folder to lock is tried again once there is one.

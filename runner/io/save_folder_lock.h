@@ -20,9 +20,10 @@ enum class SaveFolderHold {
 SaveFolderHold Io_SaveFolderTake();
 // What the last take found.
 SaveFolderHold Io_SaveFolderHold();
-// The hold as it is now, checked before the game writes: a lock this process no longer holds (its
-// open folder closed, or another process holding the folder) is taken again or given up as held
-// elsewhere, and a take that found no save folder is tried again once there is one.
+// The hold as it is now, checked before the game writes: a lock held on a folder the save
+// folder's path no longer names (removed, and perhaps made again since) is let go, and the folder
+// there now is taken, or given up as held elsewhere; a take that found no save folder is tried
+// again once there is one.
 SaveFolderHold Io_SaveFolderConfirm();
 // Lets go of the lock, before another process is handed the game. At the end the process lets go of
 // it by ending: whatever its shutdown still writes is written while it owns the folder.

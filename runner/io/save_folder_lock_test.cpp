@@ -3,11 +3,14 @@
 
 #include "runner/io/save_folder_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "runner/io/file_sandbox.h"
 #include "tests/support/temporary_save_home.h"
@@ -47,6 +50,85 @@ TEST(SaveFolderLock, OneProcessAtATimeOwnsTheFolderAndTakingItWritesNothing) {
   // The other process ended, and its lock with it.
   EXPECT_EQ(Io_SaveFolderTake(), SaveFolderHold::kOwned);
   Io_SaveFolderRelease();
+}
+
+// Another process that holds the folder at `path` until it is let go: its own open folder and lock.
+class HolderProcess {
+ public:
+  explicit HolderProcess(const fs::path& path) {
+    int ready[2], done[2];
+    if (pipe(ready) != 0 || pipe(done) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(done[1]);  // else the end of the parent's side is never seen
+      const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+      const char held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+      (void)!write(ready[1], &held, 1);
+      char go = 0;
+      (void)!read(done[0], &go, 1);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    release_ = done[1];
+    char held = 0;
+    held_ = read(ready[0], &held, 1) == 1 && held == 1;
+    close(ready[0]);
+  }
+  ~HolderProcess() {
+    if (pid_ <= 0) return;
+    close(release_);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Holds() const { return held_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool held_ = false;
+};
+
+// The folder taken, then taken away from under the lock: the lock still holds the old folder,
+// which the path no longer names, and the check before a write has to find the folder that is
+// there now, else a second copy locks the new folder while this one writes in it.
+TEST(SaveFolderLock, AFolderRemovedOrMadeAgainIsCheckedAgainBeforeTheGameWrites) {
+  const struct {
+    const char* name;
+    bool madeAgain;      // a new folder stands at the path (else none: a save would make one)
+    bool heldElsewhere;  // by another process, which took the new folder
+    SaveFolderHold confirmed;
+  } cases[] = {
+      {"removed", false, false, SaveFolderHold::kOwned},
+      {"made again", true, false, SaveFolderHold::kOwned},
+      {"made again and taken by another copy", true, true, SaveFolderHold::kElsewhere},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TemporarySaveHome home;
+    FileSandbox_SetGame("LockGame", "/nowhere/data.win", false);
+    const fs::path folder = FileSandbox_SaveFolder();
+    const fs::path moved = folder.parent_path().string() + ".old";  // where the old folder goes
+    ASSERT_EQ(Io_SaveFolderTake(), SaveFolderHold::kOwned);
+    fs::rename(folder, moved);
+    if (c.madeAgain) fs::create_directories(folder);
+    {
+      std::unique_ptr<HolderProcess> other;
+      if (c.heldElsewhere) {
+        other = std::make_unique<HolderProcess>(folder);
+        ASSERT_TRUE(other->Holds()) << "the old lock does not hold the new folder";
+      }
+      EXPECT_EQ(Io_SaveFolderConfirm(), c.confirmed);
+      EXPECT_EQ(Io_SaveFolderHold(), c.confirmed);
+      EXPECT_TRUE(fs::is_directory(folder));
+    }
+    // Owned, it is the folder at the path that is held; given up, it stays given up when the
+    // other copy ends (that copy may have saved there meanwhile).
+    EXPECT_EQ(InAnotherProcess(), c.confirmed == SaveFolderHold::kOwned ? 1 : 0);
+    EXPECT_EQ(Io_SaveFolderConfirm(), c.confirmed);
+    Io_SaveFolderRelease();
+    fs::remove_all(moved);
+  }
 }
 
 TEST(SaveFolderLock, WithoutASaveFolderNothingIsHeld) {

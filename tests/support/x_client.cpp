@@ -118,6 +118,14 @@ void XClient::Focus(unsigned long window) {
   XSync(d, False);
 }
 
+bool XClient::Resize(unsigned long window, int width, int height) {
+  if (display_ == nullptr || window == 0 || width <= 0 || height <= 0) return false;
+  g_lastXError = 0;
+  XResizeWindow(Dpy(display_), Window(window), unsigned(width), unsigned(height));
+  XSync(Dpy(display_), False);
+  return g_lastXError == 0;
+}
+
 bool XClient::Capture(unsigned long window, CBitmap32* picture) {
   if (display_ == nullptr || window == 0) return false;
   Display* d = Dpy(display_);

@@ -34,6 +34,9 @@ class XClient {
   // Gives the window the keyboard focus and puts the pointer over its middle, as a window manager
   // does for a new full-screen window.
   void Focus(unsigned long window);
+  // Asks for the window to take a new size, as a player dragging its edge does; false when the
+  // request could not be made (the window answers it in its own time).
+  bool Resize(unsigned long window, int width, int height);
   // The window's picture as it is on the screen; false when it cannot be read.
   bool Capture(unsigned long window, CBitmap32* picture);
 
