@@ -172,8 +172,9 @@ bool SwordProof(const std::string& kindStateShock, double swordLevel);
 
 class Walk;
 // A hurt hero heals by an item from his bags (food, a pop, a potion, a fairy) when one heals no
-// more than he misses, or, when he is low on hearts or `urgent`, by the one that heals most;
-// true when he did (tests/support/walk_healing.cpp).
+// more than he misses, or, when he is low on hearts, by the one that heals most, or, `urgent`
+// (before a boss) with none that fits, by the one that heals least; true when he did
+// (tests/support/walk_healing.cpp).
 bool HealWhenHurt(Walk& w, bool urgent = false);
 // What HealWhenHurt heals him by: the class and kind of the remedy from his bags and the hearts
 // it heals; class -1 for none.
@@ -187,7 +188,8 @@ bool LowOnHearts(const GameState& s);
 // How many things that heal his bags hold.
 int RemediesInBags(const GameState& s);
 // Before a boss: he heals by his bags what they can heal, by all of them with `all` (the last
-// boss takes his items), and, careful, whenever he misses two hearts or more.
+// boss takes his items), and, careful, whenever he misses two hearts or more, or one while his
+// bags hold two things that heal.
 void HealBeforeBoss(Walk& w, bool all);
 // A careful hero in a room with a door into the boss's room heals there as before a boss, once a
 // room; true when he did the round (tests/support/walk_healing.cpp).
