@@ -319,10 +319,12 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
   }
 }
 
-// The hero's inventory for the shopping's choice: five heart containers, `health` of them full,
-// the first sword, no gloves, the wooden shield, the first tunic; his bags' 34 slots empty but for
-// `remedies` pops (the main bag's slots from the sixth on, the first `locked` of them locked).
-GameState Purse(double health, int remedies, int locked) {
+// The hero's inventory for the shopping's and the healing's choices, on level 5: five heart
+// containers, `health` of them full, the first sword, no gloves, the wooden shield, the first
+// tunic; his bags' 34 slots empty but for `carried` (class and kind of each, one of each, in the
+// main bag's slots from the sixth on), the main bag's slots from the sixth on the first `locked`
+// of them locked.
+GameState Carrying(double health, const std::vector<std::pair<int, int>>& carried, int locked) {
   static const GameState base = [] {
     GameState s;
     s.values[ItemAmount(kContainers)] = "5";
@@ -335,13 +337,15 @@ GameState Purse(double health, int remedies, int locked) {
     return s;
   }();
   GameState s = base;
+  s.values["global.Level.Index"] = "5";
   s.values[ItemAmount(kHealth)] = std::to_string(health);
   std::string classes, kinds, amounts, locks;
   for (int i = 0; i < 34; ++i) {
-    const bool pop = i >= 19 + 5 && i < 19 + 5 + remedies;  // the main bag begins at slot 19
-    classes += std::string(i ? "/" : "") + (pop ? "35" : "-1");
-    kinds += std::string(i ? "/" : "") + (pop ? "0" : "-1");
-    amounts += std::string(i ? "/" : "") + (pop ? "1" : "0");
+    const size_t at = size_t(i - (19 + 5));  // the main bag begins at slot 19
+    const bool held = i >= 19 + 5 && at < carried.size();
+    classes += std::string(i ? "/" : "") + (held ? std::to_string(carried[at].first) : "-1");
+    kinds += std::string(i ? "/" : "") + (held ? std::to_string(carried[at].second) : "-1");
+    amounts += std::string(i ? "/" : "") + (held ? "1" : "0");
   }
   for (int i = 0; i < 15; ++i) locks += std::string(i ? "/" : "") + (i >= 5 && i < 5 + locked ? "true" : "false");
   s.values[kBagItems[0]] = classes;
@@ -349,6 +353,11 @@ GameState Purse(double health, int remedies, int locked) {
   s.values[kBagItems[2]] = amounts;
   s.values["global.Inventory.Bags[5].Slots[*].Locked"] = locks;
   return s;
+}
+
+// The same with `remedies` pops.
+GameState Purse(double health, int remedies, int locked) {
+  return Carrying(health, std::vector<std::pair<int, int>>(size_t(remedies), {35, 0}), locked);
 }
 
 TEST(WalkPlanning, TheCarefulHeroSpendsOnAHeartContainerFirstThenOnWhatHealsThenOnGear) {
@@ -394,6 +403,33 @@ TEST(WalkPlanning, TheCarefulHeroSpendsOnAHeartContainerFirstThenOnWhatHealsThen
   EXPECT_EQ(OfferWorth(full, true, kPotion, 0, 50), 0) << "no room in his bags";
   EXPECT_EQ(OfferWorth(Purse(5, 0, 0), true, kSwordClass, 1, 40), 0) << "the sword he holds";
   EXPECT_EQ(OfferWorth(Purse(5, 0, 0), false, kContainers, 0, 65), 0) << "not careful";
+}
+
+}  // namespace bw::walk_planning_test
+
+namespace bw::walk_planning_test {
+
+TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast) {
+  // Level 5: a blow takes up to two and a half hearts. A pop heals three, a meal of kind 0 two,
+  // the health potion every one of his five hearts.
+  constexpr int kPop = 35, kFood = 13, kPotion = 36, kNone = -1;
+  const std::pair<int, int> pop{kPop, 0}, meal{kFood, 0}, potion{kPotion, 0};
+  const struct {
+    const char* what;
+    double health;
+    std::vector<std::pair<int, int>> carried;
+    bool urgent;
+    int itemClass;
+  } cases[] = {
+      {"a heart short, nothing heals so little: he keeps them", 4, {pop, potion}, false, kNone},
+      {"a heart short before a boss: the pop, not the potion", 4, {potion, pop}, true, kPop},
+      {"two hearts short: the meal that heals two", 3, {pop, meal, potion}, false, kFood},
+      {"low, with a pop that heals what he misses", 2, {potion, pop}, false, kPop},
+      {"low, with only a meal that heals little: the potion", 0.5, {meal, potion}, false, kPotion},
+      {"every heart full", 5, {pop, potion}, true, kNone},
+      {"nothing in his bags", 1, {}, true, kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RemedyToTake(Carrying(c.health, c.carried, 0), c.urgent).itemClass, c.itemClass) << c.what;
 }
 
 }  // namespace bw::walk_planning_test

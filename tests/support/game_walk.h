@@ -234,16 +234,28 @@ class Walk;
 bool UseTool(Walk& w, const ToolMove& move);
 
 // A hurt hero heals by an item from his bags (food, a pop, a potion, a fairy) when one heals no
-// more than he misses, or, when he is low on hearts or `urgent`, by the one that heals most;
-// true when he did (tests/support/walk_healing.cpp).
+// more than he misses, or, when he is low on hearts, by the one that heals most, or, `urgent`
+// (before a boss) with none that fits, by the one that heals least; true when he did
+// (tests/support/walk_healing.cpp).
 bool HealWhenHurt(Walk& w, bool urgent = false);
+// What HealWhenHurt heals him by: the class and kind of the remedy from his bags and the hearts
+// it heals; class -1 for none.
+struct RemedyChoice {
+  int itemClass = -1, kind = -1;
+  double hearts = 0;
+};
+RemedyChoice RemedyToTake(const GameState& s, bool urgent);
 // So few hearts left that the next blow of the level he is on may fell him.
 bool LowOnHearts(const GameState& s);
 // How many things that heal his bags hold.
 int RemediesInBags(const GameState& s);
 // Before a boss: he heals by his bags what they can heal, by all of them with `all` (the last
-// boss takes his items), and, careful, whenever he misses two hearts or more.
+// boss takes his items), and, careful, whenever he misses two hearts or more, or one while his
+// bags hold two things that heal.
 void HealBeforeBoss(Walk& w, bool all);
+// A careful hero in a room with a door into the boss's room heals there as before a boss, once a
+// room; true when he did the round (tests/support/walk_healing.cpp).
+bool HealBeforeBossDoor(Walk& w);
 
 // One run of the program and the walk's record of it.
 class Walk {
@@ -425,6 +437,8 @@ class Walk {
   bool wary = false;
   // The health he had when a healing went wrong: he does not try again until it changes.
   double healFailedAt = -1;
+  // The rooms beside a boss's door he has healed in before it ("level L room R").
+  std::set<std::string> bossDoorsHealedAt;
 
   // The keys `held` toward (x, y), or, when they would carry him into the turning row of a
   // hazard bar in the next steps, the way that keeps him clear of it and nearest his goal: he waits

@@ -76,31 +76,41 @@ bool LowOnHearts(const GameState& s) {
   return health > 0 && health <= blow;
 }
 
-bool HealWhenHurt(Walk& w, bool urgent) {
-  const GameState& s = w.State();
+RemedyChoice RemedyToTake(const GameState& s, bool urgent) {
   const double health = s.Number(ItemAmount(kHealth)), containers = s.Number(ItemAmount(kContainers));
-  if (std::isnan(health) || health <= 0 || health >= containers || health == w.healFailedAt) return false;
+  if (std::isnan(health) || health <= 0 || health >= containers) return {};
   const std::vector<Remedy> remedies = Remedies(s);
-  if (remedies.empty()) return false;
+  if (remedies.empty()) return {};
   const double missing = containers - health;
   // The one that heals what he misses with the least left over, else the one that heals most.
   const Remedy* pick = nullptr;
   for (const Remedy& r : remedies)
     if (r.hearts <= missing + 0.5 && (pick == nullptr || r.hearts > pick->hearts)) pick = &r;
-  // Low on hearts, the next blow may fell him: he heals by whatever he has.
+  // Low on hearts, the next blow may fell him: he heals by whatever he has, what heals most
+  // first. Not yet so low but bound to heal now (before a boss), with nothing that heals no more
+  // than he misses, he takes what heals least: it wastes least.
   const bool low = LowOnHearts(s);
-  if (pick == nullptr && !(low || urgent)) return false;
+  if (pick == nullptr && !(low || urgent)) return {};
+  if (pick == nullptr && !low)
+    for (const Remedy& r : remedies)
+      if (pick == nullptr || r.hearts < pick->hearts) pick = &r;
   if (pick == nullptr || (low && pick->hearts < 3))
     for (const Remedy& r : remedies)
       if (pick == nullptr || r.hearts > pick->hearts) pick = &r;
-  if (!low && !urgent && pick->hearts > missing + 0.5) return false;
+  return {pick->itemClass, pick->kind, pick->hearts};
+}
+
+bool HealWhenHurt(Walk& w, bool urgent) {
+  const double containers = w.State().Number(ItemAmount(kContainers));
+  if (w.State().Number(ItemAmount(kHealth)) == w.healFailedAt) return false;
+  const RemedyChoice chosen = RemedyToTake(w.State(), urgent);
+  if (chosen.itemClass < 0) return false;
   // He steps out of the doorway first, and lets a blow's knock-back end: the keys do nothing then.
   if (Flag(w.State().Text(kInDoorway)) != 0) StepInFromDoor(w, [](const GameState&) { return false; });
   w.WaitUntil(60, [](const GameState& t) {
     const double state = t.Number("oTavin.State");
     return state == 0 || state == 1 || state == 2;
   });
-  const Remedy chosen = *pick;
   const auto failed = [&](const std::string& why) {
     w.Note(why);
     w.healFailedAt = w.State().Number(ItemAmount(kHealth));
@@ -120,18 +130,34 @@ bool HealWhenHurt(Walk& w, bool urgent) {
 }
 
 // Before a boss's door a careful player goes in whole: he heals by his bags while he misses two
-// hearts or more, by whatever heals most, and by what heals no more than he misses for less.
+// hearts or more, or one while they hold two things that heal or more, and by what heals no more
+// than he misses for less.
 void HealBeforeBoss(Walk& w, bool all) {
   const std::string came = w.State().Text(ItemAmount(kHealth));
   for (int n = 0; n < 8; ++n) {
     const GameState& s = w.State();
-    const bool missing = s.Number(ItemAmount(kContainers)) - s.Number(ItemAmount(kHealth)) >= 2;
-    if (!HealWhenHurt(w, all || (w.careful && missing))) break;
+    const double missing = s.Number(ItemAmount(kContainers)) - s.Number(ItemAmount(kHealth));
+    if (!HealWhenHurt(w, all || (w.careful && (missing >= 2 || (missing >= 1 && RemediesInBags(s) >= 2))))) break;
   }
   const GameState& s = w.State();
-  w.Reached("at the boss door of level " + s.Text("global.Level.Index") + ": health " + s.Text(ItemAmount(kHealth)) + " of " +
-            s.Text(ItemAmount(kContainers)) + " (" + came + " as he came), " + std::to_string(RemediesInBags(s)) +
-            " things that heal in his bags, " + std::to_string(int(Rupees(s))) + " rupees");
+  const bool inside = s.Number("global.CurrentRoomIndex") == s.Number("global.Level.RoomIndex_Boss");
+  w.Reached(std::string(inside ? "in the boss room" : "at the boss door") + " of level " + s.Text("global.Level.Index") +
+            ": health " + s.Text(ItemAmount(kHealth)) + " of " + s.Text(ItemAmount(kContainers)) + " (" + came +
+            " as he came), " + std::to_string(RemediesInBags(s)) + " things that heal in his bags, " +
+            std::to_string(int(Rupees(s))) + " rupees");
+}
+
+bool HealBeforeBossDoor(Walk& w) {
+  const GameState& s = w.State();
+  if (!w.careful || s.Number("global.Level.IsBossLevel") != 1 || s.Number("global.SaveLevel") == 1) return false;
+  const int boss = int(s.Number("global.Level.RoomIndex_Boss"));
+  const std::string door = "level " + s.Text("global.Level.Index") + " room " + s.Text("global.CurrentRoomIndex");
+  if (s.Number("global.CurrentRoomIndex") == boss || w.bossDoorsHealedAt.count(door)) return false;
+  const std::vector<DoorSeen> doors = Doors(s);
+  if (std::none_of(doors.begin(), doors.end(), [boss](const DoorSeen& d) { return d.leadsTo == boss; })) return false;
+  w.bossDoorsHealedAt.insert(door);
+  HealBeforeBoss(w, s.Number("global.Level.Index") == 13);
+  return true;
 }
 
 }  // namespace bw::test::walk

@@ -598,7 +598,7 @@ bool VisitStore(Walk& w) {
 // he has bought nothing or is hurt and no enemy walks his floor, the pots lifted; in a shop, his
 // first purchase, then what heals or strengthens him. The shops of the level he keeps in mind,
 // goes back to one when he can pay for what is worth it there, and, rich enough and with none
-// found, looks for one.
+// found, looks for one, or goes into the level's store house; beside a boss's door he heals.
 bool CarefulRound(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
   const std::string where = Where(w.State());
@@ -623,7 +623,10 @@ bool CarefulRound(Walk& w) {
   KeepShopInMind(w);
   GoBackForWhatHePays(w);
   LookForAShop(w);
-  return VisitStore(w);
+  if (!VisitStore(w)) return false;
+  // Beside the boss's door, before he goes in.
+  HealBeforeBossDoor(w);
+  return true;
 }
 
 }  // namespace
