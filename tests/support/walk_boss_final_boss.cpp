@@ -391,7 +391,7 @@ bool FightFinalBoss(Walk& w, int limit) {
         const auto [vx, vy] = heading(m);
         const double moved = std::hypot(std::clamp(hx + vx * kSpeed * kAhead, wallLeft, wallRight) - hx,
                                         std::clamp(hy + vy * kSpeed * kAhead, wallTop, wallBottom) - hy);
-        const bool stays = moved < 12 || isBlocked(m);
+        const bool stays = moved < 20 || isBlocked(m);
         const double still = (boss.state == 6 || flying) && stays ? 20 : isBlocked(m) ? 10 : 0;
         return (least < 0 ? least + 0.5 * std::min(last, 40.0) : least) - still;
       };
