@@ -80,8 +80,11 @@ bool PlayFinalGate(Walk& w) {
 // gravity ball; when a bomb falls while the boss stands at the top middle and he can bring it to
 // the boss before its fuse is out, he waits below where it lands, picks it up, carries it to below
 // the boss and throws it up at it. Every step he looks ahead: where a ball in flight, the boss
-// (or the place it is about to come out at) or a bomb about to go off would reach him on his
-// way, he takes the step that keeps him clearest of them instead.
+// (or the place it is about to come out at), its gravity ball (or the place it is about to hang
+// at) or a bomb about to go off would reach him on his way, or where his steps would leave him
+// near the boss it fires from, he takes the step that keeps him clearest of them instead; near
+// every danger, the one that leaves him most room at its end, one that keeps him moving while
+// the boss charges, and none that a wall has just stopped.
 bool FightFinalBoss(Walk& w, int limit) {
   const auto dead = [](const GameState& s) { return Dead(s); };
   const auto beaten = [](const GameState& s) {
@@ -133,6 +136,12 @@ bool FightFinalBoss(Walk& w, int limit) {
   double lastEnergy = TheBoss(w.State()).energy, lastHealth = w.State().Number(ItemAmount(kHealth));
   std::string lastNear;
   w.Reached("the final boss's fight begins, health " + w.State().Text(ItemAmount(kHealth)));
+  // The way the arrow keys `keys` walk him, each of x and y -1, 0 or 1.
+  const auto heading = [](const std::vector<int>& keys) {
+    Point v{0, 0};
+    for (int k : keys) v.x += k == kLeft ? -1 : k == kRight ? 1 : 0, v.y += k == kUp ? -1 : k == kDown ? 1 : 0;
+    return v;
+  };
   const auto keysToward = [](double dx, double dy, double dead) {
     std::vector<int> keys;
     if (dx < -dead) keys.push_back(kLeft);
@@ -270,6 +279,7 @@ bool FightFinalBoss(Walk& w, int limit) {
     std::vector<Point> arriving;
     for (const auto& m : Rows(s, kMorphBall))
       if (m.size() == 4 && !std::isnan(m[2])) arriving.push_back({m[2], m[3] + 16});
+    const std::vector<Point> burning = Points(s.Text("oBombExplosion[x|y]"));
     const std::vector<Point> gravity = Points(s.Text("oSorvane_GravityBall[x|y]"));
     std::vector<Point> gravityAt = gravity;
     if (boss.state == 6 && std::abs(boss.x - columns[1]) < 6 && std::abs(boss.y - (rows[2] + 16)) < 6)
@@ -280,8 +290,7 @@ bool FightFinalBoss(Walk& w, int limit) {
     const bool toBoss = carrying || (bossAtTop && !std::isnan(take.x));
     // `last`, when given, gets the room he has at the end of those steps.
     const auto clearance = [&](const std::vector<int>& keys, double* last = nullptr) {
-      double vx = 0, vy = 0;
-      for (int k : keys) vx += k == kLeft ? -1 : k == kRight ? 1 : 0, vy += k == kUp ? -1 : k == kDown ? 1 : 0;
+      const auto [vx, vy] = heading(keys);
       double least = 1e9;
       for (int t = 1; t <= kAhead; ++t) {
         const double before = least;
@@ -301,6 +310,9 @@ bool FightFinalBoss(Walk& w, int limit) {
           for (const Point& a : arriving) least = std::min(least, std::hypot(a.x - px, a.y - 12 - (py - 6)) - kBossClear);
         for (const Blast& b : blasts)
           if (t >= b.in - 3 && t <= b.in + 10) least = std::min(least, std::hypot(b.at.x - px, b.at.y - py) - kBlastClear);
+        // (A blast that has begun still hurts for some steps.)
+        if (t <= 8)
+          for (const Point& e : burning) least = std::min(least, std::hypot(e.x - px, e.y - py) - kBlastClear);
         // Where his steps end he stands well away from the boss, which fires at him from where it
         // stands (or is about to): near it, a ball comes too fast to be walked away from.
         if (t == kAhead && !toBoss) {
@@ -366,22 +378,20 @@ bool FightFinalBoss(Walk& w, int limit) {
       mode = char(std::toupper(mode));
       const std::vector<std::vector<int>> moves = {plan,           {},       {kUp},    {kDown},         {kLeft},
                                                    {kRight},       {kUp, kLeft}, {kUp, kRight}, {kDown, kLeft}, {kDown, kRight}};
-      // (The step he took aside last time stays his choice while it is about as good: turning back
-      // and forth between two he would get nowhere.)
-      // (Where every step comes near a danger, the room he has at the end counts too: out of a
-      // corner by the boss he gets only past it.)
-      // (And while the boss charges or its ball flies, a step that leaves him where he stands,
-      // walking into a wall or a corner, is one he is hit in.)
+      // Where every step comes near a danger, the room he has at the end counts too: out of a
+      // corner by the boss he gets only past it. While the boss charges or its ball flies, a step
+      // that leaves him where he stands (into a wall or a corner) is one he is hit in. The step he
+      // took aside last time stays his choice while it is about as good: turning back and forth
+      // between two he would get nowhere.
       bool flying = false;
       for (const auto& b : balls) flying = flying || (b.size() == 4 && (b[2] != 0 || b[3] != 0));
       const auto room = [&](const std::vector<int>& m) {
         double last = 0;
         const double least = clearance(m, &last);
-        double vx = 0, vy = 0;
-        for (int k : m) vx += k == kLeft ? -1 : k == kRight ? 1 : 0, vy += k == kUp ? -1 : k == kDown ? 1 : 0;
+        const auto [vx, vy] = heading(m);
         const double moved = std::hypot(std::clamp(hx + vx * kSpeed * kAhead, wallLeft, wallRight) - hx,
                                         std::clamp(hy + vy * kSpeed * kAhead, wallTop, wallBottom) - hy);
-        const bool stays = moved < 12 || isBlocked(m);
+        const bool stays = moved < 20 || isBlocked(m);
         const double still = (boss.state == 6 || flying) && stays ? 20 : isBlocked(m) ? 10 : 0;
         return (least < 0 ? least + 0.5 * std::min(last, 40.0) : least) - still;
       };

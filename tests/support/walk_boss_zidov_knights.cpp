@@ -179,6 +179,15 @@ bool FightKnights(Walk& w, int limit) {
     return told.str();
   };
   int lastHealthStep = -1000;
+  // His last steps, told when he falls: where he was and the keys he held (s a swing).
+  std::vector<std::string> lately;
+  const auto note = [&](const GameState& now, const std::vector<int>& keys, bool swing) {
+    std::ostringstream one;
+    one << now.step << ":" << int(now.Number("oTavin.x") - roomX) << "," << int(now.Number("oTavin.y") - roomY) << ":" << (swing ? "s" : "");
+    for (int k : keys) one << (k == kUp ? "u" : k == kDown ? "d" : k == kLeft ? "l" : "r");
+    lately.push_back(one.str());
+    if (lately.size() > 30) lately.erase(lately.begin());
+  };
   double lastHealth = w.State().Number(ItemAmount(kHealth));
   w.Reached("the knights' fight begins, health " + w.State().Text(ItemAmount(kHealth)));
   int hits = 0, formationSeen = -1, formationSince = -1;
@@ -187,7 +196,11 @@ bool FightKnights(Walk& w, int limit) {
     const GameState& now = w.State();
     if (dead(now)) {
       w.Note("the hero died fighting the knights (" + std::to_string(Knights(now).size()) + " left, " +
-             std::to_string(hits) + " swings) " + where(now));
+             std::to_string(hits) + " swings) " + where(now) + "; lately" + [&] {
+               std::string all;
+               for (const std::string& one : lately) all += " " + one;
+               return all;
+             }());
       return false;
     }
     if (!w.Driver().Running()) return false;
@@ -239,6 +252,7 @@ bool FightKnights(Walk& w, int limit) {
       if (danger(ks, paths, lastPhase, px, py, 0, 0, int(i), safeSteps) < 100) strike = int(i);
     }
     if (strike >= 0) {
+      note(now, {face}, true);
       ++hits;
       w.Driver().Step({face});
       w.Driver().Step({face, kControl});
@@ -266,6 +280,7 @@ bool FightKnights(Walk& w, int limit) {
     const std::vector<int> held = SafestStep(
         {px, py}, goal, kSpeed, [&](double dx, double dy) { return danger(ks, paths, lastPhase, px, py, dx, dy, -1, safeSteps); },
         [&](Point p) { return Point{clampX(p.x), clampY(p.y)}; });
+    note(now, held, false);
     w.Driver().Step(held);
   }
   w.Note(std::to_string(Knights(w.State()).size()) + " of " + std::to_string(found) + " knights are left (health " +
