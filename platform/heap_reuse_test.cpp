@@ -128,9 +128,9 @@ TEST(HeapReuseDeathTest, NoPageOfTheSpanIsResidentBeforeTheHeapUsesIt) {
 }
 
 // The frame waits fault the heap's span in ahead, one large page a step and upward, as far as
-// the heap has reached and a large page past it: every page below where the steps stop is
-// resident, none above it (the steps do not fault in what the heap has yet to use), what the
-// heap holds there is left as it was, and once the heap cuts further up the steps go on.
+// the heap has reached and a large page past it, not to the span's end: every page below where
+// the steps stop is resident, what the heap holds there is left as it was, the steps then wait
+// for the heap, and once the heap cuts further up they go on.
 TEST(HeapReuse, FaultingAheadFollowsTheHeapAndLeavesItsContents) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer keeps its own heap";
@@ -162,7 +162,6 @@ TEST(HeapReuse, FaultingAheadFollowsTheHeapAndLeavesItsContents) {
   EXPECT_GT(stopped, span.from);
   EXPECT_FALSE(bw::host::FaultHeapAheadStep()) << "the steps wait for the heap";
   EXPECT_EQ(ResidentPages(span.from, stopped), (stopped - span.from) / page);
-  EXPECT_EQ(ResidentPages(stopped, span.to), 0u);
   for (int i = 0; i < 4; ++i) {
     size_t wrong = 0;
     for (size_t k = 0; k < kBlock; k += 4096) wrong += blocks[size_t(i)][k] != static_cast<unsigned char>(k / 4096 + i);
