@@ -361,13 +361,10 @@ void ProcessCodeChunk(const ChunkView& c) {
 // GameDataError on damaged data. Tags read elsewhere (the pre-scan) or not at all have an empty
 // reader, so the main pass knows them.
 //
-// A reader marked `walks` reads through its chunk's records at load (every room, timeline,
-// bytecode entry): the pages of a mapped file's chunk are entered in one call before
+// A reader marked `walks` reads through its chunk's records at load (every room, tileset,
+// timeline, bytecode entry): the pages of a mapped file's chunk are entered in one call before
 // it starts, rather than one fault at a time. Chunks of bulk data read later or elsewhere
-// (sounds, texture pages, sprites' collision masks, tilesets' frame tables) are left to be
-// faulted in as they are used: the tileset reader takes each record's head and leaves its frame
-// table in place, and entering a large file's tables (32 MB) took 1.3-3.6 ms of a load
-// whose whole file cat reads in about 3.
+// (sounds, texture pages, sprites' collision masks) are left to be faulted in as they are used.
 using ChunkReader = void (*)(const ChunkView&);
 struct ChunkEntry {
   char tag[5];
@@ -392,7 +389,7 @@ const ChunkEntry kChunkReaders[] = {
     {"SOND", [](const ChunkView& c) { Audio_LoadSounds(c); }, true},
     {"AGRP", [](const ChunkView& c) { Audio_LoadGroups(c); }, true},
     {"SPRT", [](const ChunkView& c) { Sprite_LoadChunk(c); }},
-    {"BGND", &bw::Backgrounds_LoadChunk},
+    {"BGND", &bw::Backgrounds_LoadChunk, true},
     {"PATH", &bw::Path_LoadChunk, true},
     {"SCPT",
      [](const ChunkView& c) {
