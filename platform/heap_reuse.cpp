@@ -28,7 +28,10 @@ constexpr uintptr_t kLeadBytes = kLargePage;
 
 // Where the heap's top block begins: what lies below it the heap has cut from the span (and
 // touched), what lies above it the heap has yet to reach. Blocks are cut from the top only when
-// no freed block fits, so the frontier moves up with the heap's high-water mark alone.
+// no freed block fits, so the frontier moves up with the heap's high-water mark alone. The C
+// library counts its free blocks to answer: 0.2-8 us in the game's frame waits (a step begins
+// only with a large page's time left, hundreds of microseconds), milliseconds in a heap of a
+// hundred thousand free blocks.
 uintptr_t HeapFrontier() {
   const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
   const size_t top = mallinfo2().keepcost;
