@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/single_threaded.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +20,23 @@ constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
 // The span the heap was grown by (whole large pages), and how far into it the pages are faulted
 // in: below that point every page is resident, by the heap's own use or by a step ahead.
 uintptr_t g_spanFrom = 0, g_spanTo = 0, g_faultedTo = 0;
+
+// How far past the heap's frontier the steps fault pages in: the page the heap grows into next.
+// Faulted in further, the whole span (118 MiB) was resident by the title, 22 MiB more than the
+// heap had reached there, and the start-up to the title was no shorter for it.
+constexpr uintptr_t kLeadBytes = kLargePage;
+
+// Where the heap's top block begins: what lies below it the heap has cut from the span (and
+// touched), what lies above it the heap has yet to reach. Blocks are cut from the top only when
+// no freed block fits, so the frontier moves up with the heap's high-water mark alone. The C
+// library counts its free blocks to answer: 0.2-8 us in the game's frame waits (a step begins
+// only with a large page's time left, hundreds of microseconds), milliseconds in a heap of a
+// hundred thousand free blocks.
+uintptr_t HeapFrontier() {
+  const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+  const size_t top = mallinfo2().keepcost;
+  return end > top ? end - top : 0;
+}
 
 // The most the allocator puts between two blocks it cuts one after the other (its header).
 constexpr uintptr_t kHeaderSlack = 64;
@@ -95,6 +113,7 @@ void KeepFreedHeapMemory() {
 bool FaultHeapAheadStep() {
   namespace d = heap_reuse_detail;
   if (d::g_faultedTo == 0 || d::g_faultedTo >= d::g_spanTo) return false;
+  if (d::g_faultedTo >= d::HeapFrontier() + d::kLeadBytes) return false;
   // Populating leaves the contents as they are: pages the heap holds already are passed over,
   // the others come in zero-filled, as their first touch would have made them.
   if (madvise(reinterpret_cast<void*>(d::g_faultedTo), d::kLargePage, MADV_POPULATE_WRITE) != 0) {

@@ -19,8 +19,11 @@ void KeepFreedHeapMemory();
 // time, each fault on a fresh page as long as the system takes to back it: a few hundred
 // microseconds where it has pages at hand, milliseconds where the host must find them, inside
 // the frames that load the game's tables. A frame's wait faults them in ahead instead, one large
-// page a step, in the order the heap cuts the span (upward). False once the span is through (or
-// the system has no such advice: its pages then fault on first touch, as before).
+// page a step, in the order the heap cuts the span (upward), as far as the large page past the
+// heap's frontier (the start of its top block): pages further up are made resident only when
+// the heap gets near them, so the process holds what its heap has reached and one page more.
+// False once the steps are there or the span is through (or the system has no such advice: its
+// pages then fault on first touch, as before).
 bool FaultHeapAheadStep();
 // Test support: the span (whole large pages) and the address below which it is faulted in.
 struct HeapSpan {

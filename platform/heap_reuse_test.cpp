@@ -127,10 +127,11 @@ TEST(HeapReuseDeathTest, NoPageOfTheSpanIsResidentBeforeTheHeapUsesIt) {
       testing::ExitedWithCode(0), "");
 }
 
-// The frame waits fault the heap's span in ahead, one large page a step and upward: every page
-// of it is resident once the steps are through, what the heap holds there is left as it was,
-// and the steps then end.
-TEST(HeapReuse, FaultingAheadMakesTheSpanResidentAndLeavesItsContents) {
+// The frame waits fault the heap's span in ahead, one large page a step and upward, as far as
+// the heap has reached and a large page past it, not to the span's end: every page below where
+// the steps stop is resident, what the heap holds there is left as it was, the steps then wait
+// for the heap, and once the heap cuts further up they go on.
+TEST(HeapReuse, FaultingAheadFollowsTheHeapAndLeavesItsContents) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer keeps its own heap";
 #endif
@@ -138,6 +139,13 @@ TEST(HeapReuse, FaultingAheadMakesTheSpanResidentAndLeavesItsContents) {
   const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
   ASSERT_LT(span.from, span.to);
   EXPECT_EQ(span.faultedTo, span.from);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t pages = (span.to - span.from) >> 21;
+  auto stepThrough = [&] {
+    size_t steps = 0;
+    while (steps <= pages && bw::host::FaultHeapAheadStep()) ++steps;
+    return steps;
+  };
   // Blocks the heap cuts from the span, written before the steps reach them.
   constexpr size_t kBlock = size_t{3} << 20;
   std::vector<unsigned char*> blocks;
@@ -147,20 +155,30 @@ TEST(HeapReuse, FaultingAheadMakesTheSpanResidentAndLeavesItsContents) {
     for (size_t k = 0; k < kBlock; k += 4096) b[k] = static_cast<unsigned char>(k / 4096 + i);
     blocks.push_back(b);
   }
-  const size_t pages = (span.to - span.from) >> 21;
-  size_t steps = 0;
-  while (steps <= pages && bw::host::FaultHeapAheadStep()) ++steps;
-  if (bw::host::HeapAheadSpan().faultedTo == span.to && steps < pages) GTEST_SKIP() << "no populating advice here";
-  EXPECT_EQ(steps, pages) << "one step a large page";
-  EXPECT_FALSE(bw::host::FaultHeapAheadStep()) << "the steps end with the span";
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  EXPECT_EQ(ResidentPages(span.from, span.to), (span.to - span.from) / page);
+  const size_t steps = stepThrough();
+  const uintptr_t stopped = bw::host::HeapAheadSpan().faultedTo;
+  if (stopped == span.to && steps < pages) GTEST_SKIP() << "no populating advice here";
+  ASSERT_LT(stopped, span.to) << "the steps went past what the heap has reached";
+  EXPECT_GT(stopped, span.from);
+  EXPECT_FALSE(bw::host::FaultHeapAheadStep()) << "the steps wait for the heap";
+  EXPECT_EQ(ResidentPages(span.from, stopped), (stopped - span.from) / page);
   for (int i = 0; i < 4; ++i) {
     size_t wrong = 0;
     for (size_t k = 0; k < kBlock; k += 4096) wrong += blocks[size_t(i)][k] != static_cast<unsigned char>(k / 4096 + i);
     EXPECT_EQ(wrong, 0u) << "block " << i;
-    std::free(blocks[size_t(i)]);
   }
+  // A block larger than any the heap has free is cut from its top, past where the steps stopped.
+  constexpr size_t kHigher = size_t{24} << 20;
+  auto* higher = static_cast<unsigned char*>(std::malloc(kHigher));
+  ASSERT_NE(higher, nullptr);
+  const uintptr_t higherEnd = reinterpret_cast<uintptr_t>(higher) + kHigher;
+  if (higherEnd > stopped && higherEnd < span.to) {
+    higher[0] = 1;  // the heap's own touch at the block's start; the steps bring in the rest
+    EXPECT_GT(stepThrough(), 0u);
+    EXPECT_GE(bw::host::HeapAheadSpan().faultedTo, higherEnd) << "the steps follow the heap up";
+  }
+  std::free(higher);
+  for (unsigned char* b : blocks) std::free(b);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) 
 }
 
 // The wait's time left faults the heap's span in ahead: none of it with the budget spent (the
-// wait must not run over), the whole span with time enough, and the steps end with the span.
+// wait must not run over), with time enough as far as the heap has reached and a page past it,
+// and no further however long the waits: the rest waits for the heap.
 TEST(DeferredWork, FaultsTheHeapInAheadOnlyWithinTheBudget) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer keeps its own heap";
@@ -69,9 +70,12 @@ TEST(DeferredWork, FaultsTheHeapInAheadOnlyWithinTheBudget) {
   DeferredWork_Run(-1);
   EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, span.from);
   const int64_t left = DeferredWork_Run(100000000);
-  EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, span.to);
+  const uintptr_t reached = bw::host::HeapAheadSpan().faultedTo;
+  EXPECT_GT(reached, span.from);
+  EXPECT_LT(reached, span.to);
   EXPECT_GT(left, 0);
   EXPECT_GT(DeferredWork_Run(100000000), 0);
+  EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, reached);
 }
 
 TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {

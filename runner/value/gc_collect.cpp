@@ -279,6 +279,11 @@ void ClearFresh(GCCollector& gc) {
   }
 }
 
+// The largest remembered set whose new array is the last roots array cleared (8192 entries,
+// 192 KiB, cleared in a few microseconds); a larger one is made anew, its pages zeroed as first
+// touched.
+constexpr int32_t kClearedRootsCapacity = 8192;
+
 void StartCollection(GCCollector& gc, int g, int64_t now) {
   BW_ASSERT(!GC_NurseryUnderWay(), "no nursery collection outlives the collection it belongs to");
   gc.markCycle = ++gc.cycleCounter;
@@ -321,12 +326,21 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   // collection is abandoned).
   GCRememberedSet& set = gen.rememberedSet;
   GCRememberedSet& roots = gc.rememberedRoots;
-  set.MoveEntriesTo(&roots);
   // The roots come back into the new set as marking takes them, with the barrier's additions
   // meanwhile: a set already past half its growth threshold starts twice as large, so it does not
   // grow (rehashing every entry in one go) in the middle of the collection.
-  if (set.count * 2 > set.growThreshold) set.capacity *= 2;
-  set.Reset();
+  const int32_t capacity = set.count * 2 > set.growThreshold ? set.capacity * 2 : set.capacity;
+  if (capacity <= kClearedRootsCapacity) {
+    // The last collection's roots array, cleared, when it is large enough (the collections of
+    // the generations share it, each set taking it at the size it has): a new zeroed block from
+    // the heap cost the young collections' starts 16-74 us (median), where clearing costs a few.
+    const int32_t spare = roots.capacity;
+    set.HandEntriesTo(&roots, spare >= capacity && spare <= kClearedRootsCapacity ? spare : capacity);
+  } else {
+    set.MoveEntriesTo(&roots);
+    set.capacity = capacity;
+    set.Reset();
+  }
   gc.rootsGeneration = g;
   gc.rootCursor = 0;
   // The logged members are roots of every collection above the youngest (whose roots are the

@@ -497,6 +497,40 @@ TEST_F(Collector, AnAbandonedCollectionLeavesItsUntakenRememberedRootsRemembered
   for (int i = 0; i < kYoung; ++i) StoreObject(global, 100 + i, nullptr);
 }
 
+// Young collections one after another take their remembered set's new array from the last
+// one's roots, cleared: a root missed there would lose a live object, an entry left over would
+// hold one the collections have let go. Each round stores fresh young objects into the global
+// object and drops a different part of them; the young collections keep every stored one (and,
+// conservatively, the dropped ones still remembered), and the wide collection at the end keeps
+// exactly the stored ones.
+TEST_F(Collector, YoungCollectionsInARowKeepEveryRememberedObject) {
+  constexpr int kYoung = 1500;
+  constexpr int kRounds = 6;
+  std::vector<VxObjectBase*> kept;
+  GC_SetTargetFrameTime(0);
+  for (int round = 0; round < kRounds; ++round) {
+    const int first = 100 + round * kYoung;
+    for (int i = 0; i < kYoung; ++i) {
+      VxObjectBase* o = NewStruct();
+      StoreObject(global, first + i, o);  // generation 0 into generation 4: remembered
+      if (i % 3 == round % 3) {
+        StoreObject(global, first + i, nullptr);
+      } else {
+        kept.push_back(o);
+      }
+    }
+    // Budgeted steps begin the collection; a forced one (which begins another) ends it.
+    GC_RunCollection(0, round, false);
+    ASSERT_TRUE(GC_IsMarking());
+    GC_Collect(0);
+    for (VxObjectBase* o : kept) ASSERT_TRUE(IsRegistered(o)) << "round " << round;
+  }
+  GC_Collect(4);
+  for (VxObjectBase* o : kept) ASSERT_TRUE(IsRegistered(o));
+  EXPECT_EQ(Live(), 1 + static_cast<int32_t>(kept.size()));
+  for (int i = 0; i < kRounds * kYoung; ++i) StoreObject(global, 100 + i, nullptr);
+}
+
 namespace gc_test_arrays {
 
 // Copies an array value into `cell` (a reference taken) with `container` as the barrier's owner.
