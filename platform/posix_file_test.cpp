@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host_file.h"
+#include "tests/fixtures/platform/page_table_probe.h"
 
 // Every fsync of this test program passes through here first, so a test can see which files and
 // folders were flushed, and what stood on disk at that moment. The call itself goes on to the
@@ -161,18 +162,6 @@ TEST_F(WholeFileWrites, MappedFilesAreCopiesOnWriteWithAZeroByteAfter) {
   EXPECT_EQ(size, 0);
 }
 
-// Whether this process's page table holds the page at p (the present bit of /proc/self/pagemap,
-// which every process may read for itself).
-bool PageEntered(const void* p) {
-  const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return true;
-  uint64_t entry = 0;
-  const off_t at = static_cast<off_t>(reinterpret_cast<uintptr_t>(p) / uintptr_t(sysconf(_SC_PAGESIZE)) * 8);
-  const bool read = pread(fd, &entry, sizeof entry, at) == static_cast<ssize_t>(sizeof entry);
-  close(fd);
-  return !read || (entry >> 63) != 0;
-}
-
 // Letting go of a read range's pages takes the whole pages inside it out of the page table and
 // keeps the pages it shares with what lies outside it (a patch there stays); every byte then
 // reads as before.
@@ -190,9 +179,9 @@ TEST_F(WholeFileWrites, DroppedReadPagesLeaveWhatTheMappingReads) {
   patched[4 * page + 5] = data[4 * page + 5] = 'P';    // fifth page, shared with the range's end
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), patched);  // every page read
   host::DropReadPages(data + 10, 4 * page);  // from inside the first page to inside the fifth
-  EXPECT_TRUE(PageEntered(data)) << "the first page is shared with bytes before the range";
-  for (size_t p = 1; p < 4; ++p) EXPECT_FALSE(PageEntered(data + p * page)) << "page " << p;
-  EXPECT_TRUE(PageEntered(data + 4 * page)) << "the fifth page is shared with bytes after the range";
+  EXPECT_TRUE(testing_pages::PageEntered(data)) << "the first page is shared with bytes before the range";
+  for (size_t p = 1; p < 4; ++p) EXPECT_FALSE(testing_pages::PageEntered(data + p * page)) << "page " << p;
+  EXPECT_TRUE(testing_pages::PageEntered(data + 4 * page)) << "the fifth page is shared with bytes after the range";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), patched);
   host::DropReadPages(nullptr, page);
   host::DropReadPages(data + 1, page - 2);  // inside one page: nothing whole to let go
