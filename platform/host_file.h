@@ -34,6 +34,12 @@ void UnmapFile(uint8_t* data, int32_t size);
 // call, ahead of a reader that walks the whole range: the faults its walk would take one by one
 // are taken together. Advice only: nothing happens where the system offers no such call.
 void MapInPages(const uint8_t* data, size_t length);
+// Takes the pages of a range of a mapping from MapFileCopyOnWrite out of the page table, for a
+// range that has only been read since it was mapped: the next read enters them again from the file
+// cache, so what the range reads stays the same while the process no longer holds it. A page
+// written in the range would read the file's bytes again, so a patched range must never be
+// passed. Advice only: nothing happens where the system offers no such call.
+void DropReadPages(const uint8_t* data, size_t length);
 
 // Writes the bytes to a temporary sibling ("<name>.tmp-XXXXXX", locked while it is written),
 // flushes it, renames it over the path and flushes the folder. Stale temporaries of the same

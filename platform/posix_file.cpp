@@ -117,6 +117,15 @@ void MapInPages(const uint8_t* data, size_t length) {
 #endif
 }
 
+void DropReadPages(const uint8_t* data, size_t length) {
+  if (data == nullptr || length == 0) return;
+  // Only whole pages inside the range go: a page it shares at either end with other data stays.
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + length) & ~(page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
 void UnmapFile(uint8_t* data, int32_t size) {
   if (data != nullptr) munmap(data, posix_file_detail::MappedLength(size));
 }

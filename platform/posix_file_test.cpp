@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host_file.h"
+#include "tests/fixtures/platform/page_table_probe.h"
 
 // Every fsync of this test program passes through here first, so a test can see which files and
 // folders were flushed, and what stood on disk at that moment. The call itself goes on to the
@@ -159,6 +160,33 @@ TEST_F(WholeFileWrites, MappedFilesAreCopiesOnWriteWithAZeroByteAfter) {
   EXPECT_EQ(host::MapFileCopyOnWrite(dir_, &size), nullptr) << "a folder";
   EXPECT_EQ(host::MapFileCopyOnWrite(dir_ + "absent", &size), nullptr);
   EXPECT_EQ(size, 0);
+}
+
+// Letting go of a read range's pages takes the whole pages inside it out of the page table and
+// keeps the pages it shares with what lies outside it (a patch there stays); every byte then
+// reads as before.
+TEST_F(WholeFileWrites, DroppedReadPagesLeaveWhatTheMappingReads) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::string bytes(5 * page + 9, 'x');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  const std::string path = dir_ + "dropped";
+  Put(path, bytes);
+  int32_t size = -1;
+  uint8_t* data = host::MapFileCopyOnWrite(path, &size);
+  ASSERT_NE(data, nullptr);
+  std::string patched = bytes;
+  patched[3] = data[3] = 'P';                          // first page, shared with the range's start
+  patched[4 * page + 5] = data[4 * page + 5] = 'P';    // fifth page, shared with the range's end
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), patched);  // every page read
+  host::DropReadPages(data + 10, 4 * page);  // from inside the first page to inside the fifth
+  EXPECT_TRUE(testing_pages::PageEntered(data)) << "the first page is shared with bytes before the range";
+  for (size_t p = 1; p < 4; ++p) EXPECT_FALSE(testing_pages::PageEntered(data + p * page)) << "page " << p;
+  EXPECT_TRUE(testing_pages::PageEntered(data + 4 * page)) << "the fifth page is shared with bytes after the range";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), patched);
+  host::DropReadPages(nullptr, page);
+  host::DropReadPages(data + 1, page - 2);  // inside one page: nothing whole to let go
+  EXPECT_EQ(data[3], 'P');
+  host::UnmapFile(data, size);
 }
 
 }  // namespace

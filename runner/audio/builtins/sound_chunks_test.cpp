@@ -8,8 +8,10 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/fixtures/platform/page_table_probe.h"
 #include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/vxal_core.h"
 #include "runner/audio/library/vxal_groups.h"
 #include "runner/audio/mixer/ogg_vorbis_writer.h"
@@ -97,8 +99,12 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(events72, 1);
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 1);
   EXPECT_EQ(Call("audio_group_load_progress", {Num(1)}).real(), 100);
-  // The group's image is its file mapped, not a copy read into fresh memory.
+  // The group's image is its file mapped, not a copy read into fresh memory, and the pages its
+  // loading read are let go once it is loaded: they come back from the file as the sound plays.
   EXPECT_EQ(AudioGroupImage_MappedCount(), 1);
+  const uint8_t* block = AudioSounds().assets[4]->file_image;
+  ASSERT_NE(block, nullptr);
+  EXPECT_FALSE(testing_pages::PageEntered(block + 8192)) << "a page of the loaded group's file";
   Console().clear();
   EXPECT_EQ(Call("audio_group_load", {Num(1)}).real(), 0);
   EXPECT_EQ(Console(), "audio_group_load() -> Group 'music' is already loaded\n");

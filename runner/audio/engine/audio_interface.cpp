@@ -109,6 +109,7 @@ void PostGroupEvents() {
   AudioGroupFile_ProcessPending();
   int32_t group = -1;
   while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
+    bw::AudioGroupImage_DropReadPages(group);
     const int32_t map = DsMap_CreateFromTriples(2, "type", 0.0, "audiogroup_load", "group_id",
                                                 double(group), nullptr);
     Async_PostEvent(map, 72);

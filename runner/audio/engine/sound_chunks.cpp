@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,8 @@ AudioGroupFile* g_pending = nullptr;
 struct MappedImages {
   std::mutex lock;
   std::unordered_map<const void*, int32_t> sizes;
+  // The image each group was loaded from, while it is mapped.
+  std::unordered_map<int32_t, const void*> groups;
 };
 MappedImages& Mapped() {
   static MappedImages m;
@@ -156,6 +159,8 @@ void AudioGroupImage_Release(const void* image) {
     if (auto it = m.sizes.find(image); it != m.sizes.end()) {
       size = it->second;
       m.sizes.erase(it);
+      for (auto g = m.groups.begin(); g != m.groups.end();)
+        g = g->second == image ? m.groups.erase(g) : std::next(g);
     }
   }
   if (size >= 0) {
@@ -163,6 +168,17 @@ void AudioGroupImage_Release(const void* image) {
   } else {
     std::free(const_cast<void*>(image));
   }
+}
+
+void AudioGroupImage_DropReadPages(int32_t group) {
+  sound_chunks_detail::MappedImages& m = sound_chunks_detail::Mapped();
+  std::lock_guard<std::mutex> hold(m.lock);
+  const auto g = m.groups.find(group);
+  if (g == m.groups.end()) return;
+  const auto it = m.sizes.find(g->second);
+  // The library reads a group's image only through const pointers, so no page of it was ever
+  // copied: the pages its loading read come back from the file cache when a sound plays.
+  if (it != m.sizes.end()) host::DropReadPages(static_cast<const uint8_t*>(it->first), size_t(it->second));
 }
 
 int32_t AudioGroupImage_MappedCount() {
@@ -253,6 +269,10 @@ bool Audio_GroupLoad(int32_t group) {
   file->size = size;
   file->group = group;
   file->state = 2;
+  {
+    std::lock_guard<std::mutex> hold(bw::sound_chunks_detail::Mapped().lock);
+    bw::sound_chunks_detail::Mapped().groups[group] = image;
+  }
   file->next = bw::sound_chunks_detail::g_pending;
   bw::sound_chunks_detail::g_pending = file;
   AudioGroupFile_ProcessPending();
