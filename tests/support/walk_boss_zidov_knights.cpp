@@ -19,7 +19,8 @@ const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|S
 
 std::vector<std::string> KnightItems() {
   return {"oBoss_Zidov_C.RoomX",          "oBoss_Zidov_C.RoomY",        "oBoss_Zidov[Energy|State]", kKnights,
-          "oBoss_Zidov_C.State",          "oBoss_Zidov_C.WaypointScriptIndex", "oBoss_Zidov_C.CircleRadius"};
+          "oBoss_Zidov_C.State",          "oBoss_Zidov_C.WaypointScriptIndex", "oBoss_Zidov_C.CircleRadius",
+          "oBoss_Zidov_C.z",              "oBoss_Zidov_C.vz"};
 }
 
 // A knight as the state lines show it (kKnights).
@@ -61,7 +62,10 @@ bool FightKnights(Walk& w, int limit) {
   constexpr double kHalfWidths = 16, kAboveFeet = 21, kBelowFeet = 11, kHop = 21, kSpeed = 1.5;
   // The floor he can stand on, and how far ahead he looks.
   const double left = roomX + 46, right = roomX + 210, top = roomY + 52, bottom = roomY + 215;
-  constexpr int kAhead = 14;
+  // He walks looking 14 steps ahead; a swing holds him still for some 20 steps, so before one he
+  // looks 24 ahead. The blade sweeps from about the third step after the key to the sixth.
+  constexpr int kAhead = 14, kSwingAhead = 24;
+  constexpr int kBladeOut[2] = {3, 6};
   constexpr double kMargin = 2;  // pixels of room he keeps between his body and theirs
   // Whether his feet at (px, py) touch, give or take `margin`, knight `k` at ground (kx, ky) whose
   // height may be anything from z0 to z1.
@@ -69,11 +73,6 @@ bool FightKnights(Walk& w, int limit) {
     if (std::abs(px - kx) >= kHalfWidths + margin) return false;
     return ky - z0 > py - kAboveFeet - margin && ky - z1 < py + kBelowFeet + margin;
   };
-  // Where each knight will stand on each of the next steps, as the fight moves it: it walks at its
-  // speed toward its waypoint and stops on it; on the turning circle its waypoint goes round with
-  // the circle; the last knight in the air comes down on its waypoint. A knight knocked back can
-  // hurt nobody until its knock-back ends.
-  using Paths = std::vector<std::vector<Point>>;
   // The formations' places of the six knights, by formation and place, and how many steps each
   // formation lasts: the still circle, the turning circle (which starts where the still one
   // stands), the row at the top and the row at the bottom, all held within the arena.
@@ -101,10 +100,10 @@ bool FightKnights(Walk& w, int limit) {
     const bool fighting = s.Number("oBoss_Zidov_C.State") == 5 && formationNow >= 0 && formationNow < 4 && !std::isnan(radius);
     Paths paths;
     for (const Knight& k : ks) {
-      std::vector<Point> path(kAhead + 1);
+      std::vector<Point> path(kSwingAhead + 1);
       double x = k.x, y = k.yBase, vx = k.vx, vy = k.vy, angle = k.angle, wx = k.wx, wy = k.wy;
       int formation = formationNow;
-      for (int t = 0; t <= kAhead; ++t) {
+      for (int t = 0; t <= kSwingAhead; ++t) {
         if (lastPhase && k.z > 0) {
           path[t] = {k.wx, k.wy};
           continue;
@@ -143,24 +142,36 @@ bool FightKnights(Walk& w, int limit) {
     }
     return paths;
   };
+  const auto current = [&]() -> const GameState& { return w.State(); };
   const auto clampX = [&](double v) { return std::clamp(v, left, right); };
   const auto clampY = [&](double v) { return std::clamp(v, top, bottom); };
-  // How bad it is to go (dx, dy) a step for the next steps from (px, py), knight `skip` left out;
-  // the first `safeSteps` steps count for nothing (he cannot be hurt then).
+  // How bad it is to go (dx, dy) a step for the next `ahead` steps from (px, py), knight `skip`
+  // left out; the first `safeSteps` steps count for nothing (he cannot be hurt then). Touching a
+  // knight always counts; `soft` adds the lesser ills: a knight close by, a wall at his back, and
+  // standing inside the turning circle.
   const auto danger = [&](const std::vector<Knight>& ks, const Paths& paths, bool lastPhase, double px, double py,
-                          double dx, double dy, int skip, int safeSteps) {
+                          double dx, double dy, int skip, int safeSteps, int ahead, bool soft) {
     double bad = 0;
-    for (int t = 1; t <= kAhead; ++t) {
+    // The turning circle shrinks onto its middle: inside it he is shut in.
+    const bool turning = current().Number("oBoss_Zidov_C.State") == 5 &&
+                         current().Number("oBoss_Zidov_C.WaypointScriptIndex") == 1;
+    const double ring = current().Number("oBoss_Zidov_C.CircleRadius");
+    for (int t = 1; t <= ahead; ++t) {
       const double hx = clampX(px + dx * kSpeed * t), hy = clampY(py + dy * kSpeed * t);
       for (size_t i = 0; i < ks.size(); ++i) {
         if (int(i) == skip) continue;
         const Knight& k = ks[i];
         const Point at = paths[i][t];
-        if (t > safeSteps && touches(hx, hy, at.x, at.y, 0, lastPhase ? 0 : kHop, kMargin)) bad += 100.0 * (kAhead + 1 - t);
+        if (t > safeSteps && touches(hx, hy, at.x, at.y, 0, lastPhase ? 0 : kHop, kMargin)) bad += 100.0 * (ahead + 1 - t);
         if (t > safeSteps && lastPhase && k.z < 10 && t <= 8 && touches(hx, hy, k.x, k.yBase, 0, k.z, kMargin))
-          bad += 50.0 * (kAhead + 1 - t);
+          bad += 50.0 * (ahead + 1 - t);
         const double d = std::hypot(at.x - hx, at.y - 6 - hy);
-        if (d < 36) bad += (36 - d) * 0.3;
+        if (soft && d < 36) bad += (36 - d) * 0.3;
+      }
+      if (!soft) continue;
+      if (turning && !std::isnan(ring)) {
+        const double fromMiddle = std::hypot(hx - (roomX + 128), hy - (roomY + 128));
+        if (fromMiddle < ring + 14) bad += 0.5 * (ring + 14 - fromMiddle);
       }
       // Cornered against the walls he has nowhere to go.
       if (hx <= left + 6 || hx >= right - 6) bad += 2;
@@ -231,6 +242,17 @@ bool FightKnights(Walk& w, int limit) {
                                   ? std::max(1, kFormationSteps[formation] - (now.step - formationSince))
                                   : -1;
     const Paths paths = foresee(now, ks, lastPhase, formationLeft);
+    // The knights' shared height on the coming steps: each hop starts at 3 pixels a step and
+    // loses 0.2 a step until it lands, when the next one starts.
+    const double hopZ = now.Number("oBoss_Zidov_C.z"), hopVz = now.Number("oBoss_Zidov_C.vz");
+    const auto HopAt = [&](int t) {
+      double z = std::isnan(hopZ) ? 0 : hopZ, vz = std::isnan(hopVz) ? 0 : hopVz;
+      for (int n = 0; n < t; ++n) {
+        vz -= 0.2, z += vz;
+        if (z <= 0) z = 0, vz = 3;
+      }
+      return z;
+    };
     // Knocked back, he has no say.
     if (now.Number("oTavin.State") != 2 && now.Number("oTavin.State") != 1) {
       w.Driver().Step({});
@@ -242,14 +264,22 @@ bool FightKnights(Walk& w, int limit) {
     for (size_t i = 0; i < ks.size() && strike < 0; ++i) {
       const Knight& k = ks[i];
       if (!k.open || (k.state != 5 && k.state != 7)) continue;
-      // The swing's reach from his feet: up to 36 pixels above them, 22 to either side, a little
-      // below; a knight's body is 10 pixels about its middle.
-      const double dx = k.x - px, kyd = k.yBase - k.z;
-      if (std::abs(dx) <= 9 && kyd >= py - 44 && kyd <= py - 23) face = kUp;
-      else if (lastPhase && std::abs(dx) <= 9 && kyd >= py + 12 && kyd <= py + 24) face = kDown;
-      else if (std::abs(kyd - (py - 5)) <= 10 && std::abs(dx) >= 17 && std::abs(dx) <= 30) face = dx < 0 ? kLeft : kRight;
-      else continue;
-      if (danger(ks, paths, lastPhase, px, py, 0, 0, int(i), safeSteps) < 100) strike = int(i);
+      // The swing's reach from his feet, for a knight's middle: 24 to 42 pixels above them and
+      // within 8 across, or 17 to 28 to a side near his waist; below him only for the last
+      // knight. The knight must be in reach where its walk and its hop take it while the blade
+      // sweeps, not merely where it stands now.
+      int faces[2] = {0, 0};
+      for (int n = 0; n < 2; ++n) {
+        const int t = kBladeOut[n];
+        const Point at = paths[i][t];
+        const double dx = at.x - px, kyd = at.y - (lastPhase ? k.z : HopAt(t));
+        if (std::abs(dx) <= 8 && kyd >= py - 42 && kyd <= py - 24) faces[n] = kUp;
+        else if (lastPhase && std::abs(dx) <= 8 && kyd >= py + 12 && kyd <= py + 24) faces[n] = kDown;
+        else if (std::abs(kyd - (py - 5)) <= 9 && std::abs(dx) >= 17 && std::abs(dx) <= 28) faces[n] = dx < 0 ? kLeft : kRight;
+      }
+      if (faces[0] == 0 || faces[0] != faces[1]) continue;
+      face = faces[0];
+      if (danger(ks, paths, lastPhase, px, py, 0, 0, int(i), safeSteps, kSwingAhead, false) < 100) strike = int(i);
     }
     if (strike >= 0) {
       note(now, {face}, true);
@@ -272,13 +302,13 @@ bool FightKnights(Walk& w, int limit) {
       for (const Point& s : {Point{at.x, at.y + 25}, Point{at.x - 21, at.y + 5}, Point{at.x + 21, at.y + 5}}) {
         if (s.x < left || s.x > right || s.y < top || s.y > bottom) continue;
         const double d = std::hypot(s.x - px, s.y - py);
-        const double score = d / kSpeed + danger(ks, paths, lastPhase, s.x, s.y, 0, 0, airborne ? -1 : int(i), 0) * 2;
+        const double score = d / kSpeed + danger(ks, paths, lastPhase, s.x, s.y, 0, 0, airborne ? -1 : int(i), 0, kAhead, true) * 2;
         if (score < bestScore) bestScore = score, goal = s;
       }
     }
     // The step that keeps him clear and brings him nearest the goal.
     const std::vector<int> held = SafestStep(
-        {px, py}, goal, kSpeed, [&](double dx, double dy) { return danger(ks, paths, lastPhase, px, py, dx, dy, -1, safeSteps); },
+        {px, py}, goal, kSpeed, [&](double dx, double dy) { return danger(ks, paths, lastPhase, px, py, dx, dy, -1, safeSteps, kAhead, true); },
         [&](Point p) { return Point{clampX(p.x), clampY(p.y)}; });
     note(now, held, false);
     w.Driver().Step(held);
