@@ -1095,7 +1095,7 @@ bool VertexBatch_CanDrawKept() {
 // The steps of a flush of an indexed list under a user program, with the vertices and indices
 // already on hand: the same draw, states and copies as the batch makes of the same list.
 void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
-                           const uint16_t* indices, int32_t count, const void* list) {
+                          const uint16_t* indices, int32_t count) {
   BW_ASSERT(VertexBatch_CanDrawKept(), "kept triangles are drawn only as the batch would draw them");
   BW_ASSERT(count % 3 == 0 && vertices > 0 && vertices <= 65536 && record.buffer != 0,
             "a kept list is whole triangles over the vertices of a made record");
@@ -1109,9 +1109,9 @@ void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVert
   if (bool (*missing)() = GpuTexture_Hooks().boundDepthMissing;
       missing != nullptr && (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) && missing())
     Graphics_MakeBoundDepth();
-  const DeviceMatrices& matrices = Device_Matrices();
-  const bool mirrored = TargetMirror_Draw(4, format, texture, static_cast<const uint8_t*>(list), count,
-                                          &matrices.m[kMatrixWorldViewProjection], matrices.flipped);
+  // A program of the game's draws it, so it is never a plain copy: the target's copy on the
+  // processor is given up, as for any other such draw.
+  TargetMirror_Draw(4, format, texture, nullptr, 0, nullptr, Device_Matrices().flipped);
   Graphics::SetTexture(VertexBatchDetail::g_baseStage, texture);
   VertexBatchDetail::g_indexDraw = count;
   VertexBatchDetail::g_indexedVertices = vertices;
@@ -1119,7 +1119,6 @@ void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVert
   Graphics::DrawPrimitives(4, count, 0, format, record.buffer);
   VertexBatchDetail::g_indexDraw = 0;
   VertexBatchDetail::g_indexList = nullptr;
-  if (mirrored) TargetMirror_Drawn();
   ++VertexBatchDetail::g_frameBatches;
   RenderStates().ApplyDirty();
 }

@@ -103,10 +103,9 @@ void VertexBatch_FlushTexture(const GPUTexture* texture);
 bool VertexBatch_CanDrawKept();
 // Draws, after what the batch holds, a triangle list of `count` vertices whose distinct vertices
 // the device keeps: `vertices` of them from the start of `record`, reached through the `count`
-// indices. `list` holds the same list as plain vertices, for the target's copy on the processor.
-// Only while VertexBatch_CanDrawKept().
+// indices. Only while VertexBatch_CanDrawKept().
 void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
-                           const uint16_t* indices, int32_t count, const void* list);
+                          const uint16_t* indices, int32_t count);
 // A record of kept vertices, released with the batch's own when the device goes (its buffer is
 // then 0 and must be made again). Each record is listed once and lives as long as the program.
 void VertexBatch_KeepRecord(DeviceVertexBuffer* record);

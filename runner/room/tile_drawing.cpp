@@ -152,7 +152,7 @@ class DepthScope {
 };
 
 // A tilemap's vertices kept on the device while nothing they are made from changes: the map, its
-// tileset and texture, the animation frame, the mask, the origin and depth, the corner colours,
+// tileset and texture, the animation frame, the map's and the global masks, the origin and depth, the corner colours,
 // the range of cells in view and those cells' words. A room's tile layers then cost a frame one
 // comparison of their cells in view and one draw each, instead of their vertices written, handed
 // over and indexed again every frame.
@@ -163,12 +163,11 @@ struct KeptMap {
   const uint32_t* frames = nullptr;
   TileLayout layout;
   int32_t frame = 0;
-  uint32_t mask = 0;
+  uint32_t mask = 0, globalMask = 0;
   float x = 0, y = 0, depth = 0;
   uint32_t colours[4] = {0, 0, 0, 0};
   int32_t column0 = 0, columnEnd = 0, row0 = 0, rowEnd = 0;
   std::vector<uint32_t> cells;  // the words of the cells in view, row by row
-  std::vector<Vertex> list;     // the tiles as the batch is handed them, six vertices each
   int32_t quads = 0;
   DeviceVertexBuffer record;  // four vertices a tile: top-left, top-right, bottom-left, bottom-right
   int32_t capacity = 0;       // the tiles the record has room for
@@ -213,7 +212,7 @@ bool StillKept(KeptMap& k, const TilemapElement* map, const TilesetAsset* ts, co
                int32_t row0, int32_t rowEnd) {
   bool same = k.map == map && k.tileset == ts && k.tileWidth == ts->tileWidth && k.tileHeight == ts->tileHeight &&
               k.tileCount == ts->tileCount && k.framesPerTile == ts->framesPerTile && k.frames == ts->frames &&
-              SameLayout(k.layout, l) && k.frame == frame && k.mask == map->mask &&
+              SameLayout(k.layout, l) && k.frame == frame && k.mask == map->mask && k.globalMask == TileGlobalMask &&
               k.x == x && k.y == y && k.depth == depth && std::memcmp(k.colours, colours, sizeof k.colours) == 0 &&
               k.column0 == column0 && k.columnEnd == columnEnd && k.row0 == row0 && k.rowEnd == rowEnd &&
               k.record.buffer != 0;
@@ -230,13 +229,15 @@ bool StillKept(KeptMap& k, const TilemapElement* map, const TilesetAsset* ts, co
   return same;
 }
 
-// Writes the map's tiles in view afresh from the words copied into `k`, and the device's copy of
-// them; false when they are more than one kept draw holds.
+// Writes the map's tiles in view afresh from the words copied into `k` onto the device, four
+// corners a tile (the batch's six with the repeated two left out); false when they are more than
+// one kept draw holds or the device gave no room.
 bool MakeKept(KeptMap& k, const TilesetAsset* ts, const TileLayout& l, int32_t frame, float x, float y, float depth,
               const uint32_t* colours) {
   const int32_t tw = ts->tileWidth, th = ts->tileHeight;
   const auto columns = static_cast<size_t>(k.columnEnd - k.column0);
-  k.list.clear();
+  static std::vector<Vertex> corners;
+  corners.clear();
   for (int32_t row = k.row0; row < k.rowEnd; ++row) {
     const uint32_t* line = k.cells.data() + static_cast<size_t>(row - k.row0) * columns;
     const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
@@ -244,12 +245,13 @@ bool MakeKept(KeptMap& k, const TilesetAsset* ts, const TileLayout& l, int32_t f
       const uint32_t t = TileWord_Effective(k.map, line[column - k.column0]);
       const uint32_t d = Shown(ts, t, frame);
       if (d == 0) continue;
-      k.list.resize(k.list.size() + 6);
-      WriteTile(k.list.data() + k.list.size() - 6, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy,
-                static_cast<float>(tw), static_cast<float>(th), depth, colours);
+      Vertex six[6];
+      WriteTile(six, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy, static_cast<float>(tw),
+                static_cast<float>(th), depth, colours);
+      corners.insert(corners.end(), {six[0], six[1], six[2], six[5]});
     }
   }
-  k.quads = static_cast<int32_t>(k.list.size() / 6);
+  k.quads = static_cast<int32_t>(corners.size() / 4);
   if (k.quads > kMostKeptQuads) return false;
   if (k.quads == 0) return k.record.buffer != 0 || k.record.Create(Graphics::kFormatTextured, 4, 0);
   if (k.quads > k.capacity || k.record.buffer == 0) {
@@ -257,13 +259,6 @@ bool MakeKept(KeptMap& k, const TilesetAsset* ts, const TileLayout& l, int32_t f
     k.capacity = std::max(k.quads, k.capacity);
     k.record.Create(Graphics::kFormatTextured, k.capacity * 4, 0);
     if (k.record.buffer == 0) return false;
-  }
-  static std::vector<Vertex> corners;
-  corners.resize(static_cast<size_t>(k.quads) * 4);
-  Vertex* dst = corners.data();
-  for (int32_t q = 0; q < k.quads; ++q, dst += 4) {
-    const Vertex* six = k.list.data() + static_cast<size_t>(q) * 6;
-    dst[0] = six[0], dst[1] = six[1], dst[2] = six[2], dst[3] = six[5];
   }
   if (!k.record.Rewrite(corners.data(), k.quads * 4 * static_cast<int32_t>(sizeof(Vertex)))) {
     k.record.Release();
@@ -296,7 +291,7 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
     k->map = map, k->tileset = ts, k->layout = l;
     k->tileWidth = ts->tileWidth, k->tileHeight = ts->tileHeight, k->tileCount = ts->tileCount;
     k->framesPerTile = ts->framesPerTile, k->frames = ts->frames;
-    k->frame = frame, k->mask = map->mask;
+    k->frame = frame, k->mask = map->mask, k->globalMask = TileGlobalMask;
     k->x = x, k->y = y, k->depth = depth;
     std::memcpy(k->colours, colours, sizeof k->colours);
     k->column0 = column0, k->columnEnd = columnEnd, k->row0 = row0, k->rowEnd = rowEnd;
@@ -307,7 +302,7 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
   }
   if (k->quads > 0)
     bw::VertexBatch_DrawKept(l.texture, Graphics::kFormatTextured, k->record, k->quads * 4, QuadIndices().data(),
-                                k->quads * 6, k->list.data());
+                             k->quads * 6);
   return true;
 }
 

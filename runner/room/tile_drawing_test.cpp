@@ -22,6 +22,7 @@
 #include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/view_area.h"
+#include "tests/fixtures/runner/draw/shader_test_support.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
@@ -333,35 +334,17 @@ TEST_F(TileDrawing, DrawTileAndDrawTilemapBuiltins) {
 }
 
 
-// A program of the game's own that shows the texture as it is, placed by the built-in matrices.
-const char kTextureVertex[] =
-    "#version 330 core\n"
-    "in vec3 in_Position;\n"
-    "in vec4 in_Colour;\n"
-    "in vec2 in_TextureCoord;\n"
-    "uniform mat4 bw_Matrices[5];\n"
-    "out vec2 v_uv;\n"
-    "void main() {\n"
-    "  v_uv = in_TextureCoord;\n"
-    "  gl_Position = bw_Matrices[4] * vec4(in_Position, 1.0);\n"
-    "}\n";
-const char kTexturePixel[] =
-    "#version 330 core\n"
-    "uniform sampler2D bw_BaseTexture;\n"
-    "in vec2 v_uv;\n"
-    "out vec4 o;\n"
-    "void main() { o = texture(bw_BaseTexture, v_uv); }\n";
-
 // Under a program of the game's the tiles in view are drawn from vertices the device keeps, and
 // each thing they are made from, changed between two draws, shows in the second: a cell's word,
-// the animation frame, the map's place, the cells in view, and the device's buffers given up.
+// the animation frame, the global mask, the map's place, the cells in view, and the device's
+// buffers given up.
 TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   MakeTileset(4, false);  // tile 1 in quarters of two pixels, tile 2 yellow
   ShaderSelection_Reset();
   auto shader = std::make_unique<ShaderAsset>();
   shader->name = "shTexture";
-  shader->vertexText = kTextureVertex;
-  shader->pixelText = kTexturePixel;
+  shader->vertexText = shader_test_support::kTextureVertex;
+  shader->pixelText = shader_test_support::kTexturePixel;
   ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
   Shader_SetPending(shader.get());
   Shader_Assets().push_back(std::move(shader));
@@ -379,6 +362,8 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
       {"a cell set", [&] { m->cells[2 * 32 + 3] = 2; }, {{12, 8}, {15, 11}, {16, 8}}, {kYellow, kYellow, kRed}},
       {"the next frame", [&] { m->frame = 1; }, {{0, 0}, {12, 8}}, {kYellow, kBlack}},
       {"the first frame again", [&] { m->frame = 0; }, {{0, 0}, {12, 8}}, {kRed, kYellow}},
+      {"the global mask", [] { TileGlobalMask = 0x7FFFFFFD; }, {{0, 0}, {12, 8}}, {kRed, kBlack}},
+      {"the global mask back", [] { TileGlobalMask = 0x7FFFFFFF; }, {{0, 0}, {12, 8}}, {kRed, kYellow}},
       {"the map moved", [&] { m->x = 4; }, {{0, 0}, {4, 0}, {16, 8}}, {kBlack, kRed, kYellow}},
       {"the view over other cells", [&] { GR_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
        {{0, 0}, {19, 0}, {20, 0}}, {kBlack, kBlack, kRed}},
