@@ -109,7 +109,7 @@ std::vector<bw::QuadCover> g_covers;
 bw::CoverMap g_coverMap;
 std::vector<uint32_t> g_visibleIndices;
 int32_t g_coverDraw = -1;  // the first cover of the flush's draw (-1: none)
-// Records of vertices kept on the device between frames (KeepVertexRecord).
+// Records of vertices kept on the device between frames (VertexBatch_KeepRecord).
 std::vector<DeviceVertexBuffer*> g_keptRecords;
 // Draws what waits, the latest first; `continuesRun` when a nearer draw of the same run went
 // just before.
@@ -633,7 +633,7 @@ void FlushAsBatched(bool mayHold) {
   const bw::DeviceMatrices& matrices = bw::Device_Matrices();
   const bool mirrored = b.count > 0 && bw::Device_Exists() &&
                         bw::TargetMirror_Draw(b.type, b.format, b.texture, b.data, b.count,
-                                          &matrices.m[kMatrixWorldViewProjection], matrices.flipped);
+                                              &matrices.m[kMatrixWorldViewProjection], matrices.flipped);
   int32_t n = b.count;
   int32_t type = b.type;
   if (type == 6) {
@@ -1093,7 +1093,7 @@ bool VertexBatch_CanDrawKept() {
 }
 
 // The steps of a flush of an indexed list under a user program, with the vertices and indices
-// already on hand: the same draw, states and copies as the batch makes of the same list.
+// already on hand: the same draw and states as the batch makes of the same list.
 void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
                           const uint16_t* indices, int32_t count) {
   BW_ASSERT(VertexBatch_CanDrawKept(), "kept triangles are drawn only as the batch would draw them");
