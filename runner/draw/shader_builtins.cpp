@@ -2,6 +2,7 @@
 
 #include "runner/draw/shader_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -262,11 +263,14 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
   // Games set arrays of many lights before every draw: the floats are kept between calls and the
   // usual real elements are read where they lie.
   static std::vector<float> floats;
-  floats.assign(static_cast<size_t>(a->length) + 4, 0.0f);
+  if (floats.size() < static_cast<size_t>(a->length) + 4) floats.resize(static_cast<size_t>(a->length) + 4);
+  float* out = floats.data();
   for (int32_t i = 0; i < a->length; ++i) {
     const RValue& e = a->elements[i];
-    floats[static_cast<size_t>(i)] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : RValue_ToReal(&e));
+    out[i] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : RValue_ToReal(&e));
   }
+  // The four after the last are read as zeros by a setter that rounds up to whole vectors.
+  std::fill(out + a->length, out + a->length + 4, 0.0f);
   Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), a->length, floats.data());
 }
 

@@ -276,7 +276,20 @@ namespace bw::shaders_detail {
 // nothing: a game that sets the same uniforms before every draw pays the upload once. The first
 // write that changes anything runs `*before` first, once.
 bool WriteChanged(uint8_t* dst, const uint8_t* src, size_t n, void (**before)()) {
-  if (std::memcmp(dst, src, n) == 0) return false;
+  // A vector of a table (a light's position, 12 bytes) is compared in place: games set tables of
+  // dozens of them before every draw, where a library call per vector cost more than the rest.
+  if (n <= 16 && n % 4 == 0) {
+    uint32_t differ = 0;
+    for (size_t k = 0; k < n; k += 4) {
+      uint32_t a, b;
+      std::memcpy(&a, dst + k, 4);
+      std::memcpy(&b, src + k, 4);
+      differ |= a ^ b;
+    }
+    if (differ == 0) return false;
+  } else if (std::memcmp(dst, src, n) == 0) {
+    return false;
+  }
   if (*before != nullptr) {
     void (*run)() = *before;
     *before = nullptr;

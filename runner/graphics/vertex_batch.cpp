@@ -86,6 +86,7 @@ int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: 
 // The index list of the flush's draw when it is indexed (g_indexDraw indices into
 // g_indexedVertices vertices; 0: not indexed).
 std::vector<uint16_t> g_indices;
+const uint16_t* g_indexList = nullptr;  // the flush's index list (g_indices, or a kept list's)
 int32_t g_indexDraw = 0;
 int32_t g_indexedVertices = 0;
 
@@ -108,6 +109,8 @@ std::vector<bw::QuadCover> g_covers;
 bw::CoverMap g_coverMap;
 std::vector<uint32_t> g_visibleIndices;
 int32_t g_coverDraw = -1;  // the first cover of the flush's draw (-1: none)
+// Records of vertices kept on the device between frames (VertexBatch_KeepRecord).
+std::vector<DeviceVertexBuffer*> g_keptRecords;
 // Draws what waits, the latest first; `continuesRun` when a nearer draw of the same run went
 // just before.
 void DrawHeld(bool continuesRun = false);
@@ -706,6 +709,7 @@ void FlushAsBatched(bool mayHold) {
       g_orderedDraw = order;
       g_coverDraw = covers;
       g_indexDraw = indexed && dst != nullptr ? n : 0;
+      g_indexList = g_indices.data();
       DrawPrimitives(type, n, offset, b.format, rec->buffer);
       g_indexDraw = 0;
       g_opaqueDraw = false;
@@ -739,6 +743,14 @@ bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
 void DeviceVertexBuffer::Upload(const void* data, int32_t length) {
   if (buffer == 0) return;
   bw::GlDevice_UpdateBuffer(0, buffer, 0, std::min(length, size), data);
+}
+
+bool DeviceVertexBuffer::Rewrite(const void* data, int32_t length) {
+  if (buffer == 0 || length > size) return false;
+  void* dst = bw::GlDevice_MapVertexBuffer(buffer, 0, length, true);
+  if (dst != nullptr) std::memcpy(dst, data, static_cast<size_t>(length));
+  bw::GlDevice_UnmapVertexBuffer();
+  return dst != nullptr;
 }
 
 void DeviceVertexBuffer::Release() {
@@ -783,7 +795,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     StateManager::Apply(false);
     if (VertexBatchDetail::g_indexDraw > 0) {
       bw::GlDevice_DrawIndexedRange(offset / stride, VertexBatchDetail::g_indexedVertices,
-                                    VertexBatchDetail::g_indices.data(), VertexBatchDetail::g_indexDraw);
+                                    VertexBatchDetail::g_indexList, VertexBatchDetail::g_indexDraw);
     } else {
       bw::GlDevice_Draw(type, offset / stride, n);
     }
@@ -854,7 +866,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
   } else if (VertexBatchDetail::g_indexDraw > 0) {
     bw::GlDevice_DrawIndexedRange(offset / stride, VertexBatchDetail::g_indexedVertices,
-                                  VertexBatchDetail::g_indices.data(), VertexBatchDetail::g_indexDraw);
+                                  VertexBatchDetail::g_indexList, VertexBatchDetail::g_indexDraw);
   } else {
     bw::GlDevice_Draw(type, offset / stride, n);
   }
@@ -1014,6 +1026,7 @@ void ShutdownVertexBuilder() {
     p = next;
   }
   r = VertexBatchDetail::Ring{};
+  for (DeviceVertexBuffer* kept : VertexBatchDetail::g_keptRecords) kept->Release();
   VertexBatchDetail::ReleaseFences();
   VertexBatchDetail::g_held.clear();
   VertexBatchDetail::g_orderPrograms = -1;
@@ -1073,6 +1086,47 @@ const void* VertexBatch_Pending(int32_t* count) {
 }
 
 int32_t VertexBatch_RingCount() { return VertexBatchDetail::g_ring.count; }
+
+bool VertexBatch_CanDrawKept() {
+  return Device_Exists() && Shader_CurrentCompiled() != nullptr &&
+         !VertexBatchDetail::ReadsVertexNumber(Shader_Current());
+}
+
+// The steps of a flush of an indexed list under a user program, with the vertices and indices
+// already on hand: the same draw and states as the batch makes of the same list.
+void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
+                          const uint16_t* indices, int32_t count) {
+  BW_ASSERT(VertexBatch_CanDrawKept(), "kept triangles are drawn only as the batch would draw them");
+  BW_ASSERT(count % 3 == 0 && vertices > 0 && vertices <= 65536 && record.buffer != 0,
+            "a kept list is whole triangles over the vertices of a made record");
+  if (GpuTexture_WaitingTarget() != nullptr) {
+    GpuTexture_NeedTexels(texture);
+    GpuTexture_NeedBoundTexels();
+  }
+  Graphics::FlushBatch();
+  if (count <= 0) return;
+  ++VertexBatchDetail::g_flushCalls;
+  if (bool (*missing)() = GpuTexture_Hooks().boundDepthMissing;
+      missing != nullptr && (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) && missing())
+    Graphics_MakeBoundDepth();
+  // A program of the game's draws it, so it is never a plain copy: the target's copy on the
+  // processor is given up, as for any other such draw.
+  TargetMirror_Draw(4, format, texture, nullptr, 0, nullptr, Device_Matrices().flipped);
+  Graphics::SetTexture(VertexBatchDetail::g_baseStage, texture);
+  VertexBatchDetail::g_indexDraw = count;
+  VertexBatchDetail::g_indexedVertices = vertices;
+  VertexBatchDetail::g_indexList = indices;
+  Graphics::DrawPrimitives(4, count, 0, format, record.buffer);
+  VertexBatchDetail::g_indexDraw = 0;
+  VertexBatchDetail::g_indexList = nullptr;
+  ++VertexBatchDetail::g_frameBatches;
+  RenderStates().ApplyDirty();
+}
+
+void VertexBatch_KeepRecord(DeviceVertexBuffer* record) {
+  std::vector<DeviceVertexBuffer*>& kept = VertexBatchDetail::g_keptRecords;
+  if (std::find(kept.begin(), kept.end(), record) == kept.end()) kept.push_back(record);
+}
 }  // namespace bw
 
 namespace bw::vertex_batch_detail {

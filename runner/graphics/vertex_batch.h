@@ -25,6 +25,9 @@ struct DeviceVertexBuffer {
 
   bool Create(uint32_t format, int32_t count, int32_t flags);
   void Upload(const void* data, int32_t length);
+  // The bytes written to new storage, for a record the device may still be drawing from; false
+  // when the device gave no room for them.
+  bool Rewrite(const void* data, int32_t length);
   void Release();
 };
 
@@ -94,6 +97,18 @@ int32_t& VertexBatch_FlushCount();
 int32_t VertexBatch_RingCount();
 // Draws the pending vertices when they sample the texture, so it can be released or deleted.
 void VertexBatch_FlushTexture(const GPUTexture* texture);
+// Whether a triangle list whose vertices the device keeps can be drawn now as the batch would
+// draw the list: with a device, under a user program in force that does not read the vertex's
+// number (the batch sends such lists indexed).
+bool VertexBatch_CanDrawKept();
+// Draws, after what the batch holds, a triangle list of `count` vertices whose distinct vertices
+// the device keeps: `vertices` of them from the start of `record`, reached through the `count`
+// indices. Only while VertexBatch_CanDrawKept().
+void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
+                          const uint16_t* indices, int32_t count);
+// A record of kept vertices, released with the batch's own when the device goes (its buffer is
+// then 0 and must be made again). Each record is listed once and lives as long as the program.
+void VertexBatch_KeepRecord(DeviceVertexBuffer* record);
 // The vertices waiting in the batch and their count (test support).
 const void* VertexBatch_Pending(int32_t* count);
 }  // namespace bw

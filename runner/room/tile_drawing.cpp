@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "runner/graphics/colour_corners.h"
 #include "runner/base/draw_depth.h"
@@ -150,6 +151,161 @@ class DepthScope {
   float saved_;
 };
 
+// A tilemap's vertices kept on the device while nothing they are made from changes: the map, its
+// tileset and texture, the animation frame, the map's and the global masks, the origin and depth, the corner colours,
+// the range of cells in view and those cells' words. A room's tile layers then cost a frame one
+// comparison of their cells in view and one draw each, instead of their vertices written, handed
+// over and indexed again every frame.
+struct KeptMap {
+  const TilemapElement* map = nullptr;
+  const TilesetAsset* tileset = nullptr;
+  int32_t tileWidth = 0, tileHeight = 0, tileCount = 0, framesPerTile = 0;
+  const uint32_t* frames = nullptr;
+  TileLayout layout;
+  int32_t frame = 0;
+  uint32_t mask = 0, globalMask = 0;
+  float x = 0, y = 0, depth = 0;
+  uint32_t colours[4] = {0, 0, 0, 0};
+  int32_t column0 = 0, columnEnd = 0, row0 = 0, rowEnd = 0;
+  std::vector<uint32_t> cells;  // the words of the cells in view, row by row
+  int32_t quads = 0;
+  DeviceVertexBuffer record;  // four vertices a tile: top-left, top-right, bottom-left, bottom-right
+  int32_t capacity = 0;       // the tiles the record has room for
+  uint64_t used = 0;          // the draw that used it last
+  bool listed = false;        // handed to the batch to be released with its buffers
+};
+// A few cells in view cost less written into the batch, where they share the draw of what goes
+// before and after them, than a draw of their own.
+constexpr int64_t kLeastKeptCells = 256;
+// A room draws a few dozen tilemaps at most; the one drawn longest ago gives way.
+constexpr int32_t kKeptMaps = 64;
+KeptMap g_kept[kKeptMaps];
+uint64_t g_keptDraws = 0;
+
+// One index list serves every kept map: tile q's triangles are its vertices (0, 1, 2) and
+// (2, 1, 3) counted from 4q, the order in which the batch indexes the six vertices it is handed.
+constexpr int32_t kMostKeptQuads = 65536 / 4;
+const std::vector<uint16_t>& QuadIndices() {
+  static const std::vector<uint16_t> indices = [] {
+    std::vector<uint16_t> list(static_cast<size_t>(kMostKeptQuads) * 6);
+    for (int32_t q = 0; q < kMostKeptQuads; ++q) {
+      const auto v = static_cast<uint16_t>(q * 4);
+      uint16_t* at = list.data() + static_cast<size_t>(q) * 6;
+      at[0] = v, at[1] = static_cast<uint16_t>(v + 1), at[2] = static_cast<uint16_t>(v + 2);
+      at[3] = static_cast<uint16_t>(v + 2), at[4] = static_cast<uint16_t>(v + 1), at[5] = static_cast<uint16_t>(v + 3);
+    }
+    return list;
+  }();
+  return indices;
+}
+
+bool SameLayout(const TileLayout& a, const TileLayout& b) {
+  return a.texture == b.texture && a.uSize == b.uSize && a.uBorder == b.uBorder && a.uStride == b.uStride &&
+         a.vSize == b.vSize && a.vBorder == b.vBorder && a.vStride == b.vStride && a.uInset == b.uInset &&
+         a.vInset == b.vInset && a.columns == b.columns && a.batched == b.batched;
+}
+
+// Whether the kept vertices are those of the map as it stands; copies its cells in view into
+// `k` as it compares them, so that a false answer leaves `k` holding the new words.
+bool StillKept(KeptMap& k, const TilemapElement* map, const TilesetAsset* ts, const TileLayout& l, int32_t frame,
+               float x, float y, float depth, const uint32_t* colours, int32_t column0, int32_t columnEnd,
+               int32_t row0, int32_t rowEnd) {
+  bool same = k.map == map && k.tileset == ts && k.tileWidth == ts->tileWidth && k.tileHeight == ts->tileHeight &&
+              k.tileCount == ts->tileCount && k.framesPerTile == ts->framesPerTile && k.frames == ts->frames &&
+              SameLayout(k.layout, l) && k.frame == frame && k.mask == map->mask && k.globalMask == TileGlobalMask &&
+              k.x == x && k.y == y && k.depth == depth && std::memcmp(k.colours, colours, sizeof k.colours) == 0 &&
+              k.column0 == column0 && k.columnEnd == columnEnd && k.row0 == row0 && k.rowEnd == rowEnd &&
+              k.record.buffer != 0;
+  const auto columns = static_cast<size_t>(columnEnd - column0);
+  const size_t words = static_cast<size_t>(rowEnd - row0) * columns;
+  if (k.cells.size() != words) same = false, k.cells.resize(words);
+  for (int32_t row = row0; row < rowEnd; ++row) {
+    const uint32_t* line = map->cells + int64_t{row} * map->width + column0;
+    uint32_t* copy = k.cells.data() + static_cast<size_t>(row - row0) * columns;
+    if (same && std::memcmp(copy, line, columns * sizeof(uint32_t)) == 0) continue;
+    same = false;
+    std::memcpy(copy, line, columns * sizeof(uint32_t));
+  }
+  return same;
+}
+
+// Writes the map's tiles in view afresh from the words copied into `k` onto the device, four
+// corners a tile (the batch's six with the repeated two left out); false when they are more than
+// one kept draw holds or the device gave no room.
+bool MakeKept(KeptMap& k, const TilesetAsset* ts, const TileLayout& l, int32_t frame, float x, float y, float depth,
+              const uint32_t* colours) {
+  const int32_t tw = ts->tileWidth, th = ts->tileHeight;
+  const auto columns = static_cast<size_t>(k.columnEnd - k.column0);
+  static std::vector<Vertex> corners;
+  corners.clear();
+  for (int32_t row = k.row0; row < k.rowEnd; ++row) {
+    const uint32_t* line = k.cells.data() + static_cast<size_t>(row - k.row0) * columns;
+    const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
+    for (int32_t column = k.column0; column < k.columnEnd; ++column) {
+      const uint32_t t = TileWord_Effective(k.map, line[column - k.column0]);
+      const uint32_t d = Shown(ts, t, frame);
+      if (d == 0) continue;
+      Vertex six[6];
+      WriteTile(six, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy, static_cast<float>(tw),
+                static_cast<float>(th), depth, colours);
+      corners.insert(corners.end(), {six[0], six[1], six[2], six[5]});
+    }
+  }
+  k.quads = static_cast<int32_t>(corners.size() / 4);
+  if (k.quads > kMostKeptQuads) return false;
+  if (k.quads == 0) return k.record.buffer != 0 || k.record.Create(Graphics::kFormatTextured, 4, 0);
+  if (k.quads > k.capacity || k.record.buffer == 0) {
+    k.record.Release();
+    k.capacity = std::max(k.quads, k.capacity);
+    k.record.Create(Graphics::kFormatTextured, k.capacity * 4, 0);
+    if (k.record.buffer == 0) return false;
+  }
+  if (!k.record.Rewrite(corners.data(), k.quads * 4 * static_cast<int32_t>(sizeof(Vertex)))) {
+    k.record.Release();
+    return false;
+  }
+  return true;
+}
+
+// Draws the map's tiles in view from their kept vertices, making them first when anything they
+// come from changed; false (nothing drawn) when they cannot be kept.
+bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayout& l, int32_t frame, float x,
+              float y, float depth, const uint32_t* colours, int32_t column0, int32_t columnEnd, int32_t row0,
+              int32_t rowEnd) {
+  // A map drawn in more than one view (or pass) a frame keeps a set of vertices for each range.
+  KeptMap* k = nullptr;
+  for (KeptMap& one : g_kept) {
+    if (one.map == map && one.column0 == column0 && one.columnEnd == columnEnd && one.row0 == row0 &&
+        one.rowEnd == rowEnd)
+      k = &one;
+  }
+  if (k == nullptr) {
+    k = &g_kept[0];
+    for (KeptMap& one : g_kept) {
+      if (one.used < k->used) k = &one;
+    }
+  }
+  k->used = ++g_keptDraws;
+  if (!k->listed) bw::VertexBatch_KeepRecord(&k->record), k->listed = true;
+  if (!StillKept(*k, map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd)) {
+    k->map = map, k->tileset = ts, k->layout = l;
+    k->tileWidth = ts->tileWidth, k->tileHeight = ts->tileHeight, k->tileCount = ts->tileCount;
+    k->framesPerTile = ts->framesPerTile, k->frames = ts->frames;
+    k->frame = frame, k->mask = map->mask, k->globalMask = TileGlobalMask;
+    k->x = x, k->y = y, k->depth = depth;
+    std::memcpy(k->colours, colours, sizeof k->colours);
+    k->column0 = column0, k->columnEnd = columnEnd, k->row0 = row0, k->rowEnd = rowEnd;
+    if (!MakeKept(*k, ts, l, frame, x, y, depth, colours)) {
+      k->map = nullptr;
+      return false;
+    }
+  }
+  if (k->quads > 0)
+    bw::VertexBatch_DrawKept(l.texture, Graphics::kFormatTextured, k->record, k->quads * 4, QuadIndices().data(),
+                             k->quads * 6);
+  return true;
+}
+
 }  // namespace bw::tile_drawing_detail
 
 namespace tdd = bw::tile_drawing_detail;
@@ -200,6 +356,9 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
 
   const uint32_t* white = Draw_QuadColours(0xFFFFFFFFu, 1.0f);
   const uint32_t colours[4] = {white[0], white[1], white[2], white[3]};
+  if (int64_t{rowEnd - row0} * (columnEnd - column0) >= tdd::kLeastKeptCells && bw::VertexBatch_CanDrawKept() &&
+      tdd::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd))
+    return;
   const int32_t perRun = std::max(1, Graphics::GetMaxBatchVerts() / 6);
   int64_t remaining = int64_t{rowEnd - row0} * (columnEnd - column0);
   tdd::Vertex* v = nullptr;

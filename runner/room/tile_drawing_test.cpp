@@ -8,14 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runner/base/draw_depth.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/shaders.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/view_area.h"
+#include "tests/fixtures/runner/draw/shader_test_support.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
@@ -324,6 +331,65 @@ TEST_F(TileDrawing, DrawTileAndDrawTilemapBuiltins) {
   EXPECT_EQ(Quarters(4, 40, 8), (std::vector<uint32_t>{kRed, kGreen, kBlue, kWhite}));
   EXPECT_EQ(Pixel(13, 41), kYellow);
   EXPECT_EQ(Pixel(48, 18), kBlack) << "not at the layer's place";
+}
+
+
+// Under a program of the game's the tiles in view are drawn from vertices the device keeps, and
+// each thing they are made from, changed between two draws, shows in the second: a cell's word,
+// the animation frame, the global mask, the map's place, the cells in view, and the device's
+// buffers given up.
+TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
+  MakeTileset(4, false);  // tile 1 in quarters of two pixels, tile 2 yellow
+  ShaderSelection_Reset();
+  auto shader = std::make_unique<ShaderAsset>();
+  shader->name = "shTexture";
+  shader->vertexText = shader_test_support::kTextureVertex;
+  shader->pixelText = shader_test_support::kTexturePixel;
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
+  Shader_SetPending(shader.get());
+  Shader_Assets().push_back(std::move(shader));
+  Shader_Commit();
+  ASSERT_TRUE(bw::VertexBatch_CanDrawKept());
+  TilemapElement* m = Map(32, 32, std::vector<uint32_t>(32 * 32, 1));  // more cells than the screen's 16 x 16
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<std::pair<int32_t, int32_t>> at;  // pixels read
+    std::vector<uint32_t> colours;
+  } cases[] = {
+      {"first draw", [] {}, {{0, 0}, {3, 3}, {60, 60}}, {kRed, kBlue, kRed}},
+      {"nothing", [] {}, {{0, 0}, {3, 3}, {60, 60}}, {kRed, kBlue, kRed}},
+      {"a cell set", [&] { m->cells[2 * 32 + 3] = 2; }, {{12, 8}, {15, 11}, {16, 8}}, {kYellow, kYellow, kRed}},
+      {"the next frame", [&] { m->frame = 1; }, {{0, 0}, {12, 8}}, {kYellow, kBlack}},
+      {"the first frame again", [&] { m->frame = 0; }, {{0, 0}, {12, 8}}, {kRed, kYellow}},
+      {"the global mask", [] { TileGlobalMask = 0x7FFFFFFD; }, {{0, 0}, {12, 8}}, {kRed, kBlack}},
+      {"the global mask back", [] { TileGlobalMask = 0x7FFFFFFF; }, {{0, 0}, {12, 8}}, {kRed, kYellow}},
+      {"the map moved", [&] { m->x = 4; }, {{0, 0}, {4, 0}, {16, 8}}, {kBlack, kRed, kYellow}},
+      {"the view over other cells", [&] { GR_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
+       {{0, 0}, {19, 0}, {20, 0}}, {kBlack, kBlack, kRed}},
+      {"the device's buffers given up",
+       [] {
+         Graphics::ShutdownVertexBuilder();
+         Graphics::InitVertexBuilder();
+       },
+       {{20, 0}, {23, 3}, {60, 60}}, {kRed, kBlue, kRed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    Layer_DrawTilemap(nullptr, m, m->x, 0, 0);
+    EXPECT_TRUE(Pending().empty()) << "drawn from the kept vertices, not through the batch";
+    for (size_t i = 0; i < c.at.size(); ++i)
+      EXPECT_EQ(Pixel(c.at[i].first, c.at[i].second), c.colours[i]) << c.at[i].first << ", " << c.at[i].second;
+    Discard();
+  }
+  // A map of few cells in view goes through the batch, sharing its draw with what comes next.
+  GR_SetViewCullRect(ViewCullRectangle{0, 0, 8, 8});
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
+  EXPECT_FALSE(Pending().empty());
+  EXPECT_EQ(Pixel(0, 0), kRed) << "the same tiles through the batch";
+  Graphics::FlushBatch();
+  ShaderSelection_Reset();
 }
 
 }  // namespace bw::layer_test
