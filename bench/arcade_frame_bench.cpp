@@ -31,9 +31,9 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::arcade_frame_bench {

@@ -1,13 +1,13 @@
 // Value arithmetic, comparison and array access: the hottest paths of compiled script code.
 #include <benchmark/benchmark.h>
 
-#include "runner/value/array_access.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/value_arith.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/value_arith.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace arith_bench {
 

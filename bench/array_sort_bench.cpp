@@ -8,8 +8,8 @@
 
 #include "runner/builtins/array_builtin_support.h"
 #include "runner/builtins/array_builtins.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
 
 namespace array_sort_bench {
 

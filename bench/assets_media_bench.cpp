@@ -5,7 +5,7 @@
 
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/animcurve_builtins.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::assets_media_bench {
 

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/sequence/sequence_builtins.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/sprite.h"
 

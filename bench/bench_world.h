@@ -11,8 +11,8 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"
 #include "runner/base/room.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::game::bench_world {
 

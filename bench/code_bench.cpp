@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/object_container.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::code_bench_detail {
 

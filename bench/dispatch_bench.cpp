@@ -13,7 +13,7 @@
 #include "runner/main/function_binding.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "runner/base/launch.h"

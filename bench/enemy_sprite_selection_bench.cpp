@@ -20,8 +20,8 @@
 #include "runner/base/room.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/main/asset_ids.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::enemy_sprite_selection_bench {

@@ -5,8 +5,9 @@
 
 #include "runner/main/main_loop.h"
 #include "runner/base/time_source.h"
-#include "runner/value/object_container.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/objects/struct_making.h"
 
 namespace bw::events_bench_detail {
 

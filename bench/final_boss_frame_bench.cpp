@@ -27,7 +27,7 @@
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::final_boss_frame_bench {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/debug/flex_layout.h"
+#include "runner/debug/panels/flex_layout.h"
 
 namespace bw::flex_layout_bench_detail {
 

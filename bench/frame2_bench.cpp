@@ -10,10 +10,10 @@
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
 #include "runner/main/main_loop.h"
-#include "runner/value/object_pool.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/object_pool.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace frame2_bench {
 

@@ -20,8 +20,8 @@
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"
 #include "runner/base/room.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/code_unit.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/objects/code_unit.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 

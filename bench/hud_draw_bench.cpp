@@ -26,8 +26,8 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::hud_draw_bench {

@@ -20,11 +20,11 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/scripts.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
 #include "tests/support/game_data_variant.h"
 
 namespace bw::game::input_tick_bench {

@@ -19,8 +19,8 @@
 #include "runner/main/event_phases.h"
 #include "runner/main/function_binding.h"
 #include "runner/base/room.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/rvalue_copy.h"
 #include "runner/base/launch.h"
 
 namespace bw::instance_steps_bench_detail {

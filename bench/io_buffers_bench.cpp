@@ -10,8 +10,8 @@
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/random_gen.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::io_buffers_bench_detail {
 

@@ -9,7 +9,7 @@
 
 #include "runner/io/ini_file.h"
 #include "runner/exchange/json_convert.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace {
 

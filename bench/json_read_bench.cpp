@@ -9,9 +9,9 @@
 
 #include "bench/bench_process.h"
 #include "runner/exchange/json_convert.h"
-#include "runner/value/gc.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::json_read_bench {
 

@@ -7,9 +7,9 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_direct.h"
 #include "runner/builtins/math_group_register.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace math_direct_bench {
 

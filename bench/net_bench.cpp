@@ -22,11 +22,11 @@
 #include "runner/net/socket_table.h"
 #include "runner/net/vx_server.h"
 #include "runner/net/vx_socket.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::net_bench_detail {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "bench/bench_process.h"
-#include "runner/value/gc.h"
-#include "runner/value/gc_state.h"
-#include "runner/value/gc_thread.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/object_pool.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_state.h"
+#include "runner/value/heap/gc_thread.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/object_pool.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::object_bench {
 

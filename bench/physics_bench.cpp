@@ -20,8 +20,8 @@
 #include "runner/base/cevent.h"
 #include "runner/instance/event_lists.h"
 #include "runner/base/room.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/compiled_code.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/compiled_code.h"
 #include "runner/base/launch.h"
 
 namespace bw::physics_bench_detail {

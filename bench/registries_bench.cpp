@@ -2,13 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "runner/value/builtin_variables.h"
-#include "runner/value/globals.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/objects/globals.h"
 #include "runner/base/instance.h"
-#include "runner/value/name_map.h"
-#include "runner/value/script_array.h"
+#include "runner/value/memory/name_map.h"
+#include "runner/value/heap/script_array.h"
 #include "runner/instance/target_variable_access.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/objects/variable_access.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"

@@ -16,9 +16,9 @@
 #include "runner/io/buffer.h"
 #include "runner/rollback/rollback_state.h"
 #include "runner/base/room.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/globals.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/heap/variable_names.h"
 #include "runner/base/launch.h"
 
 namespace rollback_state_bench {

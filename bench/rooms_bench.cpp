@@ -9,8 +9,8 @@
 
 #include "runner/main/game_data.h"
 #include "runner/room/rooms.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/gc.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/gc.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/launch.h"

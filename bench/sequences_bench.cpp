@@ -19,9 +19,9 @@
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_update.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/globals.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/heap/variable_names.h"
 #include "runner/base/launch.h"
 
 namespace sequences_bench {

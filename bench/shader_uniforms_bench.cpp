@@ -14,10 +14,10 @@
 #include "platform/gl_device.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/graphics/shaders.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::shader_uniforms_bench_detail {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "runner/builtins/misc_group_register.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/member_slots.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/member_slots.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace struct_access_bench {
 

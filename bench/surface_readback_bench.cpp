@@ -25,7 +25,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::surface_readback_bench {
 

@@ -18,8 +18,8 @@
 #include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/launch.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 #include "tests/support/game_data_variant.h"
 
 namespace bw::game::user_save_bench {

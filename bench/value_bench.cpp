@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "runner/value/arg_readers.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/string_parse.h"
-#include "runner/value/value_text.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/string_parse.h"
+#include "runner/value/objects/value_text.h"
 
 namespace bw::value_bench {
 

@@ -25,10 +25,10 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/scripts.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/variable_names.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::wall_collision_bench {

@@ -24,8 +24,8 @@
 #include "runner/main/asset_ids.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::world_objects_bench {

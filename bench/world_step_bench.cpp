@@ -25,8 +25,8 @@
 #include "runner/base/room.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/objects_chunk.h"
 

@@ -26,8 +26,8 @@
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/variable_names.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::zedazid_level_build_bench {

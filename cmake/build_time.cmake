@@ -24,10 +24,10 @@ option(BW_CI "Build as CI does: line tables only, test code unoptimised, precomp
 set(BW_PCH_STANDARD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <memory> <string>
     <string_view> <vector>)
 set(BW_PCH_RUNNER
-    ${CMAKE_SOURCE_DIR}/runner/value/runtime_error.h
-    ${CMAKE_SOURCE_DIR}/runner/value/rvalue_copy.h
-    ${CMAKE_SOURCE_DIR}/runner/value/runtime_hooks.h
-    ${CMAKE_SOURCE_DIR}/runner/value/function_registry.h)
+    ${CMAKE_SOURCE_DIR}/runner/value/memory/runtime_error.h
+    ${CMAKE_SOURCE_DIR}/runner/value/heap/rvalue_copy.h
+    ${CMAKE_SOURCE_DIR}/runner/value/memory/runtime_hooks.h
+    ${CMAKE_SOURCE_DIR}/runner/value/objects/function_registry.h)
 
 if(BW_CI)
   add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
@@ -80,7 +80,7 @@ endfunction()
 # thousands against a model graph it walks itself, and unoptimised that walk took a minute of a CI
 # run where the collector under test took a second. They are compiled at the libraries' level in
 # a CI build as well; what they check is the same at any level.
-set(BW_OPTIMISED_TEST_SOURCES runner/value/gc_marking_stress_test.cpp)
+set(BW_OPTIMISED_TEST_SOURCES runner/value/objects/gc_marking_stress_test.cpp)
 
 if(BW_CI)
   foreach(source ${BW_OPTIMISED_TEST_SOURCES})

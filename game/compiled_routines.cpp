@@ -10,8 +10,8 @@
 #include "game/core/names.h"
 #include "game/core/routine_registry.h"
 #include "runner/main/function_binding.h"
-#include "runner/value/murmur3_hash.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/murmur3_hash.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::game_routines_detail {
 

@@ -30,9 +30,9 @@
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/compiled_code.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/objects/scripts.h"
 #include "tools/datawin/routine_binding.h"
 
 namespace bw::game::data_file_test {

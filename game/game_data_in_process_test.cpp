@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/game/game_test_world.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::game::game_data_in_process_test {
 

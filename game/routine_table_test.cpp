@@ -17,8 +17,8 @@
 #include "game/core/names.h"
 #include "game/core/routine_registry.h"
 #include "runner/main/function_binding.h"
-#include "runner/value/compiled_code.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::game::routine_table_test {
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "runner/debug/debugger_packet.h"
-#include "tests/fixtures/runner/debug/debugger_test_client.h"
-#include "runner/value/rvalue.h"
+#include "runner/debug/debugger/debugger_packet.h"
+#include "tests/fixtures/runner/debug/debugger/debugger_test_client.h"
+#include "runner/value/heap/rvalue.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"

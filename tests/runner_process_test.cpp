@@ -20,7 +20,7 @@
 
 #include "runner/main/game_change.h"
 #include "runner/base/shared_runner_block.h"
-#include "tests/fixtures/runner/value/address_space_test_support.h"
+#include "tests/fixtures/runner/value/memory/address_space_test_support.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/x_client.h"

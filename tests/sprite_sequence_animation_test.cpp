@@ -21,7 +21,7 @@
 #include "runner/sequence/sprite_sequence_animation.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/entry_points.h"
+#include "runner/value/entry/entry_points.h"
 
 namespace bw::sprite_sequence_animation_test {
 

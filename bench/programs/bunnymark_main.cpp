@@ -14,9 +14,9 @@
 #include "runner/base/consoles.h"
 #include "runner/room/room_commands.h"
 #include "runner/base/room.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/script_array.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/variable_access.h"
 
 namespace bw::bunnymark_detail {
 

@@ -5,8 +5,8 @@
 #include "game/core/names.h"
 #include "game/core/routine_frame.h"
 #include "game/core/value.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::game {
 

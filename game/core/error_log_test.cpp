@@ -13,12 +13,12 @@
 #include "tests/fixtures/game/game_test_world.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/room_change.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/unprivileged_run.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::error_log_test {
 

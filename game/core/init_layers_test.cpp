@@ -10,8 +10,8 @@
 #include "game/core/routine.h"
 #include "tests/fixtures/game/game_test_world.h"
 #include "runner/base/room.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
 
 namespace bw::game::init_layers_test {
 

@@ -7,12 +7,12 @@
 
 #include "game/core/names.h"
 #include "tests/fixtures/game/game_test_world.h"
-#include "runner/value/builtin_variables.h"
+#include "runner/value/heap/builtin_variables.h"
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"
-#include "runner/value/array_results.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/method.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/objects/method.h"
 
 namespace bw::game::init_script_test {
 

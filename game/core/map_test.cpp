@@ -23,10 +23,10 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/array_access.h"
-#include "runner/value/compiled_code.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 namespace bw::game::map_test {
 

@@ -7,8 +7,8 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
-#include "runner/value/array_access.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 namespace bw::game::misc_utilities {
 

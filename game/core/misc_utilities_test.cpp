@@ -14,8 +14,8 @@
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/base/room.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/result_setters.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/result_setters.h"
 
 namespace bw::game::misc_utilities_test {
 

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "runner/value/compiled_code.h"
-#include "runner/value/member_slots.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/heap/member_slots.h"
 
 namespace bw::game {
 

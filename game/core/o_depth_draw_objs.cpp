@@ -6,7 +6,7 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 
-#include "runner/value/member_slots.h"
+#include "runner/value/heap/member_slots.h"
 
 namespace bw::game::o_depth_draw_objs {
 

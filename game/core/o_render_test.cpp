@@ -11,11 +11,11 @@
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/graphics/display_state.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 namespace bw::game::o_render_test {
 

@@ -1,7 +1,7 @@
 #include "game/core/room_record.h"
 
 #include "game/core/routine.h"
-#include "runner/value/array_access.h"
+#include "runner/value/objects/array_access.h"
 
 namespace bw::game::room_record {
 

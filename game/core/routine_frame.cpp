@@ -2,15 +2,15 @@
 
 #include "runner/exchange/extension_packages.h"
 
-#include "runner/value/array_access.h"
-#include "runner/value/array_results.h"
-#include "runner/value/compiled_code.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/heap/compiled_code.h"
 #include "runner/main/asset_ids.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/method.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::game {
 

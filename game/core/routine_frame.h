@@ -24,10 +24,10 @@
 #include "game/core/names.h"
 #include "game/core/value.h"
 #include "game/core/variable_ref.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/scripts.h"
-#include "runner/value/stack_trace.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/memory/stack_trace.h"
 
 class CInstance;
 

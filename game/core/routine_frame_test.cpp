@@ -8,11 +8,11 @@
 
 #include "game/core/routine.h"
 #include "tests/fixtures/game/game_test_world.h"
-#include "runner/value/globals.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/stack_trace.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/memory/stack_trace.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::game::routine_frame_test {
 

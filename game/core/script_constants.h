@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runner/value/variable_access.h"
+#include "runner/value/objects/variable_access.h"
 
 namespace bw::game {
 

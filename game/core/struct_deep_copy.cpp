@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::struct_deep_copy {
 

@@ -7,9 +7,9 @@
 
 #include "game/core/routine.h"
 #include "tests/fixtures/game/game_test_world.h"
-#include "runner/value/array_access.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::struct_deep_copy_test {
 

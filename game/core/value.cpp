@@ -1,11 +1,11 @@
 #include "game/core/value.h"
 
-#include "runner/value/array_access.h"
-#include "runner/value/literal_strings.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/value_arith.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/literal_strings.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/value_arith.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::game {
 

@@ -12,11 +12,11 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/value_arith.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/objects/value_arith.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::game {
 

@@ -3,14 +3,14 @@
 #include "game/core/names.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/instance/with_iteration.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/globals.h"
-#include "runner/value/member_slots.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/heap/member_slots.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/variable_access.h"
 
 namespace bw::game {
 

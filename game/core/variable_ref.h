@@ -22,13 +22,13 @@
 
 #include "game/core/names.h"
 #include "game/core/value.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/globals.h"
-#include "runner/value/member_slots.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/script_array.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/heap/member_slots.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/vx_object.h"
 
 class CInstance;
 class VxObjectBase;

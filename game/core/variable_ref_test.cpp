@@ -13,11 +13,11 @@
 #include <type_traits>
 
 #include "tests/fixtures/game/core/controller_test_world.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/instance/target_variable_access.h"
-#include "runner/value/globals.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/objects/variable_access.h"
 
 namespace bw::game::variable_ref_test {
 

@@ -3,7 +3,7 @@
 // suite stands in never reaches another.
 
 #include "tests/fixtures/game/enemies/enemy_test_world.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::game::enemy_fake_scope_test {
 

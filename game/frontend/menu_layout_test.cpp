@@ -22,8 +22,8 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::game::menu_layout_test {
 

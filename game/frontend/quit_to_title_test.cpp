@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/fixtures/game/core/controller_test_world.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::game::quit_to_title_test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/fixtures/game/core/controller_test_world.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::game::save_screen_test {
 

@@ -15,7 +15,7 @@
 #include "game/core/builtin_global.h"
 #include "tests/fixtures/game/frontend/menu_test_world.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/unprivileged_run.h"
 

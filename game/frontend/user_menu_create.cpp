@@ -20,7 +20,7 @@
 #include "game/core/save_folder.h"
 #include "runner/main/asset_ids.h"
 #include "game/core/script_constants.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::user_menu_create {
 

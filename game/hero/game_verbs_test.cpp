@@ -2,7 +2,7 @@
 // the controls list's icon texts, and the rebinding flow's answer to each way a scan ends.
 
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::game::game_verbs_test {
 namespace {

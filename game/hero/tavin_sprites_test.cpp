@@ -30,7 +30,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/heap/rvalue_convert.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/hero_sheet_art.h"
 #include "tools/datawin/placeholder_art.h"

@@ -12,8 +12,8 @@
 #include "game/input/input_config_rules.h"
 #include "game/input/record_call.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::input_core_services_test {
 

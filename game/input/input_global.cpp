@@ -4,7 +4,7 @@
 // global code (game/hero/game_verbs.cpp) starts the library when the game's scripts start.
 
 #include "game/core/routine.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::input_global {
 

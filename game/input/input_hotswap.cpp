@@ -8,7 +8,7 @@
 #include "game/input/record_call.h"
 #include "game/input/record_sites.h"
 #include "game/input/input_config.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::game::input_hotswap {
 

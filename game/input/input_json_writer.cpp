@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::input_json_writer {
 

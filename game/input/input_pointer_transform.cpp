@@ -7,7 +7,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::input_pointer_transform {
 

@@ -8,7 +8,7 @@
 #include "game/core/routine.h"
 #include "game/input/record_call.h"
 #include "game/input/input_config.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::input_system_export {
 

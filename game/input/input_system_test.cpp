@@ -14,8 +14,8 @@
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::input_system_test {
 

@@ -10,8 +10,8 @@
 #include "game/input/record_call.h"
 #include "game/input/input_config.h"
 #include "game/input/record_sites.h"
-#include "runner/value/value_compare.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/value_compare.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::game::input_system_tick {
 

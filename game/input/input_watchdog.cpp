@@ -4,7 +4,7 @@
 // creation is silent; every repair after it is reported.
 
 #include "game/core/routine.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::input_watchdog {
 

@@ -8,7 +8,7 @@
 
 #include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::game::input_watchdog_test {
 

@@ -3,7 +3,7 @@
 
 #include "game/core/routine.h"
 #include "game/input/input_config.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::input_window_clearing {
 

@@ -4,8 +4,8 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
-#include "runner/value/property_map.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::input_key_lookup {
 

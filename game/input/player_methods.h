@@ -10,10 +10,10 @@
 // (record_call.h).
 
 #include "game/core/routine.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::input_player {
 

@@ -12,9 +12,9 @@
 #include "game/input/record_call.h"
 #include "game/input/record_sites.h"
 #include "game/input/verb_state_step.h"
-#include "runner/value/member_slots.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/heap/member_slots.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::game::input_player_tick {
 

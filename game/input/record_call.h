@@ -4,7 +4,7 @@
 // record keeps the method bound on itself or shares it through its constructor's statics.
 
 #include "game/core/routine.h"
-#include "runner/value/script_calls.h"
+#include "runner/value/objects/script_calls.h"
 
 namespace bw::game::input_records {
 

@@ -12,9 +12,9 @@
 // what the script would and a write creates the member as the script does.
 
 #include "game/core/routine_frame.h"
-#include "runner/value/member_slots.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/member_slots.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::game::input_records {
 

@@ -6,8 +6,8 @@
 // more than the steps themselves.
 
 #include "game/core/routine_frame.h"
-#include "runner/value/member_slots.h"
-#include "runner/value/property_map.h"
+#include "runner/value/heap/member_slots.h"
+#include "runner/value/heap/property_map.h"
 
 namespace bw::game::input_verb_state {
 

@@ -10,7 +10,7 @@
 #include "game/core/routine.h"
 #include "tests/fixtures/game/save/fuzz_game_loader.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::game::packlet_read_fuzz {
 BW_VAR(MaxUsers);

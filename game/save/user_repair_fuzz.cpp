@@ -9,7 +9,7 @@
 #include "game/core/routine.h"
 #include "tests/fixtures/game/save/fuzz_game_loader.h"
 #include "game/save/saved_game_fit.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::game::user_repair_fuzz {
 

@@ -9,7 +9,7 @@
 #include "tests/fixtures/game/core/controller_test_world.h"
 #include "tests/fixtures/game/save/packlet_test_world.h"
 #include "runner/input/input_state.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::game::user_session_test {
 

@@ -17,7 +17,7 @@
 #include "game/core/routine.h"
 #include "game/core/save_folder.h"
 #include "game/save/saved_game_fit.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::users {
 

@@ -12,7 +12,7 @@
 #include "tests/fixtures/game/save/packlet_test_world.h"
 #include "runner/input/input_state.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 #include "tests/support/unprivileged_run.h"
 
 #include <fcntl.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/fixtures/game/world/dungeon_room_test_world.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::game::dialogue_box_test {
 

@@ -22,8 +22,8 @@
 #include "runner/main/game_data.h"
 #include "runner/room/rooms.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::game::sign_text_fit_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/array_results.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/heap/rvalue.h"
 
 struct ScriptArray;
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/compiled_code.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::cevent_detail {
 

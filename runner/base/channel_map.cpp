@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "runner/base/keyframe_store.h"
-#include "runner/value/id_hash_map_impl.h"
+#include "runner/value/heap/id_hash_map_impl.h"
 
 template class bw::RobinHoodIdMap<CTrackKeyBase*, bw::SequenceKeyHash>;
 

@@ -1,5 +1,5 @@
 #include "runner/base/consoles.h"
-#include "runner/value/debugger_presence.h"
+#include "runner/value/memory/debugger_presence.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runner/base/command_line.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::consoles_detail {
 TConsole g_main(false);

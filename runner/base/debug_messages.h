@@ -1,7 +1,7 @@
 #pragma once
 // The two outgoing text streams for the IDE, as code on every floor fills them: categorised
 // debug messages (1 general, 2 game flow, 4 graphics resources) and the capture of console
-// output. The debugger link writes them out and empties them (runner/debug/debugger_messages.h).
+// output. The debugger link writes them out and empties them (runner/debug/debugger/debugger_messages.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -9,10 +9,10 @@
 #include "runner/io/platform_support.h"
 #include "runner/base/deferred_work.h"
 #include "runner/base/frame_hooks.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::object_pool_detail {
-// The per-kind pool lists (runner/value/object_pool.cpp).
+// The per-kind pool lists (runner/value/heap/object_pool.cpp).
 extern VxObjectBase* g_poolHeads[OBJECT_KIND_COUNT];
 }  // namespace bw::object_pool_detail
 

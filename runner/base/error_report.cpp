@@ -1,5 +1,5 @@
 #include "runner/base/room_change.h"
-#include "runner/value/debugger_presence.h"
+#include "runner/value/memory/debugger_presence.h"
 #include "runner/base/error_report.h"
 
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include "runner/base/command_line.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/launch.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::error_report_detail {
 bool g_aborting = false;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "platform/monotonic_clock.h"
-#include "runner/value/collector_view.h"
+#include "runner/value/memory/collector_view.h"
 
 namespace bw::frame_clock_detail {
 std::atomic<double> g_fps{0.0};

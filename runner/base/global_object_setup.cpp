@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runner/value/gc.h"
-#include "runner/value/gc_thread.h"
-#include "runner/value/globals.h"
-#include "runner/value/launch_exit.h"
-#include "runner/value/object_container.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/object_pool.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_thread.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/launch_exit.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/object_pool.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw {
 

@@ -25,9 +25,9 @@
 
 #include <cstdint>
 
-#include "runner/value/compiled_code.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/vx_object.h"
 
 class ObjectAsset;
 class SkeletonState;

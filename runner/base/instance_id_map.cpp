@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "runner/base/instance.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw::instance_id_map_detail {
 

@@ -9,7 +9,7 @@
 class CInstance;
 
 // The instance id counter, Instance_LastId, is the value runtime's (handle_type.h).
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 
 namespace bw {
 // Files the instance under its id; an id already filed takes the new instance.

@@ -6,8 +6,8 @@
 #include <cfloat>
 
 #include "runner/base/sequence_keys.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_convert.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/object_convert.h"
 
 namespace bw::keyframe_record_detail {
 // The binary search shape of every search here: the last index in 0 .. n-1 whose keyframe passes

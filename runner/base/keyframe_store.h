@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runner/base/sequence_objects.h"
-#include "runner/value/id_hash_map.h"
+#include "runner/value/heap/id_hash_map.h"
 
 class CTrackKeyBase;
 

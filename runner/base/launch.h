@@ -4,7 +4,7 @@
 // stages are runner/main's (launch_stages.h).
 
 // CheckMainThread and bw::Runner_IsMainThread are the value runtime's.
-#include "runner/value/main_thread.h"
+#include "runner/value/memory/main_thread.h"
 
 // Asks the launch loop to stop after the current pass (the error path's quit).
 void Window_PostQuit();

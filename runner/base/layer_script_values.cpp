@@ -4,13 +4,13 @@
 #include "runner/base/instance.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/value/gc.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/method.h"
-#include "runner/value/object_container.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::layer_script_values_detail {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/rvalue.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/vx_object.h"
 
 struct CRoom;
 class CInstance;

@@ -1,11 +1,11 @@
 #include "runner/base/method_function_index.h"
 
-#include "runner/value/compiled_code.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/method.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/scripts.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/vx_object.h"
 
 // Both tables are searched from their last entry down: where names share one routine
 // (`randomize` and `randomise`), the later name is the one found.

@@ -8,7 +8,7 @@
 
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::path_asset_detail {
 

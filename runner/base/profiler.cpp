@@ -11,8 +11,8 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw {
 

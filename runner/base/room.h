@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/id_hash_map.h"
+#include "runner/value/heap/id_hash_map.h"
 
 class CInstance;
 class CCode;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "runner/io/buffer.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "runner/io/platform_support.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::scheduler_resolution_detail {
 int32_t g_period = 0;

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/method_function_index.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/method.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/scripts.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::script_builtins_detail {
 

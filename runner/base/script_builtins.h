@@ -1,7 +1,7 @@
 #pragma once
 // The script built-ins of the "Resource.." registration group, which
 // runner/main/resource_builtins_register.cpp registers in the order that fixes their indices.
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

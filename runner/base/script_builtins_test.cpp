@@ -5,12 +5,12 @@
 
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/script_builtins.h"
-#include "runner/value/arg_readers.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/script_array.h"
-#include "runner/value/scripts.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/compiled_code.h"
+#include "runner/value/entry/arg_readers.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/compiled_code.h"
 
 namespace bw::script_builtins_test {
 

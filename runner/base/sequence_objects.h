@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 // One global counter, 1 at program start, never reset. Every construction and every MarkChanged
 // takes its value and then adds 1, so no two changes share a stamp.

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "runner/base/sequence_record_hooks.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::sequence_record_detail {
 int32_t g_nextTrackId = 0;

@@ -18,8 +18,8 @@
 #include "runner/base/keyframe_store.h"
 #include "runner/base/sequence_keys.h"
 #include "runner/base/sequence_objects.h"
-#include "runner/value/id_hash_map.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/id_hash_map.h"
+#include "runner/value/heap/vx_object.h"
 
 class CAnimCurve;
 class CSequence;

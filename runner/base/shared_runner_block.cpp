@@ -12,8 +12,8 @@
 #include "runner/base/command_line.h"
 #include "runner/base/error_report.h"
 #include "runner/base/runner_folders.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/launch_exit.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/launch_exit.h"
 
 namespace bw::shared_block_detail {
 SharedRunnerBlock g_private;

@@ -1,22 +1,22 @@
 #include "runner/base/time_source.h"
 
 #include "runner/base/frame_timing.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 #include <cmath>
 #include <limits>
 #include <unordered_map>
 
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/globals.h"
-#include "runner/value/object_container.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/vx_object.h"
 
 // Collector proxy (object kind 7) that keeps a time source's method callback alive: the source
 // is not a collected object, so the method is reachable only through this proxy, which the

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 struct ScriptArray;
 class TSCallback_GCProxy;

@@ -1,16 +1,16 @@
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/base/time_source_builtins.h"
 
 #include <cstddef>
 #include <vector>
 
 #include "runner/base/time_source.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_access.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::time_source_builtins_detail {
 

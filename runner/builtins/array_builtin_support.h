@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define ARRAY_BUILTINS(X, XN)                                                                     \
   X(array_length, 1) XN("array_length_1d", array_length, 1) X(array_length_2d, 2)                 \

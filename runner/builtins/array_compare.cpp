@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "runner/value/script_array.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::array_compare_detail {
 

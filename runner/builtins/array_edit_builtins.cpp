@@ -9,10 +9,10 @@
 #include "runner/builtins/array_compare.h"
 #include "runner/builtins/array_length.h"
 #include "runner/builtins/array_range.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::array_edit_builtins_detail {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/runner/builtins/array_test_support.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::array_testing {
 namespace {

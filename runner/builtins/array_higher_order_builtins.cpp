@@ -6,13 +6,13 @@
 #include "runner/builtins/array_builtins.h"
 #include "runner/builtins/array_length.h"
 #include "runner/builtins/array_range.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/script_calls.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/objects/script_calls.h"
 
 namespace bw::array_higher_order_builtins_detail {
 

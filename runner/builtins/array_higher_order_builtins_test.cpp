@@ -2,7 +2,7 @@
 
 #include "runner/builtins/array_length.h"
 #include "tests/fixtures/runner/builtins/array_test_support.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::array_higher_order_test {
 namespace {

@@ -1,8 +1,8 @@
 // Setting an array's element count (see array_length.h).
 #include "runner/builtins/array_length.h"
 
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
 
 void ScriptArray_SetLength(ScriptArray* array, int32_t count) {
   if (array == nullptr) return;

@@ -10,12 +10,12 @@
 #include "runner/builtins/array_stable_sort.h"
 #include "runner/builtins/sort_comparators.h"
 #include "runner/io/random_gen.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::array_order_builtins_detail {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/value/arg_readers.h"
+#include "runner/value/entry/arg_readers.h"
 
 namespace bw {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 

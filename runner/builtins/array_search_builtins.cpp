@@ -4,9 +4,9 @@
 #include "runner/builtins/array_builtin_support.h"
 #include "runner/builtins/array_builtins.h"
 #include "runner/builtins/array_range.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::array_search_builtins_detail {
 

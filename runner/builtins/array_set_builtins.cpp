@@ -9,11 +9,11 @@
 #include "runner/builtins/array_builtin_support.h"
 #include "runner/builtins/array_builtins.h"
 #include "runner/builtins/array_range.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 namespace bw::array_set_builtins_detail {
 

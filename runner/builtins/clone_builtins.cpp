@@ -8,19 +8,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "runner/value/arg_readers.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/method.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/pointer_map.h"
-#include "runner/value/property_map.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/variable_access.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/pointer_map.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/variable_access.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::clone_builtins_detail {
 

@@ -3,7 +3,7 @@
 // down to a depth. A value reached twice is cloned once, cycles are reproduced, and method values
 // of the copy bound to a cloned struct are re-bound to that struct's clone.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 void variable_clone(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/method.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::clone_builtins_test {
 

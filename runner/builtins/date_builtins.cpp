@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "runner/base/instance.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::date_builtins_detail {
 

@@ -7,7 +7,7 @@
 
 #include <ctime>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define DATE_BUILTINS(X)                                                                          \
   X(date_current_datetime, 0) X(date_create_datetime, 6) X(date_valid_datetime, 6)                \

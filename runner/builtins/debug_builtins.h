@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define DEBUG_BUILTINS(X)                                                                        \
   X(show_debug_message, -1) X(show_debug_message_ext, 2) X(show_debug_overlay, -1)               \

@@ -7,14 +7,14 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/ds/ds_tables.h"
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
-#include "runner/debug/debug_overlay.h"
-#include "runner/debug/debug_window.h"
-#include "runner/debug/debugger_messages.h"
+#include "runner/debug/windows/debug_overlay.h"
+#include "runner/debug/overlay/debug_window.h"
+#include "runner/debug/debugger/debugger_messages.h"
 #include "runner/exchange/error_dialog.h"
 #include "runner/base/command_line.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::debug_builtins_test {
 

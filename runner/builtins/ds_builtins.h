@@ -2,7 +2,7 @@
 // The data-structure built-ins, in registration order with their registered argument counts
 // (-1 variadic). DS_BUILTINS(X) calls X(name, argc) for each.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define DS_BUILTINS(X)                                                                            \
   X(ds_set_precision, 1) X(ds_exists, 2)                                                          \

@@ -1,6 +1,6 @@
 // The data-structure built-ins' registration, in the order and with the counts of ds_builtins.h.
 #include "runner/builtins/ds_builtins.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 void Ds_RegisterBuiltins() {
 #define DS_REGISTER_BUILTIN(name, argc) Function_Add(#name, &name, argc);

@@ -12,10 +12,10 @@
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/script_array.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::ds_builtins_test {
 

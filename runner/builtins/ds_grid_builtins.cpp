@@ -8,10 +8,10 @@
 #include "runner/ds/ds_grid.h"
 #include "runner/ds/ds_grid_checks.h"
 #include "runner/instance/motion_grid.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_grid_builtins_detail {
 

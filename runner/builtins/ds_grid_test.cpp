@@ -8,8 +8,8 @@
 
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
 #include "runner/instance/motion_grid.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 namespace bw::ds_grid_test {
 

@@ -4,9 +4,9 @@
 #include "runner/ds/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
 #include "runner/ds/ds_list.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_list_builtins_detail {
 

@@ -9,9 +9,9 @@
 #include "runner/ds/ds_map.h"
 #include "runner/io/random_gen.h"
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
-#include "runner/value/gc.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::ds_list_test {
 

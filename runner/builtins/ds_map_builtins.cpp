@@ -5,11 +5,11 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
-#include "runner/value/array_access.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_map_builtins_detail {
 

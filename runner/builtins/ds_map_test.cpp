@@ -9,7 +9,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/io/crc32.h"
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::ds_map_test {
 

@@ -9,7 +9,7 @@
 
 #include "runner/builtins/ds_secure_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -6,9 +6,9 @@
 #include "runner/ds/ds_priority.h"
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_stack_queue_builtins_detail {
 

@@ -4,8 +4,8 @@
 
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
-#include "tests/fixtures/runner/value/gc_test_fixture.h"
-#include "runner/value/object_container.h"
+#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
+#include "runner/value/heap/object_container.h"
 
 namespace bw::ds_store_test {
 

@@ -10,7 +10,7 @@
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::ds_text_format_test {
 

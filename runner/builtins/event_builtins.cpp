@@ -4,8 +4,8 @@
 #include "runner/instance/object_types.h"
 #include "runner/exchange/async_request.h"
 #include "runner/instance/event_dispatch.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
 
 // The parent's event map holds its ancestors' events too; dispatch makes the event's owner the
 // current event object, so an inherited call inside it climbs one level further.

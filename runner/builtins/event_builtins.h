@@ -2,7 +2,7 @@
 // The event built-ins: a script runs the parent's version of the running event, an event of its
 // own object or of a named object, a user event, or queues an asynchronous event with a map.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define EVENT_BUILTINS(X) \
   X(event_inherited, 0) X(event_perform, 2) X(event_perform_async, 2) X(event_user, 1) X(event_perform_object, 3)

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "runner/ds/ds_services.h"
-#include "runner/debug/flex_nodes.h"
+#include "runner/debug/panels/flex_nodes.h"
 #include "runner/exchange/json_convert.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/variable_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

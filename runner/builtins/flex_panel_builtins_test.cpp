@@ -1,4 +1,4 @@
-#include "runner/debug/flex_panel_builtins.h"
+#include "runner/debug/builtins/flex_panel_builtins.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
-#include "runner/debug/flex_nodes.h"
-#include "runner/value/array_access.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
+#include "runner/debug/panels/flex_nodes.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::flex_panel_builtins_test {
 

@@ -10,12 +10,12 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::gif_recorder_detail {
 

@@ -4,7 +4,7 @@
 // frame), and gif_save or gif_save_buffer encode the animation, which loops for ever, into a
 // file or a buffer. Recordings are kept by id until they are saved.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 void gif_add_surface(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void gif_save(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

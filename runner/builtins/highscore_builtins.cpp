@@ -5,10 +5,10 @@
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_measure.h"
 #include "runner/builtins/highscore.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::highscore_builtins_detail {
 

@@ -7,9 +7,9 @@
 
 #include "runner/builtins/highscore.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::highscore_builtins_test {
 

@@ -12,7 +12,7 @@
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::json_ds_test {
 

@@ -12,8 +12,8 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/exchange/json_convert.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

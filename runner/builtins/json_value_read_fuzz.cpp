@@ -11,8 +11,8 @@
 
 #include "runner/exchange/json_convert.h"
 #include "runner/exchange/json_value_read.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Up to the first NUL, as a script string reaches json_parse.

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "runner/instance/motion_planning.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::math_builtins_detail {
 

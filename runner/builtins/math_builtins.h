@@ -1,12 +1,12 @@
 #pragma once
 // The numeric built-ins of the math group: rounding, powers and logarithms, trigonometry in
 // radians and degrees, the y-down geometry helpers, aggregates over any number of arguments,
-// clamping and interpolation, and the math epsilon (`MathEpsilon`, runner/value/value_compare.h)
+// clamping and interpolation, and the math epsilon (`MathEpsilon`, runner/value/heap/value_compare.h)
 // that every value comparison uses.
 //
 // Geometry works in single precision, as the scripts' positions do; everything else in double.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 // Each routine is bw::F_ and the name scripts call it by (F_floor is "floor"), as the other
 // built-ins' routines are: bare global names would be namesakes of the C library's floor, sqrt, min

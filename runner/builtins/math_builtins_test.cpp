@@ -8,7 +8,7 @@
 
 #include "runner/builtins/math_direct.h"
 #include "tests/fixtures/runner/builtins/math_group_test_support.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::math_builtins_test {
 

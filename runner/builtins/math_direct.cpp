@@ -7,7 +7,7 @@
 #include "runner/builtins/sort_comparators.h"
 #include "runner/instance/motion_planning.h"
 #include "runner/io/random_gen.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 double Direct_abs(double x) { return std::fabs(x); }
 

@@ -10,8 +10,8 @@
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/type_builtins.h"
 #include "runner/builtins/weak_ref_builtins.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/weak_ref.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/weak_ref_making.h"
 
 #define BW_MATH_REG(name, argc) Function_Add(#name, &name, argc);
 #define BW_MATH_REG_NAMED(text, routine, argc) Function_Add(text, &routine, argc);

@@ -3,7 +3,7 @@
 // method with arguments taken from an array (`method_call`), and asking a method for its function
 // or its bound self. Unbound methods made from a function index are cached for the whole run.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 void method(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void method_get_index(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

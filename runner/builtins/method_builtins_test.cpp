@@ -6,11 +6,11 @@
 
 #include "tests/fixtures/runner/builtins/math_group_test_support.h"
 #include "runner/base/instance.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/method.h"
-#include "runner/value/object_container.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/scripts.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::method_builtins_test {
 

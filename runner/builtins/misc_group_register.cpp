@@ -6,13 +6,13 @@
 #include "runner/builtins/event_builtins.h"
 #include "runner/builtins/gif_recorder.h"
 #include "runner/builtins/variable_builtins.h"
-#include "runner/debug/debug_callstack.h"
-#include "runner/debug/flex_panel_builtins.h"
+#include "runner/debug/builtins/debug_callstack.h"
+#include "runner/debug/builtins/flex_panel_builtins.h"
 #include "runner/io/desktop_builtins.h"
 #include "runner/exchange/extension_builtins.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw {
 constexpr uint32_t kNativeCallsRestrictedFlag = 0x1000;

@@ -7,7 +7,7 @@
 
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::misc_group_register_test {
 

@@ -6,10 +6,10 @@
 #include "runner/base/command_line.h"
 #include "runner/builtins/sort_comparators.h"
 #include "runner/io/random_gen.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::random_builtins_detail {
 

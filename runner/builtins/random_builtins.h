@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define BW_RANDOM_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -12,7 +12,7 @@
 #include "runner/builtins/math_direct.h"
 #include "tests/fixtures/runner/builtins/math_group_test_support.h"
 #include "runner/io/random_gen.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 
 namespace bw::random_builtins_test {
 

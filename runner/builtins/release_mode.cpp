@@ -2,8 +2,8 @@
 
 #include "runner/builtins/ds_grid_builtins.h"
 #include "runner/graphics/graphics_device.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::release_mode_detail {
 

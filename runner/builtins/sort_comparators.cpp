@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "runner/io/random_gen.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::sort_comparators_detail {
 std::vector<SortComparatorEntry> g_stack;

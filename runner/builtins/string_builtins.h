@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define STRING_CONVERSION_BUILTINS(X, XN) XN("string", F_string, -1)
 #define STRING_FORMAT_BUILTINS(X) X(string_format, 3)

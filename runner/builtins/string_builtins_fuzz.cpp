@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "runner/builtins/string_builtins.h"
-#include "runner/value/gc.h"
-#include "runner/value/nursery.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/nursery.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/struct_making.h"
 
 namespace {
 

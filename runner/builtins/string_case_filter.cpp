@@ -6,7 +6,7 @@
 #include "runner/builtins/string_results.h"
 #include "runner/base/string_text_walk.h"
 #include "runner/base/utf8_text.h"
-#include "runner/value/arg_readers.h"
+#include "runner/value/entry/arg_readers.h"
 
 namespace bw::string_case_filter_detail {
 

@@ -5,9 +5,9 @@
 
 #include "runner/builtins/string_builtins.h"
 #include "tests/fixtures/runner/builtins/string_test_support.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::string_conversion_test {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runner/value/rvalue.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/value_text.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/value_text.h"
 
 namespace bw {
 

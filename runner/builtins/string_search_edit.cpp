@@ -6,13 +6,13 @@
 
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/string_results.h"
-#include "runner/value/result_setters.h"
+#include "runner/value/heap/result_setters.h"
 #include "runner/base/string_text_walk.h"
 #include "runner/base/utf8_text.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::string_search_edit_detail {
 

@@ -6,7 +6,7 @@
 
 #include "runner/builtins/string_builtins.h"
 #include "tests/fixtures/runner/builtins/string_test_support.h"
-#include "runner/value/object_convert.h"
+#include "runner/value/objects/object_convert.h"
 
 namespace bw::string_trim_foreach_test {
 

@@ -3,7 +3,7 @@
 // convert between kinds (`real`, `bool`, `int64`, `ptr`), read handle texts back into references
 // (`handle_parse`) and convert between characters and codes (`chr`, `ansi_char`, `ord`).
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define BW_TYPE_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -7,13 +7,13 @@
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
 #include "tests/fixtures/runner/builtins/math_group_test_support.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/method.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/scripts.h"
-#include "runner/value/weak_ref.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/objects/weak_ref_making.h"
 
 namespace bw::type_builtins_test {
 

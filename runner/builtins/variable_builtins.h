@@ -3,7 +3,7 @@
 // by target, structs and method values; listing, removal, iteration and static structs.
 // Names that share one routine are registered under each name (misc_group_register.cpp).
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define VARIABLE_BUILTIN_ROUTINES(X)                                                            \
   X(variable_global_exists) X(variable_global_get) X(variable_global_set)                       \

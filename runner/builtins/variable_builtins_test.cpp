@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/property_map.h"
-#include "runner/value/script_array.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::variable_builtins_test {
 

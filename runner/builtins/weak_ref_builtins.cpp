@@ -1,11 +1,11 @@
 #include "runner/builtins/weak_ref_builtins.h"
 
-#include "runner/value/arg_readers.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/weak_ref.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/weak_ref_making.h"
 
 namespace bw::weak_ref_builtins_detail {
 

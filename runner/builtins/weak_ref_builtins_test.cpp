@@ -3,8 +3,8 @@
 #include "runner/builtins/weak_ref_builtins.h"
 
 #include "tests/fixtures/runner/builtins/math_group_test_support.h"
-#include "tests/fixtures/runner/value/gc_test_fixture.h"
-#include "runner/value/variable_names.h"
+#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::weak_ref_builtins_test {
 

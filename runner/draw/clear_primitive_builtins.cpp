@@ -10,10 +10,10 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::clear_primitive_builtins_detail {
 

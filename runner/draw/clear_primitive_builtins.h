@@ -2,7 +2,7 @@
 // The built-ins that clear the target, read a pixel of the frame back, and build a primitive
 // vertex by vertex.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 void ClearPrimitiveBuiltins_Register();

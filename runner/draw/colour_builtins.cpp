@@ -1,9 +1,9 @@
 #include "runner/draw/colour_builtins.h"
 
 #include "runner/base/colour.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/result_setters.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/result_setters.h"
 
 namespace bw::colour_builtins_detail {
 // Colour arguments are 32-bit integers (reals truncated).

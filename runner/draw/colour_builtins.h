@@ -1,7 +1,7 @@
 #pragma once
 // The colour built-ins: making colours from components or HSV, taking them apart, blending two.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 void ColourBuiltins_Register();

@@ -8,9 +8,9 @@
 #include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/vector_antialiasing.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/result_setters.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/result_setters.h"
 
 namespace bw::draw_state_builtins_detail {
 // Levels are fractions of the full fringe; NaN is stored as 0 rather than passed on.

@@ -2,7 +2,7 @@
 // The draw-state built-ins: draw colour and alpha, circle precision, the drawing switches and
 // anti-aliasing levels, the corner-tag switch and the debug overlay's input queries.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 void DrawStateBuiltins_Register();

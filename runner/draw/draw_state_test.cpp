@@ -13,7 +13,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/frame_timing.h"
 #include "runner/sprite/vector_antialiasing.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::draw_state_test {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::effect_description_detail {
 

@@ -11,7 +11,7 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::effect_step_detail {
 

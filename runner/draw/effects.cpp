@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/method.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
 #include "runner/sprite/sprite_table.h"
 
 namespace bw::effects_detail {

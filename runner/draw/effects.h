@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/draw/effect_description.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 struct CRoom;
 struct ShaderAsset;

@@ -11,8 +11,8 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/effects_chunk.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/vx_exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

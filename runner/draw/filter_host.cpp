@@ -9,10 +9,10 @@
 #include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/method.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::filter_host_detail {
 VxObjectBase* g_prototype = nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/graphics/matrix4.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 struct ShaderAsset;
 struct EffectDescription;

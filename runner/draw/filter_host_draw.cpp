@@ -37,9 +37,9 @@
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/script_array.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::filter_host_draw_detail {
 

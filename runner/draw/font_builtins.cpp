@@ -1,13 +1,13 @@
 // Font built-ins: add fonts from font files or sprites, replace, delete and query them.
 #include "runner/draw/font_builtins.h"
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/draw/fonts.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::font_builtins_detail {
 

@@ -7,7 +7,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/font_builtins.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -17,8 +17,8 @@
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::font_freetype_detail {
 FT_Library g_library = nullptr;

@@ -11,12 +11,12 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/array_access.h"
-#include "runner/value/script_array.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::font_graphics_builtins_test {
 

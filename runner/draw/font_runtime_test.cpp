@@ -10,8 +10,8 @@
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/textured_quads.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::font_runtime_test {
 

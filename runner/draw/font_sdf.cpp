@@ -10,13 +10,13 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::font_sdf_detail {
 enum Mode : int32_t { kNone = -1, kPlain = 0, kEffect = 1, kBlur = 2 };

@@ -15,7 +15,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/shader_chunk.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"

@@ -3,16 +3,16 @@
 
 #include <climits>
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/draw/effects.h"
-#include "runner/value/rvalue_copy_shared.h"
+#include "runner/value/heap/rvalue_copy_shared.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::fx_builtins_detail {
 constexpr const char* kSingleLayer = "bwAffectsSingleLayerOnly";

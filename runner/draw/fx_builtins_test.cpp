@@ -12,9 +12,9 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "tests/fixtures/runner/value/gc_test_fixture.h"
-#include "runner/value/script_array.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::fx_builtins_test {
 

@@ -5,9 +5,9 @@
 #include "runner/base/event_context.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/value/method.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_calls.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/objects/script_calls.h"
 
 void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args) {
   const RValue* slot = Struct_GetMemberSlot(host, name, nullptr);

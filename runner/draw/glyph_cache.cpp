@@ -10,8 +10,8 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::glyph_cache_detail {
 // FreeType lengths are 26.6 fixed point; pixels round up.

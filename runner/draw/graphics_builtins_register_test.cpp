@@ -11,8 +11,8 @@
 
 #include "runner/base/draw_state.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/function_registry.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::code_test {
 namespace graphics_register_cases {

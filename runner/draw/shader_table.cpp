@@ -4,7 +4,7 @@
 
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::shader_table_detail {
 std::vector<std::unique_ptr<ShaderAsset>> g_assets;

@@ -5,9 +5,9 @@
 #include "runner/draw/shapes.h"
 #include "runner/base/path_asset.h"
 #include "runner/draw/path_draw.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::draw_shape_builtins_detail {
 // Coordinates, sizes and amounts are floats; colours 32-bit integers; flags true above 0.5,

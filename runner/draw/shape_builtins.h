@@ -1,7 +1,7 @@
 #pragma once
 // The shape built-ins: read their arguments and draw through the shape routines, and draw_path.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 void DrawShapeBuiltins_Register();

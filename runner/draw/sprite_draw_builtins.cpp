@@ -7,10 +7,10 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/vx_object.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::sprite_draw_builtins_detail {

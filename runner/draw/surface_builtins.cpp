@@ -4,11 +4,11 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::surface_builtins_detail {
 

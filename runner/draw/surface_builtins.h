@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

@@ -12,7 +12,7 @@
 #include "tests/fixtures/runner/draw/surface_test_support.h"
 #include "runner/draw/surface_draw_builtins.h"
 #include "runner/graphics/graphics_device.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::surface_builtins_test_detail {
 

@@ -2,7 +2,7 @@
 // The built-ins that use surfaces as images: drawing them (draw_surface and its forms), copying
 // one into another, reading single pixels back, and saving surfaces or the screen as PNG files.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

@@ -6,7 +6,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/textured_quads.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::surface_drawing_detail {
 

@@ -16,11 +16,11 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/io/buffer.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::surface_image_builtins_detail {
 

@@ -15,7 +15,7 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/surface_screenshot.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::surface_image_builtins_test_detail {
 

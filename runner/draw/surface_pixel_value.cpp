@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "runner/io/buffer.h"
-#include "runner/value/array_results.h"
-#include "runner/value/result_setters.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/heap/result_setters.h"
 
 namespace bw::surface_pixel_value_detail {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 // Sets the result to the real 0 first; 1 after a conversion, 0 when there is no pixel data,
 // -1 for a format with no conversion. `pixel` holds one pixel in the format's own layout.

@@ -7,10 +7,10 @@
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_measure.h"
 #include "runner/draw/text_state.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/result_setters.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/result_setters.h"
 
 namespace bw::text_builtins_detail {
 

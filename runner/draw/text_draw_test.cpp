@@ -23,7 +23,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::text_draw_test {
 

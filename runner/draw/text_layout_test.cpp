@@ -15,8 +15,8 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/function_registry.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/objects/function_registry.h"
 #include "runner/base/consoles.h"
 
 namespace bw::text_layout_test {

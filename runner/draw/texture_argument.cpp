@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runner/graphics/texture_table.h"
-#include "runner/value/arg_readers.h"
+#include "runner/value/entry/arg_readers.h"
 
 namespace bw {
 

@@ -3,11 +3,11 @@
 #include "runner/draw/texture_argument.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_results.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw {
 

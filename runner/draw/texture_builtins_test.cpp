@@ -10,7 +10,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::sprite_draw_test {
 namespace texture_builtin_cases {

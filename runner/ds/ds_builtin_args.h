@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "runner/ds/ds_tables.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw {
 

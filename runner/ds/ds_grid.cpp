@@ -11,13 +11,13 @@
 #include "runner/ds/ds_grid_checks.h"
 #include "runner/ds/ds_sort.h"
 #include "runner/io/random_gen.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_grid_detail {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 RValue* DsRegrow(RValue* items, int32_t from, int32_t to);

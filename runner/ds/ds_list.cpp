@@ -8,12 +8,12 @@
 #include "runner/ds/ds_growth.h"
 #include "runner/ds/ds_sort.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 #include "runner/io/random_gen.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runner/ds/ds_store.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 class CDS_List {
  public:

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "runner/ds/ds_tables.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
 #include "platform/large_blocks.h"
 #include "runner/io/crc32.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_map_detail {
 

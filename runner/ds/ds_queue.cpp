@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "runner/ds/ds_growth.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 CDS_Queue::~CDS_Queue() {
   Clear();

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CDS_List;
 class CDS_Dictionary;

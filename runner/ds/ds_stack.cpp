@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "runner/ds/ds_growth.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 CDS_Stack::~CDS_Stack() {
   Clear();

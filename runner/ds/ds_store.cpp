@@ -10,10 +10,10 @@
 #include "runner/ds/ds_priority.h"
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_container.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_store_detail {
 double g_precision = 1e-8;

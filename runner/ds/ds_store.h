@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
-#include "runner/value/value_compare.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/value_compare.h"
+#include "runner/value/heap/vx_object.h"
 
 // Container kinds (the proxy's container kind); -1 marks a detached proxy.
 enum DsKind : int32_t {

@@ -10,8 +10,8 @@
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
 #include "runner/io/mutex.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 template <class T>
 int32_t DsHandleTable<T>::AllocIndex() {

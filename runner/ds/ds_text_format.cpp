@@ -13,11 +13,11 @@
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
 #include "runner/io/byte_stream.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_text_format_detail {
 

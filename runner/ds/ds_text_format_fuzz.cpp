@@ -14,8 +14,8 @@
 #include "runner/ds/ds_priority.h"
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/handle_type.h"
 
 bool bw::Ds_HandleIsValid(uint32_t typeCode, int32_t index) {
   switch (typeCode) {

@@ -9,10 +9,10 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/exchange/ds_access.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::async_buffer_io_detail {
 

@@ -1,6 +1,6 @@
 #include "runner/exchange/async_request.h"
 
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +10,10 @@
 #include "runner/io/mutex.h"
 #include "runner/exchange/ds_access.h"
 #include "runner/exchange/http_requests.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/globals.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 HTTP_REQ_CONTEXT* AsyncRequestList = nullptr;
 

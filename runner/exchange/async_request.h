@@ -15,7 +15,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class Mutex;
 struct HTTP_REQ_CONTEXT;

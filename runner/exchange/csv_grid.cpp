@@ -6,10 +6,10 @@
 #include "runner/exchange/ds_access.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/platform_support.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 
 int32_t CSV_LoadToGrid(const char* fileName) {
   if (!fileName) return -1;

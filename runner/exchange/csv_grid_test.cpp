@@ -7,7 +7,7 @@
 
 #include "runner/ds/ds_grid.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 

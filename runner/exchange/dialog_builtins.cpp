@@ -1,20 +1,20 @@
 #include "runner/exchange/dialog_builtins.h"
-#include "runner/value/debugger_presence.h"
+#include "runner/value/memory/debugger_presence.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "runner/exchange/dialogs.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/value_text.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/value_text.h"
 
 namespace bw::dialog_builtins_detail {
 

@@ -2,7 +2,7 @@
 // The dialog and message built-ins of the interaction group. Every dialog is captioned with the
 // game's display name as it was when the group was registered.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define BW_DIALOG_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

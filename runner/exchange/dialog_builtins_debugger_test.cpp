@@ -7,8 +7,8 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/dialog_builtins.h"
 #include "runner/exchange/dialogs.h"
-#include "runner/value/debugger_presence.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/debugger_presence.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::dialog_builtins_debugger_test {
 

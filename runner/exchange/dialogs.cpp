@@ -15,8 +15,8 @@
 #include "runner/exchange/ds_access.h"
 #include "runner/exchange/file_dialog.h"
 #include "runner/io/mutex.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::dialogs_detail {
 

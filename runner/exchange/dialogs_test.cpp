@@ -13,7 +13,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/dialog_builtins.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::dialogs_test_detail {
 

@@ -10,9 +10,9 @@
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_access {
 

@@ -1,7 +1,7 @@
 #pragma once
 // io's reach into the data structures (ds_map, ds_list, ds_grid), which live above it: each call
 // goes through the runtime hook table's data-structure entries and gives their null answer when
-// the entry is not filled (see runner/value/runtime_hooks.h).
+// the entry is not filled (see runner/value/memory/runtime_hooks.h).
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/runner/value/unfilled_hooks_test_support.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "tests/fixtures/runner/value/memory/unfilled_hooks_test_support.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_access_test {
 

@@ -9,7 +9,7 @@
 #include "platform/native_debugger.h"
 #include "platform/sdl_clipboard.h"
 #include "runner/exchange/dialogs.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::error_dialog_detail {
 

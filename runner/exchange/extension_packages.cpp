@@ -1,20 +1,20 @@
 #include "runner/exchange/extension_packages.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "runner/io/base64.h"
 #include "runner/exchange/native_calls.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/script_array.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/scripts.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::extension_packages_detail {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 struct CExtensionPackage;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "runner/exchange/extension_packages.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace {
 

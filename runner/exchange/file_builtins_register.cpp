@@ -6,7 +6,7 @@
 #include "runner/exchange/http_builtins.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/exchange/zip_builtins.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 void FileFunctions_Register() {
   bw::FileTables_Reset();

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 extern char** environ;
 

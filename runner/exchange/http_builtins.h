@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runner/exchange/async_request.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 #define BW_HTTP_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

@@ -16,10 +16,10 @@
 #include "platform/http_transfer.h"
 #include "runner/exchange/ds_access.h"
 #include "runner/io/mutex.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::http_requests_detail {
 

@@ -22,7 +22,7 @@
 #include "runner/exchange/ds_access.h"
 #include "tests/fixtures/runner/exchange/http_test_server.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::http_requests_test_detail {
 

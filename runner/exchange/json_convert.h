@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 struct json_object;
 class VxObjectBase;

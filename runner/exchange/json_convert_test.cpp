@@ -7,10 +7,10 @@
 #include <string>
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::json_convert_detail {
 void NewPlainStruct(RValue* out);
@@ -192,7 +192,7 @@ TEST(JsonParse, DeepNestingIsAnErrorNotACrash) {
 
 #include <cstring>
 
-#include "runner/value/entry_points.h"
+#include "runner/value/entry/entry_points.h"
 
 namespace bw {
 namespace {

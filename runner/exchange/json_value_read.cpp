@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "runner/exchange/json_convert.h"
-#include "runner/value/array_access.h"
-#include "runner/value/property_map.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::json_value_read_detail {
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 

@@ -9,9 +9,9 @@
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/json_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw {
 namespace {

@@ -19,10 +19,10 @@
 #include "runner/exchange/extension_packages.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/exchange/runner_interface.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::native_calls_detail {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 struct DLL_RFunction {
   std::string libraryPath;

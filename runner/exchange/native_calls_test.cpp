@@ -20,11 +20,11 @@
 #include "runner/exchange/runner_interface.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/extension_chunk.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/compiled_code.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/scripts.h"
-#include "runner/value/function_registry.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/objects/function_registry.h"
 #include "tests/support/process_runner.h"
 
 namespace bw::native_calls_test_detail {

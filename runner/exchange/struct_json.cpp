@@ -2,11 +2,11 @@
 
 #include <json-c/json.h>
 
-#include "runner/value/array_access.h"
-#include "runner/value/property_map.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_object.h"
 
 json_object* Struct_ToJSONObject(VxObjectBase* obj) {
   // The hidden member that marks a struct's statics as initialised.

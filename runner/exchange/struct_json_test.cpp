@@ -2,8 +2,8 @@
 
 #include <json-c/json.h>
 
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/method.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/objects/method.h"
 
 namespace bw::code_test {
 namespace struct_json_test_detail {

@@ -14,16 +14,16 @@
 
 #include "runner/exchange/json_convert.h"
 #include "platform/monotonic_clock.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/object_container.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::wallpaper_link_detail {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class NetworkManager {
  public:

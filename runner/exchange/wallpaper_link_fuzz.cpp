@@ -5,10 +5,10 @@
 
 #include "runner/exchange/json_convert.h"
 #include "runner/exchange/wallpaper_link.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {

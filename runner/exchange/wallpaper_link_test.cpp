@@ -14,8 +14,8 @@
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/json_convert.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/object_convert.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/object_convert.h"
 
 namespace bw::wallpaper_link_test_detail {
 

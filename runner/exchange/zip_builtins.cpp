@@ -14,13 +14,13 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/io/job_manager.h"
 #include "runner/exchange/ds_access.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/io/zip_archive.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/object_container.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::zip_builtins_detail {
 

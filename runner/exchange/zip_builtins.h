@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/rvalue.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/vx_object.h"
 
 // Starts an asynchronous extraction of zipPath into folder (both resolved); its request id, -1
 // when it cannot start.

@@ -7,7 +7,7 @@
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/mutex.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 void Buffer_RegisterBuiltins() {
   if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");

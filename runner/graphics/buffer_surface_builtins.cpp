@@ -14,10 +14,10 @@
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_internal.h"
 #include "runner/io/buffer_table.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::buffer_surface_builtins_detail {
 

@@ -2,7 +2,7 @@
 // The buffer built-ins that move bytes between a buffer and a surface or a vertex buffer
 // (registered in the buffer group's table, runner/graphics/buffer_builtins_register.h).
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 void Builtin_buffer_get_surface(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

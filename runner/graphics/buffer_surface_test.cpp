@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/graphics/buffer_surface_builtins.h"

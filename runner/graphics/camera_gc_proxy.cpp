@@ -3,8 +3,8 @@
 #include "runner/graphics/camera_gc_proxy.h"
 
 #include "runner/graphics/view_camera.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
 
 Camera_GCProxy::Camera_GCProxy(bw::ViewCamera* owner) : VxObjectBase(0, KIND_UNSET), camera(owner) {
   RegisterWithCollector();

@@ -3,7 +3,7 @@
 // first stores a struct or method, held by the global object container until the camera lets
 // it go.
 
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw {
 struct ViewCamera;

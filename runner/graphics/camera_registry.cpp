@@ -2,7 +2,7 @@
 // the cameras' life across game data loads, room starts and room ends.
 
 #include "runner/graphics/camera_registry.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "runner/graphics/camera_registry_slots.h"
 #include "runner/base/room.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/record_pool.h"
+#include "runner/value/memory/record_pool.h"
 
 namespace bw {
 int32_t DefaultCameraId = -1;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw {
 struct ViewCamera;

@@ -11,8 +11,8 @@
 #include "runner/graphics/camera_registry.h"
 #include "runner/graphics/camera_registry_slots.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::camera_registry_state_detail {
 

@@ -3,11 +3,11 @@
 
 #include "runner/graphics/camera_registry.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/scripts.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw {
 

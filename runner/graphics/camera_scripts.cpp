@@ -3,11 +3,11 @@
 
 #include "runner/graphics/camera_gc_proxy.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/gc.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/method.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::camera_scripts_detail {
 

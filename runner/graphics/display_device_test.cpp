@@ -24,7 +24,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/base/frame_timing.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 
 namespace bw::display_device_test_detail {

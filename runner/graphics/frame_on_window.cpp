@@ -13,7 +13,7 @@
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw::frame_on_window_detail {
 

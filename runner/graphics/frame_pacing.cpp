@@ -8,7 +8,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/deferred_work.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 

@@ -8,9 +8,9 @@
 #include "runner/graphics/render_state_manager.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/script_array.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::gpu_builtins_test_detail {
 

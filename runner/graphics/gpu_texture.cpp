@@ -26,8 +26,8 @@
 #include "runner/io/buffer.h"
 #include "runner/exchange/dialogs.h"
 #include "runner/base/game_data_state.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::gpu_texture_detail {
 

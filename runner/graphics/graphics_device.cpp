@@ -32,7 +32,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/view_area.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::graphics_device_detail {
 

@@ -10,7 +10,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::matrix_builtins_test_detail {
 

@@ -5,7 +5,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/batch_hooks.h"
 #include "runner/io/buffer.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::render_state_manager_detail {
 

@@ -7,7 +7,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/shaders.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 

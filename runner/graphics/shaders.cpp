@@ -15,8 +15,8 @@
 #include "runner/graphics/device_matrices.h"
 #include "runner/graphics/shader_draw_program.h"
 #include "runner/graphics/vertex_format.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::shaders_detail {
 

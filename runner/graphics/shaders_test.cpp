@@ -16,7 +16,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::shaders_test_detail {
 

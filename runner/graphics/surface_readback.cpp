@@ -17,7 +17,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::surface_readback_detail {
 

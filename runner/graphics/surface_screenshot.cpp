@@ -11,7 +11,7 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 std::unique_ptr<TBitmap> GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32_t y, int32_t width,
                                                     int32_t height) {

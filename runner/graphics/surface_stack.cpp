@@ -12,8 +12,8 @@
 #include "runner/graphics/view_area.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::surface_stack_detail {
 

@@ -2,7 +2,7 @@
 
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::texture_debug_detail {
 int32_t g_level = 0;

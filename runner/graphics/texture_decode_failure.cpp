@@ -4,7 +4,7 @@
 #include "runner/base/game_data_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 

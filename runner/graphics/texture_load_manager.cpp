@@ -16,7 +16,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/exchange/async_request.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::texture_load_manager_detail {
 

@@ -9,7 +9,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/texture_decode_ahead.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::texture_table_detail {
 

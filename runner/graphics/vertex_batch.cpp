@@ -21,8 +21,8 @@
 #include "runner/graphics/hidden_quads.h"
 #include "runner/graphics/point_sprites.h"
 #include "runner/graphics/vertex_format.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw::vertex_batch_detail {
 

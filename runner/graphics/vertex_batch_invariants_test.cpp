@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/graphics/vertex_batch.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw::vertex_batch_invariants_test {
 

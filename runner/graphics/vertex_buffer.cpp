@@ -1,5 +1,5 @@
 #include "runner/graphics/vertex_buffer.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_format.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 namespace bw::vertex_buffer_detail {
 

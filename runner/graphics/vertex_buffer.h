@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/value/runtime_hooks.h"  // VertexBufferView
+#include "runner/value/memory/runtime_hooks.h"  // VertexBufferView
 
 struct DeviceVertexBuffer;
 struct VertexFormat;

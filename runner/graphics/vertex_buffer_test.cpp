@@ -17,9 +17,9 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 
 namespace bw::vertex_buffer_test_detail {

@@ -21,7 +21,7 @@ extern "C" {
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/base/frame_timing.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "platform/video_codecs.h"
 
 // The decoding side of the player: the opened file, the video decoder, the frame taken as the

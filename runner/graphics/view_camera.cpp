@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "runner/graphics/camera_gc_proxy.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw {
 

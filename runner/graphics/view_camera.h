@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "runner/graphics/matrix4.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class Camera_GCProxy;
 

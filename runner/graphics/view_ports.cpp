@@ -2,7 +2,7 @@
 
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::view_ports_detail {
 ViewPortRecord g_ports[kViewPortCount];

@@ -6,7 +6,7 @@
 
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::window_placement_detail {
 

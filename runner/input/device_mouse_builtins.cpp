@@ -8,10 +8,10 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/input/window_to_gui.h"
 #include "runner/input/room_coords.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::device_mouse_builtins_detail {
 

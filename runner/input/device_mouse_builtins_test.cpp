@@ -6,7 +6,7 @@
 #include "runner/input/virtual_keys.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/input/pointer_records.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::device_mouse_builtins_test {
 

@@ -7,9 +7,9 @@
 #include "runner/io/base64.h"
 #include "runner/io/digest.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw {
 

@@ -8,10 +8,10 @@
 #include "runner/graphics/window_placement.h"
 #include "runner/input/gui_matrices.h"
 #include "runner/base/room_draw_state.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::display_gui_builtins_detail {
 

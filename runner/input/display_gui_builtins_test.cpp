@@ -6,7 +6,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::display_gui_builtins_test {
 

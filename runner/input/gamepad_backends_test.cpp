@@ -14,7 +14,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::gamepad_backends_test {
 

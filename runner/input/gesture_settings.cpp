@@ -1,8 +1,8 @@
 #include "runner/input/gesture_settings.h"
 
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::gesture_settings_test {
 

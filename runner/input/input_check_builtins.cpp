@@ -1,10 +1,10 @@
 #include "runner/input/input_check_builtins.h"
 
 #include "runner/input/input_state.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::input_check_builtins_detail {
 

@@ -3,7 +3,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/input/room_coords.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw {
 

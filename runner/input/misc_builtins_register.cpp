@@ -9,7 +9,7 @@
 #include "runner/input/system_builtins.h"
 #include "runner/input/url_builtins.h"
 #include "runner/input/video_builtins.h"
-#include "runner/value/script_calls.h"
+#include "runner/value/objects/script_calls.h"
 
 void Misc_RegisterBuiltins() {
   // The system built-ins' first run and the release-mode switch have registered before these.

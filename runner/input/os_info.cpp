@@ -12,8 +12,8 @@
 #include "runner/ds/ds_tables.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw::os_info_detail {
 

@@ -8,8 +8,8 @@
 #include "runner/input/os_pause_state.h"
 #include "runner/input/system_builtins.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
 
 namespace bw::os_info_test {
 

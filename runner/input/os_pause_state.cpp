@@ -1,6 +1,6 @@
 #include "runner/input/os_pause_state.h"
 
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::os_pause_state_detail {
 bool g_requested = false;

@@ -4,7 +4,7 @@
 
 #include "runner/exchange/async_request.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::platform_stub_builtins_test {
 

@@ -11,12 +11,12 @@
 #include "runner/base/game_clock.h"
 #include "runner/base/game_data_state.h"
 #include "runner/net/network_interfaces.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::system_builtins_detail {
 

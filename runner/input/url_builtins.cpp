@@ -7,12 +7,12 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw {
 

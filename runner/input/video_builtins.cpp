@@ -6,12 +6,12 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/video_player.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::video_builtins_detail {
 

@@ -10,9 +10,9 @@
 #include "runner/base/frame_timing.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/video_player.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::video_builtins_test {
 

@@ -11,7 +11,7 @@
 #include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/window_mouse.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::window_events_test {
 

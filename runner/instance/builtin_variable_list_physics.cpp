@@ -2,22 +2,22 @@
 
 #include <cmath>
 
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/builtin_variables.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/heap/builtin_variables.h"
 #include "runner/instance/builtin_variable_lists.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_object.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/room.h"
 #include "runner/base/instance.h"
-#include "runner/value/array_access.h"
+#include "runner/value/objects/array_access.h"
 
 namespace bw::physics_vars_detail {
 

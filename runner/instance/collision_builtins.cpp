@@ -21,13 +21,13 @@
 #include "runner/instance/tilemap_collisions.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/tiles/tilemaps.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::collision_builtins_detail {
 

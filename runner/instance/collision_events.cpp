@@ -11,7 +11,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 #include "runner/base/profiler.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_state.h"

@@ -7,7 +7,7 @@
 #include "runner/instance/instance_motion.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/profiler.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

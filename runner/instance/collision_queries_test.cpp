@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/runner/instance/collision_world_test_support.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/runtime_error.h"
-#include "tests/fixtures/runner/value/value_test_support.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/memory/runtime_error.h"
+#include "tests/fixtures/runner/value/objects/value_test_support.h"
 #include "runner/instance/contact_motion.h"
 #include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_placement.h"

@@ -1,7 +1,7 @@
 #include "runner/instance/collision_trees.h"
 
 #include <cstddef>
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 #include "runner/base/instance.h"
 #include "runner/instance/instance_bbox.h"
@@ -9,8 +9,8 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/objects/variable_access.h"
 
 bool Collision_AllObjectsSwitch = false;
 bool KeepAllInCollisionFlag = false;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/runner/instance/instance_test_fixture.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 #include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_motion.h"
 

@@ -9,7 +9,7 @@
 #include "runner/base/instance.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/instance_placement.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::contact_motion_detail {
 

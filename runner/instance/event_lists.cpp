@@ -10,10 +10,10 @@
 #include "runner/base/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/member_prefetch.h"
-#include "runner/value/memory_manager.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/member_prefetch.h"
+#include "runner/value/memory/memory_manager.h"
 
 namespace bw {
 EventObjectList g_eventObjectLists[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};

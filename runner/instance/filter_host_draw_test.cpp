@@ -31,8 +31,8 @@
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/builtin_variable_state.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
 
 namespace bw::filter_host_draw_test {
 

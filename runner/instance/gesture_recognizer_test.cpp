@@ -14,7 +14,7 @@
 #include "runner/graphics/window_placement.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::gesture_recognizer_test {
 

@@ -9,8 +9,8 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
 #include "runner/instance/instance_ties.h"
 
 namespace bw::instance_activation_detail {

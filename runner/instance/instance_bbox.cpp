@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "runner/base/instance.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/object_types.h"

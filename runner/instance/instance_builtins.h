@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

@@ -8,11 +8,11 @@
 
 #include "runner/instance/instance_iterator.h"
 #include "tests/fixtures/runner/instance/instance_lifecycle_test_support.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 #include "runner/base/frame_context.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::registries_test {
 

@@ -11,9 +11,9 @@
 #include "runner/layers/layer_records.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/method.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/variable_names.h"
 #include "runner/instance/instance_ties.h"
 
 namespace bw::registries_test {

@@ -7,9 +7,9 @@
 
 #include "runner/base/frame_state.h"
 #include "runner/instance/instance_ties.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/gc_state.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_state.h"
 
 namespace bw::instance_detail {
 

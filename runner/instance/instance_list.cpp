@@ -1,6 +1,6 @@
 #include "runner/instance/instance_list.h"
 
-#include "runner/value/memory_manager.h"
+#include "runner/value/memory/memory_manager.h"
 
 void InstanceList::Append(CInstance* inst) {
   auto* node = static_cast<InstanceListNode*>(BW_ALLOC(sizeof(InstanceListNode)));

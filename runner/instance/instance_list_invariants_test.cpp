@@ -7,7 +7,7 @@
 #include "runner/base/instance_id_map.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw::instance_list_invariants_test {
 

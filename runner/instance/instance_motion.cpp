@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runner/base/instance.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/base/path_asset.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_dispatch.h"

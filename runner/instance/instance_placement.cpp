@@ -15,9 +15,9 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_state.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw {

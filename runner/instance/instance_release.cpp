@@ -1,8 +1,8 @@
 #include "runner/instance/instance_release.h"
 
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 #include "runner/base/instance.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/object_container.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_ties.h"
 

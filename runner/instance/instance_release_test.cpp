@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/instance/room_instance_lists.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/object_container.h"
 
 namespace bw::instance_detail {
 extern VxObjectBase* g_instancePrototype;

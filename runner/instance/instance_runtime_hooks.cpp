@@ -6,7 +6,7 @@
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/instance/with_iteration.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::instance_runtime_hooks_detail {
 

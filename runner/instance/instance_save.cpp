@@ -8,13 +8,13 @@
 #include <cstdio>
 
 #include "runner/io/buffer.h"
-#include "runner/value/arg_readers.h"
+#include "runner/value/entry/arg_readers.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_ties.h"
-#include "runner/value/property_map.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/heap/rvalue_copy.h"
 #include "runner/io/rvalue_stream.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_bbox.h"
 
 namespace bw::instance_save_detail {

@@ -1,14 +1,14 @@
 #include "runner/instance/instance_selection.h"
 
 #include "runner/base/instance.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/objects/variable_access.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/globals.h"
+#include "runner/value/objects/globals.h"
 
 namespace bw {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "tests/fixtures/runner/instance/instance_test_fixture.h"
-#include "runner/value/property_map.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"

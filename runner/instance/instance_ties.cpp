@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runner/value/gc.h"
-#include "runner/value/property_map.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_fixture.h"

@@ -15,12 +15,12 @@
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::motion_builtins_detail {
 

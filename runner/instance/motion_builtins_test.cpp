@@ -7,9 +7,9 @@
 #include "tests/fixtures/runner/instance/collision_world_test_support.h"
 #include "runner/instance/instance_motion.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::instance_test {
 namespace {

@@ -14,10 +14,10 @@
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::motion_grid_detail {
 

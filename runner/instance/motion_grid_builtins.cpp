@@ -11,10 +11,10 @@
 #include "runner/instance/motion_grid.h"
 #include "runner/base/path_asset.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::motion_grid_builtins_detail {
 

@@ -2,10 +2,10 @@
 // so they show in instances created afterwards.
 #include "runner/instance/object_builtins.h"
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/arg_readers.h"
+#include "runner/value/entry/arg_readers.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::object_builtins_detail {

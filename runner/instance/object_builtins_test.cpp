@@ -7,8 +7,8 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/instance/object_builtins.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::object_builtins_test {

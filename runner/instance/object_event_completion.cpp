@@ -7,7 +7,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/objects_chunk.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::object_event_completion_detail {
 

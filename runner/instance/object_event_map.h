@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/value/id_hash_map.h"
+#include "runner/value/heap/id_hash_map.h"
 
 class CEvent;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runner/instance/object_types.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::object_table_detail {
 

@@ -2,7 +2,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/base/cevent.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 ObjectAsset::ObjectAsset(int32_t objectIndex) : index(objectIndex) {}
 

@@ -11,7 +11,7 @@
 #include "runner/instance/instance_list.h"
 #include "runner/instance/object_event_map.h"
 #include "runner/instance/object_table.h"  // ObjectTable_Find, the table these records live in
-#include "runner/value/id_hash_map.h"
+#include "runner/value/heap/id_hash_map.h"
 
 class CInstance;
 class CEvent;

@@ -1,10 +1,10 @@
 // The path built-ins: create, copy, edit, query and transform path assets.
 #include "runner/instance/path_builtins.h"
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/base/path_asset.h"
 
 namespace bw::path_builtins_detail {

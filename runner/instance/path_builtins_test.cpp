@@ -5,8 +5,8 @@
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/instance/path_builtins.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/base/path_asset.h"
 
 namespace bw::path_builtins_test {

@@ -4,10 +4,10 @@
 #include "runner/instance/instance_motion.h"
 #include "runner/base/instance.h"
 #include "runner/base/path_asset.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::path_motion_builtins_detail {
 

@@ -2,7 +2,7 @@
 
 #include "runner/instance/physics_builtins.h"
 
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 void bw::PhysicsBuiltins_Register() {
 #define BW_PHYSICS_REGISTER(name, argc) Function_Add(#name, &bw::F_##name, argc);

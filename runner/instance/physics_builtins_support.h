@@ -7,8 +7,8 @@
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::physics_builtins {
 

@@ -5,13 +5,13 @@
 #include "runner/instance/physics_builtins.h"
 #include "runner/instance/physics_builtins_support.h"
 #include "runner/instance/physics_debug_render.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw {
 

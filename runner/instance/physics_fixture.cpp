@@ -6,7 +6,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/instance/object_types.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::physics_fixture_detail {
 

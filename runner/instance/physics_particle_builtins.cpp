@@ -13,8 +13,8 @@
 #include "runner/io/buffer_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw {
 

@@ -16,12 +16,12 @@
 #include "runner/instance/physics_joint.h"
 #include "runner/instance/event_lists.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/vx_exception.h"
-#include "runner/value/vx_object.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/vx_exception.h"
+#include "runner/value/heap/vx_object.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::event_test {
 namespace {

@@ -15,13 +15,13 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/layers/layer_instances.h"
-#include "runner/value/object_container.h"
-#include "runner/value/invariant.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/memory/invariant.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_ties.h"
 
 namespace bw::room_lists {

@@ -6,8 +6,8 @@
 
 #include "runner/base/instance.h"
 #include "runner/instance/target_variable_access.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::rvalue_object_ptr_test {
 

@@ -10,9 +10,9 @@
 #include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::shape_query_builtins_detail {
 

@@ -19,9 +19,9 @@
 #include "runner/sprite/skeleton_skin.h"
 #include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 #include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/object_container.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::skeleton_state_test {
 

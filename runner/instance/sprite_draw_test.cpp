@@ -13,7 +13,7 @@
 #include "runner/base/instance.h"
 #include "runner/sprite/nine_slice.h"
 #include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 #include "tools/datawin/vector_sprite_block.h"
 
 namespace bw::sprite_draw_test {

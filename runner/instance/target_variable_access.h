@@ -2,15 +2,15 @@
 // Variable access by target: the routines that compiled scripts and the interpreter call to read
 // or write variable `id` of a target id or value (self, other, every instance of the room, an
 // object index with its descendants, an instance id, the global object); see
-// runner/value/variable_access.h for the ids.
+// runner/value/objects/variable_access.h for the ids.
 //
 // Error texts are the runtime's own; reports go through Runtime_ReportError, so a failed read or
 // write returns only while reporting is suppressed.
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/objects/variable_access.h"
 
 struct RValue;
 class CInstance;

@@ -5,18 +5,18 @@
 #include <string>
 #include <utility>
 
-#include "runner/value/entry_points.h"
-#include "runner/value/running_code.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/running_code.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/array_access.h"
-#include "runner/value/gc.h"
-#include "runner/value/script_array.h"
-#include "tests/fixtures/runner/value/value_test_support.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/script_array.h"
+#include "tests/fixtures/runner/value/objects/value_test_support.h"
 
 namespace {
 

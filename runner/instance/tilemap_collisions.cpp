@@ -12,9 +12,9 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_masks.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_bbox.h"
 
 void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,

@@ -9,10 +9,10 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
 
 namespace bw::with_iteration_detail {
 

@@ -8,9 +8,9 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/script_calls.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/script_calls.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
 

@@ -1,10 +1,10 @@
-#include "runner/value/memory_manager.h"
+#include "runner/value/memory/memory_manager.h"
 #include "runner/interp/bytecode_index.h"
 
 #include <cstring>
 #include <utility>
 
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 
 bw::VMOpcodeTable VM_OpcodeTable{};
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "runner/interp/vm_bytecode.h"
 #include "runner/interp/vm_exec.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw {
 

@@ -1,5 +1,5 @@
-#include "runner/value/process_exit.h"
-#include "runner/value/memory_manager.h"
+#include "runner/value/memory/process_exit.h"
+#include "runner/value/memory/memory_manager.h"
 #include "runner/interp/interp_frame.h"
 
 #include <cstdarg>
@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 #include "runner/base/profiler.h"
 #include "runner/interp/vm_try.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_exception.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_exception.h"
+#include "runner/value/heap/vx_object.h"
 
 VM_Frame* VM_CurrentFrame = nullptr;
 namespace bw {

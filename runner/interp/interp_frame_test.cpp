@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "runner/interp/vm_breakpoints.h"
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
-#include "tests/fixtures/runner/value/registries_test_support.h"
+#include "tests/fixtures/runner/value/objects/registries_test_support.h"
 #include "runner/instance/object_types.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/member_slots.h"
+#include "runner/value/heap/member_slots.h"
 
 namespace bw {
 

@@ -11,7 +11,7 @@
 #include "runner/interp/vm_family.h"
 #include "runner/interp/vm_verify.h"
 #include "runner/instance/with_iteration.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::vm_env_detail {
 

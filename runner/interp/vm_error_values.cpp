@@ -1,8 +1,8 @@
 #include "runner/interp/vm_error_values.h"
 
-#include "runner/value/exception_struct.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/objects/exception_struct.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 RValue* Exception_MakeErrorValue(RValue* result, const char* message, const char* longMessage,
                                  const char* script, int32_t line, char** lines, int32_t count) {

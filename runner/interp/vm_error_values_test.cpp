@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/script_array.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::code_test {
 namespace vm_error_values_test_detail {

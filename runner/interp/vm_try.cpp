@@ -9,11 +9,11 @@
 #include "runner/interp/vm_exec.h"
 #include "runner/interp/vm_run.h"
 #include "runner/interp/vm_verify.h"
-#include "runner/value/gc.h"
-#include "runner/value/gc_thread.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_thread.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::vm_try_detail {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::base64_detail {
 

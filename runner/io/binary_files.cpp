@@ -5,10 +5,10 @@
 #include "runner/io/file_builtins.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::binary_files_detail {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "runner/io/buffer_internal.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/invariant.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/invariant.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::buffer_internal {
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 // Buffer kinds, the script constant names.
 enum BufferKind : int32_t {

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "runner/io/buffer.h"
-#include "runner/value/invariant.h"
-#include "tests/fixtures/runner/value/value_test_support.h"
+#include "runner/value/memory/invariant.h"
+#include "tests/fixtures/runner/value/objects/value_test_support.h"
 
 namespace bw::buffer_bounds_test {
 

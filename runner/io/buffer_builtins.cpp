@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_internal.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/mutex.h"
 #include "runner/io/base64.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bi = bw::buffer_internal;
 

@@ -2,7 +2,7 @@
 // The buffer built-ins of io (registered by Buffer_RegisterBuiltins,
 // runner/graphics/buffer_builtins_register.h, in this order of the table).
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class IBuffer;
 

@@ -1,4 +1,4 @@
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/io/buffer_builtins.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@
 #include "runner/io/buffer_table.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::buffer_builtins_test_detail {
 

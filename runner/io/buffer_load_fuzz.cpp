@@ -11,8 +11,8 @@
 
 #include "runner/io/buffer.h"
 #include "runner/io/byte_stream.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bw::ErrorSuppressionScope quiet;  // reader reports must not unwind through the fuzzer

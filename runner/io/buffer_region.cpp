@@ -14,8 +14,8 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/io/base64.h"
 #include "runner/io/crc32.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bi = bw::buffer_internal;
 

@@ -1,4 +1,4 @@
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/io/buffer_table.h"
 
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "runner/io/buffer.h"
 #include "runner/io/mutex.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 Mutex* g_pBufferMutex = nullptr;
 

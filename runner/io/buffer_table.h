@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue.h"
 
 class IBuffer;
 class Mutex;

@@ -10,9 +10,9 @@
 
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/io/base64.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::buffer_test_detail {
 

@@ -5,7 +5,7 @@
 
 #include "runner/io/base64.h"
 #include "runner/io/crc32.h"
-#include "tests/fixtures/runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/objects/value_test_support.h"
 
 namespace {
 

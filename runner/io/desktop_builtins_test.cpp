@@ -5,7 +5,7 @@
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/direct_keyboard.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::desktop_builtins_test_detail {
 

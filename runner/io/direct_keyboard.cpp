@@ -1,9 +1,9 @@
 #include "runner/io/direct_keyboard.h"
 
 #include "platform/sdl_direct_keyboard.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::direct_keyboard_detail {
 

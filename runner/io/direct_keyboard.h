@@ -3,7 +3,7 @@
 // at this moment, synthetic key presses (remembered so that none stays down after the game
 // ends), the Num Lock toggle, and the on-screen keyboard's text-input context.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 // Entries 22-25, 32 and 38-41 of the interaction group.

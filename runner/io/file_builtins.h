@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 // The file search list: the matches of the save-area pattern, then those of the program-area
 // pattern not listed yet; directories only when the attributes ask for them (16).

@@ -10,7 +10,7 @@
 #include "runner/io/job_manager.h"
 #include "runner/io/save_folder_name.h"
 #include "runner/io/folder_paths.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 PathList AllowedReadPaths{nullptr};
 PathList AllowedWritePaths{nullptr};

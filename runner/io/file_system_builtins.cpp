@@ -11,11 +11,11 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/folder_paths.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::file_system_detail {
 

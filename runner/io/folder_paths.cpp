@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/host_file.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 bool Directory_Exists(const char* path) { return path && bw::host::IsDirectory(path); }
 

@@ -3,17 +3,17 @@
 #include <cstring>
 
 #include "runner/io/buffer.h"
-#include "runner/value/array_access.h"
-#include "runner/value/gc.h"
-#include "runner/value/globals.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/property_map.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_access.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/variable_access.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::globals_stream_detail {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/buffer.h"
-#include "runner/value/array_access.h"
-#include "tests/fixtures/runner/value/globals_test_support.h"
-#include "tests/fixtures/runner/value/registries_test_support.h"
+#include "runner/value/objects/array_access.h"
+#include "tests/fixtures/runner/value/objects/globals_test_support.h"
+#include "tests/fixtures/runner/value/objects/registries_test_support.h"
 
 namespace bw::globals_stream_test {
 

@@ -1,8 +1,8 @@
 #include "runner/io/inert_platform_builtins.h"
 
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 void Win8Stub(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 0.0);

@@ -3,7 +3,7 @@
 // that this platform does not have: each answers 0 and says so on the console, so that scripts
 // written for those models still run.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 void Win8Stub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void UwpStub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::inert_platform_builtins_test_detail {
 

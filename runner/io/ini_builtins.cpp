@@ -6,13 +6,13 @@
 #include "runner/io/file_builtins.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/ini_file.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/value_text.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/value_text.h"
 
 namespace bw::ini_builtins_detail {
 

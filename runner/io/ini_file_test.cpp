@@ -13,7 +13,7 @@
 #include <string>
 
 #include "tests/fixtures/runner/io/io_files_test_support.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 namespace {

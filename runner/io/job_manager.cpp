@@ -9,9 +9,9 @@
 
 #include "runner/io/mutex.h"
 #include "runner/io/platform_support.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/io/thread.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 JobManager* g_pJobManager = nullptr;
 

@@ -10,7 +10,7 @@
 
 #include "runner/io/mutex.h"
 #include "runner/io/thread.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::job_manager_test_detail {
 

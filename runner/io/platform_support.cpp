@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 extern char** environ;
 

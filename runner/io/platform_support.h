@@ -8,7 +8,7 @@
 
 // The clock (Platform_InitClock, Platform_TimeMicroseconds) is the platform layer's.
 #include "platform/monotonic_clock.h"
-#include "runner/value/murmur3_hash.h"
+#include "runner/value/memory/murmur3_hash.h"
 
 // Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
 // target, then spins to the target pumping window messages (only the main thread pumps).

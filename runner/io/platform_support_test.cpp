@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/monotonic_clock.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "tests/support/scoped_variable.h"
 

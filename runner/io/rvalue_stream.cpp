@@ -1,11 +1,11 @@
 #include "runner/io/rvalue_stream.h"
 
 #include "runner/io/buffer.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::rvalue_stream_detail {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "runner/io/buffer.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
 #include "runner/io/rvalue_stream.h"
-#include "runner/value/string_parse.h"
+#include "runner/value/strings/string_parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "runner/io/buffer.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/script_array.h"
-#include "tests/fixtures/runner/value/value_test_support.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/script_array.h"
+#include "tests/fixtures/runner/value/objects/value_test_support.h"
 
 namespace bw::rvalue_stream_test {
 

@@ -10,7 +10,7 @@
 
 #include "runner/io/file_sandbox.h"
 #include "runner/io/folder_paths.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::save_folder_lock_detail {
 int g_folder = -1;  // the open folder whose lock this process holds

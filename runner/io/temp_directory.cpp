@@ -14,8 +14,8 @@
 
 #include "runner/io/file_sandbox.h"
 #include "runner/io/folder_paths.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::temp_directory_detail {
 

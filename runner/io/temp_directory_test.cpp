@@ -13,7 +13,7 @@
 
 #include "runner/io/file_sandbox.h"
 #include "runner/io/folder_paths.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::temp_directory_test_detail {
 

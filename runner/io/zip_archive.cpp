@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 bool Zip_IsPathInside(const char* folder, const char* path) {
   if (!folder || !path) return false;

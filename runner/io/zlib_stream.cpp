@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "runner/io/byte_stream.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 void* ByteStream_ZAlloc(void*, unsigned items, unsigned size) { return std::calloc(items, size); }
 

@@ -11,7 +11,7 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/layers/layer_records.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::layer_instances_detail {
 

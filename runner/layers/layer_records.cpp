@@ -13,9 +13,9 @@
 #include "runner/layers/layer_hooks.h"
 #include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/tiles/tilemaps.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw {
 LayerHooks& Layers_Hooks() {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 // Asset type codes; an asset reference's handle type is 0x1000000 + the code.

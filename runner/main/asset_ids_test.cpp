@@ -1,5 +1,5 @@
 #include "runner/main/asset_ids.h"
-#include "runner/value/asset_refs.h"
+#include "runner/value/heap/asset_refs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,19 @@
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/vxal_sounds.h"
-#include "runner/draw/particle_assets.h"
+#include "runner/draw/particles/effects/particle_assets.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
 #include "runner/instance/timelines.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
-#include "runner/value/scripts.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/scripts.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/path_asset.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::asset_ids_test {
 

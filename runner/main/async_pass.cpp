@@ -7,10 +7,10 @@
 #include "runner/exchange/async_request.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/main/event_phases.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/globals.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/globals.h"
 #include "runner/base/instance.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::async_pass_detail {
 

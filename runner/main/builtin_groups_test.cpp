@@ -6,8 +6,8 @@
 #include "runner/ds/ds_grid_checks.h"
 #include "runner/main/launch_stages.h"
 #include "runner/input/gamepad_mapping.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::builtin_groups_test {
 

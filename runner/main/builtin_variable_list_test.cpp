@@ -10,7 +10,7 @@
 #include "runner/exchange/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "platform/monotonic_clock.h"
 #include "runner/builtins/debug_builtins.h"

@@ -1,7 +1,7 @@
 #include "runner/main/collector_link.h"
 
 #include "runner/base/command_line.h"
-#include "runner/value/collector_view.h"
+#include "runner/value/memory/collector_view.h"
 
 namespace bw {
 

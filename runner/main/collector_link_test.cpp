@@ -4,7 +4,7 @@
 
 #include "runner/base/command_line.h"
 #include "runner/main/main_loop.h"
-#include "runner/value/collector_view.h"
+#include "runner/value/memory/collector_view.h"
 #include "runner/base/frame_clock.h"
 
 namespace bw::collector_link_test {

@@ -4,7 +4,7 @@
 
 #include "platform/message_box.h"
 #include "runner/base/command_line.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::data_file_form_detail {
 std::string Bytes(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }

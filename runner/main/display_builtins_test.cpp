@@ -14,8 +14,8 @@
 #include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/window_mouse.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/script_array.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::display_builtins_test {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "runner/base/command_line.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 #include "runner/base/room_change.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "runner/main/game_data.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 

@@ -8,7 +8,7 @@
 
 #include "runner/base/frame_state.h"
 #include "runner/instance/event_lists.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

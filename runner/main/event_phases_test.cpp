@@ -12,8 +12,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/instance/timelines.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::event_phases_test {
 

@@ -11,7 +11,7 @@
 
 #include "platform/monotonic_clock.h"
 #include "runner/base/command_line.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw {
 

@@ -7,8 +7,8 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/value/object_pool.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/object_pool.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::deferred_work_test {
 

@@ -3,7 +3,7 @@
 #include "platform/sdl_window.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_timing.h"
-#include "runner/debug/debug_overlay.h"
+#include "runner/debug/windows/debug_overlay.h"
 #include "runner/draw/draw_ahead.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/graphics_frame.h"

@@ -7,7 +7,7 @@
 
 #include "runner/base/frame_hooks.h"
 #include "runner/base/room_change.h"
-#include "runner/debug/debug_overlay.h"
+#include "runner/debug/windows/debug_overlay.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/render_state_manager.h"

@@ -8,14 +8,14 @@
 
 #include "runner/main/game_data.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/compiled_code.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/launch_exit.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/launch_exit.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::function_binding_detail {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runner/value/compiled_code.h"
+#include "runner/value/heap/compiled_code.h"
 
 namespace bw {
 class ChunkView;

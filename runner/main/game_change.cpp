@@ -11,9 +11,9 @@
 
 #include "platform/sdl_window.h"
 #include "runner/audio/engine/audio_interface.h"
-#include "runner/debug/debug_overlay.h"
+#include "runner/debug/windows/debug_overlay.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/debug/debug_view_model.h"
+#include "runner/debug/windows/debug_view_model.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/platform_support.h"
@@ -21,10 +21,10 @@
 #include "runner/base/command_line.h"
 #include "runner/base/runner_folders.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/value/gc.h"
-#include "runner/value/gc_thread.h"
-#include "runner/value/launch_exit.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_thread.h"
+#include "runner/value/memory/launch_exit.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 #include "runner/main/game_change.h"
-#include "runner/debug/debug_view_model.h"
+#include "runner/debug/windows/debug_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "runner/io/buffer_table.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/value/launch_exit.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/launch_exit.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::game_change_test_detail {
 

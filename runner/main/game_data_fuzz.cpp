@@ -13,11 +13,11 @@
 #include "runner/room/rooms.h"
 #include "runner/base/global_object_setup.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/gc.h"
-#include "runner/value/launch_exit.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/launch_exit.h"
+#include "runner/value/heap/vx_exception.h"
 
 // Runtime errors are thrown as a running game throws them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

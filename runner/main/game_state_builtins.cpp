@@ -1,11 +1,11 @@
 // game_save, game_save_buffer, game_load and game_load_buffer: each hands its file name or
 // buffer index to the saved-state back end and sets no result.
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/io/buffer_table.h"
 #include "runner/main/game_state_save.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::game_state_builtins_detail {
 

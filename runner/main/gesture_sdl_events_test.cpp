@@ -17,7 +17,7 @@
 #include "runner/main/window_create.h"
 #include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::gesture_sdl_events_test {
 

@@ -11,7 +11,7 @@
 #include "runner/main/window_create.h"
 #include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::input_state_test {
 

@@ -2,7 +2,7 @@
 #include "runner/main/launch_stages.h"
 #include "runner/base/runner_folders.h"
 #include "runner/room/run_state.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 void Runner_ResetLaunchGlobals() {
   bw::GameVariableState& g = bw::g_gameVars;

@@ -8,10 +8,10 @@
 #include "runner/builtins/highscore.h"
 #include "runner/main/launch_stages.h"
 #include "runner/room/run_state.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/objects/function_registry.h"
 #include "runner/base/room_change.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::launch_reset_test {
 

@@ -17,7 +17,7 @@
 #include "runner/base/room.h"
 #include "runner/room/room_record.h"
 #include "runner/room/rooms.h"
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"

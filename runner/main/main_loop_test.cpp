@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger/debugger_link.h"
 #include "runner/base/profiler.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"
@@ -19,12 +19,12 @@
 #include "runner/base/room_draw_state.h"
 #include "runner/input/window_events.h"
 #include "runner/input/window_mouse.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 #include "runner/base/room_change.h"
-#include "runner/value/launch_exit.h"
-#include "runner/value/vx_exception.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/launch_exit.h"
+#include "runner/value/heap/vx_exception.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"
 #include "platform/gl_no_raster.h"

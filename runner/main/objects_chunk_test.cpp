@@ -12,7 +12,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/cevent.h"
 #include "runner/main/game_data.h"
-#include "runner/value/code_unit.h"
+#include "runner/value/objects/code_unit.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/objects_chunk.h"

@@ -8,7 +8,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/base/command_line.h"
 #include "runner/net/vx_socket.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::options_ini_test {
 

@@ -3,7 +3,7 @@
 // streams), the info structs of assets and live systems, bursting an asset into a system, and a
 // room's particle-system element instanced from its asset.
 
-#include "runner/draw/particle_assets.h"
+#include "runner/draw/particles/effects/particle_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/particle_builtins.h"
-#include "runner/draw/particle_emitters.h"
-#include "runner/draw/particle_engine.h"
-#include "runner/draw/particle_systems.h"
-#include "runner/draw/particle_types.h"
+#include "runner/draw/particles/builtins/particle_builtins.h"
+#include "runner/draw/particles/records/particle_emitters.h"
+#include "runner/draw/particles/engine/particle_engine.h"
+#include "runner/draw/particles/effects/particle_reset.h"
+#include "runner/draw/particles/records/particle_systems.h"
+#include "runner/draw/particles/records/particle_types.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/base/game_data_view.h"
@@ -25,12 +26,12 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
-#include "runner/value/scripts.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/vx_object.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/particle_chunks.h"

@@ -6,17 +6,18 @@
 
 #include <vector>
 
-#include "runner/draw/particle_builtins.h"
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/builtins/particle_builtins.h"
+#include "runner/draw/particles/effects/particle_reset.h"
+#include "runner/draw/particles/records/particle_systems.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/scripts.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"

@@ -13,7 +13,7 @@
 
 #include "runner/graphics/vertex_batch.h"
 #include "runner/main/game_data.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/path_chunk.h"

@@ -7,11 +7,11 @@
 #include "runner/main/main_loop.h"
 #include "runner/exchange/dialogs.h"
 #include "runner/sequence/sequence_events.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/instance/timelines.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/scripts.h"
 #include "runner/base/room_change.h"
-#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger/debugger_link.h"
 
 namespace bw::prepare_game_detail {
 bool Fail(const char* message) {

@@ -29,12 +29,12 @@
 #include "runner/base/scheduler_resolution.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/input/window_events.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/gc_thread.h"
-#include "runner/value/launch_exit.h"
-#include "runner/value/object_pool.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_thread.h"
+#include "runner/value/memory/launch_exit.h"
+#include "runner/value/heap/object_pool.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::process_entry_detail {
 bool g_endSignalTaken = false;

@@ -17,7 +17,7 @@
 #include "runner/sprite/sprite_builtins_textures.h"
 #include "runner/sprite/texture_group_builtins.h"
 
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 void ResourceBuiltins_Register() {
   Function_Add("sprite_exists", bw::F_sprite_exists, 1);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runner/main/resource_builtins_register.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::resource_builtins_register_test {
 

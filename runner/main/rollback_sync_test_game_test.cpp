@@ -28,10 +28,10 @@
 #include "runner/instance/room_instance_lists.h"
 #include "runner/layers/layer_records.h"
 #include "runner/room/rooms.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::rollback_sync_test_game_test {
 

@@ -13,10 +13,10 @@
 #include "runner/base/scheduler_resolution.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::room_game_builtins_detail {
 

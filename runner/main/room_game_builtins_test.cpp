@@ -13,7 +13,7 @@
 #include "runner/room/room_commands.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 
 namespace bw::room_game_builtins_test {
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "runner/base/command_line.h"
-#include "runner/value/launch_exit.h"
+#include "runner/value/memory/launch_exit.h"
 
 namespace {
 

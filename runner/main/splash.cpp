@@ -12,7 +12,7 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/consoles.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::splash_detail {
 

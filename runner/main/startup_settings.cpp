@@ -7,7 +7,7 @@
 #include "runner/io/ini_file.h"
 #include "runner/base/command_line.h"
 #include "runner/main/options_ini.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 

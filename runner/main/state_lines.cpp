@@ -17,13 +17,13 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"
 #include "runner/main/asset_ids.h"
-#include "runner/value/globals.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_access.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/variable_access.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::state_lines_detail {
 

@@ -9,9 +9,9 @@
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/globals.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::state_lines_test {
 

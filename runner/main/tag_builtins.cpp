@@ -3,11 +3,11 @@
 
 #include "runner/main/asset_ids.h"
 #include "runner/main/tag_manager.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::tag_builtins_detail {
 

@@ -8,12 +8,12 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/tag_builtins.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/draw/particle_assets.h"
+#include "runner/draw/particles/effects/particle_assets.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/script_array.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::tag_builtins_test {
 

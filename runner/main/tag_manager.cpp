@@ -6,8 +6,8 @@
 #include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/scripts.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::tag_manager_detail {
 

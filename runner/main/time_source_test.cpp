@@ -8,9 +8,9 @@
 
 #include "runner/main/main_loop.h"
 #include "runner/base/time_source_builtins.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::time_source_test {
 

@@ -1,13 +1,13 @@
 // The timeline built-ins: create, edit and query timelines.
 #include "runner/main/timeline_builtins.h"
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/method_function_index.h"
 #include "runner/instance/timelines.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/method.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::timeline_builtins_detail {
 

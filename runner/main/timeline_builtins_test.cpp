@@ -3,8 +3,8 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/timeline_builtins.h"
 #include "runner/instance/timelines.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::timeline_builtins_test {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "runner/debug/evaluation_readers.h"
-#include "runner/debug/evaluation_refusals.h"
+#include "runner/debug/debugger/evaluation_readers.h"
+#include "runner/debug/debugger/evaluation_refusals.h"
 #include "runner/main/launch_stages.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 namespace bw::watch_builtins_test {
 

@@ -16,7 +16,7 @@
 #include "runner/graphics/view_ports.h"
 #include "runner/input/window_mouse.h"
 #include "runner/room/room_views.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::window_create_detail {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/net/vx_server.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/net/vx_socket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,7 +16,7 @@
 #include "runner/io/crc32.h"
 #include "runner/net/network_send.h"
 #include "runner/net/vx_socket.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::reliable_udp_detail {
 

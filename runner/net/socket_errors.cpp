@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "runner/net/network_interfaces.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::socket_errors_detail {
 int32_t g_lastError = 0;

@@ -15,9 +15,9 @@
 #include "runner/net/vx_server.h"
 #include "runner/net/vx_socket.h"
 #include "runner/net/websocket_client.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 SocketEntry SocketTable[kSocketTableSize];
 bool g_winsock_started = false;

@@ -20,7 +20,7 @@
 #include "runner/net/socket_table.h"
 #include "runner/net/vx_socket.h"
 #include "runner/net/websocket_frames.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 void PollSet_Clear(PollSet* set) {
   set->fds.clear();

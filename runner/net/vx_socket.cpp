@@ -22,7 +22,7 @@
 #include "runner/net/websocket_client.h"
 #include "runner/net/websocket_frames.h"
 #include "runner/net/websocket_url.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 namespace vx_socket_detail {

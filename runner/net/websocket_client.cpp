@@ -25,7 +25,7 @@
 #include "runner/net/socket_errors.h"
 #include "runner/net/vx_socket.h"
 #include "runner/net/websocket_frames.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::websocket_client_detail {
 

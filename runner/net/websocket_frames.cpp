@@ -13,7 +13,7 @@
 #include "runner/io/digest.h"
 #include "runner/net/vx_server.h"
 #include "runner/net/vx_socket.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 

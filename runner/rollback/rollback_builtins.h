@@ -3,7 +3,7 @@
 // and leave a rollback game. Registered once at start-up; the order fixes each function's index in
 // the built-in table (runner/main/builtin_groups.cpp).
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 // Registers the 20 functions in their fixed order (the "Multiplayer.." group).

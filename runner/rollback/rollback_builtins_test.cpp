@@ -12,11 +12,11 @@
 #include "runner/base/consoles.h"
 #include "runner/base/frame_context.h"
 #include "runner/rollback/rollback_builtins.h"
-#include "runner/value/entry_points.h"
+#include "runner/value/entry/entry_points.h"
 #include "runner/rollback/rollback_input.h"
 #include "runner/rollback/rollback_listener.h"
 #include "runner/rollback/rollback_session.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 
 namespace bw::rollback_builtins_test {
 

@@ -18,14 +18,14 @@
 #include "runner/rollback/rollback_state.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/rollback/rollback_state_format.h"
-#include "runner/value/method.h"
-#include "runner/value/property_map.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::rollback_diff_detail {
 

@@ -26,12 +26,12 @@
 #include "runner/base/room.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/room/rooms.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::rollback_frame_detail {
 

@@ -15,7 +15,7 @@
 #include "runner/rollback/rollback_frame.h"
 #include "runner/rollback/rollback_input.h"
 #include "runner/rollback/rollback_session.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 
 namespace bw::rollback_frame_test {
 

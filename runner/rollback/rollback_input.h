@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class VxObjectBase;
 

@@ -7,7 +7,7 @@
 
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/rollback/rollback_input.h"
-#include "runner/value/entry_points.h"
+#include "runner/value/entry/entry_points.h"
 
 namespace bw::rollback_input_test {
 

@@ -21,12 +21,12 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/object_container.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/vx_object.h"
 
 // ---- preferences ----
 

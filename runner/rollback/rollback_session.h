@@ -18,7 +18,7 @@
 
 #include "runner/io/random_gen.h"
 #include "runner/rollback/rollback_backends.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class SessionListener;
 class VxObjectBase;

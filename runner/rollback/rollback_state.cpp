@@ -19,13 +19,13 @@
 #include "runner/layers/layer_instances.h"
 #include "runner/base/room.h"
 #include "runner/instance/room_instance_lists.h"
-#include "runner/value/array_holder.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/property_map.h"
-#include "runner/value/script_array.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/array_holder.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::rollback_state_detail {
 

@@ -23,7 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 class IBuffer;

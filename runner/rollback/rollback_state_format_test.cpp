@@ -11,8 +11,8 @@
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/io/buffer.h"
 #include "runner/rollback/rollback_state_format.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/memory/handle_type.h"
 
 namespace bw::rollback_state_format_test {
 

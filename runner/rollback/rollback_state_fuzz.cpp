@@ -13,13 +13,13 @@
 #include "runner/base/launch.h"
 #include "runner/rollback/rollback_state.h"
 #include "runner/rollback/rollback_state_format.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/gc.h"
-#include "runner/value/globals.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace rollback_state_fuzz_detail {
 ObjectAsset g_object;

@@ -10,7 +10,7 @@
 #include "runner/base/consoles.h"
 #include "runner/rollback/rollback_state.h"
 #include "runner/rollback/rollback_state_format.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 
 namespace bw::rollback_state_test {
 

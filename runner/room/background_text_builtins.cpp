@@ -10,12 +10,12 @@
 #include "runner/base/room.h"
 #include "runner/sprite/float_wrap.h"
 #include "runner/sprite/sprite.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/layers/layer_records.h"
 
 namespace bw::background_text_builtins_detail {

@@ -5,14 +5,14 @@
 
 #include "runner/graphics/camera_registry.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_results.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::camera_builtins_detail {
 

@@ -2,7 +2,7 @@
 // The camera built-ins: creating and destroying cameras, their view rectangles, angles, borders,
 // speeds, targets, matrices and scripts, applying a camera and choosing the default one.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

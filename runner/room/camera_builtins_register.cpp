@@ -2,7 +2,7 @@
 
 #include "runner/room/camera_builtins.h"
 #include "runner/room/view_builtins.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 void bw::Camera_RegisterBuiltins() {
 #define BW_REGISTER_CAMERA_BUILTIN(name, count) Function_Add(#name, &bw::F_##name, count);

@@ -14,13 +14,13 @@
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/array_results.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/gc.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/method.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::camera_builtins_test {
 

@@ -4,7 +4,7 @@
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::camera_follow_test {
 

@@ -12,7 +12,7 @@
 #include "runner/room/room_record.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::camera_registry_test {
 

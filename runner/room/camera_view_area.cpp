@@ -7,7 +7,7 @@
 #include "runner/graphics/camera_registry.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::camera_view_area_detail {
 

@@ -18,9 +18,9 @@
 #include "runner/tiles/backgrounds.h"
 #include "runner/tiles/tilemaps.h"
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
 #include "runner/layers/layer_records.h"
 
 namespace bw::instance_test {

@@ -2,7 +2,7 @@
 // which system, the scaled values of a preset's types, weather over the room, the layer effect
 // systems made by depth and by layer, and effect_clear leaving the layers' effects alone.
 
-#include "runner/draw/effect_presets.h"
+#include "runner/draw/particles/effects/effect_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/particle_builtins.h"
-#include "runner/draw/particle_emitters.h"
-#include "runner/draw/particle_systems.h"
-#include "runner/draw/particle_types.h"
+#include "runner/draw/particles/builtins/particle_builtins.h"
+#include "runner/draw/particles/records/particle_emitters.h"
+#include "runner/draw/particles/effects/particle_reset.h"
+#include "runner/draw/particles/records/particle_systems.h"
+#include "runner/draw/particles/records/particle_types.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/frame_clock.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "runner/base/draw_depth.h"
-#include "runner/draw/particle_engine.h"
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/engine/particle_engine.h"
+#include "runner/draw/particles/records/particle_systems.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/text_block.h"
 #include "runner/graphics/gpu_texture.h"
@@ -21,7 +21,7 @@
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::element_drawing_detail {
 

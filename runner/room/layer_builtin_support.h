@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "runner/base/layers.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/result_setters.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/result_setters.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 class CInstance;
 

@@ -2,7 +2,7 @@
 // The layer, element, tilemap and tile built-ins, listed family by family in the order they are
 // registered, each with its registered argument count: BW_LAYER_BUILTINS(X) calls X(name, count).
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

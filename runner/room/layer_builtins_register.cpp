@@ -2,7 +2,7 @@
 // the tileset built-ins.
 #include "runner/room/layer_builtins.h"
 #include "runner/room/tileset_builtins.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 
 // One routine answers both names.
 #define F_layer_background_change F_layer_background_sprite

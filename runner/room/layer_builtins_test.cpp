@@ -14,12 +14,12 @@
 #include "runner/room/layer_builtins.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/room/rooms.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/gc.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/method.h"
-#include "runner/value/script_array.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/vx_object.h"
 #include "runner/room/layer_script_instance.h"
 #include "runner/layers/layer_records.h"
 #include "runner/layers/layer_instances.h"
@@ -422,7 +422,7 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 }  // namespace bw::layer_test
 
 #include "runner/sequence/sequence_events.h"
-#include "runner/value/entry_points.h"
+#include "runner/value/entry/entry_points.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 

@@ -10,7 +10,7 @@
 #include "runner/graphics/view_camera.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::layer_gui_pass_detail {
 

@@ -11,7 +11,7 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/layer_gui_pass.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw::layer_gui_pass_test {
 

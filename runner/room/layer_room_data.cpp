@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runner/draw/particle_assets.h"
+#include "runner/draw/particles/effects/particle_assets.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/game_data_view.h"
@@ -20,10 +20,10 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/gc.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::layer_room_data_detail {
 

@@ -19,12 +19,12 @@
 #include "runner/base/room.h"
 #include "runner/room/layer_gui_pass.h"
 #include "runner/base/room_draw_state.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/method.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/scripts.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/objects/scripts.h"
 
 namespace bw::layer_walks_detail {
 

@@ -2,7 +2,8 @@
 // depth 0, deferred depth changes at the frame's deferred-work point, moving between layers, the
 // setters through their built-ins, and which systems a room change keeps and where they land.
 
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/effects/particle_reset.h"
+#include "runner/draw/particles/records/particle_systems.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/particle_builtins.h"
+#include "runner/draw/particles/builtins/particle_builtins.h"
 #include "runner/room/safe_point.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/room.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/layers/layer_records.h"
 
 namespace bw::layer_test {

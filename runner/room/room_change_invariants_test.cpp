@@ -9,7 +9,7 @@
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/room/rooms.h"
-#include "runner/value/invariant.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw::room_change_invariants_test {
 

@@ -1,19 +1,19 @@
 // Room and game commands: each sets the pending room change that the frame acts on at its end.
 #include "runner/room/room_commands.h"
 
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/base/debug_messages.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/globals.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "platform/sdl_window.h"
 
 namespace bw {

@@ -34,8 +34,8 @@
 #include "runner/graphics/view_camera.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/memory/runtime_error.h"
 
 #include <algorithm>
 #include <cmath>

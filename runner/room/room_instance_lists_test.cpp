@@ -25,9 +25,9 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/value/rollback_running.h"
+#include "runner/value/memory/rollback_running.h"
 #include "runner/instance/physics_world.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 #include <string>
 

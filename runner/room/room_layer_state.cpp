@@ -8,8 +8,8 @@
 #include "runner/layers/layer_records.h"
 #include "runner/room/layer_script_instance.h"
 #include "runner/base/room.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::room_layer_state_detail {
 

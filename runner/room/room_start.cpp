@@ -9,8 +9,8 @@
 
 #include "runner/room/layer_room_data.h"
 #include "runner/draw/effects.h"
-#include "runner/draw/effect_presets.h"
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/effects/effect_presets.h"
+#include "runner/draw/particles/records/particle_systems.h"
 #include "runner/base/room_change.h"
 #include "runner/room/room_commands.h"
 #include "runner/instance/event_dispatch.h"
@@ -31,15 +31,15 @@
 #include "runner/layers/layer_instances.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/room/room_frame_phases.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/gc.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_release.h"
-#include "runner/value/invariant.h"
-#include "runner/value/object_container.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/memory/invariant.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::room_start_detail {
 

@@ -11,9 +11,9 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_instances.h"
 #include "runner/instance/room_instance_lists.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/object_container.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_save.h"
 
 namespace bw::room_state_detail {

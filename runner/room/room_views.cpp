@@ -11,7 +11,7 @@
 #include "runner/base/game_data_view.h"
 #include "runner/base/room.h"
 #include "runner/room/room_record.h"
-#include "runner/value/builtin_variable_state.h"
+#include "runner/value/memory/builtin_variable_state.h"
 
 namespace bw {
 

@@ -9,7 +9,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/room/room_views.h"
 #include "runner/room/view_builtins.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 
 namespace bw::room_views_test {
 

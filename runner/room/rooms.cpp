@@ -17,8 +17,8 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/input/display_gui_builtins.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/record_pool.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/memory/record_pool.h"
 
 namespace bw::rooms_detail {
 std::vector<CRoom*> g_rooms;

@@ -1,10 +1,10 @@
 #include "runner/room/run_state.h"
 
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_pool.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_pool.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::run_state_detail {
 

@@ -4,7 +4,7 @@
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/records/particle_systems.h"
 #include "runner/instance/object_changes.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/layers/layer_instances.h"

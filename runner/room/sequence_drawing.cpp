@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/particle_assets.h"
-#include "runner/draw/particle_engine.h"
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/effects/particle_assets.h"
+#include "runner/draw/particles/engine/particle_engine.h"
+#include "runner/draw/particles/records/particle_systems.h"
 #include "runner/draw/text_block.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"

@@ -7,10 +7,10 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/layers/layer_records.h"
 
 namespace bw::sequence_element_builtins_detail {

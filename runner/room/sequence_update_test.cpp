@@ -22,10 +22,10 @@
 #include "runner/sequence/sequence_instance.h"
 #include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/track_eval_node.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::sequence_update_test {
 

@@ -10,8 +10,8 @@
 #include "runner/sprite/sprite.h"
 #include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/gc.h"
-#include "tests/fixtures/runner/value/gc_test_fixture.h"
+#include "runner/value/heap/gc.h"
+#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
 
 namespace bw::sprite_gc_proxy_test {
 namespace {

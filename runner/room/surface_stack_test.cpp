@@ -13,8 +13,8 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/view_area.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/runtime_error.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::surface_stack_test_detail {
 

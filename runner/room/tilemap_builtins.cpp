@@ -17,11 +17,11 @@
 #include "runner/room/tile_drawing.h"
 #include "runner/base/instance.h"
 #include <algorithm>
-#include "runner/value/arg_readers.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/layers/layer_records.h"
 
 namespace bw::tilemap_builtins_detail {

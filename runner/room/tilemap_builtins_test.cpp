@@ -17,10 +17,10 @@
 #include "runner/room/rooms.h"
 #include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/tiles/tilemaps.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/script_array.h"
 #include "runner/layers/layer_records.h"
 
 namespace bw::layer_test {

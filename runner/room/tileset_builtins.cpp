@@ -10,13 +10,13 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/tiles/backgrounds.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/array_results.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/array_results.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::tileset_builtins_detail {
 

@@ -2,7 +2,7 @@
 // tileset_get_info, tileset_get_name, tileset_get_texture and tileset_get_uvs: registered with the
 // layer and tilemap built-ins, each with argument count 1.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

@@ -9,8 +9,8 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/script_array.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/vx_object.h"
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/datawin_writer.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "runner/base/room.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/result_setters.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/result_setters.h"
 
 namespace bw::view_builtins_detail {
 

@@ -3,7 +3,7 @@
 // by view index (an index outside 0..7 means view 0). BW_VIEW_BUILTINS(X) calls X(name, count)
 // in the order they are registered.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CInstance;
 

@@ -3,7 +3,7 @@
 #include "runner/base/game_data_view.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/record_cursor.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::anim_curve_reader_detail {
 constexpr uint32_t kChannelHead = 16;  // name, type, iterations, point count

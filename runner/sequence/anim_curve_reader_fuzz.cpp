@@ -12,8 +12,8 @@
 #include "runner/base/launch.h"
 #include "runner/sequence/anim_curve_reader.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Runner_FillRuntimeHooks();

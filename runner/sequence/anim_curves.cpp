@@ -7,9 +7,9 @@
 
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_script_classes.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_container.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::anim_curves_detail {
 struct CurveTable {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runner/base/keyframe_store.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "tests/fixtures/runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
 
 namespace bw::anim_curves_test {
 

@@ -7,7 +7,7 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/sequence/animcurve_builtins.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
 
 namespace bw::animcurve_builtins_test {
 

@@ -12,8 +12,8 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_evaluation.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::audio_tracks_detail {
 

@@ -7,11 +7,11 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/sequence_script_classes.h"
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_convert.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::keyframe_store_detail {
 // The key type number of each key class, without making a collected key to ask it.

@@ -7,13 +7,13 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/base/sequence_keys.h"
 
-#include "runner/value/rvalue_copy_shared.h"
-#include "runner/value/array_access.h"
+#include "runner/value/heap/rvalue_copy_shared.h"
+#include "runner/value/objects/array_access.h"
 #include "tests/fixtures/runner/sequence/sequence_test_support.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::keyframe_store_test {
 

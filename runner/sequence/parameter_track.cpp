@@ -8,7 +8,7 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_links.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::parameter_track_detail {
 

@@ -10,7 +10,7 @@
 
 #include "runner/sequence/anim_curves.h"
 #include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
 
 namespace bw::parameter_track_test {
 

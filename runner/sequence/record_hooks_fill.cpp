@@ -4,7 +4,7 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_script_classes.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw {
 

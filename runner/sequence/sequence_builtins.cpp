@@ -3,7 +3,7 @@
 // keys and tracks.
 #include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/keyframe_kinds.h"
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/sequence/sequence_builtins.h"
 
 #include <vector>
@@ -13,12 +13,12 @@
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_handlers.h"
-#include "runner/value/arg_readers.h"
+#include "runner/value/entry/arg_readers.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::sequence_builtins_detail {
 

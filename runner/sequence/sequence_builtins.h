@@ -1,7 +1,7 @@
 #pragma once
 // The argument readers of the sequence and animation-curve built-ins.
 
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 class CSequence;
 class CAnimCurve;

@@ -7,11 +7,11 @@
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
-#include "runner/value/gc.h"
-#include "tests/fixtures/runner/value/gc_test_fixture.h"
-#include "runner/value/object_container.h"
-#include "runner/value/script_array.h"
-#include "runner/value/weak_ref.h"
+#include "runner/value/heap/gc.h"
+#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/weak_ref_making.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::sprite_test {

@@ -13,8 +13,8 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace {
 uint64_t Walk(const CSequenceBaseTrack* t, int depth) {

@@ -14,7 +14,7 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_record_reader.h"
 #include "tests/fixtures/runner/sequence/sequence_test_support.h"
-#include "runner/value/function_registry.h"
+#include "runner/value/objects/function_registry.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/sequence_chunks.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"

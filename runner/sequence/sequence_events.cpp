@@ -9,13 +9,13 @@
 #include "runner/sequence/track_links.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/method.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/script_calls.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::sequence_events_detail {
 

@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "runner/audio/engine/audio_wrappers.h"
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/records/particle_systems.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
 
 namespace bw::sequence_instance_detail {
 // Slots are ids; the table doubles when full and is never compacted.

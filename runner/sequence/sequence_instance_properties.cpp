@@ -10,14 +10,14 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_evaluation.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/script_array.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::sequence_instance_properties_detail {
 

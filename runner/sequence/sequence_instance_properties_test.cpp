@@ -10,12 +10,12 @@
 #include "runner/sequence/sequence_instance.h"
 #include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/track_eval_node.h"
-#include "runner/value/array_access.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/script_array.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/objects/array_access.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::sequence_instance_properties_test {
 

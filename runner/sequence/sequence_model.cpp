@@ -9,8 +9,8 @@
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_script_classes.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
 
 namespace bw::sequence_model_detail {
 std::vector<CSequence*> g_table(1, nullptr);  // starts with one slot, doubles when full

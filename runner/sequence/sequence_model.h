@@ -12,7 +12,7 @@
 
 #include "runner/base/sequence_record.h"
 #include "runner/sequence/track_key_kinds.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 class AudioBusStruct;
 class AudioEffectStruct;

@@ -7,11 +7,11 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_property_support.h"
 #include "runner/sequence/sequence_script_classes.h"
-#include "runner/value/gc.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/script_array.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/script_array.h"
 
 namespace bw::sequence_properties {
 void KeyframeProperties_Forget();

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/vx_object.h"
 
 struct ScriptArray;
 

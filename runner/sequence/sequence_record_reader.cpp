@@ -11,8 +11,8 @@
 #include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/record_cursor.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/gc.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::sequence_record_reader_detail {
 // The header: name, playback mode, speed, speed type, length, x and y origin, volume.

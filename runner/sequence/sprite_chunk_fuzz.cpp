@@ -15,8 +15,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_chunk.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

@@ -15,8 +15,8 @@
 #include "runner/sequence/sequence_model.h"
 #include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 #include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
-#include "runner/value/script_array.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::sprite_draw_test {
 namespace sprite_info_cases {

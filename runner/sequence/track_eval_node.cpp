@@ -1,7 +1,7 @@
 #include "runner/sequence/track_eval_node.h"
 
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw {
 void TrackEvalNode_InstallAccessors(TrackEvalNode* node);  // track_eval_node_properties.cpp

@@ -10,7 +10,7 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_handlers.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::track_evaluation_detail {
 

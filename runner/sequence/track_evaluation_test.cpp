@@ -11,7 +11,7 @@
 #include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_handlers.h"
-#include "tests/fixtures/runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/entry/code_test_fixture.h"
 
 namespace bw::track_evaluation_test {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/particle_emitters.h"
-#include "runner/draw/particle_engine.h"
-#include "runner/draw/particle_systems.h"
+#include "runner/draw/particles/records/particle_emitters.h"
+#include "runner/draw/particles/engine/particle_engine.h"
+#include "runner/draw/particles/records/particle_systems.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_lifecycle.h"
@@ -21,7 +21,7 @@
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace bw::track_handlers_detail {
 

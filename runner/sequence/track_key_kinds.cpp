@@ -4,7 +4,7 @@
 
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 bool CCurveDrivenKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/value/id_hash_map.h"
+#include "runner/value/heap/id_hash_map.h"
 
 using TrackParticleMap = bw::RobinHoodIdMap<int32_t, bw::IdHashLow32>;
 

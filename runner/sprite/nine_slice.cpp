@@ -4,12 +4,12 @@
 // Main thread only.
 #include "runner/sprite/nine_slice.h"
 
-#include "runner/value/array_access.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/script_array.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/script_array.h"
 
 // Six properties through native accessors; a plain member access passes the index INT32_MIN.
 namespace bw::nine_slice_detail {

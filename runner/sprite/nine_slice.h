@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 struct CSprite;
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
-#include "runner/value/array_access.h"
-#include "runner/value/script_array.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::sprite_draw_test {
 namespace nine_slice_cases {

@@ -15,8 +15,8 @@
 #include "runner/base/instance.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_state.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 bool DsMap_ReadFloat(CDS_Dictionary* map, const char* key, float* out) {
   const DsMapEntry* e = map != nullptr ? map->FindText(key) : nullptr;

@@ -20,8 +20,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_masks.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_collisions_detail {

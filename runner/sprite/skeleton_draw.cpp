@@ -26,7 +26,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_hooks.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_draw_detail {

@@ -22,7 +22,7 @@
 #include "runner/sprite/skeleton_page_requests.h"
 #include "runner/sprite/skeleton_page_textures.h"
 #include "runner/sprite/skeleton_sprite_data.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::skeleton_file_requests_detail {
 

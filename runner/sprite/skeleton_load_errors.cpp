@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::skeleton_load_errors_detail {
 int32_t g_count = 0;

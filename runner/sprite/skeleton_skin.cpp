@@ -3,7 +3,7 @@
 #include "runner/sprite/skeleton_skin.h"
 
 #include "runner/sprite/skeleton_kit_data.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/object_container.h"
 
 CSkeletonSkin::CSkeletonSkin(bw::kit::Skin* skin, bool owns)
     : VxObjectBase(0, KIND_UNSET), skin(skin), owns(owns ? 1 : 0) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::kit {
 class Skin;

@@ -15,8 +15,8 @@
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::skeleton_skins_detail {
 

@@ -19,9 +19,9 @@
 #include "runner/sprite/skeleton_page_textures.h"
 #include "runner/sprite/skeleton_scrambler.h"
 #include "runner/sprite/sprite.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::skeleton_sprite_data_detail {
 

@@ -18,7 +18,7 @@
 #include "runner/sprite/skeleton_page_textures.h"
 #include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 #include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::skeleton_sprite_data_test {
 

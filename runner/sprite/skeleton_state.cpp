@@ -17,9 +17,9 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_hooks.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/value_compare.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_state_detail {

@@ -12,12 +12,12 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/base/instance.h"
 #include "runner/sprite/nine_slice.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
 #include "runner/base/sequence_record.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/vector_sprite_bounds.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 CSprite::CSprite() {
   separateMasks = true;

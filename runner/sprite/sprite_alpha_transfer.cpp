@@ -3,7 +3,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/sprite/sprite.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 void CSprite::SetAlphaFromSprite(const CSprite* source) {
   if (source == nullptr || source->frameCount <= 0) return;

@@ -6,17 +6,17 @@
 // their boxes and collision entries follow before the next collision test.
 #include "runner/sprite/sprite_builtins.h"
 
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/arg_readers.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/entry/arg_readers.h"
 #include "runner/base/instance.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/sprite/sprite_hooks.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/base/sequence_record.h"
 
 void Sprite_MarkInstancesDirty(int32_t sprite) {

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <memory>
 
-#include "runner/value/handle_type.h"
+#include "runner/value/memory/handle_type.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/sprite/sprite_builtins.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
 #include "runner/sprite/sprite.h"
 #include "runner/graphics/general_bitmap.h"
 #include "runner/sprite/sprite_runtime.h"

@@ -4,13 +4,13 @@
 // A prefetch refreshes the status of the texture group it touched.
 #include "runner/sprite/sprite_builtins_textures.h"
 
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite_builtins.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/heap/script_array.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/skeleton_sprite_data.h"

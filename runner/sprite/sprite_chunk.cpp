@@ -19,9 +19,9 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_hooks.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/builtin_variable_state.h"
-#include "runner/value/object_container.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/builtin_variable_state.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::sprite_chunk_detail {
 

@@ -11,7 +11,7 @@
 #include "runner/sprite/precise_collisions.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_masks.h"
-#include "runner/value/value_compare.h"
+#include "runner/value/heap/value_compare.h"
 
 namespace bw::sprite_collisions_detail {
 

@@ -26,8 +26,8 @@
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_draw.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::sprite_draw {

@@ -21,7 +21,7 @@
 #include "runner/sprite/skeleton_sprite_bounds.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/sprite.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::sprite_frames_detail {
 

@@ -5,8 +5,8 @@
 
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
-#include "runner/value/gc.h"
-#include "runner/value/object_container.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
 
 Sprite_GCProxy::Sprite_GCProxy(CSprite* owner) : VxObjectBase(0, KIND_UNSET), sprite(owner) {
   RegisterWithCollector();

@@ -2,7 +2,7 @@
 // The collector proxy of a sprite: a slot-less object in the global object container that keeps
 // the sprite's nine-slice object reachable while the sprite holds it.
 
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 struct CSprite;
 

@@ -21,7 +21,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::sprite_image_requests_detail {
 

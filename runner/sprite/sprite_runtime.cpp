@@ -34,8 +34,8 @@
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/sprite_web_load.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::sprite_runtime_detail {
 

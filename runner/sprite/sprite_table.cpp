@@ -12,7 +12,7 @@
 #include "runner/sprite/skeleton_page_requests.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_chunk.h"
-#include "runner/value/name_map.h"
+#include "runner/value/memory/name_map.h"
 
 namespace bw::sprite_table_detail {
 

@@ -12,7 +12,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 SpriteLoadRecord* Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int32_t yOrigin,
                                             int32_t frames, int32_t flags) {

@@ -14,12 +14,12 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/texture_debug.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/script_array.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::texture_group_builtins_detail {
 

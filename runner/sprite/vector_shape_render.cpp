@@ -13,7 +13,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/vector_sprite.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::vector_shape_render {
 

@@ -9,7 +9,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/vector_sprite.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::vector_sprite_load {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "runner/tiles/tilemaps.h"
-#include "runner/value/rvalue.h"
+#include "runner/value/heap/rvalue.h"
 
 namespace bw {
 

@@ -93,7 +93,7 @@
 #include "runner/base/room.h"
 #include "runner/room/layer_room_data.h"
 #include "runner/input/raw_input_file.h"
-#include "runner/value/array_access.h"
+#include "runner/value/objects/array_access.h"
 #include "tests/programs/routine_wrap.h"
 #include "runner/graphics/graphics_frame.h"
 #include "runner/main/frame_steps.h"

@@ -17,15 +17,15 @@
 #include "runner/main/main_loop.h"
 #include "runner/room/room_commands.h"
 #include "runner/instance/object_types.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/entry_points.h"
+#include "runner/value/heap/builtin_variables.h"
+#include "runner/value/entry/entry_points.h"
 #include "runner/base/instance.h"
 #include "runner/instance/with_iteration.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/objects/variable_access.h"
 
 namespace bw::event_game_detail {
 

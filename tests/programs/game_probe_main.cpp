@@ -13,9 +13,9 @@
 #include "runner/main/game_data.h"
 #include "runner/main/launch_stages.h"
 #include "runner/room/room_commands.h"
-#include "runner/value/globals.h"
-#include "runner/value/script_array.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace bw::game::game_probe {
 

@@ -11,10 +11,10 @@
 #include "tests/programs/routine_calls.h"
 #include "runner/base/consoles.h"
 #include "runner/room/room_commands.h"
-#include "runner/value/gc.h"
-#include "runner/value/gc_state.h"
-#include "runner/value/globals.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_state.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::gc_soak_game_detail {
 

@@ -22,7 +22,7 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "runner/base/consoles.h"
-#include "runner/value/compiled_code.h"
+#include "runner/value/heap/compiled_code.h"
 
 namespace bw::game::dungeon_probe {
 // The main file's helpers.

@@ -38,7 +38,7 @@
 #include "runner/base/consoles.h"
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::dungeon_probe {
 void Build(RoutineFrame& f, int seed);

@@ -21,7 +21,7 @@
 #include "platform/gl_no_raster.h"
 #include "runner/base/consoles.h"
 #include "runner/room/room_commands.h"
-#include "runner/value/compiled_code.h"
+#include "runner/value/heap/compiled_code.h"
 #include "tests/programs/routine_wrap.h"
 
 namespace bw::game::dungeon_probe {

@@ -27,7 +27,7 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/layer_room_data.h"
-#include "runner/value/compiled_code.h"
+#include "runner/value/heap/compiled_code.h"
 
 namespace bw::game::dungeon_probe {
 void PutHeroInRoom(RoutineFrame& f, int roomIndex, const Value& hx, const Value& hy, const Value& fx, const Value& fy);

@@ -10,11 +10,11 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/main/launch_stages.h"
-#include "runner/value/compiled_code.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::test_routines {
 

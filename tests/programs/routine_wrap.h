@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/value/compiled_code.h"
+#include "runner/value/heap/compiled_code.h"
 
 namespace bw::test_probe {
 

@@ -10,7 +10,7 @@
 #include "runner/exchange/ds_access.h"
 #include "runner/base/consoles.h"
 #include "runner/room/room_commands.h"
-#include "runner/value/entry_points.h"
+#include "runner/value/entry/entry_points.h"
 
 namespace bw::sound_game_detail {
 

@@ -12,10 +12,10 @@
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/room_commands.h"
-#include "runner/value/entry_points.h"
-#include "runner/value/rvalue_convert.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/entry/entry_points.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::time_game_detail {
 

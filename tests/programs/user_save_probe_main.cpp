@@ -21,7 +21,7 @@
 #include "runner/room/room_commands.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::user_save_probe {
 

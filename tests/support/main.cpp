@@ -8,8 +8,8 @@
 #include <string>
 
 #include "runner/base/launch.h"
-#include "runner/value/variable_names.h"
-#include "tests/fixtures/runner/value/registries_test_support.h"
+#include "runner/value/heap/variable_names.h"
+#include "tests/fixtures/runner/value/objects/registries_test_support.h"
 #include "tests/support/run_temp_folder.h"
 #include "tests/support/suite_shard.h"
 

@@ -16,8 +16,8 @@
 #include "runner/main/game_data.h"
 #include "runner/room/rooms.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/value/code_unit.h"
-#include "runner/value/scripts.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/objects/scripts.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 #include "tests/support/process_runner.h"
 

@@ -8,8 +8,8 @@
 
 #include "runner/exchange/extension_builtins.h"
 #include "runner/exchange/extension_packages.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 #include "tools/datawin/datawin_writer.h"
 
 namespace bw::datawin {

@@ -8,8 +8,9 @@ over every `#include "runner/..."` and `#include "platform/..."` line of runner/
   - no include line goes up a floor;
   - no two folders include each other both ways (same floor or not).
 
-A folder may stand in ranked layers, one sub-folder each (SUB_FLOORS below: runner/audio). Inside
-such a folder every file lies in a layer, and the same two rules hold between its layers: a layer
+A folder may stand in ranked layers, one sub-folder each (SUB_FLOORS below: runner/value,
+runner/audio, runner/debug), or hold one sub-folder that does (runner/draw/particles). Inside such
+a folder every file lies in a layer, and the same two rules hold between its layers: a layer
 includes only its own and lower layers, and no two layers include each other both ways. Seen from
 outside, the layers are one folder on the folder's floor.
 
@@ -31,7 +32,9 @@ Violations that are known and not yet mended are listed in exceptions.txt beside
 one per line ("up SOURCE_FILE INCLUDED_PATH", "pair FOLDER FOLDER", "test SOURCE_FILE
 INCLUDED_PATH" or "place TEST_HEADER"). The check fails on a
 violation that is not listed, and on a listed exception that no longer occurs, so the list only
-shrinks. `--counts` prints the figures without failing.
+shrinks. `--counts` prints the figures without failing, and lists the circles of include lines
+among the files of one folder, which it counts but does not fail on (a file and its header count as
+one; floor_symbols.py --circles measures the circles of calls).
 
 `--symbols BUILD_DIR` checks the same floors from a build's object files as well (floor_symbols.py
 beside this script): no floor's library may use a name that only a higher floor defines.
@@ -43,7 +46,7 @@ import re
 import sys
 
 # Folder -> floor. Higher floors may call lower ones; calls that must go up go through a hook table
-# that the lower folder owns (runner/value/runtime_hooks.h is the model).
+# that the lower folder owns (runner/value/memory/runtime_hooks.h is the model).
 FLOORS = {
     "platform": 0,
     "runner/value": 1,
@@ -72,7 +75,11 @@ FLOORS = {
 # Folder -> its layer sub-folders, bottom up. A layer may call its own and lower layers; a call that
 # must go up goes through a hook table (or an interface) that the lower layer owns.
 SUB_FLOORS = {
+    "runner/value": ["memory", "strings", "heap", "objects", "entry"],
     "runner/audio": ["mixer", "library", "engine", "builtins"],
+    "runner/debug": ["panels", "overlay", "windows", "debugger", "builtins"],
+    # A sub-folder of a floor's folder in layers of its own; the folder's other files stand beside it.
+    "runner/draw/particles": ["records", "engine", "effects", "builtins"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:tests/fixtures/)?(?:runner|platform)/[^"]+)"')
@@ -98,12 +105,20 @@ def folder_of(path):
     return None
 
 
+def layered_folder(path):
+    """The SUB_FLOORS folder a path lies in (the longest that holds it), or None."""
+    if path.startswith(FIXTURES):
+        path = path[len(FIXTURES):]
+    found = [k for k in SUB_FLOORS if path.startswith(k + "/")]
+    return max(found, key=len) if found else None
+
+
 def layer_of(path):
     """The layer sub-folder a path of a layered folder lies in: (layer, rank), or None outside one."""
-    folder = folder_of(path)
-    layers = SUB_FLOORS.get(folder)
-    if layers is None:
+    folder = layered_folder(path)
+    if folder is None:
         return None
+    layers = SUB_FLOORS[folder]
     if path.startswith(FIXTURES):
         path = path[len(FIXTURES):]
     rest = path[len(folder) + 1:].split("/")
@@ -145,6 +160,72 @@ def scan(root):
     return lines, layer_lines, unranked
 
 
+def file_circles(root):
+    """Circles of include lines among the files of one folder: the strongly connected components of
+    two rooms or more, a room being a source file with its header (x.h and x.cpp are one room), tests
+    and fixtures left out. [(folder, [rooms])], largest first."""
+    edges = collections.defaultdict(set)
+    rooms = {}
+    for top in ("runner", "platform"):
+        for dirpath, _dirs, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCE_SUFFIXES) or TEST_PROGRAM_SOURCE.search(name):
+                    continue
+                full = os.path.join(dirpath, name)
+                rel = os.path.relpath(full, root).replace(os.sep, "/")
+                if is_test_header(rel):
+                    continue
+                room = rel.rsplit(".", 1)[0]
+                rooms[room] = folder_of(rel)
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    for text in f:
+                        m = INCLUDE.match(text)
+                        if m and not m.group(1).startswith(FIXTURES):
+                            target = m.group(1).rsplit(".", 1)[0]
+                            if target != room and folder_of(m.group(1)) == folder_of(rel):
+                                edges[room].add(target)
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(start):
+        # Tarjan's algorithm, without recursion: (room, its targets still to visit).
+        work = [(start, iter(sorted(edges[start])))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            room, targets = work[-1]
+            for target in targets:
+                if target not in rooms:
+                    continue
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(sorted(edges[target]))))
+                    break
+                if target in on_stack:
+                    low[room] = min(low[room], index[target])
+            else:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[room])
+                if low[room] == index[room]:
+                    component = []
+                    while True:
+                        member = stack.pop()
+                        on_stack.discard(member)
+                        component.append(member)
+                        if member == room:
+                            break
+                    if len(component) > 1:
+                        found.append((rooms[room], sorted(component)))
+
+    for room in sorted(rooms):
+        if room not in index:
+            visit(room)
+    return sorted(found, key=lambda c: (-len(c[1]), c[1]))
+
+
 def is_test_header(path):
     return path.startswith("tests/") or (
         path.endswith(HEADER_SUFFIXES) and "_test" in os.path.basename(path))
@@ -173,7 +254,7 @@ def scan_test_support(root):
 
 
 def layer_rank(layer):
-    folder = folder_of(layer + "/x")
+    folder = layered_folder(layer + "/x")
     name = layer[len(folder) + 1:]
     layers = SUB_FLOORS[folder]
     return layers.index(name) if name in layers else -1
@@ -242,7 +323,7 @@ def check_includes(args):
         for src, dst in unknown:
             print(f"floors: folder without a floor: {src if src not in FLOORS else dst}")
         for rel in sorted(unranked):
-            print(f"floors: {rel} lies outside the layers of {folder_of(rel)}")
+            print(f"floors: {rel} lies outside the layers of {layered_folder(rel)}")
         return 1
 
     def violations(lines, rank, unit, level):
@@ -264,6 +345,12 @@ def check_includes(args):
 
     found = (violations(lines, FLOORS.get, "folder", "floor")
              | violations(layer_lines, layer_rank, "layer", "layer"))
+    circles = file_circles(root)
+    print(f"floors: {len(circles)} include circles among the files of one folder "
+          f"({sum(len(c) for _f, c in circles)} files)")
+    if args.counts or args.verbose:
+        for folder, circle in circles:
+            print(f"  circle {folder}: {len(circle)} files: {', '.join(os.path.basename(r) for r in circle)}")
     test_includes, misplaced = scan_test_support(root)
     print(f"floors: {len(test_includes)} test-header include lines in product files, "
           f"{len(misplaced)} test headers in product folders")

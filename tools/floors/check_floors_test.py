@@ -10,9 +10,15 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_floors.
 
 # A tree that passes: a runner file, a test of it, and the folder's fixture under tests/fixtures/.
 CLEAN = {
-    "runner/io/file_reader.h": '#include "runner/value/value.h"\n',
+    "runner/io/file_reader.h": '#include "runner/value/memory/value.h"\n',
     "runner/io/file_reader_test.cpp": '#include "tests/fixtures/runner/io/reader_test_world.h"\n',
-    "runner/value/value.h": "",
+    "runner/value/memory/value.h": "",
+    "runner/value/heap/heap_value.h": '#include "runner/value/memory/value.h"\n',
+    "runner/draw/draw_state.h": '#include "runner/draw/particles/engine/particle_step.h"\n',
+    "runner/draw/particles/records/particle_record.h": '#include "runner/draw/draw_state.h"\n',
+    "runner/draw/particles/engine/particle_step.h":
+        '#include "runner/draw/particles/records/particle_record.h"\n',
+    "runner/draw/README.md": "# `runner/draw` (floor 6)\n",
     "tests/fixtures/runner/io/reader_test_world.h": '#include "runner/io/file_reader.h"\n',
     "game/hero/hero_fuzz.cpp": '#include "tests/fixtures/game/hero/hero_test_world.h"\n',
     "tests/fixtures/game/hero/hero_test_world.h": "",
@@ -58,8 +64,8 @@ class CheckFloorsTest(unittest.TestCase):
              "game/npcs/npc_test_world.h is a test header in a product folder; "
              "move it to tests/fixtures/game/npcs/npc_test_world.h"),
             ("fixture includes a higher floor than its folder's",
-             {"tests/fixtures/runner/value/value_test_world.h": '#include "runner/io/file_reader.h"\n'},
-             "tests/fixtures/runner/value/value_test_world.h includes runner/io/file_reader.h, "
+             {"tests/fixtures/runner/value/memory/value_test_world.h": '#include "runner/io/file_reader.h"\n'},
+             "tests/fixtures/runner/value/memory/value_test_world.h includes runner/io/file_reader.h, "
              "a higher floor"),
             ("folder without a README",
              {"runner/base/frame.h": ""},
@@ -68,8 +74,33 @@ class CheckFloorsTest(unittest.TestCase):
              {"runner/io/README.md": "# `runner/io` (floor 3)\n"},
              'runner/io/README.md must open with "# `runner/io` (floor 2)", not "# `runner/io` (floor 3)"'),
             ("product file includes a higher floor",
-             {"runner/value/value.cpp": '#include "runner/io/file_reader.h"\n'},
-             "runner/value/value.cpp includes runner/io/file_reader.h, a higher floor"),
+             {"runner/value/memory/value.cpp": '#include "runner/io/file_reader.h"\n'},
+             "runner/value/memory/value.cpp includes runner/io/file_reader.h, a higher floor"),
+            ("file of a layered folder includes a higher layer",
+             {"runner/value/memory/value.cpp": '#include "runner/value/heap/heap_value.h"\n'},
+             "runner/value/memory/value.cpp includes runner/value/heap/heap_value.h, a higher layer"),
+            ("test of a layered folder includes a higher layer",
+             {"runner/value/memory/value_test.cpp": '#include "runner/value/heap/heap_value.h"\n'},
+             "runner/value/memory/value_test.cpp includes runner/value/heap/heap_value.h, a higher layer"),
+            ("fixture of a layered folder includes a higher layer",
+             {"tests/fixtures/runner/value/memory/value_test_world.h":
+              '#include "runner/value/heap/heap_value.h"\n'},
+             "tests/fixtures/runner/value/memory/value_test_world.h includes "
+             "runner/value/heap/heap_value.h, a higher layer"),
+            ("file of a layered folder outside its layers",
+             {"runner/value/value_misc.h": ""},
+             "runner/value/value_misc.h lies outside the layers of runner/value"),
+            ("file of a layered sub-folder includes a higher layer",
+             {"runner/draw/particles/records/particle_type.h":
+              '#include "runner/draw/particles/engine/particle_step.h"\n'},
+             "runner/draw/particles/records/particle_type.h includes "
+             "runner/draw/particles/engine/particle_step.h, a higher layer"),
+            ("file of a layered sub-folder outside its layers",
+             {"runner/draw/particles/particle_misc.h": ""},
+             "runner/draw/particles/particle_misc.h lies outside the layers of runner/draw/particles"),
+            ("two layers include each other",
+             {"runner/value/memory/value.cpp": '#include "runner/value/heap/heap_value.h"\n'},
+             "runner/value/heap and runner/value/memory include each other"),
         ]
         for name, files, message in cases:
             with self.subTest(name):

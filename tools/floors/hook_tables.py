@@ -2,7 +2,7 @@
 """Lists the runner's hook tables: every function pointer a table holds, who fills it and who calls it.
 
 A hook table is a struct of function pointers in runner/ or platform/ that a folder declares and
-another folder fills (runner/value/runtime_hooks.h is the model); a file-level function pointer
+another folder fills (runner/value/memory/runtime_hooks.h is the model); a file-level function pointer
 variable (`void (*g_name)() = nullptr;`, or one of a function pointer alias's type, plain or
 atomic) counts as a table of one. For each entry the script finds
 the files that assign it (fill) and the files that read it (call), among the files that name the
@@ -243,11 +243,21 @@ def rank_of(path):
     return (floor, layer[1] if layer else 0)
 
 
+def stands_above(path, header):
+    """Whether path stands on a higher floor than header, or on a higher layer of the same layered
+    folder (layers of different folders on one floor do not rank against each other)."""
+    (floor, layer), (header_floor, header_layer) = rank_of(path), rank_of(header)
+    if floor != header_floor:
+        return floor > header_floor
+    same = check_floors.layered_folder(path) == check_floors.layered_folder(header) is not None
+    return same and layer > header_layer
+
+
 def classify(header, fill, call):
     product_fill = [p for p in fill if not is_test(p)]
     if not product_fill:
         return "unfilled" if not fill else "test-only"
-    above = [p for p in product_fill if rank_of(p) > rank_of(header)]
+    above = [p for p in product_fill if stands_above(p, header)]
     if not above:
         return "same-floor"
     product_call = [p for p in call if not is_test(p) and p not in fill]
@@ -285,7 +295,7 @@ def main():
     # rest carry calls between folders (or a layered folder's layers).
     inside = sum(c["same-floor"] for _h, _t, _n, c in by_table)
     across = total - inside
-    runtime = sum(n for h, _t, n, _c in by_table if h == "runner/value/runtime_hooks.h")
+    runtime = sum(n for h, _t, n, _c in by_table if h == "runner/value/memory/runtime_hooks.h")
     needless = across - kinds["inversion"]
     print(f"across folders or layers: {across} ({runtime} in the runtime table, {across - runtime} in the others); "
           f"true inversions {kinds['inversion']}, needing no hook {needless}; inside one folder: {inside}")

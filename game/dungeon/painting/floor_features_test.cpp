@@ -7,8 +7,8 @@
 
 #include "tests/fixtures/game/dungeon/painting/painting_test_world.h"
 #include "runner/base/room_change.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/string_values.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::game::floor_features_test {

@@ -13,12 +13,12 @@
 #include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/base/launch.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/scripts.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
 
 namespace {
 

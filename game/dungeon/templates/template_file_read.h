@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/core/routine.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::templates {
 

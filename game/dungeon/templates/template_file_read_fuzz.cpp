@@ -21,13 +21,13 @@
 #include "runner/base/room_change.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/gc.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/scripts.h"
-#include "runner/value/shared_string.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::template_file_read_fuzz {
 

@@ -15,7 +15,7 @@
 #include "tests/fixtures/game/core/error_log_test_support.h"
 #include "tests/fixtures/game/game_test_world.h"
 #include "runner/base/room_change.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/unprivileged_run.h"
 

@@ -8,8 +8,8 @@
 
 #include "tests/fixtures/game/enemies/enemy_test_world.h"
 #include "game/enemies/species/species_frame.h"
-#include "runner/value/rollback_running.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/rollback_running.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::game::species_frame_test {
 

@@ -9,8 +9,8 @@
 
 #include "game/input/gamepad/gamepad_constants.h"
 #include "game/core/routine.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::gamepad_mapping_entry {
 

@@ -8,8 +8,8 @@
 #include "game/core/routine.h"
 #include "game/input/gamepad/gamepad_constants.h"
 #include "game/input/record_call.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_object.h"
 
 namespace bw::game::gamepad {
 

@@ -6,7 +6,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/input/gamepad/gamepad_methods.h"
-#include "runner/value/script_calls.h"
+#include "runner/value/objects/script_calls.h"
 
 namespace bw::game::gamepad_step {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/core/routine.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::gamepad_tester_tick {
 

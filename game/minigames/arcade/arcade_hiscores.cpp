@@ -4,7 +4,7 @@
 
 #include "game/core/routine.h"
 #include "game/core/save_folder.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::game::arcade_hiscores {
 

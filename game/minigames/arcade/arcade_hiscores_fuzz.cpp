@@ -7,7 +7,7 @@
 
 #include "game/core/routine.h"
 #include "tests/fixtures/game/save/fuzz_game_loader.h"
-#include "runner/value/gc.h"
+#include "runner/value/heap/gc.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "runner/audio/builtins/audio_builtins.h"
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::audio_bus_builtins_detail {
 

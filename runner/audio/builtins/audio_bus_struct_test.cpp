@@ -7,10 +7,10 @@
 
 #include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/audio/library/vxal_buses.h"
-#include "runner/value/script_array.h"
-#include "runner/value/array_access.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::audio_bus_struct_test {
 

@@ -6,9 +6,9 @@
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/rvalue_copy.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::audio_engine_builtins_detail {
 

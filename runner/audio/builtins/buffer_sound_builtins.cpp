@@ -5,11 +5,11 @@
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/command_line.h"
-#include "runner/value/arg_readers.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/handle_type.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/entry/arg_readers.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::buffer_sound_builtins_detail {
 

@@ -11,7 +11,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/audio/mixer/capture_device.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/heap/vx_exception.h"
 
 namespace bw::sound_builtins_test {
 

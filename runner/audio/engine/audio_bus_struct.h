@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/vx_object.h"
+#include "runner/value/heap/vx_object.h"
 
 // One parameter of a bus or an effect as scripts see it: its name, its range (values are
 // clamped into it) and default; integer parameters are floored.

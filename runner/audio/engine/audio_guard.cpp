@@ -5,8 +5,8 @@
 
 #include "runner/audio/library/vxal_core.h"
 #include "runner/base/command_line.h"
-#include "runner/value/runtime_hooks.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw::audio_guard_detail {
 bool g_initialised = false;

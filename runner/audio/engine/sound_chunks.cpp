@@ -22,7 +22,7 @@
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::sound_chunks_detail {
 // A group file handed over for loading: read whole (state 2) before it joins the pending list.

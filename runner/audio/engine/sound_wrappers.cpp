@@ -12,7 +12,7 @@
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/audio/library/vxal_voices.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/value/runtime_error.h"
+#include "runner/value/memory/runtime_error.h"
 
 using bw::Audio_Ok;
 

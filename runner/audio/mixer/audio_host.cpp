@@ -7,8 +7,8 @@
 
 #include "runner/io/mutex.h"
 #include "runner/io/thread.h"
-#include "runner/value/memory_manager.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw::audio_host_detail {
 struct StartRecord {

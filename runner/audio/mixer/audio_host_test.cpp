@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
 namespace {

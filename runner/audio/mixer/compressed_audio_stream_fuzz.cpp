@@ -7,7 +7,7 @@
 #include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/pcm_buffer.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory/runtime_hooks.h"
 
 // The reader's error lines reach the consoles; the fuzzer looks for faults, not texts, so they
 // are dropped rather than written once an input.

@@ -1,0 +1,100 @@
+#include "runner/debug/debugger/debugger_breakpoints.h"
+
+#include <cstring>
+
+#include "platform/monotonic_clock.h"
+#include "runner/debug/debugger/debugger_link.h"
+#include "runner/debug/debugger/debugger_read.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/base/profiler.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+
+namespace bw::debugger_breakpoints_detail {
+
+constexpr int32_t kPollInstructions = 20000;
+constexpr int64_t kPollInterval = 500000;
+
+uint32_t LoadWord(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// Whether a step under way stops before this instruction of the frame.
+bool StepStops(const VM_Frame* frame) {
+  DebugLinkState& link = Debug_Link();
+  const char* source = nullptr;
+  const int32_t line = Debug_FrameLine(frame, &source);
+  if (source == nullptr) return false;
+  if (source == link.stepSource && line == link.stepLine) return false;
+  if (link.stepKind == 0) return true;
+  if (Debug_FrameDepth(frame) > link.stepDepth) return false;
+  return link.stepKind != 2 || source != link.stepSource;
+}
+
+// Whether a conditional breakpoint's condition asks to stop (so does a condition that fails).
+bool ConditionStops(const std::vector<uint8_t>& condition) {
+  RValue v = Debug_EvaluateCondition(condition);
+  bool stop;
+  if ((v.kind & KIND_MASK) == KIND_STRING) {
+    const char* text = StringText(&v);
+    stop = text != nullptr && std::strcmp(text, "Unable to evaluate") == 0;
+    if (!stop) stop = RValue_ToReal(&v) > 0.5;
+  } else {
+    stop = RValue_ToReal(&v) > 0.5;
+  }
+  RValue_ReleaseIfRef(&v);
+  return stop;
+}
+
+}  // namespace bw::debugger_breakpoints_detail
+
+namespace bw {
+
+using namespace debugger_breakpoints_detail;
+
+uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
+  DebugLinkState& link = Debug_Link();
+  // Before an instruction runs the frame's ip names it, for line lookups and stepping.
+  frame->ip = int32_t(at - frame->code->bytecode);
+  if (VMBreakpoints_RearmPending() && !link.restartPending) VMBreakpoints_ArmAll();
+  if (++link.pollCounter > kPollInstructions) {
+    link.pollCounter = 0;
+    if (Platform_TimeMicroseconds() - link.lastServiceTime > kPollInterval) {
+      Debug_NetworkPoll();
+      word = LoadWord(at);
+    }
+  }
+  if (word == kBreakWord) return DoBreakpoint(frame, at, false);
+  if (link.stepKind >= 0 && StepStops(frame)) return DoBreakpoint(frame, at, true);
+  return word;
+}
+
+uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
+  DebugLinkState& link = Debug_Link();
+  const VMBreakpointSlot* slot = stepEnded ? nullptr : VMBreakpoints_Find(at);
+  const bool stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
+  const bool wasArmed = VMBreakpoints_Armed();
+  VMBreakpoints_RestoreAll();
+  if (stop) {
+    link.stepKind = -1;
+    VM_Frame* saved = VM_CurrentFrame;
+    VM_CurrentFrame = frame;
+    if (link.server != nullptr) Debug_WaitWhilePaused();
+    VM_CurrentFrame = saved;
+  }
+  // The replaced instruction runs now; the words go back before the next one.
+  VMBreakpoints_SetRearmPending(wasArmed);
+  return LoadWord(at);
+}
+
+}  // namespace bw
+
+void Breakpoints_Init() {
+  bw::VMBreakpoints_Clear();
+  bw::VM_DebuggerHooks().beforeInstruction = &bw::Debugger_BeforeInstruction;
+  bw::Debug_Link().pollCounter = 0;
+}

@@ -1,0 +1,23 @@
+#include "runner/debug/debugger/debugger_messages.h"
+
+#include "runner/debug/debugger/debugger_packet.h"
+
+namespace bw {
+
+void Debug_WriteMessages(DebugReply& reply) {
+  const std::vector<DebugMessage>& messages = Debug_Messages();
+  reply.U16(uint16_t(messages.size()));
+  for (const DebugMessage& m : messages) {
+    reply.U16(m.category);
+    reply.Text(m.text.c_str());
+  }
+  Debug_ClearQueuedMessages();
+}
+
+void Debug_WriteOutputText(DebugReply& reply) {
+  std::string& capture = Debug_CapturedText();
+  reply.Text(capture.c_str());
+  capture.clear();
+}
+
+}  // namespace bw

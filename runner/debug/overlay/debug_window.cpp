@@ -1,0 +1,29 @@
+#include "runner/debug/overlay/debug_window.h"
+
+#include <imgui.h>
+
+#include "runner/debug/overlay/overlay_host.h"
+
+void BwDebugWindowBase::SyncFromFlags() {
+  if (windowBit == 0) return;
+  visible = (windowBit & bw::DebugFlags() & ~bw::kDebugOverlayOpen) != 0;
+}
+
+void BwDebugWindowBase::BeforeDraw() {
+  ImGui::SetNextWindowCollapsed((windowBit & bw::DebugCollapseFlags() & ~bw::kDebugOverlayOpen) != 0,
+                                ImGuiCond_Always);
+  ImGui::SetNextWindowBgAlpha(bw::DebugOverlay_State().alpha);
+}
+
+void BwDebugWindowBase::RecordCollapsed() {
+  const uint32_t bit = windowBit & ~bw::kDebugOverlayOpen;
+  if (ImGui::IsWindowCollapsed()) bw::DebugCollapseFlags() |= bit;
+  else bw::DebugCollapseFlags() &= ~bit;
+}
+
+void BwDebugWindowBase::SyncToFlags() {
+  if (windowBit == 0) return;
+  const uint32_t bit = windowBit & ~bw::kDebugOverlayOpen;
+  if (visible) bw::DebugFlags() |= bit;
+  else bw::DebugFlags() &= ~bit;
+}

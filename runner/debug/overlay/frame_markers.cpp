@@ -1,0 +1,57 @@
+#include "runner/debug/overlay/frame_markers.h"
+
+#include "platform/monotonic_clock.h"
+
+namespace bw::frame_markers_detail {
+
+struct Markers {
+  FrameMarker table[kFrameMarkerCapacity];
+  int32_t count = 0;
+  FrameMarker* stack[kFrameMarkerStackDepth] = {};
+  int32_t depth = 0;
+};
+Markers& M() {
+  static Markers m;
+  return m;
+}
+
+}  // namespace bw::frame_markers_detail
+
+namespace fmd = bw::frame_markers_detail;
+
+namespace bw {
+
+const FrameMarker* FrameMarkers_Get() { return fmd::M().table; }
+int32_t FrameMarkers_Count() { return fmd::M().count; }
+
+FrameFigures& FrameFigures_Get() {
+  static FrameFigures figures;
+  return figures;
+}
+
+void FrameMarkers_Reset() {
+  fmd::M().count = 0;
+  fmd::M().depth = 0;
+}
+
+int32_t FrameMarkers_Depth() { return fmd::M().depth; }
+
+void FrameMarkers_Push(uint32_t colour, const char* name) {
+  fmd::Markers& m = fmd::M();
+  // Past the table or the stack the marker is simply not recorded.
+  if (m.count >= kFrameMarkerCapacity || m.depth >= kFrameMarkerStackDepth) return;
+  FrameMarker& marker = m.table[m.count++];
+  marker.start = Platform_TimeMicroseconds();
+  marker.end = 0;
+  marker.colour = colour;
+  marker.name = name;
+  m.stack[m.depth++] = &marker;
+}
+
+void FrameMarkers_Pop() {
+  fmd::Markers& m = fmd::M();
+  if (m.depth <= 0) return;
+  m.stack[--m.depth]->end = Platform_TimeMicroseconds();
+}
+
+}  // namespace bw

@@ -1,0 +1,68 @@
+#pragma once
+// Flex panel nodes: the process-wide node table whose slot numbers are the script-visible
+// "flexpanel" handle indices, and each node's context (name, user data, name id, index).
+//
+// Indices come from a counter that is never reset, so an index is never handed out twice; a
+// deleted node leaves its slot null. The node's user data struct stays alive through the global
+// object container while it is set.
+
+#include <cstdint>
+#include <string>
+
+#include "runner/debug/panels/flex_layout.h"
+
+struct RValue;
+class VxObjectBase;
+
+struct FlexNodeContext {
+  char* name = nullptr;           // owned, null when unnamed
+  VxObjectBase* data = nullptr;   // pinned in the global object container while set
+  int32_t nameId = 0;             // interned id of the name, 0 while unnamed
+  uint32_t index = 0;             // the node's table slot
+};
+
+using bw::flex::FlexNode;
+
+// A new node in the next table slot, with a fresh context.
+FlexNode* FlexNode_Create();
+// Applies a struct's members as style keys; false when an unknown key was met (its message is
+// then the last flex panel error text). A value that is not a struct changes nothing: true.
+bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value);
+// The node's struct (style keys that differ from the defaults, children under "nodes"), in *out
+// (overwritten without release).
+void FlexNode_ToStruct(FlexNode* node, RValue* out);
+// Depth-first pre-order: the first of the node and its descendants whose name equals name (when
+// given) or whose name id equals nameId.
+FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t nameId);
+namespace bw {
+// Frees the node's context and slot and the node itself (with every descendant when recursive;
+// otherwise its children are detached and stay live).
+void FlexNode_Delete(FlexNode* node, bool recursive);
+
+// The node's context (never null for a node made by FlexNode_Create).
+FlexNodeContext* FlexNode_Context(const FlexNode* node);
+void FlexNode_SetName(FlexNode* node, const char* name);
+// Stores a struct as the user data (null clears it); the previous one is unpinned.
+void FlexNode_SetData(FlexNode* node, VxObjectBase* data);
+
+// The last flex panel error text ("" when none yet).
+const std::string& FlexPanel_LastError();
+
+void FlexNode_CalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction);
+}  // namespace bw
+// The computed rectangle, relative to the parent's border box.
+inline float FlexNode_GetLayoutLeft(const FlexNode* node) { return node->Layout().left; }
+inline float FlexNode_GetLayoutTop(const FlexNode* node) { return node->Layout().top; }
+inline float FlexNode_GetLayoutWidth(const FlexNode* node) { return node->Layout().width; }
+inline float FlexNode_GetLayoutHeight(const FlexNode* node) { return node->Layout().height; }
+inline int FlexNode_GetChildCount(const FlexNode* node) { return node->ChildCount(); }
+inline FlexNode* FlexNode_GetChild(const FlexNode* node, int index) { return node->Child(index); }
+
+namespace bw {
+// Node table access for the built-ins: slot count and the node of a slot (null when deleted or
+// out of range).
+int32_t FlexNodeTable_Count();
+FlexNode* FlexNodeTable_Get(int32_t index);
+// The table's slot array (for the handle reader's null-slot test).
+void* const* FlexNodeTable_Slots();
+}  // namespace bw

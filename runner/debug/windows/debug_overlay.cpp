@@ -1,0 +1,231 @@
+#include "runner/debug/windows/debug_overlay.h"
+
+#include <imgui.h>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/monotonic_clock.h"
+#include "runner/input/overlay_capture.h"
+#include "runner/debug/windows/debug_overlay_menu.h"
+#include "runner/debug/overlay/debug_window.h"
+#include "runner/debug/windows/debug_windows.h"
+#include "runner/debug/overlay/frame_markers.h"
+#include "runner/debug/windows/log_window.h"
+#include "runner/debug/overlay/overlay_backend.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/frame_on_window.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/debug/overlay/texture_group_info.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/value/memory/runtime_hooks.h"
+
+namespace bw::debug_overlay_detail {
+
+constexpr uint32_t kTotalColour = 0xff000080u;
+
+DebugOverlayHost& H() { return DebugOverlay_Host(); }
+
+const ImWchar* GlyphRanges(ImFontAtlas* atlas, int32_t kind) {
+  // Basic Latin, Latin-1 Supplement, Greek and Coptic.
+  static const ImWchar kGreek[] = {0x0020, 0x00FF, 0x0370, 0x03FF, 0};
+  switch (kind) {
+    case 0: return kGreek;
+    case 1: return atlas->GetGlyphRangesKorean();
+    case 2: return atlas->GetGlyphRangesJapanese();
+    case 3: return atlas->GetGlyphRangesChineseFull();
+    case 4: return atlas->GetGlyphRangesChineseSimplifiedCommon();
+    case 5: return atlas->GetGlyphRangesCyrillic();
+    case 6: return atlas->GetGlyphRangesThai();
+    case 7: return atlas->GetGlyphRangesVietnamese();
+    default: return atlas->GetGlyphRangesDefault();
+  }
+}
+
+// Whether the bytes begin as a TrueType or OpenType font (or a collection of them) does.
+bool LooksLikeFont(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 16) return false;
+  static const char* const kTags[] = {"\x00\x01\x00\x00", "true", "typ1", "OTTO", "ttcf"};
+  for (const char* tag : kTags)
+    if (std::memcmp(bytes.data(), tag, 4) == 0) return true;
+  return false;
+}
+
+void AddAtlasFont(ImFontAtlas* atlas, FontGlyphRequest& font) {
+  ImFontConfig config;
+  config.MergeMode = true;
+  config.FontDataOwnedByAtlas = false;
+  atlas->AddFontFromMemoryTTF(font.bytes.data(), int(font.bytes.size()), float(font.size), &config,
+                              GlyphRanges(atlas, font.range));
+}
+
+// The atlas with the GUI's default font and the given number of accepted font files merged in.
+bool RebuildAtlas(ImFontAtlas* atlas, size_t fonts) {
+  DebugOverlayHost& h = H();
+  atlas->Clear();
+  atlas->AddFontDefault();
+  for (size_t i = 0; i < fonts; ++i) AddAtlasFont(atlas, h.atlasFonts[i]);
+  return atlas->Build();
+}
+
+void ProcessFontQueue() {
+  DebugOverlayHost& h = H();
+  if (h.fontQueue.empty()) return;
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  for (auto it = h.fontQueue.rbegin(); it != h.fontQueue.rend(); ++it) {
+    if (!LooksLikeFont(it->bytes) || it->size <= 0) {
+      MainConsole_Printf("dbg_add_font_glyphs: not a usable font (%d bytes, size %d)\n", int(it->bytes.size()),
+                         it->size);
+      continue;
+    }
+    h.atlasFonts.push_back(std::move(*it));
+    DebugOverlay_DestroyFontTexture();
+    if (!RebuildAtlas(atlas, h.atlasFonts.size())) {
+      // A font the atlas cannot read is dropped and the atlas made again without it.
+      MainConsole_Printf("dbg_add_font_glyphs: the font could not be read\n");
+      h.atlasFonts.pop_back();
+      RebuildAtlas(atlas, h.atlasFonts.size());
+    }
+    DebugOverlay_CreateFontTexture();
+  }
+  h.fontQueue.clear();
+}
+
+void Initialise() {
+  DebugOverlayHost& h = H();
+  IMGUI_CHECKVERSION();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  h.context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(h.context);
+  ImGui::StyleColorsDark();
+  ImGui::GetIO().Fonts->AddFontDefault();
+  DebugOverlay_InitBackend();
+  ImGui::SetCurrentContext(previous);
+  h.initialised = true;
+  LogWindow_InstallHook();
+}
+
+bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
+
+void DrawWindows() {
+  DebugOverlayHost& h = H();
+  ImGui::GetIO().DisplayFramebufferScale = ImVec2(DebugOverlay_State().scale, DebugOverlay_State().scale);
+  FrameFigures& figures = FrameFigures_Get();
+  figures.textureSwaps = uint32_t(Graphics_TextureSwaps() - h.swapsAtFrameStart);
+  figures.vertexBatches = uint32_t(bw::Graphics_FrameBatchCount());
+  for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncFromFlags();
+  DebugOverlay_MainMenuBar(h.windows);
+  for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) {
+    if (!w->visible) continue;
+    w->BeforeDraw();
+    w->Draw();
+    w->AfterDraw();
+  }
+  ImGui::Render();
+  DebugOverlay_RenderDrawData(ImGui::GetDrawData());
+  h.guiFrameOpen = 0;
+  for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncToFlags();
+}
+
+}  // namespace bw::debug_overlay_detail
+
+namespace dod = bw::debug_overlay_detail;
+
+namespace bw {
+
+bool Debug_BeginFrame() {
+  if (!GR_BeginFrame()) return false;
+  DebugOverlay_BeginFrame();
+  return true;
+}
+
+bool Debug_EndFrame(bool present) {
+  // The overlay draws with its own calls, which a clear kept back would not see coming.
+  if (Device_Exists()) {
+    Graphics::SettleFrameColour();
+    DebugOverlay_EndFrame();
+  }
+  return GR_EndFrame(present);
+}
+}  // namespace bw
+
+void DebugOverlay_Init() {
+  bw::Overlay_CaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
+  bw::FrameMarkers_Reset();
+  dod::H().frameBegun = false;
+}
+
+void DebugOverlay_Shutdown() {}
+
+void DebugOverlay_BeginFrame() {
+  bw::DebugOverlayHost& h = dod::H();
+  h.frameBegun = true;
+  bw::FrameMarkers_Reset();
+  bw::FrameFigures& figures = bw::FrameFigures_Get();
+  figures.frameStart = Platform_TimeMicroseconds();
+  figures.textureSwaps = 0;
+  figures.vertexBatches = 0;
+  bw::Graphics_FrameBatchCount() = 0;
+  h.swapsAtFrameStart = bw::Graphics_TextureSwaps();
+  if (h.windows == nullptr) {
+    if (!h.initialised) dod::Initialise();
+    bw::DebugOverlayContextScope scope;
+    h.windows = bw::DebugWindows_Create();
+  }
+  if (h.initialised && h.guiFrameOpen == 0) {
+    bw::DebugOverlayContextScope scope;
+    dod::ProcessFontQueue();
+    DebugOverlay_FeedInput();
+    if (bw::DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
+    ImGui::NewFrame();
+    h.guiFrameOpen = 1;
+    // The GUI has decided what it takes this frame: the game's input reads it from here.
+    bw::OverlayCapture& capture = bw::Overlay_Capture();
+    capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
+    capture.mouse = ImGui::GetIO().WantCaptureMouse;
+  }
+  if (bw::FrameMarkers_Count() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(dod::kTotalColour, "Total");
+}
+
+void DebugOverlay_EndFrame() {
+  bw::DebugOverlayHost& h = dod::H();
+  if (!h.frameBegun) DebugOverlay_BeginFrame();
+  if (bw::FrameMarkers_Depth() > 0) DebugOverlay_EndMarker();
+  bw::FrameFigures& figures = bw::FrameFigures_Get();
+  // A frame whose "Total" was never closed (or took no measurable time) has no rate to give:
+  // the last one stands.
+  const FrameMarker& total = bw::FrameMarkers_Get()[0];
+  const int64_t span = total.end - total.start;
+  const bool measured = bw::FrameMarkers_Count() > 0 && span > 0;
+  if (h.initialised && h.guiFrameOpen != 0 && dod::OverlayOpen()) {
+    bw::DebugOverlayContextScope scope;
+    dod::DrawWindows();
+  }
+  if (measured) figures.fpsReal = 1000000.0f / float(span);
+  if ((bw::DebugFlags() & bw::kDebugTextureGroupText) != 0) {
+    DebugOverlay_Begin2D();
+    TextureGroup_DrawInfo();
+    DebugOverlay_End2D();
+  }
+  h.frameBegun = false;
+}
+
+bool DebugOverlay_WantsKeyboard() {
+  if (!dod::H().initialised || !dod::OverlayOpen()) return false;
+  bw::DebugOverlayContextScope scope;
+  return ImGui::GetIO().WantCaptureKeyboard;
+}
+
+bool DebugOverlay_WantsMouse() {
+  if (!dod::H().initialised || !dod::OverlayOpen()) return false;
+  bw::DebugOverlayContextScope scope;
+  return ImGui::GetIO().WantCaptureMouse;
+}
+
+void DebugOverlay_BeginMarker(uint32_t colour, const char* name) {
+  if (!bw::DebugOverlay_FrameBegun()) DebugOverlay_BeginFrame();
+  bw::FrameMarkers_Push(colour, name);
+}
+
+void DebugOverlay_EndMarker() { bw::FrameMarkers_Pop(); }

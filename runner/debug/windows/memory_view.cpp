@@ -1,0 +1,130 @@
+#include "runner/debug/windows/memory_view.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include <imgui.h>
+
+#include "runner/value/heap/gc.h"
+#include "runner/value/memory/memory_manager.h"
+
+namespace bw::memory_view_detail {
+
+template <typename T>
+void Push(std::vector<T>& history, T value) {
+  if (int32_t(history.size()) >= BwMemoryView::kHistoryCapacity - 1) history.erase(history.begin());
+  history.push_back(value);
+}
+
+struct Series {
+  const void* values;
+  bool integers;
+  int32_t first;
+};
+
+ImVec2 SeriesPoint(const void* user, int32_t i) {
+  const Series& s = *static_cast<const Series*>(user);
+  const double y = s.integers ? double(static_cast<const int32_t*>(s.values)[i]) : static_cast<const double*>(s.values)[i];
+  return ImVec2(float(s.first + i), float(y));
+}
+
+template <typename T>
+void Graph(bw::OverlayPlot& plot, const char* id, int32_t framesDrawn, const std::vector<T>& a, const char* aName,
+           const std::vector<T>& b, const char* bName) {
+  const int32_t first = std::max(0, framesDrawn - BwMemoryView::kHistoryCapacity);
+  double top = 0;
+  for (T v : a) top = std::max(top, double(v));
+  for (T v : b) top = std::max(top, double(v));
+  OverlayPlotLimits limits;
+  limits.xMin = first;
+  limits.xMax = first + BwMemoryView::kHistoryCapacity;
+  limits.yMax = top > 0 ? top * 1.1 : 1;
+  const uint32_t frame = ImGui::GetColorU32(ImGuiCol_FrameBg);
+  const uint32_t area = ImGui::GetColorU32(ImGuiCol_WindowBg);
+  plot.Begin(id, -1, 200, limits, frame, area);
+  constexpr bool kIntegers = sizeof(T) == sizeof(int32_t);
+  const Series sa{a.data(), kIntegers, first}, sb{b.data(), kIntegers, first};
+  plot.Line(aName, int32_t(a.size()), &SeriesPoint, &sa, IM_COL32(80, 160, 255, 255));
+  plot.Line(bName, int32_t(b.size()), &SeriesPoint, &sb, IM_COL32(255, 160, 60, 255));
+  plot.End();
+}
+
+void Row(const char* label, const char* format, ...) IM_FMTARGS(2);
+void Row(const char* label, const char* format, ...) {
+  ImGui::TextUnformatted(label);
+  ImGui::NextColumn();
+  va_list args;
+  va_start(args, format);
+  ImGui::TextV(format, args);
+  va_end(args);
+  ImGui::NextColumn();
+}
+
+void BytesRow(const char* label, int64_t bytes) {
+  Row(label, "%lld (0x%08llx) bytes %.2fMB", static_cast<long long>(bytes), static_cast<unsigned long long>(bytes),
+      double(bytes) / 1048576.0);
+}
+
+}  // namespace bw::memory_view_detail
+
+namespace mvd = bw::memory_view_detail;
+
+BwMemoryView::BwMemoryView() : BwDebugWindowBase("Memory", bw::kDebugWindowMemory) {
+  allocatedMB.reserve(kHistoryCapacity);
+  freeMB.reserve(kHistoryCapacity);
+  touched.reserve(kHistoryCapacity);
+  collected.reserve(kHistoryCapacity);
+}
+
+void BwMemoryView::Sample() {
+  MemoryUsage usage{};
+  Memory_GetUsage(&usage);
+  usedBytes_ = usage.used;
+  poolBytes_ = usage.free;
+  mvd::Push(allocatedMB, double(usedBytes_) / 1048576.0);
+  mvd::Push(freeMB, double(poolBytes_) / 1048576.0);
+  const bw::GCStats stats = bw::GC_GetStats();
+  const bool valid = stats.valid && stats.generationCollected >= 0 && stats.generationCollected <= 4;
+  mvd::Push(touched, valid ? stats.objectsTouched : 0);
+  mvd::Push(collected, valid ? stats.objectsCollected : 0);
+}
+
+void BwMemoryView::Draw() {
+  Sample();
+  ImGui::SetNextWindowSize(ImVec2(500, 400), ImGuiCond_Once);
+  if (ImGui::Begin("Memory", &visible)) {
+    ImGui::Columns(1);
+    if (ImGui::CollapsingHeader("Memory##header", ImGuiTreeNodeFlags_DefaultOpen)) {
+      ImGui::Columns(2);
+      mvd::BytesRow("Allocated memory", usedBytes_);
+      mvd::BytesRow("Free memory", poolBytes_);
+      ImGui::Columns(1);
+      mvd::Graph(memoryPlot, "Memory Graph", framesDrawn, allocatedMB, "alloc", freeMB, "free");
+    }
+    if (ImGui::CollapsingHeader("Garbage Collector##header", ImGuiTreeNodeFlags_DefaultOpen)) {
+      if (ImGui::Button("Force Collection")) bw::GC_RequestCollection();
+      ImGui::SameLine();
+      if (ImGui::Button("Toggle GC")) bw::GC_SetEnabled(!bw::GC_IsEnabled());
+      const bw::GCStats stats = bw::GC_GetStats();
+      ImGui::Columns(2);
+      mvd::Row("GC Enabled", "%s", bw::GC_IsEnabled() ? "true" : "false");
+      mvd::Row("Objects Touched", "%d", touched.back());
+      mvd::Row("Objects Collected", "%d", collected.back());
+      mvd::Row("Traversal Time", "%lld", static_cast<long long>(stats.valid ? stats.traversalTime : 0));
+      mvd::Row("Collection Time", "%lld", static_cast<long long>(stats.collectionTime));
+      mvd::Row("GC Frame", "%d", stats.gcFrame);
+      mvd::Row("Generation Collected", "%d", stats.generationCollected);
+      for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g) {
+        char label[32];
+        std::snprintf(label, sizeof label, "Generation %d", g);
+        mvd::Row(label, "%d", stats.objectsInGeneration[g]);
+      }
+      ImGui::Columns(1);
+      mvd::Graph(gcPlot, "GC graph", framesDrawn, touched, "touched", collected, "collected");
+    }
+  }
+  RecordCollapsed();
+  ImGui::End();
+  ++framesDrawn;
+}

@@ -1,5 +1,0 @@
-#include "runner/value/debugger_presence.h"
-
-namespace bw {
-std::atomic<bool> g_debuggerConnected{false};
-}  // namespace bw

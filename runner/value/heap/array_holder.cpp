@@ -1,0 +1,91 @@
+#include "runner/value/heap/array_holder.h"
+
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/gc_thread.h"
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_state.h"
+#include "runner/value/heap/rvalue_copy.h"
+
+GCArrayThing::GCArrayThing() : VxObjectBase(0, KIND_UNSET) {
+  array = static_cast<ScriptArray*>(BW_ALLOC_ZERO(sizeof(ScriptArray)));
+  objectKind = OBJECT_KIND_ARRAY_HOLDER;
+  RegisterWithCollector();
+}
+
+GCArrayThing::~GCArrayThing() {
+  if (array != nullptr) {
+    for (int32_t i = 0; i < array->length; ++i) {
+      RValue* e = &array->elements[i];
+      // The sweep empties a holder before deleting it (ArrayHolder_ReleaseKeepingRecord), so
+      // elements are left here only when a holder is deleted outside a sweep. An array element
+      // may then belong to a holder that is already gone: its record must not be touched. The
+      // element's count only steers copy-on-write, so leaving it high costs at most one copy.
+      if ((e->kind & KIND_MASK) != KIND_ARRAY) RValue_ReleaseIfRefNoThrow(e);
+      bw::InitUndefined(e);
+    }
+    if (array->elements != nullptr) BW_FREE(array->elements);
+    BW_FREE(array);
+    array = nullptr;
+  }
+}
+
+bool GCArrayThing::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
+  bw::GC_MarkElements(this, array, 0);
+  return true;
+}
+
+void GCArrayThing::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void GCArrayThing::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  for (int32_t i = 0; i < array->length; ++i) {
+    RValue* e = &array->elements[i];
+    const uint32_t k = e->kind & KIND_MASK;
+    if (list != nullptr && (k == KIND_STRING || k == KIND_ARRAY)) {
+      // Strings and arrays are dropped on the thread that owns their counts.
+      DeferredReleaseList_Push(e, 0);
+    } else {
+      RValue_ReleaseIfRefNoThrow(e);
+      bw::InitUndefined(e);
+    }
+  }
+  array->length = 0;
+  if (list != nullptr) {
+    bw::DeferredRelease_PushArrayHolder(list, this);
+  } else {
+    delete this;
+  }
+}
+
+namespace bw {
+VxObjectBase* ArrayHolder_New(ScriptArray** record) {
+  GCArrayThing* holder = new GCArrayThing();
+  *record = holder->array;
+  return holder;
+}
+
+void ArrayHolder_ReleaseKeepingRecord(VxObjectBase* holder) {
+  auto* self = static_cast<GCArrayThing*>(holder);
+  self->PrepareRelease();
+  self->ReleaseSlots(false, nullptr);
+  ScriptArray* array = self->array;
+  if (array == nullptr) return;
+  for (int32_t i = 0; i < array->length; ++i) {
+    RValue* e = &array->elements[i];
+    RValue_ReleaseIfRefNoThrow(e);
+    InitUndefined(e);
+  }
+  array->length = 0;
+}
+
+ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder) {
+  if (holder == nullptr || holder->objectKind != OBJECT_KIND_ARRAY_HOLDER) return nullptr;
+  return static_cast<GCArrayThing*>(holder)->array;
+}
+}  // namespace bw

@@ -1,0 +1,31 @@
+#pragma once
+// GCArrayThing: the collector-visible owner of exactly one ScriptArray; the array's elements live
+// and die with it.
+
+#include "runner/value/heap/vx_object.h"
+
+struct ScriptArray;
+
+class GCArrayThing : public VxObjectBase {
+ public:
+  GCArrayThing();
+  ~GCArrayThing() override;
+
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  void ReleaseAndDelete(bool keepMap) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
+
+  ScriptArray* array = nullptr;
+};
+
+namespace bw {
+// A new holder with its empty record; *record receives the record (the caller sets its owner).
+VxObjectBase* ArrayHolder_New(ScriptArray** record);
+// The array record an array holder owns (null when it has none).
+ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder);
+// First half of an immediate release by the sweep: weak references cleared, members and
+// elements released (element arrays lose their count), the record kept empty. Other objects
+// dying in the same sweep may still drop references to the record, so the holder is deleted only
+// once every dead object has been released.
+void ArrayHolder_ReleaseKeepingRecord(VxObjectBase* holder);
+}  // namespace bw

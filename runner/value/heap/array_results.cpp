@@ -1,0 +1,61 @@
+#include "runner/value/heap/array_results.h"
+
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+
+namespace bw {
+ScriptArray* Result_SetNewArray(RValue& result, int32_t length) {
+  ScriptArray* array = ScriptArray_Create();
+  if (length > 0) ScriptArrayResize(array, length);
+  RValue_ReleaseIfRef(&result);
+  result.arr = array;
+  result.kind = KIND_ARRAY;
+  result.flags = 0;
+  return array;
+}
+}  // namespace bw
+
+void ArrayValue_FromReals(RValue& result, int32_t count, const double* reals) {
+  ScriptArray* a = bw::Result_SetNewArray(result, count);
+  // A failed allocation has been reported and leaves the array empty.
+  for (int32_t i = 0; i < a->length; ++i) RValue_InitReal(&a->elements[i], reals[i]);
+}
+
+void ArrayValue_FromRealsOrStrings(RValue& result, int32_t count, const double* reals,
+                                   const char* const* texts) {
+  ScriptArray* a = bw::Result_SetNewArray(result, count);
+  for (int32_t i = 0; i < a->length; ++i) {
+    if (texts[i] != nullptr) {
+      RValue_InitString(&a->elements[i], texts[i]);
+    } else {
+      RValue_InitReal(&a->elements[i], reals[i]);
+    }
+  }
+}
+
+void ScriptArray_AppendValue(ScriptArray* array, const RValue* value) {
+  if (array == nullptr) return;
+  // The value may live inside this very array: copy it out before the storage moves.
+  RValue copy = *value;
+  const int32_t n = array->length;
+  bw::ScriptArrayResize(array, n + 1);
+  if (array->length != n + 1) return;  // the allocation failed and was reported
+  RValue* slot = &array->elements[n];
+  slot->flags = 0;
+  bw::InitUndefined(slot);
+  GCRoots_Push(array->owner);
+  RValue_CopyInit(slot, &copy);
+  GCRoots_PopOne();
+}
+
+void ArrayValue_Append(RValue* arrayValue, const RValue* value) {
+  if (arrayValue->Kind() != KIND_ARRAY) return;
+  ScriptArray_AppendValue(arrayValue->arr, value);
+}
+
+int32_t ArrayValue_Length(const RValue* value) {
+  if (value->Kind() != KIND_ARRAY) return -1;
+  return value->arr != nullptr ? value->arr->length : 0;
+}

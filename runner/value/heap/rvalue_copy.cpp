@@ -1,0 +1,150 @@
+#include "runner/value/heap/rvalue_copy.h"
+
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/string_values.h"
+
+namespace bw::rvalue_copy_detail {
+
+// The dropped-reference note: overwriting an array, struct or accessor with undefined tells the
+// collector which generation lost a reference.
+inline void NoteDropped(const RValue* overwritten, const RValue* incoming) {
+  if ((incoming->kind & KIND_MASK) != KIND_UNDEFINED) return;
+  switch (overwritten->kind & KIND_MASK) {
+    case KIND_ARRAY:
+      if (overwritten->arr != nullptr) GC_NoteDroppedReference(overwritten->arr->owner);
+      break;
+    case KIND_OBJECT:
+    case KIND_ACCESSOR:
+      GC_NoteDroppedReference(overwritten->obj);
+      break;
+    default:
+      break;
+  }
+}
+
+inline void TakeReference(RValue* dst, const RValue* src) {
+  switch (src->kind & KIND_MASK) {
+    case KIND_STRING:
+      dst->str = src->str;
+      if (src->str != nullptr) SharedString_AddRef(src->str);
+      break;
+    case KIND_ARRAY: {
+      ScriptArray* a = src->arr;
+      dst->arr = a;
+      if (a != nullptr) {
+        if (g_arrayCopyOnWrite) {
+          ++a->refcount;
+          ScriptArrayAdoptStamp(a);
+        }
+        GC_WriteBarrier(GCRoots_Top(), a->owner);
+      }
+      break;
+    }
+    case KIND_OBJECT:
+      dst->obj = src->obj;
+      if (src->obj != nullptr) GC_WriteBarrier(GCRoots_Top(), src->obj);
+      break;
+    default:
+      break;
+  }
+}
+
+inline void CopyPayload(RValue* dst, const RValue* src) {
+  dst->kind = src->kind;
+  dst->flags = src->flags;
+  if (KindIsReleased(src->kind))
+    TakeReference(dst, src);
+  else
+    dst->i64 = src->i64;
+}
+
+}  // namespace bw::rvalue_copy_detail
+
+void RValue_InitAssetRef(RValue* v, uint32_t assetId) {
+  const uint32_t type = assetId >> 24;
+  const uint32_t code = type == 14 ? 0x4000001u : 0x1000000u + type;
+  bw::InitRef(v, code, static_cast<int32_t>(assetId & 0xffffff));
+}
+
+
+void RValue_TakeReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
+void RValue_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
+void RValue_CopyRefPayload(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
+
+void RValue_CopyOver(RValue* dst, const RValue* src) {
+  bw::rvalue_copy_detail::NoteDropped(dst, src);
+  bw::rvalue_copy_detail::CopyPayload(dst, src);
+}
+
+void bw::CopyInitReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::CopyPayload(dst, src); }
+
+void RValue_Release(RValue* v) {
+  switch (v->kind & KIND_MASK) {
+    case KIND_STRING:
+      SharedString_Release(v->str);
+      v->str = nullptr;
+      break;
+    case KIND_ARRAY: {
+      ScriptArray* a = v->arr;
+      if (a != nullptr && bw::g_arrayCopyOnWrite) {
+        --a->refcount;
+        bw::ScriptArrayAdoptStamp(a);
+      }
+      break;
+    }
+    case KIND_PTR:
+      if ((v->flags & RVALUE_FLAG_OWNED_POINTER) != 0 && v->ptr != nullptr) {
+        delete static_cast<bw::OwnedNativeObject*>(v->ptr);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept {
+  if (!bw::KindIsReleased(v->kind)) return;
+  try {
+    RValue_Release(v);
+  } catch (...) {
+  }
+}
+
+void RValue_CopyAssign(RValue* dst, const RValue* src) {
+  RValue_ReleaseIfRef(dst);
+  RValue_CopyOver(dst, src);
+}
+
+void RValue_AssignInt(RValue* v, int32_t value) {
+  RValue_ReleaseIfRef(v);
+  v->real = static_cast<double>(value);
+  v->kind = KIND_REAL;
+}
+
+void RValue_AssignInt64(RValue* v, int64_t value) {
+  RValue_ReleaseIfRef(v);
+  v->i64 = value;
+  v->kind = KIND_INT64;
+}
+
+namespace bw {
+
+void RValue_AssignSlow(RValue* dst, const RValue* src) {
+  if (dst == src) return;
+  // Snapshot first: releasing dst may free what src points into (an element of dst's array).
+  const RValue snapshot = *src;
+  RValue_ReleaseIfRef(dst);
+  RValue_CopyOver(dst, &snapshot);
+}
+
+void AssignReal(RValue* v, double value) { RValue_AssignReal(v, value); }
+
+void AssignUndefined(RValue* v) {
+  RValue_ReleaseIfRef(v);
+  v->i64 = 0;
+  v->flags = 0;
+  v->kind = KIND_UNDEFINED;
+}
+
+}  // namespace bw

@@ -1,0 +1,12 @@
+#include "runner/value/heap/rvalue_copy_shared.h"
+
+#include "runner/value/heap/rvalue_copy.h"
+
+void RValue_CopyShared(RValue* result, const RValue* value) {
+  if (result == value) return;
+  // value may live inside what result holds: keep it until the copy holds its own reference.
+  RValue keep;
+  RValue_CopyInit(&keep, value);
+  RValue_ReleaseIfRef(result);
+  *result = keep;
+}

@@ -1,0 +1,112 @@
+#include "runner/value/heap/value_cell.h"
+#include "runner/value/memory/memory_manager.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "runner/value/heap/gc_thread.h"
+#include "runner/value/heap/rvalue.h"
+
+namespace bw::value_cell_detail {
+
+constexpr size_t kPageBytes = 1024 * 1024;
+constexpr size_t kPageHeader = 32;  // link to the previous page, then padding to 16
+constexpr int kCellsPerPage = 65535;
+constexpr uint8_t kPageFill = 0x78;
+
+struct CellLink {
+  CellLink* next;
+};
+
+// The page pool. Only the main thread takes cells from it; the memory view and the debugger read
+// its counts from other threads, so the counts are atomic, each written by the main thread alone
+// (a plain store, no lock). A page's cells are handed out from its end down, the last cell first,
+// and a cell is written (the fill byte) only when it is handed out: a page costs its memory only
+// as its cells are used, and no cell is written twice on the way out.
+struct PagePool {
+  void* pages = nullptr;
+  uint8_t* lowest = nullptr;  // the page's first cell
+  uint8_t* next = nullptr;    // one past the next cell to hand out (lowest: the page is used up)
+  std::atomic<int64_t> freeCount{0};
+  std::atomic<int64_t> pageCount{0};
+};
+
+PagePool& Pages() {
+  static PagePool pool;
+  return pool;
+}
+
+// The fast list belongs to the main thread.
+CellLink* g_fastHead = nullptr;
+int64_t g_fastCount = 0;
+
+void AddPage(PagePool& pool, uint8_t* page) {
+  *reinterpret_cast<void**>(page) = pool.pages;
+  pool.pages = page;
+  pool.pageCount.store(pool.pageCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  uintptr_t first = reinterpret_cast<uintptr_t>(page) + kPageHeader;
+  first = (first + 15) & ~uintptr_t{15};
+  pool.lowest = reinterpret_cast<uint8_t*>(first);
+  pool.next = pool.lowest + size_t{kCellsPerPage} * sizeof(RValue);
+  pool.freeCount.store(pool.freeCount.load(std::memory_order_relaxed) + kCellsPerPage, std::memory_order_relaxed);
+}
+
+}  // namespace bw::value_cell_detail
+
+RValue* ValueSlotPool_Alloc() {
+  namespace d = bw::value_cell_detail;
+  if (d::g_fastHead) {
+    d::CellLink* cell = d::g_fastHead;
+    d::g_fastHead = cell->next;
+    --d::g_fastCount;
+    return reinterpret_cast<RValue*>(cell);
+  }
+  d::PagePool& pool = d::Pages();
+  if (pool.next == pool.lowest) {
+    auto* page = static_cast<uint8_t*>(BW_ALLOC(d::kPageBytes + d::kPageHeader));
+    if (!page) throw std::bad_alloc();
+    d::AddPage(pool, page);
+  }
+  pool.next -= sizeof(RValue);
+  std::memset(pool.next, d::kPageFill, sizeof(RValue));
+  pool.freeCount.store(pool.freeCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+  return reinterpret_cast<RValue*>(pool.next);
+}
+
+void ValueSlot_Free(RValue* cell, GCDeferredRelease* list) {
+  namespace d = bw::value_cell_detail;
+  auto* link = reinterpret_cast<d::CellLink*>(cell);
+  if (list) {
+    link->next = reinterpret_cast<d::CellLink*>(list->cellHead);
+    if (!list->cellHead) list->cellTail = cell;
+    list->cellHead = cell;
+    // Counted on the main thread when the chain is spliced in: the collector thread never
+    // writes the fast list's count.
+    ++list->cellCount;
+  } else {
+    link->next = d::g_fastHead;
+    d::g_fastHead = link;
+    ++d::g_fastCount;
+  }
+}
+
+void bw::ValueSlotPool_SpliceFree(RValue* head, RValue* tail, int64_t count) {
+  namespace d = bw::value_cell_detail;
+  if (!head) return;
+  reinterpret_cast<d::CellLink*>(tail)->next = d::g_fastHead;
+  d::g_fastHead = reinterpret_cast<d::CellLink*>(head);
+  d::g_fastCount += count;
+}
+
+int64_t ValueSlotPool_FreeBytes() {
+  namespace d = bw::value_cell_detail;
+  return d::Pages().freeCount.load(std::memory_order_relaxed) * 16 + d::g_fastCount * 16;
+}
+
+int64_t bw::ValueSlotPool_PageCount() {
+  return bw::value_cell_detail::Pages().pageCount.load(std::memory_order_relaxed);
+}
+
+int64_t bw::ValueSlotPool_FastFreeCount() { return bw::value_cell_detail::g_fastCount; }

@@ -1,0 +1,14 @@
+#include "runner/value/heap/vx_exception.h"
+
+#include "runner/value/heap/rvalue_copy.h"
+
+VxBWSException::VxBWSException(const RValue& thrown) { RValue_CopyInit(&value_, &thrown); }
+
+VxBWSException::VxBWSException(const VxBWSException& other) { RValue_CopyInit(&value_, &other.value_); }
+
+VxBWSException& VxBWSException::operator=(const VxBWSException& other) {
+  RValue_Assign(&value_, &other.value_);
+  return *this;
+}
+
+VxBWSException::~VxBWSException() { RValue_ReleaseIfRefNoThrow(&value_); }

@@ -1,0 +1,76 @@
+#include "runner/value/memory/runtime_error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "runner/value/memory/runtime_hooks.h"
+
+namespace bw::runtime_error_detail {
+bool g_suppressed = false;
+bool g_pending = false;
+std::string g_lastErrorText;
+}  // namespace bw::runtime_error_detail
+
+namespace bw {
+
+bool ErrorReportingSuppressed() { return runtime_error_detail::g_suppressed; }
+
+bool SetErrorReportingSuppressed(bool suppressed) {
+  const bool previous = runtime_error_detail::g_suppressed;
+  runtime_error_detail::g_suppressed = suppressed;
+  return previous;
+}
+
+const char* LastErrorText() { return runtime_error_detail::g_lastErrorText.c_str(); }
+void SetLastErrorText(const char* text) { runtime_error_detail::g_lastErrorText = text ? text : ""; }
+
+void ErrorConsole_Print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+}
+
+bool ErrorPending() { return runtime_error_detail::g_pending; }
+void SetErrorPending(bool pending) { runtime_error_detail::g_pending = pending; }
+
+void Runtime_ReportErrorV(const char* format, va_list args) {
+  if (runtime_error_detail::g_suppressed) {
+    runtime_error_detail::g_pending = true;
+    return;
+  }
+  char message[RUNTIME_ERROR_MESSAGE_SIZE] = "";
+  if (format != nullptr) std::vsnprintf(message, sizeof message, format, args);
+  bw::Runtime_RaiseError(message, true, false);
+}
+
+}  // namespace bw
+
+void Runtime_ReportError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  bw::Runtime_ReportErrorV(format, args);
+  va_end(args);
+}
+
+void Runtime_ReportErrorText(const char* text) {
+  if (bw::runtime_error_detail::g_suppressed) {
+    bw::runtime_error_detail::g_pending = true;
+    return;
+  }
+  // The text is the format, as callers promise it holds no conversion specifier; it is still
+  // passed as an argument so that a stray '%' cannot read the stack.
+  char message[bw::RUNTIME_ERROR_MESSAGE_SIZE];
+  std::snprintf(message, sizeof message, "%s", text == nullptr ? "" : text);
+  bw::Runtime_RaiseError(message, true, false);
+}
+
+void ErrorConsole_Printf(const char* format, ...) {
+  char text[1024] = "";
+  va_list args;
+  va_start(args, format);
+  if (format != nullptr) std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  bw::ErrorConsole_Write(text);
+}

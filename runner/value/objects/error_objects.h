@@ -1,0 +1,10 @@
+#pragma once
+// Error structs: class "Error" with "message", "name" and "callstack" members; the first slot holds
+// a plain struct whose "constructor" is the error struct itself.
+
+#include "runner/value/heap/rvalue.h"
+
+class VxObjectBase;
+
+void ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
+                        RValue* args);

@@ -1,0 +1,82 @@
+#include "runner/value/memory/memory_manager.h"
+#include "runner/value/objects/globals.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/value/objects/array_access.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/property_map.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/rvalue_convert.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/vx_object.h"
+#include "runner/value/objects/variable_access.h"
+
+namespace bw::globals_detail {
+
+constexpr uint32_t kFreshGlobalFlags = 7;
+
+// An unset global named like a callable (a built-in or a script) reads as a method value for it.
+bool ResolveCallableGlobal(int32_t id, RValue* out) {
+  int32_t functionId = -1;
+  if (!Function_Find(Variable_GetName(id), &functionId)) return false;
+  // Built-ins and scripts have something to call; extension functions are reached otherwise.
+  const bool builtin = functionId >= 0 && functionId < g_builtinFunctions.count;
+  const bool script = functionId >= FUNCTION_ID_SCRIPT_BASE && functionId < FUNCTION_ID_EXTENSION_BASE;
+  if (!builtin && !script) return false;
+  MakeUnboundMethod(out, functionId);
+  return true;
+}
+
+// value-flags rule: the slot keeps its flags word; a slot that was unset gets flags 7.
+void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
+  const bool wasUnset = slot->Kind() == KIND_UNSET;
+  const uint32_t keep = slot->flags;
+  RValue_SetIndexed(slot, value, g_globalObject, arrayIndex);
+  slot->flags = wasUnset ? kFreshGlobalFlags : keep;
+}
+
+}  // namespace bw::globals_detail
+
+namespace bw {
+bool GlobalVariable_ResolveCallable(int32_t id, RValue* out) {
+  return globals_detail::ResolveCallableGlobal(id, out);
+}
+void GlobalVariable_StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
+  globals_detail::StoreKeepingFlags(slot, value, arrayIndex);
+}
+}  // namespace bw
+
+bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow) {
+  VxObjectBase* g = bw::g_globalObject;
+  if (g == nullptr || g->slotCount == 0) return false;
+  RValue* slot = VxObjectBase::GetMapSlot(g, id);
+  if (byReference && slot->Kind() != KIND_ARRAY) {
+    RValue_ReleaseIfRef(slot);
+    ScriptArray* a = ScriptArray_Create();
+    slot->arr = a;
+    slot->kind = KIND_ARRAY;
+    GC_WriteBarrier(g, a->owner);
+  }
+  bw::g_variableCurrentObject = g;
+  const bool ok =
+      RValue_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
+  bw::g_variableCurrentObject = nullptr;
+  if (out->Kind() == KIND_UNSET && bw::globals_detail::ResolveCallableGlobal(id, out)) return true;
+  return ok;
+}
+
+void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
+  VxObjectBase* g = bw::g_globalObject;
+  if (g == nullptr) return;
+  GCRoots_Push(g);
+  if (g->slotCount != 0)
+    bw::globals_detail::StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), value, arrayIndex);
+  GCRoots_PopOne();
+}

@@ -1,0 +1,118 @@
+#include "runner/value/objects/method.h"
+
+#include "runner/value/objects/struct_making.h"
+#include "runner/value/memory/handle_type.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/rvalue_copy.h"
+
+namespace bw::method_detail {
+VxObjectBase* g_methodPrototype = nullptr;
+}  // namespace bw::method_detail
+
+CScriptRef::CScriptRef(uint32_t slotCountArg, uint32_t defaultKindArg)
+    : VxObjectBase(slotCountArg, defaultKindArg) {
+  RValue_InitUnset(&boundValue);
+  boundValue.flags = 0;
+  RValue_InitUnset(&boundSelf);
+  boundSelf.flags = 0;
+  objectKind = OBJECT_KIND_METHOD;
+  RegisterWithCollector();
+  prototype = MethodPrototype_Get();
+}
+
+CScriptRef::~CScriptRef() = default;
+
+bool CScriptRef::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
+  GC_MarkValue(&boundValue, this);
+  GC_MarkValue(&boundSelf, this);
+  if (statics != nullptr) GC_MarkObject(statics, false, this);
+  return true;
+}
+
+void CScriptRef::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void CScriptRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
+
+VxObjectBase* MethodPrototype_Get() {
+  VxObjectBase*& proto = bw::method_detail::g_methodPrototype;
+  if (proto != nullptr) return proto;
+  RValue v;
+  RValue_InitNewStruct(&v);
+  proto = v.obj;
+  proto->flags |= VXOBJ_EXTENSIBLE;
+  proto->prototype = nullptr;
+  proto->className = "[[Method]]";
+  proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
+  proto->getOwnHook = Object_GetOwnDefault;
+  // Pinned before the "toString" function is made: making it allocates.
+  GlobalObjectContainer_Add(proto);
+  bw::Prototype_SetNativeToString(proto, MethodPrototype_ToString);
+  return proto;
+}
+
+namespace bw {
+
+void MethodPrototype_Forget() { method_detail::g_methodPrototype = nullptr; }
+
+void MakeUnboundMethod(RValue* v, int32_t n) {
+  RValue_InitNewMethod(v);
+  CScriptRef* method = static_cast<CScriptRef*>(v->obj);
+  if (n < 100000) {
+    const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[n];
+    method->builtin = entry.routine;
+    method->name = entry.name;
+    return;
+  }
+  CScript* s = Script_Get(n - 100000);
+  method->name = Script_GetName(n);
+  if (s == nullptr) return;
+  if (s->compiled != nullptr) {
+    method->compiled = bw::CompiledEntryRoutine(s->compiled);
+  } else {
+    method->script = s;
+  }
+  Method_TakeScriptStatics(method, s);
+}
+
+}  // namespace bw
+
+namespace bw {
+
+void Method_TakeScriptStatics(CScriptRef* method, CScript* s) {
+  if (s->codeNumber & 0x80000000u) method->flags |= VXOBJ_CONSTRUCTOR;
+  if (s->statics == nullptr) {
+    s->statics = Prototype_Create();
+    s->statics->className = s->name;
+  }
+  method->statics = s->statics;
+  GC_WriteBarrier(method, s->statics);
+}
+
+}  // namespace bw
+
+namespace bw {
+bool IsScriptValue(const RValue& v) {
+  switch (v.Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL: return true;
+    case KIND_OBJECT: return IsMethodValue(&v);
+    case KIND_REF: return RefTypeCode(v.i64) == kHandleScript;
+    default: return false;
+  }
+}
+}  // namespace bw

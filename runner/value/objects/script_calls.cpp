@@ -1,0 +1,371 @@
+#include "runner/value/objects/script_calls.h"
+
+#include <cstring>
+#include <vector>
+
+#include "runner/value/objects/struct_making.h"
+#include "runner/value/objects/array_access.h"
+#include "runner/value/objects/error_objects.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/heap/gc.h"
+#include "runner/value/heap/heap_hooks.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/object_container.h"
+#include "runner/value/objects/object_convert.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/objects/scripts.h"
+#include "runner/value/heap/vx_exception.h"
+#include "runner/value/heap/vx_object.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/heap/object_pool.h"
+#include "runner/value/objects/variable_access.h"
+#include "runner/value/heap/variable_names.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
+#include "runner/value/heap/rvalue_convert.h"
+
+namespace bw {
+PendingException g_pendingException = {{}, false, nullptr};
+RValue g_unhandledExceptionHandler = {{0}, 0, KIND_UNDEFINED};
+}  // namespace bw
+
+namespace bw::script_calls_detail {
+
+constexpr int kInlineArgs = 16;
+
+// Keeps self on the owner stack while a native body runs, popping it on every exit.
+struct OwnerScope {
+  explicit OwnerScope(VxObjectBase* obj) { GCRoots_Push(obj); }
+  ~OwnerScope() { GCRoots_PopOne(); }
+  OwnerScope(const OwnerScope&) = delete;
+  OwnerScope& operator=(const OwnerScope&) = delete;
+};
+
+// The variable id of "length", looked up once per launch (bw::ScriptCalls_ForgetLengthId).
+int32_t g_lengthId = -1;
+
+int32_t LengthId() {
+  if (g_lengthId < 0) g_lengthId = Variable_GetOrAddId("length");
+  return g_lengthId;
+}
+
+int32_t FunctionLength(VxObjectBase* fn) {
+  const RValue* slot = fn->FindMapSlot(LengthId());
+  if (slot == nullptr) return 0;
+  const uint32_t k = slot->kind & KIND_MASK;
+  if (k == KIND_UNSET || k == KIND_UNDEFINED) return 0;
+  return int32_t(RValue_ToReal(slot));
+}
+
+// Calls a routine with the compiled signature on values, building the pointer array.
+void CallCompiled(CompiledRoutine routine, CInstance* self, CInstance* other, RValue* result,
+                  int argc, RValue* args) {
+  RValue* inlinePtrs[kInlineArgs];
+  std::vector<RValue*> heapPtrs;
+  RValue** ptrs = inlinePtrs;
+  if (argc > kInlineArgs) {
+    heapPtrs.resize(size_t(argc));
+    ptrs = heapPtrs.data();
+  }
+  for (int i = 0; i < argc; ++i) ptrs[i] = &args[i];
+  routine(self, other, *result, argc, ptrs);
+}
+
+// The interpreted body of a method: a "Locals" frame, missing arguments filled in (not for
+// property pairs), an arguments object when the body builds one, then the interpreter.
+void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
+                    int argc, RValue* args, bool pairCall) {
+  CCode* code = method->script->GetCode();
+  const uint32_t callFlags = code != nullptr ? code->codeFlags : 0;
+  VxObjectBase* locals = Locals_Create(bw::LocalSlotCount());
+  if (locals != nullptr && (method->boundValue.kind & KIND_MASK) == KIND_OBJECT)
+    locals->poolPrev = method->boundValue.obj;
+  std::vector<RValue> filled;
+  const int32_t declared = pairCall ? 0 : FunctionLength(method);
+  if (declared > argc) {
+    filled.resize(size_t(declared));
+    for (int i = 0; i < declared; ++i) {
+      if (i < argc) {
+        filled[size_t(i)] = args[i];
+      } else {
+        filled[size_t(i)].flags = 0;
+        bw::InitUndefined(&filled[size_t(i)]);
+      }
+    }
+    args = filled.data();
+    argc = declared;
+  }
+  RValue arguments;
+  bw::InitUndefined(&arguments);
+  arguments.flags = 0;
+  if (!pairCall && (callFlags & 1u) != 0) Arguments_Create(&arguments, method, argc, args, false);
+  if (bw::Runtime_Hooks().runCode != nullptr) {
+    bw::Runtime_Hooks().runCode(self, other, result, code, locals, argc, args, &arguments);
+  } else {
+    Runtime_ReportError("%s", "bytecode needs the interpreter, which this runner lacks");
+  }
+  const uint32_t keep = pairCall ? 2u : 3u;
+  if (locals != nullptr && (callFlags & keep) == 0) {
+    GC_ForgetObject(locals);
+    locals->FreeImmediately(true);
+  }
+}
+
+// Runs the function object a property pair slot holds, with self as self and other.
+void CallPairFunction(VxObjectBase* fn, CInstance* self, RValue* result, int argc, RValue* args) {
+  if (fn->objectKind == OBJECT_KIND_METHOD) {
+    CScriptRef* m = static_cast<CScriptRef*>(fn);
+    if (m->script != nullptr) {
+      RunInterpreted(self, self, result, m, argc, args, true);
+      return;
+    }
+    if (m->builtin != nullptr || m->compiled != nullptr) {
+      Method_CallObject(self, self, result, m, argc, args);
+      return;
+    }
+  }
+  // A native function without routines: its "[[Call_Cpp_Builtin]]" member holds the routine.
+  const int32_t id = Variable_FindId("[[Call_Cpp_Builtin]]");
+  const RValue* slot = id < 0 ? nullptr : fn->FindMapSlot(id);
+  if (slot == nullptr || (slot->kind & KIND_MASK) != KIND_PTR || slot->ptr == nullptr) return;
+  using NativeCall = void (*)(CInstance*, int, RValue*);
+  reinterpret_cast<NativeCall>(slot->ptr)(self, 0, argc > 0 ? args : result);
+}
+
+// The heap's calls up (heap_hooks.h), filled as the program starts: the heap finalises objects,
+// frees structs and reads a struct as a number without naming this layer.
+void CallMethodForHeap(VxObjectBase* self, RValue* result, const RValue* method) {
+  Method_Invoke(self, result, method, 0, nullptr);
+}
+
+void DisposeStruct(VxObjectBase* object) {
+  RValue dispose;
+  dispose.i64 = 0;
+  dispose.flags = 0;
+  dispose.kind = KIND_UNSET;
+  JS_Get(object, &dispose, "dispose");
+  if (dispose.Kind() == KIND_OBJECT && JS_IsCallable(&dispose)) {
+    RValue result;
+    result.i64 = 0;
+    result.flags = 0;
+    result.kind = KIND_UNDEFINED;
+    Method_Invoke(object, &result, &dispose, 0, nullptr);
+    RValue_Release(&result);
+  }
+}
+
+void ReadAccessor(RValue* dest, RValue* slot, VxObjectBase* self) {
+  RValue_GetIndexed(dest, slot, self, static_cast<int32_t>(0x80000000u));
+}
+
+bool StructNumber(RValue* out, const RValue* v) { return JS_ToNumber(out, v, false) == 0; }
+
+[[maybe_unused]] const bool g_heapHooksFilled = [] {
+  HeapHooks& calls = Value_HeapHooks();
+  calls.callMethod = CallMethodForHeap;
+  calls.disposeStruct = DisposeStruct;
+  calls.readAccessor = ReadAccessor;
+  calls.structNumber = StructNumber;
+  return true;
+}();
+
+}  // namespace bw::script_calls_detail
+
+int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
+  using namespace bw::script_calls_detail;
+  if (!bw::IsMethodValue(method)) return 1;
+  CScriptRef* m = static_cast<CScriptRef*>(method->obj);
+  CInstance* callSelf = self;
+  if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
+    callSelf = bw::AsInstance(m->boundSelf.obj);
+  return Method_CallObject(callSelf, self, result, m, argc, args);
+}
+
+int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
+                           int argc, RValue* args) {
+  using namespace bw::script_calls_detail;
+  if (!bw::IsMethodValue(method)) return 1;
+  CScriptRef* m = static_cast<CScriptRef*>(method->obj);
+  if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
+    return Method_CallObject(bw::AsInstance(m->boundSelf.obj), self, result, m, argc, args);
+  return Method_CallObject(self, other, result, m, argc, args);
+}
+
+int Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
+                      int argc, RValue* args) {
+  using namespace bw::script_calls_detail;
+  if (method->script != nullptr) {
+    RunInterpreted(self, other, result, method, argc, args, false);
+  } else if (method->builtin != nullptr) {
+    OwnerScope owner(bw::AsObject(self));
+    method->builtin(*result, self, other, argc, args);
+  } else if (method->compiled != nullptr) {
+    OwnerScope owner(bw::AsObject(self));
+    CallCompiled(method->compiled, self, other, result, argc, args);
+  }
+  // A script exception never returns here: it leaves as a C++ exception (VxBWSException, or the
+  // interpreter's own throw to a frame with a try record), through this call and its caller.
+  return 0;
+}
+
+void PropertyPair_CallGetter(CInstance* self, RValue* result, const RValue* pair) {
+  VxObjectBase* p = pair->obj;
+  if (p == nullptr) return;
+  const RValue* getter = p->FindMapSlot(0);
+  if (getter == nullptr) return;
+  const uint32_t k = getter->kind & KIND_MASK;
+  if (k == KIND_UNSET || k == KIND_UNDEFINED || getter->obj == nullptr) {
+    RValue_ReleaseIfRef(result);
+    bw::InitUndefined(result);
+    return;
+  }
+  bw::script_calls_detail::CallPairFunction(getter->obj, self, result, 0, nullptr);
+}
+
+void PropertyPair_CallSetter(CInstance* self, const RValue* value, const RValue* pair) {
+  VxObjectBase* p = pair->obj;
+  if (p == nullptr) return;
+  const RValue* setter = p->FindMapSlot(1);
+  if (setter == nullptr) return;
+  const uint32_t k = setter->kind & KIND_MASK;
+  if (k == KIND_UNSET || k == KIND_UNDEFINED || setter->obj == nullptr) return;
+  RValue arg = *value;
+  RValue scratch;
+  bw::InitUndefined(&scratch);
+  scratch.flags = 0;
+  bw::script_calls_detail::CallPairFunction(setter->obj, self, &scratch, 1, &arg);
+  RValue_ReleaseIfRef(&scratch);
+}
+
+void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* args,
+                      bool omitCallee) {
+  using namespace bw::script_calls_detail;
+  RValue_InitNewObject(out);
+  VxObjectBase* obj = out->obj;
+  obj->className = "Arguments";
+  obj->getOwnHook = Arguments_GetHook;
+  RValue length;
+  RValue_InitReal(&length, double(argc));
+  length.flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
+  Object_DefineOwnProperty(obj, "length", &length, false);
+
+  int32_t slots = FunctionLength(function);
+  if (slots < argc) slots = argc;
+  VxObjectBase* storage =
+      VxObjectBase_AllocPooled(uint32_t(slots), KIND_UNDEFINED, OBJECT_KIND_STRUCT);
+  RValue* holder = obj->GetOwnSlot(1);
+  holder->obj = storage;
+  holder->flags = 0;
+  holder->kind = KIND_OBJECT;
+  GC_WriteBarrier(obj, storage);
+  GCRoots_Push(storage);
+  for (int i = argc - 1; i >= 0; --i) {
+    RValue* slot = storage->GetOwnSlot(i);
+    RValue_ReleaseIfRef(slot);
+    RValue_CopyOver(slot, &args[i]);
+    slot->flags = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
+  }
+  GCRoots_PopOne();
+  if (!omitCallee) {
+    RValue callee;
+    callee.obj = function;
+    callee.flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
+    callee.kind = KIND_OBJECT;
+    ObjectPutHook put = Object_DefineOwnProperty;
+    for (VxObjectBase* p = obj->prototype; p != nullptr; p = p->prototype) {
+      if (p->putHook != nullptr) {
+        put = p->putHook;
+        break;
+      }
+    }
+    put(obj, "callee", &callee, false);
+  }
+}
+
+bool RValue_IsCallableRef(const RValue* v) {
+  using namespace bw::script_calls_detail;
+  const uint32_t k = v->kind & KIND_MASK;
+  if (k == KIND_OBJECT) return bw::IsMethodValue(v);
+  if (k == KIND_REF) return uint32_t(uint64_t(v->i64) >> 32) == 0x1000005u;
+  if (!bw::KindIsNumberLike(k)) return false;
+  const int32_t n = RValue_ToInt32(v);
+  if (n < 0) return false;
+  if (n < bw::g_builtinFunctions.count) return true;
+  return n > 99999 && Script_Get(n - 100000) != nullptr;
+}
+
+void Exception_ThrowValue(const RValue* value) {
+  bw::PendingException& p = bw::g_pendingException;
+  if (&p.value != value) {
+    const RValue snapshot = *value;
+    RValue_ReleaseIfRef(&p.value);
+    RValue_CopyInit(&p.value, &snapshot);
+  }
+  p.pending = true;
+  ArrayIndexError.raised = false;
+  VariableTargetNotFound = false;
+  Exception_Raise();
+}
+
+void Exception_ThrowReferenceError(const char* message) {
+  RValue text;
+  RValue_InitString(&text, message);
+  text.flags = 0;
+  RValue error;
+  bw::InitUndefined(&error);
+  ErrorObject_Create("ReferenceError", nullptr, &error, 1, &text);
+  RValue_ReleaseIfRef(&text);
+  bw::PendingException& p = bw::g_pendingException;
+  RValue_ReleaseIfRef(&p.value);
+  p.value = error;
+  p.pending = true;
+  Exception_Raise();
+}
+
+void Exception_Raise() {
+  // An interpreter frame with a try record takes the exception and resumes at its handler.
+  auto catchPending = bw::Runtime_Hooks().interpreterCatchPending;
+  if (catchPending != nullptr && catchPending()) return;
+  const RValue& v = bw::g_pendingException.value;
+  if ((v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr && v.obj->className != nullptr &&
+      std::strcmp(v.obj->className, "VxBWSException") == 0) {
+    bw::g_pendingException.pending = false;
+    throw VxBWSException(v);
+  }
+  const std::string text = bw::ValueText(v);
+  if ((v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr &&
+      VxObjectBase::HasVariable(v.obj, "callstack")) {
+    RValue stack;
+    JS_Get(v.obj, &stack, "callstack");
+    const std::string stackText = bw::ValueText(stack);
+    Runtime_ReportError("Unable to find a handler for exception %s\n%s\n", text.c_str(),
+                        stackText.c_str());
+    return;
+  }
+  Runtime_ReportError("Unable to find a handler for exception %s\n", text.c_str());
+}
+
+CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int target) {
+  switch (target) {
+    case -1:
+      return self;
+    case -2:
+      return other;
+    case -5:
+      return bw::AsInstance(bw::GlobalObject());
+    default:
+      break;
+  }
+  if (target < 0 && target != -3) return nullptr;
+  // All instances, an object's or one by id: the instances' owner walks the room.
+  auto firstOf = bw::Runtime_Hooks().firstInstanceOf;
+  return firstOf != nullptr ? firstOf(target) : nullptr;
+}
+
+void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { RValue_TakeReference(dst, src); }
+
+void bw::ScriptCalls_ForgetLengthId() { script_calls_detail::g_lengthId = -1; }

@@ -1,0 +1,438 @@
+#include "runner/value/objects/scripts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "runner/value/objects/struct_making.h"
+#include "runner/value/objects/function_registry.h"
+#include "runner/value/objects/method.h"
+#include "runner/value/heap/compiled_code.h"
+#include "runner/value/objects/globals.h"
+#include "runner/value/memory/runtime_error.h"
+#include "runner/value/memory/runtime_hooks.h"
+#include "runner/value/objects/code_unit.h"
+#include "runner/value/memory/stack_trace.h"
+#include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
+
+namespace bw {
+bool g_scriptsUseCodeNumbers = true;
+PublishedArgs g_publishedArgs = {nullptr, 0};
+}  // namespace bw
+
+namespace bw::scripts_detail {
+
+constexpr const char kScriptPrefix[] = "bws_Script_";
+constexpr size_t kScriptPrefixLength = 11;
+
+struct ScriptTable {
+  int32_t count = 0;
+  CScript** records = nullptr;
+  char** names = nullptr;
+};
+ScriptTable g_table;
+
+// The units made for the GLOB list, owned here.
+std::vector<CCode*> g_globalUnits;
+
+// Lookup caches; a miss (null included) is remembered after the linear search. Both are emptied
+// whenever the table goes, so that no cached record outlives it.
+std::unordered_map<const void*, CScript*> g_byRoutine;
+std::unordered_map<int32_t, CScript*> g_byCodeIndex;
+// The last slot of each record name, made whole on the first name lookup after the table changed:
+// the loader binds every function name it meets by name, and a search of the whole table for
+// each of them cost the load the names times the scripts in comparisons. Emptied with the caches
+// above. Looked up by the caller's text as it stands: a key made for each lookup would cost the
+// load a copy of every name it binds.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> g_byName;
+bool g_byNameMade = false;
+
+void ForgetLookups() {
+  g_byRoutine.clear();
+  g_byCodeIndex.clear();
+  g_byName.clear();
+  g_byNameMade = false;
+}
+
+char* CopyText(const char* text) {
+  if (text == nullptr) return nullptr;
+  const size_t n = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(std::malloc(n));
+  std::memcpy(copy, text, n);
+  return copy;
+}
+
+void FreeTable() {
+  for (int32_t i = 0; i < g_table.count; ++i) {
+    CScript_Delete(g_table.records[i]);
+    std::free(g_table.names[i]);
+  }
+  std::free(g_table.records);
+  std::free(g_table.names);
+  g_table = ScriptTable{};
+  ForgetLookups();
+}
+
+// A NUL-terminated text at a file offset, or null when it does not lie inside the image.
+const char* TextAt(const uint8_t* image, uint32_t imageSize, uint32_t offset) {
+  if (offset == 0 || offset >= imageSize) return nullptr;
+  const void* end = std::memchr(image + offset, 0, imageSize - offset);
+  return end == nullptr ? nullptr : reinterpret_cast<const char*>(image + offset);
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+}  // namespace bw::scripts_detail
+
+CScript::CScript(const char* nameArg) : name(nameArg) {}
+
+CScript::~CScript() {
+  delete code;
+  code = nullptr;
+  compiled = nullptr;
+  statics = nullptr;
+  std::free(text);
+  text = nullptr;
+}
+
+void CScript_Delete(CScript* s) { delete s; }
+
+void CScript::LoadFromChunk(const char* entryName, uint32_t codeWord, const char* entryText) {
+  name = entryName;
+  delete code;
+  code = nullptr;
+  compiled = nullptr;
+  statics = nullptr;
+  std::free(text);
+  text = nullptr;
+  codeNumber = 0;
+  extraWord = 0;
+  if (bw::g_scriptsUseCodeNumbers) {
+    codeNumber = codeWord;
+  } else {
+    text = bw::scripts_detail::CopyText(entryText);
+  }
+}
+
+bool CScript::BindCode() {
+  const uint32_t number = codeNumber & 0x7fffffffu;
+  if (bw::CompiledMode()) {
+    int32_t count = 0;
+    const CompiledRoutineEntry* entries = bw::CompiledRoutineTable(&count);
+    // A code number past the routine table would bind the script to memory that is no entry.
+    if (entries == nullptr || number >= uint32_t(count)) {
+      bw::SetLastErrorText("code number outside the compiled routine table");
+      return false;
+    }
+    compiled = &entries[number];
+    return true;
+  }
+  if (bw::GameData_CodeChunk() == nullptr) return false;
+  code = new CCode(int32_t(codeNumber), 0);
+  return true;
+}
+
+bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
+                      uint32_t imageSize, const bw::AdditionalScriptEntry* extra,
+                      int extraCount) {
+  using namespace bw::scripts_detail;
+  if (bodySize < 4) return false;
+  const uint32_t n = ReadU32(body);
+  if (n > (bodySize - 4) / 4 || extraCount < 0) return false;
+  // Validate every entry before touching the table, so a bad chunk leaves it as it was.
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t off = ReadU32(body + 4 + 4 * i);
+    if (off == 0) continue;
+    if (off > imageSize || imageSize - off < 8) return false;
+    if (TextAt(image, imageSize, ReadU32(image + off)) == nullptr) return false;
+    if (!bw::g_scriptsUseCodeNumbers &&
+        TextAt(image, imageSize, ReadU32(image + off + 4)) == nullptr)
+      return false;
+  }
+
+  const int32_t oldCount = g_table.count;
+  const int32_t count = int32_t(n) + extraCount;
+  // Slots beyond the new count go with the shrink.
+  for (int32_t i = count; i < oldCount; ++i) {
+    CScript_Delete(g_table.records[i]);
+    std::free(g_table.names[i]);
+  }
+  g_table.records =
+      static_cast<CScript**>(std::realloc(g_table.records, sizeof(CScript*) * size_t(count)));
+  g_table.names = static_cast<char**>(std::realloc(g_table.names, sizeof(char*) * size_t(count)));
+  for (int32_t i = oldCount; i < count; ++i) {
+    g_table.records[i] = nullptr;
+    g_table.names[i] = nullptr;
+  }
+  g_table.count = count;
+  ForgetLookups();
+
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t off = ReadU32(body + 4 + 4 * i);
+    CScript_Delete(g_table.records[i]);
+    g_table.records[i] = nullptr;
+    std::free(g_table.names[i]);
+    g_table.names[i] = nullptr;
+    if (off == 0) continue;
+    const char* entryName = TextAt(image, imageSize, ReadU32(image + off));
+    const uint32_t word = ReadU32(image + off + 4);
+    const char* entryText =
+        bw::g_scriptsUseCodeNumbers ? nullptr : TextAt(image, imageSize, word);
+    CScript* s = new CScript(entryName);
+    s->LoadFromChunk(entryName, word, entryText);
+    g_table.records[i] = s;
+    g_table.names[i] = CopyText(entryName);
+  }
+  for (int j = 0; j < extraCount; ++j) {
+    const int32_t slot = int32_t(n) + j;
+    CScript_Delete(g_table.records[slot]);
+    std::free(g_table.names[slot]);
+    char* copy = CopyText(extra[j].name);
+    CScript* s = new CScript(copy);
+    s->codeNumber = extra[j].codeNumber;
+    s->extraWord = extra[j].extraWord;
+    g_table.records[slot] = s;
+    g_table.names[slot] = copy;
+  }
+  return true;
+}
+
+bool Script_PrepareAll() {
+  using namespace bw::scripts_detail;
+  MethodPrototype_Get();
+  for (int32_t i = 0; i < g_table.count; ++i) {
+    CScript* s = g_table.records[i];
+    if (s == nullptr) continue;
+    if (!s->BindCode()) {
+      Runtime_ReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::LastErrorText());
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace bw {
+void Script_RunGlobalCode(int32_t number) {
+  CCode* unit = new CCode(number, 0);
+  scripts_detail::g_globalUnits.push_back(unit);
+  RValue result;
+  InitUndefined(&result);
+  CInstance* global = AsInstance(GlobalObject());
+  Code_ExecuteOrReport(global, global, unit, &result, 0);
+  RValue_ReleaseIfRef(&result);
+}
+}  // namespace bw
+
+CScript* Script_Get(int index) {
+  using bw::scripts_detail::g_table;
+  if (index < 0 || index >= g_table.count) return nullptr;
+  return g_table.records[index];
+}
+
+bool Script_Exists(int id) {
+  if (id >= 100000) id -= 100000;
+  return Script_Get(id) != nullptr;
+}
+
+int Script_Count() { return bw::scripts_detail::g_table.count; }
+
+int Script_FindIndex(const char* name) {
+  using namespace bw::scripts_detail;
+  if (name == nullptr) return -1;
+  if (!g_byNameMade) {
+    // Later slots overwrite earlier ones: of two equal names, the later slot answers.
+    g_byName.reserve(size_t(g_table.count > 0 ? g_table.count : 0));
+    for (int32_t i = 0; i < g_table.count; ++i) {
+      const CScript* s = g_table.records[i];
+      if (s != nullptr && s->name != nullptr) g_byName[s->name] = i;
+    }
+    g_byNameMade = true;
+  }
+  const auto it = g_byName.find(std::string_view(name));
+  return it != g_byName.end() ? it->second : -1;
+}
+
+int Script_FindByName(const char* name) {
+  if (name == nullptr) return -1;
+  char prefixed[1024];
+  std::snprintf(prefixed, sizeof prefixed, "bws_Script_%s", name);
+  // The later slot of the two forms of the name answers.
+  const int32_t slot = std::max(Script_FindIndex(prefixed), Script_FindIndex(name));
+  return slot >= 0 ? 100000 + slot : -1;
+}
+
+const char* Script_GetName(int id) {
+  using namespace bw::scripts_detail;
+  if (id >= 100000) id -= 100000;
+  const CScript* s = Script_Get(id);
+  if (s == nullptr || s->name == nullptr) return "<undefined>";
+  if (std::strncmp(s->name, kScriptPrefix, kScriptPrefixLength) == 0)
+    return s->name + kScriptPrefixLength;
+  return s->name;
+}
+
+CScript* Script_FindByRoutine(CompiledRoutine routine) {
+  using namespace bw::scripts_detail;
+  const void* key = reinterpret_cast<const void*>(routine);
+  auto it = g_byRoutine.find(key);
+  if (it != g_byRoutine.end()) return it->second;
+  CScript* found = nullptr;
+  for (int32_t i = 0; i < g_table.count && found == nullptr; ++i) {
+    CScript* s = g_table.records[i];
+    if (s != nullptr && s->compiled != nullptr && bw::CompiledEntryRoutine(s->compiled) == routine) found = s;
+  }
+  g_byRoutine.emplace(key, found);
+  return found;
+}
+
+CScript* Script_FindByCodeIndex(int codeNumber) {
+  using namespace bw::scripts_detail;
+  auto it = g_byCodeIndex.find(codeNumber);
+  if (it != g_byCodeIndex.end()) return it->second;
+  CScript* found = nullptr;
+  for (int32_t i = 0; i < g_table.count && found == nullptr; ++i) {
+    CScript* s = g_table.records[i];
+    if (s != nullptr && s->code != nullptr && s->code->index == codeNumber) found = s;
+  }
+  g_byCodeIndex.emplace(codeNumber, found);
+  return found;
+}
+
+void Script_CollectIds(std::vector<int>& ids) {
+  for (int32_t i = 0; i < bw::scripts_detail::g_table.count; ++i) ids.push_back(100000 + i);
+}
+
+namespace bw::scripts_detail {
+// Restores the published arguments on every exit of a script run, exceptions included.
+struct PublishedArgsScope {
+  PublishedArgs saved;
+  PublishedArgsScope(RValue* values, int count) : saved(g_publishedArgs) {
+    g_publishedArgs = {values, count};
+  }
+  ~PublishedArgsScope() { g_publishedArgs = saved; }
+};
+
+// Every case of a run: built-ins by index, interpreted units, long argument lists.
+[[gnu::noinline]] bool RunAny(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+                              RValue* values) {
+  PublishedArgsScope published(values, argc);
+  if (id < 100000) {
+    const bw::BuiltinFunctionTable& table = bw::g_builtinFunctions;
+    if (id < 0 || id >= table.count) return false;
+    BuiltinFunctionEntry* entry = &table.entries[id];
+    bw::CurrentBuiltinScope current(entry);
+    bw::StackTraceScope trace(entry->name, -1);
+    entry->routine(*result, self, other, argc, values);
+    return true;
+  }
+  CScript* s = Script_Get(id - 100000);
+  if (s == nullptr) return false;
+  if (s->code != nullptr) {
+    const CCode* unit = s->code;
+    if (unit->compiledEntry != nullptr || unit->bytecode == nullptr || unit->bytecode->size <= 0)
+      return true;
+    Code_ExecuteOrErrorString(self, other, s->code, result, self != nullptr ? 1 : 0);
+    for (int i = 0; i < bw::g_publishedArgs.count; ++i) {
+      RValue_ReleaseIfRef(&bw::g_publishedArgs.values[i]);
+      bw::InitUndefined(&bw::g_publishedArgs.values[i]);
+    }
+    return true;
+  }
+  if (s->compiled == nullptr) return false;
+  constexpr int kInline = 16;
+  RValue* inlinePtrs[kInline];
+  std::vector<RValue*> heapPtrs;
+  RValue** ptrs = inlinePtrs;
+  if (argc > kInline) {
+    heapPtrs.resize(size_t(argc));
+    ptrs = heapPtrs.data();
+  }
+  for (int i = 0; i < argc; ++i) ptrs[i] = &values[i];
+  bw::CompiledEntryRoutine(s->compiled)(self, other, *result, argc, ptrs);
+  return true;
+}
+
+}  // namespace bw::scripts_detail
+
+// A compiled script with a few arguments (the calls routines make every step) is run here with
+// nothing else on the way; everything else takes RunAny, which answers the same for it.
+bool Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+                RValue* values) {
+  using namespace bw::scripts_detail;
+  constexpr int kFewArgs = 8;
+  const int32_t index = id - 100000;
+  if (id >= 100000 && index < g_table.count && uint32_t(argc) <= uint32_t(kFewArgs)) {
+    const CScript* s = g_table.records[index];
+    if (s != nullptr && s->code == nullptr && s->compiled != nullptr) {
+      PublishedArgsScope published(values, argc);
+      RValue* ptrs[kFewArgs];
+      for (int i = 0; i < argc; ++i) ptrs[i] = &values[i];
+      s->compiled->routine(self, other, *result, argc, ptrs);
+      return true;
+    }
+  }
+  return RunAny(id, self, other, argc, result, values);
+}
+
+bool Script_RunWithArgs(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+                        VxObjectBase* record) {
+  RValue* values = nullptr;
+  if (record != nullptr) {
+    // The record's second member holds the argument values.
+    RValue* slot = record->FindMapSlot(1);
+    if (slot != nullptr && (slot->kind & KIND_MASK) == KIND_PTR)
+      values = static_cast<RValue*>(slot->ptr);
+  }
+  return Script_Run(id, self, other, argc, result, values);
+}
+
+void Script_Free() {
+  using namespace bw::scripts_detail;
+  bw::MainConsole_Printf("Script_Free called with %d and global %d\n", g_table.count,
+                         int(g_globalUnits.size()));
+  FreeTable();
+  for (CCode* unit : g_globalUnits) delete unit;
+  g_globalUnits.clear();
+  bw::Statics_ForgetAll();
+}
+
+void Script_Init() {
+  using namespace bw::scripts_detail;
+  if (g_table.records == nullptr) return;
+  bw::MainConsole_Printf("Script_Init called with Script_Main_number %d\n", g_table.count);
+  FreeTable();
+  bw::Statics_ForgetAll();
+}
+
+void MethodPrototype_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+  VxObjectBase* obj = bw::AsObject(self);
+  const char* name = nullptr;
+  if (obj != nullptr && obj->objectKind == OBJECT_KIND_METHOD)
+    name = static_cast<CScriptRef*>(obj)->name;
+  RValue_ReleaseIfRef(&result);
+  if (name == nullptr) {
+    RValue_InitString(&result, "function");
+    return;
+  }
+  std::string text = "function ";
+  text += name;
+  RValue_InitString(&result, text.c_str());
+}
+
+uint32_t Hash_Int32(int32_t key) { return uint32_t(key) * 0x9E3779B1u + 1u; }
+bool Int32_Equals(int32_t a, int32_t b) { return a == b; }
+bool Pointer_Equals(const void* a, const void* b) { return a == b; }

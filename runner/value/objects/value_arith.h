@@ -1,0 +1,261 @@
+#pragma once
+// Arithmetic on dynamically typed values, as compiled script code calls it.
+//
+// Compound assignments change the value in place and return it. The kind pair decides the result:
+// two int32s stay int32 (wrapping at 32 bits), an int64 side widens to int64 (wrapping at 64 bits),
+// a real side gives a real, a bool on the left turns into a real first, string + string joins,
+// number * string repeats the string. Unsupported pairs report
+// "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)" and leave the value unchanged.
+//
+// Two-value forms initialise the destination as a copy of the left value (taking references) and
+// then apply the compound assignment; if that raises an error the destination is released.
+//
+// The real-op-real pair is handled inline; everything else goes to the out-of-line routines.
+
+#include <cmath>
+#include <cstdint>
+
+#include "runner/value/heap/rvalue.h"
+#include "runner/value/heap/rvalue_convert.h"
+
+namespace bw {
+// Both values are plain reals (whole kind words 0, KIND_REAL): one test of the two kind words
+// joined, where two tests would take a branch each.
+inline bool BothPlainReals(const RValue* a, const RValue* b) {
+  static_assert(KIND_REAL == 0);
+  return (a->kind | b->kind) == 0;
+}
+
+RValue* AddAssignSlow(RValue* value, const RValue* right);
+RValue* SubAssignSlow(RValue* value, const RValue* right);
+RValue* MulAssignSlow(RValue* value, const RValue* right);
+RValue* DivAssignSlow(RValue* value, const RValue* right);
+}  // namespace bw
+
+// value += right
+inline RValue* RValue_AddAssign(RValue* value, const RValue* right) {
+  if (bw::BothPlainReals(value, right)) {
+    value->real += right->real;
+    return value;
+  }
+  return bw::AddAssignSlow(value, right);
+}
+// value -= right
+inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
+  if (bw::BothPlainReals(value, right)) {
+    value->real -= right->real;
+    return value;
+  }
+  return bw::SubAssignSlow(value, right);
+}
+// value *= right
+inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
+  if (bw::BothPlainReals(value, right)) {
+    value->real *= right->real;
+    return value;
+  }
+  return bw::MulAssignSlow(value, right);
+}
+// value /= right (a real zero divisor gives an infinity or NaN, no error)
+inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
+  if (bw::BothPlainReals(value, right)) {
+    value->real /= right->real;
+    return value;
+  }
+  return bw::DivAssignSlow(value, right);
+}
+// value %= right ("unable to mod by 0" for a zero or NaN divisor)
+RValue* RValue_ModAssign(RValue* value, const RValue* right);
+// value += n, deciding by the whole kind word (a real inline).
+namespace bw {
+RValue* AddAssignIntSlow(RValue* value, int32_t n);
+}  // namespace bw
+inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
+  if (value->kind == KIND_REAL) {
+    value->real += double(n);
+    return value;
+  }
+  RValue v = *value;
+  bw::AddAssignIntSlow(&v, n);
+  *value = v;
+  return value;
+}
+
+// Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
+void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right);
+// The number-times-string case of *=: value becomes the string's text repeated
+// RValue_ToInt32(value) times (nothing for a count <= 0).
+void RValue_RepeatString(RValue* value, const RValue* string);
+
+// Two-value forms: dest = left op right. Each returns dest. The common kind pairs (real with
+// real, int32 with int32, a real with a constant) are computed inline with exactly the result of
+// the general path: the left value's flags, the result kind the pair gives. Everything else goes
+// to the out-of-line forms, which copy the left value and apply the compound assignment.
+namespace bw {
+RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* AddIntSlow(RValue* dest, const RValue* left, int32_t right);
+RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* MulRealSlow(RValue* dest, const RValue* left, double right);
+RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right);
+
+// The out-of-line forms as the inline ones call them: on copies of the operands, into a value of
+// their own that becomes dest when they return (rvalue.h says why; dest is taken only then).
+#define BW_TWO_VALUE_SLOW_OF(name, RightType, rightCopy)                        \
+  inline RValue* name##Of(RValue* dest, const RValue* left, RightType right) { \
+    const RValue l = *left;                                                   \
+    rightCopy;                                                                \
+    RValue out;                                                               \
+    name(&out, &l, r);                                                        \
+    *dest = out;                                                              \
+    return dest;                                                              \
+  }
+BW_TWO_VALUE_SLOW_OF(AddSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(SubSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(MulSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(DivSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(AddIntSlow, int32_t, const int32_t r = right)
+BW_TWO_VALUE_SLOW_OF(MulRealSlow, double, const double r = right)
+#undef BW_TWO_VALUE_SLOW_OF
+
+// Results of the inline paths. The payload is computed before dest is written, so dest may be
+// either operand.
+inline RValue* StoreRealResult(RValue* dest, double value, uint32_t leftFlags) {
+  dest->real = value;
+  SetFlagsAndKind(dest, leftFlags, KIND_REAL);
+  return dest;
+}
+inline RValue* StoreInt32Result(RValue* dest, uint32_t value, uint32_t leftFlags) {
+  dest->i64 = static_cast<int64_t>(static_cast<uint64_t>(value));
+  SetFlagsAndKind(dest, leftFlags, KIND_INT32);
+  return dest;
+}
+inline RValue RealConstant(double d) {
+  RValue v;
+  v.real = d;
+  SetFlagsAndKind(&v, 0, KIND_REAL);
+  return v;
+}
+}  // namespace bw
+
+inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::BothPlainReals(left, right)) [[likely]]
+    return bw::StoreRealResult(dest, left->real + right->real, left->flags);
+  if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
+    return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
+  return bw::AddSlowOf(dest, left, right);
+}
+inline RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real + double(right), left->flags);
+  if (left->kind == KIND_INT32)
+    return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
+  return bw::AddIntSlowOf(dest, left, right);
+}
+inline RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
+  const RValue l = bw::RealConstant(double(left));
+  return RValue_Add(dest, &l, right);
+}
+// dest = real d + right; always a real (a string right is parsed as a number).
+inline RValue* RValue_RealAdd(RValue* dest, double left, const RValue* right) {
+  const RValue l = bw::RealConstant(left);
+  return RValue_Add(dest, &l, right);
+}
+inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::BothPlainReals(left, right)) [[likely]]
+    return bw::StoreRealResult(dest, left->real - right->real, left->flags);
+  if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
+    return bw::StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
+  return bw::SubSlowOf(dest, left, right);
+}
+inline RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right) {
+  const RValue r = bw::RealConstant(double(right));
+  return RValue_Sub(dest, left, &r);
+}
+inline RValue* RValue_SubReal(RValue* dest, const RValue* left, double right) {
+  const RValue r = bw::RealConstant(right);
+  return RValue_Sub(dest, left, &r);
+}
+inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
+  const RValue l = bw::RealConstant(left);
+  return RValue_Sub(dest, &l, right);
+}
+inline RValue* RValue_Mul(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::BothPlainReals(left, right)) [[likely]]
+    return bw::StoreRealResult(dest, left->real * right->real, left->flags);
+  return bw::MulSlowOf(dest, left, right);
+}
+inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * double(right), left->flags);
+  const RValue r = bw::RealConstant(double(right));
+  return bw::MulSlowOf(dest, left, &r);
+}
+inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
+  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * right, left->flags);
+  return bw::MulRealSlowOf(dest, left, right);
+}
+inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::BothPlainReals(left, right)) [[likely]]
+    return bw::StoreRealResult(dest, left->real / right->real, left->flags);
+  return bw::DivSlowOf(dest, left, right);
+}
+inline RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
+  const RValue r = bw::RealConstant(right);
+  return RValue_Div(dest, left, &r);
+}
+RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right);
+
+// Numbers kept in C++ locals. A compiled routine may hold a variable that only ever holds reals in
+// a double. With such a number on the left, + and - give exactly what the value operators give for
+// a real left value: a real, with the right value read as a real (and its conversion reports).
+namespace bw {
+double ToRealSlow(const RValue* v);
+inline double RealPlus(double left, const RValue* right) {
+  return left + (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+}
+inline double RealMinus(double left, const RValue* right) {
+  return left - (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+}
+}  // namespace bw
+
+namespace bw {
+// fmod(x, right) for right != 0. A whole x within 32 bits takes the integer remainder, which is
+// fmod's exact result there; the sign of x is kept, so a zero remainder of a negative x is -0.
+// The truncation answers the most negative integer for NaN and for x outside the 32-bit range, which
+// converts back to x only when x is that integer: the one test finds every whole x within 32 bits.
+inline double RealModInt(double x, int32_t right) {
+  const int32_t whole = TruncateRealToInt32(x);
+  if (static_cast<double>(whole) == x) [[likely]] {
+    const int32_t r = right == -1 ? 0 : whole % right;  // INT32_MIN % -1 would trap
+    return std::copysign(static_cast<double>(r), x);
+  }
+  return std::fmod(x, double(right));
+}
+}  // namespace bw
+
+inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL && right != 0) [[likely]]
+    return bw::StoreRealResult(dest, bw::RealModInt(left->real, right), left->flags);
+  const RValue r = bw::RealConstant(double(right));
+  const RValue l = *left;
+  RValue out;
+  RValue_Mod(&out, &l, &r);
+  *dest = out;
+  return dest;
+}
+
+// value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the
+// real one above its parsed number; other kinds report the "+=" invalid-type message.
+RValue* RValue_Increment(RValue* value);
+// out = a copy of value (with its own reference), then value++. Returns out; if the increment
+// raises, out is released before the error leaves. A real counter is handled inline.
+namespace bw {
+RValue* PostIncrementSlow(RValue* value, RValue* out);
+}  // namespace bw
+inline RValue* RValue_PostIncrement(RValue* value, RValue* out) {
+  if (value->kind == KIND_REAL) {
+    bw::CopyPlain(out, value);
+    value->real += 1.0;
+    return out;
+  }
+  return bw::PostIncrementSlow(value, out);
+}

@@ -1,6 +1,0 @@
-#include "runner/value/rollback_running.h"
-
-bool RollbackGameRunning = false;
-int32_t RollbackReadOnlyCount = 0;
-const char* RollbackReasonText = "No error";
-bool Rollback_InSimulation = false;

@@ -1,8 +1,0 @@
-#include "runner/value/running_code.h"
-
-namespace bw {
-
-CInstance* g_runningCodeSelf = nullptr;
-VxObjectBase* g_runningCodeStatics = nullptr;
-
-}  // namespace bw
