@@ -184,45 +184,9 @@ def file_circles(root):
                             target = m.group(1).rsplit(".", 1)[0]
                             if target != room and folder_of(m.group(1)) == folder_of(rel):
                                 edges[room].add(target)
-    index, low, stack, on_stack, found = {}, {}, [], set(), []
-
-    def visit(start):
-        # Tarjan's algorithm, without recursion: (room, its targets still to visit).
-        work = [(start, iter(sorted(edges[start])))]
-        index[start] = low[start] = len(index)
-        stack.append(start)
-        on_stack.add(start)
-        while work:
-            room, targets = work[-1]
-            for target in targets:
-                if target not in rooms:
-                    continue
-                if target not in index:
-                    index[target] = low[target] = len(index)
-                    stack.append(target)
-                    on_stack.add(target)
-                    work.append((target, iter(sorted(edges[target]))))
-                    break
-                if target in on_stack:
-                    low[room] = min(low[room], index[target])
-            else:
-                work.pop()
-                if work:
-                    low[work[-1][0]] = min(low[work[-1][0]], low[room])
-                if low[room] == index[room]:
-                    component = []
-                    while True:
-                        member = stack.pop()
-                        on_stack.discard(member)
-                        component.append(member)
-                        if member == room:
-                            break
-                    if len(component) > 1:
-                        found.append((rooms[room], sorted(component)))
-
-    for room in sorted(rooms):
-        if room not in index:
-            visit(room)
+    import floor_symbols  # beside this script; it imports this one, so only when asked
+    found = [(rooms[c[0]], c) for c in floor_symbols.strong_components(
+        rooms, lambda room: [t for t in edges[room] if t in rooms]) if len(c) > 1]
     return sorted(found, key=lambda c: (-len(c[1]), c[1]))
 
 
