@@ -12,7 +12,7 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/read_only_image.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::literal_strings_detail {
 

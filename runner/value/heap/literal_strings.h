@@ -4,7 +4,7 @@
 // changes and lives for the run, so one constant record over it serves every call: no copy of the
 // text and no record made and freed per call.
 
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 
 namespace bw {
 

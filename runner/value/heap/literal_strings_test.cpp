@@ -11,6 +11,7 @@
 
 #include "platform/read_only_image.h"
 #include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/gc.h"
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 
 namespace bw::rvalue_copy_detail {
 

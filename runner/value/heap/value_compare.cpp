@@ -5,7 +5,7 @@
 
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/script_array.h"
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 #include "runner/value/strings/string_parse.h"
 
 double MathEpsilon = 0.00001;

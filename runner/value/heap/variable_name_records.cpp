@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/value/heap/string_values.h"
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/variable_names.h"

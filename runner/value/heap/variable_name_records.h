@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 
 namespace bw {
 

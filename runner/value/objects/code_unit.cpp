@@ -12,7 +12,7 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/compiled_code.h"
 #include "runner/value/memory/runtime_hooks.h"
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 
 namespace bw::code_unit_detail {
 
