@@ -1072,6 +1072,10 @@ void Graphics_SetClipPlacement(const Matrix4* placement) {
 }
 
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
+bool VertexBatch_ProgramMade(int32_t variant, int32_t program) {
+  return variant >= 0 && variant < VertexBatchDetail::kVariants && program >= 0 && program < kBuiltinProgramCount &&
+         VertexBatchDetail::g_programs[variant][program] != 0;
+}
 void VertexBatch_FlushTexture(const GPUTexture* texture) {
   const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   if (texture != nullptr && b.type != -1 && b.texture == texture) Graphics::FlushBatch();
