@@ -540,3 +540,64 @@ TEST_F(DepthOrder, TheFramesDepthClearWaitsForADrawThatNeedsIt) {
 }
 
 }  // namespace bw::depth_order_test_detail
+
+namespace bw::depth_order_test_detail {
+
+// Each built-in program's ordered variant is made by the first batch that draws with it: a frame
+// of ordered textured quads makes the textured program's alone, and a later frame of ordered
+// colour quads adds the colour program's, while the lit and unlit programs, never drawn, make
+// none. On a device of its own, so that no draw of another test made one before.
+TEST(BuiltinOrderedVariants, AreMadeByTheFirstBatchThatDrawsWithThem) {
+  ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+  struct CloseAtEnd {
+    ~CloseAtEnd() { device_test_support::CloseDevice(); }
+  } closeAtEnd;
+  std::vector<uint32_t> texels(8 * 8, 0xff3366ccu);
+  GPUTexture* texture = Graphics::CreateTextureFromPixels(texels.data(), 8 * 8 * 4, 8, 8, nullptr, 6);
+  ASSERT_NE(texture, nullptr);
+  Graphics::PrepareTexture(texture);  // known to be opaque, so that its quads may be ordered
+  const auto quads = [&](bool textured) {
+    for (int32_t i = 0; i < 8; ++i) {
+      const float x = float(i * 6), y = float(i * 5), w = 20;
+      if (textured) {
+        auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
+        v[0] = {0, 0, 0xffffffffu, x, y, 0}, v[1] = {1, 0, 0xffffffffu, x + w, y, 0}, v[2] = {0, 1, 0xffffffffu, x, y + w, 0};
+        v[3] = v[1], v[4] = {1, 1, 0xffffffffu, x + w, y + w, 0}, v[5] = v[2];
+      } else {
+        const uint32_t c = 0xff000000u | uint32_t(i * 0x1f2f3f);
+        auto* v = static_cast<Graphics::ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+        v[0] = {x, y, 0, c}, v[1] = {x + w, y, 0, c}, v[2] = {x, y + w, 0, c};
+        v[3] = v[1], v[4] = {x + w, y + w, 0, c}, v[5] = v[2];
+      }
+    }
+  };
+  struct Row {
+    const char* name;
+    bool textured;
+    bool made[4];  // the ordered variant of each quad program after the frame
+  };
+  const Row rows[] = {
+      {"ordered textured quads", true, {false, true, false, false}},
+      {"then ordered colour quads", false, {true, true, false, false}},
+  };
+  const BuiltinProgram programs[4] = {kProgramPositionColour, kProgramTextured, kProgramNormalUnlit, kProgramNormalLit};
+  for (const Row& row : rows) {
+    RenderStates().Reset();
+    RenderStates().Flush();
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Device_SetScissorRect(0, 0, kSize, kSize);
+    ASSERT_TRUE(GR_BeginFrame()) << row.name;
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    const int32_t orderedBefore = DepthOrder_QuadsDrawn();
+    quads(row.textured);
+    Graphics::FlushBatch();
+    EXPECT_GT(DepthOrder_QuadsDrawn(), orderedBefore) << row.name << ": the quads were ordered";
+    GR_EndFrame(false);
+    for (int32_t k = 0; k < 4; ++k)
+      EXPECT_EQ(VertexBatch_ProgramMade(2, programs[k]), row.made[k]) << row.name << ", program " << programs[k];
+  }
+  Graphics::FreeTexture(texture);
+}
+
+}  // namespace bw::depth_order_test_detail

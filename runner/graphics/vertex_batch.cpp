@@ -126,8 +126,9 @@ void Flush(bool mayHold);
 constexpr int32_t kVariants = 3;
 uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
 bool g_programTried[kVariants][kBuiltinProgramCount] = {};
-// Whether every ordered variant was made: -1 until the first batch that could be ordered asks.
-int32_t g_orderPrograms = -1;
+// Whether a quad program's ordered variant could not be made (or has no order to set): from
+// then on no batch is ordered, as a run drawn partly in order and partly not would hide wrongly.
+bool g_orderFailed = false;
 int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
@@ -465,23 +466,19 @@ uint32_t Program(int32_t variant, int32_t p) {
   return name;
 }
 
-// The depth-order uniform of a built-in program's ordered variant (-1 when it has none).
+// The depth-order uniform of a built-in program's ordered variant (-1 when it has none), the
+// variant made at its first use. Points are never ordered: a quad program without one ends the
+// ordering of later batches.
 int32_t OrderLocation(int32_t p) {
   Program(2, p);
+  if (g_orderLocations[p] < 0 && p < kProgramPointSprite) g_orderFailed = true;
   return g_orderLocations[p];
 }
 
-// Whether every ordered variant can be made (each is made to find out, once).
-bool OrderPrograms() {
-  if (g_orderPrograms < 0) {
-    g_orderPrograms = 1;
-    // Points are never ordered: only the quads' programs are asked.
-    for (int32_t p = 0; p < kProgramPointSprite; ++p) {
-      if (OrderLocation(p) < 0) g_orderPrograms = 0;
-    }
-  }
-  return g_orderPrograms == 1;
-}
+// Whether opaque quads may be ordered. Each ordered variant is made when a draw first uses it,
+// not all at the first batch: a screen drawn with textured quads alone compiles and keeps one,
+// where making the four cost start-up their compiles and the driver's code for each.
+bool OrderPrograms() { return !g_orderFailed; }
 
 void UploadTargetBlock() {
   // x: the turn of clip y; y: the rows of a back buffer drawn as the frame (else 0); z: the
@@ -1029,7 +1026,7 @@ void ShutdownVertexBuilder() {
   for (DeviceVertexBuffer* kept : VertexBatchDetail::g_keptRecords) kept->Release();
   VertexBatchDetail::ReleaseFences();
   VertexBatchDetail::g_held.clear();
-  VertexBatchDetail::g_orderPrograms = -1;
+  VertexBatchDetail::g_orderFailed = false;
   for (int32_t& location : VertexBatchDetail::g_orderLocations) location = -1;
   for (auto& variant : VertexBatchDetail::g_programs) {
     for (uint32_t& p : variant) {
@@ -1075,6 +1072,10 @@ void Graphics_SetClipPlacement(const Matrix4* placement) {
 }
 
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
+bool VertexBatch_ProgramMade(int32_t variant, int32_t program) {
+  return variant >= 0 && variant < VertexBatchDetail::kVariants && program >= 0 && program < kBuiltinProgramCount &&
+         VertexBatchDetail::g_programs[variant][program] != 0;
+}
 void VertexBatch_FlushTexture(const GPUTexture* texture) {
   const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   if (texture != nullptr && b.type != -1 && b.texture == texture) Graphics::FlushBatch();

@@ -95,6 +95,9 @@ void Graphics_SetClipPlacement(const Matrix4* placement);
 int32_t& VertexBatch_FlushCount();
 // The ring's record count (test support).
 int32_t VertexBatch_RingCount();
+// Whether a built-in program's variant is made on the device now (test support): 0 whole, 1
+// without fog and alpha test, 2 with its quads' order as their depth.
+bool VertexBatch_ProgramMade(int32_t variant, int32_t program);
 // Draws the pending vertices when they sample the texture, so it can be released or deleted.
 void VertexBatch_FlushTexture(const GPUTexture* texture);
 // Whether a triangle list whose vertices the device keeps can be drawn now as the batch would
