@@ -166,8 +166,7 @@ std::vector<Point> Unswept(const GameState& s, const std::vector<Point>& points)
 }
 
 // The points no enemy on his floor stands near: what lies beside one a careful hero leaves.
-std::vector<Point> ClearOfFoes(const GameState& s, const std::vector<Point>& points) {
-  constexpr double kNear = 32;
+std::vector<Point> ClearOfFoes(const GameState& s, const std::vector<Point>& points, double near = 32) {
   const std::string level = s.Text("oTavin.FloorLevel");
   std::vector<Point> foes;
   for (const std::string& one : FoesWithLevels(s)) {
@@ -177,10 +176,23 @@ std::vector<Point> ClearOfFoes(const GameState& s, const std::vector<Point>& poi
   }
   std::vector<Point> kept;
   for (const Point& p : points)
-    if (std::none_of(foes.begin(), foes.end(), [&](const Point& f) { return std::hypot(f.x - p.x, f.y - p.y) < kNear; }))
+    if (std::none_of(foes.begin(), foes.end(), [&](const Point& f) { return std::hypot(f.x - p.x, f.y - p.y) < near; }))
       kept.push_back(p);
   return kept;
 }
+
+// The enemies on his floor of the room he is in that his sword can fell.
+size_t FoesOnHisFloor(const GameState& s) {
+  const std::string level = s.Text("oTavin.FloorLevel");
+  size_t n = 0;
+  for (const std::string& one : FoesWithLevels(s))
+    if (one.substr(one.rfind(':') + 1) == level) ++n;
+  return n;
+}
+
+// How far from any enemy a chest must stand for a careful hero to go for it while enemies walk his
+// floor.
+constexpr double kChestWary = 80;
 
 // He walks onto what lies about on his floor, nearest first; `wary`, only onto what no enemy
 // stands near.
@@ -221,7 +233,13 @@ void OpenChests(Walk& w) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 6; ++tries) {
-    const std::vector<Point> chests = Untried(w.State(), Unswept(w.State(), LyingAbout(w.State(), true)), failed);
+    std::vector<Point> chests = Untried(w.State(), Unswept(w.State(), LyingAbout(w.State(), true)), failed);
+    // Where enemies walk his floor, a careful hero goes for a chest only with most of his hearts
+    // and none of them near it.
+    if (w.careful && FoesOnHisFloor(w.State()) > 0)
+      chests = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers)) * 2 / 3
+                   ? std::vector<Point>{}
+                   : ClearOfFoes(w.State(), chests, kChestWary);
     if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const Point chest = chests[0];
     const std::string before = w.State().Text(kGoods);
@@ -304,14 +322,6 @@ void LiftPots(Walk& w) {
   }
 }
 
-// The enemies on his floor of the room he is in that his sword can fell.
-size_t FoesOnHisFloor(const GameState& s) {
-  const std::string level = s.Text("oTavin.FloorLevel");
-  size_t n = 0;
-  for (const std::string& one : FoesWithLevels(s))
-    if (one.substr(one.rfind(':') + 1) == level) ++n;
-  return n;
-}
 
 // The shop's counter: he walks up to it below `offer`, faces it, and presses the action key; the
 // keeper's question opens. He answers Buy (the first answer); a refusal he reads through. Where
@@ -416,14 +426,14 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
 
 // What an offer is worth to him: the hearts it heals for each rupee it costs, where his bags have
 // room for it. A careful hero spends on what keeps him alive, in this order: a bow while he has
-// none (the arrows strike from beyond the reach of what would hit him, and an arrow fells what
-// takes the sword many swings), unless a heart container is the better buy for its price (every
+// none but arrows for it (the arrows strike from beyond the reach of what would hit him, and an
+// arrow fells what takes the sword many swings), unless a heart container is the better buy for its price (every
 // heart filled, and a heart more for the rest of the game, which he rates as a full potion's
 // eight); then a point more of attack (a better sword, or gloves better than the first): every
 // fight after it the shorter; then arrows while his bow has few; then what heals while his bags
 // hold fewer than three such things (a potion that fills every heart above all); then a point
-// more of defence (the first gloves, a better shield or tunic). Within each, the most for his
-// money first.
+// more of defence (the first gloves, a better shield or tunic), or a bow with few arrows to shoot.
+// Within each, the most for his money first.
 double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price) {
   constexpr double kContainerRank = 300, kAttackRank = 250, kArrowRank = 220, kRemedyRank = 200, kGearRank = 100;
   // A bow he rates as some two dozen hearts: most of a late level's blows not taken.
@@ -433,7 +443,9 @@ double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, dou
   constexpr double kFewArrows = 10;
   const double containers = s.Number(ItemAmount(kContainers));
   price = std::max(price, 1.0);
-  if (careful && itemClass == kBowClass) return HasBow(s) ? 0 : kContainerRank + kBowHearts / price;
+  // A bow shoots only the arrows he has: with few it is worth what better gear is.
+  if (careful && itemClass == kBowClass)
+    return HasBow(s) ? 0 : ArrowsLeft(s) >= kFewArrows / 2 ? kContainerRank + kBowHearts / price : kGearRank + 10 / price;
   if (careful && itemClass == kContainers) return kContainerRank + (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
   if (const double heals = HealingHearts(itemClass, kind, containers); heals > 0) {
     if (!RoomInBags(s, itemClass, kind)) return 0;
