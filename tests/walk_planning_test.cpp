@@ -406,9 +406,11 @@ TEST(WalkPlanning, TheCarefulHeroSpendsOnAHeartContainerFirstThenOnWhatHealsThen
 }
 
 // His levels of the bow and the gloves (-1: none) and his plain arrows, over the purse above.
-GameState Armed(double health, int remedies, int bow, int gloves, int arrows) {
+GameState Armed(double health, int remedies, int bow, int gloves, int arrows, int sword = 1) {
   GameState s = Purse(health, remedies, 0);
   std::vector<std::string> levels = Parts(s.Text("global.Inventory.ItemData[*].Index"));
+  levels[kSwordClass] = std::to_string(sword);
+  s.values[kSwordLevel] = std::to_string(sword);
   levels[kBowClass] = std::to_string(bow);
   levels[kGlovesClass] = std::to_string(gloves);
   std::string joined;
@@ -429,6 +431,7 @@ TEST(WalkPlanning, TheCarefulHeroBuysABowAndAttackBeforeWhatHealsAndArrowsForHis
     double health;
     int remedies, bow, gloves, arrows;
     Offer first, second;  // `first` worth more than `second`; with `second` of class kNothing, worth something
+    int sword = 1;        // the purse's hero holds the second sword: two points of attack
   } cases[] = {
       {"arrows and no bow: a bow before a heart container at its price", 5, 0, -1, -1, 8, {kBowClass, 0, 110}, {kContainers, 0, 110}},
       {"arrows and no bow: a dear bow before a potion", 5, 0, -1, -1, 5, {kBowClass, 0, 155}, {kPotion, 0, 40}},
@@ -439,7 +442,13 @@ TEST(WalkPlanning, TheCarefulHeroBuysABowAndAttackBeforeWhatHealsAndArrowsForHis
       {"a better sword before cheaper first gloves", 5, 0, -1, -1, 0, {kSwordClass, 2, 70}, {kGlovesClass, 0, 55}},
       {"gloves better than his first add attack: before a potion", 5, 0, -1, 0, 0, {kGlovesClass, 1, 80}, {kPotion, 0, 50}},
       {"the first gloves add only defence: a potion first", 5, 0, -1, -1, 0, {kPotion, 0, 50}, {kGlovesClass, 0, 55}},
-      {"a heart container before a better sword", 5, 0, -1, -1, 0, {kContainers, 0, 90}, {kSwordClass, 2, 70}},
+      {"a heart container before a third point of attack", 5, 0, -1, -1, 0, {kContainers, 0, 90}, {kSwordClass, 2, 70}},
+      {"the first sword alone: a second point of attack before a heart container", 5, 0, -1, -1, 0, {kSwordClass, 1, 90},
+       {kContainers, 0, 65}, 0},
+      {"the first sword alone: the cheaper point of attack first", 5, 0, -1, 0, 0, {kSwordClass, 1, 70},
+       {kGlovesClass, 1, 90}, 0},
+      {"the first sword and the second gloves: a heart container before a better sword", 5, 0, -1, 1, 0, {kContainers, 0, 90},
+       {kSwordClass, 1, 70}, 0},
       {"few arrows for his bow: arrows before a potion", 5, 0, 0, -1, 2, {kArrowsClass, 0, 15}, {kPotion, 0, 40}},
       {"a better sword before arrows", 5, 0, 0, -1, 2, {kSwordClass, 2, 100}, {kArrowsClass, 0, 15}},
       {"no bow: arrows worth nothing", 5, 0, -1, -1, 2, {kPotion, 0, 50}, {kArrowsClass, 0, 15}},
@@ -449,7 +458,7 @@ TEST(WalkPlanning, TheCarefulHeroBuysABowAndAttackBeforeWhatHealsAndArrowsForHis
       {"a bow is worth something", 5, 3, -1, -1, 0, {kBowClass, 0, 130}, {kNothing, 0, 0}},
   };
   for (const auto& c : cases) {
-    const GameState s = Armed(c.health, c.remedies, c.bow, c.gloves, c.arrows);
+    const GameState s = Armed(c.health, c.remedies, c.bow, c.gloves, c.arrows, c.sword);
     const double first = OfferWorth(s, true, c.first.itemClass, c.first.kind, c.first.price);
     EXPECT_GT(first, 0) << c.what;
     if (c.second.itemClass != kNothing) {

@@ -322,7 +322,6 @@ void LiftPots(Walk& w) {
   }
 }
 
-
 // The shop's counter: he walks up to it below `offer`, faces it, and presses the action key; the
 // keeper's question opens. He answers Buy (the first answer); a refusal he reads through. Where
 // the wall beside the counter keeps him from standing right below the item (the end of a counter
@@ -425,17 +424,18 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
 }  // namespace
 
 // What an offer is worth to him: the hearts it heals for each rupee it costs, where his bags have
-// room for it. A careful hero spends on what keeps him alive, in this order: a bow while he has
-// none but arrows for it (the arrows strike from beyond the reach of what would hit him, and an
-// arrow fells what takes the sword many swings), unless a heart container is the better buy for its price (every
-// heart filled, and a heart more for the rest of the game, which he rates as a full potion's
-// eight); then a point more of attack (a better sword, or gloves better than the first): every
-// fight after it the shorter; then arrows while his bow has few; then what heals while his bags
-// hold fewer than three such things (a potion that fills every heart above all); then a point
-// more of defence (the first gloves, a better shield or tunic), or a bow with few arrows to shoot.
-// Within each, the most for his money first.
+// room for it. A careful hero spends on what keeps him alive, in this order: a second point of
+// attack while he has one (a better sword, or gloves better than the first: every fight the half
+// as long); a bow while he has none but arrows for it (the arrows strike from beyond the reach of
+// what would hit him, and an arrow fells what takes the sword many swings), unless a heart
+// container is the better buy for its price (every heart filled, and a heart more for the rest of
+// the game, which he rates as a full potion's eight); then a further point of attack; then arrows
+// while his bow has few; then what heals while his bags hold fewer than three such things (a
+// potion that fills every heart above all); then a point more of defence (the first gloves, a
+// better shield or tunic), or a bow with few arrows to shoot. Within each, the most for his money
+// first.
 double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price) {
-  constexpr double kContainerRank = 300, kAttackRank = 250, kArrowRank = 220, kRemedyRank = 200, kGearRank = 100;
+  constexpr double kFirstAttackRank = 320, kContainerRank = 300, kAttackRank = 250, kArrowRank = 220, kRemedyRank = 200, kGearRank = 100;
   // A bow he rates as some two dozen hearts: most of a late level's blows not taken.
   constexpr double kBowHearts = 24;
   constexpr int kRemediesCarried = 3;
@@ -455,8 +455,10 @@ double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, dou
   if (itemClass == kArrowsClass) return HasBow(s) && ArrowsLeft(s) < kFewArrows ? kArrowRank + 10 / price : 0;
   const double held = GearLevel(s, itemClass);
   if (kind <= held) return 0;
-  // A better sword, or gloves better than the first: a point of attack more.
-  if (itemClass == kSwordClass || (itemClass == kGlovesClass && held >= 0)) return kAttackRank + 12 / price;
+  // A better sword, or gloves better than the first: a point of attack more. While he has but
+  // one, it halves every fight: worth more than a heart more.
+  if (itemClass == kSwordClass || (itemClass == kGlovesClass && held >= 0))
+    return (AttackPoints(s) < 2 ? kFirstAttackRank : kAttackRank) + 12 / price;
   // The first gloves, a better shield or tunic take a share off every blow.
   if (itemClass == kGlovesClass || itemClass == kShieldClass || itemClass == kTunicClass) return kGearRank + 10 / price;
   return 0;
