@@ -437,7 +437,7 @@ TEST(WalkPlanning, TheCarefulHeroBuysABowAndAttackBeforeWhatHealsAndArrowsForHis
       {"arrows and no bow: a dear bow before a potion", 5, 0, -1, -1, 5, {kBowClass, 0, 155}, {kPotion, 0, 40}},
       {"low on hearts, a cheap heart container before a dear bow", 1, 0, -1, -1, 8, {kContainers, 0, 50}, {kBowClass, 0, 155}},
       {"no arrows to shoot: a potion before a bow", 5, 0, -1, -1, 2, {kPotion, 0, 50}, {kBowClass, 0, 70}},
-      {"no arrows to shoot: a bow worth what a better shield is", 5, 3, -1, -1, 0, {kBowClass, 0, 70}, {kShieldClass, 1, 80}},
+      {"no arrows to shoot: a bow ranks with better gear, the cheaper first", 5, 3, -1, -1, 0, {kBowClass, 0, 70}, {kShieldClass, 1, 80}},
       {"a better sword before a potion", 5, 0, -1, -1, 0, {kSwordClass, 2, 70}, {kPotion, 0, 50}},
       {"a better sword before cheaper first gloves", 5, 0, -1, -1, 0, {kSwordClass, 2, 70}, {kGlovesClass, 0, 55}},
       {"gloves better than his first add attack: before a potion", 5, 0, -1, 0, 0, {kGlovesClass, 1, 80}, {kPotion, 0, 50}},

@@ -659,9 +659,9 @@ double DefencePoints(const GameState& s);
 double HealingHearts(int itemClass, int kind, double containers);
 
 // What an offer of `itemClass` and `kind` at `price` is worth to him; above 0 when he would buy it.
-// A careful hero ranks a bow (with arrows to shoot) and a heart container above a point more of
-// attack, that above what heals, and what heals above what he wears against blows
-// (tests/support/walk_shop.cpp).
+// A careful hero ranks a second point of attack, a bow (with arrows to shoot) and a heart
+// container above a further point of attack, that above what heals, and what heals above what he
+// wears against blows (tests/support/walk_shop.cpp).
 double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price);
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
