@@ -405,6 +405,91 @@ TEST(WalkPlanning, TheCarefulHeroSpendsOnAHeartContainerFirstThenOnWhatHealsThen
   EXPECT_EQ(OfferWorth(Purse(5, 0, 0), false, kContainers, 0, 65), 0) << "not careful";
 }
 
+// His levels of the bow and the gloves (-1: none) and his plain arrows, over the purse above.
+GameState Armed(double health, int remedies, int bow, int gloves, int arrows, int sword = 1) {
+  GameState s = Purse(health, remedies, 0);
+  std::vector<std::string> levels = Parts(s.Text("global.Inventory.ItemData[*].Index"));
+  levels[kSwordClass] = std::to_string(sword);
+  s.values[kSwordLevel] = std::to_string(sword);
+  levels[kBowClass] = std::to_string(bow);
+  levels[kGlovesClass] = std::to_string(gloves);
+  std::string joined;
+  for (const std::string& l : levels) joined += (joined.empty() ? "" : "/") + l;
+  s.values["global.Inventory.ItemData[*].Index"] = joined;
+  s.values[ItemAmount(kArrowsClass) + "[0]"] = std::to_string(arrows);
+  return s;
+}
+
+TEST(WalkPlanning, TheCarefulHeroBuysABowAndAttackBeforeWhatHealsAndArrowsForHisBow) {
+  struct Offer {
+    int itemClass, kind;
+    double price;
+  };
+  constexpr int kPotion = 36, kNothing = -1;
+  const struct {
+    const char* what;
+    double health;
+    int remedies, bow, gloves, arrows;
+    Offer first, second;  // `first` worth more than `second`; with `second` of class kNothing, worth something
+    int sword = 1;        // the purse's hero holds the second sword: two points of attack
+  } cases[] = {
+      {"arrows and no bow: a bow before a heart container at its price", 5, 0, -1, -1, 8, {kBowClass, 0, 110}, {kContainers, 0, 110}},
+      {"arrows and no bow: a dear bow before a potion", 5, 0, -1, -1, 5, {kBowClass, 0, 155}, {kPotion, 0, 40}},
+      {"low on hearts, a cheap heart container before a dear bow", 1, 0, -1, -1, 8, {kContainers, 0, 50}, {kBowClass, 0, 155}},
+      {"no arrows to shoot: a potion before a bow", 5, 0, -1, -1, 2, {kPotion, 0, 50}, {kBowClass, 0, 70}},
+      {"no arrows to shoot: a bow ranks with better gear, the cheaper first", 5, 3, -1, -1, 0, {kBowClass, 0, 70}, {kShieldClass, 1, 80}},
+      {"a better sword before a potion", 5, 0, -1, -1, 0, {kSwordClass, 2, 70}, {kPotion, 0, 50}},
+      {"a better sword before cheaper first gloves", 5, 0, -1, -1, 0, {kSwordClass, 2, 70}, {kGlovesClass, 0, 55}},
+      {"gloves better than his first add attack: before a potion", 5, 0, -1, 0, 0, {kGlovesClass, 1, 80}, {kPotion, 0, 50}},
+      {"the first gloves add only defence: a potion first", 5, 0, -1, -1, 0, {kPotion, 0, 50}, {kGlovesClass, 0, 55}},
+      {"a heart container before a third point of attack", 5, 0, -1, -1, 0, {kContainers, 0, 90}, {kSwordClass, 2, 70}},
+      {"the first sword alone: a second point of attack before a heart container", 5, 0, -1, -1, 0, {kSwordClass, 1, 90},
+       {kContainers, 0, 65}, 0},
+      {"the first sword alone: the cheaper point of attack first", 5, 0, -1, 0, 0, {kSwordClass, 1, 70},
+       {kGlovesClass, 1, 90}, 0},
+      {"the first sword and the second gloves: a heart container before a better sword", 5, 0, -1, 1, 0, {kContainers, 0, 90},
+       {kSwordClass, 1, 70}, 0},
+      {"few arrows for his bow: arrows before a potion", 5, 0, 0, -1, 2, {kArrowsClass, 0, 15}, {kPotion, 0, 40}},
+      {"a better sword before arrows", 5, 0, 0, -1, 2, {kSwordClass, 2, 100}, {kArrowsClass, 0, 15}},
+      {"no bow: arrows worth nothing", 5, 0, -1, -1, 2, {kPotion, 0, 50}, {kArrowsClass, 0, 15}},
+      {"arrows enough for his bow: more worth nothing", 5, 0, 0, -1, 20, {kPotion, 0, 50}, {kArrowsClass, 0, 15}},
+      {"a bow owned: another worth nothing", 5, 0, 0, -1, 5, {kPotion, 0, 50}, {kBowClass, 1, 90}},
+      {"gloves no better than his worth nothing", 5, 3, -1, 1, 0, {kShieldClass, 1, 90}, {kGlovesClass, 1, 40}},
+      {"a bow is worth something", 5, 3, -1, -1, 0, {kBowClass, 0, 130}, {kNothing, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const GameState s = Armed(c.health, c.remedies, c.bow, c.gloves, c.arrows, c.sword);
+    const double first = OfferWorth(s, true, c.first.itemClass, c.first.kind, c.first.price);
+    EXPECT_GT(first, 0) << c.what;
+    if (c.second.itemClass != kNothing) {
+      EXPECT_GT(first, OfferWorth(s, true, c.second.itemClass, c.second.kind, c.second.price)) << c.what;
+    }
+  }
+}
+
+TEST(WalkPlanning, HisGearReadsAsAttackAndDefencePointsAndHisBowAndArrows) {
+  const struct {
+    const char* what;
+    int bow, gloves, arrows;
+    double attack, defence;
+    bool hasBow;
+  } cases[] = {
+      // The purse's hero holds the second sword, the first shield and the first tunic.
+      {"no gloves, no bow", -1, -1, 0, 2, 1, false},
+      {"the first gloves: defence, no attack", -1, 0, 3, 2, 2, false},
+      {"the second gloves: a point of attack too", 0, 1, 7, 3, 2, true},
+  };
+  for (const auto& c : cases) {
+    const GameState s = Armed(5, 0, c.bow, c.gloves, c.arrows);
+    EXPECT_EQ(AttackPoints(s), c.attack) << c.what;
+    EXPECT_EQ(DefencePoints(s), c.defence) << c.what;
+    EXPECT_EQ(HasBow(s), c.hasBow) << c.what;
+    EXPECT_EQ(ArrowsLeft(s), c.arrows) << c.what;
+  }
+  EXPECT_EQ(ArrowsLeft(GameState{}), 0) << "no arrows shown: none to shoot";
+  EXPECT_FALSE(HasBow(GameState{})) << "no levels shown: no bow";
+}
+
 }  // namespace bw::walk_planning_test
 
 namespace bw::walk_planning_test {

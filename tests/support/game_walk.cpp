@@ -82,7 +82,7 @@ std::vector<std::string> WalkItems() {
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
   for (const auto& boss :
        {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems, VillageItems, HealingItems,
-        GuardItems, HazardItems, ToolItems}) {
+        GuardItems, HazardItems, ToolItems, GearItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }

@@ -641,13 +641,27 @@ std::vector<int> BestStep(const std::function<double(double, double)>& score);
 std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
                             const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
 
+// What he fights with and wears (tests/support/walk_gear.cpp): the item classes of the arrows,
+// the bow, the gloves, the shield and the tunic; a class's level in his inventory (-1 while he owns
+// none); whether he owns a bow and how many plain arrows he has for it; his attack points (sword
+// level + 1, and the gloves' level from the second gloves on) and defence points (1 for any gloves,
+// shield level + 1, and the tunic's level).
+constexpr int kArrowsClass = 1, kBowClass = 7, kGlovesClass = 16, kShieldClass = 41, kTunicClass = 46;
+std::vector<std::string> GearItems();
+double GearLevel(const GameState& s, int itemClass);
+bool HasBow(const GameState& s);
+double ArrowsLeft(const GameState& s);
+double AttackPoints(const GameState& s);
+double DefencePoints(const GameState& s);
+
 // The hearts one item of a class and kind heals (a golden egg, a potion that fills them all: all
 // `containers`), 0 for one that heals none.
 double HealingHearts(int itemClass, int kind, double containers);
 
 // What an offer of `itemClass` and `kind` at `price` is worth to him; above 0 when he would buy it.
-// A careful hero ranks a heart container above what heals, and that above a better sword or what
-// he wears against blows (tests/support/walk_shop.cpp).
+// A careful hero ranks a second point of attack, a bow (with arrows to shoot) and a heart
+// container above a further point of attack, that above what heals, and what heals above what he
+// wears against blows (tests/support/walk_shop.cpp).
 double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price);
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);

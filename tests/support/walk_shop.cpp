@@ -166,8 +166,7 @@ std::vector<Point> Unswept(const GameState& s, const std::vector<Point>& points)
 }
 
 // The points no enemy on his floor stands near: what lies beside one a careful hero leaves.
-std::vector<Point> ClearOfFoes(const GameState& s, const std::vector<Point>& points) {
-  constexpr double kNear = 32;
+std::vector<Point> ClearOfFoes(const GameState& s, const std::vector<Point>& points, double near = 32) {
   const std::string level = s.Text("oTavin.FloorLevel");
   std::vector<Point> foes;
   for (const std::string& one : FoesWithLevels(s)) {
@@ -177,10 +176,23 @@ std::vector<Point> ClearOfFoes(const GameState& s, const std::vector<Point>& poi
   }
   std::vector<Point> kept;
   for (const Point& p : points)
-    if (std::none_of(foes.begin(), foes.end(), [&](const Point& f) { return std::hypot(f.x - p.x, f.y - p.y) < kNear; }))
+    if (std::none_of(foes.begin(), foes.end(), [&](const Point& f) { return std::hypot(f.x - p.x, f.y - p.y) < near; }))
       kept.push_back(p);
   return kept;
 }
+
+// The enemies on his floor of the room he is in that his sword can fell.
+size_t FoesOnHisFloor(const GameState& s) {
+  const std::string level = s.Text("oTavin.FloorLevel");
+  size_t n = 0;
+  for (const std::string& one : FoesWithLevels(s))
+    if (one.substr(one.rfind(':') + 1) == level) ++n;
+  return n;
+}
+
+// How far from any enemy a chest must stand for a careful hero to go for it while enemies walk his
+// floor.
+constexpr double kChestWary = 80;
 
 // He walks onto what lies about on his floor, nearest first; `wary`, only onto what no enemy
 // stands near.
@@ -221,7 +233,13 @@ void OpenChests(Walk& w) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 6; ++tries) {
-    const std::vector<Point> chests = Untried(w.State(), Unswept(w.State(), LyingAbout(w.State(), true)), failed);
+    std::vector<Point> chests = Untried(w.State(), Unswept(w.State(), LyingAbout(w.State(), true)), failed);
+    // Where enemies walk his floor, a careful hero goes for a chest only with most of his hearts
+    // and none of them near it.
+    if (w.careful && FoesOnHisFloor(w.State()) > 0)
+      chests = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers)) * 2 / 3
+                   ? std::vector<Point>{}
+                   : ClearOfFoes(w.State(), chests, kChestWary);
     if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const Point chest = chests[0];
     const std::string before = w.State().Text(kGoods);
@@ -229,15 +247,39 @@ void OpenChests(Walk& w) {
     WalkOnLevel(w, Levels(w.State()), chest.x, chest.y + 14, 2, 600, opened);
     w.Driver().HoldUntil({kUp}, 6, opened);
     w.PressUntil(kAlt, opened, 2, 30);
+    const std::string at = " at (" + std::to_string(int(chest.x)) + ", " + std::to_string(int(chest.y)) + ") in " + Where(w.State());
     if (!opened(w.State())) {
       failed.insert({int(chest.x), int(chest.y)});
+      w.Reached("a chest" + at + " did not open with the hero at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
       continue;
     }
     // The item held up and its message: read through, as after a purchase.
+    const double purse = Rupees(w.State()), attack = AttackPoints(w.State()), defence = DefencePoints(w.State());
     w.WaitUntil(60, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; });
     ReadThrough(w);
     PickUpWhatLies(w);
+    w.Reached("a chest opened" + at + ": rupees " + std::to_string(int(purse)) + " to " + std::to_string(int(Rupees(w.State()))) +
+              ", attack " + std::to_string(int(attack)) + " to " + std::to_string(int(AttackPoints(w.State()))) + ", defence " +
+              std::to_string(int(defence)) + " to " + std::to_string(int(DefencePoints(w.State()))));
   }
+}
+
+// For the record of his round: the closed chests of the room he is in, on any floor level, where
+// they stand and on which floor (his own floor given), with the coins lying about.
+void ChestsLeft(Walk& w, const std::string& when) {
+  const Box room = RoomBox(w.State());
+  std::string chests;
+  int coins = 0;
+  for (const std::vector<std::string>& f : Fields(w.State(), kGoods)) {
+    if (f.size() < 8 || Flag(f[2]) == 1) continue;
+    const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
+    if (!room.Holds(p)) continue;
+    if (std::atoi(f[6].c_str()) == kChest && Flag(f[7]) == 0) chests += " (" + f[0] + ", " + f[1] + ") floor " + f[5] + ";";
+    if (std::atoi(f[4].c_str()) == kRupeeClass) ++coins;
+  }
+  if (!chests.empty() || coins > 0)
+    w.Reached("closed chests " + when + " " + Where(w.State()) + " (he on floor " + w.State().Text("oTavin.FloorLevel") + "):" +
+              chests + " " + std::to_string(coins) + " coins lying");
 }
 
 // He lifts the pots on his floor and throws them, nearest first, as a player does whose sword is
@@ -278,15 +320,6 @@ void LiftPots(Walk& w) {
     w.WaitUntil(60, [](const GameState&) { return false; });
     PickUpWhatLies(w);
   }
-}
-
-// The enemies on his floor of the room he is in that his sword can fell.
-size_t FoesOnHisFloor(const GameState& s) {
-  const std::string level = s.Text("oTavin.FloorLevel");
-  size_t n = 0;
-  for (const std::string& one : FoesWithLevels(s))
-    if (one.substr(one.rfind(':') + 1) == level) ++n;
-  return n;
 }
 
 // The shop's counter: he walks up to it below `offer`, faces it, and presses the action key; the
@@ -365,8 +398,6 @@ BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
 constexpr int kMainBag = 5, kMainBagIcons = 5;
 // A fairy heals him as it is bought; a potion takes a slot of its own, whatever the bags hold.
 constexpr int kFairyClass = 12, kPotionClass = 36;
-// What he wears against blows.
-constexpr int kGloves = 16, kShields = 41, kTunics = 46;
 
 // Whether something of `itemClass` and `kind` he buys finds room in his bags: a slot holding the
 // same kind already (a potion never shares one), or a free slot of the main bag that is not
@@ -393,29 +424,43 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
 }  // namespace
 
 // What an offer is worth to him: the hearts it heals for each rupee it costs, where his bags have
-// room for it. A careful hero spends on what keeps him alive, in this order: a heart container
-// (every heart filled, and a heart more for the rest of the game, which he rates as a full
-// potion's eight), then what heals while his bags hold fewer than three such things (a potion that
-// fills every heart above all), then a better sword (fights the half as long) and better gloves,
-// shield or tunic; within each, the most for his money first.
+// room for it. A careful hero spends on what keeps him alive, in this order: a second point of
+// attack while he has one (a better sword, or gloves better than the first: every fight the half
+// as long); a bow while he has none but arrows for it (the arrows strike from beyond the reach of
+// what would hit him, and an arrow fells what takes the sword many swings), unless a heart
+// container is the better buy for its price (every heart filled, and a heart more for the rest of
+// the game, which he rates as a full potion's eight); then a further point of attack; then arrows
+// while his bow has few; then what heals while his bags hold fewer than three such things (a
+// potion that fills every heart above all); then a point more of defence (the first gloves, a
+// better shield or tunic), or a bow with few arrows to shoot. Within each, the most for his money
+// first.
 double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price) {
-  constexpr double kContainerRank = 300, kRemedyRank = 200, kGearRank = 100;
+  constexpr double kFirstAttackRank = 320, kContainerRank = 300, kAttackRank = 250, kArrowRank = 220, kRemedyRank = 200, kGearRank = 100;
+  // A bow he rates as some two dozen hearts: most of a late level's blows not taken.
+  constexpr double kBowHearts = 24;
   constexpr int kRemediesCarried = 3;
+  // Arrows he buys while his bow has fewer than this.
+  constexpr double kFewArrows = 10;
   const double containers = s.Number(ItemAmount(kContainers));
   price = std::max(price, 1.0);
+  // A bow shoots only the arrows he has: with few it is worth what better gear is.
+  if (careful && itemClass == kBowClass)
+    return HasBow(s) ? 0 : ArrowsLeft(s) >= kFewArrows / 2 ? kContainerRank + kBowHearts / price : kGearRank + 10 / price;
   if (careful && itemClass == kContainers) return kContainerRank + (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
   if (const double heals = HealingHearts(itemClass, kind, containers); heals > 0) {
     if (!RoomInBags(s, itemClass, kind)) return 0;
     return (careful && RemediesInBags(s) < kRemediesCarried ? kRemedyRank : 0) + heals / price;
   }
   if (!careful) return 0;
-  if (itemClass == kSwordClass && kind > s.Number(kSwordLevel)) return kGearRank + 12 / price;
-  // Better gloves, a better shield or tunic take a share off every blow.
-  if (itemClass == kGloves || itemClass == kShields || itemClass == kTunics) {
-    const std::vector<std::string> levels = Parts(s.Text(kClassIndexes));
-    const std::string held = size_t(itemClass) < levels.size() ? levels[itemClass] : "none";
-    if (held == "none" || kind > Flag(held)) return kGearRank + 10 / price;
-  }
+  if (itemClass == kArrowsClass) return HasBow(s) && ArrowsLeft(s) < kFewArrows ? kArrowRank + 10 / price : 0;
+  const double held = GearLevel(s, itemClass);
+  if (kind <= held) return 0;
+  // A better sword, or gloves better than the first: a point of attack more. While he has but
+  // one, it halves every fight: worth more than a heart more.
+  if (itemClass == kSwordClass || (itemClass == kGlovesClass && held >= 0))
+    return (AttackPoints(s) < 2 ? kFirstAttackRank : kAttackRank) + 12 / price;
+  // The first gloves, a better shield or tunic take a share off every blow.
+  if (itemClass == kGlovesClass || itemClass == kShieldClass || itemClass == kTunicClass) return kGearRank + 10 / price;
   return 0;
 }
 
@@ -559,6 +604,48 @@ void LookForAShop(Walk& w) {
   }
 }
 
+// The level's large treasure room: a room of the large treasure's template (class 8, kind 4) that
+// is no secret room, whose door the map shows; -1 where the level has none.
+int LargeTreasureRoom(const GameState& s) {
+  constexpr int kTreasureClass = 8, kLargeTreasure = 4;
+  const int room = SpecialRoom(s, kTreasureClass, kLargeTreasure);
+  const std::vector<std::string> secret = Parts(s.Text(kSecretRooms));
+  return room >= 0 && size_t(room) < secret.size() && secret[room] == "-1" ? room : -1;
+}
+
+// In a room with a large treasure not yet opened and no enemy on his floor, he opens it from below
+// and picks up what it gave.
+void OpenLargeTreasure(Walk& w) {
+  const std::vector<std::vector<double>> chests = Records(w.State(), "oTreasureLarge[x|y|image_index]", -1);
+  if (chests.empty() || chests[0].size() < 3 || chests[0][2] != 0 || FoesOnHisFloor(w.State()) > 0) return;
+  const double attack = AttackPoints(w.State()), defence = DefencePoints(w.State());
+  if (!PlayLargeTreasure(w)) return;
+  ReadThrough(w);
+  PickUpWhatLies(w);
+  w.Reached("the large treasure of " + Where(w.State()) + " opened: attack " + std::to_string(int(attack)) + " to " +
+            std::to_string(int(AttackPoints(w.State()))) + ", defence " + std::to_string(int(defence)) + " to " +
+            std::to_string(int(DefencePoints(w.State()))) + (HasBow(w.State()) ? ", a bow" : ""));
+}
+
+// With a door of the room he is in leading into the level's large treasure room, which he has not
+// been in, and hearts enough for a blow, he looks in, once a level: what its chest holds is gear.
+void LookForTheLargeTreasure(Walk& w) {
+  constexpr int kSecretDoor = 8;
+  Walk::Shopping& shopping = w.shopping;
+  const GameState& s = w.State();
+  const int level = int(s.Number("global.Level.Index")), room = LargeTreasureRoom(s);
+  if (shopping.backTo >= 0 || room < 0 || s.Number("global.SaveLevel") == 1 || LowOnHearts(s) ||
+      shopping.roomsSeen.count(RoomKey(s, room)))
+    return;
+  const std::vector<DoorSeen> doors = Doors(s);
+  if (std::none_of(doors.begin(), doors.end(), [&](const DoorSeen& d) { return d.leadsTo == room && d.status != kSecretDoor; }) ||
+      !shopping.roomsSeen.insert("the large treasure of " + RoomKey(s, room)).second)
+    return;
+  shopping.backTo = room;
+  shopping.shopLevel = level;
+  w.Reached("a look into level " + std::to_string(level) + " room " + std::to_string(room) + " for its large treasure");
+}
+
 // In a shop: what its counter offers told, his first purchase, then what heals or strengthens him.
 // False when a purchase went wrong.
 bool ShopHere(Walk& w, const std::string& where) {
@@ -594,11 +681,12 @@ bool VisitStore(Walk& w) {
 }
 
 // The careful hero's round of a room he enters (the whole walk's): the first time, or back for a
-// purchase, what lies about where no enemy stands near it picked up, the chests opened and, while
-// he has bought nothing or is hurt and no enemy walks his floor, the pots lifted; in a shop, his
-// first purchase, then what heals or strengthens him. The shops of the level he keeps in mind,
-// goes back to one when he can pay for what is worth it there, and, rich enough and with none
-// found, looks for one, or goes into the level's store house; beside a boss's door he heals.
+// purchase, what lies about where no enemy stands near it picked up, the chests and a large
+// treasure opened and, where no enemy walks his floor, the pots lifted; in a shop, his first
+// purchase, then what heals or strengthens him. The shops of the level he keeps in mind, goes
+// back to one when he can pay for what is worth it there, and, rich enough and with none found,
+// looks for one, or goes into the level's store house; beside the level's large treasure room he
+// looks in; beside a boss's door he heals.
 bool CarefulRound(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
   const std::string where = Where(w.State());
@@ -610,19 +698,23 @@ bool CarefulRound(Walk& w) {
   if (back) shopping.backTo = -1;
   if (shopping.roomsSeen.insert(where).second || back) {
     const double before = Rupees(w.State()), health = w.State().Number(ItemAmount(kHealth));
+    ChestsLeft(w, "entering");
     PickUpWhatLies(w, true);
     OpenChests(w);
-    const bool hurt = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers));
-    if ((shopping.bought.empty() || hurt) && FoesOnHisFloor(w.State()) == 0) LiftPots(w);
+    OpenLargeTreasure(w);
+    // What the pots hold (coins, hearts, arrows) he takes where no enemy walks his floor.
+    if (FoesOnHisFloor(w.State()) == 0) LiftPots(w);
     if (Rupees(w.State()) != before)
       w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
     if (w.State().Number(ItemAmount(kHealth)) > health)
       w.Reached("hearts gathered in " + where + ": health " + w.State().Text(ItemAmount(kHealth)));
+    ChestsLeft(w, "leaving");
     if (!ShopHere(w, where)) return false;
   }
   KeepShopInMind(w);
   GoBackForWhatHePays(w);
   LookForAShop(w);
+  LookForTheLargeTreasure(w);
   if (!VisitStore(w)) return false;
   // Beside the boss's door, before he goes in.
   HealBeforeBossDoor(w);
