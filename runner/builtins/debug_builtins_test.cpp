@@ -10,7 +10,7 @@
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_window.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/exchange/error_dialog.h"
+#include "runner/desktop/error_dialog.h"
 #include "runner/base/command_line.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/frame_timing.h"

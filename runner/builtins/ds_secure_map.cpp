@@ -15,7 +15,7 @@
 #include "runner/io/digest.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::ds_secure_map_detail {

@@ -10,7 +10,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/debug/flex_nodes.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runner/debug/flex_nodes.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

@@ -19,7 +19,7 @@
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
-#include "runner/exchange/ds_access.h"
+#include "runner/ds/ds_access.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"

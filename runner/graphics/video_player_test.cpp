@@ -19,7 +19,7 @@ extern "C" {
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_map.h"
 #include "runner/value/shared_string.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/base/frame_timing.h"
 

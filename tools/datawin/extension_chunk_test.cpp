@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/exchange/extension_builtins.h"
-#include "runner/exchange/extension_packages.h"
+#include "runner/extensions/extension_builtins.h"
+#include "runner/extensions/extension_packages.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "tools/datawin/datawin_writer.h"
