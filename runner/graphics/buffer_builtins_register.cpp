@@ -1,5 +1,5 @@
 // Registration of the buffer built-ins, in their order of the table: io's, the asynchronous saves
-// and loads of runner/exchange, and the surface and vertex-buffer transfers of this folder.
+// and loads of runner/async, and the surface and vertex-buffer transfers of this folder.
 #include "runner/graphics/buffer_builtins_register.h"
 
 #include "runner/async/async_buffer_io.h"
