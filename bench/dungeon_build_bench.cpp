@@ -23,7 +23,7 @@
 
 #include "game/core/routine.h"
 #include "tests/fixtures/game/game_data_in_process.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/base/launch.h"
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/gc.h"

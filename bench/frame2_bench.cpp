@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
 #include "runner/main/main_loop.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "runner/exchange/async_request.h"
-#include "runner/exchange/http_requests.h"
-#include "tests/fixtures/runner/exchange/http_test_server.h"
+#include "runner/async/async_request.h"
+#include "runner/async/http_requests.h"
+#include "tests/fixtures/runner/async/http_test_server.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <json-c/json.h>
 
 #include "runner/io/ini_file.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/bench_process.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/heap/gc.h"
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/rvalue_copy.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/mutex.h"

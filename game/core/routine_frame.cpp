@@ -1,6 +1,6 @@
 #include "game/core/routine_frame.h"
 
-#include "runner/exchange/extension_packages.h"
+#include "runner/extensions/extension_packages.h"
 
 #include "runner/value/objects/array_access.h"
 #include "runner/value/heap/array_results.h"

@@ -41,7 +41,6 @@
 #include "runner/value/objects/scripts.h"
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_exception.h"
-#include "tools/datawin/placeholder_art.h"
 
 namespace bw::game::tavin_sheet_fuzz {
 
@@ -122,9 +121,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GR_SetViewArea(0, 0, 64, 64, 0);
   if (!GR_BeginFrame()) std::abort();
 
-  // The built-in character 0 and the sprite the lying pose is drawn over.
+  // The built-in character 0 and the sprite the lying pose is drawn over. The built-in sheet is
+  // only ever checked to exist (a refused custom sheet falls back to it), so a plain picture of
+  // its size stands for it.
   SpriteTable_Resize(558);
-  Fill(500, bw::datawin::CellSheet(128, 448, 16, {}, 500));
+  Fill(500, CBitmap32(128, 448, 0xFF406080u));
   Fill(550, CBitmap32(4, 16, 0xFF808080u));
   Fill(506, CBitmap32(16, 16, 0xFF00FF00u));
 

@@ -14,7 +14,7 @@
 
 #include "game/core/asset_ids.h"
 #include "tests/fixtures/game/core/controller_test_world.h"
-#include "runner/exchange/extension_packages.h"
+#include "runner/extensions/extension_packages.h"
 #include "tools/datawin/extension_chunk.h"
 
 extern "C" void ProcessExecute_SetProgramForTests(const char* command, const char* path);

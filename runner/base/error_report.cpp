@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runner/exchange/error_dialog.h"
+#include "runner/desktop/error_dialog.h"
 #include "runner/base/command_line.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/launch.h"

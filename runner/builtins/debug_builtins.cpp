@@ -25,7 +25,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/path_asset.h"
 #include "runner/io/buffer_table.h"
-#include "runner/exchange/error_dialog.h"
+#include "runner/desktop/error_dialog.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/time_source.h"

@@ -32,7 +32,7 @@ void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value
 namespace bw {
 // Switches that debug_event sets for their readers: the interpreter skips its errors for
 // invalid call targets and missing instances while vmBadRefsIgnore is on. (The break-on-error
-// switch is the error dialog's own, runner/exchange/error_dialog.h.)
+// switch is the error dialog's own, runner/desktop/error_dialog.h.)
 struct DebugEventSwitches {
   bool vmBadRefsIgnore = false;
 };

@@ -15,8 +15,8 @@
 #include "runner/io/digest.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/exchange/json_convert.h"
-#include "runner/value/heap/string_values.h"
+#include "runner/json/json_convert.h"
+#include "runner/value/strings/shared_string.h"
 
 namespace bw::ds_secure_map_detail {
 

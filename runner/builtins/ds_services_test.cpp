@@ -4,7 +4,7 @@
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
-#include "runner/exchange/ds_access.h"
+#include "runner/ds/ds_access.h"
 
 namespace bw::ds_services_test {
 

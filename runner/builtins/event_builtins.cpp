@@ -2,7 +2,7 @@
 
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/memory/runtime_error.h"

@@ -4,7 +4,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 
 namespace bw::event_builtins_test {

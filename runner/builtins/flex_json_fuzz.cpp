@@ -10,7 +10,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/debug/panels/flex_nodes.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/heap/gc.h"
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"

@@ -7,7 +7,7 @@
 #include "runner/builtins/highscore_builtins.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_check_builtins.h"
-#include "runner/exchange/dialog_builtins.h"
+#include "runner/desktop/dialog_builtins.h"
 #include "runner/io/direct_keyboard.h"
 
 void bw::InteractionBuiltins_Register() {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runner/ds/ds_services.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/heap/gc.h"
 #include "runner/value/heap/rvalue_copy.h"
 

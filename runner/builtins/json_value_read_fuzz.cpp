@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "runner/exchange/json_convert.h"
-#include "runner/exchange/json_value_read.h"
+#include "runner/json/json_convert.h"
+#include "runner/json/json_value_read.h"
 #include "runner/value/heap/gc.h"
 #include "runner/value/heap/rvalue_copy.h"
 

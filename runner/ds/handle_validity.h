@@ -1,6 +1,6 @@
 #pragma once
 // Whether a handle names something alive, for handle_parse (runner/builtins) and the JSON
-// references (runner/exchange).
+// references (runner/json).
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Registration of the buffer built-ins, in their order of the table: io's, the asynchronous saves
-// and loads of runner/exchange, and the surface and vertex-buffer transfers of this folder.
+// and loads of runner/async, and the surface and vertex-buffer transfers of this folder.
 #include "runner/graphics/buffer_builtins_register.h"
 
-#include "runner/exchange/async_buffer_io.h"
+#include "runner/async/async_buffer_io.h"
 #include "runner/graphics/buffer_surface_builtins.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The buffer built-ins' registration: runner/io's buffer built-ins, the asynchronous saves and
-// loads of runner/exchange and the surface and vertex-buffer transfers of this folder, in one
+// loads of runner/async and the surface and vertex-buffer transfers of this folder, in one
 // table whose order fixes their indexes.
 
 void Buffer_RegisterBuiltins();

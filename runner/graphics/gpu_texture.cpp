@@ -24,7 +24,7 @@
 #include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/batch_hooks.h"
 #include "runner/io/buffer.h"
-#include "runner/exchange/dialogs.h"
+#include "runner/desktop/dialogs.h"
 #include "runner/base/game_data_state.h"
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"

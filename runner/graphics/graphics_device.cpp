@@ -23,7 +23,7 @@
 #include "runner/graphics/window_placement.h"
 #include "platform/gl_texture.h"
 #include "platform/monotonic_clock.h"
-#include "runner/exchange/dialogs.h"
+#include "runner/desktop/dialogs.h"
 #include "runner/io/platform_support.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"

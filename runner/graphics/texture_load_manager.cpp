@@ -14,7 +14,7 @@
 #include "runner/graphics/texture_request_list.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/memory/runtime_hooks.h"
 

@@ -17,7 +17,7 @@ extern "C" {
 #include "runner/audio/library/sound_play_request.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_list.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/base/frame_timing.h"

@@ -7,7 +7,7 @@
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_mapping.h"
 #include "runner/input/xinput_backend.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/base/consoles.h"
 
 namespace bw::gamepad_record_detail {

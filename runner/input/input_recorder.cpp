@@ -5,7 +5,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/input/input_state.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"

@@ -4,11 +4,11 @@
 
 #include "runner/input/device_mouse_builtins.h"
 #include "runner/input/display_gui_builtins.h"
-#include "runner/input/digest_builtins.h"
+#include "runner/io/digest_builtins.h"
 #include "runner/input/platform_stub_builtins.h"
 #include "runner/input/system_builtins.h"
-#include "runner/input/url_builtins.h"
-#include "runner/input/video_builtins.h"
+#include "runner/net/url_builtins.h"
+#include "runner/graphics/video_builtins.h"
 #include "runner/value/objects/script_calls.h"
 
 void Misc_RegisterBuiltins() {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/objects/function_registry.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/objects/function_registry.h"
 

@@ -8,6 +8,7 @@
 #include "runner/base/game_options.h"
 #include "runner/base/launch.h"
 #include "runner/base/consoles.h"
+#include "runner/value/memory/runtime_hooks.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/device_change.h"
 #include "runner/input/input_phase.h"

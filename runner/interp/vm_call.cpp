@@ -14,7 +14,7 @@
 #include "runner/interp/vm_bytecode.h"
 #include "runner/interp/vm_family.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/exchange/extension_packages.h"
+#include "runner/extensions/extension_packages.h"
 #include "runner/base/command_line.h"
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/objects/code_unit.h"

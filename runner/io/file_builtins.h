@@ -1,7 +1,7 @@
 #pragma once
 // The file group of built-ins: binary and text files by id, names and folders, ini files.
-// FileFunctions_Register (runner/exchange/file_builtins_register.h) adds them all to the built-in
-// table, with the JSON, CSV, HTTP and zip ones of runner/exchange.
+// FileFunctions_Register (runner/async/file_builtins_register.h) adds them all to the built-in
+// table, with the JSON, CSV, HTTP and zip ones of runner/json, runner/ds and runner/async.
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // The asynchronous pass of the update: deferred script calls, then the request list, whose
 // finished records become asynchronous events (type 7) on the instances that have them. The
 // request list, its lock, the walk and the deferred calls are the io layer's
-// (runner/exchange/async_request.h); this file supplies the event dispatch the walk calls back into,
+// (runner/async/async_request.h); this file supplies the event dispatch the walk calls back into,
 // through the runtime's hooks.
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/main/event_phases.h"
 #include "runner/value/entry/entry_points.h"

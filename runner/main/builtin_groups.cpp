@@ -28,9 +28,9 @@
 #include "runner/input/system_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/graphics/buffer_builtins_register.h"
-#include "runner/exchange/file_builtins_register.h"
+#include "runner/async/file_builtins_register.h"
 #include "runner/io/inert_platform_builtins.h"
-#include "runner/exchange/wallpaper_link.h"
+#include "runner/net/wallpaper_link.h"
 #include "runner/base/consoles.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/launch_stages.h"
@@ -67,7 +67,7 @@ const Group kGroups[] = {
     {"Graphic..",
      {&bw::GraphicsBuiltins_Register /* runner/draw: drawing, with the skeleton built-ins */,
       &DisplayBuiltins_Register /* runner/main: display, window */}},
-    {"File..", {&FileFunctions_Register /* runner/io and runner/exchange: files, ini, JSON, HTTP, parameters */}},
+    {"File..", {&FileFunctions_Register /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&bw::InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
@@ -83,7 +83,7 @@ const Group kGroups[] = {
     {"Physics..", {&bw::PhysicsBuiltins_Register /* runner/instance: physics */}},
     {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",
-     {&Buffer_RegisterBuiltins /* runner/io, runner/exchange, runner/graphics: buffers */,
+     {&Buffer_RegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
       &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
     {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",

@@ -24,7 +24,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
-#include "runner/exchange/wallpaper_link.h"
+#include "runner/net/wallpaper_link.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/game_clock.h"
 #include "runner/room/room_commands.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/value/memory/builtin_variable_state.h"

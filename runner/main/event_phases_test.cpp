@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/base/command_line.h"
 #include "runner/input/joystick_devices.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/tiles/backgrounds.h"
-#include "runner/exchange/file_dialog.h"
+#include "runner/desktop/file_dialog.h"
 #include "runner/base/consoles.h"
 #include "runner/main/data_file_form.h"
 #include "runner/main/default_game_file.h"
@@ -42,9 +42,9 @@
 #include "runner/graphics/textures_chunk.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/base/path_asset.h"
-#include "runner/exchange/extension_packages.h"
+#include "runner/extensions/extension_packages.h"
 #include "runner/main/main_loop.h"
-#include "runner/exchange/dialogs.h"
+#include "runner/desktop/dialogs.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/sequence/sequence_chunks.h"

@@ -23,7 +23,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
-#include "runner/exchange/runner_interface.h"
+#include "runner/extensions/runner_interface.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"

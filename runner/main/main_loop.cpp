@@ -1,6 +1,6 @@
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/audio/engine/audio_wrappers.h"
-#include "runner/exchange/wallpaper_link.h"
+#include "runner/net/wallpaper_link.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"
 #include "runner/room/room_layer_update.h"
@@ -22,7 +22,7 @@
 #include <cmath>
 #include <utility>
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/mutex.h"

@@ -8,7 +8,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/game_data_view.h"
 #include "runner/base/draw_state.h"
-#include "runner/exchange/runner_interface.h"
+#include "runner/extensions/runner_interface.h"
 #include "runner/io/platform_support.h"
 #include "runner/graphics/window_placement.h"
 

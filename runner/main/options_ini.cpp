@@ -7,7 +7,7 @@
 
 #include "runner/io/file_sandbox.h"
 #include "runner/io/ini_file.h"
-#include "runner/exchange/native_calls.h"
+#include "runner/extensions/native_calls.h"
 #include "runner/io/platform_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"

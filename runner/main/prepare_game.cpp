@@ -5,7 +5,7 @@
 #include "runner/instance/objects_chunk.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/main_loop.h"
-#include "runner/exchange/dialogs.h"
+#include "runner/desktop/dialogs.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/instance/timelines.h"

@@ -11,7 +11,7 @@
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
 #include "runner/audio/engine/audio_interface.h"
-#include "runner/exchange/http_requests.h"
+#include "runner/async/http_requests.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/collector_link.h"

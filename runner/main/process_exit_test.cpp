@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/exchange/http_requests.h"
-#include "tests/fixtures/runner/exchange/http_test_server.h"
+#include "runner/async/http_requests.h"
+#include "tests/fixtures/runner/async/http_test_server.h"
 #include "runner/main/launch_stages.h"
 #include "tests/support/process_runner.h"
 

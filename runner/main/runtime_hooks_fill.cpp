@@ -2,7 +2,7 @@
 // for their calls up (the sprites', the sequence records', the effects', the extension record's,
 // the release-mode switch's).
 
-#include "runner/exchange/runner_interface.h"
+#include "runner/extensions/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/ds/ds_grid_checks.h"
@@ -28,8 +28,8 @@
 #include "runner/base/launch.h"
 #include "runner/main/launch_stages.h"
 #include "runner/base/room_change.h"
-#include "runner/exchange/dialog_builtins.h"
-#include "runner/exchange/extension_packages.h"
+#include "runner/desktop/dialog_builtins.h"
+#include "runner/extensions/extension_packages.h"
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/base/profiler.h"
 #include "runner/value/objects/code_unit.h"

@@ -5,9 +5,9 @@
 
 #include "runner/net/socket_table.h"
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/buffer_table.h"
-#include "runner/exchange/ds_access.h"
+#include "runner/ds/ds_access.h"
 #include "runner/io/mutex.h"
 #include "runner/net/network_interfaces.h"
 #include "runner/net/reliable_udp.h"

@@ -12,7 +12,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/exchange/ds_access.h"
+#include "runner/ds/ds_access.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"

@@ -13,7 +13,7 @@
 #include "runner/graphics/image_decode_jobs.h"
 #include "runner/graphics/texture_load_lock.h"
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/skeleton_page_requests.h"
 #include "runner/sprite/skeleton_sprite_bounds.h"

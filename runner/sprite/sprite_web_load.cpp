@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "runner/ds/ds_services.h"
-#include "runner/exchange/async_request.h"
-#include "runner/exchange/http_requests.h"
+#include "runner/async/async_request.h"
+#include "runner/async/http_requests.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_table.h"

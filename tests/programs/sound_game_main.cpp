@@ -6,8 +6,8 @@
 // 300 frames.
 
 #include "tests/programs/routine_calls.h"
-#include "runner/exchange/async_request.h"
-#include "runner/exchange/ds_access.h"
+#include "runner/async/async_request.h"
+#include "runner/ds/ds_access.h"
 #include "runner/base/consoles.h"
 #include "runner/room/room_commands.h"
 #include "runner/value/entry/entry_points.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runner/exchange/extension_builtins.h"
-#include "runner/exchange/extension_packages.h"
+#include "runner/extensions/extension_builtins.h"
+#include "runner/extensions/extension_packages.h"
 #include "runner/value/heap/rvalue_copy.h"
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 #include "tools/datawin/datawin_writer.h"
 
 namespace bw::datawin {

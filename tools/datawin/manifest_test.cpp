@@ -21,7 +21,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/exchange/extension_packages.h"
+#include "runner/extensions/extension_packages.h"
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"

@@ -12,6 +12,12 @@ An entry is a true inversion when some folder that fills it stands above the tab
 in a layered folder, above the table's layer): the table's floor cannot name the target. An entry filled only on its own floor or below, or only by
 tests, or by nobody, needs no hook. `--summary` prints the counts by table and by kind; `--list`
 every entry. The figures are what the architecture page's hook table list quotes.
+
+`--check-page` holds the architecture page's list of tables (the table under "The tables, floor by
+floor" in docs/architecture/floors-and-hooks.md) against the tree: every table with a true
+inversion must have its row, named by its header, with as many entries as the table holds, and
+every row must name such a table. It fails on a row missing, a row whose count is not the table's,
+and a row for a table that is gone or needs no hook now, and says which entries it counted.
 """
 import argparse
 import collections
@@ -173,7 +179,9 @@ def forwarded_fills(files, path):
     if not declared:
         return {path}
     call = re.compile(r"\b(" + "|".join(sorted(set(declared))) + r")\s*\(")
-    return {p for p, text in files.items() if p not in (path, own) and call.search(text)}
+    names = sorted(set(declared))
+    return {p for p, text in files.items()
+            if p not in (path, own) and any(n in text for n in names) and call.search(text)}
 
 
 def uses(files, table, header, entry):
@@ -185,20 +193,23 @@ def uses(files, table, header, entry):
     if setter_names:
         setter = re.compile(r"\b(" + "|".join(sorted(setter_names)) + r")\s*\(")
         for path, text in files.items():
-            if path != header and path != header[:-2] + ".cpp" and setter.search(text):
+            if (path != header and path != header[:-2] + ".cpp" and any(s in text for s in setter_names)
+                    and setter.search(text)):
                 fill.update(forwarded_fills(files, path))
     if "." in entry:
         # A nested table is filled whole as often as entry by entry.
         parent = entry.split(".")[0]
         parent_assign = re.compile(r"[.>]\s*" + re.escape(parent) + r"\s*=[^=]")
         for path, text in files.items():
+            if parent not in text:
+                continue
             if (path == header or re.search(r"\b" + table + r"\b", text)) and parent_assign.search(text):
                 fill.add(path)
     for accessor in reference_accessors(files, table, header):
         assigned = re.compile(r"\b" + accessor + r"\s*\(\s*\)\s*=[^=]")
         named = re.compile(r"\b" + accessor + r"\s*\(\s*\)")
         for path, text in files.items():
-            if path == header or path.endswith(".h"):
+            if path == header or path.endswith(".h") or accessor not in text:
                 continue
             if assigned.search(text):
                 fill.add(path)
@@ -219,7 +230,8 @@ def uses(files, table, header, entry):
                 elif re.search(r"\b" + table + r"\b", line) and not GLOBAL_FN.match(line):
                     call.add(path)
             continue
-        if path != header and not lead.search(text):
+        # The plain names first: the pattern's own search is slow over the whole tree.
+        if path != header and not (any(n in text for n in leads) and lead.search(text)):
             continue
         code = re.sub(r"//[^\n]*", "", text)
         if assign.search(code):
@@ -267,15 +279,74 @@ def classify(header, fill, call):
     return "inversion"
 
 
+PAGE = os.path.join("docs", "architecture", "floors-and-hooks.md")
+PAGE_SECTION = "### The tables, floor by floor"
+# A row's table cell names the header last, in backticks inside brackets: "`bw::Frame_Hooks()`
+# (`runner/base/frame_hooks.h`)"; the page may give a header by its base name alone.
+PAGE_HEADER = re.compile(r"\(`([\w/.]+\.(?:h|cpp))`\)\s*$")
+
+
+def stem(path):
+    """A header or source by its base name without the suffix: a table of one pointer lives in a
+    .cpp whose .h the page names."""
+    return os.path.splitext(os.path.basename(path))[0]
+
+
+def page_rows(text):
+    """{stem: (entries, row text)} of the page's table of tables; a malformed row is a fault."""
+    rows, faults = {}, []
+    lines = text.splitlines()
+    if PAGE_SECTION not in lines:
+        return rows, [f"hook page: no section \"{PAGE_SECTION}\""]
+    for line in lines[lines.index(PAGE_SECTION) + 1:]:
+        if line.startswith("#"):
+            break
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if not line.startswith("|") or len(cells) < 3 or not cells[0].isdigit():
+            continue
+        m = PAGE_HEADER.search(cells[1])
+        if not m or not cells[2].isdigit():
+            faults.append(f"hook page: row \"{cells[1]}\" names no header in (`...`) or no count")
+            continue
+        key = stem(m.group(1))
+        count, _ = rows.get(key, (0, None))
+        rows[key] = (count + int(cells[2]), cells[1])
+    return rows, faults
+
+
+def page_faults(page_text, found):
+    """What the page's rows get wrong: found is [(header, table, entries, kinds)] for every table."""
+    rows, faults = page_rows(page_text)
+    tree = {}
+    for header, table, entries, kinds in found:
+        if "inversion" not in kinds:
+            continue
+        count, names = tree.get(stem(header), (0, []))
+        tree[stem(header)] = (count + len(entries), names + [f"{table}.{e}" for e in entries])
+    for key, (count, names) in sorted(tree.items()):
+        if key not in rows:
+            faults.append(f"hook page misses the table of {key} ({count} entries: {', '.join(names)})")
+        elif rows[key][0] != count:
+            faults.append(f"hook page gives {rows[key][0]} entries for {rows[key][1]}; the tree has {count}: "
+                          + ", ".join(names))
+    for key, (_count, cell) in sorted(rows.items()):
+        if key not in tree:
+            faults.append(f"hook page lists {cell}, which holds no true inversion in the tree")
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..")))
     parser.add_argument("--list", action="store_true", help="every entry with its fills and calls")
+    parser.add_argument("--check-page", action="store_true",
+                        help="fail when the architecture page's list of tables is not the tree's")
     args = parser.parse_args()
     files = read_tree(args.root)
     tables = find_tables(files)
     kinds = collections.Counter()
     by_table = []
+    found = []
     for table, (header, entries) in sorted(tables.items(), key=lambda t: (floor_of(t[1][0])[1] or 0, t[1][0], t[0])):
         counts = collections.Counter()
         for entry in entries:
@@ -287,6 +358,7 @@ def main():
                 folders = lambda ps: ",".join(sorted({(check_floors.folder_of(p) or p.split("/")[0]) + ("(t)" if is_test(p) else "") for p in ps}))
                 print(f"  {table}.{entry} [{kind}] fill: {folders(fill) or '-'} call: {folders(call - {header}) or '-'}")
         by_table.append((header, table, len(entries), counts))
+        found.append((header, table, entries, counts))
     for header, table, n, counts in by_table:
         print(f"{n:3d} {table:24s} {header}  " + " ".join(f"{k}={v}" for k, v in sorted(counts.items())))
     total = sum(n for _h, _t, n, _c in by_table)
@@ -299,6 +371,14 @@ def main():
     needless = across - kinds["inversion"]
     print(f"across folders or layers: {across} ({runtime} in the runtime table, {across - runtime} in the others); "
           f"true inversions {kinds['inversion']}, needing no hook {needless}; inside one folder: {inside}")
+    if args.check_page:
+        with open(os.path.join(args.root, PAGE), encoding="utf-8") as f:
+            faults = page_faults(f.read(), found)
+        for fault in faults:
+            print(fault, file=sys.stderr)
+        print(f"hook page: {'ok' if not faults else str(len(faults)) + ' faults'} ({PAGE})")
+        if faults:
+            sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,81 @@
 #!/usr/bin/env python3
-"""Checks how hook_tables.py ranks a filler against its table: floors first, and inside a floor
-only the layers of one layered folder."""
+"""Checks hook_tables.py: how it ranks a filler against its table (floors first, and inside a floor
+only the layers of one layered folder), and --check-page on small trees: a page whose list of
+tables is the tree's passes; a row missing, a count that is not the table's and a row for a table
+that is gone each fail."""
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hook_tables  # noqa: E402
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hook_tables.py")
+
+# A table on floor 3 with two entries that runner/main (floor 10) fills and runner/base calls, and
+# a table that its own folder fills (no true inversion: the page need not list it).
+TREE = {
+    "runner/base/frame_hooks.h": (
+        "namespace bw {\nstruct FrameHooks {\n  void (*inputClear)() = nullptr;\n"
+        "  long (*drawInWait)(long budget) = nullptr;\n};\nFrameHooks& Frame_Hooks();\n}\n"),
+    "runner/base/error_report.cpp": (
+        "void Report() {\n  if (bw::Frame_Hooks().inputClear) bw::Frame_Hooks().inputClear();\n}\n"),
+    "runner/base/deferred_work.cpp": "long Wait() { return bw::Frame_Hooks().drawInWait(5); }\n",
+    "runner/main/frame_wiring.cpp": (
+        "void Wire() {\n  bw::Frame_Hooks().inputClear = &Clear;\n  bw::Frame_Hooks().drawInWait = &Ahead;\n}\n"),
+    "runner/io/job_hooks.h": "struct JobHooks {\n  void (*wake)() = nullptr;\n};\nJobHooks& Job_Hooks();\n",
+    "runner/io/jobs.cpp": "void Start() { Job_Hooks().wake = &Wake; }\nvoid Run() { Job_Hooks().wake(); }\n",
+}
+ROW = "| 3 | `bw::Frame_Hooks()` (`runner/base/frame_hooks.h`) | {count} | `runner/main` | the input and the drawing stand above |\n"
+GONE = "| 5 | `bw::Gone_Hooks()` (`runner/input/gone_hooks.h`) | 1 | `runner/debug` | once |\n"
+
+
+def page(rows):
+    return ("# Floors\n\n### The tables, floor by floor\n\n| floor | table (header) | entries | filled by | why |\n"
+            "|---|---|---|---|---|\n" + "".join(rows) + "\n### Next\n\n| 9 | `x` (`y.h`) | 1 | z | w |\n")
+
+
+def check(page_text):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in {**TREE, "docs/architecture/floors-and-hooks.md": page_text}.items():
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        run = subprocess.run([sys.executable, SCRIPT, "--root", root, "--check-page"], capture_output=True, text=True)
+        return run.returncode, run.stdout + run.stderr
+
+
+class HookPageTest(unittest.TestCase):
+    def test_a_true_page_passes(self):
+        status, out = check(page([ROW.format(count=2)]))
+        self.assertEqual(status, 0, out)
+        self.assertIn("hook page: ok", out)
+
+    def test_a_page_that_is_not_the_trees_fails_with_what_it_gets_wrong(self):
+        cases = [
+            ("an entry left out of the count", [ROW.format(count=1)],
+             "hook page gives 1 entries for `bw::Frame_Hooks()` (`runner/base/frame_hooks.h`); the tree has 2: "
+             "FrameHooks.inputClear, FrameHooks.drawInWait"),
+            ("the table's row missing", [],
+             "hook page misses the table of frame_hooks (2 entries: FrameHooks.inputClear, FrameHooks.drawInWait)"),
+            ("a row for a table the tree no longer has", [ROW.format(count=2), GONE],
+             "hook page lists `bw::Gone_Hooks()` (`runner/input/gone_hooks.h`), which holds no true inversion"),
+            ("a row that names no header", [ROW.format(count=2), "| 4 | `bw::Nameless()` | 1 | a | b |\n"],
+             "hook page: row \"`bw::Nameless()`\" names no header"),
+        ]
+        for what, rows, message in cases:
+            with self.subTest(what):
+                status, out = check(page(rows))
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out)
+
+    def test_a_page_without_the_section_fails(self):
+        status, out = check("# Floors\n\nNo tables here.\n")
+        self.assertEqual(status, 1, out)
+        self.assertIn("hook page: no section", out)
 
 
 class StandsAboveTest(unittest.TestCase):

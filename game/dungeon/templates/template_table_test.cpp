@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/fixtures/game/game_test_world.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::template_table_test {

@@ -19,7 +19,7 @@
 #include "runner/audio/library/vxal_inputs.h"
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/ds/ds_services.h"
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/base/command_line.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runner/debug/panels/flex_nodes.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/memory/handle_type.h"
@@ -12,7 +12,7 @@
 #include "runner/value/heap/result_setters.h"
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_copy.h"
-#include "runner/value/heap/string_values.h"
+#include "runner/value/strings/shared_string.h"
 #include "runner/value/heap/vx_object.h"
 
 namespace bw::flex_panel_builtins_detail {

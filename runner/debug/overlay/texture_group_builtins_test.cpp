@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/exchange/async_request.h"
+#include "runner/async/async_request.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "tests/fixtures/runner/exchange/async_map_test_support.h"
+#include "tests/fixtures/runner/async/async_map_test_support.h"
 #include "runner/base/command_line.h"
 #include "runner/sprite/texture_group_builtins.h"
 #include "runner/graphics/texture_groups.h"

@@ -8,7 +8,7 @@
 #include <imgui.h>
 
 #include "runner/debug/panels/flex_nodes.h"
-#include "runner/exchange/json_convert.h"
+#include "runner/json/json_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
 namespace bw::flex_panel_view_detail {

@@ -1,7 +1,7 @@
 #pragma once
-// The calls the value runtime and the floors just above it (runner/io, runner/base,
-// runner/exchange) make into subsystems above them (instances, error reporting, the consoles,
-// the interpreter and the debugger link, asset names, the asynchronous event dispatch, the
+// The calls the value runtime and the floors just above it (runner/io, runner/base and the
+// floor-3 folders beside it) make into subsystems above them (instances, error reporting, the
+// consoles, the interpreter and the debugger link, asset names, the asynchronous event dispatch, the
 // window's message pump, extensions and dialogs). The runtime is the bottom layer and includes
 // nothing of theirs: each entry is a plain function pointer that its owner sets when it starts,
 // and a null entry gives the answer written beside it, so the runtime also works alone (tools,
@@ -103,7 +103,7 @@ struct RuntimeHooks {
   void (*interpreterMarkRoots)() = nullptr;
 
   // --- runner/debug: the debugger link (filled by Runner_FillRuntimeHooks). Why up: the
-  // consoles, the error form (runner/base) and the modal dialogs (runner/exchange) hand the
+  // consoles, the error form (runner/base) and the modal dialogs (runner/desktop) hand the
   // connected IDE their text, their error and their wait; the link stands on floor 9. ---
   // Around a modal dialog while the debugger is connected: the link's service thread answers the
   // IDE while the main thread waits in the dialog; `announce` first tells the IDE a dialog is
@@ -116,7 +116,7 @@ struct RuntimeHooks {
   // handed over (the error form shows its dialog as with no IDE).
   void (*debuggerBreakOnError)(const char* text) = nullptr;
 
-  // --- runner/exchange: dialogs (filled by Dialogs_FillRuntimeHooks). Why up: the built-in
+  // --- runner/desktop: dialogs (filled by Dialogs_FillRuntimeHooks). Why up: the built-in
   // variable table shows its overflow in a message box, floor 3's. ---
   // Shows a message box with the text and waits for it to close. Null: no box is shown.
   void (*showMessage)(const char* text) = nullptr;
@@ -130,7 +130,7 @@ struct RuntimeHooks {
   // The name of an existing asset, null when there is none. Null: no asset has a name (null).
   const char* (*assetGetName)(int32_t index, int32_t assetType) = nullptr;
 
-  // --- runner/main: event dispatch, for runner/exchange's asynchronous pass and the sequences'
+  // --- runner/main: event dispatch, for runner/async's asynchronous pass and the sequences'
   // broadcasts (filled by Runner_FillRuntimeHooks). Why up: the event runs on the instances'
   // event lists (floor 7) from floor 3. ---
   // Performs event (7, subtype) on every instance of every object type that has it, skipping
@@ -144,7 +144,7 @@ struct RuntimeHooks {
   // pump.
   void (*pumpMessages)() = nullptr;
 
-  // --- runner/sequence: the room's sequences, for runner/exchange's asynchronous pass (filled by
+  // --- runner/sequence: the room's sequences, for runner/async's asynchronous pass (filled by
   // Runner_FillRuntimeHooks). Why up: the room's sequence instances are floor 8's. ---
   // The current room's sequences receive an asynchronous event before the instances do. Null:
   // the room has no sequences.

@@ -42,7 +42,7 @@ void Function_Clear();
 namespace bw {
 
 // The extension functions' ids by name, which Function_Find answers with. The extension packages'
-// reader (runner/exchange) publishes them as it reads or drops the packages, in package, file and
+// reader (runner/extensions) publishes them as it reads or drops the packages, in package, file and
 // function order: the first function of a name keeps it.
 void Value_ClearExtensionFunctions();
 void Value_AddExtensionFunction(const char* name, int32_t id);
