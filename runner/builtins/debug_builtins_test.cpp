@@ -7,7 +7,7 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/ds/ds_tables.h"
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
-#include "runner/debug/overlay/overlay_host.h"
+#include "runner/debug/windows/debug_overlay.h"
 #include "runner/debug/overlay/debug_window.h"
 #include "runner/debug/debugger/debugger_messages.h"
 #include "runner/desktop/error_dialog.h"

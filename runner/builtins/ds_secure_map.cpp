@@ -16,7 +16,7 @@
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/json/json_convert.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::ds_secure_map_detail {
 

@@ -10,7 +10,7 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::extension_builtins_detail {
 

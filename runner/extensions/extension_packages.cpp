@@ -13,7 +13,7 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/objects/scripts.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
 namespace bw::extension_packages_detail {

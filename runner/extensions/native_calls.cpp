@@ -22,7 +22,7 @@
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_hooks.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw::native_calls_detail {
 

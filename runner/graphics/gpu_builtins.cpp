@@ -22,7 +22,7 @@
 #include "runner/ds/ds_access.h"
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/script_array.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
 namespace bw::gpu_builtins_detail {

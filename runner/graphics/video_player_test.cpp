@@ -18,7 +18,7 @@ extern "C" {
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_map.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/async/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/base/frame_timing.h"

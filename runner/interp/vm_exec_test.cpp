@@ -21,7 +21,7 @@
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/rvalue_convert.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "tests/fixtures/runner/value/objects/value_test_support.h"
 #include "runner/value/objects/value_arith.h"
 #include "runner/value/heap/variable_names.h"

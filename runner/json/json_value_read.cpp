@@ -20,7 +20,7 @@
 #include "runner/value/heap/property_map.h"
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 

@@ -11,7 +11,7 @@
 #include "runner/json/json_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 
 namespace bw {
 namespace {

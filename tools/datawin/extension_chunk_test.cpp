@@ -9,7 +9,7 @@
 #include "runner/extensions/extension_builtins.h"
 #include "runner/extensions/extension_packages.h"
 #include "runner/value/heap/rvalue_copy.h"
-#include "runner/value/strings/shared_string.h"
+#include "runner/value/heap/string_values.h"
 #include "tools/datawin/datawin_writer.h"
 
 namespace bw::datawin {
