@@ -116,6 +116,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"invincible for a while yet, a foe off his line", "380:320", "1", "none", true, 2, K::kStep, {kDown}, {}, 60},
       {"a foe coming at him ahead on his way, not yet within reach", "440:300", "1", "none", false, 2, K::kWalkOn, {}, {{442, 300}}},
       {"a foe too close to swing at, off his line", "384:283", "1", "none", false, 2, K::kStep, {kLeft, kDown}},
+      {"a foe near, off his line, not yet touching him", "375:312", "1", "none", false, 2, K::kStep, {kDown, kRight}},
       {"a foe ahead on his way, not yet within reach", "440:310", "1", "none", false, 2, K::kWalkOn, {}},
       {"a foe far behind him", "330:300", "1", "none", false, 2, K::kWalkOn, {}},
       {"a foe on the other floor level", "378:302", "0", "none", false, 2, K::kWalkOn, {}},
@@ -430,6 +431,65 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
       {"nothing in his bags", 1, {}, true, kNone},
   };
   for (const auto& c : cases) EXPECT_EQ(RemedyToTake(Carrying(c.health, c.carried, 0), c.urgent).itemClass, c.itemClass) << c.what;
+}
+
+TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
+  // The hero at (400, 300) walking right toward (600, 300).
+  const struct {
+    const char* what;
+    std::string foe, foeLevel, foeKind;
+    int heroState, invincibleFor;
+    bool walksOn;
+  } cases[] = {
+      {"an armed soldier charging from behind", "360:300", "1", "118:4:false", 2, 0, true},
+      {"an armed soldier charging from behind and below", "380:340", "1", "118:4:false", 2, 0, true},
+      {"an armed soldier that has just seen him, behind", "360:300", "1", "118:9:false", 2, 0, true},
+      {"an armed soldier charging from behind, on him", "376:300", "1", "118:4:false", 2, 0, false},
+      {"an armed soldier charging from ahead", "440:300", "1", "118:4:false", 2, 0, false},
+      {"an armed soldier charging from ahead, while a blow's invincibility covers him", "440:300", "1", "118:4:false", 2, 60, true},
+      {"an armed soldier charging from ahead, his invincibility nearly over", "440:300", "1", "118:4:false", 2, 10, false},
+      {"an armed soldier patrolling behind him", "360:300", "1", "118:3:false", 2, 0, false},
+      {"an armed soldier charging far behind", "250:300", "1", "118:4:false", 2, 0, false},
+      {"an armed soldier charging on the other floor level", "360:300", "0", "118:4:false", 2, 0, false},
+      {"a helmasaur charging from behind", "360:300", "1", "91:3:false", 2, 0, true},
+      {"a gibdo coming from behind", "360:300", "1", "86:3:false", 2, 0, false},
+      {"knocked back, the keys do nothing", "360:300", "1", "118:4:false", 3, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OutpacesCharger(Guarding(c.foe, c.foeLevel, "none", c.invincibleFor > 0, c.heroState, c.foeKind), {600, 300},
+                              c.invincibleFor),
+              c.walksOn)
+        << c.what;
+}
+
+}  // namespace bw::walk_planning_test
+
+namespace bw::walk_planning_test {
+
+TEST(WalkPlanning, TheShotAChargeEndsInMissesOnlyAHeroWhoCrossesItsLineFarEnoughOff) {
+  // The boss's hand at (896, 944) on a floor from (700, 800) to (1100, 1000); the shot flies at
+  // where his body (6 above his feet) is when it is fired, 6.5 pixels a step, and he walks on at
+  // 1.5 along `heading`.
+  const Box floor{700, 800, 1100, 1000};
+  const Point hand{896, 944};
+  const struct {
+    const char* what;
+    int fireIn;
+    Point feet, heading;
+    bool clear;  // the shot passes clear of him
+  } cases[] = {
+      {"no charge", -1, {818, 950}, {0, 0}, true},
+      {"a charge that ends long after", 40, {818, 950}, {0, 0}, true},
+      {"standing still", 5, {818, 950}, {0, 0}, false},
+      {"crossing its line 80 pixels off", 1, {818, 950}, {0, -1}, false},
+      {"crossing its line 130 pixels off", 1, {766, 950}, {0, -1}, true},
+      {"crossing its line the other way", 1, {766, 930}, {0, 1}, true},
+      {"crossing its line, fired ten steps on", 10, {766, 965}, {0, -1}, true},
+      {"walking straight away along it", 1, {766, 950}, {-1, 0}, false},
+      {"walking away on a slant", 1, {766, 950}, {-1, -1}, true},
+      {"walking into the top wall, where he stands still", 1, {766, 803}, {0, -1}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShotRoom(hand, c.fireIn, c.feet, c.heading, floor) > 0, c.clear) << c.what;
 }
 
 }  // namespace bw::walk_planning_test

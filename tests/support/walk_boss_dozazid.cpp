@@ -48,13 +48,14 @@ bool FightDozazid(Walk& w, int limit) {
   constexpr double kSpeed = 1.5, kMargin = 3;
   constexpr int kCrawling = 3, kBeaten = 19;
   // The half sizes of the head's box and of the large and small sections' boxes about their
-  // middles; the hero's box is 12 pixels square, its middle 5 above his feet.
-  constexpr double kHeadHalf = 16, kLargeHalf = 14, kSmallHalf = 10, kTailHalf = 10, kHeroHalf = 6;
+  // middles; the hero's box is 12 pixels wide and 15 high, from 13 above his feet to 2 below.
+  constexpr double kHeadHalf = 16, kLargeHalf = 14, kSmallHalf = 10, kTailHalf = 10, kHeroHalf = 6, kHeroHalfHigh = 7.5,
+                   kHeroMiddle = 5.5;
   // How many steps of the track lie behind each section, at each speed.
   constexpr int kLag[2][4] = {{16, 29, 40, 48}, {10, 19, 26, 31}};
   std::deque<Point> track;  // the head's positions, the newest first
   const auto touches = [&](double hx, double hy, const Point& p, double half, double margin) {
-    return std::abs(hx - p.x) < half + kHeroHalf + margin && std::abs(hy - 5 - p.y) < half + kHeroHalf + margin;
+    return std::abs(hx - p.x) < half + kHeroHalf + margin && std::abs(hy - kHeroMiddle - p.y) < half + kHeroHalfHigh + margin;
   };
   const auto clampX = [&](double v) { return std::clamp(v, left, right); };
   const auto clampY = [&](double v) { return std::clamp(v, top, bottom); };
@@ -145,9 +146,12 @@ bool FightDozazid(Walk& w, int limit) {
     // The tail may be struck while the head crawls and neither the head nor a large section lies
     // over it.
     const Point tail = tails.empty() ? at : tails[0];
-    bool open = state == kCrawling && !tails.empty() && !touches(tail.x, tail.y + 5, at, kHeadHalf + kTailHalf - kHeroHalf, 0);
+    const auto overlap = [](const Point& a, const Point& b, double halves) {
+      return std::abs(a.x - b.x) < halves && std::abs(a.y - b.y) < halves;
+    };
+    bool open = state == kCrawling && !tails.empty() && !overlap(tail, at, kHeadHalf + kTailHalf);
     for (const Point& l : larges)
-      if (touches(tail.x, tail.y + 5, l, kLargeHalf + kTailHalf - kHeroHalf, 0)) open = false;
+      if (overlap(tail, l, kLargeHalf + kTailHalf)) open = false;
     // The tail within the swing's reach, and nothing else coming at him while he swings: he turns
     // to it and swings.
     if (open) {

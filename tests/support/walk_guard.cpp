@@ -24,8 +24,10 @@ constexpr double kReach = 30, kLine = 10, kChase = 44;
 // How far off his line the front-only guard swings at what comes within reach.
 constexpr double kFrontLine = 14;
 // Off his line and this near, a foe would meet him before his swing could: he steps back as he
-// steps across.
-constexpr double kTooClose = 24;
+// steps across. Unless a blow's invincibility covers him, he keeps further off: boxes meet some
+// 22 pixels apart (a soldier's weapon held before it a little further), and a foe that comes on
+// while he lines up is there before his swing has come round.
+constexpr double kTooClose = 24, kTooCloseUncovered = 32;
 // Out of the way of a foe he must not meet he keeps this far from it.
 constexpr double kKeepOff = 30;
 // How much before a foe coming at him is within reach he swings, and how long at most he holds
@@ -114,10 +116,10 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   };
   // A step across onto its line, with a step toward it (`closer`) or back from it when it is
   // already close.
-  const auto onto = [&](bool closer) {
+  const auto onto = [&](bool closer, double tooClose) {
     GuardMove m{GuardMove::kStep, {across ? (dy < 0 ? kUp : kDown) : (dx < 0 ? kLeft : kRight)}, e};
     if (closer) m.keys = {face};
-    else if (d < kTooClose) m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
+    else if (d < tooClose) m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
     return m;
   };
   // The ball and chain of a mace soldier that swings it strikes all round: he keeps out of its
@@ -128,7 +130,7 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   // While a blow's invincibility has some steps left no foe can hurt him: he goes at it.
   if (invincible && invincibleFor > kLastSafeSteps) {
     if (off <= kLine && d <= kReach) return {GuardMove::kSwing, {face}, e};
-    return onto(off <= kLine);
+    return onto(off <= kLine, kTooClose);
   }
   // Near its end he keeps out of reach.
   if (invincible) return d < kKeepOff ? back() : GuardMove{};
@@ -149,7 +151,7 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
     return {GuardMove::kStep, facingIt ? std::vector<int>{} : std::vector<int>{face}, e};
   }
   // Off his line: a step across onto it, and back from it when it is already close.
-  return onto(false);
+  return onto(false, kTooCloseUncovered);
 }
 
 bool Walk::GuardInFront(double x, double y, bool makingWay) {
@@ -186,6 +188,8 @@ bool Walk::Guard(double x, double y, bool makingWay) {
   guardBefore_ = Foes(State());
   const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
   if (room != guardRoom_) guardRoom_ = room, guardSteps_ = 0;
+  // One that charges at him from behind, slower than he walks, he outwalks (walk_chargers.cpp).
+  if (m.kind != GuardMove::kShield && OutpacesCharger(State(), {x, y}, invincibleFor)) return false;
   static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
   // The spin, an arrow or a bomb where they serve better than the swing, within the guard's share
   // of the room's steps; a shot his shield turns aside comes first.
