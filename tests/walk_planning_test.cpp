@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/game_walk.h"
@@ -433,6 +434,27 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
   for (const auto& c : cases) EXPECT_EQ(RemedyToTake(Carrying(c.health, c.carried, 0), c.urgent).itemClass, c.itemClass) << c.what;
 }
 
+TEST(WalkPlanning, NearAHazardBarTheGuardSwingsWhereHeStandsButTakesNoStep) {
+  // A guru bar turning about (480, 300), 80 pixels before him, or one far off.
+  using K = GuardMove::Kind;
+  const struct {
+    const char* what;
+    std::string bar, foe;
+    std::vector<Point> before;
+    K kind;
+  } cases[] = {
+      {"a foe behind him within reach, on his line", "480:300:0:2:4", "378:302", {}, K::kSwing},
+      {"a foe coming at him on his line", "480:300:0:2:4", "365:300", {{363, 300}}, K::kHold},
+      {"a foe too close to swing at, off his line", "480:300:0:2:4", "384:283", {}, K::kWalkOn},
+      {"the same with the bar far off", "1000:300:0:2:4", "384:283", {}, K::kStep},
+  };
+  for (const auto& c : cases) {
+    GameState s = Guarding(c.foe, "1", "none", false, 2, "118:3:false");
+    s.values[kGuruBars] = c.bar;
+    EXPECT_EQ(GuardDecision(s, {600, 300}, true, c.before, 0).kind, c.kind) << c.what;
+  }
+}
+
 TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
   // The hero at (400, 300) walking right toward (600, 300).
   const struct {
@@ -448,6 +470,7 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
       {"an armed soldier charging from ahead", "440:300", "1", "118:4:false", 2, 0, false},
       {"an armed soldier charging from ahead, while a blow's invincibility covers him", "440:300", "1", "118:4:false", 2, 60, true},
       {"an armed soldier charging from ahead, his invincibility nearly over", "440:300", "1", "118:4:false", 2, 10, false},
+      {"an armed soldier charging from ahead, a loss of health that left him open", "440:300", "1", "118:4:false", 2, -60, false},
       {"an armed soldier patrolling behind him", "360:300", "1", "118:3:false", 2, 0, false},
       {"an armed soldier charging far behind", "250:300", "1", "118:4:false", 2, 0, false},
       {"an armed soldier charging on the other floor level", "360:300", "0", "118:4:false", 2, 0, false},
@@ -456,8 +479,9 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
       {"knocked back, the keys do nothing", "360:300", "1", "118:4:false", 3, 0, false},
   };
   for (const auto& c : cases)
+    // (A negative count: that many steps since a loss of health that left him open.)
     EXPECT_EQ(OutpacesCharger(Guarding(c.foe, c.foeLevel, "none", c.invincibleFor > 0, c.heroState, c.foeKind), {600, 300},
-                              c.invincibleFor),
+                              std::abs(c.invincibleFor)),
               c.walksOn)
         << c.what;
 }

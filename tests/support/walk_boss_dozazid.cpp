@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <sstream>
 
@@ -62,6 +64,8 @@ bool FightDozazid(Walk& w, int limit) {
   int lastHealthStep = -1000, swings = 0;
   double lastHealth = w.State().Number(ItemAmount(kHealth));
   const double energyAtStart = Numbers(Parts(first.Text(kHead))[0]).size() > 3 ? Numbers(Parts(first.Text(kHead))[0])[3] : 0;
+  // With BW_WALK_TRACE each step of the fight is told: where he is and goes, and the worm.
+  static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& now = w.State();
     if (Dead(now)) {
@@ -85,8 +89,10 @@ bool FightDozazid(Walk& w, int limit) {
     const double health = now.Number(ItemAmount(kHealth));
     if (health < lastHealth) lastHealthStep = now.step;
     lastHealth = health;
-    // A blow leaves him invulnerable for a while, the first of it knocked back.
-    const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
+    // A blow leaves him invulnerable for a while, the first of it knocked back; a loss of health
+    // that does not (the game's own drain) leaves him as open as before.
+    const bool invincible = Flag(now.Text("oTavin.Invincible")) != 0;
+    const int safeSteps = invincible ? std::max(0, lastHealthStep + 70 - now.step) : 0;
     const double px = now.Number("oTavin.x"), py = now.Number("oTavin.y");
     // The head's way for the next steps: on along its heading as it turns, bouncing off the walls
     // that bound it, or where it stands.
@@ -194,10 +200,18 @@ bool FightDozazid(Walk& w, int limit) {
         }
     }
     // The step that keeps him clear and brings him nearest the goal.
-    w.Driver().Step(BestStep([&](double dx, double dy) {
+    const std::vector<int> keys = BestStep([&](double dx, double dy) {
       const double nx = clampX(px + dx * kSpeed * 4), ny = clampY(py + dy * kSpeed * 4);
       return danger(px, py, dx, dy) + std::hypot(goal.x - nx, goal.y - ny);
-    }));
+    });
+    if (trace) {
+      double hdx = 0, hdy = 0;
+      Heading(keys, &hdx, &hdy);
+      std::printf("TRACE worm step %d hero %.0f,%.0f goal %.0f,%.0f keys %+.0f,%+.0f danger %.0f head %s large %s small %s tail %s\n",
+                  now.step, px, py, goal.x, goal.y, hdx, hdy, danger(px, py, hdx, hdy), now.Text(kHead).c_str(),
+                  now.Text(kLarge).c_str(), now.Text(kSmall).c_str(), now.Text(kTail).c_str());
+    }
+    w.Driver().Step(keys);
   }
   w.Note("Dozazid is left after " + std::to_string(limit) + " steps (" + w.State().Text(kHead) + ", health " +
          w.State().Text(ItemAmount(kHealth)) + ", " + std::to_string(swings) + " swings)");

@@ -42,7 +42,7 @@ bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor) {
   for (const FoeSeen& f : foes)
     if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best) best = d, nearest = &f;
   if (nearest == nullptr || !ChargesWithGuard(*nearest) || best > kChargerSeen) return false;
-  if (invincibleFor > kChargerCovered) return true;
+  if (invincibleFor > kChargerCovered && Flag(s.Text("oTavin.Invincible")) != 0) return true;
   // Behind him: not on the side of his way.
   const double wx = goal.x - hx, wy = goal.y - hy;
   if (std::hypot(wx, wy) < 4) return false;

@@ -65,14 +65,13 @@ std::vector<FoeSeen> FoesAbout(const GameState& s) {
   return foes;
 }
 
-GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
+namespace {
+
+GuardMove GuardAnywhere(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
   const double state = s.Number("oTavin.State");
   if (state != kStanding && state != kWalking) return {};
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
-  // Near a hazard bar he minds the bar, not his sword.
-  for (const Point& bar : Points(s.Text(kGuruBars)))
-    if (std::hypot(bar.x - hx, bar.y - hy) < 110) return {};
   const std::string level = s.Text("oTavin.FloorLevel");
   const bool invincible = Flag(s.Text("oTavin.Invincible")) != 0;
   // A shot his shield turns aside that comes at his body: he faces it and stands. While
@@ -154,6 +153,20 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   return onto(false, kTooCloseUncovered);
 }
 
+}  // namespace
+
+GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
+                        int invincibleFor) {
+  const GuardMove m = GuardAnywhere(s, goal, makingWay, before, invincibleFor);
+  // Near a hazard bar he minds the bar: he takes no step his way does not (it may lead into the
+  // bar's sweep), but he still swings at what comes at him, or faces his shield to it, where he
+  // stands.
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  for (const Point& bar : Points(s.Text(kGuruBars)))
+    if (std::hypot(bar.x - hx, bar.y - hy) < 110 && m.kind == GuardMove::kStep) return {};
+  return m;
+}
+
 bool Walk::GuardInFront(double x, double y, bool makingWay) {
   const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
   // Near a hazard bar he minds the bar, not his sword.
@@ -183,7 +196,7 @@ bool Walk::GuardInFront(double x, double y, bool makingWay) {
 bool Walk::Guard(double x, double y, bool makingWay) {
   if (!wary) return GuardInFront(x, y, makingWay);
   const int invincibleFor = std::max(0, lastBlowStep_ + kInvincibleSteps - State().step);
-  const GuardMove m = GuardDecision(State(), {x, y}, makingWay, guardBefore_, invincibleFor);
+  GuardMove m = GuardDecision(State(), {x, y}, makingWay, guardBefore_, invincibleFor);
   const ToolMove tool = ToolDecision(State(), guardBefore_, invincibleFor);
   guardBefore_ = Foes(State());
   const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
@@ -205,6 +218,8 @@ bool Walk::Guard(double x, double y, bool makingWay) {
   if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
   if (m.kind == GuardMove::kWalkOn) return false;
   // The guard has its share of each room's steps; past that he walks on and only swings.
+  // (One coming at him he still meets then, with the swing alone.)
+  if (m.kind == GuardMove::kHold && guardSteps_ >= kGuardSteps) m.kind = GuardMove::kSwing;
   if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;
   if (trace) {
     std::string keys;
