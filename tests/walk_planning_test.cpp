@@ -271,6 +271,7 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
       {"a soldier coming at him from afar, the sword charges", "320:300:1", 118, 4, 2, "44/41", 0, 0, {{318, 300}}, 0, false, 2, false, K::kSpin, kLeft},
       {"the same with the second sword, whose charge never fills", "320:300:1", 118, 4, 1, "44/41", 0, 0, {{318, 300}}},
       {"a soldier that keeps its place", "320:300:1", 118, 3, 2, "44/41", 0, 0, {{320, 300}}},
+      {"a soldier coming at him on a slant, the sword charges", "340:260:1", 118, 4, 2, "44/41", 0, 0, {{338, 259}}},
       {"a soldier coming, too close to charge for", "380:300:1", 118, 4, 2, "44/41", 0, 0, {{378, 300}}},
       {"a soldier too close, a blow's invincibility covering the charge", "380:300:1", 118, 4, 2, "44/41", 0, 0, {}, 70, false, 2, false, K::kSpin, kLeft},
       {"two foes about him", "380:300:1/420:330:1", 104, 3, 2, "44/41", 0, 0, {}, 0, false, 2, false, K::kSpin, kLeft},
@@ -444,7 +445,8 @@ TEST(WalkPlanning, NearAHazardBarTheGuardSwingsWhereHeStandsButTakesNoStep) {
     K kind;
   } cases[] = {
       {"a foe behind him within reach, on his line", "480:300:0:2:4", "378:302", {}, K::kSwing},
-      {"a foe coming at him on his line", "480:300:0:2:4", "365:300", {{363, 300}}, K::kHold},
+      {"a foe coming at him on his line, met with the swing alone", "480:300:0:2:4", "365:300", {{363, 300}}, K::kSwing},
+      {"the same with the bar far off, met with the sword held out", "1000:300:0:2:4", "365:300", {{363, 300}}, K::kHold},
       {"a foe too close to swing at, off his line", "480:300:0:2:4", "384:283", {}, K::kWalkOn},
       {"the same with the bar far off", "1000:300:0:2:4", "384:283", {}, K::kStep},
   };

@@ -386,11 +386,19 @@ bool FightFinalBoss(Walk& w, int limit) {
     } else {
       // He waits at the place farthest from where the boss stands (or is about to), among the
       // places between its own, and there walks to and fro across the line from it to him, so
-      // that a ball aimed at him misses.
+      // that a ball aimed at him misses. A place by a bomb that is still to go off is no place
+      // to wait while another will do.
       const Point from = arriving.empty() ? Point{boss.x, boss.y} : arriving[0];
-      const Point* wait = &waits[0];
+      const auto byBomb = [&](const Point& p) {
+        return std::any_of(blasts.begin(), blasts.end(),
+                           [&](const Blast& b) { return std::hypot(b.at.x - p.x, b.at.y - p.y) < kBlastClear + kToAndFro + 8; });
+      };
+      const Point* wait = nullptr;
       for (const Point& p : waits)
-        if (std::hypot(p.x - from.x, p.y - from.y) > std::hypot(wait->x - from.x, wait->y - from.y)) wait = &p;
+        if (wait == nullptr || (byBomb(*wait) && !byBomb(p)) ||
+            (byBomb(*wait) == byBomb(p) &&
+             std::hypot(p.x - from.x, p.y - from.y) > std::hypot(wait->x - from.x, wait->y - from.y)))
+          wait = &p;
       const double dx = hx - from.x, dy = hy - from.y, d = std::max(std::hypot(dx, dy), 1.0);
       const double ax = -dy / d, ay = dx / d;  // across the line
       const double off = (hx - wait->x) * ax + (hy - wait->y) * ay;

@@ -157,13 +157,16 @@ GuardMove GuardAnywhere(const GameState& s, const Point& goal, bool makingWay, c
 
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
-  const GuardMove m = GuardAnywhere(s, goal, makingWay, before, invincibleFor);
+  GuardMove m = GuardAnywhere(s, goal, makingWay, before, invincibleFor);
   // Near a hazard bar he minds the bar: he takes no step his way does not (it may lead into the
-  // bar's sweep), but he still swings at what comes at him, or faces his shield to it, where he
-  // stands.
+  // bar's sweep) and does not stand holding his sword out, but he still swings at what comes at
+  // him, or faces his shield to it, where he stands.
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
-  for (const Point& bar : Points(s.Text(kGuruBars)))
-    if (std::hypot(bar.x - hx, bar.y - hy) < 110 && m.kind == GuardMove::kStep) return {};
+  for (const Point& bar : Points(s.Text(kGuruBars))) {
+    if (std::hypot(bar.x - hx, bar.y - hy) >= 110) continue;
+    if (m.kind == GuardMove::kStep) return {};
+    if (m.kind == GuardMove::kHold) m.kind = GuardMove::kSwing;
+  }
   return m;
 }
 
