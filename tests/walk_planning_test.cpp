@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/support/game_walk.h"
@@ -464,6 +463,7 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
     std::string foe, foeLevel, foeKind;
     int heroState, invincibleFor;
     bool walksOn;
+    bool leftOpen = false;  // `invincibleFor` counts from a loss of health that left him open
   } cases[] = {
       {"an armed soldier charging from behind", "360:300", "1", "118:4:false", 2, 0, true},
       {"an armed soldier charging from behind and below", "380:340", "1", "118:4:false", 2, 0, true},
@@ -472,7 +472,7 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
       {"an armed soldier charging from ahead", "440:300", "1", "118:4:false", 2, 0, false},
       {"an armed soldier charging from ahead, while a blow's invincibility covers him", "440:300", "1", "118:4:false", 2, 60, true},
       {"an armed soldier charging from ahead, his invincibility nearly over", "440:300", "1", "118:4:false", 2, 10, false},
-      {"an armed soldier charging from ahead, a loss of health that left him open", "440:300", "1", "118:4:false", 2, -60, false},
+      {"an armed soldier charging from ahead, a loss of health that left him open", "440:300", "1", "118:4:false", 2, 60, false, true},
       {"an armed soldier patrolling behind him", "360:300", "1", "118:3:false", 2, 0, false},
       {"an armed soldier charging far behind", "250:300", "1", "118:4:false", 2, 0, false},
       {"an armed soldier charging on the other floor level", "360:300", "0", "118:4:false", 2, 0, false},
@@ -481,9 +481,8 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
       {"knocked back, the keys do nothing", "360:300", "1", "118:4:false", 3, 0, false},
   };
   for (const auto& c : cases)
-    // (A negative count: that many steps since a loss of health that left him open.)
-    EXPECT_EQ(OutpacesCharger(Guarding(c.foe, c.foeLevel, "none", c.invincibleFor > 0, c.heroState, c.foeKind), {600, 300},
-                              std::abs(c.invincibleFor)),
+    EXPECT_EQ(OutpacesCharger(Guarding(c.foe, c.foeLevel, "none", c.invincibleFor > 0 && !c.leftOpen, c.heroState, c.foeKind),
+                              {600, 300}, c.invincibleFor),
               c.walksOn)
         << c.what;
 }
