@@ -116,6 +116,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"invincible for a while yet, a foe off his line", "380:320", "1", "none", true, 2, K::kStep, {kDown}, {}, 60},
       {"a foe coming at him ahead on his way, not yet within reach", "440:300", "1", "none", false, 2, K::kWalkOn, {}, {{442, 300}}},
       {"a foe too close to swing at, off his line", "384:283", "1", "none", false, 2, K::kStep, {kLeft, kDown}},
+      {"a foe near, off his line, not yet touching him", "375:312", "1", "none", false, 2, K::kStep, {kDown, kRight}},
       {"a foe ahead on his way, not yet within reach", "440:310", "1", "none", false, 2, K::kWalkOn, {}},
       {"a foe far behind him", "330:300", "1", "none", false, 2, K::kWalkOn, {}},
       {"a foe on the other floor level", "378:302", "0", "none", false, 2, K::kWalkOn, {}},
@@ -269,6 +270,7 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
       {"a soldier coming at him from afar, the sword charges", "320:300:1", 118, 4, 2, "44/41", 0, 0, {{318, 300}}, 0, false, 2, false, K::kSpin, kLeft},
       {"the same with the second sword, whose charge never fills", "320:300:1", 118, 4, 1, "44/41", 0, 0, {{318, 300}}},
       {"a soldier that keeps its place", "320:300:1", 118, 3, 2, "44/41", 0, 0, {{320, 300}}},
+      {"a soldier coming at him on a slant, the sword charges", "340:260:1", 118, 4, 2, "44/41", 0, 0, {{338, 259}}},
       {"a soldier coming, too close to charge for", "380:300:1", 118, 4, 2, "44/41", 0, 0, {{378, 300}}},
       {"a soldier too close, a blow's invincibility covering the charge", "380:300:1", 118, 4, 2, "44/41", 0, 0, {}, 70, false, 2, false, K::kSpin, kLeft},
       {"two foes about him", "380:300:1/420:330:1", 104, 3, 2, "44/41", 0, 0, {}, 0, false, 2, false, K::kSpin, kLeft},
@@ -515,6 +517,89 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
       {"nothing in his bags", 1, {}, true, kNone},
   };
   for (const auto& c : cases) EXPECT_EQ(RemedyToTake(Carrying(c.health, c.carried, 0), c.urgent).itemClass, c.itemClass) << c.what;
+}
+
+TEST(WalkPlanning, NearAHazardBarTheGuardSwingsWhereHeStandsButTakesNoStep) {
+  // A guru bar turning about (480, 300), 80 pixels before him, or one far off.
+  using K = GuardMove::Kind;
+  const struct {
+    const char* what;
+    std::string bar, foe;
+    std::vector<Point> before;
+    K kind;
+  } cases[] = {
+      {"a foe behind him within reach, on his line", "480:300:0:2:4", "378:302", {}, K::kSwing},
+      {"a foe coming at him on his line, met with the swing alone", "480:300:0:2:4", "365:300", {{363, 300}}, K::kSwing},
+      {"the same with the bar far off, met with the sword held out", "1000:300:0:2:4", "365:300", {{363, 300}}, K::kHold},
+      {"a foe too close to swing at, off his line", "480:300:0:2:4", "384:283", {}, K::kWalkOn},
+      {"the same with the bar far off", "1000:300:0:2:4", "384:283", {}, K::kStep},
+  };
+  for (const auto& c : cases) {
+    GameState s = Guarding(c.foe, "1", "none", false, 2, "118:3:false");
+    s.values[kGuruBars] = c.bar;
+    EXPECT_EQ(GuardDecision(s, {600, 300}, true, c.before, 0).kind, c.kind) << c.what;
+  }
+}
+
+TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
+  // The hero at (400, 300) walking right toward (600, 300).
+  const struct {
+    const char* what;
+    std::string foe, foeLevel, foeKind;
+    int heroState, invincibleFor;
+    bool walksOn;
+    bool leftOpen = false;  // `invincibleFor` counts from a loss of health that left him open
+  } cases[] = {
+      {"an armed soldier charging from behind", "360:300", "1", "118:4:false", 2, 0, true},
+      {"an armed soldier charging from behind and below", "380:340", "1", "118:4:false", 2, 0, true},
+      {"an armed soldier that has just seen him, behind", "360:300", "1", "118:9:false", 2, 0, true},
+      {"an armed soldier charging from behind, on him", "376:300", "1", "118:4:false", 2, 0, false},
+      {"an armed soldier charging from ahead", "440:300", "1", "118:4:false", 2, 0, false},
+      {"an armed soldier charging from ahead, while a blow's invincibility covers him", "440:300", "1", "118:4:false", 2, 60, true},
+      {"an armed soldier charging from ahead, his invincibility nearly over", "440:300", "1", "118:4:false", 2, 10, false},
+      {"an armed soldier charging from ahead, a loss of health that left him open", "440:300", "1", "118:4:false", 2, 60, false, true},
+      {"an armed soldier patrolling behind him", "360:300", "1", "118:3:false", 2, 0, false},
+      {"an armed soldier charging far behind", "250:300", "1", "118:4:false", 2, 0, false},
+      {"an armed soldier charging on the other floor level", "360:300", "0", "118:4:false", 2, 0, false},
+      {"a helmasaur charging from behind", "360:300", "1", "91:3:false", 2, 0, true},
+      {"a gibdo coming from behind", "360:300", "1", "86:3:false", 2, 0, false},
+      {"knocked back, the keys do nothing", "360:300", "1", "118:4:false", 3, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OutpacesCharger(Guarding(c.foe, c.foeLevel, "none", c.invincibleFor > 0 && !c.leftOpen, c.heroState, c.foeKind),
+                              {600, 300}, c.invincibleFor),
+              c.walksOn)
+        << c.what;
+}
+
+}  // namespace bw::walk_planning_test
+
+namespace bw::walk_planning_test {
+
+TEST(WalkPlanning, TheShotAChargeEndsInMissesOnlyAHeroWhoCrossesItsLineFarEnoughOff) {
+  // The boss's hand at (896, 944) on a floor from (700, 800) to (1100, 1000); the shot flies at
+  // where his body (6 above his feet) is when it is fired, 6.5 pixels a step, and he walks on at
+  // 1.5 along `heading`.
+  const Box floor{700, 800, 1100, 1000};
+  const Point hand{896, 944};
+  const struct {
+    const char* what;
+    int fireIn;
+    Point feet, heading;
+    bool clear;  // the shot passes clear of him
+  } cases[] = {
+      {"no charge", -1, {818, 950}, {0, 0}, true},
+      {"a charge that ends long after", 40, {818, 950}, {0, 0}, true},
+      {"standing still", 5, {818, 950}, {0, 0}, false},
+      {"crossing its line 80 pixels off", 1, {818, 950}, {0, -1}, false},
+      {"crossing its line 130 pixels off", 1, {766, 950}, {0, -1}, true},
+      {"crossing its line the other way", 1, {766, 930}, {0, 1}, true},
+      {"crossing its line, fired ten steps on", 10, {766, 965}, {0, -1}, true},
+      {"walking straight away along it", 1, {766, 950}, {-1, 0}, false},
+      {"walking away on a slant", 1, {766, 950}, {-1, -1}, true},
+      {"walking into the top wall, where he stands still", 1, {766, 803}, {0, -1}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShotRoom(hand, c.fireIn, c.feet, c.heading, floor) > 0, c.clear) << c.what;
 }
 
 }  // namespace bw::walk_planning_test

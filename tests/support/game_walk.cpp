@@ -1064,6 +1064,9 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
     for (int s = 0; s < 40; ++s) {
       const double off = side ? w.State().Number("oTavin.y") - my : w.State().Number("oTavin.x") - mx;
       if (std::abs(off) <= 1.5 || until(w.State())) break;
+      // What comes at him while he lines up (a step a wall's corner stops may take a while) he
+      // turns on first.
+      if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
     }
     // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes

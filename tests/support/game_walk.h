@@ -177,6 +177,12 @@ struct GuardMove {
 };
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before = {},
                         int invincibleFor = 0);
+// Whether the hero walking toward `goal` leaves the nearest foe be and walks on: one that charges
+// at him with a guard before it that turns a swing from the front (the armed soldier, the
+// helmasaur) and runs slower than he walks, when it comes from behind him and is not yet on him,
+// or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
+// (tests/support/walk_chargers.cpp).
+bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
 // Whether the sword cannot fell an enemy of "kind:state:shock" (kEnemyKinds), or need not, with
 // the sword at `swordLevel`.
 bool SwordProof(const std::string& kindStateShock, double swordLevel);
@@ -682,6 +688,11 @@ bool FightKnights(Walk& w, int limit);
 bool FightRovozaz(Walk& w, int limit);
 bool FightDozazid(Walk& w, int limit);
 bool FightFinalBoss(Walk& w, int limit);
+// How near the shot that ends the final boss's charge passes his body, less what it takes to miss
+// him: fired in `fireIn` steps (-1: no charge) from `hand` at where he stands then, while he walks
+// on from `hero` along `heading` (each of x and y -1, 0 or 1) on `floor`; below 0 it may hit him.
+// Very large when no shot comes soon enough to count.
+double ShotRoom(const Point& hand, int fireIn, const Point& hero, const Point& heading, const Box& floor);
 // The final boss has fallen: the game is won, and its ending follows.
 bool GameWon(const GameState& s);
 // The last level's first room: up to the gate, and the crystal scene that opens it waited out.

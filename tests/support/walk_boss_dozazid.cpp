@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <sstream>
 
@@ -48,19 +50,22 @@ bool FightDozazid(Walk& w, int limit) {
   constexpr double kSpeed = 1.5, kMargin = 3;
   constexpr int kCrawling = 3, kBeaten = 19;
   // The half sizes of the head's box and of the large and small sections' boxes about their
-  // middles; the hero's box is 12 pixels square, its middle 5 above his feet.
-  constexpr double kHeadHalf = 16, kLargeHalf = 14, kSmallHalf = 10, kTailHalf = 10, kHeroHalf = 6;
+  // middles; the hero's box is 12 pixels wide and 15 high, from 13 above his feet to 2 below.
+  constexpr double kHeadHalf = 16, kLargeHalf = 14, kSmallHalf = 10, kTailHalf = 10, kHeroHalf = 6, kHeroHalfHigh = 7.5,
+                   kHeroMiddle = 5.5;
   // How many steps of the track lie behind each section, at each speed.
   constexpr int kLag[2][4] = {{16, 29, 40, 48}, {10, 19, 26, 31}};
   std::deque<Point> track;  // the head's positions, the newest first
   const auto touches = [&](double hx, double hy, const Point& p, double half, double margin) {
-    return std::abs(hx - p.x) < half + kHeroHalf + margin && std::abs(hy - 5 - p.y) < half + kHeroHalf + margin;
+    return std::abs(hx - p.x) < half + kHeroHalf + margin && std::abs(hy - kHeroMiddle - p.y) < half + kHeroHalfHigh + margin;
   };
   const auto clampX = [&](double v) { return std::clamp(v, left, right); };
   const auto clampY = [&](double v) { return std::clamp(v, top, bottom); };
   int lastHealthStep = -1000, swings = 0;
   double lastHealth = w.State().Number(ItemAmount(kHealth));
   const double energyAtStart = Numbers(Parts(first.Text(kHead))[0]).size() > 3 ? Numbers(Parts(first.Text(kHead))[0])[3] : 0;
+  // With BW_WALK_TRACE each step of the fight is told: where he is and goes, and the worm.
+  static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& now = w.State();
     if (Dead(now)) {
@@ -84,8 +89,10 @@ bool FightDozazid(Walk& w, int limit) {
     const double health = now.Number(ItemAmount(kHealth));
     if (health < lastHealth) lastHealthStep = now.step;
     lastHealth = health;
-    // A blow leaves him invulnerable for a while, the first of it knocked back.
-    const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
+    // A blow leaves him invulnerable for a while, the first of it knocked back; a loss of health
+    // that does not (the game's own drain) leaves him as open as before.
+    const bool invincible = Flag(now.Text("oTavin.Invincible")) != 0;
+    const int safeSteps = invincible ? std::max(0, lastHealthStep + 70 - now.step) : 0;
     const double px = now.Number("oTavin.x"), py = now.Number("oTavin.y");
     // The head's way for the next steps: on along its heading as it turns, bouncing off the walls
     // that bound it, or where it stands.
@@ -145,9 +152,12 @@ bool FightDozazid(Walk& w, int limit) {
     // The tail may be struck while the head crawls and neither the head nor a large section lies
     // over it.
     const Point tail = tails.empty() ? at : tails[0];
-    bool open = state == kCrawling && !tails.empty() && !touches(tail.x, tail.y + 5, at, kHeadHalf + kTailHalf - kHeroHalf, 0);
+    const auto overlap = [](const Point& a, const Point& b, double halves) {
+      return std::abs(a.x - b.x) < halves && std::abs(a.y - b.y) < halves;
+    };
+    bool open = state == kCrawling && !tails.empty() && !overlap(tail, at, kHeadHalf + kTailHalf);
     for (const Point& l : larges)
-      if (touches(tail.x, tail.y + 5, l, kLargeHalf + kTailHalf - kHeroHalf, 0)) open = false;
+      if (overlap(tail, l, kLargeHalf + kTailHalf)) open = false;
     // The tail within the swing's reach, and nothing else coming at him while he swings: he turns
     // to it and swings.
     if (open) {
@@ -190,10 +200,18 @@ bool FightDozazid(Walk& w, int limit) {
         }
     }
     // The step that keeps him clear and brings him nearest the goal.
-    w.Driver().Step(BestStep([&](double dx, double dy) {
+    const std::vector<int> keys = BestStep([&](double dx, double dy) {
       const double nx = clampX(px + dx * kSpeed * 4), ny = clampY(py + dy * kSpeed * 4);
       return danger(px, py, dx, dy) + std::hypot(goal.x - nx, goal.y - ny);
-    }));
+    });
+    if (trace) {
+      double hdx = 0, hdy = 0;
+      Heading(keys, &hdx, &hdy);
+      std::printf("TRACE worm step %d hero %.0f,%.0f goal %.0f,%.0f keys %+.0f,%+.0f danger %.0f head %s large %s small %s tail %s\n",
+                  now.step, px, py, goal.x, goal.y, hdx, hdy, danger(px, py, hdx, hdy), now.Text(kHead).c_str(),
+                  now.Text(kLarge).c_str(), now.Text(kSmall).c_str(), now.Text(kTail).c_str());
+    }
+    w.Driver().Step(keys);
   }
   w.Note("Dozazid is left after " + std::to_string(limit) + " steps (" + w.State().Text(kHead) + ", health " +
          w.State().Text(ItemAmount(kHealth)) + ", " + std::to_string(swings) + " swings)");

@@ -47,6 +47,27 @@ Boss TheBoss(const GameState& s) {
 
 }  // namespace
 
+double ShotRoom(const Point& hand, int fireIn, const Point& hero, const Point& heading, const Box& floor) {
+  constexpr double kSpeed = 1.5, kShotSpeed = 6.5, kShotMiss = 22;
+  constexpr int kShotLook = 30, kShotFlight = 40;
+  if (fireIn < 0 || fireIn > kShotLook) return 1e9;
+  // His body (6 pixels above his feet) t steps on, walking on as he does.
+  const auto body = [&](int t) {
+    return Point{std::clamp(hero.x + heading.x * kSpeed * t, floor.left, floor.right),
+                 std::clamp(hero.y + heading.y * kSpeed * t, floor.top, floor.bottom) - 6};
+  };
+  const Point aim = body(fireIn);
+  const double ax = aim.x - hand.x, ay = aim.y - hand.y, reach = std::max(std::hypot(ax, ay), 1.0);
+  double least = 1e9;
+  for (int t = fireIn + 1; t <= fireIn + kShotFlight; ++t) {
+    const double flown = kShotSpeed * (t - fireIn);
+    const Point b = body(t);
+    least = std::min(least, std::hypot(hand.x + ax / reach * flown - b.x, hand.y + ay / reach * flown - b.y) - kShotMiss);
+    if (flown > reach + 40) break;
+  }
+  return least;
+}
+
 std::vector<std::string> FinalBossItems() {
   return {kBoss,           kGridX,        kGridY,           kDroppedBombs,       kBalls,
           kBlueBalls,      kMorphBall,    "oSorvane_GravityBall[x|y]", "#oCrystalEnd", "#oSorvane_End",
@@ -284,6 +305,18 @@ bool FightFinalBoss(Walk& w, int limit) {
     std::vector<Point> gravityAt = gravity;
     if (boss.state == 6 && std::abs(boss.x - columns[1]) < 6 && std::abs(boss.y - (rows[2] + 16)) < 6)
       gravityAt.push_back({boss.x, boss.y - 54});
+    // A charge ends in a shot from the ball in the boss's hand at where he stands then, some
+    // steps on: he reckons when it comes (the charge's progress and pace) and from where.
+    int fireIn = -1;
+    Point hand{boss.x, boss.y - 16};
+    if (boss.state == 6 && boss.chargeSpeed > 0) {
+      fireIn = int(std::ceil((1 - boss.charged) / boss.chargeSpeed)) + 1;
+      for (const auto& b : Rows(s, kBalls))
+        if (b.size() == 4 && b[2] == 0 && b[3] == 0) {
+          hand = {b[0], b[1]};
+          break;
+        }
+    }
     // How clear of every danger he stays over the next steps walking with `keys`: the least room
     // left, by the danger's own reach.
     // (Going for a bomb or carrying one he goes up to the boss as it stands.)
@@ -323,7 +356,7 @@ bool FightFinalBoss(Walk& w, int limit) {
         if (t == kAhead && last != nullptr) *last = least;
         least = std::min(least, before);
       }
-      return least;
+      return std::min(least, ShotRoom(hand, fireIn, {hx, hy}, heading(keys), {wallLeft, wallTop, wallRight, wallBottom}));
     };
     // What he means to do this step: keys to walk by, where they take him, and whether the action
     // key ends the step.
@@ -353,11 +386,19 @@ bool FightFinalBoss(Walk& w, int limit) {
     } else {
       // He waits at the place farthest from where the boss stands (or is about to), among the
       // places between its own, and there walks to and fro across the line from it to him, so
-      // that a ball aimed at him misses.
+      // that a ball aimed at him misses. A place by a bomb that is still to go off is no place
+      // to wait while another will do.
       const Point from = arriving.empty() ? Point{boss.x, boss.y} : arriving[0];
-      const Point* wait = &waits[0];
+      const auto byBomb = [&](const Point& p) {
+        return std::any_of(blasts.begin(), blasts.end(),
+                           [&](const Blast& b) { return std::hypot(b.at.x - p.x, b.at.y - p.y) < kBlastClear + kToAndFro + 8; });
+      };
+      const Point* wait = nullptr;
       for (const Point& p : waits)
-        if (std::hypot(p.x - from.x, p.y - from.y) > std::hypot(wait->x - from.x, wait->y - from.y)) wait = &p;
+        if (wait == nullptr || (byBomb(*wait) && !byBomb(p)) ||
+            (byBomb(*wait) == byBomb(p) &&
+             std::hypot(p.x - from.x, p.y - from.y) > std::hypot(wait->x - from.x, wait->y - from.y)))
+          wait = &p;
       const double dx = hx - from.x, dy = hy - from.y, d = std::max(std::hypot(dx, dy), 1.0);
       const double ax = -dy / d, ay = dx / d;  // across the line
       const double off = (hx - wait->x) * ax + (hy - wait->y) * ay;

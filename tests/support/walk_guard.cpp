@@ -24,8 +24,10 @@ constexpr double kReach = 30, kLine = 10, kChase = 44;
 // How far off his line the front-only guard swings at what comes within reach.
 constexpr double kFrontLine = 14;
 // Off his line and this near, a foe would meet him before his swing could: he steps back as he
-// steps across.
-constexpr double kTooClose = 24;
+// steps across. Unless a blow's invincibility covers him, he keeps further off: boxes meet some
+// 22 pixels apart (a soldier's weapon held before it a little further), and a foe that comes on
+// while he lines up is there before his swing has come round.
+constexpr double kTooClose = 24, kTooCloseUncovered = 32;
 // Out of the way of a foe he must not meet he keeps this far from it.
 constexpr double kKeepOff = 30;
 // How much before a foe coming at him is within reach he swings, and how long at most he holds
@@ -63,14 +65,13 @@ std::vector<FoeSeen> FoesAbout(const GameState& s) {
   return foes;
 }
 
-GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
+namespace {
+
+GuardMove GuardAnywhere(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
   const double state = s.Number("oTavin.State");
   if (state != kStanding && state != kWalking) return {};
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
-  // Near a hazard bar he minds the bar, not his sword.
-  for (const Point& bar : Points(s.Text(kGuruBars)))
-    if (std::hypot(bar.x - hx, bar.y - hy) < 110) return {};
   const std::string level = s.Text("oTavin.FloorLevel");
   const bool invincible = Flag(s.Text("oTavin.Invincible")) != 0;
   // A shot his shield turns aside that comes at his body: he faces it and stands. While
@@ -114,10 +115,10 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   };
   // A step across onto its line, with a step toward it (`closer`) or back from it when it is
   // already close.
-  const auto onto = [&](bool closer) {
+  const auto onto = [&](bool closer, double tooClose) {
     GuardMove m{GuardMove::kStep, {across ? (dy < 0 ? kUp : kDown) : (dx < 0 ? kLeft : kRight)}, e};
     if (closer) m.keys = {face};
-    else if (d < kTooClose) m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
+    else if (d < tooClose) m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
     return m;
   };
   // The ball and chain of a mace soldier that swings it strikes all round: he keeps out of its
@@ -128,7 +129,7 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
   // While a blow's invincibility has some steps left no foe can hurt him: he goes at it.
   if (invincible && invincibleFor > kLastSafeSteps) {
     if (off <= kLine && d <= kReach) return {GuardMove::kSwing, {face}, e};
-    return onto(off <= kLine);
+    return onto(off <= kLine, kTooClose);
   }
   // Near its end he keeps out of reach.
   if (invincible) return d < kKeepOff ? back() : GuardMove{};
@@ -149,7 +150,24 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
     return {GuardMove::kStep, facingIt ? std::vector<int>{} : std::vector<int>{face}, e};
   }
   // Off his line: a step across onto it, and back from it when it is already close.
-  return onto(false);
+  return onto(false, kTooCloseUncovered);
+}
+
+}  // namespace
+
+GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
+                        int invincibleFor) {
+  GuardMove m = GuardAnywhere(s, goal, makingWay, before, invincibleFor);
+  // Near a hazard bar he minds the bar: he takes no step his way does not (it may lead into the
+  // bar's sweep) and does not stand holding his sword out, but he still swings at what comes at
+  // him, or faces his shield to it, where he stands.
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  for (const Point& bar : Points(s.Text(kGuruBars))) {
+    if (std::hypot(bar.x - hx, bar.y - hy) >= 110) continue;
+    if (m.kind == GuardMove::kStep) return {};
+    if (m.kind == GuardMove::kHold) m.kind = GuardMove::kSwing;
+  }
+  return m;
 }
 
 bool Walk::GuardInFront(double x, double y, bool makingWay) {
@@ -181,11 +199,13 @@ bool Walk::GuardInFront(double x, double y, bool makingWay) {
 bool Walk::Guard(double x, double y, bool makingWay) {
   if (!wary) return GuardInFront(x, y, makingWay);
   const int invincibleFor = std::max(0, lastBlowStep_ + kInvincibleSteps - State().step);
-  const GuardMove m = GuardDecision(State(), {x, y}, makingWay, guardBefore_, invincibleFor);
+  GuardMove m = GuardDecision(State(), {x, y}, makingWay, guardBefore_, invincibleFor);
   const ToolMove tool = ToolDecision(State(), guardBefore_, invincibleFor);
   guardBefore_ = Foes(State());
   const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
   if (room != guardRoom_) guardRoom_ = room, guardSteps_ = 0;
+  // One that charges at him from behind, slower than he walks, he outwalks (walk_chargers.cpp).
+  if (m.kind != GuardMove::kShield && OutpacesCharger(State(), {x, y}, invincibleFor)) return false;
   static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
   // The spin, an arrow or a bomb where they serve better than the swing, within the guard's share
   // of the room's steps; a shot his shield turns aside comes first.
@@ -201,6 +221,8 @@ bool Walk::Guard(double x, double y, bool makingWay) {
   if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
   if (m.kind == GuardMove::kWalkOn) return false;
   // The guard has its share of each room's steps; past that he walks on and only swings.
+  // (One coming at him he still meets then, with the swing alone.)
+  if (m.kind == GuardMove::kHold && guardSteps_ >= kGuardSteps) m.kind = GuardMove::kSwing;
   if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;
   if (trace) {
     std::string keys;

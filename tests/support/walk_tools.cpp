@@ -38,7 +38,7 @@ constexpr double kChargingSword = 2;
 constexpr double kSpinBase = 22, kSpinLead = 6;
 // Two foes this near are a crowd; a soldier this near, coming, is met with a charged sword: the
 // charge takes some sixty steps, in which it runs onto the held blade or comes within the spin.
-constexpr double kCrowd = 56, kSoldierSeen = 100, kSoldierClose = 28;
+constexpr double kCrowd = 56, kSoldierSeen = 100, kSoldierClose = 28, kSoldierOnLine = 10;
 // The soldiers that carry a weapon before them (the mace soldier, kMaceSoldier, swings its own
 // round itself).
 constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
@@ -107,7 +107,11 @@ ToolMove ToolDecision(const GameState& s, const std::vector<Point>& before, int 
   // covers the charge).
   if (s.Number(kSwordLevel) >= kChargingSword) {
     const bool covered = invincibleFor > 60;
-    if (crowd >= 2 || (Soldier(nearest->kind) && best <= kSoldierSeen && (coming || covered) && (best > kSoldierClose || covered)))
+    // (A soldier that comes at him on a slant passes the held blade by and meets his body before
+    // the charge has filled: only one on his line runs onto it.)
+    const bool onLine = (std::abs(dx) >= std::abs(dy) ? std::abs(dy) : std::abs(dx)) <= kSoldierOnLine;
+    if (crowd >= 2 || (Soldier(nearest->kind) && best <= kSoldierSeen && (coming || covered) && (best > kSoldierClose || covered) &&
+                       (onLine || covered)))
       return {ToolMove::kSpin, face, nearest->at};
   }
   // A bomb on the way of a soldier charging at him.
