@@ -18,6 +18,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
@@ -242,6 +243,46 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
     }
     Graphics::FlushBatch();
   }
+}
+
+// Culled against the view area itself (the culling rectangle being the area's own, a pixel wider
+// on each side), the cells that only touch the area are left out and every cell overlapping it is
+// kept, whole tiles or not; any other culling rectangle, or a world transform, keeps the
+// rectangle's own slack.
+TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
+  MakeTileset(16, false);
+  TilemapElement* m = Map(40, 20, std::vector<uint32_t>(800, 1));
+  enum Cull { kArea, kGuiRectangle, kWorldScaled };
+  struct Case {
+    const char* what;
+    float left, top, x;
+    Cull cull;
+    int32_t columns, rows;
+    float firstX, firstY;
+  } cases[] = {
+      {"on whole tiles", 96, 32, 0, kArea, 20, 15, 96, 32},             // columns 6..25, rows 2..16
+      {"between tiles", 100, 36, 0, kArea, 21, 16, 96, 32},             // 100..420: columns 6..26
+      {"the map half a pixel on", 96, 32, 0.5f, kArea, 21, 15, 80.5f, 32},  // 95.5..415.5: columns 5..25
+      {"the GUI's rectangle", 96, 32, 0, kGuiRectangle, 21, 16, 96, 32},
+      {"under a world transform", 96, 32, 0, kWorldScaled, 22, 17, 80, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GR_SetViewArea(c.left, c.top, 320, 240, 0);
+    if (c.cull == kGuiRectangle) GR_SetViewCullRect(ViewCullRectangle{c.left, c.top, c.left + 320, c.top + 240});
+    Matrix4 world;
+    Matrix_BuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
+    Graphics::SetMatrix(kMatrixWorld, &world);
+    Layer_DrawTilemap(nullptr, m, c.x, 0, 0);
+    const std::vector<Vertex> v = Pending();
+    ASSERT_EQ(v.size(), size_t(c.columns * c.rows * 6));
+    EXPECT_FLOAT_EQ(v[0].x, c.firstX);
+    EXPECT_FLOAT_EQ(v[0].y, c.firstY);
+    Graphics::FlushBatch();
+  }
+  Matrix4 identity;
+  Matrix_BuildScale(&identity, 1.0f, 1.0f, 1.0f);
+  Graphics::SetMatrix(kMatrixWorld, &identity);
 }
 
 // A map partly off the view: the cells that remain on screen are drawn where they belong.
