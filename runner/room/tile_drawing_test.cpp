@@ -408,6 +408,9 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
       {"the map moved", [&] { m->x = 4; }, {{0, 0}, {4, 0}, {16, 8}}, {kBlack, kRed, kYellow}},
       {"the view over other cells", [&] { GR_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
        {{0, 0}, {19, 0}, {20, 0}}, {kBlack, kBlack, kRed}},
+      // The kept index table on the device grows to the longest draw: the last tiles are there.
+      {"a view over more cells than any before", [] { GR_SetViewCullRect(ViewCullRectangle{0, 0, 128, 64}); },
+       {{0, 0}, {4, 0}, {60, 60}}, {kBlack, kRed, kRed}},
       {"the device's buffers given up",
        [] {
          Graphics::ShutdownVertexBuilder();
