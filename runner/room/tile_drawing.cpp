@@ -129,8 +129,11 @@ bool CullsTheViewArea(const ViewCullRectangle& cull) {
 // culls from the map's whole-pixel origin with the rectangle's own slack.
 CellsInView Cells(const ViewCullRectangle& cull, float x, float y, int32_t tw, int32_t th, int32_t width,
                   int32_t height) {
+  // As CellBound: a place that is not a number (a script's map at NaN) bounds to nothing.
   const auto bound = [](double v, int32_t limit) {
-    return static_cast<int32_t>(std::clamp(v, 0.0, static_cast<double>(limit)));
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<double>(limit)) return limit;
+    return static_cast<int32_t>(v);
   };
   CellsInView c;
   if (CullsTheViewArea(cull)) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,6 +130,16 @@ class TileDrawing : public LayerWorld {
     return {Pixel(x + a, y + a), Pixel(x + b, y + a), Pixel(x + b, y + b), Pixel(x + a, y + b)};
   }
   static std::vector<Vertex> Pending() { return device_test_support::PendingVertices<Vertex>(); }
+  // The batch holds `columns` x `rows` tiles, the first at (firstX, firstY); then it is sent.
+  static void ExpectDrawnCells(int32_t columns, int32_t rows, float firstX, float firstY) {
+    const std::vector<Vertex> v = Pending();
+    EXPECT_EQ(v.size(), size_t(columns * rows * 6));
+    if (!v.empty()) {
+      EXPECT_FLOAT_EQ(v[0].x, firstX);
+      EXPECT_FLOAT_EQ(v[0].y, firstY);
+    }
+    Graphics::FlushBatch();
+  }
   static void Discard() {
     Graphics::FlushBatch();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -235,13 +246,7 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
     ViewCullOff = c.noCulling;
     GR_SetViewCullRect(c.visible);
     Layer_DrawTilemap(nullptr, m, c.x, c.y, 0);
-    const std::vector<Vertex> v = Pending();
-    ASSERT_EQ(v.size(), size_t(c.columns * c.rows * 6));
-    if (!v.empty()) {
-      EXPECT_FLOAT_EQ(v[0].x, c.firstX);
-      EXPECT_FLOAT_EQ(v[0].y, c.firstY);
-    }
-    Graphics::FlushBatch();
+    ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
 }
 
@@ -265,6 +270,7 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
       {"the map half a pixel on", 96, 32, 0.5f, kArea, 21, 15, 80.5f, 32},  // 95.5..415.5: columns 5..25
       {"the GUI's rectangle", 96, 32, 0, kGuiRectangle, 21, 16, 96, 32},
       {"under a world transform", 96, 32, 0, kWorldScaled, 22, 17, 80, 16},
+      {"the map at no number", 96, 32, std::nanf(""), kArea, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,11 +280,7 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
     Matrix_BuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
     Graphics::SetMatrix(kMatrixWorld, &world);
     Layer_DrawTilemap(nullptr, m, c.x, 0, 0);
-    const std::vector<Vertex> v = Pending();
-    ASSERT_EQ(v.size(), size_t(c.columns * c.rows * 6));
-    EXPECT_FLOAT_EQ(v[0].x, c.firstX);
-    EXPECT_FLOAT_EQ(v[0].y, c.firstY);
-    Graphics::FlushBatch();
+    ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
   Matrix4 identity;
   Matrix_BuildScale(&identity, 1.0f, 1.0f, 1.0f);
