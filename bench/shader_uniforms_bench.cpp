@@ -4,7 +4,8 @@
 // for the draw. Beside it in the same run, the peer: the same sets with every set marking the
 // buffer for upload, as each set did before a set of unchanged values left it clean. The ratio is
 // what the draw no longer uploads. A second pair times shader_set_uniform_f_array's reading of a
-// 192-element script array against the peer of a fresh vector and a conversion call per element.
+// script array of 48 vec4 (192 elements) or 48 vec3 (144) against the peer of a fresh vector and a
+// conversion call per element.
 
 #include <benchmark/benchmark.h>
 
@@ -32,17 +33,18 @@ const char kPixel[] =
     "#version 330 core\n"
     "uniform vec4 u_pos[48];\n"
     "uniform vec4 u_rgb[48];\n"
+    "uniform vec3 u_pos3[48];\n"
     "uniform vec4 u_tint;\n"
     "uniform float u_alpha;\n"
     "out vec4 o;\n"
     "void main() { vec4 s = vec4(0.0);\n"
-    "  for (int i = 0; i < 48; ++i) s += u_pos[i] * u_rgb[i];\n"
+    "  for (int i = 0; i < 48; ++i) s += u_pos[i] * u_rgb[i] + vec4(u_pos3[i], 0.0);\n"
     "  o = s * u_tint * u_alpha; }\n";
 
 struct Lit {
   ShaderAsset asset;
   CompiledShader* shader = nullptr;
-  int32_t pos = -1, rgb = -1, tint = -1, alpha = -1;
+  int32_t pos = -1, rgb = -1, tint = -1, alpha = -1, pos3 = -1;
 };
 
 Lit* Prepare(benchmark::State& state) {
@@ -60,8 +62,9 @@ Lit* Prepare(benchmark::State& state) {
     lit.rgb = Graphics::Shader_GetUniformIndex(&lit.asset, "u_rgb");
     lit.tint = Graphics::Shader_GetUniformIndex(&lit.asset, "u_tint");
     lit.alpha = Graphics::Shader_GetUniformIndex(&lit.asset, "u_alpha");
+    lit.pos3 = Graphics::Shader_GetUniformIndex(&lit.asset, "u_pos3");
   }
-  if (lit.shader == nullptr || lit.pos < 0 || lit.rgb < 0 || lit.tint < 0 || lit.alpha < 0) {
+  if (lit.shader == nullptr || lit.pos < 0 || lit.rgb < 0 || lit.tint < 0 || lit.alpha < 0 || lit.pos3 < 0) {
     state.SkipWithError("cannot compile the lit shader");
     return nullptr;
   }
@@ -105,33 +108,38 @@ RValue RealArray(int32_t n) {
   return v;
 }
 
+// Arg 4: a table of vec4 (192 elements); arg 3: of vec3 (144), as the dungeon's light tables are,
+// whose vectors each start a register of their own.
+int32_t TableUniform(const Lit& lit, int64_t columns) { return columns == 3 ? lit.pos3 : lit.pos; }
+
 void BM_UniformFArray_Builtin(benchmark::State& state) {
   Lit* lit = Prepare(state);
   if (lit == nullptr) return;
   RValue args[2];
   args[0].flags = 0;
-  RValue_InitReal(&args[0], lit->pos);
-  args[1] = RealArray(kLights * 4);
+  RValue_InitReal(&args[0], TableUniform(*lit, state.range(0)));
+  args[1] = RealArray(kLights * int32_t(state.range(0)));
   RValue result;
   result.flags = 0;
   for (auto _ : state) F_shader_set_uniform_f_array(result, nullptr, nullptr, 2, args);
   Shader_Current() = nullptr;
 }
-BENCHMARK(BM_UniformFArray_Builtin);
+BENCHMARK(BM_UniformFArray_Builtin)->Arg(4)->Arg(3);
 
 // The peer: the same array read into a fresh vector with a conversion call per element.
 void BM_UniformFArray_FreshVectorPeer(benchmark::State& state) {
   Lit* lit = Prepare(state);
   if (lit == nullptr) return;
-  const RValue array = RealArray(kLights * 4);
+  const RValue array = RealArray(kLights * int32_t(state.range(0)));
+  const int32_t uniform = TableUniform(*lit, state.range(0));
   for (auto _ : state) {
     const ScriptArray* a = array.arr;
     std::vector<float> floats(static_cast<size_t>(a->length) + 4, 0.0f);
     for (int32_t i = 0; i < a->length; ++i) floats[size_t(i)] = static_cast<float>(RValue_ToReal(&a->elements[i]));
-    Graphics::Shader_SetUniformFArray(lit->pos, a->length, floats.data());
+    Graphics::Shader_SetUniformFArray(uniform, a->length, floats.data());
   }
   Shader_Current() = nullptr;
 }
-BENCHMARK(BM_UniformFArray_FreshVectorPeer);
+BENCHMARK(BM_UniformFArray_FreshVectorPeer)->Arg(4)->Arg(3);
 
 }  // namespace bw::shader_uniforms_bench_detail

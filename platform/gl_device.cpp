@@ -23,6 +23,10 @@ GLuint g_reversedIndices = 0;
 int32_t g_reversedCapacity = 0;
 // Index lists made for one draw, refilled by every draw that brings its own.
 GLuint g_drawIndices = 0;
+// The fixed list on the device and how many of its indices are there.
+GLuint g_fixedIndices = 0;
+const uint16_t* g_fixedList = nullptr;
+int32_t g_fixedCount = 0;
 
 // Binds a shared quad index list covering at least `quads` quads, growing it (by doubling, so
 // rarely) when it is short; the list depends only on its size.
@@ -153,6 +157,9 @@ void GlDevice_ForgetContext() {
   GlDeviceDetail::g_reversedIndices = 0;
   GlDeviceDetail::g_reversedCapacity = 0;
   GlDeviceDetail::g_drawIndices = 0;
+  GlDeviceDetail::g_fixedIndices = 0;
+  GlDeviceDetail::g_fixedList = nullptr;
+  GlDeviceDetail::g_fixedCount = 0;
 }
 
 void GlDevice_Shutdown() {
@@ -167,6 +174,10 @@ void GlDevice_Shutdown() {
   GlDeviceDetail::g_reversedCapacity = 0;
   if (GlDeviceDetail::g_drawIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_drawIndices);
   GlDeviceDetail::g_drawIndices = 0;
+  if (GlDeviceDetail::g_fixedIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_fixedIndices);
+  GlDeviceDetail::g_fixedIndices = 0;
+  GlDeviceDetail::g_fixedList = nullptr;
+  GlDeviceDetail::g_fixedCount = 0;
 }
 
 void GlDevice_SetBlend(const GlBlendDesc& b) {
@@ -453,17 +464,36 @@ void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count)
   GlWorkHandoff_Drawn(count / 3);
 }
 
-void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
-  GlDevice_CountWrite();
-  if (count <= 0 || vertices <= 0) return;
-  if (GlDeviceDetail::g_drawIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_drawIndices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 2, indices, GL_STREAM_DRAW);
+namespace gl_device_detail {
+// Binds `*buffer` (made at its first use) as the index list and draws `count` of its 16-bit
+// indices into the `vertices` vertices from vertex `first`; `upload` puts the caller's list
+// there first.
+void DrawIndexedThrough(GLuint* buffer, int32_t first, int32_t vertices, const uint16_t* indices, int32_t count,
+                        GLenum upload) {
+  if (*buffer == 0) glGenBuffers(1, buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, *buffer);
+  if (upload != 0) glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 2, indices, upload);
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   // The range spares the driver a pass over the indices to find it.
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(vertices - 1), count, GL_UNSIGNED_SHORT,
                                 nullptr, first);
   GlWorkHandoff_Drawn(count / 3);
+}
+}  // namespace gl_device_detail
+
+void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
+  GlDevice_CountWrite();
+  if (count <= 0 || vertices <= 0) return;
+  GlDeviceDetail::DrawIndexedThrough(&GlDeviceDetail::g_drawIndices, first, vertices, indices, count, GL_STREAM_DRAW);
+}
+
+void GlDevice_DrawFixedIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
+  namespace d = GlDeviceDetail;
+  GlDevice_CountWrite();
+  if (count <= 0 || vertices <= 0) return;
+  const bool send = indices != d::g_fixedList || count > d::g_fixedCount;
+  if (send) d::g_fixedList = indices, d::g_fixedCount = count;
+  d::DrawIndexedThrough(&d::g_fixedIndices, first, vertices, indices, count, send ? GL_STATIC_DRAW : 0);
 }
 
 int32_t GlDevice_UniformLocation(uint32_t program, const char* name) {

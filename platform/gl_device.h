@@ -123,6 +123,9 @@ void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count)
 // Triangles through the caller's `count` 16-bit indices into the `vertices` vertices from vertex
 // `first` on (every index below `vertices`).
 void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count);
+// The same through a list the caller never changes nor frees (a table kept for the program's
+// life): it is put on the device once, at the longest length drawn, and not sent again.
+void GlDevice_DrawFixedIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count);
 
 // The location of a program's plain uniform, -1 when it has none; and setting two integers on
 // the program in use.

@@ -300,6 +300,26 @@ bool WriteChanged(uint8_t* dst, const uint8_t* src, size_t n, void (**before)())
 }
 
 
+// Whether the n vectors of `columns` words at src, one after another, are those that start the
+// registers at dst (16 bytes each).
+bool VectorsHold(const uint8_t* dst, const uint8_t* src, int32_t n, int32_t columns) {
+  const size_t element = static_cast<size_t>(columns) * 4;
+  uint32_t differ = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t* d = dst + 16 * static_cast<size_t>(i);
+    const uint8_t* v = src + element * static_cast<size_t>(i);
+    for (size_t k = 0; k < element; k += 4) {
+      uint32_t a, b;
+      std::memcpy(&a, d + k, 4);
+      std::memcpy(&b, v + k, 4);
+      differ |= a ^ b;
+    }
+    // Checked a vector at a time: a changed table is usually changed from its first light.
+    if (differ != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace bw::shaders_detail
 
 void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t bytes, void (*beforeChange)()) {
@@ -320,9 +340,14 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
       bw::MainConsole_Printf("Trying to set too much data for shader uniform %s...\n", u.name.c_str());
       return;
     }
+    const int32_t rest = std::min(bytes - n * element, u.size - 16 * n);
+    // Games set the same table of lights before every draw: one pass over its words finds it
+    // unchanged, where a compare per vector cost more than the rest of the set.
+    if (shd::VectorsHold(dst, src, n, u.columns) &&
+        (rest <= 0 || std::memcmp(dst + 16 * n, src + element * n, static_cast<size_t>(rest)) == 0))
+      return;
     bool changed = false;
     for (int32_t i = 0; i < n; ++i) changed |= shd::WriteChanged(dst + 16 * i, src + element * i, static_cast<size_t>(element), &beforeChange);
-    const int32_t rest = std::min(bytes - n * element, u.size - 16 * n);
     if (rest > 0) changed |= shd::WriteChanged(dst + 16 * n, src + element * n, static_cast<size_t>(rest), &beforeChange);
     if (changed) b.dirty = 1;
     return;

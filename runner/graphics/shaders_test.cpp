@@ -302,6 +302,54 @@ TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
   EXPECT_EQ(l[0], 5.0f);
 }
 
+// A table of vectors set again leaves its buffer clean and runs nothing ahead of the change unless
+// some word of it changed, wherever that word lies: in the first vector, the last one, or the
+// bytes past its whole vectors.
+TEST_F(Shaders, ATableSetAgainIsWrittenOnlyWhereAWordChanged) {
+  ShaderAsset a;
+  a.name = "shTable";
+  a.vertexText =
+      "#version 330 core\n"
+      "in vec3 in_Position;\n"
+      "layout(std140) uniform Params { vec3 lights[3]; float after; };\n"
+      "out vec4 v;\n"
+      "void main() { v = vec4(lights[0] + lights[2], after);\n"
+      "  gl_Position = vec4(in_Position, 1.0); }\n";
+  a.pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
+  CompiledShader* s = Shader_Compiled(a.compiledIndex);
+  const int32_t lights = Graphics::Shader_GetUniformIndex(&a, "lights");
+  ASSERT_GE(lights, 0);
+  const ShaderUniform& u = s->uniforms[static_cast<size_t>(lights)];
+  ASSERT_EQ(u.columns, 3);
+  ShaderConstantBuffer& block = s->buffers[static_cast<size_t>(u.buffer)];
+  static int runs = 0;
+  const auto before = [] { ++runs; };
+  // Two whole vectors and the first word of a third.
+  const float set[7] = {1, 2, 3, 4, 5, 6, 7};
+  struct Case {
+    const char* what;
+    int changed;  // the index into `set` changed for the second set, -1 for none
+  } cases[] = {{"the same values", -1}, {"the first vector", 0}, {"the last whole vector", 5}, {"past the whole vectors", 6}};
+  for (const Case& c : cases) {
+    std::fill(block.copy.begin(), block.copy.end(), 0);
+    s->SetUniformData(lights, set, static_cast<int32_t>(sizeof set));
+    block.dirty = 0;
+    runs = 0;
+    float again[7];
+    std::copy(set, set + 7, again);
+    if (c.changed >= 0) again[c.changed] = 9;
+    s->SetUniformData(lights, again, static_cast<int32_t>(sizeof again), before);
+    EXPECT_EQ(block.dirty, c.changed >= 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(runs, c.changed >= 0 ? 1 : 0) << c.what;
+    float reg[9];
+    std::memcpy(reg, u.data, sizeof reg);
+    EXPECT_EQ(std::vector<float>(reg, reg + 9),
+              (std::vector<float>{again[0], again[1], again[2], 0, again[3], again[4], again[5], 0, again[6]}))
+        << c.what;
+  }
+}
+
 // Input layouts: built-in layouts place each input by semantic, whatever its index; a format
 // lacking an input gives no layout; the last entry used answers first and nothing is made twice.
 TEST_F(Shaders, InputLayoutsFollowTheSemantics) {

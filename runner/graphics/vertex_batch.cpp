@@ -87,6 +87,8 @@ int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: 
 // g_indexedVertices vertices; 0: not indexed).
 std::vector<uint16_t> g_indices;
 const uint16_t* g_indexList = nullptr;  // the flush's index list (g_indices, or a kept list's)
+// A kept list is a table that never changes: it goes to the device once, not at every draw.
+bool g_indexListFixed = false;
 int32_t g_indexDraw = 0;
 int32_t g_indexedVertices = 0;
 
@@ -791,8 +793,9 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     bw::Graphics_SetDepthOrdered(false);
     StateManager::Apply(false);
     if (VertexBatchDetail::g_indexDraw > 0) {
-      bw::GlDevice_DrawIndexedRange(offset / stride, VertexBatchDetail::g_indexedVertices,
-                                    VertexBatchDetail::g_indexList, VertexBatchDetail::g_indexDraw);
+      (VertexBatchDetail::g_indexListFixed ? bw::GlDevice_DrawFixedIndexedRange : bw::GlDevice_DrawIndexedRange)(
+          offset / stride, VertexBatchDetail::g_indexedVertices, VertexBatchDetail::g_indexList,
+          VertexBatchDetail::g_indexDraw);
     } else {
       bw::GlDevice_Draw(type, offset / stride, n);
     }
@@ -862,8 +865,9 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   } else if (VertexBatchDetail::g_quadDraw > 0) {
     bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
   } else if (VertexBatchDetail::g_indexDraw > 0) {
-    bw::GlDevice_DrawIndexedRange(offset / stride, VertexBatchDetail::g_indexedVertices,
-                                  VertexBatchDetail::g_indexList, VertexBatchDetail::g_indexDraw);
+    (VertexBatchDetail::g_indexListFixed ? bw::GlDevice_DrawFixedIndexedRange : bw::GlDevice_DrawIndexedRange)(
+        offset / stride, VertexBatchDetail::g_indexedVertices, VertexBatchDetail::g_indexList,
+        VertexBatchDetail::g_indexDraw);
   } else {
     bw::GlDevice_Draw(type, offset / stride, n);
   }
@@ -1117,9 +1121,11 @@ void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVert
   VertexBatchDetail::g_indexDraw = count;
   VertexBatchDetail::g_indexedVertices = vertices;
   VertexBatchDetail::g_indexList = indices;
+  VertexBatchDetail::g_indexListFixed = true;
   Graphics::DrawPrimitives(4, count, 0, format, record.buffer);
   VertexBatchDetail::g_indexDraw = 0;
   VertexBatchDetail::g_indexList = nullptr;
+  VertexBatchDetail::g_indexListFixed = false;
   ++VertexBatchDetail::g_frameBatches;
   RenderStates().ApplyDirty();
 }

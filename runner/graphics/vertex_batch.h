@@ -106,7 +106,8 @@ void VertexBatch_FlushTexture(const GPUTexture* texture);
 bool VertexBatch_CanDrawKept();
 // Draws, after what the batch holds, a triangle list of `count` vertices whose distinct vertices
 // the device keeps: `vertices` of them from the start of `record`, reached through the `count`
-// indices. Only while VertexBatch_CanDrawKept().
+// indices, a table the caller never changes nor frees (the device keeps it too). Only while
+// VertexBatch_CanDrawKept().
 void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
                           const uint16_t* indices, int32_t count);
 // A record of kept vertices, released with the batch's own when the device goes (its buffer is

@@ -41,9 +41,15 @@ const ViewCullRectangle& GR_GetViewCullRect() { return ViewAreaDetail::g_cullRec
 
 void GR_SetViewCullRect(const ViewCullRectangle& rect) { ViewAreaDetail::g_cullRect = rect; }
 
+namespace bw {
+ViewCullRectangle GR_CullRectOfArea(float x, float y, float width, float height) {
+  return {x - 0.999f, y - 0.999f, x + width + 0.999f, y + height + 0.999f};
+}
+}  // namespace bw
+
 void GR_SetViewCullRect(float x, float y, float width, float height, float angle) {
   if (std::fabs(angle) < 0.001f) {
-    ViewAreaDetail::g_cullRect = {x - 0.999f, y - 0.999f, x + width + 0.999f, y + height + 0.999f};
+    ViewAreaDetail::g_cullRect = bw::GR_CullRectOfArea(x, y, width, height);
     return;
   }
   const float a = angle * 3.14159265f / 180.0f;

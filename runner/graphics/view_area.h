@@ -43,5 +43,8 @@ const ViewCullRectangle& GR_GetViewCullRect();
 const ViewArea& GR_GetViewArea();
 // Only the area recorded: matrices and culling rectangle stay (a perspective camera's area).
 void GR_RecordViewArea(float x, float y, float width, float height, float angle);
+// The culling rectangle of an unturned area: the area with a pixel of slack on each side, for
+// things drawn at a sub-pixel place.
+ViewCullRectangle GR_CullRectOfArea(float x, float y, float width, float height);
 
 }  // namespace bw

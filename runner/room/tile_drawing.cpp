@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "runner/graphics/colour_corners.h"
+#include "runner/graphics/device_matrices.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/base/draw_depth.h"
 #include "runner/base/draw_state.h"
 #include "runner/graphics/texture_table.h"
@@ -91,6 +93,63 @@ inline int32_t CellBound(float v, int32_t limit) {
   if (!(v > 0)) return 0;
   if (v >= static_cast<float>(limit)) return limit;
   return static_cast<int32_t>(v);
+}
+
+// The cells of a map at (x, y) drawn in view: [column0, columnEnd) x [row0, rowEnd).
+struct CellsInView {
+  int32_t column0 = 0, columnEnd = 0, row0 = 0, rowEnd = 0;
+};
+
+// An overlap this thin (in room units) holds no pixel's centre at any scale a view is drawn at.
+constexpr double kLeastOverlap = 1.0 / 256;
+
+// Whether the culling rectangle is the view area's own, widened by the pixel of slack that things
+// drawn at a sub-pixel place are given, under an unturned orthographic view and no world
+// transform: then a tile, which covers exactly its cell, shows only where its cell overlaps the
+// area itself.
+bool CullsTheViewArea(const ViewCullRectangle& cull) {
+  const ViewArea& a = GR_GetViewArea();
+  if (a.angle != 0.0f) return false;
+  const ViewCullRectangle widened = GR_CullRectOfArea(a.x, a.y, a.width, a.height);
+  if (widened.left != cull.left || widened.top != cull.top || widened.right != cull.right ||
+      widened.bottom != cull.bottom)
+    return false;
+  Matrix4 m;
+  Graphics::GetMatrix(kMatrixProjection, &m);
+  if (m.m[3] != 0.0f || m.m[7] != 0.0f || m.m[11] != 0.0f || m.m[15] != 1.0f) return false;
+  Graphics::GetMatrix(kMatrixWorld, &m);
+  for (int k = 0; k < 16; ++k)
+    if (m.m[k] != (k % 5 == 0 ? 1.0f : 0.0f)) return false;
+  return true;
+}
+
+// The cells in view of a map `width` by `height` cells of tw x th at (x, y). Cells that only touch
+// the view area (a row and a column of them when the view stands on whole tiles) are left out
+// when the culling rectangle is the area's; any other (the GUI's, a filter's, a turned view's)
+// culls from the map's whole-pixel origin with the rectangle's own slack.
+CellsInView Cells(const ViewCullRectangle& cull, float x, float y, int32_t tw, int32_t th, int32_t width,
+                  int32_t height) {
+  // As CellBound: a place that is not a number (a script's map at NaN) bounds to nothing.
+  const auto bound = [](double v, int32_t limit) {
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<double>(limit)) return limit;
+    return static_cast<int32_t>(v);
+  };
+  CellsInView c;
+  if (CullsTheViewArea(cull)) {
+    const ViewArea& a = GR_GetViewArea();
+    c.column0 = bound(std::floor((double{a.x} + kLeastOverlap - x) / tw), width);
+    c.columnEnd = bound(std::ceil((double{a.x} + a.width - kLeastOverlap - x) / tw), width);
+    c.row0 = bound(std::floor((double{a.y} + kLeastOverlap - y) / th), height);
+    c.rowEnd = bound(std::ceil((double{a.y} + a.height - kLeastOverlap - y) / th), height);
+    return c;
+  }
+  const float ox = std::trunc(x), oy = std::trunc(y);
+  c.column0 = CellBound((cull.left - ox) / tw, width);
+  c.columnEnd = CellBound((cull.right - ox + tw) / tw, width);
+  c.row0 = CellBound((cull.top - oy) / th, height);
+  c.rowEnd = CellBound((cull.bottom - oy + th) / th, height);
+  return c;
 }
 
 // The six vertices (two triangles) of tile d on the cell (x, y)-(x + w, y + h). The image's
@@ -344,13 +403,8 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
 
   int32_t column0 = 0, columnEnd = width, row0 = 0, rowEnd = map->height;
   if (!ViewCullOff) {
-    // Culled from the whole-pixel origin, drawn at the exact one.
-    const ViewCullRectangle& visible = bw::GR_GetViewCullRect();
-    const float ox = std::trunc(x), oy = std::trunc(y);
-    column0 = tdd::CellBound((visible.left - ox) / tw, width);
-    columnEnd = tdd::CellBound((visible.right - ox + tw) / tw, width);
-    row0 = tdd::CellBound((visible.top - oy) / th, map->height);
-    rowEnd = tdd::CellBound((visible.bottom - oy + th) / th, map->height);
+    const tdd::CellsInView in = tdd::Cells(bw::GR_GetViewCullRect(), x, y, tw, th, width, map->height);
+    column0 = in.column0, columnEnd = in.columnEnd, row0 = in.row0, rowEnd = in.rowEnd;
   }
   if (row0 >= rowEnd || column0 >= columnEnd) return;
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
@@ -128,6 +130,16 @@ class TileDrawing : public LayerWorld {
     return {Pixel(x + a, y + a), Pixel(x + b, y + a), Pixel(x + b, y + b), Pixel(x + a, y + b)};
   }
   static std::vector<Vertex> Pending() { return device_test_support::PendingVertices<Vertex>(); }
+  // The batch holds `columns` x `rows` tiles, the first at (firstX, firstY); then it is sent.
+  static void ExpectDrawnCells(int32_t columns, int32_t rows, float firstX, float firstY) {
+    const std::vector<Vertex> v = Pending();
+    EXPECT_EQ(v.size(), size_t(columns * rows * 6));
+    if (!v.empty()) {
+      EXPECT_FLOAT_EQ(v[0].x, firstX);
+      EXPECT_FLOAT_EQ(v[0].y, firstY);
+    }
+    Graphics::FlushBatch();
+  }
   static void Discard() {
     Graphics::FlushBatch();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -234,14 +246,45 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
     ViewCullOff = c.noCulling;
     GR_SetViewCullRect(c.visible);
     Layer_DrawTilemap(nullptr, m, c.x, c.y, 0);
-    const std::vector<Vertex> v = Pending();
-    ASSERT_EQ(v.size(), size_t(c.columns * c.rows * 6));
-    if (!v.empty()) {
-      EXPECT_FLOAT_EQ(v[0].x, c.firstX);
-      EXPECT_FLOAT_EQ(v[0].y, c.firstY);
-    }
-    Graphics::FlushBatch();
+    ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
+}
+
+// Culled against the view area itself (the culling rectangle being the area's own, a pixel wider
+// on each side), the cells that only touch the area are left out and every cell overlapping it is
+// kept, whole tiles or not; any other culling rectangle, or a world transform, keeps the
+// rectangle's own slack.
+TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
+  MakeTileset(16, false);
+  TilemapElement* m = Map(40, 20, std::vector<uint32_t>(800, 1));
+  enum Cull { kArea, kGuiRectangle, kWorldScaled };
+  struct Case {
+    const char* what;
+    float left, top, x;
+    Cull cull;
+    int32_t columns, rows;
+    float firstX, firstY;
+  } cases[] = {
+      {"on whole tiles", 96, 32, 0, kArea, 20, 15, 96, 32},             // columns 6..25, rows 2..16
+      {"between tiles", 100, 36, 0, kArea, 21, 16, 96, 32},             // 100..420: columns 6..26
+      {"the map half a pixel on", 96, 32, 0.5f, kArea, 21, 15, 80.5f, 32},  // 95.5..415.5: columns 5..25
+      {"the GUI's rectangle", 96, 32, 0, kGuiRectangle, 21, 16, 96, 32},
+      {"under a world transform", 96, 32, 0, kWorldScaled, 22, 17, 80, 16},
+      {"the map at no number", 96, 32, std::nanf(""), kArea, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GR_SetViewArea(c.left, c.top, 320, 240, 0);
+    if (c.cull == kGuiRectangle) GR_SetViewCullRect(ViewCullRectangle{c.left, c.top, c.left + 320, c.top + 240});
+    Matrix4 world;
+    Matrix_BuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
+    Graphics::SetMatrix(kMatrixWorld, &world);
+    Layer_DrawTilemap(nullptr, m, c.x, 0, 0);
+    ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
+  }
+  Matrix4 identity;
+  Matrix_BuildScale(&identity, 1.0f, 1.0f, 1.0f);
+  Graphics::SetMatrix(kMatrixWorld, &identity);
 }
 
 // A map partly off the view: the cells that remain on screen are drawn where they belong.
@@ -367,6 +410,9 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
       {"the map moved", [&] { m->x = 4; }, {{0, 0}, {4, 0}, {16, 8}}, {kBlack, kRed, kYellow}},
       {"the view over other cells", [&] { GR_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
        {{0, 0}, {19, 0}, {20, 0}}, {kBlack, kBlack, kRed}},
+      // The kept index table on the device grows to the longest draw: the last tiles are there.
+      {"a view over more cells than any before", [] { GR_SetViewCullRect(ViewCullRectangle{0, 0, 128, 64}); },
+       {{0, 0}, {4, 0}, {60, 60}}, {kBlack, kRed, kRed}},
       {"the device's buffers given up",
        [] {
          Graphics::ShutdownVertexBuilder();
