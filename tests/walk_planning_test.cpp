@@ -102,6 +102,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     std::vector<Point> before = {};  // where the foe stood a step before
     int invincibleFor = 0;            // the steps his invincibility has left
     std::string foeKind = "118:3:false";  // the foe's kind, state and shock
+    std::string room = "none";            // the room's box "x:y:w:h", when it is shown
   } cases[] = {
       {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
       {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
@@ -117,6 +118,24 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a foe coming at him ahead on his way, not yet within reach", "440:300", "1", "none", false, 2, K::kWalkOn, {}, {{442, 300}}},
       {"a foe too close to swing at, off his line", "384:283", "1", "none", false, 2, K::kStep, {kLeft, kDown}},
       {"a foe near, off his line, not yet touching him", "375:312", "1", "none", false, 2, K::kStep, {kDown, kRight}},
+      // A foe above him whose body his box would meet under it: he steps back as he steps across.
+      {"a foe above him, off his line, as near as its body reaches", "382:278", "1", "none", false, 2, K::kStep, {kLeft, kDown}},
+      {"a foe above him, off his line, beyond its body's reach", "384:270", "1", "none", false, 2, K::kStep, {kLeft}, {{384, 268}}},
+      {"a foe beside him, off his line, as near as its body reaches", "417:283", "1", "none", false, 2, K::kStep, {kUp, kLeft}},
+      {"a foe beside him, off his line, beyond its body's reach but near enough to come on as he lines up", "420:283", "1", "none", false, 2, K::kStep, {kUp, kLeft}},
+      {"a soldier walking at him as far off", "354:300", "1", "none", false, 2, K::kWalkOn, {}, {{353, 300}}, 0, "118:3:false"},
+      {"a foe walking at him as his invincibility ends, close by", "380:300", "1", "none", true, 2, K::kStep, {kRight}, {{378, 300}}, 10, "118:3:false"},
+      // In the doorway at the room's top a step back up would take him out of the room.
+      {"a foe close below him as he stands in a top doorway", "400:318", "1", "none", true, 2, K::kSwing, {kDown}, {}, 10, "118:3:false", "200:262:400:300"},
+      {"a foe close below him, off his line, as he stands in a top doorway", "389:313", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "200:262:400:300"},
+      {"a mace soldier swinging below him as he stands in a top doorway", "400:340", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "119:7:false", "200:262:400:300"},
+      {"a foe close below him well inside the room", "400:318", "1", "none", true, 2, K::kStep, {kUp}, {}, 10, "118:3:false", "200:200:400:300"},
+      {"a tektite in its leap coming down near him", "380:290", "1", "none", false, 2, K::kStep, {kRight, kDown}, {}, 0, "122:5:false"},
+      {"a tektite in its leap on his line, within reach", "378:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "122:5:false"},
+      {"a tektite in its leap while he is invincible for a while yet", "378:300", "1", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "122:5:false"},
+      {"a tektite standing within reach, on his line", "378:300", "1", "none", false, 2, K::kSwing, {kLeft}, {}, 0, "122:2:false"},
+      {"a tektite in its leap beyond his guard's ground", "350:300", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "122:5:false"},
+      {"invincible for a while yet, a foe above him as near as its body reaches", "382:278", "1", "none", true, 2, K::kStep, {kLeft}, {}, 60},
       {"a foe ahead on his way, not yet within reach", "440:310", "1", "none", false, 2, K::kWalkOn, {}},
       {"a foe far behind him", "330:300", "1", "none", false, 2, K::kWalkOn, {}},
       {"a foe on the other floor level", "378:302", "0", "none", false, 2, K::kWalkOn, {}},
@@ -125,7 +144,8 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"knocked back, the keys do nothing", "378:302", "1", "none", false, 3, K::kWalkOn, {}},
       {"a mace soldier swinging its ball and chain, beyond the sword", "350:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "119:7:false"},
       {"a mace soldier swinging, while he is invincible", "380:290", "1", "none", true, 2, K::kStep, {kRight, kDown}, {}, 60, "119:7:false"},
-      {"a mace soldier swinging, out of its reach", "330:300", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "119:7:false"},
+      {"a mace soldier swinging, its ball's reach beyond its chain's", "330:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "119:7:false"},
+      {"a mace soldier swinging, out of its reach", "320:300", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "119:7:false"},
       {"a mace soldier walking at him, not yet within reach", "350:300", "1", "none", false, 2, K::kWalkOn, {}, {{348, 300}}, 0, "119:3:false"},
       {"a rock coming from the right", "none", "1", "269:440:294:-2:0:1:1", false, 1, K::kShield, {kRight}},
       {"a rock coming from above", "none", "1", "269:402:260:0:2:1:1", false, 2, K::kShield, {kUp}},
@@ -136,8 +156,12 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a rock while he is invincible", "none", "1", "269:440:294:-2:0:1:1", true, 2, K::kWalkOn, {}},
   };
   for (const auto& c : cases) {
-    const GuardMove m =
-        GuardDecision(Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind), {600, 300}, true, c.before, c.invincibleFor);
+    GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);
+    if (const std::vector<double> box = Numbers(c.room); box.size() == 4) {
+      s.values["global.CurrentRoomX"] = std::to_string(box[0]), s.values["global.CurrentRoomY"] = std::to_string(box[1]);
+      s.values["global.CurrentRoomW"] = std::to_string(box[2]), s.values["global.CurrentRoomH"] = std::to_string(box[3]);
+    }
+    const GuardMove m = GuardDecision(s, {600, 300}, true, c.before, c.invincibleFor);
     EXPECT_EQ(m.kind, c.kind) << c.what;
     if (m.kind == c.kind) {
       EXPECT_EQ(m.keys, c.keys) << c.what;

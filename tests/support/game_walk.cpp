@@ -1263,6 +1263,12 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
              (path.size() == 1 ? std::string("the exit") : "room " + std::to_string(path[1])));
       return false;
     }
+    if (std::getenv("BW_WALK_TRACE")) {
+      std::string way;
+      for (int r : path) way += " " + std::to_string(r);
+      std::printf("TRACE stairs step %d room %d way%s door %s to %d status %d (doors %s)\n", w.State().step, here, way.c_str(),
+                  take->location.c_str(), take->leadsTo, take->status, w.State().Text(kDoors).c_str());
+    }
     const auto left = [here, arrived](const GameState& s) {
       return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
     };

@@ -154,10 +154,11 @@ std::string EnemyAstray(const GameState& s);
 constexpr int kStanding = 1, kWalking = 2;
 // An enemy's states while a blow knocks it back or its weapon's clash pushes it back.
 constexpr double kKnockedBack = 10, kPushedBack = 11;
-// The mace soldier, its state while it swings its ball and chain round itself (the chain lets out
-// to 52 pixels), and how far from it he keeps while it does.
+// The mace soldier, its state while it swings its ball and chain round itself, and how far from
+// it he keeps while it does: the chain lets out to 52 pixels from the soldier's hand, and the ball
+// meets his box, which stands 15 pixels up from his feet, a good way further out than that.
 constexpr int kMaceSoldier = 119;
-constexpr double kMaceSwinging = 7, kMaceKeepOff = 62;
+constexpr double kMaceSwinging = 7, kMaceKeepOff = 76;
 // Where the hero stands in a doorway, the item key lays or uses nothing.
 inline const std::string kInDoorway = "oTavin.InDoor_Full";
 
@@ -183,6 +184,9 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
+// Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
+// further along) would carry him into its body before he is out of its reach along that line.
+bool StepOntoLineTouches(double dx, double dy);
 // Whether the sword cannot fell an enemy of "kind:state:shock" (kEnemyKinds), or need not, with
 // the sword at `swordLevel`.
 bool SwordProof(const std::string& kindStateShock, double swordLevel);

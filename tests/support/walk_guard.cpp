@@ -2,7 +2,8 @@
 // somewhere else. He holds his shield toward a shot it can turn aside, turns on an enemy that has
 // come within the sword's reach wherever it stands (behind him too), lines up with one that closes
 // in off his line, and backs off from one close by while a blow he took keeps him invincible, so
-// that it meets his sword, not his body, when that ends.
+// that it meets his sword, not his body, when that ends. He keeps out of the way of a tektite in
+// its leap, and steps no way that takes him out of the room by the doorway he stands in.
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,16 @@ constexpr double kFrontLine = 14;
 // 22 pixels apart (a soldier's weapon held before it a little further), and a foe that comes on
 // while he lines up is there before his swing has come round.
 constexpr double kTooClose = 24, kTooCloseUncovered = 32;
+// What touches him is a foe's body (some 16 pixels square about its point) against his own box (12
+// wide, from 15 above his feet to 1 below): a foe above him within this of his feet, or below him
+// within the other, meets him as soon as he steps under it; one to a side within the third, as
+// soon as he steps level with it. The figures keep a few pixels spare.
+constexpr double kTouchAbove = 27, kTouchBelow = 13, kTouchBeside = 18;
 // Out of the way of a foe he must not meet he keeps this far from it.
 constexpr double kKeepOff = 30;
+// The tektite and its state in its leap: its body hurts all the way, wherever the leap takes it.
+constexpr int kTektite = 122;
+constexpr double kLeaping = 5;
 // How much before a foe coming at him is within reach he swings, and how long at most he holds
 // the sword out for it after the swing.
 constexpr double kLead = 8;
@@ -43,6 +52,11 @@ constexpr int kShotSteps = 24;
 int Away(double from, double to, int less, int more) { return to < from ? more : less; }
 
 }  // namespace
+
+bool StepOntoLineTouches(double dx, double dy) {
+  if (std::abs(dx) >= std::abs(dy)) return std::abs(dx) < kTouchBeside;
+  return dy < 0 ? -dy < kTouchAbove : dy < kTouchBelow;
+}
 
 std::vector<std::string> GuardItems() { return {kShots, kShieldLevel, "oTavin.Invincible", "oTavin.Facing"}; }
 
@@ -67,8 +81,8 @@ std::vector<FoeSeen> FoesAbout(const GameState& s) {
 
 namespace {
 
-GuardMove GuardAnywhere(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
-                        int invincibleFor) {
+GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
+                      int invincibleFor) {
   const double state = s.Number("oTavin.State");
   if (state != kStanding && state != kWalking) return {};
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
@@ -114,16 +128,21 @@ GuardMove GuardAnywhere(const GameState& s, const Point& goal, bool makingWay, c
     return m;
   };
   // A step across onto its line, with a step toward it (`closer`) or back from it when it is
-  // already close.
+  // already close (nearer than `tooClose`) or, unless a blow's invincibility covers him, when the
+  // step would carry him into its body.
   const auto onto = [&](bool closer, double tooClose) {
     GuardMove m{GuardMove::kStep, {across ? (dy < 0 ? kUp : kDown) : (dx < 0 ? kLeft : kRight)}, e};
     if (closer) m.keys = {face};
-    else if (d < tooClose) m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
+    else if (d < tooClose || (!invincible && StepOntoLineTouches(dx, dy)))
+      m.keys.push_back(across ? Away(hx, e.x, kLeft, kRight) : Away(hy, e.y, kUp, kDown));
     return m;
   };
   // The ball and chain of a mace soldier that swings it strikes all round: he keeps out of its
   // reach until the swing ends.
   if (mace) return back();
+  // A tektite in its leap he keeps out of the way of until it has landed, as a player waits for
+  // a hopper to come down; standing, it is struck like any other.
+  if (foeKind == kTektite && foeState == kLeaping && !(invincible && invincibleFor > kLastSafeSteps)) return back();
   // One his blow knocked back cannot be struck again until that ends: he steps out of its way.
   if (foeState == kKnockedBack || foeState == kPushedBack) return d < kKeepOff ? back() : GuardMove{};
   // While a blow's invincibility has some steps left no foe can hurt him: he goes at it.
@@ -153,11 +172,43 @@ GuardMove GuardAnywhere(const GameState& s, const Point& goal, bool makingWay, c
   return onto(false, kTooCloseUncovered);
 }
 
+// A step toward a wall of the room this near his feet goes nowhere but, in a doorway, out of the
+// room by it (the walls are 40 pixels thick): he does not take it, and with no other way left he
+// turns on the foe within his reach, or walks on. From the swing of a mace soldier, whose ball
+// reaches round it, the doorway is the way out, and he takes it.
+constexpr double kNearWall = 48;
+
+bool MaceSwingingNear(const GameState& s) {
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  for (const FoeSeen& f : FoesAbout(s))
+    if (f.kind == kMaceSoldier && f.state == kMaceSwinging && std::hypot(f.at.x - hx, f.at.y - hy) <= kMaceKeepOff) return true;
+  return false;
+}
+
+GuardMove KeptInRoom(const GameState& s, GuardMove m) {
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
+  if (m.kind != GuardMove::kStep || std::isnan(rx + ry + rw + rh) || MaceSwingingNear(s)) return m;
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  std::vector<int> kept;
+  for (int k : m.keys)
+    if (!((k == kLeft && hx - rx < kNearWall) || (k == kRight && rx + rw - hx < kNearWall) || (k == kUp && hy - ry < kNearWall) ||
+          (k == kDown && ry + rh - hy < kNearWall)))
+      kept.push_back(k);
+  if (kept.empty() && !m.keys.empty()) {
+    const double dx = m.foe.x - hx, dy = m.foe.y - hy;
+    if (std::hypot(dx, dy) > kReach) return {};
+    return {GuardMove::kSwing, {std::abs(dx) >= std::abs(dy) ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown)}, m.foe};
+  }
+  m.keys = kept;
+  return m;
+}
+
 }  // namespace
 
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
-  GuardMove m = GuardAnywhere(s, goal, makingWay, before, invincibleFor);
+  GuardMove m = KeptInRoom(s, GuardChoice(s, goal, makingWay, before, invincibleFor));
   // Near a hazard bar he minds the bar: he takes no step his way does not (it may lead into the
   // bar's sweep) and does not stand holding his sword out, but he still swings at what comes at
   // him, or faces his shield to it, where he stands.
