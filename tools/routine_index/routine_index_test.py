@@ -18,7 +18,7 @@ import routine_index  # noqa: E402
 TREE = {
     "game/hero/hero_step.cpp": (
         "BW_FUNCTION(keyboard_check);\nBW_FUNCTION(ds_list_add);\nBW_FUNCTION_AS(typeof_fn, \"typeof\");\n"
-        "BW_FUNCTION(Hero_Push);\nBW_FUNCTION(choose);\nBW_FUNCTION(ProcessExecuteAsync);\nBW_FUNCTION(steam_only);\n"
+        "BW_FUNCTION(Hero_Push);\nBW_FUNCTION(choose);\nBW_FUNCTION(ProcessExecuteAsync);\nBW_FUNCTION(store_only);\n"
         "#define DECLARE(name) BW_FUNCTION(name)\n"),
     "game/hero/hero_push.cpp": "BW_FUNCTION(keyboard_check);\n\nBW_SCRIPT(Hero_Push) {\n}\n",
     "game/hero/hero_step_test.cpp": "BW_FUNCTION(only_a_test_calls_this);\n",
@@ -79,7 +79,7 @@ class SmallTree(unittest.TestCase):
             ("typeof", "builtin", "runner/builtins/type_builtins.cpp", "3", "runner/builtins/type_builtins.cpp", "3", "1"),
             ("Hero_Push", "script", "game/hero/hero_push.cpp", "3", "-", "0", "1"),
             ("ProcessExecuteAsync", "extension", "extensions/process/process.cpp", "2", "-", "0", "1"),
-            ("steam_only", "unresolved", "-", "0", "-", "0", "1"),
+            ("store_only", "unresolved", "-", "0", "-", "0", "1"),
         ]
         for name, *expected in cases:
             with self.subTest(name=name):
@@ -96,13 +96,13 @@ class SmallTree(unittest.TestCase):
         lines = self.tags[2:]
         self.assertEqual([t.split("\t")[0].encode() for t in lines], sorted(t.split("\t")[0].encode() for t in lines))
         self.assertIn("keyboard_check\t../src/runner/input/input_check_builtins.cpp\t5;\"\tkind:f", lines)
-        self.assertFalse([t for t in lines if t.startswith("steam_only\t")])
+        self.assertFalse([t for t in lines if t.startswith("store_only\t")])
 
     def test_the_page_lists_the_names_defined_nowhere(self):
         with open(os.path.join(self.out, "routines.md"), encoding="utf-8") as f:
             page = f.read()
         self.assertIn("## Names defined nowhere", page)
-        self.assertIn("| `steam_only` | - | - | 1 |", page)
+        self.assertIn("| `store_only` | - | - | 1 |", page)
         self.assertIn("[runner/builtins/type_builtins.cpp:3](../src/runner/builtins/type_builtins.cpp#L3)", page)
 
     def test_a_line_table_path_is_read_as_the_trees_own(self):
