@@ -124,6 +124,54 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(AudioGroupImage_MappedCount(), 0);  // unmapped once the library let it go
 }
 
+// A play refused because its group has not finished loading answers -1; a caller that steers
+// that answer at once (gain, pitch, position) must not be stopped by a runtime error, as a late
+// load is no fault of its call. An ended voice or an unknown voice id is told the same quiet way;
+// an asset id of 0 or more that names no asset stays the caller's error.
+TEST_F(SoundChunks, SteeringWhatARefusedPlayAnsweredIsOnlyTold) {
+  LoadGame();
+  Start();
+  Console().clear();
+  const double refused = Call("audio_play_sound", {Num(4), Num(1), Num(1)}).real();
+  EXPECT_EQ(refused, -1) << "group 1 is not loaded";
+  const double ended = Call("audio_play_sound", {Num(0), Num(0), Num(0)}).real();
+  ASSERT_GE(ended, 400000);
+  Audio_SoundStopAll(true);
+  for (int i = 0; i < 4; ++i) Tick();
+
+  const std::string noAsset = "Index did not map to an existing audio asset\n";
+  const std::string noVoice = "Index did not map to an existing sound instance\n";
+  struct Case {
+    const char* what;
+    const char* builtin;
+    double id;
+    std::string console, error;
+  };
+  for (const Case& c : {
+           Case{"gain of a refused play", "audio_sound_gain", refused, "Error: " + noAsset, ""},
+           Case{"gain read of a refused play", "audio_sound_get_gain", refused, "Error: " + noAsset, ""},
+           Case{"pitch of a refused play", "audio_sound_pitch", refused, "Error: " + noAsset, ""},
+           Case{"pitch read of a refused play", "audio_sound_get_pitch", refused, "Error: " + noAsset, ""},
+           Case{"position of a refused play", "audio_sound_set_track_position", refused, "Error: " + noAsset, ""},
+           Case{"position read of a refused play", "audio_sound_get_track_position", refused, "Error: " + noVoice, ""},
+           Case{"gain of an unknown voice id", "audio_sound_gain", 499999, "Error: " + noVoice, ""},
+           Case{"pitch of an unknown voice id", "audio_sound_pitch", 499999, "Error: " + noVoice, ""},
+           Case{"gain of an unmapped asset", "audio_sound_gain", 300, "", noAsset},
+           Case{"pitch of an unmapped asset", "audio_sound_pitch", 300, "", noAsset},
+       }) {
+    Console().clear();
+    const bool setter = std::string(c.builtin).find("_get_") == std::string::npos;
+    const testing_io::CallResult r =
+        setter ? Call(c.builtin, {Num(c.id), Num(0.5), Num(0)}) : Call(c.builtin, {Num(c.id)});
+    EXPECT_EQ(r.error, c.error) << c.what;
+    EXPECT_EQ(Console(), c.console) << c.what;
+  }
+  // The ended voice's record may still be found: its steering then succeeds or is told, never
+  // raised.
+  for (const char* builtin : {"audio_sound_gain", "audio_sound_pitch", "audio_sound_set_track_position"})
+    EXPECT_EQ(Call(builtin, {Num(ended), Num(0.5), Num(0)}).error, "") << builtin;
+}
+
 TEST_F(SoundChunks, StreamedSoundsLookForTheirFileUntilFound) {
   Audio_StreamedSoundRemove(3);  // the set lives as long as the process
   LoadGame();

@@ -35,8 +35,14 @@ int32_t VoiceNoVoice() {
   return VxAL_SetLastError(VxAL_InvalidSoundInstance,
                            "Index did not map to an existing sound instance\n");
 }
-int32_t VoiceNoAsset() {
-  return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio asset\n");
+// A negative id is no asset's: it is what a play that could not happen answers (-1), for
+// example while the sound's group is still loading. Steering that answer changes nothing and is
+// only told (code 1), so that a caller who steers the voice it was given right after the play is
+// not stopped by a load that finished late; an unmapped asset id of 0 or more is the caller's
+// misuse (code 5).
+int32_t VoiceNoAsset(int32_t id) {
+  return VxAL_SetLastError(id < 0 ? VxAL_Failed : VxAL_InvalidHandle,
+                           "Index did not map to an existing audio asset\n");
 }
 int32_t VoiceAssetGone() {
   return VxAL_SetLastError(VxAL_Failed, "Sound instance did not map to a valid audio asset\n");
@@ -186,7 +192,7 @@ int32_t VxAL_AudioSetGain(int32_t id, double gain, double ms) {
   const float g = gain >= 0 ? static_cast<float>(gain) : 0.0f;
   if (id < kFirstVoiceId) {
     AudioSound* s = AudioSound_Find(id);
-    if (!s) return VoiceNoAsset();
+    if (!s) return VoiceNoAsset(id);
     if (ms > 0) {
       s->gain.Start(g, static_cast<float>(ms));
     } else {
@@ -208,7 +214,7 @@ int32_t VxAL_AudioGetGain(int32_t id, float* out) {
   if (!out) return VoiceMissing();
   if (id < kFirstVoiceId) {
     AudioSound* s = AudioSound_Find(id);
-    if (!s) return VoiceNoAsset();
+    if (!s) return VoiceNoAsset(id);
     *out = s->gain.Value();
     return VxAL_Ok;
   }
@@ -222,7 +228,7 @@ int32_t VxAL_AudioSetPitch(int32_t id, double pitch) {
   const float p = pitch >= FLT_MIN ? static_cast<float>(pitch) : FLT_MIN;
   if (id < kFirstVoiceId) {
     AudioSound* s = AudioSound_Find(id);
-    if (!s) return VoiceNoAsset();
+    if (!s) return VoiceNoAsset(id);
     s->pitch = p;
     VoiceForVoicesOf(id, [](AudioNoise* v) {
       if (!v->active || v->stopping) return;
@@ -243,7 +249,7 @@ int32_t VxAL_AudioGetPitch(int32_t id, float* out) {
   if (!out) return VoiceMissing();
   if (id < kFirstVoiceId) {
     AudioSound* s = AudioSound_Find(id);
-    if (!s) return VoiceNoAsset();
+    if (!s) return VoiceNoAsset(id);
     *out = s->pitch;
     return VxAL_Ok;
   }
@@ -282,7 +288,7 @@ int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds) {
     v = Audio_FirstVoiceNotStopping(id);
   } else if (id >= 0) {
     AudioSound* s = AudioSound_Find(id);
-    if (!s) return VoiceNoAsset();
+    if (!s) return VoiceNoAsset(id);
     *out_seconds = s->start_position;
     return VxAL_Ok;
   }
@@ -306,7 +312,7 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
     if (Audio_IsQueueId(id))
       return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support seek operations\n");
     AudioSound* s = AudioSound_Find(id);
-    if (!s) return VoiceNoAsset();
+    if (!s) return VoiceNoAsset(id);
     if (s->duration > value) {
       s->start_position = value;
       return VxAL_Ok;
