@@ -24,6 +24,8 @@
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
 #include "runner/extensions/runner_interface.h"
+#include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
@@ -297,6 +299,21 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // kept from the earlier load, not reset
   EXPECT_TRUE(g_integerCollisionMode);
   EXPECT_EQ(Platform_GetSleepMargin(), 7);     // a chunk without the constant leaves the margin
+  // Bit 33 set: the audio library's misuse is only told, not raised (clear, as above, it is raised).
+  std::vector<uint8_t> quiet = WithHeader([](Writer& w) {
+    datawin::OptionsChunk o;
+    o.flags = 1ull << 33;
+    datawin::WriteOptionsChunk(w, o);
+  });
+  {
+    ASSERT_TRUE(LoadImage(quiet));
+    EXPECT_TRUE(g_Options.audioErrorsOff);
+    ConsoleCapture told;
+    Audio_ReportError(VxAL_InvalidHandle, nullptr);
+    EXPECT_NE(told.Text().find("Error: "), std::string::npos) << told.Text();
+    Audio_SetThrowOnError(true);
+  }
+
   Platform_SetSleepMargin(marginBefore);
   g_integerCollisionMode = false;
 }

@@ -9,6 +9,7 @@
 #include "runner/base/game_data_view.h"
 #include "runner/base/draw_state.h"
 #include "runner/extensions/runner_interface.h"
+#include "runner/audio/engine/audio_guard.h"
 #include "runner/io/platform_support.h"
 #include "runner/graphics/window_placement.h"
 
@@ -43,6 +44,8 @@ bool ReadChecked(const ChunkView& c) {
     o.lenientNumbers = Bit(f, 31);
     o.methodsPassOther = Bit(f, 32);
     o.audioErrorsOff = Bit(f, 33);
+    // The audio library's misuse codes raise as script errors unless the game turned that off.
+    Audio_SetThrowOnError(!o.audioErrorsOff);
     o.windowColour = c.BodyU32(20);
     Window_SetColour(o.windowColour);
     count = c.BodyU32(60);
