@@ -12,11 +12,13 @@
 #include <zlib.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -73,7 +75,30 @@ bool Press(test::PlaythroughDriver& d, int key, const std::function<bool(const G
   return false;
 }
 
-void Play(test::PlaythroughDriver& d, int slot, CopyRun* run) {
+// The copies are started together, but a busy machine may start one so late that the other has
+// registered and ended before it runs: the two would then take the folder one after the other,
+// which is no test of two copies at once. Each copy arrives here once, at the title (its lock on
+// the save folder taken or refused by then) or when it could not get so far, and plays on only when
+// both have arrived. The wait ends on what both copies did, each of which ends by itself.
+struct BothStarted {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  int copies = 0;
+  void Arrive() {
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      ++copies;
+    }
+    arrived.notify_all();
+  }
+  void ArriveAndWait() {
+    Arrive();
+    std::unique_lock<std::mutex> hold(mutex);
+    arrived.wait(hold, [this] { return copies >= 2; });
+  }
+};
+
+void Play(test::PlaythroughDriver& d, int slot, CopyRun* run, BothStarted& started) {
   const auto never = [](const GameState&) { return false; };
   const auto fail = [&](const char* where) {
     run->failure = std::string(where) + " at: " + d.State().line + "\nthe menus it passed through:" + run->trace;
@@ -85,7 +110,11 @@ void Play(test::PlaythroughDriver& d, int slot, CopyRun* run) {
     if (now != last) run->trace += " step " + std::to_string(s.step) + ":" + now;
     last = now;
   });
-  if (!d.HoldUntil({}, 900, [](const GameState& s) { return s.Number("room") == kTitleRoom; })) return fail("title");
+  if (!d.HoldUntil({}, 900, [](const GameState& s) { return s.Number("room") == kTitleRoom; })) {
+    started.Arrive();
+    return fail("title");
+  }
+  started.ArriveAndWait();
   d.HoldUntil({}, 20, never);
   d.PressUntil(kShift, 20, never);
   // The menu opens; a box it opens with is read before it is closed.
@@ -181,6 +210,7 @@ TEST(TwoCopies, TheUsersFileSurvivesTwoCopiesStartedTogetherAndTheSecondSaysSo) 
     std::ofstream(folder / "options.ini") << "[Preferences]\nAltTabPause=0\n";
     std::array<CopyRun, 2> copies;
     std::array<std::thread, 2> threads;
+    BothStarted started;
     for (int c = 0; c < 2; ++c)
       threads[size_t(c)] = std::thread([&, c] {
         test::PlaythroughOptions options;
@@ -202,10 +232,11 @@ TEST(TwoCopies, TheUsersFileSurvivesTwoCopiesStartedTogetherAndTheSecondSaysSo) 
         test::PlaythroughDriver driver(options);
         CopyRun& mine = copies[size_t(c)];
         if (!driver.Running()) {
+          started.Arrive();
           mine.failure = "not started: " + driver.Error();
           return;
         }
-        Play(driver, c, &mine);
+        Play(driver, c, &mine, started);
         driver.Finish(20000);
         mine.output = driver.Output();
       });
