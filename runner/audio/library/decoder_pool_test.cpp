@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -218,6 +219,71 @@ TEST(BufferQueuePool, QueuesAreLentOutAndComeBackOnTheLastRelease) {
   pool.Resize(16);
   EXPECT_EQ(pool.Size(), 16u);
   EXPECT_EQ(pool.Available(), 16u);
+}
+
+// Counts the blocks of a queue's size that the audio library's allocator hands out while it is
+// in force, the table as it was put back after.
+class CountedQueueBlocks {
+ public:
+  CountedQueueBlocks() : before_(Audio_Hooks()) {
+    AudioHooks hooks = before_;
+    hooks.allocator.allocate = &Allocate;
+    Audio_SetHooks(hooks);
+    blocks_ = 0;
+  }
+  ~CountedQueueBlocks() { Audio_SetHooks(before_); }
+  CountedQueueBlocks(const CountedQueueBlocks&) = delete;
+  CountedQueueBlocks& operator=(const CountedQueueBlocks&) = delete;
+  static int Blocks() { return blocks_; }
+
+ private:
+  static void* Allocate(size_t bytes) {
+    if (bytes == size_t(BufferQueue::kStorageBytes)) ++blocks_;
+    return Audio_DefaultHooks().allocator.allocate(bytes);
+  }
+  static int blocks_;
+  AudioHooks before_;
+};
+int CountedQueueBlocks::blocks_ = 0;
+
+// The bytes a queue's buffers fill are taken when the pool first lends it out, never for queues no
+// play took: the pool's 64 queues cost no memory at start-up, and a queue lent again keeps its own.
+TEST(BufferQueuePool, QueuesTakeTheirBuffersBytesWhenFirstLentOut) {
+  CountedQueueBlocks counted;
+  BufferQueuePool pool;
+  EXPECT_EQ(CountedQueueBlocks::Blocks(), 0) << "queues no play took hold bytes";
+  BufferQueue* q = pool.Acquire();
+  EXPECT_EQ(CountedQueueBlocks::Blocks(), 1);
+  q->AddRef();
+  q->AddRef();
+  PcmBuffer* a = q->PopFree();
+  PcmBuffer* b = q->PopFree();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->FreeBytes(), BufferQueue::kBufferBytes);
+  EXPECT_EQ(b->FreeBytes(), BufferQueue::kBufferBytes);
+  EXPECT_EQ(std::abs(a->Data() - b->Data()), BufferQueue::kBufferBytes) << "one block holds both buffers";
+  const uint8_t* const block = std::min(a->Data(), b->Data());
+  std::memset(a->WritePointer(), 1, size_t(a->FreeBytes()));  // the whole room is there to write
+  q->PushFilled(a);
+  q->Recycle(b);
+  q->Release();
+  q->Release();
+  // The others lent out in turn, then the first again (the pool lends its oldest first): it
+  // takes no second block, and its buffers still fill the one it had, emptied.
+  std::vector<BufferQueue*> others;
+  for (int i = 0; i < 63; ++i) others.push_back(pool.Acquire());
+  EXPECT_EQ(CountedQueueBlocks::Blocks(), 64);
+  BufferQueue* again = pool.Acquire();
+  ASSERT_EQ(again, q);
+  EXPECT_EQ(CountedQueueBlocks::Blocks(), 64);
+  again->AddRef();
+  again->AddRef();
+  for (PcmBuffer* c : {again->PopFree(), again->PopFree()}) {
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->Data() == block || c->Data() == block + BufferQueue::kBufferBytes);
+    EXPECT_EQ(c->FreeBytes(), BufferQueue::kBufferBytes);
+  }
 }
 
 TEST(DecoderPoolInline, MessagesReachTasksAndFinishedOnesAreRefused) {

@@ -1,7 +1,8 @@
 // Buffer queues and their pool (buffer_queue.h). A queue's two AL buffers are made with it and live
-// as long as it, so a play that takes a queue from the pool makes nothing. The pool starts with 64
-// queues and grows by one when empty; the queue lock covers its lists, the pool lock the available
-// list.
+// as long as it; the bytes its PCM buffers fill are taken the first time the pool lends it out and
+// kept from then on, so only the first play that takes a queue allocates, and the queues no play
+// has taken hold no memory. The pool starts with 64 queues and grows by one when empty; the queue
+// lock covers its lists, the pool lock the available list.
 
 #include "runner/audio/mixer/buffer_queue.h"
 
@@ -14,24 +15,30 @@ constexpr const char* kFile = "VxAL/src/BufferQueue";
 }  // namespace bw::buffer_queue
 
 BufferQueue::BufferQueue(BufferQueuePool* pool)
-    : pool_(pool),
-      storage_(static_cast<uint8_t*>(bw::Audio_Hooks().allocator.allocate(size_t(kStorageBytes)))),
-      mutex_(bw::Audio_Hooks().mutex.create()) {
+    : pool_(pool), mutex_(bw::Audio_Hooks().mutex.create()) {
   int32_t ids[2] = {-1, -1};
   vxalGenBuffers(2, ids);
   VxAL_CheckError("Generating buffers", bw::buffer_queue::kFile, "BufferQueue", __LINE__);
   for (int i = 0; i < 2; ++i) {
-    buffers_[i] = std::make_unique<PcmBuffer>(storage_ ? storage_ + i * kBufferBytes : nullptr,
-                                              storage_ ? kBufferBytes : 0, ids[i]);
+    buffers_[i] = std::make_unique<PcmBuffer>(nullptr, 0, ids[i]);
     free_.push_back(buffers_[i].get());
   }
+}
+
+void BufferQueue::TakeStorage() {
+  if (storage_ != nullptr) return;
+  // Both buffers in one block. Without it the buffers keep no room: a task then fills nothing
+  // and the source runs dry, as a queue made without memory always did.
+  storage_ = static_cast<uint8_t*>(bw::Audio_Hooks().allocator.allocate(size_t(kStorageBytes)));
+  if (storage_ == nullptr) return;
+  for (int i = 0; i < 2; ++i) buffers_[i]->Attach(storage_ + i * kBufferBytes, kBufferBytes);
 }
 
 BufferQueue::~BufferQueue() {
   const int32_t ids[2] = {buffers_[0]->AlBuffer(), buffers_[1]->AlBuffer()};
   vxalDeleteBuffers(2, ids);
   VxAL_CheckError("Deleting buffers", bw::buffer_queue::kFile, "~BufferQueue", __LINE__);
-  bw::Audio_Hooks().allocator.release(storage_);
+  if (storage_ != nullptr) bw::Audio_Hooks().allocator.release(storage_);
   bw::Audio_Hooks().mutex.destroy(mutex_);
 }
 
@@ -115,13 +122,17 @@ BufferQueuePool::~BufferQueuePool() {
 
 BufferQueue* BufferQueuePool::Acquire() {
   bw::AudioLock lock(mutex_);
+  BufferQueue* q;
   if (!available_.empty()) {
-    BufferQueue* q = available_.front();
+    q = available_.front();
     available_.pop_front();
-    return q;
+  } else {
+    queues_.push_back(std::make_unique<BufferQueue>(this));
+    q = queues_.back().get();
   }
-  queues_.push_back(std::make_unique<BufferQueue>(this));
-  return queues_.back().get();
+  // Lent out, it is no one else's: its buffers take their bytes before a task can fill them.
+  q->TakeStorage();
+  return q;
 }
 
 void BufferQueuePool::Resize(size_t n) {

@@ -33,6 +33,10 @@ class BufferQueue {
   // The source has played the AL buffer with the id; another queue's id changes nothing.
   void ReturnBuffer(int32_t al_buffer);
   void SetName(const char* name);
+  // Gives the buffers their bytes, once (the pool calls it when it lends the queue out); a
+  // failed allocation leaves them without room, and the next lending tries again.
+  void TakeStorage();
+  bool HasStorage() const { return storage_ != nullptr; }
 
   // One allocation holds both buffers. 16 KiB is about 85 ms of 16-bit stereo at 48 kHz: a
   // source plays one buffer while its task fills the other, so a smaller buffer leaves the
@@ -42,8 +46,9 @@ class BufferQueue {
 
  private:
   BufferQueuePool* pool_;
-  // kStorageBytes from the library's allocator, owned; the PcmBuffers point into it.
-  uint8_t* storage_;
+  // kStorageBytes from the library's allocator, owned, once the queue was first lent out (null
+  // before); the PcmBuffers point into it.
+  uint8_t* storage_ = nullptr;
   // Every buffer is in one place at a time: free_, with the task while it fills, filled_, or
   // queued on the source until played (ReturnBuffer). The lists are guarded by mutex_: the
   // decoder worker, the main thread and the mixing thread all move buffers.
@@ -62,7 +67,8 @@ class BufferQueuePool {
   BufferQueuePool(const BufferQueuePool&) = delete;
   BufferQueuePool& operator=(const BufferQueuePool&) = delete;
 
-  // The oldest available queue, or a new one when none is left. The caller adds its reference.
+  // The oldest available queue, or a new one when none is left, its buffers given their bytes.
+  // The caller adds its reference.
   BufferQueue* Acquire();
   void Resize(size_t n);
   size_t Size() const { return queues_.size(); }

@@ -18,6 +18,12 @@ class PcmBuffer {
 
   // Stores the rate and the AL format for the shape; -1 (logged) when no format matches.
   void SetFormat(int32_t sample_rate, int channels, int bytes_per_sample);
+  // Gives a buffer made without room its bytes (not owned); nothing is filled.
+  void Attach(uint8_t* data, int64_t capacity) {
+    data_ = data;
+    capacity_ = capacity;
+    used_ = 0;
+  }
   int64_t FreeBytes() const { return capacity_ - used_; }
   uint8_t* WritePointer() { return data_ + used_; }
   void Commit(int64_t n) { used_ += n; }
