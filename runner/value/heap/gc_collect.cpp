@@ -207,14 +207,18 @@ struct PassStretchWatch {
 // (stop + L - budget) us before it stops: at a fifth early, about one pass in two hundred on such
 // a machine. So the stop keeps as far from the budget's end as the longest stretch between two
 // reads seen lately, and a twentieth more for the work after the last read, once that is more
-// than a fifth; never more than three tenths, so that a pass always has seven tenths of its
-// budget to work in: stopping earlier still, a pass buys too little marking for a hundred stores a
-// frame into a million live objects, the collection falls behind and its passes owe work far past
-// the budget (measured: frames of 200-500 us at three fifths of the budget, and some runs at two
-// fifths early). The collections take a few more passes.
+// than a fifth; never more than two fifths, so that a pass always has three fifths of its budget
+// to work in. Stopping two fifths early, a pass once bought too little marking for a hundred
+// stores a frame into a million live objects whenever the system took its core mid-pass: the
+// collection fell behind and its passes owed work far past the budget. A pass held off the core
+// makes up that time now (PastDeadline), and at two fifths the collections keep up (measured at a
+// hundred stores a frame: the registered objects at most 1.20-1.26 of the reachable beside a load
+// taking half the core, where three tenths without the make-up reached 1.34), while the passes
+// over budget halve against three tenths (35 against 64 in twelve runs of 10,000 frames, quiet
+// and beside that load). The collections take a few more passes.
 int64_t DeadlineFrom(int64_t start, int64_t budget) {
   const int64_t stretch = (g_longestStretch + 255) / 256;
-  const int64_t early = std::min(std::max(budget / 5, stretch + budget / 20), budget * 3 / 10);
+  const int64_t early = std::min(std::max(budget / 5, stretch + budget / 20), budget * 2 / 5);
   return start + budget - early;
 }
 

@@ -249,7 +249,7 @@ int64_t ProcessorClock() { return g_ticks.load(std::memory_order_relaxed) - g_of
 // A pass crosses its budget only by a stretch between two clock reads that spans its stop: after
 // a pass was held up between two reads, the next passes stop that far (and a little more) before
 // the budget's end, so the same hold-up at their stop still ends inside the budget; however long
-// the hold-up, a pass keeps seven tenths of its budget to work in.
+// the hold-up, a pass keeps three fifths of its budget to work in.
 TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen) {
   GC_SetClock(JumpingClock);
   int frame = StartMarkingOverLeaves(global, 100, false);
@@ -271,8 +271,8 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
   EXPECT_GE(after, 70);
   pass(10, 400);
   const int64_t afterLong = pass(-1, 0);
-  EXPECT_GE(afterLong, 70) << "the pass lost more than three tenths of its budget";
-  EXPECT_LE(afterLong, 76);
+  EXPECT_GE(afterLong, 60) << "the pass lost more than two fifths of its budget";
+  EXPECT_LE(afterLong, 66);
   GC_SetClock(nullptr);
   FinishAndDrop(global, frame);
 }
