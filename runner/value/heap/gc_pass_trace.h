@@ -1,7 +1,8 @@
 #pragma once
 // What the last collector pass spent its time on, for the benchmarks that look for the passes
 // over budget: the clock at the end of each of its stages, from its start, and what it owed.
-// Written only while `on` is set (a few clock reads a pass more).
+// The stages are written only while `on` is set (a few clock reads a pass more); the running
+// figures at the end (the part under way and its units) always, a store at each clock read.
 #include <cstdint>
 
 namespace bw {
