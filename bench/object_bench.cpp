@@ -1,6 +1,7 @@
 // Struct members by variable id, struct creation and drop, and the collector's per-frame pause
 // with a million live objects.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "bench/bench_process.h"
 #include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_pass_trace.h"
 #include "runner/value/heap/gc_state.h"
 #include "runner/value/heap/gc_thread.h"
 #include "runner/value/memory/memory_manager.h"
@@ -245,6 +247,14 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   }
 
   auto threadMicros = [] { return static_cast<int64_t>(bench_process::ThreadCpuNs()) / 1000; };
+  // Page faults the pass took (fresh pages the kernel zeroes, a large one costing tens of us).
+  auto threadFaults = [] {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+  };
+  int64_t faultingPasses = 0;
+  int64_t longStretches[GC_SITE_COUNT] = {};
   std::vector<int64_t> marking;     // frames whose pass only marked
   std::vector<int64_t> completing;  // frames whose pass finished a collection
   std::vector<int64_t> work;        // every frame: collector work
@@ -263,6 +273,15 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   int64_t wideCurrent[GC_COMPACTING + 1] = {};
   int64_t wideFinished = 0;
   std::vector<int64_t> nurseryMicros;
+  // Each pass over the budget is told on the error stream, stage by stage (at most kTold of them):
+  // where its time went, whether it was the work it owed or a stretch between two clock reads
+  // (and where that ended, with its work units), how long the thread was held off the core and
+  // the page faults it took. The counters add the passes with a stretch longer than the early
+  // stop allows for, by where it ended (wall time: a hold-up off the core counts too).
+  GCPassTrace& trace = GC_PassTrace();
+  trace.on = true;
+  constexpr int kTold = 40;
+  int told = 0;
   for (auto _ : state) {
     state.PauseTiming();
     churn();
@@ -272,6 +291,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     const bool scanning = g_gcPhase == GC_MARKING && g_gc.finaliserBase > (g_gc.rangeFirst & ~31);
     const int32_t phaseBefore = g_gcPhase == GC_IDLE ? GC_MARKING : scanning ? GC_FINALISERS_RAN : g_gcPhase;
     state.ResumeTiming();
+    const long faults0 = threadFaults();
     const int64_t cpu0 = threadMicros();
     const auto t0 = std::chrono::steady_clock::now();
     GC_Collect(-1);
@@ -279,7 +299,27 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
                            std::chrono::steady_clock::now() - t0)
                            .count();
     work.push_back(threadMicros() - cpu0);
+    const long faults = threadFaults() - faults0;
+    if (faults > 0) ++faultingPasses;
+    // A pass whose longest stretch between two clock reads was more than the budget's early
+    // stop allows for (30 us): where it was.
+    if (trace.longestStretch > 30) ++longStretches[std::clamp<int32_t>(trace.stretchSite, 0, GC_SITE_COUNT - 1)];
     nurseryMicros.push_back(g_gc.passNurseryMicros);
+    if (work.back() > 100 && told++ < kTold) {
+      std::fprintf(stderr,
+                   "  over: frame %lld cpu %lld wall %lld us, generation %d, phase %d->%d; released %lld, "
+                   "nursery %lld, rooted %lld, last read %lld, end %lld (deadline %lld); owed mark %lld "
+                   "slots %lld nursery %lld; longest stretch %lld at %d (%lld units, list %d); held up %lld; faults %ld\n",
+                   static_cast<long long>(frame), static_cast<long long>(work.back()),
+                   static_cast<long long>(us), g_gc.collectingGeneration, trace.phaseBefore,
+                   trace.phaseAfter, static_cast<long long>(trace.released),
+                   static_cast<long long>(trace.nursery), static_cast<long long>(trace.rooted),
+                   static_cast<long long>(trace.lastRead), static_cast<long long>(trace.end),
+                   static_cast<long long>(trace.deadline), static_cast<long long>(trace.markOwed),
+                   static_cast<long long>(trace.slotOwed), static_cast<long long>(trace.nurseryOwed),
+                   static_cast<long long>(trace.longestStretch), trace.stretchSite,
+                   static_cast<long long>(trace.stretchUnits), trace.stretchWorkCount, static_cast<long long>(trace.heldUp), faults);
+    }
     if (g_gc.collectingGeneration >= 3) {
       if (phaseBefore >= GC_MARKING && phaseBefore <= GC_COMPACTING) ++wideCurrent[phaseBefore];
       if (g_gc.stepCounter != stepBefore) {
@@ -301,6 +341,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
                    byGeneration[2], byGeneration[3], byGeneration[4]);
     }
   }
+  trace.on = false;
   const double otherThreadsNs =
       (bench_process::ProcessCpuNs() - processCpuBefore) - (bench_process::ThreadCpuNs() - threadCpuBefore);
   auto percentile = [](std::vector<int64_t>& v, double p) -> double {
@@ -338,6 +379,11 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
       frame > 0 ? otherThreadsNs / 1000.0 / static_cast<double>(frame) : 0.0;
   state.counters["work_over_100us"] = static_cast<double>(
       std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 100; }));
+  state.counters["faulting_passes"] = static_cast<double>(faultingPasses);
+  const char* const siteNames[GC_SITE_COUNT] = {"other", "mark", "finalisers", "sweep", "compact", "nursery", "start"};
+  for (int k = 0; k < GC_SITE_COUNT; ++k) {
+    state.counters[std::string("stretch_over_30us_") + siteNames[k]] = static_cast<double>(longStretches[k]);
+  }
   state.counters["work_over_2ms"] = static_cast<double>(
       std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 2000; }));
   // A wide collection's length in frames, by phase: how long what dies old waits.

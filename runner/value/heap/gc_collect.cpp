@@ -7,12 +7,15 @@
 #include <cstring>
 #include <new>
 
+#include <time.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "runner/value/heap/array_holder.h"
 #include "runner/value/heap/gc.h"
+#include "runner/value/heap/gc_pass_trace.h"
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/gc_state.h"
 #include "runner/value/heap/gc_thread.h"
@@ -111,11 +114,61 @@ int64_t ClockMicros() {
 // 512th of it, so one long stretch holds the stop early for some seconds of passes, not for good.
 int64_t g_longestStretch = 0;
 int64_t g_passLastRead = 0;
+GCPassTrace g_trace;
+
+// The thread's processor clock, in microseconds, or -1 when it cannot be compared with the
+// collector's clock (a test replaced that one alone).
+std::atomic<int64_t (*)()> g_processorClock{nullptr};
+int64_t ProcessorMicros() {
+  if (int64_t (*now)() = g_processorClock.load(std::memory_order_relaxed); now != nullptr) return now();
+  if (g_clock.load(std::memory_order_relaxed) != nullptr) return -1;
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return -1;
+  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// A pass whose thread the system held off the core (another program, an interrupt's thread)
+// would, on the clock alone, stop with its work undone: the collections fall behind and later
+// passes owe work past their budget. So when the clock reaches the deadline, the pass compares
+// its time on the clock with its time on the processor; the difference moves its deadline (and
+// the stop that keeps a hold-up's length before it), and the pass does its budget's work. The
+// processor clock costs a system call (a few tenths of a microsecond): it is read at the pass's
+// start and at most kHeldUpLooks times after. A hold-up that the processor clock counts (the host
+// of a virtual machine taking the core) still ends a pass at its deadline.
+constexpr int32_t kHeldUpLooks = 4;
+// Below this, the two clocks' rounding, not a hold-up.
+constexpr int64_t kHeldUpSlack = 2;
+struct HeldUp {
+  int64_t wallStart = 0;
+  int64_t processorStart = -1;  // -1: no pass under way, or no processor clock
+  int64_t micros = 0;           // held off the core so far, as last looked
+  int32_t looks = 0;
+};
+HeldUp g_heldUp;
+
+bool PastDeadline(int64_t now, int64_t deadline) {
+  HeldUp& h = g_heldUp;
+  if (now <= deadline + h.micros) return false;
+  if (h.processorStart < 0 || h.looks >= kHeldUpLooks) return true;
+  ++h.looks;
+  const int64_t ran = ProcessorMicros() - h.processorStart;
+  const int64_t held = (now - h.wallStart) - ran;
+  if (held <= h.micros + kHeldUpSlack) return true;
+  h.micros = held;
+  return now > deadline + h.micros;
+}
 
 int64_t NowMicros() {
   const int64_t now = ClockMicros();
   if (g_passLastRead != 0) {
     g_longestStretch = std::max(g_longestStretch, (now - g_passLastRead) * 256);
+    if (g_trace.on && now - g_passLastRead > g_trace.longestStretch) [[unlikely]] {
+      g_trace.longestStretch = now - g_passLastRead;
+      g_trace.stretchSite = g_trace.site;
+      g_trace.stretchUnits = g_trace.units - g_trace.unitsAtRead;
+      g_trace.stretchWorkCount = g_gc.work.count;
+    }
+    g_trace.unitsAtRead = g_trace.units;
     g_passLastRead = now;
   }
   return now;
@@ -124,11 +177,24 @@ int64_t NowMicros() {
 // Opens the stretches' watch for one pass (from its first read, `start`) and closes it however
 // the pass ends.
 struct PassStretchWatch {
-  explicit PassStretchWatch(int64_t start) {
+  explicit PassStretchWatch(int64_t start) : start_(start) {
     g_longestStretch -= g_longestStretch / 512;
+    longestBefore_ = g_longestStretch;
     g_passLastRead = start;
+    g_heldUp = HeldUp{start, ProcessorMicros(), 0, 0};
+    if (g_trace.on) [[unlikely]] {
+      g_trace = GCPassTrace{};
+      g_trace.on = true;
+      g_trace.phaseBefore = g_gcPhase;
+    }
   }
-  ~PassStretchWatch() { g_passLastRead = 0; }
+  ~PassStretchWatch();
+  // The trace's stage mark: the clock from the pass's start, when traced.
+  void Mark(int64_t GCPassTrace::*stage) const {
+    if (g_trace.on) [[unlikely]] g_trace.*stage = ClockMicros() - start_;
+  }
+  int64_t start_;
+  int64_t longestBefore_;
   PassStretchWatch(const PassStretchWatch&) = delete;
   PassStretchWatch& operator=(const PassStretchWatch&) = delete;
 };
@@ -141,14 +207,18 @@ struct PassStretchWatch {
 // (stop + L - budget) us before it stops: at a fifth early, about one pass in two hundred on such
 // a machine. So the stop keeps as far from the budget's end as the longest stretch between two
 // reads seen lately, and a twentieth more for the work after the last read, once that is more
-// than a fifth; never more than three tenths, so that a pass always has seven tenths of its
-// budget to work in: stopping earlier still, a pass buys too little marking for a hundred stores a
-// frame into a million live objects, the collection falls behind and its passes owe work far past
-// the budget (measured: frames of 200-500 us at three fifths of the budget, and some runs at two
-// fifths early). The collections take a few more passes.
+// than a fifth; never more than two fifths, so that a pass always has three fifths of its budget
+// to work in. Stopping two fifths early, a pass once bought too little marking for a hundred
+// stores a frame into a million live objects whenever the system took its core mid-pass: the
+// collection fell behind and its passes owed work far past the budget. A pass held off the core
+// makes up that time now (PastDeadline), and at two fifths the collections keep up (measured at a
+// hundred stores a frame: the registered objects at most 1.20-1.26 of the reachable beside a load
+// taking half the core, where three tenths without the make-up reached 1.34), while the passes
+// over budget halve against three tenths (35 against 64 in twelve runs of 10,000 frames, quiet
+// and beside that load). The collections take a few more passes.
 int64_t DeadlineFrom(int64_t start, int64_t budget) {
   const int64_t stretch = (g_longestStretch + 255) / 256;
-  const int64_t early = std::min(std::max(budget / 5, stretch + budget / 20), budget * 3 / 10);
+  const int64_t early = std::min(std::max(budget / 5, stretch + budget / 20), budget * 2 / 5);
   return start + budget - early;
 }
 
@@ -185,6 +255,25 @@ struct Pace {
   int64_t untaken = 0;  // promotions whose work no pass has taken yet
 };
 Pace g_pace;
+
+PassStretchWatch::~PassStretchWatch() {
+  if (g_trace.on) [[unlikely]] {
+    g_trace.phaseAfter = g_gcPhase;
+    g_trace.lastRead = g_passLastRead - start_;
+    g_trace.end = ClockMicros() - start_;
+    g_trace.markOwed = g_pace.markUnits;
+    g_trace.slotOwed = g_pace.slotUnits;
+    g_trace.heldUp = g_heldUp.micros;
+  }
+  // A stretch that held a hold-up the pass made up for says nothing of where later passes must
+  // stop: only what is left of it once the hold-up is taken out counts.
+  if (g_heldUp.micros > 0 && g_longestStretch > longestBefore_) {
+    g_longestStretch = std::max(longestBefore_, g_longestStretch - g_heldUp.micros * 256);
+  }
+  g_heldUp.processorStart = -1;
+  g_heldUp.micros = 0;
+  g_passLastRead = 0;
+}
 
 // Growth of the heap since the last wide collection past which the collections have fallen
 // behind, an eighth of what that collection marked, and the further growth over which what the
@@ -229,8 +318,9 @@ void SetPace(GCCollector& gc, int64_t start) {
 
 // Whether a step that has done `units` of work (with `owed` owed this pass) stops now.
 bool OutOfTime(int64_t units, int64_t owed, int64_t deadline) {
+  g_trace.units = units;
   const int64_t now = NowMicros();
-  return now > deadline && (units >= owed || now > g_pace.ceiling);
+  return PastDeadline(now, deadline) && (units >= owed || now > g_pace.ceiling);
 }
 
 void ResizeBits(GCCollector& gc) {
@@ -388,9 +478,10 @@ void AddRoots(GCCollector& gc) {
 // members, not between objects. The same for the elements of a long array, which cost less each
 // (no table entry to pass, and most hold numbers).
 constexpr int32_t kMembersPerVisit = 64;
-constexpr int32_t kElementsPerVisit = 256;
 // An element counts as this fraction of a member against the loop's units.
 constexpr int32_t kElementsPerUnit = 4;
+// The fewest members a visit of the marking loop marks (see Mark).
+constexpr int32_t kFewestMembersPerVisit = 8;
 
 // Puts a paused object back on the work list at `below`, under the members its visit admitted:
 // they are marked first, which keeps the list as short as a visit's slice.
@@ -413,8 +504,9 @@ void WaitAgainBelow(GCCollector& gc, int32_t below, const GCWorkEntry& entry) {
 // member walk limited to a slice when `limited`), then further slices of its members. A member
 // table that changed since the pause has moved its entries, so the walk begins again (members
 // already marked cost a stamp test); a walk begun again twice is not paused again, so it ends.
-// Returns the work done, in the loop's units.
-int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
+// `slice` bounds a limited visit's members (and four times as many elements). Returns the work
+// done, in the loop's units.
+int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t slice = kMembersPerVisit) {
   VxObjectBase* o = entry.object;
   // Admitted before a nursery collection began: the nursery's now (see GC_MarkObject).
   if (!gc.inNursery && GC_InNursery(o)) {
@@ -424,8 +516,8 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
   const int32_t below = gc.work.count;
   uint8_t restarts = entry.restarts;
   gc.sliceObject = o;
-  gc.memberSlice = limited ? kMembersPerVisit : 2147483647;
-  gc.elementSlice = limited ? kElementsPerVisit : 2147483647;
+  gc.memberSlice = limited ? slice : 2147483647;
+  gc.elementSlice = limited ? slice * kElementsPerUnit : 2147483647;
   gc.pausedMemberIndex = -1;
   gc.pausedElementIndex = -1;
   const ScriptArray* array = o->objectKind == OBJECT_KIND_ARRAY_HOLDER ? ArrayHolder_ArrayOf(o) : nullptr;
@@ -457,7 +549,7 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
   // header, member table and entry array have been on their way the longest, see GC_MarkObject)
   // comes first instead of the last, whose lines were only just asked for.
   if (gc.work.count - below > 1) std::reverse(gc.work.entries + below, gc.work.entries + gc.work.count);
-  const int32_t slice = gc.memberSlice;
+  slice = gc.memberSlice;
   const int32_t elementSlice = gc.elementSlice;
   gc.sliceObject = nullptr;
   if (gc.pausedMemberIndex >= 0) {
@@ -523,6 +615,8 @@ void PrefetchWaiting(const GCWorkList& work) {
 // every pass (objects made during a collection are not its to mark, so it always ends).
 bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
+  g_trace.site = GC_SITE_MARK;
+  g_trace.unitsAtRead = 0;
   // The first read comes after the first visit: a pass whose earlier steps (the nursery's) used
   // up its budget marks next to nothing here.
   int64_t nextCheck = 1;
@@ -541,7 +635,13 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
       PrefetchWaiting(work);
       // Taken by value: marking its members may grow (move) the list.
       const GCWorkEntry entry = work.entries[--work.count];
-      units += entry.object ? Visit(gc, entry, !force) : 1;
+      // A visit marks no more members than are left before the next look at the clock (and at
+      // least a few): a large object's slice of 64 members, each a likely miss, held three times
+      // the work of the other stretches between two looks, and a long stretch at the pass's stop
+      // crosses its budget.
+      const int32_t slice =
+          static_cast<int32_t>(std::clamp<int64_t>(nextCheck - units, kFewestMembersPerVisit, kMembersPerVisit));
+      units += entry.object ? Visit(gc, entry, !force, slice) : 1;
     }
     if (!force && units >= nextCheck) {
       nextCheck = units + kTimeCheckInterval;
@@ -568,6 +668,8 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   if (gc.disposeId < 0) return true;
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
   int32_t units = 0;
+  g_trace.site = GC_SITE_FINALISERS;
+  g_trace.unitsAtRead = 0;
   int32_t nextCheck = kStepCheckInterval;
   for (int32_t base = gc.finaliserBase; base < end; base += 32) {
     uint32_t candidates =
@@ -686,6 +788,12 @@ int64_t bw::GC_MarkNext(bool limited) {
 
 int64_t bw::GC_NowMicros() { return gc_collect_detail::NowMicros(); }
 
+bool bw::GC_PastDeadline(int64_t now, int64_t deadline) { return gc_collect_detail::PastDeadline(now, deadline); }
+
+void bw::GC_SetProcessorClock(int64_t (*now)()) {
+  gc_collect_detail::g_processorClock.store(now, std::memory_order_relaxed);
+}
+
 void bw::GC_SetClock(int64_t (*now)()) {
   gc_collect_detail::g_clock.store(now, std::memory_order_relaxed);
   // Stretches read on another clock say nothing of this one's.
@@ -741,6 +849,8 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCGeneration& gen = gc.generations[g];
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
   int32_t units = 0;
+  g_trace.site = GC_SITE_SWEEP;
+  g_trace.unitsAtRead = 0;
   int32_t nextCheck = kStepCheckInterval;
   for (int32_t base = gc.sweepBase; base < end; base += 32) {
     // Slots of this word inside the collected range.
@@ -869,6 +979,8 @@ void CompactSettle(GCCollector& gc, int g, VxObjectBase* o, int32_t from, int32_
 bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
   int64_t units = 0;
+  g_trace.site = GC_SITE_COMPACT;
+  g_trace.unitsAtRead = 0;
   int64_t nextCheck = kCompactCheckInterval;
   while (gc.compactNext <= gc.compactEnd) {
     if (limited && units >= nextCheck) {
@@ -1051,29 +1163,41 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (bw::g_gcPhase != bw::GC_SWEEPING && bw::GC_DeferredRelease()->handOverCount >= bw::kTurnAtLeast &&
       !bw::GC_ThreadBusy())
     bw::GC_SubmitTurn();
+  watch.Mark(&bw::GCPassTrace::released);
   // The nursery's share first: the collection under way goes on, or a full nursery begins one.
   // The wider collection's step follows whether it has ended or not (with what is left of the
   // budget, or what it owes): the two mark apart, and a nursery under way only holds back the
   // steps that would take its objects away (the compaction, the end).
   const int64_t nurseryOwed = bw::GC_NurseryOwed();
+  if (d::g_trace.on) [[unlikely]] {
+    d::g_trace.nurseryOwed = nurseryOwed;
+    d::g_trace.deadline = deadline - start;
+  }
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc);
+    d::g_trace.site = bw::GC_SITE_NURSERY;
     if (!force) bw::GC_StepNursery(deadline, nurseryOwed);
     gc.passNurseryMicros = d::NowMicros() - start;
+    watch.Mark(&bw::GCPassTrace::nursery);
     d::SetPace(gc, start);
+    watch.Mark(&bw::GCPassTrace::rooted);
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
     return;
   }
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc);
+  d::g_trace.site = bw::GC_SITE_NURSERY;
   if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
+  d::g_trace.site = bw::GC_SITE_START;
   gc.passNurseryMicros = d::NowMicros() - start;
+  watch.Mark(&bw::GCPassTrace::nursery);
   if (starting) d::StartCollection(gc, g, start);
   d::SetPace(gc, start);
   g = gc.collectingGeneration;
 
   d::AddRoots(gc);
+  watch.Mark(&bw::GCPassTrace::rooted);
 
   if (!d::Mark(gc, force, start, deadline, g)) return;
   if (!d::FinaliserStep(gc, g, !force, deadline)) {
@@ -1103,4 +1227,5 @@ void GC_RunCollection(int g, int frame, bool force) {
 
 namespace bw {
 uint64_t GC_PassCount() { return gc_collect_detail::g_passCount; }
+GCPassTrace& GC_PassTrace() { return gc_collect_detail::g_trace; }
 }  // namespace bw

@@ -208,7 +208,7 @@ struct StepClock {
   int64_t units = 0;
   bool OutOfTime() const {
     const int64_t now = GC_NowMicros();
-    return now > deadline && (units >= owed || now > ceiling);
+    return GC_PastDeadline(now, deadline) && (units >= owed || now > ceiling);
   }
 };
 

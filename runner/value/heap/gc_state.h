@@ -390,6 +390,13 @@ int64_t GC_NowMicros();
 // again). A pass's budget and its ceiling on owed work are read off this clock, so a test of how
 // much a pass does gets the same answer however often the machine takes the core away.
 void GC_SetClock(int64_t (*now)());
+// Whether a pass has reached its deadline at `now` (on the collector's clock), the time its thread
+// was held off the core during the pass not counted: the budget is the pass's own work.
+bool GC_PastDeadline(int64_t now, int64_t deadline);
+// Puts `now` in the place of the thread's processor clock (microseconds), which tells how long a
+// pass's thread was held off the core. With the collector's clock replaced and this one not, no
+// hold-up is counted (the two clocks would disagree).
+void GC_SetProcessorClock(int64_t (*now)());
 
 // Moves a survivor of a collection up to generation `to`: its slot's generation byte and the
 // generation's slot range; its own remembered entry is dropped, and each younger object it refers

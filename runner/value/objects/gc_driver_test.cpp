@@ -231,17 +231,25 @@ struct TickingClockInUse {
 
 // A clock that moves one microsecond a read and, at the read `g_jumpIn` counts down to, jumps by
 // `g_jump` first: the host taking the core between two of the collector's reads.
+// When `g_jumpOffCore` is set, the jump is time the thread spent off the core: the processor clock
+// (ProcessorClock) does not count it.
 std::atomic<int64_t> g_jumpIn{-1};
 int64_t g_jump = 0;
+bool g_jumpOffCore = false;
+std::atomic<int64_t> g_offCore{0};
 int64_t JumpingClock() {
-  if (g_jumpIn.fetch_sub(1, std::memory_order_relaxed) == 0) g_ticks.fetch_add(g_jump, std::memory_order_relaxed);
+  if (g_jumpIn.fetch_sub(1, std::memory_order_relaxed) == 0) {
+    g_ticks.fetch_add(g_jump, std::memory_order_relaxed);
+    if (g_jumpOffCore) g_offCore.fetch_add(g_jump, std::memory_order_relaxed);
+  }
   return TickingClock();
 }
+int64_t ProcessorClock() { return g_ticks.load(std::memory_order_relaxed) - g_offCore.load(std::memory_order_relaxed); }
 
 // A pass crosses its budget only by a stretch between two clock reads that spans its stop: after
 // a pass was held up between two reads, the next passes stop that far (and a little more) before
 // the budget's end, so the same hold-up at their stop still ends inside the budget; however long
-// the hold-up, a pass keeps seven tenths of its budget to work in.
+// the hold-up, a pass keeps three fifths of its budget to work in.
 TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen) {
   GC_SetClock(JumpingClock);
   int frame = StartMarkingOverLeaves(global, 100, false);
@@ -263,9 +271,39 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
   EXPECT_GE(after, 70);
   pass(10, 400);
   const int64_t afterLong = pass(-1, 0);
-  EXPECT_GE(afterLong, 70) << "the pass lost more than three tenths of its budget";
-  EXPECT_LE(afterLong, 76);
+  EXPECT_GE(afterLong, 60) << "the pass lost more than two fifths of its budget";
+  EXPECT_LE(afterLong, 66);
   GC_SetClock(nullptr);
+  FinishAndDrop(global, frame);
+}
+
+// A pass whose thread is held off the core between two of its reads (the collector's clock jumps,
+// the processor clock does not) makes up the time and does a plain pass's work, where it stopped
+// at once and left the collection behind; and the hold-up does not make the passes after it stop
+// earlier. A hold-up the processor clock counts as the thread's own (the host of a virtual machine
+// taking the core) still ends the pass at its deadline.
+TEST_F(CollectorDriver, APassHeldOffTheCoreDoesItsBudgetsWork) {
+  GC_SetClock(JumpingClock);
+  GC_SetProcessorClock(ProcessorClock);
+  int frame = StartMarkingOverLeaves(global, 100, false);
+  const auto pass = [&frame](int64_t jumpIn, int64_t jump, bool offCore) {
+    g_jump = jump;
+    g_jumpOffCore = offCore;
+    g_jumpIn = jumpIn;
+    const int32_t before = g_gc.touched;
+    GC_RunCollection(2, frame++, false);
+    g_jumpIn = -1;
+    EXPECT_TRUE(GC_IsMarking()) << "the collection ended: too few leaves for the passes";
+    return g_gc.touched - before;
+  };
+  const int32_t plain = pass(-1, 0, false);
+  ASSERT_GT(plain, 100);
+  EXPECT_GE(pass(10, 400, true), plain * 9 / 10) << "held off the core, the pass stopped short";
+  EXPECT_GE(pass(-1, 0, false), plain * 9 / 10) << "a hold-up made up for moved the next stop early";
+  EXPECT_LT(pass(10, 400, false), plain / 2) << "a hold-up counted as the pass's own did not end it";
+  GC_SetProcessorClock(nullptr);
+  GC_SetClock(nullptr);
+  g_jumpOffCore = false;
   FinishAndDrop(global, frame);
 }
 
