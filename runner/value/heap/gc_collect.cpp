@@ -15,6 +15,7 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/gc_state.h"
+#include "runner/value/heap/gc_colours.h"
 #include "runner/value/heap/gc_thread.h"
 #include "runner/value/memory/invariant.h"
 #include "runner/value/heap/property_map.h"
@@ -1076,6 +1077,8 @@ void GC_RunCollection(int g, int frame, bool force) {
   d::AddRoots(gc);
 
   if (!d::Mark(gc, force, start, deadline, g)) return;
+  BW_ASSERT(bw::GC_MarkLeftNoGreyOrHiddenWhite(),
+            "a finished mark leaves nothing waiting and no marked object holding a white one");
   if (!d::FinaliserStep(gc, g, !force, deadline)) {
     gc.generations[g].traversalTime += d::NowMicros() - start;
     return;

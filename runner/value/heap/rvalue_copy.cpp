@@ -2,6 +2,8 @@
 
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/gc.h"
+#include "runner/value/heap/value_kinds.h"
+#include "runner/value/memory/invariant.h"
 #include "runner/value/strings/shared_string.h"
 
 namespace bw::rvalue_copy_detail {
@@ -24,6 +26,7 @@ inline void NoteDropped(const RValue* overwritten, const RValue* incoming) {
 }
 
 inline void TakeReference(RValue* dst, const RValue* src) {
+  BW_ASSERT(Value_KindMatchesPayload(src), "a copied value's kind matches its payload");
   switch (src->kind & KIND_MASK) {
     case KIND_STRING:
       dst->str = src->str;
@@ -51,6 +54,7 @@ inline void TakeReference(RValue* dst, const RValue* src) {
 }
 
 inline void CopyPayload(RValue* dst, const RValue* src) {
+  BW_ASSERT(Value_KindMatchesPayload(src), "a copied value's kind matches its payload");
   dst->kind = src->kind;
   dst->flags = src->flags;
   if (KindIsReleased(src->kind))
@@ -80,6 +84,7 @@ void RValue_CopyOver(RValue* dst, const RValue* src) {
 void bw::CopyInitReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::CopyPayload(dst, src); }
 
 void RValue_Release(RValue* v) {
+  BW_ASSERT(bw::Value_KindMatchesPayload(v), "a released value's kind matches its payload");
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
       SharedString_Release(v->str);
