@@ -107,6 +107,8 @@ function(bw_test_program folder)
   set(tests)
   foreach(part ${folder} ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${part}/*_test.cpp)
+    # The tests that break an invariant run in the checked program (cmake/invariants.cmake).
+    list(FILTER found EXCLUDE REGEX "${BW_INVARIANT_TESTS_REGEX}")
     list(APPEND tests ${found})
   endforeach()
   if(NOT tests)

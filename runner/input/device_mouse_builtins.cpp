@@ -6,7 +6,7 @@
 #include "runner/input/input_recorder.h"
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_keys.h"
-#include "runner/input/window_to_gui.h"
+#include "runner/graphics/window_to_gui.h"
 #include "runner/input/room_coords.h"
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/objects/function_registry.h"

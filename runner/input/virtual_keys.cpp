@@ -7,7 +7,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/input/input_state.h"
-#include "runner/input/window_to_gui.h"
+#include "runner/graphics/window_to_gui.h"
 #include "runner/io/buffer.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/input/pointer_records.h"

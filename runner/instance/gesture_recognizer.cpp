@@ -6,11 +6,11 @@
 
 #include "platform/monotonic_clock.h"
 #include "runner/ds/ds_services.h"
-#include "runner/input/display_gui_builtins.h"
+#include "runner/graphics/display_gui_builtins.h"
 #include "runner/instance/gesture_events.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
-#include "runner/input/window_to_gui.h"
+#include "runner/graphics/window_to_gui.h"
 #include "runner/instance/event_lists.h"
 #include "runner/input/room_coords.h"
 

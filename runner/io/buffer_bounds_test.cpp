@@ -1,6 +1,6 @@
 // Typed writes and reads at the buffer's position: a growth the allocator refuses refuses the
-// write (the buffer stays as it was), and a position outside the buffer, which no operation
-// leaves, stops a checked build before the bytes land outside it.
+// write (the buffer stays as it was). A position outside the buffer, which no operation leaves,
+// stops a checked build before the bytes land outside it (buffer_invariants_test.cpp).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "runner/io/buffer.h"
-#include "runner/value/memory/invariant.h"
 #include "tests/fixtures/runner/value/objects/value_test_support.h"
 
 namespace bw::buffer_bounds_test {
@@ -54,19 +53,6 @@ TEST(BufferGrowth, AGrowthTheAllocatorRefusesRefusesTheWrite) {
         ::testing::ExitedWithCode(0), "")
         << "type " << type;
   }
-}
-
-TEST(BufferInvariants, APositionBeforeTheBufferStopsATypedWriteOrRead) {
-  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
-  Buffer_Standard b(8, buffer_grow, 1);
-  b.m_Position = -4;  // no operation leaves it there
-  EXPECT_DEATH(b.Write(buffer_u8, Real(1)), "invariant broken: a typed write lands inside the buffer");
-  EXPECT_DEATH(b.Write(buffer_u32, Real(1)), "invariant broken: a typed write lands inside the buffer");
-  RValue out = Real(0);
-  EXPECT_DEATH(b.Read(buffer_u32, out), "invariant broken: a typed read starts inside the buffer");
-  b.Seek(buffer_seek_start, 0);
-  EXPECT_EQ(b.Write(buffer_u32, Real(1)), 0);
-  EXPECT_EQ(b.m_Position, 4);
 }
 
 }  // namespace bw::buffer_bounds_test

@@ -13,6 +13,7 @@
 #include "runner/layers/layer_hooks.h"
 #include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/tiles/tilemaps.h"
+#include "runner/value/memory/invariant.h"
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
@@ -102,8 +103,26 @@ void FreeLayerParts(RoomLayer* layer) {
   layer->proxy = nullptr;
 }
 
+}  // namespace bw::layer_records_detail
+
+namespace {
+
+// The room drawing's walks run from the last layer to the first, highest depth first; a layer is
+// placed, and moved when its depth changes, only among layers already in that order.
+bool InDepthOrder(const CRoom* room) {
+  for (const RoomLayer* l = room->firstLayer; l != nullptr && l->next != nullptr; l = l->next) {
+    if (l->depth > l->next->depth || l->next->prev != l) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace bw::layer_records_detail {
+
 // Inserts the layer by depth, after every layer of equal depth.
 void InsertByDepthImpl(CRoom* room, RoomLayer* layer) {
+  BW_ASSERT(InDepthOrder(room), "a room's layers are in depth order when one joins them");
   RoomLayer* at = room->firstLayer;
   while (at != nullptr && at->depth <= layer->depth) at = at->next;
   layer->next = at;

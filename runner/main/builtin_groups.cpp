@@ -24,7 +24,7 @@
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/input/gamepad_builtins.h"
-#include "runner/input/misc_builtins_register.h"
+#include "runner/builtins/misc_builtins_register.h"
 #include "runner/input/system_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/graphics/buffer_builtins_register.h"
@@ -91,7 +91,7 @@ const Group kGroups[] = {
     {"Pellucid..",
      {&bw::SystemBuiltins_Register /* runner/input: operating-system functions */,
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
-      &Misc_RegisterBuiltins /* runner/input: device functions, then the internal "@@" built-ins of
+      &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
       &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},

@@ -12,7 +12,7 @@
 #include "runner/base/command_line.h"
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
-#include "runner/input/display_gui_builtins.h"
+#include "runner/graphics/display_gui_builtins.h"
 #include "runner/input/input_state.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"

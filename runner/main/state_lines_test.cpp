@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
-#include "runner/input/display_gui_builtins.h"
+#include "runner/graphics/display_gui_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/objects/globals.h"
 #include "runner/value/memory/handle_type.h"

@@ -16,7 +16,7 @@
 #include "runner/graphics/camera_registry.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
-#include "runner/input/display_gui_builtins.h"
+#include "runner/graphics/display_gui_builtins.h"
 #include "runner/value/objects/code_unit.h"
 #include "runner/value/memory/record_pool.h"
 

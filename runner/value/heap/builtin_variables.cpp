@@ -8,13 +8,9 @@
 #include "runner/value/memory/name_map.h"
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/rvalue.h"
-#include "runner/value/heap/gc.h"
 #include "runner/value/memory/runtime_error.h"
-#include "runner/value/heap/rvalue_convert.h"
-#include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/strings/shared_string.h"
-#include "runner/value/heap/variable_names.h"
-#include "runner/value/heap/vx_object.h"
+#include "runner/value/heap/variable_names_generation.h"
 
 BuiltinVariableEntry BuiltinVariableTable[bw::kBuiltinVariableCapacity];
 int32_t BuiltinVariableCount = 0;

@@ -7,6 +7,7 @@
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/property_map.h"
 #include "runner/value/heap/gc_state.h"
+#include "runner/value/heap/gc_colours.h"
 #include "runner/value/memory/invariant.h"
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/vx_object.h"
@@ -300,6 +301,8 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const R
     GC_MarkObject(stored, false, container);
     shaded = true;
   }
+  BW_ASSERT(GC_StoreKeptColours(container, stored),
+            "no object the marking has passed holds an unqueued white one");
   // A nursery collection marking over several passes took its roots before this store.
   if (gc.nurseryStep == GC_NURSERY_MARKING) GC_ShadeForNursery(stored);
   if (container->generation == stored->generation && bw::GC_InNursery(stored) &&

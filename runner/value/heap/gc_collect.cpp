@@ -18,6 +18,7 @@
 #include "runner/value/heap/gc_pass_trace.h"
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/gc_state.h"
+#include "runner/value/heap/gc_colours.h"
 #include "runner/value/heap/gc_thread.h"
 #include "runner/value/memory/invariant.h"
 #include "runner/value/heap/property_map.h"
@@ -1200,6 +1201,8 @@ void GC_RunCollection(int g, int frame, bool force) {
   watch.Mark(&bw::GCPassTrace::rooted);
 
   if (!d::Mark(gc, force, start, deadline, g)) return;
+  BW_ASSERT(bw::GC_MarkLeftNoGreyOrHiddenWhite(),
+            "a finished mark leaves nothing waiting and no marked object holding a white one");
   if (!d::FinaliserStep(gc, g, !force, deadline)) {
     gc.generations[g].traversalTime += d::NowMicros() - start;
     return;

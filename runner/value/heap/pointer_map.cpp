@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "runner/value/heap/property_map.h"
+#include "runner/value/heap/hash_growth.h"
 
 int32_t PointerMap_Hash(const void* key) {
   // Every bit of the address reaches the slot bits: objects come from pools whose blocks sit at

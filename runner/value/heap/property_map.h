@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runner/value/heap/hash_growth.h"
 #include "runner/value/memory/member_layout.h"
 #include "runner/value/heap/rvalue.h"
 
@@ -163,10 +164,3 @@ struct PropertyMap {
   // Inserts into the table only (growing it as needed); the order and layout are Insert's.
   void Place(int32_t id, RValue* slot);
 };
-
-namespace bw {
-// Integer part of capacity * 0.6 computed in single precision.
-inline int32_t HashGrowThreshold(int32_t capacity) {
-  return static_cast<int32_t>(static_cast<float>(capacity) * 0.6f);
-}
-}  // namespace bw

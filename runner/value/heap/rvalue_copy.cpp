@@ -1,8 +1,38 @@
 #include "runner/value/heap/rvalue_copy.h"
 
+#include <atomic>
+
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/gc.h"
+#include "runner/value/memory/invariant.h"
 #include "runner/value/strings/shared_string.h"
+
+namespace {
+
+// A value's kind tag against its payload, for the checks of the copy and release paths: a string
+// value's record is alive (a count above 0, or kept for the run), an array value's record has its
+// holder, and a copied value's kind is one of the kinds. A value whose tag and payload disagree (a
+// cell written half, a record released under a value still holding it) would be copied or
+// released as something it is not. (The release takes any kind word: its gate lets through a few
+// that no value has, which it drops nothing for.)
+bool PayloadAlive(const RValue* value) {
+  switch (value->Kind()) {
+    case KIND_STRING:
+      // Counts change atomically (the collector thread releases strings too).
+      return value->str == nullptr ||
+             std::atomic_ref<int32_t>(value->str->refcount).load(std::memory_order_relaxed) > 0;
+    case KIND_ARRAY:
+      return value->arr == nullptr || (value->arr->owner != nullptr && value->arr->length >= 0);
+    default:
+      return true;
+  }
+}
+
+bool KindMatchesPayload(const RValue* value) {
+  return (value->Kind() <= KIND_REF || value->Kind() == KIND_UNSET) && PayloadAlive(value);
+}
+
+}  // namespace
 
 namespace bw::rvalue_copy_detail {
 
@@ -24,6 +54,7 @@ inline void NoteDropped(const RValue* overwritten, const RValue* incoming) {
 }
 
 inline void TakeReference(RValue* dst, const RValue* src) {
+  BW_ASSERT(KindMatchesPayload(src), "a copied value's kind matches its payload");
   switch (src->kind & KIND_MASK) {
     case KIND_STRING:
       dst->str = src->str;
@@ -51,6 +82,7 @@ inline void TakeReference(RValue* dst, const RValue* src) {
 }
 
 inline void CopyPayload(RValue* dst, const RValue* src) {
+  BW_ASSERT(KindMatchesPayload(src), "a copied value's kind matches its payload");
   dst->kind = src->kind;
   dst->flags = src->flags;
   if (KindIsReleased(src->kind))
@@ -80,6 +112,7 @@ void RValue_CopyOver(RValue* dst, const RValue* src) {
 void bw::CopyInitReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::CopyPayload(dst, src); }
 
 void RValue_Release(RValue* v) {
+  BW_ASSERT(PayloadAlive(v), "a released value's kind matches its payload");
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
       SharedString_Release(v->str);

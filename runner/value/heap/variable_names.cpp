@@ -1,6 +1,5 @@
 #include "runner/value/heap/variable_names.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -19,9 +18,6 @@ namespace variable_names_detail {
 // The game data loader sets this from the header; before that, names are read the way every data
 // file with structs and methods (the newer format) stores them.
 bool g_newerFormat = true;
-
-// Bumped by every change of the tables that could give a kept read id another answer.
-std::atomic<uint32_t> g_tablesGeneration{1};
 
 struct KeptReadId {
   const char* text = nullptr;
@@ -162,18 +158,12 @@ int32_t bw::Variable_FindReadIdOfLastingText(const char* text) {
   namespace d = bw::variable_names_detail;
   thread_local d::KeptReadId kept[d::kKeptReadIds];
   d::KeptReadId& k = kept[(reinterpret_cast<uintptr_t>(text) >> 3) % d::kKeptReadIds];
-  const uint32_t generation = d::g_tablesGeneration.load(std::memory_order_relaxed);
+  const uint32_t generation = bw::Variable_NamesGeneration();
   if (k.text == text && k.generation == generation && text != nullptr) return k.id;
   const int32_t id = bw::Variable_FindReadId(text);
   // A name without an id may get one later: only a found id is kept.
   if (id >= 0) k = {text, generation, id};
   return id;
-}
-
-void bw::Variable_NamesChanged() { bw::variable_names_detail::g_tablesGeneration.fetch_add(1, std::memory_order_relaxed); }
-
-uint32_t bw::Variable_NamesGeneration() {
-  return bw::variable_names_detail::g_tablesGeneration.load(std::memory_order_relaxed);
 }
 
 int32_t Variable_FindId(const char* name) {

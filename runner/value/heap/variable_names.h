@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runner/value/heap/variable_names_generation.h"
+
 class NameMap;
 
 constexpr int32_t VARIABLE_ID_USER_BASE = 100000;
@@ -58,11 +60,7 @@ int32_t Variable_FindReadId(const char* name);
 // by the text's address for this thread: a read names the same few members again and again. Only
 // found ids are kept, and every change of the tables forgets them.
 int32_t Variable_FindReadIdOfLastingText(const char* text);
-// Forgets the ids kept above: the built-in table or the name tables changed.
-void Variable_NamesChanged();
-// Counts those changes: an id Variable_FindId found is its answer for as long as this count stays
-// the same (names are only added meanwhile, and a found name keeps its id).
-uint32_t Variable_NamesGeneration();
+// (The ids kept above are forgotten when the tables change: variable_names_generation.h.)
 }  // namespace bw
 // The name map only; -1 when absent.
 int32_t Variable_FindIdInNameMap(const char* name);

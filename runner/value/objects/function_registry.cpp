@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "runner/value/memory/memory_manager.h"
-#include "runner/value/objects/scripts.h"
 #include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
@@ -59,29 +58,6 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint
   g_builtinFunctions.entries[g_builtinFunctions.count++] = {name, routine, argc};
 }
 
-bool Function_Find(const char* name, int* id) {
-  *id = -1;
-  if (name == nullptr || name[0] == '\0') return false;
-
-  // A script hides a built-in of the same name; an extension function hides a built-in only.
-  const int script = Script_FindIndex(name);
-  if (script >= 0) {
-    *id = FUNCTION_ID_SCRIPT_BASE + script;
-    return true;
-  }
-  const auto& extensions = bw::function_registry_detail::g_extensionIds;
-  if (!extensions.empty()) {
-    const auto found = extensions.find(name);
-    if (found != extensions.end() && found->second >= 0) {
-      *id = FUNCTION_ID_EXTENSION_BASE + found->second;
-      return true;
-    }
-  }
-  const int builtin = bw::function_registry_detail::FindBuiltinIndex(name);
-  *id = builtin;
-  return builtin >= 0;
-}
-
 void Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int* argc) {
   if (index < 0 || index >= bw::g_builtinFunctions.count) return;
   const BuiltinFunctionEntry& entry = bw::g_builtinFunctions.entries[index];
@@ -121,4 +97,11 @@ void Value_ClearExtensionFunctions() { function_registry_detail::g_extensionIds.
 void Value_AddExtensionFunction(const char* name, int32_t id) {
   if (name != nullptr) function_registry_detail::g_extensionIds.emplace(name, id);
 }
+int32_t Value_FindExtensionFunction(const char* name) {
+  const auto& extensions = function_registry_detail::g_extensionIds;
+  if (extensions.empty()) return -1;
+  const auto found = extensions.find(name);
+  return found != extensions.end() && found->second >= 0 ? found->second : -1;
+}
+int Value_FindBuiltin(const char* name) { return function_registry_detail::FindBuiltinIndex(name); }
 }  // namespace bw

@@ -27,6 +27,7 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argc, int hint =
 
 // The id of a callable name: a script first, then an extension function, then the first built-in
 // with exactly that name. False with id -1 when there is none (or for a null or empty name).
+// (callable_names.cpp: it asks the scripts, which stand above this table.)
 bool Function_Find(const char* name, int* id);
 
 // Copies the entry's fields for 0 <= index < count; otherwise the outputs are left untouched.
@@ -46,6 +47,10 @@ namespace bw {
 // function order: the first function of a name keeps it.
 void Value_ClearExtensionFunctions();
 void Value_AddExtensionFunction(const char* name, int32_t id);
+// The number of the extension function published first under `name`, or -1.
+int32_t Value_FindExtensionFunction(const char* name);
+// The index of the first built-in registered under `name` exactly, or -1.
+int Value_FindBuiltin(const char* name);
 
 // A built-in's direct form, for the few built-ins that scripts call once per cell or element in
 // their loops: it answers a call by id from the caller's own argument values, without the copy

@@ -1,4 +1,4 @@
-#include "runner/input/gui_matrices.h"
+#include "runner/graphics/gui_matrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/input/display_gui_builtins.h"
-#include "runner/input/window_to_gui.h"
+#include "runner/graphics/display_gui_builtins.h"
+#include "runner/graphics/window_to_gui.h"
 #include "runner/graphics/window_placement.h"
 
 namespace bw::gui_matrices_detail {

@@ -1,4 +1,4 @@
-#include "runner/input/display_gui_builtins.h"
+#include "runner/graphics/display_gui_builtins.h"
 
 #include <gtest/gtest.h>
 

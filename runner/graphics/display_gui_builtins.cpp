@@ -1,4 +1,4 @@
-#include "runner/input/display_gui_builtins.h"
+#include "runner/graphics/display_gui_builtins.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/input/gui_matrices.h"
+#include "runner/graphics/gui_matrices.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/objects/function_registry.h"

@@ -1,4 +1,4 @@
-#include "runner/input/window_to_gui.h"
+#include "runner/graphics/window_to_gui.h"
 
 namespace bw::window_to_gui_detail {
 float g_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

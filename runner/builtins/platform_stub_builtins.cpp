@@ -1,4 +1,4 @@
-#include "runner/input/platform_stub_builtins.h"
+#include "runner/builtins/platform_stub_builtins.h"
 
 #include <cstdio>
 #include <string>

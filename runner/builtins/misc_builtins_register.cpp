@@ -1,11 +1,11 @@
 // The families register in the order their tables give; a family not built yet leaves its
 // place empty.
-#include "runner/input/misc_builtins_register.h"
+#include "runner/builtins/misc_builtins_register.h"
 
 #include "runner/input/device_mouse_builtins.h"
-#include "runner/input/display_gui_builtins.h"
+#include "runner/graphics/display_gui_builtins.h"
 #include "runner/io/digest_builtins.h"
-#include "runner/input/platform_stub_builtins.h"
+#include "runner/builtins/platform_stub_builtins.h"
 #include "runner/input/system_builtins.h"
 #include "runner/net/url_builtins.h"
 #include "runner/graphics/video_builtins.h"
