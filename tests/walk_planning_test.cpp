@@ -294,25 +294,47 @@ TEST(WalkPlanning, TheHeroCrossesABlocksTrackOnlyWhereTheBlockWillNotCome) {
 // by '/', each of `kind` in `foeState` (a soldier charges in 4), the sword at `sword`, his bags
 // holding `bags` (item classes joined by '/'), `arrows` arrows and `bombs` bombs, on `level`.
 // The ground his way keeps his feet out of round a foe at (100, 100): a mace soldier's reaches as
-// far as its ball may.
-TEST(WalkPlanning, HisWayPassesAMaceSoldierBeyondItsBallsReach) {
+// far as its ball circles while it winds up.
+TEST(WalkPlanning, HisWayPassesAMaceSoldierBeyondItsWindingUpBall) {
   const struct {
     const char* what;
-    std::string kind, mace;
+    std::string kind;
     Box keep;
   } cases[] = {
-      {"a soldier", "118:3:false", "none", {76, 80, 124, 128}},
-      {"a mace soldier walking: as far as the ball circles while it winds up", "119:3:false", "none", {56, 56, 144, 144}},
-      {"a mace soldier winding up", "119:7:false", "110:90:16:false:false:1", {56, 56, 144, 144}},
-      {"a mace soldier letting its chain out", "119:7:false", "130:100:30:true:false:1", {20, 20, 180, 180}},
-      {"a mace soldier swinging, its ball not seen", "119:7:false", "none", {24, 24, 176, 176}},
+      {"a soldier", "118:3:false", {76, 80, 124, 128}},
+      {"a mace soldier walking", "119:3:false", {56, 56, 144, 144}},
+      {"a mace soldier swinging", "119:7:false", {56, 56, 144, 144}},
+  };
+  for (const auto& c : cases) {
+    const Box b = RoomToPass(c.kind, {100, 100});
+    EXPECT_EQ(std::vector<double>({b.left, b.top, b.right, b.bottom}), std::vector<double>({c.keep.left, c.keep.top, c.keep.right, c.keep.bottom}))
+        << c.what;
+  }
+}
+
+// Before a doorway, past which (at (120, 100)) a mace soldier stands: he goes through once its
+// ball has drawn in near its hand, or hangs still.
+TEST(WalkPlanning, HeGoesThroughADoorwayBesideASwingingMaceSoldierOnceItsBallHasDrawnIn) {
+  const struct {
+    const char* what;
+    std::string soldier, kind, mace;
+    bool wait;
+  } cases[] = {
+      {"winding up", "100:100:1", "119:7:false", "110:90:16:false:false:1", true},
+      {"letting its chain out", "100:100:1", "119:7:false", "130:100:30:true:false:1", true},
+      {"drawing in, the ball still out", "100:100:1", "119:7:false", "100:70:30:false:true:1", true},
+      {"drawing in, the ball near its hand", "100:100:1", "119:7:false", "100:90:10:false:true:1", false},
+      {"the ball hanging still", "100:100:1", "119:7:false", "100:89:0:false:false:1", false},
+      {"walking, not swinging", "100:100:1", "119:3:false", "100:89:0:false:false:1", false},
+      {"swinging far from the doorway", "300:100:1", "119:7:false", "330:100:30:true:false:1", false},
+      {"another foe", "100:100:1", "118:7:false", "none", false},
   };
   for (const auto& c : cases) {
     GameState s;
+    s.values[kEnemyLevels] = c.soldier;
+    s.values[kEnemyKinds] = c.kind;
     s.values[kMaces] = c.mace;
-    const Box b = RoomToPass(s, c.kind, {100, 100});
-    EXPECT_EQ(std::vector<double>({b.left, b.top, b.right, b.bottom}), std::vector<double>({c.keep.left, c.keep.top, c.keep.right, c.keep.bottom}))
-        << c.what;
+    EXPECT_EQ(MaceSwingsBeyond(s, {120, 100}), c.wait) << c.what;
   }
 }
 

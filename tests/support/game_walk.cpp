@@ -887,7 +887,7 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
       const std::vector<Point> at = Points(one);
       if (at.empty() || one.substr(one.rfind(':') + 1) != std::to_string(level) || LeftBe(s, at[0])) continue;
       if (i < kinds.size() && SlidesOnATrack(kinds[i])) continue;
-      near.push_back(RoomToPass(s, i < kinds.size() ? kinds[i] : "", at[0]));
+      near.push_back(RoomToPass(i < kinds.size() ? kinds[i] : "", at[0]));
     }
     apart(near, &enemies);
   }
@@ -1070,6 +1070,8 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
       if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
     }
+    // A mace soldier swinging beyond it he lets draw its ball in first.
+    if (w.wary) WaitForMaceBeyond(w, front(-40), until);
     // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes
     // at him.
     for (int s = 0; s < 60; ++s) {

@@ -170,6 +170,9 @@ double MaceReach(double out, bool lettingOut);
 // How far from the swinging mace soldier at `soldier` he keeps, by its ball as he sees it now
 // (kMaceKeepOff where he sees none).
 double MaceKeepOff(const GameState& s, const Point& soldier);
+// Whether a mace soldier swings near `inside` (the ground past a doorway he is to go through) with
+// its ball out (WaitForMaceBeyond waits for it to draw in).
+bool MaceSwingsBeyond(const GameState& s, const Point& inside);
 // Where the hero stands in a doorway, the item key lays or uses nothing.
 inline const std::string kInDoorway = "oTavin.InDoor_Full";
 
@@ -566,6 +569,9 @@ bool InMenu(const GameState& s, int menu);
 bool OnLevel(const GameState& s, int level);
 // The hero has no health left, or the game started again after his death.
 bool Dead(const GameState& s);
+// The wait before a doorway until no mace soldier swings with its ball out beyond it (or `until`
+// holds, or a swing's length has passed), the guard on.
+bool WaitForMaceBeyond(Walk& w, const Point& inside, const std::function<bool(const GameState&)>& until);
 
 // The front end from the start: title, then the user list.
 bool PlayTitle(Walk& w);
@@ -632,8 +638,8 @@ std::vector<Box> GuruSweeps(const GameState& s);
 // The ground the walls of the current room on floor level `level` keep the hero's feet off.
 std::vector<Box> WallFences(const GameState& s, int level);
 // The ground his feet keep out of to pass the enemy at `at` of the kinds list's "kind:state:..."
-// (a mace soldier's reaches as far as its ball may).
-Box RoomToPass(const GameState& s, const std::string& kindFields, const Point& at);
+// (a mace soldier's reaches as far as its ball circles while it winds up).
+Box RoomToPass(const std::string& kindFields, const Point& at);
 // With `wake` the ground round each sleeping Zidov statue and each eyegore with its eye shut where
 // the hero's feet would wake it, else where they would touch it.
 std::vector<Box> SleepingStatues(const GameState& s, bool wake);

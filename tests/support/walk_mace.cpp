@@ -25,6 +25,11 @@ constexpr double kBeyondChain = 24;
 constexpr double kMaceSpare = 4;
 // How far out the ball circles while the soldier winds up.
 constexpr double kWindUp = 16;
+// Through a doorway beside which a mace soldier swings he goes once its ball has drawn in this
+// near its hand; he waits for that no longer than a whole swing takes (60 steps of winding up, 36
+// letting out, 52 drawing in, 24 hanging still).
+constexpr double kEnterBelow = 12;
+constexpr int kMaceWaitSteps = 200;
 
 }  // namespace
 
@@ -45,13 +50,42 @@ double MaceKeepOff(const GameState& s, const Point& soldier) {
   return keep;
 }
 
-Box RoomToPass(const GameState& s, const std::string& kindFields, const Point& at) {
+Box RoomToPass(const std::string& kindFields, const Point& at) {
   const std::vector<std::string> f = Fields(kindFields);
   if (f.size() < 2 || std::atoi(f[0].c_str()) != kMaceSoldier) return {at.x - 24, at.y - 20, at.x + 24, at.y + 28};
-  // One that does not swing yet swings once he comes near: he passes beyond the ball's reach
-  // while it circles close in.
-  const double keep = std::atof(f[1].c_str()) == kMaceSwinging ? MaceKeepOff(s, at) : MaceReach(kWindUp, false);
+  // One that does not swing yet swings once he comes near: his way passes beyond the ball's reach
+  // while it circles close in. (A ball further out the guard keeps him from; ground that wide
+  // would close most ways past, and a way round nothing leaves him no ground to keep clear of any
+  // other enemy.)
+  const double keep = MaceReach(kWindUp, false);
   return {at.x - keep, at.y - keep, at.x + keep, at.y + keep};
+}
+
+bool MaceSwingsBeyond(const GameState& s, const Point& inside) {
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  for (size_t i = 0; i < all.size() && i < kinds.size(); ++i) {
+    const std::vector<std::string> f = Fields(kinds[i]);
+    const std::vector<Point> at = Points(all[i]);
+    if (at.empty() || f.size() < 2 || std::atoi(f[0].c_str()) != kMaceSoldier || std::atof(f[1].c_str()) != kMaceSwinging) continue;
+    if (std::hypot(at[0].x - inside.x, at[0].y - inside.y) >= kMaceKeepOff) continue;
+    // Its ball drawn in near its hand (or hanging still) he goes in by: he is past before it swings
+    // out again.
+    for (const std::vector<double>& m : Records(s, kMaces, NAN)) {
+      if (m.size() < 5 || std::isnan(m[2]) || std::hypot(m[0] - at[0].x, m[1] - at[0].y) > m[2] + kBeyondChain) continue;
+      const bool drawingIn = m[4] != 0 && !std::isnan(m[4]);
+      if (!(m[2] == 0 || (drawingIn && m[2] <= kEnterBelow))) return true;
+    }
+  }
+  return false;
+}
+
+bool WaitForMaceBeyond(Walk& w, const Point& inside, const std::function<bool(const GameState&)>& until) {
+  const int from = w.State().step;
+  while (w.Driver().Running() && !until(w.State()) && w.State().step - from < kMaceWaitSteps && MaceSwingsBeyond(w.State(), inside)) {
+    if (w.wary && w.Guarding() && w.Guard(inside.x, inside.y, false)) continue;
+    if (!w.Driver().Step({})) return false;
+  }
+  return true;
 }
 
 }  // namespace bw::test::walk
