@@ -18,7 +18,7 @@ namespace {
 // How far the chain lets out at most.
 constexpr double kChainAtMost = 52;
 // From the soldier's feet to the edge of his box the ball can strike: the hand stands up to 18
-// pixels from the soldier's feet and the ball is some 10 across; his box reaches 15 up from his
+// pixels from the soldier's feet and the ball is 12 across; his box reaches 15 up from his
 // feet and 6 to either side. The chain's reach plus this is as near as the ball comes.
 constexpr double kBeyondChain = 24;
 // What he keeps over that: the chain may start letting out on any step.
