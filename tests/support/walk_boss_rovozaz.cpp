@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "tests/support/game_walk.h"
-#include "tests/support/walk_hazards.h"
 
 namespace bw::test::walk {
 
@@ -89,15 +88,13 @@ bool FightRovozaz(Walk& w, int limit) {
   const double left = roomX + 40, right = roomX + roomW - 40, top = roomY + 52, bottom = roomY + roomH - 40;
   const auto clampX = [&](double v) { return std::clamp(v, left, right); };
   const auto clampY = [&](double v) { return std::clamp(v, top, bottom); };
-  // The hero's contact box about his feet, as the state line shows it; he walks 1.5 pixels a step
-  // and looks 16 steps ahead; a swing keeps him standing for about as long.
+  // The hero's contact box spans 12 pixels across his feet and 12 up from them; he walks 1.5 pixels
+  // a step and looks 16 steps ahead; a swing keeps him standing for about as long.
   constexpr double kSpeed = 1.5, kMargin = 3;
-  const HeroBox box = HeroBoxOf(first);
   const auto touches = [&](double px, double py, const Threat& t, int steps) {
     const Point at = t.At(steps);
     const double tx = at.x, ty = at.y;
-    return tx - t.half < px + box.right + kMargin && tx + t.half > px + box.left - kMargin &&
-           ty - t.half < py + box.bottom + kMargin && ty + t.half > py + box.top - kMargin;
+    return std::abs(px - tx) < 6 + t.half + kMargin && ty - t.half < py + 1 + kMargin && ty + t.half > py - 11 - kMargin;
   };
   // How bad a place is with the mounds about: on one, or on a line its rocks will fly along.
   const auto mounds = [&](const GameState& s, double px, double py) {
