@@ -103,7 +103,6 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     int invincibleFor = 0;            // the steps his invincibility has left
     std::string foeKind = "118:3:false";  // the foe's kind, state and shock
     std::string room = "none";            // the room's box "x:y:w:h", when it is shown
-    std::string mace = "none";            // the ball and chain as it is seen
   } cases[] = {
       {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
       {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
@@ -148,12 +147,6 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a mace soldier swinging, its ball's reach beyond its chain's", "330:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "119:7:false"},
       {"a mace soldier swinging, out of its reach", "320:300", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "119:7:false"},
       {"a mace soldier walking at him, not yet within reach", "350:300", "1", "none", false, 2, K::kWalkOn, {}, {{348, 300}}, 0, "119:3:false"},
-      // The ball as he sees it: he keeps as far off as the chain is out, or will be.
-      {"a mace soldier winding up, its ball circling close in", "350:300", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "119:7:false", "none", "362:289:16:false:false:1"},
-      {"a mace soldier letting its chain out", "350:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "119:7:false", "none", "380:290:30:true:false:1"},
-      {"a mace soldier drawing its chain in, the ball still far out", "350:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "119:7:false", "none", "350:250:40:false:true:1"},
-      {"a mace soldier drawing its chain in, the ball near its hand", "350:300", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "119:7:false", "none", "356:290:10:false:true:1"},
-      {"a mace soldier winding up, the hero within its ball's reach", "370:300", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "119:7:false", "none", "362:289:16:false:false:1"},
       {"a rock coming from the right", "none", "1", "269:440:294:-2:0:1:1", false, 1, K::kShield, {kRight}},
       {"a rock coming from above", "none", "1", "269:402:260:0:2:1:1", false, 2, K::kShield, {kUp}},
       {"a rock going away", "none", "1", "269:440:294:2:0:1:1", false, 2, K::kWalkOn, {}},
@@ -164,7 +157,6 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);
-    s.values[kMaces] = c.mace;
     if (const std::vector<double> box = Numbers(c.room); box.size() == 4) {
       s.values["global.CurrentRoomX"] = std::to_string(box[0]), s.values["global.CurrentRoomY"] = std::to_string(box[1]);
       s.values["global.CurrentRoomW"] = std::to_string(box[2]), s.values["global.CurrentRoomH"] = std::to_string(box[3]);
@@ -187,13 +179,12 @@ namespace bw::walk_planning_test {
 // above it (its top turns at 100) and below it (at 284); a wall on the upper floor and one that
 // lets enemies through lie across the track too, and stop it not. `tops`: the block's top edge on
 // the steps seen, one a step. With `corridor` walls above and below hold him to his line up to the
-// track. With `bar` the thing on the track is a rolling spiked bar, not a block.
+// track.
 struct BlockRoom {
   std::vector<double> tops;
   int blockLevel = 0;
   double heroX = 200;
   bool corridor = false;
-  bool bar = false;
 };
 
 GameState BlockRoomState(const BlockRoom& room, size_t seen) {
@@ -212,9 +203,8 @@ GameState BlockRoomState(const BlockRoom& room, size_t seen) {
   s.values[kWalls] = room.corridor ? "150:150:238:187:0:true/150:202:238:240:0:true" : "none";
   s.values[kEnemyWalls] = "240:84:255:99:0:true/240:300:255:315:2:true/240:130:255:135:1:true/240:250:255:260:0:false";
   const double top = room.tops[seen];
-  const std::string record = "240:" + std::to_string(top) + ":255:" + std::to_string(top + 15) + ":" + std::to_string(room.blockLevel);
-  s.values[kMovingBlocks] = room.bar ? "none" : record;
-  s.values[kRollingBars] = room.bar ? record : "none";
+  s.values[kMovingBlocks] =
+      "240:" + std::to_string(top) + ":255:" + std::to_string(top + 15) + ":" + std::to_string(room.blockLevel);
   return s;
 }
 
@@ -230,7 +220,6 @@ TEST(WalkPlanning, AWatchedBlockIsWhereItsMotionAndTheWallsAtItsTrackEndsTakeIt)
     const char* what;
     std::vector<double> tops;
     std::vector<std::pair<int, double>> after;  // (steps on, its top edge then)
-    bool bar = false;
   } cases[] = {
       {"going down, far from the turn", {150, 152.5}, {{1, 155}, {20, 202.5}}},
       {"going down, turned back by the lower wall", {270, 272.5}, {{4, 282.5}, {6, 280.5}, {10, 270.5}}},
@@ -239,12 +228,9 @@ TEST(WalkPlanning, AWatchedBlockIsWhereItsMotionAndTheWallsAtItsTrackEndsTakeIt)
       {"held by the pause: it goes on as it went", {150, 152.5, 152.5}, {{2, 157.5}}},
       // Up to the upper wall and back down, it turns where it was seen to, short of the lower wall.
       {"seen turning at 200", {197.5, 200, 197.5}, {{4, 187.5}, {79, 200}, {83, 190}}},
-      // A rolling bar is watched as a block is, at its own pace.
-      {"a rolling bar going down, a pixel a step", {150, 151}, {{1, 152}, {20, 171}}, true},
-      {"a rolling bar turned back by the lower wall", {280, 281}, {{3, 284}, {6, 281}}, true},
   };
   for (const auto& c : cases) {
-    const BlockWatch watch = Watched({c.tops, 0, 200, false, c.bar});
+    const BlockWatch watch = Watched({c.tops});
     ASSERT_EQ(watch.Blocks().size(), 1u) << c.what;
     const MovingBlock& b = watch.Blocks()[0];
     for (const auto& [steps, top] : c.after) {
@@ -263,7 +249,6 @@ TEST(WalkPlanning, TheHeroCrossesABlocksTrackOnlyWhereTheBlockWillNotCome) {
     BlockRoom room;
     std::vector<int> held, keys;
     bool coming;  // a block may meet him where he stands
-    Point goal = {300, 200};
   } cases[] = {
       {"coming down to where he would cross, in a corridor: he waits", {{140, 142.5}, 0, 200, true}, {kRight}, {}, false},
       {"coming down, in the open: he gets across above it once it is past", {{140, 142.5}}, {kRight}, {kRight, kUp}, false},
@@ -275,17 +260,11 @@ TEST(WalkPlanning, TheHeroCrossesABlocksTrackOnlyWhereTheBlockWillNotCome) {
       {"he stands on its track, it is coming: he steps off it, on his way", {{120, 122.5}, 0, 248}, {kRight}, {kRight}, true},
       {"he stands on its track, it is coming and he stands still: off it", {{120, 122.5}, 0, 248}, {}, {kRight}, true},
       {"he stands beside its track and waits", {{150, 152.5}}, {}, {}, false},
-      // A bar is slower than he walks: he may get across ahead of it, where it will not be yet.
-      {"a rolling bar coming down to where he would cross: he gets across ahead of it", {{175, 176}, 0, 200, false, true}, {kRight}, {kRight, kDown}, false},
-      {"a rolling bar coming down, in a corridor: he waits", {{175, 176}, 0, 200, true, true}, {kRight}, {}, false},
-      {"a rolling bar gone past, going down and away", {{215, 216}, 0, 200, false, true}, {kRight}, {kRight}, false},
-      // His goal lies down the track (a door beyond it): he does not run on down it ahead of a bar.
-      {"on a track a rolling bar comes down, his goal down it: he steps off it on his way", {{170, 171}, 0, 248, false, true}, {kDown}, {kRight, kDown}, true, {248, 300}},
   };
   for (const auto& c : cases) {
     const BlockWatch watch = Watched(c.room);
     const GameState s = BlockRoomState(c.room, c.room.tops.size() - 1);
-    EXPECT_EQ(ClearOfBlocks(s, watch, c.held, c.goal.x, c.goal.y), c.keys) << c.what;
+    EXPECT_EQ(ClearOfBlocks(s, watch, c.held, 300, 200), c.keys) << c.what;
     EXPECT_EQ(BlockComing(s, watch), c.coming) << c.what;
   }
 }
@@ -293,51 +272,6 @@ TEST(WalkPlanning, TheHeroCrossesABlocksTrackOnlyWhereTheBlockWillNotCome) {
 // The guard's other weapons: the hero at (400, 300) as in Guarding, the foes "x:y:level" joined
 // by '/', each of `kind` in `foeState` (a soldier charges in 4), the sword at `sword`, his bags
 // holding `bags` (item classes joined by '/'), `arrows` arrows and `bombs` bombs, on `level`.
-// The ground his way keeps his feet out of round a foe at (100, 100): a mace soldier's reaches as
-// far as its ball circles while it winds up.
-TEST(WalkPlanning, HisWayPassesAMaceSoldierBeyondItsWindingUpBall) {
-  const struct {
-    const char* what;
-    std::string kind;
-    Box keep;
-  } cases[] = {
-      {"a soldier", "118:3:false", {76, 80, 124, 128}},
-      {"a mace soldier walking", "119:3:false", {56, 56, 144, 144}},
-      {"a mace soldier swinging", "119:7:false", {56, 56, 144, 144}},
-  };
-  for (const auto& c : cases) {
-    const Box b = RoomToPass(c.kind, {100, 100});
-    EXPECT_EQ(std::vector<double>({b.left, b.top, b.right, b.bottom}), std::vector<double>({c.keep.left, c.keep.top, c.keep.right, c.keep.bottom}))
-        << c.what;
-  }
-}
-
-// Before a doorway, past which (at (120, 100)) a mace soldier stands: he goes through once its
-// ball has drawn in near its hand, or hangs still.
-TEST(WalkPlanning, HeGoesThroughADoorwayBesideASwingingMaceSoldierOnceItsBallHasDrawnIn) {
-  const struct {
-    const char* what;
-    std::string soldier, kind, mace;
-    bool wait;
-  } cases[] = {
-      {"winding up", "100:100:1", "119:7:false", "110:90:16:false:false:1", true},
-      {"letting its chain out", "100:100:1", "119:7:false", "130:100:30:true:false:1", true},
-      {"drawing in, the ball still out", "100:100:1", "119:7:false", "100:70:30:false:true:1", true},
-      {"drawing in, the ball near its hand", "100:100:1", "119:7:false", "100:90:10:false:true:1", false},
-      {"the ball hanging still", "100:100:1", "119:7:false", "100:89:0:false:false:1", false},
-      {"walking, not swinging", "100:100:1", "119:3:false", "100:89:0:false:false:1", false},
-      {"swinging far from the doorway", "300:100:1", "119:7:false", "330:100:30:true:false:1", false},
-      {"another foe", "100:100:1", "118:7:false", "none", false},
-  };
-  for (const auto& c : cases) {
-    GameState s;
-    s.values[kEnemyLevels] = c.soldier;
-    s.values[kEnemyKinds] = c.kind;
-    s.values[kMaces] = c.mace;
-    EXPECT_EQ(MaceSwingsBeyond(s, {120, 100}), c.wait) << c.what;
-  }
-}
-
 TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheSwordDoesNot) {
   using K = ToolMove::Kind;
   const struct {

@@ -82,7 +82,7 @@ std::vector<std::string> WalkItems() {
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
   for (const auto& boss :
        {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems, VillageItems, HealingItems,
-        GuardItems, HazardItems, ToolItems, GearItems, MaceItems}) {
+        GuardItems, HazardItems, ToolItems, GearItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }
@@ -876,8 +876,7 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
     return fences;
   };
   // The other enemies of his level where they stand now, with room to pass them. A moving block
-  // or rolling bar will not stand where it is now: he times his steps past it instead
-  // (ClearOfBlocks).
+  // will not stand where it is now: he times his steps past it instead (ClearOfBlocks).
   std::vector<Box> enemies;
   {
     std::vector<Box> near;
@@ -886,8 +885,8 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
       const std::string& one = all[i];
       const std::vector<Point> at = Points(one);
       if (at.empty() || one.substr(one.rfind(':') + 1) != std::to_string(level) || LeftBe(s, at[0])) continue;
-      if (i < kinds.size() && SlidesOnATrack(kinds[i])) continue;
-      near.push_back(RoomToPass(i < kinds.size() ? kinds[i] : "", at[0]));
+      if (i < kinds.size() && kinds[i].rfind(std::to_string(kMovingBlockKind) + ":", 0) == 0) continue;
+      near.push_back({at[0].x - 24, at[0].y - 20, at[0].x + 24, at[0].y + 28});
     }
     apart(near, &enemies);
   }
@@ -1070,8 +1069,6 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
       if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
     }
-    // A mace soldier swinging beyond it he lets draw its ball in first.
-    if (w.wary) WaitForMaceBeyond(w, front(-40), until);
     // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes
     // at him.
     for (int s = 0; s < 60; ++s) {

@@ -159,20 +159,6 @@ constexpr double kKnockedBack = 10, kPushedBack = 11;
 // meets his box, which stands 15 pixels up from his feet, a good way further out than that.
 constexpr int kMaceSoldier = 119;
 constexpr double kMaceSwinging = 7, kMaceKeepOff = 76;
-// Each ball and chain: where the ball is, how far out from the hand, whether the chain is letting
-// out or drawing in, and its floor level; the state-line items the mace watch reads
-// (tests/support/walk_mace.cpp).
-inline const std::string kMaces = "oSoldierWeapon_Mace[x|y|SpinDist|SpinExtend|SpinContract|FloorLevel]";
-std::vector<std::string> MaceItems();
-// How far from a swinging mace soldier's feet he keeps while its ball is `out` pixels from the
-// hand, the chain `lettingOut` or not.
-double MaceReach(double out, bool lettingOut);
-// How far from the swinging mace soldier at `soldier` he keeps, by its ball as he sees it now
-// (kMaceKeepOff where he sees none).
-double MaceKeepOff(const GameState& s, const Point& soldier);
-// Whether a mace soldier swings near `inside` (the ground past a doorway he is to go through) with
-// its ball out (WaitForMaceBeyond waits for it to draw in).
-bool MaceSwingsBeyond(const GameState& s, const Point& inside);
 // Where the hero stands in a doorway, the item key lays or uses nothing.
 inline const std::string kInDoorway = "oTavin.InDoor_Full";
 
@@ -569,9 +555,6 @@ bool InMenu(const GameState& s, int menu);
 bool OnLevel(const GameState& s, int level);
 // The hero has no health left, or the game started again after his death.
 bool Dead(const GameState& s);
-// The wait before a doorway until no mace soldier swings with its ball out beyond it (or `until`
-// holds, or a swing's length has passed), the guard on.
-bool WaitForMaceBeyond(Walk& w, const Point& inside, const std::function<bool(const GameState&)>& until);
 
 // The front end from the start: title, then the user list.
 bool PlayTitle(Walk& w);
@@ -637,9 +620,6 @@ RoomLevels Levels(const GameState& s);
 std::vector<Box> GuruSweeps(const GameState& s);
 // The ground the walls of the current room on floor level `level` keep the hero's feet off.
 std::vector<Box> WallFences(const GameState& s, int level);
-// The ground his feet keep out of to pass the enemy at `at` of the kinds list's "kind:state:..."
-// (a mace soldier's reaches as far as its ball circles while it winds up).
-Box RoomToPass(const std::string& kindFields, const Point& at);
 // With `wake` the ground round each sleeping Zidov statue and each eyegore with its eye shut where
 // the hero's feet would wake it, else where they would touch it.
 std::vector<Box> SleepingStatues(const GameState& s, bool wake);

@@ -138,9 +138,8 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
     return m;
   };
   // The ball and chain of a mace soldier that swings it strikes all round: he keeps out of its
-  // reach, as far as the chain is out (or will be, while it lets out), until the swing ends; beyond
-  // that his way goes round it (PlanWay), past it while the ball circles close in.
-  if (mace) return d < MaceKeepOff(s, e) ? back() : GuardMove{};
+  // reach until the swing ends.
+  if (mace) return back();
   // A tektite in its leap he keeps out of the way of until it has landed, as a player waits for
   // a hopper to come down; standing, it is struck like any other.
   if (foeKind == kTektite && foeState == kLeaping && !(invincible && invincibleFor > kLastSafeSteps)) return back();
@@ -182,8 +181,7 @@ constexpr double kNearWall = 48;
 bool MaceSwingingNear(const GameState& s) {
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
   for (const FoeSeen& f : FoesAbout(s))
-    if (f.kind == kMaceSoldier && f.state == kMaceSwinging && std::hypot(f.at.x - hx, f.at.y - hy) < MaceKeepOff(s, f.at))
-      return true;
+    if (f.kind == kMaceSoldier && f.state == kMaceSwinging && std::hypot(f.at.x - hx, f.at.y - hy) <= kMaceKeepOff) return true;
   return false;
 }
 

@@ -17,8 +17,6 @@ constexpr double kHeroWalkSpeed = 1.5;
 // may take. Crossing a track takes him some 20 steps; the block covers 50 pixels in that time.
 constexpr int kBlocksAhead = 28, kBlocksAheadAtMost = 80;
 constexpr double kBlockSpare = 3;
-// What a step on a track weighs against a pixel nearer his goal, when he gives way to a block.
-constexpr double kTrackStepCost = 0.2;
 // Standing where a block may come within this many steps, he deals with it first.
 constexpr int kBlockComingSteps = 24;
 
@@ -36,12 +34,10 @@ bool BoxesMeet(const Box& a, const Box& b) { return a.left <= b.right && b.left 
 // How the hero moves for the next `ahead` steps: from `hero` (his feet), each step `dx`, `dy` (-1,
 // 0 or 1) times his speed, stopped by `walls` (fences for his feet). The danger of that move: for
 // each step on which his box, `spare` pixels wider all round, meets where a block may be then, the
-// steps left plus one, so that the nearer a meeting, the more it weighs. `onTracks`, when given,
-// counts the steps on which his box stands on a track.
+// steps left plus one, so that the nearer a meeting, the more it weighs.
 double BlockDanger(const std::vector<MovingBlock>& blocks, int level, const Point& hero, const HeroBox& box,
-                   const std::vector<Box>& walls, double dx, double dy, int ahead, double spare, int* onTracks = nullptr) {
+                   const std::vector<Box>& walls, double dx, double dy, int ahead, double spare) {
   double danger = 0;
-  if (onTracks != nullptr) *onTracks = 0;
   Point at = hero;
   const auto free = [&](const Point& p) { return std::none_of(walls.begin(), walls.end(), [&](const Box& w) { return w.Holds(p); }); };
   // Past `ahead` he reads on while he would still stand on a track: a way that leaves him there
@@ -58,7 +54,6 @@ double BlockDanger(const std::vector<MovingBlock>& blocks, int level, const Poin
       if (BoxesMeet(body, b.BoxAfter(t))) danger += std::max(1, ahead + 1 - t);
       onTrack = onTrack || BoxesMeet(body, b.Track());
     }
-    if (onTrack && onTracks != nullptr) ++*onTracks;
     if (t >= ahead && !onTrack) break;
   }
   return danger;
@@ -66,7 +61,7 @@ double BlockDanger(const std::vector<MovingBlock>& blocks, int level, const Poin
 
 }  // namespace
 
-std::vector<std::string> HazardItems() { return {kMovingBlocks, kRollingBars, kEnemyWalls}; }
+std::vector<std::string> HazardItems() { return {kMovingBlocks, kEnemyWalls}; }
 
 double MovingBlock::EdgeAfter(int t) const {
   const double p = horizontal ? box.left : box.top;
@@ -97,9 +92,7 @@ void BlockWatch::See(const GameState& s) {
   lastStep_ = s.step;
   room_ = room;
   std::vector<MovingBlock> seen;
-  std::vector<std::vector<double>> records = Records(s, kMovingBlocks, NAN);
-  for (std::vector<double>& bar : Records(s, kRollingBars, NAN)) records.push_back(std::move(bar));
-  for (const std::vector<double>& f : records) {
+  for (const std::vector<double>& f : Records(s, kMovingBlocks, NAN)) {
     if (f.size() != 5 || std::isnan(f[0]) || std::isnan(f[1])) continue;
     MovingBlock b;
     b.box = {f[0], f[1], f[2], f[3]};
@@ -184,21 +177,16 @@ std::vector<int> ClearOfBlocks(const GameState& s, const BlockWatch& watch, cons
   double hx, hy;
   Heading(held, &hx, &hy);
   if (BlockDanger(blocks, level, hero, box, walls, hx, hy, kBlocksAhead, kBlockSpare) == 0) return held;
-  // Of ways as safe, the one that takes him off the tracks soonest: running on along a track ahead
-  // of a block leaves him in its way, and a slow bar comes back.
   const std::vector<int> keys = BestStep([&](double dx, double dy) {
-    int onTracks = 0;
-    const double danger = BlockDanger(blocks, level, hero, box, walls, dx, dy, kBlocksAhead, kBlockSpare, &onTracks);
-    return danger * 100 + onTracks * kTrackStepCost +
-           std::hypot(goal.x - (hero.x + dx * kHeroWalkSpeed * 4), goal.y - (hero.y + dy * kHeroWalkSpeed * 4));
+    const double danger = BlockDanger(blocks, level, hero, box, walls, dx, dy, kBlocksAhead, kBlockSpare);
+    return danger * 100 + std::hypot(goal.x - (hero.x + dx * kHeroWalkSpeed * 4), goal.y - (hero.y + dy * kHeroWalkSpeed * 4));
   });
   // With BW_WALK_TRACE, each step he gives way to a block: where he is and the blocks' boxes.
   static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
   if (trace) {
     std::string keyList;
     for (int k : keys) keyList += " " + std::to_string(k);
-    std::printf("TRACE blocks step %d at %.0f,%.0f keys%s for %s\n", s.step, hero.x, hero.y, keyList.c_str(),
-                (s.Text(kMovingBlocks) + " " + s.Text(kRollingBars)).c_str());
+    std::printf("TRACE blocks step %d at %.0f,%.0f keys%s for %s\n", s.step, hero.x, hero.y, keyList.c_str(), s.Text(kMovingBlocks).c_str());
   }
   return keys;
 }

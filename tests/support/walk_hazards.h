@@ -16,18 +16,11 @@ namespace bw::test::walk {
 
 // The moving spike blocks: each one's box and floor level.
 inline const std::string kMovingBlocks = "oEnemy_MovingSpikeBlock[bbox_left|bbox_top|bbox_right|bbox_bottom|FloorLevel]";
-// The rolling spiked bars: each one's box and floor level. A bar rolls to and fro between two walls
-// as a block slides, only slower (a pixel a step), and no blow stops it: he reads it as a block.
-inline const std::string kRollingBars = "oEnemy_RollingSpike[bbox_left|bbox_top|bbox_right|bbox_bottom|FloorLevel]";
 // The walls that turn enemies back: each one's box, its floor level (2 both) and whether it does.
 inline const std::string kEnemyWalls = "oWall[bbox_left|bbox_top|bbox_right|bbox_bottom|FloorLevel|BlockEnemies]";
 std::vector<std::string> HazardItems();
-// A moving block's kind and a rolling bar's, as the enemies' kinds list them.
-constexpr int kMovingBlockKind = 105, kRollingBarKind = 113;
-// Whether an enemy of the kinds list ("kind:state:...") is one he times his steps past.
-inline bool SlidesOnATrack(const std::string& kindFields) {
-  return kindFields.rfind(std::to_string(kMovingBlockKind) + ":", 0) == 0 || kindFields.rfind(std::to_string(kRollingBarKind) + ":", 0) == 0;
-}
+// A moving block's kind, as the enemies' kinds list it.
+constexpr int kMovingBlockKind = 105;
 
 // One block as the hero has watched it: its box now (the right and bottom edges inside it, as the
 // state lines give them), its floor level, its motion along its track since the last step (none
