@@ -22,10 +22,11 @@ constexpr int kRupeeClass = 40;
 const std::string kRupees = ItemAmount(kRupeeClass);
 const std::string kCounting = "oHUD.AddRupees";
 // The items lying in the room: where, whether one is for sale and at what price, its class and
-// floor level; and their names, in the same order.
-const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index|Index]";
+// floor level, and whether it shows; and their names, in the same order.
+const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index|Index|visible]";
 // A treasure chest is an item of its own kind; its first picture is the closed chest. A shop may
-// sell one (its item class), which opens as it is bought.
+// sell one (its item class), which opens as it is bought. A chest the room's switch is to reveal
+// stands unseen (and walked through) until the switch is worked, and no key opens it before.
 constexpr int kChest = 209, kTreasureChest = 45;
 const std::string kGoodsNames = "oItem[Name]";
 // What he holds over his head.
@@ -141,6 +142,9 @@ void LetCoinsCount(Walk& w) {
   w.WaitUntil(600, [](const GameState& s) { return s.Number(kCounting) == 0 || std::isnan(s.Number(kCounting)); });
 }
 
+// Whether an item of the room shows (a record without the field counts as shown).
+bool ChestShows(const std::vector<std::string>& f) { return f.size() < 10 || Flag(f[9]) != 0; }
+
 // What lies about on his floor and is not for sale: coins, hearts, bombs and the like; or, with
 // `chests`, the treasure chests not yet opened.
 std::vector<Point> LyingAbout(const GameState& s, bool chests = false) {
@@ -149,7 +153,7 @@ std::vector<Point> LyingAbout(const GameState& s, bool chests = false) {
   std::vector<Point> points;
   for (const std::vector<std::string>& f : Fields(s, kGoods)) {
     if (f.size() < 8 || Flag(f[2]) == 1 || (std::atoi(f[6].c_str()) == kChest) != chests) continue;
-    if (chests && Flag(f[7]) != 0) continue;  // opened already
+    if (chests && (Flag(f[7]) != 0 || !ChestShows(f))) continue;  // opened already, or not yet revealed
     const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
     if (room.Holds(p) && (f[5] == level || f[5] == "none")) points.push_back(p);
   }
@@ -274,7 +278,8 @@ void ChestsLeft(Walk& w, const std::string& when) {
     if (f.size() < 8 || Flag(f[2]) == 1) continue;
     const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
     if (!room.Holds(p)) continue;
-    if (std::atoi(f[6].c_str()) == kChest && Flag(f[7]) == 0) chests += " (" + f[0] + ", " + f[1] + ") floor " + f[5] + ";";
+    if (std::atoi(f[6].c_str()) == kChest && Flag(f[7]) == 0)
+      chests += " (" + f[0] + ", " + f[1] + ") floor " + f[5] + (ChestShows(f) ? "" : ", behind the switch") + ";";
     if (std::atoi(f[4].c_str()) == kRupeeClass) ++coins;
   }
   if (!chests.empty() || coins > 0)
