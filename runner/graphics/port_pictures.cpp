@@ -11,7 +11,6 @@
 #include "runner/graphics/device_matrices.h"
 #include "runner/graphics/device_record.h"
 #include "runner/graphics/device_rects.h"
-#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
@@ -70,20 +69,6 @@ void DrawParts(const std::vector<Picture>& pictures, float x, float y, float sx,
     }
   }
   Graphics::FlushBatch();
-}
-
-// Whether the waiting pictures' parts leave no pixel of `target` uncovered.
-bool CoverWhole(const std::vector<Picture>& pictures, const GPUTexture& target) {
-  std::vector<PixelRect> left = {{0, 0, target.width, target.height}}, next;
-  for (const Picture& p : pictures) {
-    for (const PixelRect& cut : p.parts) {
-      next.clear();
-      for (const PixelRect& r : left) PixelRect_Subtract(r, cut, &next);
-      left.swap(next);
-      if (left.empty()) return true;
-    }
-  }
-  return left.empty();
 }
 
 // Where a point of the current coordinates lands on the bound target, in its pixels from the top
@@ -241,9 +226,6 @@ bool PortPictures_DrawInstead(const GPUTexture* target, float x, float y, float 
       std::fabs(tx[2] - tx[0]) > ppd::kOnPixel || std::fabs(tx[1] - tx[0] - static_cast<float>(target->width)) > ppd::kOnPixel ||
       std::fabs(ty[2] - ty[0] - static_cast<float>(target->height)) > ppd::kOnPixel)
     return false;
-  // Pictures that fill the whole target replace what lies under it as the one quad of its texels
-  // would: the frame may drop a clear it kept for the window (or move onto it) alike.
-  if (ppd::CoverWhole(s.pictures, *target)) Graphics_MoveFrameBeforeCover(x, y, x + w, y + h, z);
   RenderStateManager& states = RenderStates();
   const int32_t mag = states.GetSamplerState(0, kSsMagFilter), min = states.GetSamplerState(0, kSsMinFilter);
   // Each pixel's centre falls on a texel's centre: filtered or not, it takes that texel alone,

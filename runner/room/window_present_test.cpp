@@ -499,7 +499,9 @@ void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRec
 // A clear of the whole frame's colour is kept back until the frame is drawn on or read, and
 // dropped when the application surface then covers the whole window: wherever the frame is
 // drawn, the window shows what sending every clear at once shows, a read in between finds the
-// clear, and a frame the surface covers whole sends the device no colour clear.
+// clear, and a frame the surface covers whole sends the device no colour clear. The application
+// surface's waiting pictures, drawn in its place over the window, show there what they show in a
+// target of their own, over the clear wherever they leave the surface bare.
 TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
   constexpr uint32_t kClear = 0xff804020u;
   // 40 x 30 leaves bars beside it when kept in shape; 80 x 48 covers the window.
@@ -568,7 +570,7 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
          Graphics::Clear(kClear, 1.0f, 0, 7);
          PicturesOverWindow(whole, small, {{0, 0, kWidth, kHeight / 2}, {0, kHeight / 2, kWidth, kHeight - kHeight / 2}}, false);
        },
-       true},
+       false},
       {"a clear, then unblended waiting pictures that leave a strip of the surface bare",
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
