@@ -581,7 +581,8 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
          PicturesOverWindow(whole, small, {{0, 0, kWidth, kHeight}}, true);
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
