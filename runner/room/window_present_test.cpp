@@ -20,6 +20,7 @@
 
 #include "platform/gl_device.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/surface_drawing.h"
 #include "runner/draw/shader_table.h"
 #include "tests/fixtures/runner/draw/shader_test_support.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
@@ -27,6 +28,7 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"
+#include "runner/graphics/port_pictures.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
@@ -476,10 +478,30 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
 
 namespace bw::window_present_test_detail {
 
+// The application surface `app` drawn one to one over the window while its picture waits as
+// `picture`'s texels put into each of `ports`, blended or not; the pictures are let go after.
+void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRect>& ports, bool blended) {
+  const float uvs[4] = {0, 0, 1, 1};
+  // Put while the surface is the target, as a view drawn at its own size puts its picture.
+  EXPECT_TRUE(Graphics::PushRenderTarget());
+  EXPECT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+  for (const PixelRect& port : ports)
+    PortPictures_Put(Surface_DeviceTexture(app), Surface_DeviceTexture(picture), uvs, port, &port, 1);
+  EXPECT_TRUE(Graphics::PopRenderTarget());
+  Fixture::Prepare();
+  RenderStates().SetRenderState(kRsBlendEnable, blended ? 1 : 0);
+  Surface_DrawSimple(app, 0, 0, 1);
+  Graphics::FlushBatch();
+  RenderStates().SetRenderState(kRsBlendEnable, 1);
+  PortPictures_Forget();
+}
+
 // A clear of the whole frame's colour is kept back until the frame is drawn on or read, and
 // dropped when the application surface then covers the whole window: wherever the frame is
 // drawn, the window shows what sending every clear at once shows, a read in between finds the
-// clear, and a frame the surface covers whole sends the device no colour clear.
+// clear, and a frame the surface covers whole sends the device no colour clear. The application
+// surface's waiting pictures, drawn in its place over the window, show there what they show in a
+// target of their own, over the clear wherever they leave the surface bare.
 TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
   constexpr uint32_t kClear = 0xff804020u;
   // 40 x 30 leaves bars beside it when kept in shape; 80 x 48 covers the window.
@@ -541,6 +563,24 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
          AppSurface_DrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, false);
+       },
+       false},
+      {"a clear, then unblended the application surface's waiting pictures, which fill it",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         PicturesOverWindow(whole, small, {{0, 0, kWidth, kHeight / 2}, {0, kHeight / 2, kWidth, kHeight - kHeight / 2}}, false);
+       },
+       false},
+      {"a clear, then unblended waiting pictures that leave a strip of the surface bare",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         PicturesOverWindow(whole, small, {{0, 0, kWidth, kHeight / 2}, {0, kHeight / 2 + 2, kWidth, kHeight / 4}}, false);
+       },
+       false},
+      {"a clear, then blended waiting pictures that fill the surface",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         PicturesOverWindow(whole, small, {{0, 0, kWidth, kHeight}}, true);
        },
        false},
   };
