@@ -9,7 +9,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/objects/struct_making.h"
 
-namespace bw::events_bench_detail {
+namespace bw {
+namespace {
 
 RValue& Noop(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 
@@ -39,10 +40,11 @@ void BuildTree(int64_t count, double period) {
   Frame_Timing().time.delta = 16667;
 }
 
-}  // namespace bw::events_bench_detail
+}  // namespace
+}  // namespace bw
 
 static void BM_TimeSourceTick(benchmark::State& state) {
-  bw::events_bench_detail::BuildTree(state.range(0), 1e12);
+  bw::BuildTree(state.range(0), 1e12);
   for (auto _ : state) {
     bw::TimeSource_TickRoots();
     EventPhase_TimeSources();
@@ -53,7 +55,7 @@ static void BM_TimeSourceTick(benchmark::State& state) {
 BENCHMARK(BM_TimeSourceTick)->Arg(100)->Arg(1000)->Arg(10000);
 
 static void BM_TimeSourceTickAllFiring(benchmark::State& state) {
-  bw::events_bench_detail::BuildTree(state.range(0), 1);
+  bw::BuildTree(state.range(0), 1);
   for (auto _ : state) {
     bw::TimeSource_TickRoots();
     EventPhase_TimeSources();

@@ -13,7 +13,8 @@
 #include "runner/value/memory/murmur3_hash.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::game_routines_detail {
+namespace bw {
+namespace {
 
 bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
 
@@ -136,12 +137,10 @@ Tables& GameTables() {
   return tables;
 }
 
-}  // namespace bw::game_routines_detail
-
-namespace bw {
+}  // namespace
 
 void Game_FillCompiledCode(CompiledCodeInfo* info) {
-  game_routines_detail::Tables& t = game_routines_detail::GameTables();
+  Tables& t = GameTables();
   // A previous load bound the built-ins to table indices (or, without them, to user ids); each load
   // binds them afresh, and an id of 100000 or more would be taken as fixed.
   for (CompiledNameRef* ref : t.builtins) ref->id = -1;

@@ -4,22 +4,21 @@
 
 namespace bw {
 
-namespace alsa_messages_detail {
+namespace {
 // The library's handler shape: file, line, function, error code, then a printf format.
 using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 using SetHandler = int (*)(ErrorHandler);
 void Drop(const char*, int, const char*, int, const char*, ...) {}
-}  // namespace alsa_messages_detail
+}  // namespace
 
 bool AlsaMessages_Silence() {
-  namespace d = alsa_messages_detail;
   static const bool silenced = [] {
     // The library SDL opens later is this same loaded copy, with the handler in it; it stays
     // loaded for the process.
     void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return false;
-    const auto set = reinterpret_cast<d::SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
-    return set != nullptr && set(&d::Drop) == 0;
+    const auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    return set != nullptr && set(&Drop) == 0;
   }();
   return silenced;
 }

@@ -12,7 +12,8 @@
 #include <csignal>
 #include <thread>
 
-namespace bw::end_signals_detail {
+namespace bw {
+namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 std::atomic<int> g_modalWaits{0};
@@ -101,23 +102,20 @@ void KeepGrace() {
   EndNow();
 }
 
-}  // namespace bw::end_signals_detail
-
-namespace bw {
+}  // namespace
 
 void EndSignals_Install() {
-  namespace d = end_signals_detail;
-  if (d::g_installed) return;
-  if (pipe2(d::g_wake, O_CLOEXEC) != 0) return;
-  d::g_installed = true;
-  d::g_process = getpid();
-  std::thread(d::KeepGrace).detach();
+  if (g_installed) return;
+  if (pipe2(g_wake, O_CLOEXEC) != 0) return;
+  g_installed = true;
+  g_process = getpid();
+  std::thread(KeepGrace).detach();
   struct sigaction action {};
-  action.sa_handler = &d::Handle;
+  action.sa_handler = &Handle;
   sigemptyset(&action.sa_mask);
   // Interrupted calls go on: a file being written is not cut short by the request.
   action.sa_flags = SA_RESTART;
-  pthread_atfork(nullptr, nullptr, &d::EndWithTheGame);
+  pthread_atfork(nullptr, nullptr, &EndWithTheGame);
   // A hang-up (the terminal the game was started from closed) is a request to end like the others.
   for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction current {};
@@ -127,14 +125,14 @@ void EndSignals_Install() {
   }
 }
 
-int EndSignals_Requested() { return int(end_signals_detail::g_signal); }
+int EndSignals_Requested() { return int(g_signal); }
 
 EndSignals_ModalWait::EndSignals_ModalWait() {
-  end_signals_detail::g_modalWaits.fetch_add(1);
+  g_modalWaits.fetch_add(1);
   // Asked to end before the box is up: there is no box to take away, and nothing to wait for.
-  if (end_signals_detail::g_signal != 0) end_signals_detail::EndNow();
+  if (g_signal != 0) EndNow();
 }
 
-EndSignals_ModalWait::~EndSignals_ModalWait() { end_signals_detail::g_modalWaits.fetch_sub(1); }
+EndSignals_ModalWait::~EndSignals_ModalWait() { g_modalWaits.fetch_sub(1); }
 
 }  // namespace bw

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace bw::gl_device_detail {
+namespace bw {
+namespace {
 
 GLuint g_vao = 0;
 // The window origin glClipControl set last, and whether the context has it.
@@ -119,73 +120,69 @@ GLuint Compile(GLenum stage, const char* text, std::string* error) {
   return 0;
 }
 
-}  // namespace bw::gl_device_detail
-
-namespace bw {
-
-namespace GlDeviceDetail = gl_device_detail;
+}  // namespace
 
 bool GlDevice_Init() {
   if (epoxy_gl_version() < 33) return false;
-  if (GlDeviceDetail::g_vao == 0) glGenVertexArrays(1, &GlDeviceDetail::g_vao);
-  glBindVertexArray(GlDeviceDetail::g_vao);
+  if (g_vao == 0) glGenVertexArrays(1, &g_vao);
+  glBindVertexArray(g_vao);
   glEnable(GL_SCISSOR_TEST);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  GlDeviceDetail::g_upperLeft = false;  // a new context starts at the lower left
-  GlDeviceDetail::g_canTurnOrigin = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+  g_upperLeft = false;  // a new context starts at the lower left
+  g_canTurnOrigin = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   GLfloat pointSizes[2] = {0, 0};
   glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
-  GlDeviceDetail::g_maxPointSize = pointSizes[1];
+  g_maxPointSize = pointSizes[1];
   return true;
 }
 
-bool GlDevice_CanTurnWindowOrigin() { return GlDeviceDetail::g_canTurnOrigin; }
-bool GlDevice_WindowOriginUpperLeft() { return GlDeviceDetail::g_upperLeft; }
-float GlDevice_MaxPointSize() { return GlDeviceDetail::g_maxPointSize; }
+bool GlDevice_CanTurnWindowOrigin() { return g_canTurnOrigin; }
+bool GlDevice_WindowOriginUpperLeft() { return g_upperLeft; }
+float GlDevice_MaxPointSize() { return g_maxPointSize; }
 
 void GlDevice_SetWindowOriginUpperLeft(bool upperLeft) {
-  if (upperLeft == GlDeviceDetail::g_upperLeft || !GlDeviceDetail::g_canTurnOrigin) return;
+  if (upperLeft == g_upperLeft || !g_canTurnOrigin) return;
   glClipControl(upperLeft ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-  GlDeviceDetail::g_upperLeft = upperLeft;
+  g_upperLeft = upperLeft;
 }
 
 void GlDevice_ForgetContext() {
-  GlDeviceDetail::g_vao = 0;
-  GlDeviceDetail::g_quadIndices = 0;
-  GlDeviceDetail::g_quadCapacity = 0;
-  GlDeviceDetail::g_reversedIndices = 0;
-  GlDeviceDetail::g_reversedCapacity = 0;
-  GlDeviceDetail::g_drawIndices = 0;
-  GlDeviceDetail::g_fixedIndices = 0;
-  GlDeviceDetail::g_fixedList = nullptr;
-  GlDeviceDetail::g_fixedCount = 0;
+  g_vao = 0;
+  g_quadIndices = 0;
+  g_quadCapacity = 0;
+  g_reversedIndices = 0;
+  g_reversedCapacity = 0;
+  g_drawIndices = 0;
+  g_fixedIndices = 0;
+  g_fixedList = nullptr;
+  g_fixedCount = 0;
 }
 
 void GlDevice_Shutdown() {
-  GlDeviceDetail::g_maxPointSize = 0;
-  if (GlDeviceDetail::g_vao != 0) glDeleteVertexArrays(1, &GlDeviceDetail::g_vao);
-  GlDeviceDetail::g_vao = 0;
-  if (GlDeviceDetail::g_quadIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_quadIndices);
-  GlDeviceDetail::g_quadIndices = 0;
-  GlDeviceDetail::g_quadCapacity = 0;
-  if (GlDeviceDetail::g_reversedIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_reversedIndices);
-  GlDeviceDetail::g_reversedIndices = 0;
-  GlDeviceDetail::g_reversedCapacity = 0;
-  if (GlDeviceDetail::g_drawIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_drawIndices);
-  GlDeviceDetail::g_drawIndices = 0;
-  if (GlDeviceDetail::g_fixedIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_fixedIndices);
-  GlDeviceDetail::g_fixedIndices = 0;
-  GlDeviceDetail::g_fixedList = nullptr;
-  GlDeviceDetail::g_fixedCount = 0;
+  g_maxPointSize = 0;
+  if (g_vao != 0) glDeleteVertexArrays(1, &g_vao);
+  g_vao = 0;
+  if (g_quadIndices != 0) glDeleteBuffers(1, &g_quadIndices);
+  g_quadIndices = 0;
+  g_quadCapacity = 0;
+  if (g_reversedIndices != 0) glDeleteBuffers(1, &g_reversedIndices);
+  g_reversedIndices = 0;
+  g_reversedCapacity = 0;
+  if (g_drawIndices != 0) glDeleteBuffers(1, &g_drawIndices);
+  g_drawIndices = 0;
+  if (g_fixedIndices != 0) glDeleteBuffers(1, &g_fixedIndices);
+  g_fixedIndices = 0;
+  g_fixedList = nullptr;
+  g_fixedCount = 0;
 }
 
 void GlDevice_SetBlend(const GlBlendDesc& b) {
   if (b.enable) glEnable(GL_BLEND);
   else glDisable(GL_BLEND);
-  glBlendFuncSeparate(GlDeviceDetail::BlendFactor(b.src), GlDeviceDetail::BlendFactor(b.dst), GlDeviceDetail::BlendFactor(b.srcAlpha),
-                      GlDeviceDetail::BlendFactor(b.dstAlpha));
-  glBlendEquationSeparate(GlDeviceDetail::BlendOp(b.op), GlDeviceDetail::BlendOp(b.opAlpha));
+  glBlendFuncSeparate(BlendFactor(b.src), BlendFactor(b.dst), BlendFactor(b.srcAlpha),
+                      BlendFactor(b.dstAlpha));
+  glBlendEquationSeparate(BlendOp(b.op), BlendOp(b.opAlpha));
   glBlendColor(0, 0, 0, 0);
   glColorMask((b.writeMask & 1) != 0, (b.writeMask & 2) != 0, (b.writeMask & 4) != 0,
               (b.writeMask & 8) != 0);
@@ -195,12 +192,12 @@ void GlDevice_SetDepthStencil(const GlDepthStencilDesc& s) {
   if (s.depthEnable) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
   glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
-  glDepthFunc(GlDeviceDetail::Compare(s.depthFunc));
+  glDepthFunc(Compare(s.depthFunc));
   if (s.stencilEnable) glEnable(GL_STENCIL_TEST);
   else glDisable(GL_STENCIL_TEST);
-  glStencilFunc(GlDeviceDetail::Compare(s.func), s.ref, s.readMask & 0xff);
+  glStencilFunc(Compare(s.func), s.ref, s.readMask & 0xff);
   glStencilMask(s.writeMask & 0xff);
-  glStencilOp(GlDeviceDetail::StencilOp(s.fail), GlDeviceDetail::StencilOp(s.depthFail), GlDeviceDetail::StencilOp(s.pass));
+  glStencilOp(StencilOp(s.fail), StencilOp(s.depthFail), StencilOp(s.pass));
 }
 
 void GlDevice_SetRasterizer(int32_t cullMode, bool wireframe, bool flipped) {
@@ -249,8 +246,8 @@ void GlDevice_BindSampler(int32_t unit, uint32_t sampler) { glBindSampler(static
 uint32_t GlDevice_CreateBuffer(int32_t kind, int32_t size, bool dynamic, const void* data) {
   GLuint b = 0;
   glGenBuffers(1, &b);
-  glBindBuffer(GlDeviceDetail::Target(kind), b);
-  glBufferData(GlDeviceDetail::Target(kind), size, data, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+  glBindBuffer(Target(kind), b);
+  glBufferData(Target(kind), size, data, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
   return b;
 }
 void GlDevice_DeleteBuffer(uint32_t buffer) {
@@ -258,8 +255,8 @@ void GlDevice_DeleteBuffer(uint32_t buffer) {
 }
 void GlDevice_UpdateBuffer(int32_t kind, uint32_t buffer, int32_t offset, int32_t size,
                            const void* data) {
-  glBindBuffer(GlDeviceDetail::Target(kind), buffer);
-  glBufferSubData(GlDeviceDetail::Target(kind), offset, size, data);
+  glBindBuffer(Target(kind), buffer);
+  glBufferSubData(Target(kind), offset, size, data);
 }
 
 void* GlDevice_MapVertexBuffer(uint32_t buffer, int32_t offset, int32_t size, bool discard) {
@@ -277,9 +274,9 @@ void GlDevice_BindUniformBuffer(int32_t binding, uint32_t buffer) {
 uint32_t GlDevice_CreateProgram(const char* vertexText, const char* fragmentText,
                                 std::string* error, bool* fragmentFailed) {
   if (fragmentFailed != nullptr) *fragmentFailed = false;
-  const GLuint vs = GlDeviceDetail::Compile(GL_VERTEX_SHADER, vertexText, error);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexText, error);
   if (vs == 0) return 0;
-  const GLuint fs = GlDeviceDetail::Compile(GL_FRAGMENT_SHADER, fragmentText, error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentText, error);
   if (fs == 0) {
     glDeleteShader(vs);
     if (fragmentFailed != nullptr) *fragmentFailed = true;
@@ -434,7 +431,7 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads) {
   GlDevice_CountWrite();
   if (quads <= 0) return;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
-  GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, quads, false);
+  BindQuadIndices(&g_quadIndices, &g_quadCapacity, quads, false);
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
                                 nullptr, first);
   GlWorkHandoff_Drawn(static_cast<int64_t>(quads) * 2);
@@ -444,8 +441,8 @@ void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
   GlDevice_CountWrite();
   if (quads <= 0) return;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
-  const int32_t capacity = GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_reversedIndices,
-                                                           &GlDeviceDetail::g_reversedCapacity, quads, true);
+  const int32_t capacity = BindQuadIndices(&g_reversedIndices,
+                                                           &g_reversedCapacity, quads, true);
   const auto skip = static_cast<intptr_t>(capacity - quads) * 6 * 4;
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(skip), first);
@@ -455,8 +452,8 @@ void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
 void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count) {
   GlDevice_CountWrite();
   if (count <= 0) return;
-  if (GlDeviceDetail::g_drawIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_drawIndices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
+  if (g_drawIndices == 0) glGenBuffers(1, &g_drawIndices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_drawIndices);
   // New storage each time: the device may still be reading the previous draw's list.
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 4, indices, GL_STREAM_DRAW);
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
@@ -464,7 +461,7 @@ void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count)
   GlWorkHandoff_Drawn(count / 3);
 }
 
-namespace gl_device_detail {
+namespace {
 // Binds `*buffer` (made at its first use) as the index list and draws `count` of its 16-bit
 // indices into the `vertices` vertices from vertex `first`; `upload` puts the caller's list
 // there first.
@@ -479,21 +476,20 @@ void DrawIndexedThrough(GLuint* buffer, int32_t first, int32_t vertices, const u
                                 nullptr, first);
   GlWorkHandoff_Drawn(count / 3);
 }
-}  // namespace gl_device_detail
+}  // namespace
 
 void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
   GlDevice_CountWrite();
   if (count <= 0 || vertices <= 0) return;
-  GlDeviceDetail::DrawIndexedThrough(&GlDeviceDetail::g_drawIndices, first, vertices, indices, count, GL_STREAM_DRAW);
+  DrawIndexedThrough(&g_drawIndices, first, vertices, indices, count, GL_STREAM_DRAW);
 }
 
 void GlDevice_DrawFixedIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
-  namespace d = GlDeviceDetail;
   GlDevice_CountWrite();
   if (count <= 0 || vertices <= 0) return;
-  const bool send = indices != d::g_fixedList || count > d::g_fixedCount;
-  if (send) d::g_fixedList = indices, d::g_fixedCount = count;
-  d::DrawIndexedThrough(&d::g_fixedIndices, first, vertices, indices, count, send ? GL_STATIC_DRAW : 0);
+  const bool send = indices != g_fixedList || count > g_fixedCount;
+  if (send) g_fixedList = indices, g_fixedCount = count;
+  DrawIndexedThrough(&g_fixedIndices, first, vertices, indices, count, send ? GL_STATIC_DRAW : 0);
 }
 
 int32_t GlDevice_UniformLocation(uint32_t program, const char* name) {

@@ -2,7 +2,8 @@
 
 #include <epoxy/gl.h>
 
-namespace bw::gl_program_detail {
+namespace bw {
+namespace {
 
 void Shape(GLenum type, GlProgramUniform* u) {
   u->kind = kGlUniformFloat;
@@ -38,9 +39,7 @@ void Shape(GLenum type, GlProgramUniform* u) {
   }
 }
 
-}  // namespace bw::gl_program_detail
-
-namespace bw {
+}  // namespace
 
 bool GlProgram_Attrib(uint32_t program, int32_t index, GlProgramAttrib* out) {
   GLint count = 0;
@@ -92,7 +91,7 @@ bool GlProgram_Uniform(uint32_t program, int32_t index, GlProgramUniform* out) {
   out->isArray = out->name.size() > 3 && out->name.compare(out->name.size() - 3, 3, "[0]") == 0;
   if (out->isArray) out->name.resize(out->name.size() - 3);
   out->arraySize = size;
-  gl_program_detail::Shape(type, out);
+  Shape(type, out);
   GLint v = -1;
   glGetActiveUniformsiv(program, 1, &i, GL_UNIFORM_BLOCK_INDEX, &v);
   out->block = v;

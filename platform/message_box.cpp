@@ -9,7 +9,8 @@
 
 #include "platform/end_signals.h"
 
-namespace bw::message_box_detail {
+namespace bw {
+namespace {
 
 // The offscreen and dummy drivers have no screen to put a box on, and a box shown through a
 // display the process did not ask for would wait for a player who is not there.
@@ -77,9 +78,7 @@ void WrapLine(const std::string& line, size_t columns, std::string* out) {
   }
 }
 
-}  // namespace bw::message_box_detail
-
-namespace bw {
+}  // namespace
 
 std::string MessageBox_WrapText(const std::string& text, size_t columns) {
   std::string out;
@@ -87,7 +86,7 @@ std::string MessageBox_WrapText(const std::string& text, size_t columns) {
   size_t start = 0;
   for (;;) {
     const size_t end = text.find('\n', start);
-    message_box_detail::WrapLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+    WrapLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
                                  columns, &out);
     if (end == std::string::npos) return out;
     out.push_back('\n');
@@ -95,11 +94,11 @@ std::string MessageBox_WrapText(const std::string& text, size_t columns) {
   }
 }
 
-bool MessageBox_CanShow() { return !message_box_detail::DisplayRefused(nullptr); }
+bool MessageBox_CanShow() { return !DisplayRefused(nullptr); }
 
 int MessageBox_Choose(const char* caption, const char* text, MessageBoxKind kind,
                       const char* const* buttons, int count, int escapeIndex, std::string* reason) {
-  if (message_box_detail::DisplayRefused(reason)) return kMessageBoxUnavailable;
+  if (DisplayRefused(reason)) return kMessageBoxUnavailable;
   std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     data[i].buttonid = i;
@@ -111,7 +110,7 @@ int MessageBox_Choose(const char* caption, const char* text, MessageBoxKind kind
   SDL_MessageBoxData box{};
   box.flags = kind == MessageBoxKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   box.title = caption ? caption : "";
-  const std::string wrapped = MessageBox_WrapText(text ? text : "", message_box_detail::ColumnsThatFit());
+  const std::string wrapped = MessageBox_WrapText(text ? text : "", ColumnsThatFit());
   box.message = wrapped.c_str();
   box.numbuttons = count;
   box.buttons = data.data();

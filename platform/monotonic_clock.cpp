@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace bw::monotonic_clock_detail {
+namespace bw {
+namespace {
 
 int64_t g_clockStartNs = 0;
 // The waits an unpaced run skipped, added to every reading; read from any thread.
@@ -20,36 +21,35 @@ int64_t MonotonicNs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-}  // namespace bw::monotonic_clock_detail
+}  // namespace
+}  // namespace bw
 
 void Platform_InitClock() {
-  bw::monotonic_clock_detail::g_clockStartNs = bw::monotonic_clock_detail::MonotonicNs();
+  bw::g_clockStartNs = bw::MonotonicNs();
 }
 
 int64_t Platform_TimeMicroseconds() {
-  namespace d = bw::monotonic_clock_detail;
-  return (d::MonotonicNs() + Platform_SkippedNanoseconds() - d::g_clockStartNs) / 1000;
+  return (bw::MonotonicNs() + Platform_SkippedNanoseconds() - bw::g_clockStartNs) / 1000;
 }
 
-int64_t Platform_StartCounter() { return bw::monotonic_clock_detail::g_clockStartNs; }
+int64_t Platform_StartCounter() { return bw::g_clockStartNs; }
 
 bool Platform_Unpaced() {
-  namespace d = bw::monotonic_clock_detail;
-  int known = d::g_unpaced.load();
+  int known = bw::g_unpaced.load();
   if (known < 0) {
     const char* value = std::getenv("BW_UNPACED");
     known = value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0 ? 1 : 0;
-    d::g_unpaced.store(known);
+    bw::g_unpaced.store(known);
   }
   return known == 1;
 }
 
-void Platform_SetUnpaced(bool unpaced) { bw::monotonic_clock_detail::g_unpaced.store(unpaced ? 1 : 0); }
+void Platform_SetUnpaced(bool unpaced) { bw::g_unpaced.store(unpaced ? 1 : 0); }
 
 int64_t Platform_SkippedNanoseconds() {
-  return bw::monotonic_clock_detail::g_skippedNs.load(std::memory_order_relaxed);
+  return bw::g_skippedNs.load(std::memory_order_relaxed);
 }
 
 void Platform_SkipAhead(int64_t microseconds) {
-  if (microseconds > 0) bw::monotonic_clock_detail::g_skippedNs.fetch_add(microseconds * 1000);
+  if (microseconds > 0) bw::g_skippedNs.fetch_add(microseconds * 1000);
 }

@@ -19,7 +19,7 @@
 
 namespace bw::host {
 
-namespace posix_file_detail {
+namespace {
 
 // Opens a path for reading only when it is a regular file. The open itself never waits: a FIFO
 // with no writer, or a device, would otherwise hold the caller until someone else acts. -1 for
@@ -34,12 +34,12 @@ int OpenRegularForReading(const std::string& path, struct stat* st) {
   return fd;
 }
 
-}  // namespace posix_file_detail
+}  // namespace
 
 uint8_t* ReadWholeFile(const std::string& path, int32_t* size) {
   if (size) *size = 0;
   struct stat st;
-  int fd = posix_file_detail::OpenRegularForReading(path, &st);
+  int fd = OpenRegularForReading(path, &st);
   if (fd < 0) return nullptr;
   if (st.st_size > INT32_MAX - 1) {
     ::close(fd);
@@ -64,7 +64,7 @@ uint8_t* ReadWholeFile(const std::string& path, int32_t* size) {
   return block;
 }
 
-namespace posix_file_detail {
+namespace {
 
 // The mapping's length: the data plus the zero byte after it, rounded up to whole pages.
 size_t MappedLength(int32_t size) {
@@ -72,19 +72,19 @@ size_t MappedLength(int32_t size) {
   return (static_cast<size_t>(size) + 1 + page - 1) / page * page;
 }
 
-}  // namespace posix_file_detail
+}  // namespace
 
 uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size) {
   if (size) *size = 0;
   struct stat st;
-  const int fd = posix_file_detail::OpenRegularForReading(path, &st);
+  const int fd = OpenRegularForReading(path, &st);
   if (fd < 0) return nullptr;
   if (st.st_size > INT32_MAX - 1) {
     ::close(fd);
     return nullptr;
   }
   const int32_t n = static_cast<int32_t>(st.st_size);
-  const size_t length = posix_file_detail::MappedLength(n);
+  const size_t length = MappedLength(n);
   // Zero pages first, the file over their start: a file that ends exactly on a page boundary
   // still has its zero byte after it, in the anonymous page beyond.
   void* region = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -127,10 +127,10 @@ void DropReadPages(const uint8_t* data, size_t length) {
 }
 
 void UnmapFile(uint8_t* data, int32_t size) {
-  if (data != nullptr) munmap(data, posix_file_detail::MappedLength(size));
+  if (data != nullptr) munmap(data, MappedLength(size));
 }
 
-namespace posix_file_detail {
+namespace {
 
 // A write's temporary is "<target>.tmp-" and six letters or digits (mkostemp's), in the target's
 // folder so that the rename never crosses file systems.
@@ -200,20 +200,19 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
-}  // namespace posix_file_detail
+}  // namespace
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  namespace d = posix_file_detail;
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   const std::string targetName = slash == std::string::npos ? path : path.substr(slash + 1);
   if (targetName.empty()) return false;
-  d::RemoveStaleTemporaries(folder, targetName);
+  RemoveStaleTemporaries(folder, targetName);
 
   std::vector<char> name;
-  int fd = d::CreateLockedTemporary(path, name);
+  int fd = CreateLockedTemporary(path, name);
   if (fd < 0) return false;
-  bool ok = d::WriteAll(fd, static_cast<const uint8_t*>(data), size);
+  bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
   // Files the game writes are plain user files: honour the umask rather than mkstemp's 0600.
   mode_t mask = umask(0);
   umask(mask);
@@ -263,7 +262,7 @@ bool RenamePath(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-namespace posix_file_detail {
+namespace {
 
 bool RemoveEntryAt(int parentFd, const char* name);
 
@@ -307,7 +306,7 @@ bool RemoveEntryAt(int parentFd, const char* name) {
   return unlinkat(parentFd, name, 0) == 0;
 }
 
-}  // namespace posix_file_detail
+}  // namespace
 
 bool RemoveTree(const std::string& path) {
   std::string folder = path;
@@ -318,7 +317,7 @@ bool RemoveTree(const std::string& path) {
   if (S_ISLNK(st.st_mode)) return ::unlink(folder.c_str()) == 0;
   if (!S_ISDIR(st.st_mode)) return false;
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 || !posix_file_detail::EmptyFolder(fd)) return false;
+  if (fd < 0 || !EmptyFolder(fd)) return false;
   return ::rmdir(folder.c_str()) == 0;
 }
 

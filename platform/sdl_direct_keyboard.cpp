@@ -4,7 +4,8 @@
 
 #include "platform/sdl_keymap.h"
 
-namespace bw::sdl_direct_keyboard_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kNumLockKey = 144;
 
@@ -18,11 +19,7 @@ SDL_Scancode ScancodeFor(int32_t virtualKey) {
   return SDL_SCANCODE_UNKNOWN;
 }
 
-}  // namespace bw::sdl_direct_keyboard_detail
-
-namespace bw {
-
-namespace sdk = sdl_direct_keyboard_detail;
+}  // namespace
 
 bool DirectKey_IsDown(int32_t virtualKey) {
   int count = 0;
@@ -37,9 +34,9 @@ bool DirectKey_IsDown(int32_t virtualKey) {
 }
 
 bool DirectKey_Send(int32_t virtualKey, bool down) {
-  const SDL_Scancode sc = sdk::ScancodeFor(virtualKey);
+  const SDL_Scancode sc = ScancodeFor(virtualKey);
   if (sc == SDL_SCANCODE_UNKNOWN) return false;
-  if (virtualKey == sdk::kNumLockKey && down) {
+  if (virtualKey == kNumLockKey && down) {
     SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() ^ KMOD_NUM));
   }
   SDL_Event e{};

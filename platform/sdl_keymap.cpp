@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-namespace bw::sdl_keymap_detail {
+namespace bw {
+namespace {
 
 struct ScanVk {
   SDL_Scancode scancode;
@@ -51,12 +52,9 @@ constexpr KeypadVk kKeypad[] = {
     {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x2E},
 };
 
-}  // namespace bw::sdl_keymap_detail
-
-namespace bw {
+}  // namespace
 
 int32_t Key_VirtualKeyFromSdl(int32_t scancode, int32_t keycode, bool numLock) {
-  namespace d = sdl_keymap_detail;
   if (keycode >= SDLK_a && keycode <= SDLK_z) return 0x41 + (keycode - SDLK_a);
   if (keycode >= SDLK_0 && keycode <= SDLK_9) return 0x30 + (keycode - SDLK_0);
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 0x41 + (scancode - SDL_SCANCODE_A);
@@ -64,10 +62,10 @@ int32_t Key_VirtualKeyFromSdl(int32_t scancode, int32_t keycode, bool numLock) {
   if (scancode == SDL_SCANCODE_0) return 0x30;
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return 0x70 + (scancode - SDL_SCANCODE_F1);
   if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24) return 0x7C + (scancode - SDL_SCANCODE_F13);
-  for (const d::KeypadVk& k : d::kKeypad) {
+  for (const KeypadVk& k : kKeypad) {
     if (k.scancode == scancode) return numLock ? k.withNumLock : k.withoutNumLock;
   }
-  for (const d::ScanVk& k : d::kByScancode) {
+  for (const ScanVk& k : kByScancode) {
     if (k.scancode == scancode) return k.vk;
   }
   return 0;

@@ -10,25 +10,26 @@
 #define BW_TLS_STRINGIFY_(x) #x
 #define BW_TLS_STRINGIFY(x) BW_TLS_STRINGIFY_(x)
 
-namespace bw::tls_calls_detail {
+namespace bw {
+namespace {
 
 // The sonames of the version whose headers this file is compiled with.
 host::LazyLibrary g_crypto("libcrypto.so." BW_TLS_STRINGIFY(OPENSSL_SHLIB_VERSION));
 host::LazyLibrary g_ssl("libssl.so." BW_TLS_STRINGIFY(OPENSSL_SHLIB_VERSION));
 
-}  // namespace bw::tls_calls_detail
+}  // namespace
+}  // namespace bw
 
 namespace bw::host {
 
 bool TlsLibrary_Open(std::string* error) {
-  namespace d = tls_calls_detail;
-  return LazyLibraries_Open({&d::g_crypto, &d::g_ssl}, error);
+  return LazyLibraries_Open({&g_crypto, &g_ssl}, error);
 }
 
 }  // namespace bw::host
 
 #define BW_TLS_CALL(library, result, name, params, args) \
-  BW_LAZY_LIBRARY_CALL(::bw::tls_calls_detail::library, result, name, params, args)
+  BW_LAZY_LIBRARY_CALL(bw::library, result, name, params, args)
 
 // libssl
 BW_TLS_CALL(g_ssl, const SSL_METHOD*, TLS_client_method, (void), ())

@@ -13,7 +13,8 @@ extern "C" {
 
 #include "platform/lazy_library.h"
 
-namespace bw::video_codec_calls_detail {
+namespace bw {
+namespace {
 
 // The sonames of the versions whose headers this file is compiled with.
 host::LazyLibrary g_format("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
@@ -22,19 +23,19 @@ host::LazyLibrary g_util("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
 host::LazyLibrary g_scale("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR));
 host::LazyLibrary g_resample("libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR));
 
-}  // namespace bw::video_codec_calls_detail
+}  // namespace
+}  // namespace bw
 
 namespace bw::host {
 
 bool VideoCodecs_Open(std::string* error) {
-  namespace d = video_codec_calls_detail;
-  return LazyLibraries_Open({&d::g_util, &d::g_codec, &d::g_format, &d::g_scale, &d::g_resample}, error);
+  return LazyLibraries_Open({&g_util, &g_codec, &g_format, &g_scale, &g_resample}, error);
 }
 
 }  // namespace bw::host
 
 #define BW_VIDEO_CALL(library, result, name, params, args) \
-  BW_LAZY_LIBRARY_CALL(::bw::video_codec_calls_detail::library, result, name, params, args)
+  BW_LAZY_LIBRARY_CALL(bw::library, result, name, params, args)
 
 // libavformat
 BW_VIDEO_CALL(g_format, int, avformat_open_input,

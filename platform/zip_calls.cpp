@@ -7,15 +7,17 @@
 
 #include "platform/lazy_library.h"
 
-namespace bw::zip_calls_detail {
+namespace bw {
+namespace {
 
 // The soname of the libzip 1.x whose header this file is compiled with.
 host::LazyLibrary g_zip("libzip.so.4");
 
-}  // namespace bw::zip_calls_detail
+}  // namespace
+}  // namespace bw
 
 #define BW_ZIP_CALL(result, name, params, args) \
-  BW_LAZY_LIBRARY_CALL(::bw::zip_calls_detail::g_zip, result, name, params, args)
+  BW_LAZY_LIBRARY_CALL(bw::g_zip, result, name, params, args)
 
 BW_ZIP_CALL(zip_t*, zip_open, (const char* path, int flags, int* error), (path, flags, error))
 BW_ZIP_CALL(zip_t*, zip_open_from_source, (zip_source_t* source, int flags, zip_error_t* error),

@@ -7,12 +7,11 @@
 
 namespace bw::game {
 
-namespace name_lists_detail {
+namespace {
 constinit VariableName* g_variableHead = nullptr;
 constinit FunctionName* g_functionHead = nullptr;
 constinit RoutineRegistration* g_routineHead = nullptr;
-}  // namespace name_lists_detail
-using namespace name_lists_detail;
+}  // namespace
 
 VariableName::VariableName(const char* name, bool builtin)
     : own_{name, -1}, bound_(&own_), builtin_(builtin), next_(g_variableHead) {

@@ -16,7 +16,7 @@ namespace bw::game {
 
 static_assert(sizeof(Value) == sizeof(RValue), "a Value array is passed to the runtime as an RValue array");
 
-namespace routine_frame_detail {
+namespace {
 // Calls past this many arguments are not made by the game's scripts (the longest is the small
 // chest's coin value, a choose over 118 weighted entries).
 constexpr int kMaxCallArgs = 128;
@@ -24,10 +24,9 @@ constexpr int kMaxCallArgs = 128;
 // The runtime's `new`: (constructor, arguments...).
 BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
 
-}  // namespace routine_frame_detail
+}  // namespace
 
 Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
-  using namespace routine_frame_detail;
   const int32_t id = f.Id();
   RValue result;
   InitUndefined(&result);
@@ -99,7 +98,7 @@ Value RoutineFrame::StaticsOf(FunctionName& f) {
   return Value(v);
 }
 
-FunctionName& RoutineFrame::NewObjectFunction() { return routine_frame_detail::newObject; }
+FunctionName& RoutineFrame::NewObjectFunction() { return newObject; }
 
 Value RoutineFrame::Array(std::initializer_list<Value> elements) {
   Value array;

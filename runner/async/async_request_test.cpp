@@ -8,7 +8,8 @@
 #include "runner/io/buffer_table.h"
 #include "runner/ds/ds_access.h"
 
-namespace bw::async_request_test_detail {
+namespace bw {
+namespace {
 
 std::vector<std::string> g_log;
 
@@ -140,4 +141,5 @@ TEST(AsyncSubtypes, RaisedSet) {
   for (auto c : cases) EXPECT_EQ(bw::Async_SubtypeRaised(c.subtype), c.raised) << c.subtype;
 }
 
-}  // namespace bw::async_request_test_detail
+}  // namespace
+}  // namespace bw

@@ -8,7 +8,8 @@
 #include "runner/value/heap/compiled_code.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::cevent_detail {
+namespace bw {
+namespace {
 
 constexpr uint64_t kActionRecordSize = 36;  // the code index is its ninth word
 constexpr uint64_t kCodeIndexOffset = 32;
@@ -19,22 +20,22 @@ uint32_t ReadU32(const uint8_t* p) {
   return v;
 }
 
-}  // namespace bw::cevent_detail
+}  // namespace
+}  // namespace bw
 
 CEvent::CEvent() = default;
 
 CEvent::~CEvent() { delete code; }
 
 int32_t CEvent::CodeIndexOf(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
-  namespace d = bw::cevent_detail;
   if (image == nullptr || actionListOffset == 0) return -1;
   // The list must hold a first action and every record must lie inside the image: a damaged
   // file must not make the runner read beyond its data.
   if (static_cast<uint64_t>(actionListOffset) + 8 > imageSize) return -1;
-  if (d::ReadU32(image + actionListOffset) == 0) return -1;
-  const uint32_t action = d::ReadU32(image + actionListOffset + 4);
-  if (action == 0 || static_cast<uint64_t>(action) + d::kActionRecordSize > imageSize) return -1;
-  return static_cast<int32_t>(d::ReadU32(image + action + d::kCodeIndexOffset));
+  if (bw::ReadU32(image + actionListOffset) == 0) return -1;
+  const uint32_t action = bw::ReadU32(image + actionListOffset + 4);
+  if (action == 0 || static_cast<uint64_t>(action) + bw::kActionRecordSize > imageSize) return -1;
+  return static_cast<int32_t>(bw::ReadU32(image + action + bw::kCodeIndexOffset));
 }
 
 void CEvent::BindCodeIndex(int32_t codeIndex) {

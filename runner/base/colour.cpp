@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw::colour_detail {
+namespace bw {
+namespace {
 
 float Clamp255(float v) { return std::clamp(v, 0.0f, 255.0f); }
 
@@ -32,17 +33,16 @@ uint32_t LowByteRounded(float c) {
   return static_cast<uint32_t>(static_cast<int64_t>(c)) & 0xffu;
 }
 
-}  // namespace bw::colour_detail
+}  // namespace
+}  // namespace bw
 
 void ColourHSV::Set(float h, float s, float v) {
-  namespace d = bw::colour_detail;
-  hue = d::Clamp255(h);
-  saturation = d::Clamp255(s);
-  value = d::Clamp255(v);
+  hue = bw::Clamp255(h);
+  saturation = bw::Clamp255(s);
+  value = bw::Clamp255(v);
 }
 
 uint32_t ColourHSV::ToRGB() const {
-  namespace d = bw::colour_detail;
   float h = hue * 360.0f / 255.0f;
   if (h == 360.0f) h = 0.0f;
   const float s = saturation / 255.0f;
@@ -66,14 +66,13 @@ uint32_t ColourHSV::ToRGB() const {
       default: r = v, g = p, b = q; break;
     }
   }
-  return d::ChannelToByte(r) | d::ChannelToByte(g) << 8 | d::ChannelToByte(b) << 16;
+  return bw::ChannelToByte(r) | bw::ChannelToByte(g) << 8 | bw::ChannelToByte(b) << 16;
 }
 
 ColourHSV Colour_ToHSV(uint32_t colour) {
-  namespace d = bw::colour_detail;
-  const float r = static_cast<float>(d::Channel(colour, 0)) / 255.0f;
-  const float g = static_cast<float>(d::Channel(colour, 8)) / 255.0f;
-  const float b = static_cast<float>(d::Channel(colour, 16)) / 255.0f;
+  const float r = static_cast<float>(bw::Channel(colour, 0)) / 255.0f;
+  const float g = static_cast<float>(bw::Channel(colour, 8)) / 255.0f;
+  const float b = static_cast<float>(bw::Channel(colour, 16)) / 255.0f;
   const float mx = std::max({r, g, b});
   const float mn = std::min({r, g, b});
   const float delta = mx - mn;
@@ -86,19 +85,18 @@ ColourHSV Colour_ToHSV(uint32_t colour) {
     if (hue < 0.0f) hue += 360.0f;
   }
   ColourHSV out;
-  out.value = d::Clamp255(mx * 255.0f);
-  out.saturation = d::Clamp255(sat * 255.0f);
-  out.hue = d::Clamp255(hue * 255.0f / 360.0f);
+  out.value = bw::Clamp255(mx * 255.0f);
+  out.saturation = bw::Clamp255(sat * 255.0f);
+  out.hue = bw::Clamp255(hue * 255.0f / 360.0f);
   return out;
 }
 
 uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount) {
-  namespace d = bw::colour_detail;
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    const float c = static_cast<float>(d::Channel(colour1, shift)) * (1.0f - amount) +
-                    static_cast<float>(d::Channel(colour2, shift)) * amount;
-    out |= d::LowByteRounded(c) << shift;
+    const float c = static_cast<float>(bw::Channel(colour1, shift)) * (1.0f - amount) +
+                    static_cast<float>(bw::Channel(colour2, shift)) * amount;
+    out |= bw::LowByteRounded(c) << shift;
   }
   return out;
 }
@@ -120,10 +118,9 @@ int32_t Direct_make_colour_rgb(int32_t red, int32_t green, int32_t blue) {
 }
 
 uint32_t Colour_Multiply(uint32_t colour1, uint32_t colour2) {
-  namespace d = bw::colour_detail;
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8)
-    out |= (d::Channel(colour1, shift) * d::Channel(colour2, shift) / 255u) << shift;
+    out |= (bw::Channel(colour1, shift) * bw::Channel(colour2, shift) / 255u) << shift;
   return out;
 }
 

@@ -9,7 +9,8 @@
 
 char* g_pGameFileName = nullptr;
 
-namespace bw::command_line_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kTokenCapacity = 4096;
 constexpr int32_t kArgCapacity = 100;
@@ -18,9 +19,7 @@ char g_token[kTokenCapacity];
 
 int32_t ToNumber(const char* text) { return static_cast<int32_t>(std::strtol(text, nullptr, 10)); }
 
-}  // namespace bw::command_line_detail
-
-namespace bw {
+}  // namespace
 
 RunnerSwitches& Switches() {
   static RunnerSwitches switches;
@@ -79,26 +78,24 @@ std::string CommandLine_Quote(std::string_view text) {
 }
 
 int32_t CommandLine_NextToken(int32_t position, const char* line) {
-  namespace d = command_line_detail;
   std::string token;
   const int32_t p = CommandLine_ScanToken(line, position, token);
   if (p == position) {
-    d::g_token[0] = 0;
+    g_token[0] = 0;
     return position;
   }
   // A longer token is cut at the buffer's end; the rest of it is skipped.
-  const size_t n = std::min(token.size(), static_cast<size_t>(d::kTokenCapacity - 1));
-  std::memcpy(d::g_token, token.data(), n);
-  d::g_token[n] = 0;
+  const size_t n = std::min(token.size(), static_cast<size_t>(kTokenCapacity - 1));
+  std::memcpy(g_token, token.data(), n);
+  g_token[n] = 0;
   // Tokens past the table's capacity are read and applied but not recorded.
-  if (CommandLine_Count() < d::kArgCapacity) ArgumentTable_Add(d::g_token);
+  if (CommandLine_Count() < kArgCapacity) ArgumentTable_Add(g_token);
   return p;
 }
 
-const char* CommandLine_Token() { return command_line_detail::g_token; }
+const char* CommandLine_Token() { return g_token; }
 
 void CommandLine_Parse(const char* line) {
-  namespace d = command_line_detail;
   RunnerSwitches& s = Switches();
   s.codeExecution = true;
   s.debugOutputFlags = 0;
@@ -218,10 +215,10 @@ void CommandLine_Parse(const char* line) {
     } else if (t == "-profiledump") {
       s.profileDump = true;
       s.profileDumpFile = argument();
-      s.profileFrames = d::ToNumber(argument().c_str());
+      s.profileFrames = ToNumber(argument().c_str());
     } else if (t == "-sleepmargin") {
       s.sleepMarginGiven = true;
-      s.sleepMargin = d::ToNumber(argument().c_str());
+      s.sleepMargin = ToNumber(argument().c_str());
     } else if (t == "-multivb") {
       s.vertexBufferMethodGiven = true;
       s.vertexBufferMethod = 1;
@@ -246,7 +243,7 @@ void CommandLine_Parse(const char* line) {
         s.monitorMode = 0;
       } else {
         s.monitorMode = 1;
-        s.monitorIndex = d::ToNumber(m.c_str());
+        s.monitorIndex = ToNumber(m.c_str());
       }
     } else if (!first && t.size() > 1 && t[0] == '-') {
       // Still in the argument table for the game's parameter built-ins.

@@ -72,18 +72,18 @@ std::string CommandLine_Usage(const char* program) {
   return text;
 }
 
-namespace command_line_help_detail {
+namespace {
 // The program's name for messages: the last part of argv[0].
 std::string ProgramName(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr || argv[0][0] == 0) return "brasswick";
   const char* slash = std::strrchr(argv[0], '/');
   return slash != nullptr ? slash + 1 : argv[0];
 }
-}  // namespace command_line_help_detail
+}  // namespace
 
 std::optional<int> CommandLine_AnswerBeforeStart(int argc, char** argv, const char* version,
                                                  std::FILE* out, std::FILE* err) {
-  const std::string program = command_line_help_detail::ProgramName(argc, argv);
+  const std::string program = ProgramName(argc, argv);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i] != nullptr ? argv[i] : "";
     if (a == "--help" || a == "-help" || a == "-h") {

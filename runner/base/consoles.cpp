@@ -10,7 +10,8 @@
 #include "runner/base/command_line.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::consoles_detail {
+namespace bw {
+namespace {
 TConsole g_main(false);
 TConsole g_error(true);
 DummyConsole g_discard;
@@ -28,7 +29,8 @@ void AppendToFile(const std::string& path, const char* text) {
 bool IsErrorReport(const char* text) {
   return std::strncmp(text, "ERROR", 5) == 0 || std::strncmp(text, "FATAL ERROR", 11) == 0;
 }
-}  // namespace bw::consoles_detail
+}  // namespace
+}  // namespace bw
 
 void TConsole::Output(const char* format, ...) {
   if (format == nullptr) return;
@@ -40,12 +42,12 @@ void TConsole::Output(const char* format, ...) {
   const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
   if (bw::g_debuggerConnected && hooks.debuggerConsoleText != nullptr)
     hooks.debuggerConsoleText(text);
-  if (bw::ConsoleHostCallback host = bw::consoles_detail::g_hostCallback.load()) host(text);
+  if (bw::ConsoleHostCallback host = bw::g_hostCallback.load()) host(text);
   const bw::RunnerSwitches& s = bw::Switches();
   // The platform's debugger output stream is standard error here.
   if (s.outputDebugString) std::fputs(text, stderr);
-  bw::consoles_detail::AppendToFile(errorFile_ ? s.debugOutputFile : s.outputFile, text);
-  if (errorFile_ || s.verbose || bw::consoles_detail::IsErrorReport(text)) bw::Console_WriteFolded(text);
+  bw::AppendToFile(errorFile_ ? s.debugOutputFile : s.outputFile, text);
+  if (errorFile_ || s.verbose || bw::IsErrorReport(text)) bw::Console_WriteFolded(text);
 }
 
 namespace bw {
@@ -66,21 +68,20 @@ void Console_WriteFolded(const char* text) {
 
 void Console_WriteDebug(const char* text) {
   if (text == nullptr) return;
-  if (Switches().verbose || consoles_detail::IsErrorReport(text)) std::fputs(text, stderr);
+  if (Switches().verbose || IsErrorReport(text)) std::fputs(text, stderr);
 }
 
 void Console_SetHostCallback(ConsoleHostCallback callback) {
-  consoles_detail::g_hostCallback.store(callback);
+  g_hostCallback.store(callback);
 }
 
-tagIConsole* Console_Main() { return &consoles_detail::g_main; }
-tagIConsole* Console_Error() { return &consoles_detail::g_error; }
-tagIConsole* Console_StartupLog() { return consoles_detail::g_startupLog; }
+tagIConsole* Console_Main() { return &g_main; }
+tagIConsole* Console_Error() { return &g_error; }
+tagIConsole* Console_StartupLog() { return g_startupLog; }
 
 void Console_UpdateStartupLog() {
-  namespace d = consoles_detail;
-  d::g_startupLog = Switches().debugOutputFile.empty() ? static_cast<tagIConsole*>(&d::g_discard)
-                                                       : static_cast<tagIConsole*>(&d::g_main);
+  g_startupLog = Switches().debugOutputFile.empty() ? static_cast<tagIConsole*>(&g_discard)
+                                                       : static_cast<tagIConsole*>(&g_main);
 }
 
 }  // namespace bw

@@ -6,16 +6,13 @@
 
 #include "runner/base/game_data_state.h"
 
-namespace bw::debug_messages_detail {
+namespace bw {
+namespace {
 std::vector<DebugMessage> g_messages;
 bool g_overflow = false;
 std::string g_capture;
 bool g_captureMade = false;
-}  // namespace bw::debug_messages_detail
-
-namespace bw {
-
-using namespace debug_messages_detail;
+}  // namespace
 
 bool Debug_MessagesOff() { return g_GameData.header != nullptr && g_GameData.header[0] != 0; }
 

@@ -16,7 +16,8 @@ namespace bw::object_pool_detail {
 extern VxObjectBase* g_poolHeads[OBJECT_KIND_COUNT];
 }  // namespace bw::object_pool_detail
 
-namespace bw::deferred_work_detail {
+namespace bw {
+namespace {
 
 // How long a large page took to fault in lately: the longest step, decaying by an eighth a step,
 // so that one slow page (a busy host) holds the steps back for a few frames, not for good.
@@ -32,7 +33,8 @@ void FaultHeapAhead(int64_t start, int64_t budgetMicros) {
   }
 }
 
-}  // namespace bw::deferred_work_detail
+}  // namespace
+}  // namespace bw
 
 int64_t DeferredWork_Run(int64_t budgetMicros) {
   if (const auto draw = bw::Frame_Hooks().drawInWait) budgetMicros = draw(budgetMicros);
@@ -51,6 +53,6 @@ int64_t DeferredWork_Run(int64_t budgetMicros) {
       }
     }
   }
-  bw::deferred_work_detail::FaultHeapAhead(start, budgetMicros);
+  bw::FaultHeapAhead(start, budgetMicros);
   return std::max<int64_t>(0, budgetMicros - (Platform_TimeMicroseconds() - start));
 }

@@ -2,9 +2,11 @@
 
 #include "platform/sdl_window.h"
 
-namespace bw::draw_depth_detail {
+namespace bw {
+namespace {
 float g_depth = 0.0f;
-}  // namespace bw::draw_depth_detail
+}  // namespace
+}  // namespace bw
 
 float Depth_Clamp(float value) {
   if (value < -16000.0f) return -16000.0f;
@@ -12,10 +14,10 @@ float Depth_Clamp(float value) {
   return value;
 }
 
-void Draw_SetDepth(float value) { bw::draw_depth_detail::g_depth = Depth_Clamp(value); }
+void Draw_SetDepth(float value) { bw::g_depth = Depth_Clamp(value); }
 
 namespace bw {
-float Draw_GetDepth() { return draw_depth_detail::g_depth; }
+float Draw_GetDepth() { return g_depth; }
 }  // namespace bw
 
 int Display_GetRefreshRate() { return bw::Window_DisplayRefreshRate(); }

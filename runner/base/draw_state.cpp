@@ -4,7 +4,8 @@
 
 #include "runner/base/colour.h"
 
-namespace bw::draw_state_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kMaxPrecision = 64;
 
@@ -27,47 +28,46 @@ void BuildTables(int32_t n) {
 // Built before anything can draw, so a shape drawn ahead of start-up (tools, tests) is round.
 const bool g_tablesBuilt = (BuildTables(24), true);
 
-}  // namespace bw::draw_state_detail
-
-namespace draw_state_d = bw::draw_state_detail;
+}  // namespace
+}  // namespace bw
 
 uint32_t Draw_SetColour(uint32_t colour) {
-  draw_state_d::g_colour = ColourWithAlpha(colour, draw_state_d::g_alphaByte);
-  return draw_state_d::g_colour;
+  bw::g_colour = ColourWithAlpha(colour, bw::g_alphaByte);
+  return bw::g_colour;
 }
 
 uint32_t Draw_SetAlpha(float alpha) {
-  draw_state_d::g_alphaByte = AlphaToByte(alpha);
-  draw_state_d::g_colour = ColourWithAlphaAlt(draw_state_d::g_colour, draw_state_d::g_alphaByte);
-  return draw_state_d::g_colour;
+  bw::g_alphaByte = AlphaToByte(alpha);
+  bw::g_colour = ColourWithAlphaAlt(bw::g_colour, bw::g_alphaByte);
+  return bw::g_colour;
 }
 
-uint32_t Draw_GetColour() { return draw_state_d::g_colour; }
-float Draw_GetAlpha() { return static_cast<float>(draw_state_d::g_alphaByte) / 255.0f; }
-uint32_t bw::Draw_GetAlphaByte() { return draw_state_d::g_alphaByte; }
+uint32_t Draw_GetColour() { return bw::g_colour; }
+float Draw_GetAlpha() { return static_cast<float>(bw::g_alphaByte) / 255.0f; }
+uint32_t bw::Draw_GetAlphaByte() { return bw::g_alphaByte; }
 
 void Draw_SetCirclePrecision(int32_t n) {
   if (n < 4) n = 4;
-  else if (n > draw_state_d::kMaxPrecision) n = draw_state_d::kMaxPrecision;
+  else if (n > bw::kMaxPrecision) n = bw::kMaxPrecision;
   else n &= ~3;
-  draw_state_d::BuildTables(n);
+  bw::BuildTables(n);
 }
 
-void Draw_InitCircleTables() { draw_state_d::BuildTables(24); }
-int32_t Draw_GetCirclePrecision() { return draw_state_d::g_precision; }
-const float* bw::Draw_CircleCos() { return draw_state_d::g_cos; }
-const float* bw::Draw_CircleSin() { return draw_state_d::g_sin; }
+void Draw_InitCircleTables() { bw::BuildTables(24); }
+int32_t Draw_GetCirclePrecision() { return bw::g_precision; }
+const float* bw::Draw_CircleCos() { return bw::g_cos; }
+const float* bw::Draw_CircleSin() { return bw::g_sin; }
 
 void bw::Draw_SetDefaultColour(uint32_t colour) {
-  draw_state_d::g_defaultColour = colour;
-  draw_state_d::g_colour = colour;
+  bw::g_defaultColour = colour;
+  bw::g_colour = colour;
 }
 
-uint32_t bw::Draw_GetDefaultColour() { return draw_state_d::g_defaultColour; }
+uint32_t bw::Draw_GetDefaultColour() { return bw::g_defaultColour; }
 
-void bw::Draw_ApplyDefaultColour() { Draw_SetColour(draw_state_d::g_defaultColour); }
+void bw::Draw_ApplyDefaultColour() { Draw_SetColour(bw::g_defaultColour); }
 
 void bw::Draw_ResetColourAndAlpha() {
-  draw_state_d::g_alphaByte = 255;
-  Draw_SetColour(draw_state_d::g_defaultColour);
+  bw::g_alphaByte = 255;
+  Draw_SetColour(bw::g_defaultColour);
 }

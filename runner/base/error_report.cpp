@@ -15,16 +15,15 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::error_report_detail {
+namespace bw {
+namespace {
 bool g_aborting = false;
 bool g_abortOnError = false;
-}  // namespace bw::error_report_detail
+}  // namespace
 
-namespace bw {
-
-bool Error_Aborting() { return error_report_detail::g_aborting; }
-void Error_ClearAborting() { error_report_detail::g_aborting = false; }
-void Error_SetAbortOnError(bool on) { error_report_detail::g_abortOnError = on; }
+bool Error_Aborting() { return g_aborting; }
+void Error_ClearAborting() { g_aborting = false; }
+void Error_SetAbortOnError(bool on) { g_abortOnError = on; }
 
 ErrorFormRecord& ErrorForm_Record() {
   static ErrorFormRecord record;
@@ -79,9 +78,8 @@ bool ErrorForm_Show(const char* text, bool allowIgnore) {
 }
 
 void Error_Show(const char* text, bool fatal) {
-  namespace d = bw::error_report_detail;
-  if (d::g_aborting) return;
-  if (d::g_abortOnError) fatal = true;
+  if (bw::g_aborting) return;
+  if (bw::g_abortOnError) fatal = true;
   const bw::RunnerSwitches& s = bw::Switches();
   if (!s.headless && s.showErrors) {
     if (fatal) {
@@ -101,7 +99,7 @@ void Error_Show(const char* text, bool fatal) {
   if (!bw::ErrorReportingSuppressed()) bw::MainConsole_Printf("ERROR!!! :: %s\n", text);
   bw::g_gameVars.errorOccurred = true;
   if (fatal) {
-    d::g_aborting = true;
+    bw::g_aborting = true;
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
     Window_PostQuit();
   }

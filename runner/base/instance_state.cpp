@@ -30,16 +30,18 @@ PathTimelineState* CInstance::PathState() {
   return pathTimeline;
 }
 
-namespace bw::instance_state_detail {
+namespace bw {
+namespace {
 float ClampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-}  // namespace bw::instance_state_detail
+}  // namespace
+}  // namespace bw
 
 void CInstance::SetPathIndex(int32_t v) { PathState()->pathIndex = v; }
 void CInstance::SetPathPosition(float v) {
-  PathState()->pathPosition = bw::instance_state_detail::ClampUnit(v);
+  PathState()->pathPosition = bw::ClampUnit(v);
 }
 void CInstance::SetPathPositionPrevious(float v) {
-  PathState()->pathPositionPrevious = bw::instance_state_detail::ClampUnit(v);
+  PathState()->pathPositionPrevious = bw::ClampUnit(v);
 }
 void CInstance::SetPathSpeed(float v) { PathState()->pathSpeed = v; }
 void CInstance::SetPathScale(float v) { PathState()->pathScale = v; }

@@ -9,7 +9,8 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/objects/object_convert.h"
 
-namespace bw::keyframe_record_detail {
+namespace bw {
+namespace {
 // The binary search shape of every search here: the last index in 0 .. n-1 whose keyframe passes
 // the test (0 when none does), for a test that holds on a prefix of the list.
 template <class Test>
@@ -22,9 +23,8 @@ int32_t LastPassing(int32_t n, Test test) {
   }
   return mid;
 }
-}  // namespace bw::keyframe_record_detail
-
-namespace krd = bw::keyframe_record_detail;
+}  // namespace
+}  // namespace bw
 
 // Its script class is bound by the keyframe of its key class, which is the only one made.
 KeyframeBase::KeyframeBase(int32_t type) : keyType(type) { objectKind = 15; }
@@ -73,11 +73,11 @@ bool IKeyframeStore::FindKeyframesBetween(float a, float b, int32_t* outA, int32
   const KeyframeBase* last = At(n - 1);
   const float lastEnd = last->frame + last->length;
   if (!last->stretch && (lastEnd < lo || (lastEnd == lo && !endAtLo))) return false;
-  int32_t firstIndex = krd::LastPassing(n, [&](int32_t i) { return At(i)->frame <= lo; });
+  int32_t firstIndex = bw::LastPassing(n, [&](int32_t i) { return At(i)->frame <= lo; });
   const KeyframeBase* k = At(firstIndex);
   const float kEnd = k->frame + k->length;
   if (kEnd < lo || (kEnd == lo && !endAtLo)) ++firstIndex;
-  const int32_t lastIndex = krd::LastPassing(n, [&](int32_t i) {
+  const int32_t lastIndex = bw::LastPassing(n, [&](int32_t i) {
     return startAtHi ? At(i)->frame <= hi : At(i)->frame < hi;
   });
   if (lastIndex < firstIndex) return false;

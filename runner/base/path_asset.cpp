@@ -10,7 +10,8 @@
 #include "runner/base/game_data_view.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::path_asset_detail {
+namespace bw {
+namespace {
 
 struct Slot {
   PathAsset* path = nullptr;
@@ -71,18 +72,18 @@ void Subdivide(std::vector<PathAsset::ComputedPoint>& out, int32_t depth, const 
   if (SquaredDistance(m, e) > 16) Subdivide(out, depth - 1, q, Mid(m, e), e);
 }
 
-}  // namespace bw::path_asset_detail
+}  // namespace
+}  // namespace bw
 
 // ---- the path record ---------------------------------------------------------------------------
 
 void PathAsset::Recompute() {
-  namespace d = bw::path_asset_detail;
   computed.clear();
   length = 0;
   const size_t n = points.size();
   if (n == 0) return;
   if (kind == 1) {
-    if (!closed) d::Add(computed, points[0]);
+    if (!closed) bw::Add(computed, points[0]);
     // Each piece runs between the midpoints of two neighbouring segments around their shared
     // control point; an open path has no piece around its end points.
     const size_t pieces = closed ? n : (n >= 2 ? n - 2 : 0);
@@ -90,17 +91,17 @@ void PathAsset::Recompute() {
       const Point& u = points[i % n];
       const Point& v = points[(i + 1) % n];
       const Point& w = points[(i + 2) % n];
-      d::Subdivide(computed, precision, d::Mid(u, v), v, d::Mid(v, w));
+      bw::Subdivide(computed, precision, bw::Mid(u, v), v, bw::Mid(v, w));
     }
     if (closed) {
       // With precision 0 a closed smooth path computes nothing of its own, so it stays empty.
       if (!computed.empty()) computed.push_back(computed[0]);
     } else {
-      d::Add(computed, points[n - 1]);
+      bw::Add(computed, points[n - 1]);
     }
   } else {
-    for (const Point& p : points) d::Add(computed, p);
-    if (closed) d::Add(computed, points[0]);
+    for (const Point& p : points) bw::Add(computed, p);
+    if (closed) bw::Add(computed, points[0]);
   }
   for (size_t i = 1; i < computed.size(); ++i) {
     const float dx = computed[i].x - computed[i - 1].x, dy = computed[i].y - computed[i - 1].y;
@@ -165,7 +166,7 @@ float PathAsset::GetSpeed(float fraction) const {
 int32_t PathAsset::GetPointCount() const { return static_cast<int32_t>(points.size()); }
 
 const PathAsset::Point& PathAsset::GetPoint(int32_t index) const {
-  if (index < 0 || index >= GetPointCount()) return bw::path_asset_detail::kDefaultPoint;
+  if (index < 0 || index >= GetPointCount()) return bw::kDefaultPoint;
   return points[static_cast<size_t>(index)];
 }
 
@@ -286,27 +287,27 @@ void PathAsset::Scale(float xs, float ys) {
 // ---- the path table ----------------------------------------------------------------------------
 
 PathAsset* PathAsset_Get(int32_t index) {
-  auto* s = bw::path_asset_detail::SlotAt(index);
+  auto* s = bw::SlotAt(index);
   return s == nullptr ? nullptr : s->path;
 }
-int32_t PathAsset_Count() { return static_cast<int32_t>(bw::path_asset_detail::g_slots.size()); }
+int32_t PathAsset_Count() { return static_cast<int32_t>(bw::g_slots.size()); }
 bool Path_Exists(int32_t index) { return PathAsset_Get(index) != nullptr; }
 
 int32_t Path_CountExisting() {
   int32_t n = 0;
-  for (const auto& s : bw::path_asset_detail::g_slots) n += s.path != nullptr;
+  for (const auto& s : bw::g_slots) n += s.path != nullptr;
   return n;
 }
 
 const char* Path_GetName(int32_t index) {
-  auto* s = bw::path_asset_detail::SlotAt(index);
+  auto* s = bw::SlotAt(index);
   if (s == nullptr || s->path == nullptr || !s->named) return "<undefined>";
   return s->name.c_str();
 }
 
 int32_t Path_Find(const char* name) {
   if (name == nullptr) return -1;
-  const auto& slots = bw::path_asset_detail::g_slots;
+  const auto& slots = bw::g_slots;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].path != nullptr && slots[i].named && slots[i].name == name) return static_cast<int32_t>(i);
   }
@@ -314,24 +315,23 @@ int32_t Path_Find(const char* name) {
 }
 
 void Path_ListIndices(std::vector<int32_t>& out) {
-  const auto& slots = bw::path_asset_detail::g_slots;
+  const auto& slots = bw::g_slots;
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].path != nullptr) out.push_back(static_cast<int32_t>(i));
 }
 
-int32_t Path_Add() { return bw::path_asset_detail::AppendNewSlot(new PathAsset()); }
+int32_t Path_Add() { return bw::AppendNewSlot(new PathAsset()); }
 
 int32_t Path_Duplicate(int32_t index) {
   const PathAsset* source = PathAsset_Get(index);
   if (source == nullptr) return -1;
   auto* copy = new PathAsset();
   copy->Assign(*source);
-  return bw::path_asset_detail::AppendNewSlot(copy);
+  return bw::AppendNewSlot(copy);
 }
 
 bool Path_Assign(int32_t target, int32_t source) {
-  namespace d = bw::path_asset_detail;
-  d::Slot* to = d::SlotAt(target);
+  bw::Slot* to = bw::SlotAt(target);
   const PathAsset* from = PathAsset_Get(source);
   if (to == nullptr || from == nullptr) return false;
   if (target == source) {
@@ -347,15 +347,15 @@ bool Path_Assign(int32_t target, int32_t source) {
 }
 
 bool Path_Delete(int32_t index) {
-  auto* s = bw::path_asset_detail::SlotAt(index);
+  auto* s = bw::SlotAt(index);
   if (s == nullptr || s->path == nullptr) return false;
-  bw::path_asset_detail::FreeSlot(*s);
+  bw::FreeSlot(*s);
   return true;
 }
 
 void Path_FreeAll() {
-  for (auto& s : bw::path_asset_detail::g_slots) bw::path_asset_detail::FreeSlot(s);
-  std::vector<bw::path_asset_detail::Slot>().swap(bw::path_asset_detail::g_slots);
+  for (auto& s : bw::g_slots) bw::FreeSlot(s);
+  std::vector<bw::Slot>().swap(bw::g_slots);
 }
 
 // The table holds nothing at start-up; emptying it frees what an earlier launch may have left.
@@ -365,11 +365,10 @@ void Path_ResetTable() { Path_FreeAll(); }
 namespace bw {
 
 void Path_LoadChunk(const ChunkView& c) {
-  namespace d = path_asset_detail;
   constexpr uint32_t kRecordHead = 20;
   const uint32_t n = c.ListCount();
   Path_FreeAll();
-  d::g_slots.resize(n);
+  g_slots.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.Record(c.ListEntry(i), kRecordHead);
     if (record == 0) continue;
@@ -393,19 +392,17 @@ void Path_LoadChunk(const ChunkView& c) {
 }
 
 void PathTable_Put(int32_t index, PathAsset* path) {
-  namespace d = path_asset_detail;
   if (index < 0) return;
-  if (index >= PathAsset_Count()) d::g_slots.resize(static_cast<size_t>(index) + 1);
-  d::FreeSlot(d::g_slots[static_cast<size_t>(index)]);
+  if (index >= PathAsset_Count()) g_slots.resize(static_cast<size_t>(index) + 1);
+  FreeSlot(g_slots[static_cast<size_t>(index)]);
   if (path != nullptr) path->Recompute();
-  d::g_slots[static_cast<size_t>(index)].path = path;
+  g_slots[static_cast<size_t>(index)].path = path;
 }
 
 void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path) {
-  namespace d = path_asset_detail;
   PathTable_Put(index, path);
   if (index < 0) return;
-  d::Slot& s = d::g_slots[static_cast<size_t>(index)];
+  Slot& s = g_slots[static_cast<size_t>(index)];
   s.owned = true;
   s.named = name != nullptr;
   s.name = name != nullptr ? name : "";

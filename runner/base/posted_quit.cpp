@@ -3,20 +3,19 @@
 // which a wait on any floor (the debugger's pause) ends on.
 #include "runner/base/launch.h"
 
-namespace bw::posted_quit_detail {
+namespace bw {
+namespace {
 bool g_posted = false;
 bool g_received = false;
-}  // namespace bw::posted_quit_detail
-
-namespace bw {
-bool Launch_QuitReceived() { return posted_quit_detail::g_received; }
-void Launch_SetQuitReceived(bool received) { posted_quit_detail::g_received = received; }
+}  // namespace
+bool Launch_QuitReceived() { return g_received; }
+void Launch_SetQuitReceived(bool received) { g_received = received; }
 }  // namespace bw
 
-void Window_PostQuit() { bw::posted_quit_detail::g_posted = true; }
+void Window_PostQuit() { bw::g_posted = true; }
 
 bool bw::Window_TakePostedQuit() {
-  const bool posted = bw::posted_quit_detail::g_posted;
-  bw::posted_quit_detail::g_posted = false;
+  const bool posted = bw::g_posted;
+  bw::g_posted = false;
   return posted;
 }

@@ -18,7 +18,7 @@ namespace bw {
 
 bool g_profilerOn = false;
 
-namespace profiler_detail {
+namespace {
 
 Profiler g_profiler;
 int64_t (*g_clock)() = &Platform_TimeMicroseconds;
@@ -105,40 +105,38 @@ void PutF32(std::vector<uint8_t>& out, float f) {
   PutU32(out, v);
 }
 
-}  // namespace profiler_detail
-
-namespace profd = profiler_detail;
+}  // namespace
 
 const char* Profiler_EngineSectionName(int32_t id) {
-  return id >= 0 && id < kEngineSectionCount ? profd::kEngineNames[id] : nullptr;
+  return id >= 0 && id < kEngineSectionCount ? kEngineNames[id] : nullptr;
 }
 
-const Profiler& Profiler::Get() { return profd::g_profiler; }
+const Profiler& Profiler::Get() { return g_profiler; }
 
 int64_t Profiler::CallsOf(int32_t category, int32_t id) {
   const uint32_t key = (uint32_t(category) << 28) | (uint32_t(id) & 0x0FFFFFFFu);
   int64_t calls = 0;
-  for (size_t i = 1; i < profd::g_profiler.entries.size(); ++i)
-    if (profd::g_profiler.entries[i].key == key) calls += profd::g_profiler.entries[i].calls;
+  for (size_t i = 1; i < g_profiler.entries.size(); ++i)
+    if (g_profiler.entries[i].key == key) calls += g_profiler.entries[i].calls;
   return calls;
 }
 
-void Profiler::SetClock(int64_t (*clock)()) { profd::g_clock = clock != nullptr ? clock : &Platform_TimeMicroseconds; }
+void Profiler::SetClock(int64_t (*clock)()) { g_clock = clock != nullptr ? clock : &Platform_TimeMicroseconds; }
 
 void Profiler::Init(const char* fileName, int32_t intervalSeconds) {
-  Profiler& p = profd::g_profiler;
+  Profiler& p = g_profiler;
   p = Profiler();
   p.initialised = true;
   p.dumpToFile = fileName != nullptr;
   p.lastDumpTime = 0;
   p.dumpInterval = intervalSeconds;
-  profd::FreshTree(p);
+  FreshTree(p);
   p.builtinCount = g_builtinFunctions.count;
   p.codeCount = CodeList_Count();
   if (p.dumpToFile) {
     p.active = true;
     if (std::strpbrk(fileName, "/\\") == nullptr) {
-      char resolved[profd::kPathRoom];
+      char resolved[kPathRoom];
       resolved[0] = '\0';
       LoadSave_ResolveSavePath(resolved, sizeof resolved, fileName);
       p.dumpFileName = resolved;
@@ -150,33 +148,33 @@ void Profiler::Init(const char* fileName, int32_t intervalSeconds) {
 
 void Profiler::Shutdown() {
   g_profilerOn = false;
-  if (!profd::g_profiler.initialised) return;
-  profd::g_profiler = Profiler();
+  if (!g_profiler.initialised) return;
+  g_profiler = Profiler();
 }
 
 void Profiler::DumpAtExit() {
-  if (profd::g_profiler.initialised && profd::g_profiler.dumpToFile) DumpToFile();
+  if (g_profiler.initialised && g_profiler.dumpToFile) DumpToFile();
 }
 
 void Profiler::SetActive(bool on) {
-  profd::g_profiler.active = on;
+  g_profiler.active = on;
   if (!on) g_profilerOn = false;
 }
 
 void Profiler::SetSuspended(bool on) {
-  profd::g_profiler.suspended = on;
+  g_profiler.suspended = on;
   if (on) g_profilerOn = false;
 }
 
 void Profiler::BeginFrame() {
-  Profiler& p = profd::g_profiler;
+  Profiler& p = g_profiler;
   if (p.initialised && p.active && !p.suspended) {
     g_profilerOn = true;
     p.frameOpen = true;
     p.overhead = 0;
     p.stack.clear();
     p.current = 0;
-    const int64_t now = profd::Now();
+    const int64_t now = Now();
     if (p.frameStart != 0) p.totalBetweenFrames += now - p.frameStart;
     p.frameStart = now;
   } else {
@@ -186,9 +184,9 @@ void Profiler::BeginFrame() {
 }
 
 void Profiler::BeginSection(int32_t category, int32_t id) {
-  Profiler& p = profd::g_profiler;
-  const int64_t start = profd::Now();
-  if (p.entries.empty()) profd::FreshTree(p);  // sections opened before Init still land in a tree
+  Profiler& p = g_profiler;
+  const int64_t start = Now();
+  if (p.entries.empty()) FreshTree(p);  // sections opened before Init still land in a tree
   const uint32_t key = (uint32_t(category) << 28) | (uint32_t(id) & 0x0FFFFFFFu);
   int32_t last = -1;
   int32_t found = -1;
@@ -211,17 +209,17 @@ void Profiler::BeginSection(int32_t category, int32_t id) {
   }
   p.current = found;
   p.stack.push_back({category, id, found, 0});
-  const int64_t end = profd::Now();
+  const int64_t end = Now();
   p.stack.back().start = start - p.overhead;
   p.overhead += end - start;
 }
 
 int32_t Profiler::EndSection() {
-  Profiler& p = profd::g_profiler;
+  Profiler& p = g_profiler;
   if (p.stack.empty()) return 0;
   const ProfilerOpenSection top = p.stack.back();
   p.stack.pop_back();
-  const uint32_t d = uint32_t(profd::Now() - p.overhead - top.start);
+  const uint32_t d = uint32_t(Now() - p.overhead - top.start);
   ProfilerEntry& entry = p.entries[size_t(top.entry)];
   entry.calls += 1;
   entry.time += int64_t(d);
@@ -231,30 +229,30 @@ int32_t Profiler::EndSection() {
 
 void Profiler::BeginStep() {
   if (!g_profilerOn) return;
-  Profiler& p = profd::g_profiler;
-  p.stepStart = profd::Now() - p.overhead;
+  Profiler& p = g_profiler;
+  p.stepStart = Now() - p.overhead;
   p.lastStepTime = 0;
   BeginSection(kProfileEngine, kEngineSectionDoAStep);
 }
 
 void Profiler::EndStep() {
   if (!g_profilerOn) return;
-  Profiler& p = profd::g_profiler;
+  Profiler& p = g_profiler;
   EndSection();
-  const int64_t e = profd::Now() - (p.overhead + p.stepStart);
+  const int64_t e = Now() - (p.overhead + p.stepStart);
   p.totalStepTime += e;
   p.lastStepTime = e;
 }
 
 void Profiler::EndFrame() {
-  Profiler& p = profd::g_profiler;
+  Profiler& p = g_profiler;
   p.frameOpen = false;
   if (g_profilerOn) {
     p.frames += 1;
-    p.totalFrameTime += profd::Now() - p.overhead - p.frameStart;
+    p.totalFrameTime += Now() - p.overhead - p.frameStart;
   }
   if (p.dumpToFile && p.dumpInterval > 0) {
-    const int64_t now = profd::Now();
+    const int64_t now = Now();
     if (p.lastDumpTime == 0) {
       p.lastDumpTime = now;
     } else if (now - p.lastDumpTime > int64_t(p.dumpInterval) * 1000000) {
@@ -265,36 +263,36 @@ void Profiler::EndFrame() {
 }
 
 void Profiler::WriteToDebugger(std::vector<uint8_t>& out) {
-  Profiler& p = profd::g_profiler;
+  Profiler& p = g_profiler;
   if (p.frameOpen || p.frames == 0) {
-    profd::PutU32(out, 0);
+    PutU32(out, 0);
     return;
   }
-  profd::PutU32(out, uint32_t(p.frames));
-  profd::PutF32(out, float(double(p.totalFrameTime) / 1000.0));
-  profd::PutF32(out, float(double(p.totalStepTime) / 1000.0));
-  profd::PutF32(out, float(double(p.totalBetweenFrames) / 1000.0));
+  PutU32(out, uint32_t(p.frames));
+  PutF32(out, float(double(p.totalFrameTime) / 1000.0));
+  PutF32(out, float(double(p.totalStepTime) / 1000.0));
+  PutF32(out, float(double(p.totalBetweenFrames) / 1000.0));
   const int32_t n = int32_t(p.entries.size());
-  profd::PutU32(out, uint32_t(n));
+  PutU32(out, uint32_t(n));
   if (n > 1) {
     for (const ProfilerEntry& e : p.entries) {
-      profd::PutU32(out, (e.key >> 28) * 100000u + (e.key & 0x0FFFFFFFu));
-      profd::PutU32(out, uint32_t(e.calls));
-      profd::PutU32(out, uint32_t(e.time));
-      profd::PutU32(out, uint32_t(e.firstChild));
-      profd::PutU32(out, uint32_t(e.nextSibling));
+      PutU32(out, (e.key >> 28) * 100000u + (e.key & 0x0FFFFFFFu));
+      PutU32(out, uint32_t(e.calls));
+      PutU32(out, uint32_t(e.time));
+      PutU32(out, uint32_t(e.firstChild));
+      PutU32(out, uint32_t(e.nextSibling));
     }
   }
-  profd::PutU32(out, 0);
+  PutU32(out, 0);
   p.frames = 0;
   p.totalFrameTime = 0;
   p.totalStepTime = 0;
   p.totalBetweenFrames = 0;
-  profd::FreshTree(p);
+  FreshTree(p);
 }
 
 void Profiler::DumpToFile() {
-  Profiler& p = profd::g_profiler;
+  Profiler& p = g_profiler;
   tagIConsole* console = Console_StartupLog();
   if (console != nullptr) console->Output("Dumping profile data to %s\n", p.dumpFileName.c_str());
   std::FILE* file = std::fopen(p.dumpFileName.c_str(), "w");
@@ -302,7 +300,7 @@ void Profiler::DumpToFile() {
     if (console != nullptr) console->Output("...FAILED to open file\n");
     return;
   }
-  if (!p.codeNamesBuilt) profd::BuildCodeNames(p);
+  if (!p.codeNamesBuilt) BuildCodeNames(p);
 
   struct Record {
     uint32_t key;
@@ -325,20 +323,20 @@ void Profiler::DumpToFile() {
                    [](const Record& a, const Record& b) { return a.time > b.time; });
 
   const int type = int(OS_GetType());
-  const char* platform = type >= 0 && type <= 18 ? profd::kPlatformNames[type] : "?";
+  const char* platform = type >= 0 && type <= 18 ? kPlatformNames[type] : "?";
   // With no frame counted the per-frame figures are 0, not a division by zero.
   const double frames = p.frames > 0 ? double(p.frames) : 0.0;
   auto perFrame = [frames](double v) { return frames > 0 ? v / frames : 0.0; };
-  profd::WriteLine(file, "%s (%s)", g_pGameFileName != nullptr ? g_pGameFileName : "", platform);
-  profd::WriteLine(file, "%-30s %d", "Frame Count:", p.frames);
-  profd::WriteLine(file, "%-30s %d", "Frame total ms:", int(p.totalFrameTime / 1000));
-  profd::WriteLine(file, "%-30s %.2f", "Average frame time(ms):", perFrame(double(p.totalFrameTime) / 1000.0));
-  profd::WriteLine(file, "%-30s %.2f", "Average step time(ms):", perFrame(double(p.totalStepTime) / 1000.0));
-  profd::WriteLine(file, "%s", "");
-  profd::WriteLine(file, "%-50s %-12s %-12s %s", "CALL", "MS/FRAME", "MS/CALL", "CALLS/FRAME");
+  WriteLine(file, "%s (%s)", g_pGameFileName != nullptr ? g_pGameFileName : "", platform);
+  WriteLine(file, "%-30s %d", "Frame Count:", p.frames);
+  WriteLine(file, "%-30s %d", "Frame total ms:", int(p.totalFrameTime / 1000));
+  WriteLine(file, "%-30s %.2f", "Average frame time(ms):", perFrame(double(p.totalFrameTime) / 1000.0));
+  WriteLine(file, "%-30s %.2f", "Average step time(ms):", perFrame(double(p.totalStepTime) / 1000.0));
+  WriteLine(file, "%s", "");
+  WriteLine(file, "%-50s %-12s %-12s %s", "CALL", "MS/FRAME", "MS/CALL", "CALLS/FRAME");
   for (const Record& r : records) {
     const double perCall = r.calls > 0 ? double(r.time) / double(r.calls) / 1000.0 : 0.0;
-    profd::WriteLine(file, "%-50s %-12.3f %-12.3f %.3f", profd::SectionName(p, r.key).c_str(),
+    WriteLine(file, "%-50s %-12.3f %-12.3f %.3f", SectionName(p, r.key).c_str(),
               perFrame(double(r.time)) / 1000.0, perCall, perFrame(double(r.calls)));
   }
   std::fclose(file);

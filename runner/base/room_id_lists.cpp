@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace bw::room_id_lists_detail {
+namespace bw {
+namespace {
 // Takes the first `id` out of a list kept in no order: the last entry fills its place.
 template <typename T>
 void RemoveUnordered(std::vector<T>& list, T id) {
@@ -17,7 +18,8 @@ void RemoveUnordered(std::vector<T>& list, T id) {
     }
   }
 }
-}  // namespace bw::room_id_lists_detail
+}  // namespace
+}  // namespace bw
 
 void CRoom::AddEffectLayer(int32_t layerId) {
   for (int32_t id : effectLayers) {
@@ -27,7 +29,7 @@ void CRoom::AddEffectLayer(int32_t layerId) {
 }
 
 void CRoom::RemoveEffectLayer(int32_t layerId) {
-  bw::room_id_lists_detail::RemoveUnordered(effectLayers, layerId);
+  bw::RemoveUnordered(effectLayers, layerId);
 }
 
 void CRoom::ClearEffectLayers() { effectLayers.clear(); }
@@ -35,5 +37,5 @@ void CRoom::ClearEffectLayers() { effectLayers.clear(); }
 void CRoom::AddSequenceElementId(uint32_t elementId) { sequenceElementIds.push_back(elementId); }
 
 void CRoom::RemoveSequenceElementId(uint32_t elementId) {
-  bw::room_id_lists_detail::RemoveUnordered(sequenceElementIds, elementId);
+  bw::RemoveUnordered(sequenceElementIds, elementId);
 }

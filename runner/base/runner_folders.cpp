@@ -11,12 +11,11 @@
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
 
-namespace bw::runner_folders_detail {
+namespace bw {
+namespace {
 std::string g_savePrefix;
 std::string g_gameName;
-}  // namespace bw::runner_folders_detail
-
-namespace bw {
+}  // namespace
 
 const std::string& Program_GetPath() {
   static const std::string path = [] {
@@ -35,27 +34,26 @@ std::string Bundle_GetFolder() {
   return (cut == std::string::npos ? std::string() : game.substr(0, cut)) + "/";
 }
 
-void Save_SetGameName(const char* name) { runner_folders_detail::g_gameName = name ? name : ""; }
+void Save_SetGameName(const char* name) { g_gameName = name ? name : ""; }
 
 std::string Save_GetAreaPrefix() {
-  namespace d = runner_folders_detail;
-  if (!d::g_savePrefix.empty() || d::g_gameName.empty()) return d::g_savePrefix;
+  if (!g_savePrefix.empty() || g_gameName.empty()) return g_savePrefix;
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0) {
     base = std::string(home) + "/.local/share";
   } else {
-    return d::g_savePrefix;
+    return g_savePrefix;
   }
-  d::g_savePrefix = base + "/" + SaveFolderName(d::g_gameName) + "/";
-  Console_StartupLog()->Output("SavePrePend = %s\n", d::g_savePrefix.c_str());
-  return d::g_savePrefix;
+  g_savePrefix = base + "/" + SaveFolderName(g_gameName) + "/";
+  Console_StartupLog()->Output("SavePrePend = %s\n", g_savePrefix.c_str());
+  return g_savePrefix;
 }
 
 void Folders_ResetCached() {
-  runner_folders_detail::g_savePrefix.clear();
-  runner_folders_detail::g_gameName.clear();
+  g_savePrefix.clear();
+  g_gameName.clear();
 }
 
 void AtFiles_Move(const std::string& folder) {

@@ -7,13 +7,12 @@
 #include "runner/io/platform_support.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::scheduler_resolution_detail {
+namespace bw {
+namespace {
 int32_t g_period = 0;
 int32_t g_savedMargin = 0;
 constexpr int32_t kMaximumPeriod = 1000000;
-}  // namespace bw::scheduler_resolution_detail
-
-namespace bw {
+}  // namespace
 
 int32_t SchedulerResolution_MinimumPeriod() {
   timespec res{};
@@ -22,29 +21,28 @@ int32_t SchedulerResolution_MinimumPeriod() {
   return static_cast<int32_t>(std::max<int64_t>(ms, 1));
 }
 
-int32_t SchedulerResolution_Current() { return scheduler_resolution_detail::g_period; }
+int32_t SchedulerResolution_Current() { return g_period; }
 
 }  // namespace bw
 
 int32_t SchedulerResolution_Get() {
-  const int32_t period = bw::scheduler_resolution_detail::g_period;
+  const int32_t period = bw::g_period;
   return period != 0 ? period : -1;
 }
 
 void SchedulerResolution_Set(int32_t period) {
-  namespace d = bw::scheduler_resolution_detail;
   char text[128];
-  if (d::g_period != 0) {
-    std::snprintf(text, sizeof text, "Unsetting previous scheduler resolution of %d\n", d::g_period);
+  if (bw::g_period != 0) {
+    std::snprintf(text, sizeof text, "Unsetting previous scheduler resolution of %d\n", bw::g_period);
     bw::MainConsole_Printf("%s", text);
-    d::g_period = 0;
-    bw::Platform_SetSleepMargin(d::g_savedMargin);
+    bw::g_period = 0;
+    bw::Platform_SetSleepMargin(bw::g_savedMargin);
   }
   if (period <= 0) return;
-  period = std::clamp(period, bw::SchedulerResolution_MinimumPeriod(), d::kMaximumPeriod);
-  d::g_period = period;
+  period = std::clamp(period, bw::SchedulerResolution_MinimumPeriod(), bw::kMaximumPeriod);
+  bw::g_period = period;
   std::snprintf(text, sizeof text, "Setting scheduler resolution to %d\n", period);
   bw::MainConsole_Printf("%s", text);
-  d::g_savedMargin = bw::Platform_GetSleepMargin();
-  bw::Platform_SetSleepMargin(std::min(d::g_savedMargin, period));
+  bw::g_savedMargin = bw::Platform_GetSleepMargin();
+  bw::Platform_SetSleepMargin(std::min(bw::g_savedMargin, period));
 }

@@ -17,7 +17,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/objects/scripts.h"
 
-namespace bw::script_builtins_detail {
+namespace bw {
+namespace {
 
 // A script or function id: a method value stands for the function it calls; anything else is
 // read unranged (silent for script_exists).
@@ -69,14 +70,10 @@ struct CopiedArgs {
   }
 };
 
-}  // namespace bw::script_builtins_detail
-
-namespace bw {
-
-namespace sbd = script_builtins_detail;
+}  // namespace
 
 void F_script_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Script_Exists(sbd::FunctionIdArg(args, 0, true)) ? 1 : 0);
+  Result_SetReal(result, Script_Exists(FunctionIdArg(args, 0, true)) ? 1 : 0);
 }
 
 void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -107,17 +104,17 @@ void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 void F_script_execute(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   // With no argument at all there is no id: it is treated as naming no script.
-  const int32_t id = argc >= 1 ? sbd::FunctionIdArg(args, 0, false) : -1;
-  sbd::PendingNewAsOne pendingNew;
+  const int32_t id = argc >= 1 ? FunctionIdArg(args, 0, false) : -1;
+  PendingNewAsOne pendingNew;
   const int passed = std::max(argc - 1, 0);
   RValue* rest = argc >= 1 ? args + 1 : args;
-  if (sbd::IsBuiltinId(id)) {
+  if (IsBuiltinId(id)) {
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[id];
-    sbd::CurrentBuiltinAs current(&entry);
+    CurrentBuiltinAs current(&entry);
     entry.routine(result, self, other, passed, rest);
     return;
   }
-  sbd::RunScript(result, self, other, id, passed, rest);
+  RunScript(result, self, other, id, passed, rest);
 }
 
 void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int argc,
@@ -144,17 +141,17 @@ void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int
     Runtime_ReportError("script_execute_ext : argument 2 is not an array");
     return;
   }
-  sbd::PendingNewAsOne pendingNew;
-  const int32_t id = argc >= 1 ? sbd::FunctionIdArg(args, 0, false) : -1;
-  sbd::CopiedArgs copies;
+  PendingNewAsOne pendingNew;
+  const int32_t id = argc >= 1 ? FunctionIdArg(args, 0, false) : -1;
+  CopiedArgs copies;
   copies.values.resize(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) RValue_CopyInit(&copies.values[i], &candidates[i]);
   RValue* values = copies.values.data();
-  if (sbd::IsBuiltinId(id)) {
+  if (IsBuiltinId(id)) {
     g_builtinFunctions.entries[id].routine(result, self, other, count, values);
     return;
   }
-  sbd::RunScript(result, self, other, id, count, values);
+  RunScript(result, self, other, id, count, values);
 }
 
 }  // namespace bw

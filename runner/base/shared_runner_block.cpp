@@ -15,7 +15,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/memory/launch_exit.h"
 
-namespace bw::shared_block_detail {
+namespace bw {
+namespace {
 SharedRunnerBlock g_private;
 SharedRunnerBlock* g_block = nullptr;
 bool g_mapped = false;
@@ -48,9 +49,7 @@ bool ParseDescriptor(const char* text, int* fd) {
   *fd = static_cast<int>(v);
   return true;
 }
-}  // namespace bw::shared_block_detail
-
-namespace bw {
+}  // namespace
 
 void SharedRunnerBlock_FillInitial(SharedRunnerBlock* b) {
   std::memset(b, 0, sizeof *b);
@@ -61,61 +60,59 @@ void SharedRunnerBlock_FillInitial(SharedRunnerBlock* b) {
   b->hasFocus = 1;
 }
 
-SharedRunnerBlock* SharedRunnerBlock_Get() { return shared_block_detail::g_block; }
-bool SharedRunnerBlock_Inherited() { return shared_block_detail::g_inherited; }
-bool SharedRunnerBlock_Exportable() { return shared_block_detail::g_exportable; }
-int SharedRunnerBlock_Descriptor() { return shared_block_detail::g_fd; }
+SharedRunnerBlock* SharedRunnerBlock_Get() { return g_block; }
+bool SharedRunnerBlock_Inherited() { return g_inherited; }
+bool SharedRunnerBlock_Exportable() { return g_exportable; }
+int SharedRunnerBlock_Descriptor() { return g_fd; }
 
 void SharedRunnerBlock_Detach() {
-  namespace d = shared_block_detail;
-  if (d::g_mapped) munmap(d::g_block, sizeof(SharedRunnerBlock));
-  if (d::g_fd >= 0) close(d::g_fd);
-  d::g_block = nullptr;
-  d::g_mapped = d::g_inherited = d::g_exportable = false;
-  d::g_fd = -1;
+  if (g_mapped) munmap(g_block, sizeof(SharedRunnerBlock));
+  if (g_fd >= 0) close(g_fd);
+  g_block = nullptr;
+  g_mapped = g_inherited = g_exportable = false;
+  g_fd = -1;
 }
 
-bool Launch_RelaunchRequested() { return shared_block_detail::g_relaunch; }
-void Launch_SetRelaunch(bool relaunch) { shared_block_detail::g_relaunch = relaunch; }
-const char* Launch_CommandLine() { return shared_block_detail::g_commandLine.c_str(); }
-void Launch_SetCommandLine(const char* line) { shared_block_detail::g_commandLine = line ? line : ""; }
+bool Launch_RelaunchRequested() { return g_relaunch; }
+void Launch_SetRelaunch(bool relaunch) { g_relaunch = relaunch; }
+const char* Launch_CommandLine() { return g_commandLine.c_str(); }
+void Launch_SetCommandLine(const char* line) { g_commandLine = line ? line : ""; }
 
 }  // namespace bw
 
 void SharedRunnerBlock_Attach() {
-  namespace d = bw::shared_block_detail;
-  if (d::g_block != nullptr) return;  // once per process: a relaunch keeps the window state
+  if (bw::g_block != nullptr) return;  // once per process: a relaunch keeps the window state
   const char* inherited = std::getenv(kSharedRunnerBlockVariable);
   if (inherited != nullptr) {
     int fd = -1;
     struct stat st;
     // The descriptor comes from outside: accept only a valid number naming an open memory file
     // large enough for the block, never whatever else the number may refer to.
-    if (!d::ParseDescriptor(inherited, &fd)) {
-      d::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n", EINVAL);
+    if (!bw::ParseDescriptor(inherited, &fd)) {
+      bw::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n", EINVAL);
       throw bw::LaunchExit(1);
     }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size < static_cast<off_t>(sizeof(SharedRunnerBlock))) {
-      d::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n", EBADF);
+      bw::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n", EBADF);
       throw bw::LaunchExit(1);
     }
     void* p = mmap(nullptr, sizeof(SharedRunnerBlock), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) {
-      d::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n",
+      bw::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n",
                    static_cast<unsigned>(errno));
       throw bw::LaunchExit(1);
     }
-    d::g_block = static_cast<SharedRunnerBlock*>(p);
-    d::g_fd = fd;
-    d::g_mapped = d::g_inherited = d::g_exportable = true;
+    bw::g_block = static_cast<SharedRunnerBlock*>(p);
+    bw::g_fd = fd;
+    bw::g_mapped = bw::g_inherited = bw::g_exportable = true;
     unsetenv(kSharedRunnerBlockVariable);
     return;
   }
   // Not close-on-exec: a game change hands the descriptor to the new process.
   const int fd = memfd_create("SharedRunnerBlock", 0);
   if (fd < 0 || ftruncate(fd, sizeof(SharedRunnerBlock)) != 0) {
-    d::ErrorLine(
+    bw::ErrorLine(
         "Unable to create file mapping for SharedRunnerBlock (error %u), game_change() will be "
         "unavailable\n",
         static_cast<unsigned>(errno));
@@ -123,25 +120,24 @@ void SharedRunnerBlock_Attach() {
   } else {
     void* p = mmap(nullptr, sizeof(SharedRunnerBlock), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (p != MAP_FAILED) {
-      d::g_block = static_cast<SharedRunnerBlock*>(p);
-      d::g_fd = fd;
-      d::g_mapped = d::g_exportable = true;
-      bw::SharedRunnerBlock_FillInitial(d::g_block);
+      bw::g_block = static_cast<SharedRunnerBlock*>(p);
+      bw::g_fd = fd;
+      bw::g_mapped = bw::g_exportable = true;
+      bw::SharedRunnerBlock_FillInitial(bw::g_block);
       return;
     }
-    d::ErrorLine("Unable to map SharedRunnerBlock (error %u), game_change() will be unavailable\n",
+    bw::ErrorLine("Unable to map SharedRunnerBlock (error %u), game_change() will be unavailable\n",
                  static_cast<unsigned>(errno));
     close(fd);
   }
-  d::g_block = &d::g_private;
-  bw::SharedRunnerBlock_FillInitial(d::g_block);
+  bw::g_block = &bw::g_private;
+  bw::SharedRunnerBlock_FillInitial(bw::g_block);
 }
 
 void SharedRunnerBlock_Export() {
-  namespace d = bw::shared_block_detail;
-  if (!d::g_exportable) return;
+  if (!bw::g_exportable) return;
   char text[32];
-  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(d::g_fd));
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(bw::g_fd));
   setenv(kSharedRunnerBlockVariable, text, 1);
 }
 

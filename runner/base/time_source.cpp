@@ -50,7 +50,8 @@ class TSCallback_GCProxy : public VxObjectBase {
   RValue method;
 };
 
-namespace bw::time_source_detail {
+namespace bw {
+namespace {
 
 int32_t g_nextId = 0;
 uint64_t g_nextSerial = 1;
@@ -95,12 +96,13 @@ size_t FindLiveChild(const std::vector<CTimeSource*>& children, CTimeSource* sou
   return children.size();
 }
 
-}  // namespace bw::time_source_detail
+}  // namespace
+}  // namespace bw
 
 // ---- CTimeSource -------------------------------------------------------------------------------
 
 CTimeSource::CTimeSource()
-    : id(bw::time_source_detail::g_nextId++), serial(bw::time_source_detail::g_nextSerial++) {}
+    : id(bw::g_nextId++), serial(bw::g_nextSerial++) {}
 
 CTimeSource::~CTimeSource() {
   for (CTimeSource* c : children) delete c;
@@ -144,7 +146,6 @@ void CTimeSource::TickChildren() {
 }
 
 void CTimeSource::FireDue() {
-  namespace d = bw::time_source_detail;
   // The snapshot lets callbacks create and destroy sources while the walk goes on; capacity is
   // kept between steps.
   walk_.clear();
@@ -152,7 +153,7 @@ void CTimeSource::FireDue() {
   size_t hint = 0;
   for (size_t k = 0; k < walk_.size(); ++k) {
     const WalkEntry entry = walk_[k];
-    size_t pos = d::FindLiveChild(children, entry.source, entry.serial, hint);
+    size_t pos = bw::FindLiveChild(children, entry.source, entry.serial, hint);
     if (pos == children.size()) continue;
     auto* child = static_cast<CConfigurableTimeSource*>(entry.source);
     if (child->destroyPending) {
@@ -163,7 +164,7 @@ void CTimeSource::FireDue() {
     if (child->state == TS_STATE_ACTIVE && child->elapsed >= child->period) child->Fire();
     child->FireDue();
     if (child->destroyPending) {
-      pos = d::FindLiveChild(children, entry.source, entry.serial, pos);
+      pos = bw::FindLiveChild(children, entry.source, entry.serial, pos);
       if (pos != children.size()) {
         RemoveChild(child);
         hint = pos;
@@ -331,7 +332,6 @@ void CConfigurableTimeSource::SetCallback(const RValue* callback) {
 void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, const RValue* callback,
                                         const RValue* argumentsArg, int64_t repetitionsArg,
                                         int32_t expiryArg) {
-  namespace d = bw::time_source_detail;
   if (unitsArg != TS_UNITS_SECONDS && unitsArg != TS_UNITS_FRAMES)
     Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
 
@@ -341,7 +341,7 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
     else if (periodArg != std::trunc(periodArg))
       bw::MainConsole_Printf("Warning: Non-integral period for a frame-based time source will be converted to an integer.\n");
   } else if (unitsArg == TS_UNITS_SECONDS) {
-    if (periodArg < d::kMinSecondsPeriod)
+    if (periodArg < bw::kMinSecondsPeriod)
       bw::MainConsole_Printf("Warning: Second-based time source period was too low and will be clipped (min: 1e-6).\n");
   } else {
     bw::MainConsole_Printf("Error: Time source units were invalid and so the period could not be validated.\n");
@@ -369,10 +369,10 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
   // A NaN period takes the minimum rather than reaching the integer conversion.
   double stored;
   if (unitsArg == TS_UNITS_SECONDS)
-    stored = (periodArg > d::kMinSecondsPeriod ? periodArg : d::kMinSecondsPeriod) * 1000000.0;
+    stored = (periodArg > bw::kMinSecondsPeriod ? periodArg : bw::kMinSecondsPeriod) * 1000000.0;
   else
     stored = periodArg > 1.0 ? periodArg : 1.0;
-  period = stored > d::kMaxStoredPeriod ? d::kClippedPeriod : static_cast<int64_t>(stored);
+  period = stored > bw::kMaxStoredPeriod ? bw::kClippedPeriod : static_cast<int64_t>(stored);
 
   units = unitsArg;
   repetitions = repetitionsArg;
@@ -389,7 +389,7 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
     for (int32_t i = 0; i < arguments->length; ++i) argumentPointers.push_back(&arguments->elements[i]);
   }
 
-  d::ForSubtree(this, [](CTimeSource* s) {
+  bw::ForSubtree(this, [](CTimeSource* s) {
     if (s->kind != TS_KIND_BASE) static_cast<CStatefulTimeSource*>(s)->state = TS_STATE_INITIAL;
   });
   elapsed = 0;
@@ -399,8 +399,8 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
 
 
 void CConfigurableTimeSource::StopTree() {
-  bw::time_source_detail::ForSubtree(this, [](CTimeSource* s) {
-    CConfigurableTimeSource* c = bw::time_source_detail::AsConfigurable(s);
+  bw::ForSubtree(this, [](CTimeSource* s) {
+    CConfigurableTimeSource* c = bw::AsConfigurable(s);
     if (c != nullptr && c->state != TS_STATE_INITIAL && c->repsRemaining != 0) {
       c->state = TS_STATE_STOPPED;
       c->elapsed = 0;
@@ -409,8 +409,8 @@ void CConfigurableTimeSource::StopTree() {
 }
 
 void CConfigurableTimeSource::Reset() {
-  bw::time_source_detail::ForSubtree(this, [](CTimeSource* s) {
-    CConfigurableTimeSource* c = bw::time_source_detail::AsConfigurable(s);
+  bw::ForSubtree(this, [](CTimeSource* s) {
+    CConfigurableTimeSource* c = bw::AsConfigurable(s);
     if (c == nullptr) return;
     c->state = TS_STATE_INITIAL;
     c->repsRemaining = c->repetitions;
@@ -426,7 +426,8 @@ CSelfDestructingTimeSource::CSelfDestructingTimeSource(CTimeSource* parentSource
 
 // ---- back end ----------------------------------------------------------------------------------
 
-namespace bw::time_source_detail {
+namespace bw {
+namespace {
 
 void SetSubtreeState(CTimeSource* root, int32_t from, int32_t to) {
   ForSubtree(root, [from, to](CTimeSource* s) {
@@ -466,37 +467,35 @@ double InUnits(const CConfigurableTimeSource* c, int64_t amount) {
                                       : static_cast<double>(amount);
 }
 
-}  // namespace bw::time_source_detail
+}  // namespace
+}  // namespace bw
 
 void bw::TimeSources_Init() {
-  namespace d = bw::time_source_detail;
-  if (d::g_roots[0] != nullptr) return;
-  d::g_nextId = 0;
-  d::g_roots[0] = new CTimeSource();
-  d::g_roots[1] = new CStatefulTimeSource();
-  d::g_roots[2] = new CTimeSource();
-  d::g_registry[TIME_SOURCE_GLOBAL] = d::g_roots[0];
-  d::g_registry[TIME_SOURCE_GAME] = d::g_roots[1];
+  if (bw::g_roots[0] != nullptr) return;
+  bw::g_nextId = 0;
+  bw::g_roots[0] = new CTimeSource();
+  bw::g_roots[1] = new CStatefulTimeSource();
+  bw::g_roots[2] = new CTimeSource();
+  bw::g_registry[TIME_SOURCE_GLOBAL] = bw::g_roots[0];
+  bw::g_registry[TIME_SOURCE_GAME] = bw::g_roots[1];
 }
 
 void bw::TimeSources_Shutdown() {
-  namespace d = bw::time_source_detail;
-  for (CTimeSource*& root : d::g_roots) {
+  for (CTimeSource*& root : bw::g_roots) {
     delete root;
     root = nullptr;
   }
-  d::g_registry.clear();
+  bw::g_registry.clear();
 }
 
 CTimeSource* bw::TimeSource_Root(int32_t which) {
-  return which >= 0 && which < 3 ? bw::time_source_detail::g_roots[which] : nullptr;
+  return which >= 0 && which < 3 ? bw::g_roots[which] : nullptr;
 }
 
 CTimeSource* TimeSource_Find(int32_t id) {
-  namespace d = bw::time_source_detail;
-  auto it = d::g_registry.find(id);
-  if (it == d::g_registry.end()) {
-    d::PrintIndexError(id);
+  auto it = bw::g_registry.find(id);
+  if (it == bw::g_registry.end()) {
+    bw::PrintIndexError(id);
     return nullptr;
   }
   return it->second;
@@ -504,12 +503,11 @@ CTimeSource* TimeSource_Find(int32_t id) {
 
 void TimeSource_Unregister(int32_t id) {
   if (id == TIME_SOURCE_GLOBAL || id == TIME_SOURCE_GAME) return;
-  bw::time_source_detail::g_registry.erase(id);
+  bw::g_registry.erase(id);
 }
 
 int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const RValue* callback,
                           const RValue* arguments, int64_t repetitions, int32_t expiryType) {
-  namespace d = bw::time_source_detail;
   CTimeSource* parent = TimeSource_Find(parentId);
   if (parent == nullptr) return -1;
   auto* source = new CConfigurableTimeSource(parent);
@@ -522,7 +520,7 @@ int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const 
     parent->RemoveChild(source);
     throw;
   }
-  d::g_registry[source->id] = source;
+  bw::g_registry[source->id] = source;
   return source->id;
 }
 
@@ -545,7 +543,6 @@ int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callbac
 }
 
 void TimeSource_CancelCall(int32_t id) {
-  namespace d = bw::time_source_detail;
   CTimeSource* root = bw::TimeSource_Root(2);
   // The root itself (id 2) is not a call, so the search starts at its children.
   CTimeSource* s = nullptr;
@@ -553,10 +550,10 @@ void TimeSource_CancelCall(int32_t id) {
     for (CTimeSource* c : root->children)
       if ((s = c->FindById(id)) != nullptr) break;
   if (s == nullptr) {
-    d::PrintIndexError(id);
+    bw::PrintIndexError(id);
     return;
   }
-  CConfigurableTimeSource* c = d::AsConfigurable(s);
+  CConfigurableTimeSource* c = bw::AsConfigurable(s);
   if (c == nullptr) {
     bw::MainConsole_Printf("Error: Cannot destroy a built-in time source\n");
     return;
@@ -566,10 +563,9 @@ void TimeSource_CancelCall(int32_t id) {
 }
 
 void TimeSource_Destroy(int32_t id) {
-  namespace d = bw::time_source_detail;
   CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return;
-  CConfigurableTimeSource* c = d::AsConfigurable(s);
+  CConfigurableTimeSource* c = bw::AsConfigurable(s);
   if (c == nullptr) {
     bw::MainConsole_Printf("Error: Cannot destroy a built-in time source\n");
     return;
@@ -578,82 +574,81 @@ void TimeSource_Destroy(int32_t id) {
     bw::MainConsole_Printf("Error: Cannot destroy the time source (index %d) until its children have been destroyed\n", id);
     return;
   }
-  d::UnregisterSubtree(c);
+  bw::UnregisterSubtree(c);
   if (c->callbackRunning) c->MarkForDestroy(false);
   else c->GetParent()->RemoveChild(c);
 }
 
 void TimeSource_DestroyTree(int32_t id) {
-  namespace d = bw::time_source_detail;
   CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return;
-  d::UnregisterSubtree(s);
+  bw::UnregisterSubtree(s);
   if (s->FindRunningCallback() != nullptr) s->MarkForDestroy(true);
   else s->GetParent()->RemoveChild(s);
 }
 
 void TimeSource_Start(int32_t id) {
-  if (CStatefulTimeSource* s = bw::time_source_detail::FindStateful(id)) s->Start();
+  if (CStatefulTimeSource* s = bw::FindStateful(id)) s->Start();
 }
 
 void TimeSource_Pause(int32_t id) {
-  if (CStatefulTimeSource* s = bw::time_source_detail::FindStateful(id))
-    bw::time_source_detail::SetSubtreeState(s, TS_STATE_ACTIVE, TS_STATE_PAUSED);
+  if (CStatefulTimeSource* s = bw::FindStateful(id))
+    bw::SetSubtreeState(s, TS_STATE_ACTIVE, TS_STATE_PAUSED);
 }
 
 void TimeSource_Resume(int32_t id) {
-  if (CStatefulTimeSource* s = bw::time_source_detail::FindStateful(id))
-    bw::time_source_detail::SetSubtreeState(s, TS_STATE_PAUSED, TS_STATE_ACTIVE);
+  if (CStatefulTimeSource* s = bw::FindStateful(id))
+    bw::SetSubtreeState(s, TS_STATE_PAUSED, TS_STATE_ACTIVE);
 }
 
 void TimeSource_Stop(int32_t id) {
-  if (CConfigurableTimeSource* c = bw::time_source_detail::FindConfigurable(
+  if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot stop a built-in time source\n"))
     c->StopTree();
 }
 
 void TimeSource_Reset(int32_t id) {
-  if (CConfigurableTimeSource* c = bw::time_source_detail::FindConfigurable(
+  if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot reset a built-in time source\n"))
     c->Reset();
 }
 
 void TimeSource_Reconfigure(int32_t id, double period, int32_t units, const RValue* callback,
                             const RValue* arguments, int64_t repetitions, int32_t expiryType) {
-  if (CConfigurableTimeSource* c = bw::time_source_detail::FindConfigurable(
+  if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot reset a built-in time source\n"))
     c->Configure(period, units, callback, arguments, repetitions, expiryType);
 }
 
 double TimeSource_GetParent(int32_t id) {
-  CConfigurableTimeSource* c = bw::time_source_detail::QuerySource(id);
+  CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr || c->parent == nullptr ? -1.0 : static_cast<double>(c->parent->id);
 }
 
 double TimeSource_GetPeriod(int32_t id) {
-  CConfigurableTimeSource* c = bw::time_source_detail::QuerySource(id);
-  return c == nullptr ? -1.0 : bw::time_source_detail::InUnits(c, c->period);
+  CConfigurableTimeSource* c = bw::QuerySource(id);
+  return c == nullptr ? -1.0 : bw::InUnits(c, c->period);
 }
 
 double TimeSource_GetRepsCompleted(int32_t id) {
-  CConfigurableTimeSource* c = bw::time_source_detail::QuerySource(id);
+  CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->repsCompleted);
 }
 
 double TimeSource_GetRepsRemaining(int32_t id) {
-  CConfigurableTimeSource* c = bw::time_source_detail::QuerySource(id);
+  CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->repsRemaining);
 }
 
 double TimeSource_GetTimeRemaining(int32_t id) {
-  CConfigurableTimeSource* c = bw::time_source_detail::QuerySource(id);
+  CConfigurableTimeSource* c = bw::QuerySource(id);
   if (c == nullptr) return -1.0;
   const int64_t left = c->period - c->elapsed;
-  return bw::time_source_detail::InUnits(c, left > 0 ? left : 0);
+  return bw::InUnits(c, left > 0 ? left : 0);
 }
 
 double TimeSource_GetUnits(int32_t id) {
-  CConfigurableTimeSource* c = bw::time_source_detail::QuerySource(id);
+  CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->units);
 }
 
@@ -669,20 +664,18 @@ const std::vector<CTimeSource*>* TimeSource_GetChildren(int32_t id) {
 }
 
 bool TimeSource_Exists(int32_t id) {
-  return bw::time_source_detail::g_registry.count(id) != 0;
+  return bw::g_registry.count(id) != 0;
 }
 
 int32_t TimeSource_Count() {
-  namespace d = bw::time_source_detail;
-  const int32_t calls = d::g_roots[2] != nullptr ? d::g_roots[2]->CountDescendants() : 0;
-  return calls + static_cast<int32_t>(d::g_registry.size()) - 2;
+  const int32_t calls = bw::g_roots[2] != nullptr ? bw::g_roots[2]->CountDescendants() : 0;
+  return calls + static_cast<int32_t>(bw::g_registry.size()) - 2;
 }
 
 void TimeSource_DestroyAll() {
-  namespace d = bw::time_source_detail;
-  for (CTimeSource* root : d::g_roots) {
+  for (CTimeSource* root : bw::g_roots) {
     if (root == nullptr) continue;
-    d::UnregisterSubtree(root);
+    bw::UnregisterSubtree(root);
     root->RemoveChild(root);
   }
 }
@@ -696,21 +689,19 @@ double Time_SecondsToBpm(double x) {
 }
 
 void bw::TimeSource_TickRoots() {
-  namespace d = bw::time_source_detail;
-  if (d::g_roots[0] == nullptr) return;
+  if (bw::g_roots[0] == nullptr) return;
   const int64_t elapsedMicros = bw::Frame_Time().delta;
-  d::g_roots[0]->Tick(elapsedMicros);
-  d::g_roots[2]->Tick(elapsedMicros);
+  bw::g_roots[0]->Tick(elapsedMicros);
+  bw::g_roots[2]->Tick(elapsedMicros);
 }
 
 void EventPhase_TimeSources() {
-  namespace d = bw::time_source_detail;
-  if (d::g_roots[0] == nullptr) return;
-  d::g_roots[0]->TickChildren();
-  d::g_roots[2]->TickChildren();
-  d::g_roots[1]->accumulator += bw::Frame_Time().delta;
-  d::g_roots[1]->TickChildren();
-  d::g_roots[0]->FireDue();
-  d::g_roots[2]->FireDue();
-  d::g_roots[1]->FireDue();
+  if (bw::g_roots[0] == nullptr) return;
+  bw::g_roots[0]->TickChildren();
+  bw::g_roots[2]->TickChildren();
+  bw::g_roots[1]->accumulator += bw::Frame_Time().delta;
+  bw::g_roots[1]->TickChildren();
+  bw::g_roots[0]->FireDue();
+  bw::g_roots[2]->FireDue();
+  bw::g_roots[1]->FireDue();
 }

@@ -10,7 +10,8 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::array_access_builtins_detail {
+namespace bw {
+namespace {
 
 // The messages of one of the three two-dimensional writers.
 struct Set2DTexts {
@@ -96,9 +97,8 @@ void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DT
   if (answer == Answer::kStored) RValue_Assign(&result, &args[3]);
 }
 
-}  // namespace bw::array_access_builtins_detail
-
-namespace array_access_d = bw::array_access_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void array_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* array = bw::NewArrayValue(result);
@@ -164,11 +164,11 @@ void array_get(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
 }
 
 void array_set(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  array_access_d::SetElement(result, self, argc, args, "array_set", false);
+  bw::SetElement(result, self, argc, args, "array_set", false);
 }
 
 void array_set_pre(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  array_access_d::SetElement(result, self, argc, args, "array_set_pre", true);
+  bw::SetElement(result, self, argc, args, "array_set_pre", true);
 }
 
 void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -216,15 +216,15 @@ void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue*
 }
 
 void array_set_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  array_access_d::Set2D(result, self, argc, args, array_access_d::kSet2D, array_access_d::Answer::kNone);
+  bw::Set2D(result, self, argc, args, bw::kSet2D, bw::Answer::kNone);
 }
 
 void array_set_2D_pre(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  array_access_d::Set2D(result, self, argc, args, array_access_d::kSet2DPre, array_access_d::Answer::kStored);
+  bw::Set2D(result, self, argc, args, bw::kSet2DPre, bw::Answer::kStored);
 }
 
 void array_set_2D_post(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  array_access_d::Set2D(result, self, argc, args, array_access_d::kSet2DPost, array_access_d::Answer::kOld);
+  bw::Set2D(result, self, argc, args, bw::kSet2DPost, bw::Answer::kOld);
 }
 
 void bw::F_array_set_owner(RValue&, CInstance*, CInstance*, int argc, RValue* args) {

@@ -14,7 +14,8 @@
 #include "runner/value/entry/entry_points.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::array_edit_builtins_detail {
+namespace bw {
+namespace {
 
 // An element count the 32-bit length cannot hold is reported as the allocation it would need.
 bool FitsLength(int64_t count) {
@@ -31,9 +32,8 @@ int32_t ElementIndex(double at) {
   return at > 0 ? int32_t(at) : 0;
 }
 
-}  // namespace bw::array_edit_builtins_detail
-
-namespace array_edit_d = bw::array_edit_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void array_resize(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
@@ -53,7 +53,7 @@ void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr || argc < 2) return;
   const int64_t length = array->length;
-  if (!array_edit_d::FitsLength(length + argc - 1)) return;
+  if (!bw::FitsLength(length + argc - 1)) return;
   bw::OwnerStampScope stamp(array->stamp);
   // The last value first, so the storage grows once.
   for (int k = argc - 1; k >= 1; --k) {
@@ -101,7 +101,7 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
   if (index < -length) index = -length;
   if (index < 0) index += length;
   const int32_t count = argc - 2;
-  if (!array_edit_d::FitsLength(int64_t(length) + count) || !array_edit_d::FitsLength(int64_t(index) + count)) return;
+  if (!bw::FitsLength(int64_t(length) + count) || !bw::FitsLength(int64_t(index) + count)) return;
   bw::ScriptArrayResize(array, length + count);
   if (array->length != length + count) return;  // the storage could not grow (reported)
   if (index < length) {
@@ -177,7 +177,7 @@ void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   for (int32_t k = range.count - 1; k >= 0; --k) {
     bw::ClearArrayIndexError();
     const RValue* element = &source->elements[range.IndexAt(k)];
-    ArrayValue_SetElement(&args[0], element, bw::AsObject(self), array_edit_d::ElementIndex(std::trunc(at) + k));
+    ArrayValue_SetElement(&args[0], element, bw::AsObject(self), bw::ElementIndex(std::trunc(at) + k));
     if (ArrayIndexError.raised) return;
   }
 }
@@ -194,7 +194,7 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     if (array == nullptr && args[i].Kind() != KIND_ARRAY) return;  // reported
     if (array != nullptr) total += array->length;
   }
-  if (total == 0 || !array_edit_d::FitsLength(total)) return;
+  if (total == 0 || !bw::FitsLength(total)) return;
   int32_t at = int32_t(total);
   for (int i = argc - 1; i >= 0; --i) {
     const ScriptArray* array = args[i].arr;

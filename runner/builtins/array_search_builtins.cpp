@@ -8,7 +8,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::array_search_builtins_detail {
+namespace bw {
+namespace {
 
 inline bool SameValue(const RValue* element, const RValue* value) {
   return RValue_Compare(element, value, MathEpsilon, false) == 0;
@@ -23,9 +24,8 @@ int32_t FindInRange(const ScriptArray* array, const ArrayRange& range, const RVa
   return -1;
 }
 
-}  // namespace bw::array_search_builtins_detail
-
-namespace array_search_d = bw::array_search_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitBool(&result, false);
@@ -36,7 +36,7 @@ void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   const ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 2, 3);
-  RValue_InitBool(&result, array_search_d::FindInRange(array, range, &args[1]) >= 0);
+  RValue_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
 }
 
 void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -48,7 +48,7 @@ void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 2, 3);
-  RValue_InitReal(&result, array_search_d::FindInRange(array, range, &args[1]));
+  RValue_InitReal(&result, bw::FindInRange(array, range, &args[1]));
 }
 
 void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -76,7 +76,7 @@ void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue
     const RValue* element = &array->elements[range.IndexAt(k)];
     bool match = false;
     for (int32_t v = 0; v < values->length && !match; ++v) {
-      match = array_search_d::SameValue(element, &values->elements[v]);
+      match = bw::SameValue(element, &values->elements[v]);
     }
     if (!match) continue;
     if (!all) {

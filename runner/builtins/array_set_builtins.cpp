@@ -15,7 +15,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_convert.h"
 
-namespace bw::array_set_builtins_detail {
+namespace bw {
+namespace {
 
 // Appends copies of the listed elements to the new array in `result`, sized once.
 void AppendAll(RValue& result, const std::vector<const RValue*>& elements) {
@@ -41,9 +42,8 @@ struct HeldCopies {
   }
 };
 
-}  // namespace bw::array_set_builtins_detail
-
-namespace array_set_d = bw::array_set_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
@@ -64,7 +64,7 @@ void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
       if (seen.insert(RValue_Hash(element)).second) kept.push_back(element);
     }
   }
-  array_set_d::AppendAll(result, kept);
+  bw::AppendAll(result, kept);
 }
 
 void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -101,7 +101,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
     kept.push_back(element);
     it->second = -1;
   }
-  array_set_d::AppendAll(result, kept);
+  bw::AppendAll(result, kept);
 }
 
 void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -119,7 +119,7 @@ void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     const RValue* element = &array->elements[range.IndexAt(k)];
     if (seen.insert(RValue_Hash(element)).second) kept.push_back(element);
   }
-  array_set_d::AppendAll(result, kept);
+  bw::AppendAll(result, kept);
 }
 
 void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -132,7 +132,7 @@ void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RVa
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
   std::unordered_set<int64_t> seen;
-  array_set_d::HeldCopies kept;
+  bw::HeldCopies kept;
   for (int32_t k = 0; k < range.count; ++k) {
     const RValue* element = &array->elements[range.IndexAt(k)];
     if (seen.insert(RValue_Hash(element)).second) kept.Add(element);

@@ -56,7 +56,8 @@ DebugEventSwitches& DebugEvent_Switches() {
 
 }  // namespace bw
 
-namespace bw::debug_builtins_detail {
+namespace bw {
+namespace {
 
 void NewStruct(RValue& result) {
   RValue_ReleaseIfRef(&result);
@@ -271,9 +272,9 @@ Command Match(const char* text) {
   return Command::Unknown;
 }
 
-}  // namespace bw::debug_builtins_detail
+}  // namespace
+}  // namespace bw
 
-namespace dbg = bw::debug_builtins_detail;
 using bw::InitUndefined;
 
 void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value) {
@@ -282,18 +283,18 @@ void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value
 
 void Debug_PrintValue(const RValue* value) {
   if (const char* text = bw::StringText(value)) {
-    dbg::PrintText(text);
+    bw::PrintText(text);
     return;
   }
   char* text = bw::RenderValueText(value);
-  dbg::PrintText(text != nullptr ? text : "");
+  bw::PrintText(text != nullptr ? text : "");
   MemoryManager::Free(text);
 }
 
 void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc < 1) return;
   if (args[0].Kind() == KIND_STRING && argc > 1) {
-    const std::string text = dbg::FormatThroughString(self, other, argc, args);
+    const std::string text = bw::FormatThroughString(self, other, argc, args);
     RValue v;
     v.flags = 0;
     RValue_InitString(&v, text.c_str());
@@ -319,7 +320,7 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
   for (int32_t i = 0; values != nullptr && i < values->length; ++i) call.push_back(values->elements[i]);
   // With no values the format prints as it stands.
   const std::string text = call.size() > 1
-                               ? dbg::FormatThroughString(self, other, int(call.size()), call.data())
+                               ? bw::FormatThroughString(self, other, int(call.size()), call.data())
                                : std::string(bw::StringText(&args[0]));
   RValue v;
   v.flags = 0;
@@ -337,18 +338,18 @@ void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args)
   } else {
     flags &= ~bw::kDebugOverlayOpen;
   }
-  if (argc > 1 && !dbg::IsUndefined(args[1])) {
+  if (argc > 1 && !bw::IsUndefined(args[1])) {
     if (Arg_GetBool(args, 1)) {
       open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
     } else {
       open &= ~bw::kDebugWindowFps;
     }
   }
-  if (argc > 2 && !dbg::IsUndefined(args[2])) {
+  if (argc > 2 && !bw::IsUndefined(args[2])) {
     const float scale = Arg_GetFloat(args, 2);
     bw::DebugOverlay_State().scale = scale < 0.5f ? 0.5f : (scale > 4.0f ? 4.0f : scale);
   }
-  if (argc > 3 && !dbg::IsUndefined(args[3])) {
+  if (argc > 3 && !bw::IsUndefined(args[3])) {
     const float alpha = Arg_GetFloat(args, 3);
     bw::DebugOverlay_State().alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
   }
@@ -368,32 +369,32 @@ void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  dbg::NewStruct(result);
+  bw::NewStruct(result);
   VxObjectBase* report = result.obj;
   const char* text = argc > 0 ? Arg_GetString(args, 0) : "";
   if (text == nullptr) text = "";
   const bool quiet = argc == 2 && Arg_GetBool(args, 1);
-  switch (dbg::Match(text)) {
-    case dbg::Command::DumpMemory:
-      MemoryManager::ReportStats(&dbg::SetReportField, report, quiet);
+  switch (bw::Match(text)) {
+    case bw::Command::DumpMemory:
+      MemoryManager::ReportStats(&bw::SetReportField, report, quiet);
       break;
-    case dbg::Command::CrashNow:
+    case bw::Command::CrashNow:
       std::raise(SIGSEGV);
       break;
-    case dbg::Command::VMTraceOn: bw::Switches().vmTrace = true; break;
-    case dbg::Command::VMTraceOff: bw::Switches().vmTrace = false; break;
-    case dbg::Command::BadRefsIgnore: bw::DebugEvent_Switches().vmBadRefsIgnore = true; break;
-    case dbg::Command::BadRefsCrash: bw::DebugEvent_Switches().vmBadRefsIgnore = false; break;
-    case dbg::Command::GCThreadOn: bw::GC_SetMultithreadedRelease(true); break;
-    case dbg::Command::GCThreadOff: bw::GC_SetMultithreadedRelease(false); break;
-    case dbg::Command::OutputOn: bw::Switches().outputDebugString = true; break;
-    case dbg::Command::OutputOff: bw::Switches().outputDebugString = false; break;
-    case dbg::Command::BreakOnError: bw::ErrorDialog_SetBreakOnError(); break;
-    case dbg::Command::ResourceCounts: dbg::ResourceCounts(report, quiet); break;
-    case dbg::Command::DumpInstances: dbg::DumpInstances(); break;
-    case dbg::Command::UsedMemory: MemoryReport_SetField(report, "usedMem", dbg::PrivateBytes()); break;
-    case dbg::Command::Nothing:
-    case dbg::Command::Unknown:
+    case bw::Command::VMTraceOn: bw::Switches().vmTrace = true; break;
+    case bw::Command::VMTraceOff: bw::Switches().vmTrace = false; break;
+    case bw::Command::BadRefsIgnore: bw::DebugEvent_Switches().vmBadRefsIgnore = true; break;
+    case bw::Command::BadRefsCrash: bw::DebugEvent_Switches().vmBadRefsIgnore = false; break;
+    case bw::Command::GCThreadOn: bw::GC_SetMultithreadedRelease(true); break;
+    case bw::Command::GCThreadOff: bw::GC_SetMultithreadedRelease(false); break;
+    case bw::Command::OutputOn: bw::Switches().outputDebugString = true; break;
+    case bw::Command::OutputOff: bw::Switches().outputDebugString = false; break;
+    case bw::Command::BreakOnError: bw::ErrorDialog_SetBreakOnError(); break;
+    case bw::Command::ResourceCounts: bw::ResourceCounts(report, quiet); break;
+    case bw::Command::DumpInstances: bw::DumpInstances(); break;
+    case bw::Command::UsedMemory: MemoryReport_SetField(report, "usedMem", bw::PrivateBytes()); break;
+    case bw::Command::Nothing:
+    case bw::Command::Unknown:
       break;
   }
   if (!bw::Debug_MessagesOff()) bw::Debug_QueueMessage(1, "%s", text);
@@ -416,17 +417,17 @@ void gc_get_target_frame_time(RValue& result, CInstance*, CInstance*, int, RValu
 }
 
 void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dbg::NewStruct(result);
+  bw::NewStruct(result);
   VxObjectBase* stats = result.obj;
   const bw::GCStats s = bw::GC_GetStats();
   const bool covered = s.valid && s.generationCollected >= 0 && s.generationCollected < GC_GENERATION_COUNT;
-  dbg::SetRealField(stats, "objects_touched", covered ? s.objectsTouched : 0);
-  dbg::SetRealField(stats, "objects_collected", covered ? s.objectsCollected : 0);
-  dbg::SetRealField(stats, "traversal_time", covered ? double(s.traversalTime) : 0);
-  dbg::SetRealField(stats, "collection_time", double(s.collectionTime));
-  dbg::SetRealField(stats, "gc_frame", s.gcFrame);
-  dbg::SetRealField(stats, "generation_collected", s.generationCollected);
-  dbg::SetRealField(stats, "num_generations", GC_GENERATION_COUNT);
+  bw::SetRealField(stats, "objects_touched", covered ? s.objectsTouched : 0);
+  bw::SetRealField(stats, "objects_collected", covered ? s.objectsCollected : 0);
+  bw::SetRealField(stats, "traversal_time", covered ? double(s.traversalTime) : 0);
+  bw::SetRealField(stats, "collection_time", double(s.collectionTime));
+  bw::SetRealField(stats, "gc_frame", s.gcFrame);
+  bw::SetRealField(stats, "generation_collected", s.generationCollected);
+  bw::SetRealField(stats, "num_generations", GC_GENERATION_COUNT);
   RValue counts;
   counts.flags = 0;
   counts.kind = KIND_ARRAY;

@@ -13,7 +13,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_grid_builtins_detail {
+namespace bw {
+namespace {
 
 CDS_Array2D* GridArg(const RValue* args, int i, int32_t* handle = nullptr) {
   return DsArg(args, i, DsGridTable(), DS_TYPE_GRID, handle);
@@ -93,9 +94,8 @@ CDS_Array2D* DirectGrid(int32_t index) {
   return g;
 }
 
-}  // namespace bw::ds_grid_builtins_detail
-
-namespace dgb = bw::ds_grid_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void DsGrid_SelectAccessors(bool checks) {
   bw::DsGrid_SetChecksOn(checks);
@@ -104,77 +104,77 @@ void DsGrid_SelectAccessors(bool checks) {
 }
 
 void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = dgb::CreateGrid(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  const int32_t index = bw::CreateGrid(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
   RValue_ReleaseIfRef(&result);
   bw::InitRef(&result, DS_TYPE_GRID, index);
 }
 
 void ds_grid_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t h = -1;
-  if (CDS_Array2D* g = dgb::GridArg(args, 0, &h)) {
+  if (CDS_Array2D* g = bw::GridArg(args, 0, &h)) {
     bw::DsGridTable().slots[h] = nullptr;
     delete g;
   }
 }
 
 void ds_grid_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Array2D* dst = dgb::GridArg(args, 0);
+  CDS_Array2D* dst = bw::GridArg(args, 0);
   if (dst == nullptr) return;
-  if (CDS_Array2D* src = dgb::GridArg(args, 1)) dst->Copy(src);
+  if (CDS_Array2D* src = bw::GridArg(args, 1)) dst->Copy(src);
 }
 
 void ds_grid_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->Resize(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->Resize(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
 void ds_grid_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::AssignReal(&result, 0.0);
-  if (CDS_Array2D* g = dgb::GridArg(args, 0)) bw::AssignReal(&result, g->Width());
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) bw::AssignReal(&result, g->Width());
 }
 
 void ds_grid_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::AssignReal(&result, 0.0);
-  if (CDS_Array2D* g = dgb::GridArg(args, 0)) bw::AssignReal(&result, g->Height());
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) bw::AssignReal(&result, g->Height());
 }
 
 void ds_grid_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->Fill(&args[1]);
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->Fill(&args[1]);
 }
 
 void ds_grid_set(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dgb::SetCell(result, args, dgb::Write::kSet, true);
+  bw::SetCell(result, args, bw::Write::kSet, true);
 }
 void DsGrid_SetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dgb::SetCell(result, args, dgb::Write::kSet, false);
+  bw::SetCell(result, args, bw::Write::kSet, false);
 }
 void ds_grid_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dgb::SetCell(result, args, dgb::Write::kPre, true);
+  bw::SetCell(result, args, bw::Write::kPre, true);
 }
 void ds_grid_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dgb::SetCell(result, args, dgb::Write::kPost, true);
+  bw::SetCell(result, args, bw::Write::kPost, true);
 }
-void ds_grid_add(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Apply(args, 2); }
-void ds_grid_multiply(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Apply(args, 3); }
-void ds_grid_set_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Region(args, 1); }
-void ds_grid_add_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Region(args, 2); }
-void ds_grid_multiply_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Region(args, 3); }
-void ds_grid_set_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Disk(args, 1); }
-void ds_grid_add_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Disk(args, 2); }
-void ds_grid_multiply_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Disk(args, 3); }
-void ds_grid_set_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::GridRegion(args, 1); }
-void ds_grid_add_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::GridRegion(args, 2); }
+void ds_grid_add(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Apply(args, 2); }
+void ds_grid_multiply(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Apply(args, 3); }
+void ds_grid_set_region(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Region(args, 1); }
+void ds_grid_add_region(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Region(args, 2); }
+void ds_grid_multiply_region(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Region(args, 3); }
+void ds_grid_set_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Disk(args, 1); }
+void ds_grid_add_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Disk(args, 2); }
+void ds_grid_multiply_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Disk(args, 3); }
+void ds_grid_set_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::GridRegion(args, 1); }
+void ds_grid_add_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::GridRegion(args, 2); }
 void ds_grid_multiply_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dgb::GridRegion(args, 3);
+  bw::GridRegion(args, 3);
 }
 
-void ds_grid_get(RValue& result, CInstance*, CInstance*, int, RValue* args) { dgb::GetCell(result, args, true); }
+void ds_grid_get(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::GetCell(result, args, true); }
 void DsGrid_GetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dgb::GetCell(result, args, false);
+  bw::GetCell(result, args, false);
 }
 
 #define DS_GRID_REGION_STAT(name, method)                                                              \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
-    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+    if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
       g->method(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),          \
                 Arg_GetInt32(args, 4));                                                                \
   }
@@ -186,7 +186,7 @@ DS_GRID_REGION_STAT(ds_grid_get_mean, RegionMean)
 
 #define DS_GRID_DISK_STAT(name, method)                                                                \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
-    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+    if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
       g->method(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3));            \
   }
 DS_GRID_DISK_STAT(ds_grid_get_disk_sum, DiskSum)
@@ -197,7 +197,7 @@ DS_GRID_DISK_STAT(ds_grid_get_disk_mean, DiskMean)
 
 #define DS_GRID_REGION_VALUE(name, method)                                                             \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
-    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+    if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
       g->method(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),          \
                 Arg_GetInt32(args, 4), &args[5]);                                                      \
   }
@@ -208,7 +208,7 @@ DS_GRID_REGION_VALUE(ds_grid_value_y, RegionValueY)
 
 #define DS_GRID_DISK_VALUE(name, method)                                                               \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
-    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+    if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
       g->method(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), &args[4]); \
   }
 DS_GRID_DISK_VALUE(ds_grid_value_disk_exists, DiskValueExists)
@@ -217,11 +217,11 @@ DS_GRID_DISK_VALUE(ds_grid_value_disk_y, DiskValueY)
 #undef DS_GRID_DISK_VALUE
 
 void ds_grid_shuffle(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->Shuffle();
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->Shuffle();
 }
 
 void ds_grid_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Array2D* g = dgb::GridArg(args, 0);
+  CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
   char* text = g->WriteToText();
   RValue_AssignString(&result, text);
@@ -229,14 +229,14 @@ void ds_grid_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ds_grid_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CDS_Array2D* g = dgb::GridArg(args, 0);
+  CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
   const char* text = Arg_GetString(args, 1);
   g->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
 }
 
 void ds_grid_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->SortByColumn(Arg_GetInt32(args, 1), Arg_GetBool(args, 2) ? 1 : -1);
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->SortByColumn(Arg_GetInt32(args, 1), Arg_GetBool(args, 2) ? 1 : -1);
 }
 
 void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -247,7 +247,7 @@ void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RV
 }
 
 RValue* Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {
-  const int32_t index = dgb::CreateGrid(width, height);
+  const int32_t index = bw::CreateGrid(width, height);
   RValue_ReleaseIfRef(result);
   bw::InitRef(result, DS_TYPE_GRID, index);
   return result;
@@ -257,7 +257,7 @@ RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
   RValue_ReleaseIfRef(result);
   result->flags = 0;
   bw::InitUndefined(result);
-  CDS_Array2D* g = bw::DsGridChecksOn() ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::DsGridTable().Get(grid);
   if (g == nullptr) return result;
   if (!g->Contains(x, y)) {
     if (bw::DsGridChecksOn())
@@ -270,7 +270,7 @@ RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
 }
 
 void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
-  CDS_Array2D* g = bw::DsGridChecksOn() ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::DsGridTable().Get(grid);
   if (g == nullptr) return;
   if (!g->Contains(x, y)) {
     if (bw::DsGridChecksOn())

@@ -8,7 +8,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_list_builtins_detail {
+namespace bw {
+namespace {
 
 CDS_List* ListArg(const RValue* args, int i, int32_t* handle = nullptr) {
   return DsArg(args, i, DsListTable(), DS_TYPE_LIST, handle);
@@ -50,10 +51,11 @@ CDS_List* DirectList(const RValue* v) {
   return bw::DsListTable().Get(h);
 }
 
-}  // namespace bw::ds_list_builtins_detail
+}  // namespace
+}  // namespace bw
 
-using bw::ds_list_builtins_detail::DirectList;
-using bw::ds_list_builtins_detail::ListArg;
+using bw::DirectList;
+using bw::ListArg;
 
 // Movers size, empty and read their collision lists every step; these answer those calls
 // without the general call's argument copies (function_registry.h).
@@ -167,19 +169,19 @@ void ds_list_find_value(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void ds_list_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ds_list_builtins_detail::IsMarked(result, args, DS_MARK_MAP);
+  bw::IsMarked(result, args, DS_MARK_MAP);
 }
 
 void ds_list_is_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ds_list_builtins_detail::IsMarked(result, args, DS_MARK_LIST);
+  bw::IsMarked(result, args, DS_MARK_LIST);
 }
 
 void ds_list_mark_as_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ds_list_builtins_detail::Mark(result, args, DS_MARK_LIST);
+  bw::Mark(result, args, DS_MARK_LIST);
 }
 
 void ds_list_mark_as_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ds_list_builtins_detail::Mark(result, args, DS_MARK_MAP);
+  bw::Mark(result, args, DS_MARK_MAP);
 }
 
 void ds_list_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {

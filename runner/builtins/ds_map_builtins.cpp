@@ -11,7 +11,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_map_builtins_detail {
+namespace bw {
+namespace {
 
 CDS_Dictionary* MapArg(const RValue* args, int i, int32_t* handle = nullptr) {
   return DsArg(args, i, DsMapTable(), DS_TYPE_MAP, handle);
@@ -55,9 +56,10 @@ void ToArray(RValue& result, int argc, RValue* args, bool keys) {
   m->ForEach([&](const DsMapEntry& e) { RValue_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
 }
 
-}  // namespace bw::ds_map_builtins_detail
+}  // namespace
+}  // namespace bw
 
-using bw::ds_map_builtins_detail::MapArg;
+using bw::MapArg;
 
 void ds_map_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
@@ -124,12 +126,12 @@ void ds_map_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void ds_map_add_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::ds_map_builtins_detail::AddNested(result, args, DS_MARK_LIST);
+  bw::AddNested(result, args, DS_MARK_LIST);
 }
 
 void ds_map_add_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::ds_map_builtins_detail::AddNested(result, args, DS_MARK_MAP);
+  bw::AddNested(result, args, DS_MARK_MAP);
 }
 
 void ds_map_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -147,7 +149,7 @@ void ds_map_replace_list(RValue& result, CInstance*, CInstance*, int, RValue* ar
     Runtime_ReportError("Invalid list index for value");
     return;
   }
-  const RValue v = bw::ds_map_builtins_detail::Marked(args[2], DS_MARK_LIST);
+  const RValue v = bw::Marked(args[2], DS_MARK_LIST);
   bw::AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
 }
 
@@ -166,7 +168,7 @@ void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* arg
     Runtime_ReportError("Invalid map index for value");
     return;
   }
-  const RValue v = bw::ds_map_builtins_detail::Marked(args[2], DS_MARK_MAP);
+  const RValue v = bw::Marked(args[2], DS_MARK_MAP);
   bw::AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
 }
 
@@ -182,12 +184,12 @@ void ds_map_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void ds_map_keys_to_array(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
-  bw::ds_map_builtins_detail::ToArray(result, argc, args, true);
+  bw::ToArray(result, argc, args, true);
 }
 
 void ds_map_values_to_array(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
-  bw::ds_map_builtins_detail::ToArray(result, argc, args, false);
+  bw::ToArray(result, argc, args, false);
 }
 
 void ds_map_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -18,7 +18,8 @@
 #include "runner/json/json_convert.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_secure_map_detail {
+namespace bw {
+namespace {
 
 DsSecureKey g_key;
 
@@ -30,12 +31,11 @@ void Sha1Of(const char* text, size_t bytes, uint32_t out[5]) {
   std::memcpy(out, ctx.hash, sizeof(ctx.hash));
 }
 
-}  // namespace bw::ds_secure_map_detail
+}  // namespace
+}  // namespace bw
 
-namespace dsm = bw::ds_secure_map_detail;
-
-const DsSecureKey& bw::DsMap_SecureKey() { return dsm::g_key; }
-void bw::DsMap_SetSecureKey(const DsSecureKey& key) { dsm::g_key = key; }
+const DsSecureKey& bw::DsMap_SecureKey() { return bw::g_key; }
+void bw::DsMap_SetSecureKey(const DsSecureKey& key) { bw::g_key = key; }
 
 bool bw::DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
   if (text == nullptr) return false;
@@ -51,7 +51,7 @@ bool bw::DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
 char* DsMap_BuildSecureHeader() {
   const std::string id = bw::OS_GetMachineId();
   const int32_t n = static_cast<int32_t>(id.size());
-  const DsSecureKey& key = dsm::g_key;
+  const DsSecureKey& key = bw::g_key;
   const int32_t at = ((key.index % n) + n) % n;
   const int32_t p = static_cast<uint8_t>(id[static_cast<size_t>(at)]) % n;
   const int mixed = static_cast<uint8_t>(id[static_cast<size_t>(p)]) ^ ((p & 1) != 0 ? key.oddConstant : key.evenConstant);
@@ -59,8 +59,8 @@ char* DsMap_BuildSecureHeader() {
   std::snprintf(digits, sizeof digits, "%03d", mixed);
   const std::string salted = id.substr(0, static_cast<size_t>(p)) + digits + id.substr(static_cast<size_t>(p));
   uint32_t first[5], second[5];
-  dsm::Sha1Of(salted.c_str(), salted.size() + 1, first);
-  dsm::Sha1Of(digits, std::strlen(digits) + 1, second);
+  bw::Sha1Of(salted.c_str(), salted.size() + 1, first);
+  bw::Sha1Of(digits, std::strlen(digits) + 1, second);
   char* header = static_cast<char*>(std::calloc(81, 1));
   for (int i = 0; i < 5; ++i) std::snprintf(header + 16 * i, 17, "%08x%08x", first[i], second[i]);
   return header;
@@ -136,13 +136,15 @@ void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   RValue_ReleaseIfRef(&v);
 }
 
-namespace bw::ds_secure_map_detail {
+namespace bw {
+namespace {
 void LoadResult(RValue& result, int32_t map) {
   if (map == -2) return;  // the preset -1 stays
   RValue_ReleaseIfRef(&result);
   InitRef(&result, DS_TYPE_MAP, map);
 }
-}  // namespace bw::ds_secure_map_detail
+}  // namespace
+}  // namespace bw
 
 void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::AssignReal(&result, -1.0);
@@ -154,7 +156,7 @@ void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* arg
   std::string bytes(static_cast<size_t>(length > 0 ? length : 0), '\0');
   const int32_t got = length > 0 ? LoadSave_fread(bytes.data(), 1, static_cast<int32_t>(length), f) : 0;
   LoadSave_fclose(f);
-  dsm::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
+  bw::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
 }
 
 void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -165,5 +167,5 @@ void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   if (available < 80) return;
   std::string bytes(static_cast<size_t>(available), '\0');
   const int32_t got = b->ReadBlock(bytes.data(), 1, available);
-  dsm::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
+  bw::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
 }

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-namespace bw::neuquant_detail {
+namespace bw {
+namespace {
 constexpr int32_t kReserved = 3;
 constexpr int32_t kSampling = 30;
 constexpr int32_t kCycles = 100;
@@ -21,9 +22,8 @@ int32_t Rad(int32_t radius) {
   const int32_t rad = radius >> kRadiusBiasShift;
   return rad <= 1 ? 0 : rad;
 }
-}  // namespace bw::neuquant_detail
-
-namespace nqd = bw::neuquant_detail;
+}  // namespace
+}  // namespace bw
 
 NeuQuantNet::NeuQuantNet(const uint32_t* pixels, int32_t count) : pixels_(pixels), count_(count) {
   for (int32_t c = 0; c < 3; ++c) {
@@ -31,8 +31,8 @@ NeuQuantNet::NeuQuantNet(const uint32_t* pixels, int32_t count) : pixels_(pixels
     network_[1][c] = 255;
     network_[2][c] = 0;
   }
-  for (int32_t i = nqd::kReserved; i < kNeurons; ++i) {
-    for (int32_t c = 0; c < 3; ++c) network_[i][c] = (i - nqd::kReserved) * 255.0 / (kNeurons - nqd::kReserved);
+  for (int32_t i = bw::kReserved; i < kNeurons; ++i) {
+    for (int32_t c = 0; c < 3; ++c) network_[i][c] = (i - bw::kReserved) * 255.0 / (kNeurons - bw::kReserved);
   }
   for (int32_t i = 0; i < kNeurons; ++i) {
     freq_[i] = 1.0 / kNeurons;
@@ -48,9 +48,9 @@ void NeuQuantNet::Quantise() {
 }
 
 int32_t NeuQuantNet::Contest(double b, double g, double r) {
-  double best = nqd::kFar, bestBiased = nqd::kFar;
+  double best = bw::kFar, bestBiased = bw::kFar;
   int32_t bestPos = -1, bestBiasedPos = -1;
-  for (int32_t i = nqd::kReserved; i < kNeurons; ++i) {
+  for (int32_t i = bw::kReserved; i < kNeurons; ++i) {
     const double* n = network_[i];
     const double dist = std::fabs(n[0] - b) + std::fabs(n[1] - g) + std::fabs(n[2] - r);
     if (dist < best) {
@@ -62,17 +62,17 @@ int32_t NeuQuantNet::Contest(double b, double g, double r) {
       bestBiased = biased;
       bestBiasedPos = i;
     }
-    freq_[i] -= freq_[i] * nqd::kBeta;
+    freq_[i] -= freq_[i] * bw::kBeta;
     bias_[i] += freq_[i];
   }
-  freq_[bestPos] += nqd::kBeta;
+  freq_[bestPos] += bw::kBeta;
   bias_[bestPos] -= 1.0;
   return bestBiasedPos;
 }
 
 void NeuQuantNet::MoveNeighbours(int32_t rad, int32_t winner, double alpha, double b, double g, double r) {
   const int32_t hi = std::min(winner + rad, kNeurons);
-  const int32_t lo = std::max(winner - rad, nqd::kReserved - 1);
+  const int32_t lo = std::max(winner - rad, bw::kReserved - 1);
   const double radSquared = static_cast<double>(rad) * rad;
   int32_t up = winner + 1, down = winner - 1;
   for (int32_t m = 0; up < hi || down > lo; ++m) {
@@ -94,13 +94,13 @@ void NeuQuantNet::MoveNeighbours(int32_t rad, int32_t winner, double alpha, doub
 
 void NeuQuantNet::Learn() {
   if (count_ <= 0) return;
-  const int32_t samples = count_ / nqd::kSampling;
+  const int32_t samples = count_ / bw::kSampling;
   // Frames under 3000 pixels take fewer than a hundred samples: the schedule then cools after
   // every sample.
-  const int32_t delta = std::max(samples / nqd::kCycles, 1);
-  int32_t alpha = nqd::kInitialAlpha;
-  int32_t radius = nqd::kInitialRadius;
-  int32_t rad = nqd::Rad(radius);
+  const int32_t delta = std::max(samples / bw::kCycles, 1);
+  int32_t alpha = bw::kInitialAlpha;
+  int32_t radius = bw::kInitialRadius;
+  int32_t rad = bw::Rad(radius);
   int32_t step = 503;
   if (count_ % 499 != 0) step = 499;
   else if (count_ % 491 != 0) step = 491;
@@ -115,11 +115,11 @@ void NeuQuantNet::Learn() {
       network_[2][2] = r;
     }
     int32_t winner = -1;
-    for (int32_t k = 0; k < nqd::kReserved && winner < 0; ++k) {
+    for (int32_t k = 0; k < bw::kReserved && winner < 0; ++k) {
       if (network_[k][0] == b && network_[k][1] == g && network_[k][2] == r) winner = k;
     }
     if (winner < 0) winner = Contest(b, g, r);
-    if (winner >= nqd::kReserved) {
+    if (winner >= bw::kReserved) {
       const double a = alpha / 1024.0;
       double* n = network_[winner];
       n[0] -= (n[0] - b) * a;
@@ -130,9 +130,9 @@ void NeuQuantNet::Learn() {
     position += step;
     while (position >= count_) position -= count_;
     if ((i + 1) % delta == 0) {
-      alpha -= alpha / nqd::kAlphaDecrease;
-      radius -= radius / nqd::kRadiusDecrease;
-      rad = nqd::Rad(radius);
+      alpha -= alpha / bw::kAlphaDecrease;
+      radius -= radius / bw::kRadiusDecrease;
+      rad = bw::Rad(radius);
     }
   }
 }

@@ -6,7 +6,8 @@
 
 #include "runner/io/file_sandbox.h"
 
-namespace bw::highscore_detail {
+namespace bw {
+namespace {
 struct Entry {
   std::unique_ptr<std::string> name;  // null: no name
   int32_t value = 0;
@@ -21,23 +22,23 @@ uint32_t Word(const uint8_t* p) {
   std::memcpy(&v, p, 4);
   return v;
 }
-}  // namespace bw::highscore_detail
+}  // namespace
+}  // namespace bw
 
 void Highscore_Clear() {
   for (int i = 1; i <= 10; ++i) {
-    bw::highscore_detail::g_entries[i].name =
-        std::make_unique<std::string>(bw::highscore_detail::kDefaultName);
-    bw::highscore_detail::g_entries[i].value = 0;
+    bw::g_entries[i].name =
+        std::make_unique<std::string>(bw::kDefaultName);
+    bw::g_entries[i].value = 0;
   }
 }
 
 namespace bw {
 
-bool Highscore_Changed() { return highscore_detail::g_changed; }
-void Highscore_SetChanged(bool changed) { highscore_detail::g_changed = changed; }
+bool Highscore_Changed() { return g_changed; }
+void Highscore_SetChanged(bool changed) { g_changed = changed; }
 
 void Highscore_LoadFromBytes(const uint8_t* data, size_t size) {
-  using namespace highscore_detail;
   g_changed = false;
   if (data == nullptr || size < 8 || std::memcmp(data, "HISC", 4) != 0 || size < Word(data + 4)) {
     return;
@@ -71,13 +72,13 @@ void Highscore_Load() {
 }
 
 void Highscore_Add(const char* name, int32_t value) {
-  auto& entries = bw::highscore_detail::g_entries;
+  auto& entries = bw::g_entries;
   for (int place = 1; place <= 10; ++place) {
     if (entries[place].value >= value) continue;
     for (int i = 10; i > place; --i) entries[i] = std::move(entries[i - 1]);
     entries[place].name = std::make_unique<std::string>(name != nullptr ? name : "");
     entries[place].value = value;
-    bw::highscore_detail::g_changed = true;
+    bw::g_changed = true;
     return;
   }
 }
@@ -110,10 +111,10 @@ void Highscore_Save() {
 
 const char* Highscore_GetName(int index) {
   if (index < 1 || index > 10) return nullptr;
-  const auto& name = bw::highscore_detail::g_entries[index].name;
+  const auto& name = bw::g_entries[index].name;
   return name ? name->c_str() : nullptr;
 }
 
 int32_t Highscore_GetValue(int index) {
-  return index >= 1 && index <= 10 ? bw::highscore_detail::g_entries[index].value : 0;
+  return index >= 1 && index <= 10 ? bw::g_entries[index].value : 0;
 }

@@ -15,7 +15,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/objects/value_text.h"
 
-namespace bw::platform_stub_builtins_detail {
+namespace bw {
+namespace {
 
 struct Stub {
   const char* name;
@@ -341,19 +342,19 @@ void F_AnalyticsEventExt(RValue&, CInstance*, CInstance*, int argc, RValue* args
 
 void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, ""); }
 
-}  // namespace bw::platform_stub_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::AssignReal(&result, -1); }
 void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::AssignReal(&result, 0); }
 
 void bw::PlatformStubBuiltins_Register() {
-  namespace d = bw::platform_stub_builtins_detail;
-  Function_Add("cloud_file_save", d::F_CloudFileSave, 2);
-  Function_Add("cloud_string_save", d::F_CloudStringSave, 2);
-  Function_Add("cloud_synchronise", d::F_CloudSynchronise, 0);
-  Function_Add("analytics_event", d::F_AnalyticsEvent, 1);
-  Function_Add("analytics_event_ext", d::F_AnalyticsEventExt, -1);
-  Function_Add("extension_stubfunc_string", d::F_ExtensionStubString, 0);
-  for (const d::Stub& s : d::kMinusOne) Function_Add(s.name, Builtin_StubMinusOne, s.argc);
-  for (const d::Stub& s : d::kZero) Function_Add(s.name, Builtin_StubZero, s.argc);
+  Function_Add("cloud_file_save", bw::F_CloudFileSave, 2);
+  Function_Add("cloud_string_save", bw::F_CloudStringSave, 2);
+  Function_Add("cloud_synchronise", bw::F_CloudSynchronise, 0);
+  Function_Add("analytics_event", bw::F_AnalyticsEvent, 1);
+  Function_Add("analytics_event_ext", bw::F_AnalyticsEventExt, -1);
+  Function_Add("extension_stubfunc_string", bw::F_ExtensionStubString, 0);
+  for (const bw::Stub& s : bw::kMinusOne) Function_Add(s.name, Builtin_StubMinusOne, s.argc);
+  for (const bw::Stub& s : bw::kZero) Function_Add(s.name, Builtin_StubZero, s.argc);
 }

@@ -9,9 +9,11 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::sort_comparators_detail {
+namespace bw {
+namespace {
 std::vector<SortComparatorEntry> g_stack;
-}  // namespace bw::sort_comparators_detail
+}  // namespace
+}  // namespace bw
 
 int Sort_CompareAscending(const RValue* a, const RValue* b) { return RValue_Compare(a, b, MathEpsilon, false); }
 
@@ -22,17 +24,18 @@ void bw::SortComparator_Push(const RValue* callee, CInstance* self, CInstance* o
   RValue_CopyInit(&e.callee, callee);
   e.self = self;
   e.other = other;
-  bw::sort_comparators_detail::g_stack.push_back(e);
+  bw::g_stack.push_back(e);
 }
 
 void bw::SortComparator_Pop() {
-  auto& stack = bw::sort_comparators_detail::g_stack;
+  auto& stack = bw::g_stack;
   if (stack.empty()) return;
   RValue_ReleaseIfRef(&stack.back().callee);
   stack.pop_back();
 }
 
-namespace bw::sort_comparators_detail {
+namespace bw {
+namespace {
 // The two argument copies and the answer of one comparison, released on every exit: a comparison
 // that raises a script error must not keep counts on the elements it was shown.
 struct ComparisonValues {
@@ -52,13 +55,14 @@ struct ComparisonValues {
   ComparisonValues(const ComparisonValues&) = delete;
   ComparisonValues& operator=(const ComparisonValues&) = delete;
 };
-}  // namespace bw::sort_comparators_detail
+}  // namespace
+}  // namespace bw
 
 int Sort_CompareByScript(const RValue* a, const RValue* b) {
-  auto& stack = bw::sort_comparators_detail::g_stack;
+  auto& stack = bw::g_stack;
   if (stack.empty()) return 0;
   const SortComparatorEntry top = stack.back();
-  bw::sort_comparators_detail::ComparisonValues values(a, b);
+  bw::ComparisonValues values(a, b);
   RValue* argp[2] = {&values.args[0], &values.args[1]};
   Method_Call(top.self, top.other, values.result, 2, top.callee, argp);
   return RValue_ToInt32(&values.result);

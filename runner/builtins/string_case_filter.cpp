@@ -8,7 +8,8 @@
 #include "runner/base/utf8_text.h"
 #include "runner/value/entry/arg_readers.h"
 
-namespace bw::string_case_filter_detail {
+namespace bw {
+namespace {
 
 // Each character whose code point (up to U+FFFF) the current locale classes as lower (or upper)
 // case becomes its upper (or lower) case mapping, written with as many bytes as it needs.
@@ -55,26 +56,27 @@ void Filter(RValue& result, const char* text, bool letters, bool digits) {
   SetStringResultFromBuilder(result, &out.sb);
 }
 
-}  // namespace bw::string_case_filter_detail
+}  // namespace
+}  // namespace bw
 
 void string_upper(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::string_case_filter_detail::ConvertCase(result, Arg_GetString(args, 0), true);
+  bw::ConvertCase(result, Arg_GetString(args, 0), true);
 }
 
 void string_lower(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::string_case_filter_detail::ConvertCase(result, Arg_GetString(args, 0), false);
+  bw::ConvertCase(result, Arg_GetString(args, 0), false);
 }
 
 void string_letters(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::string_case_filter_detail::Filter(result, Arg_GetString(args, 0), true, false);
+  bw::Filter(result, Arg_GetString(args, 0), true, false);
 }
 
 void string_digits(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::string_case_filter_detail::Filter(result, Arg_GetString(args, 0), false, true);
+  bw::Filter(result, Arg_GetString(args, 0), false, true);
 }
 
 void string_lettersdigits(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::string_case_filter_detail::Filter(result, Arg_GetString(args, 0), true, true);
+  bw::Filter(result, Arg_GetString(args, 0), true, true);
 }
 
 void string_hash_to_newline(RValue& result, CInstance*, CInstance*, int, RValue* args) {

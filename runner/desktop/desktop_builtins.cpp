@@ -9,7 +9,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::desktop_builtins_detail {
+namespace bw {
+namespace {
 
 void InitPointer(RValue& result, void* p) {
   result.ptr = p;
@@ -37,17 +38,16 @@ void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Clipboard_SetText(text != nullptr ? text : "");
 }
 
-}  // namespace bw::desktop_builtins_detail
-
-namespace dsk = bw::desktop_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::DesktopBuiltins_RegisterHandles() {
-  Function_Add("window_handle", dsk::WindowHandle, 0);
-  Function_Add("window_device", dsk::WindowDevice, 0);
+  Function_Add("window_handle", bw::WindowHandle, 0);
+  Function_Add("window_device", bw::WindowDevice, 0);
 }
 
 void bw::DesktopBuiltins_RegisterClipboard() {
-  Function_Add("clipboard_has_text", dsk::ClipboardHasText, 0);
-  Function_Add("clipboard_set_text", dsk::ClipboardSetText, 1);
-  Function_Add("clipboard_get_text", dsk::ClipboardGetText, 0);
+  Function_Add("clipboard_has_text", bw::ClipboardHasText, 0);
+  Function_Add("clipboard_set_text", bw::ClipboardSetText, 1);
+  Function_Add("clipboard_get_text", bw::ClipboardGetText, 0);
 }

@@ -11,7 +11,8 @@
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
 
-namespace bw::dialog_form_detail {
+namespace bw {
+namespace {
 
 void Fill(std::vector<char>* buffer, const char* text) {
   std::fill(buffer->begin(), buffer->end(), 0);
@@ -72,11 +73,7 @@ void FileList(DialogForm* form) {
   ImGui::EndChild();
 }
 
-}  // namespace bw::dialog_form_detail
-
-namespace bw {
-
-namespace df = dialog_form_detail;
+}  // namespace
 
 DialogForm DialogForm_Text(DialogFormKind kind, const char* caption, const char* prompt, const char* first,
                            const char* second) {
@@ -84,8 +81,8 @@ DialogForm DialogForm_Text(DialogFormKind kind, const char* caption, const char*
   form.kind = kind;
   form.caption = caption ? caption : "";
   form.prompt = prompt ? prompt : "";
-  df::Fill(&form.text, first);
-  df::Fill(&form.password, second);
+  Fill(&form.text, first);
+  Fill(&form.password, second);
   return form;
 }
 
@@ -94,7 +91,7 @@ DialogForm DialogForm_File(bool save, const char* filter, const char* name, cons
   form.kind = save ? DialogFormKind::SaveFile : DialogFormKind::OpenFile;
   form.caption = title && *title ? title : (save ? "Save As" : "Open");
   form.folder = folder && *folder ? folder : ".";
-  df::Fill(&form.text, name);
+  Fill(&form.text, name);
   const std::string text = filter ? filter : "";
   size_t at = 0;
   while (at < text.size()) {
@@ -146,7 +143,7 @@ bool DialogForm_Frame(DialogForm* form) {
     case DialogFormKind::SaveFile:
       accepted |= ImGui::InputText("File name", form->text.data(), form->text.size(), enter);
       ImGui::TextUnformatted(form->folder.c_str());
-      df::FileList(form);
+      FileList(form);
       if (!form->filters.empty()) {
         const auto& current = form->filters[static_cast<size_t>(form->filterIndex)];
         if (ImGui::BeginCombo("Type", current.first.c_str())) {
@@ -162,8 +159,8 @@ bool DialogForm_Frame(DialogForm* form) {
   ImGui::SameLine();
   const bool cancelled = ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
   ImGui::End();
-  if (cancelled) df::Finish(form, false);
-  else if (accepted) df::Finish(form, true);
+  if (cancelled) Finish(form, false);
+  else if (accepted) Finish(form, true);
   return form->done;
 }
 

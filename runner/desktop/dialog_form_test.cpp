@@ -11,7 +11,8 @@
 #include "platform/imgui_overlay.h"
 #include "platform/sdl_window.h"
 
-namespace bw::dialog_form_test_detail {
+namespace bw {
+namespace {
 
 // One form shown in the interface layer over a hidden window on the offscreen driver, driven
 // by events pushed into SDL's queue as a player's keys would be.
@@ -66,12 +67,8 @@ class FormDriver {
   SDL_Window* window_ = nullptr;
 };
 
-}  // namespace bw::dialog_form_test_detail
-
-namespace bw {
+}  // namespace
 namespace {
-
-using dialog_form_test_detail::FormDriver;
 
 TEST(DialogForm, InputFormTakesTypedTextReturnAcceptsEscapeCancels) {
   struct Case {

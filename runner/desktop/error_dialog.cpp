@@ -11,7 +11,8 @@
 #include "runner/desktop/dialogs.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::error_dialog_detail {
+namespace bw {
+namespace {
 
 // Set from a script, read by whichever thread reports an error.
 std::atomic<bool> g_breakOnError{false};
@@ -52,21 +53,21 @@ int32_t NextButton(const ErrorDialogRecord& record, const char* shown, bool* set
   }
 }
 
-}  // namespace bw::error_dialog_detail
+}  // namespace
+}  // namespace bw
 
-void bw::ErrorDialog_SetBreakOnError() { bw::error_dialog_detail::g_breakOnError.store(true); }
+void bw::ErrorDialog_SetBreakOnError() { bw::g_breakOnError.store(true); }
 
-bool bw::ErrorDialog_BreakOnError() { return bw::error_dialog_detail::g_breakOnError.load(); }
+bool bw::ErrorDialog_BreakOnError() { return bw::g_breakOnError.load(); }
 
 int32_t ErrorDialog_Show(ErrorDialogRecord* record) {
-  namespace d = bw::error_dialog_detail;
-  if (d::g_breakOnError.load()) NativeDebugger_Break();
+  if (bw::g_breakOnError.load()) NativeDebugger_Break();
   // The box shows a copy: after Clear the record holds no text and the box shows a space.
   const std::string original = record->text ? record->text : "";
   const char* shown = original.c_str();
   bool settled = false;
   for (;;) {
-    const int32_t button = d::NextButton(*record, shown, &settled);
+    const int32_t button = bw::NextButton(*record, shown, &settled);
     switch (button) {
       case kErrorDialogAbort:
         return 1;

@@ -13,7 +13,8 @@
 #include "platform/sdl_clipboard.h"
 #include "runner/desktop/dialogs.h"
 
-namespace bw::error_dialog_test_detail {
+namespace bw {
+namespace {
 
 class ErrorDialog : public ::testing::Test {
  protected:
@@ -96,4 +97,5 @@ TEST_F(ErrorDialog, BreakOnErrorStopsOnlyUnderADebugger) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-}  // namespace bw::error_dialog_test_detail
+}  // namespace
+}  // namespace bw

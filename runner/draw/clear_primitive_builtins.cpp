@@ -15,7 +15,8 @@
 #include "runner/value/heap/result_setters.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::clear_primitive_builtins_detail {
+namespace bw {
+namespace {
 
 // An argument that was passed and is not undefined.
 inline bool Present(int argc, const RValue* args, int index) {
@@ -84,10 +85,7 @@ void Begin(int32_t kind, const RValue* args, int index) {
   Draw_PrimitiveBegin(kind, -1, static_cast<const TexturePageEntry*>(arg.ptr));
 }
 
-}  // namespace bw::clear_primitive_builtins_detail
-
-namespace bw {
-namespace clear_prim_d = clear_primitive_builtins_detail;
+}  // namespace
 
 void F_draw_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_Clear(static_cast<uint32_t>(Arg_GetInt32(args, 0)) | 0xFF000000u);
@@ -110,8 +108,8 @@ void F_draw_clear_stencil(RValue&, CInstance*, CInstance*, int argc, RValue* arg
   Draw_ClearStencil(Arg_GetInt32(args, 0));
 }
 void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  const bool colour = clear_prim_d::Present(argc, args, 0), alpha = clear_prim_d::Present(argc, args, 1);
-  const bool depth = clear_prim_d::Present(argc, args, 2), stencil = clear_prim_d::Present(argc, args, 3);
+  const bool colour = Present(argc, args, 0), alpha = Present(argc, args, 1);
+  const bool depth = Present(argc, args, 2), stencil = Present(argc, args, 3);
   if (colour && !alpha) {
     Runtime_ReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
     return;
@@ -126,17 +124,17 @@ void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
                 stencil ? Arg_GetInt32(args, 3) : 0);
 }
 void F_draw_getpixel(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double word = clear_prim_d::ReadPixel(args);
+  const double word = ReadPixel(args);
   Result_SetReal(result, static_cast<double>(static_cast<uint32_t>(word) & 0xFFFFFFu));
 }
 void F_draw_getpixel_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, clear_prim_d::ReadPixel(args));
+  Result_SetReal(result, ReadPixel(args));
 }
 void F_draw_primitive_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_PrimitiveBegin(Arg_GetInt32(args, 0), -1, nullptr);
 }
 void F_draw_primitive_begin_texture(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  clear_prim_d::Begin(Arg_GetInt32(args, 0), args, 1);
+  Begin(Arg_GetInt32(args, 0), args, 1);
 }
 void F_draw_vertex(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_Vertex(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));

@@ -12,16 +12,14 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/result_setters.h"
 
-namespace bw::draw_state_builtins_detail {
+namespace bw {
+namespace {
 // Levels are fractions of the full fringe; NaN is stored as 0 rather than passed on.
 inline float Level(const RValue* args) {
   const float v = Arg_GetFloat(args, 0);
   return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
 }
-}  // namespace bw::draw_state_builtins_detail
-
-namespace bw {
-namespace draw_state_b_d = draw_state_builtins_detail;
+}  // namespace
 
 void F_draw_set_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_SetColour(static_cast<uint32_t>(Arg_GetInt32(args, 0)));
@@ -52,13 +50,13 @@ void F_draw_enable_swf_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Vector_AntiAliasing().timelineOn = Arg_GetBool(args, 0);
 }
 void F_draw_set_svg_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().shapeLevel = draw_state_b_d::Level(args);
+  Vector_AntiAliasing().shapeLevel = Level(args);
 }
 void F_draw_get_svg_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, Vector_AntiAliasing().shapeLevel);
 }
 void F_draw_set_swf_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().timelineLevel = draw_state_b_d::Level(args);
+  Vector_AntiAliasing().timelineLevel = Level(args);
 }
 void F_draw_get_swf_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, Vector_AntiAliasing().timelineLevel);

@@ -15,7 +15,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::effects_detail {
+namespace bw {
+namespace {
 // One parameter value as the host holds it: reals for floats, int32 values otherwise.
 void InitElement(RValue* v, EffectParameterInfo::Type type, double x) {
   v->flags = 0;
@@ -59,7 +60,8 @@ RValue* HostSlot(VxObjectBase* host, const char* name) {
   }
   return slot;
 }
-}  // namespace bw::effects_detail
+}  // namespace
+}  // namespace bw
 
 EffectInstance::EffectInstance(VxObjectBase* hostArg, const EffectDescription* descriptionArg)
     : VxObjectBase(0, KIND_UNSET), host(hostArg), description(descriptionArg) {
@@ -95,14 +97,13 @@ void EffectInstance::PrepareRelease() {
 
 void EffectInstance::InitParameters() {
   if (host == nullptr || description == nullptr) return;
-  namespace d = bw::effects_detail;
   for (const EffectParameterInfo& p : description->parameters) {
     if (p.type == EffectParameterInfo::kSampler && !p.defaultTexts.empty()) {
       std::vector<const char*> names;
       for (const std::string& t : p.defaultTexts) names.push_back(t.c_str());
-      d::StoreValues(host, p.name.c_str(), EffectParameterInfo::kInt, d::SpriteIndices(names));
+      bw::StoreValues(host, p.name.c_str(), EffectParameterInfo::kInt, bw::SpriteIndices(names));
     } else if (!p.defaults.empty()) {
-      d::StoreValues(host, p.name.c_str(), p.type, p.defaults);
+      bw::StoreValues(host, p.name.c_str(), p.type, p.defaults);
     }
   }
 }
@@ -117,7 +118,7 @@ RValue* FX_GetParameter(EffectInstance* instance, const char* name) {
   if (instance == nullptr || instance->host == nullptr || instance->description == nullptr ||
       instance->description->FindParameter(name) == nullptr)
     return nullptr;
-  return bw::effects_detail::HostSlot(instance->host, name);
+  return bw::HostSlot(instance->host, name);
 }
 
 RValue* FX_GetSingleLayer(EffectInstance* instance) {
@@ -168,7 +169,7 @@ VxObjectBase* FX_GetParameters(EffectInstance* instance) {
   values->prototype = proto;
   GC_WriteBarrier(values, proto);
   for (const EffectParameterInfo& p : description->parameters) {
-    RValue* v = bw::effects_detail::HostSlot(host, p.name.c_str());
+    RValue* v = bw::HostSlot(host, p.name.c_str());
     VxObjectBase::SetValue(values, p.name.c_str(), v, v->flags);
   }
   return values;
@@ -201,14 +202,13 @@ bool FX_SetParameters(EffectInstance* instance, VxObjectBase* values) {
 
 void EffectInstance::SetParameterFromData(const char* name, int32_t type, int32_t count,
                                           const void* data) {
-  namespace d = bw::effects_detail;
   if (host == nullptr || name == nullptr || data == nullptr || count < 1) return;
   std::vector<double> values(static_cast<size_t>(count));
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (type == EffectParameterInfo::kSampler) {
     std::vector<const char*> names(static_cast<size_t>(count));
     std::memcpy(names.data(), data, names.size() * sizeof(const char*));
-    d::StoreValues(host, name, EffectParameterInfo::kInt, d::SpriteIndices(names));
+    bw::StoreValues(host, name, EffectParameterInfo::kInt, bw::SpriteIndices(names));
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -224,7 +224,7 @@ void EffectInstance::SetParameterFromData(const char* name, int32_t type, int32_
       values[static_cast<size_t>(i)] = n;
     }
   }
-  d::StoreValues(host, name, static_cast<EffectParameterInfo::Type>(type), values);
+  bw::StoreValues(host, name, static_cast<EffectParameterInfo::Type>(type), values);
 }
 
 bool FX_IsEffectInstance(const RValue* value) {

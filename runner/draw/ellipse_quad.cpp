@@ -10,7 +10,8 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::ellipse_quad_detail {
+namespace bw {
+namespace {
 
 // The picture's side. A pixel centre lands within half a texel of where the polygon test would
 // put it, so an ellipse of radius r is placed to within r / kSide pixels.
@@ -71,9 +72,7 @@ bool TargetMultisampled() {
   return t->sampleCount > 1 || (t->resources != nullptr && (t->resources->flags & 0x2u) != 0);
 }
 
-}  // namespace bw::ellipse_quad_detail
-
-namespace bw {
+}  // namespace
 
 bool& EllipseQuad_Allowed() {
   static bool allowed = true;
@@ -81,15 +80,14 @@ bool& EllipseQuad_Allowed() {
 }
 
 bool EllipseQuad_Draw(float cx, float cy, float rx, float ry, uint32_t word, float z) {
-  namespace d = ellipse_quad_detail;
   constexpr int32_t kFillSolid = 3;
-  if (!EllipseQuad_Allowed() || !(rx > 0.0f && ry > 0.0f) || rx > d::kMaxRadius || ry > d::kMaxRadius) return false;
+  if (!EllipseQuad_Allowed() || !(rx > 0.0f && ry > 0.0f) || rx > kMaxRadius || ry > kMaxRadius) return false;
   // Each pixel takes one texel: filtered sampling would blend the edge texels into partly
   // transparent pixels the polygon never draws.
   if (RenderStates().GetRenderState(kRsFillMode) != kFillSolid || !GR_SamplesNearest() ||
-      !Draw_TransparentLeavesTarget() || d::TargetMultisampled())
+      !Draw_TransparentLeavesTarget() || TargetMultisampled())
     return false;
-  GPUTexture* picture = d::Picture(Draw_GetCirclePrecision());
+  GPUTexture* picture = Picture(Draw_GetCirclePrecision());
   if (picture == nullptr) return false;
   const float l = cx - rx, r = cx + rx, t = cy - ry, b = cy + ry;
   auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, picture, Graphics::kFormatTextured, 6));

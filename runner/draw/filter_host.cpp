@@ -14,7 +14,8 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::filter_host_detail {
+namespace bw {
+namespace {
 VxObjectBase* g_prototype = nullptr;
 
 const char* const kBuiltinUniformNames[FilterHost::kBuiltinUniformCount] = {
@@ -68,28 +69,27 @@ void AddNativeMember(VxObjectBase* host, const char* name, BuiltinRoutine routin
   VxObjectBase::SetValue(host, name, &method, 0);
 }
 
-}  // namespace bw::filter_host_detail
-
-namespace fhd = bw::filter_host_detail;
+}  // namespace
+}  // namespace bw
 
 FilterHost::FilterHost(ShaderAsset* shaderArg, const EffectDescription* descriptionArg)
     : VxObjectBase(0, KIND_UNSET), shader(shaderArg), description(descriptionArg) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_FILTER_HOST;
-  InitNativeClass(&fhd::g_prototype, "FilterHost", "FilterHostPrototype", nullptr, 0);
-  fhd::AddNativeMember(this, "cleanup", fhd::Forget);
-  fhd::AddNativeMember(this, "step", fhd::StepMember);
-  fhd::AddNativeMember(this, "layer_begin", fhd::LayerBeginMember);
-  fhd::AddNativeMember(this, "layer_end", fhd::LayerEndMember);
-  fhd::AddNativeMember(this, "room_start", fhd::RoomStartMember);
-  fhd::AddNativeMember(this, "room_end", fhd::RoomEndMember);
-  fhd::AddNativeMember(this, "@@Dispose@@", fhd::Forget);
+  InitNativeClass(&bw::g_prototype, "FilterHost", "FilterHostPrototype", nullptr, 0);
+  bw::AddNativeMember(this, "cleanup", bw::Forget);
+  bw::AddNativeMember(this, "step", bw::StepMember);
+  bw::AddNativeMember(this, "layer_begin", bw::LayerBeginMember);
+  bw::AddNativeMember(this, "layer_end", bw::LayerEndMember);
+  bw::AddNativeMember(this, "room_start", bw::RoomStartMember);
+  bw::AddNativeMember(this, "room_end", bw::RoomEndMember);
+  bw::AddNativeMember(this, "@@Dispose@@", bw::Forget);
   bw::Matrix_Identity(&savedWorld);
   bw::Matrix_Identity(&savedView);
   bw::Matrix_Identity(&savedProjection);
   if (shader == nullptr) return;
   for (int32_t i = 0; i < kBuiltinUniformCount; ++i)
-    builtinUniforms[i] = Graphics::Shader_GetUniformIndex(shader, fhd::kBuiltinUniformNames[i]);
+    builtinUniforms[i] = Graphics::Shader_GetUniformIndex(shader, bw::kBuiltinUniformNames[i]);
   LookupUniforms();
 }
 
@@ -136,4 +136,4 @@ double bw::Effect_TimeModulate(double value, float period, double seconds) {
   return std::fmod(seconds, cycle) / cycle * (value > 0.0 ? 1.0 : -1.0);
 }
 
-void bw::FilterHost_ForgetPrototype() { fhd::g_prototype = nullptr; }
+void bw::FilterHost_ForgetPrototype() { bw::g_prototype = nullptr; }

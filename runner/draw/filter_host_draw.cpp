@@ -41,7 +41,8 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::filter_host_draw_detail {
+namespace bw {
+namespace {
 
 constexpr float kClipSign = 1.0f;
 // Blend factors as the render states number them.
@@ -173,9 +174,8 @@ bool PassCoversTarget(int32_t width, int32_t height) {
   return !ViewRect(&r) || (r.x <= 0 && r.y <= 0 && r.x + r.w >= width && r.y + r.h >= height);
 }
 
-}  // namespace bw::filter_host_draw_detail
-
-namespace fdd = bw::filter_host_draw_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Draw_SetFilterPassStates(RenderStateManager& rs) {
   rs.SetRenderState(kRsZTestEnable, 0);
@@ -183,11 +183,11 @@ void bw::Draw_SetFilterPassStates(RenderStateManager& rs) {
   rs.SetRenderState(kRsBlendEnable, 0);
   rs.SetRenderState(kRsColorWriteEnable, -1);
   rs.SetRenderState(kRsCullMode, 0);
-  fdd::SetIdentityMatrices();
+  bw::SetIdentityMatrices();
 }
 
 void FilterHost::LayerBegin(int32_t) {
-  if (!fdd::InDrawEvent() || !fdd::SingleLayerWanted(this)) return;
+  if (!bw::InDrawEvent() || !bw::SingleLayerWanted(this)) return;
   int32_t width = 0, height = 0;
   const int32_t target = Surface_GetTarget();
   if (target != -1 && Surface_Exists(target)) {
@@ -215,21 +215,21 @@ void FilterHost::LayerBegin(int32_t) {
   Graphics::Clear(0, 1.0f, 0, 7);
   // The surface push pointed the view at the whole surface; the layer keeps the view it had, and
   // its tiles and tiled backgrounds the culling rectangle of that view.
-  fdd::SetMatrices(savedWorld, savedView, savedProjection);
+  bw::SetMatrices(savedWorld, savedView, savedProjection);
   GR_SetViewCullRect(cull);
   RenderStateManager& rs = bw::RenderStates();
   rs.PushStates();
-  if (rs.GetRenderState(kRsSepAlphaEnable) == 0 && rs.GetRenderState(kRsSrcBlend) == fdd::kBlendSrcAlpha &&
-      rs.GetRenderState(kRsDestBlend) == fdd::kBlendInvSrcAlpha) {
+  if (rs.GetRenderState(kRsSepAlphaEnable) == 0 && rs.GetRenderState(kRsSrcBlend) == bw::kBlendSrcAlpha &&
+      rs.GetRenderState(kRsDestBlend) == bw::kBlendInvSrcAlpha) {
     // Alpha accumulates as 1 - (1 - source alpha) x (1 - destination alpha).
     rs.SetRenderState(kRsSepAlphaEnable, 1);
-    rs.SetRenderState(kRsSrcBlendAlpha, fdd::kBlendInvDestAlpha);
-    rs.SetRenderState(kRsDestBlendAlpha, fdd::kBlendOne);
+    rs.SetRenderState(kRsSrcBlendAlpha, bw::kBlendInvDestAlpha);
+    rs.SetRenderState(kRsDestBlendAlpha, bw::kBlendOne);
   }
 }
 
 void FilterHost::LayerEnd(int32_t) {
-  if (!fdd::InDrawEvent()) return;
+  if (!bw::InDrawEvent()) return;
   const int32_t target = Surface_GetTarget();
   if (target == -1 || !Surface_Exists(target)) return;
   RenderStateManager& rs = bw::RenderStates();
@@ -248,7 +248,7 @@ void FilterHost::LayerEnd(int32_t) {
   if (single) {
     rs.PopStates(true);
     Surface_PopTarget();
-    fdd::SetMatrices(savedWorld, savedView, savedProjection);
+    bw::SetMatrices(savedWorld, savedView, savedProjection);
   } else {
     wholeTargetCopy = EffectsManager::AcquireTempSurface(width, height);
     // A copy of the frame, drawn back onto it: dropped with the frame in a run that drops it.
@@ -277,7 +277,7 @@ void FilterHost::LayerEnd(int32_t) {
     const double t = ElapsedSeconds();
     const double w = width, h = height;
     const double dimensions[2] = {w, h};
-    const double texel[2] = {fdd::Reciprocal(w), fdd::Reciprocal(h)};
+    const double texel[2] = {bw::Reciprocal(w), bw::Reciprocal(h)};
     const double premultiplied = single ? 1.0 : 0.0;
     Graphics::Shader_SetUniformF(builtinUniforms[kTime], 1, &t);
     Graphics::Shader_SetUniformF(builtinUniforms[kPixelTime], 1, &t);
@@ -285,17 +285,17 @@ void FilterHost::LayerEnd(int32_t) {
     Graphics::Shader_SetUniformF(builtinUniforms[kSurfaceTexelSize], 2, texel);
     Graphics::Shader_SetUniformF(builtinUniforms[kCamOffset], 2, camOffset);
     Graphics::Shader_SetUniformF(builtinUniforms[kPreMultiplyAlpha], 1, &premultiplied);
-    fdd::UploadParameters(*this, t);
+    bw::UploadParameters(*this, t);
 
     if (single) {
       rs.SetRenderState(kRsBlendEnable, 1);
       rs.SetRenderState(kRsSepAlphaEnable, 0);
-      rs.SetRenderState(kRsSrcBlend, fdd::kBlendOne);
-      rs.SetRenderState(kRsDestBlend, fdd::kBlendInvSrcAlpha);
+      rs.SetRenderState(kRsSrcBlend, bw::kBlendOne);
+      rs.SetRenderState(kRsDestBlend, bw::kBlendInvSrcAlpha);
     }
     Draw_SetDepth(0);
-    fdd::ScissorToView();
-    fdd::DrawFullTarget(target, width, height);
+    bw::ScissorToView();
+    bw::DrawFullTarget(target, width, height);
   }
 
   if (single) {
@@ -306,7 +306,7 @@ void FilterHost::LayerEnd(int32_t) {
     if (pushed) {
       Surface_PopTarget();
       GR_SetViewport(0, 0, width, height);
-      fdd::SetIdentityMatrices();
+      bw::SetIdentityMatrices();
       Shader_SetPending(nullptr);
       Shader_Commit();
       // Where the pass drew the whole target, the copy holds the target's next picture whole:
@@ -315,10 +315,10 @@ void FilterHost::LayerEnd(int32_t) {
       // pixels. Otherwise the copy is drawn back: the pop gave the target its own scissor back;
       // the copy keeps to the view port too, or it would wipe the target outside it with pixels
       // the filter never drew. Blending is still off: the filtered pixels replace the target's.
-      if (!fdd::PassCoversTarget(width, height) ||
+      if (!bw::PassCoversTarget(width, height) ||
           !bw::Graphics_TradeStorage(bw::Surface_DeviceTexture(target), bw::Surface_DeviceTexture(wholeTargetCopy))) {
-        fdd::ScissorToView();
-        fdd::DrawFullTarget(wholeTargetCopy, width, height);
+        bw::ScissorToView();
+        bw::DrawFullTarget(wholeTargetCopy, width, height);
       }
     }
     bw::FrameNoRaster_SetStandIn(wholeTargetCopy, false);
@@ -329,5 +329,5 @@ void FilterHost::LayerEnd(int32_t) {
   Shader_SetPending(previousShader);
   Shader_Commit();
   Draw_SetDepth(depth);
-  fdd::SetMatrices(world, view, projection);
+  bw::SetMatrices(world, view, projection);
 }

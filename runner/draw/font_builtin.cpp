@@ -11,7 +11,8 @@
 #include "runner/draw/fonts.h"
 #include "runner/graphics/texture_table.h"
 
-namespace bw::font_builtin_detail {
+namespace bw {
+namespace {
 // Never destroyed: the font holds a texture, and at exit the texture table and the device may
 // already be gone (statics end in the reverse of the order they were first touched). A game data
 // load releases the font; the end of the process reclaims the rest.
@@ -19,7 +20,8 @@ std::unique_ptr<CFontBw>& Instance() {
   static auto* font = new std::unique_ptr<CFontBw>();
   return *font;
 }
-}  // namespace bw::font_builtin_detail
+}  // namespace
+}  // namespace bw
 
 CFontBw::CFontBw(const BuiltinFontRecord& r) : CFontBw() {
   faceName = r.faceName;
@@ -64,11 +66,11 @@ CFontBw::CFontBw(const BuiltinFontRecord& r) : CFontBw() {
 namespace bw {
 
 CFontBw* Font_GetBuiltin() {
-  std::unique_ptr<CFontBw>& font = bw::font_builtin_detail::Instance();
+  std::unique_ptr<CFontBw>& font = Instance();
   if (font == nullptr) font = std::make_unique<CFontBw>(kBuiltinFontRecord);
   return font.get();
 }
 
 }  // namespace bw
 
-void bw::Font_ReleaseBuiltin() { font_builtin_detail::Instance().reset(); }
+void bw::Font_ReleaseBuiltin() { bw::Instance().reset(); }

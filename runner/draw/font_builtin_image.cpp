@@ -2,7 +2,8 @@
 // and the PNG image they point into.
 #include "runner/draw/font_builtin_image.h"
 
-namespace bw::font_builtin_image_detail {
+namespace bw {
+namespace {
 const BuiltinFontGlyph kBuiltinFontGlyphs[96] = {
     {32, 2, 2, 9, 20, 9, 0},
     {33, 13, 2, 3, 17, 9, 3},
@@ -614,7 +615,8 @@ const uint8_t kBuiltinFontPng[8155] = {
     0x28, 0x14, 0x8a, 0x2a, 0x82, 0xff, 0x07, 0x93, 0xab, 0xbf, 0xe3, 0xa2, 0x9c, 0xbb, 0x12, 0x00,
     0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82, 
 };
-}  // namespace bw::font_builtin_image_detail
+}  // namespace
+}  // namespace bw
 
 const BuiltinFontRecord kBuiltinFontRecord = {
     "builtin",
@@ -627,7 +629,7 @@ const BuiltinFontRecord kBuiltinFontRecord = {
     1.0f,
     1.0f,
     96,
-    bw::font_builtin_image_detail::kBuiltinFontGlyphs,
-    bw::font_builtin_image_detail::kBuiltinFontPng,
-    sizeof bw::font_builtin_image_detail::kBuiltinFontPng,
+    bw::kBuiltinFontGlyphs,
+    bw::kBuiltinFontPng,
+    sizeof bw::kBuiltinFontPng,
 };

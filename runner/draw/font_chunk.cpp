@@ -11,7 +11,8 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 
-namespace bw::font_chunk_detail {
+namespace bw {
+namespace {
 constexpr uint32_t kGlyphHead = 18;  // the record up to its kerning pairs
 
 // Copies the glyph records listed at `list` into the font, with their kerning pairs.
@@ -79,31 +80,30 @@ int32_t TallestGlyph(const CFontBw& font) {
   for (const FontGlyph& g : font.glyphs) tallest = std::max<int32_t>(tallest, g.height);
   return tallest;
 }
-}  // namespace bw::font_chunk_detail
+}  // namespace
+}  // namespace bw
 
 void CFontBw::LoadFromChunk(const bw::ChunkView& c, uint32_t r) {
-  namespace d = bw::font_chunk_detail;
   Clear();
   c.Need(r, 60, "a font record");
-  d::ReadCommon(c, *this, r);
+  bw::ReadCommon(c, *this, r);
   size = std::fabs(c.F32(uint64_t{r} + 8));
   ascenderOffset = c.I32(uint64_t{r} + 40);
   ascender = c.I32(uint64_t{r} + 44);
   sdfSpread = c.I32(uint64_t{r} + 48);
   sdfEnabled = sdfSpread > 0;
   lineHeight = c.I32(uint64_t{r} + 52);
-  d::ReadGlyphs(c, *this, uint64_t{r} + 60, c.U32(uint64_t{r} + 56));
-  if (lineHeight == 0) lineHeight = d::TallestGlyph(*this);
+  bw::ReadGlyphs(c, *this, uint64_t{r} + 60, c.U32(uint64_t{r} + 56));
+  if (lineHeight == 0) lineHeight = bw::TallestGlyph(*this);
 }
 
 void CFontBw::LoadFromChunkOld(const bw::ChunkView& c, uint32_t r) {
-  namespace d = bw::font_chunk_detail;
   Clear();
   c.Need(r, 44, "a font record");
-  d::ReadCommon(c, *this, r);
+  bw::ReadCommon(c, *this, r);
   size = static_cast<float>(c.I32(uint64_t{r} + 8));
-  d::ReadGlyphs(c, *this, uint64_t{r} + 44, c.U32(uint64_t{r} + 40));
-  lineHeight = d::TallestGlyph(*this);
+  bw::ReadGlyphs(c, *this, uint64_t{r} + 44, c.U32(uint64_t{r} + 40));
+  lineHeight = bw::TallestGlyph(*this);
 }
 
 namespace bw {

@@ -7,14 +7,16 @@
 #include "runner/draw/glyph_run.h"
 #include "runner/base/frame_timing.h"
 
-namespace bw::font_glyph_lookup_detail {
+namespace bw {
+namespace {
 constexpr uint32_t kMissingGlyph = 0x25AF;
-}  // namespace bw::font_glyph_lookup_detail
+}  // namespace
+}  // namespace bw
 
 const FontGlyph* CFontBw::GetGlyph(uint32_t character) const {
   const FontGlyph* glyph = bw::Font_FindGlyph(this, character);
-  if (glyph == nullptr && character != bw::font_glyph_lookup_detail::kMissingGlyph)
-    glyph = bw::Font_FindGlyph(this, bw::font_glyph_lookup_detail::kMissingGlyph);
+  if (glyph == nullptr && character != bw::kMissingGlyph)
+    glyph = bw::Font_FindGlyph(this, bw::kMissingGlyph);
   return glyph;
 }
 
@@ -23,8 +25,8 @@ FontGlyph* CFontBw::GetGlyph(uint32_t character, bool cacheIt) {
   // sound here.
   auto* glyph = const_cast<FontGlyph*>(bw::Font_FindGlyph(this, character));
   if (glyph == nullptr) {
-    if (character == bw::font_glyph_lookup_detail::kMissingGlyph) return nullptr;
-    return GetGlyph(bw::font_glyph_lookup_detail::kMissingGlyph, cacheIt);
+    if (character == bw::kMissingGlyph) return nullptr;
+    return GetGlyph(bw::kMissingGlyph, cacheIt);
   }
   if (cacheIt) CacheGlyph(glyph);
   return glyph;

@@ -20,7 +20,8 @@
 
 bool Font_AntiAliasDefault = true;
 
-namespace bw::fonts_detail {
+namespace bw {
+namespace {
 struct FontTable {
   std::vector<CFontBw*> fonts;
   std::vector<std::string> names;
@@ -65,7 +66,8 @@ bool ReplaceFont(int32_t index, std::unique_ptr<CFontBw> font) {
   t.fonts[static_cast<size_t>(index)] = font.release();
   return true;
 }
-}  // namespace bw::fonts_detail
+}  // namespace
+}  // namespace bw
 
 CFontBw::CFontBw() : sdfSpread(bw::Font_CurrentSDFSpread()) {}
 
@@ -159,14 +161,14 @@ int32_t CFontBw::GetTexture() const {
 }
 
 CFontBw* Font_Get(int32_t index) {
-  const auto& fonts = bw::fonts_detail::Table().fonts;
+  const auto& fonts = bw::Table().fonts;
   if (index < 0 || index >= static_cast<int32_t>(fonts.size())) return nullptr;
   return fonts[static_cast<size_t>(index)];
 }
 
 bool Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
 
-int32_t Font_Count() { return static_cast<int32_t>(bw::fonts_detail::Table().fonts.size()); }
+int32_t Font_Count() { return static_cast<int32_t>(bw::Table().fonts.size()); }
 
 int32_t Font_CountLoaded() {
   int32_t n = 0;
@@ -175,13 +177,13 @@ int32_t Font_CountLoaded() {
 }
 
 const char* Font_GetName(int32_t index) {
-  const auto& t = bw::fonts_detail::Table();
+  const auto& t = bw::Table();
   if (Font_Get(index) == nullptr || !t.named[static_cast<size_t>(index)]) return "<undefined>";
   return t.names[static_cast<size_t>(index)].c_str();
 }
 
 int32_t Font_Find(const char* name) {
-  const auto& t = bw::fonts_detail::Table();
+  const auto& t = bw::Table();
   if (name == nullptr) return -1;
   for (size_t i = 0; i < t.fonts.size(); ++i) {
     if (t.fonts[i] != nullptr && t.named[i] && t.names[i] == name) return static_cast<int32_t>(i);
@@ -190,7 +192,7 @@ int32_t Font_Find(const char* name) {
 }
 
 void Font_ListIds(std::vector<int32_t>& out) {
-  const auto& fonts = bw::fonts_detail::Table().fonts;
+  const auto& fonts = bw::Table().fonts;
   for (size_t i = 0; i < fonts.size(); ++i) {
     if (fonts[i] != nullptr) out.push_back(static_cast<int32_t>(i));
   }
@@ -199,44 +201,44 @@ void Font_ListIds(std::vector<int32_t>& out) {
 namespace bw {
 
 void* const* Font_Table() {
-  return reinterpret_cast<void* const*>(bw::fonts_detail::Table().fonts.data());
+  return reinterpret_cast<void* const*>(Table().fonts.data());
 }
 
 }  // namespace bw
 
 int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
                  int32_t last) {
-  return bw::fonts_detail::AddFont(
+  return bw::AddFont(
       std::make_unique<CFontBw>(name, size, bold, italic, first, last));
 }
 
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
-  const std::string text = bw::fonts_detail::SpriteCharacters(sprite, first);
-  return bw::fonts_detail::AddFont(
+  const std::string text = bw::SpriteCharacters(sprite, first);
+  return bw::AddFont(
       std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
 int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional,
                               int32_t separation) {
-  return bw::fonts_detail::AddFont(
+  return bw::AddFont(
       std::make_unique<CFontBw>(sprite, characters, proportional, separation));
 }
 
 bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
                             int32_t separation) {
-  const std::string text = bw::fonts_detail::SpriteCharacters(sprite, first);
-  return bw::fonts_detail::ReplaceFont(
+  const std::string text = bw::SpriteCharacters(sprite, first);
+  return bw::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
 bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation) {
-  return bw::fonts_detail::ReplaceFont(
+  return bw::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, characters, proportional, separation));
 }
 
 bool Font_Delete(int32_t index) {
-  auto& t = bw::fonts_detail::Table();
+  auto& t = bw::Table();
   if (Font_Get(index) == nullptr) return false;
   delete t.fonts[static_cast<size_t>(index)];
   t.fonts[static_cast<size_t>(index)] = nullptr;
@@ -248,7 +250,7 @@ bool Font_Delete(int32_t index) {
 void bw::FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts,
                            std::vector<std::string> names) {
   Fonts_Clear();
-  auto& t = bw::fonts_detail::Table();
+  auto& t = bw::Table();
   for (size_t i = 0; i < fonts.size(); ++i) {
     t.named.push_back(fonts[i] != nullptr);
     t.fonts.push_back(fonts[i].release());
@@ -265,7 +267,7 @@ void Font_Init() {
 namespace bw {
 
 void Fonts_Clear() {
-  auto& t = bw::fonts_detail::Table();
+  auto& t = Table();
   for (CFontBw* f : t.fonts) delete f;
   t.fonts.clear();
   t.names.clear();

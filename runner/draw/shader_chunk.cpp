@@ -9,7 +9,8 @@
 #include "runner/graphics/shaders.h"
 #include "runner/base/game_data_view.h"
 
-namespace bw::shader_chunk_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kExtensionFollows = 0x80000000u;
 constexpr uint32_t kEntryHead = 44;  // name, type word, eight program offsets, attribute count
@@ -50,15 +51,15 @@ std::unique_ptr<ShaderAsset> ReadEntry(const ChunkView& c, uint32_t entry, int32
   return s;
 }
 
-}  // namespace bw::shader_chunk_detail
+}  // namespace
+}  // namespace bw
 
 bool Shader_LoadChunk(const bw::ChunkView& c) {
-  namespace scd = bw::shader_chunk_detail;
   const uint32_t n = c.ListCount();
   std::vector<std::unique_ptr<ShaderAsset>> table(n);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t entry = c.ListEntry(i);
-    if (entry != 0) table[i] = scd::ReadEntry(c, entry, static_cast<int32_t>(i));
+    if (entry != 0) table[i] = bw::ReadEntry(c, entry, static_cast<int32_t>(i));
   }
   // The old records go with the selection that may point at them and their compiled programs.
   bw::ShaderSelection_Reset();

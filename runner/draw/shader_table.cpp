@@ -6,7 +6,8 @@
 #include "runner/graphics/shaders.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::shader_table_detail {
+namespace bw {
+namespace {
 std::vector<std::unique_ptr<ShaderAsset>> g_assets;
 
 ShaderAsset* Slot(int32_t index) {
@@ -26,38 +27,34 @@ void Compile(ShaderAsset& s) {
     s.errorText = "Invalid shader";
   }
 }
-}  // namespace bw::shader_table_detail
-
-namespace stt = bw::shader_table_detail;
-
-namespace bw {
-std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets() { return stt::g_assets; }
+}  // namespace
+std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets() { return g_assets; }
 }  // namespace bw
 
 ShaderAsset* Shader_Get(int32_t index) {
-  ShaderAsset* s = stt::Slot(index);
-  if (s != nullptr && s->compileOnFirstUse) stt::Compile(*s);
+  ShaderAsset* s = bw::Slot(index);
+  if (s != nullptr && s->compileOnFirstUse) bw::Compile(*s);
   return s;
 }
 
-bool Shader_Exists(int32_t index) { return stt::Slot(index) != nullptr; }
+bool Shader_Exists(int32_t index) { return bw::Slot(index) != nullptr; }
 
 const char* Shader_GetName(int32_t index) {
-  const ShaderAsset* s = stt::Slot(index);
+  const ShaderAsset* s = bw::Slot(index);
   return s != nullptr ? s->name.c_str() : "<undefined>";
 }
 
 int32_t Shader_FindByName(const char* name) {
   if (name == nullptr) return -1;
-  for (size_t i = 0; i < stt::g_assets.size(); ++i) {
-    const ShaderAsset* s = stt::g_assets[i].get();
+  for (size_t i = 0; i < bw::g_assets.size(); ++i) {
+    const ShaderAsset* s = bw::g_assets[i].get();
     if (s != nullptr && std::strcmp(s->name.c_str(), name) == 0) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
 void Shader_ListIndices(std::vector<int32_t>& out) {
-  for (size_t i = 0; i < stt::g_assets.size(); ++i) {
-    if (stt::g_assets[i] != nullptr) out.push_back(static_cast<int32_t>(i));
+  for (size_t i = 0; i < bw::g_assets.size(); ++i) {
+    if (bw::g_assets[i] != nullptr) out.push_back(static_cast<int32_t>(i));
   }
 }

@@ -9,7 +9,8 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::draw_shape_builtins_detail {
+namespace bw {
+namespace {
 // Coordinates, sizes and amounts are floats; colours 32-bit integers; flags true above 0.5,
 // except the few outline flags that are numbers tested for being above 0.
 inline float F(const RValue* a, int i) { return Arg_GetFloat(a, i); }
@@ -17,78 +18,75 @@ inline uint32_t C(const RValue* a, int i) { return static_cast<uint32_t>(Arg_Get
 inline bool B(const RValue* a, int i) { return Arg_GetBool(a, i); }
 inline bool AboveZero(const RValue* a, int i) { return Arg_GetFloat(a, i) > 0.0f; }
 constexpr float kRoundCorner = 10.0f;
-}  // namespace bw::draw_shape_builtins_detail
+}  // namespace
 
-namespace bw {
-namespace shape_b_d = draw_shape_builtins_detail;
-
-void F_draw_point(RValue&, CInstance*, CInstance*, int, RValue* a) { Draw_Point(shape_b_d::F(a, 0), shape_b_d::F(a, 1)); }
+void F_draw_point(RValue&, CInstance*, CInstance*, int, RValue* a) { Draw_Point(F(a, 0), F(a, 1)); }
 void F_draw_point_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_PointColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::C(a, 2));
+  Draw_PointColour(F(a, 0), F(a, 1), C(a, 2));
 }
 void F_draw_line(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_Line(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3));
+  Draw_Line(F(a, 0), F(a, 1), F(a, 2), F(a, 3));
 }
 void F_draw_line_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_LineColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::C(a, 4), shape_b_d::C(a, 5));
+  Draw_LineColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), C(a, 4), C(a, 5));
 }
 void F_draw_line_width(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_LineWidth(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4));
+  Draw_LineWidth(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4));
 }
 void F_draw_line_width_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_LineWidthColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::C(a, 5), shape_b_d::C(a, 6));
+  Draw_LineWidthColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), C(a, 5), C(a, 6));
 }
 void F_draw_rectangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Direct_draw_rectangle(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::B(a, 4));
+  Direct_draw_rectangle(F(a, 0), F(a, 1), F(a, 2), F(a, 3), B(a, 4));
 }
 void F_draw_rectangle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_RectangleColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::C(a, 4), shape_b_d::C(a, 5), shape_b_d::C(a, 6), shape_b_d::C(a, 7),
-                       shape_b_d::B(a, 8));
+  Draw_RectangleColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), C(a, 4), C(a, 5), C(a, 6), C(a, 7),
+                       B(a, 8));
 }
 void F_draw_roundrect(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_RoundRect(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::kRoundCorner, shape_b_d::kRoundCorner, shape_b_d::B(a, 4));
+  Draw_RoundRect(F(a, 0), F(a, 1), F(a, 2), F(a, 3), kRoundCorner, kRoundCorner, B(a, 4));
 }
 void F_draw_roundrect_ext(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_RoundRect(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::AboveZero(a, 6));
+  Draw_RoundRect(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), AboveZero(a, 6));
 }
 void F_draw_roundrect_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_RoundRectColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::kRoundCorner, shape_b_d::kRoundCorner, shape_b_d::C(a, 4),
-                       shape_b_d::C(a, 5), shape_b_d::B(a, 6));
+  Draw_RoundRectColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), kRoundCorner, kRoundCorner, C(a, 4),
+                       C(a, 5), B(a, 6));
 }
 void F_draw_roundrect_colour_ext(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_RoundRectColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::C(a, 6), shape_b_d::C(a, 7),
-                       shape_b_d::B(a, 8));
+  Draw_RoundRectColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), C(a, 6), C(a, 7),
+                       B(a, 8));
 }
 void F_draw_ellipse(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_Ellipse(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::B(a, 4));
+  Draw_Ellipse(F(a, 0), F(a, 1), F(a, 2), F(a, 3), B(a, 4));
 }
 void F_draw_ellipse_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_EllipseColourRGB(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::C(a, 4), shape_b_d::C(a, 5), shape_b_d::B(a, 6));
+  Draw_EllipseColourRGB(F(a, 0), F(a, 1), F(a, 2), F(a, 3), C(a, 4), C(a, 5), B(a, 6));
 }
 void F_draw_circle(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_Circle(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::B(a, 3));
+  Draw_Circle(F(a, 0), F(a, 1), F(a, 2), B(a, 3));
 }
 void F_draw_circle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_CircleColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::C(a, 3), shape_b_d::C(a, 4), shape_b_d::B(a, 5));
+  Draw_CircleColour(F(a, 0), F(a, 1), F(a, 2), C(a, 3), C(a, 4), B(a, 5));
 }
 void F_draw_triangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_Triangle(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::AboveZero(a, 6));
+  Draw_Triangle(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), AboveZero(a, 6));
 }
 void F_draw_triangle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_TriangleColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::C(a, 6), shape_b_d::C(a, 7),
-                      shape_b_d::C(a, 8), shape_b_d::B(a, 9));
+  Draw_TriangleColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), C(a, 6), C(a, 7),
+                      C(a, 8), B(a, 9));
 }
 void F_draw_arrow(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_Arrow(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4));
+  Draw_Arrow(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4));
 }
 void F_draw_button(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_Button(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::B(a, 4));
+  Draw_Button(F(a, 0), F(a, 1), F(a, 2), F(a, 3), B(a, 4));
 }
 void F_draw_healthbar(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  const uint32_t minColour = shape_b_d::C(a, 6), maxColour = shape_b_d::C(a, 7);
-  Draw_Healthbar(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::C(a, 5), minColour,
+  const uint32_t minColour = C(a, 6), maxColour = C(a, 7);
+  Draw_Healthbar(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), C(a, 5), minColour,
                  Colour_Merge(minColour, maxColour, 0.5f), maxColour,
-                 Arg_GetInt32(a, 8), shape_b_d::B(a, 9), shape_b_d::B(a, 10));
+                 Arg_GetInt32(a, 8), B(a, 9), B(a, 10));
 }
 void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const PathAsset* path = PathAsset_Get(Arg_GetInt32(a, 0));
@@ -96,9 +94,9 @@ void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
     Runtime_ReportError("Trying to drawn non-existing path.");
     return;
   }
-  const bool absolute = shape_b_d::B(a, 3);
-  const float x = absolute ? 0.0f : shape_b_d::F(a, 1);
-  const float y = absolute ? 0.0f : shape_b_d::F(a, 2);
+  const bool absolute = B(a, 3);
+  const float x = absolute ? 0.0f : F(a, 1);
+  const float y = absolute ? 0.0f : F(a, 2);
   bw::Path_Draw(path, x, y, absolute, Draw_GetColour());
 }
 

@@ -10,7 +10,8 @@
 #include "runner/value/heap/result_setters.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::surface_builtins_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kGraphicsResources = 4;  // the debugger's message category
 constexpr int32_t kMaxResizeSide = 8192;
@@ -19,9 +20,9 @@ int32_t SurfaceArg(const RValue* args, int index) {
   return Arg_GetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
 }
 
-}  // namespace bw::surface_builtins_detail
+}  // namespace
+}  // namespace bw
 
-namespace surfb = bw::surface_builtins_detail;
 using bw::Result_SetBool;
 using bw::Result_SetReal;
 
@@ -51,7 +52,7 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const int32_t id = Surface_Create(width, height, -1, format);
   bw::Result_SetRef(result, bw::kHandleSurface, id);
   if (!bw::Debug_MessagesOff())
-    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
+    bw::Debug_QueueMessage(kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
                            id);
 }
 
@@ -61,7 +62,7 @@ void F_SurfaceCreateExt(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfb::SurfaceArg(args, 0);
+  const int32_t id = SurfaceArg(args, 0);
   if (id < 0) return;
   if (Surface_IsInUse(id)) {
     Runtime_ReportError(
@@ -71,7 +72,7 @@ void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
   }
   Surface_Free(id, false);
   if (!bw::Debug_MessagesOff())
-    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Free surface (id %i)", id);
+    bw::Debug_QueueMessage(kGraphicsResources, "Free surface (id %i)", id);
 }
 
 void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -83,9 +84,9 @@ void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }
 
 void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfb::SurfaceArg(args, 0);
+  const int32_t id = SurfaceArg(args, 0);
   const int32_t width = Arg_GetInt32(args, 1), height = Arg_GetInt32(args, 2);
-  if (width < 1 || height < 1 || width > surfb::kMaxResizeSide || height > surfb::kMaxResizeSide) {
+  if (width < 1 || height < 1 || width > kMaxResizeSide || height > kMaxResizeSide) {
     Runtime_ReportError("Invalid surface dimensions");
     return;
   }
@@ -105,31 +106,31 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   if (!Surface_Resize(id, width, height)) return;
   Result_SetReal(result, 1);
   if (!bw::Debug_MessagesOff())
-    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
+    bw::Debug_QueueMessage(kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
                            height, id);
 }
 
 void F_SurfaceGetWidth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Surface_GetWidth(surfb::SurfaceArg(args, 0)));
+  Result_SetReal(result, Surface_GetWidth(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetHeight(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Surface_GetHeight(surfb::SurfaceArg(args, 0)));
+  Result_SetReal(result, Surface_GetHeight(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetFormat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Surface_GetFormat(surfb::SurfaceArg(args, 0)));
+  Result_SetReal(result, Surface_GetFormat(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetTexture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t texture = Surface_GetTexture(surfb::SurfaceArg(args, 0));
+  const int32_t texture = Surface_GetTexture(SurfaceArg(args, 0));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   RValue_InitInt64(&result, texture);
 }
 
 void F_SurfaceGetTextureDepth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t texture = Surface_GetDepthTexture(surfb::SurfaceArg(args, 0));
+  const int32_t texture = Surface_GetDepthTexture(SurfaceArg(args, 0));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   RValue_InitInt64(&result, texture);
@@ -150,7 +151,7 @@ void F_SurfaceGetDepthDisable(RValue& result, CInstance*, CInstance*, int, RValu
 }
 
 void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfb::SurfaceArg(args, 0);
+  const int32_t id = SurfaceArg(args, 0);
   Result_SetBool(result, false);
   if (!Surface_Exists(id)) {
     Runtime_ReportError("surface_has_depth() - surface does not exist!");
@@ -160,14 +161,14 @@ void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 void F_SurfaceSetTarget(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  const int32_t id = surfb::SurfaceArg(args, 0);
-  const int32_t depth = argc >= 2 ? surfb::SurfaceArg(args, 1) : id;
+  const int32_t id = SurfaceArg(args, 0);
+  const int32_t depth = argc >= 2 ? SurfaceArg(args, 1) : id;
   Result_SetReal(result, Direct_surface_set_target(id, depth) ? 1 : 0);
 }
 
 void F_SurfaceSetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t stage = Arg_GetInt32(args, 0);
-  const int32_t id = surfb::SurfaceArg(args, 1);
+  const int32_t id = SurfaceArg(args, 1);
   Result_SetReal(result, Surface_PushTarget(stage, id, -1) ? 1 : 0);
 }
 

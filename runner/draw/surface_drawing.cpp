@@ -8,7 +8,8 @@
 #include "runner/graphics/textured_quads.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::surface_drawing_detail {
+namespace bw {
+namespace {
 
 // A surface whose picture waits as views at their own pixel size (the application surface), laid
 // upright and one to one on the target through the device's own program: the small pictures are
@@ -20,11 +21,12 @@ bool DrawnAsWaitingPictures(int32_t id, float x, float y, float xScale, float yS
   return PortPictures_DrawInstead(texture, x, y, xScale, yScale, colour, alpha);
 }
 
-}  // namespace bw::surface_drawing_detail
+}  // namespace
+}  // namespace bw
 
 void Surface_DrawSimple(int32_t id, float x, float y, float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
-  if (e == nullptr || bw::surface_drawing_detail::DrawnAsWaitingPictures(id, x, y, 1, 1, 0xFFFFFFu, alpha)) return;
+  if (e == nullptr || bw::DrawnAsWaitingPictures(id, x, y, 1, 1, 0xFFFFFFu, alpha)) return;
   GR_Texture_DrawSimple(e->texture, x, y, alpha);
 }
 
@@ -57,7 +59,7 @@ void Surface_DrawStretched(int32_t id, float x, float y, float width, float heig
                            float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr || width <= 0 || height <= 0 || e->width <= 0 || e->height <= 0) return;
-  if (bw::surface_drawing_detail::DrawnAsWaitingPictures(id, x, y, width / static_cast<float>(e->width),
+  if (bw::DrawnAsWaitingPictures(id, x, y, width / static_cast<float>(e->width),
                                                          height / static_cast<float>(e->height), colour, alpha))
     return;
   GR_Texture_Draw(e->texture, 0, 0, x, y, width / static_cast<float>(e->width),

@@ -22,7 +22,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::surface_image_builtins_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kRgba8 = 6;
 
@@ -107,32 +108,28 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
   std::free(pixels);
 }
 
-}  // namespace bw::surface_image_builtins_detail
-
-namespace surfimg = bw::surface_image_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 void F_SurfaceCopy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t destination = surfimg::SurfaceAt(args, 0), source = surfimg::SurfaceAt(args, 3);
-  surfimg::CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source, 0, 0,
+  const int32_t destination = SurfaceAt(args, 0), source = SurfaceAt(args, 3);
+  CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source, 0, 0,
                       Surface_GetWidth(source), Surface_GetHeight(source));
 }
 
 void F_SurfaceCopyPart(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t destination = surfimg::SurfaceAt(args, 0), source = surfimg::SurfaceAt(args, 3);
-  surfimg::CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source,
+  const int32_t destination = SurfaceAt(args, 0), source = SurfaceAt(args, 3);
+  CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source,
                       Arg_GetInt32(args, 4), Arg_GetInt32(args, 5), Arg_GetInt32(args, 6),
                       Arg_GetInt32(args, 7));
 }
 
 void F_SurfaceGetPixelExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  surfimg::ReadPixelValue(result, args);
+  ReadPixelValue(result, args);
 }
 
 // The colour without its alpha, or the first three channels.
 void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (!surfimg::ReadPixelValue(result, args)) return;
+  if (!ReadPixelValue(result, args)) return;
   if (result.Kind() == KIND_REAL) {
     const int64_t word = static_cast<int64_t>(std::trunc(result.real));
     result.real = static_cast<double>(word & 0xFFFFFF);
@@ -142,24 +139,24 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 void F_SurfaceSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfimg::SurfaceAt(args, 0);
+  const int32_t id = SurfaceAt(args, 0);
   const char* name = Arg_GetString(args, 1);
-  surfimg::SaveRegion(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id), "F_SurfaceSave");
+  SaveRegion(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id), "F_SurfaceSave");
 }
 
 void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfimg::SurfaceAt(args, 0);
+  const int32_t id = SurfaceAt(args, 0);
   const char* name = Arg_GetString(args, 1);
   const int32_t x = Arg_GetInt32(args, 2), y = Arg_GetInt32(args, 3);
   const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
-  surfimg::SaveRegion(id, name, x, y, width, height, "F_SurfaceSavePart");
+  SaveRegion(id, name, x, y, width, height, "F_SurfaceSavePart");
 }
 
 void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
-  surfimg::SaveScreenRect(name, left, top, right - left, bottom - top, "screen_save");
+  SaveScreenRect(name, left, top, right - left, bottom - top, "screen_save");
 }
 
 void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -177,7 +174,7 @@ void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   width = std::min(width, Window_GetClientWidth() - x);
   height = std::min(height, Window_GetClientHeight() - y);
   if (width <= 0 || height <= 0) return;
-  surfimg::SaveScreenRect(name, x, y, width, height, "screen_save_part");
+  SaveScreenRect(name, x, y, width, height, "screen_save_part");
 }
 
 }  // namespace bw

@@ -7,7 +7,8 @@
 #include "runner/value/heap/array_results.h"
 #include "runner/value/heap/result_setters.h"
 
-namespace bw::surface_pixel_value_detail {
+namespace bw {
+namespace {
 
 float HalfToFloat(uint16_t half) {
   const uint32_t bits = Half_ToFloat(half);
@@ -27,9 +28,8 @@ uint32_t Widen(uint32_t nibble) {
   return std::min(static_cast<uint32_t>(v), 255u);
 }
 
-}  // namespace bw::surface_pixel_value_detail
-
-namespace surfpix = bw::surface_pixel_value_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) {
   bw::Result_SetReal(result, 0);
@@ -49,20 +49,20 @@ int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) 
       return 1;
     }
     case 9: {
-      const float channels[4] = {surfpix::HalfToFloat(word16()), 0, 0, 0};
-      surfpix::SetFourReals(result, channels);
+      const float channels[4] = {bw::HalfToFloat(word16()), 0, 0, 0};
+      bw::SetFourReals(result, channels);
       return 1;
     }
     case 10: {
       float channels[4] = {0, 0, 0, 0};
       std::memcpy(&channels[0], bytes, 4);
-      surfpix::SetFourReals(result, channels);
+      bw::SetFourReals(result, channels);
       return 1;
     }
     case 11: {
       const uint32_t w = word16();
-      const uint32_t c0 = surfpix::Widen(w & 15u), c1 = surfpix::Widen((w >> 4) & 15u);
-      const uint32_t c2 = surfpix::Widen((w >> 8) & 15u), c3 = surfpix::Widen(w >> 12);
+      const uint32_t c0 = bw::Widen(w & 15u), c1 = bw::Widen((w >> 4) & 15u);
+      const uint32_t c2 = bw::Widen((w >> 8) & 15u), c3 = bw::Widen(w >> 12);
       bw::Result_SetReal(result, (c3 << 24) | (c0 << 16) | (c1 << 8) | c2);
       return 1;
     }
@@ -77,15 +77,15 @@ int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) 
       for (size_t i = 0; i < 4; ++i) {
         uint16_t half;
         std::memcpy(&half, bytes + 2 * i, 2);
-        channels[i] = surfpix::HalfToFloat(half);
+        channels[i] = bw::HalfToFloat(half);
       }
-      surfpix::SetFourReals(result, channels);
+      bw::SetFourReals(result, channels);
       return 1;
     }
     case 15: {
       float channels[4];
       std::memcpy(channels, bytes, 16);
-      surfpix::SetFourReals(result, channels);
+      bw::SetFourReals(result, channels);
       return 1;
     }
     default:

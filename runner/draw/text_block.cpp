@@ -10,7 +10,8 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::text_block_detail {
+namespace bw {
+namespace {
 
 // Device-numbered stencil values.
 constexpr int32_t kCompareEqual = 3, kCompareAlways = 8;
@@ -72,13 +73,13 @@ void PopClip(float w, float h) {
   rs.SetRenderState(kRsStencilPass, kKeep);
 }
 
-}  // namespace bw::text_block_detail
+}  // namespace
+}  // namespace bw
 
 void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
                     int32_t frameWidth, int32_t frameHeight, uint32_t alignment, bool wrap,
                     float characterSpacing, float lineSpacing, float extra, const void*,
                     bool fromSequence) {
-  namespace d = bw::text_block_detail;
   const int32_t savedFont = Text_GetFont();
   const uint32_t savedColour = Draw_GetColour();
   const float savedAlpha = Draw_GetAlpha();
@@ -94,13 +95,13 @@ void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha
   const bool clip = wrap && (width > static_cast<float>(frameWidth) + 2 ||
                              height > static_cast<float>(frameHeight) + 2);
   const float clipW = static_cast<float>(frameWidth) + 1, clipH = static_cast<float>(frameHeight) + 1;
-  if (clip) d::PushClip(clipW, clipH);
+  if (clip) bw::PushClip(clipW, clipH);
   Text_DrawLayout(0, 0, &lines, characterSpacing, nullptr, fromSequence);
-  if (clip) d::PopClip(clipW, clipH);
+  if (clip) bw::PopClip(clipW, clipH);
 
   Text_SetFont(savedFont);
   Draw_SetColour(savedColour);
   Draw_SetAlpha(savedAlpha);
 }
 
-int32_t bw::TextClip_Depth() { return text_block_detail::g_clipDepth; }
+int32_t bw::TextClip_Depth() { return bw::g_clipDepth; }

@@ -13,15 +13,15 @@ TexturePageEntry PageEntry_Read(const TexturePageEntry* entry) {
   return e;
 }
 
-namespace texture_argument_detail {
+namespace {
 const TexturePageEntry* EntryOf(const RValue& arg, int64_t value) {
   if (value < TextureTable_Count() || arg.Kind() != KIND_PTR) return nullptr;
   return reinterpret_cast<const TexturePageEntry*>(static_cast<intptr_t>(value));
 }
-}  // namespace texture_argument_detail
+}  // namespace
 
 const TexturePageEntry* TextureArgument_PageEntry(const RValue* args, int index) {
-  return texture_argument_detail::EntryOf(args[index], Arg_GetNumberOrPointer(args, index));
+  return EntryOf(args[index], Arg_GetNumberOrPointer(args, index));
 }
 
 ResolvedTexture TextureArgument_Resolve(const RValue* args, int index) {
@@ -32,7 +32,7 @@ ResolvedTexture TextureArgument_Resolve(const RValue* args, int index) {
       r.texture = static_cast<int32_t>(value);
     return r;
   }
-  r.entry = texture_argument_detail::EntryOf(args[index], value);
+  r.entry = EntryOf(args[index], value);
   if (r.entry == nullptr) return r;
   r.pageEntry = true;
   const int32_t page = PageEntry_Read(r.entry).textureIndex;

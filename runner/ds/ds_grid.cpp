@@ -19,14 +19,16 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_grid_detail {
+namespace bw {
+namespace {
 
 double AsReal(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REAL ? v->real : RValue_ToReal(v); }
 
-}  // namespace bw::ds_grid_detail
+}  // namespace
+}  // namespace bw
 
 void DsGrid_ApplyOp(int op, RValue* cell, const RValue* value) {
-  using bw::ds_grid_detail::AsReal;
+  using bw::AsReal;
   switch (op) {
     case 1: {
       RValue copy;

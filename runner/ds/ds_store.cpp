@@ -15,13 +15,15 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_store_detail {
+namespace bw {
+namespace {
 double g_precision = 1e-8;
-}  // namespace bw::ds_store_detail
+}  // namespace
+}  // namespace bw
 
 double Ds_SetPrecision(double x) {
-  bw::ds_store_detail::g_precision = std::fabs(x);
-  return bw::ds_store_detail::g_precision;
+  bw::g_precision = std::fabs(x);
+  return bw::g_precision;
 }
 
 DS_GCProxy::DS_GCProxy(int32_t kind, void* containerArg)
@@ -57,7 +59,7 @@ void DS_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 
 namespace bw {
 
-double DsPrecision() { return ds_store_detail::g_precision; }
+double DsPrecision() { return g_precision; }
 
 int DsCompare(const RValue* a, const RValue* b) {
   const uint32_t ka = a->kind & KIND_MASK, kb = b->kind & KIND_MASK;

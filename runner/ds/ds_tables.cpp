@@ -49,7 +49,8 @@ template struct DsHandleTable<CDS_Stack>;
 template struct DsHandleTable<CDS_Queue>;
 template struct DsHandleTable<CDS_Priority>;
 
-namespace bw::ds_tables_detail {
+namespace bw {
+namespace {
 
 DsHandleTable<CDS_List> g_lists;
 DsHandleTable<CDS_Dictionary> g_maps;
@@ -77,66 +78,62 @@ void DestroyAll(DsHandleTable<T>& table) {
   }
 }
 
-}  // namespace bw::ds_tables_detail
+}  // namespace
 
-namespace bw {
+DsHandleTable<CDS_List>& DsListTable() { return g_lists; }
+DsHandleTable<CDS_Dictionary>& DsMapTable() { return g_maps; }
+DsHandleTable<CDS_Array2D>& DsGridTable() { return g_grids; }
+DsHandleTable<CDS_Stack>& DsStackTable() { return g_stacks; }
+DsHandleTable<CDS_Queue>& DsQueueTable() { return g_queues; }
+DsHandleTable<CDS_Priority>& DsPriorityTable() { return g_priorities; }
 
-DsHandleTable<CDS_List>& DsListTable() { return ds_tables_detail::g_lists; }
-DsHandleTable<CDS_Dictionary>& DsMapTable() { return ds_tables_detail::g_maps; }
-DsHandleTable<CDS_Array2D>& DsGridTable() { return ds_tables_detail::g_grids; }
-DsHandleTable<CDS_Stack>& DsStackTable() { return ds_tables_detail::g_stacks; }
-DsHandleTable<CDS_Queue>& DsQueueTable() { return ds_tables_detail::g_queues; }
-DsHandleTable<CDS_Priority>& DsPriorityTable() { return ds_tables_detail::g_priorities; }
-
-void DsMutexLock() { ds_tables_detail::DsMutex()->Lock(); }
-void DsMutexUnlock() { ds_tables_detail::DsMutex()->Unlock(); }
+void DsMutexLock() { DsMutex()->Lock(); }
+void DsMutexUnlock() { DsMutex()->Unlock(); }
 
 void DsNestedDestroy(const RValue* v) {
-  namespace d = ds_tables_detail;
   RValue plain = *v;
   plain.kind &= KIND_MASK;
   const int32_t index = RValue_ToInt32(&plain);
   DsLock hold;
   if ((v->kind & DS_MARK_MAP) != 0) {
-    CDS_Dictionary* m = d::g_maps.Get(index);
-    if (m == nullptr || m->clearing || m->deletionStamp >= d::g_mapSweepStamp) return;
-    d::g_mapSweepStamp = m->deletionStamp = ++d::g_stampCounter;
+    CDS_Dictionary* m = g_maps.Get(index);
+    if (m == nullptr || m->clearing || m->deletionStamp >= g_mapSweepStamp) return;
+    g_mapSweepStamp = m->deletionStamp = ++g_stampCounter;
     DsMapDestroyIndex(index);
   } else if ((v->kind & DS_MARK_LIST) != 0) {
-    CDS_List* l = d::g_lists.Get(index);
-    if (l == nullptr || l->clearing || l->deletionStamp >= d::g_listSweepStamp) return;
-    d::g_listSweepStamp = l->deletionStamp = ++d::g_stampCounter;
+    CDS_List* l = g_lists.Get(index);
+    if (l == nullptr || l->clearing || l->deletionStamp >= g_listSweepStamp) return;
+    g_listSweepStamp = l->deletionStamp = ++g_stampCounter;
     DsListDestroyIndex(index);
   }
 }
 
 void DsMapDestroyIndex(int32_t index) {
   DsLock hold;
-  CDS_Dictionary* m = ds_tables_detail::g_maps.Get(index);
+  CDS_Dictionary* m = g_maps.Get(index);
   if (m == nullptr) return;
   // The slot is free before the map's own marked values are destroyed, so a cycle ends here.
-  ds_tables_detail::g_maps.slots[index] = nullptr;
+  g_maps.slots[index] = nullptr;
   delete m;
 }
 
 void DsListDestroyIndex(int32_t index) {
   DsLock hold;
-  CDS_List* l = ds_tables_detail::g_lists.Get(index);
+  CDS_List* l = g_lists.Get(index);
   if (l == nullptr) return;
-  ds_tables_detail::g_lists.slots[index] = nullptr;
+  g_lists.slots[index] = nullptr;
   delete l;
 }
 
 }  // namespace bw
 
 void Ds_FreeAll() {
-  namespace d = bw::ds_tables_detail;
   bw::DsLock hold;
-  for (int32_t i = 0; i < d::g_maps.count; ++i) bw::DsMapDestroyIndex(i);
-  for (int32_t i = 0; i < d::g_lists.count; ++i) bw::DsListDestroyIndex(i);
-  d::DestroyAll(d::g_stacks);
-  d::DestroyAll(d::g_queues);
-  d::DestroyAll(d::g_grids);
-  d::DestroyAll(d::g_priorities);
+  for (int32_t i = 0; i < bw::g_maps.count; ++i) bw::DsMapDestroyIndex(i);
+  for (int32_t i = 0; i < bw::g_lists.count; ++i) bw::DsListDestroyIndex(i);
+  bw::DestroyAll(bw::g_stacks);
+  bw::DestroyAll(bw::g_queues);
+  bw::DestroyAll(bw::g_grids);
+  bw::DestroyAll(bw::g_priorities);
   bw::g_gameVars.asyncLoadMap = -1;
 }

@@ -19,7 +19,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_text_format_detail {
+namespace bw {
+namespace {
 
 // Deepest array nesting a text may hold.
 constexpr int kMaxDepth = 128;
@@ -261,24 +262,23 @@ void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t ki
   RValue_ReleaseIfRef(&v);
 }
 
-}  // namespace bw::ds_text_format_detail
+}  // namespace
+}  // namespace bw
 
-namespace dtf = bw::ds_text_format_detail;
-
-void WriteValue(ByteStream* stream, const RValue* value) { dtf::Write(stream, value, 0); }
+void WriteValue(ByteStream* stream, const RValue* value) { bw::Write(stream, value, 0); }
 
 bool ReadValue(RValue* value, ByteStream* stream, int mode) {
   RValue_ReleaseIfRef(value);
-  dtf::Reader r{stream, mode};
-  return dtf::ReadOne(value, r);
+  bw::Reader r{stream, mode};
+  return bw::ReadOne(value, r);
 }
 
 char* DsMap_ReadHexText(const char** cursor) {
   const char* p = *cursor;
-  const int n = dtf::FieldLength(p);
+  const int n = bw::FieldLength(p);
   char* text = static_cast<char*>(std::calloc(static_cast<size_t>(n / 2) + 1, 1));
   for (int i = 0; i < n / 2; ++i) {
-    const int hi = dtf::HexDigit(p[2 * i]), lo = dtf::HexDigit(p[2 * i + 1]);
+    const int hi = bw::HexDigit(p[2 * i]), lo = bw::HexDigit(p[2 * i + 1]);
     if (hi < 0 || lo < 0) {
       std::free(text);
       return nullptr;
@@ -319,7 +319,7 @@ bool DsReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValues
   if (header < base + 1 || header > base + 3) return false;
   out->header = header;
   out->mode = legacy && layout != DsTextLayout::kMap ? DS_READ_LEGACY : header - base;
-  dtf::Reader r{&stream, out->mode};
+  Reader r{&stream, out->mode};
   int64_t n = 0;
   switch (layout) {
     case DsTextLayout::kStack:
@@ -353,7 +353,7 @@ bool DsReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValues
   out->values = static_cast<RValue*>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), sizeof(RValue)));
   if (out->values == nullptr) return false;
   for (int64_t i = 0; i < n; ++i) {
-    const bool ok = dtf::ReadOne(&out->values[i], r);
+    const bool ok = ReadOne(&out->values[i], r);
     out->count = i + 1;
     if (DsIsManaged(&out->values[i])) {
       // Held for the collector until the container takes it.
@@ -371,10 +371,10 @@ bool DsReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValues
 // ---- each container ---------------------------------------------------------------------------
 
 char* CDS_List::WriteToText() const {
-  ByteStream* s = dtf::Begin(303);
+  ByteStream* s = bw::Begin(303);
   s->WriteInt32(count_);
   for (int32_t i = 0; i < count_; ++i) WriteValue(s, &items_[i]);
-  return dtf::Finish(s);
+  return bw::Finish(s);
 }
 
 bool CDS_List::ReadFromText(const char* text, bool legacy) {
@@ -385,17 +385,17 @@ bool CDS_List::ReadFromText(const char* text, bool legacy) {
   items_ = bw::DsRegrow(items_, capacity_, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    dtf::StoreRead(read, i, proxy_, DS_KIND_LIST, this, &items_[i]);
+    bw::StoreRead(read, i, proxy_, DS_KIND_LIST, this, &items_[i]);
   }
   count_ = n;
   return true;
 }
 
 char* CDS_Stack::WriteToText() const {
-  ByteStream* s = dtf::Begin(103);
+  ByteStream* s = bw::Begin(103);
   s->WriteInt32(count_);
   for (int32_t i = 0; i < count_; ++i) WriteValue(s, &items_[i]);
-  return dtf::Finish(s);
+  return bw::Finish(s);
 }
 
 bool CDS_Stack::ReadFromText(const char* text, bool legacy) {
@@ -406,19 +406,19 @@ bool CDS_Stack::ReadFromText(const char* text, bool legacy) {
   items_ = bw::DsRegrow(items_, 0, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    dtf::StoreRead(read, i, proxy_, DS_KIND_STACK, this, &items_[i]);
+    bw::StoreRead(read, i, proxy_, DS_KIND_STACK, this, &items_[i]);
   }
   count_ = n;
   return true;
 }
 
 char* CDS_Queue::WriteToText() const {
-  ByteStream* s = dtf::Begin(203);
+  ByteStream* s = bw::Begin(203);
   s->WriteInt32(tail_);
   s->WriteInt32(head_);
   s->WriteInt32(capacity_);
   for (int32_t i = 0; i < capacity_; ++i) WriteValue(s, &items_[i]);
-  return dtf::Finish(s);
+  return bw::Finish(s);
 }
 
 bool CDS_Queue::ReadFromText(const char* text, bool legacy) {
@@ -429,7 +429,7 @@ bool CDS_Queue::ReadFromText(const char* text, bool legacy) {
   items_ = bw::DsRegrow(items_, 0, n);
   allocated_ = capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    dtf::StoreRead(read, i, proxy_, DS_KIND_QUEUE, this, &items_[i]);
+    bw::StoreRead(read, i, proxy_, DS_KIND_QUEUE, this, &items_[i]);
   }
   tail_ = read.counters[0];
   head_ = read.counters[1];
@@ -437,11 +437,11 @@ bool CDS_Queue::ReadFromText(const char* text, bool legacy) {
 }
 
 char* CDS_Priority::WriteToText() const {
-  ByteStream* s = dtf::Begin(503);
+  ByteStream* s = bw::Begin(503);
   s->WriteInt32(count_);
   for (int32_t i = 0; i < count_; ++i) WriteValue(s, &priorities_[i]);
   for (int32_t i = 0; i < count_; ++i) WriteValue(s, &values_[i]);
-  return dtf::Finish(s);
+  return bw::Finish(s);
 }
 
 bool CDS_Priority::ReadFromText(const char* text, bool legacy) {
@@ -453,22 +453,22 @@ bool CDS_Priority::ReadFromText(const char* text, bool legacy) {
   values_ = bw::DsRegrow(values_, 0, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    dtf::StoreRead(read, i, proxy_, DS_KIND_PRIORITY, this, &priorities_[i]);
-    dtf::StoreRead(read, int64_t(n) + i, proxy_, DS_KIND_PRIORITY, this, &values_[i]);
+    bw::StoreRead(read, i, proxy_, DS_KIND_PRIORITY, this, &priorities_[i]);
+    bw::StoreRead(read, int64_t(n) + i, proxy_, DS_KIND_PRIORITY, this, &values_[i]);
   }
   count_ = n;
   return true;
 }
 
 char* CDS_Array2D::WriteToText() const {
-  ByteStream* s = dtf::Begin(603);
+  ByteStream* s = bw::Begin(603);
   s->WriteInt32(width_);
   s->WriteInt32(height_);
   if (cells_ != nullptr) {
     for (int32_t x = 0; x < width_; ++x)
       for (int32_t y = 0; y < height_; ++y) WriteValue(s, Cell(x, y));
   }
-  return dtf::Finish(s);
+  return bw::Finish(s);
 }
 
 bool CDS_Array2D::ReadFromText(const char* text, bool legacy) {
@@ -487,20 +487,20 @@ bool CDS_Array2D::ReadFromText(const char* text, bool legacy) {
 }
 
 char* CDS_Dictionary::WriteToText() const {
-  ByteStream* s = dtf::Begin(403);
+  ByteStream* s = bw::Begin(403);
   s->WriteInt32(Size());
   ForEach([s](const DsMapEntry& e) {
     WriteValue(s, &e.key);
     WriteValue(s, &e.value);
   });
-  return dtf::Finish(s);
+  return bw::Finish(s);
 }
 
 bool CDS_Dictionary::ReadFromText(const char* text) {
   Clear();
   if (text == nullptr || text[0] == 0 || text[1] == 0) return false;
   if (text[1] == ':') {
-    if (dtf::ReadColonForm(this, text)) return true;
+    if (bw::ReadColonForm(this, text)) return true;
     Clear();
     return false;
   }

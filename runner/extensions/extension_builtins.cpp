@@ -12,7 +12,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::extension_builtins_detail {
+namespace bw {
+namespace {
 
 
 // The package named by argument 0, after the call's own argument-count check.
@@ -30,49 +31,48 @@ void CheckWallpaper(const char* name) {
   if (bw::Native_LiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
-}  // namespace bw::extension_builtins_detail
-
-namespace ebd = bw::extension_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void extension_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
-  if (!ebd::PackageArg("extension_exists", "one argument", argc, 1, args, &p)) return;
+  if (!bw::PackageArg("extension_exists", "one argument", argc, 1, args, &p)) return;
   RValue_InitReal(&result, p >= 0 ? 1.0 : 0.0);
 }
 
 void extension_get_version(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
-  if (ebd::PackageArg("extension_get_version", "one argument", argc, 1, args, &p))
+  if (bw::PackageArg("extension_get_version", "one argument", argc, 1, args, &p))
     Extension_GetVersion(p, &result);
 }
 
 void extension_get_options(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
-  if (ebd::PackageArg("extension_get_options", "one argument", argc, 1, args, &p))
+  if (bw::PackageArg("extension_get_options", "one argument", argc, 1, args, &p))
     Extension_GetOptions(p, &result);
 }
 
 void extension_get_option_count(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
-  if (ebd::PackageArg("extension_get_option_count", "one argument", argc, 1, args, &p))
+  if (bw::PackageArg("extension_get_option_count", "one argument", argc, 1, args, &p))
     Extension_GetOptionCount(p, &result);
 }
 
 void extension_get_option_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
-  if (ebd::PackageArg("extension_get_option_names", "one argument", argc, 1, args, &p))
+  if (bw::PackageArg("extension_get_option_names", "one argument", argc, 1, args, &p))
     Extension_GetOptionNames(p, &result);
 }
 
 void extension_get_option_value(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
-  if (ebd::PackageArg("extension_get_option_value", "two arguments", argc, 2, args, &p))
+  if (bw::PackageArg("extension_get_option_value", "two arguments", argc, 2, args, &p))
     Extension_GetOptionValue(p, Arg_GetString(args, 1), &result);
 }
 
 void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1.0);
-  ebd::CheckWallpaper("external_define");
+  bw::CheckWallpaper("external_define");
   if (argc <= 4 || argc != RValue_ToInt32(&args[4]) + 5) {
     Runtime_ReportError("Wrong number of arguments to external_define()");
     return;
@@ -102,7 +102,7 @@ void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 void external_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ebd::CheckWallpaper("external_call");
+  bw::CheckWallpaper("external_call");
   const int32_t id = argc > 0 ? RValue_ToInt32(&args[0]) : -1;
   if (id < 0) {
     RValue_InitReal(&result, -1.0);
@@ -112,7 +112,7 @@ void external_call(RValue& result, CInstance* self, CInstance* other, int argc, 
 }
 
 void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  ebd::CheckWallpaper("external_free");
+  bw::CheckWallpaper("external_free");
   DLL_Free(Arg_GetString(args, 0));
 }
 

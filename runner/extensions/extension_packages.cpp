@@ -16,7 +16,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::extension_packages_detail {
+namespace bw {
+namespace {
 
 std::vector<std::unique_ptr<CExtensionPackage>> g_packages;
 
@@ -186,9 +187,8 @@ bool RunEntries(bool initialise) {
   return true;
 }
 
-}  // namespace bw::extension_packages_detail
-
-namespace epd = bw::extension_packages_detail;
+}  // namespace
+}  // namespace bw
 
 CExtensionFunction* CExtensionPackage::FindFunction(const char* functionName) const {
   for (const auto& file : files)
@@ -212,46 +212,46 @@ bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* im
 
 bool bw::Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                              uint32_t imageSize) {
-  epd::g_packages.clear();
-  epd::g_damage.clear();
+  bw::g_packages.clear();
+  bw::g_damage.clear();
   const uint64_t bodyStart = static_cast<uint64_t>(body - image);
   // Many times what an undamaged chunk's records and texts take, with a floor for small chunks
   // whose option values are long.
   constexpr uint64_t kBudgetFloor = uint64_t{1} << 20;
   constexpr uint64_t kBudgetPerByte = 256;
-  epd::Image file{image, imageSize, bodyStart, bodyStart + length, kBudgetFloor + kBudgetPerByte * length};
+  bw::Image file{image, imageSize, bodyStart, bodyStart + length, kBudgetFloor + kBudgetPerByte * length};
   try {
-    if (body < image || bodyStart + length > imageSize) epd::Image::Fail("the chunk lies outside the file");
-    if (length < 4) epd::Image::Fail("it is too short for its package count");
+    if (body < image || bodyStart + length > imageSize) bw::Image::Fail("the chunk lies outside the file");
+    if (length < 4) bw::Image::Fail("it is too short for its package count");
     const uint32_t count = file.Count(static_cast<uint32_t>(bodyStart));
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t at = file.U32(bodyStart + 4 + 4 * uint64_t{i});
       std::unique_ptr<CExtensionPackage> package;
       if (at != 0) {
         package = file.Make<CExtensionPackage>();
-        epd::ReadPackage(file, at, package.get());
+        bw::ReadPackage(file, at, package.get());
       }
-      epd::g_packages.push_back(std::move(package));
+      bw::g_packages.push_back(std::move(package));
     }
-  } catch (const epd::Damage& d) {
-    epd::g_packages.clear();
-    epd::g_damage = d.what;
-    epd::PublishFunctionIds();
+  } catch (const bw::Damage& d) {
+    bw::g_packages.clear();
+    bw::g_damage = d.what;
+    bw::PublishFunctionIds();
     return false;
   }
-  epd::PublishFunctionIds();
+  bw::PublishFunctionIds();
   return true;
 }
 
-const std::string& bw::Extension_ChunkDamage() { return epd::g_damage; }
+const std::string& bw::Extension_ChunkDamage() { return bw::g_damage; }
 
 bool Extension_Initialize() {
-  if (!epd::RunEntries(true)) return false;
+  if (!bw::RunEntries(true)) return false;
   bw::MainConsole_Printf("Done Extension_Initialize\n");
   return true;
 }
 
-bool Extension_Finalize() { return epd::RunEntries(false); }
+bool Extension_Finalize() { return bw::RunEntries(false); }
 
 bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
                     RValue* result) {
@@ -263,7 +263,7 @@ bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc,
 
 int Extension_FindFunctionId(const char* name) {
   if (name == nullptr) return -1;
-  for (const auto& package : epd::g_packages) {
+  for (const auto& package : bw::g_packages) {
     if (!package) continue;
     if (CExtensionFunction* fn = package->FindFunction(name)) return fn->id;
   }
@@ -272,26 +272,26 @@ int Extension_FindFunctionId(const char* name) {
 
 int32_t Extension_FindByName(const char* name) {
   if (name == nullptr) return -1;
-  for (size_t i = 0; i < epd::g_packages.size(); ++i)
-    if (epd::g_packages[i] && epd::g_packages[i]->name == name) return static_cast<int32_t>(i);
+  for (size_t i = 0; i < bw::g_packages.size(); ++i)
+    if (bw::g_packages[i] && bw::g_packages[i]->name == name) return static_cast<int32_t>(i);
   return -1;
 }
 
 void Extension_GetVersion(int32_t index, RValue* out) {
-  CExtensionPackage* p = epd::PackageAt(index);
+  CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::InitUndefined(out);
   RValue_InitString(out, p->version.c_str());
 }
 
 void Extension_GetOptionCount(int32_t index, RValue* out) {
-  CExtensionPackage* p = epd::PackageAt(index);
+  CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::InitUndefined(out);
   RValue_InitReal(out, double(p->options.size()));
 }
 
 void Extension_GetOptionNames(int32_t index, RValue* out) {
   bw::InitUndefined(out);
-  CExtensionPackage* p = epd::PackageAt(index);
+  CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
   for (size_t i = p->options.size(); i-- > 0;) {
     RValue name;
@@ -308,14 +308,14 @@ void Extension_GetOptionNames(int32_t index, RValue* out) {
 
 void Extension_GetOptionValue(int32_t index, const char* option, RValue* out) {
   bw::InitUndefined(out);
-  CExtensionPackage* p = epd::PackageAt(index);
+  CExtensionPackage* p = bw::PackageAt(index);
   CExtensionOption* o = p && option ? p->FindOption(option) : nullptr;
   if (o) bw::ExtensionOption_Decode(*o, out);
 }
 
 void Extension_GetOptions(int32_t index, RValue* out) {
   bw::InitUndefined(out);
-  CExtensionPackage* p = epd::PackageAt(index);
+  CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
   RValue_InitNewStruct(out);
   out->obj->className = "___struct___";
@@ -330,11 +330,11 @@ void Extension_GetOptions(int32_t index, RValue* out) {
 
 namespace bw {
 
-const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return epd::g_packages; }
+const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return g_packages; }
 
 void Extension_Clear() {
-  epd::g_packages.clear();
-  epd::PublishFunctionIds();
+  g_packages.clear();
+  PublishFunctionIds();
 }
 
 void ExtensionOption_Decode(const CExtensionOption& option, RValue* out) {

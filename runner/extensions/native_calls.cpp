@@ -24,7 +24,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::native_calls_detail {
+namespace bw {
+namespace {
 
 std::vector<std::unique_ptr<DLL_RFunction>> g_functions;
 std::vector<int32_t> g_callKinds;     // by package function id: 0 native, -1 none
@@ -152,25 +153,22 @@ void CallInitialiseEntry(void* module, const char* path) {
   }
 }
 
-}  // namespace bw::native_calls_detail
-
-namespace ncd = bw::native_calls_detail;
-
-namespace bw {
+}  // namespace
 
 int32_t Extension_NativeIndex(int32_t id) {
-  if (id < 0 || static_cast<size_t>(id) >= ncd::g_nativeIndex.size()) return -1;
-  if (ncd::g_callKinds[id] != 0) return -1;
-  return ncd::g_nativeIndex[id];
+  if (id < 0 || static_cast<size_t>(id) >= g_nativeIndex.size()) return -1;
+  if (g_callKinds[id] != 0) return -1;
+  return g_nativeIndex[id];
 }
 
-void Native_SetCallsDisabled(bool disabled) { ncd::g_callsDisabled = disabled; }
-void Native_SetLiveWallpaper(bool on) { ncd::g_liveWallpaper = on; }
-bool Native_LiveWallpaper() { return ncd::g_liveWallpaper; }
+void Native_SetCallsDisabled(bool disabled) { g_callsDisabled = disabled; }
+void Native_SetLiveWallpaper(bool on) { g_liveWallpaper = on; }
+bool Native_LiveWallpaper() { return g_liveWallpaper; }
 
 }  // namespace bw
 
-namespace bw::native_calls_detail {
+namespace bw {
+namespace {
 
 // True when the real location of path (links resolved) lies in the game's folder or the save
 // area, whatever the sandbox switch and the allowed-path lists say: a library runs code, so
@@ -207,11 +205,12 @@ std::string LibraryPath(const std::string& name) {
   return name;
 }
 
-}  // namespace bw::native_calls_detail
+}  // namespace
+}  // namespace bw
 
 void Extension_ResolvePath(const char* name, char* out, int32_t size) {
   if (size <= 0) return;
-  const std::string path = ncd::LibraryPath(name ? name : "");
+  const std::string path = bw::LibraryPath(name ? name : "");
   // A path cut short would name another file: refuse it instead.
   if (path.size() >= static_cast<size_t>(size)) {
     out[0] = 0;
@@ -221,7 +220,7 @@ void Extension_ResolvePath(const char* name, char* out, int32_t size) {
 }
 
 void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
-  if (ncd::g_liveWallpaper) {
+  if (bw::g_liveWallpaper) {
     bw::MainConsole_Printf("Unable to load DLL %s in Live Wallpaper\n", name ? name : "");
     return nullptr;
   }
@@ -229,7 +228,7 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   Extension_ResolvePath(given.c_str(), pathOut, pathSize);
   const std::string first = pathOut;
   // A refused name (not a file of the game's) is never opened, so no code of it runs.
-  void* module = first.empty() ? nullptr : ncd::OpenPath(first);
+  void* module = first.empty() ? nullptr : bw::OpenPath(first);
   std::string system;
   if (module == nullptr && !first.empty()) {
     if (const char* e = dlerror()) system = e;
@@ -242,9 +241,9 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
         "lib%s_arm64.dll", "%s.so", "lib%s.so", "%s_x64.so", "lib%s_x64.so", "%s_arm.so",
         "lib%s_arm.so", "%s_arm64.so", "lib%s_arm64.so"};
     for (const char* pattern : kPatterns) {
-      const std::string path = ncd::Resolved(ncd::Format(pattern, stem));
+      const std::string path = bw::Resolved(bw::Format(pattern, stem));
       if (path.empty()) continue;
-      module = ncd::OpenPath(path);
+      module = bw::OpenPath(path);
       if (module) {
         std::snprintf(pathOut, static_cast<size_t>(pathSize), "%s", path.c_str());
         break;
@@ -259,13 +258,13 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
     return nullptr;
   }
   const int code = errno;
-  if (first != ncd::g_lastInspectedPath) {
-    ncd::g_lastInspectedPath = first;
-    ncd::g_lastInspection = bw::DLL_InspectFile(first.c_str());
+  if (first != bw::g_lastInspectedPath) {
+    bw::g_lastInspectedPath = first;
+    bw::g_lastInspection = bw::DLL_InspectFile(first.c_str());
   }
   bw::MainConsole_Printf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")%s%s\n", first.c_str(),
                          code, system.empty() ? "?" : system.c_str(),
-                         ncd::g_lastInspection.empty() ? "" : ". ", ncd::g_lastInspection.c_str());
+                         bw::g_lastInspection.empty() ? "" : ". ", bw::g_lastInspection.c_str());
   return nullptr;
 }
 
@@ -299,8 +298,8 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
                            int32_t, int32_t argCount, const int32_t* textFlags, bool returnsText) {
   if (module == nullptr || libraryPath == nullptr || functionName == nullptr) return -1;
   int32_t index = -1;
-  for (size_t i = 0; i < ncd::g_functions.size(); ++i) {
-    const auto& f = ncd::g_functions[i];
+  for (size_t i = 0; i < bw::g_functions.size(); ++i) {
+    const auto& f = bw::g_functions[i];
     if (f->libraryPath == libraryPath && f->functionName == functionName) index = static_cast<int32_t>(i);
   }
   if (index < 0) {
@@ -336,19 +335,19 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
     record->module = module;
     record->address = address;
     record->callKind = callKind;
-    ncd::g_functions.push_back(std::move(record));
-    index = static_cast<int32_t>(ncd::g_functions.size() - 1);
+    bw::g_functions.push_back(std::move(record));
+    index = static_cast<int32_t>(bw::g_functions.size() - 1);
   }
-  DLL_RFunction& f = *ncd::g_functions[index];
+  DLL_RFunction& f = *bw::g_functions[index];
   f.argCount = argCount;
   for (int32_t i = 0; i < 16; ++i) f.textFlags[i] = textFlags && i < argCount ? textFlags[i] : 0;
   f.returnsText = returnsText ? 1 : 0;
   if (std::strstr(functionName, "RegisterCallbacks") != nullptr && f.module != nullptr) {
     using Register = void (*)(void*, void*, void*, void*);
     reinterpret_cast<Register>(f.address)(reinterpret_cast<void*>(&Async_PostEvent),
-                                          reinterpret_cast<void*>(&ncd::CallbackMapCreate),
-                                          reinterpret_cast<void*>(&ncd::CallbackMapAddReal),
-                                          reinterpret_cast<void*>(&ncd::CallbackMapAddString));
+                                          reinterpret_cast<void*>(&bw::CallbackMapCreate),
+                                          reinterpret_cast<void*>(&bw::CallbackMapAddReal),
+                                          reinterpret_cast<void*>(&bw::CallbackMapAddString));
   }
   return index;
 }
@@ -361,8 +360,8 @@ int32_t DLL_Define(const char* library, const char* functionName, int32_t conven
 }
 
 DLL_RFunction* DLL_GetFunction(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= ncd::g_functions.size()) return nullptr;
-  return ncd::g_functions[index].get();
+  if (index < 0 || static_cast<size_t>(index) >= bw::g_functions.size()) return nullptr;
+  return bw::g_functions[index].get();
 }
 
 void DLL_Call(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
@@ -372,7 +371,7 @@ void DLL_Call(CInstance* self, CInstance* other, int32_t index, int32_t argc, RV
   DLL_RFunction* f = DLL_GetFunction(index);
   if (f == nullptr || f->module == nullptr) return;
   if (f->callKind == 2) {
-    reinterpret_cast<ncd::BuiltinShape>(f->address)(*result, self, other, argc, args);
+    reinterpret_cast<bw::BuiltinShape>(f->address)(*result, self, other, argc, args);
     return;
   }
   if (argc != f->argCount || argc > 16) return;
@@ -384,12 +383,12 @@ void DLL_Call(CInstance* self, CInstance* other, int32_t index, int32_t argc, RV
     if (a.Kind() == KIND_PTR) p[i] = static_cast<const char*>(a.ptr);
     if (a.Kind() == KIND_STRING) p[i] = bw::StringText(&a);
   }
-  if (ncd::g_callsDisabled) return;
+  if (bw::g_callsDisabled) return;
   if (f->returnsText) {
-    const char* text = ncd::CallShape<const char*>(*f, d, p);
+    const char* text = bw::CallShape<const char*>(*f, d, p);
     RValue_InitString(result, text ? text : "");
   } else {
-    RValue_InitReal(result, ncd::CallShape<double>(*f, d, p));
+    RValue_InitReal(result, bw::CallShape<double>(*f, d, p));
   }
 }
 
@@ -397,7 +396,7 @@ void DLL_Free(const char* library) {
   char path[1024];
   Extension_ResolvePath(library, path, sizeof path);
   void* freed = nullptr;
-  for (const auto& f : ncd::g_functions) {
+  for (const auto& f : bw::g_functions) {
     if (f->libraryPath != path || f->module == nullptr) continue;
     if (freed == nullptr) {
       freed = f->module;
@@ -429,11 +428,11 @@ std::string bw::DLL_InspectFile(const char* path) {
   }
   uint16_t machine;
   std::memcpy(&machine, head + 18, 2);
-  if (head[4] == 2 && machine == ncd::kOwnElfMachine) return "";
+  if (head[4] == 2 && machine == bw::kOwnElfMachine) return "";
   char text[200];
   std::snprintf(text, sizeof text,
                 "Machine type mismatch - library is type %u (%s-bit, machine %u), game is type %u (64-bit, x86-64).",
-                machine, head[4] == 2 ? "64" : "32", machine, ncd::kOwnElfMachine);
+                machine, head[4] == 2 ? "64" : "32", machine, bw::kOwnElfMachine);
   return text;
 }
 
@@ -487,7 +486,7 @@ void Extension_RunPreGraphicsInit(const char* files, const char* functionName, c
     result.flags = arg.flags = 0;
     bw::InitUndefined(&result);
     RValue_InitString(&arg, text);
-    reinterpret_cast<ncd::BuiltinShape>(address)(result, nullptr, nullptr, 1, &arg);
+    reinterpret_cast<bw::BuiltinShape>(address)(result, nullptr, nullptr, 1, &arg);
     RValue_Release(&arg);
     RValue_ReleaseIfRef(&result);
     return;
@@ -506,8 +505,8 @@ void Extension_BindNative() {
   // Ids come from the file: a table for ids beyond any sane count is not made.
   constexpr int32_t kMaxIds = 1 << 20;
   maxId = std::min(maxId, kMaxIds - 1);
-  ncd::g_callKinds.assign(static_cast<size_t>(maxId + 1), -1);
-  ncd::g_nativeIndex.assign(static_cast<size_t>(maxId + 1), -1);
+  bw::g_callKinds.assign(static_cast<size_t>(maxId + 1), -1);
+  bw::g_nativeIndex.assign(static_cast<size_t>(maxId + 1), -1);
   for (const auto& p : packages) {
     if (!p || p->folder == "PellucidWorks") continue;
     for (const auto& file : p->files) {
@@ -524,11 +523,11 @@ void Extension_BindNative() {
                                                  fn->kind == 12 ? 0 : 1, fn->argCount, flags,
                                                  fn->returnKind == 1);
         if (fn->id >= 0 && fn->id <= maxId) {
-          ncd::g_nativeIndex[fn->id] = index;
-          ncd::g_callKinds[fn->id] = 0;
+          bw::g_nativeIndex[fn->id] = index;
+          bw::g_callKinds[fn->id] = 0;
         }
       }
-      ncd::CallInitialiseEntry(module, path);
+      bw::CallInitialiseEntry(module, path);
     }
   }
 }

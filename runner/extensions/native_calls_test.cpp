@@ -27,7 +27,8 @@
 #include "runner/value/objects/function_registry.h"
 #include "tests/support/process_runner.h"
 
-namespace bw::native_calls_test_detail {
+namespace bw {
+namespace {
 
 using namespace bw::testing_io;
 
@@ -195,9 +196,8 @@ TEST_F(NativeCalls, LoadFailuresAreExplained) {
   EXPECT_STREQ(PE_MachineName(0x1234), "Unknown");
 }
 
-}  // namespace bw::native_calls_test_detail
-
-namespace bw::native_calls_test_detail {
+}  // namespace
+namespace {
 
 // The chunk written as a data file's EXTN chunk and loaded from that image, which the caller
 // keeps (the loaded packages may point into it): false when the image is not an EXTN chunk or
@@ -295,9 +295,8 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   Extension_Clear();
 }
 
-}  // namespace bw::native_calls_test_detail
-
-namespace bw::native_calls_test_detail {
+}  // namespace
+namespace {
 
 // The pre-graphics call: the first library of the list that exists in the game's areas is
 // loaded and its "PreGraphicsInitialisation" gets the argument text.
@@ -346,9 +345,8 @@ TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
   DLL_Free("pre.so");
 }
 
-}  // namespace bw::native_calls_test_detail
-
-namespace bw::native_calls_test_detail {
+}  // namespace
+namespace {
 
 int g_bootRuns = 0;
 CInstance* g_bootSelf = nullptr;
@@ -416,4 +414,5 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   SetCompiledRoutineTable(nullptr, 0);
 }
 
-}  // namespace bw::native_calls_test_detail
+}  // namespace
+}  // namespace bw

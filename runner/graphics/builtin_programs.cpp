@@ -1,6 +1,7 @@
 #include "runner/graphics/builtin_programs.h"
 
-namespace bw::builtin_programs_detail {
+namespace bw {
+namespace {
 
 #define BW_VERTEX_BLOCKS                                                            \
   "#version 330 core\n"                                                             \
@@ -194,8 +195,9 @@ const BuiltinProgramText kPrograms[kBuiltinProgramCount] = {
     {kPointSpriteVertex, kColourPixel},
 };
 
-}  // namespace bw::builtin_programs_detail
+}  // namespace
+}  // namespace bw
 
 const BuiltinProgramText& bw::BuiltinProgram_Text(BuiltinProgram program) {
-  return bw::builtin_programs_detail::kPrograms[program];
+  return bw::kPrograms[program];
 }

@@ -9,7 +9,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::camera_scripts_detail {
+namespace bw {
+namespace {
 
 void Camera_ValidateScriptRef(const RValue& value, const char* builtinName) {
   if (!IsScriptValue(value)) Runtime_ReportError("%s :: invalid script reference", builtinName);
@@ -35,26 +36,22 @@ void Store(ViewCamera* camera, RValue* field, const RValue& value, const char* b
   Camera_ValidateScriptRef(*field, builtinName);
 }
 
-}  // namespace bw::camera_scripts_detail
-
-namespace bw {
-
-namespace csd = camera_scripts_detail;
+}  // namespace
 
 void ViewCamera::SetBeginScript(const RValue& value) {
-  csd::Store(this, &beginScript, value, "camera_set_begin_script");
+  Store(this, &beginScript, value, "camera_set_begin_script");
 }
 void ViewCamera::SetEndScript(const RValue& value) {
-  csd::Store(this, &endScript, value, "camera_set_end_script");
+  Store(this, &endScript, value, "camera_set_end_script");
 }
 void ViewCamera::SetUpdateScript(const RValue& value) {
-  csd::Store(this, &updateScript, value, "camera_set_update_script");
+  Store(this, &updateScript, value, "camera_set_update_script");
 }
 
 void ViewCamera::CopyScriptsFrom(const ViewCamera& source) {
-  csd::Keep(this, &beginScript, source.beginScript);
-  csd::Keep(this, &endScript, source.endScript);
-  csd::Keep(this, &updateScript, source.updateScript);
+  Keep(this, &beginScript, source.beginScript);
+  Keep(this, &endScript, source.endScript);
+  Keep(this, &updateScript, source.updateScript);
 }
 
 }  // namespace bw

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace bw::debug_text_font_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kCellWidth = 7;
 constexpr int32_t kCellHeight = 13;
@@ -44,11 +45,9 @@ std::unique_ptr<DebugTextFont> Bake() {
   return font;
 }
 
-}  // namespace bw::debug_text_font_detail
-
-namespace bw {
+}  // namespace
 const DebugTextFont& DebugTextFont_Get() {
-  static const std::unique_ptr<DebugTextFont> font = debug_text_font_detail::Bake();
+  static const std::unique_ptr<DebugTextFont> font = Bake();
   return *font;
 }
 }  // namespace bw

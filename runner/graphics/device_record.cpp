@@ -4,15 +4,14 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/batch_hooks.h"
 
-namespace bw::device_record_detail {
+namespace bw {
+namespace {
 // Vertices already batched are drawn under the rectangles set when they were batched: a change
 // sends them first.
 void FlushBeforeRectChange(const DeviceViewportRecord& now, int32_t x, int32_t y, int32_t w, int32_t h) {
   if (now.x != x || now.y != y || now.w != w || now.h != h) Batch_Flush();
 }
-}  // namespace bw::device_record_detail
-
-namespace bw {
+}  // namespace
 
 DeviceRecord& Device_Record() {
   static DeviceRecord record;
@@ -57,7 +56,7 @@ void Device_TargetChanged(bool offscreen, bool frameOnWindow, int32_t width, int
 
 void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {
   DeviceRecord& r = Device_Record();
-  if (r.exists) device_record_detail::FlushBeforeRectChange(r.viewport, x, y, w, h);
+  if (r.exists) FlushBeforeRectChange(r.viewport, x, y, w, h);
   r.viewport = {x, y, w, h};
   if (!r.exists) return;
   GlDevice_SetViewport(x, Device_TargetY(y, h), w, h, minDepth, maxDepth);
@@ -65,7 +64,7 @@ void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDep
 
 void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   DeviceRecord& r = Device_Record();
-  if (r.exists) device_record_detail::FlushBeforeRectChange(r.scissor, left, top, right - left, bottom - top);
+  if (r.exists) FlushBeforeRectChange(r.scissor, left, top, right - left, bottom - top);
   r.scissor = {left, top, right - left, bottom - top};
   if (!r.exists) return;
   GlDevice_SetScissor(left, Device_TargetY(top, bottom - top), right - left, bottom - top);

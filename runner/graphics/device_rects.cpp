@@ -3,10 +3,12 @@
 #include "runner/graphics/batch_hooks.h"
 #include "runner/graphics/device_record.h"
 
-namespace bw::device_rects_detail {
+namespace bw {
+namespace {
 bw::DeviceRect g_lastViewport = {0, 0, 0, 0};
 bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
-}  // namespace bw::device_rects_detail
+}  // namespace
+}  // namespace bw
 
 bool Surface_IsFormatSupported(int32_t surfaceFormat) {
   const int32_t deviceFormat = bw::Device_MapSurfaceFormat(surfaceFormat);
@@ -23,7 +25,7 @@ bool Surface_IsFormatSupported(int32_t surfaceFormat) {
 }
 
 void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
-  bw::device_rects_detail::g_lastScissor = {x, y, w, h};
+  bw::g_lastScissor = {x, y, w, h};
   bw::Device_SetScissorRect(x, y, x + w, y + h);
 }
 
@@ -36,12 +38,12 @@ void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
-  bw::device_rects_detail::g_lastViewport = {x, y, w, h};
+  bw::g_lastViewport = {x, y, w, h};
   bw::Device_SetViewport(x, y, w, h, 0.0f, 1.0f);
   Graphics_SetScissor(x, y, w, h);
 }
 
 namespace bw {
-DeviceRect Graphics_LastViewport() { return device_rects_detail::g_lastViewport; }
-DeviceRect Graphics_LastScissor() { return device_rects_detail::g_lastScissor; }
+DeviceRect Graphics_LastViewport() { return g_lastViewport; }
+DeviceRect Graphics_LastScissor() { return g_lastScissor; }
 }  // namespace bw

@@ -75,25 +75,23 @@ int32_t Display_GetModeHeight() {
   return bw::Window_Block()->clientHeight;
 }
 
-namespace bw::display_state_detail {
+namespace bw {
+namespace {
 const int32_t* g_playbackX = nullptr;
 const int32_t* g_playbackY = nullptr;
-}  // namespace bw::display_state_detail
-
-namespace bw {
+}  // namespace
 
 void Display_SetPlaybackPointer(const int32_t* windowX, const int32_t* windowY) {
-  display_state_detail::g_playbackX = windowX;
-  display_state_detail::g_playbackY = windowY;
+  g_playbackX = windowX;
+  g_playbackY = windowY;
 }
 
 }  // namespace bw
 
 bool GetCursorPos(int32_t* x, int32_t* y) {
-  namespace d = bw::display_state_detail;
-  if (d::g_playbackX != nullptr && d::g_playbackY != nullptr) {
-    *x = Window_GetClientX() + *d::g_playbackX;
-    *y = Window_GetClientY() + *d::g_playbackY;
+  if (bw::g_playbackX != nullptr && bw::g_playbackY != nullptr) {
+    *x = Window_GetClientX() + *bw::g_playbackX;
+    *y = Window_GetClientY() + *bw::g_playbackY;
     return true;
   }
   bw::Platform_GetGlobalMouse(x, y);

@@ -34,7 +34,8 @@
 #include "runner/graphics/view_area.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::graphics_device_detail {
+namespace bw {
+namespace {
 
 bool g_lostReported = false;
 bool g_interpolate = false;
@@ -89,29 +90,27 @@ void FollowDisplay() {
   Frame_Timing().refreshRate = p.refreshRate;
 }
 
-}  // namespace bw::graphics_device_detail
-
-namespace GraphicsDeviceDetail = bw::graphics_device_detail;
+}  // namespace
+}  // namespace bw
 
 namespace Graphics {
 
 bool ShadersSupported() { return true; }
 
 void CheckHResult(int32_t result, const char* call, const char* file, int32_t line) {
-  namespace d = GraphicsDeviceDetail;
-  if (result >= 0 || d::g_lostReported) return;
+  if (result >= 0 || bw::g_lostReported) return;
   const char* name = file != nullptr ? file : "";
   if (const char* slash = std::strrchr(name, '/')) name = slash;
   char text[1024];
   int n = std::snprintf(text, sizeof text, "Win32 function failed: HRESULT: 0x%x\n\nCall: %s at line %d in file %s",
                         static_cast<uint32_t>(result), call != nullptr ? call : "", line, name);
-  if (result == d::kDeviceRemoved) {
-    d::g_lostReported = true;
+  if (result == bw::kDeviceRemoved) {
+    bw::g_lostReported = true;
     // The context gives no reason of its own beyond its loss.
-    const int32_t reason = d::kDeviceRemoved;
+    const int32_t reason = bw::kDeviceRemoved;
     if (n > 0 && n < static_cast<int>(sizeof text))
       std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "\nDevice lost - reason: 0x%x\n", static_cast<uint32_t>(reason));
-    if (reason == d::kDeviceRemoved) {
+    if (reason == bw::kDeviceRemoved) {
       bw::MainConsole_Printf("%s", text);
       return;
     }
@@ -120,10 +119,9 @@ void CheckHResult(int32_t result, const char* call, const char* file, int32_t li
 }
 
 void CreateDevice() {
-  namespace d = GraphicsDeviceDetail;
-  d::g_lostReported = false;
+  bw::g_lostReported = false;
   const bool ok = bw::Window_Exists() && bw::GlDevice_Init();
-  CheckHResult(ok ? bw::GlDevice_Result() : d::kFail, "", __FILE__, __LINE__);
+  CheckHResult(ok ? bw::GlDevice_Result() : bw::kFail, "", __FILE__, __LINE__);
   bw::Device_Record().exists = ok;
   if (ok) {
     bw::MainConsole_Printf(bw::GlDevice_IsSoftware() ? "OpenGL: Using software device\n"
@@ -132,13 +130,12 @@ void CreateDevice() {
 }
 
 void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
-  namespace d = GraphicsDeviceDetail;
-  d::g_flags = flags;
-  d::g_swapWidth = width;
-  d::g_swapHeight = height;
+  bw::g_flags = flags;
+  bw::g_swapWidth = width;
+  bw::g_swapHeight = height;
   if (!bw::Device_Record().exists) return;
   DisplayState& ds = bw::Display_GetState();
-  if (d::g_swapChain) {
+  if (bw::g_swapChain) {
     bw::MainConsole_Printf("Resizing swap chain...\n");
     // The window's back buffer follows the window by itself; the flag only keeps the window
     // code from taking the size messages of this change as a new request.
@@ -151,7 +148,7 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
       ds.displayWidth = displays[0].x + displays[0].w;
       ds.displayHeight = displays[0].y + displays[0].h;
     }
-    d::g_swapChain = true;
+    bw::g_swapChain = true;
     // The back buffer's size is known from here on, whoever opened the window.
     bw::Display_RefreshSizes();
   }
@@ -166,7 +163,6 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
 }
 
 void ApplyDisplayMode() {
-  namespace d = GraphicsDeviceDetail;
   bw::FramePacing_Reset();
   DisplayState& ds = bw::Display_GetState();
   const SharedRunnerBlock* b = bw::Window_Block();
@@ -186,19 +182,18 @@ void ApplyDisplayMode() {
   if (!bw::Device_Record().exists) return;
   int32_t w = 0, h = 0;
   bw::Device_DrawableSize(&w, &h);
-  SetupSwapChain(w, h, d::g_flags);
+  SetupSwapChain(w, h, bw::g_flags);
   bw::Graphics_FitFrameTarget();
-  d::BindFrameTarget();
+  bw::BindFrameTarget();
   GR_SetBackbufferSize(w, h);
   Clear(0, 1.0f, 0, 7);
 }
 
 bool InitDisplay(int32_t width, int32_t height, uint32_t flags) {
-  namespace d = GraphicsDeviceDetail;
   DisplayState& ds = bw::Display_GetState();
   ds.antialias = 0;
   ds.vsync = (flags & 2) != 0;
-  d::g_flags = flags;
+  bw::g_flags = flags;
   if (!bw::Window_Exists()) return true;
   CreateDevice();
   if (!bw::Device_Record().exists) return true;
@@ -213,13 +208,12 @@ bool InitDisplay(int32_t width, int32_t height, uint32_t flags) {
   Shaders_RecreateDeviceObjects();
   bw::Graphics_DirtyFlags() = ~0u;
   bw::Device_Record().ready = true;
-  d::g_interpolate = (flags & 8) != 0;
-  ds.multisampleMask = d::MultisampleMask();
+  bw::g_interpolate = (flags & 8) != 0;
+  ds.multisampleMask = bw::MultisampleMask();
   return true;
 }
 
 bool Present() {
-  namespace d = GraphicsDeviceDetail;
   bw::FramePacing& p = bw::Frame_Pacing();
   const bw::FrameTiming& t = bw::Frame_Timing();
   BlitFrameTarget();
@@ -236,19 +230,18 @@ bool Present() {
     } else {
       interval = bw::Display_GetState().vsync ? 1 : 0;
     }
-    d::Swap(interval, pacedWait);
+    bw::Swap(interval, pacedWait);
     const int32_t result = bw::GlDevice_Result();
-    if (result == d::kDeviceRemoved) RecoverLostDevice();
+    if (result == bw::kDeviceRemoved) RecoverLostDevice();
     else CheckHResult(result, "", __FILE__, __LINE__);
   }
   // What is drawn between frames goes to the frame target again.
   bw::Graphics_SettleMovedFrame();
-  d::FollowDisplay();
+  bw::FollowDisplay();
   return true;
 }
 
 void BeginScene() {
-  namespace d = GraphicsDeviceDetail;
   if (bw::Device_Record().frameOpen || !bw::Device_Record().exists) return;
   bw::Graphics_SettleMovedFrame();
   RebindStageTextures();
@@ -272,7 +265,6 @@ void BeginScene() {
 }
 
 void EndScene() {
-  namespace d = GraphicsDeviceDetail;
   if (!bw::Device_Record().frameOpen) return;
   if (bw::Device_Record().exists) {
     FlushBatch();
@@ -283,7 +275,6 @@ void EndScene() {
 }
 
 void BlitFrameTarget() {
-  namespace d = GraphicsDeviceDetail;
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (!bw::Device_Record().exists || frame == nullptr) return;
   FlushBatch();
@@ -299,7 +290,6 @@ void BlitFrameTarget() {
 }
 
 void ReleaseDevice() {
-  namespace d = GraphicsDeviceDetail;
   FreeDefaultTextures();
   ShutdownVertexBuilder();
   StateManager::Release();
@@ -312,11 +302,10 @@ void ReleaseDevice() {
   }
   bw::Device_Record().exists = false;
   bw::Device_Record().ready = false;
-  d::g_swapChain = false;
+  bw::g_swapChain = false;
 }
 
 void RecoverLostDevice() {
-  namespace d = GraphicsDeviceDetail;
   // Every object of the lost context goes first; the context is then made anew.
   Surface_FreeAll();
   FreeDefaultTextures();
@@ -329,21 +318,21 @@ void RecoverLostDevice() {
   bw::GlDevice_Shutdown();
   bw::Device_Record().ready = false;
   bw::Device_Record().exists = false;
-  d::g_swapChain = false;
+  bw::g_swapChain = false;
   if (!bw::Window_RecreateContext()) {
-    CheckHResult(d::kDeviceRemoved, "", __FILE__, __LINE__);
+    CheckHResult(bw::kDeviceRemoved, "", __FILE__, __LINE__);
     return;
   }
   CreateDevice();
   if (!bw::Device_Record().exists) return;
-  SetupSwapChain(d::g_swapWidth, d::g_swapHeight, d::g_flags);
+  SetupSwapChain(bw::g_swapWidth, bw::g_swapHeight, bw::g_flags);
   SetMaxTextureSize();
   RecreateDefaultTextures();
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
   bw::Graphics_DirtyFlags() = ~0u;
   bw::RenderStates().Flush();
-  d::BindFrameTarget();
+  bw::BindFrameTarget();
   const bw::DeviceViewportRecord viewport = bw::Device_Viewport(), scissor = bw::Device_Scissor();
   bw::Device_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
   bw::Device_SetScissorRect(scissor.x, scissor.y, scissor.x + scissor.w, scissor.y + scissor.h);
@@ -359,8 +348,8 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     width = std::min(width, Display_GetModeWidth());
     height = std::min(height, Display_GetModeHeight());
   }
-  GraphicsDeviceDetail::g_backWidth = width;
-  GraphicsDeviceDetail::g_backHeight = height;
+  bw::g_backWidth = width;
+  bw::g_backHeight = height;
   const bool ok = Graphics::InitDisplay(width, height, flags);
   Matrix4 identity;
   bw::Matrix_Identity(&identity);
@@ -372,7 +361,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     D3DState_ResetDefaults();
     bw::RenderStates().SetRenderState(kRsBlendEnable, 1);
     Graphics::SetTexture(0, nullptr);
-    GR_SetTextureInterpolation(GraphicsDeviceDetail::g_interpolate);
+    GR_SetTextureInterpolation(bw::g_interpolate);
     Graphics::FlushBatch();
     bw::RenderStates().Flush();
   }
@@ -412,9 +401,9 @@ void GR_SetBackbufferSize(int32_t width, int32_t height) {
     width = std::min(width, Display_GetModeWidth());
     height = std::min(height, Display_GetModeHeight());
   }
-  if (width == GraphicsDeviceDetail::g_backWidth && height == GraphicsDeviceDetail::g_backHeight) return;
-  GraphicsDeviceDetail::g_backWidth = width;
-  GraphicsDeviceDetail::g_backHeight = height;
+  if (width == bw::g_backWidth && height == bw::g_backHeight) return;
+  bw::g_backWidth = width;
+  bw::g_backHeight = height;
   if (bw::Device_Record().exists) {
     Graphics::FlushBatch();
     bw::Device_SetViewport(0, 0, width, height, 0.0f, 1.0f);
@@ -423,8 +412,8 @@ void GR_SetBackbufferSize(int32_t width, int32_t height) {
 }
 
 void GR_GetBackbufferSize(int32_t* width, int32_t* height) {
-  *width = GraphicsDeviceDetail::g_backWidth;
-  *height = GraphicsDeviceDetail::g_backHeight;
+  *width = bw::g_backWidth;
+  *height = bw::g_backHeight;
 }
 
 bool GR_ResetDisplay() {
@@ -533,7 +522,8 @@ bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel) {
 
 }  // namespace bw
 
-namespace bw::graphics_device_detail {
+namespace bw {
+namespace {
 // The display's changes reach the device here (display_state.h).
 [[maybe_unused]] const bool g_displayHooksFilled = [] {
   DisplayHooks& hooks = Display_Hooks();
@@ -541,4 +531,5 @@ namespace bw::graphics_device_detail {
   hooks.applyDisplayMode = &Graphics::ApplyDisplayMode;
   return true;
 }();
-}  // namespace bw::graphics_device_detail
+}  // namespace
+}  // namespace bw

@@ -12,7 +12,8 @@
 #include "runner/graphics/window_to_gui.h"
 #include "runner/graphics/window_placement.h"
 
-namespace bw::gui_matrices_detail {
+namespace bw {
+namespace {
 
 constexpr float kUnsetOffset = 2147483648.0f;
 
@@ -36,13 +37,10 @@ void GuiSize(float* w, float* h) {
                        : (surface ? static_cast<float>(ds.appSurfaceHeight) : wh);
 }
 
-}  // namespace bw::gui_matrices_detail
-
-namespace bw {
+}  // namespace
 
 void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
                        float* xoffset, float* yoffset) {
-  using namespace gui_matrices_detail;
   Matrix_Identity(view);
   Matrix_Identity(inverse);
   float ww = 0, wh = 0;
@@ -83,7 +81,7 @@ void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* ys
 
 ViewCullRectangle Gui_VisibleArea(float sx, float sy, float ox, float oy) {
   float w = 0, h = 0;
-  gui_matrices_detail::WindowSize(&w, &h);
+  WindowSize(&w, &h);
   return {std::floor((-w / 2 - ox) / sx), std::floor((-h / 2 - oy) / sy),
           std::ceil((w / 2 - ox) / sx), std::ceil((h / 2 - oy) / sy)};
 }
@@ -101,7 +99,7 @@ void Gui_ApplyView() {
 
 void Gui_ApplyProjection() {
   float w = 0, h = 0;
-  gui_matrices_detail::WindowSize(&w, &h);
+  WindowSize(&w, &h);
   GR_SetViewport(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
   Matrix4 projection;
   Matrix_BuildOrtho(&projection, w, -h, 1, 32000);

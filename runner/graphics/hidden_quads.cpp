@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace bw::hidden_quads_detail {
+namespace bw {
+namespace {
 
 int64_t g_hidden = 0;
 
@@ -60,11 +61,7 @@ inline uint64_t SpanMask(int32_t x0, int32_t x1, int32_t word) {
   return upper & ~((uint64_t{1} << lo) - 1);
 }
 
-}  // namespace bw::hidden_quads_detail
-
-namespace bw {
-
-namespace HiddenQuadsDetail = hidden_quads_detail;
+}  // namespace
 
 void CoverTransform_Prepare(CoverTransform* t) {
   const float* m = t->m;
@@ -81,10 +78,8 @@ void CoverTransform_Prepare(CoverTransform* t) {
 
 QuadCover QuadCover_Of(const CoverTransform& t, const float* p0, const float* p1, const float* p2,
                        const float* p3) {
-  using HiddenQuadsDetail::EndBefore;
-  using HiddenQuadsDetail::FirstAfter;
-  const HiddenQuadsDetail::Point q[4] = {HiddenQuadsDetail::Project(t, p0), HiddenQuadsDetail::Project(t, p1),
-                                         HiddenQuadsDetail::Project(t, p2), HiddenQuadsDetail::Project(t, p3)};
+  const Point q[4] = {Project(t, p0), Project(t, p1),
+                                         Project(t, p2), Project(t, p3)};
   const int32_t cx0 = t.clip[0], cy0 = t.clip[1], cx1 = t.clip[2], cy1 = t.clip[3];
   QuadCover c{};
   if (!(q[0].valid && q[1].valid && q[2].valid && q[3].valid)) {
@@ -138,7 +133,7 @@ bool CoverMap::Hidden(const QuadCover& c) const {
   if (x0 >= x1 || y0 >= y1) return true;  // touches no pixel the draw could change
   if (y0 < dirtyLo_ || y1 > dirtyHi_) return false;
   const int32_t w0 = x0 >> 6, w1 = (x1 - 1) >> 6;
-  const uint64_t m0 = HiddenQuadsDetail::SpanMask(x0, x1, w0), m1 = HiddenQuadsDetail::SpanMask(x0, x1, w1);
+  const uint64_t m0 = SpanMask(x0, x1, w0), m1 = SpanMask(x0, x1, w1);
   const uint64_t* row = bits_.data() + static_cast<size_t>(y0) * static_cast<size_t>(words_);
   if (w0 == w1) {
     for (int32_t y = y0; y < y1; ++y, row += words_)
@@ -159,7 +154,7 @@ void CoverMap::Mark(const QuadCover& c) {
   if (x0 >= x1 || y0 >= y1) return;
   dirtyLo_ = std::min(dirtyLo_, y0), dirtyHi_ = std::max(dirtyHi_, y1);
   const int32_t w0 = x0 >> 6, w1 = (x1 - 1) >> 6;
-  const uint64_t m0 = HiddenQuadsDetail::SpanMask(x0, x1, w0), m1 = HiddenQuadsDetail::SpanMask(x0, x1, w1);
+  const uint64_t m0 = SpanMask(x0, x1, w0), m1 = SpanMask(x0, x1, w1);
   uint64_t* row = bits_.data() + static_cast<size_t>(y0) * static_cast<size_t>(words_);
   for (int32_t y = y0; y < y1; ++y, row += words_) {
     row[w0] |= m0;
@@ -168,6 +163,6 @@ void CoverMap::Mark(const QuadCover& c) {
   }
 }
 
-int64_t& HiddenQuads_Count() { return HiddenQuadsDetail::g_hidden; }
+int64_t& HiddenQuads_Count() { return g_hidden; }
 
 }  // namespace bw

@@ -13,7 +13,8 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/qoif_image.h"
 
-namespace bw::image_decode_detail {
+namespace bw {
+namespace {
 
 // Images larger than this on a side are refused rather than allocated.
 constexpr uint32_t kMaxSide = 16384;
@@ -129,9 +130,7 @@ bool DecodeGif(const uint8_t* data, size_t size, CBitmap32* out) {
   return ok;
 }
 
-}  // namespace bw::image_decode_detail
-
-namespace bw {
+}  // namespace
 
 namespace {
 std::atomic<int32_t> g_textureGlobalScale{1};
@@ -192,11 +191,10 @@ ImageFormat Image_DetectFormat(const uint8_t* data, size_t size) {
 }
 
 bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
-  namespace d = image_decode_detail;
   switch (Image_DetectFormat(data, size)) {
     case ImageFormat::Png: return ReadPNG(data, size, out);
-    case ImageFormat::Jpeg: return d::DecodeJpeg(data, size, out);
-    case ImageFormat::Gif: return d::DecodeGif(data, size, out);
+    case ImageFormat::Jpeg: return DecodeJpeg(data, size, out);
+    case ImageFormat::Gif: return DecodeGif(data, size, out);
     case ImageFormat::Qoif: {
       CBitmap32 bmp;
       bmp.pixels = Qoif_Decode(data, size, &bmp.width, &bmp.height);
@@ -211,7 +209,6 @@ bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
 
 bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
                    int* stage, int level) {
-  namespace d = image_decode_detail;
   if (stage != nullptr) *stage = kPngNotMade;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
@@ -226,11 +223,11 @@ bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfi
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int32_t y = 0; y < height; ++y)
     rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba + static_cast<size_t>(y) * size_t(width) * 4);
-  d::PngOutput output{sink, user};
+  PngOutput output{sink, user};
   volatile int reached = kPngSettingUp;
   bool ok = false;
   if (setjmp(png_jmpbuf(png)) == 0) {
-    png_set_write_fn(png, &output, d::PngWriteBytes, d::PngFlushNothing);
+    png_set_write_fn(png, &output, PngWriteBytes, PngFlushNothing);
     reached = kPngHeader;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -288,7 +285,7 @@ bool ReadPNGHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* he
 
 bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out) {
   if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-  constexpr uint32_t kMaxSide = bw::image_decode_detail::kMaxSide;
+  constexpr uint32_t kMaxSide = bw::kMaxSide;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -322,10 +319,10 @@ bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* hei
   *width = *height = -1;
   if (data == nullptr || size == 0) return false;
   jpeg_decompress_struct info;
-  bw::image_decode_detail::JpegError err;
+  bw::JpegError err;
   info.err = jpeg_std_error(&err.base);
-  err.base.error_exit = bw::image_decode_detail::JpegErrorExit;
-  err.base.output_message = bw::image_decode_detail::JpegSilence;
+  err.base.error_exit = bw::JpegErrorExit;
+  err.base.output_message = bw::JpegSilence;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -345,9 +342,9 @@ bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* hei
 bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   *width = *height = -1;
   if (data == nullptr) return false;
-  bw::image_decode_detail::GifSource src{data, size, 0};
+  bw::GifSource src{data, size, 0};
   int error = 0;
-  GifFileType* gif = DGifOpen(&src, bw::image_decode_detail::GifRead, &error);
+  GifFileType* gif = DGifOpen(&src, bw::GifRead, &error);
   if (gif == nullptr) return false;
   *width = gif->SWidth;
   *height = gif->SHeight;
@@ -355,7 +352,8 @@ bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* heig
   return true;
 }
 
-namespace bw::image_decode_detail {
+namespace bw {
+namespace {
 std::vector<uint32_t> Take(bool ok, CBitmap32& bmp, int32_t* width, int32_t* height) {
   *width = ok ? bmp.width : -1;
   *height = ok ? bmp.height : -1;
@@ -383,7 +381,8 @@ void FillTransparent(CBitmap32& bmp) {
       if (n > 0) p = (r / n) | (g / n) << 8 | (b / n) << 16;
     }
 }
-}  // namespace bw::image_decode_detail
+}  // namespace
+}  // namespace bw
 
 std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
                                  bool downscale) {
@@ -393,7 +392,7 @@ std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* widt
     bw::Image_Downscale(bmp.pixels.data(), &bmp.width, &bmp.height, downscale);
     bmp.pixels.resize(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height));
   }
-  return bw::image_decode_detail::Take(ok, bmp, width, height);
+  return bw::Take(ok, bmp, width, height);
 }
 
 void PNG_FreeDecoded(std::vector<uint32_t>* pixels) {
@@ -402,14 +401,14 @@ void PNG_FreeDecoded(std::vector<uint32_t>* pixels) {
 
 std::vector<uint32_t> ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   CBitmap32 bmp;
-  const bool ok = data != nullptr && size > 0 && bw::image_decode_detail::DecodeJpeg(data, size, &bmp);
-  return bw::image_decode_detail::Take(ok, bmp, width, height);
+  const bool ok = data != nullptr && size > 0 && bw::DecodeJpeg(data, size, &bmp);
+  return bw::Take(ok, bmp, width, height);
 }
 
 std::vector<uint32_t> ReadGIF(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
                               bool fillTransparent) {
   CBitmap32 bmp;
-  const bool ok = data != nullptr && bw::image_decode_detail::DecodeGif(data, size, &bmp);
-  if (ok && fillTransparent) bw::image_decode_detail::FillTransparent(bmp);
-  return bw::image_decode_detail::Take(ok, bmp, width, height);
+  const bool ok = data != nullptr && bw::DecodeGif(data, size, &bmp);
+  if (ok && fillTransparent) bw::FillTransparent(bmp);
+  return bw::Take(ok, bmp, width, height);
 }

@@ -7,7 +7,8 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/io/job_manager.h"
 
-namespace bw::image_decode_jobs_detail {
+namespace bw {
+namespace {
 
 struct ImageDecodeJob {
   const uint8_t* data;
@@ -52,32 +53,31 @@ bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
   return true;
 }
 
-}  // namespace bw::image_decode_jobs_detail
-
-namespace idj = bw::image_decode_jobs_detail;
+}  // namespace
+}  // namespace bw
 
 // PNG data is read as PNG only: data of another kind fails rather than decoding as that kind.
 void PNG_DecodeJob(void* context) {
-  auto* job = static_cast<idj::ImageDecodeJob*>(context);
+  auto* job = static_cast<bw::ImageDecodeJob*>(context);
   CBitmap32 image;
   const bool ok = ReadPNG(job->data, job->size, &image);
   if (ok) bw::Image_Downscale(image.pixels.data(), &image.width, &image.height, job->downscale);
-  idj::Deliver(job, ok, image);
+  bw::Deliver(job, ok, image);
 }
 
 bool PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                      int32_t taskToken, bool downscale) {
-  return idj::Submit(PNG_DecodeJob, data, size, callback, user, taskToken, downscale);
+  return bw::Submit(PNG_DecodeJob, data, size, callback, user, taskToken, downscale);
 }
 bool Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                       void* user, int32_t taskToken, bool downscale) {
-  return idj::Submit(idj::DecodeJob, data, size, callback, user, taskToken, downscale);
+  return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
 bool GIF_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                      int32_t taskToken, bool downscale) {
-  return idj::Submit(idj::DecodeJob, data, size, callback, user, taskToken, downscale);
+  return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
 bool JPEG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                       void* user, int32_t taskToken, bool downscale) {
-  return idj::Submit(idj::DecodeJob, data, size, callback, user, taskToken, downscale);
+  return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace bw::matrix4_detail {
+namespace bw {
+namespace {
 
 struct Vec3 {
   float x, y, z;
@@ -19,14 +20,10 @@ void Zero(Matrix4* out) {
   for (float& v : out->m) v = 0.0f;
 }
 
-}  // namespace bw::matrix4_detail
-
-namespace Matrix4Detail = bw::matrix4_detail;
-
-namespace bw {
+}  // namespace
 
 void Matrix_Identity(Matrix4* out) {
-  Matrix4Detail::Zero(out);
+  Zero(out);
   out->m[0] = out->m[5] = out->m[10] = out->m[15] = 1.0f;
 }
 
@@ -50,16 +47,16 @@ Matrix4* Matrix_Mul(Matrix4* out, const Matrix4* a, const Matrix4* b) {
 
 void Matrix_BuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, float toX, float toY,
                         float toZ, float upX, float upY, float upZ) {
-  const Matrix4Detail::Vec3 from{fromX, fromY, fromZ};
-  const Matrix4Detail::Vec3 f = Matrix4Detail::Normalised({toX - fromX, toY - fromY, toZ - fromZ});
-  const Matrix4Detail::Vec3 u = Matrix4Detail::Normalised({upX, upY, upZ});
-  const Matrix4Detail::Vec3 s = Matrix4Detail::Normalised(Matrix4Detail::Cross(u, f));
-  const Matrix4Detail::Vec3 v = Matrix4Detail::Normalised(Matrix4Detail::Cross(f, s));
+  const bw::Vec3 from{fromX, fromY, fromZ};
+  const bw::Vec3 f = bw::Normalised({toX - fromX, toY - fromY, toZ - fromZ});
+  const bw::Vec3 u = bw::Normalised({upX, upY, upZ});
+  const bw::Vec3 s = bw::Normalised(bw::Cross(u, f));
+  const bw::Vec3 v = bw::Normalised(bw::Cross(f, s));
   float* m = out->m;
   m[0] = s.x, m[1] = v.x, m[2] = f.x, m[3] = 0.0f;
   m[4] = s.y, m[5] = v.y, m[6] = f.y, m[7] = 0.0f;
   m[8] = s.z, m[9] = v.z, m[10] = f.z, m[11] = 0.0f;
-  m[12] = -Matrix4Detail::Dot(s, from), m[13] = -Matrix4Detail::Dot(v, from), m[14] = -Matrix4Detail::Dot(f, from), m[15] = 1.0f;
+  m[12] = -bw::Dot(s, from), m[13] = -bw::Dot(v, from), m[14] = -bw::Dot(f, from), m[15] = 1.0f;
 }
 
 void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, float zfar) {
@@ -67,7 +64,7 @@ void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, flo
     bw::Matrix_Identity(out);
     return;
   }
-  Matrix4Detail::Zero(out);
+  bw::Zero(out);
   out->m[0] = 2.0f / width;
   out->m[5] = 2.0f / height;
   out->m[10] = 1.0f / (zfar - znear);
@@ -80,7 +77,7 @@ void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znea
     bw::Matrix_Identity(out);
     return;
   }
-  Matrix4Detail::Zero(out);
+  bw::Zero(out);
   out->m[0] = 2.0f * znear / width;
   out->m[5] = 2.0f * znear / height;
   out->m[10] = zfar / (zfar - znear);
@@ -94,7 +91,7 @@ void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, fl
     bw::Matrix_Identity(out);
     return;
   }
-  Matrix4Detail::Zero(out);
+  bw::Zero(out);
   const float ys = 1.0f / std::tan(fovRadians * 0.5f);
   out->m[5] = ys;
   out->m[0] = ys / aspect;

@@ -18,7 +18,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::shaders_detail {
+namespace bw {
+namespace {
 
 // The vertices batched so far were made for the values the setters are about to change: they
 // are drawn first. Values set again as they stand break no batch.
@@ -256,20 +257,17 @@ bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLa
   return true;
 }
 
-}  // namespace bw::shaders_detail
-
-namespace shd = bw::shaders_detail;
-
-namespace bw {
+}  // namespace
 
 CompiledShader* Shader_Compiled(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= shd::g_shaders.size()) return nullptr;
-  return shd::g_shaders[static_cast<size_t>(index)].get();
+  if (index < 0 || static_cast<size_t>(index) >= g_shaders.size()) return nullptr;
+  return g_shaders[static_cast<size_t>(index)].get();
 }
 
 }  // namespace bw
 
-namespace bw::shaders_detail {
+namespace bw {
+namespace {
 
 // Writes n bytes over dst unless they are there already; true when anything changed. A setter
 // that writes what the copy holds leaves its buffer clean, so the draw that follows uploads
@@ -320,7 +318,8 @@ bool VectorsHold(const uint8_t* dst, const uint8_t* src, int32_t n, int32_t colu
   return true;
 }
 
-}  // namespace bw::shaders_detail
+}  // namespace
+}  // namespace bw
 
 void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t bytes, void (*beforeChange)()) {
   if (index < 0 || static_cast<size_t>(index) >= uniforms.size() || data == nullptr || bytes <= 0) return;
@@ -343,12 +342,12 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
     const int32_t rest = std::min(bytes - n * element, u.size - 16 * n);
     // Games set the same table of lights before every draw: one pass over its words finds it
     // unchanged, where a compare per vector cost more than the rest of the set.
-    if (shd::VectorsHold(dst, src, n, u.columns) &&
+    if (bw::VectorsHold(dst, src, n, u.columns) &&
         (rest <= 0 || std::memcmp(dst + 16 * n, src + element * n, static_cast<size_t>(rest)) == 0))
       return;
     bool changed = false;
-    for (int32_t i = 0; i < n; ++i) changed |= shd::WriteChanged(dst + 16 * i, src + element * i, static_cast<size_t>(element), &beforeChange);
-    if (rest > 0) changed |= shd::WriteChanged(dst + 16 * n, src + element * n, static_cast<size_t>(rest), &beforeChange);
+    for (int32_t i = 0; i < n; ++i) changed |= bw::WriteChanged(dst + 16 * i, src + element * i, static_cast<size_t>(element), &beforeChange);
+    if (rest > 0) changed |= bw::WriteChanged(dst + 16 * n, src + element * n, static_cast<size_t>(rest), &beforeChange);
     if (changed) b.dirty = 1;
     return;
   }
@@ -369,12 +368,12 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
         for (int32_t c = 0; c < dim; ++c) reg[r * 4 + c] = m[c * dim + r];
       const int32_t room = u.size - k * out;
       if (room <= 0) break;
-      changed |= shd::WriteChanged(dst + k * out, reinterpret_cast<const uint8_t*>(reg), static_cast<size_t>(std::min(out, room)), &beforeChange);
+      changed |= bw::WriteChanged(dst + k * out, reinterpret_cast<const uint8_t*>(reg), static_cast<size_t>(std::min(out, room)), &beforeChange);
     }
     if (changed) b.dirty = 1;
     return;
   }
-  if (shd::WriteChanged(dst, src, static_cast<size_t>(std::min(bytes, u.size)), &beforeChange)) b.dirty = 1;
+  if (bw::WriteChanged(dst, src, static_cast<size_t>(std::min(bytes, u.size)), &beforeChange)) b.dirty = 1;
 }
 
 void CompiledShader::BindConstantBuffers() {
@@ -417,15 +416,15 @@ const DeviceInputLayout* CompiledShader::GetInputLayout(uint32_t format) {
 int32_t CompiledShader::CreateDeviceObjects() {
   std::string log;
   bool pixelFailed = false;
-  const std::string vertex = shd::WrapVertexText(vertexText.c_str());
-  const std::string pixel = shd::WrapPixelText(pixelText.c_str());
+  const std::string vertex = bw::WrapVertexText(vertexText.c_str());
+  const std::string pixel = bw::WrapPixelText(pixelText.c_str());
   program = bw::GlDevice_CreateProgram(vertex.c_str(), pixel.c_str(), &log, &pixelFailed);
   if (program == 0) {
     // The compiler's own words help the author; the shader's error text stays the device's.
     bw::MainConsole_Printf("%s", log.c_str());
     return pixelFailed ? -2 : -1;
   }
-  shd::Reflect(*this);
+  bw::Reflect(*this);
   if (specialisedFrom == nullptr && kindOf == nullptr) FindDrawDirectives();
   return 0;
 }
@@ -508,8 +507,8 @@ int32_t Shader_Create(const char* vertexText, const char* pixelText) {
   shader->pixelText = pixelText;
   const int32_t made = shader->CreateDeviceObjects();
   if (made < 0) return made;
-  shd::g_shaders.push_back(std::move(shader));
-  return static_cast<int32_t>(shd::g_shaders.size() - 1);
+  bw::g_shaders.push_back(std::move(shader));
+  return static_cast<int32_t>(bw::g_shaders.size() - 1);
 }
 
 bool Shader_Compile(ShaderAsset* a) {
@@ -556,34 +555,34 @@ int32_t Shader_GetUniformIndex(const ShaderAsset* asset, const char* name) {
 }
 
 void Shaders_ReleaseDeviceObjects() {
-  for (auto& s : shd::g_shaders) s->ReleaseDeviceObjects();
+  for (auto& s : bw::g_shaders) s->ReleaseDeviceObjects();
 }
 
 void Shaders_RecreateDeviceObjects() {
-  for (auto& s : shd::g_shaders) {
+  for (auto& s : bw::g_shaders) {
     if (s->program == 0) s->CreateDeviceObjects();
   }
 }
 
 bool Shader_SetUniformF(int32_t uniform, int32_t count, const double* values) {
-  return shd::SetVector(uniform, count, values, false);
+  return bw::SetVector(uniform, count, values, false);
 }
 bool Shader_SetUniformI(int32_t uniform, int32_t count, const double* values) {
-  return shd::SetVector(uniform, count, values, true);
+  return bw::SetVector(uniform, count, values, true);
 }
 bool Shader_SetUniformIAlt(int32_t uniform, int32_t count, const double* values) {
-  return shd::SetVector(uniform, count, values, true);
+  return bw::SetVector(uniform, count, values, true);
 }
 bool Shader_SetUniformFArray(int32_t uniform, int32_t count, const float* values) {
-  return shd::SetArray(uniform, count, values, "shader_set_uniform_f_array: Array too large for shader");
+  return bw::SetArray(uniform, count, values, "shader_set_uniform_f_array: Array too large for shader");
 }
 bool Shader_SetUniformIArray(int32_t uniform, int32_t count, const int32_t* values) {
-  return shd::SetArray(uniform, count, values, "shader_set_uniform_i_array: Array too large for shader");
+  return bw::SetArray(uniform, count, values, "shader_set_uniform_i_array: Array too large for shader");
 }
 bool Shader_SetUniformMatrix(int32_t uniform, int32_t count, const float* matrices) {
-  CompiledShader* s = shd::CurrentWith(uniform);
+  CompiledShader* s = bw::CurrentWith(uniform);
   if (s == nullptr) return false;
-  s->SetUniformData(uniform, matrices, std::max(count, 0) * 64, &shd::FlushBatchFirst);
+  s->SetUniformData(uniform, matrices, std::max(count, 0) * 64, &bw::FlushBatchFirst);
   return true;
 }
 
@@ -651,16 +650,16 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
 }  // namespace Graphics
 
 namespace bw {
-ShaderAsset*& Shader_Current() { return shd::g_current; }
+ShaderAsset*& Shader_Current() { return g_current; }
 
 CompiledShader* Shader_CurrentCompiled() {
-  if (shd::g_current == nullptr) return nullptr;
-  CompiledShader* s = Shader_Compiled(shd::g_current->compiledIndex);
+  if (g_current == nullptr) return nullptr;
+  CompiledShader* s = Shader_Compiled(g_current->compiledIndex);
   return s != nullptr && s->program != 0 ? s : nullptr;
 }
 
 void Shader_UploadMatrices() {
-  const ShaderAsset* a = shd::g_current;
+  const ShaderAsset* a = g_current;
   if (a == nullptr || a->builtins[kShaderMatrices] < 0) return;
   Matrix4 m[5];
   for (int32_t k = 0; k < 5; ++k) Graphics::GetMatrix(k, &m[k]);
@@ -677,15 +676,15 @@ int32_t Shader_SemanticCode(const char* name, int32_t* index) {
   if (strcasecmp(n.c_str(), "Colour") == 0) return 2;
   if (strcasecmp(n.c_str(), "TextureCoord") == 0) return 4;
   for (int32_t i = 0; i < 12; ++i) {
-    if (strcasecmp(n.c_str(), shd::kSemanticNames[i]) == 0) return i + 1;
+    if (strcasecmp(n.c_str(), kSemanticNames[i]) == 0) return i + 1;
   }
   return 4;
 }
 
 void Shaders_Clear() {
   Graphics::Shaders_ReleaseDeviceObjects();
-  shd::g_shaders.clear();
-  shd::g_current = nullptr;
+  g_shaders.clear();
+  g_current = nullptr;
 }
 }  // namespace bw
 

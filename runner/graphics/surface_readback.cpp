@@ -19,7 +19,8 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::surface_readback_detail {
+namespace bw {
+namespace {
 
 struct Clip {
   int32_t x0, y0, cw, ch;
@@ -47,9 +48,8 @@ void PngToFile(void* handle, const uint8_t* data, size_t length) {
   LoadSave_fwrite(data, 1, static_cast<int32_t>(length), static_cast<LoadSaveFile*>(handle));
 }
 
-}  // namespace bw::surface_readback_detail
-
-namespace srd = bw::surface_readback_detail;
+}  // namespace
+}  // namespace bw
 
 namespace Graphics {
 
@@ -85,8 +85,8 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
   const int32_t largest = bw::Graphics_MaxTextureSize();
   if (t == nullptr || w <= 0 || h <= 0 || w > largest || h > largest) return {};
   if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return {};
-  const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
-  if (c.empty || !srd::Unpacked(t)) return {};
+  const bw::Clip c = bw::ClipRect(*t, x, y, w, h);
+  if (c.empty || !bw::Unpacked(t)) return {};
   const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
   if (c.x0 == x && c.y0 == y && c.cw == w && c.ch == h) {
     // Wholly on the texture (the usual request): read straight into the block.
@@ -114,7 +114,7 @@ std::vector<float> ReadDepthTexture(GPUTexture* t) {
   if (bw::FrameNoRaster_RefusesRead(t, "the frame's depth")) return {};
   FlushBatch();
   bw::DepthOrder_Settle();
-  if (!srd::Unpacked(t)) return {};
+  if (!bw::Unpacked(t)) return {};
   std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
   if (!bw::GlTexture_Read(t->resources->texture, 8, 0, 0, t->width, t->height, words.data()))
     return {};
@@ -128,7 +128,7 @@ bool WriteDepthTexture(const float* depths, GPUTexture* t) {
   if (depths == nullptr || t == nullptr || t->sampleCount > 1) return false;
   FlushBatch();
   bw::DepthOrder_DepthMade();
-  if (!srd::Unpacked(t)) return false;
+  if (!bw::Unpacked(t)) return false;
   std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
   // The stencil byte keeps what the texture holds now.
   if (!bw::GlTexture_Read(t->resources->texture, 8, 0, 0, t->width, t->height, words.data()))
@@ -145,8 +145,8 @@ void WriteTextureRegion(const void* pixels, GPUTexture* t, int32_t x, int32_t y,
                         int32_t h) {
   FlushBatch();
   if (pixels == nullptr || t == nullptr || w <= 0 || h <= 0) return;
-  const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
-  if (c.empty || !srd::Unpacked(t)) return;
+  const bw::Clip c = bw::ClipRect(*t, x, y, w, h);
+  if (c.empty || !bw::Unpacked(t)) return;
   const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
   const auto* src = static_cast<const uint8_t*>(pixels);
   const uint32_t name = t->resources->texture;
@@ -168,7 +168,7 @@ namespace bw {
 bool Graphics_ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
   Graphics::FlushBatch();
   if (t == nullptr || out == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || w > t->width - x ||
-      h > t->height - y || !srd::Unpacked(t))
+      h > t->height - y || !Unpacked(t))
     return false;
   if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return false;
   if (bw::TargetMirror_Read(t, x, y, w, h, out)) return true;
@@ -185,7 +185,7 @@ int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32
   LoadSaveFile* handle = LoadSave_fopen(name, "wb");
   if (handle == nullptr) return 0;
   int stage = 0;
-  int ok = bw::Png_WriteRgba(pixels, width, height, false, srd::PngToFile, handle, &stage) ? 1 : 0;
+  int ok = bw::Png_WriteRgba(pixels, width, height, false, bw::PngToFile, handle, &stage) ? 1 : 0;
   if (ok == 0) {
     static const char* const kStages[] = {
         "[write_png_file] Error during init_io\n", "[write_png_file] Error during init_io\n",

@@ -10,7 +10,8 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 
-namespace bw::texture_decode_ahead_detail {
+namespace bw {
+namespace {
 
 // Bytes (decoded pixels and the copies of their files) and pages that may be held ahead at
 // once: the pages a game draws in its first frames, one thread each.
@@ -41,21 +42,18 @@ Pending& P() {
   return p;
 }
 
-}  // namespace bw::texture_decode_ahead_detail
-
-namespace bw {
-namespace tda = texture_decode_ahead_detail;
+}  // namespace
 
 void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
   if (data == nullptr || Image_DetectFormat(data, size) != ImageFormat::Png) return;
   int32_t w = 0, h = 0;
   if (!ReadPNGHeader(data, size, &w, &h) || w <= 0 || h <= 0) return;
   const uint64_t bytes = uint64_t(uint32_t(w)) * uint32_t(h) * 4 + size;
-  tda::Pending& p = tda::P();
+  Pending& p = P();
   std::lock_guard<std::mutex> hold(p.lock);
-  if (p.held + bytes > tda::kBudget || p.decodes.size() >= tda::kMostPages) return;
+  if (p.held + bytes > kBudget || p.decodes.size() >= kMostPages) return;
   p.held += bytes;
-  tda::Decode& d = p.decodes.emplace_back();
+  Decode& d = p.decodes.emplace_back();
   d.source.assign(data, data + size);
   d.bytes = bytes;
   // The pixels' storage is taken here, untouched, for the thread to decode into: so it comes from
@@ -63,7 +61,7 @@ void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
   // once the page is made, rather than from a worker's heap where it would lie unused.
   d.pixels.pixels.reserve(size_t(uint32_t(w)) * uint32_t(h));
   // The list never moves its elements: the thread writes into its own record.
-  tda::Decode* self = &d;
+  Decode* self = &d;
   try {
     d.done = std::async(std::launch::async, [self] {
       self->ok = Image_Decode(self->source.data(), self->source.size(), &self->pixels);
@@ -75,17 +73,17 @@ void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
 }
 
 bool TextureDecodeAhead_Take(const uint8_t* data, uint32_t size, CBitmap32* out, bool* ok) {
-  tda::Pending& p = tda::P();
+  Pending& p = P();
   std::unique_lock<std::mutex> hold(p.lock);
   if (p.decodes.empty() || data == nullptr) return false;
   for (auto it = p.decodes.begin(); it != p.decodes.end(); ++it) {
     if (it->source.size() != size || std::memcmp(it->source.data(), data, size) != 0) continue;
     // Spliced out whole, so the record the thread writes into stays where it is.
-    std::list<tda::Decode> mine;
+    std::list<Decode> mine;
     mine.splice(mine.begin(), p.decodes, it);
     p.held -= mine.front().bytes;
     hold.unlock();
-    tda::Decode& d = mine.front();
+    Decode& d = mine.front();
     d.done.wait();
     *ok = d.ok;
     if (d.ok) *out = std::move(d.pixels);
@@ -95,14 +93,14 @@ bool TextureDecodeAhead_Take(const uint8_t* data, uint32_t size, CBitmap32* out,
 }
 
 void TextureDecodeAhead_DropAll() {
-  tda::Pending& p = tda::P();
-  std::list<tda::Decode> gone;
+  Pending& p = P();
+  std::list<Decode> gone;
   {
     std::lock_guard<std::mutex> hold(p.lock);
     gone.swap(p.decodes);
     p.held = 0;
   }
-  for (tda::Decode& d : gone)
+  for (Decode& d : gone)
     if (d.done.valid()) d.done.wait();
 }
 

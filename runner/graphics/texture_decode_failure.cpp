@@ -23,7 +23,8 @@ std::string Graphics_UndecodableTextureLine(const GPUTexture& texture) {
 
 }  // namespace bw
 
-namespace bw::texture_decode_failure_detail {
+namespace bw {
+namespace {
 
 void SourceUndecodable(const GPUTexture* texture) {
   ErrorConsole_Write((Graphics_UndecodableTextureLine(*texture) + "\n").c_str());
@@ -34,4 +35,5 @@ void SourceUndecodable(const GPUTexture* texture) {
   return true;
 }();
 
-}  // namespace bw::texture_decode_failure_detail
+}  // namespace
+}  // namespace bw

@@ -7,7 +7,8 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::texture_fetch_detail {
+namespace bw {
+namespace {
 
 // Borrows the texture of another entry that has its own.
 bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
@@ -51,22 +52,21 @@ bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, b
   delete r;
   return TextureEntry_OwnsTexture(e) || alwaysTrue;
 }
-}  // namespace bw::texture_fetch_detail
-
-namespace tfd = bw::texture_fetch_detail;
+}  // namespace
+}  // namespace bw
 
 bool GR_Texture_EnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                              bool groupAware) {
   TextureEntry* e = GR_Texture_GetEntry(index);
   if (e == nullptr) return false;
-  return tfd::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware);
+  return bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware);
 }
 
 TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                              bool groupAware) {
   TextureEntry* e = GR_Texture_GetEntry(index);
   if (e == nullptr) return nullptr;
-  if (tfd::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware)) return e;
+  if (bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware)) return e;
   if (TextureEntry_OwnsTexture(e)) {
     bw::MainConsole_Printf("State error for texture %d\n", index);
     return e;
@@ -75,11 +75,11 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
     const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
     int32_t from = -1;
     if (h.firstFrameTexture != nullptr && h.firstFrameTexture(m->fallbackSprite, &from)) {
-      if (from != index && tfd::Borrow(e, from, true)) return e;
+      if (from != index && bw::Borrow(e, from, true)) return e;
     }
   }
   if (const TexturePageEntry* f = bw::Texture_FallbackImage()) {
-    if (f->textureIndex != index && tfd::Borrow(e, f->textureIndex, false)) return e;
+    if (f->textureIndex != index && bw::Borrow(e, f->textureIndex, false)) return e;
   }
   return nullptr;
 }
@@ -94,22 +94,24 @@ void GR_Texture_Preload(int32_t index) {
     GR_Texture_Get(index, false, true, false, true);
 }
 
-namespace bw::texture_fetch_detail {
+namespace bw {
+namespace {
 float UVOf(int32_t index, bool width) {
   const TextureEntry* e = GR_Texture_Get(index, true, false, false, true);
   if (e == nullptr) return 1.0f;
   return width ? e->imageWidth * e->texelWidth : e->imageHeight * e->texelHeight;
 }
-}  // namespace bw::texture_fetch_detail
+}  // namespace
+}  // namespace bw
 
 // Scripts hand texture indexes and page-entry addresses through the same value; an index is
 // always below the table's size, so anything else is an address.
-float GR_Texture_GetUVWidth(int32_t index) { return index == -1 ? 1.0f : tfd::UVOf(index, true); }
-float GR_Texture_GetUVHeight(int32_t index) { return index == -1 ? 1.0f : tfd::UVOf(index, false); }
+float GR_Texture_GetUVWidth(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, true); }
+float GR_Texture_GetUVHeight(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, false); }
 float GR_Texture_GetUVWidth(const TexturePageEntry* entry) {
-  return entry == nullptr ? 1.0f : tfd::UVOf(entry->textureIndex, true);
+  return entry == nullptr ? 1.0f : bw::UVOf(entry->textureIndex, true);
 }
 float GR_Texture_GetUVHeight(const TexturePageEntry* entry) {
-  return entry == nullptr ? 1.0f : tfd::UVOf(entry->textureIndex, false);
+  return entry == nullptr ? 1.0f : bw::UVOf(entry->textureIndex, false);
 }
 

@@ -17,7 +17,8 @@ int32_t TextureGroup_GetStatus(int32_t group) {
   return g->loaded ? 2 : 0;
 }
 
-namespace bw::texture_group_status_detail {
+namespace bw {
+namespace {
 
 // The status word of a group's line: a pending request (found again by its id) reads as loading
 // until every page has its texture.
@@ -32,11 +33,7 @@ const char* InfoStatus(int32_t group) {
   return g->loaded ? "Loaded" : "Unloaded";
 }
 
-}  // namespace bw::texture_group_status_detail
-
-namespace tgsd = bw::texture_group_status_detail;
-
-namespace bw {
+}  // namespace
 void TextureGroup_InfoTexts(float (*textWidth)(const char*), float h,
                             std::vector<TextureGroupInfoText>* out) {
   const int32_t count = TextureGroups_Count();
@@ -55,7 +52,7 @@ void TextureGroup_InfoTexts(float (*textWidth)(const char*), float h,
     if (TextureGroup_IsInternal(g)) continue;
     y += h;
     out->push_back({10.0f, y, g.name ? g.name : ""});
-    out->push_back({statusX, y, tgsd::InfoStatus(i)});
+    out->push_back({statusX, y, InfoStatus(i)});
   }
 }
 }  // namespace bw

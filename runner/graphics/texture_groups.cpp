@@ -9,7 +9,8 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/base/game_data_view.h"
 
-namespace bw::texture_groups_detail {
+namespace bw {
+namespace {
 
 std::vector<TextureGroup>& Groups() {
   static std::vector<TextureGroup> g;
@@ -27,9 +28,8 @@ std::vector<int32_t> ReadList(const ChunkView& c, uint32_t at) {
   return out;
 }
 
-}  // namespace bw::texture_groups_detail
-
-namespace tgd = bw::texture_groups_detail;
+}  // namespace
+}  // namespace bw
 
 bool TextureGroups_LoadChunk(const bw::ChunkView& c) {
   if (c.BodyI32(0) > 1) return false;
@@ -44,10 +44,10 @@ bool TextureGroups_LoadChunk(const bw::ChunkView& c) {
       g.directory = c.String(c.U32(uint64_t{r} + 4));
       g.extension = c.String(c.U32(uint64_t{r} + 8));
       g.kind = c.I32(uint64_t{r} + 12);
-      g.textures = tgd::ReadList(c, c.U32(uint64_t{r} + 16));
-      g.sprites = tgd::ReadList(c, c.U32(uint64_t{r} + 20));
-      g.fonts = tgd::ReadList(c, c.U32(uint64_t{r} + 24));
-      g.tilesets = tgd::ReadList(c, c.U32(uint64_t{r} + 28));
+      g.textures = bw::ReadList(c, c.U32(uint64_t{r} + 16));
+      g.sprites = bw::ReadList(c, c.U32(uint64_t{r} + 20));
+      g.fonts = bw::ReadList(c, c.U32(uint64_t{r} + 24));
+      g.tilesets = bw::ReadList(c, c.U32(uint64_t{r} + 28));
     }
     g.loaded = g.kind == 0 ? 1 : 0;
     g.textureCount = static_cast<int32_t>(g.textures.size());
@@ -56,12 +56,12 @@ bool TextureGroups_LoadChunk(const bw::ChunkView& c) {
     g.tilesetCount = static_cast<int32_t>(g.tilesets.size());
     groups.push_back(std::move(g));
   }
-  tgd::Groups() = std::move(groups);
+  bw::Groups() = std::move(groups);
   return true;
 }
 
 void TextureGroups_RemapTextures() {
-  for (TextureGroup& g : tgd::Groups())
+  for (TextureGroup& g : bw::Groups())
     for (int32_t& id : g.textures) {
       const int32_t t = bw::TextureTable_PageTexture(id);
       if (t >= 0) id = t;
@@ -69,7 +69,7 @@ void TextureGroups_RemapTextures() {
 }
 
 void TextureGroups_MarkEntries() {
-  auto& groups = tgd::Groups();
+  auto& groups = bw::Groups();
   for (size_t i = 0; i < groups.size(); ++i)
     for (int32_t t : groups[i].textures) {
       if (t < 0 || t >= bw::TextureTable_Count()) continue;
@@ -81,7 +81,7 @@ void TextureGroups_MarkEntries() {
 }
 
 TextureGroup* TextureGroup_Find(const char* name, int32_t* index) {
-  auto& groups = tgd::Groups();
+  auto& groups = bw::Groups();
   for (size_t i = 0; name != nullptr && i < groups.size(); ++i)
     if (groups[i].name != nullptr && strcasecmp(groups[i].name, name) == 0) {
       if (index != nullptr) *index = static_cast<int32_t>(i);
@@ -91,7 +91,7 @@ TextureGroup* TextureGroup_Find(const char* name, int32_t* index) {
 }
 
 TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex) {
-  for (TextureGroup& g : tgd::Groups())
+  for (TextureGroup& g : bw::Groups())
     for (int32_t t : g.textures)
       if (t == textureIndex) return &g;
   return nullptr;
@@ -124,22 +124,23 @@ void GR_Texture_RefreshGroupStatus(int32_t index) {
 
 
 namespace bw {
-int32_t TextureGroups_Count() { return static_cast<int32_t>(tgd::Groups().size()); }
+int32_t TextureGroups_Count() { return static_cast<int32_t>(Groups().size()); }
 TextureGroup* TextureGroups_At(int32_t group) {
-  auto& groups = tgd::Groups();
+  auto& groups = Groups();
   return group >= 0 && static_cast<size_t>(group) < groups.size() ? &groups[static_cast<size_t>(group)] : nullptr;
 }
 int32_t TextureGroups_Add(TextureGroup group) {
-  tgd::Groups().push_back(std::move(group));
-  return static_cast<int32_t>(tgd::Groups().size() - 1);
+  Groups().push_back(std::move(group));
+  return static_cast<int32_t>(Groups().size() - 1);
 }
-void TextureGroups_Clear() { tgd::Groups().clear(); }
+void TextureGroups_Clear() { Groups().clear(); }
 bool TextureGroup_IsInternal(const TextureGroup& g) {
   return g.name != nullptr && std::strncmp(g.name, "__Vx__", 6) == 0;
 }
 }  // namespace bw
 
-namespace bw::texture_groups_detail {
+namespace bw {
+namespace {
 // An entry of a group let go of its texture: the group is no longer loaded (texture_table.h).
 void EntryFreed(int32_t group) {
   if (TextureGroup* g = TextureGroups_At(group)) g->loaded = 0;
@@ -149,4 +150,5 @@ void EntryFreed(int32_t group) {
   TextureTable_Hooks().entryFreed = &EntryFreed;
   return true;
 }();
-}  // namespace bw::texture_groups_detail
+}  // namespace
+}  // namespace bw

@@ -12,7 +12,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_convert.h"
 
-namespace bw::vertex_buffer_detail {
+namespace bw {
+namespace {
 
 std::vector<VertexBuffer*> g_table;
 
@@ -41,12 +42,11 @@ bool SubmitTexture(const RValue& arg, GPUTexture** out) {
   return true;
 }
 
-}  // namespace bw::vertex_buffer_detail
-
-namespace VertexBufferDetail = bw::vertex_buffer_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t VertexBuffer_Create(int32_t capacity) {
-  auto& t = VertexBufferDetail::g_table;
+  auto& t = bw::g_table;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
   if (slot == t.size()) t.resize(t.empty() ? 32 : t.size() * 2, nullptr);
@@ -58,8 +58,8 @@ int32_t VertexBuffer_Create(int32_t capacity) {
 }
 
 VertexBuffer* VertexBuffer_Get(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= VertexBufferDetail::g_table.size()) return nullptr;
-  return VertexBufferDetail::g_table[static_cast<size_t>(index)];
+  if (index < 0 || static_cast<size_t>(index) >= bw::g_table.size()) return nullptr;
+  return bw::g_table[static_cast<size_t>(index)];
 }
 
 namespace bw {
@@ -73,7 +73,7 @@ void VertexBuffer_Delete(int32_t index) {
     delete vb->device;
   }
   delete vb;
-  VertexBufferDetail::g_table[static_cast<size_t>(index)] = nullptr;
+  g_table[static_cast<size_t>(index)] = nullptr;
 }
 
 }  // namespace bw
@@ -86,7 +86,7 @@ void VertexBuffer_Resize(VertexBuffer* vb, int32_t capacity) {
 }
 
 void VertexBuffer_ReleaseDeviceBuffers() {
-  for (VertexBuffer* vb : VertexBufferDetail::g_table) {
+  for (VertexBuffer* vb : bw::g_table) {
     if (vb == nullptr || vb->device == nullptr) continue;
     vb->device->Release();
     delete vb->device;
@@ -120,7 +120,7 @@ void VertexBuffer_Submit(int32_t index, int32_t type, const RValue& textureArg, 
   const int32_t n = first + wanted <= vb->vertexCount ? wanted : vb->vertexCount - first;
   if (n <= 0) return;
   GPUTexture* texture = nullptr;
-  if (!VertexBufferDetail::SubmitTexture(textureArg, &texture)) return;
+  if (!bw::SubmitTexture(textureArg, &texture)) return;
   const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(vb->format));
   if (vb->frozen && type != 6) {
     if (f == nullptr) {
@@ -177,8 +177,8 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out) {
 
 
 void VertexBuffers_Free() {
-  for (size_t i = 0; i < VertexBufferDetail::g_table.size(); ++i) VertexBuffer_Delete(static_cast<int32_t>(i));
-  VertexBufferDetail::g_table.clear();
+  for (size_t i = 0; i < g_table.size(); ++i) VertexBuffer_Delete(static_cast<int32_t>(i));
+  g_table.clear();
 }
 
 }  // namespace bw

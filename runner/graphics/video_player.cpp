@@ -62,7 +62,8 @@ struct VideoDecoder {
   }
 };
 
-namespace bw::video_player_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kSocialEvent = 70;
 
@@ -317,12 +318,11 @@ void ReleaseReader(VideoPlayer& p) {
   p.reader = nullptr;
 }
 
-}  // namespace bw::video_player_detail
-
-namespace vpd = bw::video_player_detail;
+}  // namespace
+}  // namespace bw
 
 void VideoPlayer_Open(const char* path) {
-  auto& player = vpd::Player();
+  auto& player = bw::Player();
   if (player == nullptr) {
     player = std::make_unique<VideoPlayer>();
   } else if (player->state != 9) {
@@ -332,14 +332,14 @@ void VideoPlayer_Open(const char* path) {
   VideoPlayer& p = *player;
   p.volumeSentinel = -1.0;
   p.volume = 1.0;
-  if (path == nullptr || !vpd::OpenSource(p, path)) {
+  if (path == nullptr || !bw::OpenSource(p, path)) {
     // The player stays in its state; closing it leads on.
     if (p.state == 9) p.state = 0;
   }
 }
 
 int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
-  VideoPlayer* p = vpd::Player().get();
+  VideoPlayer* p = bw::Player().get();
   if (p == nullptr || p->reader == nullptr) return 0;
   if (p->state == 5 || p->lastSampleEnd > p->clock) return 2;
   VideoDecoder& d = *p->reader;
@@ -349,12 +349,12 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
     // Frames the decoder already holds come first.
     int r = avcodec_receive_frame(d.video, d.decoded);
     if (r == 0) {
-      stop = vpd::TakeFrame(*p, d);
+      stop = bw::TakeFrame(*p, d);
       continue;
     }
     if (r == AVERROR_EOF) {
       if (p->looping) {
-        vpd::Rewind(*p, d);
+        bw::Rewind(*p, d);
         continue;
       }
       p->state = 8;
@@ -373,7 +373,7 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
     }
     if (r < 0) break;
     if (d.packet->stream_index == p->videoStream) avcodec_send_packet(d.video, d.packet);
-    else if (d.packet->stream_index == p->audioStream) vpd::DecodeAudio(d, d.packet);
+    else if (d.packet->stream_index == p->audioStream) bw::DecodeAudio(d, d.packet);
     av_packet_unref(d.packet);
   }
   if (!d.hasCandidate) return 2;
@@ -409,10 +409,10 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
 }
 
 void Video_Tick() {
-  VideoPlayer* p = vpd::Player().get();
+  VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return;
   if (p->volume != p->volumeSentinel) {
-    if (VideoAudioQueue* q = vpd::AudioQueue().get()) {
+    if (VideoAudioQueue* q = bw::AudioQueue().get()) {
       q->gain = p->volume;
       if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, q->gain, 0);
     }
@@ -423,29 +423,29 @@ void Video_Tick() {
     p->clock += bw::Video_ClockStep(static_cast<int32_t>(bw::Frame_Time().rate), timing.fps);
   } else if (state == 8) {
     p->state = 9;
-    vpd::ReleaseAudioQueue();
-    vpd::ReleaseReader(*p);
-    vpd::PostEvent("video_end");
+    bw::ReleaseAudioQueue();
+    bw::ReleaseReader(*p);
+    bw::PostEvent("video_end");
   }
 }
 
 void Video_SetLooping(double value) {
-  if (VideoPlayer* p = vpd::Player().get()) p->looping = value > 0.5;
+  if (VideoPlayer* p = bw::Player().get()) p->looping = value > 0.5;
 }
 int32_t Video_IsLooping() {
-  const VideoPlayer* p = vpd::Player().get();
+  const VideoPlayer* p = bw::Player().get();
   return p != nullptr && p->looping ? 1 : 0;
 }
 double Video_GetDuration() {
-  const VideoPlayer* p = vpd::Player().get();
+  const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? static_cast<double>(p->duration / 10000) : 0.0;
 }
 double Video_GetPosition() {
-  const VideoPlayer* p = vpd::Player().get();
+  const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? static_cast<double>(p->lastSampleEnd / 10000) : 0.0;
 }
 int32_t Video_GetStatus() {
-  const VideoPlayer* p = vpd::Player().get();
+  const VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return 0;
   switch (p->state.load()) {
     case 1: return 1;
@@ -456,20 +456,20 @@ int32_t Video_GetStatus() {
 }
 int32_t Video_GetFormat() { return 0; }
 int32_t Video_GetWidth() {
-  const VideoPlayer* p = vpd::Player().get();
+  const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? p->frameWidth : 0;
 }
 int32_t Video_GetHeight() {
-  const VideoPlayer* p = vpd::Player().get();
+  const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? p->frameHeight : 0;
 }
 int32_t Video_IsClosed() {
-  const VideoPlayer* p = vpd::Player().get();
+  const VideoPlayer* p = bw::Player().get();
   return p == nullptr || p->state == 9 ? -1 : 0;
 }
 
 void Video_Seek(double milliseconds) {
-  VideoPlayer* p = vpd::Player().get();
+  VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return;
   if ((p->characteristics & 4u) == 0 || p->reader == nullptr) {
     bw::MainConsole_Printf("Error seeking video (No capability)\n");
@@ -478,39 +478,39 @@ void Video_Seek(double milliseconds) {
   VideoDecoder& d = *p->reader;
   const int64_t target = static_cast<int64_t>(static_cast<uint64_t>(milliseconds * 10000.0));
   const int r = av_seek_frame(d.format, -1, av_rescale(target, AV_TIME_BASE, 10000000), AVSEEK_FLAG_BACKWARD);
-  if (r < 0) vpd::Fail("Error seeking video", r);
+  if (r < 0) bw::Fail("Error seeking video", r);
   avcodec_flush_buffers(d.video);
   if (d.audio != nullptr) avcodec_flush_buffers(d.audio);
   d.draining = false;
 }
 
 void Video_SetVolume(double volume) {
-  VideoPlayer* p = vpd::Player().get();
+  VideoPlayer* p = bw::Player().get();
   if (p == nullptr || volume == p->volumeSentinel) return;
   p->volume = volume;
-  if (VideoAudioQueue* q = vpd::AudioQueue().get()) {
+  if (VideoAudioQueue* q = bw::AudioQueue().get()) {
     q->gain = volume;
     if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, volume, 0);
   }
 }
 
 double Video_GetVolume() {
-  const VideoAudioQueue* q = vpd::AudioQueue().get();
-  if (vpd::Player() == nullptr || q == nullptr) return 1.0;
+  const VideoAudioQueue* q = bw::AudioQueue().get();
+  if (bw::Player() == nullptr || q == nullptr) return 1.0;
   if (q->sound < 0 || !Audio_SoundIsPlaying(q->sound)) return 0.0;
   return Audio_SoundGetGain(q->sound);
 }
 
 namespace bw {
-VideoPlayer* Video_Player() { return vpd::Player().get(); }
-VideoAudioQueue* Video_AudioQueue() { return vpd::AudioQueue().get(); }
+VideoPlayer* Video_Player() { return Player().get(); }
+VideoAudioQueue* Video_AudioQueue() { return AudioQueue().get(); }
 int64_t Video_ClockStep(int32_t gameFps, int32_t measuredFps) {
   int32_t rate = measuredFps > 0 ? std::min(gameFps, measuredFps) : gameFps;
   return 10000000 / std::max(1, rate);
 }
 void Video_Destroy() {
-  vpd::ReleaseAudioQueue();
-  if (VideoPlayer* p = vpd::Player().get()) vpd::ReleaseReader(*p);
-  vpd::Player().reset();
+  ReleaseAudioQueue();
+  if (VideoPlayer* p = Player().get()) ReleaseReader(*p);
+  Player().reset();
 }
 }  // namespace bw

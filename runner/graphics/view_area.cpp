@@ -8,7 +8,8 @@
 
 bool ViewCullOff = false;
 
-namespace bw::view_area_detail {
+namespace bw {
+namespace {
 
 ViewCullRectangle g_cullRect = {0, 0, 0, 0};
 ViewArea g_area = {0, 0, 0, 0, 0};
@@ -27,19 +28,15 @@ float Length(P3 a, P3 b) {
   return sq > 0.0f ? std::sqrt(sq) : 0.0f;
 }
 
-}  // namespace bw::view_area_detail
+}  // namespace
 
-namespace ViewAreaDetail = bw::view_area_detail;
+const ViewArea& GR_GetViewArea() { return g_area; }
 
-namespace bw {
-
-const ViewArea& GR_GetViewArea() { return ViewAreaDetail::g_area; }
-
-const ViewCullRectangle& GR_GetViewCullRect() { return ViewAreaDetail::g_cullRect; }
+const ViewCullRectangle& GR_GetViewCullRect() { return g_cullRect; }
 
 }  // namespace bw
 
-void GR_SetViewCullRect(const ViewCullRectangle& rect) { ViewAreaDetail::g_cullRect = rect; }
+void GR_SetViewCullRect(const ViewCullRectangle& rect) { bw::g_cullRect = rect; }
 
 namespace bw {
 ViewCullRectangle GR_CullRectOfArea(float x, float y, float width, float height) {
@@ -49,19 +46,19 @@ ViewCullRectangle GR_CullRectOfArea(float x, float y, float width, float height)
 
 void GR_SetViewCullRect(float x, float y, float width, float height, float angle) {
   if (std::fabs(angle) < 0.001f) {
-    ViewAreaDetail::g_cullRect = bw::GR_CullRectOfArea(x, y, width, height);
+    bw::g_cullRect = bw::GR_CullRectOfArea(x, y, width, height);
     return;
   }
   const float a = angle * 3.14159265f / 180.0f;
   const float s = std::fabs(std::sin(a)), k = std::fabs(std::cos(a));
   const float w2 = k * width + s * height;
   const float h2 = s * width + k * height;
-  ViewAreaDetail::g_cullRect = {x + (width - w2) / 2, y + (height - h2) / 2, x + (width + w2) / 2,
+  bw::g_cullRect = {x + (width - w2) / 2, y + (height - h2) / 2, x + (width + w2) / 2,
                                 y + (height + h2) / 2};
 }
 
 void GR_SetViewArea(float x, float y, float width, float height, float angle) {
-  ViewAreaDetail::g_area = {x, y, width, height, angle};
+  bw::g_area = {x, y, width, height, angle};
   GR_SetViewCullRect(x, y, width, height, angle);
   GR_SetView2D(x, y, width, height, angle);
 }
@@ -69,7 +66,7 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
 namespace bw {
 
 void GR_RecordViewArea(float x, float y, float width, float height, float angle) {
-  ViewAreaDetail::g_area = {x, y, width, height, angle};
+  g_area = {x, y, width, height, angle};
 }
 
 }  // namespace bw
@@ -89,7 +86,7 @@ void GR_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
     const CRoom* room = bw::g_currentRoom;
     const float w = room != nullptr ? static_cast<float>(room->width) : 1.0f;
     const float h = room != nullptr ? static_cast<float>(room->height) : 1.0f;
-    ViewAreaDetail::g_area = {0, 0, w, h, 0};
+    bw::g_area = {0, 0, w, h, 0};
     GR_SetViewCullRect(0, 0, w, h, 0);
     return;
   }
@@ -106,10 +103,10 @@ void GR_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
     Matrix_Multiply(&invViewProj, view, projection);
     Matrix_Invert(&invViewProj);
   }
-  const ViewAreaDetail::P3 right = ViewAreaDetail::Transform(invViewProj, 1, 0), left = ViewAreaDetail::Transform(invViewProj, -1, 0);
-  const ViewAreaDetail::P3 up = ViewAreaDetail::Transform(invViewProj, 0, 1), down = ViewAreaDetail::Transform(invViewProj, 0, -1);
-  const float width = ViewAreaDetail::Length(right, left);
-  const float height = ViewAreaDetail::Length(up, down);
+  const bw::P3 right = bw::Transform(invViewProj, 1, 0), left = bw::Transform(invViewProj, -1, 0);
+  const bw::P3 up = bw::Transform(invViewProj, 0, 1), down = bw::Transform(invViewProj, 0, -1);
+  const float width = bw::Length(right, left);
+  const float height = bw::Length(up, down);
   const float x = invView.m[12] - width / 2;
   const float y = invView.m[13] - height / 2;
   const float ex = up.x - down.x, ey = up.y - down.y;
@@ -117,7 +114,7 @@ void GR_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
   float angle = std::acos(std::clamp(ey / len, -1.0f, 1.0f));
   if (ex / len < 0.0f) angle = 2.0f * 3.14159265f - angle;
   angle = angle * 360.0f / (2.0f * 3.14159265f);
-  ViewAreaDetail::g_area = {x, y, width, height, angle};
+  bw::g_area = {x, y, width, height, angle};
   GR_SetViewCullRect(x, y, width, height, angle);
 }
 
@@ -148,8 +145,8 @@ const Frustum& GR_GetFrustum() {
     Graphics::GetMatrix(kMatrixView, &view);
     Graphics::GetMatrix(kMatrixProjection, &projection);
     Matrix_Multiply(&vp, &view, &projection);
-    Frustum_FromMatrix(&ViewAreaDetail::g_frustum, &vp);
+    Frustum_FromMatrix(&bw::g_frustum, &vp);
     bw::Graphics_ViewOrProjectionChanged() = false;
   }
-  return ViewAreaDetail::g_frustum;
+  return bw::g_frustum;
 }

@@ -4,21 +4,20 @@
 #include "runner/graphics/window_placement.h"
 #include "runner/value/memory/builtin_variable_state.h"
 
-namespace bw::view_ports_detail {
+namespace bw {
+namespace {
 ViewPortRecord g_ports[kViewPortCount];
 int32_t g_validPorts = 0;
-}  // namespace bw::view_ports_detail
-
-namespace bw {
+}  // namespace
 
 const ViewPortRecord* ViewPort_Get(int32_t view) {
   if (view < 0 || view > 31) return nullptr;
-  return &view_ports_detail::g_ports[view];
+  return &g_ports[view];
 }
 
-const ViewPortRecord* ViewPort_Table() { return view_ports_detail::g_ports; }
+const ViewPortRecord* ViewPort_Table() { return g_ports; }
 
-int32_t ViewPort_ValidCount() { return view_ports_detail::g_validPorts; }
+int32_t ViewPort_ValidCount() { return g_validPorts; }
 
 void ViewPort_SetScale(float x, float y) {
   Window_State().portScaleX = x;
@@ -38,25 +37,22 @@ void ViewPorts_SetPortScale(float x, float y) { ViewPort_SetScale(x, y); }
 }  // namespace bw
 
 void ViewPort_ResetAll() {
-  namespace d = bw::view_ports_detail;
-  for (ViewPortRecord& p : d::g_ports) p = ViewPortRecord{};
-  d::g_validPorts = 0;
+  for (ViewPortRecord& p : bw::g_ports) p = ViewPortRecord{};
+  bw::g_validPorts = 0;
   bw::Display_GetState().appSurfaceEnabled = true;
 }
 
 void ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
                        float viewX, float viewY, float viewW, float viewH, float angle,
                        int32_t surface, int32_t camera) {
-  namespace d = bw::view_ports_detail;
   if (view < 0 || view > 31) return;
-  ViewPortRecord& p = d::g_ports[view];
-  if (!p.valid) ++d::g_validPorts;
+  ViewPortRecord& p = bw::g_ports[view];
+  if (!p.valid) ++bw::g_validPorts;
   p = ViewPortRecord{true, portX, portY, portW, portH, viewX, viewY, viewW, viewH, angle, surface, camera};
 }
 
 void ViewPort_Clear(int32_t view) {
-  namespace d = bw::view_ports_detail;
   if (view < 0 || view > 31) return;
-  if (d::g_ports[view].valid) --d::g_validPorts;
-  d::g_ports[view].valid = false;
+  if (bw::g_ports[view].valid) --bw::g_validPorts;
+  bw::g_ports[view].valid = false;
 }

@@ -8,7 +8,8 @@
 #include "runner/base/shared_runner_block.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::window_placement_detail {
+namespace bw {
+namespace {
 
 // The error Windows gives for a window that does not exist.
 constexpr int kInvalidWindowError = 1400;
@@ -23,9 +24,7 @@ void Restyle(uint32_t style) {
   if (placed) PlatformWindow_SetPosition(x, y);
 }
 
-}  // namespace bw::window_placement_detail
-
-namespace bw {
+}  // namespace
 
 void Window_LetterboxOffsets(int32_t* ox, int32_t* oy) {
   const DisplayState& ds = Display_GetState();
@@ -86,7 +85,7 @@ void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWi
 int32_t Window_GetClientWidth() {
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
-    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::window_placement_detail::kInvalidWindowError);
+    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
     return 0;
   }
   return w;
@@ -123,28 +122,30 @@ const char* Window_GetCaption() { return bw::Window_State().caption.c_str(); }
 uint32_t Window_GetColour() { return bw::Window_State().colour & 0xffffffu; }
 void Window_SetColour(uint32_t colour) { bw::Window_State().colour = colour | 0xff000000u; }
 
-namespace bw::window_placement_detail {
+namespace bw {
+namespace {
 void ApplyLimits() {
   const SharedRunnerBlock* b = Window_Block();
   PlatformWindow_SetSizeLimits(b->minWidth, b->minHeight, b->maxWidth, b->maxHeight);
 }
-}  // namespace bw::window_placement_detail
+}  // namespace
+}  // namespace bw
 
 void Window_SetMinWidth(int32_t width) {
   bw::Window_Block()->minWidth = width;
-  bw::window_placement_detail::ApplyLimits();
+  bw::ApplyLimits();
 }
 void Window_SetMaxWidth(int32_t width) {
   bw::Window_Block()->maxWidth = width;
-  bw::window_placement_detail::ApplyLimits();
+  bw::ApplyLimits();
 }
 void Window_SetMinHeight(int32_t height) {
   bw::Window_Block()->minHeight = height;
-  bw::window_placement_detail::ApplyLimits();
+  bw::ApplyLimits();
 }
 void Window_SetMaxHeight(int32_t height) {
   bw::Window_Block()->maxHeight = height;
-  bw::window_placement_detail::ApplyLimits();
+  bw::ApplyLimits();
 }
 
 void Window_Center() {
@@ -178,7 +179,7 @@ void Window_SetSize(int32_t width, int32_t height) {
   st.requestedHeight = height;
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
-    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::window_placement_detail::kInvalidWindowError);
+    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
     return;
   }
   if (w == width && h == height) return;
@@ -200,7 +201,7 @@ void Window_SetShowBorder(bool show) {
   const int32_t style = show ? b->windowedStyle : b->fullscreenStyle;
   if (style == b->currentStyle) return;
   b->currentStyle = style;
-  if (!Window_IsFullscreen()) bw::window_placement_detail::Restyle(static_cast<uint32_t>(style));
+  if (!Window_IsFullscreen()) bw::Restyle(static_cast<uint32_t>(style));
 }
 
 void Window_SetFullscreen(bool fullscreen) {
@@ -216,7 +217,7 @@ void Window_SetFullscreen(bool fullscreen) {
     b->exclusiveFullscreen = fullscreen ? 1 : 0;
     if (ds.resetCode != 1) ds.resetCode = 10;
   } else {
-    bw::window_placement_detail::Restyle(static_cast<uint32_t>(fullscreen ? b->fullscreenStyle : b->currentStyle));
+    bw::Restyle(static_cast<uint32_t>(fullscreen ? b->fullscreenStyle : b->currentStyle));
   }
   // The display layer switches the window to or from full screen at its next frame.
   ds.windowChanged = true;

@@ -5,15 +5,14 @@
 
 #include "runner/base/shared_runner_block.h"
 
-namespace bw::window_record_detail {
+namespace bw {
+namespace {
 int64_t Distance(const bw::DisplayRect& m, const bw::DisplayRect& r) {
   const int64_t dx = std::max<int64_t>({0, int64_t{m.x} - (int64_t{r.x} + r.w), int64_t{r.x} - (int64_t{m.x} + m.w)});
   const int64_t dy = std::max<int64_t>({0, int64_t{m.y} - (int64_t{r.y} + r.h), int64_t{r.y} - (int64_t{m.y} + m.h)});
   return dx * dx + dy * dy;
 }
-}  // namespace bw::window_record_detail
-
-namespace bw {
+}  // namespace
 
 WindowState& Window_State() {
   static WindowState state;
@@ -42,7 +41,7 @@ int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw:
   if (best >= 0) return best;
   int64_t bestDistance = INT64_MAX;
   for (size_t i = 0; i < monitors.size(); ++i) {
-    const int64_t d = window_record_detail::Distance(monitors[i], r);
+    const int64_t d = Distance(monitors[i], r);
     if (d < bestDistance) {
       bestDistance = d;
       best = static_cast<int32_t>(i);

@@ -1,15 +1,14 @@
 #include "runner/graphics/window_to_gui.h"
 
-namespace bw::window_to_gui_detail {
-float g_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}  // namespace bw::window_to_gui_detail
-
 namespace bw {
+namespace {
+float g_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}  // namespace
 
-float* Gui_WindowToGuiMatrix() { return window_to_gui_detail::g_matrix; }
+float* Gui_WindowToGuiMatrix() { return g_matrix; }
 
 void Gui_WindowToGui(float x, float y, float* gx, float* gy) {
-  const float* m = window_to_gui_detail::g_matrix;
+  const float* m = g_matrix;
   *gx = x * m[0] + y * m[4] + m[12];
   *gy = x * m[1] + y * m[5] + m[13];
 }

@@ -8,7 +8,8 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/base/consoles.h"
 
-namespace bw::gamepad_mapping_detail {
+namespace bw {
+namespace {
 
 const char* const kNames[kGamepadMappingInputs] = {
     "a",        "b",       "x",       "y",      "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
@@ -84,12 +85,11 @@ const char* PlatformName(int32_t platform) {
   }
 }
 
-}  // namespace bw::gamepad_mapping_detail
-
-namespace gmd = bw::gamepad_mapping_detail;
+}  // namespace
+}  // namespace bw
 
 const char* bw::GamepadMapping_InputName(int32_t entry) {
-  return entry >= 0 && entry < bw::kGamepadMappingInputs ? gmd::kNames[entry] : "";
+  return entry >= 0 && entry < bw::kGamepadMappingInputs ? bw::kNames[entry] : "";
 }
 
 GamepadMapping* GamepadMapping_Parse(const char* text) {
@@ -113,8 +113,8 @@ GamepadMapping* GamepadMapping_Parse(const char* text) {
       else if (strcasecmp(value.c_str(), "linux") == 0) m->platform = 6;
       else if (strcasecmp(value.c_str(), "android") == 0) m->platform = 4;
       else m->platform = 0;
-    } else if (const int32_t input = gmd::FindInput(key); input >= 0 && !value.empty()) {
-      gmd::ParseValue(&m->inputs[input], value);
+    } else if (const int32_t input = bw::FindInput(key); input >= 0 && !value.empty()) {
+      bw::ParseValue(&m->inputs[input], value);
     }
     p = *end == ',' ? end + 1 : end;
   }
@@ -133,8 +133,8 @@ int32_t GamepadMapping_AddText(const char* text, int32_t length) {
       const std::string line(text + at, text + end);
       if (GamepadMapping* m = GamepadMapping_Parse(line.c_str())) {
         m->inDatabase = true;
-        m->next = gmd::g_database;
-        gmd::g_database = m;
+        m->next = bw::g_database;
+        bw::g_database = m;
         ++added;
       } else {
         bw::Console_Main()->Output("Unable to parse mapping string - %s\n", line.c_str());
@@ -159,7 +159,7 @@ int32_t GamepadMapping_AddFile(const char* fileName) {
 GamepadMapping* GamepadMapping_Find(const uint8_t guid[16]) {
   char text[33];
   for (int i = 0; i < 16; ++i) std::snprintf(text + i * 2, 3, "%02x", guid[i]);
-  for (GamepadMapping* m = gmd::g_database; m != nullptr; m = m->next) {
+  for (GamepadMapping* m = bw::g_database; m != nullptr; m = m->next) {
     if (m->platform == 0 && strcasecmp(m->guid.c_str(), text) == 0) return m;
   }
   return nullptr;
@@ -167,13 +167,13 @@ GamepadMapping* GamepadMapping_Find(const uint8_t guid[16]) {
 
 std::string bw::GamepadMapping_AllText() {
   std::string out;
-  for (GamepadMapping* m = gmd::g_database; m != nullptr; m = m->next) out += m->ToText() + "\n";
+  for (GamepadMapping* m = bw::g_database; m != nullptr; m = m->next) out += m->ToText() + "\n";
   return out;
 }
 
 void bw::GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLength) {
-  if (gmd::g_defaultsLoaded) return;
-  gmd::g_defaultsLoaded = true;
+  if (bw::g_defaultsLoaded) return;
+  bw::g_defaultsLoaded = true;
   GamepadMapping_AddText(builtinText, builtinLength);
   GamepadMapping_AddFile("gamecontrollerdb.txt");
   if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG"); env != nullptr && *env != 0)
@@ -181,20 +181,20 @@ void bw::GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLen
 }
 
 void bw::GamepadMapping_Clear() {
-  gmd::g_defaultsLoaded = false;
-  while (gmd::g_database != nullptr) {
-    GamepadMapping* next = gmd::g_database->next;
-    delete gmd::g_database;
-    gmd::g_database = next;
+  bw::g_defaultsLoaded = false;
+  while (bw::g_database != nullptr) {
+    GamepadMapping* next = bw::g_database->next;
+    delete bw::g_database;
+    bw::g_database = next;
   }
 }
 
 std::string GamepadMapping::ToText() const {
-  std::string out = guid + "," + name + ",platform:" + gmd::PlatformName(platform) + ",";
+  std::string out = guid + "," + name + ",platform:" + bw::PlatformName(platform) + ",";
   for (int32_t i = 0; i < bw::kGamepadMappingInputs; ++i) {
     const bw::GamepadMappingEntry& e = inputs[i];
     if (e.kind == 0) continue;
-    out += gmd::kNames[i];
+    out += bw::kNames[i];
     out += ':';
     if (e.kind == 1) out += "a" + std::to_string(e.index);
     else if (e.kind == 2) out += "b" + std::to_string(e.index);

@@ -13,7 +13,8 @@ GestureSettings& Gesture_Settings() {
 
 }  // namespace bw
 
-namespace bw::gesture_settings_detail {
+namespace bw {
+namespace {
 
 // Seconds become whole microseconds, cut towards zero.
 int64_t Micros(const RValue* args) { return static_cast<int64_t>(Arg_GetReal(args, 0) * 1000000.0); }
@@ -53,31 +54,30 @@ BW_GESTURE_GETTER(F_GetTapCount, S().tapCount ? 1.0 : 0.0)
 #undef BW_GESTURE_SETTER
 #undef BW_GESTURE_GETTER
 
-}  // namespace bw::gesture_settings_detail
-
-namespace gsd = bw::gesture_settings_detail;
+}  // namespace
+}  // namespace bw
 
 void Gesture_RegisterBuiltins() {
-  Function_Add("gesture_drag_time", gsd::F_DragTime, 1);
-  Function_Add("gesture_drag_distance", gsd::F_DragDistance, 1);
-  Function_Add("gesture_flick_speed", gsd::F_FlickSpeed, 1);
-  Function_Add("gesture_double_tap_time", gsd::F_DoubleTapTime, 1);
-  Function_Add("gesture_double_tap_distance", gsd::F_DoubleTapDistance, 1);
-  Function_Add("gesture_pinch_distance", gsd::F_PinchDistance, 1);
-  Function_Add("gesture_pinch_angle_towards", gsd::F_PinchAngleTowards, 1);
-  Function_Add("gesture_pinch_angle_away", gsd::F_PinchAngleAway, 1);
-  Function_Add("gesture_rotate_time", gsd::F_RotateTime, 1);
-  Function_Add("gesture_rotate_angle", gsd::F_RotateAngle, 1);
-  Function_Add("gesture_tap_count", gsd::F_TapCount, 1);
-  Function_Add("gesture_get_drag_time", gsd::F_GetDragTime, 0);
-  Function_Add("gesture_get_drag_distance", gsd::F_GetDragDistance, 0);
-  Function_Add("gesture_get_flick_speed", gsd::F_GetFlickSpeed, 0);
-  Function_Add("gesture_get_double_tap_time", gsd::F_GetDoubleTapTime, 0);
-  Function_Add("gesture_get_double_tap_distance", gsd::F_GetDoubleTapDistance, 0);
-  Function_Add("gesture_get_pinch_distance", gsd::F_GetPinchDistance, 0);
-  Function_Add("gesture_get_pinch_angle_towards", gsd::F_GetPinchAngleTowards, 0);
-  Function_Add("gesture_get_pinch_angle_away", gsd::F_GetPinchAngleAway, 0);
-  Function_Add("gesture_get_rotate_time", gsd::F_GetRotateTime, 0);
-  Function_Add("gesture_get_rotate_angle", gsd::F_GetRotateAngle, 0);
-  Function_Add("gesture_get_tap_count", gsd::F_GetTapCount, 0);
+  Function_Add("gesture_drag_time", bw::F_DragTime, 1);
+  Function_Add("gesture_drag_distance", bw::F_DragDistance, 1);
+  Function_Add("gesture_flick_speed", bw::F_FlickSpeed, 1);
+  Function_Add("gesture_double_tap_time", bw::F_DoubleTapTime, 1);
+  Function_Add("gesture_double_tap_distance", bw::F_DoubleTapDistance, 1);
+  Function_Add("gesture_pinch_distance", bw::F_PinchDistance, 1);
+  Function_Add("gesture_pinch_angle_towards", bw::F_PinchAngleTowards, 1);
+  Function_Add("gesture_pinch_angle_away", bw::F_PinchAngleAway, 1);
+  Function_Add("gesture_rotate_time", bw::F_RotateTime, 1);
+  Function_Add("gesture_rotate_angle", bw::F_RotateAngle, 1);
+  Function_Add("gesture_tap_count", bw::F_TapCount, 1);
+  Function_Add("gesture_get_drag_time", bw::F_GetDragTime, 0);
+  Function_Add("gesture_get_drag_distance", bw::F_GetDragDistance, 0);
+  Function_Add("gesture_get_flick_speed", bw::F_GetFlickSpeed, 0);
+  Function_Add("gesture_get_double_tap_time", bw::F_GetDoubleTapTime, 0);
+  Function_Add("gesture_get_double_tap_distance", bw::F_GetDoubleTapDistance, 0);
+  Function_Add("gesture_get_pinch_distance", bw::F_GetPinchDistance, 0);
+  Function_Add("gesture_get_pinch_angle_towards", bw::F_GetPinchAngleTowards, 0);
+  Function_Add("gesture_get_pinch_angle_away", bw::F_GetPinchAngleAway, 0);
+  Function_Add("gesture_get_rotate_time", bw::F_GetRotateTime, 0);
+  Function_Add("gesture_get_rotate_angle", bw::F_GetRotateAngle, 0);
+  Function_Add("gesture_get_tap_count", bw::F_GetTapCount, 0);
 }

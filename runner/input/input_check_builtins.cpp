@@ -6,7 +6,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::input_check_builtins_detail {
+namespace bw {
+namespace {
 
 using KeyTest = bool (*)(int32_t);
 using AnyKeyTest = bool (*)();
@@ -97,44 +98,43 @@ void F_DeviceMouseDbclickEnable(RValue&, CInstance*, CInstance*, int, RValue* ar
 }
 void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
-}  // namespace bw::input_check_builtins_detail
+}  // namespace
+}  // namespace bw
 
-namespace icb = bw::input_check_builtins_detail;
-
-bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, bw::IO_AnyKeyDown, key); }
+bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(IO_KeyDown, bw::IO_AnyKeyDown, key); }
 
 void MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonDown, button, device) ? 1 : 0);
+  bw::AssignReal(&result, bw::ButtonRule(IO_MouseButtonDown, button, device) ? 1 : 0);
 }
 void MouseButton_CheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonPressed, button, device) ? 1 : 0);
+  bw::AssignReal(&result, bw::ButtonRule(IO_MouseButtonPressed, button, device) ? 1 : 0);
 }
 void MouseButton_CheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonReleased, button, device) ? 1 : 0);
+  bw::AssignReal(&result, bw::ButtonRule(IO_MouseButtonReleased, button, device) ? 1 : 0);
 }
 
 void bw::InputCheckBuiltins_RegisterKeyboard() {
-  Function_Add("keyboard_set_map", icb::F_KeyboardSetMap, 2);
-  Function_Add("keyboard_get_map", icb::F_KeyboardGetMap, 1);
-  Function_Add("keyboard_unset_map", icb::F_KeyboardUnsetMap, 0);
-  Function_Add("keyboard_check", icb::F_KeyboardCheck, 1);
-  Function_Add("keyboard_check_pressed", icb::F_KeyboardCheckPressed, 1);
-  Function_Add("keyboard_check_released", icb::F_KeyboardCheckReleased, 1);
+  Function_Add("keyboard_set_map", bw::F_KeyboardSetMap, 2);
+  Function_Add("keyboard_get_map", bw::F_KeyboardGetMap, 1);
+  Function_Add("keyboard_unset_map", bw::F_KeyboardUnsetMap, 0);
+  Function_Add("keyboard_check", bw::F_KeyboardCheck, 1);
+  Function_Add("keyboard_check_pressed", bw::F_KeyboardCheckPressed, 1);
+  Function_Add("keyboard_check_released", bw::F_KeyboardCheckReleased, 1);
 }
 
 void bw::InputCheckBuiltins_RegisterMouse() {
-  Function_Add("mouse_check_button", icb::F_MouseCheckButton, 1);
-  Function_Add("mouse_check_button_pressed", icb::F_MouseCheckButtonPressed, 1);
-  Function_Add("mouse_check_button_released", icb::F_MouseCheckButtonReleased, 1);
-  Function_Add("mouse_wheel_up", icb::F_MouseWheelUp, 0);
-  Function_Add("mouse_wheel_down", icb::F_MouseWheelDown, 0);
+  Function_Add("mouse_check_button", bw::F_MouseCheckButton, 1);
+  Function_Add("mouse_check_button_pressed", bw::F_MouseCheckButtonPressed, 1);
+  Function_Add("mouse_check_button_released", bw::F_MouseCheckButtonReleased, 1);
+  Function_Add("mouse_wheel_up", bw::F_MouseWheelUp, 0);
+  Function_Add("mouse_wheel_down", bw::F_MouseWheelDown, 0);
 }
 
 void bw::InputCheckBuiltins_RegisterClearing() {
-  Function_Add("keyboard_clear", icb::F_KeyboardClear, 1);
-  Function_Add("mouse_clear", icb::F_MouseClear, 1);
-  Function_Add("io_clear", icb::F_IoClear, 0);
+  Function_Add("keyboard_clear", bw::F_KeyboardClear, 1);
+  Function_Add("mouse_clear", bw::F_MouseClear, 1);
+  Function_Add("io_clear", bw::F_IoClear, 0);
   // Registered with no arguments; the routine still reads the one it is given.
-  Function_Add("device_mouse_dbclick_enable", icb::F_DeviceMouseDbclickEnable, 0);
-  Function_Add("browser_input_capture", icb::F_BrowserInputCapture, 1);
+  Function_Add("device_mouse_dbclick_enable", bw::F_DeviceMouseDbclickEnable, 0);
+  Function_Add("browser_input_capture", bw::F_BrowserInputCapture, 1);
 }

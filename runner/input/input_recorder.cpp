@@ -12,7 +12,8 @@
 #include "runner/io/random_gen.h"
 #include "runner/base/consoles.h"
 
-namespace bw::input_recorder_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kReplayStoppedSubtype = 75;
 
@@ -37,11 +38,7 @@ bool GetU(IBuffer* b, uint32_t* v) {
   return true;
 }
 
-}  // namespace bw::input_recorder_detail
-
-namespace bw {
-
-namespace ird = input_recorder_detail;
+}  // namespace
 
 InputRecorder& InputRecorder_Get() {
   static InputRecorder recorder;
@@ -55,29 +52,29 @@ void InputRecorder::Reset() {
 }
 
 void InputRecorder::StartRecording(int32_t flags) {
-  if (playing_) return ird::Say("Input already playing back, can't record\n");
-  if (recording_) return ird::Say("Input already recording, can't record\n");
-  if (recordBuffer_ >= 0) return ird::Say("Record buffer already set, can't record\n");
+  if (playing_) return Say("Input already playing back, can't record\n");
+  if (recording_) return Say("Input already recording, can't record\n");
+  if (recordBuffer_ >= 0) return Say("Record buffer already set, can't record\n");
   recordBuffer_ = Buffer_Create(1024, buffer_grow, 1);
   recording_ = true;
   flags_ = flags;
   IBuffer* b = Buffer_Get(recordBuffer_);
   RandomState rs{};
   Random_Save(rs);
-  ird::Put(b, kInputRecordingVersion);
-  ird::PutU(b, rs.seed);
-  ird::PutU(b, static_cast<uint32_t>(rs.index));
-  for (uint32_t w : rs.words) ird::PutU(b, w);
-  ird::Put(b, reserved_);
+  Put(b, kInputRecordingVersion);
+  PutU(b, rs.seed);
+  PutU(b, static_cast<uint32_t>(rs.index));
+  for (uint32_t w : rs.words) PutU(b, w);
+  Put(b, reserved_);
   frameCountPosition_ = b->m_Position;
-  ird::Put(b, 0);
-  ird::Put(b, flags_);
+  Put(b, 0);
+  Put(b, flags_);
   b->WriteString(hasText_ ? text_.c_str() : nullptr);
   frameCount_ = 0;
   framesDone_ = 0;
 }
 
-namespace input_recorder_detail {
+namespace {
 
 // Visits one frame's values in file order; `v` gets each as a reference to the 32-bit or the
 // one-byte field it stands for.
@@ -134,29 +131,29 @@ struct Reader {
   }
 };
 
-}  // namespace input_recorder_detail
+}  // namespace
 
 void InputRecorder::RecordFrame() {
   IBuffer* b = recordBuffer_ >= 0 ? Buffer_Get(recordBuffer_) : nullptr;
-  if (b == nullptr) return ird::Say("Unable to find RecordBuffer, can't record frame\n");
+  if (b == nullptr) return Say("Unable to find RecordBuffer, can't record frame\n");
   ++frameCount_;
   ++framesDone_;
-  ird::VisitFrame(flags_, ird::Writer{b});
+  VisitFrame(flags_, Writer{b});
 }
 
 void InputRecorder::Save(const char* fileName) {
   recording_ = false;
   IBuffer* b = recordBuffer_ >= 0 ? Buffer_Get(recordBuffer_) : nullptr;
-  if (b == nullptr) return ird::Say("Unable to find RecordBuffer, can't save recording\n");
+  if (b == nullptr) return Say("Unable to find RecordBuffer, can't save recording\n");
   const int32_t end = b->m_Position;
   b->Seek(buffer_seek_start, frameCountPosition_);
-  ird::Put(b, frameCount_);
+  Put(b, frameCount_);
   b->Seek(buffer_seek_start, end);
   int32_t size = 0;
   uint8_t* packed = b->Compress(0, end, size);
   if (packed == nullptr || size <= 0) {
     std::free(packed);
-    return ird::Say("Unable to Compress buffer\n");
+    return Say("Unable to Compress buffer\n");
   }
   LoadSave_WriteSaveFile(fileName, packed, size);
   std::free(packed);
@@ -169,7 +166,7 @@ bool InputRecorder::LoadPlayback(const char* fileName) {
   uint8_t* bytes = LoadSave_ReadBundleFile(fileName, &size);
   if (bytes == nullptr) bytes = LoadSave_ReadSaveFile(fileName, &size);
   if (bytes == nullptr) {
-    ird::Say("Unable to load file unable to playback input %s\n", fileName);
+    Say("Unable to load file unable to playback input %s\n", fileName);
     return false;
   }
   const bool ok = LoadPlaybackBytes(bytes, size);
@@ -188,7 +185,7 @@ bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
   Buffer_Free(packed);
   if (plain == nullptr || outSize <= 0) {
     std::free(plain);
-    ird::Say("Input playback refused: the data is not a compressed recording\n");
+    Say("Input playback refused: the data is not a compressed recording\n");
     return false;
   }
   const int32_t play = Buffer_Create(outSize, buffer_fixed, 1);
@@ -197,21 +194,21 @@ bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
   std::free(plain);
   b->Seek(buffer_seek_start, 0);
   int32_t version = 0;
-  if (!ird::Get(b, &version) || version != kInputRecordingVersion) {
+  if (!Get(b, &version) || version != kInputRecordingVersion) {
     Console_Main()->Output("Version mismatch in input playback %d to %d \n", version, kInputRecordingVersion);
     Buffer_Free(play);
     return false;
   }
   RandomState rs{};
   uint32_t index = 0;
-  bool ok = ird::GetU(b, &rs.seed) && ird::GetU(b, &index);
-  for (uint32_t& w : rs.words) ok = ok && ird::GetU(b, &w);
+  bool ok = GetU(b, &rs.seed) && GetU(b, &index);
+  for (uint32_t& w : rs.words) ok = ok && GetU(b, &w);
   int32_t reserved = 0, frames = 0, flags = 0;
-  ok = ok && ird::Get(b, &reserved) && ird::Get(b, &frames) && ird::Get(b, &flags);
+  ok = ok && Get(b, &reserved) && Get(b, &frames) && Get(b, &flags);
   char* text = ok ? b->ReadStringCopy() : nullptr;
   if (!ok || text == nullptr || index > 15 || frames < 0) {
     std::free(text);
-    ird::Say("Input playback refused: the recording's header is damaged\n");
+    Say("Input playback refused: the recording's header is damaged\n");
     Buffer_Free(play);
     return false;
   }
@@ -231,28 +228,28 @@ bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
 }
 
 void InputRecorder::StartPlayback() {
-  if (playing_) return ird::Say("Input already playing back\n");
-  if (recording_) return ird::Say("Input already recording, can't playback\n");
+  if (playing_) return Say("Input already playing back\n");
+  if (recording_) return Say("Input already recording, can't playback\n");
   playing_ = true;
 }
 
 void InputRecorder::PlayFrame() {
   IBuffer* b = playBuffer_ >= 0 ? Buffer_Get(playBuffer_) : nullptr;
-  if (b == nullptr) return ird::Say("Unable to find PlayBuffer, can't playback frame\n");
+  if (b == nullptr) return Say("Unable to find PlayBuffer, can't playback frame\n");
   if (b->m_Position >= size_ - 16) {
     Console_Main()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
-    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), ird::kReplayStoppedSubtype);
+    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
     return;
   }
   ++framesDone_;
-  ird::Reader r{b};
-  ird::VisitFrame(flags_, r);
+  Reader r{b};
+  VisitFrame(flags_, r);
   if (!r.ok) {
     // A cut frame ends the playback like the end of the data does.
     Console_Main()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
-    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), ird::kReplayStoppedSubtype);
+    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
   }
 }
 

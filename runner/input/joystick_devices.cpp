@@ -2,7 +2,8 @@
 
 #include "platform/sdl_joystick.h"
 
-namespace bw::joystick_devices_detail {
+namespace bw {
+namespace {
 
 bool ReadPlatform(int32_t id, JoystickPosition* out) {
   return Joystick_ReadDevice(id, &out->x, &out->y, &out->buttons);
@@ -20,34 +21,30 @@ void Detect() {
   for (int32_t id = 0; id < 2; ++id) g_state.present[id] = g_state.reader(id, &unused);
 }
 
-}  // namespace bw::joystick_devices_detail
-
-namespace bw {
-
-namespace jd = joystick_devices_detail;
+}  // namespace
 
 void Input_SetJoystickReader(JoystickReader reader) {
-  jd::g_state.reader = reader != nullptr ? reader : &jd::ReadPlatform;
+  g_state.reader = reader != nullptr ? reader : &ReadPlatform;
 }
 
-bool Input_ReadJoystick(int32_t id, JoystickPosition* out) { return jd::g_state.reader(id, out); }
+bool Input_ReadJoystick(int32_t id, JoystickPosition* out) { return g_state.reader(id, out); }
 
-bool Input_JoystickPresent(int32_t id) { return id >= 0 && id < 2 && jd::g_state.present[id]; }
+bool Input_JoystickPresent(int32_t id) { return id >= 0 && id < 2 && g_state.present[id]; }
 
 void Input_WatchJoysticks() {
-  if (jd::g_state.watched) return;
-  jd::g_state.watched = true;
-  jd::Detect();
+  if (g_state.watched) return;
+  g_state.watched = true;
+  Detect();
 }
 
 void Joystick_Redetect() {
-  if (jd::g_state.watched) jd::Detect();
+  if (g_state.watched) Detect();
 }
 
 void Input_ResetJoysticks() {
-  const JoystickReader reader = jd::g_state.reader;
-  jd::g_state = {};
-  jd::g_state.reader = reader;
+  const JoystickReader reader = g_state.reader;
+  g_state = {};
+  g_state.reader = reader;
 }
 
 }  // namespace bw

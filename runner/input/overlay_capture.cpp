@@ -14,13 +14,15 @@ OverlayCaptureHooks& Overlay_CaptureHooks() {
 }
 }  // namespace bw
 
-namespace bw::overlay_capture_detail {
+namespace bw {
+namespace {
 bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
-}  // namespace bw::overlay_capture_detail
+}  // namespace
+}  // namespace bw
 
-bool bw::Overlay_WantsKeyboard() { return overlay_capture_detail::OverlayOpen() && Overlay_Capture().keyboard; }
+bool bw::Overlay_WantsKeyboard() { return bw::OverlayOpen() && Overlay_Capture().keyboard; }
 
-bool bw::Overlay_WantsMouse() { return overlay_capture_detail::OverlayOpen() && Overlay_Capture().mouse; }
+bool bw::Overlay_WantsMouse() { return bw::OverlayOpen() && Overlay_Capture().mouse; }
 
 void bw::Overlay_AddInputCharacter(uint32_t character) {
   const bw::OverlayCaptureHooks& h = bw::Overlay_CaptureHooks();

@@ -5,13 +5,13 @@ namespace bw {
 PointerRecord g_pointerRecords[kPointerRecordCount];
 PointerRecord g_previousPointerRecords[kPointerRecordCount];
 
-namespace pointer_records_detail {
+namespace {
 const bool g_ready = [] {
   for (PointerRecord& p : g_pointerRecords) p = PointerRecord{0, 0, 0, 0, -1};
   for (PointerRecord& p : g_previousPointerRecords) p = PointerRecord{0, 0, 0, 0, -1};
   return true;
 }();
-}  // namespace pointer_records_detail
+}  // namespace
 
 PointerRecord* Window_PointerRecords() { return g_pointerRecords; }
 PointerRecord* Window_PreviousPointerRecords() { return g_previousPointerRecords; }

@@ -12,7 +12,8 @@
 #include "runner/graphics/window_placement.h"
 #include "runner/input/input_state.h"
 
-namespace bw::room_coords_detail {
+namespace bw {
+namespace {
 
 // A converted coordinate as an integer: truncated, NaN as 0, clamped to the int32 range.
 int32_t ToInt(double v) {
@@ -79,33 +80,32 @@ int32_t ViewHolding(int32_t x, int32_t y, int32_t* last) {
   return -1;
 }
 
-}  // namespace bw::room_coords_detail
+}  // namespace
+}  // namespace bw
 
 void Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
-  namespace d = bw::room_coords_detail;
   if (view < 0 || view >= bw::kViewPortCount) return;
   const ViewPortRecord& p = bw::ViewPort_Table()[view];
   if (!p.valid || p.portW == 0 || p.portH == 0) return;
   double ax = 0, ay = 0;
-  d::AppSurfacePoint(x, y, &ax, &ay);
+  bw::AppSurfacePoint(x, y, &ax, &ay);
   ax -= p.portX;
   ay -= p.portY;
   const float* viewProjection = nullptr;
   const float* m = nullptr;
-  if (!d::CameraMatrices(p.camera, &viewProjection, &m)) {
-    *roomX = d::ToInt(ax);
-    *roomY = d::ToInt(ay);
+  if (!bw::CameraMatrices(p.camera, &viewProjection, &m)) {
+    *roomX = bw::ToInt(ax);
+    *roomY = bw::ToInt(ay);
     return;
   }
   const double u = ax / p.portW * 2 - 1, v = ay / p.portH * 2 - 1;
-  *roomX = d::ToInt(u * m[0] + v * m[4] + m[12] + 0.5);
-  *roomY = d::ToInt(u * m[1] + v * m[5] + m[13] + 0.5);
+  *roomX = bw::ToInt(u * m[0] + v * m[4] + m[12] + 0.5);
+  *roomY = bw::ToInt(u * m[1] + v * m[5] + m[13] + 0.5);
 }
 
 void Window_ToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
-  namespace d = bw::room_coords_detail;
   int32_t last = -1;
-  const int32_t holding = d::ViewHolding(x, y, &last);
+  const int32_t holding = bw::ViewHolding(x, y, &last);
   if (last >= 0) {
     Window_ToViewCoords(holding >= 0 ? holding : last, x, y, roomX, roomY);
     return;
@@ -114,15 +114,15 @@ void Window_ToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
   bw::Window_LetterboxOffsets(&ox, &oy);
   const SharedRunnerBlock* b = bw::Window_Block();
   const CRoom* room = bw::g_currentRoom;
-  const double sx = room ? d::Scale(room->width, b->clientWidth - 2.0 * ox) : 1.0;
-  const double sy = room ? d::Scale(room->height, b->clientHeight - 2.0 * oy) : 1.0;
-  *roomX = d::ToInt((x - ox) * sx);
-  *roomY = d::ToInt((y - oy) * sy);
+  const double sx = room ? bw::Scale(room->width, b->clientWidth - 2.0 * ox) : 1.0;
+  const double sy = room ? bw::Scale(room->height, b->clientHeight - 2.0 * oy) : 1.0;
+  *roomX = bw::ToInt((x - ox) * sx);
+  *roomY = bw::ToInt((y - oy) * sy);
 }
 
 int32_t Window_ViewAtPoint(int32_t x, int32_t y) {
   int32_t last = -1;
-  return bw::room_coords_detail::ViewHolding(x, y, &last);
+  return bw::ViewHolding(x, y, &last);
 }
 
 int32_t Mouse_GetRoomX(int32_t device) {
@@ -157,18 +157,17 @@ int32_t Window_GetViewMouseY(int32_t view) {
 }
 
 void Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y) {
-  namespace d = bw::room_coords_detail;
-  *x = d::ToInt(std::nearbyint(roomX));
-  *y = d::ToInt(std::nearbyint(roomY));
+  *x = bw::ToInt(std::nearbyint(roomX));
+  *y = bw::ToInt(std::nearbyint(roomY));
   if (view < 0 || view >= bw::kViewPortCount) return;
   const ViewPortRecord& p = bw::ViewPort_Table()[view];
   if (!p.valid || p.viewW == 0 || p.viewH == 0) return;
   const float* m = nullptr;
   const float* inverse = nullptr;
-  if (!d::CameraMatrices(p.camera, &m, &inverse)) return;
+  if (!bw::CameraMatrices(p.camera, &m, &inverse)) return;
   const double w = m[3] * roomX + m[7] * roomY + m[15];
   const double cx = (m[0] * roomX + m[4] * roomY + m[12]) / w;
   const double cy = (m[1] * roomX + m[5] * roomY + m[13]) / w;
-  *x = d::ToInt((cx * 0.5 + 0.5) * p.portW + p.portX);
-  *y = d::ToInt((cy * 0.5 + 0.5) * p.portH + p.portY);
+  *x = bw::ToInt((cx * 0.5 + 0.5) * p.portW + p.portX);
+  *y = bw::ToInt((cy * 0.5 + 0.5) * p.portH + p.portY);
 }

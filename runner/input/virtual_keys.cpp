@@ -13,7 +13,8 @@
 #include "runner/input/pointer_records.h"
 #include "runner/graphics/window_placement.h"
 
-namespace bw::virtual_keys_detail {
+namespace bw {
+namespace {
 
 VirtualKey g_table[kVirtualKeyTableSize];
 bool g_created = false;
@@ -23,16 +24,12 @@ constexpr int32_t kMagic = 853;
 
 using Graphics::ColourVertex;
 
-}  // namespace bw::virtual_keys_detail
-
-namespace bw {
-
-namespace vkd = virtual_keys_detail;
+}  // namespace
 
 void VirtualKey_Draw() {
-  if (!vkd::g_created || !Device_Exists()) return;
+  if (!g_created || !Device_Exists()) return;
   int32_t shown = 0;
-  for (int32_t i = 0; i < vkd::g_count; ++i) shown += (vkd::g_table[i].flags & 2) != 0;
+  for (int32_t i = 0; i < g_count; ++i) shown += (g_table[i].flags & 2) != 0;
   if (shown == 0) return;
   const SharedRunnerBlock* b = Window_Block();
   const DisplayState& ds = Display_GetState();
@@ -51,20 +48,20 @@ void VirtualKey_Draw() {
   Matrix_Identity(&identity);
   Graphics::SetMatrices(&identity, nullptr, nullptr);
   GR_SetView2D(0, 0, windowW, windowH, 0);
-  auto* v = static_cast<vkd::ColourVertex*>(
+  auto* v = static_cast<ColourVertex*>(
       Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, shown * 6));
   if (v != nullptr) {
-    for (int32_t i = 0; i < vkd::g_count; ++i) {
-      const VirtualKey& k = vkd::g_table[i];
+    for (int32_t i = 0; i < g_count; ++i) {
+      const VirtualKey& k = g_table[i];
       if (!(k.flags & 2)) continue;
       const float x0 = static_cast<float>(k.x) / surfaceW * (windowW - 2 * ox) + ox;
       const float y0 = static_cast<float>(k.y) / surfaceH * (windowH - 2 * oy) + oy;
       const float x1 = static_cast<float>(k.right) / surfaceW * (windowW - 2 * ox) + ox;
       const float y1 = static_cast<float>(k.bottom) / surfaceH * (windowH - 2 * oy) + oy;
-      const vkd::ColourVertex corners[6] = {{x0, y0, 0.5f, 0xFFFFFFFFu}, {x1, y0, 0.5f, 0xFFFFFFFFu},
+      const ColourVertex corners[6] = {{x0, y0, 0.5f, 0xFFFFFFFFu}, {x1, y0, 0.5f, 0xFFFFFFFFu},
                                             {x1, y1, 0.5f, 0xFFFFFFFFu}, {x1, y1, 0.5f, 0xFFFFFFFFu},
                                             {x0, y1, 0.5f, 0xFFFFFFFFu}, {x0, y0, 0.5f, 0xFFFFFFFFu}};
-      for (const vkd::ColourVertex& c : corners) *v++ = c;
+      for (const ColourVertex& c : corners) *v++ = c;
     }
   }
   Graphics::SetMatrices(&world, &view, &projection);
@@ -72,42 +69,42 @@ void VirtualKey_Draw() {
 
 void VirtualKey_CreateTable() {
   for (int32_t i = 0; i < kVirtualKeyTableSize; ++i) {
-    vkd::g_table[i] = VirtualKey{};
-    vkd::g_table[i].index = static_cast<uint16_t>(i);
+    g_table[i] = VirtualKey{};
+    g_table[i].index = static_cast<uint16_t>(i);
   }
-  vkd::g_count = kVirtualKeyTableSize;
-  vkd::g_previousMask = 0;
-  vkd::g_created = true;
+  g_count = kVirtualKeyTableSize;
+  g_previousMask = 0;
+  g_created = true;
 }
 
 void VirtualKey_FreeTable() {
-  vkd::g_created = false;
-  vkd::g_count = 0;
+  g_created = false;
+  g_count = 0;
 }
 
-VirtualKey* VirtualKey_Table() { return vkd::g_created ? vkd::g_table : nullptr; }
-int32_t VirtualKey_Count() { return vkd::g_count; }
+VirtualKey* VirtualKey_Table() { return g_created ? g_table : nullptr; }
+int32_t VirtualKey_Count() { return g_count; }
 
 VirtualKey* VirtualKey_FindFree() {
-  if (!vkd::g_created) return nullptr;
-  for (int32_t i = 0; i < vkd::g_count; ++i) {
-    if (vkd::g_table[i].flags == 0) return &vkd::g_table[i];
+  if (!g_created) return nullptr;
+  for (int32_t i = 0; i < g_count; ++i) {
+    if (g_table[i].flags == 0) return &g_table[i];
   }
   return nullptr;
 }
 
 void VirtualKey_Delete(int32_t index) {
-  if (vkd::g_created && index >= 0 && index < vkd::g_count) vkd::g_table[index].flags = 0;
+  if (g_created && index >= 0 && index < g_count) g_table[index].flags = 0;
 }
 
 void VirtualKey_DeleteAll() {
-  if (!vkd::g_created) return;
-  for (int32_t i = 0; i < vkd::g_count; ++i) vkd::g_table[i].flags = 0;
+  if (!g_created) return;
+  for (int32_t i = 0; i < g_count; ++i) g_table[i].flags = 0;
 }
 
 void VirtualKey_Update() {
-  if (!vkd::g_created) return;
-  const int32_t used = vkd::g_count < 32 ? vkd::g_count : 32;
+  if (!g_created) return;
+  const int32_t used = g_count < 32 ? g_count : 32;
   uint32_t mask = 0;
   PointerRecord* pointers = Window_PreviousPointerRecords();
   for (int32_t p = 0; p < kPointerRecordCount; ++p) {
@@ -116,17 +113,17 @@ void VirtualKey_Update() {
     Gui_WindowToGui(static_cast<float>(pointers[p].x), static_cast<float>(pointers[p].y), &fx, &fy);
     const int32_t gx = static_cast<int32_t>(fx), gy = static_cast<int32_t>(fy);
     for (int32_t k = 0; k < used; ++k) {
-      const VirtualKey& v = vkd::g_table[k];
+      const VirtualKey& v = g_table[k];
       if ((v.flags & 1) && v.x <= gx && gx < v.right && v.y <= gy && gy < v.bottom) mask |= 1u << k;
     }
     pointers[p].state = 0;  // each contact is consumed once
   }
   InputStepState& s = Input_Step();
   for (int32_t k = 0; k < used; ++k) {
-    const VirtualKey& v = vkd::g_table[k];
+    const VirtualKey& v = g_table[k];
     if (!(v.flags & 1)) continue;
     const bool inside = (mask >> k) & 1u;
-    const bool changed = inside != (((vkd::g_previousMask >> k) & 1u) != 0);
+    const bool changed = inside != (((g_previousMask >> k) & 1u) != 0);
     if (v.key != 0) {
       if (v.key < 0 || v.key > 255) continue;
       if (inside) {
@@ -144,14 +141,14 @@ void VirtualKey_Update() {
       else if (changed) s.buttonReleased[b] = 1;
     }
   }
-  vkd::g_previousMask = mask;
+  g_previousMask = mask;
 }
 
 void VirtualKey_SaveState(IBuffer* buffer) {
-  Buffer_WriteNumber(buffer, buffer_s32, vkd::kMagic);
-  Buffer_WriteNumber(buffer, buffer_s32, vkd::g_count);
-  for (int32_t i = 0; i < vkd::g_count; ++i) {
-    const VirtualKey& v = vkd::g_table[i];
+  Buffer_WriteNumber(buffer, buffer_s32, kMagic);
+  Buffer_WriteNumber(buffer, buffer_s32, g_count);
+  for (int32_t i = 0; i < g_count; ++i) {
+    const VirtualKey& v = g_table[i];
     Buffer_WriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.flags));
     Buffer_WriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.index));
     for (int32_t f : {v.x, v.y, v.right, v.bottom, v.width, v.height, v.reserved[0], v.reserved[1], v.key, v.button})
@@ -161,7 +158,7 @@ void VirtualKey_SaveState(IBuffer* buffer) {
 
 bool VirtualKey_LoadState(IBuffer* buffer) {
   double magic = 0, count = 0;
-  if (!Buffer_ReadNumber(buffer, buffer_s32, &magic) || magic != vkd::kMagic) return false;
+  if (!Buffer_ReadNumber(buffer, buffer_s32, &magic) || magic != kMagic) return false;
   if (!Buffer_ReadNumber(buffer, buffer_s32, &count)) return false;
   // The table holds 128 records: a larger saved count reads only those.
   const int32_t n = count < 0 ? 0 : count > kVirtualKeyTableSize ? kVirtualKeyTableSize : static_cast<int32_t>(count);
@@ -186,9 +183,9 @@ bool VirtualKey_LoadState(IBuffer* buffer) {
     v.button = static_cast<int32_t>(f[11]);
   }
   // A cut block changes nothing.
-  for (int32_t i = 0; i < n; ++i) vkd::g_table[i] = read[i];
-  vkd::g_count = n;
-  vkd::g_created = true;
+  for (int32_t i = 0; i < n; ++i) g_table[i] = read[i];
+  g_count = n;
+  g_created = true;
   return true;
 }
 

@@ -16,7 +16,8 @@
 #include "runner/value/heap/vx_exception.h"
 #include "runner/base/room.h"
 
-namespace bw::event_dispatch_detail {
+namespace bw {
+namespace {
 
 int32_t g_depth = 0;
 
@@ -69,27 +70,23 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
   event->Execute(self, other);
 }
 
-}  // namespace bw::event_dispatch_detail
+}  // namespace
 
-namespace bw {
-
-int32_t EventDispatch_Depth() { return event_dispatch_detail::g_depth; }
+int32_t EventDispatch_Depth() { return g_depth; }
 
 }  // namespace bw
 
 void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
                   int32_t number) {
-  namespace d = bw::event_dispatch_detail;
-  if (!d::MayDispatch(self, type)) return;
+  if (!bw::MayDispatch(self, type)) return;
   // The instance's member cells are likely out of the caches (a room's worth of instances runs
   // each step): naming them all before its event starts lets their misses overlap instead of
   // following one another through the event's reads.
   bw::Member_Prefetch(bw::AsObject(self));
-  d::Dispatch(self, other, objectIndex, type, number);
+  bw::Dispatch(self, other, objectIndex, type, number);
 }
 
 void bw::PerformInheritedEvent(CInstance* self, CInstance* other) {
-  namespace d = bw::event_dispatch_detail;
   const bw::EventContext context = bw::EventContext_Get();
   const ObjectAsset* owner = ObjectTable_Find(context.object);
   if (owner == nullptr) {
@@ -98,8 +95,8 @@ void bw::PerformInheritedEvent(CInstance* self, CInstance* other) {
   }
   if (owner->parentIndex < 0) return;
   // The instance's cells were named for the caches when the event calling this one started.
-  if (!d::MayDispatch(self, context.type)) return;
-  d::Dispatch(self, other, owner->parentIndex, context.type, context.number);
+  if (!bw::MayDispatch(self, context.type)) return;
+  bw::Dispatch(self, other, owner->parentIndex, context.type, context.number);
 }
 
 void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype) {
@@ -125,7 +122,7 @@ void PerformEventAll(int32_t type, int32_t number) {
 
 void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
                         int32_t number) {
-  bw::event_dispatch_detail::Dispatch(self, other, objectIndex, type, number);
+  bw::Dispatch(self, other, objectIndex, type, number);
 }
 
 void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,

@@ -9,7 +9,8 @@
 #include "runner/instance/instance_bbox.h"
 #include "runner/input/room_coords.h"
 
-namespace bw::input_event_dispatch_detail {
+namespace bw {
+namespace {
 
 struct Event {
   int32_t type, subtype;
@@ -53,27 +54,26 @@ void PerformLeft(CInstance* inst, void*) {
   if ((inst->pointerOver & 8) && (inst->pointerOver & 2)) PerformEventCatching(inst, inst, 6, 11);
 }
 
-}  // namespace bw::input_event_dispatch_detail
-
-namespace ied = bw::input_event_dispatch_detail;
+}  // namespace
+}  // namespace bw
 
 void Events_DispatchAll(int32_t type, int32_t subtype) {
-  ied::Event e{type, subtype};
-  bw::Phase_ForEachListed(type, subtype, bw::Phase_TakeStamp(), &ied::Perform, &e);
+  bw::Event e{type, subtype};
+  bw::Phase_ForEachListed(type, subtype, bw::Phase_TakeStamp(), &bw::Perform, &e);
 }
 
 void Events_DispatchAtMouse(int32_t subtype) {
-  ied::Event e{6, subtype};
-  bw::Phase_ForEachListed(6, subtype, bw::Phase_TakeStamp(), &ied::PerformUnderMouse, &e);
+  bw::Event e{6, subtype};
+  bw::Phase_ForEachListed(6, subtype, bw::Phase_TakeStamp(), &bw::PerformUnderMouse, &e);
 }
 
 void Events_DispatchEnterLeave() {
   // Instances listed for both events are tested once: the pass stamp marks them.
-  ied::EnterLeavePass pass{bw::Phase_TakeStamp()};
-  bw::Phase_ForEachListed(6, 10, pass.stamp, &ied::TestPointer, &pass);
-  bw::Phase_ForEachListed(6, 11, pass.stamp, &ied::TestPointer, &pass);
-  bw::Phase_ForEachListed(6, 10, bw::Phase_TakeStamp(), &ied::PerformEntered, nullptr);
-  bw::Phase_ForEachListed(6, 11, bw::Phase_TakeStamp(), &ied::PerformLeft, nullptr);
+  bw::EnterLeavePass pass{bw::Phase_TakeStamp()};
+  bw::Phase_ForEachListed(6, 10, pass.stamp, &bw::TestPointer, &pass);
+  bw::Phase_ForEachListed(6, 11, pass.stamp, &bw::TestPointer, &pass);
+  bw::Phase_ForEachListed(6, 10, bw::Phase_TakeStamp(), &bw::PerformEntered, nullptr);
+  bw::Phase_ForEachListed(6, 11, bw::Phase_TakeStamp(), &bw::PerformLeft, nullptr);
 }
 
 void Events_DispatchKeyboard() {
@@ -106,8 +106,8 @@ void Events_DispatchKeyboard() {
 
 void Events_DispatchMouse() {
   Gesture_Update();
-  ied::g_roomX = Mouse_GetRoomX(0);
-  ied::g_roomY = Mouse_GetRoomY(0);
+  bw::g_roomX = Mouse_GetRoomX(0);
+  bw::g_roomY = Mouse_GetRoomY(0);
   if (bw::Overlay_WantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
     if (IO_MouseButtonPressed(b, 0)) {

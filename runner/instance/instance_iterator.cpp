@@ -10,7 +10,8 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 
-namespace bw::instance_iterator_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kNotLive = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
 
@@ -52,7 +53,8 @@ CInstance* Extreme(float x, float y, int32_t target, float start, Better better)
   return best;
 }
 
-}  // namespace bw::instance_iterator_detail
+}  // namespace
+}  // namespace bw
 
 void InstanceIterator::Begin(int32_t targetId, CInstance* self, CInstance* other,
                              bool withDeactivated) {
@@ -94,7 +96,6 @@ void InstanceIterator::Begin(int32_t targetId, CInstance* self, CInstance* other
 }
 
 CInstance* InstanceIterator::Current() {
-  namespace d = bw::instance_iterator_detail;
   switch (phase) {
     case -1:
       return single;
@@ -108,7 +109,7 @@ CInstance* InstanceIterator::Current() {
   if (phase == 1) {
     const std::vector<CInstance*>& changed = bw::g_pendingLists.changed;
     for (; index < static_cast<int32_t>(changed.size()); ++index)
-      if (d::Matches(changed[index], target)) return changed[index];
+      if (bw::Matches(changed[index], target)) return changed[index];
     phase = 2;
     index = 0;
   }
@@ -116,7 +117,7 @@ CInstance* InstanceIterator::Current() {
     const std::vector<CInstance*>& activation = bw::g_pendingLists.activation;
     for (; index < static_cast<int32_t>(activation.size()); ++index) {
       CInstance* inst = activation[index];
-      if (d::Matches(inst, target) && d::Activating(inst)) return inst;
+      if (bw::Matches(inst, target) && bw::Activating(inst)) return inst;
     }
     phase = 3;
     index = 0;
@@ -129,7 +130,7 @@ CInstance* InstanceIterator::Current() {
   }
   if (phase == 3) {
     for (; deactivatedCursor != nullptr; deactivatedCursor = deactivatedCursor->roomNext)
-      if (d::Matches(deactivatedCursor, target)) return deactivatedCursor;
+      if (bw::Matches(deactivatedCursor, target)) return deactivatedCursor;
   }
   return nullptr;
 }
@@ -162,42 +163,41 @@ void InstanceIterator::Next() {
 }
 
 int32_t Instance_CountTarget(int32_t target) {
-  namespace d = bw::instance_iterator_detail;
   if (bw::g_currentRoom == nullptr) return 0;
   int32_t n = 0;
   if (target == -3) {
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
-      n += (inst->instanceFlags & d::kNotLive) == 0;
+      n += (inst->instanceFlags & bw::kNotLive) == 0;
     return n;
   }
   if (target >= 100000) {
     const CInstance* inst = Instance_FindById(target);
-    return inst != nullptr && (inst->instanceFlags & d::kNotLive) == 0 ? 1 : 0;
+    return inst != nullptr && (inst->instanceFlags & bw::kNotLive) == 0 ? 1 : 0;
   }
   if (target < 0) return 0;
   const ObjectAsset* o = ObjectTable_Find(target);
   if (o == nullptr) return 0;
   for (CInstance* inst : o->instancesWithChildren)
-    n += (inst->instanceFlags & (d::kNotLive | bw::INSTANCE_OBJECT_CHANGED)) == 0;
+    n += (inst->instanceFlags & (bw::kNotLive | bw::INSTANCE_OBJECT_CHANGED)) == 0;
   for (CInstance* inst : bw::g_pendingLists.changed)
-    n += (inst->instanceFlags & d::kNotLive) == 0 && d::Matches(inst, target);
+    n += (inst->instanceFlags & bw::kNotLive) == 0 && bw::Matches(inst, target);
   for (CInstance* inst : bw::g_pendingLists.activation)
-    n += (inst->instanceFlags & d::kNotLive) == 0 && d::Activating(inst) && d::Matches(inst, target);
+    n += (inst->instanceFlags & bw::kNotLive) == 0 && bw::Activating(inst) && bw::Matches(inst, target);
   return n;
 }
 
 CInstance* Instance_Nearest(float x, float y, int32_t target) {
-  return bw::instance_iterator_detail::Extreme(x, y, target, FLT_MAX,
+  return bw::Extreme(x, y, target, FLT_MAX,
                                                [](float d, float best) { return d < best; });
 }
 
 CInstance* Instance_Furthest(float x, float y, int32_t target) {
-  return bw::instance_iterator_detail::Extreme(x, y, target, -1.0f,
+  return bw::Extreme(x, y, target, -1.0f,
                                                [](float d, float best) { return d > best; });
 }
 
 namespace bw {
 bool Instance_IsLive(const CInstance* inst) {
-  return (inst->instanceFlags & instance_iterator_detail::kNotLive) == 0;
+  return (inst->instanceFlags & kNotLive) == 0;
 }
 }  // namespace bw

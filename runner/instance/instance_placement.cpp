@@ -24,7 +24,8 @@ namespace bw {
 bool g_placementAlwaysMoves = false;
 }  // namespace bw
 
-namespace bw::instance_placement_detail {
+namespace bw {
+namespace {
 
 constexpr const char* kNotInstance = "current self is not an instance";
 
@@ -265,15 +266,14 @@ void TakeBack(CDS_List* list, int32_t size) {
   return first;
 }
 
-}  // namespace bw::instance_placement_detail
-
-namespace ipd = bw::instance_placement_detail;
+}  // namespace
+}  // namespace bw
 
 CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target,
                                CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", ipd::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return nullptr;
   }
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
@@ -282,16 +282,16 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
   if (how == 1) {
     CollisionTrees_RefreshQueued();
     if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
-    if (ipd::TrialBox trial; trial.Prepare(self, px, py)) {
+    if (bw::TrialBox trial; trial.Prepare(self, px, py)) {
       const int32_t listed = list != nullptr ? list->Size() : 0;
       bool decided = true;
       CInstance* first = nullptr;
       bw::InstanceRTree* searched = CollisionTrees_Get(tree);
       searched->busy = true;
-      ipd::SearchNear(self, searched, trial.Rect(), [&](CInstance* inst) {
-        if (inst == self || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen"))
+      bw::SearchNear(self, searched, trial.Rect(), [&](CInstance* inst) {
+        if (inst == self || !bw::AcceptPlaced(inst, target, "Not sure if this should happen"))
           return true;
-        if (ipd::TrialBox::Excluded(self, inst)) return true;
+        if (bw::TrialBox::Excluded(self, inst)) return true;
         if (Instance_HasSkeletonCollision(inst)) return decided = false;
         if (!trial.Meets(self, inst)) return true;
         return !bw::CollisionQuery_TakeMet(list, inst, first);
@@ -301,13 +301,13 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
         trial.LeaveMarks(self, trial.Moves());
         return first;
       }
-      ipd::TakeBack(list, listed);
+      bw::TakeBack(list, listed);
     }
-    return ipd::SearchMoved(self, px, py, target, tree, list);
+    return bw::SearchMoved(self, px, py, target, tree, list);
   }
   // The walk without a tree refreshes each candidate's box and the caller's as it goes; the
   // caller's is computed at the trial position instead, when that touches no tree.
-  if (ipd::TrialBox trial; trial.Prepare(self, px, py) &&
+  if (bw::TrialBox trial; trial.Prepare(self, px, py) &&
                            (!trial.Recomputes() || !Instance_TreeEntryFollowsBox(self))) {
     const int32_t listed = list != nullptr ? list->Size() : 0;
     bool decided = true, recomputed = false;
@@ -315,7 +315,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
     auto consider = [&](CInstance* inst) {  // true ends the walk
       if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
       if (Instance_GetCollisionTree(inst) != tree) return false;
-      if (ipd::TrialBox::Excluded(self, inst)) return false;
+      if (bw::TrialBox::Excluded(self, inst)) return false;
       if (Instance_HasSkeletonCollision(inst)) {
         decided = false;
         return true;
@@ -328,7 +328,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
     // The marks are left however the walk ends (a candidate's box may report), unless the move
     // is to answer after all.
     struct Marks {
-      const ipd::TrialBox& trial;
+      const bw::TrialBox& trial;
       CInstance* self;
       const bool& decided;
       const bool& recomputed;
@@ -346,14 +346,14 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
       }
     }
     if (decided) return first;
-    ipd::TakeBack(list, listed);
+    bw::TakeBack(list, listed);
   }
-  return ipd::WalkMoved(self, px, py, target, tree, list);
+  return bw::WalkMoved(self, px, py, target, tree, list);
 }
 
 bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", ipd::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return false;
   }
   return bw::Instance_PlaceQuery(self, px, py, target, nullptr) != nullptr;
@@ -362,22 +362,22 @@ bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float 
 bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", ipd::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return true;
   }
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == 1) {
     CollisionTrees_RefreshQueued();
-    ipd::TrialMove move(self, px, py);
+    bw::TrialMove move(self, px, py);
     if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
     const int32_t selfId = self->id;
-    return ipd::SearchAround(self, Instance_GetCollisionTree(self), nullptr, [&](CInstance* inst) {
+    return bw::SearchAround(self, Instance_GetCollisionTree(self), nullptr, [&](CInstance* inst) {
              return inst->id != selfId &&
-                    ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
+                    bw::AcceptPlaced(inst, target, "Not sure if this should happen");
            }) == nullptr;
   }
   if (how == -1) return true;
-  ipd::TrialMove move(self, px, py);
+  bw::TrialMove move(self, px, py);
   const int32_t tree = Instance_GetCollisionTree(self);
   if (target >= 100000) {
     CInstance* inst = InstanceIdMap_Find(target);
@@ -398,14 +398,14 @@ bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target
 
 bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", ipd::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return true;
   }
   if (bw::g_currentRoom == nullptr) return true;
   const int32_t tree = Instance_GetCollisionTree(self);
   if (RollbackGameRunning) {
     // Managed instances are out of the trees while rollback runs: walk the room instead.
-    ipd::TrialMove move(self, px, py);
+    bw::TrialMove move(self, px, py);
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       if (inst != self && inst->HasFlag(bw::INSTANCE_SOLID) &&
           Instance_GetCollisionTree(inst) == tree &&
@@ -414,10 +414,10 @@ bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
     return true;
   }
   CollisionTrees_RefreshQueued();
-  ipd::TrialMove move(self, px, py);
+  bw::TrialMove move(self, px, py);
   if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
   const int32_t selfId = self->id;
-  return ipd::SearchAround(self, tree, nullptr, [selfId](CInstance* inst) {
+  return bw::SearchAround(self, tree, nullptr, [selfId](CInstance* inst) {
            return !bw::CollisionCandidate_Gone(inst) && inst->objectKind == OBJECT_KIND_INSTANCE &&
                   inst->id != selfId && inst->HasFlag(bw::INSTANCE_SOLID);
          }) == nullptr;

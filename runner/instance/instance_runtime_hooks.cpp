@@ -8,20 +8,19 @@
 #include "runner/instance/with_iteration.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::instance_runtime_hooks_detail {
+namespace bw {
+namespace {
 
 CInstance* ScratchInstance() { return new CInstance(0, 0, 0, -1, false); }
 
-}  // namespace bw::instance_runtime_hooks_detail
-
-namespace bw {
+}  // namespace
 
 void Instance_FillRuntimeHooks() {
   Runtime_Hooks().instanceWriteRefused = &Instance_WriteRefused;
   Runtime_Hooks().instanceId = &Instance_Id;
   Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
   Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
-  Runtime_Hooks().scratchInstance = &instance_runtime_hooks_detail::ScratchInstance;
+  Runtime_Hooks().scratchInstance = &ScratchInstance;
 }
 
 }  // namespace bw

@@ -8,7 +8,8 @@
 #include "runner/value/entry/arg_readers.h"
 #include "runner/instance/object_types.h"
 
-namespace bw::object_builtins_detail {
+namespace bw {
+namespace {
 
 int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
   return Arg_GetHandleInRange(args, i, bw::kHandleObject, ObjectTable_SlotCount(), nullptr,
@@ -33,28 +34,24 @@ void FlagSetter(const RValue* args, uint32_t bit) {
   }
 }
 
-}  // namespace bw::object_builtins_detail
-
-namespace bw {
-
-namespace obd = object_builtins_detail;
+}  // namespace
 
 void F_object_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, ObjectTable_Exists(obd::ObjectArg(args, 0, true, true)));
+  Result_SetBool(result, ObjectTable_Exists(ObjectArg(args, 0, true, true)));
 }
 void F_object_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, ObjectTable_GetName(obd::ObjectArg(args, 0, true, false)));
+  Result_SetString(result, ObjectTable_GetName(ObjectArg(args, 0, true, false)));
 }
 void F_object_get_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  const ObjectAsset* o = ObjectOf(args, 0);
   Result_SetReal(result, o != nullptr ? o->spriteIndex : -1);
 }
 void F_object_get_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  const ObjectAsset* o = ObjectOf(args, 0);
   Result_SetReal(result, o != nullptr ? o->maskIndex : -1);
 }
 void F_object_get_parent(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  const ObjectAsset* o = ObjectOf(args, 0);
   Result_SetRef(result, bw::kHandleObject, o != nullptr ? o->parentIndex : -1);
 }
 // Wall tests ask for the mover's parent on every call.
@@ -75,26 +72,26 @@ bool ObjectGetParent_Direct(RValue& result, const RValue* object, const RValue*,
   return true;
 }
 void F_object_get_solid(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  obd::FlagGetter(result, args, 1);
+  FlagGetter(result, args, 1);
 }
 void F_object_get_visible(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  obd::FlagGetter(result, args, 2);
+  FlagGetter(result, args, 2);
 }
 void F_object_get_persistent(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  obd::FlagGetter(result, args, 4);
+  FlagGetter(result, args, 4);
 }
 void F_object_get_physics(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  const ObjectAsset* o = ObjectOf(args, 0);
   Result_SetReal(result, o != nullptr && o->usesPhysics ? 1 : 0);
 }
 
 void F_object_is_ancestor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  const ObjectAsset* o = ObjectOf(args, 0);
   if (o == nullptr) {
     Result_SetReal(result, 0);
     return;
   }
-  const int32_t ancestor = obd::ObjectArg(args, 1, false, false);
+  const int32_t ancestor = ObjectArg(args, 1, false, false);
   // The object itself is not its own ancestor: the walk starts at its parent.
   for (int32_t parent = o->parentIndex;;) {
     if (parent == ancestor) {
@@ -109,23 +106,23 @@ void F_object_is_ancestor(RValue& result, CInstance*, CInstance*, int, RValue* a
 }
 
 void F_object_set_sprite(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  ObjectAsset* o = obd::ObjectOf(args, 0);
+  ObjectAsset* o = ObjectOf(args, 0);
   const int32_t sprite = Arg_GetInt32(args, 1);
   if (o != nullptr) o->spriteIndex = sprite;
 }
 void F_object_set_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  ObjectAsset* o = obd::ObjectOf(args, 0);
+  ObjectAsset* o = ObjectOf(args, 0);
   const int32_t mask = Arg_GetInt32(args, 1);
   if (o != nullptr) o->maskIndex = mask;
 }
 void F_object_set_solid(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  obd::FlagSetter(args, 1);
+  FlagSetter(args, 1);
 }
 void F_object_set_visible(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  obd::FlagSetter(args, 2);
+  FlagSetter(args, 2);
 }
 void F_object_set_persistent(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  obd::FlagSetter(args, 4);
+  FlagSetter(args, 4);
 }
 
 }  // namespace bw

@@ -91,7 +91,8 @@ namespace bw {
 bool g_countInstancesMade = false;
 }  // namespace bw
 
-namespace bw::object_types_detail {
+namespace bw {
+namespace {
 constexpr uint32_t kQueryFlags = 0x08 | 0x20;
 void MarkDescendants(const ObjectAsset* o) {
   for (int32_t i = 0; i < o->children.Capacity(); ++i) {
@@ -103,11 +104,11 @@ void MarkDescendants(const ObjectAsset* o) {
     MarkDescendants(child);
   }
 }
-}  // namespace bw::object_types_detail
+}  // namespace
+}  // namespace bw
 
 void ObjectAsset::MarkQueryParticipant() {
-  namespace d = bw::object_types_detail;
-  if ((flags & d::kQueryFlags) != 0) return;
+  if ((flags & bw::kQueryFlags) != 0) return;
   flags |= 0x20;
-  d::MarkDescendants(this);
+  bw::MarkDescendants(this);
 }

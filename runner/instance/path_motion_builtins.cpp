@@ -9,7 +9,8 @@
 #include "runner/value/memory/handle_type.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::path_motion_builtins_detail {
+namespace bw {
+namespace {
 
 
 // An empty slot or a path of length 0 makes the instance leave its path.
@@ -33,10 +34,10 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
   bw::Instance_StartPath(self, -1, 0, 1, 0, false, 0);
 }
 
-}  // namespace bw::path_motion_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::PathMotionBuiltins_Register() {
-  namespace d = bw::path_motion_builtins_detail;
-  Function_Add("path_start", d::F_path_start, 4);
-  Function_Add("path_end", d::F_path_end, 0);
+  Function_Add("path_start", bw::F_path_start, 4);
+  Function_Add("path_end", bw::F_path_end, 0);
 }

@@ -9,7 +9,8 @@
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
 
-namespace bw::physics_debug_render_detail {
+namespace bw {
+namespace {
 
 // Keeps the caller's draw colour around one callback.
 struct ColourScope {
@@ -77,7 +78,8 @@ class Render final : public b2Draw {
   PhysicsWorld* world_;
 };
 
-}  // namespace bw::physics_debug_render_detail
+}  // namespace
+}  // namespace bw
 
 uint32_t bw::PhysicsDebug_Colour(const b2Color& c) {
   return Colour_MakeRGB(static_cast<int32_t>(c.r * 256), static_cast<int32_t>(c.g * 256),
@@ -85,7 +87,7 @@ uint32_t bw::PhysicsDebug_Colour(const b2Color& c) {
 }
 
 std::unique_ptr<b2Draw> bw::PhysicsDebugRender_Create(PhysicsWorld* world) {
-  return std::make_unique<bw::physics_debug_render_detail::Render>(world);
+  return std::make_unique<bw::Render>(world);
 }
 
 void bw::PhysicsWorld_DrawDebug(PhysicsWorld* world, uint32_t scriptFlags) {

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace bw::physics_particles_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kWallParticle = 4;  // stays where it is
 
@@ -23,7 +24,8 @@ class NearestHit final : public b2RayCastCallback {
   b2Vec2 point{0, 0}, normal{0, 0};
 };
 
-}  // namespace bw::physics_particles_detail
+}  // namespace
+}  // namespace bw
 
 int32_t PhysicsParticles::Create(const PhysicsParticle& p) {
   if (maxCount > 0 && static_cast<int32_t>(particles.size()) >= maxCount) return -1;
@@ -59,13 +61,13 @@ void PhysicsParticles::Step(b2World* world, float dt) {
   const b2Vec2 gravity = gravityScale * world->GetGravity();
   const float keep = 1.0f / (1.0f + damping * dt);
   for (PhysicsParticle& p : particles) {
-    if (p.flags & bw::physics_particles_detail::kWallParticle) continue;
+    if (p.flags & bw::kWallParticle) continue;
     p.velocity += dt * gravity;
     p.velocity *= keep;
     const b2Vec2 from = p.position;
     b2Vec2 to = from + dt * p.velocity;
     if ((to - from).LengthSquared() <= 0) continue;
-    bw::physics_particles_detail::NearestHit hit;
+    bw::NearestHit hit;
     world->RayCast(&hit, from, to);
     if (hit.hit) {
       // Rest on the surface, a little outside it, with the velocity into it removed.

@@ -13,7 +13,7 @@ namespace bw {
 
 using namespace physics_builtins;
 
-namespace physics_world_builtins_detail {
+namespace {
 constexpr const char* kNoRoom = "No room is available to create a physics world for";
 // The current room's world after the two standard reports.
 PhysicsWorld* RoomWorld() {
@@ -28,14 +28,13 @@ PhysicsFixture* FixtureOrReport(const RValue* args) {
   if (f == nullptr) Runtime_ReportError("The physics fixture does not exist");
   return f;
 }
-}  // namespace physics_world_builtins_detail
-namespace wd = physics_world_builtins_detail;
+}  // namespace
 
 BW_PHYSICS_BUILTIN(physics_world_create) {
   BW_PHYSICS_UNUSED;
   const float scale = Arg_GetFloat(args, 0);
   if (g_currentRoom == nullptr) {
-    Runtime_ReportError("%s", wd::kNoRoom);
+    Runtime_ReportError("%s", kNoRoom);
     return;
   }
   const auto speed = static_cast<int32_t>(bw::Frame_Time().rate);
@@ -50,15 +49,15 @@ BW_PHYSICS_BUILTIN(physics_world_create) {
 }
 BW_PHYSICS_BUILTIN(physics_world_gravity) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = wd::RoomWorld()) w->SetGravity(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  if (PhysicsWorld* w = RoomWorld()) w->SetGravity(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_world_update_speed) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = wd::RoomWorld()) w->updateSpeed = Arg_GetInt32(args, 0);
+  if (PhysicsWorld* w = RoomWorld()) w->updateSpeed = Arg_GetInt32(args, 0);
 }
 BW_PHYSICS_BUILTIN(physics_world_update_iterations) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = wd::RoomWorld()) w->iterations = Arg_GetInt32(args, 0);
+  if (PhysicsWorld* w = RoomWorld()) w->iterations = Arg_GetInt32(args, 0);
 }
 BW_PHYSICS_BUILTIN(physics_pause_enable) {
   BW_PHYSICS_UNUSED;
@@ -84,57 +83,57 @@ BW_PHYSICS_BUILTIN(physics_fixture_delete) {
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_kinematic) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->kinematic = true;
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->kinematic = true;
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_awake) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->awake = Arg_GetBool(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->awake = Arg_GetBool(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_density) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->def.density = Arg_GetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.density = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_restitution) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->def.restitution = Arg_GetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.restitution = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_friction) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->def.friction = std::max(0.0f, Arg_GetFloat(args, 1));
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.friction = std::max(0.0f, Arg_GetFloat(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_collision_group) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args))
+  if (PhysicsFixture* f = FixtureOrReport(args))
     f->def.filter.groupIndex = static_cast<int16>(Arg_GetInt32(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_sensor) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->def.isSensor = Arg_GetBool(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.isSensor = Arg_GetBool(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_linear_damping) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->linearDamping = Arg_GetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->linearDamping = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_angular_damping) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->angularDamping = Arg_GetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->angularDamping = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_circle_shape) {
   BW_PHYSICS_UNUSED;
-  PhysicsFixture* f = wd::FixtureOrReport(args);
+  PhysicsFixture* f = FixtureOrReport(args);
   if (f == nullptr) return;
   if (PhysicsWorld* w = WorldOrReport()) f->SetCircle(Arg_GetFloat(args, 1) * w->scale);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_box_shape) {
   BW_PHYSICS_UNUSED;
-  PhysicsFixture* f = wd::FixtureOrReport(args);
+  PhysicsFixture* f = FixtureOrReport(args);
   if (f == nullptr) return;
   if (PhysicsWorld* w = WorldOrReport())
     f->SetBox(Arg_GetFloat(args, 1) * w->scale, Arg_GetFloat(args, 2) * w->scale);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_edge_shape) {
   BW_PHYSICS_UNUSED;
-  PhysicsFixture* f = wd::FixtureOrReport(args);
+  PhysicsFixture* f = FixtureOrReport(args);
   if (f == nullptr) return;
   if (PhysicsWorld* w = WorldOrReport()) {
     const float s = w->scale;
@@ -144,15 +143,15 @@ BW_PHYSICS_BUILTIN(physics_fixture_set_edge_shape) {
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_polygon_shape) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->SetPolygon();
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->SetPolygon();
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_chain_shape) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = wd::FixtureOrReport(args)) f->SetChain(Arg_GetBool(args, 1));
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->SetChain(Arg_GetBool(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_add_point) {
   BW_PHYSICS_UNUSED;
-  PhysicsFixture* f = wd::FixtureOrReport(args);
+  PhysicsFixture* f = FixtureOrReport(args);
   if (f == nullptr) return;
   PhysicsWorld* w = WorldOrReport();
   if (w == nullptr) return;

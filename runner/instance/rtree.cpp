@@ -2,7 +2,8 @@
 
 #include <limits>
 
-namespace bw::rtree_detail {
+namespace bw {
+namespace {
 
 inline float Area(const RTreeRect& r) { return (r.maxX - r.minX) * (r.maxY - r.minY); }
 
@@ -26,11 +27,11 @@ void DisconnectBranch(NodeT* node, int i) {
   --node->count;
 }
 
-}  // namespace bw::rtree_detail
+}  // namespace
+}  // namespace bw
 
 using bw::RTreeRect;
 using Tree = RTree<CInstance*, float, float, 6, 2>;
-namespace rt = bw::rtree_detail;
 
 Tree::RTree() {
   root_ = TakeNode();
@@ -67,9 +68,10 @@ void Tree::ReturnNode(Node* node) {
   freeList_ = node;
 }
 
-RTreeRect Tree::RootCover() const { return rt::Cover(root_); }
+RTreeRect Tree::RootCover() const { return bw::Cover(root_); }
 
-namespace bw::rtree_detail {
+namespace bw {
+namespace {
 template <typename NodeT>
 int Entries(const NodeT* node) {
   if (node->level == 0) return node->count;
@@ -77,9 +79,10 @@ int Entries(const NodeT* node) {
   for (int i = 0; i < node->count; ++i) total += Entries(node->branch[i].child);
   return total;
 }
-}  // namespace bw::rtree_detail
+}  // namespace
+}  // namespace bw
 
-int Tree::Count() const { return rt::Entries(root_); }
+int Tree::Count() const { return bw::Entries(root_); }
 
 int Tree::Search(const RTreeRect& rect, Callback fn, void* context) {
   return SearchWith(rect, [fn, context](CInstance* inst) { return fn(inst, context); });
@@ -91,8 +94,8 @@ int Tree::PickBranch(const RTreeRect& rect, const Node* node) const {
   float bestIncrease = 0, bestArea = 0;
   for (int i = 0; i < node->count; ++i) {
     const RTreeRect& cur = node->branch[i].rect;
-    const float area = rt::Area(cur);
-    const float increase = rt::Area(rt::Union(rect, cur)) - area;
+    const float area = bw::Area(cur);
+    const float increase = bw::Area(bw::Union(rect, cur)) - area;
     if (i == 0 || increase < bestIncrease || (increase == bestIncrease && area < bestArea)) {
       best = i;
       bestIncrease = increase;
@@ -136,8 +139,8 @@ void Tree::SplitNode(Node* node, const Branch& b, Node** newNode) {
   float area[2] = {0, 0};
   auto classify = [&](int i, int g) {
     group[i] = g;
-    cover[g] = count[g] == 0 ? all[i].rect : rt::Union(all[i].rect, cover[g]);
-    area[g] = rt::Area(cover[g]);
+    cover[g] = count[g] == 0 ? all[i].rect : bw::Union(all[i].rect, cover[g]);
+    area[g] = bw::Area(cover[g]);
     ++count[g];
   };
 
@@ -146,7 +149,7 @@ void Tree::SplitNode(Node* node, const Branch& b, Node** newNode) {
   for (int i = 0; i < kTotal - 1; ++i)
     for (int j = i + 1; j < kTotal; ++j) {
       const float waste =
-          rt::Area(rt::Union(all[i].rect, all[j].rect)) - rt::Area(all[i].rect) - rt::Area(all[j].rect);
+          bw::Area(bw::Union(all[i].rect, all[j].rect)) - bw::Area(all[i].rect) - bw::Area(all[j].rect);
       if (waste > worst) {
         worst = waste;
         seed0 = i;
@@ -161,8 +164,8 @@ void Tree::SplitNode(Node* node, const Branch& b, Node** newNode) {
     int chosen = -1, chosenGroup = 0;
     for (int i = 0; i < kTotal; ++i) {
       if (group[i] >= 0) continue;
-      const float inc0 = rt::Area(rt::Union(all[i].rect, cover[0])) - area[0];
-      const float inc1 = rt::Area(rt::Union(all[i].rect, cover[1])) - area[1];
+      const float inc0 = bw::Area(bw::Union(all[i].rect, cover[0])) - area[0];
+      const float inc1 = bw::Area(bw::Union(all[i].rect, cover[1])) - area[1];
       float diff = inc1 - inc0;
       int g = 0;
       if (diff < 0) {
@@ -198,12 +201,12 @@ bool Tree::InsertRect(const Branch& b, Node* node, Node** newNode, int level) {
     const int i = PickBranch(b.rect, node);
     Node* other = nullptr;
     if (!InsertRect(b, node->branch[i].child, &other, level)) {
-      node->branch[i].rect = rt::Union(b.rect, node->branch[i].rect);
+      node->branch[i].rect = bw::Union(b.rect, node->branch[i].rect);
       return false;
     }
-    node->branch[i].rect = rt::Cover(node->branch[i].child);
+    node->branch[i].rect = bw::Cover(node->branch[i].child);
     Branch added;
-    added.rect = rt::Cover(other);
+    added.rect = bw::Cover(other);
     added.child = other;
     return AddBranch(added, node, newNode);
   }
@@ -215,9 +218,9 @@ void Tree::InsertAtLevel(const Branch& b, int level) {
   if (!InsertRect(b, root_, &other, level)) return;
   Node* newRoot = TakeNode();
   newRoot->level = root_->level + 1;
-  newRoot->branch[0].rect = rt::Cover(root_);
+  newRoot->branch[0].rect = bw::Cover(root_);
   newRoot->branch[0].child = root_;
-  newRoot->branch[1].rect = rt::Cover(other);
+  newRoot->branch[1].rect = bw::Cover(other);
   newRoot->branch[1].child = other;
   newRoot->count = 2;
   root_->parent = newRoot;
@@ -255,7 +258,7 @@ void Tree::Condense(Node* node) {
     int i = 0;
     while (p->branch[i].child != n) ++i;
     if (n->count >= kMin) {
-      const RTreeRect cover = rt::Cover(n);
+      const RTreeRect cover = bw::Cover(n);
       const RTreeRect& was = p->branch[i].rect;
       // An unchanged cover leaves every cover above unchanged too.
       if (cover.minX == was.minX && cover.minY == was.minY && cover.maxX == was.maxX &&
@@ -265,7 +268,7 @@ void Tree::Condense(Node* node) {
     } else {
       n->nextFree = reinsert;
       reinsert = n;
-      rt::DisconnectBranch(p, i);
+      bw::DisconnectBranch(p, i);
     }
     n = p;
   }
@@ -296,7 +299,7 @@ bool Tree::Remove(const RTreeRect& rect, CInstance* data) {
   int i = 0;
   while (leaf->branch[i].data != data) ++i;
   version_ = ++versions_;
-  rt::DisconnectBranch(leaf, i);
+  bw::DisconnectBranch(leaf, i);
   Condense(leaf);
   return true;
 }

@@ -21,7 +21,8 @@
 #include "runner/value/objects/array_access.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::target_variable_access_detail {
+namespace bw {
+namespace {
 
 inline bool IsLive(const CInstance* inst) {
   return (inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED |
@@ -122,16 +123,14 @@ void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value)
   GCRoots_PopOne();
 }
 
-}  // namespace bw::target_variable_access_detail
-
-namespace bw::target_variable_access_detail {
+}  // namespace
+namespace {
 
 // Variable_GetFromTargetChecked of an object target but for the plain member read made inline.
 [[gnu::noinline]] bool GetFromObjectChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
                                             bool byReference, bool grow) {
-  namespace d = bw::target_variable_access_detail;
   if (bw::Object_GetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
-  const int32_t objectIndex = d::ObjectIndexOf(obj);
+  const int32_t objectIndex = ObjectIndexOf(obj);
   if (ArrayIndexError.raised) {
     Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
                         ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
@@ -146,7 +145,8 @@ namespace bw::target_variable_access_detail {
   return false;
 }
 
-}  // namespace bw::target_variable_access_detail
+}  // namespace
+}  // namespace bw
 
 bool bw::GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
                                    bool grow) {
@@ -155,7 +155,7 @@ bool bw::GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex
 }
 
 bool bw::SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
-  if (!target_variable_access_detail::IsNumberTarget(target.Kind())) return false;
+  if (!bw::IsNumberTarget(target.Kind())) return false;
   return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
@@ -165,16 +165,15 @@ bool bw::GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t array
   // register saved; the rest of the read, and its reports, out of line, as the reads of every
   // other target (each a call here would make every read save registers).
   if (bw::Object_GetPlainMemberAtHome(obj, id, arrayIndex, out)) return true;
-  return bw::target_variable_access_detail::GetFromObjectChecked(obj, id, arrayIndex, out, byReference, grow);
+  return bw::GetFromObjectChecked(obj, id, arrayIndex, out, byReference, grow);
 }
 
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                      bool byReference, bool grow) {
-  namespace d = bw::target_variable_access_detail;
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
     CInstance* inst = bw::InstanceIdMap_Find(target);
-    if (inst == nullptr || !d::IsUsableById(inst)) return true;
+    if (inst == nullptr || !bw::IsUsableById(inst)) return true;
     ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
     return Variable_GetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
@@ -187,35 +186,34 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
     return true;
   } else if (target == bw::kTargetAll) {
     if (bw::g_currentRoom == nullptr) return false;
-    if (CInstance* inst = d::FirstLiveOfRoom())
+    if (CInstance* inst = bw::FirstLiveOfRoom())
       ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   }
   if (ok) return true;
-  d::ReportFailedTargetIdRead(target, id, arrayIndex);
+  bw::ReportFailedTargetIdRead(target, id, arrayIndex);
   return false;
 }
 
 CInstance* bw::Variable_TargetInstanceForRead(const RValue& target) {
-  namespace d = bw::target_variable_access_detail;
   if (target.Kind() == KIND_OBJECT) return nullptr;
   const int32_t id = bw::Variable_TargetIdFromValue(target);
   if (id >= bw::kFirstInstanceId) {
     CInstance* inst = bw::InstanceIdMap_Find(id);
-    return inst != nullptr && d::IsUsableById(inst) ? inst : nullptr;
+    return inst != nullptr && bw::IsUsableById(inst) ? inst : nullptr;
   }
-  return id >= 0 ? d::FirstLiveOfObject(id) : nullptr;
+  return id >= 0 ? bw::FirstLiveOfObject(id) : nullptr;
 }
 
 bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
                                         RValue* out, bool byReference, bool grow) {
-  CInstance* inst = bw::target_variable_access_detail::FirstLiveOfObject(objectIndex);
+  CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) return true;
   return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
 }
 
 bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
                                  bool byReference, bool grow) {
-  CInstance* inst = bw::target_variable_access_detail::FirstLiveOfObject(objectIndex);
+  CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) {
     VariableTargetNotFound = true;
     return false;
@@ -225,14 +223,13 @@ bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayI
 
 bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                               bool byReference, bool grow) {
-  namespace d = bw::target_variable_access_detail;
   VariableTargetNotFound = false;
   if (target == bw::kTargetAll) {
-    CInstance* inst = bw::g_currentRoom != nullptr ? d::FirstLiveOfRoom() : nullptr;
+    CInstance* inst = bw::g_currentRoom != nullptr ? bw::FirstLiveOfRoom() : nullptr;
     if (inst != nullptr) return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= bw::kFirstInstanceId) {
     CInstance* inst = bw::InstanceIdMap_Find(target);
-    if (inst != nullptr && d::IsUsableById(inst))
+    if (inst != nullptr && bw::IsUsableById(inst))
       return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
     return Variable_GetFromObjectIndex(target, id, arrayIndex, out, byReference, grow);
@@ -245,42 +242,41 @@ bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex
                             CInstance* self, CInstance* other) {
   if (target.Kind() == KIND_OBJECT)
     return bw::Object_GetVariable(target.obj, id, arrayIndex, out, false, false);
-  if (!bw::target_variable_access_detail::IsNumberTarget(target.Kind())) return false;
+  if (!bw::IsNumberTarget(target.Kind())) return false;
   int32_t t = RValue_ToInt32(&target);
   if (t == bw::kTargetOther && other != nullptr) t = other->id;
   if (t == bw::kTargetSelf && self != nullptr) t = self->id;
   if (!Variable_GetFromTargetId(t, id, arrayIndex, out, false, false))
-    bw::target_variable_access_detail::ReportFailedTargetIdRead(t, id, arrayIndex);
+    bw::ReportFailedTargetIdRead(t, id, arrayIndex);
   return false;
 }
 
 CInstance* Instance_FindFirstOfObject(int32_t n) {
-  namespace d = bw::target_variable_access_detail;
   if (n < bw::kFirstInstanceId) {
     ObjectAsset* o = ObjectTable_Find(n);
     CInstance* choice = nullptr;
     if (o != nullptr) {
       for (CInstance* inst : o->instancesWithChildren)
-        if (d::IsLive(inst)) {
+        if (bw::IsLive(inst)) {
           choice = inst;
           break;
         }
     }
     if (choice != nullptr) {
       for (CInstance* inst : bw::g_pendingLists.changed)
-        if (d::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) {
+        if (bw::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) {
           choice = inst;
           break;
         }
       for (CInstance* inst : bw::g_pendingLists.activation)
-        if (d::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) return inst;
+        if (bw::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) return inst;
       return choice;
     }
   } else if (CInstance* inst = bw::InstanceIdMap_Find(n)) {
     return inst;
   }
   Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
-                      d::ObjectNameOrNull(n));
+                      bw::ObjectNameOrNull(n));
   return nullptr;
 }
 
@@ -316,13 +312,12 @@ bool bw::SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RV
 }
 
 bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
-  namespace d = bw::target_variable_access_detail;
   if (target == bw::kTargetAll) {
     if (bw::g_currentRoom == nullptr) return false;
     bool result = false;
     bool any = false;
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
-      if (!d::IsLive(inst)) continue;
+      if (!bw::IsLive(inst)) continue;
       any = true;
       result = Variable_SetOnObject(inst, id, arrayIndex, value);
     }
@@ -335,7 +330,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
       Runtime_ReportError("Unable to find any instance for object index '%d'", target);
       return false;
     }
-    if (!d::IsUsableById(inst)) return false;
+    if (!bw::IsUsableById(inst)) return false;
     return Variable_SetOnObject(inst, id, arrayIndex, value);
   }
   if (target >= 0) {
@@ -343,21 +338,21 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     bool any = false;
     if (ObjectAsset* o = ObjectTable_Find(target)) {
       for (CInstance* inst : o->instancesWithChildren) {
-        if (!d::IsLive(inst)) continue;
+        if (!bw::IsLive(inst)) continue;
         any = true;
         result = Variable_SetOnObject(inst, id, arrayIndex, value);
       }
     }
     for (auto* list : {&bw::g_pendingLists.changed, &bw::g_pendingLists.activation}) {
       for (CInstance* inst : *list) {
-        if (!d::IsLive(inst) || !bw::Instance_IsOfObject(inst, target)) continue;
+        if (!bw::IsLive(inst) || !bw::Instance_IsOfObject(inst, target)) continue;
         any = true;
         result = Variable_SetOnObject(inst, id, arrayIndex, value);
       }
     }
     if (!any)
       Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
-                          d::ObjectNameOrNull(target));
+                          bw::ObjectNameOrNull(target));
     return result;
   }
   return false;
@@ -370,34 +365,33 @@ bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayI
 }
 
 bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
-  namespace d = bw::target_variable_access_detail;
   if (target == bw::kTargetAll) {
     if (bw::g_currentRoom != nullptr) {
       for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr;
            inst = inst->roomNext)
-        if (d::IsLive(inst)) d::DirectStore(inst, id, arrayIndex, value);
+        if (bw::IsLive(inst)) bw::DirectStore(inst, id, arrayIndex, value);
     }
     return true;
   }
   if (target < 0) return false;
   if (target >= bw::kFirstInstanceId) {
     CInstance* inst = bw::InstanceIdMap_Find(target);
-    if (inst != nullptr && d::IsUsableById(inst)) d::DirectStore(inst, id, arrayIndex, value);
+    if (inst != nullptr && bw::IsUsableById(inst)) bw::DirectStore(inst, id, arrayIndex, value);
     return true;
   }
   if (ObjectAsset* o = ObjectTable_Find(target)) {
     for (CInstance* inst : o->instancesWithChildren)
-      if (d::IsLive(inst)) d::DirectStore(inst, id, arrayIndex, value);
+      if (bw::IsLive(inst)) bw::DirectStore(inst, id, arrayIndex, value);
   }
   for (CInstance* inst : bw::g_pendingLists.changed)
-    if (d::IsLive(inst) && bw::Instance_IsOfObject(inst, target))
-      d::DirectStore(inst, id, arrayIndex, value);
+    if (bw::IsLive(inst) && bw::Instance_IsOfObject(inst, target))
+      bw::DirectStore(inst, id, arrayIndex, value);
   return true;
 }
 
 namespace bw {
 bool Instance_WriteRefused(CInstance* inst, int32_t id, const RValue* value) {
-  return target_variable_access_detail::ManagedWriteRefused(inst, id, value);
+  return ManagedWriteRefused(inst, id, value);
 }
 }  // namespace bw
 

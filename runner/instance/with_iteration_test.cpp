@@ -15,7 +15,7 @@
 #include "runner/base/frame_state.h"
 
 namespace bw::code_test {
-namespace with_iteration_test_detail {
+namespace {
 
 class With : public RoomInstancesTest {
  protected:
@@ -177,5 +177,5 @@ TEST_F(With, FirstInstanceATargetSelects) {
   EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), nullptr);
 }
 
-}  // namespace with_iteration_test_detail
+}  // namespace
 }  // namespace bw::code_test

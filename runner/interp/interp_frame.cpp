@@ -26,7 +26,8 @@ bool g_vmErrorHappened = false;
 bool g_vmErrorsSuppressed = false;
 }  // namespace bw
 
-namespace bw::interp_frame_detail {
+namespace bw {
+namespace {
 
 void CheckGuard(const VMCallRecord* record) {
   if (record->guard != kCallRecordGuard) {
@@ -35,13 +36,14 @@ void CheckGuard(const VMCallRecord* record) {
   }
 }
 
-}  // namespace bw::interp_frame_detail
+}  // namespace
+}  // namespace bw
 
 RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   ++bw::g_vmCallCounter;
   if (bw::g_profilerOn) bw::Profiler::EndSection();
   VMCallRecord* record = frame->current;
-  bw::interp_frame_detail::CheckGuard(record);
+  bw::CheckGuard(record);
   frame->depth -= 1;
   frame->current = record->outer;
   if (record->callerCode == nullptr) return record->ownReturnSlot;
@@ -82,7 +84,7 @@ RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
 bool VMFrames_HaveTryBlock() {
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
     for (VMCallRecord* r = f->current; r != nullptr; r = r->outer) {
-      bw::interp_frame_detail::CheckGuard(r);
+      bw::CheckGuard(r);
       if (r->tryRecord != nullptr &&
           (r->tryRecord->catchAddress != -1 || r->tryRecord->finallyAddress != -1))
         return true;
@@ -173,7 +175,8 @@ void InstanceSelectionList::Clear() {
   sentinel.next = sentinel.prev = &sentinel;
 }
 
-namespace bw::interp_frame_detail {
+namespace bw {
+namespace {
 bool AppendToWithList(CInstance* instance) {
   InstanceLink* link = &instance->iterLink;
   const bool wasIn = link->list == &WithList;
@@ -192,11 +195,12 @@ bool AppendToWithList(CInstance* instance) {
   }
   return wasIn;
 }
-}  // namespace bw::interp_frame_detail
+}  // namespace
+}  // namespace bw
 
-void WithList_Append(CInstance* instance) { bw::interp_frame_detail::AppendToWithList(instance); }
+void WithList_Append(CInstance* instance) { bw::AppendToWithList(instance); }
 bool WithList_Relink(CInstance* instance) {
-  return bw::interp_frame_detail::AppendToWithList(instance);
+  return bw::AppendToWithList(instance);
 }
 
 int32_t IntKeyHash(int32_t key) { return int32_t(uint32_t(key) * 0x1E3779B1u + 1u); }

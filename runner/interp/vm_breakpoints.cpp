@@ -9,7 +9,8 @@ bool g_vmDebuggerActive = false;
 int64_t g_vmEvaluationStepsLeft = -1;
 }
 
-namespace bw::vm_breakpoints_detail {
+namespace bw {
+namespace {
 
 VMBreakpointSlot g_slots[kDebuggerBreakpointSlots];
 bool g_armed = false;
@@ -24,11 +25,7 @@ uint32_t LoadWord(const uint8_t* p) {
 
 void StoreWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
 
-}  // namespace bw::vm_breakpoints_detail
-
-namespace bw {
-
-using namespace vm_breakpoints_detail;
+}  // namespace
 
 VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address) {
   if (address == nullptr) return nullptr;

@@ -10,7 +10,7 @@
 #include "runner/value/heap/script_array.h"
 
 namespace bw::code_test {
-namespace vm_error_values_test_detail {
+namespace {
 
 char* Owned(const char* text) {
   char* copy = static_cast<char*>(MemoryManager::Alloc(std::strlen(text) + 1, __FILE__, __LINE__, false));
@@ -52,5 +52,5 @@ TEST_F(ErrorValues, TheValueCarriesTheReportAndTakesTheLineTexts) {
   EXPECT_EQ(stack.arr->length, 0);
 }
 
-}  // namespace vm_error_values_test_detail
+}  // namespace
 }  // namespace bw::code_test

@@ -44,7 +44,7 @@
 #include "tools/datawin/bytecode_assembler.h"
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // Every call of the visit built-in: its self and other.
 std::vector<std::pair<CInstance*, CInstance*>> g_visits;
@@ -529,11 +529,11 @@ TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
   RValue_ReleaseIfRef(&held);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // A function value call that raises releases the function value and the value choosing self,
 // which it took off the stack, as well as its arguments.
@@ -560,11 +560,11 @@ TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
   RValue_ReleaseIfRef(&held);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // The message of a caught runtime error value ("" when r is not one).
 std::string ErrorMessage(const RValue& r) {
@@ -632,11 +632,11 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
   RValue_ReleaseIfRef(&held);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // What the call between `pushac` and `popaf` does to global vm_grid: grows it (its storage
 // moves) or empties it.
@@ -702,11 +702,11 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
   RValue_ReleaseIfRef(&r);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // The struct the making built-in last made, and whether it was still registered with the
 // collector after the collecting built-in's full collection.
@@ -807,11 +807,11 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
   GC_SetAllocGeneration(allocGeneration);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // Sets its result to the string of global vm_held, then raises.
 void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -846,11 +846,11 @@ TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
   RValue_ReleaseIfRef(&held);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // Adds fifty globals, so the global object's member table grows (its slots move).
 void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -915,11 +915,11 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
   }
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // A local struct's member read or written right before an instruction that raises (the decoded
 // loop and the general handlers take the pair as one step): the error reaches the try block from
@@ -956,11 +956,11 @@ TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstru
   RValue_ReleaseIfRef(&held);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // A breakpoint armed in a block (on an instruction the run passes by) leaves its try blocks
 // working: an error raised inside an instruction reaches the catch, with the entries held under
@@ -1004,11 +1004,11 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
   RValue_ReleaseIfRef(&held);
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 namespace bw::code_test {
-namespace vm_families_test_detail {
+namespace {
 
 // A read by reference without an index gives the value itself, in an element-pointer entry:
 // dropping the entry, or unwinding past it, releases that value once, in both loops.
@@ -1037,5 +1037,5 @@ TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
   }
 }
 
-}  // namespace vm_families_test_detail
+}  // namespace
 }  // namespace bw::code_test

@@ -5,14 +5,12 @@
 #include "runner/interp/vm_exec.h"
 #include "runner/base/game_data_view.h"
 
-namespace bw::vm_game_strings_detail {
-std::vector<const char*> g_texts;
-}  // namespace bw::vm_game_strings_detail
-
 namespace bw {
+namespace {
+std::vector<const char*> g_texts;
+}  // namespace
 
 void VM_LoadGameStrings(const ChunkView& c) {
-  using vm_game_strings_detail::g_texts;
   VM_ForgetGameStrings();
   const uint32_t count = c.ListCount(0);
   std::vector<const char*> texts;
@@ -31,7 +29,7 @@ void VM_LoadGameStrings(const ChunkView& c) {
 
 void VM_ForgetGameStrings() {
   VM_SetGameStrings(nullptr, 0);
-  vm_game_strings_detail::g_texts.clear();
+  g_texts.clear();
 }
 
 }  // namespace bw

@@ -15,7 +15,8 @@
 #include "runner/value/objects/script_calls.h"
 #include "runner/value/heap/vx_exception.h"
 
-namespace bw::vm_try_detail {
+namespace bw {
+namespace {
 
 struct ActiveTry {
   VM_Frame* frame;
@@ -51,12 +52,9 @@ bool ChainHasTry(const VM_Frame* frame) {
   return false;
 }
 
-}  // namespace bw::vm_try_detail
-
-namespace bw {
+}  // namespace
 
 void VM_PushTry(int32_t catchAt, int32_t finallyAt) {
-  using namespace vm_try_detail;
   VM_Frame* f = VM_CurrentFrame;
   if (f == nullptr) {
     VM_Error(nullptr, "try block opened outside a try statement");
@@ -72,7 +70,6 @@ void VM_PushTry(int32_t catchAt, int32_t finallyAt) {
 }
 
 void VM_PopTry() {
-  using namespace vm_try_detail;
   for (size_t i = g_tries.size(); i > 0; --i) {
     if (g_tries[i - 1].frame == VM_CurrentFrame) {
       g_tries.erase(g_tries.begin() + long(i - 1));
@@ -82,13 +79,11 @@ void VM_PopTry() {
 }
 
 bool VM_CatchPending() {
-  using namespace vm_try_detail;
   if (g_raisingUncaught || !ChainHasTry(VM_CurrentFrame)) return false;
   throw ScriptThrow{};
 }
 
 bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8_t* base, uint8_t** sp) {
-  using namespace vm_try_detail;
   using namespace bw::vm;
   size_t index = g_tries.size();
   while (index > 0 && g_tries[index - 1].frame != frame) --index;
@@ -142,7 +137,6 @@ bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8
 }
 
 void VM_DeferError(VM_Frame* frame, const RValue& value) {
-  using namespace vm_try_detail;
   if (g_deferred.frame != nullptr) return;  // the first error of the instruction is the one raised
   g_deferred.frame = frame;
   g_deferred.value.flags = 0;
@@ -150,7 +144,6 @@ void VM_DeferError(VM_Frame* frame, const RValue& value) {
 }
 
 bool VM_TakeDeferredError(VM_Frame* frame, RValue* value) {
-  using namespace vm_try_detail;
   if (g_deferred.frame == nullptr || g_deferred.frame != frame) return false;
   *value = g_deferred.value;
   g_deferred.value.i64 = 0;
@@ -161,7 +154,6 @@ bool VM_TakeDeferredError(VM_Frame* frame, RValue* value) {
 }
 
 void VM_PassException(VM_Frame* frame) {
-  using namespace vm_try_detail;
   try {
     throw;
   } catch (const ScriptThrow&) {
@@ -175,7 +167,6 @@ void VM_PassException(VM_Frame* frame) {
 }
 
 void VM_ForgetTries(VM_Frame* frame) {
-  using namespace vm_try_detail;
   if (g_deferred.frame == frame) {
     g_deferred.frame = nullptr;
     RValue_ReleaseIfRef(&g_deferred.value);

@@ -174,7 +174,8 @@ bool UsedRegion(const IBuffer& b, int32_t& offset, int32_t& count) {
 
 namespace bi = bw::buffer_internal;
 
-namespace bw::buffer_core_detail {
+namespace bw {
+namespace {
 
 int32_t RoundAlignment(int32_t requested) {
   int32_t low = requested & 511;
@@ -194,9 +195,8 @@ int32_t ClampToInt32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-}  // namespace bw::buffer_core_detail
-
-namespace bcd = bw::buffer_core_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Buffer_DataTypeSize(int32_t type) {
   switch (type) {
@@ -210,11 +210,11 @@ int32_t Buffer_DataTypeSize(int32_t type) {
 
 IBuffer::IBuffer(int32_t size, int32_t kind, int32_t alignment) {
   if (size < 0) size = 0;  // a negative size would underflow the block; callers check first
-  m_Alignment = bcd::RoundAlignment(alignment);
+  m_Alignment = bw::RoundAlignment(alignment);
   m_Kind = kind;
   m_AllocSize = size + m_Alignment;
   m_pBlock = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size) + m_Alignment, 1));
-  m_pData = bcd::AlignUp(m_pBlock, m_Alignment);
+  m_pData = bw::AlignUp(m_pBlock, m_Alignment);
   m_Size = m_pBlock ? size : 0;
   m_OwnsBytes = true;
   m_Scratch.i64 = 0;
@@ -223,7 +223,7 @@ IBuffer::IBuffer(int32_t size, int32_t kind, int32_t alignment) {
 }
 
 IBuffer::IBuffer(uint8_t* bytes, int32_t size, int32_t kind, int32_t alignment, bool owns) {
-  m_Alignment = bcd::RoundAlignment(alignment);
+  m_Alignment = bw::RoundAlignment(alignment);
   m_Kind = kind;
   m_pBlock = bytes;
   m_pData = bytes;
@@ -252,7 +252,8 @@ IBuffer::~IBuffer() {
 
 Buffer_Standard::~Buffer_Standard() = default;
 
-namespace bw::buffer_core_detail {
+namespace bw {
+namespace {
 
 // Rounds the position up to the alignment, counting the wrap phase of the current lap.
 inline void AlignPosition(IBuffer& b) {
@@ -353,42 +354,43 @@ inline int32_t TextLength(const IBuffer& b, int32_t pos) {
              : b.m_Size - pos;
 }
 
-}  // namespace bw::buffer_core_detail
+}  // namespace
+}  // namespace bw
 
 int32_t IBuffer::Write(int32_t type, const RValue& value) {
-  if (!bcd::PrepareWrite(*this)) return -2;
+  if (!bw::PrepareWrite(*this)) return -2;
   if (type < 1 || type > 13) return -1;
   bi::EncodedValue enc;
   if (!bi::EncodeValue(type, value, false, enc)) return -1;
-  return bcd::StoreEncoded(*this, type, enc.bytes, enc.width);
+  return bw::StoreEncoded(*this, type, enc.bytes, enc.width);
 }
 
 int32_t IBuffer::WriteString(const char* text) {
   static const char kMissing[] = "\x04";
   if (text == nullptr) text = kMissing;
-  if (!bcd::PrepareWrite(*this)) return -2;
+  if (!bw::PrepareWrite(*this)) return -2;
   size_t len = std::strlen(text);
   if (len > static_cast<size_t>(INT32_MAX - 1)) return -1;
-  return bcd::StoreEncoded(*this, buffer_string, reinterpret_cast<const uint8_t*>(text),
+  return bw::StoreEncoded(*this, buffer_string, reinterpret_cast<const uint8_t*>(text),
                            static_cast<int32_t>(len) + 1);
 }
 
 int32_t IBuffer::Read(int32_t type, RValue& out) {
   bi::SetReal(out, 0.0);
-  bcd::AlignPosition(*this);
+  bw::AlignPosition(*this);
   if (m_Position >= m_Size) {
     if (m_Kind == buffer_wrap && m_Size > 0) {
-      bcd::LapForward(*this);
+      bw::LapForward(*this);
     } else {
       bi::SetReal(out, -3.0);
       return -1;
     }
   }
   if (type == buffer_string || type == buffer_text) {
-    const int32_t len = bcd::TextLength(*this, m_Position);
+    const int32_t len = bw::TextLength(*this, m_Position);
     bi::SetText(out, reinterpret_cast<const char*>(m_pData + m_Position), len,
                 m_Position + len < m_Size);
-    m_Position = bcd::ClampToInt32(int64_t(m_Position) + len + 1);
+    m_Position = bw::ClampToInt32(int64_t(m_Position) + len + 1);
     return 0;
   }
   const int32_t width = Buffer_DataTypeSize(type);
@@ -404,7 +406,7 @@ int32_t IBuffer::Read(int32_t type, RValue& out) {
   if (m_Kind == buffer_wrap) {
     for (int32_t i = 0; i < width; ++i) {
       bytes[i] = m_pData[m_Position++];
-      if (m_Position >= m_Size) bcd::LapForward(*this);
+      if (m_Position >= m_Size) bw::LapForward(*this);
     }
     bi::DecodeValue(type, bytes, out);
   } else {
@@ -415,16 +417,16 @@ int32_t IBuffer::Read(int32_t type, RValue& out) {
 }
 
 char* IBuffer::ReadStringCopy() {
-  bcd::AlignPosition(*this);
+  bw::AlignPosition(*this);
   if (m_Position >= m_Size) {
     if (m_Kind != buffer_wrap || m_Size <= 0) return nullptr;
-    bcd::LapForward(*this);
+    bw::LapForward(*this);
   }
-  const int32_t len = bcd::TextLength(*this, m_Position);
+  const int32_t len = bw::TextLength(*this, m_Position);
   char* copy = static_cast<char*>(std::malloc(static_cast<size_t>(len) + 1));
   std::memcpy(copy, m_pData + m_Position, static_cast<size_t>(len));
   copy[len] = 0;
-  m_Position = bcd::ClampToInt32(int64_t(m_Position) + len + 1);
+  m_Position = bw::ClampToInt32(int64_t(m_Position) + len + 1);
   return copy;
 }
 
@@ -435,11 +437,11 @@ int32_t IBuffer::Seek(int32_t base, int32_t offset) {
       m_WrapPhase = 0;
       break;
     case buffer_seek_relative:
-      m_Position = bcd::ClampToInt32(int64_t(m_Position) + offset);
+      m_Position = bw::ClampToInt32(int64_t(m_Position) + offset);
       if (m_Kind == buffer_wrap && m_Size > 0) {
         // Whole laps at once, then the lap rule for the phase.
-        bcd::LapForward(*this);
-        bcd::LapBackward(*this);
+        bw::LapForward(*this);
+        bw::LapBackward(*this);
       } else if (m_Position < 0) {
         m_Position = 0;
       }
@@ -467,7 +469,7 @@ void IBuffer::Peek(int32_t position, int32_t type, RValue& out) {
     return;
   }
   if (type == buffer_string || type == buffer_text) {
-    const int32_t len = bcd::TextLength(*this, position);
+    const int32_t len = bw::TextLength(*this, position);
     if (position >= m_Size) {
       RValue_AssignString(&out, "");
     } else {
@@ -499,7 +501,7 @@ void IBuffer::Poke(int32_t position, int32_t type, const RValue& value) {
     if (int64_t(position) + enc.width > m_Size) return;
     if ((type == buffer_u8 || type == buffer_s8) && position >= m_Size) return;
   }
-  bcd::FollowUsed(*this, int64_t(position) + enc.width);
+  bw::FollowUsed(*this, int64_t(position) + enc.width);
   if (m_Kind == buffer_wrap) {
     int32_t p = position;
     for (int32_t i = 0; i < enc.width; ++i) {
@@ -523,7 +525,7 @@ int32_t IBuffer::WriteBytes(int32_t type, const void* bytes, int32_t count) {
   if (m_Position < 0) m_Position = 0;
   std::memcpy(m_pData + m_Position, bytes, static_cast<size_t>(count));
   m_Position += count;
-  bcd::FollowUsed(*this, m_Position);
+  bw::FollowUsed(*this, m_Position);
   return 0;
 }
 
@@ -533,7 +535,7 @@ int32_t IBuffer::ReadBlock(void* dst, int32_t elementSize, int32_t count) {
   auto* out = static_cast<uint8_t*>(dst);
   if (m_Kind == buffer_wrap) {
     if (m_Size <= 0) return 0;
-    const int32_t n = bcd::ClampToInt32(n64);
+    const int32_t n = bw::ClampToInt32(n64);
     int32_t pos = static_cast<int32_t>(bi::Mod(m_Position, m_Size));
     int32_t done = 0;
     while (done < n) {
@@ -557,7 +559,7 @@ int32_t IBuffer::ReadBlock(void* dst, int32_t elementSize, int32_t count) {
 int32_t IBuffer::WriteBlock(const void* src, int32_t elementSize, int32_t count) {
   const int64_t n64 = int64_t(elementSize) * count;
   if (n64 <= 0 || src == nullptr) {
-    bcd::FollowUsed(*this, m_Position);
+    bw::FollowUsed(*this, m_Position);
     return 0;
   }
   const auto* in = static_cast<const uint8_t*>(src);
@@ -568,12 +570,12 @@ int32_t IBuffer::WriteBlock(const void* src, int32_t elementSize, int32_t count)
     if (m_Size < start + n64) return 0;
     std::memcpy(m_pData + start, in, static_cast<size_t>(n64));
     m_Position = static_cast<int32_t>(start + n64);
-    bcd::FollowUsed(*this, m_Position);
+    bw::FollowUsed(*this, m_Position);
     return static_cast<int32_t>(n64);
   }
   if (m_Size <= 0 || m_pData == nullptr) return 0;
   if (m_Kind == buffer_wrap) {
-    const int32_t n = bcd::ClampToInt32(n64);
+    const int32_t n = bw::ClampToInt32(n64);
     int32_t pos = static_cast<int32_t>(bi::Mod(m_Position, m_Size));
     int32_t done = 0;
     while (done < n) {
@@ -581,7 +583,7 @@ int32_t IBuffer::WriteBlock(const void* src, int32_t elementSize, int32_t count)
       std::memcpy(m_pData + pos, in + done, static_cast<size_t>(piece));
       done += piece;
       pos += piece;
-      bcd::FollowUsed(*this, pos);
+      bw::FollowUsed(*this, pos);
       if (pos >= m_Size) pos = 0;
     }
     m_Position = pos;
@@ -592,7 +594,7 @@ int32_t IBuffer::WriteBlock(const void* src, int32_t elementSize, int32_t count)
   const int32_t n = static_cast<int32_t>(std::min<int64_t>(n64, m_Size - m_Position));
   std::memcpy(m_pData + m_Position, in, static_cast<size_t>(n));
   m_Position += n;
-  bcd::FollowUsed(*this, m_Position);
+  bw::FollowUsed(*this, m_Position);
   return n;
 }
 
@@ -601,7 +603,7 @@ int32_t IBuffer::Resize(int32_t newSize) {
   const size_t bytes = static_cast<size_t>(newSize) + static_cast<size_t>(m_Alignment);
   auto* block = static_cast<uint8_t*>(std::malloc(bytes));
   if (block == nullptr) return m_UsedSize;
-  uint8_t* data = bcd::AlignUp(block, m_Alignment);
+  uint8_t* data = bw::AlignUp(block, m_Alignment);
   const int32_t keep = std::min(m_Size, newSize);
   if (keep > 0 && m_pData) std::memcpy(data, m_pData, static_cast<size_t>(keep));
   std::memset(block, 0, static_cast<size_t>(data - block));

@@ -21,7 +21,8 @@
 
 namespace bi = bw::buffer_internal;
 
-namespace bw::buffer_builtins_detail {
+namespace bw {
+namespace {
 
 
 void Real(RValue& r, double d) { bi::SetReal(r, d); }
@@ -76,17 +77,13 @@ void RangeToValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   (b->*Over)(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-}  // namespace bw::buffer_builtins_detail
-
-namespace bbd = bw::buffer_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 void Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t size = Arg_GetInt32(args, 0);
   const int32_t kind = Arg_GetInt32(args, 1);
   const int32_t alignment = Arg_GetInt32(args, 2);
-  bbd::Real(result, -1);
+  Real(result, -1);
   if (size < 0) {
     Runtime_ReportError("buffer_create: Illegal size %d", size);
     return;
@@ -100,68 +97,68 @@ void Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 
 void Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t users = Buffer_DeleteUnlessInUse(bbd::BufferIndexArg(args, 0));
+  const int32_t users = Buffer_DeleteUnlessInUse(BufferIndexArg(args, 0));
   if (users > 0) Runtime_ReportError("Cannot delete buffer, it's in use by %d others", users);
 }
 
 void Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
-  IBuffer* b = bbd::BufferArg(args, 0, &index);
-  bbd::Real(result, -1);
+  IBuffer* b = BufferArg(args, 0, &index);
+  Real(result, -1);
   if (b == nullptr) return;
   const int32_t type = Arg_GetInt32(args, 1);
   if (args[2].Kind() == KIND_UNDEFINED)
     Runtime_ReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
                         "buffer_write", "undefined");
-  bbd::Real(result, b->Write(type, args[2]));
+  Real(result, b->Write(type, args[2]));
 }
 
 void Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  bbd::Real(result, 0);
+  IBuffer* b = BufferArg(args, 0);
+  Real(result, 0);
   if (b == nullptr) return;
   const int32_t type = Arg_GetInt32(args, 1);
   if (b->Read(type, result) != 0 && result.Kind() == KIND_REAL && result.real == -3.0) {
-    bbd::Real(result, 0);
+    Real(result, 0);
     Runtime_ReportError("Attempting to read from outside the buffer, returning 0");
   }
 }
 
 void Builtin_buffer_poke(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Poke(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), args[3]);
 }
 
 void Builtin_buffer_peek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
 }
 
 void Builtin_buffer_seek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  bbd::Real(result, -1);
+  IBuffer* b = BufferArg(args, 0);
+  Real(result, -1);
   if (b == nullptr) return;
-  bbd::Real(result, b->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
+  Real(result, b->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
 }
 
 void Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Real(result, 0);
-  IBuffer* b = bbd::BufferArg(args, 0);
+  Real(result, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->SaveRegion(Arg_GetString(args, 1), 0, -1);
 }
 
 void Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->SaveRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
 void Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
-  bbd::Real(result, -1);
+  Real(result, -1);
   auto* b = new Buffer_Standard();
   if (!b->LoadRegion(name, 0, -1, 0)) {
     delete b;
@@ -174,23 +171,23 @@ void Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->LoadRegion(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
 }
 
 void Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->LoadRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
                 Arg_GetInt32(args, 4));
 }
 
 void Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Real(result, 0);
+  Real(result, 0);
   int32_t srcIndex, dstIndex;
-  IBuffer* src = bbd::BufferArg(args, 0, &srcIndex, false);
-  IBuffer* dst = bbd::BufferArg(args, 3, &dstIndex, false);
+  IBuffer* src = BufferArg(args, 0, &srcIndex, false);
+  IBuffer* dst = BufferArg(args, 3, &dstIndex, false);
   if (src == nullptr) {
     Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
@@ -207,7 +204,7 @@ void Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Real(result, 0);
+  Real(result, 0);
   const int32_t srcIndex = Arg_GetInt32(args, 0);
   int64_t srcOffset = Arg_GetInt32(args, 1);
   const int64_t size = Arg_GetInt32(args, 2);
@@ -268,60 +265,60 @@ void Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RVa
 }
 
 void Builtin_buffer_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Bool(result, bbd::QuietBufferArg(args) != nullptr);
+  Bool(result, QuietBufferArg(args) != nullptr);
 }
 
 void Builtin_buffer_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::QuietBufferArg(args);
-  bbd::Real(result, b ? b->m_Kind : -1);
+  IBuffer* b = QuietBufferArg(args);
+  Real(result, b ? b->m_Kind : -1);
 }
 
 void Builtin_buffer_get_alignment(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::QuietBufferArg(args);
-  bbd::Real(result, b ? b->m_Alignment : -1);
+  IBuffer* b = QuietBufferArg(args);
+  Real(result, b ? b->m_Alignment : -1);
 }
 
 void Builtin_buffer_fill(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Fill(Arg_GetInt32(args, 1), Arg_GetInt32(args, 4), Arg_GetInt32(args, 2), args[3], -1, true);
 }
 
 void Builtin_buffer_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  bbd::Real(result, b ? b->m_Size : -1);
+  IBuffer* b = BufferArg(args, 0);
+  Real(result, b ? b->m_Size : -1);
 }
 
 void Builtin_buffer_tell(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  bbd::Real(result, b ? b->m_Position : -1);
+  IBuffer* b = BufferArg(args, 0);
+  Real(result, b ? b->m_Position : -1);
 }
 
 void Builtin_buffer_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Resize(Arg_GetInt32(args, 1));
 }
 
 void Builtin_buffer_md5(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  bbd::RangeToValue<&IBuffer::MD5>(r, a, b, n, args);
+  RangeToValue<&IBuffer::MD5>(r, a, b, n, args);
 }
 
 void Builtin_buffer_sha1(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  bbd::RangeToValue<&IBuffer::SHA1>(r, a, b, n, args);
+  RangeToValue<&IBuffer::SHA1>(r, a, b, n, args);
 }
 
 void Builtin_buffer_crc32(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  bbd::RangeToValue<&IBuffer::CRC32>(r, a, b, n, args);
+  RangeToValue<&IBuffer::CRC32>(r, a, b, n, args);
 }
 
 void Builtin_buffer_base64_encode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  bbd::RangeToValue<&IBuffer::Base64Encode>(r, a, b, n, args);
+  RangeToValue<&IBuffer::Base64Encode>(r, a, b, n, args);
 }
 
 void Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = Arg_GetString(args, 0);
-  bbd::Real(result, -1);
+  Real(result, -1);
   auto* b = new Buffer_Standard(0, buffer_grow, 1);
   if (!b->Base64DecodeInto(text, 0, -1)) {
     delete b;
@@ -332,21 +329,21 @@ void Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, R
 }
 
 void Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Base64DecodeInto(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
 IBuffer* Buffer_BuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {
-  return bbd::BufferArg(args, i, indexOut, report);
+  return BufferArg(args, i, indexOut, report);
 }
 
 void Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Real(result, Buffer_DataTypeSize(Arg_GetInt32(args, 0)));
+  Real(result, Buffer_DataTypeSize(Arg_GetInt32(args, 0)));
 }
 
 void Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   RValue_Release(&result);
   result.ptr = b ? b->m_pData : nullptr;
   result.flags = 0;
@@ -354,7 +351,7 @@ void Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RVa
 }
 
 void Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
+  IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 1);
   if (size < 0) {
@@ -365,7 +362,7 @@ void Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* 
 }
 
 
-namespace buffer_builtins_detail {
+namespace {
 
 void WrapNewBlock(RValue& result, IBuffer* source, uint8_t* block, int32_t size) {
   if (block == nullptr || size <= 0) {
@@ -378,40 +375,40 @@ void WrapNewBlock(RValue& result, IBuffer* source, uint8_t* block, int32_t size)
   if (index >= 0) Buffer_MakeReference(result, index);
 }
 
-}  // namespace buffer_builtins_detail
+}  // namespace
 
 void Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Real(result, -1);
-  IBuffer* b = bbd::BufferArg(args, 0, nullptr, false);
+  Real(result, -1);
+  IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
     Runtime_ReportError("Error in buffer_compress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;
   uint8_t* block = b->Compress(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), size);
-  bbd::WrapNewBlock(result, b, block, size);
+  WrapNewBlock(result, b, block, size);
 }
 
 void Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Real(result, -1);
-  IBuffer* b = bbd::BufferArg(args, 0, nullptr, false);
+  Real(result, -1);
+  IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
     Runtime_ReportError("Error in buffer_decompress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;
   uint8_t* block = b->Decompress(size);
-  bbd::WrapNewBlock(result, b, block, size);
+  WrapNewBlock(result, b, block, size);
 }
 
 void Buffer_DecompressSoundPart(RValue& result, const RValue& buffer) {
-  bbd::Real(result, -1);
-  IBuffer* b = bbd::BufferArg(const_cast<RValue*>(&buffer), 0, nullptr, false);
+  Real(result, -1);
+  IBuffer* b = BufferArg(const_cast<RValue*>(&buffer), 0, nullptr, false);
   if (b == nullptr) return;
   int32_t size = 0;
   bool whole = false;
   uint8_t* block = b->DecompressSoundPart(size, whole);
-  bbd::WrapNewBlock(result, b, block, size);
+  WrapNewBlock(result, b, block, size);
 }
 
 }  // namespace bw

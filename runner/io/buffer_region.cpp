@@ -19,7 +19,8 @@
 
 namespace bi = bw::buffer_internal;
 
-namespace bw::buffer_region_detail {
+namespace bw {
+namespace {
 
 // Walks a region against the size: a wrap buffer reads round the end (count not cut), other
 // kinds clamp the offset and cut the count. Calls fn(bytes, n) per contiguous piece.
@@ -94,22 +95,21 @@ int32_t CopyRegion(IBuffer* buffer, uint8_t* dst, int32_t dstLength, const uint8
 }
 
 
-}  // namespace bw::buffer_region_detail
-
-namespace brd = bw::buffer_region_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Buffer_CopyFromMemory(IBuffer* buffer, const uint8_t* src, int32_t srcLength,
                               int32_t srcOffset, int32_t count, int32_t dstOffset, bool mayGrow,
                               bool wrapDst, bool wrapSrc) {
   if (buffer == nullptr) return -1;
-  return brd::CopyRegion(buffer, buffer->m_pData, buffer->m_Size, src, srcLength, srcOffset, count,
+  return bw::CopyRegion(buffer, buffer->m_pData, buffer->m_Size, src, srcLength, srcOffset, count,
                          dstOffset, mayGrow, wrapDst, wrapSrc);
 }
 
 int32_t Bytes_CopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* src, int32_t srcLength,
                          int32_t srcOffset, int32_t count, int32_t dstOffset, bool wrapDst,
                          bool wrapSrc) {
-  return brd::CopyRegion(nullptr, dst, dstLength, src, srcLength, srcOffset, count, dstOffset,
+  return bw::CopyRegion(nullptr, dst, dstLength, src, srcLength, srcOffset, count, dstOffset,
                          false, wrapDst, wrapSrc);
 }
 
@@ -117,7 +117,7 @@ void IBuffer::MD5(RValue& out, int32_t offset, int32_t count) {
   if (m_Size <= 0) return;
   Md5Context ctx;
   Md5_Init(&ctx);
-  brd::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
+  bw::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
     Md5_Update(&ctx, p, static_cast<uint32_t>(n));
   });
   Md5_Final(&ctx);
@@ -129,7 +129,7 @@ void IBuffer::MD5(RValue& out, int32_t offset, int32_t count) {
 void IBuffer::SHA1(RValue& out, int32_t offset, int32_t count) {
   Sha1Context ctx;
   Sha1_Reset(&ctx);
-  brd::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
+  bw::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
     Sha1_Input(&ctx, p, static_cast<uint32_t>(n));
   });
   Sha1_Result(&ctx);
@@ -143,7 +143,7 @@ void IBuffer::CRC32(RValue& out, int32_t offset, int32_t count) {
   uint32_t crc = 0xFFFFFFFFu;
   bool first = true;
   std::vector<uint8_t> joined;
-  brd::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
+  bw::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
     if (first) {
       crc = Crc32_Block(p, n);
       joined.assign(p, p + n);
@@ -318,7 +318,7 @@ bool IBuffer::LoadRegion(const char* fileName, int32_t srcOffset, int32_t count,
         m_UsedSize = std::min(std::max<int64_t>(m_UsedSize, need), int64_t(m_Size));
       }
     } else if (m_Size > 0) {
-      brd::CopyRegion(this, m_pData, m_Size, file, length, srcOffset, count, dstOffset, false,
+      bw::CopyRegion(this, m_pData, m_Size, file, length, srcOffset, count, dstOffset, false,
                       m_Kind == buffer_wrap, false);
     }
   }

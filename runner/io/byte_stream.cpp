@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace bw::byte_stream_detail {
+namespace bw {
+namespace {
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -36,9 +37,8 @@ void WriteLE(ByteStream& s, uint64_t v, int width) {
   s.m_Position += width;
 }
 
-}  // namespace bw::byte_stream_detail
-
-namespace bsd = bw::byte_stream_detail;
+}  // namespace
+}  // namespace bw
 
 ByteStream::ByteStream(int64_t capacity) {
   if (capacity > 0) {
@@ -90,7 +90,7 @@ bool ByteStream::Reserve(int64_t count) {
 
 int64_t ByteStream::Read(void* destination, int64_t count) {
   if (destination == nullptr) return 0;
-  const int64_t n = std::min(count, bsd::Readable(*this));
+  const int64_t n = std::min(count, bw::Readable(*this));
   if (n <= 0) return 0;
   std::memcpy(destination, m_pBytes + m_Position, static_cast<size_t>(n));
   m_Position += n;
@@ -104,21 +104,21 @@ int64_t ByteStream::Write(const void* bytes, int64_t count) {
   return count;
 }
 
-int32_t ByteStream::ReadInt32() { return static_cast<int32_t>(bsd::ReadLE(*this, 4)); }
-int64_t ByteStream::ReadInt64() { return static_cast<int64_t>(bsd::ReadLE(*this, 8)); }
+int32_t ByteStream::ReadInt32() { return static_cast<int32_t>(bw::ReadLE(*this, 4)); }
+int64_t ByteStream::ReadInt64() { return static_cast<int64_t>(bw::ReadLE(*this, 8)); }
 double ByteStream::ReadDouble() {
-  const uint64_t bits = bsd::ReadLE(*this, 8);
+  const uint64_t bits = bw::ReadLE(*this, 8);
   double d;
   std::memcpy(&d, &bits, 8);
   return d;
 }
 
-void ByteStream::WriteInt32(int32_t value) { bsd::WriteLE(*this, static_cast<uint32_t>(value), 4); }
-void ByteStream::WriteInt64(int64_t value) { bsd::WriteLE(*this, static_cast<uint64_t>(value), 8); }
+void ByteStream::WriteInt32(int32_t value) { bw::WriteLE(*this, static_cast<uint32_t>(value), 4); }
+void ByteStream::WriteInt64(int64_t value) { bw::WriteLE(*this, static_cast<uint64_t>(value), 8); }
 void ByteStream::WriteDouble(double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, 8);
-  bsd::WriteLE(*this, bits, 8);
+  bw::WriteLE(*this, bits, 8);
 }
 
 void ByteStream::WriteString(const char* text) {
@@ -129,13 +129,13 @@ void ByteStream::WriteString(const char* text) {
 
 void ByteStream::ReadString(char** out) {
   *out = nullptr;
-  const int64_t before = bsd::Readable(*this);
+  const int64_t before = bw::Readable(*this);
   if (before == 0) return;
-  const uint32_t length = static_cast<uint32_t>(bsd::ReadLE(*this, 4));
+  const uint32_t length = static_cast<uint32_t>(bw::ReadLE(*this, 4));
   if (before < 4) m_Position -= 4 - before;  // only the bytes that were there are passed over
   if (length == 0) return;
   // The text holds what is there, never more: a corrupt length cannot ask for a huge block.
-  const int64_t n = std::min<int64_t>(length, bsd::Readable(*this));
+  const int64_t n = std::min<int64_t>(length, bw::Readable(*this));
   char* text = static_cast<char*>(std::calloc(static_cast<size_t>(n) + 1, 1));
   if (text == nullptr) return;
   if (n > 0) std::memcpy(text, m_pBytes + m_Position, static_cast<size_t>(n));
@@ -161,11 +161,11 @@ void ByteStream::ToHex(char** out) const {
 void ByteStream::FromHex(const char* text) {
   if (text == nullptr || text[0] == 0) return;
   int64_t pairs = 0;
-  while (bsd::HexValue(text[pairs * 2]) >= 0 && bsd::HexValue(text[pairs * 2 + 1]) >= 0) ++pairs;
+  while (bw::HexValue(text[pairs * 2]) >= 0 && bw::HexValue(text[pairs * 2 + 1]) >= 0) ++pairs;
   uint8_t* block = pairs > 0 ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(pairs))) : nullptr;
   if (pairs > 0 && block == nullptr) return;
   for (int64_t i = 0; i < pairs; ++i)
-    block[i] = static_cast<uint8_t>(bsd::HexValue(text[i * 2]) * 16 + bsd::HexValue(text[i * 2 + 1]));
+    block[i] = static_cast<uint8_t>(bw::HexValue(text[i * 2]) * 16 + bw::HexValue(text[i * 2 + 1]));
   if (!m_NotOwned) std::free(m_pBytes);
   m_pBytes = block;
   m_NotOwned = false;

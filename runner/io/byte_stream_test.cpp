@@ -10,7 +10,8 @@
 
 #include "runner/io/text_narrow.h"
 
-namespace bw::byte_stream_test_detail {
+namespace bw {
+namespace {
 
 std::string Hex(const ByteStream& s) {
   char* text = nullptr;
@@ -144,4 +145,5 @@ TEST(TextNarrow, LowBytesOfEachUnit) {
   EXPECT_EQ(Text_NarrowCopy(nullptr), nullptr);
 }
 
-}  // namespace bw::byte_stream_test_detail
+}  // namespace
+}  // namespace bw

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-namespace bw::crc32_detail {
+namespace bw {
+namespace {
 
 // Reflected 0xEDB88320 tables for eight bytes at a time; built once, safely from any thread.
 struct Tables {
@@ -23,12 +24,13 @@ const Tables& T() {
   return tables;
 }
 
-}  // namespace bw::crc32_detail
+}  // namespace
+}  // namespace bw
 
-void Crc32_InitTable() { bw::crc32_detail::T(); }
+void Crc32_InitTable() { bw::T(); }
 
 uint32_t Crc32_Block(const uint8_t* bytes, int32_t length) {
-  const bw::crc32_detail::Tables& c = bw::crc32_detail::T();
+  const bw::Tables& c = bw::T();
   uint32_t crc = 0xFFFFFFFFu;
   size_t n = length > 0 ? static_cast<size_t>(length) : 0;
   const uint8_t* p = bytes;

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace bw::digest_detail {
+namespace bw {
+namespace {
 
 inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
@@ -29,9 +30,8 @@ void Md5Block(Md5Context* ctx, const uint8_t* p) {
   Md5_Transform(ctx->state, w);
 }
 
-}  // namespace bw::digest_detail
-
-namespace dd = bw::digest_detail;
+}  // namespace
+}  // namespace bw
 
 void Md5_Init(Md5Context* ctx) {
   ctx->bits[0] = ctx->bits[1] = 0;
@@ -56,7 +56,7 @@ void Md5_Transform(uint32_t state[4], const uint32_t x[16]) {
     const uint32_t t = d;
     d = c;
     c = b;
-    b = b + dd::Rotl(a + f + dd::kMd5T[i] + x[g], dd::kMd5S[round][i % 4]);
+    b = b + bw::Rotl(a + f + bw::kMd5T[i] + x[g], bw::kMd5S[round][i % 4]);
     a = t;
   }
   state[0] += a;
@@ -78,12 +78,12 @@ void Md5_Update(Md5Context* ctx, const uint8_t* bytes, uint32_t length) {
       return;
     }
     std::memcpy(ctx->block + used, bytes, room);
-    dd::Md5Block(ctx, ctx->block);
+    bw::Md5Block(ctx, ctx->block);
     bytes += room;
     length -= room;
   }
   while (length >= 64) {
-    dd::Md5Block(ctx, bytes);
+    bw::Md5Block(ctx, bytes);
     bytes += 64;
     length -= 64;
   }
@@ -122,7 +122,7 @@ void Sha1_ProcessBlock(Sha1Context* ctx) {
   for (int t = 0; t < 16; ++t)
     w[t] = (uint32_t(ctx->block[t * 4]) << 24) | (ctx->block[t * 4 + 1] << 16) |
            (ctx->block[t * 4 + 2] << 8) | ctx->block[t * 4 + 3];
-  for (int t = 16; t < 80; ++t) w[t] = dd::Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+  for (int t = 16; t < 80; ++t) w[t] = bw::Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
   uint32_t a = ctx->hash[0], b = ctx->hash[1], c = ctx->hash[2], d = ctx->hash[3], e = ctx->hash[4];
   for (int t = 0; t < 80; ++t) {
     uint32_t f;
@@ -130,10 +130,10 @@ void Sha1_ProcessBlock(Sha1Context* ctx) {
     else if (t < 40) f = b ^ c ^ d;
     else if (t < 60) f = (b & c) | (b & d) | (c & d);
     else f = b ^ c ^ d;
-    const uint32_t temp = dd::Rotl(a, 5) + f + e + w[t] + kK[t / 20];
+    const uint32_t temp = bw::Rotl(a, 5) + f + e + w[t] + kK[t / 20];
     e = d;
     d = c;
-    c = dd::Rotl(b, 30);
+    c = bw::Rotl(b, 30);
     b = a;
     a = temp;
   }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace bw::digest_test_detail {
+namespace bw {
+namespace {
 
 std::string Md5Hex(const std::string& text) {
   Md5Context ctx;
@@ -99,4 +100,5 @@ TEST(Sha1, InputAfterResultCorruptsTheContext) {
   EXPECT_EQ(Sha1_Result(&ctx), 0);
 }
 
-}  // namespace bw::digest_test_detail
+}  // namespace
+}  // namespace bw

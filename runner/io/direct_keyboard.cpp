@@ -5,7 +5,8 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::direct_keyboard_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kAnyKey = 1;
 constexpr int32_t kNumLockKey = 144;
@@ -76,34 +77,33 @@ void VirtualStatus(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 0.0); }
 
-}  // namespace bw::direct_keyboard_detail
-
-namespace dkd = bw::direct_keyboard_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::DirectKeyboardBuiltins_RegisterKeys() {
-  Function_Add("keyboard_get_numlock", dkd::GetNumLock, 0);
-  Function_Add("keyboard_set_numlock", dkd::SetNumLock, 1);
-  Function_Add("keyboard_key_press", dkd::KeyPress, 1);
-  Function_Add("keyboard_key_release", dkd::KeyRelease, 1);
+  Function_Add("keyboard_get_numlock", bw::GetNumLock, 0);
+  Function_Add("keyboard_set_numlock", bw::SetNumLock, 1);
+  Function_Add("keyboard_key_press", bw::KeyPress, 1);
+  Function_Add("keyboard_key_release", bw::KeyRelease, 1);
 }
 
-void bw::DirectKeyboardBuiltins_RegisterCheck() { Function_Add("keyboard_check_direct", dkd::CheckDirect, 1); }
+void bw::DirectKeyboardBuiltins_RegisterCheck() { Function_Add("keyboard_check_direct", bw::CheckDirect, 1); }
 
 void bw::DirectKeyboardBuiltins_RegisterVirtual() {
-  Function_Add("keyboard_virtual_show", dkd::VirtualShow, 4);
-  Function_Add("keyboard_virtual_hide", dkd::VirtualHide, 0);
-  Function_Add("keyboard_virtual_status", dkd::VirtualStatus, 0);
-  Function_Add("keyboard_virtual_height", dkd::VirtualHeight, 0);
+  Function_Add("keyboard_virtual_show", bw::VirtualShow, 4);
+  Function_Add("keyboard_virtual_hide", bw::VirtualHide, 0);
+  Function_Add("keyboard_virtual_status", bw::VirtualStatus, 0);
+  Function_Add("keyboard_virtual_height", bw::VirtualHeight, 0);
 }
 
 void Keyboard_ReleaseSyntheticKeys() {
   for (int32_t key = 1; key <= 254; ++key) {
-    if (dkd::g_pressed[key] == 0) continue;
+    if (bw::g_pressed[key] == 0) continue;
     bw::DirectKey_Send(key, false);
-    dkd::g_pressed[key] = 0;
+    bw::g_pressed[key] = 0;
   }
 }
 
 namespace bw {
-bool DirectKeyboard_IsMarked(int32_t key) { return key >= 0 && key <= 255 && dkd::g_pressed[key] != 0; }
+bool DirectKeyboard_IsMarked(int32_t key) { return key >= 0 && key <= 255 && g_pressed[key] != 0; }
 }  // namespace bw

@@ -8,7 +8,8 @@
 #include "platform/host_file.h"
 #include "runner/io/file_sandbox.h"
 
-namespace bw::file_handles_detail {
+namespace bw {
+namespace {
 
 bool HasLetter(const char* mode, char letter) { return mode && std::strchr(mode, letter); }
 
@@ -27,14 +28,12 @@ bool MayAppendTo(const char* name, bool* exists) {
   return !*exists || (bw::host::IsReadableFile(path) && (attributes & kNotWritable) == 0);
 }
 
-}  // namespace bw::file_handles_detail
-
-namespace bw {
+}  // namespace
 
 int32_t ParseNumberPrefix(const char* text, int32_t length, double* value) {
   *value = 0;
   int32_t i = 0;
-  while (i < length && file_handles_detail::IsSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < length && IsSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
   // strtod needs a terminated text; copy the candidate span (numbers are short) so the
   // conversion can never read past the data.
   int32_t start = i;
@@ -54,14 +53,13 @@ int32_t ParseNumberPrefix(const char* text, int32_t length, double* value) {
 }  // namespace bw
 
 LoadSaveFile* LoadSave_fopen(const char* name, const char* mode) {
-  namespace d = bw::file_handles_detail;
   if (!name) return nullptr;
   LoadSaveFile* handle = nullptr;
-  bool text = d::HasLetter(mode, 't');
-  const bool append = d::HasLetter(mode, 'a');
+  bool text = bw::HasLetter(mode, 't');
+  const bool append = bw::HasLetter(mode, 'a');
   bool appendTargetExists = false;
-  if (append && !d::MayAppendTo(name, &appendTargetExists)) return nullptr;
-  if (d::HasLetter(mode, 'r') || append) {
+  if (append && !bw::MayAppendTo(name, &appendTargetExists)) return nullptr;
+  if (bw::HasLetter(mode, 'r') || append) {
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadBundleFile(name, &size);
     if (!data) data = LoadSave_ReadSaveFile(name, &size);
@@ -76,9 +74,9 @@ LoadSaveFile* LoadSave_fopen(const char* name, const char* mode) {
         handle->position = 3;
     }
   }
-  if (d::HasLetter(mode, 'w') || d::HasLetter(mode, 'a') || d::HasLetter(mode, '+')) {
+  if (bw::HasLetter(mode, 'w') || bw::HasLetter(mode, 'a') || bw::HasLetter(mode, '+')) {
     if (handle) {
-      if (d::HasLetter(mode, 'a')) handle->position = static_cast<int64_t>(handle->bytes.size());
+      if (bw::HasLetter(mode, 'a')) handle->position = static_cast<int64_t>(handle->bytes.size());
     } else {
       handle = new LoadSaveFile;
     }

@@ -15,7 +15,8 @@
 PathList AllowedReadPaths{nullptr};
 PathList AllowedWritePaths{nullptr};
 
-namespace bw::file_sandbox_detail {
+namespace bw {
+namespace {
 
 struct Folders {
   std::string bundle;
@@ -123,14 +124,10 @@ int CopyOut(char* destination, int capacity, const std::string& text) {
   return 0;
 }
 
-}  // namespace bw::file_sandbox_detail
-
-namespace bw {
-
-namespace fsd = file_sandbox_detail;
+}  // namespace
 
 void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePath, bool roaming) {
-  fsd::Folders& f = fsd::TheFolders();
+  Folders& f = TheFolders();
   std::string named(dataFilePath);
   for (char& c : named)
     if (c == '\\') c = '/';
@@ -141,7 +138,7 @@ void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePat
   if (f.bundle.empty() || f.bundle.back() != '/') f.bundle += '/';
   f.save.clear();
   if (!gameName.empty()) {
-    std::string base = fsd::PerUserFolder(roaming);
+    std::string base = PerUserFolder(roaming);
     if (!base.empty()) {
       f.save = AbsolutePathForm(base + "/" + SaveFolderName(gameName) + "/", cwd);
       if (f.save.back() != '/') f.save += '/';
@@ -150,11 +147,11 @@ void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePat
   }
 }
 
-void FileSandbox_SetEnabled(bool on) { fsd::TheFolders().sandboxOn = on; }
-bool FileSandbox_Enabled() { return fsd::TheFolders().sandboxOn; }
-const std::string& FileSandbox_BundleFolder() { return fsd::TheFolders().bundle; }
-const std::string& FileSandbox_LaunchFolder() { return fsd::TheFolders().launch; }
-const std::string& FileSandbox_SaveFolder() { return fsd::TheFolders().save; }
+void FileSandbox_SetEnabled(bool on) { TheFolders().sandboxOn = on; }
+bool FileSandbox_Enabled() { return TheFolders().sandboxOn; }
+const std::string& FileSandbox_BundleFolder() { return TheFolders().bundle; }
+const std::string& FileSandbox_LaunchFolder() { return TheFolders().launch; }
+const std::string& FileSandbox_SaveFolder() { return TheFolders().save; }
 
 std::string AbsolutePathForm(std::string_view name, std::string_view base) {
   std::string text;
@@ -188,26 +185,26 @@ std::string AbsolutePathForm(std::string_view name, std::string_view base) {
 }
 
 std::string ResolveBundlePath(std::string_view name) {
-  const fsd::Folders& f = fsd::TheFolders();
+  const Folders& f = TheFolders();
   std::string cwd = host::CurrentDirectory();
   std::string abs = AbsolutePathForm(name, cwd);
   std::string rest;
   std::string result;
-  if (fsd::InFolder(abs, cwd, &rest)) {
-    result = fsd::InFolder(abs, f.bundle, nullptr) ? abs : f.bundle + rest;
-  } else if (fsd::InFolder(abs, f.launch, &rest)) {
+  if (InFolder(abs, cwd, &rest)) {
+    result = InFolder(abs, f.bundle, nullptr) ? abs : f.bundle + rest;
+  } else if (InFolder(abs, f.launch, &rest)) {
     result = f.bundle + rest;
   } else if (!f.sandboxOn || PathList_Matches(AllowedReadPaths, abs.c_str())) {
     return abs;
   } else {
     return {};
   }
-  if (f.sandboxOn && !fsd::StaysInside(result, f.bundle)) return {};
+  if (f.sandboxOn && !StaysInside(result, f.bundle)) return {};
   return result;
 }
 
 std::string ResolveSavePath(std::string_view name) {
-  const fsd::Folders& f = fsd::TheFolders();
+  const Folders& f = TheFolders();
   if (name.empty()) return {};
   std::string abs = AbsolutePathForm(name, f.save.empty() ? std::string("/") : f.save);
   bool listed = PathList_Matches(AllowedWritePaths, abs.c_str());
@@ -217,15 +214,15 @@ std::string ResolveSavePath(std::string_view name) {
     std::string result;
     // The save folder is tested first: when the game runs from a folder that holds the save
     // folder (a home folder), a name already in the save area must not be nested again.
-    if (fsd::InFolder(abs, f.save, nullptr)) {
+    if (InFolder(abs, f.save, nullptr)) {
       result = abs;
-    } else if (fsd::InFolder(abs, cwd, &rest)) {
+    } else if (InFolder(abs, cwd, &rest)) {
       result = f.save + rest;
-    } else if (fsd::InFolder(abs, f.launch, &rest)) {
+    } else if (InFolder(abs, f.launch, &rest)) {
       result = f.save + rest;
     }
     if (!result.empty()) {
-      if (!fsd::StaysInside(result, f.save)) {
+      if (!StaysInside(result, f.save)) {
         Console_DebugPrintf("Error! not allowing file operation with filename '%s'.\n",
                             abs.c_str());
         return {};
@@ -240,7 +237,7 @@ std::string ResolveSavePath(std::string_view name) {
   return {};
 }
 
-namespace file_sandbox_detail {
+namespace {
 std::string ResolveExisting(std::string_view name, bool fallBackToSave) {
   std::string save = ResolveSavePath(name);
   if (!save.empty() && host::IsReadableFile(save)) return save;
@@ -248,12 +245,12 @@ std::string ResolveExisting(std::string_view name, bool fallBackToSave) {
   if (!bundle.empty() && host::IsReadableFile(bundle)) return bundle;
   return fallBackToSave ? save : std::string();
 }
-}  // namespace file_sandbox_detail
+}  // namespace
 
-std::string ResolveExistingPath(std::string_view name) { return fsd::ResolveExisting(name, false); }
+std::string ResolveExistingPath(std::string_view name) { return ResolveExisting(name, false); }
 
 std::string ResolveExistingOrSavePath(std::string_view name) {
-  return fsd::ResolveExisting(name, true);
+  return ResolveExisting(name, true);
 }
 
 }  // namespace bw
@@ -272,8 +269,8 @@ void PathList_Add(PathList& list, const char* text, int32_t prefix) {
 bool PathList_Matches(const PathList& list, const char* path) {
   if (!path) return false;
   for (PathListEntry* e = list.load(std::memory_order_acquire); e; e = e->next) {
-    bool hit = e->prefix ? bw::fsd::PrefixEntryMatches(e->path, path)
-                         : bw::fsd::ExactEntryMatches(e->path, path);
+    bool hit = e->prefix ? bw::PrefixEntryMatches(e->path, path)
+                         : bw::ExactEntryMatches(e->path, path);
     if (hit) return true;
   }
   return false;
@@ -282,24 +279,24 @@ bool PathList_Matches(const PathList& list, const char* path) {
 bool PathList_MatchesPrefix(const PathList& list, const char* path) {
   if (!path) return false;
   for (PathListEntry* e = list.load(std::memory_order_acquire); e; e = e->next)
-    if (e->prefix && bw::fsd::PrefixEntryMatches(e->path, path)) return true;
+    if (e->prefix && bw::PrefixEntryMatches(e->path, path)) return true;
   return false;
 }
 
 int LoadSave_ResolveBundlePath(char* destination, int capacity, const char* name) {
   if (!name) {
-    bw::fsd::CopyOut(destination, capacity, {});
+    bw::CopyOut(destination, capacity, {});
     return -1;
   }
-  return bw::fsd::CopyOut(destination, capacity, bw::ResolveBundlePath(name));
+  return bw::CopyOut(destination, capacity, bw::ResolveBundlePath(name));
 }
 
 int LoadSave_ResolveSavePath(char* destination, int capacity, const char* name) {
   if (!name || !*name) {
-    bw::fsd::CopyOut(destination, capacity, {});
+    bw::CopyOut(destination, capacity, {});
     return -1;
   }
-  return bw::fsd::CopyOut(destination, capacity, bw::ResolveSavePath(name));
+  return bw::CopyOut(destination, capacity, bw::ResolveSavePath(name));
 }
 
 std::FILE* File_OpenUTF8(const char* path, const char* mode) {
@@ -375,7 +372,8 @@ bool LoadSave_DeleteSaveFile(const char* name) {
   return !path.empty() && bw::host::RemoveFile(path);
 }
 
-namespace bw::file_sandbox_detail {
+namespace bw {
+namespace {
 struct BundleReadJob {
   std::string path;
   BundleReadCallback callback;
@@ -389,13 +387,14 @@ void RunBundleRead(void* p) {
   job->callback(data, data ? size : 0, job->context);  // the callback owns the data
   delete job;
 }
-}  // namespace bw::file_sandbox_detail
+}  // namespace
+}  // namespace bw
 
 bool LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
   if (!name || !callback || !g_pJobManager) return false;
   // Resolved here, on the caller's thread; a worker reads and calls back.
-  auto* job = new bw::fsd::BundleReadJob{bw::ResolveBundlePath(name), callback, context};
-  if (g_pJobManager->SubmitJob(bw::fsd::RunBundleRead, 0, job, -1, nullptr, 0, false) < 0) {
+  auto* job = new bw::BundleReadJob{bw::ResolveBundlePath(name), callback, context};
+  if (g_pJobManager->SubmitJob(bw::RunBundleRead, 0, job, -1, nullptr, 0, false) < 0) {
     delete job;
     return false;
   }

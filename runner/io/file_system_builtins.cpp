@@ -17,7 +17,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::file_system_detail {
+namespace bw {
+namespace {
 
 // The one file search of the process.
 struct FileSearch {
@@ -85,15 +86,14 @@ void AssignOwnedText(RValue& result, char* text) {
   std::free(text);
 }
 
-}  // namespace bw::file_system_detail
-
-namespace fsb = bw::file_system_detail;
+}  // namespace
+}  // namespace bw
 
 void FileFind_Collect(std::vector<std::string>& list, const char* savePattern,
                       const char* programPattern, int32_t attributes) {
-  if (savePattern != nullptr) fsb::Collect(list, bw::ResolveSavePath(savePattern), attributes);
+  if (savePattern != nullptr) bw::Collect(list, bw::ResolveSavePath(savePattern), attributes);
   if (programPattern != nullptr)
-    fsb::Collect(list, bw::ResolveBundlePath(programPattern), attributes);
+    bw::Collect(list, bw::ResolveBundlePath(programPattern), attributes);
 }
 
 int32_t File_GetAttributes(const char* name) {
@@ -193,28 +193,28 @@ BW_FILE_BUILTIN(directory_destroy) {
 
 BW_FILE_BUILTIN(file_find_first) {
   (void)self, (void)other, (void)argc;
-  fsb::g_search = fsb::FileSearch();
+  bw::g_search = bw::FileSearch();
   const char* mask = Arg_GetString(args, 0);
   int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
-  if (mask) FileFind_Collect(fsb::g_search.names, mask, mask, attributes);
-  fsb::g_search.active = !fsb::g_search.names.empty();
-  RValue_AssignString(&result, fsb::g_search.active ? fsb::g_search.names[0].c_str() : "");
+  if (mask) FileFind_Collect(bw::g_search.names, mask, mask, attributes);
+  bw::g_search.active = !bw::g_search.names.empty();
+  RValue_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
 }
 
 BW_FILE_BUILTIN(file_find_next) {
   (void)self, (void)other, (void)argc, (void)args;
   const char* text = "";
-  if (fsb::g_search.active) {
-    ++fsb::g_search.index;
-    if (fsb::g_search.index < static_cast<int32_t>(fsb::g_search.names.size()))
-      text = fsb::g_search.names[static_cast<size_t>(fsb::g_search.index)].c_str();
+  if (bw::g_search.active) {
+    ++bw::g_search.index;
+    if (bw::g_search.index < static_cast<int32_t>(bw::g_search.names.size()))
+      text = bw::g_search.names[static_cast<size_t>(bw::g_search.index)].c_str();
   }
   RValue_AssignString(&result, text);
 }
 
 BW_FILE_BUILTIN(file_find_close) {
   (void)self, (void)other, (void)argc, (void)args, (void)result;
-  if (fsb::g_search.active) fsb::g_search = fsb::FileSearch();
+  if (bw::g_search.active) bw::g_search = bw::FileSearch();
 }
 
 BW_FILE_BUILTIN(file_attributes) {
@@ -226,7 +226,7 @@ BW_FILE_BUILTIN(file_attributes) {
 
 BW_FILE_BUILTIN(filename_name) {
   (void)self, (void)other;
-  fsb::AssignOwnedText(result, argc > 0 ? Path_GetFileName(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? Path_GetFileName(Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_path) {
@@ -242,7 +242,7 @@ BW_FILE_BUILTIN(filename_path) {
     return;
   }
   if (path.find_first_of("/\\") != std::string::npos) {
-    fsb::AssignOwnedText(result, Path_GetDirectory(path.c_str(), true));
+    bw::AssignOwnedText(result, Path_GetDirectory(path.c_str(), true));
     return;
   }
   std::string resolved = bw::ResolveExistingPath(path);
@@ -250,7 +250,7 @@ BW_FILE_BUILTIN(filename_path) {
     RValue_AssignString(&result, "");
     return;
   }
-  std::string folder = fsb::FolderOf(resolved);
+  std::string folder = bw::FolderOf(resolved);
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
   RValue_AssignString(&result, folder.c_str());
 }
@@ -270,7 +270,7 @@ BW_FILE_BUILTIN(filename_dir) {
     std::free(d);
   } else if (!path.empty()) {
     std::string resolved = bw::ResolveExistingPath(path);
-    if (!resolved.empty()) dir = fsb::FolderOf(resolved);
+    if (!resolved.empty()) dir = bw::FolderOf(resolved);
   }
   if (dir.size() >= 2 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   RValue_AssignString(&result, dir.c_str());
@@ -278,12 +278,12 @@ BW_FILE_BUILTIN(filename_dir) {
 
 BW_FILE_BUILTIN(filename_drive) {
   (void)self, (void)other;
-  fsb::AssignOwnedText(result, argc > 0 ? Path_GetDrive(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? Path_GetDrive(Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_ext) {
   (void)self, (void)other;
-  fsb::AssignOwnedText(result, argc > 0 ? Path_GetExtension(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? Path_GetExtension(Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_change_ext) {
@@ -312,10 +312,10 @@ BW_FILE_BUILTIN(parameter_count) {
 
 BW_FILE_BUILTIN(parameter_string) {
   (void)self, (void)other, (void)argc;
-  fsb::AssignOwnedText(result, CommandLine_GetCopy(Arg_GetInt32(args, 0)));
+  bw::AssignOwnedText(result, CommandLine_GetCopy(Arg_GetInt32(args, 0)));
 }
 
 BW_FILE_BUILTIN(environment_get_variable) {
   (void)self, (void)other, (void)argc;
-  fsb::AssignOwnedText(result, Platform_GetEnv(Arg_GetString(args, 0)));
+  bw::AssignOwnedText(result, Platform_GetEnv(Arg_GetString(args, 0)));
 }

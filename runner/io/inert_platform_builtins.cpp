@@ -14,7 +14,8 @@ void UwpStub(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::MainConsole_Printf("%s", "Windows UWP functionality not supported\n");
 }
 
-namespace bw::inert_platform_builtins_detail {
+namespace bw {
+namespace {
 
 struct Inert {
   const char* name;
@@ -55,10 +56,10 @@ constexpr Inert kUwp[] = {
     {"uwp_device_touchscreen_available", 0},
 };
 
-}  // namespace bw::inert_platform_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void Win8Stubs_Register() {
-  namespace ipb = bw::inert_platform_builtins_detail;
-  for (const auto& e : ipb::kWin8) Function_Add(e.name, Win8Stub, e.argc);
-  for (const auto& e : ipb::kUwp) Function_Add(e.name, UwpStub, e.argc);
+  for (const auto& e : bw::kWin8) Function_Add(e.name, Win8Stub, e.argc);
+  for (const auto& e : bw::kUwp) Function_Add(e.name, UwpStub, e.argc);
 }

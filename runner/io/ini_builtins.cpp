@@ -14,7 +14,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/objects/value_text.h"
 
-namespace bw::ini_builtins_detail {
+namespace bw {
+namespace {
 
 IniFile* Current(const char* error) {
   IniFile* ini = Ini_Current();
@@ -33,9 +34,8 @@ std::string RenderText(const RValue* value) {
   return out;
 }
 
-}  // namespace bw::ini_builtins_detail
-
-namespace ibd = bw::ini_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void Direct_ini_open(const char* name) {
   if (!name || !*name) return;
@@ -45,7 +45,7 @@ void Direct_ini_open(const char* name) {
 }
 
 double Direct_ini_read_real(const char* section, const char* key, double defaultValue) {
-  IniFile* ini = ibd::Current("Trying to read from undefined INI file");
+  IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return defaultValue;
   IniKey* k = ini->FindKey(section, key);
   if (!k) return defaultValue;
@@ -73,12 +73,12 @@ BW_FILE_BUILTIN(ini_close) {
 
 BW_FILE_BUILTIN(ini_read_string) {
   (void)self, (void)other, (void)argc;
-  IniFile* ini = ibd::Current("Trying to read from undefined INI file");
+  IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
   IniKey* k = ini->FindKey(section.c_str(), key.c_str());
-  RValue_AssignString(&result, k ? k->value.c_str() : ibd::RenderText(&args[2]).c_str());
+  RValue_AssignString(&result, k ? k->value.c_str() : bw::RenderText(&args[2]).c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_real) {
@@ -92,7 +92,7 @@ BW_FILE_BUILTIN(ini_read_real) {
 
 BW_FILE_BUILTIN(ini_write_string) {
   (void)self, (void)other, (void)argc, (void)result;
-  IniFile* ini = ibd::Current("Trying to write to undefined INI file");
+  IniFile* ini = bw::Current("Trying to write to undefined INI file");
   if (!ini) return;
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
@@ -102,7 +102,7 @@ BW_FILE_BUILTIN(ini_write_string) {
 
 BW_FILE_BUILTIN(ini_write_real) {
   (void)self, (void)other, (void)argc, (void)result;
-  IniFile* ini = ibd::Current("Trying to write to undefined INI file");
+  IniFile* ini = bw::Current("Trying to write to undefined INI file");
   if (!ini) return;
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
@@ -113,7 +113,7 @@ BW_FILE_BUILTIN(ini_write_real) {
 
 BW_FILE_BUILTIN(ini_key_exists) {
   (void)self, (void)other, (void)argc;
-  IniFile* ini = ibd::Current("Trying to read from undefined INI file");
+  IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
@@ -122,14 +122,14 @@ BW_FILE_BUILTIN(ini_key_exists) {
 
 BW_FILE_BUILTIN(ini_section_exists) {
   (void)self, (void)other, (void)argc;
-  IniFile* ini = ibd::Current("Trying to read from undefined INI file");
+  IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
   bw::AssignReal(&result, ini->FindSection(Arg_GetString(args, 0)) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(ini_key_delete) {
   (void)self, (void)other, (void)argc, (void)result;
-  IniFile* ini = ibd::Current("Trying to change undefined INI file");
+  IniFile* ini = bw::Current("Trying to change undefined INI file");
   if (!ini) return;
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
@@ -138,7 +138,7 @@ BW_FILE_BUILTIN(ini_key_delete) {
 
 BW_FILE_BUILTIN(ini_section_delete) {
   (void)self, (void)other, (void)argc, (void)result;
-  IniFile* ini = ibd::Current("Trying to change undefined INI file");
+  IniFile* ini = bw::Current("Trying to change undefined INI file");
   if (!ini) return;
   ini->DeleteSection(Arg_GetString(args, 0));
 }

@@ -8,7 +8,8 @@
 
 #include "runner/io/file_sandbox.h"
 
-namespace bw::ini_file_detail {
+namespace bw {
+namespace {
 
 bool IsSkipByte(uint8_t c) {
   return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '#' || c == ';';
@@ -94,7 +95,8 @@ KeyResult ReadKey(Cursor& c, std::string& name, std::string& value) {
   return KeyResult::Found;
 }
 
-}  // namespace bw::ini_file_detail
+}  // namespace
+}  // namespace bw
 
 IniFile::IniFile(const char* name, bool /*preload*/) {
   if (name) {
@@ -128,8 +130,7 @@ IniSection& IniFile::AddSection(const std::string& name) {
 }
 
 void IniFile::Parse(const char* text, int32_t length) {
-  namespace d = bw::ini_file_detail;
-  d::Cursor c{reinterpret_cast<const uint8_t*>(text), length, 0, 1};
+  bw::Cursor c{reinterpret_cast<const uint8_t*>(text), length, 0, 1};
   if (length > 2 && c.text[0] == 0xEF && c.text[1] == 0xBB && c.text[2] == 0xBF) c.pos = 3;
   // Everything before the first header is passed over: keys need a section.
   c.pos = c.Find('[', c.pos);
@@ -137,8 +138,8 @@ void IniFile::Parse(const char* text, int32_t length) {
   IniSection* current = nullptr;
   std::string name, value;
   while (!c.AtEnd()) {
-    d::KeyResult r = d::ReadKey(c, name, value);
-    if (r == d::KeyResult::Found) {
+    bw::KeyResult r = bw::ReadKey(c, name, value);
+    if (r == bw::KeyResult::Found) {
       if (current && !current->keys.count(name)) {
         IniKey& key = current->keys[name];
         key.name = name;
@@ -147,7 +148,7 @@ void IniFile::Parse(const char* text, int32_t length) {
       }
       continue;
     }
-    if (r == d::KeyResult::Dropped) continue;
+    if (r == bw::KeyResult::Dropped) continue;
     if (!c.AtEnd() && c.text[c.pos] == '[') {
       int32_t close = c.Find(']', c.pos + 1);
       if (close < 0) break;  // a header that never closes ends the file
@@ -158,7 +159,7 @@ void IniFile::Parse(const char* text, int32_t length) {
       c.pos = close + 1;
       continue;
     }
-    if (r == d::KeyResult::NoEquals) {
+    if (r == bw::KeyResult::NoEquals) {
       // No key can follow; only headers can still appear.
       c.pos = c.Find('[', c.pos);
       if (c.pos < 0) break;
@@ -248,14 +249,14 @@ void IniFile_PlatformHook(IniFile* /*ini*/) {}
 
 namespace bw {
 
-namespace ini_file_detail {
+namespace {
 IniFile* g_currentIni = nullptr;
 }
 
-IniFile* Ini_Current() { return ini_file_detail::g_currentIni; }
+IniFile* Ini_Current() { return g_currentIni; }
 
 std::string Ini_CloseCurrent() {
-  IniFile*& current = ini_file_detail::g_currentIni;
+  IniFile*& current = g_currentIni;
   if (!current) return {};
   char* text = current->Serialise();
   std::string out = text;
@@ -267,7 +268,7 @@ std::string Ini_CloseCurrent() {
 
 void Ini_Replace(IniFile* next) {
   Ini_CloseCurrent();
-  ini_file_detail::g_currentIni = next;
+  g_currentIni = next;
 }
 
 }  // namespace bw

@@ -15,7 +15,8 @@
 
 JobManager* g_pJobManager = nullptr;
 
-namespace bw::job_manager_detail {
+namespace bw {
+namespace {
 
 std::atomic<uint64_t> g_nextJobId{0};
 std::atomic<int64_t> g_frameCounter{0};
@@ -47,18 +48,14 @@ void DestroyThread(Thread* t) {
   delete t;
 }
 
-}  // namespace bw::job_manager_detail
-
-namespace jmd = bw::job_manager_detail;
-
-namespace bw {
-int64_t JobManager_FrameCounter() { return jmd::g_frameCounter.load(); }
-void JobManager_SetFrameCounter(int64_t frame) { jmd::g_frameCounter = frame; }
+}  // namespace
+int64_t JobManager_FrameCounter() { return g_frameCounter.load(); }
+void JobManager_SetFrameCounter(int64_t frame) { g_frameCounter = frame; }
 }  // namespace bw
 
 JobWorker::JobWorker(JobManager* manager, int32_t index, bool hasThread)
     : m_HasThread(hasThread ? 1 : 0), m_Index(index), m_pManager(manager) {
-  m_Capacity = jmd::kInitialRing;
+  m_Capacity = bw::kInitialRing;
   m_Ring = new Job*[m_Capacity]();
   m_pLock = new Mutex("JobWorker");
 }
@@ -66,7 +63,7 @@ JobWorker::JobWorker(JobManager* manager, int32_t index, bool hasThread)
 JobWorker::~JobWorker() {
   if (m_pThread) {
     m_pThread->RequestStop();
-    jmd::DestroyThread(m_pThread);
+    bw::DestroyThread(m_pThread);
     m_pThread = nullptr;
   }
   for (int32_t i = m_Head, n = 0; n < m_Queued; ++n, i = (i + 1) % m_Capacity) {
@@ -81,7 +78,7 @@ int64_t JobWorker::AddJob(JobFunction function, uint64_t userData, void* context
                           int32_t taskToken, const int32_t* dependencies,
                           int32_t dependencyCount) {
   if (function == nullptr) return -1;
-  Job* job = new Job{jmd::g_nextJobId.fetch_add(1), function, userData, context, -1, nullptr, 0};
+  Job* job = new Job{bw::g_nextJobId.fetch_add(1), function, userData, context, -1, nullptr, 0};
   if (taskToken >= 0) {
     job->taskToken = taskToken;
     m_pManager->AcquireTaskToken(taskToken);
@@ -123,7 +120,7 @@ int64_t JobWorker::AddJob(JobFunction function, uint64_t userData, void* context
       held->Unlock();
       held = nullptr;
     }
-    jmd::DestroyThread(m_pThread);
+    bw::DestroyThread(m_pThread);
     m_pThread = nullptr;
     m_State = JOB_WORKER_NOT_STARTED;
   }
@@ -136,7 +133,7 @@ int64_t JobWorker::AddJob(JobFunction function, uint64_t userData, void* context
         held = nullptr;
       }
       m_pThread->RequestStop();
-      jmd::DestroyThread(m_pThread);
+      bw::DestroyThread(m_pThread);
       m_pThread = nullptr;
     }
     Thread* t = new Thread;
@@ -193,7 +190,7 @@ bool JobWorker::RunNextJob() {
 void JobWorker::Process() {
   if (m_Queued.load() > 0) {
     m_State = JOB_WORKER_RUNNING;
-    if (!RunNextJob() && m_HasThread) Platform_SleepMicroseconds(jmd::kBlockedSleepMicros, false);
+    if (!RunNextJob() && m_HasThread) Platform_SleepMicroseconds(bw::kBlockedSleepMicros, false);
     return;
   }
   Thread* t = m_HasThread ? m_pThread : nullptr;
@@ -204,7 +201,7 @@ void JobWorker::Process() {
     if (m_State.load() != JOB_WORKER_WAITING) {
       m_IdleSince = now;
       m_State = JOB_WORKER_WAITING;
-    } else if (t && now - m_IdleSince > jmd::kIdleStopMicros) {
+    } else if (t && now - m_IdleSince > bw::kIdleStopMicros) {
       m_State = JOB_WORKER_STOPPING;
       t->RequestStop();
       m_pLock->Unlock();
@@ -217,7 +214,7 @@ void JobWorker::Process() {
     // The stop flag is looked at under the wake-up lock, so a stop asked for after this test
     // wakes the wait below.
     if (m_State.load() == JOB_WORKER_WAITING && !t->StopRequested())
-      t->Wait(jmd::kIdleWaitMicros);
+      t->Wait(bw::kIdleWaitMicros);
     else
       t->Unlock();
   }
@@ -229,7 +226,7 @@ void JobWorker::ReapThread() {
   m_pLock->Lock();
   if (m_State.load() == JOB_WORKER_FINISHED && t) {
     t->Unlock();
-    jmd::DestroyThread(t);
+    bw::DestroyThread(t);
     t = nullptr;
     m_pThread = nullptr;
     m_State = JOB_WORKER_NOT_STARTED;
@@ -241,7 +238,7 @@ void JobWorker::ReapThread() {
 int64_t JobWorker_ThreadMain(void* argument) {
   auto* thread = static_cast<Thread*>(argument);
   auto* worker = static_cast<JobWorker*>(thread->m_pUserData);
-  jmd::t_onJobWorkerThread = true;
+  bw::t_onJobWorkerThread = true;
   while (!thread->StopRequested()) worker->Process();
   worker->m_State = JOB_WORKER_FINISHED;
   return 0;
@@ -278,9 +275,9 @@ int64_t JobManager::SubmitJob(JobFunction function, uint64_t userData, void* con
   } else {
     thread_local std::minstd_rand pick(std::random_device{}());
     int32_t fewest = INT32_MAX;
-    const int32_t examined = std::min(m_WorkerCount, jmd::kCandidates);
-    for (int32_t c = 0; c < jmd::kCandidates && (m_WorkerCount > jmd::kCandidates || c < examined); ++c) {
-      JobWorker* w = m_WorkerCount <= jmd::kCandidates
+    const int32_t examined = std::min(m_WorkerCount, bw::kCandidates);
+    for (int32_t c = 0; c < bw::kCandidates && (m_WorkerCount > bw::kCandidates || c < examined); ++c) {
+      JobWorker* w = m_WorkerCount <= bw::kCandidates
                          ? m_Workers[c]
                          : m_Workers[pick() % static_cast<uint32_t>(m_WorkerCount)];
       const int32_t queued = w->m_Queued.load();
@@ -314,7 +311,7 @@ void JobManager::AcquireTaskToken(int32_t token) {
   const bool found = it != m_TokenMap.end();
   if (found) ++it->second;
   m_pLock->Unlock();
-  if (!found) jmd::ReportTokenError("JobManager::AcquireTaskToken() - token %d doesn't exist\n", token);
+  if (!found) bw::ReportTokenError("JobManager::AcquireTaskToken() - token %d doesn't exist\n", token);
 }
 
 void JobManager::ReleaseTaskToken(int32_t token) {
@@ -322,7 +319,7 @@ void JobManager::ReleaseTaskToken(int32_t token) {
   auto it = m_TokenMap.find(token);
   if (it == m_TokenMap.end()) {
     m_pLock->Unlock();
-    jmd::ReportTokenError("JobManager::ReleaseTaskToken() - token %d doesn't exist\n", token);
+    bw::ReportTokenError("JobManager::ReleaseTaskToken() - token %d doesn't exist\n", token);
     return;
   }
   const int32_t count = static_cast<int32_t>(it->second);
@@ -330,7 +327,7 @@ void JobManager::ReleaseTaskToken(int32_t token) {
     m_TokenMap.erase(it);
   } else if (count <= 0) {
     m_pLock->Unlock();
-    jmd::ReportTokenError(
+    bw::ReportTokenError(
         "JobManager::ReleaseTaskToken() - token %d has invalid refcount %d - have you missed an "
         "acquire?\n",
         token, count - 1);

@@ -12,7 +12,8 @@
 #include "runner/io/thread.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::job_manager_test_detail {
+namespace bw {
+namespace {
 
 // Blocks jobs until opened; lets a test hold workers busy without sleeping.
 struct Gate {
@@ -255,4 +256,5 @@ TEST(MutexLock, IsRecursive) {
   other.join();
 }
 
-}  // namespace bw::job_manager_test_detail
+}  // namespace
+}  // namespace bw

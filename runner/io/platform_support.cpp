@@ -15,7 +15,8 @@
 
 extern char** environ;
 
-namespace bw::platform_support_detail {
+namespace bw {
+namespace {
 
 int32_t g_sleepMarginMs = 10;
 
@@ -37,20 +38,20 @@ const char* HostEnv(const char* name) {
   return v && *v ? v : nullptr;
 }
 
-}  // namespace bw::platform_support_detail
+}  // namespace
+}  // namespace bw
 
 void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
-  namespace d = bw::platform_support_detail;
   if (microseconds <= 0) return;
   if (microseconds > 3000000) microseconds = 3000000;
   if (!precise) {
-    d::SleepNs(microseconds * 1000);
+    bw::SleepNs(microseconds * 1000);
     return;
   }
   int64_t start = Platform_TimeMicroseconds();
   int64_t target = start + microseconds;
-  int64_t coarseMs = (microseconds - static_cast<int64_t>(d::g_sleepMarginMs) * 1000) / 1000;
-  if (coarseMs > 0) d::SleepNs(coarseMs * 1000000);
+  int64_t coarseMs = (microseconds - static_cast<int64_t>(bw::g_sleepMarginMs) * 1000) / 1000;
+  if (coarseMs > 0) bw::SleepNs(coarseMs * 1000000);
   // The rest is spun on the clock alone. The window's events are read once, when the wait is
   // over, so that what came in meanwhile still reaches the frame that follows: reading them on
   // every turn of the spin would ask the window system for them thousands of times a frame.
@@ -61,7 +62,8 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
 }
 
-namespace bw::platform_support_detail {
+namespace bw {
+namespace {
 int64_t g_frameWaitTotal = 0;
 int64_t g_frameWaitCpuTotal = 0;
 
@@ -70,19 +72,19 @@ int64_t ThreadCpuMicros() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
-}  // namespace bw::platform_support_detail
+}  // namespace
+}  // namespace bw
 
-int64_t bw::Platform_FrameWaitTotal() { return bw::platform_support_detail::g_frameWaitTotal; }
-int64_t bw::Platform_FrameWaitCpuTotal() { return bw::platform_support_detail::g_frameWaitCpuTotal; }
+int64_t bw::Platform_FrameWaitTotal() { return bw::g_frameWaitTotal; }
+int64_t bw::Platform_FrameWaitCpuTotal() { return bw::g_frameWaitCpuTotal; }
 
 void bw::Platform_FrameWait(int64_t microseconds) {
-  namespace d = bw::platform_support_detail;
-  if (microseconds > 0) d::g_frameWaitTotal += microseconds;
+  if (microseconds > 0) bw::g_frameWaitTotal += microseconds;
   if (!Platform_Unpaced()) {
     if (microseconds <= 0) return;
-    const int64_t cpu = d::ThreadCpuMicros();
+    const int64_t cpu = bw::ThreadCpuMicros();
     Platform_SleepMicroseconds(microseconds, true);
-    d::g_frameWaitCpuTotal += d::ThreadCpuMicros() - cpu;
+    bw::g_frameWaitCpuTotal += bw::ThreadCpuMicros() - cpu;
     return;
   }
   if (microseconds <= 0) return;
@@ -91,47 +93,45 @@ void bw::Platform_FrameWait(int64_t microseconds) {
 }
 
 char* Platform_GetEnv(const char* name) {
-  namespace d = bw::platform_support_detail;
   if (!name || !*name) return nullptr;
-  if (const char* v = std::getenv(name)) return d::CopyText(v);
+  if (const char* v = std::getenv(name)) return bw::CopyText(v);
   // Windows names are not case-sensitive.
   size_t len = std::strlen(name);
   for (char** e = environ; e && *e; ++e) {
-    if (strncasecmp(*e, name, len) == 0 && (*e)[len] == '=') return d::CopyText(*e + len + 1);
+    if (strncasecmp(*e, name, len) == 0 && (*e)[len] == '=') return bw::CopyText(*e + len + 1);
   }
   // Names every Windows session has, made from the host's own settings.
   std::string upper(name);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const char* home = d::HostEnv("HOME");
+  const char* home = bw::HostEnv("HOME");
   if (upper == "USERNAME") {
-    if (const char* u = d::HostEnv("USER")) return d::CopyText(u);
-    if (const char* u = d::HostEnv("LOGNAME")) return d::CopyText(u);
+    if (const char* u = bw::HostEnv("USER")) return bw::CopyText(u);
+    if (const char* u = bw::HostEnv("LOGNAME")) return bw::CopyText(u);
   } else if (upper == "USERPROFILE") {
-    if (home) return d::CopyText(home);
+    if (home) return bw::CopyText(home);
   } else if (upper == "TEMP" || upper == "TMP") {
-    const char* tmp = d::HostEnv("TMPDIR");
-    return d::CopyText(tmp ? tmp : "/tmp");
+    const char* tmp = bw::HostEnv("TMPDIR");
+    return bw::CopyText(tmp ? tmp : "/tmp");
   } else if (upper == "LOCALAPPDATA") {
-    if (const char* x = d::HostEnv("XDG_DATA_HOME")) return d::CopyText(x);
-    if (home) return d::CopyText(std::string(home) + "/.local/share");
+    if (const char* x = bw::HostEnv("XDG_DATA_HOME")) return bw::CopyText(x);
+    if (home) return bw::CopyText(std::string(home) + "/.local/share");
   } else if (upper == "APPDATA") {
-    if (const char* x = d::HostEnv("XDG_CONFIG_HOME")) return d::CopyText(x);
-    if (home) return d::CopyText(std::string(home) + "/.config");
+    if (const char* x = bw::HostEnv("XDG_CONFIG_HOME")) return bw::CopyText(x);
+    if (home) return bw::CopyText(std::string(home) + "/.config");
   }
   return nullptr;
 }
 
 char* Path_GetDirectory(const char* path, bool keepSeparator) {
-  namespace d = bw::platform_support_detail;
-  if (!path) return d::CopyText("");
+  if (!path) return bw::CopyText("");
   // Separators are ASCII, never part of a multi-byte UTF-8 sequence, so a byte scan from the
   // end finds the same place as a character scan.
   const char* last = nullptr;
   for (const char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/') last = p;
-  if (!last) return d::CopyText("");
+  if (!last) return bw::CopyText("");
   size_t length = static_cast<size_t>(last - path) + (keepSeparator ? 1 : 0);
-  return d::CopyText(std::string(path, length));
+  return bw::CopyText(std::string(path, length));
 }
 
 uint32_t NextPowerOfTwo(uint32_t n) {
@@ -149,9 +149,9 @@ bool Platform_NeedsByteSwap() { return false; }
 namespace bw {
 
 void Platform_SetSleepMargin(int32_t milliseconds) {
-  platform_support_detail::g_sleepMarginMs = milliseconds < 0 ? 0 : milliseconds;
+  g_sleepMarginMs = milliseconds < 0 ? 0 : milliseconds;
 }
-int32_t Platform_GetSleepMargin() { return platform_support_detail::g_sleepMarginMs; }
+int32_t Platform_GetSleepMargin() { return g_sleepMarginMs; }
 
 CsvTable ParseCsv(const char* data, int32_t length) {
   CsvTable table;

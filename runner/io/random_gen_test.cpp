@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace bw::random_gen_test_detail {
+namespace bw {
+namespace {
 
 TEST(RandomGen, FirstStateWordsAndDrawsFromASeed) {
   const struct {
@@ -85,4 +86,5 @@ TEST(RandomGen, PairsBelowGiveTheDrawsOfIntBelowAndLeaveTheSameState) {
   }
 }
 
-}  // namespace bw::random_gen_test_detail
+}  // namespace
+}  // namespace bw

@@ -17,7 +17,8 @@
 #include "runner/value/memory/builtin_variable_state.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::temp_directory_detail {
+namespace bw {
+namespace {
 
 constexpr size_t kMaxFolder = 260;
 
@@ -79,24 +80,23 @@ void AllowEverywhere(const std::string& folder) {
   PathList_Add(AllowedWritePaths, folder.c_str(), 1);
 }
 
-}  // namespace bw::temp_directory_detail
-
-namespace tdd = bw::temp_directory_detail;
+}  // namespace
+}  // namespace bw
 
 void TempDirectory_Create() {
-  const std::string root = tdd::RunRoot();
+  const std::string root = bw::RunRoot();
   const std::string& project = bw::g_gameVars.projectName;
   const std::string name = project.empty() ? "Brasswick" : project;
-  tdd::RemoveLeftovers(root, name);
+  bw::RemoveLeftovers(root, name);
   long long stamp = static_cast<long long>(std::time(nullptr));
   // The process is named in the folder's name, so that a later run can tell whether it still runs.
   const std::string owner = "." + std::to_string(getpid());
   for (;;) {
     const std::string folder = root + name + "." + std::to_string(stamp) + owner + "/";
-    if (folder.size() > tdd::kMaxFolder) return;
+    if (folder.size() > bw::kMaxFolder) return;
     if (mkdir(folder.c_str(), 0700) == 0) {
       bw::g_gameVars.tempDirectory = folder;
-      tdd::AllowEverywhere(folder);
+      bw::AllowEverywhere(folder);
       return;
     }
     if (errno != EEXIST) {
@@ -122,14 +122,14 @@ const char* CacheDirectory_Get() {
   if (!bw::g_gameVars.cacheDirectory.empty()) return bw::g_gameVars.cacheDirectory.c_str();
   const std::string& project = bw::g_gameVars.projectName;
   if (project.empty()) return nullptr;
-  const std::string folder = tdd::TempRoot() + project + "/";
-  if (folder.size() > tdd::kMaxFolder) return nullptr;
+  const std::string folder = bw::TempRoot() + project + "/";
+  if (folder.size() > bw::kMaxFolder) return nullptr;
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     bw::MainConsole_Printf("Unable to create cache directory %s (%u)\n", folder.c_str(),
                            static_cast<unsigned>(errno));
     return nullptr;
   }
-  tdd::AllowEverywhere(folder);
+  bw::AllowEverywhere(folder);
   bw::g_gameVars.cacheDirectory = folder;
   return bw::g_gameVars.cacheDirectory.c_str();
 }

@@ -15,7 +15,8 @@
 #include "runner/io/folder_paths.h"
 #include "runner/value/memory/builtin_variable_state.h"
 
-namespace bw::temp_directory_test_detail {
+namespace bw {
+namespace {
 
 class TempFolders : public ::testing::Test {
  protected:
@@ -157,4 +158,5 @@ TEST_F(TempFolders, TheRunsFolderIsInTheRuntimeFolderWhenThereIsOne) {
   unsetenv("XDG_RUNTIME_DIR");
 }
 
-}  // namespace bw::temp_directory_test_detail
+}  // namespace
+}  // namespace bw

@@ -29,7 +29,8 @@ bool Zip_IsPathInside(const char* folder, const char* path) {
   return true;
 }
 
-namespace bw::zip_archive_detail {
+namespace bw {
+namespace {
 
 // Reads a whole entry; null when the entry cannot be opened or its data is damaged (a damaged
 // entry is not written at all rather than written short).
@@ -62,7 +63,8 @@ uint8_t* ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
   return data;
 }
 
-}  // namespace bw::zip_archive_detail
+}  // namespace
+}  // namespace bw
 
 int32_t Zip_ExtractToFolder(const char* zipPath, const char* folder) {
   int error = 0;
@@ -89,7 +91,7 @@ int32_t Zip_ExtractToFolder(const char* zipPath, const char* folder) {
       Console_DebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
       continue;
     }
-    uint8_t* data = bw::zip_archive_detail::ReadEntry(archive, static_cast<zip_uint64_t>(i),
+    uint8_t* data = bw::ReadEntry(archive, static_cast<zip_uint64_t>(i),
                                                        st.size);
     if (!data) {
       Console_DebugPrintf("UNZIP: Failed to write compressed file entry :o\n");

@@ -13,22 +13,23 @@ void* ByteStream_ZAlloc(void*, unsigned items, unsigned size) { return std::call
 
 void ByteStream_ZFree(void*, void* block) { std::free(block); }
 
-namespace bw::zlib_stream_detail {
+namespace bw {
+namespace {
 constexpr int64_t kChunk = 16384;
-}
+}  // namespace
+}  // namespace bw
 
 int32_t ByteStream::Inflate(ByteStream* destination) {
-  namespace d = bw::zlib_stream_detail;
   z_stream zs{};
   zs.zalloc = ByteStream_ZAlloc;
   zs.zfree = ByteStream_ZFree;
   int rc = inflateInit(&zs);
   if (rc != Z_OK) return rc;
-  uint8_t out[d::kChunk];
+  uint8_t out[bw::kChunk];
   int32_t result = 0;
   for (;;) {
     const int64_t avail = m_Position < 0 || m_Position >= m_Capacity ? 0 : m_Capacity - m_Position;
-    const int64_t take = std::min(d::kChunk, avail);
+    const int64_t take = std::min(bw::kChunk, avail);
     if (take <= 0) {
       result = Z_DATA_ERROR;  // input ran out before the stream ended
       break;
@@ -38,11 +39,11 @@ int32_t ByteStream::Inflate(ByteStream* destination) {
     m_Position += take;
     do {
       zs.next_out = out;
-      zs.avail_out = static_cast<uInt>(d::kChunk);
+      zs.avail_out = static_cast<uInt>(bw::kChunk);
       rc = inflate(&zs, Z_NO_FLUSH);
       if (rc == Z_NEED_DICT) rc = Z_DATA_ERROR;
       if (rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR) break;
-      const int64_t produced = d::kChunk - zs.avail_out;
+      const int64_t produced = bw::kChunk - zs.avail_out;
       if (produced > 0 && destination->Write(out, produced) != produced) {
         rc = -1;
         break;

@@ -24,7 +24,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::json_value_read_detail {
+namespace bw {
+namespace {
 
 // Deeper texts go the general way, which refuses them past its own limit of 32.
 constexpr int kMaxDepth = 30;
@@ -410,16 +411,14 @@ void Describe(const RValue& v, std::string* out) {
   }
 }
 
-}  // namespace bw::json_value_read_detail
-
-namespace bw {
+}  // namespace
 
 bool JsonValueRead_Plain(const char* text, size_t length, bool markers, RValue* out) {
   // What *out held is not this reader's: it is overwritten, never released (a caller's fresh
   // local holds whatever its stack slot held before).
   out->flags = 0;
   InitUndefined(out);
-  json_value_read_detail::Reader reader(text, length, markers);
+  Reader reader(text, length, markers);
   if (reader.ReadDocument(out)) return true;
   RValue_ReleaseIfRef(out);
   out->flags = 0;
@@ -429,7 +428,7 @@ bool JsonValueRead_Plain(const char* text, size_t length, bool markers, RValue* 
 
 std::string JsonValueRead_Describe(const RValue& value) {
   std::string out;
-  json_value_read_detail::Describe(value, &out);
+  Describe(value, &out);
   return out;
 }
 

@@ -6,7 +6,7 @@
 #include "runner/value/objects/method.h"
 
 namespace bw::code_test {
-namespace struct_json_test_detail {
+namespace {
 
 class StructJson : public CodeTest {};
 
@@ -34,5 +34,5 @@ TEST_F(StructJson, SkipsMethodsAndShadowedNames) {
   json_object_put(json);
 }
 
-}  // namespace struct_json_test_detail
+}  // namespace
 }  // namespace bw::code_test

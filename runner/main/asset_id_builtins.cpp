@@ -16,7 +16,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::asset_id_builtins_detail {
+namespace bw {
+namespace {
 
 struct TagTexts {
   std::unique_ptr<const char*[]> texts;
@@ -28,11 +29,7 @@ TagTexts ReadTags(const RValue* args, const char* builtinName) {
   return t;
 }
 
-}  // namespace bw::asset_id_builtins_detail
-
-namespace bw {
-
-namespace aibd = asset_id_builtins_detail;
+}  // namespace
 
 void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue found;
@@ -69,7 +66,7 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("tag_get_asset_ids() - wrong number of arguments");
     return;
   }
-  aibd::TagTexts tags = aibd::ReadTags(args, "tag_get_asset_ids");
+  TagTexts tags = ReadTags(args, "tag_get_asset_ids");
   const int32_t type = Arg_GetInt32(args, 1);
   if (tags.texts == nullptr) return;
   const std::vector<int32_t> keys = TagManager::GetAssetKeysWithTags(tags.texts.get(), type, tags.count);
@@ -87,7 +84,7 @@ void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     Runtime_ReportError("tag_get_assets() - wrong number of arguments");
     return;
   }
-  aibd::TagTexts tags = aibd::ReadTags(args, "tag_get_assets");
+  TagTexts tags = ReadTags(args, "tag_get_assets");
   if (tags.texts == nullptr) return;
   const std::vector<const char*> names = TagManager::GetAssetsWithTags(tags.texts.get(), tags.count);
   ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(names.size()));

@@ -23,12 +23,14 @@
 #include "runner/value/memory/handle_type.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::asset_ids_detail {
+namespace bw {
+namespace {
 // Sound names exist only while the audio system is up.
 const char* SoundName(int32_t index) {
   return Audio_IsInitialised() ? Audio_AssetName(index) : nullptr;
 }
-}  // namespace bw::asset_ids_detail
+}  // namespace
+}  // namespace bw
 
 const char* Asset_GetName(int32_t index, int32_t assetType) {
   using namespace bw;  // NOLINT: the type codes
@@ -36,7 +38,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_OBJECT:
       return ObjectTable_Exists(index) ? ObjectTable_GetName(index) : nullptr;
     case ASSET_SOUND:
-      return asset_ids_detail::SoundName(index);
+      return bw::SoundName(index);
     case ASSET_ROOM:
       return Room_Exists(index) ? Room_GetName(index) : nullptr;
     case ASSET_PATH:

@@ -12,19 +12,18 @@
 #include "runner/base/instance.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::async_pass_detail {
+namespace bw {
+namespace {
 
 void RunAsyncEvent(CInstance* inst, void* user) {
   const int32_t subtype = *static_cast<const int32_t*>(user);
   PerformEventDirect(inst, inst, inst->objectIndex, 7, subtype);
 }
 
-}  // namespace bw::async_pass_detail
-
-namespace bw {
+}  // namespace
 
 void Async_DispatchToInstances(int32_t subtype) {
-  Phase_ForEachListed(7, subtype, Phase_TakeStamp(), &async_pass_detail::RunAsyncEvent, &subtype);
+  Phase_ForEachListed(7, subtype, Phase_TakeStamp(), &RunAsyncEvent, &subtype);
 }
 
 }  // namespace bw

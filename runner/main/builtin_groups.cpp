@@ -41,7 +41,8 @@
 #include "runner/room/camera_builtins.h"
 #include "runner/room/layer_builtins.h"
 
-namespace bw::builtin_groups_detail {
+namespace bw {
+namespace {
 
 using Registrar = void (*)();
 
@@ -99,10 +100,11 @@ const Group kGroups[] = {
      {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
 };
 
-}  // namespace bw::builtin_groups_detail
+}  // namespace
+}  // namespace bw
 
 void Builtins_RegisterAll() {
-  for (const auto& group : bw::builtin_groups_detail::kGroups) {
+  for (const auto& group : bw::kGroups) {
     bw::Console_StartupLog()->Output("%s", group.name);
     for (auto registrar : group.families) {
       if (registrar != nullptr) registrar();

@@ -6,14 +6,12 @@
 #include "runner/base/command_line.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::data_file_form_detail {
-std::string Bytes(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
-}  // namespace bw::data_file_form_detail
-
 namespace bw {
+namespace {
+std::string Bytes(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+}  // namespace
 
 std::string Main_DataFileFault(const uint8_t* image, uint32_t size) {
-  using data_file_form_detail::Bytes;
   static const char kForm[4] = {'F', 'O', 'R', 'M'};
   if (size == 0) return "is empty";
   if (image == nullptr) return "cannot be read";

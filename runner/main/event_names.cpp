@@ -5,7 +5,8 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 
-namespace bw::event_names_detail {
+namespace bw {
+namespace {
 
 char g_eventName[512];
 char g_keyName[64];
@@ -85,11 +86,12 @@ const char* AsyncName(int32_t s) {
   }
 }
 
-}  // namespace bw::event_names_detail
+}  // namespace
+}  // namespace bw
 
 const char* Key_GetDisplayName(int32_t key) {
-  char* out = bw::event_names_detail::g_keyName;
-  const size_t size = sizeof bw::event_names_detail::g_keyName;
+  char* out = bw::g_keyName;
+  const size_t size = sizeof bw::g_keyName;
   switch (key) {
     case 0: return "<no key>";
     case 1: return "<any key>";
@@ -131,9 +133,8 @@ const char* Key_GetDisplayName(int32_t key) {
 }
 
 const char* Event_GetDisplayName(int32_t type, int32_t subtype) {
-  namespace d = bw::event_names_detail;
-  char* out = d::g_eventName;
-  const size_t size = sizeof d::g_eventName;
+  char* out = bw::g_eventName;
+  const size_t size = sizeof bw::g_eventName;
   switch (type) {
     case 0: return "Create Event";
     case 1: return "Destroy Event";
@@ -145,12 +146,12 @@ const char* Event_GetDisplayName(int32_t type, int32_t subtype) {
       break;
     }
     case 5: std::snprintf(out, size, "Keyboard Event for %s Key", Key_GetDisplayName(subtype)); break;
-    case 6: std::snprintf(out, size, "Mouse Event for %s", d::MouseName(subtype)); break;
+    case 6: std::snprintf(out, size, "Mouse Event for %s", bw::MouseName(subtype)); break;
     case 7:
       if (subtype >= 60) {
-        std::snprintf(out, size, "Async Event: %s", d::AsyncName(subtype));
+        std::snprintf(out, size, "Async Event: %s", bw::AsyncName(subtype));
       } else {
-        std::snprintf(out, size, "Other Event: %s", d::OtherName(subtype));
+        std::snprintf(out, size, "Other Event: %s", bw::OtherName(subtype));
       }
       break;
     case 8: return "Draw Event";

@@ -15,7 +15,8 @@
 #include "runner/instance/timelines.h"
 #include "runner/base/instance.h"
 
-namespace bw::event_phases_detail {
+namespace bw {
+namespace {
 
 constexpr int kProfilerCategory = 6;
 constexpr int kProfileStep = 4, kProfileAlarms = 8, kProfileOther = 10;
@@ -223,11 +224,7 @@ void RunTimeline(CInstance* inst) {
   }
 }
 
-}  // namespace bw::event_phases_detail
-
-namespace bw {
-
-namespace epd = event_phases_detail;
+}  // namespace
 
 bool Timelines_AnyRunning() {
   if (g_currentRoom == nullptr) return false;
@@ -240,21 +237,21 @@ bool Timelines_AnyRunning() {
 }
 
 void IO_PerformMouseEvent(int32_t number) {
-  Phase_ForEachListed(6, number, Phase_TakeStamp(), &epd::RunMouseEvent, &number);
+  Phase_ForEachListed(6, number, Phase_TakeStamp(), &RunMouseEvent, &number);
 }
 
 }  // namespace bw
 
 void EventPhase_Step(int32_t number) {
-  bw::epd::ProfiledPhase timed(bw::epd::kProfileStep);
-  bw::Phase_ForEachListed(3, number, bw::Phase_TakeStamp(), &bw::epd::RunStep, &number);
+  bw::ProfiledPhase timed(bw::kProfileStep);
+  bw::Phase_ForEachListed(3, number, bw::Phase_TakeStamp(), &bw::RunStep, &number);
 }
 
 void EventPhase_Alarms() {
-  bw::epd::ProfiledPhase timed(bw::epd::kProfileAlarms);
+  bw::ProfiledPhase timed(bw::kProfileAlarms);
   const int64_t stamp = bw::Phase_TakeStamp();
   for (int32_t i = 0; i < bw::kAlarmCount; ++i)
-    bw::Phase_ForEachListed(2, i, stamp, &bw::epd::RunAlarm, &i);
+    bw::Phase_ForEachListed(2, i, stamp, &bw::RunAlarm, &i);
 }
 
 void EventPhase_Timelines() {
@@ -264,35 +261,34 @@ void EventPhase_Timelines() {
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if (!bw::Phase_Skips(inst, stamp) && inst->HasFlag(bw::INSTANCE_TIMELINE_RUNNING))
-      bw::epd::RunTimeline(inst);
+      bw::RunTimeline(inst);
     inst = next;
   }
 }
 
 void EventPhase_Other() {
-  namespace epd = bw::epd;
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  epd::ProfiledPhase timed(epd::kProfileOther);
-  epd::OtherPhaseState state{static_cast<float>(room->width), static_cast<float>(room->height),
+  bw::ProfiledPhase timed(bw::kProfileOther);
+  bw::OtherPhaseState state{static_cast<float>(room->width), static_cast<float>(room->height),
                              nullptr, 0};
-  bw::Phase_ForEachListed(7, 0, bw::Phase_TakeStamp(), &epd::RunOutsideRoom, &state);
-  bw::Phase_ForEachListed(7, 1, bw::Phase_TakeStamp(), &epd::RunBoundary, &state);
+  bw::Phase_ForEachListed(7, 0, bw::Phase_TakeStamp(), &bw::RunOutsideRoom, &state);
+  bw::Phase_ForEachListed(7, 1, bw::Phase_TakeStamp(), &bw::RunBoundary, &state);
   if (!room->viewsEnabled) return;
-  epd::ViewRegion regions[8];
-  for (int j = 0; j < 8; ++j) regions[j] = epd::MakeViewRegion(room->views[j]);
+  bw::ViewRegion regions[8];
+  for (int j = 0; j < 8; ++j) regions[j] = bw::MakeViewRegion(room->views[j]);
   const int64_t outsideStamp = bw::Phase_TakeStamp();
   for (int j = 0; j < 8; ++j) {
     if (!regions[j].visible) continue;
     state.region = &regions[j];
     state.number = 40 + j;
-    bw::Phase_ForEachListed(7, 40 + j, outsideStamp, &epd::RunOutsideView, &state);
+    bw::Phase_ForEachListed(7, 40 + j, outsideStamp, &bw::RunOutsideView, &state);
   }
   const int64_t boundaryStamp = bw::Phase_TakeStamp();
   for (int j = 0; j < 8; ++j) {
     if (!regions[j].visible) continue;
     state.region = &regions[j];
     state.number = 50 + j;
-    bw::Phase_ForEachListed(7, 50 + j, boundaryStamp, &epd::RunViewBoundary, &state);
+    bw::Phase_ForEachListed(7, 50 + j, boundaryStamp, &bw::RunViewBoundary, &state);
   }
 }

@@ -38,7 +38,7 @@ int64_t WorkHistogram::Quantile(double q) const {
   return kMaxMicros;
 }
 
-namespace frame_figures_detail {
+namespace {
 
 struct Worst {
   int64_t micros = -1;
@@ -112,17 +112,16 @@ void WriteSecond(Figures& f) {
   f.secondCpuMost = 0;
 }
 
-}  // namespace frame_figures_detail
+}  // namespace
 
 void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros) {
-  namespace d = frame_figures_detail;
   if (Switches().frameFigures.empty()) return;
-  d::Figures& f = d::F();
-  if (!d::Open(f)) return;
+  Figures& f = F();
+  if (!Open(f)) return;
   if (f.secondStart < 0) f.secondStart = now;
   // A frame that ends a second or more after the second began starts the next one.
   if (now - f.secondStart >= 1000000) {
-    d::WriteSecond(f);
+    WriteSecond(f);
     f.secondStart = now;
   }
   if (workMicros > kLongFrameMicros) {
@@ -149,8 +148,7 @@ int64_t FrameFigures_ThreadCpuMicros() {
 }
 
 void FrameFigures_Finish() {
-  namespace d = frame_figures_detail;
-  d::Figures& f = d::F();
+  Figures& f = F();
   if (f.file == nullptr) return;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

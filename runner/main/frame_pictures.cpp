@@ -13,7 +13,8 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/input/input_state.h"
 
-namespace bw::frame_pictures_detail {
+namespace bw {
+namespace {
 
 std::streamoff g_readTo = 0;                 // how much of the request file is read
 std::string g_partial;                       // a line not yet ended
@@ -90,11 +91,7 @@ bool Save(const std::string& path, std::string* why) {
   return true;
 }
 
-}  // namespace bw::frame_pictures_detail
-
-namespace fp = bw::frame_pictures_detail;
-
-namespace bw {
+}  // namespace
 
 bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::string* path) {
   const size_t blank = line.find(' ');
@@ -113,29 +110,29 @@ bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::str
 void FramePictures_FrameStart() {
   const std::string& file = Switches().pictures;
   if (file.empty()) return;
-  fp::ReadRequests(file);
+  ReadRequests(file);
   const int32_t next = IO_StepCount() + 1;
-  if (fp::g_forcedFrom >= 0 || (fp::g_requests.count(next) == 0 && fp::g_requests.count(next + 1) == 0)) return;
-  fp::g_forcedFrom = next;
-  fp::g_droppingBefore = GlNoRaster_Enabled();
-  if (fp::g_droppingBefore) GlNoRaster_SetEnabled(false);
+  if (g_forcedFrom >= 0 || (g_requests.count(next) == 0 && g_requests.count(next + 1) == 0)) return;
+  g_forcedFrom = next;
+  g_droppingBefore = GlNoRaster_Enabled();
+  if (g_droppingBefore) GlNoRaster_SetEnabled(false);
 }
 
-bool FramePictures_Drawing() { return fp::g_forcedFrom >= 0; }
+bool FramePictures_Drawing() { return g_forcedFrom >= 0; }
 
 void FramePictures_StepDrawn() {
   const int32_t step = IO_StepCount();
-  const auto found = fp::g_requests.find(step);
-  if (found != fp::g_requests.end()) {
+  const auto found = g_requests.find(step);
+  if (found != g_requests.end()) {
     std::string why;
-    const bool whole = fp::g_forcedFrom >= 0 && fp::g_forcedFrom < step;
-    const bool saved = whole ? fp::Save(found->second, &why) : (why = "its frame and the one before were not both drawn", false);
+    const bool whole = g_forcedFrom >= 0 && g_forcedFrom < step;
+    const bool saved = whole ? Save(found->second, &why) : (why = "its frame and the one before were not both drawn", false);
     if (!saved) std::fprintf(stderr, "pictures: no picture of step %d at %s: %s\n", step, found->second.c_str(), why.c_str());
-    fp::g_requests.erase(found);
+    g_requests.erase(found);
   }
-  if (fp::g_forcedFrom < 0 || fp::g_requests.count(step + 1) != 0 || fp::g_requests.count(step + 2) != 0) return;
-  if (fp::g_droppingBefore) GlNoRaster_SetEnabled(true);
-  fp::g_forcedFrom = -1;
+  if (g_forcedFrom < 0 || g_requests.count(step + 1) != 0 || g_requests.count(step + 2) != 0) return;
+  if (g_droppingBefore) GlNoRaster_SetEnabled(true);
+  g_forcedFrom = -1;
 }
 
 }  // namespace bw

@@ -28,7 +28,8 @@
 
 extern char** environ;
 
-namespace bw::game_change_detail {
+namespace bw {
+namespace {
 
 bool g_counted = false;
 
@@ -36,17 +37,14 @@ std::atomic_ref<int32_t> Counter(SharedRunnerBlock* block) {
   return std::atomic_ref<int32_t>(block->handoverCounter);
 }
 
-}  // namespace bw::game_change_detail
-
-namespace bw {
+}  // namespace
 
 bool GameChange_Start(const char* program, const char* workingFolder, const char* parameters,
                       pid_t* pid) {
-  namespace d = game_change_detail;
   SharedRunnerBlock* block = SharedRunnerBlock_Get();
   if (block == nullptr) return false;
   SharedRunnerBlock_Export();
-  const int32_t before = d::Counter(block).load();
+  const int32_t before = Counter(block).load();
 
   // Split as the new runner reads its command line, so quoted arguments arrive whole.
   std::vector<std::string> args = CommandLine_Split(parameters);
@@ -76,7 +74,7 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
   block->launchedThreadId = static_cast<uint32_t>(child);
   if (pid != nullptr) *pid = child;
   // Wait for the new window, sleeping between looks; a child that ends first ends the wait.
-  while (d::Counter(block).load() == before) {
+  while (Counter(block).load() == before) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) return false;
     Platform_SleepMicroseconds(2000, false);
@@ -101,12 +99,11 @@ void GameChange_ShutDown() {
 }
 
 void GameChange_NoteFirstPresent() {
-  namespace d = game_change_detail;
-  if (d::g_counted || !SharedRunnerBlock_Inherited()) return;
-  d::g_counted = true;
+  if (g_counted || !SharedRunnerBlock_Inherited()) return;
+  g_counted = true;
   // The handed-over window was opened hidden; the first frame is ready now.
   PlatformWindow_Show();
-  d::Counter(SharedRunnerBlock_Get()).fetch_add(1);
+  Counter(SharedRunnerBlock_Get()).fetch_add(1);
 }
 
 }  // namespace bw

@@ -10,7 +10,8 @@
 #include "runner/value/memory/launch_exit.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::game_change_test_detail {
+namespace bw {
+namespace {
 
 std::string g_errors;
 
@@ -42,4 +43,5 @@ TEST(RunnerGameChange, ShutDownFreesTheBuffers) {
   EXPECT_TRUE(DebugOverlay_Views().empty());
 }
 
-}  // namespace bw::game_change_test_detail
+}  // namespace
+}  // namespace bw

@@ -7,7 +7,8 @@
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/objects/function_registry.h"
 
-namespace bw::game_state_builtins_detail {
+namespace bw {
+namespace {
 
 void F_GameSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   GameSave_ToFile(Arg_GetString(args, 0));
@@ -22,12 +23,12 @@ void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
   GameLoad_FromBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
 }
 
-}  // namespace bw::game_state_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::GameStateBuiltins_Register() {
-  namespace d = bw::game_state_builtins_detail;
-  Function_Add("game_save", d::F_GameSave, 1);
-  Function_Add("game_save_buffer", d::F_GameSaveBuffer, 1);
-  Function_Add("game_load", d::F_GameLoad, 1);
-  Function_Add("game_load_buffer", d::F_GameLoadBuffer, 1);
+  Function_Add("game_save", bw::F_GameSave, 1);
+  Function_Add("game_save_buffer", bw::F_GameSaveBuffer, 1);
+  Function_Add("game_load", bw::F_GameLoad, 1);
+  Function_Add("game_load_buffer", bw::F_GameLoadBuffer, 1);
 }

@@ -33,7 +33,8 @@
 #include "runner/base/room_change.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::game_state_save_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kSaveBufferSize = 131072;
 constexpr int32_t kDebugCategoryGameFlow = 2;
@@ -204,12 +205,9 @@ bool ReadRooms(IBuffer* b) {
   return true;
 }
 
-}  // namespace bw::game_state_save_detail
-
-namespace bw {
+}  // namespace
 
 void GameState_Write(IBuffer* b) {
-  namespace d = game_state_save_detail;
   const GameVariableState& g = g_gameVars;
   bw::Buffer_WriteNumber(b, buffer_s32, kGameStateTag);
   bw::Buffer_WriteNumber(b, buffer_s32, g.gameId);
@@ -219,13 +217,13 @@ void GameState_Write(IBuffer* b) {
   bw::Buffer_WriteNumber(b, buffer_s32, g.score);
   bw::Buffer_WriteNumber(b, buffer_s32, g.showScore ? 1 : 0);
   bw::Buffer_WriteNumber(b, buffer_s32, g.showScoreWasSet ? 1 : 0);
-  d::PutText(b, g.captionScore);
+  PutText(b, g.captionScore);
   bw::Buffer_WriteNumber(b, buffer_s32, g.lives);
   bw::Buffer_WriteNumber(b, buffer_s32, g.showLives ? 1 : 0);
-  d::PutText(b, g.captionLives);
+  PutText(b, g.captionLives);
   bw::Buffer_WriteNumber(b, buffer_f64, g.health);
   bw::Buffer_WriteNumber(b, buffer_s32, g.showHealth ? 1 : 0);
-  d::PutText(b, g.captionHealth);
+  PutText(b, g.captionHealth);
   bw::Buffer_WriteNumber(b, buffer_s32, g.cursorSprite);
   bw::Buffer_WriteNumber(b, buffer_s32, Draw_FrameCounter());
   bw::Buffer_WriteNumber(b, buffer_s32, Frame_Timing().drawEventsEnabled ? 1 : 0);
@@ -240,15 +238,15 @@ void GameState_Write(IBuffer* b) {
     if (room != nullptr) bw::Room_SaveState(room, b);
   }
   VirtualKey_SaveState(b);
-  d::QueueDebugMessage("Save game");
+  QueueDebugMessage("Save game");
 }
 
-bool GameLoad_IsQueued() { return game_state_save_detail::g_queued.buffer != nullptr; }
+bool GameLoad_IsQueued() { return g_queued.buffer != nullptr; }
 
 }  // namespace bw
 
 bool GameSave_ToFile(const char* name) {
-  const int32_t index = Buffer_Create(bw::game_state_save_detail::kSaveBufferSize, buffer_grow, 1);
+  const int32_t index = Buffer_Create(bw::kSaveBufferSize, buffer_grow, 1);
   IBuffer* b = Buffer_Get(index);
   if (b == nullptr) return false;
   struct FreeBuffer {
@@ -267,7 +265,6 @@ bool GameSave_ToBuffer(int32_t index) {
 }
 
 void GameLoad_FromFile(const char* name) {
-  namespace d = bw::game_state_save_detail;
   if (name == nullptr) {
     bw::MainConsole_Printf("WARNING: Game load failed, null filename passed\n");
     return;
@@ -294,18 +291,17 @@ void GameLoad_FromFile(const char* name) {
   }
   std::fclose(f);
   if (b == nullptr) return;
-  if (d::g_queued.buffer != nullptr) {
+  if (bw::g_queued.buffer != nullptr) {
     bw::MainConsole_Printf("WARNING: Load game being ignored due to load game already queued\n");
     Buffer_Free(index);
     return;
   }
-  d::g_queued = {b, index, index};
-  d::QueueDebugMessage("Load game");
+  bw::g_queued = {b, index, index};
+  bw::QueueDebugMessage("Load game");
 }
 
 bool GameLoad_FromBuffer(int32_t index) {
-  namespace d = bw::game_state_save_detail;
-  if (d::g_queued.buffer != nullptr) {
+  if (bw::g_queued.buffer != nullptr) {
     bw::MainConsole_Printf("WARNING: Load game being ignored due to load game already queued\n");
     return false;
   }
@@ -314,16 +310,15 @@ bool GameLoad_FromBuffer(int32_t index) {
     bw::MainConsole_Printf("WARNING: No buffer available for %d\n", index);
     return false;
   }
-  d::g_queued = {b, index, -1};
-  d::QueueDebugMessage("Load game");
+  bw::g_queued = {b, index, -1};
+  bw::QueueDebugMessage("Load game");
   return true;
 }
 
 bool GameLoad_ApplyQueued() {
-  namespace d = bw::game_state_save_detail;
-  if (d::g_queued.buffer == nullptr) return false;
-  const d::QueuedLoad queued = d::g_queued;
-  d::g_queued = {};
+  if (bw::g_queued.buffer == nullptr) return false;
+  const bw::QueuedLoad queued = bw::g_queued;
+  bw::g_queued = {};
   struct FreeTemporary {
     int32_t index;
     ~FreeTemporary() {
@@ -335,12 +330,12 @@ bool GameLoad_ApplyQueued() {
   if (b != queued.buffer) return false;
   if (b->m_Position != 0) b->Seek(buffer_seek_start, 0);
   int32_t tag = 0;
-  if (!d::GetInt(b, &tag) || tag != bw::kGameStateTag) return false;
-  d::Header header{};
-  if (!d::ReadHeader(b, &header)) return false;
-  d::ApplyHeader(header);
+  if (!bw::GetInt(b, &tag) || tag != bw::kGameStateTag) return false;
+  bw::Header header{};
+  if (!bw::ReadHeader(b, &header)) return false;
+  bw::ApplyHeader(header);
   if (!GlobalVariables_Load(b)) return false;
   if (!bw::CameraRegistry::LoadState(b)) return false;
-  if (!d::ReadRooms(b)) return false;
+  if (!bw::ReadRooms(b)) return false;
   return bw::VirtualKey_LoadState(b);
 }

@@ -15,7 +15,7 @@
 
 namespace bw {
 
-namespace options_detail {
+namespace {
 bool Bit(uint64_t flags, int bit) { return (flags >> bit) & 1; }
 bool ReadChecked(const ChunkView& c) {
   GameOptions& o = g_Options;
@@ -84,15 +84,15 @@ bool ReadChecked(const ChunkView& c) {
   }
   return true;
 }
-}  // namespace options_detail
+}  // namespace
 
-void Options_LoadChunk(const ChunkView& c) { options_detail::ReadChecked(c); }
+void Options_LoadChunk(const ChunkView& c) { ReadChecked(c); }
 
 }  // namespace bw
 
 bool Options_Read(const uint8_t* body, uint32_t length, const uint8_t* image) {
   bw::ChunkView c(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "OPTN");
-  return bw::options_detail::ReadChecked(c);
+  return bw::ReadChecked(c);
 }
 
 void Options_Reset() {

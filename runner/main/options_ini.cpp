@@ -14,7 +14,8 @@
 #include "runner/main/startup_settings.h"
 #include "runner/net/vx_socket.h"
 
-namespace bw::options_ini_detail {
+namespace bw {
+namespace {
 
 std::unique_ptr<IniFile> g_startupIni;
 
@@ -26,16 +27,14 @@ bool ReadInt(IniFile* ini, const char* section, const char* key, int32_t* out) {
   return true;
 }
 
-}  // namespace bw::options_ini_detail
+}  // namespace
 
-namespace bw {
-
-IniFile* OptionsIni_Current() { return options_ini_detail::g_startupIni.get(); }
+IniFile* OptionsIni_Current() { return g_startupIni.get(); }
 
 void GameData_UseOptionsIni(const std::string& path) {
   if (File_ExistsUTF8(path.c_str())) {
     Console_Main()->Output("INIFile %s Exists, loading....\n", path.c_str());
-    options_ini_detail::g_startupIni = std::make_unique<IniFile>(path.c_str(), true);
+    g_startupIni = std::make_unique<IniFile>(path.c_str(), true);
   }
   IniFile* ini = OptionsIni_Current();
   if (ini != nullptr) IniFile_PlatformHook(ini);
@@ -46,7 +45,6 @@ void GameData_UseOptionsIni(const std::string& path) {
 }  // namespace bw
 
 void Options_ApplyPreGraphicsIni(IniFile* ini) {
-  namespace d = bw::options_ini_detail;
   if (ini == nullptr) return;
   // Every section that names pre-graphics libraries, in the ini's section order.
   std::vector<const IniSection*> sections;
@@ -62,7 +60,7 @@ void Options_ApplyPreGraphicsIni(IniFile* ini) {
   }
   bw::RunnerSwitches& s = bw::Switches();
   int32_t value = 0;
-  if (!s.vertexBufferMethodGiven && d::ReadInt(ini, "Windows", "VertexBufferMethod", &value)) {
+  if (!s.vertexBufferMethodGiven && bw::ReadInt(ini, "Windows", "VertexBufferMethod", &value)) {
     // The first flag (single vertex buffers) is the one "-multivb" clears, the second the one
     // "-novb" sets; other values change nothing.
     if (value >= 0 && value <= 2) {
@@ -70,15 +68,15 @@ void Options_ApplyPreGraphicsIni(IniFile* ini) {
       s.noVertexBuffers = value == 2;
     }
   }
-  if (!s.manualVsync && d::ReadInt(ini, "Windows", "AlternateSyncMethod", &value) && value != 0) {
+  if (!s.manualVsync && bw::ReadInt(ini, "Windows", "AlternateSyncMethod", &value) && value != 0) {
     s.manualVsync = true;
   }
-  if (!s.sleepMarginGiven && d::ReadInt(ini, "Windows", "SleepMargin", &value)) {
+  if (!s.sleepMarginGiven && bw::ReadInt(ini, "Windows", "SleepMargin", &value)) {
     bw::Platform_SetSleepMargin(std::max(value, 0));
   }
   // The network's limits: what one connection may hold for a message still arriving, and the
   // backlog of connects a stream server's system completes before the server takes them.
-  if (d::ReadInt(ini, "Network", "MaxMessageBytes", &value) && value > 0)
+  if (bw::ReadInt(ini, "Network", "MaxMessageBytes", &value) && value > 0)
     bw::Net_SetMaxMessageBytes(static_cast<uint32_t>(value));
-  if (d::ReadInt(ini, "Network", "ListenBacklog", &value) && value > 0) bw::Net_SetListenBacklog(value);
+  if (bw::ReadInt(ini, "Network", "ListenBacklog", &value) && value > 0) bw::Net_SetListenBacklog(value);
 }

@@ -36,7 +36,8 @@
 #include "runner/value/heap/object_pool.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::process_entry_detail {
+namespace bw {
+namespace {
 bool g_endSignalTaken = false;
 
 void Quit() {
@@ -65,27 +66,26 @@ void MakeGameFileAbsolute() {
   const std::filesystem::path full = std::filesystem::absolute(g_pGameFileName, ec);
   if (!ec) GameFile_Set(full.lexically_normal().c_str());
 }
-}  // namespace bw::process_entry_detail
+}  // namespace
+}  // namespace bw
 
 void Window_PumpMessages() {
-  namespace d = bw::process_entry_detail;
   if (!bw::Runner_IsMainThread()) return;
   // Window events (input, focus, size, the close request).
   bw::Window_PumpEvents();
   // SIGTERM, SIGINT or SIGHUP asks for what the window's close request asks for, once.
-  if (bw::EndSignals_Requested() != 0 && !d::g_endSignalTaken) {
-    d::g_endSignalTaken = true;
+  if (bw::EndSignals_Requested() != 0 && !bw::g_endSignalTaken) {
+    bw::g_endSignalTaken = true;
     bw::PlatformEvent quit;
     quit.kind = bw::PlatformEventKind::kQuit;
     bw::Window_HandleEvent(quit);
   }
-  if (bw::Window_TakePostedQuit()) d::Quit();
+  if (bw::Window_TakePostedQuit()) bw::Quit();
 }
 
 namespace bw {
 
 int RunnerMain(int argc, char** argv) {
-  namespace d = process_entry_detail;
   // Before any thread is started: the settings are written into the environment.
   host::GlDriver_ChooseSettings();
   host::DesktopBus_ChooseAddress();
@@ -115,7 +115,7 @@ int RunnerMain(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
       }
       if (s.minidump) CrashReport_Install();
-      d::MakeGameFileAbsolute();
+      MakeGameFileAbsolute();
       if (!Runner_Init()) {
         CollectorLink_Disconnect();
         return 0;
@@ -140,14 +140,14 @@ int RunnerMain(int argc, char** argv) {
   } catch (const LaunchExit& exit) {
     // Its message is out already (the error console, a message box or the unhandled-exception
     // report).
-    d::StopThreads();
+    StopThreads();
     CollectorLink_Disconnect();
     g_exitCode = exit.Code();
     return g_exitCode;
   } catch (const std::bad_alloc&) {
     // Memory ran out where no error report could be made (the report itself needs memory).
     ErrorConsole_Write("Unable to run the game: out of memory\n");
-    d::StopThreads();
+    StopThreads();
     CollectorLink_Disconnect();
     g_exitCode = 1;
     return g_exitCode;

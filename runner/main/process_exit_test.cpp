@@ -11,7 +11,8 @@
 #include "runner/main/launch_stages.h"
 #include "tests/support/process_runner.h"
 
-namespace bw::process_exit_test_detail {
+namespace bw {
+namespace {
 
 constexpr const char* kPortVariable = "BW_PROCESS_EXIT_TEST_PORT";
 
@@ -42,4 +43,5 @@ TEST(ProcessExit, WorkersAreJoinedBeforeTheEntryReturns) {
   EXPECT_NE(child.Output().find("entry returned 1 with 0 transfers running"), std::string::npos) << child.Output();
 }
 
-}  // namespace bw::process_exit_test_detail
+}  // namespace
+}  // namespace bw

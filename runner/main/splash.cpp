@@ -14,7 +14,8 @@
 #include "runner/base/consoles.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::splash_detail {
+namespace bw {
+namespace {
 
 constexpr const char* kFile = "splash.png";
 
@@ -41,9 +42,7 @@ void Load() {
   std::free(data);
 }
 
-}  // namespace bw::splash_detail
-
-namespace bw {
+}  // namespace
 
 SplashRect Splash_Fit(int32_t w, int32_t h, int32_t pw, int32_t ph) {
   SplashRect r{0, 0, w, h};
@@ -64,17 +63,16 @@ SplashRect Splash_Fit(int32_t w, int32_t h, int32_t pw, int32_t ph) {
 
 }  // namespace bw
 
-bool Splash_IsAvailable() { return LoadSave_BundleFileExists(bw::splash_detail::kFile); }
+bool Splash_IsAvailable() { return LoadSave_BundleFileExists(bw::kFile); }
 
 void Splash_Draw(int32_t step) {
-  namespace d = bw::splash_detail;
-  d::SplashState& s = d::g_splash;
+  bw::SplashState& s = bw::g_splash;
   if (step < 0) {
     bw::GlImage_Free(s.texture);
-    s = d::SplashState{};
+    s = bw::SplashState{};
     return;
   }
-  if (!s.loaded) d::Load();
+  if (!s.loaded) bw::Load();
   if (s.texture == 0 && !s.image.pixels.empty()) s.texture = bw::GlImage_Upload(s.image.width, s.image.height, reinterpret_cast<const uint8_t*>(s.image.pixels.data()));
   if (s.texture != 0) {
     int32_t x = 0, y = 0, w = 0, h = 0;

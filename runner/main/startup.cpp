@@ -97,18 +97,17 @@
 #include "runner/value/heap/vx_exception.h"
 #include "runner/base/launch.h"
 
-namespace bw::startup_detail {
+namespace bw {
+namespace {
 
 bool g_startUpFailed = false;
 int64_t g_gameStartTime = 0;
 
 void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
 
-}  // namespace bw::startup_detail
-
-namespace bw {
-bool Runner_StartUpFailed() { return startup_detail::g_startUpFailed; }
-int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
+}  // namespace
+bool Runner_StartUpFailed() { return g_startUpFailed; }
+int64_t Runner_GameStartTime() { return g_gameStartTime; }
 }  // namespace bw
 
 bool Runner_Init() {
@@ -143,11 +142,10 @@ bool Runner_Init() {
 }
 
 void Runner_StartUp() {
-  namespace d = bw::startup_detail;
-  d::g_startUpFailed = false;
+  bw::g_startUpFailed = false;
   try {
     bw::MainThread_Mark();
-    d::Log("Create Error Form\n");
+    bw::Log("Create Error Form\n");
     bw::ErrorForm_Record() = bw::ErrorFormRecord{};
     if (g_pJobManager == nullptr) {
       g_pJobManager = new JobManager();
@@ -155,34 +153,34 @@ void Runner_StartUp() {
     }
     bw::Console_StartupLog()->Output("Brasswick Runner v%d.%d.%d.%d\n", 2024, 11, 0, 227);
     RunnerLoadGame();
-    d::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
-    d::Log("Get Resolution\n");
+    bw::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
+    bw::Log("Get Resolution\n");
     GameData_PreScan(g_GameData.image, g_GameData.size);
     // A fatal error shown while the data was read (before scripts can catch anything) ends the
     // launch as a game that could not be loaded.
     if (bw::Error_Aborting()) {
-      d::g_startUpFailed = true;
+      bw::g_startUpFailed = true;
       return;
     }
-    d::Log("Create Window\n");
+    bw::Log("Create Window\n");
     // A game handed over to this one opens where the other game's window was.
     // The header's window size; a header without one opens 640 by 480.
     ::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,
                     g_GameData.windowHeight > 0 ? g_GameData.windowHeight : 480);
     if (!bw::Window_Exists()) {
-      d::g_startUpFailed = true;
+      bw::g_startUpFailed = true;
       return;
     }
-    d::Log("Init Graphics\n");
+    bw::Log("Init Graphics\n");
     if (!GameData_InitGraphics()) {
-      d::g_startUpFailed = true;
+      bw::g_startUpFailed = true;
       return;
     }
-    d::Log("IO Init\n");
+    bw::Log("IO Init\n");
     IO_Init();
-    d::Log("Process Messages\n");
+    bw::Log("Process Messages\n");
     Window_PumpMessages();
-    d::Log("Splash!\n");
+    bw::Log("Splash!\n");
     if (!bw::Switches().headless && Splash_IsAvailable()) {
       // Five frames of the picture; from the second on each waits 500 ms, about two seconds in
       // all. The picture is drawn with linear filtering.
@@ -197,20 +195,20 @@ void Runner_StartUp() {
       }
       Splash_Draw(-1);
     }
-    d::Log("Start Frame\n");
+    bw::Log("Start Frame\n");
     bw::Frame_ClearTarget();
-    d::Log("Part Create Textures\n");
+    bw::Log("Part Create Textures\n");
     Particles_CreateShapeTextures();
-    d::Log("Debug Init Remote Interface\n");
+    bw::Log("Debug Init Remote Interface\n");
     bw::Debug_InitRemoteInterface();
-    d::Log("VM Init\n");
+    bw::Log("VM Init\n");
     Breakpoints_Init();
     if (bw::Switches().wallpaper) {
-      d::Log("Wallpaper Network\n");
+      bw::Log("Wallpaper Network\n");
       NetworkManager_Create();
     }
-    d::Log("Create Load Form\n");
-    d::Log("Do The Work\n");
+    bw::Log("Create Load Form\n");
+    bw::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
     bw::Native_SetLiveWallpaper(bw::Switches().wallpaper);
@@ -218,13 +216,13 @@ void Runner_StartUp() {
     bw::Http_SetLiveWallpaper(bw::Switches().wallpaper);
     if (!LoadGameData()) {
       bw::ErrorConsole_Write("Failed to load the game\n");
-      d::g_startUpFailed = true;
+      bw::g_startUpFailed = true;
       return;
     }
     if (!Room_Exists(Room_First())) {
       // Nothing could ever run: the launch fails instead of ending at once as a success.
       bw::ErrorConsole_Write("Failed to load the game: it has no room to start\n");
-      d::g_startUpFailed = true;
+      bw::g_startUpFailed = true;
       return;
     }
     // Before any script runs, so that a copy that does not own the save folder never writes there.
@@ -237,7 +235,7 @@ void Runner_StartUp() {
       Game_RunStart();
       Audio_PostSystemStatus();
     } else {
-      d::g_startUpFailed = true;
+      bw::g_startUpFailed = true;
     }
     if (const int32_t errors = bw::Skeleton_LoadErrorCount(); errors > 0) {
       Runtime_ReportError(

@@ -11,7 +11,7 @@
 
 namespace bw {
 
-namespace startup_settings_detail {
+namespace {
 // "True" and "False" exactly; any other text by its integer value.
 int Orientation(const char* value) {
   if (value == nullptr) return -1;
@@ -25,10 +25,9 @@ const char* LookupIni(const char* key, void* context) {
   const IniKey* k = static_cast<IniFile*>(context)->FindKey("DEFAULT", key);
   return k != nullptr ? k->value.c_str() : nullptr;
 }
-}  // namespace startup_settings_detail
+}  // namespace
 
 StartupSettings ReadStartupSettings(const char* (*lookup)(const char*, void*), void* context) {
-  using namespace startup_settings_detail;
   StartupSettings s;
   s.orientLandscape = Orientation(lookup("OrientLandscape", context));
   s.orientLandscapeFlipped = Orientation(lookup("OrientLandscapeFlipped", context));
@@ -46,7 +45,7 @@ void Ini_ApplyStartupSettings(IniFile* ini) {
   Options_ApplyPreGraphicsIni(ini);
   if (ini == nullptr) return;
   const bw::StartupSettings s =
-      bw::ReadStartupSettings(bw::startup_settings_detail::LookupIni, ini);
+      bw::ReadStartupSettings(bw::LookupIni, ini);
   // Orientation has no effect on this platform: the values are read and dropped, as the
   // platform hook does nothing.
   bw::RunnerSwitches& switches = bw::Switches();

@@ -9,7 +9,8 @@
 #include "runner/value/objects/method.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::timeline_builtins_detail {
+namespace bw {
+namespace {
 
 int32_t TimelineArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
   return Arg_GetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
@@ -19,24 +20,20 @@ CTimeLine* TimelineOf(const RValue* args, int i) {
   return Timeline_Get(TimelineArg(args, i, false, false));
 }
 
-}  // namespace bw::timeline_builtins_detail
-
-namespace bw {
-
-namespace tbd = timeline_builtins_detail;
+}  // namespace
 
 void F_timeline_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // A reference-kind value whose whole payload is 1 or 0.
-  Result_SetRef(result, 0, Timeline_Exists(tbd::TimelineArg(args, 0, true, true)) ? 1 : 0);
+  Result_SetRef(result, 0, Timeline_Exists(TimelineArg(args, 0, true, true)) ? 1 : 0);
 }
 void F_timeline_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, Timeline_GetName(tbd::TimelineArg(args, 0, true, false)));
+  Result_SetString(result, Timeline_GetName(TimelineArg(args, 0, true, false)));
 }
 void F_timeline_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetRef(result, bw::kHandleTimeline, Timelines_Add());
 }
 void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = tbd::TimelineArg(args, 0, false, false);
+  const int32_t index = TimelineArg(args, 0, false, false);
   if (!Timeline_Exists(index)) {
     Result_SetReal(result, 0);
     Runtime_ReportError("Trying to delete non-existing timeline.");
@@ -45,14 +42,14 @@ void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args
   Result_SetReal(result, Timelines_Delete(index) ? 1 : 0);
 }
 void F_timeline_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CTimeLine* t = tbd::TimelineOf(args, 0)) t->Clear();
+  if (CTimeLine* t = TimelineOf(args, 0)) t->Clear();
 }
 void F_timeline_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CTimeLine* t = tbd::TimelineOf(args, 0);
+  const CTimeLine* t = TimelineOf(args, 0);
   Result_SetReal(result, t != nullptr ? t->GetMomentCount() : -1);
 }
 void F_timeline_max_moment(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CTimeLine* t = tbd::TimelineOf(args, 0);
+  const CTimeLine* t = TimelineOf(args, 0);
   if (t == nullptr) {
     Result_SetReal(result, -1);
     return;
@@ -61,7 +58,7 @@ void F_timeline_max_moment(RValue& result, CInstance*, CInstance*, int, RValue* 
   Result_SetReal(result, n > 0 ? t->GetMomentTime(n - 1) : 0);
 }
 void F_timeline_moment_add_script(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CTimeLine* t = tbd::TimelineOf(args, 0);
+  CTimeLine* t = TimelineOf(args, 0);
   const int32_t time = Arg_GetInt32(args, 1);
   const int32_t script =
       IsMethodValue(&args[2]) ? Method_GetFunctionIndex(&args[2]) : Arg_GetInt32(args, 2);
@@ -73,7 +70,7 @@ void F_timeline_moment_add_script(RValue&, CInstance*, CInstance*, int, RValue* 
   }
 }
 void F_timeline_moment_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CTimeLine* t = tbd::TimelineOf(args, 0);
+  CTimeLine* t = TimelineOf(args, 0);
   const int32_t time = Arg_GetInt32(args, 1);
   if (t != nullptr) t->DeleteMoment(time);
 }

@@ -18,7 +18,8 @@
 #include "runner/room/room_views.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::window_create_detail {
+namespace bw {
+namespace {
 
 // The area a live wallpaper covers: all monitors, the one chosen by index, or the first.
 bw::DisplayRect WallpaperArea(const std::vector<bw::DisplayRect>& monitors) {
@@ -41,11 +42,11 @@ bw::DisplayRect WallpaperArea(const std::vector<bw::DisplayRect>& monitors) {
   return monitors[0];
 }
 
-}  // namespace bw::window_create_detail
+}  // namespace
+}  // namespace bw
 
 
 void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
-  namespace d = bw::window_create_detail;
   SharedRunnerBlock* b = bw::Window_Block();
   bw::WindowState& st = bw::Window_State();
   DisplayState& ds = bw::Display_GetState();
@@ -83,7 +84,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
     int32_t originX = primary.x, originY = primary.y;
     int32_t screenW = primary.w, screenH = primary.h;
     if (wallpaper) {
-      const bw::DisplayRect area = d::WallpaperArea(monitors);
+      const bw::DisplayRect area = bw::WallpaperArea(monitors);
       requestedWidth = area.w;
       requestedHeight = area.h;
       originX = area.x;

@@ -18,7 +18,8 @@
 
 #include "runner/net/socket_errors.h"
 
-namespace bw::network_interfaces_detail {
+namespace bw {
+namespace {
 // 1 at start, so the first poll builds the set.
 std::atomic<uint8_t> g_changed{1};
 InterfaceSet g_set;
@@ -30,13 +31,10 @@ void DrainNotices() {
   char block[4096];
   while (recv(g_notices, block, sizeof block, MSG_DONTWAIT) > 0) g_changed.store(1);
 }
-}  // namespace bw::network_interfaces_detail
-
-namespace bw {
+}  // namespace
 
 bool NetworkInterfaces_WatchChanges() {
-  namespace d = network_interfaces_detail;
-  if (d::g_notices >= 0) return true;
+  if (g_notices >= 0) return true;
   const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
   if (fd < 0) {
     Net_TakeErrno();
@@ -50,21 +48,20 @@ bool NetworkInterfaces_WatchChanges() {
     close(fd);
     return false;
   }
-  d::g_notices = fd;
+  g_notices = fd;
   return true;
 }
 
-const InterfaceSet& NetworkInterfaces_Get() { return network_interfaces_detail::g_set; }
+const InterfaceSet& NetworkInterfaces_Get() { return g_set; }
 
 }  // namespace bw
 
-void NetworkInterfaces_OnChange() { bw::network_interfaces_detail::g_changed.store(1); }
+void NetworkInterfaces_OnChange() { bw::g_changed.store(1); }
 
 bool NetworkInterfaces_Refresh() {
-  namespace d = bw::network_interfaces_detail;
-  d::DrainNotices();
-  if (d::g_changed.exchange(0) == 0) return false;
-  d::g_set.clear();
+  bw::DrainNotices();
+  if (bw::g_changed.exchange(0) == 0) return false;
+  bw::g_set.clear();
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return true;
   for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
@@ -75,7 +72,7 @@ bool NetworkInterfaces_Refresh() {
     const uint16_t top = static_cast<uint16_t>((b[0] << 8) | b[1]);
     if ((top & 0xFFC0) != 0xFE80) continue;
     const unsigned index = if_nametoindex(a->ifa_name);
-    if (index != 0) d::g_set.insert(index);
+    if (index != 0) bw::g_set.insert(index);
   }
   freeifaddrs(list);
   return true;

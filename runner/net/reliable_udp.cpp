@@ -18,7 +18,8 @@
 #include "runner/net/vx_socket.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::reliable_udp_detail {
+namespace bw {
+namespace {
 
 // A peer's ring holds the last 255 ids received: repeats among them are dropped, and 254 ids
 // waiting (the ring full) send the acknowledgement at once. An id older than the ring is no
@@ -108,13 +109,12 @@ void RelyPeer::SendAck() {
   lastAck = Platform_TimeMicroseconds();
 }
 
-}  // namespace bw::reliable_udp_detail
-
-namespace rud = bw::reliable_udp_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t bw::Rely_Send(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size) {
-  const uint32_t packetId = rud::g_nextId++;
-  const int32_t buffer = rud::BuildDatagram(1, packetId, payload, size);
+  const uint32_t packetId = bw::g_nextId++;
+  const int32_t buffer = bw::BuildDatagram(1, packetId, payload, size);
   if (buffer < 0) return -1;
   const int32_t sent = Rely_SendRaw(socketId, address, port, buffer, size + 12);
   Rely_AddPending(socketId, address, port, buffer, packetId);
@@ -129,25 +129,25 @@ int32_t Rely_SendRaw(int32_t socketId, const char* address, int32_t port, int32_
 }
 
 void Rely_AddPending(int32_t socketId, const char* address, int32_t port, int32_t buffer, uint32_t packetId) {
-  rud::RelyPending p;
+  bw::RelyPending p;
   p.packetId = packetId;
   p.buffer = buffer;
   p.address = address;
   p.port = port;
   p.socketId = socketId;
   p.lastSend = Platform_TimeMicroseconds();
-  rud::g_pending.push_back(std::move(p));
+  bw::g_pending.push_back(std::move(p));
 }
 
 // False for a repeat (an id still in the peer's ring). A new peer is made on its first packet and
 // kept for the run, so its acknowledgements keep coming.
 bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId) {
-  rud::RelyPeer* peer = nullptr;
-  for (auto& p : rud::g_peers)
+  bw::RelyPeer* peer = nullptr;
+  for (auto& p : bw::g_peers)
     if (p.port == senderPort && p.socketId == socketId && p.address == sender) peer = &p;
   if (peer == nullptr) {
-    rud::g_peers.emplace_back();
-    peer = &rud::g_peers.back();
+    bw::g_peers.emplace_back();
+    peer = &bw::g_peers.back();
     peer->address = sender;
     peer->port = senderPort;
     peer->socketId = socketId;
@@ -161,8 +161,8 @@ bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPor
     }
   }
   peer->ring[peer->write] = packetId;
-  peer->write = (peer->write + 1) % rud::kRing;
-  if (((peer->write - peer->read) % rud::kRing + rud::kRing) % rud::kRing == rud::kRing - 1) peer->SendAck();
+  peer->write = (peer->write + 1) % bw::kRing;
+  if (((peer->write - peer->read) % bw::kRing + bw::kRing) % bw::kRing == bw::kRing - 1) peer->SendAck();
   return true;
 }
 
@@ -190,7 +190,7 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
     if (!Rely_RecordReceived(socketId, sender, senderPort, bw::ReadU32LE(datagram + 8))) return nullptr;
     for (int32_t at = 12; at + 4 <= length; at += 4) {
       const uint32_t acked = bw::ReadU32LE(datagram + at);
-      for (auto it = rud::g_pending.begin(); it != rud::g_pending.end(); ++it) {
+      for (auto it = bw::g_pending.begin(); it != bw::g_pending.end(); ++it) {
         if (it->packetId == acked) {
           it->Remove();
           break;
@@ -206,27 +206,27 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
 // At most one re-send a poll, the oldest, so a backlog of lost datagrams is spread over frames
 // instead of flooding one.
 void bw::Rely_ProcessTimers() {
-  for (auto& peer : rud::g_peers)
-    if (rud::SecondsSince(peer.lastAck) > rud::kAckSeconds) peer.SendAck();
-  while (!rud::g_pending.empty() && rud::SecondsSince(rud::g_pending.front().lastSend) > rud::kResendSeconds) {
-    rud::RelyPending record = std::move(rud::g_pending.front());
-    rud::g_pending.pop_front();
+  for (auto& peer : bw::g_peers)
+    if (bw::SecondsSince(peer.lastAck) > bw::kAckSeconds) peer.SendAck();
+  while (!bw::g_pending.empty() && bw::SecondsSince(bw::g_pending.front().lastSend) > bw::kResendSeconds) {
+    bw::RelyPending record = std::move(bw::g_pending.front());
+    bw::g_pending.pop_front();
     if (Rely_SendRaw(record.socketId, record.address.c_str(), record.port, record.buffer, -1) < 0) {
       Buffer_Free(record.buffer);
       continue;
     }
     record.lastSend = Platform_TimeMicroseconds();
-    rud::g_pending.push_back(std::move(record));
+    bw::g_pending.push_back(std::move(record));
     break;
   }
 }
 
 namespace bw {
-int32_t Rely_PendingCount() { return static_cast<int32_t>(rud::g_pending.size()); }
-int32_t Rely_PeerCount() { return static_cast<int32_t>(rud::g_peers.size()); }
+int32_t Rely_PendingCount() { return static_cast<int32_t>(g_pending.size()); }
+int32_t Rely_PeerCount() { return static_cast<int32_t>(g_peers.size()); }
 void Rely_Reset() {
-  for (auto& p : rud::g_pending) Buffer_Free(p.buffer);
-  rud::g_pending.clear();
-  rud::g_peers.clear();
+  for (auto& p : g_pending) Buffer_Free(p.buffer);
+  g_pending.clear();
+  g_peers.clear();
 }
 }  // namespace bw

@@ -14,7 +14,8 @@
 #include "runner/net/network_interfaces.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::socket_errors_detail {
+namespace bw {
+namespace {
 int32_t g_lastError = 0;
 
 // The console text per socket error number, as Winsock_ReportError prints it; a number not
@@ -44,9 +45,7 @@ constexpr Named kTexts[] = {
     {10061, "Error (WSAECONNREFUSED): Connection refused.\n"},
     {10108, "Error (WSASERVICE_NOT_FOUND): (Winsock2)\n"},
 };
-}  // namespace bw::socket_errors_detail
-
-namespace bw {
+}  // namespace
 
 int32_t Net_ErrorFromErrno(int err) {
   switch (err) {
@@ -110,18 +109,18 @@ int32_t Net_ErrorFromResolver(int err) {
   }
 }
 
-int32_t Net_LastError() { return socket_errors_detail::g_lastError; }
-void Net_SetLastError(int32_t error) { socket_errors_detail::g_lastError = error; }
+int32_t Net_LastError() { return g_lastError; }
+void Net_SetLastError(int32_t error) { g_lastError = error; }
 int32_t Net_TakeErrno() {
-  socket_errors_detail::g_lastError = Net_ErrorFromErrno(errno);
-  return socket_errors_detail::g_lastError;
+  g_lastError = Net_ErrorFromErrno(errno);
+  return g_lastError;
 }
 
 }  // namespace bw
 
 void Winsock_ReportError() {
   const int32_t code = bw::Net_LastError();
-  for (const auto& n : bw::socket_errors_detail::kTexts) {
+  for (const auto& n : bw::kTexts) {
     if (n.code == code) {
       Console_DebugPrintf("%s", n.text);
       return;

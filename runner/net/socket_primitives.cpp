@@ -22,7 +22,8 @@
 #include "runner/net/vx_socket.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::socket_primitives_detail {
+namespace bw {
+namespace {
 
 int SetOption(int fd, int level, int name, const void* value, socklen_t size) {
   const int r = setsockopt(fd, level, name, value, size);
@@ -74,9 +75,8 @@ sockaddr_in6 MulticastAll(uint32_t scope, int32_t port) {
 // The last datagram's sender as text: one buffer, valid until the next RecvFrom (main thread).
 char g_senderText[256];
 
-}  // namespace bw::socket_primitives_detail
-
-namespace sp = bw::socket_primitives_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t vxSocket::Create() {
   if (handle >= 0) return 0;
@@ -93,27 +93,27 @@ int32_t vxSocket::Create() {
   }
   int r = 0;
   if (kind != bw::kSocketUdp) {
-    r = sp::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
+    r = bw::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
     if (r != 0) {
       Console_DebugPrintf("Error (0x%8x): Could not set socket option\n", bw::Net_LastError());
       return bw::Net_LastError();
     }
     // A debugger link's socket resets on close (no TIME_WAIT left behind); other sockets close
     // gracefully.
-    r = sp::SetLinger(handle, debuggerLink);
+    r = bw::SetLinger(handle, debuggerLink);
     if (r != 0) {
       Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
       return bw::Net_LastError();
     }
   }
-  r = sp::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
+  r = bw::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
   if (r != 0) {
     Console_DebugPrintf("Error attempting to set IPV6_V6ONLY\n");
     return r;
   }
-  if (!sp::SetBlocking(handle, false)) Console_DebugPrintf("Error: Can't put socket into ASYNC mode\n");
-  sp::SetTimeout(handle, SO_RCVTIMEO, receiveTimeout);
-  r = sp::SetTimeout(handle, SO_SNDTIMEO, sendTimeout);
+  if (!bw::SetBlocking(handle, false)) Console_DebugPrintf("Error: Can't put socket into ASYNC mode\n");
+  bw::SetTimeout(handle, SO_RCVTIMEO, receiveTimeout);
+  r = bw::SetTimeout(handle, SO_SNDTIMEO, sendTimeout);
   return r;
 }
 
@@ -122,7 +122,7 @@ int32_t vxSocket::Bind(const sockaddr* address, int32_t length) {
   if (r != 0) {
     Console_DebugPrintf("Error (0x%8x): Can't bind port\n", bw::Net_TakeErrno());
     Console_DebugPrintf("Setting SO_REUSEADDR and retrying...");
-    sp::SetInt(handle, SOL_SOCKET, SO_REUSEADDR, 1);
+    bw::SetInt(handle, SOL_SOCKET, SO_REUSEADDR, 1);
     r = bind(handle, address, static_cast<socklen_t>(length));
     if (r != 0)
       Console_DebugPrintf("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", bw::Net_TakeErrno());
@@ -159,7 +159,7 @@ int vxSocket::Accept() {
 }
 
 int32_t vxSocket::AvoidTimeWait() {
-  const int r = sp::SetLinger(handle, true);
+  const int r = bw::SetLinger(handle, true);
   if (r != 0) Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
   return r;
 }
@@ -168,8 +168,8 @@ int32_t vxSocket::SetTimeouts(int32_t receiveMs, int32_t sendMs) {
   receiveTimeout = receiveMs;
   sendTimeout = sendMs;
   if (handle < 0) return 0;
-  int r = sp::SetTimeout(handle, SO_RCVTIMEO, receiveMs);
-  if (r == 0) r = sp::SetTimeout(handle, SO_SNDTIMEO, sendMs);
+  int r = bw::SetTimeout(handle, SO_RCVTIMEO, receiveMs);
+  if (r == 0) r = bw::SetTimeout(handle, SO_SNDTIMEO, sendMs);
   return r == 0 ? 0 : bw::Net_LastError();
 }
 
@@ -222,9 +222,9 @@ int32_t vxSocket::RecvFrom(uint8_t* block, int32_t size, int32_t recvFlags, cons
     bw::Net_TakeErrno();
     return -1;
   }
-  bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&from), sp::g_senderText,
-                           sizeof sp::g_senderText);
-  if (senderText != nullptr) *senderText = sp::g_senderText;
+  bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&from), bw::g_senderText,
+                           sizeof bw::g_senderText);
+  if (senderText != nullptr) *senderText = bw::g_senderText;
   if (senderPort != nullptr) *senderPort = bw::SocketAddress_Port(reinterpret_cast<const sockaddr*>(&from));
   return static_cast<int32_t>(r);
 }
@@ -285,11 +285,11 @@ int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
   if (handle < 0) return -1;
   // No Nagle delay: a packet goes out when it is sent. A connecting socket resets on close (no
   // TIME_WAIT left behind).
-  sp::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
-  if (sp::SetLinger(handle, true) != 0)
+  bw::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
+  if (bw::SetLinger(handle, true) != 0)
     Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
-  sp::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
-  if (!sp::SetBlocking(handle, false))
+  bw::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
+  if (!bw::SetBlocking(handle, false))
     Console_DebugPrintf("ioctlsocket failed with error: %ld\n", static_cast<long>(bw::Net_LastError()));
   if (connect(handle, reinterpret_cast<const sockaddr*>(to.get()), sizeof *to) != 0) {
     const int32_t err = bw::Net_TakeErrno();
@@ -330,7 +330,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
   int32_t result = 0;
   bool skipFour = false;
   if (!broadcastSet) {
-    if (sp::SetInt(handle, SOL_SOCKET, SO_BROADCAST, 1) != 0) {
+    if (bw::SetInt(handle, SOL_SOCKET, SO_BROADCAST, 1) != 0) {
       Console_DebugPrintf("Error setting SO_BROADCAST option (%u)\n", static_cast<unsigned>(bw::Net_LastError()));
       result = -1;
       skipFour = true;
@@ -358,7 +358,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
   }
   if (multicast) {
     for (uint32_t scope : bw::NetworkInterfaces_Get()) {
-      const sockaddr_in6 to = sp::MulticastAll(scope, portNumber);
+      const sockaddr_in6 to = bw::MulticastAll(scope, portNumber);
       if (sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
         Console_DebugPrintf("Failed to send multicast message to [FF02::1%%%u]:%d: (%u)\n", scope,
@@ -385,9 +385,9 @@ void vxSocket::UpdateMulticastGroups(const std::set<uint32_t>& interfaces) {
       continue;
     }
     ipv6_mreq m{};
-    m.ipv6mr_multiaddr = sp::MulticastAll(0, 0).sin6_addr;
+    m.ipv6mr_multiaddr = bw::MulticastAll(0, 0).sin6_addr;
     m.ipv6mr_interface = *it;
-    if (sp::SetOption(handle, IPPROTO_IPV6, IPV6_LEAVE_GROUP, &m, sizeof m) != 0)
+    if (bw::SetOption(handle, IPPROTO_IPV6, IPV6_LEAVE_GROUP, &m, sizeof m) != 0)
       Console_DebugPrintf("[Socket %d] Failed to leave multicast group FF02::1%%%u (error code %u)\n", id,
                           *it, static_cast<unsigned>(bw::Net_LastError()));
     it = joinedGroups.erase(it);
@@ -395,9 +395,9 @@ void vxSocket::UpdateMulticastGroups(const std::set<uint32_t>& interfaces) {
   for (uint32_t index : interfaces) {
     if (joinedGroups.count(index) != 0) continue;
     ipv6_mreq m{};
-    m.ipv6mr_multiaddr = sp::MulticastAll(0, 0).sin6_addr;
+    m.ipv6mr_multiaddr = bw::MulticastAll(0, 0).sin6_addr;
     m.ipv6mr_interface = index;
-    if (sp::SetOption(handle, IPPROTO_IPV6, IPV6_JOIN_GROUP, &m, sizeof m) != 0) {
+    if (bw::SetOption(handle, IPPROTO_IPV6, IPV6_JOIN_GROUP, &m, sizeof m) != 0) {
       Console_DebugPrintf("[Socket %d] Failed to join multicast group FF02::1%%%u (error code %u)\n", id,
                           index, static_cast<unsigned>(bw::Net_LastError()));
       continue;

@@ -26,7 +26,8 @@ bool g_network_async_connect = false;
 // for each of its steps.
 int32_t g_network_connect_timeout = 50000;
 
-namespace bw::socket_table_detail {
+namespace bw {
+namespace {
 
 // Made on first use and never freed, so no order of destructors at exit leaves a caller
 // without it.
@@ -76,18 +77,17 @@ class EventMap {
   int32_t map_;
 };
 
-}  // namespace bw::socket_table_detail
+}  // namespace
+}  // namespace bw
 
-namespace stt = bw::socket_table_detail;
-
-void SocketMutex_Lock() { stt::Lock()->Lock(); }
-void SocketMutex_Unlock() { stt::Lock()->Unlock(); }
+void SocketMutex_Lock() { bw::Lock()->Lock(); }
+void SocketMutex_Unlock() { bw::Lock()->Unlock(); }
 
 int32_t SocketTable_Alloc() {
   bw::SocketMutexHold hold;
   for (int32_t i = 0; i < kSocketTableSize; ++i) {
     if (SocketTable[i].used) continue;
-    stt::ClearRow(SocketTable[i]);
+    bw::ClearRow(SocketTable[i]);
     SocketTable[i].used = true;
     return i;
   }
@@ -111,7 +111,7 @@ void FreeSocket(int32_t id) {
       if (other.owningServer != server || other.socket == nullptr) continue;
       server->RemoveClient(other.socket);
       delete other.socket;
-      stt::ClearRow(other);
+      bw::ClearRow(other);
     }
     server->Destroy();
     delete server;
@@ -123,7 +123,7 @@ void FreeSocket(int32_t id) {
     s->state = bw::kStateClosed;
     delete s;
   }
-  stt::ClearRow(row);
+  bw::ClearRow(row);
 }
 
 int32_t FreeSocket(vxSocket* socket) {
@@ -195,7 +195,7 @@ void Network_Shutdown() {
 void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
                               const char* address, bool connected) {
   bw::SocketMutexHold hold;
-  stt::EventMap m;
+  bw::EventMap m;
   m.Real("type", connected ? 1 : 2);
   m.Real("id", serverId);
   m.Real("socket", socketId);
@@ -205,19 +205,21 @@ void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, 
   Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
 }
 
-namespace bw::socket_table_detail {
+namespace bw {
+namespace {
 // The address and port an event names for a row: a server row's listening socket holds them.
 const vxSocket* AddressSocket(const SocketEntry& row) {
   if (row.server != nullptr) return row.server->listener;
   return row.socket;
 }
-}  // namespace bw::socket_table_detail
+}  // namespace
+}  // namespace bw
 
 void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType) {
   bw::SocketMutexHold hold;
   const SocketEntry& row = SocketTable[socketId];
-  const vxSocket* s = stt::AddressSocket(row);
-  stt::EventMap m;
+  const vxSocket* s = bw::AddressSocket(row);
+  bw::EventMap m;
   m.Real("type", 3);
   m.Real("id", socketId);
   m.Real("size", size);
@@ -234,8 +236,8 @@ void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32
 
 void Network_PostConnectResultEvent(int32_t socketId, bool succeeded) {
   bw::SocketMutexHold hold;
-  const vxSocket* s = stt::AddressSocket(SocketTable[socketId]);
-  stt::EventMap m;
+  const vxSocket* s = bw::AddressSocket(SocketTable[socketId]);
+  bw::EventMap m;
   m.Real("type", 4);
   m.Real("socket", socketId);
   m.Real("id", socketId);

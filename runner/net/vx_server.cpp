@@ -341,7 +341,8 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
   return true;
 }
 
-namespace bw::vx_server_detail {
+namespace bw {
+namespace {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 // Header names and the tokens of Upgrade and Connection are matched without regard to case.
 std::string Lower(std::string text) {
@@ -355,7 +356,8 @@ std::string Trimmed(const std::string& text, size_t from) {
   while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   return text.substr(begin, end - begin);
 }
-}  // namespace bw::vx_server_detail
+}  // namespace
+}  // namespace bw
 
 // The request arrives whole (DecodeWebSocketFrames holds it until its blank line, at most
 // 16 KiB). Header names are matched as written, values from the second byte after the colon.
@@ -389,14 +391,14 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
     if (at < length && request[at] == '\n') ++at;
     const size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    const std::string name = bw::vx_server_detail::Lower(line.substr(0, colon));
-    const std::string value = bw::vx_server_detail::Trimmed(line, colon + 1);
+    const std::string name = bw::Lower(line.substr(0, colon));
+    const std::string value = bw::Trimmed(line, colon + 1);
     if (name == "upgrade") {
-      if (!bw::vx_server_detail::StartsWith(bw::vx_server_detail::Lower(value), "websocket"))
+      if (!bw::StartsWith(bw::Lower(value), "websocket"))
         return fail("'Upgrade' is not 'websocket'");
       upgrade = true;
     } else if (name == "connection") {
-      if (bw::vx_server_detail::Lower(value).find("upgrade") == std::string::npos)
+      if (bw::Lower(value).find("upgrade") == std::string::npos)
         return fail("'Connection' does not contain 'Upgrade'");
       connection = true;
     } else if (name == "sec-websocket-key") {

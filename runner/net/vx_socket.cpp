@@ -25,17 +25,17 @@
 #include "runner/value/memory/runtime_hooks.h"
 
 namespace bw {
-namespace vx_socket_detail {
+namespace {
 std::atomic<uint32_t> g_maxMessageBytes{kDefaultMaxMessageBytes};
 std::atomic<int32_t> g_listenBacklog{kDefaultListenBacklog};
-}  // namespace vx_socket_detail
-uint32_t Net_MaxMessageBytes() { return vx_socket_detail::g_maxMessageBytes.load(std::memory_order_relaxed); }
+}  // namespace
+uint32_t Net_MaxMessageBytes() { return g_maxMessageBytes.load(std::memory_order_relaxed); }
 void Net_SetMaxMessageBytes(uint32_t bytes) {
-  vx_socket_detail::g_maxMessageBytes.store(bytes > 0 ? bytes : kDefaultMaxMessageBytes, std::memory_order_relaxed);
+  g_maxMessageBytes.store(bytes > 0 ? bytes : kDefaultMaxMessageBytes, std::memory_order_relaxed);
 }
-int32_t Net_ListenBacklog() { return vx_socket_detail::g_listenBacklog.load(std::memory_order_relaxed); }
+int32_t Net_ListenBacklog() { return g_listenBacklog.load(std::memory_order_relaxed); }
 void Net_SetListenBacklog(int32_t backlog) {
-  vx_socket_detail::g_listenBacklog.store(backlog > 0 ? backlog : kDefaultListenBacklog, std::memory_order_relaxed);
+  g_listenBacklog.store(backlog > 0 ? backlog : kDefaultListenBacklog, std::memory_order_relaxed);
 }
 
 uint32_t ReadU32LE(const uint8_t* p) {
@@ -49,7 +49,8 @@ void WriteU32LE(uint8_t* p, uint32_t v) {
 }
 }  // namespace bw
 
-namespace bw::vx_socket_detail {
+namespace bw {
+namespace {
 // The two sides of one deadline (connect timeout in ms from a microsecond start): TimedOut is
 // true once it has passed, InTime while it has not.
 bool TimedOut(int64_t start) {
@@ -59,9 +60,8 @@ bool TimedOut(int64_t start) {
 bool InTime(int64_t start) {
   return Platform_TimeMicroseconds() - start <= int64_t(g_network_connect_timeout) * 1000;
 }
-}  // namespace bw::vx_socket_detail
-
-namespace vsd = bw::vx_socket_detail;
+}  // namespace
+}  // namespace bw
 
 vxSocket::vxSocket(int32_t socketKind) { Init(socketKind); }
 
@@ -177,7 +177,7 @@ void vxSocket::UpdateConnection() {
   if (connectPending) {
     const int32_t r = PollConnect();
     if (r == 0) {
-      if (vsd::InTime(connectStart)) return;
+      if (bw::InTime(connectStart)) return;
       Console_DebugPrintf("Socket(%d): Socket connection timed out (start=%lld, now=%lld)\n", id,
                           static_cast<long long>(connectStart),
                           static_cast<long long>(Platform_TimeMicroseconds()));
@@ -203,7 +203,7 @@ void vxSocket::UpdateConnection() {
   if (webSocketConnectPending) {
     const int32_t r = wsClient != nullptr ? wsClient->PollConnection() : 2;
     if (r == 0) {
-      if (vsd::InTime(connectStart)) return;
+      if (bw::InTime(connectStart)) return;
       Console_DebugPrintf("Socket(%d): WebSocket connection timed out (start=%lld, now=%lld)\n", id,
                           static_cast<long long>(connectStart),
                           static_cast<long long>(Platform_TimeMicroseconds()));
@@ -273,7 +273,7 @@ int32_t vxSocket::ProcessBWTHandshake() {
       return 1;
     }
     if (r == 1) {
-      if (!vsd::TimedOut(handshakeStepStart)) return 1;
+      if (!bw::TimedOut(handshakeStepStart)) return 1;
       Console_DebugPrintf("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", id,
                           static_cast<long long>(handshakeStepStart), now());
       return 0;
@@ -293,7 +293,7 @@ int32_t vxSocket::ProcessBWTHandshake() {
     Console_DebugPrintf("ProcessBWTHandshakeData2 failed SIG1 %d SIG2 %d Size %d\n", int32_t(a), int32_t(b),
                         int32_t(c));
   } else if (r == 1) {
-    if (!vsd::TimedOut(handshakeStepStart)) return 1;
+    if (!bw::TimedOut(handshakeStepStart)) return 1;
     Console_DebugPrintf("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", id,
                         static_cast<long long>(handshakeStepStart), now());
     return 0;

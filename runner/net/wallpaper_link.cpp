@@ -25,7 +25,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::wallpaper_link_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kConfigChanged = 79;
 constexpr int32_t kSubscriptionData = 81;
@@ -120,9 +121,8 @@ bool GetHolderValue(VxObjectBase* holder, RValue* out) {
 bool GetConfig(CInstance*, int32_t, RValue* out) { return GetHolderValue(g_configHolder, out); }
 bool GetSubscriptionData(CInstance*, int32_t, RValue* out) { return GetHolderValue(g_subscriptionHolder, out); }
 
-}  // namespace bw::wallpaper_link_detail
-
-namespace wld = bw::wallpaper_link_detail;
+}  // namespace
+}  // namespace bw
 
 NetworkManager::NetworkManager(int32_t p) : port(p) {}
 
@@ -267,7 +267,7 @@ void NetworkManager::HandleMessage(const char* text) {
     RValue* v;
     ~Release() { RValue_ReleaseIfRefNoThrow(v); }
   } release{&message};
-  if (!wld::IsStruct(&message) || message.obj->objectKind != OBJECT_KIND_STRUCT) {
+  if (!bw::IsStruct(&message) || message.obj->objectKind != OBJECT_KIND_STRUCT) {
     Runtime_ReportError("Unsupported structure of packet.");
     return;
   }
@@ -291,16 +291,16 @@ void NetworkManager::HandleMessage(const char* text) {
 }
 
 NetworkManager* NetworkManager_Create(int32_t port) {
-  delete wld::g_manager;
-  wld::g_manager = new NetworkManager(port);
-  return wld::g_manager;
+  delete bw::g_manager;
+  bw::g_manager = new NetworkManager(port);
+  return bw::g_manager;
 }
 
-NetworkManager* bw::NetworkManager_Get() { return wld::g_manager; }
+NetworkManager* bw::NetworkManager_Get() { return bw::g_manager; }
 
 void bw::NetworkManager_Destroy() {
-  delete wld::g_manager;
-  wld::g_manager = nullptr;
+  delete bw::g_manager;
+  bw::g_manager = nullptr;
 }
 
 bool WallpaperConfig_Build(RValue* into, const RValue* definition) {
@@ -308,7 +308,7 @@ bool WallpaperConfig_Build(RValue* into, const RValue* definition) {
   const int32_t count = array ? array->length : 0;
   for (int32_t i = 0; i < count; ++i) {
     const RValue* member = &array->elements[i];
-    if (!wld::IsStruct(member)) {
+    if (!bw::IsStruct(member)) {
       Runtime_ReportError("Error in LiveWallpaper config definition. Array members should be objects.");
       return false;
     }
@@ -328,7 +328,7 @@ bool WallpaperConfig_Build(RValue* into, const RValue* definition) {
         return false;
       }
       RValue section;
-      wld::NewStruct(&section);
+      bw::NewStruct(&section);
       if (!WallpaperConfig_Build(&section, children)) return false;
       if (name) VxObjectBase::SetValue(into->obj, name, &section, 0);
       continue;
@@ -351,17 +351,17 @@ bool WallpaperConfig_Build(RValue* into, const RValue* definition) {
   return true;
 }
 
-void Wallpaper_ApplyConfigUpdate(const RValue* value) { wld::ApplyTo(wld::g_configHolder, value, wld::kConfigChanged); }
+void Wallpaper_ApplyConfigUpdate(const RValue* value) { bw::ApplyTo(bw::g_configHolder, value, bw::kConfigChanged); }
 
 void Wallpaper_ApplySubscriptionData(const RValue* value) {
-  wld::ApplyTo(wld::g_subscriptionHolder, value, wld::kSubscriptionData);
+  bw::ApplyTo(bw::g_subscriptionHolder, value, bw::kSubscriptionData);
 }
 
 void Wallpaper_ResetConfig() {
   RValue initial;
   initial.flags = 0;
   bw::InitUndefined(&initial);
-  if (!JSON_ParseText(&initial, wld::g_initialConfig.c_str())) {
+  if (!JSON_ParseText(&initial, bw::g_initialConfig.c_str())) {
     Runtime_ReportError("JSON parse error of LiveWallpaper config update.");
     return;
   }
@@ -371,12 +371,12 @@ void Wallpaper_ResetConfig() {
 }
 
 void Wallpaper_SendConfig() {
-  if (wld::g_configHolder != nullptr) wld::SendText(wld::HolderText(wld::g_configHolder));
+  if (bw::g_configHolder != nullptr) bw::SendText(bw::HolderText(bw::g_configHolder));
 }
 
-void Wallpaper_SendConfigDefinition() { wld::SendText(wld::g_definitionMessage); }
+void Wallpaper_SendConfigDefinition() { bw::SendText(bw::g_definitionMessage); }
 
-void Wallpaper_SendSubscriptions() { wld::SendText(wld::g_subscriptionsMessage); }
+void Wallpaper_SendSubscriptions() { bw::SendText(bw::g_subscriptionsMessage); }
 
 void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() != KIND_ARRAY) {
@@ -384,28 +384,28 @@ void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   RValue built;
-  wld::NewStruct(&built);
+  bw::NewStruct(&built);
   if (!WallpaperConfig_Build(&built, &args[0])) {
     Runtime_ReportError("Error parsing LiveWallpaper initial config.");
     return;
   }
-  wld::g_definitionMessage.clear();
-  wld::g_initialConfig.clear();
-  wld::DropHolder(&wld::g_configHolder);
+  bw::g_definitionMessage.clear();
+  bw::g_initialConfig.clear();
+  bw::DropHolder(&bw::g_configHolder);
   RValue definition;
-  wld::NewStruct(&definition);
-  wld::SetText(definition.obj, "type", "config_definition");
+  bw::NewStruct(&definition);
+  bw::SetText(definition.obj, "type", "config_definition");
   VxObjectBase::SetValue(definition.obj, "value", &args[0], 0);
-  wld::g_definitionMessage = wld::Stringify(&definition);
-  wld::g_configHolder = wld::MakeHolder("config", &built);
-  wld::g_initialConfig = wld::Stringify(&built);
-  wld::PerformAll(wld::kConfigChanged);
+  bw::g_definitionMessage = bw::Stringify(&definition);
+  bw::g_configHolder = bw::MakeHolder("config", &built);
+  bw::g_initialConfig = bw::Stringify(&built);
+  bw::PerformAll(bw::kConfigChanged);
   Wallpaper_SendConfigDefinition();
   Wallpaper_SendConfig();
 }
 
 void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (wld::g_manager == nullptr) return;
+  if (bw::g_manager == nullptr) return;
   if (args[0].Kind() != KIND_ARRAY) {
     Runtime_ReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
     return;
@@ -427,20 +427,20 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
     }
     if (std::strcmp(name, "desktop_mouse") == 0) desktopMouse = true;
   }
-  wld::g_desktopMouse = desktopMouse;
+  bw::g_desktopMouse = desktopMouse;
   RValue inner, outer;
-  wld::NewStruct(&inner);
-  wld::SetText(inner.obj, "subscriber", "win_runner");
+  bw::NewStruct(&inner);
+  bw::SetText(inner.obj, "subscriber", "win_runner");
   VxObjectBase::SetValue(inner.obj, "subscriptions", &names, 0);
   RValue_ReleaseIfRef(&names);
-  wld::NewStruct(&outer);
-  wld::SetText(outer.obj, "type", "subscriptions");
+  bw::NewStruct(&outer);
+  bw::SetText(outer.obj, "type", "subscriptions");
   VxObjectBase::SetValue(outer.obj, "value", &inner, 0);
-  wld::g_subscriptionsMessage = wld::Stringify(&outer);
+  bw::g_subscriptionsMessage = bw::Stringify(&outer);
   RValue empty;
-  wld::NewStruct(&empty);
-  wld::DropHolder(&wld::g_subscriptionHolder);
-  wld::g_subscriptionHolder = wld::MakeHolder("subscription_data", &empty);
+  bw::NewStruct(&empty);
+  bw::DropHolder(&bw::g_subscriptionHolder);
+  bw::g_subscriptionHolder = bw::MakeHolder("subscription_data", &empty);
   Wallpaper_SendSubscriptions();
 }
 
@@ -450,25 +450,25 @@ void Wallpaper_RegisterFunctions() {
 }
 
 void Wallpaper_RegisterVariables() {
-  Variable_Add("wallpaper_config", wld::GetConfig, nullptr);
-  Variable_Add("wallpaper_subscription_data", wld::GetSubscriptionData, nullptr);
+  Variable_Add("wallpaper_config", bw::GetConfig, nullptr);
+  Variable_Add("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
 }
 
 namespace bw {
 
-bool Wallpaper_DesktopMouse() { return wld::g_desktopMouse; }
+bool Wallpaper_DesktopMouse() { return g_desktopMouse; }
 
-void Wallpaper_ReadConfig(RValue* out) { wld::GetHolderValue(wld::g_configHolder, out); }
+void Wallpaper_ReadConfig(RValue* out) { GetHolderValue(g_configHolder, out); }
 
-void Wallpaper_ReadSubscriptionData(RValue* out) { wld::GetHolderValue(wld::g_subscriptionHolder, out); }
+void Wallpaper_ReadSubscriptionData(RValue* out) { GetHolderValue(g_subscriptionHolder, out); }
 
 void Wallpaper_Reset() {
-  wld::g_definitionMessage.clear();
-  wld::g_initialConfig.clear();
-  wld::g_subscriptionsMessage.clear();
-  wld::DropHolder(&wld::g_configHolder);
-  wld::DropHolder(&wld::g_subscriptionHolder);
-  wld::g_desktopMouse = false;
+  g_definitionMessage.clear();
+  g_initialConfig.clear();
+  g_subscriptionsMessage.clear();
+  DropHolder(&g_configHolder);
+  DropHolder(&g_subscriptionHolder);
+  g_desktopMouse = false;
 }
 
 }  // namespace bw

@@ -27,7 +27,8 @@
 #include "runner/net/websocket_frames.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::websocket_client_detail {
+namespace bw {
+namespace {
 
 // Response headers longer than this are not a WebSocket server's: the connect fails.
 constexpr size_t kMaxResponseBytes = 16384;
@@ -64,14 +65,13 @@ uint32_t NextMask(uint64_t& state) {
   return static_cast<uint32_t>(state >> 16);
 }
 
-}  // namespace bw::websocket_client_detail
-
-namespace wcd = bw::websocket_client_detail;
+}  // namespace
+}  // namespace bw
 
 SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketURL& url, const char* protocol,
                                              int32_t timeoutMs)
     : id_(socketId), url_(url), protocol_(protocol != nullptr ? protocol : ""), timeoutMs_(timeoutMs) {
-  maskState_ = wcd::Seed();
+  maskState_ = bw::Seed();
   auto to = bw::SocketAddress_Resolve(url_.host.c_str());
   if (!to) {
     Console_DebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
@@ -98,7 +98,7 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
   }
   uint8_t nonce[16];
   for (int i = 0; i < 16; i += 4) {
-    const uint32_t r = wcd::NextMask(maskState_);
+    const uint32_t r = bw::NextMask(maskState_);
     std::memcpy(nonce + i, &r, 4);
   }
   char keyText[32];
@@ -200,7 +200,7 @@ bool SocketWebSocketClient::StepConnect() {
       Fail();
       return false;
     }
-    ssl_ = SSL_new(wcd::TlsContext());
+    ssl_ = SSL_new(bw::TlsContext());
     if (ssl_ == nullptr) {
       Console_DebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_, 0u);
       Fail();
@@ -272,7 +272,7 @@ bool SocketWebSocketClient::StepResponse() {
   const std::string text(response_.begin(), response_.end());
   const size_t end = text.find("\r\n\r\n");
   if (end == std::string::npos) {
-    if (!open || text.size() > wcd::kMaxResponseBytes) {
+    if (!open || text.size() > bw::kMaxResponseBytes) {
       Console_DebugPrintf("Socket(%d): Bad response (error code %u)\n", id_, 0u);
       Fail();
     }
@@ -363,7 +363,7 @@ int32_t SocketWebSocketClient::WaitForConnection(int32_t ms) {
 void SocketWebSocketClient::QueueFrame(uint8_t opcode, const uint8_t* bytes, int32_t length) {
   uint8_t header[bw::kMaxFrameHeader];
   uint8_t mask[4];
-  const uint32_t m = wcd::NextMask(maskState_);
+  const uint32_t m = bw::NextMask(maskState_);
   std::memcpy(mask, &m, 4);
   const int32_t headerSize = bw::WebSocket_FrameHeader(header, opcode, static_cast<uint64_t>(length), mask);
   const size_t at = out_.size();

@@ -81,7 +81,8 @@ void SocketBuffer::Assign(const uint8_t* from, int32_t count) {
   length = count;
 }
 
-namespace bw::websocket_frames_detail {
+namespace bw {
+namespace {
 // An upgrade request longer than this is not a browser's or a library's: the client is dropped.
 constexpr size_t kMaxRequestBytes = 16384;
 
@@ -101,7 +102,8 @@ const uint8_t* FindHeaderEnd(const uint8_t* begin, const uint8_t* end) {
     if (std::memcmp(p, kBlank, 4) == 0) return p + 4;
   return nullptr;
 }
-}  // namespace bw::websocket_frames_detail
+}  // namespace
+}  // namespace bw
 
 // Frames from clients are masked (the mask is undone in place, in the received bytes); an
 // unmasked one is read too. A whole unfragmented message is handed out where it lies, without
@@ -109,7 +111,6 @@ const uint8_t* FindHeaderEnd(const uint8_t* begin, const uint8_t* end) {
 // next call. Not a WebSocket server's client (kind other than ws): the bytes pass as they are.
 bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end, const uint8_t** message,
                                      int32_t* length, bool* isText) {
-  namespace d = bw::websocket_frames_detail;
   if (kind != bw::kSocketWs) {
     if (*cursor == *end) return false;
     *message = *cursor;
@@ -135,9 +136,9 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
   if (state == bw::kStateWaitingUpgrade) {
     // The request may come in pieces: it is handed on once its blank line has arrived.
     if (c == e) return false;
-    const uint8_t* headerEnd = d::FindHeaderEnd(c, e);
+    const uint8_t* headerEnd = bw::FindHeaderEnd(c, e);
     if (headerEnd == nullptr) {
-      if (size_t(e - c) > d::kMaxRequestBytes) {
+      if (size_t(e - c) > bw::kMaxRequestBytes) {
         Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", id, "request too long");
         broken = true;
         *cursor = e;
@@ -226,11 +227,11 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
         else
           Console_DebugPrintf("Socket(%d): Connection closed, no error.\n", id);
         // The closing peer waits for the close to be answered before it lets the connection go.
-        d::SendControl(this, 8, payload, n >= 2 ? 2 : 0);
+        bw::SendControl(this, 8, payload, n >= 2 ? 2 : 0);
         *cursor = e;
         return false;
       case 9:
-        d::SendControl(this, 10, payload, n);
+        bw::SendControl(this, 10, payload, n);
         break;
       case 10:
         break;

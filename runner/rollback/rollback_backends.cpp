@@ -12,7 +12,8 @@
 
 #include "runner/rollback/rollback_listener.h"
 
-namespace bw::rollback_backends_detail {
+namespace bw {
+namespace {
 
 // Stops in an attached debugger; without one the check goes on.
 void BreakIntoDebugger() {
@@ -57,9 +58,8 @@ void SendPreferences(SessionListener* listener, int32_t player, const uint8_t* b
   listener->OnEvent(*e);
 }
 
-}  // namespace bw::rollback_backends_detail
-
-namespace rbd = bw::rollback_backends_detail;
+}  // namespace
+}  // namespace bw
 
 // ---- single player ----
 
@@ -68,7 +68,7 @@ SinglePlayerBackend::SinglePlayerBackend(SessionListener* listener, bool manualS
 
 int32_t SinglePlayerBackend::Poll() {
   if (!running_ && ((!manualStart_ && !usePreferences_) || startRequested_)) {
-    rbd::SendRunning(listener_);
+    bw::SendRunning(listener_);
     running_ = true;
   }
   return RB_OK;
@@ -81,14 +81,14 @@ int32_t SinglePlayerBackend::StartGame() {
 }
 
 int32_t SinglePlayerBackend::SendChat(const char* text, int32_t recipient) {
-  rbd::SendChat(listener_, text, recipient);
+  bw::SendChat(listener_, text, recipient);
   return RB_OK;
 }
 
 int32_t SinglePlayerBackend::SetPreferences(const uint8_t* bytes, int32_t length) {
   if (!usePreferences_ || running_) return RB_INVALID_REQUEST;
   if (length > kRollbackPreferencesBytes) return RB_TOO_LARGE;
-  rbd::SendPreferences(listener_, 0, bytes, length);
+  bw::SendPreferences(listener_, 0, bytes, length);
   preferencesSent_ = true;
   return RB_OK;
 }
@@ -139,7 +139,7 @@ SyncTestBackend::~SyncTestBackend() = default;
 
 int32_t SyncTestBackend::Poll() {
   if (!running_ && ((!manualStart_ && !usePreferences_) || startRequested_)) {
-    rbd::SendRunning(listener_);
+    bw::SendRunning(listener_);
     running_ = true;
   }
   return RB_OK;
@@ -152,14 +152,14 @@ int32_t SyncTestBackend::StartGame() {
 }
 
 int32_t SyncTestBackend::SendChat(const char* text, int32_t recipient) {
-  rbd::SendChat(listener_, text, recipient);
+  bw::SendChat(listener_, text, recipient);
   return RB_OK;
 }
 
 int32_t SyncTestBackend::SetPlayerPreferences(const uint8_t* bytes, int32_t length, int32_t player) {
   if (!usePreferences_ || running_) return RB_INVALID_REQUEST;
   if (length > kRollbackPreferencesBytes) return RB_TOO_LARGE;
-  rbd::SendPreferences(listener_, player, bytes, length);
+  bw::SendPreferences(listener_, player, bytes, length);
   preferencesSent_ = true;
   return RB_OK;
 }
@@ -251,7 +251,7 @@ int32_t SyncTestBackend::AdvanceFrame() {
   if (savedFrame_ != sync_.FrameCount()) {
     std::cerr << "Frame number " << sync_.FrameCount() << " does not match saved frame number "
               << savedFrame_ << std::endl;
-    rbd::BreakIntoDebugger();
+    bw::BreakIntoDebugger();
   }
   const SavedFrame& again = sync_.LastSaved();
   if (again.checksum != savedChecksum_) {
@@ -262,7 +262,7 @@ int32_t SyncTestBackend::AdvanceFrame() {
     std::cerr << "Checksum for frame " << tested << " does not match saved ("
               << static_cast<int32_t>(again.checksum) << " != " << static_cast<int32_t>(savedChecksum_)
               << ")" << std::endl;
-    rbd::BreakIntoDebugger();
+    bw::BreakIntoDebugger();
   }
   lastVerified_ = tested;
   rollingBack_ = false;

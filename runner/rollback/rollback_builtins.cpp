@@ -24,7 +24,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::rollback_builtins_detail {
+namespace bw {
+namespace {
 
 bool RefusedAfterCreate(const char* name) {
   if (!Rollback_State().created) return false;
@@ -110,18 +111,14 @@ bool GetApiServer(CInstance*, int32_t, RValue* out) {
   return true;
 }
 
-}  // namespace bw::rollback_builtins_detail
-
-namespace rbi = bw::rollback_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 // The player object may be named again after the game is created, but only as the same object.
 void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   const int32_t object = Arg_GetInt32(args, 0);
   if (s.created && object != s.playerObject) {
-    rbi::RefusedAfterCreate("rollback_define_player");
+    RefusedAfterCreate("rollback_define_player");
     return;
   }
   if (argc >= 2 && args[1].Kind() == KIND_STRING) s.playerLayer = Arg_GetString(args, 1);
@@ -129,14 +126,14 @@ void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue*
 }
 
 void F_rollback_define_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (rbi::RefusedAfterCreate("rollback_define_input")) return;
-  if (VxObjectBase* definition = rbi::StructArg(argc, args, 0)) Rollback_ParseInputDefinition(definition);
+  if (RefusedAfterCreate("rollback_define_input")) return;
+  if (VxObjectBase* definition = StructArg(argc, args, 0)) Rollback_ParseInputDefinition(definition);
 }
 
 void F_rollback_define_mock_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (rbi::RefusedAfterCreate("rollback_define_mock_input")) return;
+  if (RefusedAfterCreate("rollback_define_mock_input")) return;
   const int32_t player = bw::TruncateToInt32(RValue_ToReal(&args[0]));
-  if (VxObjectBase* definition = rbi::StructArg(argc, args, 1)) Rollback_ParseMockDefinition(player, definition);
+  if (VxObjectBase* definition = StructArg(argc, args, 1)) Rollback_ParseMockDefinition(player, definition);
 }
 
 void F_rollback_define_input_frame_delay(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -152,17 +149,17 @@ void F_rollback_define_extra_network_latency(RValue&, CInstance*, CInstance*, in
 }
 
 void F_rollback_use_late_join(RValue&, CInstance*, CInstance*, int, RValue*) {
-  if (rbi::RefusedAfterCreate("rollback_use_late_join")) return;
+  if (RefusedAfterCreate("rollback_use_late_join")) return;
   Rollback_State().useLateJoin = true;
 }
 
 void F_rollback_use_manual_start(RValue&, CInstance*, CInstance*, int, RValue*) {
-  if (rbi::RefusedAfterCreate("rollback_use_manual_start")) return;
+  if (RefusedAfterCreate("rollback_use_manual_start")) return;
   Rollback_State().manualStart = true;
 }
 
 void F_rollback_use_player_prefs(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (rbi::RefusedAfterCreate("rollback_use_player_prefs")) return;
+  if (RefusedAfterCreate("rollback_use_player_prefs")) return;
   RollbackState& s = Rollback_State();
   s.usePlayerPreferences = true;
   if (argc >= 1) s.defaultPreferences.FromValue(args[0]);
@@ -180,7 +177,7 @@ void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* a
   }
   RollbackPreferences record;
   record.FromValue(args[0]);
-  if (rbi::MultiplayerNotConnected() || !s.session) {
+  if (MultiplayerNotConnected() || !s.session) {
     s.defaultPreferences = record;
     return;
   }
@@ -198,7 +195,7 @@ void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int arg
   if (!s.usePlayerPreferences)
     Runtime_ReportError("rollback_use_player_prefs must be called before rollback_get_player_prefs.");
   const int32_t player = argc >= 1 ? Arg_GetInt32(args, 0) : s.localPlayerId;
-  if (rbi::MultiplayerNotConnected() && player == s.localPlayerId && s.defaultPreferences.set) {
+  if (MultiplayerNotConnected() && player == s.localPlayerId && s.defaultPreferences.set) {
     s.defaultPreferences.ToValue(&result);
     return;
   }
@@ -212,7 +209,7 @@ void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int arg
 void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
   Result_SetBool(result, false);
-  rbi::StartCreated();
+  StartCreated();
   if (self == nullptr || !self->HasFlag(INSTANCE_MANAGED))
     Rollback_Console("Warning: Function rollback_create_game is called from an unmanaged instance.\n");
   const std::string api = Rollback_GetLaunchSetting("api_env");
@@ -269,7 +266,7 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
 
 void F_rollback_join_game(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetBool(result, false);
-  rbi::StartCreated();
+  StartCreated();
   Rollback_Console("Warning: You can only join multiplayer games in the lumoraweb target.\n");
 }
 
@@ -290,20 +287,20 @@ void F_rollback_leave_game(RValue&, CInstance*, CInstance*, int, RValue*) {
 void F_rollback_get_input(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
     Runtime_ReportError("Do not read player input before the game has started. Call to rollback_get_input().");
-    rbi::EmptyStructValue(result);
+    EmptyStructValue(result);
     return;
   }
-  const int32_t player = rbi::PlayerIdArg(self, argc, args, "rollback_get_input");
+  const int32_t player = PlayerIdArg(self, argc, args, "rollback_get_input");
   Rollback_GetPlayerInputStruct(player, Rollback_State().gameKind == kRollbackSyncTest, &result);
 }
 
 void F_rollback_get_info(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
     Runtime_ReportError("Do not read player info before the game has started. Call to rollback_get_info().");
-    rbi::EmptyStructValue(result);
+    EmptyStructValue(result);
     return;
   }
-  const int32_t player = rbi::PlayerIdArg(self, argc, args, "rollback_get_info");
+  const int32_t player = PlayerIdArg(self, argc, args, "rollback_get_info");
   Rollback_GetPlayerInfoStruct(player, &result);
 }
 
@@ -323,7 +320,7 @@ void F_rollback_sync_on_frame(RValue& result, CInstance*, CInstance*, int, RValu
 }
 
 void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (rbi::MultiplayerNotConnected()) {
+  if (MultiplayerNotConnected()) {
     Runtime_ReportError(
         "Could not call rollback_chat before fully connected to the game. Try waiting for the "
         "rollback_game_info event.");
@@ -361,11 +358,10 @@ void bw::Rollback_RegisterBuiltins() {
 }
 
 void bw::RollbackVariables_Register() {
-  namespace d = bw::rollback_builtins_detail;
-  Variable_Add("rollback_current_frame", d::GetCurrentFrame, nullptr);
-  Variable_Add("rollback_confirmed_frame", d::GetConfirmedFrame, nullptr);
-  Variable_Add("rollback_event_id", d::GetEventId, nullptr);
-  Variable_Add("rollback_event_param", d::GetEventParam, nullptr);
-  Variable_Add("rollback_game_running", d::GetRunning, nullptr);
-  Variable_Add("rollback_api_server", d::GetApiServer, nullptr);
+  Variable_Add("rollback_current_frame", bw::GetCurrentFrame, nullptr);
+  Variable_Add("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
+  Variable_Add("rollback_event_id", bw::GetEventId, nullptr);
+  Variable_Add("rollback_event_param", bw::GetEventParam, nullptr);
+  Variable_Add("rollback_game_running", bw::GetRunning, nullptr);
+  Variable_Add("rollback_api_server", bw::GetApiServer, nullptr);
 }

@@ -27,7 +27,8 @@
 #include "runner/value/heap/vx_exception.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::rollback_diff_detail {
+namespace bw {
+namespace {
 
 // To the debug console; a line longer than 4,095 bytes is cut.
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -327,37 +328,37 @@ bool ReadInstances(IBuffer* b, std::vector<CInstance*>* out) {
   }
 }
 
-}  // namespace bw::rollback_diff_detail
+}  // namespace
+}  // namespace bw
 
 void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* rollback, int32_t rollbackLength) {
-  namespace d = bw::rollback_diff_detail;
-  d::Print("============= Diff =============\n");
+  bw::Print("============= Diff =============\n");
   const int32_t shorter = origLength < rollbackLength ? origLength : rollbackLength;
   int32_t same = 0;
   while (same < shorter && orig[same] == rollback[same]) ++same;
-  d::Print("Diff at byte position %d\n", same);
-  IBuffer* a = d::FixedCopy(orig, origLength);
-  IBuffer* b = d::FixedCopy(rollback, rollbackLength);
-  d::Header ha, hb;
-  d::ReadHeader(a, &ha);
-  d::ReadHeader(b, &hb);
+  bw::Print("Diff at byte position %d\n", same);
+  IBuffer* a = bw::FixedCopy(orig, origLength);
+  IBuffer* b = bw::FixedCopy(rollback, rollbackLength);
+  bw::Header ha, hb;
+  bw::ReadHeader(a, &ha);
+  bw::ReadHeader(b, &hb);
   if (ha.frame != hb.frame)
-    d::Print("Diff in current frame: base: %llu rollback: %llu\n", static_cast<unsigned long long>(ha.frame),
+    bw::Print("Diff in current frame: base: %llu rollback: %llu\n", static_cast<unsigned long long>(ha.frame),
              static_cast<unsigned long long>(hb.frame));
-  if (origLength != rollbackLength) d::Print("Diff in state len: base: %d rollback: %d\n", origLength, rollbackLength);
+  if (origLength != rollbackLength) bw::Print("Diff in state len: base: %d rollback: %d\n", origLength, rollbackLength);
   std::vector<CInstance*> ia, ib;
-  const bool okA = d::ReadInstances(a, &ia);
-  if (!okA) d::Print("Couldn't deserialize orig instances\n");
-  const bool okB = d::ReadInstances(b, &ib);
-  if (!okB) d::Print("Couldn't deserialize rollback instances\n");
+  const bool okA = bw::ReadInstances(a, &ia);
+  if (!okA) bw::Print("Couldn't deserialize orig instances\n");
+  const bool okB = bw::ReadInstances(b, &ib);
+  if (!okB) bw::Print("Couldn't deserialize rollback instances\n");
   if (okA && okB) {
     if (ia.size() != ib.size()) {
-      d::Print("Diff in number of instances: %d != %d\n", static_cast<int32_t>(ia.size()),
+      bw::Print("Diff in number of instances: %d != %d\n", static_cast<int32_t>(ia.size()),
                static_cast<int32_t>(ib.size()));
     } else {
       std::unordered_set<const void*> visited;
       for (size_t i = 0; i < ia.size(); ++i) {
-        d::RollbackDiff diff(static_cast<int32_t>(i), ObjectTable_GetName(ia[i]->objectIndex), visited);
+        bw::RollbackDiff diff(static_cast<int32_t>(i), ObjectTable_GetName(ia[i]->objectIndex), visited);
         diff.Instances(ia[i], ib[i]);
       }
     }
@@ -366,5 +367,5 @@ void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* 
   delete b;
   bw::RollbackState_DeleteDetached(&ia);
   bw::RollbackState_DeleteDetached(&ib);
-  d::Print("=========== End Diff ===========\n");
+  bw::Print("=========== End Diff ===========\n");
 }

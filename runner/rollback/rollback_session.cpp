@@ -166,14 +166,16 @@ std::string bw::Rollback_GetLaunchSetting(const char* name) {
   return {};
 }
 
-namespace bw::rollback_session_detail {
+namespace bw {
+namespace {
 
 // A 64 by 64 filled circle in the current draw colour.
 int32_t PlaceholderAvatar() {
   return Sprite_MakePlaceholder(Sprite_AddNew(), Draw_GetColour());
 }
 
-}  // namespace bw::rollback_session_detail
+}  // namespace
+}  // namespace bw
 
 void Rollback_AddPlayerInfo(int32_t playerId, bool guest) {
   RollbackPlayerInfo& info = bw::Rollback_State().players[playerId];
@@ -183,7 +185,7 @@ void Rollback_AddPlayerInfo(int32_t playerId, bool guest) {
   info.status = "JOINED";
   info.guest = guest;
   info.userId.clear();
-  info.avatarSprite = bw::rollback_session_detail::PlaceholderAvatar();
+  info.avatarSprite = bw::PlaceholderAvatar();
 }
 
 void Rollback_SetPlayerStatus(int32_t playerId, const char* status) {

@@ -27,7 +27,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::rollback_state_detail {
+namespace bw {
+namespace {
 
 // The iterator's target for every instance of the room (the script constant `all`).
 constexpr int32_t kAllInstances = -3;
@@ -54,16 +55,15 @@ bool PeekObjectIndex(IBuffer* buffer, int32_t* objectIndex) {
   return true;
 }
 
-}  // namespace bw::rollback_state_detail
-
-namespace rsd = bw::rollback_state_detail;
+}  // namespace
+}  // namespace bw
 
 std::vector<CInstance*> bw::RollbackState_SavedInstances() {
   std::vector<CInstance*> saved;
   InstanceIterator it;
-  it.Begin(rsd::kAllInstances, nullptr, nullptr, false);
+  it.Begin(bw::kAllInstances, nullptr, nullptr, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current())
-    if (rsd::Saved(inst)) saved.push_back(inst);
+    if (bw::Saved(inst)) saved.push_back(inst);
   return saved;
 }
 
@@ -100,7 +100,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
   const std::unordered_set<int32_t> listed(ids.begin(), ids.end());
   std::unordered_map<int32_t, CInstance*> targets;
   std::vector<int32_t> doomed;
-  for (CInstance* inst : rsd::AllInstances()) {
+  for (CInstance* inst : bw::AllInstances()) {
     if (!inst->HasFlag(INSTANCE_MANAGED) || inst->HasFlag(INSTANCE_DESTROYED)) continue;
     if (listed.count(inst->id) != 0) {
       targets[inst->id] = inst;
@@ -119,7 +119,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
   CRoom* room = g_currentRoom;
   auto readNew = [&]() -> bool {
     int32_t objectIndex = 0;
-    if (room == nullptr || !rsd::PeekObjectIndex(buffer, &objectIndex)) return false;
+    if (room == nullptr || !bw::PeekObjectIndex(buffer, &objectIndex)) return false;
     if (!ObjectTable_Exists(objectIndex)) return false;
     CInstance* inst = bw::Room_CreateInstance(room, 0, 0, objectIndex);
     return inst != nullptr && reader.ReadInstance(buffer, inst, false);
@@ -158,7 +158,7 @@ bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instan
   RollbackStateReader reader({});
   for (int32_t i = 0; i < n; ++i) {
     int32_t objectIndex = 0;
-    if (!rsd::PeekObjectIndex(buffer, &objectIndex)) return false;
+    if (!bw::PeekObjectIndex(buffer, &objectIndex)) return false;
     auto* inst = new CInstance(0, 0, 0, objectIndex, false);
     instances->push_back(inst);
     if (!reader.ReadInstance(buffer, inst, false)) return false;

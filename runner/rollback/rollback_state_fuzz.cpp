@@ -21,18 +21,18 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_exception.h"
 
-namespace rollback_state_fuzz_detail {
+namespace {
 ObjectAsset g_object;
-}  // namespace rollback_state_fuzz_detail
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Runner_FillRuntimeHooks();
   bw::Runner_RegisterVariables();
   Variable_Global_Init();
   Variable_InitNameTables(0, 0);
-  rollback_state_fuzz_detail::g_object.index = 0;
-  rollback_state_fuzz_detail::g_object.name = "oFuzz";
-  bw::ObjectTable_Put(&rollback_state_fuzz_detail::g_object);
+  g_object.index = 0;
+  g_object.name = "oFuzz";
+  bw::ObjectTable_Put(&g_object);
   bw::SetErrorReportingSuppressed(true);
   return 0;
 }

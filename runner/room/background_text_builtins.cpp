@@ -18,7 +18,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/layers/layer_records.h"
 
-namespace bw::background_text_builtins_detail {
+namespace bw {
+namespace {
 
 BackgroundData* Background(const RValue* args) {
   auto* e = static_cast<BackgroundElement*>(ElementArg_FindKind(args, 0, kElementBackground));
@@ -37,10 +38,7 @@ void SetText(TextElement* e, const char* text) {
   e->ownsText = true;
 }
 
-}  // namespace bw::background_text_builtins_detail
-
-namespace bw {
-namespace btd = background_text_builtins_detail;
+}  // namespace
 
 // ---- backgrounds ----
 
@@ -96,7 +94,7 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
   BW_LAYER_BUILTIN(F_##fn) {                                             \
     Result_SetReal(result, -1);                                        \
     if (!ElementRule_Count(argc, 2, #fn)) return;                        \
-    if (BackgroundData* d = btd::Background(args)) {                     \
+    if (BackgroundData* d = Background(args)) {                     \
       stmt;                                                              \
     }                                                                    \
     (void)self;                                                          \
@@ -106,7 +104,7 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
   BW_LAYER_BUILTIN(F_##fn) {                                             \
     Result_SetReal(result, -1);                                        \
     if (!ElementRule_Count(argc, 1, #fn)) return;                        \
-    if (const BackgroundData* d = btd::Background(args))                 \
+    if (const BackgroundData* d = Background(args))                 \
       Result_SetReal(result, (expr));                                  \
     (void)self;                                                          \
     (void)other;                                                         \
@@ -154,10 +152,10 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
     return;
   }
   TextElement* e = ElementPool_TakeText();
-  e->font = btd::ReadFont(args, 3);
+  e->font = ReadFont(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
-  btd::SetText(e, Arg_GetString(args, 4));
+  SetText(e, Arg_GetString(args, 4));
   Result_SetReal(result, ElementRule_Attach(room, layer, e));
   (void)self;
   (void)other;
@@ -214,8 +212,8 @@ BW_ELEMENT_SETTER(layer_text_linespacing, TextElement, kElementText, e->lineSpac
 BW_ELEMENT_SETTER(layer_text_framew, TextElement, kElementText, e->frameWidth = Arg_GetFloat(args, 1))
 BW_ELEMENT_SETTER(layer_text_frameh, TextElement, kElementText, e->frameHeight = Arg_GetFloat(args, 1))
 BW_ELEMENT_SETTER(layer_text_wrap, TextElement, kElementText, e->wrap = Arg_GetBool(args, 1))
-BW_TEXT_SETTER0(layer_text_font, e->font = btd::ReadFont(args, 1))
-BW_TEXT_SETTER0(layer_text_text, btd::SetText(e, Arg_GetString(args, 1)))
+BW_TEXT_SETTER0(layer_text_font, e->font = ReadFont(args, 1))
+BW_TEXT_SETTER0(layer_text_text, SetText(e, Arg_GetString(args, 1)))
 BW_TEXT_SETTER0(layer_text_halign,
                 e->alignment = (e->alignment & ~0xFFu) | (static_cast<uint32_t>(Arg_GetInt32(args, 1)) & 0xFFu))
 BW_TEXT_SETTER0(layer_text_valign,

@@ -13,7 +13,8 @@
 #include "runner/base/room.h"
 #include "runner/graphics/view_camera.h"
 
-namespace bw::camera_follow_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
 
@@ -56,24 +57,20 @@ float LimitSpeed(float from, float to, float speed) {
   return to;
 }
 
-}  // namespace bw::camera_follow_detail
-
-namespace bw {
-
-namespace cfd = camera_follow_detail;
+}  // namespace
 
 void ViewCamera::Update() {
   if (!CallScript(updateScript) && target >= 0) {
-    if (CInstance* inst = cfd::FindTarget(target)) {
+    if (CInstance* inst = FindTarget(target)) {
       if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
       const float ix = std::floor(inst->x), iy = std::floor(inst->y);
-      float nx = cfd::Follow(viewX, viewW, borderX, ix);
-      float ny = cfd::Follow(viewY, viewH, borderY, iy);
+      float nx = Follow(viewX, viewW, borderX, ix);
+      float ny = Follow(viewY, viewH, borderY, iy);
       const CRoom* room = g_currentRoom;
-      nx = cfd::KeepInRoom(nx, viewW, room != nullptr ? room->width : 0, room != nullptr);
-      ny = cfd::KeepInRoom(ny, viewH, room != nullptr ? room->height : 0, room != nullptr);
-      nx = cfd::LimitSpeed(viewX, nx, speedX);
-      ny = cfd::LimitSpeed(viewY, ny, speedY);
+      nx = KeepInRoom(nx, viewW, room != nullptr ? room->width : 0, room != nullptr);
+      ny = KeepInRoom(ny, viewH, room != nullptr ? room->height : 0, room != nullptr);
+      nx = LimitSpeed(viewX, nx, speedX);
+      ny = LimitSpeed(viewY, ny, speedY);
       viewX = nx;
       viewY = ny;
       RebuildFromRect();

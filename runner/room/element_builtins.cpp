@@ -65,7 +65,8 @@ double ElementRule_GetId(const RValue* args, int32_t kind) {
 
 }  // namespace bw
 
-namespace bw::element_builtins_detail {
+namespace bw {
+namespace {
 
 // The sprite's own sequence's last track when it shows sprite frames with keyframes.
 const IKeyframeStore* SpriteFrames(int32_t spriteIndex) {
@@ -78,10 +79,7 @@ const IKeyframeStore* SpriteFrames(int32_t spriteIndex) {
   return last->store;
 }
 
-}  // namespace bw::element_builtins_detail
-
-namespace bw {
-namespace ebd = element_builtins_detail;
+}  // namespace
 
 // ---- sprite elements ----
 
@@ -133,7 +131,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_index) {
   auto* e = static_cast<SpriteElement*>(ElementArg_FindKind(args, 0, kElementSprite));
   if (e == nullptr) return;
   float value = Arg_GetFloat(args, 1);
-  if (const IKeyframeStore* frames = ebd::SpriteFrames(e->sprite)) {
+  if (const IKeyframeStore* frames = SpriteFrames(e->sprite)) {
     const int32_t count = frames->GetKeyframeCount();
     value = FloatWrap(value, static_cast<float>(count));
     // A value that is not finite stays off the keyframes.
@@ -270,16 +268,16 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
     (void)other;                                                                          \
   }
 
-namespace element_builtins_detail {
+namespace {
 // A value that is not a number counts as visible.
 bool TileVisible(const RValue* v) {
   if (!KindIsNumberLike(v->Kind())) return true;
   return Arg_GetFloat(v, 0) != 0;
 }
-}  // namespace element_builtins_detail
+}  // namespace
 
 BW_TILE_SETTER(layer_tile_change, e->sprite = Arg_GetInt32(args, 1))
-BW_TILE_SETTER(layer_tile_visible, e->visible = ebd::TileVisible(&args[1]))
+BW_TILE_SETTER(layer_tile_visible, e->visible = TileVisible(&args[1]))
 BW_TILE_SETTER(layer_tile_x, e->x = Arg_GetFloat(args, 1))
 BW_TILE_SETTER(layer_tile_y, e->y = Arg_GetFloat(args, 1))
 BW_TILE_SETTER(layer_tile_xscale, e->xscale = Arg_GetFloat(args, 1))

@@ -23,7 +23,8 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::element_drawing_detail {
+namespace bw {
+namespace {
 
 CSprite* SpriteOf(int32_t index) { return Sprite_Exists(index) ? Sprite_Get(index) : nullptr; }
 
@@ -114,12 +115,10 @@ void FillTarget(const BackgroundData* b) {
   states.PopStates(true);
 }
 
-}  // namespace bw::element_drawing_detail
-
-namespace bw {
+}  // namespace
 
 void Element_DrawInstanceSprite(CInstance* inst) {
-  CSprite* sprite = element_drawing_detail::SpriteOf(inst->spriteIndex);
+  CSprite* sprite = SpriteOf(inst->spriteIndex);
   if (sprite == nullptr) return;
   if (inst->HasFlag(INSTANCE_PLAIN_DRAW))
     sprite->RenderInstanceSimple(inst);
@@ -128,7 +127,6 @@ void Element_DrawInstanceSprite(CInstance* inst) {
 }
 
 void Element_Draw(RoomLayer* layer, LayerElement* e) {
-  using namespace element_drawing_detail;
   switch (e->kind) {
     case kElementBackground:
       Layer_DrawBackground(layer, static_cast<BackgroundElement*>(e));
@@ -150,9 +148,9 @@ void Element_Draw(RoomLayer* layer, LayerElement* e) {
 void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* background) {
   const BackgroundData* b = background->data;
   if (b == nullptr || !b->visible) return;
-  CSprite* sprite = element_drawing_detail::SpriteOf(b->sprite);
+  CSprite* sprite = SpriteOf(b->sprite);
   if (sprite == nullptr) {
-    element_drawing_detail::FillTarget(b);
+    FillTarget(b);
     return;
   }
   float xscale = b->xscale, yscale = b->yscale;
@@ -169,7 +167,7 @@ void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* backg
   sprite->RenderTiled(std::trunc(b->imageIndex), layer->xoffset, layer->yoffset, xscale, yscale,
                       b->htiled, b->vtiled, visible.left, visible.top,
                       visible.right - visible.left, visible.bottom - visible.top,
-                      element_drawing_detail::Colour24(b->blend), b->alpha);
+                      Colour24(b->blend), b->alpha);
   sprite->xOrigin = xOrigin;
   sprite->yOrigin = yOrigin;
 }

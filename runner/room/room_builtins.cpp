@@ -27,7 +27,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::room_builtins_detail {
+namespace bw {
+namespace {
 
 // Room arguments: strict (range reported), unranged (no range report) or silent (neither a
 // range nor a kind report).
@@ -375,17 +376,13 @@ void LayerStruct(const RoomLayer& layer, bool withElements, bool withTiles, RVal
   s.MoveTo(out);
 }
 
-}  // namespace bw::room_builtins_detail
-
-namespace bw {
+}  // namespace
 
 void F_room_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace room_builtins_detail;
   SetReal(result, Room_Exists(SilentRoom(args, 0)) ? 1 : 0);
 }
 
 void F_room_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace room_builtins_detail;
   const char* name = Room_GetName(UnrangedRoom(args, 0));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
@@ -393,7 +390,6 @@ void F_room_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }
 
 void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace room_builtins_detail;
   const CRoom* room = StrictRoom(args, 0);
   bool flags[5] = {true, true, true, true, true};
   for (int i = 0; i < 5; ++i) {
@@ -457,25 +453,25 @@ void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 void F_room_set_width(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  CRoom* room = StrictRoom(args, 0);
   const int32_t width = Arg_GetInt32(args, 1);
   if (room != nullptr) room->width = width;
 }
 
 void F_room_set_height(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  CRoom* room = StrictRoom(args, 0);
   const int32_t height = Arg_GetInt32(args, 1);
   if (room != nullptr) room->height = height;
 }
 
 void F_room_set_persistent(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  CRoom* room = StrictRoom(args, 0);
   const bool persistent = Arg_GetBool(args, 1);
   if (room != nullptr) room->persistent = persistent;
 }
 
 void F_room_set_background_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  CRoom* room = StrictRoom(args, 0);
   const int32_t colour = Arg_GetInt32(args, 1);
   const bool show = Arg_GetBool(args, 2);
   if (room == nullptr) return;
@@ -484,13 +480,13 @@ void F_room_set_background_colour(RValue&, CInstance*, CInstance*, int, RValue* 
 }
 
 void F_room_set_view_enabled(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  CRoom* room = StrictRoom(args, 0);
   const bool enabled = Arg_GetBool(args, 1);
   if (room != nullptr) room->viewsEnabled = enabled;
 }
 
 void F_room_set_viewport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  CRoom* room = StrictRoom(args, 0);
   const int32_t view = Arg_GetInt32(args, 1);
   const bool visible = Arg_GetBool(args, 2);
   const int32_t x = Arg_GetInt32(args, 3);
@@ -507,7 +503,6 @@ void F_room_set_viewport(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_room_get_viewport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace room_builtins_detail;
   const CRoom* room = StrictRoom(args, 0);
   const int32_t view = Arg_GetInt32(args, 1);
   double values[5] = {0, 0, 0, 0, 0};
@@ -531,25 +526,24 @@ void F_room_get_viewport(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void F_room_set_camera(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  CRoom* room = StrictRoom(args, 0);
   const int32_t view = Arg_GetInt32(args, 1);
   const int32_t camera = Arg_GetInt32(args, 2);
   if (room != nullptr && static_cast<uint32_t>(view) < 8) room->views[view].cameraId = camera;
 }
 
 void F_room_get_camera(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CRoom* room = room_builtins_detail::StrictRoom(args, 0);
+  const CRoom* room = StrictRoom(args, 0);
   const int32_t view = Arg_GetInt32(args, 1);
   const bool valid = room != nullptr && static_cast<uint32_t>(view) < 8;
-  room_builtins_detail::SetReal(result, valid ? room->views[view].cameraId : -1);
+  SetReal(result, valid ? room->views[view].cameraId : -1);
 }
 
 void F_room_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  room_builtins_detail::SetReal(result, Rooms_Add());
+  SetReal(result, Rooms_Add());
 }
 
 void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace room_builtins_detail;
   const int32_t source = Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   const int index = Rooms_Duplicate(source);
   if (const CRoom* copy = Room_Get(index)) {
@@ -562,7 +556,6 @@ void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 }
 
 void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  using namespace room_builtins_detail;
   const int32_t destination =
       Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   const int32_t source = Arg_GetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
@@ -570,7 +563,6 @@ void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace room_builtins_detail;
   const int32_t object = Arg_GetInt32(args, 3);
   const float y = Arg_GetFloat(args, 2);
   const float x = Arg_GetFloat(args, 1);
@@ -581,7 +573,7 @@ void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void F_room_instance_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CRoom* room = room_builtins_detail::StrictRoom(args, 0)) room->ClearInstanceRecords();
+  if (CRoom* room = StrictRoom(args, 0)) room->ClearInstanceRecords();
 }
 
 }  // namespace bw

@@ -42,7 +42,8 @@
 #include <cstdlib>
 #include <vector>
 
-namespace bw::room_drawing_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kDrawEvent = 8;
 constexpr int32_t kDraw = 0, kGui = 64, kBegin = 72, kEnd = 73, kGuiBegin = 74, kGuiEnd = 75,
@@ -281,12 +282,9 @@ void DrawCursor(float windowWidth, float windowHeight) {
   ViewCullOff = false;
 }
 
-}  // namespace bw::room_drawing_detail
-
-namespace bw {
+}  // namespace
 
 void Room_DrawView() {
-  using namespace room_drawing_detail;
   ProfiledScope section(kProfileEngine, kSectionDrawView);
   bw::Graphics_ViewOrProjectionChanged() = true;
   if (const CRoom* room = g_currentRoom) {
@@ -307,7 +305,6 @@ void Room_DrawView() {
 }
 
 void Room_DrawViews() {
-  using namespace room_drawing_detail;
   ProfiledScope section(kProfileEngine, kSectionDrawViews);
   int32_t windowW = 0, windowH = 0;
   GR_GetBackbufferSize(&windowW, &windowH);

@@ -5,7 +5,8 @@
 #include "runner/draw/effects.h"
 #include "runner/room/rooms.h"
 
-namespace bw::room_effects_detail {
+namespace bw {
+namespace {
 
 // Every room asset by index (null where not made) and then, with `live`, every slot of the live
 // room table.
@@ -17,11 +18,9 @@ std::vector<CRoom*> Rooms(bool live) {
   return rooms;
 }
 
-}  // namespace bw::room_effects_detail
+}  // namespace
 
-namespace bw {
-
-void Room_InitEffects() { EffectsManager::Init(room_effects_detail::Rooms(false)); }
-void Room_ClearEffects() { EffectsManager::Clear(room_effects_detail::Rooms(true)); }
+void Room_InitEffects() { EffectsManager::Init(Rooms(false)); }
+void Room_ClearEffects() { EffectsManager::Clear(Rooms(true)); }
 
 }  // namespace bw

@@ -13,7 +13,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::room_layer_update_detail {
+namespace bw {
+namespace {
 
 // Brought back into [0, frames) once, as a step moves it by less than a whole cycle.
 void WrapOnce(float* index, int32_t frames) {
@@ -24,10 +25,11 @@ void WrapOnce(float* index, int32_t frames) {
     *index += n;
 }
 
-}  // namespace bw::room_layer_update_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Room_UpdateLayers(CRoom* room) {
-  using bw::room_layer_update_detail::WrapOnce;
+  using bw::WrapOnce;
   const float fps = static_cast<float>(bw::Frame_Time().rate);
   for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
     layer->xoffset += layer->hspeed;

@@ -41,7 +41,8 @@
 #include "runner/value/heap/object_container.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::room_start_detail {
+namespace bw {
+namespace {
 
 // Carried instances join the room entered, at the head of its active list, marked so that
 // their create events do not run again.
@@ -116,9 +117,7 @@ void RunRoomCreationCode(CRoom* room) {
   RunCode(self, room->creationCode);
 }
 
-}  // namespace bw::room_start_detail
-
-namespace bw {
+}  // namespace
 
 std::vector<CInstance*>& Room_CarriedInstances() {
   static std::vector<CInstance*> carried;
@@ -158,7 +157,6 @@ void Rooms_FreeLive() {
 }
 
 void Room_Start(int32_t index, bool firstRoom) {
-  using namespace room_start_detail;
   g_pendingRoomChange = bw::kRoomChangeNone;
   if (firstRoom) IO_Clear();
   const CRoom* asset = Room_Get(index);
@@ -214,7 +212,6 @@ void Room_Start(int32_t index, bool firstRoom) {
 }
 
 void Room_End(bool gameEnding) {
-  using namespace room_start_detail;
   CRoom* room = g_currentRoom;
   if (room != nullptr) {
     for (const RoomView& view : room->views) {

@@ -16,7 +16,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_save.h"
 
-namespace bw::room_state_detail {
+namespace bw {
+namespace {
 
 void SaveList(IBuffer* buffer, CInstance* first) {
   int32_t count = 0;
@@ -46,7 +47,8 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
   return true;
 }
 
-}  // namespace bw::room_state_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
   using bw::SavedState_PutInt;
@@ -65,12 +67,11 @@ void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
   for (const RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) ++layers;
   SavedState_PutInt(buffer, layers);
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) Layer_SaveState(l, buffer);
-  bw::room_state_detail::SaveList(buffer, room->firstActive);
-  bw::room_state_detail::SaveList(buffer, room->firstDeactivated);
+  bw::SaveList(buffer, room->firstActive);
+  bw::SaveList(buffer, room->firstDeactivated);
 }
 
 bool bw::Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
-  namespace d = bw::room_state_detail;
   using bw::SavedState_GetBool;
   using bw::SavedState_GetInt;
   MemoryManager::Free(room->caption);
@@ -92,5 +93,5 @@ bool bw::Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
   if (layers < 0 || layers > (buffer->m_Size - buffer->m_Position) / 4) return false;
   for (int32_t i = 0; i < layers; ++i)
     if (!RoomLayers_ReadLayerState(room, buffer)) return false;
-  return d::LoadList(room, buffer, false, isCurrent) && d::LoadList(room, buffer, true, isCurrent);
+  return bw::LoadList(room, buffer, false, isCurrent) && bw::LoadList(room, buffer, true, isCurrent);
 }

@@ -15,7 +15,7 @@
 
 namespace bw {
 
-namespace room_views_detail {
+namespace {
 constexpr int32_t kViewCount = 8;
 constexpr int32_t kPortRecords = 8;  // the pointer mapping's records the views fill
 constexpr int32_t kSmallestWindow = 8;
@@ -38,10 +38,9 @@ void SizeForViews(bool viewsEnabled, int32_t roomWidth, int32_t roomHeight, cons
   *width = w;
   *height = h;
 }
-}  // namespace room_views_detail
+}  // namespace
 
 void Room_UpdateViewCameras(CRoom* room) {
-  using namespace room_views_detail;
   if (room == nullptr) return;
   if (!room->viewsEnabled) {
     for (int32_t i = 0; i < kPortRecords; ++i) ViewPort_Clear(i);
@@ -75,11 +74,10 @@ void Room_UpdateViewCameras(CRoom* room) {
 }
 
 void Room_WindowSizeForViews(const CRoom* room, int32_t* width, int32_t* height) {
-  room_views_detail::SizeForViews(room->viewsEnabled, room->width, room->height, room->views, width, height);
+  SizeForViews(room->viewsEnabled, room->width, room->height, room->views, width, height);
 }
 
 bool Room_RecordWindowSize(const ChunkView& c, uint32_t record, int32_t* width, int32_t* height) {
-  using namespace room_views_detail;
   // The fields up to the views list: width 8, height 12, flags 36, views 44.
   c.Record(record, 48);
   if (record == 0) return false;

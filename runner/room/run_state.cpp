@@ -6,7 +6,8 @@
 #include "runner/value/heap/rvalue.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::run_state_detail {
+namespace bw {
+namespace {
 
 void SetCaption(SharedString** caption, const char* text) {
   RValue v;
@@ -35,24 +36,23 @@ void Reset(GameVariableState& g) {
   g.gameId = 0;
 }
 
-}  // namespace bw::run_state_detail
+}  // namespace
+}  // namespace bw
 
 void RunState_Init() {
-  namespace d = bw::run_state_detail;
   bw::GameVariableState& g = bw::g_gameVars;
-  d::Reset(g);
-  d::SetCaption(&g.captionScore, "Score: '");
-  d::SetCaption(&g.captionLives, "Lives: ");
-  d::SetCaption(&g.captionHealth, "Health: ");
+  bw::Reset(g);
+  bw::SetCaption(&g.captionScore, "Score: '");
+  bw::SetCaption(&g.captionLives, "Lives: ");
+  bw::SetCaption(&g.captionHealth, "Health: ");
 }
 
 void RunState_Shutdown() {
-  namespace d = bw::run_state_detail;
   bw::GameVariableState& g = bw::g_gameVars;
-  d::DropCaption(&g.captionScore);
-  d::DropCaption(&g.captionLives);
-  d::DropCaption(&g.captionHealth);
-  d::Reset(g);
+  bw::DropCaption(&g.captionScore);
+  bw::DropCaption(&g.captionLives);
+  bw::DropCaption(&g.captionHealth);
+  bw::Reset(g);
   GC_CollectAll();
   ObjectPools_Drain();
 }

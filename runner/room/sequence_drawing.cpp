@@ -29,7 +29,8 @@
 #include "runner/sprite/sprite_masks.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::sequence_drawing_detail {
+namespace bw {
+namespace {
 
 // Track types by number.
 constexpr int32_t kGraphic = 1, kSequence = 7, kClipMask = 8, kMask = 9, kSubject = 10, kSpriteFrames = 13,
@@ -439,9 +440,8 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
   Sequence_DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
 }
 
-}  // namespace bw::sequence_drawing_detail
-
-namespace sdd = bw::sequence_drawing_detail;
+}  // namespace
+}  // namespace bw
 
 void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   if (element->changeFlags != 0) SequenceManager::UpdateElement(element, true, layer);
@@ -449,10 +449,10 @@ void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   if (instance == nullptr || instance->activeTracks == nullptr) return;
   CSequence* sequence = Sequence_Get(instance->sequence);
   if (sequence == nullptr) return;
-  const sdd::Walk w{layer, element, instance};
+  const bw::Walk w{layer, element, instance};
   const auto draw = [&] {
     SequenceEvalStack_Push(sequence);
-    sdd::Sequence_DrawTracksAtOrigin(w, instance->activeTracks, instance->headPosition, instance->previousHeadPosition,
+    bw::Sequence_DrawTracksAtOrigin(w, instance->activeTracks, instance->headPosition, instance->previousHeadPosition,
                             instance->headDirection, sequence, false);
     SequenceEvalStack_PopOne();
   };
@@ -467,7 +467,7 @@ void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   Matrix_Multiply(&placed, &scale, &rotate);
   placed.m[12] = element->x;
   placed.m[13] = element->y;
-  sdd::WorldScope scope;
+  bw::WorldScope scope;
   scope.Prepend(placed);
   draw();
 }

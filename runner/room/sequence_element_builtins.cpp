@@ -13,7 +13,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/layers/layer_records.h"
 
-namespace bw::sequence_element_builtins_detail {
+namespace bw {
+namespace {
 
 SequenceElement* Element(const RValue* args) {
   return static_cast<SequenceElement*>(ElementArg_FindKind(args, 0, kElementSequence));
@@ -42,10 +43,7 @@ void SetObject(RValue& result, VxObjectBase* object) {
   result.kind = KIND_OBJECT;
 }
 
-}  // namespace bw::sequence_element_builtins_detail
-
-namespace bw {
-namespace sbd = sequence_element_builtins_detail;
+}  // namespace
 
 BW_LAYER_BUILTIN(F_layer_sequence_create) {
   Result_SetReal(result, -1);
@@ -56,7 +54,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
     Runtime_ReportError("layer_sequence_create() - could not find specified layer in current room");
     return;
   }
-  const int32_t sequence = sbd::SequenceArg(args, 3);
+  const int32_t sequence = SequenceArg(args, 3);
   if (sequence < 0) {
     Runtime_ReportError("layer_sequence_create() - couldn't find specified sequence\n");
     return;
@@ -75,7 +73,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
   if (!ElementRule_Count(argc, 1, "layer_sequence_destroy")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) SequenceInstance_PerformEvent(instance, 1);
+  if (CSequenceInstance* instance = Instance(args)) SequenceInstance_PerformEvent(instance, 1);
   RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
@@ -112,7 +110,7 @@ BW_LAYER_BUILTIN(F_sequence_instance_exists) {
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
     Result_SetReal(result, -1);                                             \
     if (!ElementRule_Count(argc, 2, #fn)) return;                             \
-    SequenceElement* e = sbd::Element(args);                                  \
+    SequenceElement* e = Element(args);                                  \
     if (e == nullptr) {                                                       \
       MainConsole_Printf("%s", #fn "() - invalid sequence element specified"); \
       return;                                                                 \
@@ -133,7 +131,7 @@ BW_SEQUENCE_SETTER(layer_sequence_angle, angle, 0x100)
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
     Result_SetReal(result, -1);                                             \
     if (!ElementRule_Count(argc, 1, #fn)) return;                             \
-    if (SequenceElement* e = sbd::Element(args)) Result_SetReal(result, e->field); \
+    if (SequenceElement* e = Element(args)) Result_SetReal(result, e->field); \
     (void)self;                                                               \
     (void)other;                                                              \
   }
@@ -146,7 +144,7 @@ BW_SEQUENCE_GETTER(layer_sequence_get_angle, angle)
 BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_sequence_headpos")) return;
-  SequenceElement* e = sbd::Element(args);
+  SequenceElement* e = Element(args);
   CSequenceInstance* instance = e != nullptr ? SequenceInstance_Get(e->instance) : nullptr;
   if (instance == nullptr) return;
   float position = Arg_GetFloat(args, 1);
@@ -164,7 +162,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
 BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_sequence_headdir")) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) {
+  if (CSequenceInstance* instance = Instance(args)) {
     const float d = Arg_GetFloat(args, 1);
     if (d > 0) instance->headDirection = 1;
     if (d < 0) instance->headDirection = -1;
@@ -176,7 +174,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
 BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_sequence_speedscale")) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) instance->speedScale = Arg_GetFloat(args, 1);
+  if (CSequenceInstance* instance = Instance(args)) instance->speedScale = Arg_GetFloat(args, 1);
   (void)self;
   (void)other;
 }
@@ -184,7 +182,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
 BW_LAYER_BUILTIN(F_layer_sequence_pause) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_pause")) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) SequenceInstance_Pause(instance);
+  if (CSequenceInstance* instance = Instance(args)) SequenceInstance_Pause(instance);
   (void)self;
   (void)other;
 }
@@ -192,7 +190,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_pause) {
 BW_LAYER_BUILTIN(F_layer_sequence_play) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_play")) return;
-  CSequenceInstance* instance = sbd::Instance(args);
+  CSequenceInstance* instance = Instance(args);
   if (instance == nullptr) return;
   SequenceInstance_Resume(instance);
   if (instance->finished) {
@@ -213,7 +211,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_play) {
     Result_SetReal(result, -1);                                              \
     if (!ElementRule_Count(argc, 1, #fn)) return;                              \
     Result_SetReal(result, (preset));                                        \
-    if (CSequenceInstance* instance = sbd::Instance(args)) Result_SetReal(result, (expr)); \
+    if (CSequenceInstance* instance = Instance(args)) Result_SetReal(result, (expr)); \
     (void)self;                                                                \
     (void)other;                                                               \
   }
@@ -226,7 +224,7 @@ BW_SEQUENCE_INSTANCE_GETTER(layer_sequence_is_finished, -1, instance->finished ?
 BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_length")) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) {
+  if (CSequenceInstance* instance = Instance(args)) {
     if (const CSequence* sequence = Sequence_Get(instance->sequence))
       Result_SetReal(result, sequence->length);
   }
@@ -237,7 +235,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
 BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_instance")) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) sbd::SetObject(result, instance);
+  if (CSequenceInstance* instance = Instance(args)) SetObject(result, instance);
   (void)self;
   (void)other;
 }
@@ -245,8 +243,8 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
 BW_LAYER_BUILTIN(F_layer_sequence_get_sequence) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_sequence")) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) {
-    if (CSequence* sequence = Sequence_Get(instance->sequence)) sbd::SetObject(result, sequence);
+  if (CSequenceInstance* instance = Instance(args)) {
+    if (CSequence* sequence = Sequence_Get(instance->sequence)) SetObject(result, sequence);
   }
   (void)self;
   (void)other;

@@ -18,7 +18,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::tileset_builtins_detail {
+namespace bw {
+namespace {
 
 void SetMember(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
@@ -76,31 +77,27 @@ const TilesetAsset* TextureTileset(const RValue* args) {
   return Tileset_Get(index);
 }
 
-}  // namespace bw::tileset_builtins_detail
-
-namespace bw {
-
-namespace tsbd = tileset_builtins_detail;
+}  // namespace
 
 void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const TilesetAsset* t = Tileset_Get(Arg_GetInt32(args, 0));
   if (t == nullptr) return;
   RValue info;
-  VxObjectBase* s = tsbd::NewStruct(&info);
-  tsbd::SetRealMember(s, "width", t->width);
-  tsbd::SetRealMember(s, "height", t->height);
-  tsbd::SetRealMember(s, "texture", tsbd::TextureOf(*t));
-  tsbd::SetRealMember(s, "tile_width", t->tileWidth);
-  tsbd::SetRealMember(s, "tile_height", t->tileHeight);
-  tsbd::SetRealMember(s, "tile_horizontal_separator", t->separatorX);
-  tsbd::SetRealMember(s, "tile_vertical_separator", t->separatorY);
-  tsbd::SetRealMember(s, "tile_columns", t->columns);
-  tsbd::SetRealMember(s, "tile_count", t->tileCount);
-  tsbd::SetRealMember(s, "frame_count", t->framesPerTile);
-  tsbd::SetRealMember(s, "frame_length_ms", static_cast<double>(t->frameLengthMicros) / 1000.0);
+  VxObjectBase* s = NewStruct(&info);
+  SetRealMember(s, "width", t->width);
+  SetRealMember(s, "height", t->height);
+  SetRealMember(s, "texture", TextureOf(*t));
+  SetRealMember(s, "tile_width", t->tileWidth);
+  SetRealMember(s, "tile_height", t->tileHeight);
+  SetRealMember(s, "tile_horizontal_separator", t->separatorX);
+  SetRealMember(s, "tile_vertical_separator", t->separatorY);
+  SetRealMember(s, "tile_columns", t->columns);
+  SetRealMember(s, "tile_count", t->tileCount);
+  SetRealMember(s, "frame_count", t->framesPerTile);
+  SetRealMember(s, "frame_length_ms", static_cast<double>(t->frameLengthMicros) / 1000.0);
   RValue frames;
-  tsbd::AddFrames(tsbd::NewStruct(&frames), *t);
-  tsbd::SetMember(s, "frames", &frames);
+  AddFrames(NewStruct(&frames), *t);
+  SetMember(s, "frames", &frames);
   RValue_ReleaseIfRef(&result);
   result = info;
 }
@@ -111,7 +108,7 @@ void F_tileset_get_name(RValue& result, CInstance*, CInstance*, int, RValue* arg
 
 // A pointer value: the tileset's page entry when it has one, else its run-time texture index.
 void F_tileset_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const TilesetAsset* t = tsbd::TextureTileset(args);
+  const TilesetAsset* t = TextureTileset(args);
   if (t == nullptr) return;
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
@@ -122,7 +119,7 @@ void F_tileset_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* 
 // The UV values of the tileset's page entry; the whole texture when the tileset has no page entry
 // or its page has no texture entry.
 void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const TilesetAsset* t = tsbd::TextureTileset(args);
+  const TilesetAsset* t = TextureTileset(args);
   if (t == nullptr) return;
   double uvs[8];
   for (int i = 0; i < 8; ++i) uvs[i] = kWholeTextureUVs[i];

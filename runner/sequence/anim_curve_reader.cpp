@@ -5,7 +5,8 @@
 #include "runner/sequence/record_cursor.h"
 #include "runner/value/heap/gc.h"
 
-namespace bw::anim_curve_reader_detail {
+namespace bw {
+namespace {
 constexpr uint32_t kChannelHead = 16;  // name, type, iterations, point count
 constexpr uint32_t kPointSize = 24;
 
@@ -38,12 +39,9 @@ void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
     }
   }
 }
-}  // namespace bw::anim_curve_reader_detail
-
-namespace bw {
+}  // namespace
 
 void AnimCurve_LoadChunk(const ChunkView& chunk) {
-  namespace d = anim_curve_reader_detail;
   const int32_t n = chunk.BodyI32(4);
   if (n > 0) chunk.NeedInBody(8, uint64_t(n) * 4, "the animation curve list");
   for (int32_t i = 0; i < n; ++i) {
@@ -53,7 +51,7 @@ void AnimCurve_LoadChunk(const ChunkView& chunk) {
     RecordCursor r{chunk, at};
     curve->name = r.TextOrEmpty();
     r.U32();  // not read
-    d::ReadChannels(r, curve);
+    ReadChannels(r, curve);
     // The curve keeps the slot it took as its index.
     curve->fromDataFile = true;
   }
@@ -62,7 +60,7 @@ void AnimCurve_LoadChunk(const ChunkView& chunk) {
 CAnimCurve* AnimCurve_ReadBody(RecordCursor* cursor, bool registerInTable) {
   CAnimCurve* curve = registerInTable ? AnimCurve_Create() : new CAnimCurve();
   cursor->U32();  // not read
-  anim_curve_reader_detail::ReadChannels(*cursor, curve);
+  ReadChannels(*cursor, curve);
   return curve;
 }
 

@@ -11,7 +11,8 @@
 #include "runner/value/heap/object_container.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::anim_curves_detail {
+namespace bw {
+namespace {
 struct CurveTable {
   int32_t count = 0;
   std::vector<CAnimCurve*> slots;  // capacity = slots.size(); null marks a free slot
@@ -51,7 +52,8 @@ std::pair<float, float> Blend(double ta, double tb, double t, const std::pair<fl
   return {static_cast<float>((wp * p.first + wq * q.first) / d),
           static_cast<float>((wp * p.second + wq * q.second) / d)};
 }
-}  // namespace bw::anim_curves_detail
+}  // namespace
+}  // namespace bw
 
 CCurvePoint::CCurvePoint() {
   objectKind = 13;
@@ -147,7 +149,6 @@ void CAnimCurveChannel::SampleBezier() {
 }
 
 void CAnimCurveChannel::SampleCatmullRom() {
-  namespace d = bw::anim_curves_detail;
   std::vector<const CCurvePoint*> pts;
   for (CCurvePoint* p : points) {
     if (p != nullptr) pts.push_back(p);
@@ -165,7 +166,7 @@ void CAnimCurveChannel::SampleCatmullRom() {
     hi = std::max(hi, p->value);
   }
   const float scale = hi - lo > 1.0f ? hi - lo : 1.0f;
-  auto& w = d::Scratch();
+  auto& w = bw::Scratch();
   if (w.size() < n + 2) w.resize(n + 2);
   for (size_t j = 0; j < n; ++j) w[j + 1] = {pts[j]->posx, (pts[j]->value - lo) / scale};
   w[0] = w[1];
@@ -177,18 +178,18 @@ void CAnimCurveChannel::SampleCatmullRom() {
     const auto& p2 = w[k + 2];
     const auto& p3 = w[k + 3];
     const double t0 = 0.0;
-    const double t1 = d::KnotDistance(p0, p1);
-    const double t2 = t1 + d::KnotDistance(p1, p2);
-    const double t3 = t2 + d::KnotDistance(p2, p3);
+    const double t1 = bw::KnotDistance(p0, p1);
+    const double t2 = t1 + bw::KnotDistance(p1, p2);
+    const double t3 = t2 + bw::KnotDistance(p2, p3);
     float previousX = p1.first;
     for (int32_t s = 0; s < iters; ++s) {
       const double t = t1 + static_cast<double>(s) * (t2 - t1) / static_cast<double>(iters);
-      const auto a1 = d::Blend(t1, t0, t, p0, p1);
-      const auto a2 = d::Blend(t2, t1, t, p1, p2);
-      const auto a3 = d::Blend(t3, t2, t, p2, p3);
-      const auto b1 = d::Blend(t2, t0, t, a1, a2);
-      const auto b2 = d::Blend(t3, t1, t, a2, a3);
-      const auto r = d::Blend(t2, t1, t, b1, b2);
+      const auto a1 = bw::Blend(t1, t0, t, p0, p1);
+      const auto a2 = bw::Blend(t2, t1, t, p1, p2);
+      const auto a3 = bw::Blend(t3, t2, t, p2, p3);
+      const auto b1 = bw::Blend(t2, t0, t, a1, a2);
+      const auto b2 = bw::Blend(t3, t1, t, a2, a3);
+      const auto r = bw::Blend(t2, t1, t, b1, b2);
       // x never decreases inside a segment and stays within its two points.
       float x = r.first;
       if (!(x > previousX)) x = previousX;
@@ -248,17 +249,17 @@ void CAnimCurve::RefreshStamp() {
 }
 
 void CAnimCurve::ReleaseAndDelete(bool keepMap) {
-  bw::anim_curves_detail::TakeOutOfTable(this);
+  bw::TakeOutOfTable(this);
   CSequenceBaseClass::ReleaseAndDelete(keepMap);
 }
 
 void CAnimCurve::PrepareRelease() {
-  bw::anim_curves_detail::TakeOutOfTable(this);
+  bw::TakeOutOfTable(this);
   CSequenceBaseClass::PrepareRelease();
 }
 
 CAnimCurve* AnimCurve_Create() {
-  auto& t = bw::anim_curves_detail::Table();
+  auto& t = bw::Table();
   auto* curve = new CAnimCurve();
   if (t.count == static_cast<int32_t>(t.slots.size()))
     t.slots.resize(t.slots.empty() ? 1 : t.slots.size() * 2, nullptr);
@@ -277,7 +278,7 @@ CAnimCurve* AnimCurve_Create() {
 }
 
 CAnimCurve* AnimCurve_Get(int32_t index) {
-  const auto& t = bw::anim_curves_detail::Table();
+  const auto& t = bw::Table();
   if (index < 0 || index >= static_cast<int32_t>(t.slots.size())) return nullptr;
   return t.slots[index];
 }
@@ -287,13 +288,13 @@ bool AnimCurve_Exists(const CAnimCurve* curve) {
 }
 
 void AnimCurve_Destroy(CAnimCurve* curve) {
-  if (curve != nullptr) bw::anim_curves_detail::TakeOutOfTable(curve);
+  if (curve != nullptr) bw::TakeOutOfTable(curve);
 }
 
 void bw::AnimCurve_Unlist(const CAnimCurve* curve) {
-  for (CAnimCurve* c : bw::anim_curves_detail::Table().slots) {
+  for (CAnimCurve* c : bw::Table().slots) {
     if (c != nullptr && c == curve) {
-      bw::anim_curves_detail::TakeOutOfTable(c);
+      bw::TakeOutOfTable(c);
       return;
     }
   }
@@ -302,7 +303,7 @@ void bw::AnimCurve_Unlist(const CAnimCurve* curve) {
 void AnimCurve_DestroyAll() {
   // Sequences and their instances refer to curves, so they go first.
   SequenceManager::DestroyAll();
-  auto& t = bw::anim_curves_detail::Table();
+  auto& t = bw::Table();
   for (CAnimCurve* c : t.slots) {
     if (c != nullptr) {
       c->index = -1;
@@ -314,7 +315,7 @@ void AnimCurve_DestroyAll() {
 }
 
 int32_t bw::AnimCurve_Capacity() {
-  return static_cast<int32_t>(bw::anim_curves_detail::Table().slots.size());
+  return static_cast<int32_t>(bw::Table().slots.size());
 }
 
 bool AnimCurve_IndexExists(int32_t index) { return AnimCurve_Get(index) != nullptr; }
@@ -326,7 +327,7 @@ const char* AnimCurve_GetName(int32_t index) {
 
 int32_t AnimCurve_FindIndex(const char* name) {
   if (name == nullptr) return -1;
-  for (const CAnimCurve* c : bw::anim_curves_detail::Table().slots) {
+  for (const CAnimCurve* c : bw::Table().slots) {
     if (c != nullptr && !c->name.empty() && c->name == name) return c->index;
   }
   return -1;
@@ -334,7 +335,7 @@ int32_t AnimCurve_FindIndex(const char* name) {
 
 void AnimCurve_ListIndexes(std::vector<int32_t>& out) {
   // Every slot is scanned: a curve above a destroyed one stays listed.
-  const auto& slots = bw::anim_curves_detail::Table().slots;
+  const auto& slots = bw::Table().slots;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i] != nullptr) out.push_back(static_cast<int32_t>(i));
   }

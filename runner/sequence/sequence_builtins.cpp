@@ -20,7 +20,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::sequence_builtins_detail {
+namespace bw {
+namespace {
 
 void ResultReal(RValue& result, double value) {
   RValue_ReleaseIfRef(&result);
@@ -62,9 +63,8 @@ void Construct(RValue& result, int argc, RValue* args, const char* countText,
 // object) passes.
 bool ObjectOrAll(int32_t index) { return index == -3 || ObjectTable_Find(index) != nullptr; }
 
-}  // namespace bw::sequence_builtins_detail
-
-namespace sqd = bw::sequence_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 CSequence* Sequence_FromArg(RValue* args) {
   const RValue& v = args[0];
@@ -92,20 +92,20 @@ CAnimCurve* AnimCurve_FromArg(RValue* args) {
 namespace bw {
 
 void F_sequence_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  sqd::ResultReal(result, -1.0);
+  ResultReal(result, -1.0);
   CSequence* s = SequenceManager::CreateSequence();
   if (s == nullptr) {
     Runtime_ReportError("sequence_create() - could not create new sequence");
     return;
   }
-  sqd::ResultObject(result, s);
+  ResultObject(result, s);
 }
 
 void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  sqd::ResultReal(result, -1.0);
+  ResultReal(result, -1.0);
   if (argc != 1) Runtime_ReportError("sequence_destroy() - requires a sequence ID or object");
   RValue spare;
-  CSequence* s = Sequence_FromArg(sqd::ArgsOrUndefined(argc, args, &spare));
+  CSequence* s = Sequence_FromArg(ArgsOrUndefined(argc, args, &spare));
   if (s == nullptr || !Sequence_IsRegistered(s)) {
     Runtime_ReportError("sequence_destroy() - specified sequence not valid");
     return;
@@ -118,54 +118,54 @@ void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue
 }
 
 void F_sequence_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  sqd::ResultReal(result, -1.0);
+  ResultReal(result, -1.0);
   if (argc != 1) Runtime_ReportError("sequence_get() - requires a sequence ID");
   RValue spare;
-  CSequence* s = Sequence_FromArg(sqd::ArgsOrUndefined(argc, args, &spare));
+  CSequence* s = Sequence_FromArg(ArgsOrUndefined(argc, args, &spare));
   if (s == nullptr) {
     Runtime_ReportError("sequence_get() - specified sequence not valid");
     return;
   }
-  sqd::ResultObject(result, s);
+  ResultObject(result, s);
 }
 
 void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    sqd::ResultReal(result, -1.0);
+    ResultReal(result, -1.0);
     Runtime_ReportError("sequence_exists() - requires a sequence ID or struct");
     return;
   }
   const RValue& v = args[0];
   if (v.Kind() == KIND_OBJECT) {
     const VxObjectBase* o = v.obj;
-    sqd::ResultReal(result, o != nullptr && o->objectKind == 8 && Sequence_IsRegistered(o) ? 1 : 0);
+    ResultReal(result, o != nullptr && o->objectKind == 8 && Sequence_IsRegistered(o) ? 1 : 0);
     return;
   }
   const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence, SequenceTable_Capacity(),
                                              nullptr, true, true);
-  sqd::ResultReal(result, Sequence_Get(index) != nullptr ? 1.0 : 0.0);
+  ResultReal(result, Sequence_Get(index) != nullptr ? 1.0 : 0.0);
 }
 
 void F_sequence_keyframe_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  sqd::Construct(result, argc, args, "sequencekeyframe_new() - requires a type parameter",
+  Construct(result, argc, args, "sequencekeyframe_new() - requires a type parameter",
                  "Unsupported keyframe type",
                  [](int32_t type) -> VxObjectBase* { return bw::SequenceKeyframe_Create(type); });
 }
 
 void F_sequence_keyframedata_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  sqd::Construct(result, argc, args, "sequencekeyframedata_new() - requires a type parameter",
+  Construct(result, argc, args, "sequencekeyframedata_new() - requires a type parameter",
                  "Unsupported keyframe type",
                  [](int32_t type) -> VxObjectBase* { return bw::SequenceTrackKey_Create(type); });
 }
 
 void F_sequence_track_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  sqd::Construct(result, argc, args, "sequencetrack_new() - requires a type parameter",
+  Construct(result, argc, args, "sequencetrack_new() - requires a type parameter",
                  "Unsupported track type",
                  [](int32_t type) -> VxObjectBase* { return SequenceTrack_Create(type); });
 }
 
 void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  sqd::ResultReal(result, -1.0);
+  ResultReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("sequence_get_objects() - wrong number of arguments");
     return;
@@ -188,7 +188,7 @@ void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RV
 
 void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*, int argc,
                                          RValue* args) {
-  sqd::ResultReal(result, -1.0);
+  ResultReal(result, -1.0);
   if (argc != 3) {
     Runtime_ReportError("sequence_instance_override_object() - wrong number of arguments");
     return;
@@ -204,7 +204,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
     return;
   }
   const int32_t object =
-      Arg_GetHandleChecked(args, 1, bw::kHandleObject, sqd::ObjectOrAll, false, false);
+      Arg_GetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
   const int32_t replacement = Arg_GetInt32(args, 2);
   SequenceEvalStack_Push(sequence);
   SequenceInstance_CreateTrackInstances(instance, sequence->tracks, object, replacement, -1);

@@ -17,7 +17,8 @@
 #include "runner/value/objects/script_calls.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::sequence_events_detail {
+namespace bw {
+namespace {
 
 struct QueuedKeyframe {
   KeyframeBase* keyframe;
@@ -140,20 +141,19 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
   }
 }
 
-}  // namespace bw::sequence_events_detail
-
-namespace sed = bw::sequence_events_detail;
+}  // namespace
+}  // namespace bw
 
 void SequenceInstance_PerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype) {
   if (type == 7) return;  // the asynchronous ones run for the room only
-  sed::RunMember(instance, sed::MemberId(sed::MemberName(type, subtype)));
+  bw::RunMember(instance, bw::MemberId(bw::MemberName(type, subtype)));
 }
 
 void Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
-  const char* member = sed::MemberName(type, subtype);
+  const char* member = bw::MemberName(type, subtype);
   if (room == nullptr || member == nullptr || type == 0 || type == 1 || type == 12) return;
   // Found once for the whole room: each instance then reads its sequence's member by id.
-  const int32_t memberId = sed::MemberId(member);
+  const int32_t memberId = bw::MemberId(member);
   if (memberId < 0) return;
   // Scripts may add or remove elements: the list is read afresh at each step.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
@@ -161,21 +161,21 @@ void Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
     if (e == nullptr || e->kind != kElementSequence) continue;
     CSequenceInstance* instance = SequenceInstance_Get(static_cast<SequenceElement*>(e)->instance);
     if (instance == nullptr || instance->paused || instance->finished) continue;
-    sed::RunMember(instance, memberId);
+    bw::RunMember(instance, memberId);
   }
 }
 
 void SequenceInstance_QueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
                                             int32_t elementId, float fps) {
   if (instance == nullptr || sequence == nullptr) return;
-  sed::Queue(&sed::g_messages, sequence->messageEventKeyframes, sequence, sed::Speed(sequence, fps, instance->speedScale),
+  bw::Queue(&bw::g_messages, sequence->messageEventKeyframes, sequence, bw::Speed(sequence, fps, instance->speedScale),
              instance->headDirection, instance->previousHeadPosition, instance->headPosition, true,
              instance->wrappedThisStep, nullptr, elementId);
 }
 
 void SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps) {
   if (instance == nullptr || sequence == nullptr) return;
-  sed::Queue(&sed::g_moments, sequence->momentKeyframes, sequence, sed::Speed(sequence, fps, instance->speedScale),
+  bw::Queue(&bw::g_moments, sequence->momentKeyframes, sequence, bw::Speed(sequence, fps, instance->speedScale),
              instance->headDirection, instance->previousHeadPosition, instance->headPosition, true,
              instance->wrappedThisStep, instance, 0);
 }
@@ -183,8 +183,8 @@ void SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CS
 void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId, float fps, float speedMultiplier,
                                      float direction, float previousPosition, float position) {
   if (sequence == nullptr) return;
-  sed::Queue(&sed::g_spriteMessages, sequence->messageEventKeyframes, sequence,
-             sed::Speed(sequence, fps, speedMultiplier), direction, previousPosition, position, true, false, nullptr,
+  bw::Queue(&bw::g_spriteMessages, sequence->messageEventKeyframes, sequence,
+             bw::Speed(sequence, fps, speedMultiplier), direction, previousPosition, position, true, false, nullptr,
              ownerId);
 }
 
@@ -193,37 +193,37 @@ void bw::Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, f
   if (sequence == nullptr || self == nullptr) return;
   // Found here rather than queued: the instance's own animation step runs them at once. The list
   // is local because a moment's method may step another instance's animation.
-  std::vector<sed::QueuedKeyframe> passed;
-  sed::Queue(&passed, sequence->momentKeyframes, sequence, sed::Speed(sequence, fps, speedMultiplier), direction,
+  std::vector<bw::QueuedKeyframe> passed;
+  bw::Queue(&passed, sequence->momentKeyframes, sequence, bw::Speed(sequence, fps, speedMultiplier), direction,
              previousPosition, position, true, wrapped, nullptr, 0);
   if (passed.empty()) return;
-  const int32_t eventId = sed::MemberId("event");
+  const int32_t eventId = bw::MemberId("event");
   if (eventId < 0) return;
-  for (const sed::QueuedKeyframe& q : passed) {
+  for (const bw::QueuedKeyframe& q : passed) {
     CTrackKeyBase* key = bw::Keyframe_FirstKey(q.keyframe);
-    if (key != nullptr) sed::CallMethodSlot(key->FindMapSlot(eventId), self);
+    if (key != nullptr) bw::CallMethodSlot(key->FindMapSlot(eventId), self);
   }
 }
 
 void bw::SequenceEvents_ClearQueues() {
-  sed::g_moments.clear();
-  sed::g_messages.clear();
+  bw::g_moments.clear();
+  bw::g_messages.clear();
 }
 
-void SequenceMessages_Dispatch() { sed::Dispatch(sed::g_messages, "sequence event"); }
-void SpriteMessages_Dispatch() { sed::Dispatch(sed::g_spriteMessages, "sprite event"); }
-void SpriteMessages_Clear() { sed::g_spriteMessages.clear(); }
+void SequenceMessages_Dispatch() { bw::Dispatch(bw::g_messages, "sequence event"); }
+void SpriteMessages_Dispatch() { bw::Dispatch(bw::g_spriteMessages, "sprite event"); }
+void SpriteMessages_Clear() { bw::g_spriteMessages.clear(); }
 
 void bw::SequenceMoments_Run() {
-  if (sed::g_moments.empty()) return;
+  if (bw::g_moments.empty()) return;
   // Found once for the queue: each key then reads its method by id.
-  const int32_t eventId = sed::MemberId("event");
+  const int32_t eventId = bw::MemberId("event");
   if (eventId < 0) return;
-  for (size_t i = 0; i < sed::g_moments.size(); ++i) {
-    const sed::QueuedKeyframe q = sed::g_moments[i];
+  for (size_t i = 0; i < bw::g_moments.size(); ++i) {
+    const bw::QueuedKeyframe q = bw::g_moments[i];
     CTrackKeyBase* key = bw::Keyframe_FirstKey(q.keyframe);
     if (key == nullptr || q.instance == nullptr) continue;
-    sed::CallMethodSlot(key->FindMapSlot(eventId), q.instance);
+    bw::CallMethodSlot(key->FindMapSlot(eventId), q.instance);
   }
 }
 

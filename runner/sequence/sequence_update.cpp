@@ -67,7 +67,8 @@ float bw::Sequence_FoldHead(const CSequence* sequence, float head) {
   return head;
 }
 
-namespace bw::sequence_update_detail {
+namespace bw {
+namespace {
 
 // The element's placement: the sequence's origin, then its scale, angle and position on the layer.
 void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequence* s, Matrix4* m) {
@@ -88,9 +89,8 @@ void StopSoundsAtFinish(CSequenceInstance* instance) {
   }
 }
 
-}  // namespace bw::sequence_update_detail
-
-namespace sud = bw::sequence_update_detail;
+}  // namespace
+}  // namespace bw
 
 void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
   if (element == nullptr) return;
@@ -134,7 +134,7 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
   ctx.instance = instance;
   ctx.fps = fps;
   Matrix4 world;
-  sud::ElementMatrix(element, layer, sequence, &world);
+  bw::ElementMatrix(element, layer, sequence, &world);
   SequenceTracks_Evaluate(ctx, sequence, &instance->activeTracks, nullptr, world, nullptr, sequence->tracks,
                           instance->headPosition, instance->previousHeadPosition, instance->headDirection, false);
   if (advancing) {
@@ -143,7 +143,7 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
   }
   if (finished) {
     SequenceInstance_SetInstancesAttached(instance, false);
-    sud::StopSoundsAtFinish(instance);
+    bw::StopSoundsAtFinish(instance);
   }
   instance->finished = finished;
   element->changeFlags = 0;

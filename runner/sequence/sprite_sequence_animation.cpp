@@ -15,7 +15,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::sprite_sequence_animation_detail {
+namespace bw {
+namespace {
 constexpr int kOtherEvent = 7;
 constexpr int kAnimationEnd = 7;
 constexpr int32_t kSpriteFramesTrack = 13;
@@ -100,16 +101,17 @@ void Advance(CInstance* inst, const CSequence* sequence) {
   SetHeadAlong(inst, sequence, inst->sequenceHead + step, false);
 }
 
-}  // namespace bw::sprite_sequence_animation_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite != nullptr && sprite->sequence != nullptr)
-    sprite_sequence_animation_detail::SetHeadAlong(inst, sprite->sequence, position, noEvents);
+    bw::SetHeadAlong(inst, sprite->sequence, position, noEvents);
 }
 
 void bw::Sequence_AdvanceAnimation(CInstance* inst) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
-  if (sprite != nullptr && sprite->sequence != nullptr) return sprite_sequence_animation_detail::Advance(inst, sprite->sequence);
+  if (sprite != nullptr && sprite->sequence != nullptr) return bw::Advance(inst, sprite->sequence);
   Instance_AdvanceFrames(inst, sprite);
 }

@@ -12,7 +12,8 @@
 #include "runner/value/heap/script_array.h"
 
 // Six properties through native accessors; a plain member access passes the index INT32_MIN.
-namespace bw::nine_slice_detail {
+namespace bw {
+namespace {
 
 VxObjectBase* g_prototype = nullptr;
 
@@ -121,13 +122,14 @@ const NativeAccessorEntry kAccessors[] = {
     {"tilemode", GetTileMode, SetTileMode},
 };
 
-}  // namespace bw::nine_slice_detail
+}  // namespace
+}  // namespace bw
 
 CNineSliceData::CNineSliceData() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_NINESLICE;
   RegisterWithCollector();
-  InitNativeClass(&bw::nine_slice_detail::g_prototype, "NineSlice", "NineSlicePrototype",
-                  bw::nine_slice_detail::kAccessors, 6);
+  InitNativeClass(&bw::g_prototype, "NineSlice", "NineSlicePrototype",
+                  bw::kAccessors, 6);
 }
 
 void CNineSliceData::ReleaseAndDelete(bool keepMap) {
@@ -142,5 +144,5 @@ void CNineSliceData::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 
 namespace bw {
 // Test support: the shared prototype belongs to the global object container of its time.
-void NineSlice_ForgetPrototype() { nine_slice_detail::g_prototype = nullptr; }
+void NineSlice_ForgetPrototype() { g_prototype = nullptr; }
 }  // namespace bw

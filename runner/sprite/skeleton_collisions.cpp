@@ -24,7 +24,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::skeleton_collisions_detail {
+namespace bw {
+namespace {
 
 // The sprite's collision mask bit at (column, row) of the frame: a sprite without a mask is solid.
 bool MaskBit(const CSprite* sprite, float frame, int32_t column, int32_t row) {
@@ -36,7 +37,8 @@ float EdgeSide(const float* s, const float* e, float px, float py) {
   return (e[1] - s[1]) * (px - s[0]) - (e[0] - s[0]) * (py - s[1]);
 }
 
-}  // namespace bw::skeleton_collisions_detail
+}  // namespace
+}  // namespace bw
 
 bool SkeletonState::ComputeBoundingBox(float out[4], float f, float x, float y, float xscale,
                                        float yscale, float angleIn) {
@@ -184,7 +186,7 @@ bool SkeletonState::CollidesWithMask(float f, float x, float y, float xscale, fl
           static_cast<int32_t>(((j - oy) * sa + (i - ox) * ca) / oxscale + sprite->xOrigin);
       const int32_t row =
           static_cast<int32_t>(((j - oy) * ca - (i - ox) * sa) / oyscale + sprite->yOrigin);
-      if (!bw::skeleton_collisions_detail::MaskBit(sprite, of, column, row)) continue;
+      if (!bw::MaskBit(sprite, of, column, row)) continue;
       if (bounds->ContainsPoint(static_cast<float>(i), static_cast<float>(j)) != nullptr)
         return true;
     }
@@ -196,7 +198,6 @@ bool SkeletonState::CollidesWithMask(float f, float x, float y, float xscale, fl
 // counts as inside only for triangles wound one way in y-down room space (every edge test < 0),
 // so a triangle of the other winding, or one on its edge, never contains it.
 bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
-  namespace d = bw::skeleton_collisions_detail;
   auto* mesh = static_cast<bw::kit::MeshAttachment*>(slot->attachment);
   std::vector<float> world(size_t(std::max(mesh->worldVerticesLength, 0)));
   if (world.empty()) return false;
@@ -208,8 +209,8 @@ bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
     const float* p0 = &world[2 * i0];
     const float* p1 = &world[2 * i1];
     const float* p2 = &world[2 * i2];
-    if (d::EdgeSide(p0, p1, px, py) < 0 && d::EdgeSide(p1, p2, px, py) < 0 &&
-        d::EdgeSide(p2, p0, px, py) < 0)
+    if (bw::EdgeSide(p0, p1, px, py) < 0 && bw::EdgeSide(p1, p2, px, py) < 0 &&
+        bw::EdgeSide(p2, p0, px, py) < 0)
       return true;
   }
   return false;
@@ -218,7 +219,6 @@ bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
 void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, const char* skin,
                                      float f, float x, float y, float xscale, float yscale,
                                      float angle, float px, float py, int32_t list) {
-  namespace d = bw::skeleton_collisions_detail;
   namespace k = bw::kit;
   CDS_List* out = DsList_Get(list);
   if (out == nullptr) return;
@@ -248,7 +248,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
       static_cast<k::RegionAttachment*>(a)->ComputeWorldVertices(slot->bone, v, 0, 2);
       hit = true;
       for (int e = 0; e < 4 && hit; ++e)
-        hit = d::EdgeSide(&v[2 * e], &v[2 * ((e + 1) % 4)], px, py) < 0;
+        hit = bw::EdgeSide(&v[2 * e], &v[2 * ((e + 1) % 4)], px, py) < 0;
     } else if (a->type == k::AttachmentType::BoundingBox) {
       auto* box = static_cast<k::BoundingBoxAttachment*>(a);
       world.assign(size_t(std::max(box->worldVerticesLength, 0)), 0.0f);
@@ -257,7 +257,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
         box->ComputeWorldVertices(*slot, 0, box->worldVerticesLength, world.data(), 0, 2);
         hit = true;
         for (size_t e = 0; e < n && hit; ++e)
-          hit = d::EdgeSide(&world[2 * e], &world[2 * ((e + 1) % n)], px, py) > 0;
+          hit = bw::EdgeSide(&world[2 * e], &world[2 * ((e + 1) % n)], px, py) > 0;
       }
     } else if (a->type == k::AttachmentType::Mesh) {
       hit = Skeleton_MeshContainsPoint(slot, px, py);

@@ -29,7 +29,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::skeleton_draw_detail {
+namespace bw {
+namespace {
 
 // Main-thread module state: the world-vertex scratch (grown, never shrunk), the shader seen by
 // the last skeleton draw with its tint-black uniform, and the tint-black value last sent.
@@ -52,23 +53,23 @@ size_t NextPowerOfTwo(size_t n) {
 
 uint8_t ColourByte(double v) { return static_cast<uint8_t>(static_cast<int32_t>(v) & 0xFF); }
 
-}  // namespace bw::skeleton_draw_detail
+}  // namespace
+}  // namespace bw
 
 // Grows the scratch to the next power of two of (x, y) pairs, 128-byte aligned; allocates only
 // when a bigger attachment than any before is drawn. On allocation failure the scratch is null
 // and the callers skip the attachment.
 void Skeleton_EnsureVertexScratch(size_t pairs) {
-  namespace d = bw::skeleton_draw_detail;
-  if (d::g_scratchPairs >= pairs) return;
-  const size_t capacity = d::NextPowerOfTwo(pairs);
-  std::free(d::g_scratch);
-  d::g_scratch = static_cast<float*>(std::aligned_alloc(128, ((capacity * 8 + 127) / 128) * 128));
-  d::g_scratchPairs = d::g_scratch != nullptr ? capacity : 0;
+  if (bw::g_scratchPairs >= pairs) return;
+  const size_t capacity = bw::NextPowerOfTwo(pairs);
+  std::free(bw::g_scratch);
+  bw::g_scratch = static_cast<float*>(std::aligned_alloc(128, ((capacity * 8 + 127) / 128) * 128));
+  bw::g_scratchPairs = bw::g_scratch != nullptr ? capacity : 0;
 }
 
 namespace bw {
-void Skeleton_SetBlendModesEnabled(bool on) { skeleton_draw_detail::g_blendModes = on; }
-bool Skeleton_BlendModesEnabled() { return skeleton_draw_detail::g_blendModes; }
+void Skeleton_SetBlendModesEnabled(bool on) { g_blendModes = on; }
+bool Skeleton_BlendModesEnabled() { return g_blendModes; }
 }  // namespace bw
 
 void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
@@ -107,17 +108,16 @@ void Skeleton_DrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds* bounds) {
 void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skeleton* skeleton,
                                         uint32_t colour, float alpha, float angle, float pivotX,
                                         float pivotY) {
-  namespace d = bw::skeleton_draw_detail;
   namespace k = bw::kit;
   if (data == nullptr || skeleton == nullptr) return;
   RenderStateManager& states = bw::RenderStates();
-  const bool blendModes = d::g_blendModes;
+  const bool blendModes = bw::g_blendModes;
   int32_t saved[4] = {0, 0, 0, 0};
   if (blendModes) {
-    saved[0] = states.GetRenderState(d::kSrcColour);
-    saved[1] = states.GetRenderState(d::kDestColour);
-    saved[2] = states.GetRenderState(d::kSrcAlpha);
-    saved[3] = states.GetRenderState(d::kDestAlpha);
+    saved[0] = states.GetRenderState(bw::kSrcColour);
+    saved[1] = states.GetRenderState(bw::kDestColour);
+    saved[2] = states.GetRenderState(bw::kSrcAlpha);
+    saved[3] = states.GetRenderState(bw::kDestAlpha);
   }
   const float blendR = static_cast<float>(colour & 0xFF) / 255.0f;
   const float blendG = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
@@ -125,9 +125,9 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
 
   const ShaderAsset* shader = bw::Shader_Current();
   bool mustSend = false;
-  if (shader != d::g_lastShader) {
-    d::g_lastShader = shader;
-    d::g_tintUniform =
+  if (shader != bw::g_lastShader) {
+    bw::g_lastShader = shader;
+    bw::g_tintUniform =
         shader != nullptr ? Graphics::Shader_GetUniformIndex(shader, "bw_SpineTintBlackColour") : -1;
     mustSend = true;
   }
@@ -156,10 +156,10 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
         case k::BlendMode::Screen: src = 2; dest = 4; break;
         default: break;
       }
-      states.SetRenderState(d::kSrcColour, src);
-      states.SetRenderState(d::kSrcAlpha, src);
-      states.SetRenderState(d::kDestColour, dest);
-      states.SetRenderState(d::kDestAlpha, dest);
+      states.SetRenderState(bw::kSrcColour, src);
+      states.SetRenderState(bw::kSrcAlpha, src);
+      states.SetRenderState(bw::kDestColour, dest);
+      states.SetRenderState(bw::kDestAlpha, dest);
     }
     k::Color attachmentColour;
     const float* uvs = nullptr;
@@ -171,11 +171,11 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       auto* r = static_cast<k::RegionAttachment*>(attachment);
       attachmentColour = r->color;
       Skeleton_EnsureVertexScratch(4);
-      if (d::g_scratch == nullptr) {
+      if (bw::g_scratch == nullptr) {
         endSlot(*slot);
         continue;
       }
-      r->ComputeWorldVertices(slot->bone, d::g_scratch, 0, 2);
+      r->ComputeWorldVertices(slot->bone, bw::g_scratch, 0, 2);
       uvs = r->uvs;
       triangles = kQuad;
       triangleCount = 6;
@@ -186,11 +186,11 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       attachmentColour = m->color;
       const int32_t pairs = m->worldVerticesLength / 2;
       Skeleton_EnsureVertexScratch(size_t(pairs > 0 ? pairs : 1));
-      if (d::g_scratch == nullptr) {
+      if (bw::g_scratch == nullptr) {
         endSlot(*slot);
         continue;
       }
-      m->ComputeWorldVertices(*slot, 0, m->worldVerticesLength, d::g_scratch, 0, 2);
+      m->ComputeWorldVertices(*slot, 0, m->worldVerticesLength, bw::g_scratch, 0, 2);
       uvs = m->uvs.data();
       triangles = m->triangles.data();
       triangleCount = static_cast<int32_t>(m->triangles.size());
@@ -206,9 +206,9 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       data->clipper->ClipStart(*slot, static_cast<k::ClippingAttachment*>(attachment));
       continue;
     }
-    const float* positions = d::g_scratch;
+    const float* positions = bw::g_scratch;
     if (data->clipper != nullptr && data->clipper->IsClipping() && vertexCount > 0) {
-      data->clipper->ClipTriangles(d::g_scratch, 2 * vertexCount, triangles, triangleCount, uvs,
+      data->clipper->ClipTriangles(bw::g_scratch, 2 * vertexCount, triangles, triangleCount, uvs,
                                    2);
       positions = data->clipper->clippedVertices.data();
       vertexCount = static_cast<int32_t>(data->clipper->clippedVertices.size() / 2);
@@ -218,19 +218,19 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
     }
     const k::Color& sk = skeleton->color;
     const k::Color& sc = slot->color;
-    const uint32_t r8 = d::ColourByte(sk.r * sc.r * attachmentColour.r * blendR * 255.0);
-    const uint32_t g8 = d::ColourByte(sk.g * sc.g * attachmentColour.g * blendG * 255.0);
-    const uint32_t b8 = d::ColourByte(sk.b * sc.b * attachmentColour.b * blendB * 255.0);
-    const uint32_t a8 = d::ColourByte(sk.a * sc.a * attachmentColour.a * alpha * 255.0);
+    const uint32_t r8 = bw::ColourByte(sk.r * sc.r * attachmentColour.r * blendR * 255.0);
+    const uint32_t g8 = bw::ColourByte(sk.g * sc.g * attachmentColour.g * blendG * 255.0);
+    const uint32_t b8 = bw::ColourByte(sk.b * sc.b * attachmentColour.b * blendB * 255.0);
+    const uint32_t a8 = bw::ColourByte(sk.a * sc.a * attachmentColour.a * alpha * 255.0);
     const uint32_t vertexColour = r8 | g8 << 8 | b8 << 16 | a8 << 24;
 
-    if (shader != nullptr && d::g_tintUniform != -1) {
+    if (shader != nullptr && bw::g_tintUniform != -1) {
       const k::Color dark = slot->hasDarkColor ? slot->darkColor : k::Color{0, 0, 0, 0};
       const float value[4] = {dark.r * blendR, dark.g * blendG, dark.b * blendB, alpha};
-      if (mustSend || std::memcmp(value, d::g_lastTint, sizeof value) != 0) {
+      if (mustSend || std::memcmp(value, bw::g_lastTint, sizeof value) != 0) {
         Graphics::FlushBatch();
-        Graphics::Shader_SetUniformFArray(d::g_tintUniform, 4, value);
-        std::memcpy(d::g_lastTint, value, sizeof value);
+        Graphics::Shader_SetUniformFArray(bw::g_tintUniform, 4, value);
+        std::memcpy(bw::g_lastTint, value, sizeof value);
         mustSend = false;
       }
     }
@@ -257,10 +257,10 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
   }
   if (data->clipper != nullptr) data->clipper->ClipEnd();
   if (blendModes) {
-    states.SetRenderState(d::kSrcColour, saved[0]);
-    states.SetRenderState(d::kDestColour, saved[1]);
-    states.SetRenderState(d::kSrcAlpha, saved[2]);
-    states.SetRenderState(d::kDestAlpha, saved[3]);
+    states.SetRenderState(bw::kSrcColour, saved[0]);
+    states.SetRenderState(bw::kDestColour, saved[1]);
+    states.SetRenderState(bw::kSrcAlpha, saved[2]);
+    states.SetRenderState(bw::kDestAlpha, saved[3]);
   }
 }
 

@@ -18,7 +18,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::skeleton_skins_detail {
+namespace bw {
+namespace {
 
 // Where a frame of a bitmap sprite lies on its texture.
 struct FrameRegion {
@@ -58,7 +59,8 @@ void DropPageRecords(kit::Atlas* atlas) {
   }
 }
 
-}  // namespace bw::skeleton_skins_detail
+}  // namespace
+}  // namespace bw
 
 // A new skin holding every attachment and bone of the named skins (attachments shared with
 // them); a name the data lacks is reported on the console and skipped. The object made owns the
@@ -159,7 +161,7 @@ void SkeletonState::CreateCustomAttachment(const char* name, const char* pageNam
       *skin, bw::kit::AttachmentType::Region, attachmentName, attachmentName);
   auto attachment = std::dynamic_pointer_cast<bw::kit::RegionAttachment>(made);
   if (attachment == nullptr) {
-    bw::skeleton_skins_detail::DropPageRecords(atlas.get());
+    bw::DropPageRecords(atlas.get());
     return;
   }
   attachment->width = static_cast<float>(region->width);
@@ -176,7 +178,7 @@ void SkeletonState::CreateCustomAttachment(const char* name, const char* pageNam
   if (replaced >= 0) {
     const size_t i = size_t(replaced);
     ReplaceAttachmentOnSlots(customAttachments[i].get(), attachment.get());
-    bw::skeleton_skins_detail::DropPageRecords(customAtlases[i].get());
+    bw::DropPageRecords(customAtlases[i].get());
     customAtlases[i] = std::move(atlas);
     customAttachments[i] = std::move(attachment);
   } else {
@@ -189,10 +191,9 @@ void SkeletonState::CreateAttachmentFromSprite(const char* name, const CSprite* 
                                                int32_t frame, float x, float y, float xscale,
                                                float yscale, float rotation, uint32_t colour,
                                                float alpha, bool replace) {
-  namespace d = bw::skeleton_skins_detail;
   const char* spriteName = sprite != nullptr && sprite->name != nullptr ? sprite->name : "";
-  d::FrameRegion r;
-  if (sprite == nullptr || !d::SpriteFrameRegion(sprite, frame, &r)) {
+  bw::FrameRegion r;
+  if (sprite == nullptr || !bw::SpriteFrameRegion(sprite, frame, &r)) {
     Console_DebugPrintf("ERROR: Sprite '%s' is not valid for use as an attachment\n", spriteName);
     return;
   }
@@ -220,7 +221,7 @@ bool SkeletonState::DestroyCustomAttachment(const char* name) {
   for (size_t i = 0; i < customAttachments.size(); ++i) {
     if (customAttachments[i]->name != name) continue;
     ReplaceAttachmentOnSlots(customAttachments[i].get(), nullptr);
-    bw::skeleton_skins_detail::DropPageRecords(customAtlases[i].get());
+    bw::DropPageRecords(customAtlases[i].get());
     customAtlases.erase(customAtlases.begin() + static_cast<std::ptrdiff_t>(i));
     customAttachments.erase(customAttachments.begin() + static_cast<std::ptrdiff_t>(i));
     return true;

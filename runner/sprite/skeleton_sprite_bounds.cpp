@@ -13,7 +13,8 @@
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 
-namespace bw::skeleton_sprite_bounds_detail {
+namespace bw {
+namespace {
 
 // Grows the box by a point; each side is kept whole as it moves.
 void Extend(float box[4], float x, float y) {
@@ -35,9 +36,8 @@ bool SearchSkins(kit::Skeleton* skeleton, float box[4]) {
   return false;
 }
 
-}  // namespace bw::skeleton_sprite_bounds_detail
-
-namespace ssbd = bw::skeleton_sprite_bounds_detail;
+}  // namespace
+}  // namespace bw
 
 bool CSprite::ComputeAttachmentBounds(bw::kit::Skeleton* skeleton, float box[4]) {
   namespace k = bw::kit;
@@ -51,7 +51,7 @@ bool CSprite::ComputeAttachmentBounds(bw::kit::Skeleton* skeleton, float box[4])
     if (a->type == k::AttachmentType::Region) {
       float v[8];
       static_cast<const k::RegionAttachment*>(a)->ComputeWorldVertices(slot->bone, v, 0, 2);
-      for (int i = 0; i < 8; i += 2) ssbd::Extend(b, v[i], v[i + 1]);
+      for (int i = 0; i < 8; i += 2) bw::Extend(b, v[i], v[i + 1]);
       found = true;
     } else if (a->type == k::AttachmentType::Mesh) {
       const auto* mesh = static_cast<const k::MeshAttachment*>(a);
@@ -59,7 +59,7 @@ bool CSprite::ComputeAttachmentBounds(bw::kit::Skeleton* skeleton, float box[4])
       if (n == 0) continue;  // no point: nothing to bound
       world.assign(size_t(n), 0.0f);
       mesh->ComputeWorldVertices(*slot, 0, n, world.data(), 0, 2);
-      for (int i = 0; i < n; i += 2) ssbd::Extend(b, world[size_t(i)], world[size_t(i) + 1]);
+      for (int i = 0; i < n; i += 2) bw::Extend(b, world[size_t(i)], world[size_t(i) + 1]);
       found = true;
     }
   }
@@ -68,12 +68,12 @@ bool CSprite::ComputeAttachmentBounds(bw::kit::Skeleton* skeleton, float box[4])
 }
 
 bool CSprite::ComputeSkeletonBounds(bw::kit::Skeleton* skeleton, float box[4]) {
-  return skeleton != nullptr && ssbd::SearchSkins(skeleton, box);
+  return skeleton != nullptr && bw::SearchSkins(skeleton, box);
 }
 
 bool CSprite::ComputeSkeletonSize(bw::kit::Skeleton* skeleton, int32_t* width, int32_t* height) {
   float box[4];
-  if (skeleton == nullptr || !ssbd::SearchSkins(skeleton, box)) return false;
+  if (skeleton == nullptr || !bw::SearchSkins(skeleton, box)) return false;
   *width = static_cast<int32_t>(box[2] - box[0] + 0.5f);
   *height = static_cast<int32_t>(box[3] - box[1] + 0.5f);
   return true;

@@ -53,7 +53,8 @@ bool Sprite_IsVector(const CSprite* s) { return s->kind == 1 || s->kind == 3; }
 
 }  // namespace bw
 
-namespace bw::sprite_builtins_detail {
+namespace bw {
+namespace {
 
 // A getter of one field: -1 when the sprite is missing.
 template <int32_t (*Read)(const RValue*, int), double (*Field)(const CSprite*)>
@@ -86,10 +87,7 @@ void ResultStruct(RValue& result, VxObjectBase* object) {
   result.kind = KIND_OBJECT;
 }
 
-}  // namespace bw::sprite_builtins_detail
-
-namespace bw {
-namespace sprbd = sprite_builtins_detail;
+}  // namespace
 
 void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_Real(result, Sprite_Exists(SpriteArg_Silent(args, 0)) ? 1.0 : 0.0);
@@ -102,53 +100,53 @@ void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 void F_sprite_get_number(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Unranged, sprbd::FrameCount>(r, a, b, n, args);
+  Getter<SpriteArg_Unranged, FrameCount>(r, a, b, n, args);
 }
 void F_sprite_get_width(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Unranged, sprbd::Width>(r, a, b, n, args);
+  Getter<SpriteArg_Unranged, Width>(r, a, b, n, args);
 }
 void F_sprite_get_height(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::Height>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, Height>(r, a, b, n, args);
 }
 void F_sprite_get_xoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::OriginX>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, OriginX>(r, a, b, n, args);
 }
 void F_sprite_get_yoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::OriginY>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, OriginY>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_mode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxMode>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, BBoxMode>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_left(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxLeft>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, BBoxLeft>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_right(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxRight>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, BBoxRight>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_top(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxTop>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, BBoxTop>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_bottom(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxBottom>(r, a, b, n, args);
+  Getter<SpriteArg_Strict, BBoxBottom>(r, a, b, n, args);
 }
 
 void F_sprite_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
-  const CSprite* s = sprbd::StrictOrReport(args, &index);
+  const CSprite* s = StrictOrReport(args, &index);
   if (s == nullptr) return Result_Real(result, -1.0);
   Result_Real(result, s->sequence ? s->sequence->playbackSpeed : s->playbackSpeed);
 }
 
 void F_sprite_get_speed_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
-  const CSprite* s = sprbd::StrictOrReport(args, &index);
+  const CSprite* s = StrictOrReport(args, &index);
   if (s == nullptr) return Result_Real(result, -1.0);
   Result_Real(result, s->sequence ? s->sequence->playbackSpeedType : s->speedType);
 }
 
 void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
-  CSprite* s = sprbd::StrictOrReport(args, &index);
+  CSprite* s = StrictOrReport(args, &index);
   const float speed = Arg_GetFloat(args, 1);
   const int32_t type = Arg_GetInt32(args, 2);
   if (s == nullptr) return;
@@ -167,10 +165,10 @@ void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
     return;
   }
   int32_t index;
-  CSprite* s = sprbd::StrictOrReport(args, &index);
+  CSprite* s = StrictOrReport(args, &index);
   if (s == nullptr) return;
   if (s->nineSlice == nullptr) s->SetNineSliceObject(new CNineSliceData());
-  sprbd::ResultStruct(result, s->nineSlice);
+  ResultStruct(result, s->nineSlice);
 }
 
 void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -180,7 +178,7 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
     return;
   }
   int32_t index;
-  CSprite* s = sprbd::StrictOrReport(args, &index);
+  CSprite* s = StrictOrReport(args, &index);
   if (s == nullptr) return;
   const RValue& v = args[1];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_NINESLICE) {
@@ -194,7 +192,7 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
 }
 
 void F_sprite_nineslice_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  sprbd::ResultStruct(result, new CNineSliceData());
+  ResultStruct(result, new CNineSliceData());
 }
 
 void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

@@ -22,7 +22,8 @@
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::sprite_builtins_files_detail {
+namespace bw {
+namespace {
 
 // The surface region read back into a bitmap; false when the surface cannot be read.
 // Only 8-bit RGBA surfaces (format 6) are read.
@@ -68,10 +69,7 @@ bool RefuseCopy(const CSprite* dst, const CSprite* src, const char* missing, con
   return false;
 }
 
-}  // namespace bw::sprite_builtins_files_detail
-
-namespace bw {
-namespace sfd = sprite_builtins_files_detail;
+}  // namespace
 
 void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string name = Arg_GetString(args, 0);
@@ -103,7 +101,7 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
   const int32_t index = Sprite_AddNew();
   Result_SpriteRef(result, index);
   CBitmap32 region;
-  if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
+  if (!ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
   const bool removeBackground = v[4] > 0;
   Sprite_Get(index)->CreateFromPixels(std::move(region), true, removeBackground, v[5] > 0, false, v[6],
                                       v[7], !removeBackground);
@@ -124,7 +122,7 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
     return;
   }
   CBitmap32 region;
-  if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
+  if (!ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
   const bool removeBackground = v[4] > 0;
   std::unique_ptr<TBitmap> bitmap(region.ToTBitmap());
   s->AddFromSurfaceBitmap(bitmap.get(), removeBackground, v[5] > 0, !removeBackground);
@@ -169,7 +167,7 @@ void F_sprite_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t from = SpriteArg_Strict(args, 1);
   CSprite* dst = Sprite_Get(to);
   const CSprite* src = Sprite_Get(from);
-  if (sfd::RefuseCopy(dst, src, "Cannot assign to or from non-existing sprite", "sprite_assign"))
+  if (RefuseCopy(dst, src, "Cannot assign to or from non-existing sprite", "sprite_assign"))
     return;
   if (!dst->Assign(src)) {
     Runtime_ReportError("Error assigning a sprite.");
@@ -181,7 +179,7 @@ void F_sprite_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_sprite_merge(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CSprite* dst = Sprite_Get(SpriteArg_Strict(args, 0));
   const CSprite* src = Sprite_Get(SpriteArg_Strict(args, 1));
-  if (sfd::RefuseCopy(dst, src, "Cannot merge to or from non-existing sprite", "sprite_merge"))
+  if (RefuseCopy(dst, src, "Cannot merge to or from non-existing sprite", "sprite_merge"))
     return;
   dst->AddFromSprite(src);
 }

@@ -23,7 +23,8 @@
 #include "runner/value/heap/object_container.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::sprite_chunk_detail {
+namespace bw {
+namespace {
 
 // The bytes of one texture page entry record, all of which must lie inside the file.
 constexpr uint32_t kEntrySize = 22;
@@ -154,9 +155,8 @@ void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
   s->yOrigin = TruncateToInt32(sequence->yorigin);
 }
 
-}  // namespace bw::sprite_chunk_detail
-
-namespace scd = bw::sprite_chunk_detail;
+}  // namespace
+}  // namespace bw
 
 // The record: name offset, width, height, the box (left, right, bottom, top as stored), the
 // transparent, smooth and preload words, box mode, collision kind, origin; then either a frame
@@ -184,8 +184,8 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
   const int32_t word56 = c.I32(r + 56);
   if (word56 != -1) {
     kind = SpriteKind::Bitmap;
-    if (word56 != 0) scd::ReadFrameBlock(this, c, r + 60, word56);
-    else scd::ReadFrameBlock(this, c, r + 64, c.I32(r + 60));
+    if (word56 != 0) bw::ReadFrameBlock(this, c, r + 60, word56);
+    else bw::ReadFrameBlock(this, c, r + 64, c.I32(r + 60));
     return;
   }
   const int32_t version = c.I32(r + 60);
@@ -198,7 +198,7 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
   const uint64_t block = version <= 1 ? r + 76 : version == 2 ? r + 80 : r + 84;
   switch (kind) {
     case SpriteKind::Bitmap:
-      scd::ReadFrameBlock(this, c, block + 4, c.I32(block));
+      bw::ReadFrameBlock(this, c, block + 4, c.I32(block));
       break;
     case SpriteKind::Vector:
     case SpriteKind::VectorShape: {
@@ -206,7 +206,7 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
       uint64_t data = block + 4;
       if (kind == SpriteKind::Vector ? w > 7 : w > 0) {
         const int32_t count = c.I32(data);
-        frames = scd::ReadEntries(c, data + 4, count);
+        frames = bw::ReadEntries(c, data + 4, count);
         frameEntryCount = std::max(count, 0);  // the fills' entries are looked up by index
         data += 4 + 4ull * uint32_t(std::max(count, 0));
       }
@@ -220,12 +220,12 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
       break;
     }
     case SpriteKind::Skeleton:
-      scd::ReadSkeletonBlock(this, c, block, c.String(c.U32(r)));
+      bw::ReadSkeletonBlock(this, c, block, c.String(c.U32(r)));
       break;
     default:
       break;
   }
-  if (sequenceAt != 0) scd::ReadSequence(this, c, sequenceAt);
+  if (sequenceAt != 0) bw::ReadSequence(this, c, sequenceAt);
   if (nineSliceAt != 0) {
     c.Record(nineSliceAt, 40);
     auto* n = new CNineSliceData();
@@ -257,5 +257,5 @@ bool Sprite_LoadChunk(const bw::ChunkView& c) {
 }
 
 namespace bw {
-void SpriteChunk_FreeFrameArrays() { scd::S().frameArrays.clear(); }
+void SpriteChunk_FreeFrameArrays() { S().frameArrays.clear(); }
 }  // namespace bw

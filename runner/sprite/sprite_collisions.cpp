@@ -13,7 +13,8 @@
 #include "runner/sprite/sprite_masks.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::sprite_collisions_detail {
+namespace bw {
+namespace {
 
 MaskPlacement Place(const float box[4], float x, float y, float xscale, float yscale,
                     float angle) {
@@ -38,9 +39,8 @@ MaskSubject TilesetSubject(const CSprite* tileset, const uint8_t* mask) {
   return s;
 }
 
-}  // namespace bw::sprite_collisions_detail
-
-namespace sprcoll = bw::sprite_collisions_detail;
+}  // namespace
+}  // namespace bw
 
 bool CSprite::CollidesWithSprite(float frame1, const float box1[4], float x1, float y1,
                                  float xscale1, float yscale1, float angle1,
@@ -51,9 +51,9 @@ bool CSprite::CollidesWithSprite(float frame1, const float box1[4], float x1, fl
   if (sprite2 == nullptr || frameCount <= 0 || sprite2->frameCount <= 0) return false;
   return bw::MaskCollidesWithSprite(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame1)),
-      sprcoll::Place(box1, x1, y1, xscale1, yscale1, angle1),
+      bw::Place(box1, x1, y1, xscale1, yscale1, angle1),
       bw::Sprite_MaskSubject(*sprite2, bw::Sprite_FrameFromFloat(frame2)),
-      sprcoll::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
+      bw::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
 }
 
 bool CSprite::CollidesWithSpriteAtCentres(float frame1, const float box1[4], float x1, float y1,
@@ -65,16 +65,16 @@ bool CSprite::CollidesWithSpriteAtCentres(float frame1, const float box1[4], flo
   if (sprite2 == nullptr || frameCount <= 0 || sprite2->frameCount <= 0) return false;
   return bw::MaskCollidesWithSpriteAtCentres(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame1)),
-      sprcoll::Place(box1, x1, y1, xscale1, yscale1, angle1),
+      bw::Place(box1, x1, y1, xscale1, yscale1, angle1),
       bw::Sprite_MaskSubject(*sprite2, bw::Sprite_FrameFromFloat(frame2)),
-      sprcoll::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
+      bw::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
 }
 
 bool CSprite::CollidesWithPoint(float frame, const void*, int32_t x, int32_t y, float xscale,
                                 float yscale, float angle, int32_t px, int32_t py) const {
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithPoint(bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
-                                   sprcoll::Place(nullptr, float(x), float(y), xscale, yscale, angle),
+                                   bw::Place(nullptr, float(x), float(y), xscale, yscale, angle),
                                    float(px), float(py));
 }
 
@@ -84,7 +84,7 @@ bool CSprite::CollidesWithPointAtCentres(float frame, const void*, int32_t x, in
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithPointAtCentres(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
-      sprcoll::Place(nullptr, float(x), float(y), xscale, yscale, angle), px, py);
+      bw::Place(nullptr, float(x), float(y), xscale, yscale, angle), px, py);
 }
 
 bool CSprite::CollidesWithRectangle(float frame, const float box[4], int32_t x, int32_t y,
@@ -94,7 +94,7 @@ bool CSprite::CollidesWithRectangle(float frame, const float box[4], int32_t x, 
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithRectangle(
-      s, sprcoll::Place(box, float(x), float(y), xscale, yscale, angle), rect);
+      s, bw::Place(box, float(x), float(y), xscale, yscale, angle), rect);
 }
 
 bool CSprite::CollidesWithRectangleAtCentres(float frame, const float box[4], float x, float y,
@@ -104,7 +104,7 @@ bool CSprite::CollidesWithRectangleAtCentres(float frame, const float box[4], fl
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithRectangleAtCentres(
-      s, sprcoll::Place(box, x, y, xscale, yscale, angle), rect, MathEpsilon);
+      s, bw::Place(box, x, y, xscale, yscale, angle), rect, MathEpsilon);
 }
 
 bool CSprite::CollidesWithLine(float frame, const float box[4], int32_t x, int32_t y,
@@ -113,7 +113,7 @@ bool CSprite::CollidesWithLine(float frame, const float box[4], int32_t x, int32
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithLine(s, sprcoll::Place(box, float(x), float(y), xscale, yscale, angle),
+  return bw::MaskCollidesWithLine(s, bw::Place(box, float(x), float(y), xscale, yscale, angle),
                                   float(x1), float(y1), float(x2), float(y2));
 }
 
@@ -123,7 +123,7 @@ bool CSprite::CollidesWithLineAtCentres(float frame, const float box[4], float x
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithLineAtCentres(s, sprcoll::Place(box, x, y, xscale, yscale, angle), x1,
+  return bw::MaskCollidesWithLineAtCentres(s, bw::Place(box, x, y, xscale, yscale, angle), x1,
                                            y1, x2, y2);
 }
 
@@ -133,7 +133,7 @@ bool CSprite::CollidesWithEllipse(float frame, const float box[4], int32_t x, in
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithEllipse(s, sprcoll::Place(box, float(x), float(y), xscale, yscale, angle),
+  return bw::MaskCollidesWithEllipse(s, bw::Place(box, float(x), float(y), xscale, yscale, angle),
                                      rect);
 }
 
@@ -146,7 +146,7 @@ bool CSprite::CollidesWithTile(float frame, const float box[4], float x, float y
     return false;
   return bw::MaskCollidesWithTile(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
-      sprcoll::Place(box, x, y, xscale, yscale, angle),
+      bw::Place(box, x, y, xscale, yscale, angle),
       collisionKind == SpriteCollisionKind::Precise, *roomQuad, *imageQuad,
-      sprcoll::TilesetSubject(tileset, tilesetMask), MathEpsilon);
+      bw::TilesetSubject(tileset, tilesetMask), MathEpsilon);
 }

@@ -23,7 +23,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::sprite_frames_detail {
+namespace bw {
+namespace {
 
 // The texture format number of 8-bit RGBA, the only one frames are read back from.
 constexpr int32_t kFormatRgba8 = 6;
@@ -34,9 +35,8 @@ constexpr int32_t kLargestSide = 16384;
 // A 24-bit little-endian number.
 int32_t U24(const uint8_t* p) { return int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16; }
 
-}  // namespace bw::sprite_frames_detail
-
-namespace sfd = bw::sprite_frames_detail;
+}  // namespace
+}  // namespace bw
 
 // Frame arrays grow with empty slots and shrink by freeing what falls off their end.
 void CSprite::SetBitmapCount(int32_t n) {
@@ -86,11 +86,11 @@ CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
     return nullptr;
   const FrameTexture ft = sprite->GetFrameTexture(frame);
   const TexturePageEntry* e = ft.entry;
-  using sfd::kLargestSide;
+  using bw::kLargestSide;
   if (e == nullptr) return nullptr;
   const TextureEntry* t = GR_Texture_Get(e->textureIndex, true, false, true, false);
   if (t == nullptr || t->borrowed || t->texture == nullptr) return nullptr;
-  if (t->texture->format != sfd::kFormatRgba8) {
+  if (t->texture->format != bw::kFormatRgba8) {
     Runtime_ReportError("GenerateBitmapDataForFrame() - can't use texture with format %s, must be %s",
                         Surface_FormatName(t->texture->format), "surface_rgba8unorm");
     return nullptr;
@@ -161,7 +161,7 @@ void CSprite::MakeTexturesFromBitmaps(bool raw) {
     if (b == nullptr || b->Empty()) continue;
     textures[i] = raw ? GR_Texture_CreateFromData(
                             b->width, b->height, reinterpret_cast<const uint8_t*>(b->pixels.data()),
-                            static_cast<uint32_t>(b->pixels.size() * 4), sfd::kFormatRgba8)
+                            static_cast<uint32_t>(b->pixels.size() * 4), bw::kFormatRgba8)
                       : GR_Texture_CreateFromBitmap(b);
     if (preload && textures[i] >= 0) GR_Texture_Preload(textures[i]);
   }
@@ -288,7 +288,7 @@ bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool remov
   } else if (has("\x13\xAB\xA1\x5C", 4) && size >= 13) {
     // The raw 32-bit form: the whole file block (header included) is the pixel block, so a file
     // shorter than width x height x 4 bytes is refused rather than read past its end.
-    const int32_t w = sfd::U24(data + 7), h = sfd::U24(data + 10);
+    const int32_t w = bw::U24(data + 7), h = bw::U24(data + 10);
     if (w > 0 && h > 0 && uint64_t(w) * uint64_t(h) * 4 <= uint64_t(size)) {
       Free();
       frameCount = 1;

@@ -26,7 +26,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/vector_sprite_bounds.h"
 
-namespace bw::sprite_masks_detail {
+namespace bw {
+namespace {
 
 // No single mask is made larger than this; a box that would need more gets no masks (and its
 // frames then count as solid) rather than exhausting memory.
@@ -113,11 +114,7 @@ void TrimFrameEntry(TexturePageEntry& e, const CBitmap32& b, int32_t width, int3
   e.yOffset = int16_t(minY);
 }
 
-}  // namespace bw::sprite_masks_detail
-
-namespace sprmask = bw::sprite_masks_detail;
-
-namespace bw {
+}  // namespace
 
 // The pixel tests' hot path: a few compares and no allocation. A missing mask gives the empty
 // view, which the tests read as every pixel solid.
@@ -129,7 +126,7 @@ MaskView Sprite_FrameMaskView(const CSprite& s, int32_t frame) {
     return MaskView::Make(m.bits, uint64_t(uint32_t(std::max(m.byteSize, 0))), s.bbox);
   }
   if (s.maskData != nullptr && s.maskCount > 0) {
-    const uint64_t size = sprmask::Layout(s).ByteSize();
+    const uint64_t size = Layout(s).ByteSize();
     const uint8_t* bits = s.maskData;
     if (s.separateMasks) bits += uint64_t(Sprite_WrapFrame(frame, s.maskCount)) * size;
     return MaskView::Make(bits, size, s.bbox);
@@ -181,10 +178,10 @@ void CSprite::ComputeBoundingBox() {
   // is that of their timeline or shape.
   if (bw::VectorSprite_Box(*this, bbox)) return;
   if (bboxMode != 0) return;
-  sprmask::TemporaryBitmaps made;
-  std::vector<const CBitmap32*> sources = sprmask::OwnBitmaps(*this);
-  if (!sprmask::HasBitmaps(*this) && kind == SpriteKind::Bitmap) {
-    sprmask::ReadBackFrames(*this, made, true);
+  bw::TemporaryBitmaps made;
+  std::vector<const CBitmap32*> sources = bw::OwnBitmaps(*this);
+  if (!bw::HasBitmaps(*this) && kind == SpriteKind::Bitmap) {
+    bw::ReadBackFrames(*this, made, true);
     sources = made.view;
   }
   if (sources.empty()) return;
@@ -209,7 +206,7 @@ bool CSprite::MaskPixelSet(int32_t x, int32_t y, const uint8_t* mask) const {
   if (mask == nullptr) return true;
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   if (!(bbox[0] <= fx && fx <= bbox[2] && bbox[1] <= fy && fy <= bbox[3])) return false;
-  const bw::MaskLayout layout = sprmask::Layout(*this);
+  const bw::MaskLayout layout = bw::Layout(*this);
   const uint32_t dx = uint32_t(x - bw::MaskTruncate(bbox[0]));
   const uint32_t dy = uint32_t(y - bw::MaskTruncate(bbox[1]));
   return (mask[(dx >> 3) + size_t(dy) * layout.bytesPerRow] & (0x80u >> (dx & 7))) != 0;
@@ -236,10 +233,10 @@ void CSprite::FreeRuntimeMasks() {
 void CSprite::BuildMasksFromBitmaps() {
   if (hasRuntimeMasks) FreeRuntimeMasks();
   if (collisionKind != SpriteCollisionKind::Precise || !transparent || frameCount <= 0 ||
-      kind != SpriteKind::Bitmap || !sprmask::HasBitmaps(*this) || (frames != nullptr && !ownsFrames))
+      kind != SpriteKind::Bitmap || !bw::HasBitmaps(*this) || (frames != nullptr && !ownsFrames))
     return;
-  if (!sprmask::AllocateRuntimeMasks(*this, frameCount)) return;
-  const bw::MaskLayout layout = sprmask::Layout(*this);
+  if (!bw::AllocateRuntimeMasks(*this, frameCount)) return;
+  const bw::MaskLayout layout = bw::Layout(*this);
   const int64_t left = bw::MaskTruncate(bbox[0]), top = bw::MaskTruncate(bbox[1]);
   for (int32_t j = 0; j < frameCount && j < bitmapCount; ++j) {
     const CBitmap32* b = bitmaps[j];
@@ -252,7 +249,7 @@ void CSprite::BuildMasksFromBitmaps() {
         const int64_t x = left + 8 * int64_t(l), y = top + k;
         uint8_t byte = 0;
         for (int32_t bit = 0; bit < 8; ++bit)
-          if ((sprmask::PixelAt(px, count, width, x + bit, y) >> 24) != 0)
+          if ((bw::PixelAt(px, count, width, x + bit, y) >> 24) != 0)
             byte |= uint8_t(0x80u >> bit);
         out[size_t(k) * layout.bytesPerRow + l] = byte;
       }
@@ -262,7 +259,7 @@ void CSprite::BuildMasksFromBitmaps() {
 
 uint8_t* CSprite::BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitmap32* frame,
                                  int32_t, int32_t shape, uint32_t tolerance) {
-  const bw::MaskLayout layout = sprmask::Layout(*this);
+  const bw::MaskLayout layout = bw::Layout(*this);
   const size_t size = size_t(layout.ByteSize());
   if (out == nullptr) return accumulated;
   const int64_t left = bw::MaskTruncate(bbox[0]), top = bw::MaskTruncate(bbox[1]);
@@ -274,7 +271,7 @@ uint8_t* CSprite::BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitm
         const int64_t x = left + 8 * int64_t(b), y = top + r;
         uint8_t byte = 0;
         for (int32_t k = 0; k < 8; ++k)
-          if ((sprmask::PixelAt(px, count, width, x + k, y) & 0xFF000000u) > tolerance)
+          if ((bw::PixelAt(px, count, width, x + k, y) & 0xFF000000u) > tolerance)
             byte |= uint8_t(0x80u >> k);
         out[size_t(r) * layout.bytesPerRow + b] = byte;
       }
@@ -310,10 +307,10 @@ void CSprite::SetCollisionMask(bool separate, int32_t mode, float left, float to
   if (hasRuntimeMasks) FreeRuntimeMasks();
   // Frames read from the game data file keep the box and masks stored with them.
   if (frames != nullptr && !ownsFrames) return;
-  sprmask::TemporaryBitmaps made;
-  std::vector<const CBitmap32*> sources = sprmask::OwnBitmaps(*this);
-  if (!sprmask::HasBitmaps(*this) && !(mode != 0 && shape == 1)) {
-    sprmask::ReadBackFrames(*this, made, false);
+  bw::TemporaryBitmaps made;
+  std::vector<const CBitmap32*> sources = bw::OwnBitmaps(*this);
+  if (!bw::HasBitmaps(*this) && !(mode != 0 && shape == 1)) {
+    bw::ReadBackFrames(*this, made, false);
     sources = made.view;
   }
   auto source = [&](int32_t j) -> const CBitmap32* {
@@ -337,7 +334,7 @@ void CSprite::SetCollisionMask(bool separate, int32_t mode, float left, float to
         }
       if (ownsFrames && frames != nullptr && made.owned.empty() && j < frameEntryCount &&
           frames[j] != nullptr)
-        sprmask::TrimFrameEntry(*const_cast<TexturePageEntry*>(frames[j]), *b, width, height);
+        bw::TrimFrameEntry(*const_cast<TexturePageEntry*>(frames[j]), *b, width, height);
     }
     if (box[0] > box[2]) box[0] = box[1] = box[2] = box[3] = 0;
     std::copy(box, box + 4, bbox);
@@ -359,7 +356,7 @@ void CSprite::SetCollisionMask(bool separate, int32_t mode, float left, float to
       bbox[3] = std::clamp(bottom, 0.0f, std::max(h, 0.0f));
     }
   }
-  if (shape == 1 || !sprmask::AllocateRuntimeMasks(*this, frameCount)) return;
+  if (shape == 1 || !bw::AllocateRuntimeMasks(*this, frameCount)) return;
   if (separate) {
     for (int32_t j = 0; j < frameCount; ++j)
       BuildFrameMask(nullptr, runtimeMasks[j].bits, source(j), 0, shape, tolerance);
@@ -376,7 +373,7 @@ void CSprite::DecodeMasks(const uint8_t* const* streams, const uint32_t* streamL
   if (streams == nullptr || streamLengths == nullptr) return;
   if (hasRuntimeMasks) FreeRuntimeMasks();
   if (collisionKind != SpriteCollisionKind::Precise || count <= 0) return;
-  if (!sprmask::AllocateRuntimeMasks(*this, count)) return;
+  if (!bw::AllocateRuntimeMasks(*this, count)) return;
   for (int32_t m = 0; m < count; ++m) {
     const uint8_t* in = streams[m];
     const int64_t length = in ? int64_t(streamLengths[m]) : 0;
@@ -428,7 +425,7 @@ void CSprite::SetBBoxMode(int32_t mode) {
   // the new box. The game data file's masks, which cannot be rebuilt, are left as they are.
   bool changed = false;
   for (int i = 0; i < 4; ++i) changed |= !(before[i] == bbox[i]);
-  if (changed && hasRuntimeMasks && sprmask::HasBitmaps(*this) &&
+  if (changed && hasRuntimeMasks && bw::HasBitmaps(*this) &&
       (frames == nullptr || ownsFrames))
     BuildMasksFromBitmaps();
 }

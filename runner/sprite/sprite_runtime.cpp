@@ -37,7 +37,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::sprite_runtime_detail {
+namespace bw {
+namespace {
 
 bool IsWebAddress(const char* name) {
   return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
@@ -136,26 +137,25 @@ void AppendEntryCopies(CSprite* s, const CSprite* source, float sx, float sy, co
   s->frameEntryCount = have + add;
 }
 
-}  // namespace bw::sprite_runtime_detail
-
-namespace srd = bw::sprite_runtime_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackground, bool smooth,
                    int32_t xOrigin, int32_t yOrigin) {
   if (name == nullptr) return -1;
   auto* sprite = new CSprite();
   const int32_t index = bw::SpriteTable_AppendSlot(sprite, false);
-  if (srd::IsWebAddress(name)) {
-    srd::StartWebLoad(name, index, n, xOrigin, yOrigin,
-                      srd::Flags(precise, removeBackground, smooth));
+  if (bw::IsWebAddress(name)) {
+    bw::StartWebLoad(name, index, n, xOrigin, yOrigin,
+                      bw::Flags(precise, removeBackground, smooth));
     bw::SpriteTable_RegisterName(index);
     return index;
   }
-  if (srd::Locate(name) == srd::Where::Nowhere) {
+  if (bw::Locate(name) == bw::Where::Nowhere) {
     bw::SpriteTable_DropLastSlot();
     return -1;
   }
-  const bool loaded = srd::IsVectorFile(name)
+  const bool loaded = bw::IsVectorFile(name)
                           ? sprite->LoadVectorFile(name, xOrigin, yOrigin)
                           : sprite->LoadFromFile(name, n, precise, removeBackground, smooth,
                                                  xOrigin, yOrigin, !removeBackground);
@@ -177,7 +177,7 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
   auto* sprite = new CSprite();
   const int32_t index = bw::SpriteTable_AppendSlot(sprite, false);
   TextureLoadManager* m = bw::TextureLoader_Get();
-  if (srd::IsWebAddress(name) && m != nullptr) {
+  if (bw::IsWebAddress(name) && m != nullptr) {
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
     m->ProcessImageRequest(request, true);
     bw::Http_MarkUsed();
@@ -186,19 +186,19 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
     bw::SpriteTable_RegisterName(index);
     return index;
   }
-  const srd::Where where = srd::Locate(name);
-  if (where == srd::Where::Nowhere) {
-    srd::PostLoadFailed(name, -3.0);
+  const bw::Where where = bw::Locate(name);
+  if (where == bw::Where::Nowhere) {
+    bw::PostLoadFailed(name, -3.0);
     bw::SpriteTable_DropLastSlot();
     return -1;
   }
   // Vector files load at once; images through the loading manager.
-  const bool started = srd::IsVectorFile(name)
+  const bool started = bw::IsVectorFile(name)
                            ? sprite->LoadVectorFile(name, xOrigin, yOrigin)
                            : sprite->LoadFromFileAsync(name, n, xOrigin, yOrigin, prefetch,
-                                                       where == srd::Where::GameFiles);
+                                                       where == bw::Where::GameFiles);
   if (!started) {
-    srd::PostLoadFailed(name, -4.0);
+    bw::PostLoadFailed(name, -4.0);
     bw::SpriteTable_DropLastSlot();
     return -1;
   }
@@ -209,13 +209,13 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
 bool Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
                     bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin) {
   if (index < 0 || index >= bw::SpriteTable_Size() || name == nullptr) return false;
-  if (srd::IsWebAddress(name)) {
+  if (bw::IsWebAddress(name)) {
     if (Sprite_Get(index) == nullptr) bw::SpriteTable_Place(index, new CSprite());
-    srd::StartWebLoad(name, index, n, xOrigin, yOrigin,
-                      srd::Flags(precise, removeBackground, smooth) | 8);
+    bw::StartWebLoad(name, index, n, xOrigin, yOrigin,
+                      bw::Flags(precise, removeBackground, smooth) | 8);
     return false;
   }
-  if (srd::Locate(name) == srd::Where::Nowhere) return false;
+  if (bw::Locate(name) == bw::Where::Nowhere) return false;
   if (Sprite_Get(index) == nullptr) bw::SpriteTable_Place(index, new CSprite());
   CSprite* sprite = Sprite_Get(index);
   const bool ok = sprite->LoadFromFile(name, n, precise, removeBackground, smooth, xOrigin,
@@ -297,7 +297,7 @@ bool CSprite::Assign(const CSprite* source) {
     FreeTextures();
     SetTextureCount(0);
     FreeOwnedFrames();
-    srd::AppendEntryCopies(this, source, 1.0f, 1.0f,
+    bw::AppendEntryCopies(this, source, 1.0f, 1.0f,
                            "CSprite::Assign() Error duplicating TPE data for sprite %d\n");
   } else {
     if (source->frames != nullptr && !source->ownsFrames) frames = source->frames;
@@ -378,7 +378,7 @@ void CSprite::AddFromSprite(const CSprite* source) {
   }
   const float sx = source->width != 0 ? float(width) / float(source->width) : 1.0f;
   const float sy = source->height != 0 ? float(height) / float(source->height) : 1.0f;
-  srd::AppendEntryCopies(this, source, sx, sy,
+  bw::AppendEntryCopies(this, source, sx, sy,
                          "CSprite::AddFromSprite() Error duplicating TPE data for sprite %d\n");
   frameCount += source->frameCount;
   bbox[0] = std::min(bbox[0], sx * source->bbox[0]);
@@ -420,7 +420,8 @@ void CSprite::AddFromSurfaceBitmap(TBitmap* b, bool removeBackground, bool smoot
   }
 }
 
-namespace bw::sprite_runtime_detail {
+namespace bw {
+namespace {
 
 // Empties the sprite, which keeps its table slot and name.
 void EmptyKeepingSlot(CSprite* s) {
@@ -451,14 +452,14 @@ void TakeOneFrame(CSprite* s, int32_t width, int32_t height, CBitmap32&& frame, 
   bw::Sprite_RefreshBoxAndMasks(s);
 }
 
-}  // namespace bw::sprite_runtime_detail
+}  // namespace
+}  // namespace bw
 
 void CSprite::CreateFromBitmap(TBitmap* b, bool precise, bool removeBackground, bool smoothArg,
                                bool preloadArg, int32_t xo, int32_t yo, bool raw) {
-  namespace d = bw::sprite_runtime_detail;
-  d::EmptyKeepingSlot(this);
+  bw::EmptyKeepingSlot(this);
   if (b == nullptr) return;
-  d::TakeOneFrame(this, b->GetWidth(), b->GetHeight(),
+  bw::TakeOneFrame(this, b->GetWidth(), b->GetHeight(),
                   raw ? CBitmap32::CreateFrom32BitBitmap(b, removeBackground, smoothArg)
                       : CBitmap32::CreateFromBitmap(b, removeBackground, smoothArg),
                   precise, removeBackground, smoothArg, preloadArg, xo, yo);
@@ -466,15 +467,14 @@ void CSprite::CreateFromBitmap(TBitmap* b, bool precise, bool removeBackground, 
 
 void CSprite::CreateFromPixels(CBitmap32&& pixels, bool precise, bool removeBackground, bool smoothArg,
                                bool preloadArg, int32_t xo, int32_t yo, bool raw) {
-  namespace d = bw::sprite_runtime_detail;
-  d::EmptyKeepingSlot(this);
+  bw::EmptyKeepingSlot(this);
   if (pixels.Empty()) return;
   // What reading them from a 32-bit bitmap would make of them.
   if (!raw)
     for (uint32_t& p : pixels.pixels) p |= 0xFF000000u;
   if (removeBackground) pixels.RemoveBackground(smoothArg);
   const int32_t w = pixels.width, h = pixels.height;
-  d::TakeOneFrame(this, w, h, std::move(pixels), precise, removeBackground, smoothArg, preloadArg, xo, yo);
+  bw::TakeOneFrame(this, w, h, std::move(pixels), precise, removeBackground, smoothArg, preloadArg, xo, yo);
 }
 
 int32_t Sprite_MakePlaceholder(int32_t index, uint32_t colour) {

@@ -4,7 +4,7 @@
 
 namespace bw::datawin {
 
-namespace room_chunk_detail {
+namespace {
 
 // A list of element records: the slot names the list, each record follows its entry table.
 template <typename T, typename Fn>
@@ -121,7 +121,7 @@ void WriteLayers(ChunkWriter& c, const std::vector<RoomLayer>& layers) {
   }
 }
 
-}  // namespace room_chunk_detail
+}  // namespace
 
 std::vector<uint8_t> EncodeTileRuns(const std::vector<uint32_t>& cells) {
   std::vector<uint8_t> out;
@@ -186,7 +186,7 @@ void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
     c.PatchRef(sequences, c.Here());
     c.U32(0);
     c.PatchRef(layers, c.Here());
-    room_chunk_detail::WriteLayers(c, r.layers);
+    WriteLayers(c, r.layers);
     c.PatchRef(views, c.Here());
     const uint32_t viewList = c.List(static_cast<uint32_t>(r.views.size()));
     for (size_t v = 0; v < r.views.size(); ++v) {

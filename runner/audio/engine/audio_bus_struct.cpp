@@ -20,7 +20,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::audio_bus_struct_detail {
+namespace bw {
+namespace {
 
 constexpr double kMax = DBL_MAX;
 
@@ -254,21 +255,20 @@ const NativeAccessorEntry kBusAccessors[] = {
 };
 VxObjectBase* g_busPrototype = nullptr;
 
-}  // namespace bw::audio_bus_struct_detail
-
-namespace absd = bw::audio_bus_struct_detail;
+}  // namespace
+}  // namespace bw
 
 AudioEffectStruct::AudioEffectStruct(int32_t typeArg) : VxObjectBase(0, KIND_UNSET), type(typeArg) {
   objectKind = OBJECT_KIND_AUDIO_EFFECT;
   RegisterWithCollector();
-  const std::vector<NativeAccessorEntry>& accessors = absd::Accessors(type);
-  InitNativeClass(&absd::g_effectPrototypes[type], absd::kClassNames[type],
-                  absd::kPrototypeNames[type], accessors.data(), int(accessors.size()));
-  values.resize(type == 10 ? 1 : absd::EffectTable(type).size());
+  const std::vector<NativeAccessorEntry>& accessors = bw::Accessors(type);
+  InitNativeClass(&bw::g_effectPrototypes[type], bw::kClassNames[type],
+                  bw::kPrototypeNames[type], accessors.data(), int(accessors.size()));
+  values.resize(type == 10 ? 1 : bw::EffectTable(type).size());
 }
 
 const std::vector<AudioParamDescriptor>& AudioEffectStruct::GetParamDescriptors() const {
-  return absd::EffectTable(type);
+  return bw::EffectTable(type);
 }
 
 bool AudioEffectStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -280,8 +280,8 @@ bool AudioEffectStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void AudioEffectStruct::ReleaseAndDelete(bool keepMap) {
   {
-    std::lock_guard<std::mutex> hold(absd::Lock());
-    absd::DeadEffects().insert(absd::DeadEffects().end(), live.begin(), live.end());
+    std::lock_guard<std::mutex> hold(bw::Lock());
+    bw::DeadEffects().insert(bw::DeadEffects().end(), live.begin(), live.end());
   }
   ReleaseSlots(keepMap, nullptr);
   delete this;
@@ -289,23 +289,23 @@ void AudioEffectStruct::ReleaseAndDelete(bool keepMap) {
 
 void AudioEffectStruct::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   {
-    std::lock_guard<std::mutex> hold(absd::Lock());
-    absd::DeadEffects().insert(absd::DeadEffects().end(), live.begin(), live.end());
+    std::lock_guard<std::mutex> hold(bw::Lock());
+    bw::DeadEffects().insert(bw::DeadEffects().end(), live.begin(), live.end());
   }
   ReleaseSlots(keepMap, list);
   delete this;
 }
 
 void AudioEffectStruct::SetParam(int32_t index, double value) {
-  const absd::Table& table = absd::EffectTable(type);
+  const bw::Table& table = bw::EffectTable(type);
   if (index < 0 || size_t(index) >= values.size() || size_t(index) >= table.size()) return;
   const AudioParamDescriptor& d = table[size_t(index)];
-  if (index == 1 && absd::IsFilter(type)) {
-    const double limit = absd::FilterLimit();
+  if (index == 1 && bw::IsFilter(type)) {
+    const double limit = bw::FilterLimit();
     if (value > limit) value = limit;
     if (!(value > d.minimum)) value = d.minimum;
   } else {
-    value = absd::Clamp(d, value);
+    value = bw::Clamp(d, value);
   }
   values[size_t(index)] = value;
   for (int32_t handle : live) Audio_ReportError(VxAL_EffectSetParameter(handle, index, value), nullptr);
@@ -334,7 +334,7 @@ void AudioEffectStruct::ForgetInstance(int32_t handle) {
 AudioBusStruct::AudioBusStruct(int32_t id) : VxObjectBase(0, KIND_UNSET), busId(id) {
   objectKind = OBJECT_KIND_AUDIO_BUS;
   RegisterWithCollector();
-  InitNativeClass(&absd::g_busPrototype, "AudioBus", "AudioBusPrototype", absd::kBusAccessors, 3);
+  InitNativeClass(&bw::g_busPrototype, "AudioBus", "AudioBusPrototype", bw::kBusAccessors, 3);
 }
 
 bool AudioBusStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -344,7 +344,8 @@ bool AudioBusStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   return true;
 }
 
-namespace bw::audio_bus_struct_detail {
+namespace bw {
+namespace {
 void Forget(AudioBusStruct* bus) {
   std::lock_guard<std::mutex> hold(Lock());
   auto it = BusMap().find(bus->busId);
@@ -352,16 +353,17 @@ void Forget(AudioBusStruct* bus) {
   if (bus != g_mainBus) DeadBuses().push_back(bus->busId);
   if (bus == g_mainBus) g_mainBus = nullptr;
 }
-}  // namespace bw::audio_bus_struct_detail
+}  // namespace
+}  // namespace bw
 
 void AudioBusStruct::ReleaseAndDelete(bool keepMap) {
-  absd::Forget(this);
+  bw::Forget(this);
   ReleaseSlots(keepMap, nullptr);
   delete this;
 }
 
 void AudioBusStruct::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
-  absd::Forget(this);
+  bw::Forget(this);
   ReleaseSlots(keepMap, list);
   delete this;
 }
@@ -396,7 +398,7 @@ void AudioBusStruct::SetEffect(int32_t slot, AudioEffectStruct* effect) {
 
 void AudioBusStruct::SetParam(int32_t index, double value) {
   if (index < 0 || index > 1) return;
-  value = absd::Clamp(AudioBus_GetParamDescriptors()[size_t(index)], value);
+  value = bw::Clamp(AudioBus_GetParamDescriptors()[size_t(index)], value);
   values[index] = value;
   Audio_BusSetParameter(this, index, value);
 }
@@ -410,26 +412,26 @@ const std::vector<AudioParamDescriptor>& AudioBus_GetParamDescriptors() {
 void AudioBus_CreateMainStruct() {
   auto* bus = new AudioBusStruct(0);
   GlobalObjectContainer_Add(bus);
-  absd::g_mainBus = bus;
+  bw::g_mainBus = bus;
   bw::g_gameVars.audioBusMain = bus;
 }
 
-AudioBusStruct* AudioBus_GetMainStruct() { return absd::g_mainBus; }
+AudioBusStruct* AudioBus_GetMainStruct() { return bw::g_mainBus; }
 
 AudioBusStruct* AudioBus_CreateStruct() {
   int32_t handle = -1;
   if (Audio_ReportError(VxAL_BusCreate(&handle), nullptr) != 0) return nullptr;
   auto* bus = new AudioBusStruct(handle);
-  std::lock_guard<std::mutex> hold(absd::Lock());
-  absd::BusMap()[handle] = bus;
+  std::lock_guard<std::mutex> hold(bw::Lock());
+  bw::BusMap()[handle] = bus;
   return bus;
 }
 
 AudioBusStruct* AudioBus_FindStruct(int32_t busId) {
-  if (absd::g_mainBus != nullptr && absd::g_mainBus->busId == busId) return absd::g_mainBus;
-  std::lock_guard<std::mutex> hold(absd::Lock());
-  auto it = absd::BusMap().find(busId);
-  return it != absd::BusMap().end() ? it->second : nullptr;
+  if (bw::g_mainBus != nullptr && bw::g_mainBus->busId == busId) return bw::g_mainBus;
+  std::lock_guard<std::mutex> hold(bw::Lock());
+  auto it = bw::BusMap().find(busId);
+  return it != bw::BusMap().end() ? it->second : nullptr;
 }
 
 // Values are rounded to float here as the accessors' setters round them (SetParamRoutine), so a
@@ -437,13 +439,13 @@ AudioBusStruct* AudioBus_FindStruct(int32_t busId) {
 AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters) {
   if (type < 0 || type > 11) return nullptr;
   auto* effect = new AudioEffectStruct(type);
-  const absd::Table& table = absd::EffectTable(type);
+  const bw::Table& table = bw::EffectTable(type);
   const size_t count = type == 10 ? 1 : table.size();
   for (size_t i = 0; i < count; ++i) {
     double v = table[i].defaultValue;
     if (parameters != nullptr) {
       const RValue* m = VxObjectBase::FindSlotByName(parameters, table[i].name);
-      if (m != nullptr && m->Kind() != KIND_UNSET) v = absd::ToReal(m);
+      if (m != nullptr && m->Kind() != KIND_UNSET) v = bw::ToReal(m);
     }
     effect->SetParam(int32_t(i), double(float(v)));
   }
@@ -451,10 +453,10 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
   for (int32_t b = 0; b < 8; ++b) {
     VxObjectBase* given = nullptr;
     if (parameters != nullptr) {
-      const RValue* m = VxObjectBase::FindSlotByName(parameters, absd::kBandNames[b]);
+      const RValue* m = VxObjectBase::FindSlotByName(parameters, bw::kBandNames[b]);
       if (m != nullptr && m->Kind() == KIND_OBJECT) given = m->obj;
     }
-    AudioEffectStruct* band = AudioEffect_CreateStruct(absd::kBandTypes[b], given);
+    AudioEffectStruct* band = AudioEffect_CreateStruct(bw::kBandTypes[b], given);
     effect->bands[b] = band;
     GC_WriteBarrier(effect, band);
     if (given != nullptr) continue;
@@ -487,7 +489,7 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
         band->SetParam(3, Audio_DbToLin(plain ? 18 : 0));
         break;
       default:
-        band->SetParam(1, absd::EffectTable(4)[1].maximum);
+        band->SetParam(1, bw::EffectTable(4)[1].maximum);
         band->SetParam(2, 1);
         break;
     }
@@ -502,10 +504,10 @@ AudioBusStruct* Audio_BusCreate() {
 
 void Audio_BusDestroy(AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
-  if (bus == nullptr || bus == absd::g_mainBus) return;
+  if (bus == nullptr || bus == bw::g_mainBus) return;
   Audio_ReportError(VxAL_BusDestroy(bus->busId), nullptr);
-  std::lock_guard<std::mutex> hold(absd::Lock());
-  absd::BusMap().erase(bus->busId);
+  std::lock_guard<std::mutex> hold(bw::Lock());
+  bw::BusMap().erase(bus->busId);
 }
 
 double Audio_BusGetParameter(AudioBusStruct* bus, int32_t index) {
@@ -558,9 +560,9 @@ namespace bw {
 void AudioStructs_ReleasePending() {
   std::vector<int32_t> buses, effects;
   {
-    std::lock_guard<std::mutex> hold(absd::Lock());
-    buses.swap(absd::DeadBuses());
-    effects.swap(absd::DeadEffects());
+    std::lock_guard<std::mutex> hold(Lock());
+    buses.swap(DeadBuses());
+    effects.swap(DeadEffects());
   }
   for (int32_t id : buses) VxAL_BusDestroy(id);
   for (int32_t id : effects) VxAL_EffectDestroy(id);

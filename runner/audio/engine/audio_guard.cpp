@@ -8,22 +8,19 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::audio_guard_detail {
+namespace bw {
+namespace {
 bool g_initialised = false;
 bool g_throwOnError = true;
 constexpr const char* kUnknownError = "Unknown vxal error - please report this as a bug!\n";
-}  // namespace bw::audio_guard_detail
-
-namespace agd = bw::audio_guard_detail;
-
-namespace bw {
+}  // namespace
 bool Audio_IsDisabled() { return Switches().audioDisabled; }
-bool Audio_IsInitialised() { return agd::g_initialised; }
-void Audio_SetInitialised(bool on) { agd::g_initialised = on; }
+bool Audio_IsInitialised() { return g_initialised; }
+void Audio_SetInitialised(bool on) { g_initialised = on; }
 
 bool Audio_Blocked(const char* wrapper) {
   if (Audio_IsDisabled()) return true;
-  if (!agd::g_initialised) {
+  if (!g_initialised) {
     MainConsole_Printf("Warning: Prevented call into an uninitialised vxal from %s\n", wrapper);
     return true;
   }
@@ -33,7 +30,7 @@ bool Audio_Blocked(const char* wrapper) {
 const char* Audio_ErrorText(int32_t code) {
   if (code == VxAL_Ok || code == VxAL_NothingPending) return nullptr;
   if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return VxAL_GetLastError();
-  return agd::kUnknownError;
+  return kUnknownError;
 }
 }  // namespace bw
 
@@ -46,11 +43,11 @@ int32_t Audio_ReportError(int32_t code, const char*) {
   if (text == nullptr) return code;
   const bool printOnly = code == VxAL_Failed || code == VxAL_NotInitialised ||
                          code == VxAL_MissingArgument || code == VxAL_InvalidSoundInstance;
-  if (printOnly || !agd::g_throwOnError)
+  if (printOnly || !bw::g_throwOnError)
     bw::MainConsole_Printf("Error: %s", text);
   else
     Runtime_ReportError("%s", text);
   return code;
 }
 
-void Audio_SetThrowOnError(bool on) { agd::g_throwOnError = on; }
+void Audio_SetThrowOnError(bool on) { bw::g_throwOnError = on; }

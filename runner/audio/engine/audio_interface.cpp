@@ -26,14 +26,13 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::audio_interface_detail {
+namespace bw {
+namespace {
 std::unordered_set<int32_t>& StreamedSounds() {
   static std::unordered_set<int32_t> set;
   return set;
 }
-}  // namespace bw::audio_interface_detail
-
-namespace bw {
+}  // namespace
 const char* Audio_AssetName(int32_t id) {
   int32_t exists = 0;
   const char* name = nullptr;
@@ -43,10 +42,10 @@ const char* Audio_AssetName(int32_t id) {
 }
 
 bool Audio_StreamedSoundKnown(int32_t id) {
-  return audio_interface_detail::StreamedSounds().count(id) != 0;
+  return StreamedSounds().count(id) != 0;
 }
-void Audio_StreamedSoundAdd(int32_t id) { audio_interface_detail::StreamedSounds().insert(id); }
-void Audio_StreamedSoundRemove(int32_t id) { audio_interface_detail::StreamedSounds().erase(id); }
+void Audio_StreamedSoundAdd(int32_t id) { StreamedSounds().insert(id); }
+void Audio_StreamedSoundRemove(int32_t id) { StreamedSounds().erase(id); }
 }  // namespace bw
 
 // The host services go in before the library starts, since VxAL_Init already allocates, locks
@@ -59,9 +58,11 @@ void Audio_Init() {
   AudioBus_CreateMainStruct();
 }
 
-namespace bw::audio_interface_detail {
+namespace bw {
+namespace {
 void FreeReleasedGroupData();
-}  // namespace bw::audio_interface_detail
+}  // namespace
+}  // namespace bw
 
 void Audio_Quit() {
   if (bw::Audio_Blocked("Audio_Quit")) return;
@@ -70,7 +71,7 @@ void Audio_Quit() {
   // The groups still loaded hand their file images back as the library goes: they are the
   // engine's to free, and no later tick would take them. Load notices no tick took belong to
   // this run and must not become the next run's events.
-  bw::audio_interface_detail::FreeReleasedGroupData();
+  bw::FreeReleasedGroupData();
   int32_t group = -1;
   while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
   }
@@ -88,7 +89,8 @@ void Audio_PostSystemStatus() {
   Async_PostEvent(map, 75);
 }
 
-namespace bw::audio_interface_detail {
+namespace bw {
+namespace {
 void PostPlaybackEnded() {
   PlaybackEvent event;
   while (VxAL_GetNextPlaybackEvent(&event) == VxAL_Ok) {
@@ -143,7 +145,8 @@ void PostRecordings() {
     Async_PostEventWithBuffer(map, index, 73);
   }
 }
-}  // namespace bw::audio_interface_detail
+}  // namespace
+}  // namespace bw
 
 // The order matters: the library's tick first (it drains the mixer's stopped sources into
 // playback records), then the events it produced, then the structs the collector freed since
@@ -151,9 +154,9 @@ void PostRecordings() {
 void Audio_Tick() {
   if (bw::Audio_Blocked("Audio_Tick")) return;
   Audio_ReportError(VxAL_Tick(), nullptr);
-  bw::audio_interface_detail::PostPlaybackEnded();
+  bw::PostPlaybackEnded();
   Audio_GenerateQueueEvents();
-  bw::audio_interface_detail::PostGroupEvents();
-  bw::audio_interface_detail::PostRecordings();
+  bw::PostGroupEvents();
+  bw::PostRecordings();
   bw::AudioStructs_ReleasePending();
 }

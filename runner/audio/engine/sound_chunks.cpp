@@ -24,7 +24,8 @@
 #include "runner/base/game_data_view.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::sound_chunks_detail {
+namespace bw {
+namespace {
 // A group file handed over for loading: read whole (state 2) before it joins the pending list.
 // fileName is malloc'd (strdup) and image is mapped or malloc'd; both are the record's until
 // it is processed, when the image passes to the library or is released.
@@ -81,7 +82,8 @@ const uint8_t* DataBlock(const ChunkView& c, uint32_t entry) {
   c.Need(uint64_t{entry} + 4, c.U32(entry), "an audio data block");
   return c.Image() + entry;
 }
-}  // namespace bw::sound_chunks_detail
+}  // namespace
+}  // namespace bw
 
 // A sound entry is 40 bytes: name offset (0), storage kind (4), file name offset (12, kind 100:
 // streamed from its own file), gain (20), group (28), index in the group (32), duration (36).
@@ -125,7 +127,7 @@ bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group) {
   if (bw::Audio_IsDisabled()) return false;
   const uint32_t n = c.ListCount();
   for (uint32_t i = 0; i < n; ++i) {
-    const uint8_t* block = bw::sound_chunks_detail::DataBlock(c, c.ListEntry(i));
+    const uint8_t* block = bw::DataBlock(c, c.ListEntry(i));
     Audio_ReportError(VxAL_GroupSetAssetData(group, int32_t(i), block), nullptr);
   }
   return true;
@@ -152,7 +154,7 @@ bool Audio_LoadGroups(const bw::ChunkView& c) {
 namespace bw {
 void AudioGroupImage_Release(const void* image) {
   if (image == nullptr) return;
-  sound_chunks_detail::MappedImages& m = sound_chunks_detail::Mapped();
+  MappedImages& m = Mapped();
   int32_t size = -1;
   {
     std::lock_guard<std::mutex> hold(m.lock);
@@ -171,7 +173,7 @@ void AudioGroupImage_Release(const void* image) {
 }
 
 void AudioGroupImage_DropReadPages(int32_t group) {
-  sound_chunks_detail::MappedImages& m = sound_chunks_detail::Mapped();
+  MappedImages& m = Mapped();
   std::lock_guard<std::mutex> hold(m.lock);
   const auto g = m.groups.find(group);
   if (g == m.groups.end()) return;
@@ -182,7 +184,7 @@ void AudioGroupImage_DropReadPages(int32_t group) {
 }
 
 int32_t AudioGroupImage_MappedCount() {
-  sound_chunks_detail::MappedImages& m = sound_chunks_detail::Mapped();
+  MappedImages& m = Mapped();
   std::lock_guard<std::mutex> hold(m.lock);
   return static_cast<int32_t>(m.sizes.size());
 }
@@ -191,7 +193,6 @@ int32_t AudioGroupImage_MappedCount() {
 // block count (16), then one 32-bit offset per block (0: no data), each block a 32-bit length
 // and its bytes. Checked as 64-bit sums, so no offset or length can wrap past the image.
 bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size) {
-  using sound_chunks_detail::Word;
   if (image == nullptr || size < 20) return false;
   if (std::memcmp(image + 8, "AUDO", 4) != 0 || Word(image, 12) == 0) return false;
   const uint64_t n = Word(image, 16);
@@ -206,9 +207,9 @@ bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size) {
 }  // namespace bw
 
 void AudioGroupFile_ProcessPending() {
-  using bw::sound_chunks_detail::AudioGroupFile;
-  using bw::sound_chunks_detail::Word;
-  AudioGroupFile** link = &bw::sound_chunks_detail::g_pending;
+  using bw::AudioGroupFile;
+  using bw::Word;
+  AudioGroupFile** link = &bw::g_pending;
   while (AudioGroupFile* file = *link) {
     if (file->state != 2) {
       link = &file->next;
@@ -258,23 +259,23 @@ bool Audio_GroupLoad(int32_t group) {
   char fileName[128];
   std::snprintf(fileName, sizeof fileName, "audiogroup%d.dat", group);
   int32_t size = 0;
-  uint8_t* image = bw::sound_chunks_detail::MapGroupFile(fileName, &size);
+  uint8_t* image = bw::MapGroupFile(fileName, &size);
   if (image == nullptr) {
     std::printf("Failed to load %s\n", fileName);
     return false;
   }
-  auto* file = new bw::sound_chunks_detail::AudioGroupFile();
+  auto* file = new bw::AudioGroupFile();
   file->fileName = strdup(fileName);
   file->image = image;
   file->size = size;
   file->group = group;
   file->state = 2;
   {
-    std::lock_guard<std::mutex> hold(bw::sound_chunks_detail::Mapped().lock);
-    bw::sound_chunks_detail::Mapped().groups[group] = image;
+    std::lock_guard<std::mutex> hold(bw::Mapped().lock);
+    bw::Mapped().groups[group] = image;
   }
-  file->next = bw::sound_chunks_detail::g_pending;
-  bw::sound_chunks_detail::g_pending = file;
+  file->next = bw::g_pending;
+  bw::g_pending = file;
   AudioGroupFile_ProcessPending();
   return true;
 }

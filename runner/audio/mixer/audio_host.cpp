@@ -10,7 +10,8 @@
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::audio_host_detail {
+namespace bw {
+namespace {
 struct StartRecord {
   void (*entry)(void*);
   void* userData;
@@ -24,7 +25,8 @@ int64_t ThreadEntry(void* argument) {
   entry(userData);
   return 0;
 }
-}  // namespace bw::audio_host_detail
+}  // namespace
+}  // namespace bw
 
 void* AudioHost_Alloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, true); }
 
@@ -55,14 +57,14 @@ void AudioHost_MutexLock(void* mutex) { static_cast<Mutex*>(mutex)->Lock(); }
 void AudioHost_MutexUnlock(void* mutex) { static_cast<Mutex*>(mutex)->Unlock(); }
 
 void* AudioHost_ThreadCreate(void (*entry)(void*), void* userData) {
-  using bw::audio_host_detail::StartRecord;
+  using bw::StartRecord;
   auto* record = static_cast<StartRecord*>(AudioHost_Alloc(sizeof(StartRecord)));
   if (record == nullptr) return nullptr;
   record->entry = entry;
   record->userData = userData;
   auto* thread = new Thread();
   thread->m_pTermMutex = new Mutex("TermMutex");
-  if (!thread->Start(&bw::audio_host_detail::ThreadEntry, record, "", 1)) {
+  if (!thread->Start(&bw::ThreadEntry, record, "", 1)) {
     // The thread object stays with the caller, which stops it like a started one.
     MemoryManager::Free(record);
   }

@@ -7,25 +7,25 @@
 #include <cstring>
 #include <mutex>
 
-namespace bw::mixer_capture_detail {
+namespace bw {
+namespace {
 std::atomic<bool> g_on{false};
 std::mutex g_mutex;
 std::vector<MixerCaptureBuffer> g_buffers;
-}  // namespace bw::mixer_capture_detail
+}  // namespace
+}  // namespace bw
 
-namespace mcd = bw::mixer_capture_detail;
-
-void bw::Audio_MixerCaptureEnable(bool on) { mcd::g_on.store(on); }
+void bw::Audio_MixerCaptureEnable(bool on) { bw::g_on.store(on); }
 
 void bw::Audio_MixerCaptureRecord(int32_t mixer, const void* samples, int32_t frames, int32_t channels,
                               int32_t bytesPerSample) {
-  if (!mcd::g_on.load(std::memory_order_relaxed) || mixer < 0 || samples == nullptr || frames <= 0 ||
+  if (!bw::g_on.load(std::memory_order_relaxed) || mixer < 0 || samples == nullptr || frames <= 0 ||
       channels <= 0 || bytesPerSample <= 0) {
     return;
   }
-  std::lock_guard<std::mutex> lock(mcd::g_mutex);
-  if (int32_t(mcd::g_buffers.size()) <= mixer) mcd::g_buffers.resize(size_t(mixer) + 1);
-  MixerCaptureBuffer& b = mcd::g_buffers[size_t(mixer)];
+  std::lock_guard<std::mutex> lock(bw::g_mutex);
+  if (int32_t(bw::g_buffers.size()) <= mixer) bw::g_buffers.resize(size_t(mixer) + 1);
+  MixerCaptureBuffer& b = bw::g_buffers[size_t(mixer)];
   b.sampleCount = frames * channels;
   b.channels = channels;
   b.bytesPerSample = bytesPerSample;
@@ -35,6 +35,6 @@ void bw::Audio_MixerCaptureRecord(int32_t mixer, const void* samples, int32_t fr
 }
 
 void Audio_MixerCaptureBuffers(std::vector<MixerCaptureBuffer>* out) {
-  std::lock_guard<std::mutex> lock(mcd::g_mutex);
-  *out = mcd::g_buffers;
+  std::lock_guard<std::mutex> lock(bw::g_mutex);
+  *out = bw::g_buffers;
 }

@@ -12,7 +12,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::debugger_breakpoints_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kPollInstructions = 20000;
 constexpr int64_t kPollInterval = 500000;
@@ -50,11 +51,7 @@ bool ConditionStops(const std::vector<uint8_t>& condition) {
   return stop;
 }
 
-}  // namespace bw::debugger_breakpoints_detail
-
-namespace bw {
-
-using namespace debugger_breakpoints_detail;
+}  // namespace
 
 uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
   DebugLinkState& link = Debug_Link();

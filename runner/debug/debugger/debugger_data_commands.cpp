@@ -29,7 +29,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::debugger_data_commands_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kBufferPage = 1024;
 constexpr int32_t kRgba8 = 6;
@@ -88,11 +89,7 @@ GPUTexture* ImageTexture(int32_t id, bool isTexture, int32_t* textureIndex, int3
   return GR_Texture_GetGPUTexture(surface->texture);
 }
 
-}  // namespace bw::debugger_data_commands_detail
-
-namespace bw {
-
-using namespace debugger_data_commands_detail;
+}  // namespace
 
 void Debug_ReadInstances(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   std::optional<ErrorSuppressionScope> quiet;

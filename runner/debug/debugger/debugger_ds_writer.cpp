@@ -10,16 +10,13 @@
 #include "runner/debug/debugger/debugger_packet.h"
 #include "runner/debug/debugger/debugger_value_writer.h"
 
-namespace bw::debugger_ds_writer_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kWindowLimit = 50;
 constexpr int64_t kWholeGridCells = 400;
 
-}  // namespace bw::debugger_ds_writer_detail
-
-namespace bw {
-
-using namespace debugger_ds_writer_detail;
+}  // namespace
 
 int32_t Debug_WriteWindow(DebugReply& reply, int32_t total, int32_t* start) {
   int32_t count;

@@ -21,7 +21,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/objects/scripts.h"
 
-namespace bw::debugger_game_data_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr int32_t kEventTypes = 15;
@@ -197,12 +198,9 @@ void Timelines(DebugReply& reply) {
   }
 }
 
-}  // namespace bw::debugger_game_data_detail
-
-namespace bw {
+}  // namespace
 
 void Debug_WriteGameData(DebugReply& reply) {
-  namespace d = debugger_game_data_detail;
   reply.Begin(2);
   reply.U32(0x5645525Fu);  // VER_
   reply.U32(18);
@@ -218,11 +216,11 @@ void Debug_WriteGameData(DebugReply& reply) {
   }
   reply.PatchU32(countAt, units);
   Console_DebugPrintf("%d code buffers added (%d)\n", int(units), int(reply.size()));
-  d::Objects(reply);
-  d::Scripts(reply);
-  d::Functions(reply);
-  d::Rooms(reply);
-  d::Timelines(reply);
+  Objects(reply);
+  Scripts(reply);
+  Functions(reply);
+  Rooms(reply);
+  Timelines(reply);
 }
 
 void Debug_SendGameData(vxSocket* client) {

@@ -19,7 +19,8 @@ namespace bw {
 int32_t Debug_VariableNameThreshold = VARIABLE_ID_USER_BASE;
 }
 
-namespace bw::debugger_object_writer_detail {
+namespace bw {
+namespace {
 
 // A counted list: the placeholder now, the real count when the list ends.
 class CountedList {
@@ -140,11 +141,7 @@ void WriteField(DebugReply& reply, CInstance* instance, const InstanceField& f) 
   RValue_ReleaseIfRef(&v);
 }
 
-}  // namespace bw::debugger_object_writer_detail
-
-namespace bw {
-
-using namespace debugger_object_writer_detail;
+}  // namespace
 
 void Debug_WriteObjectMembers(DebugReply& reply, VxObjectBase* object, bool enabled) {
   CountedList list(reply);

@@ -22,7 +22,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::debugger_packet_fuzz_detail {
+namespace bw {
+namespace {
 
 // One container of each kind holding three numbers, and a buffer of 3000 bytes; the link's log
 // lines are dropped.
@@ -63,11 +64,12 @@ void MakeWorld() {
   Buffer_Create(3000, 1, 1);
 }
 
-}  // namespace bw::debugger_packet_fuzz_detail
+}  // namespace
+}  // namespace bw
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace bw;
-  static bool made = (debugger_packet_fuzz_detail::MakeWorld(), true);
+  static bool made = (bw::MakeWorld(), true);
   (void)made;
   // An exact-size copy, so that any read past the end is caught.
   std::vector<uint8_t> bytes(data, data + size);

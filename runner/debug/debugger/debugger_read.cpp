@@ -33,7 +33,8 @@
 #include "runner/value/heap/value_cell.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::debugger_read_detail {
+namespace bw {
+namespace {
 
 constexpr const char* kUnableToEvaluate = "Unable to evaluate";
 CInstance* g_dummy = nullptr;
@@ -215,11 +216,7 @@ void Batch(DebugReply& reply, DebugPacketReader& in) {
   reply.PatchU32(countAt, written);
 }
 
-}  // namespace bw::debugger_read_detail
-
-namespace bw {
-
-using namespace debugger_read_detail;
+}  // namespace
 
 int64_t g_debugEvaluationStepBound = 10000000;
 

@@ -18,7 +18,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::debugger_state_writer_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kCallRecordsPerRun = 100;
 constexpr uint32_t kGraphicsCounterWords = 40;
@@ -45,11 +46,7 @@ void CheckGuard(const VMCallRecord* record) {
   if (record->guard != kCallRecordGuard) std::abort();
 }
 
-}  // namespace bw::debugger_state_writer_detail
-
-namespace bw {
-
-using namespace debugger_state_writer_detail;
+}  // namespace
 
 void Debug_WriteCallStack(DebugReply& reply, VM_Frame* frame, bool enabled) {
   if (!enabled) {

@@ -34,7 +34,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::debugger_watch_fuzz_detail {
+namespace bw {
+namespace {
 
 void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc > 0) RValue_CopyInit(&result, &args[0]);
@@ -90,14 +91,14 @@ bool MayRepeatAString(const uint8_t* data, size_t size) {
   return false;
 }
 
-}  // namespace bw::debugger_watch_fuzz_detail
+}  // namespace
+}  // namespace bw
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace bw;
-  namespace d = debugger_watch_fuzz_detail;
-  static const bool ready = d::Setup();
+  static const bool ready = bw::Setup();
   (void)ready;
-  if (size > 8192 || d::MayRepeatAString(data, size)) return 0;
+  if (size > 8192 || bw::MayRepeatAString(data, size)) return 0;
   // The packet as the link receives it: its header, then the fields, in an exact-size copy so
   // that a read past its end is caught.
   for (uint32_t command : {10u, 19u}) {

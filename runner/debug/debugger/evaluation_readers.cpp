@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace bw::evaluation_readers_detail {
+namespace bw {
+namespace {
 
 // The built-ins that only read the game, in byte order of their names: numbers and texts made
 // from their arguments, and what the game holds (instances and their variables, objects, rooms,
@@ -208,23 +209,20 @@ std::vector<std::string>& Admitted() {
   return names;
 }
 
-}  // namespace bw::evaluation_readers_detail
-
-namespace bw {
+}  // namespace
 
 bool Debug_EvaluationReads(const char* name) {
-  namespace d = evaluation_readers_detail;
   if (name == nullptr) return false;
-  if (std::binary_search(std::begin(d::kReaders), std::end(d::kReaders), name, &d::ByteLess)) return true;
-  for (const std::string& admitted : d::Admitted())
+  if (std::binary_search(std::begin(kReaders), std::end(kReaders), name, &ByteLess)) return true;
+  for (const std::string& admitted : Admitted())
     if (admitted == name) return true;
   return false;
 }
 
-std::span<const char* const> Debug_EvaluationReaders() { return evaluation_readers_detail::kReaders; }
+std::span<const char* const> Debug_EvaluationReaders() { return kReaders; }
 
-void Debug_AdmitInEvaluations(const char* name) { evaluation_readers_detail::Admitted().emplace_back(name); }
+void Debug_AdmitInEvaluations(const char* name) { Admitted().emplace_back(name); }
 
-uint32_t Debug_EvaluationAdmissions() { return static_cast<uint32_t>(evaluation_readers_detail::Admitted().size()); }
+uint32_t Debug_EvaluationAdmissions() { return static_cast<uint32_t>(Admitted().size()); }
 
 }  // namespace bw

@@ -7,7 +7,8 @@
 
 #include "runner/value/objects/code_unit.h"
 
-namespace bw::source_lines_detail {
+namespace bw {
+namespace {
 
 struct LineRecord {
   int32_t start;
@@ -62,11 +63,7 @@ const LineTable& TableOf(const char* text) {
   return *it->second;
 }
 
-}  // namespace bw::source_lines_detail
-
-namespace bw {
-
-using namespace source_lines_detail;
+}  // namespace
 
 const SourceLineEntry* SourceLines_FindEntry(const VMBuffer* debugTable, int32_t offset) {
   if (debugTable == nullptr || debugTable->bytecode == nullptr || debugTable->size < 8) return nullptr;

@@ -24,7 +24,8 @@
 #include "runner/value/heap/vx_exception.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::debug_console_detail {
+namespace bw {
+namespace {
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -84,20 +85,19 @@ std::string ExceptionText(const RValue& thrown) {
 
 void Print(const std::string& text) { Console_Main()->Output("%s\n", text.c_str()); }
 
-}  // namespace bw::debug_console_detail
-
-namespace dcd = bw::debug_console_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Console_Tokenize(char* line, std::vector<char*>* tokens) {
   tokens->clear();
   if (line == nullptr) return 0;
   char* p = line;
   while (*p != 0) {
-    while (*p != 0 && dcd::IsSpace(*p)) ++p;
+    while (*p != 0 && bw::IsSpace(*p)) ++p;
     if (*p == 0) break;
     tokens->push_back(p);
     bool quoted = false;
-    while (*p != 0 && (quoted || !dcd::IsSpace(*p))) {
+    while (*p != 0 && (quoted || !bw::IsSpace(*p))) {
       if (*p == '"') quoted = !quoted;
       ++p;
     }
@@ -122,7 +122,7 @@ void Console_Execute(int32_t count, char* const* tokens) {
       // getters must not read it as one.
       if (variable >= InstanceBuiltinCount) BuiltinVariable_Get(global, variable, ARRAY_INDEX_NONE, &value);
       if ((value.kind & KIND_MASK) == KIND_UNSET) bw::InitUndefined(&value);
-      dcd::Print(dcd::ValueText(&value));
+      bw::Print(bw::ValueText(&value));
       RValue_ReleaseIfRef(&value);
     } else {
       bw::Console_Main()->Output("ERROR : unknown command \"%s\"\n", name);
@@ -131,22 +131,22 @@ void Console_Execute(int32_t count, char* const* tokens) {
   }
   std::vector<RValue> args(static_cast<size_t>(count));
   RValue_InitReal(&args[0], double(id));
-  for (int32_t i = 1; i < count; ++i) dcd::TokenValue(tokens[i], &args[size_t(i)]);
+  for (int32_t i = 1; i < count; ++i) bw::TokenValue(tokens[i], &args[size_t(i)]);
   RValue result;
   result.flags = 0;
   bw::InitUndefined(&result);
   std::string output;
   try {
     bw::F_script_execute(result, global, global, count, args.data());
-    output = dcd::ValueText(&result);
+    output = bw::ValueText(&result);
   } catch (const VxBWSException& e) {
-    output = dcd::ExceptionText(e.Value());
+    output = bw::ExceptionText(e.Value());
   } catch (...) {
     output = "ERROR : unhandled exception";
   }
   RValue_ReleaseIfRef(&result);
   for (RValue& a : args) RValue_ReleaseIfRef(&a);
-  dcd::Print(output);
+  bw::Print(output);
 }
 
 bool Console_CompareCompletions(const char* word, const char* a, const char* b) {

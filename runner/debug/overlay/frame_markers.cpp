@@ -2,7 +2,8 @@
 
 #include "platform/monotonic_clock.h"
 
-namespace bw::frame_markers_detail {
+namespace bw {
+namespace {
 
 struct Markers {
   FrameMarker table[kFrameMarkerCapacity];
@@ -15,14 +16,10 @@ Markers& M() {
   return m;
 }
 
-}  // namespace bw::frame_markers_detail
+}  // namespace
 
-namespace fmd = bw::frame_markers_detail;
-
-namespace bw {
-
-const FrameMarker* FrameMarkers_Get() { return fmd::M().table; }
-int32_t FrameMarkers_Count() { return fmd::M().count; }
+const FrameMarker* FrameMarkers_Get() { return M().table; }
+int32_t FrameMarkers_Count() { return M().count; }
 
 FrameFigures& FrameFigures_Get() {
   static FrameFigures figures;
@@ -30,14 +27,14 @@ FrameFigures& FrameFigures_Get() {
 }
 
 void FrameMarkers_Reset() {
-  fmd::M().count = 0;
-  fmd::M().depth = 0;
+  M().count = 0;
+  M().depth = 0;
 }
 
-int32_t FrameMarkers_Depth() { return fmd::M().depth; }
+int32_t FrameMarkers_Depth() { return M().depth; }
 
 void FrameMarkers_Push(uint32_t colour, const char* name) {
-  fmd::Markers& m = fmd::M();
+  Markers& m = M();
   // Past the table or the stack the marker is simply not recorded.
   if (m.count >= kFrameMarkerCapacity || m.depth >= kFrameMarkerStackDepth) return;
   FrameMarker& marker = m.table[m.count++];
@@ -49,7 +46,7 @@ void FrameMarkers_Push(uint32_t colour, const char* name) {
 }
 
 void FrameMarkers_Pop() {
-  fmd::Markers& m = fmd::M();
+  Markers& m = M();
   if (m.depth <= 0) return;
   m.stack[--m.depth]->end = Platform_TimeMicroseconds();
 }

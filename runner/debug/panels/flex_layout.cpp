@@ -5,7 +5,7 @@
 
 namespace bw::flex {
 
-namespace layout_detail {
+namespace {
 
 bool Defined(float v) { return !std::isnan(v); }
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -157,9 +157,7 @@ Spread SpreadOf(FlexAlign a) {
   }
 }
 
-}  // namespace layout_detail
-
-using namespace layout_detail;
+}  // namespace
 
 float FlexNode::FlexGrow() const {
   if (Defined(style_.flexGrow)) return style_.flexGrow;

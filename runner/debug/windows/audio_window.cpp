@@ -29,7 +29,8 @@ float BwAudioWindow::SampleAt(const MixerCaptureBuffer& buffer, int32_t channel,
   return y;
 }
 
-namespace bw::audio_window_detail {
+namespace bw {
+namespace {
 
 struct Channel {
   const MixerCaptureBuffer* buffer;
@@ -51,9 +52,8 @@ ImVec4 StateColour(int32_t state) {
   }
 }
 
-}  // namespace bw::audio_window_detail
-
-namespace awd = bw::audio_window_detail;
+}  // namespace
+}  // namespace bw
 
 void BwAudioWindow::Draw() {
   bw::Audio_MixerCaptureEnable(true);
@@ -80,8 +80,8 @@ void BwAudioWindow::Draw() {
       static const uint32_t kColours[] = {IM_COL32(80, 160, 255, 255), IM_COL32(255, 160, 60, 255),
                                           IM_COL32(120, 220, 120, 255), IM_COL32(220, 90, 90, 255)};
       for (int32_t ch = 0; ch < std::min(b.channels, 9); ++ch) {
-        const awd::Channel data{&b, ch};
-        plot.Line(kNames[ch], frames, &awd::ChannelPoint, &data, kColours[ch % 4]);
+        const bw::Channel data{&b, ch};
+        plot.Line(kNames[ch], frames, &bw::ChannelPoint, &data, kColours[ch % 4]);
       }
       plot.End();
     }
@@ -99,7 +99,7 @@ void BwAudioWindow::Draw() {
       for (int32_t i = 0; voices != nullptr && i < count; ++i) {
         const VoiceDebugInfo& v = voices[i];
         if (v.state < 1 || v.state > 5) continue;
-        const ImVec4 colour = awd::StateColour(v.state);
+        const ImVec4 colour = bw::StateColour(v.state);
         ImGui::TableNextRow();
         const int values[] = {v.source_id, v.buffer_id, v.bus_id, v.buffers_queued, v.gain_fixed};
         for (int column = 0; column < 5; ++column) {

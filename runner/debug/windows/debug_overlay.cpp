@@ -21,7 +21,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::debug_overlay_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kTotalColour = 0xff000080u;
 
@@ -128,11 +129,7 @@ void DrawWindows() {
   for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncToFlags();
 }
 
-}  // namespace bw::debug_overlay_detail
-
-namespace dod = bw::debug_overlay_detail;
-
-namespace bw {
+}  // namespace
 
 bool Debug_BeginFrame() {
   if (!GR_BeginFrame()) return false;
@@ -153,13 +150,13 @@ bool Debug_EndFrame(bool present) {
 void DebugOverlay_Init() {
   bw::Overlay_CaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
   bw::FrameMarkers_Reset();
-  dod::H().frameBegun = false;
+  bw::H().frameBegun = false;
 }
 
 void DebugOverlay_Shutdown() {}
 
 void DebugOverlay_BeginFrame() {
-  bw::DebugOverlayHost& h = dod::H();
+  bw::DebugOverlayHost& h = bw::H();
   h.frameBegun = true;
   bw::FrameMarkers_Reset();
   bw::FrameFigures& figures = bw::FrameFigures_Get();
@@ -169,13 +166,13 @@ void DebugOverlay_BeginFrame() {
   bw::Graphics_FrameBatchCount() = 0;
   h.swapsAtFrameStart = bw::Graphics_TextureSwaps();
   if (h.windows == nullptr) {
-    if (!h.initialised) dod::Initialise();
+    if (!h.initialised) bw::Initialise();
     bw::DebugOverlayContextScope scope;
     h.windows = bw::DebugWindows_Create();
   }
   if (h.initialised && h.guiFrameOpen == 0) {
     bw::DebugOverlayContextScope scope;
-    dod::ProcessFontQueue();
+    bw::ProcessFontQueue();
     DebugOverlay_FeedInput();
     if (bw::DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
     ImGui::NewFrame();
@@ -185,11 +182,11 @@ void DebugOverlay_BeginFrame() {
     capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
     capture.mouse = ImGui::GetIO().WantCaptureMouse;
   }
-  if (bw::FrameMarkers_Count() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(dod::kTotalColour, "Total");
+  if (bw::FrameMarkers_Count() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(bw::kTotalColour, "Total");
 }
 
 void DebugOverlay_EndFrame() {
-  bw::DebugOverlayHost& h = dod::H();
+  bw::DebugOverlayHost& h = bw::H();
   if (!h.frameBegun) DebugOverlay_BeginFrame();
   if (bw::FrameMarkers_Depth() > 0) DebugOverlay_EndMarker();
   bw::FrameFigures& figures = bw::FrameFigures_Get();
@@ -198,9 +195,9 @@ void DebugOverlay_EndFrame() {
   const FrameMarker& total = bw::FrameMarkers_Get()[0];
   const int64_t span = total.end - total.start;
   const bool measured = bw::FrameMarkers_Count() > 0 && span > 0;
-  if (h.initialised && h.guiFrameOpen != 0 && dod::OverlayOpen()) {
+  if (h.initialised && h.guiFrameOpen != 0 && bw::OverlayOpen()) {
     bw::DebugOverlayContextScope scope;
-    dod::DrawWindows();
+    bw::DrawWindows();
   }
   if (measured) figures.fpsReal = 1000000.0f / float(span);
   if ((bw::DebugFlags() & bw::kDebugTextureGroupText) != 0) {
@@ -212,13 +209,13 @@ void DebugOverlay_EndFrame() {
 }
 
 bool DebugOverlay_WantsKeyboard() {
-  if (!dod::H().initialised || !dod::OverlayOpen()) return false;
+  if (!bw::H().initialised || !bw::OverlayOpen()) return false;
   bw::DebugOverlayContextScope scope;
   return ImGui::GetIO().WantCaptureKeyboard;
 }
 
 bool DebugOverlay_WantsMouse() {
-  if (!dod::H().initialised || !dod::OverlayOpen()) return false;
+  if (!bw::H().initialised || !bw::OverlayOpen()) return false;
   bw::DebugOverlayContextScope scope;
   return ImGui::GetIO().WantCaptureMouse;
 }

@@ -10,7 +10,8 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_options.h"
 
-namespace bw::debug_overlay_menu_detail {
+namespace bw {
+namespace {
 
 // The runner's own build version shown in the menu bar.
 constexpr int kRunnerVersion[4] = {1, 0, 0, 0};
@@ -39,10 +40,10 @@ void SettingsMenu() {
   ChoiceMenu("Alpha", kAlphas, &s.alpha);
 }
 
-}  // namespace bw::debug_overlay_menu_detail
+}  // namespace
+}  // namespace bw
 
 void bw::DebugOverlay_MainMenuBar(BwDebugWindowBase* windows) {
-  namespace d = bw::debug_overlay_menu_detail;
   if (!ImGui::BeginMainMenuBar()) return;
   if (ImGui::BeginMenu("Debug")) {
     for (BwDebugWindowBase* w = windows; w != nullptr; w = w->next) ImGui::MenuItem(w->name.c_str(), nullptr, &w->visible);
@@ -59,12 +60,12 @@ void bw::DebugOverlay_MainMenuBar(BwDebugWindowBase* windows) {
     ImGui::EndMenu();
   }
   if (ImGui::BeginMenu("System")) {
-    d::SettingsMenu();
+    bw::SettingsMenu();
     ImGui::EndMenu();
   }
   ImGui::SameLine(ImGui::GetWindowWidth() - 400.0f);
-  ImGui::Text("Brasswick v%d.%d.%d.%d", d::kRunnerVersion[0], d::kRunnerVersion[1], d::kRunnerVersion[2],
-              d::kRunnerVersion[3]);
+  ImGui::Text("Brasswick v%d.%d.%d.%d", bw::kRunnerVersion[0], bw::kRunnerVersion[1], bw::kRunnerVersion[2],
+              bw::kRunnerVersion[3]);
   if (g_GameData.headerRead) {
     const int32_t* v = bw::g_Options.version;  // major, minor, build, revision
     ImGui::SameLine();

@@ -16,15 +16,15 @@ void ScrollingBuffer::Add(float x, float y) {
   }
 }
 
-namespace bw::fps_window_detail {
+namespace bw {
+namespace {
 
 float Seconds(const FrameMarker& m) { return float(m.end - m.start) / 1e6f; }
 
 ImVec2 HistoryPoint(const void* user, int32_t i) { return static_cast<const ScrollingBuffer*>(user)->At(i); }
 
-}  // namespace bw::fps_window_detail
-
-namespace fwd = bw::fps_window_detail;
+}  // namespace
+}  // namespace bw
 
 void BwFPSWindow::Draw() { DrawFrame(bw::FrameMarkers_Get(), bw::FrameMarkers_Count(), bw::FrameFigures_Get()); }
 
@@ -40,15 +40,15 @@ void BwFPSWindow::Sample(const FrameMarker* markers, int32_t count) {
   }
   if (count == 0) return;
   clock += ImGui::GetIO().DeltaTime;
-  history[0].Add(clock, fwd::Seconds(markers[0]));
+  history[0].Add(clock, bw::Seconds(markers[0]));
   float sum = 0;
   for (int32_t i = 1; i < count; ++i) {
-    sum += fwd::Seconds(markers[i]);
+    sum += bw::Seconds(markers[i]);
     history[size_t(i)].Add(clock, sum);
   }
   // A frame with no inner markers scales the axis by the whole frame, or the plotted line would
   // have no height at all.
-  const float scaled = count > 1 ? sum : fwd::Seconds(markers[0]);
+  const float scaled = count > 1 ? sum : bw::Seconds(markers[0]);
   if (scaled < 1.0f / 30.0f && scaled > 0) yMax = std::max(yMax, std::pow(10.0, std::ceil(std::log10(double(scaled)))));
 }
 
@@ -114,11 +114,11 @@ void BwFPSWindow::DrawPlot(const FrameMarker* markers, int32_t count) {
   if (stacked) {
     for (int32_t i = 1; i < count; ++i) {
       plot.Line(markers[i].name != nullptr ? markers[i].name : "", int32_t(history[size_t(i)].points.size()),
-                &fwd::HistoryPoint, &history[size_t(i)], colormap[size_t(i - 1) % colormap.size()]);
+                &bw::HistoryPoint, &history[size_t(i)], colormap[size_t(i - 1) % colormap.size()]);
     }
   }
   if (count > 0) {
-    plot.Line("FrameTime", int32_t(history[0].points.size()), &fwd::HistoryPoint, &history[0], IM_COL32_WHITE);
+    plot.Line("FrameTime", int32_t(history[0].points.size()), &bw::HistoryPoint, &history[0], IM_COL32_WHITE);
   }
   plot.End();
 }

@@ -9,7 +9,8 @@
 #include "runner/debug/overlay/debug_console.h"
 #include "runner/base/consoles.h"
 
-namespace bw::log_window_detail {
+namespace bw {
+namespace {
 
 // "g_ImGuiTextMutex": re-entrant, because a command run from the console prints while the window
 // holds the lock to draw the log.
@@ -53,29 +54,28 @@ int32_t WordStart(const ImGuiInputTextCallbackData* data) {
   return start;
 }
 
-}  // namespace bw::log_window_detail
-
-namespace lwd = bw::log_window_detail;
+}  // namespace
+}  // namespace bw
 
 void DebugOverlay_OnDebugOutput(const char* text) {
   if (text == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(lwd::TextMutex());
-  std::string& log = lwd::LogText();
+  std::lock_guard<std::recursive_mutex> lock(bw::TextMutex());
+  std::string& log = bw::LogText();
   log += text;
-  if (log.size() > bw::kLogTextLimit) log.erase(0, lwd::CutPoint(log, log.size() - bw::kLogTextLimit));
+  if (log.size() > bw::kLogTextLimit) log.erase(0, bw::CutPoint(log, log.size() - bw::kLogTextLimit));
 }
 
 void bw::LogWindow_InstallHook() { bw::Console_SetHostCallback(&DebugOverlay_OnDebugOutput); }
 
 namespace bw {
 std::string LogWindow_Text() {
-  std::lock_guard<std::recursive_mutex> lock(lwd::TextMutex());
-  return lwd::LogText();
+  std::lock_guard<std::recursive_mutex> lock(TextMutex());
+  return LogText();
 }
 
 void LogWindow_ClearText() {
-  std::lock_guard<std::recursive_mutex> lock(lwd::TextMutex());
-  lwd::LogText().clear();
+  std::lock_guard<std::recursive_mutex> lock(TextMutex());
+  LogText().clear();
 }
 }  // namespace bw
 
@@ -100,7 +100,7 @@ void BwLogWindow::OnEnter() {
 }
 
 void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window) {
-  const int32_t start = lwd::WordStart(data);
+  const int32_t start = bw::WordStart(data);
   const int32_t length = data->CursorPos - start;
   if (length < 2 || length == window->lastCompletedLength) return;
   window->lastCompletedLength = length;
@@ -142,7 +142,7 @@ int Console_InputCallback(ImGuiInputTextCallbackData* data) {
         break;
       }
       if (w.chosen < count) {
-        const int32_t start = lwd::WordStart(data);
+        const int32_t start = bw::WordStart(data);
         data->DeleteChars(start, data->CursorPos - start);
         data->InsertChars(start, w.candidates[size_t(w.chosen)]);
       }
@@ -161,12 +161,12 @@ void BwLogWindow::Draw() {
   const bool open = ImGui::Begin("console", &visible);
   float popupX = 0, popupY = 0, popupWidth = 0, popupHeight = 0;
   if (open) {
-    std::unique_lock<std::recursive_mutex> lock(lwd::TextMutex());
+    std::unique_lock<std::recursive_mutex> lock(bw::TextMutex());
     const ImGuiStyle& style = ImGui::GetStyle();
     const float footer = style.ItemSpacing.y + ImGui::GetFrameHeightWithSpacing();
     ImGui::BeginChild("scrolling", ImVec2(0, -footer), false, ImGuiWindowFlags_HorizontalScrollbar);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 1));
-    const std::string& log = lwd::LogText();
+    const std::string& log = bw::LogText();
     ImGui::TextUnformatted(log.data(), log.data() + log.size());
     ImGui::SetScrollHereY(1.0f);
     ImGui::PopStyleVar();
@@ -198,9 +198,9 @@ void BwLogWindow::Draw() {
     popupWidth = fieldSize.x - 60;
     popupHeight = 4 * ImGui::GetFrameHeightWithSpacing();
     ImGui::SameLine();
-    if (ImGui::Button("Clear")) lwd::LogText().clear();
+    if (ImGui::Button("Clear")) bw::LogText().clear();
     ImGui::SameLine();
-    if (ImGui::Button("Copy")) ImGui::SetClipboardText(lwd::LogText().c_str());
+    if (ImGui::Button("Copy")) ImGui::SetClipboardText(bw::LogText().c_str());
   }
   RecordCollapsed();
   hovered_ = ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows);

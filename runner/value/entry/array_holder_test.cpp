@@ -6,7 +6,7 @@
 #include "runner/value/heap/script_array.h"
 
 namespace bw::code_test {
-namespace array_holder_test_detail {
+namespace {
 
 class ArrayHolders : public CodeTest {
  protected:
@@ -73,5 +73,5 @@ TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   RValue_Release(&text);
 }
 
-}  // namespace array_holder_test_detail
+}  // namespace
 }  // namespace bw::code_test

@@ -5,7 +5,7 @@
 #include "tests/fixtures/runner/value/entry/code_test_fixture.h"
 
 namespace bw::code_test {
-namespace object_container_test_detail {
+namespace {
 
 class ObjectContainers : public CodeTest {
  protected:
@@ -48,5 +48,5 @@ TEST_F(ObjectContainers, AddingTwiceKeepsOneEntry) {
   EXPECT_EQ(g_globalObjectContainer->set->count, 1);
 }
 
-}  // namespace object_container_test_detail
+}  // namespace
 }  // namespace bw::code_test

@@ -12,7 +12,7 @@
 #include "runner/value/heap/string_values.h"
 
 namespace bw::code_test {
-namespace object_convert_test_detail {
+namespace {
 
 class ObjectConvert : public CodeTest {};
 
@@ -333,5 +333,5 @@ TEST_F(ObjectConvert, FunctionHasInstanceWalksThePrototypeChain) {
   EXPECT_EQ(Function_HasInstance(bare, &v), 2);
 }
 
-}  // namespace object_convert_test_detail
+}  // namespace
 }  // namespace bw::code_test

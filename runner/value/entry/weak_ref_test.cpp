@@ -5,7 +5,7 @@
 #include "runner/value/heap/variable_names.h"
 
 namespace bw::code_test {
-namespace weak_ref_test_detail {
+namespace {
 
 class WeakRefs : public CodeTest {
  protected:
@@ -79,5 +79,5 @@ TEST_F(WeakRefs, ReleasingOneMovesTheLastIntoItsPlace) {
   EXPECT_EQ(Ref(w[2]).obj, target);
 }
 
-}  // namespace weak_ref_test_detail
+}  // namespace
 }  // namespace bw::code_test

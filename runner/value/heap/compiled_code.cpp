@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-namespace bw::compiled_code_detail {
+namespace bw {
+namespace {
 const CodeChunkView* g_codeChunk = nullptr;
 const DebugInfoView* g_debugInfo = nullptr;
 
@@ -11,9 +12,7 @@ uint32_t WordAt(const uint8_t* p) {
   std::memcpy(&v, p, 4);
   return v;
 }
-}  // namespace bw::compiled_code_detail
-
-namespace bw {
+}  // namespace
 
 CompiledRoutines g_compiledRoutines = {nullptr, 0};
 
@@ -26,31 +25,31 @@ void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) {
   g_compiledRoutines = {entries, count};
 }
 
-const CodeChunkView* GameData_CodeChunk() { return compiled_code_detail::g_codeChunk; }
-void SetGameDataCodeChunk(const CodeChunkView* view) { compiled_code_detail::g_codeChunk = view; }
+const CodeChunkView* GameData_CodeChunk() { return g_codeChunk; }
+void SetGameDataCodeChunk(const CodeChunkView* view) { g_codeChunk = view; }
 
-const DebugInfoView* Value_DebugInfo() { return compiled_code_detail::g_debugInfo; }
-void Value_SetDebugInfo(const DebugInfoView* view) { compiled_code_detail::g_debugInfo = view; }
+const DebugInfoView* Value_DebugInfo() { return g_debugInfo; }
+void Value_SetDebugInfo(const DebugInfoView* view) { g_debugInfo = view; }
 
 const uint32_t* DebugInfo_GetCodeRecord(int32_t n) {
-  const DebugInfoView* d = compiled_code_detail::g_debugInfo;
+  const DebugInfoView* d = g_debugInfo;
   if (d == nullptr || d->image == nullptr || n < 0 || static_cast<uint32_t>(n) >= d->indexCount) return nullptr;
   const uint32_t i = d->indexes[n];
   if (i >= d->offsetCount) return nullptr;
   const uint32_t at = d->offsets[i];
   if (at == 0 || d->size < 4 || at > d->size - 4 || (at & 3) != 0) return nullptr;
   // The record's words must lie inside the image too.
-  const uint32_t words = compiled_code_detail::WordAt(d->image + at);
+  const uint32_t words = WordAt(d->image + at);
   if (words > (d->size - at - 4) / 4) return nullptr;
   return reinterpret_cast<const uint32_t*>(d->image + at);
 }
 
 const char* Value_DebugCodeText(int32_t n) {
-  const DebugInfoView* d = compiled_code_detail::g_debugInfo;
+  const DebugInfoView* d = g_debugInfo;
   if (d == nullptr || d->image == nullptr || n < 0 || static_cast<uint32_t>(n) >= d->scriptCount) return nullptr;
   const uint32_t at = d->scripts[n];
   if (at == 0 || d->size < 4 || at > d->size - 4) return nullptr;
-  const uint32_t text = compiled_code_detail::WordAt(d->image + at);
+  const uint32_t text = WordAt(d->image + at);
   if (text == 0 || text >= d->size) return nullptr;
   if (std::memchr(d->image + text, 0, d->size - text) == nullptr) return nullptr;
   return reinterpret_cast<const char*>(d->image + text);

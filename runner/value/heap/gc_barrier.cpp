@@ -173,7 +173,8 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
   }
 }
 
-namespace bw::gc_barrier_detail {
+namespace bw {
+namespace {
 // GC_MarkValue's body, inlined into the member and element walks: a call per member kept the
 // processor from running far enough ahead to overlap one member's misses with the next one's.
 [[gnu::always_inline]] inline void MarkWalkedValue(const RValue* value, VxObjectBase* container) {
@@ -184,7 +185,8 @@ namespace bw::gc_barrier_detail {
     if (value->arr) GC_MarkObject(value->arr->owner, false, container);
   }
 }
-}  // namespace bw::gc_barrier_detail
+}  // namespace
+}  // namespace bw
 
 void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
   GCCollector& gc = g_gc;
@@ -233,7 +235,7 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
     if (ahead) {
       GC_MarkValue(e[i].slot, object);
     } else {
-      gc_barrier_detail::MarkWalkedValue(e[i].slot, object);
+      bw::MarkWalkedValue(e[i].slot, object);
     }
     if (++seen == members) return;
   }
@@ -254,13 +256,13 @@ void bw::GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t
       const RValue& ahead = e[i + kObjectAhead];
       if (ahead.Kind() == KIND_OBJECT) __builtin_prefetch(ahead.obj);
     }
-    gc_barrier_detail::MarkWalkedValue(&e[i], holder);
+    bw::MarkWalkedValue(&e[i], holder);
   }
   if (end < n) gc.pausedElementIndex = end;
 }
 
 void GC_MarkValue(const RValue* value, VxObjectBase* container) {
-  bw::gc_barrier_detail::MarkWalkedValue(value, container);
+  bw::MarkWalkedValue(value, container);
 }
 
 void GC_MarkValueNoParent(const RValue* value) { GC_MarkValue(value, nullptr); }
@@ -276,7 +278,8 @@ int32_t bw::g_gcPhase = bw::GC_IDLE;
 thread_local bw::GCMemberStore bw::g_memberStore;
 thread_local bw::GCMemberStore bw::g_slotForWrite;
 
-namespace bw::gc_barrier_detail {
+namespace bw {
+namespace {
 
 // Whether the cell refers to the object (as an object, an accessor or the array it holds).
 bool Holds(const RValue* cell, const VxObjectBase* object) {
@@ -285,7 +288,8 @@ bool Holds(const RValue* cell, const VxObjectBase* object) {
   return k == KIND_ARRAY && cell->arr != nullptr && cell->arr->owner == object;
 }
 
-}  // namespace bw::gc_barrier_detail
+}  // namespace
+}  // namespace bw
 
 void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id) {
   CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
@@ -337,7 +341,7 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const R
         const GCMemberStore hint = g_slotForWrite;
         g_slotForWrite = GCMemberStore{};
         if (container->map != nullptr && hint.id >= 0 && container->map->Find(hint.id) == hint.cell &&
-            gc_barrier_detail::Holds(hint.cell, stored)) {
+            bw::Holds(hint.cell, stored)) {
           cell = hint.cell;
           id = hint.id;
         }

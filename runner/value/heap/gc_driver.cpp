@@ -7,7 +7,8 @@
 #include "runner/value/memory/collector_view.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::gc_driver_detail {
+namespace bw {
+namespace {
 
 // Young collections that touch this little are cheap enough to keep at generation 0.
 constexpr int32_t kSmallTouched = 200;
@@ -101,17 +102,17 @@ int ChooseNext(GCCollector& gc, int planned) {
   return 0;
 }
 
-}  // namespace bw::gc_driver_detail
+}  // namespace
+}  // namespace bw
 
 void GC_Collect(int generation) {
-  namespace d = bw::gc_driver_detail;
   bw::GCCollector& gc = bw::g_gc;
   gc.statsValid = false;
   if (!gc.enabled && !gc.requested) return;
   const bool forced = gc.requested || generation >= 0;
   if (forced) {
-    d::AbandonCollection(gc);
-    if (gc.requested) gc.plannedGeneration = d::kHighestPlanned;
+    bw::AbandonCollection(gc);
+    if (gc.requested) gc.plannedGeneration = bw::kHighestPlanned;
     gc.requested = false;
   }
   if (bw::g_gcPhase == bw::GC_IDLE || bw::g_gcPhase == bw::GC_FINALISERS_RAN) {
@@ -119,20 +120,20 @@ void GC_Collect(int generation) {
       gc.plannedGeneration = generation;
     } else {
       gc.plannedGeneration =
-          std::max(gc.plannedGeneration, std::min(gc.droppedGeneration + 1, d::kHighestPlanned));
+          std::max(gc.plannedGeneration, std::min(gc.droppedGeneration + 1, bw::kHighestPlanned));
       gc.droppedGeneration = -1;
       // Objects that die in the older generations wait for a wide collection: once the heap has
       // grown enough since the last one, the next collection is one.
-      if (bw::GC_WideCollectionDue()) gc.plannedGeneration = d::kHighestPlanned;
-      for (int k = d::kHighestPlanned; k >= 1; --k) {
-        if (gc.enteredSinceCollected[k] >= std::max(d::kEnteredFloor, gc.touchedWhenCollected[k] / 2)) {
+      if (bw::GC_WideCollectionDue()) gc.plannedGeneration = bw::kHighestPlanned;
+      for (int k = bw::kHighestPlanned; k >= 1; --k) {
+        if (gc.enteredSinceCollected[k] >= std::max(bw::kEnteredFloor, gc.touchedWhenCollected[k] / 2)) {
           gc.plannedGeneration = std::max(gc.plannedGeneration, k);
           break;
         }
       }
     }
-    if (generation < 0) gc.plannedGeneration = d::WidenCostlyCollection(gc, gc.plannedGeneration);
-    d::ShrinkRememberedSets(gc, gc.plannedGeneration);
+    if (generation < 0) gc.plannedGeneration = bw::WidenCostlyCollection(gc, gc.plannedGeneration);
+    bw::ShrinkRememberedSets(gc, gc.plannedGeneration);
   }
   const int planned = gc.plannedGeneration;
   GC_RunCollection(planned, gc.stepCounter, forced);
@@ -142,7 +143,7 @@ void GC_Collect(int generation) {
     ++gc.stepCounter;
   } else if (bw::g_gcPhase == bw::GC_IDLE) {
     gc.generationCollected = planned;
-    gc.plannedGeneration = d::ChooseNext(gc, std::min(planned, GC_GENERATION_COUNT - 1));
+    gc.plannedGeneration = bw::ChooseNext(gc, std::min(planned, GC_GENERATION_COUNT - 1));
     ++gc.stepCounter;
   }
 }
@@ -167,7 +168,7 @@ void bw::GC_SetMultithreadedRelease(bool on) { g_gc.multithreaded = on; }
 bool bw::GC_IsMultithreadedRelease() { return g_gc.multithreaded; }
 void bw::GC_RequestCollection() {
   g_gc.requested = true;
-  g_gc.plannedGeneration = gc_driver_detail::kHighestPlanned;
+  g_gc.plannedGeneration = bw::kHighestPlanned;
 }
 
 bw::GCStats bw::GC_GetStats() {

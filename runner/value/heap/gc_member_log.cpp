@@ -18,7 +18,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::gc_member_log_detail {
+namespace bw {
+namespace {
 
 struct LoggedMembers {
   int32_t count;
@@ -119,15 +120,15 @@ void Merge(VxObjectBase* container, LoggedMembers* taken) {
   RememberWhole(container);
 }
 
-}  // namespace bw::gc_member_log_detail
+}  // namespace
+}  // namespace bw
 
 bool bw::GC_LogMember(VxObjectBase* container, int32_t id) {
-  namespace d = gc_member_log_detail;
   GCCollector& gc = g_gc;
-  auto* r = static_cast<d::LoggedMembers*>(gc.memberLog.Find(container));
+  auto* r = static_cast<bw::LoggedMembers*>(gc.memberLog.Find(container));
   const bool fresh = r == nullptr;
-  if (fresh) r = d::NewRecord();
-  if (!d::AddId(r, id, d::LimitFor(container))) {
+  if (fresh) r = bw::NewRecord();
+  if (!bw::AddId(r, id, bw::LimitFor(container))) {
     BW_FREE(r);
     if (!fresh) gc.memberLog.Remove(container);
     return false;
@@ -141,7 +142,7 @@ bool bw::GC_LogMember(VxObjectBase* container, int32_t id) {
 
 void bw::GC_ForgetLoggedMembers(VxObjectBase* container) {
   GCCollector& gc = g_gc;
-  gc_member_log_detail::Drop(gc.memberLog, container);
+  bw::Drop(gc.memberLog, container);
   if (GC_LoggedMembersPending()) {
     if (void* r = gc.memberLogRoots.Find(container)) {
       BW_FREE(r);
@@ -163,7 +164,6 @@ void bw::GC_TakeOverMemberLog() {
 }
 
 bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
-  namespace d = gc_member_log_detail;
   GCCollector& gc = g_gc;
   if (!GC_LoggedMembersPending()) return false;
   PointerMap& roots = gc.memberLogRoots;
@@ -173,7 +173,7 @@ bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
     PointerMapEntry& e = roots.entries[i];
     if (e.hash <= 0 || e.key == nullptr) continue;
     auto* container = static_cast<VxObjectBase*>(e.key);
-    auto* r = static_cast<d::LoggedMembers*>(e.value);
+    auto* r = static_cast<bw::LoggedMembers*>(e.value);
     e.key = e.value = nullptr;
     // A container inside the collected generations is marked through what refers to it, or
     // dies: marking from its members would keep what it holds alive with it.
@@ -182,7 +182,7 @@ bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
     int32_t kept = 0;
     for (int32_t j = 0; j < r->count; ++j) {
       const RValue* cell = map != nullptr ? map->Find(r->ids[j]) : nullptr;
-      if (cell == nullptr || !d::HoldsYounger(cell, container)) continue;
+      if (cell == nullptr || !bw::HoldsYounger(cell, container)) continue;
       if (outside) GC_MarkValue(cell, container);
       r->ids[kept++] = r->ids[j];
     }
@@ -191,7 +191,7 @@ bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
     if (kept == 0) {
       BW_FREE(r);
     } else {
-      d::Merge(container, r);
+      bw::Merge(container, r);
     }
   }
   gc.memberLogCursor = i;
@@ -204,8 +204,8 @@ void bw::GC_ReturnLoggedMembers() {
   for (int32_t i = gc.memberLogCursor; i < roots.capacity; ++i) {
     PointerMapEntry& e = roots.entries[i];
     if (e.hash <= 0 || e.key == nullptr) continue;
-    gc_member_log_detail::Merge(static_cast<VxObjectBase*>(e.key),
-                                static_cast<gc_member_log_detail::LoggedMembers*>(e.value));
+    bw::Merge(static_cast<VxObjectBase*>(e.key),
+                                static_cast<bw::LoggedMembers*>(e.value));
     e.key = e.value = nullptr;
   }
   gc.memberLogCursor = roots.capacity;
@@ -229,7 +229,7 @@ bool bw::GC_IsMemberLogged(VxObjectBase* container, int32_t id) {
   GCCollector& gc = g_gc;
   for (PointerMap* log : {&gc.memberLog, &gc.memberLogRoots}) {
     if (log == &gc.memberLogRoots && !GC_LoggedMembersPending()) continue;
-    const auto* r = static_cast<const gc_member_log_detail::LoggedMembers*>(log->Find(container));
+    const auto* r = static_cast<const bw::LoggedMembers*>(log->Find(container));
     if (r == nullptr) continue;
     for (int32_t i = 0; i < r->count; ++i) {
       if (r->ids[i] == id) return true;

@@ -6,7 +6,8 @@
 #include "platform/read_only_image.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::literal_strings_detail {
+namespace bw {
+namespace {
 
 // The records a thread found last, by the literal's address: a routine names the same few
 // literals again and again, and a literal's address and record never change, so one compare
@@ -40,17 +41,14 @@ SharedString* FindOrMake(const char* text) {
   return at->second;
 }
 
-}  // namespace bw::literal_strings_detail
-
-namespace bw {
+}  // namespace
 
 SharedString* LiteralStrings_Find(const char* text) {
-  namespace d = literal_strings_detail;
   if (text == nullptr) return nullptr;
-  thread_local d::Recent recent[d::kRecent];
-  d::Recent& r = recent[d::RecentIndex(text)];
+  thread_local Recent recent[kRecent];
+  Recent& r = recent[RecentIndex(text)];
   if (r.text == text) return r.record;
-  SharedString* record = d::FindOrMake(text);
+  SharedString* record = FindOrMake(text);
   // Only a literal's record is kept: another text may be freed, and its address reused.
   if (record != nullptr) r = {text, record};
   return record;

@@ -17,7 +17,8 @@ int32_t PointerMap_Hash(const void* key) {
   return static_cast<int32_t>(h != 0 ? h : 1);
 }
 
-namespace bw::pointer_map_detail {
+namespace bw {
+namespace {
 
 PointerMapEntry* AllocPointerEntries(int32_t capacity) {
   auto* e = static_cast<PointerMapEntry*>(
@@ -26,7 +27,8 @@ PointerMapEntry* AllocPointerEntries(int32_t capacity) {
   return e;
 }
 
-}  // namespace bw::pointer_map_detail
+}  // namespace
+}  // namespace bw
 
 PointerMap::PointerMap(int32_t initialCapacity)
     : capacity(initialCapacity), count(0), mask(0), growThreshold(0), entries(nullptr),
@@ -67,7 +69,7 @@ void PointerMap::HandEntriesTo(PointerMap* to, int32_t newCapacity) {
 }
 
 void PointerMap::Reset() {
-  entries = bw::pointer_map_detail::AllocPointerEntries(capacity);
+  entries = bw::AllocPointerEntries(capacity);
   mask = capacity - 1;
   growThreshold = bw::HashGrowThreshold(capacity);
   count = 0;

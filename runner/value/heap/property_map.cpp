@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <new>
 
-namespace bw::property_map_detail {
+namespace bw {
+namespace {
 
 // Stamps start at 1: a member site that never found its member holds 0. Maps are made and emptied
 // on the collector thread too, hence the atomic counter. Each thread takes the stamps of a run of
@@ -32,7 +33,8 @@ PropertyMapEntry* AllocEntries(int32_t capacity) {
   return e;
 }
 
-}  // namespace bw::property_map_detail
+}  // namespace
+}  // namespace bw
 
 PropertyMap::PropertyMap() : PropertyMap(8) {}
 
@@ -51,7 +53,7 @@ PropertyMap::~PropertyMap() {
 void PropertyMap::ShowTableTo(PropertyMapTable* table) {
   if (ownerTable != nullptr && ownerTable != table) *ownerTable = PropertyMapTable{};
   ownerTable = table;
-  if (table != nullptr) *table = bw::property_map_detail::TableOf(*this);
+  if (table != nullptr) *table = bw::TableOf(*this);
 }
 
 static_assert(sizeof(RValue) == 16);
@@ -100,20 +102,19 @@ void* PropertyMap::operator new(size_t size) {
 void PropertyMap::operator delete(void* map) { BW_FREE(map); }
 
 void PropertyMap::RenewBindingStamp() {
-  namespace d = bw::property_map_detail;
-  if (d::t_nextStamp == d::t_stampRunEnd) {
-    d::t_nextStamp = d::g_lastBindingStamp.fetch_add(d::kStampRun, std::memory_order_relaxed) + 1;
-    d::t_stampRunEnd = d::t_nextStamp + d::kStampRun;
+  if (bw::t_nextStamp == bw::t_stampRunEnd) {
+    bw::t_nextStamp = bw::g_lastBindingStamp.fetch_add(bw::kStampRun, std::memory_order_relaxed) + 1;
+    bw::t_stampRunEnd = bw::t_nextStamp + bw::kStampRun;
   }
-  bindingStamp = d::t_nextStamp++;
+  bindingStamp = bw::t_nextStamp++;
   layout = MemberLayout::None();
 }
 
 void PropertyMap::Rehash() {
-  entries = bw::property_map_detail::AllocEntries(capacity);
+  entries = bw::AllocEntries(capacity);
   mask = capacity - 1;
   entryWordMask = 2 * mask;
-  if (ownerTable != nullptr) *ownerTable = bw::property_map_detail::TableOf(*this);
+  if (ownerTable != nullptr) *ownerTable = bw::TableOf(*this);
   growThreshold = bw::HashGrowThreshold(capacity);
   count = 0;
   RenewBindingStamp();

@@ -34,7 +34,8 @@ bool KindMatchesPayload(const RValue* value) {
 
 }  // namespace
 
-namespace bw::rvalue_copy_detail {
+namespace bw {
+namespace {
 
 // The dropped-reference note: overwriting an array, struct or accessor with undefined tells the
 // collector which generation lost a reference.
@@ -91,7 +92,8 @@ inline void CopyPayload(RValue* dst, const RValue* src) {
     dst->i64 = src->i64;
 }
 
-}  // namespace bw::rvalue_copy_detail
+}  // namespace
+}  // namespace bw
 
 void RValue_InitAssetRef(RValue* v, uint32_t assetId) {
   const uint32_t type = assetId >> 24;
@@ -100,16 +102,16 @@ void RValue_InitAssetRef(RValue* v, uint32_t assetId) {
 }
 
 
-void RValue_TakeReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
-void RValue_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
-void RValue_CopyRefPayload(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
+void RValue_TakeReference(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void RValue_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void RValue_CopyRefPayload(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
 
 void RValue_CopyOver(RValue* dst, const RValue* src) {
-  bw::rvalue_copy_detail::NoteDropped(dst, src);
-  bw::rvalue_copy_detail::CopyPayload(dst, src);
+  bw::NoteDropped(dst, src);
+  bw::CopyPayload(dst, src);
 }
 
-void bw::CopyInitReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::CopyPayload(dst, src); }
+void bw::CopyInitReference(RValue* dst, const RValue* src) { bw::CopyPayload(dst, src); }
 
 void RValue_Release(RValue* v) {
   BW_ASSERT(PayloadAlive(v), "a released value's kind matches its payload");

@@ -52,7 +52,7 @@ void ScriptArrayResize(ScriptArray* array, int32_t length) {
   array->length = length;
 }
 
-namespace script_array_detail {
+namespace {
 
 // Copies `count` elements (taking references) into a fresh block of `copy`, with the copy's owner
 // as the container for the write barriers of the copied references.
@@ -67,14 +67,14 @@ void FillCopy(ScriptArray* copy, const RValue* from, int32_t count) {
   GCRoots_PopOne();
 }
 
-}  // namespace script_array_detail
+}  // namespace
 
 ScriptArray* ScriptArrayCopyForWrite(RValue& value) {
   ScriptArray* shared = value.arr;
   ScriptArray* copy = ScriptArray_Create();
   copy->stamp = ArrayOwnerStamp;
   copy->refcount = 1;
-  script_array_detail::FillCopy(copy, shared->elements, shared->length);
+  FillCopy(copy, shared->elements, shared->length);
   --shared->refcount;
   value.arr = copy;
   VxObjectBase* container = GCRoots_Top();
@@ -108,6 +108,6 @@ ScriptArray* ScriptArray_CopyRange(ScriptArray* source, int64_t stamp, int32_t s
     copy->refcount = 1;
     --source->refcount;
   }
-  bw::script_array_detail::FillCopy(copy, source->elements + start, count);
+  bw::FillCopy(copy, source->elements + start, count);
   return copy;
 }

@@ -9,7 +9,8 @@
 #include "runner/value/heap/gc_thread.h"
 #include "runner/value/heap/rvalue.h"
 
-namespace bw::value_cell_detail {
+namespace bw {
+namespace {
 
 constexpr size_t kPageBytes = 1024 * 1024;
 constexpr size_t kPageHeader = 32;  // link to the previous page, then padding to 16
@@ -53,60 +54,57 @@ void AddPage(PagePool& pool, uint8_t* page) {
   pool.freeCount.store(pool.freeCount.load(std::memory_order_relaxed) + kCellsPerPage, std::memory_order_relaxed);
 }
 
-}  // namespace bw::value_cell_detail
+}  // namespace
+}  // namespace bw
 
 RValue* ValueSlotPool_Alloc() {
-  namespace d = bw::value_cell_detail;
-  if (d::g_fastHead) {
-    d::CellLink* cell = d::g_fastHead;
-    d::g_fastHead = cell->next;
-    --d::g_fastCount;
+  if (bw::g_fastHead) {
+    bw::CellLink* cell = bw::g_fastHead;
+    bw::g_fastHead = cell->next;
+    --bw::g_fastCount;
     return reinterpret_cast<RValue*>(cell);
   }
-  d::PagePool& pool = d::Pages();
+  bw::PagePool& pool = bw::Pages();
   if (pool.next == pool.lowest) {
-    auto* page = static_cast<uint8_t*>(BW_ALLOC(d::kPageBytes + d::kPageHeader));
+    auto* page = static_cast<uint8_t*>(BW_ALLOC(bw::kPageBytes + bw::kPageHeader));
     if (!page) throw std::bad_alloc();
-    d::AddPage(pool, page);
+    bw::AddPage(pool, page);
   }
   pool.next -= sizeof(RValue);
-  std::memset(pool.next, d::kPageFill, sizeof(RValue));
+  std::memset(pool.next, bw::kPageFill, sizeof(RValue));
   pool.freeCount.store(pool.freeCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
   return reinterpret_cast<RValue*>(pool.next);
 }
 
 void ValueSlot_Free(RValue* cell, GCDeferredRelease* list) {
-  namespace d = bw::value_cell_detail;
-  auto* link = reinterpret_cast<d::CellLink*>(cell);
+  auto* link = reinterpret_cast<bw::CellLink*>(cell);
   if (list) {
-    link->next = reinterpret_cast<d::CellLink*>(list->cellHead);
+    link->next = reinterpret_cast<bw::CellLink*>(list->cellHead);
     if (!list->cellHead) list->cellTail = cell;
     list->cellHead = cell;
     // Counted on the main thread when the chain is spliced in: the collector thread never
     // writes the fast list's count.
     ++list->cellCount;
   } else {
-    link->next = d::g_fastHead;
-    d::g_fastHead = link;
-    ++d::g_fastCount;
+    link->next = bw::g_fastHead;
+    bw::g_fastHead = link;
+    ++bw::g_fastCount;
   }
 }
 
 void bw::ValueSlotPool_SpliceFree(RValue* head, RValue* tail, int64_t count) {
-  namespace d = bw::value_cell_detail;
   if (!head) return;
-  reinterpret_cast<d::CellLink*>(tail)->next = d::g_fastHead;
-  d::g_fastHead = reinterpret_cast<d::CellLink*>(head);
-  d::g_fastCount += count;
+  reinterpret_cast<bw::CellLink*>(tail)->next = bw::g_fastHead;
+  bw::g_fastHead = reinterpret_cast<bw::CellLink*>(head);
+  bw::g_fastCount += count;
 }
 
 int64_t ValueSlotPool_FreeBytes() {
-  namespace d = bw::value_cell_detail;
-  return d::Pages().freeCount.load(std::memory_order_relaxed) * 16 + d::g_fastCount * 16;
+  return bw::Pages().freeCount.load(std::memory_order_relaxed) * 16 + bw::g_fastCount * 16;
 }
 
 int64_t bw::ValueSlotPool_PageCount() {
-  return bw::value_cell_detail::Pages().pageCount.load(std::memory_order_relaxed);
+  return bw::Pages().pageCount.load(std::memory_order_relaxed);
 }
 
-int64_t bw::ValueSlotPool_FastFreeCount() { return bw::value_cell_detail::g_fastCount; }
+int64_t bw::ValueSlotPool_FastFreeCount() { return bw::g_fastCount; }

@@ -8,7 +8,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::variable_name_records_detail {
+namespace bw {
+namespace {
 
 struct Table {
   uint32_t generation = 0;  // of the name tables the records were made for
@@ -40,15 +41,12 @@ SharedString* MakeRecord(int32_t id) {
   return record;
 }
 
-}  // namespace bw::variable_name_records_detail
-
-namespace bw {
+}  // namespace
 
 SharedString* Variable_NameRecord(int32_t id) {
-  namespace d = variable_name_records_detail;
   if (id < 0) return nullptr;
   // Per thread: a record's counts are atomic, the table is not.
-  thread_local d::Table table;
+  thread_local Table table;
   const uint32_t generation = Variable_NamesGeneration();
   if (table.generation != generation) {
     // Another name for an id comes only with new tables; the records made before stay valid
@@ -59,7 +57,7 @@ SharedString* Variable_NameRecord(int32_t id) {
   std::vector<SharedString*>& list = id < VARIABLE_ID_USER_BASE ? table.builtins : table.users;
   const size_t at = static_cast<size_t>(id < VARIABLE_ID_USER_BASE ? id : id - VARIABLE_ID_USER_BASE);
   if (at >= list.size()) list.resize(at + 1, nullptr);
-  if (list[at] == nullptr) list[at] = d::MakeRecord(id);
+  if (list[at] == nullptr) list[at] = MakeRecord(id);
   return list[at];
 }
 

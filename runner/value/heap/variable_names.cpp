@@ -13,7 +13,7 @@ bw::VariableNameList GlobalSlotNameList = {nullptr, 0, 0};
 bw::VariableNameList GlobalNameList = {nullptr, 0, 0};
 
 namespace bw {
-namespace variable_names_detail {
+namespace {
 
 // The game data loader sets this from the header; before that, names are read the way every data
 // file with structs and methods (the newer format) stores them.
@@ -70,25 +70,25 @@ int32_t AddUserName(const char* name) {
   return VARIABLE_ID_USER_BASE + n;
 }
 
-}  // namespace variable_names_detail
+}  // namespace
 
 void VariableNameListReserve(VariableNameList& list, int32_t minCapacity) {
   if (list.capacity >= minCapacity) return;
   int32_t capacity = list.capacity;
   while (capacity < minCapacity) capacity = (capacity * 3 + 2) / 2;
-  variable_names_detail::ResizeList(list, capacity);
+  ResizeList(list, capacity);
 }
 
 int32_t VariableNameListAppend(VariableNameList& list, char* text) {
   const int32_t n = list.count;
-  if (n == list.capacity) variable_names_detail::ResizeList(list, (list.capacity * 3 + 2) / 2);
+  if (n == list.capacity) ResizeList(list, (list.capacity * 3 + 2) / 2);
   if (n >= list.capacity) return -1;  // allocation failure, already reported
   list.names[n] = text;
   list.count = n + 1;
   return n;
 }
 
-void VariableNames_SetNewerFormat(bool newer) { variable_names_detail::g_newerFormat = newer; }
+void VariableNames_SetNewerFormat(bool newer) { g_newerFormat = newer; }
 
 }  // namespace bw
 
@@ -103,12 +103,12 @@ bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
   bw::VariableNameList table = {nullptr, 0, 0};
   NameMap* map = nullptr;
   try {
-    bw::variable_names_detail::ResizeList(slots, globalCount);
-    bw::variable_names_detail::ResizeList(table, variableCount);
+    bw::ResizeList(slots, globalCount);
+    bw::ResizeList(table, variableCount);
     // The map is made big enough for the names the tables are sized for: grown from 8 one
     // doubling at a time, a game's few thousand names would be rehashed about ten times.
     if (slots.capacity == globalCount && table.capacity == variableCount)
-      map = new NameMap(bw::variable_names_detail::MapCapacityFor(int64_t{globalCount} + variableCount));
+      map = new NameMap(bw::MapCapacityFor(int64_t{globalCount} + variableCount));
   } catch (...) {
     BW_FREE(slots.names);
     BW_FREE(table.names);
@@ -140,7 +140,7 @@ int32_t Variable_GetOrAddId(const char* name) {
   if (mapped >= 0) return mapped;
   const int32_t builtin = BuiltinVariable_Find(name);
   if (builtin >= 0) return builtin;
-  return bw::variable_names_detail::AddUserName(name);
+  return bw::AddUserName(name);
 }
 
 int32_t bw::Variable_FindReadId(const char* name) {
@@ -155,9 +155,8 @@ int32_t bw::Variable_FindReadId(const char* name) {
 }
 
 int32_t bw::Variable_FindReadIdOfLastingText(const char* text) {
-  namespace d = bw::variable_names_detail;
-  thread_local d::KeptReadId kept[d::kKeptReadIds];
-  d::KeptReadId& k = kept[(reinterpret_cast<uintptr_t>(text) >> 3) % d::kKeptReadIds];
+  thread_local bw::KeptReadId kept[bw::kKeptReadIds];
+  bw::KeptReadId& k = kept[(reinterpret_cast<uintptr_t>(text) >> 3) % bw::kKeptReadIds];
   const uint32_t generation = bw::Variable_NamesGeneration();
   if (k.text == text && k.generation == generation && text != nullptr) return k.id;
   const int32_t id = bw::Variable_FindReadId(text);
@@ -175,33 +174,33 @@ int32_t Variable_FindId(const char* name) {
 int32_t Variable_FindOrAddGlobalName(const char* name) {
   const int32_t builtin = BuiltinVariable_Find(name);
   if (builtin >= 0) return builtin;
-  const int32_t found = bw::variable_names_detail::FindInList(GlobalNameList, name);
+  const int32_t found = bw::FindInList(GlobalNameList, name);
   if (found >= 0) return VARIABLE_ID_USER_BASE + found;
   // This list grows one entry at a time.
-  bw::variable_names_detail::ResizeList(GlobalNameList, GlobalNameList.count + 1);
+  bw::ResizeList(GlobalNameList, GlobalNameList.count + 1);
   if (GlobalNameList.count >= GlobalNameList.capacity) return -1;  // allocation failure, reported
-  GlobalNameList.names[GlobalNameList.count] = bw::variable_names_detail::CopyName(name);
+  GlobalNameList.names[GlobalNameList.count] = bw::CopyName(name);
   return VARIABLE_ID_USER_BASE + GlobalNameList.count++;
 }
 
 int32_t Variable_FindOrAddInstanceName(const char* name) {
-  const int32_t slot = bw::variable_names_detail::FindInList(GlobalSlotNameList, name);
+  const int32_t slot = bw::FindInList(GlobalSlotNameList, name);
   if (slot >= 0) return slot;
   const int32_t mapped = Variable_FindIdInNameMap(name);
   if (mapped >= 0) return mapped;
   const int32_t builtin = BuiltinVariable_Find(name);
   if (builtin >= 0) return builtin;
-  return bw::variable_names_detail::AddUserName(name);
+  return bw::AddUserName(name);
 }
 
 void Variable_AddNameWithId(const char* name, int32_t id) {
-  char* copy = bw::variable_names_detail::CopyName(name);
+  char* copy = bw::CopyName(name);
   if (copy != nullptr) bw::Variable_AddLastingNameWithId(copy, id);
   else bw::Variable_NamesChanged();
 }
 
 void bw::Variable_AddLastingNameWithId(const char* lasting, int32_t id) {
-  bw::variable_names_detail::Map().Insert(lasting, id);
+  bw::Map().Insert(lasting, id);
   bw::Variable_NamesChanged();
 }
 
@@ -209,7 +208,7 @@ const char* Variable_GetName(int32_t id) {
   static const char kUnknown[] = "<unknown variable>";
   if (id < VARIABLE_ID_USER_BASE) return BuiltinVariable_GetName(id);
   const int32_t n = id - VARIABLE_ID_USER_BASE;
-  if (!bw::variable_names_detail::g_newerFormat) {
+  if (!bw::g_newerFormat) {
     if (n < GlobalNameList.count && GlobalNameList.names[n] != nullptr) return GlobalNameList.names[n];
     return kUnknown;
   }

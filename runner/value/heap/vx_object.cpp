@@ -18,7 +18,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::vx_object_detail {
+namespace bw {
+namespace {
 
 // Releases a member's value and hands its cell back (to the collector list's chain when given);
 // a cell of the map's own blocks stays with the map, which frees its blocks whole.
@@ -44,7 +45,8 @@ inline void SetBit(uint32_t* bits, int32_t bitCount, int32_t slot) {
   if (slot >= 0 && slot < bitCount) bits[slot >> 5] |= 1u << (slot & 31);
 }
 
-}  // namespace bw::vx_object_detail
+}  // namespace
+}  // namespace bw
 
 void* VxObjectBase::operator new(size_t size) {
   void* object = BW_ALLOC(size);
@@ -61,7 +63,7 @@ VxObjectBase::~VxObjectBase() {
   if (map) {
     for (int32_t i = 0; i < map->capacity; ++i) {
       PropertyMapEntry& e = map->entries[i];
-      if (e.hash > 0) bw::vx_object_detail::FreeMemberCell(map, e.slot, nullptr);
+      if (e.hash > 0) bw::FreeMemberCell(map, e.slot, nullptr);
     }
     delete map;
     map = nullptr;
@@ -91,7 +93,7 @@ RValue* VxObjectBase::FindOrCreateOwnSlot(int32_t id) {
 }
 
 RValue* VxObjectBase::GetVarSlotForRead(int32_t id) {
-  if (!map) map = bw::vx_object_detail::NewMemberMap(this);
+  if (!map) map = bw::NewMemberMap(this);
   RValue* slot = map->Find(id);
   if (!slot) {
     for (VxObjectBase* p = prototype; p; p = p->prototype) {
@@ -120,7 +122,7 @@ RValue* VxObjectBase::GetVarSlotForWrite(int32_t id) {
 }
 
 RValue* VxObjectBase::GetOwnSlot(int32_t id) {
-  if (!map) map = bw::vx_object_detail::NewMemberMap(this);
+  if (!map) map = bw::NewMemberMap(this);
   return FindOrCreateOwnSlot(id);
 }
 
@@ -157,7 +159,7 @@ bool VxObjectBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   markCycle = gc.markCycle;
   ++gc.touched;
   flags &= ~VXOBJ_FINALISED;
-  bw::vx_object_detail::SetBit(bits, bitCount, gcSlot);
+  bw::SetBit(bits, bitCount, gcSlot);
   if (prototype) GC_MarkObject(prototype, false, this);
   if (map) bw::GC_MarkMembers(this, 0);
   for (uint32_t i = 0; i < weakRefCount; ++i) {
@@ -169,7 +171,7 @@ bool VxObjectBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 bool VxObjectBase::GCMarkSelf(uint32_t* bits, int32_t bitCount) {
   if (markCycle == bw::g_gc.markCycle) return false;
   markCycle = bw::g_gc.markCycle;
-  bw::vx_object_detail::SetBit(bits, bitCount, gcSlot);
+  bw::SetBit(bits, bitCount, gcSlot);
   return true;
 }
 
@@ -222,7 +224,7 @@ void VxObjectBase::ReleaseSlots(bool keepMap, GCDeferredRelease* list) {
         // A block cell waits on the list in its block, which the list frees after the decref.
         DeferredReleaseList_Push(cell, map->OwnsCell(cell) ? 0 : 1);
       } else {
-        bw::vx_object_detail::FreeMemberCell(map, cell, list);
+        bw::FreeMemberCell(map, cell, list);
       }
       if (keepMap) {
         e[i].hash = 0;
@@ -252,7 +254,8 @@ void VxObjectBase::AddWeakRef(CWeakRef* ref) {
 
 // Typed setters.
 
-namespace bw::vx_object_detail {
+namespace bw {
+namespace {
 
 inline RValue* PrepareSetterSlot(VxObjectBase* object, int32_t id) {
   if (!object->IsExtensible()) return nullptr;
@@ -294,58 +297,50 @@ inline RValue* WriteI64(RValue* slot, int64_t v, uint32_t kind, uint32_t flags) 
   return slot;
 }
 
-}  // namespace bw::vx_object_detail
+}  // namespace
+}  // namespace bw
 
 RValue* VxObjectBase::SetIntById(int32_t id, int32_t value, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteReal(d::PrepareSetterSlot(this, id), value, valueFlags);
+  return bw::WriteReal(bw::PrepareSetterSlot(this, id), value, valueFlags);
 }
 
 RValue* VxObjectBase::SetRealById(int32_t id, double value, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteReal(d::PrepareSetterSlot(this, id), value, valueFlags);
+  return bw::WriteReal(bw::PrepareSetterSlot(this, id), value, valueFlags);
 }
 
 RValue* VxObjectBase::SetBoolById(int32_t id, bool value, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteBool(d::PrepareSetterSlot(this, id), value, valueFlags);
+  return bw::WriteBool(bw::PrepareSetterSlot(this, id), value, valueFlags);
 }
 
 RValue* VxObjectBase::SetInt(VxObjectBase* object, const char* name, int32_t value,
                              uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteReal(d::PrepareNamedSetterSlot(object, name), value, valueFlags);
+  return bw::WriteReal(bw::PrepareNamedSetterSlot(object, name), value, valueFlags);
 }
 
 RValue* VxObjectBase::SetReal(const char* name, double value, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteReal(d::PrepareNamedSetterSlot(this, name), value, valueFlags);
+  return bw::WriteReal(bw::PrepareNamedSetterSlot(this, name), value, valueFlags);
 }
 
 RValue* VxObjectBase::SetBool(const char* name, bool value, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteBool(d::PrepareNamedSetterSlot(this, name), value, valueFlags);
+  return bw::WriteBool(bw::PrepareNamedSetterSlot(this, name), value, valueFlags);
 }
 
 RValue* VxObjectBase::SetInt64(const char* name, int64_t value, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteI64(d::PrepareNamedSetterSlot(this, name), value, KIND_INT64, valueFlags);
+  return bw::WriteI64(bw::PrepareNamedSetterSlot(this, name), value, KIND_INT64, valueFlags);
 }
 
 RValue* VxObjectBase::SetPointer(const char* name, void* value, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteI64(d::PrepareNamedSetterSlot(this, name),
+  return bw::WriteI64(bw::PrepareNamedSetterSlot(this, name),
                      static_cast<int64_t>(reinterpret_cast<uintptr_t>(value)), KIND_PTR,
                      valueFlags);
 }
 
 RValue* VxObjectBase::SetRef(const char* name, int64_t handle, uint32_t valueFlags) {
-  namespace d = bw::vx_object_detail;
-  return d::WriteI64(d::PrepareNamedSetterSlot(this, name), handle, KIND_REF, valueFlags);
+  return bw::WriteI64(bw::PrepareNamedSetterSlot(this, name), handle, KIND_REF, valueFlags);
 }
 
 RValue* VxObjectBase::SetString(const char* name, const char* text, uint32_t valueFlags) {
-  RValue* slot = bw::vx_object_detail::PrepareNamedSetterSlot(this, name);
+  RValue* slot = bw::PrepareNamedSetterSlot(this, name);
   if (!slot) return nullptr;
   RValue_InitString(slot, text);
   slot->flags = valueFlags;
@@ -353,7 +348,7 @@ RValue* VxObjectBase::SetString(const char* name, const char* text, uint32_t val
 }
 
 RValue* VxObjectBase::SetObject(const char* name, VxObjectBase* object, uint32_t valueFlags) {
-  RValue* slot = bw::vx_object_detail::PrepareNamedSetterSlot(this, name);
+  RValue* slot = bw::PrepareNamedSetterSlot(this, name);
   if (!slot) return nullptr;
   slot->obj = object;
   slot->flags = valueFlags;
@@ -369,7 +364,7 @@ RValue* VxObjectBase::SetValue(VxObjectBase* object, const char* name, const RVa
 }
 
 RValue* VxObjectBase::SetValueById(VxObjectBase* object, int32_t id, const RValue* value, uint32_t valueFlags) {
-  RValue* slot = bw::vx_object_detail::PrepareSetterSlot(object, id);
+  RValue* slot = bw::PrepareSetterSlot(object, id);
   if (!slot) return nullptr;
   GCRoots_Push(object);
   RValue_CopyOver(slot, value);

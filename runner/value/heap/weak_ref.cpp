@@ -4,7 +4,8 @@
 
 CWeakRef::~CWeakRef() = default;
 
-namespace bw::weak_ref_detail {
+namespace bw {
+namespace {
 // Takes ref out of owner's list: the last entry moves into its place.
 void Unlink(VxObjectBase* owner, CWeakRef* ref) {
   for (uint32_t i = 0; i < owner->weakRefCount; ++i) {
@@ -15,10 +16,11 @@ void Unlink(VxObjectBase* owner, CWeakRef* ref) {
     }
   }
 }
-}  // namespace bw::weak_ref_detail
+}  // namespace
+}  // namespace bw
 
 void CWeakRef::SetTarget(VxObjectBase* object) {
-  if (target != nullptr && target != object) bw::weak_ref_detail::Unlink(target, this);
+  if (target != nullptr && target != object) bw::Unlink(target, this);
   target = object;
 }
 
@@ -39,7 +41,7 @@ void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 }
 
 void CWeakRef::PrepareRelease() {
-  if (target != nullptr) bw::weak_ref_detail::Unlink(target, this);
+  if (target != nullptr) bw::Unlink(target, this);
   target = nullptr;
   VxObjectBase::PrepareRelease();
 }

@@ -3,7 +3,8 @@
 #include <atomic>
 #include <mutex>
 
-namespace bw::member_layout_detail {
+namespace bw {
+namespace {
 
 // Bounds on the tree: 65,536 nodes (1 MiB) at most, and a child table of twice as many places
 // (another 1 MiB, its pages touched only as nodes land on them), so that a probe always ends at
@@ -49,30 +50,30 @@ MemberLayout* NewNode() {
   return &g_chunks[g_chunkCount - 1][g_usedInLast++];
 }
 
-}  // namespace bw::member_layout_detail
+}  // namespace
+}  // namespace bw
 
-const MemberLayout* MemberLayout::Root() { return &bw::member_layout_detail::g_root; }
-const MemberLayout* MemberLayout::None() { return &bw::member_layout_detail::g_none; }
+const MemberLayout* MemberLayout::Root() { return &bw::g_root; }
+const MemberLayout* MemberLayout::None() { return &bw::g_none; }
 
 const MemberLayout* MemberLayout::Child(int32_t addedId) const {
   uint32_t place = 0;
-  return this == None() ? nullptr : bw::member_layout_detail::FindChild(this, addedId, &place);
+  return this == None() ? nullptr : bw::FindChild(this, addedId, &place);
 }
 
 const MemberLayout* MemberLayout::Next(int32_t addedId) const {
-  namespace d = bw::member_layout_detail;
   if (this == None()) return this;
   uint32_t place = 0;
-  if (const MemberLayout* found = d::FindChild(this, addedId, &place)) return found;
-  std::lock_guard<std::mutex> lock(d::g_growLock);
+  if (const MemberLayout* found = bw::FindChild(this, addedId, &place)) return found;
+  std::lock_guard<std::mutex> lock(bw::g_growLock);
   // Another thread may have added it, or filled the place the probe ended at, meanwhile.
-  if (const MemberLayout* found = d::FindChild(this, addedId, &place)) return found;
-  MemberLayout* node = d::NewNode();
+  if (const MemberLayout* found = bw::FindChild(this, addedId, &place)) return found;
+  MemberLayout* node = bw::NewNode();
   if (node == nullptr) return None();
   node->parent = this;
   node->id = addedId;
   node->depth = depth + 1;
   // The node is whole before readers can find it through the release.
-  d::g_children[place].store(node, std::memory_order_release);
+  bw::g_children[place].store(node, std::memory_order_release);
   return node;
 }

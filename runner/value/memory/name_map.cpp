@@ -75,7 +75,8 @@ const NameMap::Entry* NameMap::Find(const char* key, int32_t h) const {
   }
 }
 
-namespace bw::name_map_detail {
+namespace bw {
+namespace {
 // The position of the entry whose stored hash is `hash`, or -1.
 int32_t SlotOfHash(const NameMap::Entry* entries, int32_t capacity, int32_t hash) {
   const int32_t mask = capacity - 1;
@@ -90,15 +91,16 @@ int32_t SlotOfHash(const NameMap::Entry* entries, int32_t capacity, int32_t hash
   }
   return -1;
 }
-}  // namespace bw::name_map_detail
+}  // namespace
+}  // namespace bw
 
 const NameMap::Entry* NameMap::FindByHash(int32_t hash) const {
-  const int32_t p = bw::name_map_detail::SlotOfHash(entries_, capacity_, hash);
+  const int32_t p = bw::SlotOfHash(entries_, capacity_, hash);
   return p < 0 ? nullptr : &entries_[p];
 }
 
 void NameMap::Remove(const char* key) {
-  int32_t p = bw::name_map_detail::SlotOfHash(entries_, capacity_, Hash(key));
+  int32_t p = bw::SlotOfHash(entries_, capacity_, Hash(key));
   if (p < 0) return;
   if (release_) release_(entries_[p].value, &entries_[p]);
   for (;;) {

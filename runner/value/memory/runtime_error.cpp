@@ -6,24 +6,23 @@
 
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::runtime_error_detail {
+namespace bw {
+namespace {
 bool g_suppressed = false;
 bool g_pending = false;
 std::string g_lastErrorText;
-}  // namespace bw::runtime_error_detail
+}  // namespace
 
-namespace bw {
-
-bool ErrorReportingSuppressed() { return runtime_error_detail::g_suppressed; }
+bool ErrorReportingSuppressed() { return g_suppressed; }
 
 bool SetErrorReportingSuppressed(bool suppressed) {
-  const bool previous = runtime_error_detail::g_suppressed;
-  runtime_error_detail::g_suppressed = suppressed;
+  const bool previous = g_suppressed;
+  g_suppressed = suppressed;
   return previous;
 }
 
-const char* LastErrorText() { return runtime_error_detail::g_lastErrorText.c_str(); }
-void SetLastErrorText(const char* text) { runtime_error_detail::g_lastErrorText = text ? text : ""; }
+const char* LastErrorText() { return g_lastErrorText.c_str(); }
+void SetLastErrorText(const char* text) { g_lastErrorText = text ? text : ""; }
 
 void ErrorConsole_Print(const char* format, ...) {
   va_list args;
@@ -32,12 +31,12 @@ void ErrorConsole_Print(const char* format, ...) {
   va_end(args);
 }
 
-bool ErrorPending() { return runtime_error_detail::g_pending; }
-void SetErrorPending(bool pending) { runtime_error_detail::g_pending = pending; }
+bool ErrorPending() { return g_pending; }
+void SetErrorPending(bool pending) { g_pending = pending; }
 
 void Runtime_ReportErrorV(const char* format, va_list args) {
-  if (runtime_error_detail::g_suppressed) {
-    runtime_error_detail::g_pending = true;
+  if (g_suppressed) {
+    g_pending = true;
     return;
   }
   char message[RUNTIME_ERROR_MESSAGE_SIZE] = "";
@@ -55,8 +54,8 @@ void Runtime_ReportError(const char* format, ...) {
 }
 
 void Runtime_ReportErrorText(const char* text) {
-  if (bw::runtime_error_detail::g_suppressed) {
-    bw::runtime_error_detail::g_pending = true;
+  if (bw::g_suppressed) {
+    bw::g_pending = true;
     return;
   }
   // The text is the format, as callers promise it holds no conversion specifier; it is still

@@ -10,7 +10,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::exception_struct_detail {
+namespace bw {
+namespace {
 
 constexpr const char* kPrototypeClass = "[[VxBWSException]]";
 VxObjectBase* g_prototype = nullptr;
@@ -52,13 +53,13 @@ VxObjectBase* Prototype() {
   return proto;
 }
 
-}  // namespace bw::exception_struct_detail
+}  // namespace
+}  // namespace bw
 
 void Exception_BuildStruct(RValue* out, const char* message, const char* longMessage,
                            const char* script, int32_t line, const char* const* stackLines,
                            int32_t stackCount) {
-  namespace d = bw::exception_struct_detail;
-  VxObjectBase* proto = d::Prototype();
+  VxObjectBase* proto = bw::Prototype();
   out->flags = 0;
   RValue_InitNewStruct(out);
   VxObjectBase* e = out->obj;
@@ -92,6 +93,6 @@ void Exception_BuildStruct(RValue* out, const char* message, const char* longMes
 
 namespace bw {
 void ExceptionPrototype_Forget() {
-  exception_struct_detail::g_prototype = nullptr;
+  g_prototype = nullptr;
 }
 }  // namespace bw

@@ -13,7 +13,7 @@ namespace bw {
 BuiltinFunctionTable g_builtinFunctions = {nullptr, 0, 0, {}};
 const BuiltinFunctionEntry* g_currentBuiltin = nullptr;
 
-namespace function_registry_detail {
+namespace {
 
 std::unordered_map<std::string, int32_t> g_extensionIds;
 
@@ -33,13 +33,13 @@ int FindBuiltinIndex(const char* name) {
   return found == index.end() ? -1 : found->second;
 }
 
-}  // namespace function_registry_detail
+}  // namespace
 }  // namespace bw
 
 void Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint*/) {
   using bw::g_builtinFunctions;
   if (g_builtinFunctions.count >= g_builtinFunctions.capacity) {
-    const int32_t capacity = g_builtinFunctions.capacity + bw::function_registry_detail::kGrowStep;
+    const int32_t capacity = g_builtinFunctions.capacity + bw::kGrowStep;
     // Allocation failure is reported by the memory manager; if that returns, nothing is added.
     auto* grown = static_cast<BuiltinFunctionEntry*>(
         BW_REALLOC(g_builtinFunctions.entries, sizeof(BuiltinFunctionEntry) * size_t(capacity)));
@@ -54,7 +54,7 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint
     g_builtinFunctions.capacity = capacity;
   }
   for (bw::BuiltinDirectForm* table : g_builtinFunctions.directForms) table[g_builtinFunctions.count] = nullptr;
-  if (name != nullptr) bw::function_registry_detail::FirstIndexByName().emplace(name, g_builtinFunctions.count);
+  if (name != nullptr) bw::FirstIndexByName().emplace(name, g_builtinFunctions.count);
   g_builtinFunctions.entries[g_builtinFunctions.count++] = {name, routine, argc};
 }
 
@@ -68,7 +68,7 @@ void Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int
 
 int Function_Replace(const char* name, BuiltinRoutine routine) {
   if (name == nullptr) return -1;
-  const int index = bw::function_registry_detail::FindBuiltinIndex(name);
+  const int index = bw::FindBuiltinIndex(name);
   if (index >= 0) {
     // A direct form answers for the routine it was written beside, never for another.
     if (bw::g_builtinFunctions.entries[index].routine != routine)
@@ -80,7 +80,7 @@ int Function_Replace(const char* name, BuiltinRoutine routine) {
 
 int bw::Function_SetDirectForm(const char* name, int argc, BuiltinDirectForm form) {
   if (name == nullptr || argc < 0 || argc > kDirectFormArgs) return -1;
-  const int index = function_registry_detail::FindBuiltinIndex(name);
+  const int index = bw::FindBuiltinIndex(name);
   if (index >= 0) g_builtinFunctions.directForms[argc][index] = form;
   return index;
 }
@@ -89,19 +89,19 @@ void Function_Clear() {
   BW_FREE(bw::g_builtinFunctions.entries);
   for (bw::BuiltinDirectForm* table : bw::g_builtinFunctions.directForms) BW_FREE(table);
   bw::g_builtinFunctions = {nullptr, 0, 0, {}};
-  bw::function_registry_detail::FirstIndexByName().clear();
+  bw::FirstIndexByName().clear();
 }
 
 namespace bw {
-void Value_ClearExtensionFunctions() { function_registry_detail::g_extensionIds.clear(); }
+void Value_ClearExtensionFunctions() { g_extensionIds.clear(); }
 void Value_AddExtensionFunction(const char* name, int32_t id) {
-  if (name != nullptr) function_registry_detail::g_extensionIds.emplace(name, id);
+  if (name != nullptr) g_extensionIds.emplace(name, id);
 }
 int32_t Value_FindExtensionFunction(const char* name) {
-  const auto& extensions = function_registry_detail::g_extensionIds;
+  const auto& extensions = g_extensionIds;
   if (extensions.empty()) return -1;
   const auto found = extensions.find(name);
   return found != extensions.end() && found->second >= 0 ? found->second : -1;
 }
-int Value_FindBuiltin(const char* name) { return function_registry_detail::FindBuiltinIndex(name); }
+int Value_FindBuiltin(const char* name) { return FindBuiltinIndex(name); }
 }  // namespace bw

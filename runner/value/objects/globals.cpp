@@ -18,7 +18,8 @@
 #include "runner/value/heap/vx_object.h"
 #include "runner/value/objects/variable_access.h"
 
-namespace bw::globals_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kFreshGlobalFlags = 7;
 
@@ -42,14 +43,12 @@ void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
   slot->flags = wasUnset ? kFreshGlobalFlags : keep;
 }
 
-}  // namespace bw::globals_detail
-
-namespace bw {
+}  // namespace
 bool GlobalVariable_ResolveCallable(int32_t id, RValue* out) {
-  return globals_detail::ResolveCallableGlobal(id, out);
+  return ResolveCallableGlobal(id, out);
 }
 void GlobalVariable_StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
-  globals_detail::StoreKeepingFlags(slot, value, arrayIndex);
+  StoreKeepingFlags(slot, value, arrayIndex);
 }
 }  // namespace bw
 
@@ -68,7 +67,7 @@ bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byRefe
   const bool ok =
       RValue_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
   bw::g_variableCurrentObject = nullptr;
-  if (out->Kind() == KIND_UNSET && bw::globals_detail::ResolveCallableGlobal(id, out)) return true;
+  if (out->Kind() == KIND_UNSET && bw::ResolveCallableGlobal(id, out)) return true;
   return ok;
 }
 
@@ -77,6 +76,6 @@ void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
   if (g == nullptr) return;
   GCRoots_Push(g);
   if (g->slotCount != 0)
-    bw::globals_detail::StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), value, arrayIndex);
+    bw::StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), value, arrayIndex);
   GCRoots_PopOne();
 }

@@ -10,9 +10,11 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::method_detail {
+namespace bw {
+namespace {
 VxObjectBase* g_methodPrototype = nullptr;
-}  // namespace bw::method_detail
+}  // namespace
+}  // namespace bw
 
 CScriptRef::CScriptRef(uint32_t slotCountArg, uint32_t defaultKindArg)
     : VxObjectBase(slotCountArg, defaultKindArg) {
@@ -47,7 +49,7 @@ void CScriptRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 }
 
 VxObjectBase* MethodPrototype_Get() {
-  VxObjectBase*& proto = bw::method_detail::g_methodPrototype;
+  VxObjectBase*& proto = bw::g_methodPrototype;
   if (proto != nullptr) return proto;
   RValue v;
   RValue_InitNewStruct(&v);
@@ -65,7 +67,7 @@ VxObjectBase* MethodPrototype_Get() {
 
 namespace bw {
 
-void MethodPrototype_Forget() { method_detail::g_methodPrototype = nullptr; }
+void MethodPrototype_Forget() { g_methodPrototype = nullptr; }
 
 void MakeUnboundMethod(RValue* v, int32_t n) {
   RValue_InitNewMethod(v);

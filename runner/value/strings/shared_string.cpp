@@ -8,7 +8,8 @@
 
 const char* const EmptyText = "";
 
-namespace bw::shared_string_detail {
+namespace bw {
+namespace {
 
 inline SharedString* NewRecord() {
   auto* s = static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString)));
@@ -26,9 +27,7 @@ inline bool OwnsSeparateText(const SharedString* record) {
          record->text != reinterpret_cast<const char*>(record + 1);
 }
 
-}  // namespace bw::shared_string_detail
-
-namespace bw {
+}  // namespace
 
 void SharedString_AddRef(SharedString* record) {
   std::atomic_ref<int32_t> count(record->refcount);
@@ -43,12 +42,12 @@ void SharedString_KeepForRun(SharedString* record) {
 uint32_t SharedString_ComputeCrc(SharedString* s) {
   const uint32_t crc = TextCrc32(s->text);
   // Two threads may both compute it; they store the same word.
-  std::atomic_ref<uint64_t>(s->crc).store(shared_string_detail::kCrcKnown | crc, std::memory_order_relaxed);
+  std::atomic_ref<uint64_t>(s->crc).store(kCrcKnown | crc, std::memory_order_relaxed);
   return crc;
 }
 
 SharedString* SharedString_Adopt(char* text, uint32_t length) {
-  SharedString* s = shared_string_detail::NewRecord();
+  SharedString* s = NewRecord();
   if (s == nullptr) {
     MemoryManager::Free(text);
     return nullptr;
@@ -62,7 +61,7 @@ SharedString* SharedString_Adopt(char* text, uint32_t length) {
 }  // namespace bw
 
 SharedString* bw::SharedString_NewConstant(const char* text) {
-  SharedString* s = bw::shared_string_detail::NewRecord();
+  SharedString* s = bw::NewRecord();
   if (s == nullptr) return nullptr;
   s->text = text;
   s->refcount = 1;
@@ -70,7 +69,8 @@ SharedString* bw::SharedString_NewConstant(const char* text) {
   return s;
 }
 
-namespace bw::shared_string_detail {
+namespace bw {
+namespace {
 
 // The table of the reflected polynomial, made by the compiler: no first-use set-up that two
 // threads could race on.
@@ -88,12 +88,9 @@ constexpr CrcTable MakeCrcTable() {
 }
 constexpr CrcTable kCrcTable = MakeCrcTable();
 
-}  // namespace bw::shared_string_detail
-
-namespace bw {
+}  // namespace
 
 uint32_t TextCrc32(const char* text) {
-  using namespace shared_string_detail;
   uint32_t crc = 0xFFFFFFFFu;
   if (text == nullptr) return crc;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
@@ -130,7 +127,7 @@ void SharedString_Release(SharedString* record) {
   // A record kept for the run is set so before any other thread sees it: the plain read is safe.
   if (count.load(std::memory_order_relaxed) >= bw::kSharedStringKeptForRun) return;
   if (count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  if (bw::shared_string_detail::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
+  if (bw::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
   record->text = nullptr;
   record->length = 0;
   MemoryManager::Free(record);
@@ -140,7 +137,7 @@ SharedString* SharedString_Delete(SharedString* record, uint32_t flags) {
   if (record == nullptr) return nullptr;
   // A count still above zero means a holder remains: freeing under it would leave it dangling.
   if (std::atomic_ref<int32_t>(record->refcount).load(std::memory_order_acquire) > 0) return record;
-  if (bw::shared_string_detail::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
+  if (bw::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
   record->text = nullptr;
   record->length = 0;
   if ((flags & 1u) != 0) MemoryManager::Free(record);

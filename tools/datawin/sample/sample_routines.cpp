@@ -8,7 +8,8 @@
 #include "runner/main/main_loop.h"
 #include "runner/room/room_commands.h"
 
-namespace bw::sample_routines_detail {
+namespace bw {
+namespace {
 
 // Room creation code runs in the event form: self and other only.
 void RoomCreate(CInstance*, CInstance*) {
@@ -22,13 +23,11 @@ CompiledRoutineEntry g_routines[] = {
 CompiledNameRef* g_variables[] = {nullptr};
 CompiledNameRef* g_functions[] = {nullptr};
 
-}  // namespace bw::sample_routines_detail
-
-namespace bw {
+}  // namespace
 void SampleGame_FillCompiledCode(CompiledCodeInfo* info) {
   info->routineCount = 1;
-  info->routines = sample_routines_detail::g_routines;
-  info->variables = sample_routines_detail::g_variables;
-  info->functions = sample_routines_detail::g_functions;
+  info->routines = g_routines;
+  info->variables = g_variables;
+  info->functions = g_functions;
 }
 }  // namespace bw

@@ -7,7 +7,8 @@
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::effect_builtins_detail {
+namespace bw {
+namespace {
 
 // The arguments after the target: kind, x, y, size, colour, from `first` on, into the system.
 void CreateFrom(int32_t system, const RValue* args, int first) {
@@ -18,11 +19,7 @@ void CreateFrom(int32_t system, const RValue* args, int first) {
   Effect_Create(system, kind, x, y, size, colour);
 }
 
-}  // namespace bw::effect_builtins_detail
-
-namespace bw {
-
-using effect_builtins_detail::CreateFrom;
+}  // namespace
 
 #define BW_EFFECT_BUILTIN(name) \
   void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)

@@ -14,7 +14,8 @@
 #include "runner/value/heap/result_setters.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::particle_emitter_builtins_detail {
+namespace bw {
+namespace {
 
 // The system argument; -1 (reported by the reader) when it names no system.
 int32_t SystemArg(const RValue* args, int index) {
@@ -56,11 +57,7 @@ int32_t UnitArg(const RValue* args, int index) {
   return unit;
 }
 
-}  // namespace bw::particle_emitter_builtins_detail
-
-namespace bw {
-
-using namespace particle_emitter_builtins_detail;
+}  // namespace
 
 #define BW_PART_BUILTIN(name) \
   void F_##name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc, RValue* args)

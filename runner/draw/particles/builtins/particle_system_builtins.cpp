@@ -27,7 +27,8 @@ RoomLayer* Layer_FromArgument(const RValue* args, int index) {
   return layer;
 }
 
-namespace bw::particle_system_builtins_detail {
+namespace bw {
+namespace {
 
 int32_t PartSystemArg(const RValue* args, int index) {
   return Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance, PartSystem_TableSize(),
@@ -50,11 +51,7 @@ bool PartArgCountAtLeast(int argc, int least) {
   return false;
 }
 
-}  // namespace bw::particle_system_builtins_detail
-
-namespace bw {
-
-using namespace particle_system_builtins_detail;
+}  // namespace
 
 #define BW_PART_SYSTEM_BUILTIN(name) \
   void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)

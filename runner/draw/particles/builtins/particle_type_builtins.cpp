@@ -7,7 +7,8 @@
 #include "runner/value/memory/handle_type.h"
 #include "runner/value/heap/result_setters.h"
 
-namespace bw::particle_type_builtins_detail {
+namespace bw {
+namespace {
 
 // The type argument: a "particle_type" reference or a plain index naming a live type.
 int32_t PartTypeArg(const RValue* args, int index) {
@@ -36,11 +37,7 @@ PartRange4 ReadPartRange4(const RValue* args) {
   return {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4)};
 }
 
-}  // namespace bw::particle_type_builtins_detail
-
-namespace bw {
-
-using namespace particle_type_builtins_detail;
+}  // namespace
 
 #define BW_PART_TYPE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args)

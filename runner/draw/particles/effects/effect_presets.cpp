@@ -11,7 +11,8 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 
-namespace bw::effect_presets_detail {
+namespace bw {
+namespace {
 
 // Type slots, made together in this order: explosion (two per size), then three per size of
 // ring, ellipse, firework, smoke, rising smoke, star, spark, flare and cloud, then rain and snow.
@@ -187,9 +188,8 @@ int32_t MakeSceneSystem(float depth) {
   return system;
 }
 
-}  // namespace bw::effect_presets_detail
-
-namespace epd = bw::effect_presets_detail;
+}  // namespace
+}  // namespace bw
 
 float Effect_SpeedFactor() {
   const auto s = static_cast<int32_t>(bw::Frame_Time().rate);
@@ -200,9 +200,9 @@ float Effect_SpeedFactor() {
 }
 
 void Effect_EnsureReady() {
-  epd::State& st = epd::S();
-  if (!PartSystem_Exists(st.below)) st.below = epd::MakeSceneSystem(50);
-  if (!PartSystem_Exists(st.above)) st.above = epd::MakeSceneSystem(-15000);
+  bw::State& st = bw::S();
+  if (!PartSystem_Exists(st.below)) st.below = bw::MakeSceneSystem(50);
+  if (!PartSystem_Exists(st.above)) st.above = bw::MakeSceneSystem(-15000);
   if (!st.typesMade || st.typesGeneration != bw::PartType_TableGeneration()) {
     st.typesMade = true;
     st.typesGeneration = bw::PartType_TableGeneration();
@@ -211,49 +211,49 @@ void Effect_EnsureReady() {
 }
 
 void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeExplosion(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
+  bw::MakeExplosion(system, x, y, bw::SizeClass(size), colour, Effect_SpeedFactor());
 }
 namespace bw {
 
 void Effect_Ring(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeRing(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
+  MakeRing(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 
 void Effect_Ellipse(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeRing(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
+  MakeRing(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
 void Effect_Firework(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeFirework(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
+  MakeFirework(system, x, y, SizeClass(size), colour, Effect_SpeedFactor());
 }
 void Effect_Smoke(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeSmoke(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
+  MakeSmoke(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 void Effect_SmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeSmoke(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
+  MakeSmoke(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
 void Effect_Star(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectStar);
+  MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectStar);
 }
 
 void Effect_Spark(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectSpark);
+  MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectSpark);
 }
 
 void Effect_Flare(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectFlare);
+  MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectFlare);
 }
 
 void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  epd::MakeCloud(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
+  MakeCloud(system, x, y, SizeClass(size), colour, Effect_SpeedFactor());
 }
 // Rain and snow fill the room: they have no place.
 void Effect_Rain(int32_t system, float, float, int32_t size, uint32_t colour) {
-  epd::MakeWeather(system, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
+  MakeWeather(system, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 
 }  // namespace bw
 void Effect_Snow(int32_t system, float, float, int32_t size, uint32_t colour) {
-  epd::MakeWeather(system, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
+  bw::MakeWeather(system, bw::SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
 
 void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour) {
@@ -267,15 +267,15 @@ void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size,
 }
 
 void Effect_Clear() {
-  Particles_Clear(epd::S().below);
-  Particles_Clear(epd::S().above);
+  Particles_Clear(bw::S().below);
+  Particles_Clear(bw::S().above);
 }
 
 namespace bw {
 
-int32_t Effect_SystemBelow() { return epd::S().below; }
+int32_t Effect_SystemBelow() { return S().below; }
 
-int32_t Effect_SystemAbove() { return epd::S().above; }
+int32_t Effect_SystemAbove() { return S().above; }
 
 int32_t Effect_LayerSystem(RoomLayer* layer) {
   if (!PartSystem_Exists(layer->particleSystem))
@@ -284,8 +284,8 @@ int32_t Effect_LayerSystem(RoomLayer* layer) {
 }
 
 void Effect_Reset() {
-  epd::S().below = -1;
-  epd::S().above = -1;
+  S().below = -1;
+  S().above = -1;
 }
 
 }  // namespace bw

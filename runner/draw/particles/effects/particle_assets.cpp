@@ -12,7 +12,8 @@
 #include "runner/base/layers.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::particle_assets_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kEmitterEntrySize = 236;
 constexpr uint32_t kSystemEntryHead = 24;
@@ -87,22 +88,18 @@ int32_t ReadType(const ChunkView& c, uint64_t at) {
   return index;
 }
 
-}  // namespace bw::particle_assets_detail
-
-namespace pad = bw::particle_assets_detail;
-
-namespace bw {
+}  // namespace
 
 void PartEmitters_LoadChunk(const bw::ChunkView& c) {
-  const uint32_t count = c.ListCount(pad::kEntryList);
-  auto& table = pad::T().emitters;
+  const uint32_t count = c.ListCount(kEntryList);
+  auto& table = T().emitters;
   table.clear();
   table.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t at = c.ListEntry(i, pad::kEntryList);
+    const uint32_t at = c.ListEntry(i, kEntryList);
     if (at == 0) continue;
-    pad::NeedEntryInBody(c, at, pad::kEmitterEntrySize, "a particle emitter entry");
-    auto asset = std::make_unique<pad::AssetEmitter>();
+    NeedEntryInBody(c, at, kEmitterEntrySize, "a particle emitter entry");
+    auto asset = std::make_unique<AssetEmitter>();
     PartEmitter& e = asset->record;
     if (const char* name = c.String(c.U32(at))) {
       asset->name = name;
@@ -126,22 +123,22 @@ void PartEmitters_LoadChunk(const bw::ChunkView& c) {
     e.xmax = cx + w / 2;
     e.ymin = cy - h / 2;
     e.ymax = cy + h / 2;
-    e.type = pad::ReadType(c, at);
+    e.type = ReadType(c, at);
     table[i] = std::move(asset);
   }
 }
 
 void PartSystems_LoadChunk(const bw::ChunkView& c) {
-  const uint32_t count = c.ListCount(pad::kEntryList);
-  auto& table = pad::T().systems;
+  const uint32_t count = c.ListCount(kEntryList);
+  auto& table = T().systems;
   table.clear();
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t at = c.ListEntry(i, pad::kEntryList);
+    const uint32_t at = c.ListEntry(i, kEntryList);
     if (at == 0) continue;
-    pad::NeedEntryInBody(c, at, pad::kSystemEntryHead, "a particle system entry");
+    NeedEntryInBody(c, at, kSystemEntryHead, "a particle system entry");
     const int32_t n = c.I32(uint64_t{at} + 0x14);
     if (n < 0) c.Fail("a particle system entry has a negative emitter count");
-    pad::NeedEntryInBody(c, at, pad::kSystemEntryHead + uint64_t(n) * 4, "a particle system entry");
+    NeedEntryInBody(c, at, kSystemEntryHead + uint64_t(n) * 4, "a particle system entry");
     PartSystemAsset a;
     if (const char* name = c.String(c.U32(at))) {
       a.name = name;
@@ -159,8 +156,8 @@ void PartSystems_LoadChunk(const bw::ChunkView& c) {
 }
 
 void PartSystemAssets_Free() {
-  pad::T().emitters.clear();
-  pad::T().systems.clear();
+  T().emitters.clear();
+  T().systems.clear();
 }
 
 }  // namespace bw
@@ -170,12 +167,12 @@ bool PartSystemAsset_Exists(int32_t asset) { return bw::PartSystemAsset_Get(asse
 namespace bw {
 
 const PartSystemAsset* PartSystemAsset_Get(int32_t asset) {
-  const auto& t = pad::T().systems;
+  const auto& t = T().systems;
   return asset >= 0 && static_cast<size_t>(asset) < t.size() ? &t[asset] : nullptr;
 }
 
 const PartEmitter* PartEmitterAsset_Get(int32_t index) {
-  const auto& t = pad::T().emitters;
+  const auto& t = T().emitters;
   if (index < 0 || static_cast<size_t>(index) >= t.size() || t[index] == nullptr) return nullptr;
   return &t[index]->record;
 }
@@ -237,13 +234,13 @@ const char* PartSystemAsset_GetName(int32_t asset) {
 }
 
 int32_t PartSystemAsset_FindByName(const char* name) {
-  for (const PartSystemAsset& a : pad::T().systems)
+  for (const PartSystemAsset& a : T().systems)
     if (a.hasName && a.name == name) return a.id;
   return -1;
 }
 
 void PartSystemAsset_ListIds(std::vector<int32_t>& out) {
-  for (const PartSystemAsset& a : pad::T().systems) out.push_back(a.id);
+  for (const PartSystemAsset& a : T().systems) out.push_back(a.id);
 }
 
 }  // namespace bw

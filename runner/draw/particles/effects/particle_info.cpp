@@ -13,7 +13,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::particle_info_detail {
+namespace bw {
+namespace {
 
 // A new plain struct in v.
 VxObjectBase* NewStruct(RValue* v) {
@@ -100,10 +101,10 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
   RValue_ReleaseIfRef(&v);
 }
 
-}  // namespace bw::particle_info_detail
+}  // namespace
+}  // namespace bw
 
 void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
-  namespace pid = bw::particle_info_detail;
   const PartSystem* system = live ? bw::PartSystem_Get(index) : nullptr;
   const PartSystemAsset* asset = live ? nullptr : bw::PartSystemAsset_Get(index);
   if (system == nullptr && asset == nullptr) return;
@@ -113,13 +114,13 @@ void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
   RValue_InitReal(&emitters, 0);
   if (live) {
     // From the last slot to the first: an asset's first emitter sits in the highest slot.
-    for (size_t i = system->emitters.size(); i-- > 0;) pid::AppendEmitter(&emitters, *system->emitters[i]);
+    for (size_t i = system->emitters.size(); i-- > 0;) bw::AppendEmitter(&emitters, *system->emitters[i]);
   } else {
     for (int32_t e : asset->emitters)
-      if (const PartEmitter* from = bw::PartEmitterAsset_Get(e)) pid::AppendEmitter(&emitters, *from);
+      if (const PartEmitter* from = bw::PartEmitterAsset_Get(e)) bw::AppendEmitter(&emitters, *from);
   }
   RValue_ReleaseIfRef(&result);
-  VxObjectBase* s = pid::NewStruct(&result);
+  VxObjectBase* s = bw::NewStruct(&result);
   if (live) {
     const PartSystemAsset* from = bw::PartSystemAsset_Get(system->asset);
     s->SetString("name", from != nullptr ? from->name.c_str() : "", 0);
@@ -134,5 +135,5 @@ void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
     s->SetBool("oldtonew", asset->drawOrder == 0, 0);
     s->SetBool("global_space", asset->globalSpace, 0);
   }
-  pid::Take(s, "emitters", &emitters);
+  bw::Take(s, "emitters", &emitters);
 }

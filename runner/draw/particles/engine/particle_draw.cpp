@@ -26,7 +26,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::particle_draw_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kBlendStates[4] = {kRsSrcBlend, kRsDestBlend, kRsSrcBlendAlpha, kRsDestBlendAlpha};
 
@@ -113,9 +114,8 @@ struct TypeDraw {
   }
 };
 
-}  // namespace bw::particle_draw_detail
-
-namespace pdd = bw::particle_draw_detail;
+}  // namespace
+}  // namespace bw
 
 void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
                                int32_t step, uint32_t colour, float alpha) {
@@ -125,11 +125,11 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
   const float ox = s->globalSpace ? 0 : s->x, oy = s->globalSpace ? 0 : s->y;
   RenderStateManager& states = bw::RenderStates();
   int32_t saved[4];
-  for (int k = 0; k < 4; ++k) saved[k] = states.GetRenderState(pdd::kBlendStates[k]);
+  for (int k = 0; k < 4; ++k) saved[k] = states.GetRenderState(bw::kBlendStates[k]);
   bool additive = false;
   // The system's and the caller's tints, left out where white (a white tint keeps the colour).
   const bool tinted = s->colour != 0xFFFFFF || colour != 0xFFFFFF;
-  pdd::TypeDraw of;
+  bw::TypeDraw of;
   // Whether shapes may be drawn as points here: the states stay as they are through the run,
   // and a run's quads held aside are drawn before a type's blending or sprites and at the end.
   bw::PointSpritePlacement placement;
@@ -151,7 +151,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
       const bool skeleton = sprite->kind == SpriteKind::Skeleton;
       if (t->animate) {
         if (t->stretch) {
-          const float frames = skeleton ? pdd::SkeletonLength(*sprite) : static_cast<float>(sprite->frameCount);
+          const float frames = skeleton ? bw::SkeletonLength(*sprite) : static_cast<float>(sprite->frameCount);
           p.frame = static_cast<float>(p.startFrame) + static_cast<float>(p.age) * frames / static_cast<float>(p.life);
         } else {
           const double rate = skeleton ? bw::Frame_Time().rate : 1.0;
@@ -174,7 +174,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
       GR_SetBlendMode(1);
       additive = true;
     } else if (!t->additive && additive) {
-      for (int k = 0; k < 4; ++k) states.SetRenderState(pdd::kBlendStates[k], saved[k]);
+      for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
       additive = false;
     }
     const uint32_t c = tinted ? Colour_Multiply(s->colour, Colour_Multiply(p.colour, colour)) : p.colour & 0xFFFFFFu;
@@ -185,12 +185,12 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     } else if (entry != nullptr) {
       GR_TPE_Draw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
     } else if (texture != nullptr) {
-      pdd::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, run ? &*run : nullptr);
+      bw::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, run ? &*run : nullptr);
     }
   }
   run.reset();
   if (additive)
-    for (int k = 0; k < 4; ++k) states.SetRenderState(pdd::kBlendStates[k], saved[k]);
+    for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
 }
 
 void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {

@@ -13,7 +13,8 @@
 #include "runner/io/random_gen.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::particle_engine_detail {
+namespace bw {
+namespace {
 
 // The profiler's engine section that times the update of every system.
 constexpr int32_t kSectionUpdateAll = 11;
@@ -159,16 +160,15 @@ void Step(int32_t system, PartEmitter& e, int32_t emitter) {
   e.count = kept;
 }
 
-}  // namespace bw::particle_engine_detail
-
-namespace pen = bw::particle_engine_detail;
+}  // namespace
+}  // namespace bw
 
 void PartEmitter_AgeParticles(int32_t system, int32_t emitter) {
-  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) pen::Age(system, *e, emitter);
+  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) bw::Age(system, *e, emitter);
 }
 
 void PartEmitter_MoveParticles(int32_t system, int32_t emitter) {
-  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) pen::Move(*e);
+  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) bw::Move(*e);
 }
 
 void PartSystem_Update(int32_t system) {
@@ -179,13 +179,13 @@ void PartSystem_Update(int32_t system) {
     PartEmitter* e = s->emitters[i];
     if (!e->enabled || !(e->exists || e->draining)) continue;
     const auto emitter = static_cast<int32_t>(i);
-    pen::Step(system, *e, emitter);
+    bw::Step(system, *e, emitter);
     bw::PartEmitter_StepTimers(system, emitter);
   }
 }
 
 void PartSystem_UpdateAll() {
-  bw::ProfiledScope section(bw::kProfileEngine, pen::kSectionUpdateAll);
+  bw::ProfiledScope section(bw::kProfileEngine, bw::kSectionUpdateAll);
   for (int32_t i = 0; i < PartSystem_TableSize(); ++i) {
     const PartSystem* s = bw::PartSystem_Get(i);
     if (s != nullptr && s->automaticUpdate) PartSystem_Update(i);

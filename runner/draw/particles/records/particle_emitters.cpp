@@ -13,7 +13,8 @@
 #include "runner/base/frame_timing.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::particle_emitters_detail {
+namespace bw {
+namespace {
 
 int32_t g_liveEmitters = 0;
 
@@ -74,15 +75,11 @@ int32_t RandomClamped(uint32_t min, uint32_t max) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255));
 }
 
-}  // namespace bw::particle_emitters_detail
+}  // namespace
 
-namespace ped = bw::particle_emitters_detail;
+PartEmitter* PartEmitter_Get(int32_t system, int32_t emitter) { return Slot(system, emitter); }
 
-namespace bw {
-
-PartEmitter* PartEmitter_Get(int32_t system, int32_t emitter) { return ped::Slot(system, emitter); }
-
-int32_t PartEmitter_CountLive() { return ped::g_liveEmitters; }
+int32_t PartEmitter_CountLive() { return g_liveEmitters; }
 
 }  // namespace bw
 
@@ -94,21 +91,21 @@ int32_t PartEmitter_Create(int32_t system) {
   if (slot == s->emitters.size()) s->emitters.push_back(new PartEmitter());
   PartEmitter& e = *s->emitters[slot];
   e.exists = true;
-  ped::RestoreDefaults(e);
-  ++ped::g_liveEmitters;
+  bw::RestoreDefaults(e);
+  ++bw::g_liveEmitters;
   return static_cast<int32_t>(slot);
 }
 
 void PartEmitter_Clear(int32_t system, int32_t emitter) {
-  if (PartEmitter* e = ped::Live(system, emitter)) ped::RestoreDefaults(*e);
+  if (PartEmitter* e = bw::Live(system, emitter)) bw::RestoreDefaults(*e);
 }
 
 void PartEmitter_Destroy(int32_t system, int32_t emitter) {
-  PartEmitter* e = ped::Live(system, emitter);
+  PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->exists = false;
   e->draining = true;
-  --ped::g_liveEmitters;
+  --bw::g_liveEmitters;
 }
 
 void PartEmitter_DestroyAll(int32_t system) {
@@ -121,18 +118,18 @@ void PartSystem_FreeEmitters(int32_t system) {
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
-    if (e->exists) --ped::g_liveEmitters;
+    if (e->exists) --bw::g_liveEmitters;
     delete e;
   }
   s->emitters.clear();
   s->emitters.shrink_to_fit();
 }
 
-bool PartEmitter_Exists(int32_t system, int32_t emitter) { return ped::Live(system, emitter) != nullptr; }
+bool PartEmitter_Exists(int32_t system, int32_t emitter) { return bw::Live(system, emitter) != nullptr; }
 
 void PartEmitter_SetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
                            float ymax, int32_t shape, int32_t distribution) {
-  PartEmitter* e = ped::Live(system, emitter);
+  PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->xmin = xmin, e->xmax = xmax, e->ymin = ymin, e->ymax = ymax;
   e->shape = shape;
@@ -144,7 +141,7 @@ void PartEmitter_Stream(int32_t system, int32_t emitter, int32_t type, float num
     bw::MainConsole_Printf("part_emitter_stream :: particle system does not exist!\n");
     return;
   }
-  PartEmitter* e = ped::Slot(system, emitter);
+  PartEmitter* e = bw::Slot(system, emitter);
   if (e == nullptr) {
     bw::MainConsole_Printf("part_emitter_stream :: specified emitter does not exist\n");
     return;
@@ -155,14 +152,14 @@ void PartEmitter_Stream(int32_t system, int32_t emitter, int32_t type, float num
 }
 
 void PartEmitter_Burst(int32_t system, int32_t emitter, int32_t type, float number) {
-  PartEmitter* e = ped::Live(system, emitter);
+  PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr || !e->enabled) return;
   PartEmitter_EmitInRegion(system, emitter, e->xmin, e->ymin, e->xmax - e->xmin, e->ymax - e->ymin,
                            e->shape, e->distribution, type, number);
 }
 
 void PartEmitter_SetDelay(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
-  PartEmitter* e = ped::Live(system, emitter);
+  PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->delayUnit = unit;
   e->delayMin = min;
@@ -171,7 +168,7 @@ void PartEmitter_SetDelay(int32_t system, int32_t emitter, float min, float max,
 }
 
 void PartEmitter_SetInterval(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
-  PartEmitter* e = ped::Live(system, emitter);
+  PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->intervalUnit = unit;
   e->intervalMin = min;
@@ -180,33 +177,33 @@ void PartEmitter_SetInterval(int32_t system, int32_t emitter, float min, float m
 }
 
 void PartEmitter_Enable(int32_t system, int32_t emitter, bool enabled) {
-  if (PartEmitter* e = ped::Live(system, emitter)) e->enabled = enabled;
+  if (PartEmitter* e = bw::Live(system, emitter)) e->enabled = enabled;
 }
 
 void PartEmitter_SetRelative(int32_t system, int32_t emitter, bool relative) {
-  if (PartEmitter* e = ped::Live(system, emitter)) e->relative = relative;
+  if (PartEmitter* e = bw::Live(system, emitter)) e->relative = relative;
 }
 
 void PartEmitter_RerollDelay(PartEmitter& e) {
-  e.delayCountdown = ped::Countdown(e.delayMin, e.delayMax, e.delayUnit);
+  e.delayCountdown = bw::Countdown(e.delayMin, e.delayMax, e.delayUnit);
 }
 
 void PartEmitter_RerollInterval(PartEmitter& e) {
-  e.intervalCountdown = ped::Countdown(e.intervalMin, e.intervalMax, e.intervalUnit);
+  e.intervalCountdown = bw::Countdown(e.intervalMin, e.intervalMax, e.intervalUnit);
 }
 
 namespace bw {
 
 void PartEmitter_StepTimers(int32_t system, int32_t emitter) {
-  PartEmitter* e = ped::Slot(system, emitter);
+  PartEmitter* e = Slot(system, emitter);
   if (e == nullptr) return;
   if (e->delayCountdown > 0) {
-    e->delayCountdown -= ped::StepTime(e->delayUnit);
+    e->delayCountdown -= StepTime(e->delayUnit);
     if (e->delayCountdown <= 0) PartEmitter_Burst(system, emitter, e->type, e->number);
     return;
   }
   if (e->mode != kEmitBurst) {
-    e->intervalCountdown -= ped::StepTime(e->intervalUnit);
+    e->intervalCountdown -= StepTime(e->intervalUnit);
     if (e->intervalCountdown <= 0) {
       PartEmitter_Burst(system, emitter, e->type, e->number);
       PartEmitter_RerollInterval(*e);
@@ -220,9 +217,9 @@ void PartEmitter_StepTimers(int32_t system, int32_t emitter) {
 float Particle_RandomInRange(float min, float max, int32_t distribution) {
   const float span = max - min;
   if (!(span > 0)) return min;
-  if (distribution == kDistGaussian) return (ped::GaussianX() + 3) * (1.0f / 6.0f) * span + min;
+  if (distribution == kDistGaussian) return (bw::GaussianX() + 3) * (1.0f / 6.0f) * span + min;
   if (distribution == kDistInverseGaussian) {
-    float x = ped::GaussianX();
+    float x = bw::GaussianX();
     if (x < 0) x += 6;
     return x * (1.0f / 6.0f) * span + min;
   }
@@ -233,7 +230,7 @@ void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float
                               float height, int32_t shape, int32_t distribution, int32_t type,
                               float number) {
   PartSystem* s = bw::PartSystem_Get(system);
-  PartEmitter* e = ped::Slot(system, emitter);
+  PartEmitter* e = bw::Slot(system, emitter);
   if (s == nullptr || e == nullptr) return;
   float n = number;
   if (e->relative) n = width * height * number * 0.00003f;
@@ -281,7 +278,8 @@ void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float
   }
 }
 
-namespace bw::particle_emitters_detail {
+namespace bw {
+namespace {
 
 void Create(int32_t system, float x, float y, int32_t type, int32_t number, bool colourGiven,
             uint32_t colour) {
@@ -301,15 +299,16 @@ void Create(int32_t system, float x, float y, int32_t type, int32_t number, bool
   Particle_Spawn(system, target, x, y, type, number, colourGiven, colour);
 }
 
-}  // namespace bw::particle_emitters_detail
+}  // namespace
+}  // namespace bw
 
 void Particles_Create(int32_t system, float x, float y, int32_t type, int32_t number) {
-  ped::Create(system, x, y, type, number, false, 0);
+  bw::Create(system, x, y, type, number, false, 0);
 }
 
 void Particles_CreateColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
                             int32_t number) {
-  ped::Create(system, x, y, type, number, true, colour);
+  bw::Create(system, x, y, type, number, true, colour);
 }
 
 void Particles_Clear(int32_t system) {
@@ -346,10 +345,10 @@ void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t t
     p.y = p.yprevious = y;
     p.alive = true;
     p.type = type;
-    p.speed = ped::RangeLinear(t->speedMin, t->speedMax);
-    p.direction = ped::RangeLinear(t->directionMin, t->directionMax);
-    p.angle = ped::RangeLinear(t->orientationMin, t->orientationMax);
-    p.life = static_cast<int32_t>(ped::RangeLinear(float(t->lifeMin), float(t->lifeMax)));
+    p.speed = bw::RangeLinear(t->speedMin, t->speedMax);
+    p.direction = bw::RangeLinear(t->directionMin, t->directionMax);
+    p.angle = bw::RangeLinear(t->orientationMin, t->orientationMax);
+    p.life = static_cast<int32_t>(bw::RangeLinear(float(t->lifeMin), float(t->lifeMax)));
     p.age = 0;
     p.colourMode = t->colourMode;
     std::copy(std::begin(t->colour), std::end(t->colour), std::begin(p.colourParams));
@@ -375,16 +374,16 @@ void Particle_UpdateColour(Particle& p) {
   if (p.age <= 0 || p.life <= 0) {
     switch (p.colourMode) {
       case kPartColourRgb: {
-        const uint32_t red = ped::RandomChannel(c[0], c[1]);
-        const uint32_t green = ped::RandomChannel(c[2], c[3]);
-        const uint32_t blue = ped::RandomChannel(c[4], c[5]);
+        const uint32_t red = bw::RandomChannel(c[0], c[1]);
+        const uint32_t green = bw::RandomChannel(c[2], c[3]);
+        const uint32_t blue = bw::RandomChannel(c[4], c[5]);
         p.colour = red | green << 8 | blue << 16;
         break;
       }
       case kPartColourHsv: {
-        const int32_t h = ped::RandomClamped(c[0], c[1]);
-        const int32_t s = ped::RandomClamped(c[2], c[3]);
-        const int32_t v = ped::RandomClamped(c[4], c[5]);
+        const int32_t h = bw::RandomClamped(c[0], c[1]);
+        const int32_t s = bw::RandomClamped(c[2], c[3]);
+        const int32_t v = bw::RandomClamped(c[4], c[5]);
         ColourHSV hsv;
         hsv.Set(float(h), float(s), float(v));
         p.colour = hsv.ToRGB();

@@ -4,7 +4,8 @@
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/gpu_texture.h"
 
-namespace bw::particle_shapes_detail {
+namespace bw {
+namespace {
 
 // The names by shape index; the data file's image of a shape is the first whose name holds it.
 const char* const kShapeNames[kParticleShapeCount] = {
@@ -27,41 +28,40 @@ Images& I() {
 
 bool InRange(int32_t shape) { return shape >= 0 && shape < kParticleShapeCount; }
 
-}  // namespace bw::particle_shapes_detail
-
-namespace pshd = bw::particle_shapes_detail;
+}  // namespace
+}  // namespace bw
 
 void Particles_CreateShapeTextures() {
   bw::Particles_FreeShapeTextures();
-  pshd::I().offered = true;
+  bw::I().offered = true;
 }
 
 void Particles_FindShapeTextures() {
   for (int32_t i = 0; i < kParticleShapeCount; ++i) {
-    const EmbeddedImage* image = EmbeddedTexture_Find(pshd::kShapeNames[i], true);
-    pshd::I().entries[i] = image != nullptr ? image->entry : nullptr;
+    const EmbeddedImage* image = EmbeddedTexture_Find(bw::kShapeNames[i], true);
+    bw::I().entries[i] = image != nullptr ? image->entry : nullptr;
   }
 }
 
 namespace bw {
 
 void Particles_FreeShapeTextures() {
-  pshd::I().offered = false;
-  for (GPUTexture*& t : pshd::I().textures) {
+  I().offered = false;
+  for (GPUTexture*& t : I().textures) {
     if (t != nullptr) Graphics::FreeTexture(t);
     t = nullptr;
   }
   // The data file's images live in its image, which a later launch may not have.
-  for (const TexturePageEntry*& e : pshd::I().entries) e = nullptr;
+  for (const TexturePageEntry*& e : I().entries) e = nullptr;
 }
 
 const TexturePageEntry* ParticleShape_Entry(int32_t shape) {
-  return pshd::InRange(shape) ? pshd::I().entries[shape] : nullptr;
+  return InRange(shape) ? I().entries[shape] : nullptr;
 }
 
 GPUTexture* ParticleShape_Texture(int32_t shape) {
-  if (!pshd::InRange(shape)) return nullptr;
-  pshd::Images& images = pshd::I();
+  if (!InRange(shape)) return nullptr;
+  Images& images = I();
   // The built-in image table keeps the shapes in entries 1 to 14.
   if (images.textures[shape] == nullptr && images.offered) images.textures[shape] = EmbeddedImage_CreateTexture(shape + 1);
   return images.textures[shape];

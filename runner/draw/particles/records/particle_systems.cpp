@@ -14,7 +14,8 @@
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 
-namespace bw::particle_systems_detail {
+namespace bw {
+namespace {
 
 struct Tables {
   std::vector<PartSystem*> systems;  // owned; null marks an empty slot
@@ -70,25 +71,21 @@ void FreeEmitters(int32_t system) {
   PartSystem_FreeEmitters(system);
 }
 
-}  // namespace bw::particle_systems_detail
-
-namespace psys = bw::particle_systems_detail;
-
-namespace bw {
+}  // namespace
 
 PartSystem* PartSystem_Get(int32_t system) {
-  const auto& t = psys::T().systems;
+  const auto& t = T().systems;
   return system >= 0 && static_cast<size_t>(system) < t.size() ? t[system] : nullptr;
 }
 
-void* const* PartSystem_Slots() { return reinterpret_cast<void* const*>(psys::T().systems.data()); }
+void* const* PartSystem_Slots() { return reinterpret_cast<void* const*>(T().systems.data()); }
 
 }  // namespace bw
 bool PartSystem_Exists(int32_t system) { return bw::PartSystem_Get(system) != nullptr; }
-int32_t PartSystem_TableSize() { return static_cast<int32_t>(psys::T().systems.size()); }
+int32_t PartSystem_TableSize() { return static_cast<int32_t>(bw::T().systems.size()); }
 
 int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots) {
-  const auto& t = psys::T().systems;
+  const auto& t = bw::T().systems;
   int32_t count = 0;
   *highest = -1;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -101,9 +98,9 @@ int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots) {
 }
 
 int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
-  ParticleSystemElement* e = psys::NewElement(-1);
+  ParticleSystemElement* e = bw::NewElement(-1);
   if (layerId == -1) {
-    if (psys::PlaceAtDepth(e, 0) == -1) e = nullptr;
+    if (bw::PlaceAtDepth(e, 0) == -1) e = nullptr;
   } else {
     CRoom* room = Layer_GetTargetRoom();
     RoomLayer* layer = RoomLayers_FindLayerById(room, layerId);
@@ -112,7 +109,7 @@ int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
       return -1;
     }
     if (room != bw::g_currentRoom) {
-      if (psys::PlaceAtDepth(e, 0) == -1) e = nullptr;
+      if (bw::PlaceAtDepth(e, 0) == -1) e = nullptr;
     } else if (RoomLayers_AddElement(room, layer, e, true) == -1) {
       bw::ElementPool_Return(e);
       return -1;
@@ -122,7 +119,7 @@ int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
 }
 
 int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElement* element) {
-  auto& t = psys::T().systems;
+  auto& t = bw::T().systems;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
   if (slot == t.size()) t.push_back(nullptr);
@@ -142,7 +139,7 @@ int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElemen
 void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
-  psys::FreeEmitters(system);
+  bw::FreeEmitters(system);
   const int32_t element = s->layerElement;
   const bool destroyAtRoomEnd = s->destroyAtRoomEnd;
   *s = PartSystem();
@@ -150,53 +147,53 @@ void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
   s->destroyAtRoomEnd = destroyAtRoomEnd;
   if (!moveToDepthZero) return;
   RoomLayer* layer = nullptr;
-  psys::FindElement(s, &layer);
+  bw::FindElement(s, &layer);
   if (layer != nullptr && layer->depth == 0) return;
-  psys::RemoveElement(s);
-  s->layerElement = psys::PlaceAtDepth(psys::NewElement(system), 0);
+  bw::RemoveElement(s);
+  s->layerElement = bw::PlaceAtDepth(bw::NewElement(system), 0);
 }
 
 void PartSystem_Destroy(int32_t system) {
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   PartSystem_Clear(system, false);
-  psys::RemoveElement(s);
+  bw::RemoveElement(s);
   delete s;
-  psys::T().systems[system] = nullptr;
+  bw::T().systems[system] = nullptr;
   // A depth still pending must not move whatever system takes the slot next.
-  auto& pending = psys::T().pendingDepth;
+  auto& pending = bw::T().pendingDepth;
   pending.erase(std::remove(pending.begin(), pending.end(), system), pending.end());
 }
 
 void PartSystem_DestroyAll() {
-  for (size_t i = 0; i < psys::T().systems.size(); ++i) PartSystem_Destroy(static_cast<int32_t>(i));
-  psys::T().systems.clear();
-  psys::T().systems.shrink_to_fit();
-  psys::T().pendingDepth.clear();
+  for (size_t i = 0; i < bw::T().systems.size(); ++i) PartSystem_Destroy(static_cast<int32_t>(i));
+  bw::T().systems.clear();
+  bw::T().systems.shrink_to_fit();
+  bw::T().pendingDepth.clear();
 }
 
 void PartSystem_SetDepth(int32_t system, float depth) {
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   s->depth = depth;
-  auto& pending = psys::T().pendingDepth;
+  auto& pending = bw::T().pendingDepth;
   if (std::find(pending.begin(), pending.end(), system) == pending.end()) pending.push_back(system);
 }
 
 void PartSystem_ApplyDepth(int32_t system) {
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
-  psys::RemoveElement(s);
-  s->layerElement = psys::PlaceAtDepth(psys::NewElement(system), s->depth);
+  bw::RemoveElement(s);
+  s->layerElement = bw::PlaceAtDepth(bw::NewElement(system), s->depth);
 }
 
 namespace bw {
 
 void PartSystems_ApplyPendingDepths() {
   // Every safe point of the frame asks; most find nothing pending.
-  if (psys::T().pendingDepth.empty()) return;
+  if (T().pendingDepth.empty()) return;
   std::vector<int32_t> listed;
-  listed.swap(psys::T().pendingDepth);
+  listed.swap(T().pendingDepth);
   for (int32_t system : listed) PartSystem_ApplyDepth(system);
 }
 
@@ -205,8 +202,8 @@ void PartSystems_ApplyPendingDepths() {
 void PartSystem_SetLayer(int32_t system, int32_t layerId) {
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
-  psys::RemoveElement(s);
-  ParticleSystemElement* e = psys::NewElement(system);
+  bw::RemoveElement(s);
+  ParticleSystemElement* e = bw::NewElement(system);
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = RoomLayers_FindLayerById(room, layerId);
   if (layer != nullptr && room == bw::g_currentRoom) {
@@ -217,14 +214,14 @@ void PartSystem_SetLayer(int32_t system, int32_t layerId) {
     }
   }
   // A layer of another room (or none): the system stays in the current room, at its depth.
-  if (s->layerElement == -1) s->layerElement = psys::PlaceAtDepth(e, s->depth);
+  if (s->layerElement == -1) s->layerElement = bw::PlaceAtDepth(e, s->depth);
 }
 
 int32_t PartSystem_GetLayer(int32_t system) {
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return -1;
   RoomLayer* layer = nullptr;
-  psys::FindElement(s, &layer);
+  bw::FindElement(s, &layer);
   return layer != nullptr ? layer->id : -1;
 }
 
@@ -268,13 +265,13 @@ void PartSystem_SetGlobalSpace(int32_t system, bool on) {
 }  // namespace bw
 
 void PartSystems_RoomEnd() {
-  auto& names = psys::T().rememberedLayers;
-  names.resize(psys::T().systems.size());
-  for (size_t i = 0; i < psys::T().systems.size(); ++i) {
-    PartSystem* s = psys::T().systems[i];
+  auto& names = bw::T().rememberedLayers;
+  names.resize(bw::T().systems.size());
+  for (size_t i = 0; i < bw::T().systems.size(); ++i) {
+    PartSystem* s = bw::T().systems[i];
     if (s == nullptr) continue;
     RoomLayer* layer = nullptr;
-    ParticleSystemElement* e = psys::FindElement(s, &layer);
+    ParticleSystemElement* e = bw::FindElement(s, &layer);
     const bool roomLayer = layer != nullptr && !layer->autoCreated;
     if (s->destroyAtRoomEnd) {
       // An element on one of the room's own layers stays there, without a system.
@@ -286,16 +283,16 @@ void PartSystems_RoomEnd() {
       continue;
     }
     if (roomLayer && layer->name != nullptr) names[i] = std::string(layer->name);
-    psys::RemoveElement(s);
+    bw::RemoveElement(s);
   }
 }
 
 void PartSystems_RoomStart() {
-  auto& names = psys::T().rememberedLayers;
-  names.resize(psys::T().systems.size());
+  auto& names = bw::T().rememberedLayers;
+  names.resize(bw::T().systems.size());
   CRoom* room = bw::g_currentRoom;
-  for (size_t i = 0; room != nullptr && i < psys::T().systems.size(); ++i) {
-    PartSystem* s = psys::T().systems[i];
+  for (size_t i = 0; room != nullptr && i < bw::T().systems.size(); ++i) {
+    PartSystem* s = bw::T().systems[i];
     if (s == nullptr || s->layerElement != -1) continue;
     RoomLayer* layer = nullptr;
     if (names[i].has_value()) {
@@ -303,16 +300,16 @@ void PartSystems_RoomStart() {
       if (layer == nullptr)
         layer = RoomLayers_CreateLayer(room, static_cast<int32_t>(s->depth), names[i]->c_str());
     }
-    ParticleSystemElement* e = psys::NewElement(static_cast<int32_t>(i));
+    ParticleSystemElement* e = bw::NewElement(static_cast<int32_t>(i));
     if (layer != nullptr) s->layerElement = RoomLayers_AddElement(room, layer, e, true);
-    if (s->layerElement == -1) s->layerElement = psys::PlaceAtDepth(e, s->depth);
+    if (s->layerElement == -1) s->layerElement = bw::PlaceAtDepth(e, s->depth);
   }
   names.clear();
 }
 
 void bw::PartSystems_FreeAllEmitters() {
-  for (size_t i = 0; i < psys::T().systems.size(); ++i) psys::FreeEmitters(static_cast<int32_t>(i));
+  for (size_t i = 0; i < bw::T().systems.size(); ++i) bw::FreeEmitters(static_cast<int32_t>(i));
 }
 
-void bw::PartSystems_ForgetLayers() { psys::T().rememberedLayers.clear(); }
+void bw::PartSystems_ForgetLayers() { bw::T().rememberedLayers.clear(); }
 

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace bw::particle_types_detail {
+namespace bw {
+namespace {
 
 // Owned types; null marks an empty slot, which the next create reuses.
 std::vector<PartType*>& Table() {
@@ -15,23 +16,19 @@ std::vector<PartType*>& Table() {
 // PartType_FreeAll calls so far.
 uint32_t g_tableGeneration = 0;
 
-}  // namespace bw::particle_types_detail
-
-namespace ptypes = bw::particle_types_detail;
-
-namespace bw {
+}  // namespace
 
 PartType* PartType_Get(int32_t type) {
-  const auto& t = ptypes::Table();
+  const auto& t = Table();
   return type >= 0 && static_cast<size_t>(type) < t.size() ? t[type] : nullptr;
 }
 
-void* const* PartType_Slots() { return reinterpret_cast<void* const*>(ptypes::Table().data()); }
+void* const* PartType_Slots() { return reinterpret_cast<void* const*>(Table().data()); }
 
 }  // namespace bw
 
 int32_t PartType_Create() {
-  auto& t = ptypes::Table();
+  auto& t = bw::Table();
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
   if (slot == t.size()) t.push_back(nullptr);
@@ -41,8 +38,8 @@ int32_t PartType_Create() {
 
 void PartType_Destroy(int32_t type) {
   if (bw::PartType_Get(type) == nullptr) return;
-  delete ptypes::Table()[type];
-  ptypes::Table()[type] = nullptr;
+  delete bw::Table()[type];
+  bw::Table()[type] = nullptr;
 }
 
 void PartType_Clear(int32_t type) {
@@ -56,10 +53,10 @@ void PartType_Clear(int32_t type) {
 
 bool PartType_Exists(int32_t type) { return bw::PartType_Get(type) != nullptr; }
 
-int32_t PartType_TableSize() { return static_cast<int32_t>(ptypes::Table().size()); }
+int32_t PartType_TableSize() { return static_cast<int32_t>(bw::Table().size()); }
 
 int32_t PartType_CountLive(int32_t* highest, int32_t* slots) {
-  const auto& t = ptypes::Table();
+  const auto& t = bw::Table();
   int32_t count = 0;
   *highest = -1;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -72,13 +69,13 @@ int32_t PartType_CountLive(int32_t* highest, int32_t* slots) {
 }
 
 void PartType_FreeAll() {
-  for (PartType* p : ptypes::Table()) delete p;
-  ptypes::Table().clear();
-  ptypes::Table().shrink_to_fit();
-  ++ptypes::g_tableGeneration;
+  for (PartType* p : bw::Table()) delete p;
+  bw::Table().clear();
+  bw::Table().shrink_to_fit();
+  ++bw::g_tableGeneration;
 }
 
-uint32_t bw::PartType_TableGeneration() { return ptypes::g_tableGeneration; }
+uint32_t bw::PartType_TableGeneration() { return bw::g_tableGeneration; }
 
 namespace bw {
 
