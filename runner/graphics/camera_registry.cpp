@@ -19,7 +19,7 @@ namespace bw {
 int32_t DefaultCameraId = -1;
 }
 
-namespace bw::camera_registry_detail {
+namespace bw::graphics_detail {
 
 // Every room asset's view has a camera id, so a large game holds tens of thousands of cameras:
 // they come from one pool, not one heap block each.
@@ -176,11 +176,11 @@ ViewCamera* Materialise(Slot& slot, int32_t id) {
   return camera;
 }
 
-}  // namespace bw::camera_registry_detail
+}  // namespace bw::graphics_detail
 
 namespace bw {
 
-namespace crd = camera_registry_detail;
+namespace crd = graphics_detail;
 
 ViewCamera* CameraRegistry::MakeCamera() { return crd::Pool().Make(); }
 
@@ -420,8 +420,8 @@ int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
 // The state of a fresh process: no cameras, no default, one slot, the start index at 0.
 void CameraRegistry_Init() {
   bw::CameraRegistry::Clear();
-  bw::camera_registry_detail::R().startIndex = 0;
-  bw::camera_registry_detail::R().slots.assign(1, bw::camera_registry_detail::Slot{});
-  bw::camera_registry_detail::R().capacity = 1;
+  bw::graphics_detail::R().startIndex = 0;
+  bw::graphics_detail::R().slots.assign(1, bw::graphics_detail::Slot{});
+  bw::graphics_detail::R().capacity = 1;
   bw::DefaultCameraId = -1;
 }

@@ -16,7 +16,7 @@
 
 namespace bw::camera_registry_state_detail {
 
-namespace crd = camera_registry_detail;
+namespace crd = graphics_detail;
 
 void S32(IBuffer* b, int32_t v) { Buffer_WriteNumber(b, buffer_s32, v); }
 void F32(IBuffer* b, float v) { Buffer_WriteNumber(b, buffer_f32, v); }
@@ -87,7 +87,7 @@ void CameraRegistry::SaveState(IBuffer* buffer) {
   const int32_t capacity = Capacity();
   crsd::S32(buffer, capacity);
   for (int32_t i = 0; i < capacity; ++i) {
-    const camera_registry_detail::Slot* slot = camera_registry_detail::SlotAt(i);
+    const graphics_detail::Slot* slot = graphics_detail::SlotAt(i);
     const bool empty = slot == nullptr || slot->Empty();
     crsd::S32(buffer, empty ? 0 : 1);
     if (empty) continue;
@@ -96,7 +96,7 @@ void CameraRegistry::SaveState(IBuffer* buffer) {
       continue;
     }
     ViewCamera made;
-    camera_registry_detail::MakeFromPending(&made, *slot, i);
+    graphics_detail::MakeFromPending(&made, *slot, i);
     crsd::WriteCamera(buffer, made);
   }
 }

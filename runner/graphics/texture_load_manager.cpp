@@ -18,7 +18,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::texture_load_manager_detail {
+namespace bw::graphics_detail {
 
 std::unique_ptr<TextureLoadManager>& Manager() {
   static std::unique_ptr<TextureLoadManager> m;
@@ -63,9 +63,9 @@ bool OwnsTexture(const TextureEntry* e) {
   return e != nullptr && e->texture != nullptr && e->borrowed == 0;
 }
 
-}  // namespace bw::texture_load_manager_detail
+}  // namespace bw::graphics_detail
 
-namespace tlm = bw::texture_load_manager_detail;
+namespace tlm = bw::graphics_detail;
 
 TextureLoadManager::TextureLoadManager() = default;
 

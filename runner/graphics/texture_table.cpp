@@ -11,7 +11,7 @@
 #include "runner/graphics/texture_decode_ahead.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::texture_table_detail {
+namespace bw::graphics_detail {
 
 std::vector<std::unique_ptr<TextureEntry>> g_entries;
 
@@ -55,9 +55,9 @@ int32_t Adopt(GPUTexture* t) {
 }
 
 
-}  // namespace bw::texture_table_detail
+}  // namespace bw::graphics_detail
 
-namespace ttd = bw::texture_table_detail;
+namespace ttd = bw::graphics_detail;
 
 int32_t GR_Texture_AllocSlot() {
   auto& t = ttd::T();
@@ -176,7 +176,7 @@ int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8
 }
 
 
-namespace bw::texture_table_detail {
+namespace bw::graphics_detail {
 void FreeEntry(TextureEntry* e) {
   if (TextureEntry_OwnsTexture(e)) {
     GPUTexture* t = e->texture;
@@ -186,7 +186,7 @@ void FreeEntry(TextureEntry* e) {
   if (TextureTable_Hooks().entryFreed != nullptr) TextureTable_Hooks().entryFreed(e->textureGroup);
   if (e->pageIndex == -1) e->inUse = 0;
 }
-}  // namespace bw::texture_table_detail
+}  // namespace bw::graphics_detail
 
 void GR_Texture_Free(int32_t index) {
   auto& entries = ttd::g_entries;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace bw::random_gen_detail {
+namespace bw::io_detail {
 
 // The generator's state as it stands at program start: seeded with 0 before any script runs.
 RandomState MakeInitialState() {
@@ -17,9 +17,9 @@ RandomState MakeInitialState() {
 
 RandomState g_state = MakeInitialState();
 
-}  // namespace bw::random_gen_detail
+}  // namespace bw::io_detail
 
-namespace rgd = bw::random_gen_detail;
+namespace rgd = bw::io_detail;
 
 uint32_t Random_SetSeed(uint32_t seed) {
   rgd::g_state.seed = seed;

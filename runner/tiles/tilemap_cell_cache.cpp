@@ -6,7 +6,7 @@
 #include "runner/tiles/backgrounds.h"
 
 namespace bw {
-namespace tilemap_cell_cache_detail {
+namespace tiles_detail {
 // The room of an empty record: no room pointer equals its address.
 const char g_noRoom = 0;
 const CRoom* NoRoom() { return reinterpret_cast<const CRoom*>(&g_noRoom); }
@@ -14,25 +14,25 @@ const CRoom* NoRoom() { return reinterpret_cast<const CRoom*>(&g_noRoom); }
 constexpr TilemapCellCache Empty(const CRoom* noRoom) {
   return {noRoom, kNotTruncated, 0, 0, 0, 0, nullptr, nullptr};
 }
-}  // namespace tilemap_cell_cache_detail
+}  // namespace tiles_detail
 
 TilemapCellCache g_tilemapCells[kTilemapCellCacheCount] = {
-    tilemap_cell_cache_detail::Empty(tilemap_cell_cache_detail::NoRoom()),
-    tilemap_cell_cache_detail::Empty(tilemap_cell_cache_detail::NoRoom())};
+    tiles_detail::Empty(tiles_detail::NoRoom()),
+    tiles_detail::Empty(tiles_detail::NoRoom())};
 
 void TilemapCells_Forget() {
-  namespace d = tilemap_cell_cache_detail;
+  namespace d = tiles_detail;
   for (TilemapCellCache& c : g_tilemapCells) c = d::Empty(d::NoRoom());
 }
 
 void TilemapCells_ForgetMapSlow(const LayerElement* map) {
-  namespace d = tilemap_cell_cache_detail;
+  namespace d = tiles_detail;
   for (TilemapCellCache& c : g_tilemapCells)
     if (c.map == map) c = d::Empty(d::NoRoom());
 }
 
 void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
-  namespace d = tilemap_cell_cache_detail;
+  namespace d = tiles_detail;
   if (map == nullptr) return;
   // A map is kept once: its old record goes, whether or not it is kept again.
   TilemapCells_ForgetMapSlow(map);

@@ -170,7 +170,7 @@ void GCGeneration_Reset(GCGeneration* generation);
 // The first kFixedRoots entries live in a fixed array and the rest in a growable one, entry i at
 // g_rootsBeyond[i - kFixedRoots]: an inline push then reads only the count, where a single growable
 // array made it read the capacity and the array's address as well, after each store before it.
-namespace bw::gc_thread_detail {
+namespace bw::heap_detail {
 constexpr int32_t kFixedRoots = 256;
 extern VxObjectBase* g_rootsFixed[kFixedRoots];
 extern VxObjectBase** g_rootsBeyond;
@@ -181,9 +181,9 @@ extern int32_t g_rootsBeyondCapacity;
 void PushBeyondFixedRoots(VxObjectBase* object);
 // Empties the stack after a pop of more entries than it held.
 [[gnu::cold]] void ClearRootsAfterOverPop();
-}  // namespace bw::gc_thread_detail
+}  // namespace bw::heap_detail
 inline void GCRoots_Push(VxObjectBase* object) {
-  namespace d = bw::gc_thread_detail;
+  namespace d = bw::heap_detail;
   // Unsigned, so the index needs no sign extension (the count is never negative).
   const uint32_t count = static_cast<uint32_t>(d::g_rootCount);
   if (count >= static_cast<uint32_t>(d::kFixedRoots)) [[unlikely]]
@@ -195,7 +195,7 @@ inline void GCRoots_Push(VxObjectBase* object) {
 }
 // Pops n entries; popping more than the stack holds leaves it empty.
 inline void GCRoots_Pop(int n) {
-  namespace d = bw::gc_thread_detail;
+  namespace d = bw::heap_detail;
   // One subtraction in memory and a branch on its sign, two instructions: with the correction
   // inline the compiler makes it a conditional move, which takes five (the count loaded into a
   // register, a zero in another, the subtraction, the move and the store).

@@ -25,7 +25,7 @@
 #include "runner/value/heap/value_cell.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::gc_thread_detail {
+namespace bw::heap_detail {
 
 // The thread never sleeps longer than this, whatever the frame rate.
 constexpr int64_t kMaxWaitMicros = 40000;
@@ -166,17 +166,17 @@ void ThreadMain() {
   }
 }
 
-}  // namespace bw::gc_thread_detail
+}  // namespace bw::heap_detail
 
-GCDeferredRelease* bw::GC_DeferredRelease() { return &bw::gc_thread_detail::g_release; }
+GCDeferredRelease* bw::GC_DeferredRelease() { return &bw::heap_detail::g_release; }
 
 void DeferredReleaseList_Push(RValue* slot, uint8_t tag) {
-  GCDeferredRelease& r = bw::gc_thread_detail::g_release;
+  GCDeferredRelease& r = bw::heap_detail::g_release;
   if (r.decrefCount == r.decrefCapacity) {
     int32_t cap = r.decrefCapacity;
-    bw::gc_thread_detail::GrowArray(r.decref, cap, r.decrefCount + 1);
+    bw::heap_detail::GrowArray(r.decref, cap, r.decrefCount + 1);
     int32_t tagCap = r.decrefCapacity;
-    bw::gc_thread_detail::GrowArray(r.decrefTags, tagCap, r.decrefCount + 1);
+    bw::heap_detail::GrowArray(r.decrefTags, tagCap, r.decrefCount + 1);
     r.decrefCapacity = cap;
   }
   r.decref[r.decrefCount] = slot;
@@ -185,17 +185,17 @@ void DeferredReleaseList_Push(RValue* slot, uint8_t tag) {
 }
 
 void bw::DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder) {
-  gc_thread_detail::GrowArray(list->arrayFree, list->arrayFreeCapacity, list->arrayFreeCount + 1);
+  heap_detail::GrowArray(list->arrayFree, list->arrayFreeCapacity, list->arrayFreeCount + 1);
   list->arrayFree[list->arrayFreeCount++] = holder;
 }
 
 void bw::DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block) {
-  gc_thread_detail::GrowArray(list->cellBlocks, list->cellBlockCapacity, list->cellBlockCount + 1);
+  heap_detail::GrowArray(list->cellBlocks, list->cellBlockCapacity, list->cellBlockCount + 1);
   list->cellBlocks[list->cellBlockCount++] = block;
 }
 
 void bw::DeferredRelease_HandOver(VxObjectBase* object) {
-  GCDeferredRelease& r = gc_thread_detail::g_release;
+  GCDeferredRelease& r = heap_detail::g_release;
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
   const int32_t at = r.handOverStart + r.handOverCount;
   const int32_t block = at / kBlock;
@@ -209,7 +209,7 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
       for (int32_t b = 0; b < r.handOverBlockCount; ++b) table[b] = r.handOverBlocks[b];
       if (r.handOverBlocks != nullptr) {
         if (GC_ThreadBusy()) {
-          gc_thread_detail::GrowArray(r.retiredTables, r.retiredTableCapacity, r.retiredTableCount + 1);
+          heap_detail::GrowArray(r.retiredTables, r.retiredTableCapacity, r.retiredTableCount + 1);
           r.retiredTables[r.retiredTableCount++] = r.handOverBlocks;
         } else {
           BW_FREE(r.handOverBlocks);
@@ -228,7 +228,7 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
 }
 
 void bw::DeferredRelease_HandOverAll(VxObjectBase* const* objects, int32_t count) {
-  GCDeferredRelease& r = gc_thread_detail::g_release;
+  GCDeferredRelease& r = heap_detail::g_release;
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
   for (int32_t i = 0; i < count;) {
     const int32_t block = (r.handOverStart + r.handOverCount) / kBlock;
@@ -246,7 +246,7 @@ void bw::DeferredRelease_HandOverAll(VxObjectBase* const* objects, int32_t count
 }
 
 bool GC_StartThread(int* errorCode) {
-  namespace d = bw::gc_thread_detail;
+  namespace d = bw::heap_detail;
   d::CollectorThread& t = d::Thread();
   if (t.started) return true;
   try {
@@ -263,17 +263,17 @@ bool GC_StartThread(int* errorCode) {
   return true;
 }
 
-bool bw::GC_ThreadStarted() { return gc_thread_detail::Thread().started; }
+bool bw::GC_ThreadStarted() { return heap_detail::Thread().started; }
 
-void bw::GC_StopThread() { gc_thread_detail::StopAtExit(); }
+void bw::GC_StopThread() { heap_detail::StopAtExit(); }
 
 bool bw::GC_ThreadBusy() {
-  const GCDeferredRelease& r = gc_thread_detail::g_release;
+  const GCDeferredRelease& r = heap_detail::g_release;
   return r.completion.load() < r.request.load();
 }
 
 void bw::GC_WaitForThread() {
-  namespace d = gc_thread_detail;
+  namespace d = heap_detail;
   // A turn whose wake a pass holds back is waited for now: the thread must run it.
   if (d::g_wakeOwed) d::Wake(d::Thread());
   while (GC_ThreadBusy()) std::this_thread::yield();
@@ -282,14 +282,14 @@ void bw::GC_WaitForThread() {
 void bw::GC_ReleaseEverythingHandedOver() {
   GC_WaitForThread();
   GC_ProcessDecrefList();
-  if (gc_thread_detail::g_release.handOverCount == 0) return;
+  if (heap_detail::g_release.handOverCount == 0) return;
   GC_SubmitTurn();
   GC_WaitForThread();
   GC_ProcessDecrefList();
 }
 
 bool bw::GC_SubmitTurn() {
-  namespace d = gc_thread_detail;
+  namespace d = heap_detail;
   GCDeferredRelease& r = d::g_release;
   // The objects of the last turn leave the list first (they would be released twice).
   if (r.turnCount != 0) GC_ProcessDecrefList();
@@ -316,17 +316,17 @@ bool bw::GC_SubmitTurn() {
   return true;
 }
 
-bool bw::GC_ThreadWakeOwed() { return gc_thread_detail::g_wakeOwed; }
+bool bw::GC_ThreadWakeOwed() { return heap_detail::g_wakeOwed; }
 
-bw::GCThreadWakeHold::GCThreadWakeHold() { ++gc_thread_detail::g_wakeHolds; }
+bw::GCThreadWakeHold::GCThreadWakeHold() { ++heap_detail::g_wakeHolds; }
 
 bw::GCThreadWakeHold::~GCThreadWakeHold() {
-  namespace d = gc_thread_detail;
+  namespace d = heap_detail;
   --d::g_wakeHolds;
 }
 
 void GC_ProcessDecrefList() {
-  GCDeferredRelease& r = bw::gc_thread_detail::g_release;
+  GCDeferredRelease& r = bw::heap_detail::g_release;
   bw::ObjectPools_MergeCollectorLists(&r);
   for (int32_t i = r.decrefCount - 1; i >= 0; --i) {
     RValue* v = r.decref[i];
@@ -384,25 +384,25 @@ void GC_Flush() {
 
 // Owner stack.
 
-void bw::gc_thread_detail::PushBeyondFixedRoots(VxObjectBase* object) {
+void bw::heap_detail::PushBeyondFixedRoots(VxObjectBase* object) {
   const int32_t beyond = g_rootCount - kFixedRoots;
   GrowArray(g_rootsBeyond, g_rootsBeyondCapacity, beyond + 1);
   g_rootsBeyond[beyond] = object;
   ++g_rootCount;
 }
 
-void bw::gc_thread_detail::ClearRootsAfterOverPop() { g_rootCount = 0; }
+void bw::heap_detail::ClearRootsAfterOverPop() { g_rootCount = 0; }
 
 VxObjectBase* GCRoots_Top() {
-  namespace d = bw::gc_thread_detail;
+  namespace d = bw::heap_detail;
   const int32_t top = d::g_rootCount - 1;
   if (top < 0) return nullptr;
   return top < d::kFixedRoots ? d::g_rootsFixed[top] : d::g_rootsBeyond[top - d::kFixedRoots];
 }
 
-int32_t bw::GCRoots_Count() { return gc_thread_detail::g_rootCount; }
+int32_t bw::GCRoots_Count() { return heap_detail::g_rootCount; }
 
 void bw::GCRoots_Truncate(int32_t count) {
-  namespace d = gc_thread_detail;
+  namespace d = heap_detail;
   if (count >= 0 && count < d::g_rootCount) d::g_rootCount = count;
 }

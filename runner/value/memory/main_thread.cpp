@@ -5,7 +5,7 @@
 
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::main_thread_detail {
+namespace bw::memory_detail {
 
 constinit thread_local uint32_t t_marker = 0;
 
@@ -16,10 +16,10 @@ const bool g_markedAtEntry = [] {
   return true;
 }();
 
-}  // namespace bw::main_thread_detail
+}  // namespace bw::memory_detail
 
 namespace bw {
-void MainThread_Mark() { main_thread_detail::t_marker = main_thread_detail::kMainThreadMarker; }
+void MainThread_Mark() { memory_detail::t_marker = memory_detail::kMainThreadMarker; }
 }  // namespace bw
 
 void CheckMainThread(const char* operation) {

@@ -6,13 +6,13 @@
 #include <cstdint>
 
 namespace bw {
-namespace main_thread_detail {
+namespace memory_detail {
 constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
 extern thread_local constinit uint32_t t_marker;
-}  // namespace main_thread_detail
+}  // namespace memory_detail
 // True on the main thread. Inline: the write barrier tests it on every reference store.
 inline bool Runner_IsMainThread() {
-  return main_thread_detail::t_marker == main_thread_detail::kMainThreadMarker;
+  return memory_detail::t_marker == memory_detail::kMainThreadMarker;
 }
 // Marks the calling thread as the main thread (the start-up sequence's thread).
 void MainThread_Mark();

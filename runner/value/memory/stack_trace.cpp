@@ -1,19 +1,19 @@
 #include "runner/value/memory/stack_trace.h"
 
-namespace bw::stack_trace_detail {
+namespace bw::memory_detail {
 StackTraceEntry* g_head = nullptr;
-}  // namespace bw::stack_trace_detail
+}  // namespace bw::memory_detail
 
 StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line) {
   entry->name = name;
   entry->line = line;
-  entry->prev = bw::stack_trace_detail::g_head;
-  bw::stack_trace_detail::g_head = entry;
+  entry->prev = bw::memory_detail::g_head;
+  bw::memory_detail::g_head = entry;
   return entry;
 }
 
-void StackTrace_Pop(StackTraceEntry* entry) { bw::stack_trace_detail::g_head = entry->prev; }
+void StackTrace_Pop(StackTraceEntry* entry) { bw::memory_detail::g_head = entry->prev; }
 
 namespace bw {
-StackTraceEntry* StackTrace_Head() { return stack_trace_detail::g_head; }
+StackTraceEntry* StackTrace_Head() { return memory_detail::g_head; }
 }  // namespace bw

@@ -15,10 +15,10 @@ struct StackTraceEntry {
 StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line);
 void StackTrace_Pop(StackTraceEntry* entry);
 
-namespace bw::stack_trace_detail {
+namespace bw::memory_detail {
 // The head of the list (StackTrace_Head).
 extern StackTraceEntry* g_head;
-}  // namespace bw::stack_trace_detail
+}  // namespace bw::memory_detail
 
 namespace bw {
 
@@ -32,10 +32,10 @@ class StackTraceScope {
   StackTraceScope(const char* name, int32_t line) {
     entry_.name = name;
     entry_.line = line;
-    entry_.prev = stack_trace_detail::g_head;
-    stack_trace_detail::g_head = &entry_;
+    entry_.prev = memory_detail::g_head;
+    memory_detail::g_head = &entry_;
   }
-  ~StackTraceScope() { stack_trace_detail::g_head = entry_.prev; }
+  ~StackTraceScope() { memory_detail::g_head = entry_.prev; }
   StackTraceScope(const StackTraceScope&) = delete;
   StackTraceScope& operator=(const StackTraceScope&) = delete;
   void SetLine(int32_t line) { entry_.line = line; }

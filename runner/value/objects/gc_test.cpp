@@ -685,7 +685,7 @@ TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
 TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
   VxObjectBase* objects[3];
   for (VxObjectBase*& o : objects) o = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
-  constexpr int32_t kFixed = gc_thread_detail::kFixedRoots;
+  constexpr int32_t kFixed = heap_detail::kFixedRoots;
   // Depths to reach in turn: past the fixed part, back below it, past it again (each depth then
   // holds another object than before: a stale entry would show), down to empty.
   const int32_t legs[] = {2 * kFixed + 3, kFixed - 2, kFixed + 7, kFixed, 2 * kFixed + 1, 0};
