@@ -68,7 +68,7 @@ class PadWorld {
     bw::Runner_RegisterVariables();
     SetCompiledCodeFiller(&Game_FillCompiledCode);
     CompiledBinding_Create();
-    IO_Init();
+    Input_Init();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     Prepare_Scripts();
@@ -102,7 +102,7 @@ class PadWorld {
     CompiledBinding_Free();
   }
   void Step() {
-    IO_Update();
+    Input_Update();
     frame_.Call(__input_system_tick);
   }
   RoutineFrame& Frame() { return frame_; }

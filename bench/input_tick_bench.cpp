@@ -66,7 +66,7 @@ class InputWorld {
     bw::Runner_RegisterVariables();
     SetCompiledCodeFiller(&Game_FillCompiledCode);
     CompiledBinding_Create();
-    IO_Init();
+    Input_Init();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     try {
       GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
@@ -78,11 +78,11 @@ class InputWorld {
 
     try {
       Step();
-      IO_OnKeyDown('Q', false);
+      Input_OnKeyDown('Q', false);
       Step();
-      IO_OnKeyUp('Q');
+      Input_OnKeyUp('Q');
       Step();
-      IO_OnKeyDown('M', false);  // held through the measurement: a verb is active every step
+      Input_OnKeyDown('M', false);  // held through the measurement: a verb is active every step
       Step();
     } catch (const VxBWSException& e) {
       std::fprintf(stderr, "input bench set-up: %s\n", testing_io::ThrownMessage(e.Value()).c_str());
@@ -91,15 +91,15 @@ class InputWorld {
   }
   ~InputWorld() {
     // The mouse is let go, so that the next world's press takes pointer device 0 again.
-    IO_OnMouseButtonUp(1, 20, 20);
-    IO_Update();
+    Input_OnMouseButtonUp(1, 20, 20);
+    Input_Update();
     Script_Free();
     CodeTable_Clear();
     GameData_Free();
     CompiledBinding_Free();
   }
   void Step() {
-    IO_Update();
+    Input_Update();
     frame_.Call(__input_system_tick);
   }
   // An on-screen button over the pointer, driving "sword", pressed by the mouse in the last input
@@ -111,8 +111,8 @@ class InputWorld {
     input_records::CallOn(b, rectangle, 0, 0, 200, 200);
     input_records::CallOn(b, button, "sword");
     Step();
-    IO_OnMouseMove(20, 20);
-    IO_OnMouseButtonDown(1, 20, 20);
+    Input_OnMouseMove(20, 20);
+    Input_OnMouseButtonDown(1, 20, 20);
     Step();
     frame_.Call(__input_system_tick);
     if (!input_records::CallOn(b, check).Truthy()) std::fprintf(stderr, "input bench: the on-screen button is not held\n");

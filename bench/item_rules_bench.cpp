@@ -109,7 +109,7 @@ class ItemsWorld {
     bw::Runner_RegisterVariables();
     SetCompiledCodeFiller(&test::FillWithTestRoutines);
     CompiledBinding_Create();
-    IO_Init();
+    Input_Init();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     Prepare_Scripts();

@@ -37,7 +37,7 @@ constexpr int gp_face1 = 32769, gp_shoulderl = 32773;
 class BindingIcons : public test::VerbWorld {
  protected:
   void SetUp() override {
-    IO_Init();
+    Input_Init();
     ASSERT_TRUE(Load({"__Input", "__input_config_icons"}, nullptr, Constructors()));
     Traces().clear();
     Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };

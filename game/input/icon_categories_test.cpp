@@ -32,7 +32,7 @@ BW_TEST_SCRIPT(TestIcons_Same) { Return(Arg(0) == Arg(1)); }
 class Icons : public test::VerbWorld {
  protected:
   void SetUp() override {
-    IO_Init();
+    Input_Init();
     try {
       ASSERT_TRUE(Load({"__Input", "__input_config_icons"}, nullptr, Constructors()));
     } catch (const VxBWSException& e) {

@@ -91,7 +91,7 @@ class InputSystem : public test::GameWorld {
   void SetUp() override {
     Traces().clear();
     Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
-    IO_Init();
+    Input_Init();
     try {
       ASSERT_TRUE(Load({"__Input"}));
     } catch (const VxBWSException& e) {
@@ -99,8 +99,8 @@ class InputSystem : public test::GameWorld {
     }
   }
   void TearDown() override {
-    IO_Clear();
-    IO_Update();
+    Input_Clear();
+    Input_Update();
     Runtime_Hooks().mainConsoleWrite = nullptr;
     GameWorld::TearDown();
   }
@@ -110,7 +110,7 @@ class InputSystem : public test::GameWorld {
   }
   static Value Field(const char* name) { return CallScript("InputTest_Field", {name}); }
   static void Step() {
-    IO_Update();
+    Input_Update();
     OS_UpdatePausedState();
     Tick();
   }
@@ -131,9 +131,9 @@ class InputSystem : public test::GameWorld {
   // Player 0 takes the keyboard at its first key (the hotswap), so the key after it is heard.
   static void TakeKeyboard() {
     Step();
-    IO_OnKeyDown('Q', false);
+    Input_OnKeyDown('Q', false);
     Step();
-    IO_OnKeyUp('Q');
+    Input_OnKeyUp('Q');
     Step();
   }
   static std::string Export(bool pretty) {
@@ -231,7 +231,7 @@ TEST_F(InputSystem, EachStepAdvancesTheClocks) {
 // key brings the focus back.
 TEST_F(InputSystem, FocusLossSilencesTheGameUntilAKeyBringsItBack) {
   TakeKeyboard();
-  IO_OnKeyDown('M', false);
+  Input_OnKeyDown('M', false);
   Step();
   ASSERT_TRUE(Check("map"));
   OS_RequestPauseEvent();
@@ -241,7 +241,7 @@ TEST_F(InputSystem, FocusLossSilencesTheGameUntilAKeyBringsItBack) {
   EXPECT_FALSE(Check("map"));
   Step();
   EXPECT_FALSE(Field("__game_input_allowed").Truthy()) << "no key since";
-  IO_OnKeyDown('M', false);
+  Input_OnKeyDown('M', false);
   Step();
   EXPECT_TRUE(Field("__window_focus").Truthy());
   EXPECT_EQ(Field("__window_focus_frame").Real(), Field("__frame").Real());
@@ -252,7 +252,7 @@ TEST_F(InputSystem, FocusLossSilencesTheGameUntilAKeyBringsItBack) {
 TEST_F(InputSystem, RestartClearsInputForOneSecond) {
   EXPECT_FALSE(CallScript("__input_restart_get").Truthy()) << "no restart yet";
   TakeKeyboard();
-  IO_OnKeyDown('M', false);
+  Input_OnKeyDown('M', false);
   Step();
   ASSERT_TRUE(Pressed("map"));
   CallScript("__input_restart");
@@ -268,11 +268,11 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
     bool heard;
   } cases[] = {{500, false}, {900, false}, {1100, true}, {5000, true}};
   for (const auto& c : cases) {
-    IO_OnKeyUp('M');
+    Input_OnKeyUp('M');
     Step();
     Step();
-    IO_OnKeyDown('M', false);
-    IO_Update();
+    Input_OnKeyDown('M', false);
+    Input_Update();
     OS_UpdatePausedState();
     CallScript("InputTest_RestartAgo", {c.ago});
     // The tick takes the time afresh, so the cases keep a tenth of a second from the boundary:
@@ -287,9 +287,9 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
 TEST_F(InputSystem, HotswapGivesTheKeyboardOnceAndTheStatusTableShowsIt) {
   Step();
   EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 0);
-  IO_OnKeyDown('Q', false);
+  Input_OnKeyDown('Q', false);
   Step();
-  IO_OnKeyUp('Q');
+  Input_OnKeyUp('Q');
   EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u);
   Step();
   const double arrived = CallScript("InputTest_PlayerStatus").Real();
@@ -299,9 +299,9 @@ TEST_F(InputSystem, HotswapGivesTheKeyboardOnceAndTheStatusTableShowsIt) {
   EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 2);
   EXPECT_EQ(CallScript("InputTest_NewConnections").Real(), 0) << "emptied every step";
   for (int key : {'M', 'Z'}) {
-    IO_OnKeyDown(key, false);
+    Input_OnKeyDown(key, false);
     Step();
-    IO_OnKeyUp(key);
+    Input_OnKeyUp(key);
     Step();
   }
   EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u) << "the keyboard is player 0's already";
@@ -321,11 +321,11 @@ TEST_F(InputSystem, RelinquishingTheKeyboardTakesItFromPlayerZero) {
 // release settle the counters without one.
 TEST_F(InputSystem, TapCountersSettleWhenReleasesCatchUp) {
   Step();
-  IO_OnMouseButtonDown(1, 10, 10);
+  Input_OnMouseButtonDown(1, 10, 10);
   Step();
   EXPECT_EQ(Field("__tap_presses").Real(), 1);
   EXPECT_FALSE(Field("__tap_click").Truthy());
-  IO_OnMouseButtonUp(1, 10, 10);
+  Input_OnMouseButtonUp(1, 10, 10);
   Step();
   EXPECT_EQ(Field("__tap_presses").Real(), 0);
   EXPECT_EQ(Field("__tap_releases").Real(), 0);

@@ -107,7 +107,7 @@ class UserSession : public test::ControllerWorld {
     g_drainCurse = false;
     g_now = 0;
     ControllerWorld::SetUp();
-    IO_Init();
+    Input_Init();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Input", "__Packlet", "__FileTree", "__Users", "__Time"}));
     int id = -1;
     ASSERT_TRUE(Function_Find("get_timer", &id));
@@ -127,7 +127,7 @@ class UserSession : public test::ControllerWorld {
   void TearDown() override {
     Function_Replace("get_timer", timer_);
     Function_Replace("audio_group_set_gain", gain_);
-    IO_Clear();
+    Input_Clear();
     ControllerWorld::TearDown();
     test::TestReplacements().clear();
   }

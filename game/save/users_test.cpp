@@ -119,13 +119,13 @@ std::string PlayersInventory(const std::string& states = States("3", "5"), const
 class UserRecords : public test::SaveAreaWorld {
  protected:
   void TearDown() override {
-    IO_Clear();
+    Input_Clear();
     SaveAreaWorld::TearDown();
   }
   // The game's start-up of the input library and the user layer; files the test wants at
   // start-up are written before.
   void Start() {
-    IO_Init();
+    Input_Init();
     try {
       ASSERT_TRUE(Load({"__Input", "__Packlet", "__FileTree", "__Users", "__Error", "__Struct"}));
     } catch (const VxBWSException&) {

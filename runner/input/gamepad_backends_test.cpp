@@ -50,7 +50,7 @@ class GamepadBackends : public ::testing::Test {
     GamepadBuiltins_Register();
   }
   void TearDown() override {
-    IO_Shutdown();
+    Input_Shutdown();
     for (int d = SDL_NumJoysticks() - 1; d >= 0; --d)
       if (SDL_JoystickIsVirtual(d)) SDL_JoystickDetachVirtual(d);
     Function_Clear();
@@ -98,8 +98,8 @@ class GamepadBackends : public ::testing::Test {
 
 TEST_F(GamepadBackends, AControllerFillsSlotZeroInTheFirstFourPadsLayout) {
   const int device = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-  IO_Init();
-  IO_Update();
+  Input_Init();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_is_supported", {}).real(), 1);
   EXPECT_EQ(Call("gamepad_get_device_count", {}).real(), 12);
   ASSERT_EQ(Call("gamepad_is_connected", {Num(0)}).real(), 1);
@@ -124,7 +124,7 @@ TEST_F(GamepadBackends, AControllerFillsSlotZeroInTheFirstFourPadsLayout) {
   axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
   axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed up
   axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_button_check_pressed", {Num(0), Num(kFace1)}).real(), 1);
   EXPECT_EQ(Call("gamepad_button_check", {Num(0), Num(kPadU)}).real(), 1);
   EXPECT_EQ(Call("gamepad_button_check", {Num(0), Num(12)}).real(), 1);  // raw index: A is bit 12
@@ -137,23 +137,23 @@ TEST_F(GamepadBackends, AControllerFillsSlotZeroInTheFirstFourPadsLayout) {
   // While the window is not active values and edges freeze.
   g_active = false;
   button(SDL_CONTROLLER_BUTTON_A, 0);
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_button_check_pressed", {Num(0), Num(kFace1)}).real(), 1);
   g_active = true;
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_button_check_released", {Num(0), Num(kFace1)}).real(), 1);
 
   // Vibration goes out every step.
   Call("gamepad_set_vibration", {Num(0), Num(0.5), Num(2)});
   g_rumbles = 0;
-  IO_Update();
+  Input_Update();
   EXPECT_GE(g_rumbles, 1);
   EXPECT_EQ(g_low, 32767);
   EXPECT_EQ(g_high, 65535);
 
   // Pulling the controller out disconnects the slot and empties its description.
   SDL_JoystickDetachVirtual(device);
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_is_connected", {Num(0)}).real(), 0);
   EXPECT_EQ(Call("gamepad_get_description", {Num(0)}).text(), "");
   EXPECT_EQ(Call("gamepad_button_count", {Num(0)}).real(), 0);
@@ -170,13 +170,13 @@ TEST_F(GamepadBackends, TheFirstFourPadsNeedTheHeaderFlagAndAWorkingSubsystemBut
     XInput_SetUnavailableForTests(c.unavailable);
     const int device = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     const int stick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "Stick");
-    IO_Init();
-    IO_Update();
+    Input_Init();
+    Input_Update();
     EXPECT_EQ(Call("gamepad_is_supported", {}).real(), c.supported) << c.flagBit << c.unavailable;
     EXPECT_EQ(Call("gamepad_is_connected", {Num(0)}).real(), c.connected) << c.flagBit << c.unavailable;
     // The joysticks are read whatever becomes of the first four pads.
     EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 1) << c.flagBit << c.unavailable;
-    IO_Shutdown();
+    Input_Shutdown();
     SDL_JoystickDetachVirtual(stick);
     SDL_JoystickDetachVirtual(device);
   }
@@ -225,8 +225,8 @@ TEST_F(GamepadBackends, MappingGuidsTakeTheVendorAndProductForm) {
 
 TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   const int device = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 20, 1, 0x1234, 0x5678, "Odd Stick");
-  IO_Init();
-  IO_Update();
+  Input_Init();
+  Input_Update();
   ASSERT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 1);
   EXPECT_EQ(Call("gamepad_get_guid", {Num(4)}).text(), "03000000341200007856000000000000");
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "Odd Stick");
@@ -237,7 +237,7 @@ TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   SDL_JoystickSetVirtualButton(joy, 3, 1);
   SDL_JoystickSetVirtualAxis(joy, 2, 16384);
   SDL_JoystickSetVirtualHat(joy, 0, SDL_HAT_LEFT);
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_button_check_pressed", {Num(4), Num(3)}).real(), 1);
   EXPECT_NEAR(Call("gamepad_axis_value", {Num(4), Num(2)}).real(), 0.5, 0.001);
   EXPECT_EQ(Call("gamepad_hat_value", {Num(4), Num(0)}).real(), 8);
@@ -255,7 +255,7 @@ TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   SDL_JoystickSetVirtualButton(joy2, 3, 1);
   SDL_JoystickSetVirtualAxis(joy2, 2, -32768);
   SDL_JoystickSetVirtualHat(joy2, 0, SDL_HAT_LEFT);
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "Mapped Stick");
   EXPECT_EQ(Call("gamepad_button_check", {Num(4), Num(kFace1)}).real(), 1);
   EXPECT_EQ(Call("gamepad_button_check", {Num(4), Num(32783)}).real(), 1);  // gp_padl from the hat
@@ -267,19 +267,19 @@ TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
 
 TEST_F(GamepadBackends, APulledJoystickFreesItsSlotForTheNextOne) {
   const int first = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "First");
-  IO_Init();
+  Input_Init();
   const int second = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0002, "Second");
   Input_OnDeviceChange();
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "First");
   EXPECT_EQ(Call("gamepad_get_description", {Num(5)}).text(), "Second");
   SDL_JoystickDetachVirtual(second);
-  IO_Update();  // read before the device change arrives: the lost device disconnects
+  Input_Update();  // read before the device change arrives: the lost device disconnects
   EXPECT_EQ(Call("gamepad_is_connected", {Num(5)}).real(), 0);
   Input_OnDeviceChange();
   Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0003, "Third");
   Input_OnDeviceChange();
-  IO_Update();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_get_description", {Num(5)}).text(), "Third");
   EXPECT_EQ(Call("gamepad_is_connected", {Num(5)}).real(), 1);
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "First");
@@ -289,8 +289,8 @@ TEST_F(GamepadBackends, APulledJoystickFreesItsSlotForTheNextOne) {
 TEST_F(GamepadBackends, WithoutJoysticksOnlyTheFirstFourSlotsExist) {
   Switches().noDirectInput = true;
   Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "First");
-  IO_Init();
-  IO_Update();
+  Input_Init();
+  Input_Update();
   EXPECT_EQ(Call("gamepad_get_device_count", {}).real(), 4);
   EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 0);
   EXPECT_EQ(Call("gamepad_get_guid", {Num(4)}).text(), "device index out of range");

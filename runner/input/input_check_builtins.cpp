@@ -38,22 +38,22 @@ void Key(RValue& r, RValue* args, KeyTest test, AnyKeyTest anyTest) {
   AssignReal(&r, KeyRule(test, anyTest, Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
-void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyDown, IO_AnyKeyDown); }
+void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, Input_KeyDown, Input_AnyKeyDown); }
 void F_KeyboardCheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  Key(r, args, IO_KeyPressed, IO_AnyKeyPressed);
+  Key(r, args, Input_KeyPressed, Input_AnyKeyPressed);
 }
 void F_KeyboardCheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  Key(r, args, IO_KeyReleased, IO_AnyKeyReleased);
+  Key(r, args, Input_KeyReleased, Input_AnyKeyReleased);
 }
 
 void F_KeyboardSetMap(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IO_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Input_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 void F_KeyboardGetMap(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  AssignReal(&r, IO_GetKeyMap(Arg_GetInt32(args, 0)));
+  AssignReal(&r, Input_GetKeyMap(Arg_GetInt32(args, 0)));
 }
 void F_KeyboardUnsetMap(RValue&, CInstance*, CInstance*, int, RValue*) {
-  for (int32_t k = 0; k < 256; ++k) IO_SetKeyMap(k, k);
+  for (int32_t k = 0; k < 256; ++k) Input_SetKeyMap(k, k);
 }
 
 void F_MouseCheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
@@ -65,9 +65,9 @@ void F_MouseCheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValu
 void F_MouseCheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   MouseButton_CheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
 }
-void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, IO_MouseWheelUp(0) ? 1 : 0); }
+void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Input_MouseWheelUp(0) ? 1 : 0); }
 void F_MouseWheelDown(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, IO_MouseWheelDown(0) ? 1 : 0);
+  AssignReal(&r, Input_MouseWheelDown(0) ? 1 : 0);
 }
 
 // The clearing built-ins first take in what already waits in the window's queue, so that it is
@@ -78,20 +78,20 @@ void PumpWindow() {
 void F_KeyboardClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t key = Arg_GetInt32(args, 0);
   PumpWindow();
-  IO_ClearKey(key);
+  Input_ClearKey(key);
 }
 void F_MouseClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t button = Arg_GetInt32(args, 0);
   PumpWindow();
   if (button == -1) {
-    for (int32_t b = 1; b <= 5; ++b) IO_ClearMouseButton(b, 0);
+    for (int32_t b = 1; b <= 5; ++b) Input_ClearMouseButton(b, 0);
   } else {
-    IO_ClearMouseButton(button, 0);
+    Input_ClearMouseButton(button, 0);
   }
 }
 void F_IoClear(RValue&, CInstance*, CInstance*, int, RValue*) {
   PumpWindow();
-  IO_Clear();
+  Input_Clear();
 }
 void F_DeviceMouseDbclickEnable(RValue&, CInstance*, CInstance*, int, RValue* args) {
   g_doubleClick = Arg_GetBool(args, 0);
@@ -101,16 +101,16 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 }  // namespace
 }  // namespace bw
 
-bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(IO_KeyDown, bw::IO_AnyKeyDown, key); }
+bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
 
 void MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, bw::ButtonRule(IO_MouseButtonDown, button, device) ? 1 : 0);
+  bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonDown, button, device) ? 1 : 0);
 }
 void MouseButton_CheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, bw::ButtonRule(IO_MouseButtonPressed, button, device) ? 1 : 0);
+  bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonPressed, button, device) ? 1 : 0);
 }
 void MouseButton_CheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, bw::ButtonRule(IO_MouseButtonReleased, button, device) ? 1 : 0);
+  bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonReleased, button, device) ? 1 : 0);
 }
 
 void bw::InputCheckBuiltins_RegisterKeyboard() {

@@ -8,7 +8,7 @@
 namespace bw {
 
 void Input_Phase() {
-  IO_Update();
+  Input_Update();
   OS_UpdatePausedState();
   g_inputVars.mouseRoomX = Mouse_GetRoomX(0);
   g_inputVars.mouseRoomY = Mouse_GetRoomY(0);

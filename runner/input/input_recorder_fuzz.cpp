@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    IO_Init();
+    bw::Input_Init();
     return true;
   }();
   (void)ready;

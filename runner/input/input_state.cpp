@@ -201,7 +201,7 @@ int32_t Input_MouseDeltaY() { return input_state_detail::g_extras.deltaY; }
 
 namespace d = bw::input_state_detail;
 
-void IO_OnKeyDown(int32_t key, bool repeat) {
+void bw::Input_OnKeyDown(int32_t key, bool repeat) {
   if (key < 0 || key > 255) return;
   key = d::g_keyMap[key];
   if (key < 0 || key > 255) return;
@@ -213,7 +213,7 @@ void IO_OnKeyDown(int32_t key, bool repeat) {
   w.keyHeld[key] = 1;
 }
 
-void IO_OnKeyUp(int32_t key) {
+void bw::Input_OnKeyUp(int32_t key) {
   if (key < 0 || key > 255) return;
   key = d::g_keyMap[key];
   if (key < 0 || key > 255) return;
@@ -229,7 +229,7 @@ void IO_OnKeyUp(int32_t key) {
   }
 }
 
-void IO_OnChar(uint32_t character) {
+void bw::Input_OnChar(uint32_t character) {
   d::WindowCopy& w = d::g_window;
   w.lastChar = static_cast<int32_t>(character);
   if (d::g_textLength >= 1023) {
@@ -244,7 +244,7 @@ void IO_OnChar(uint32_t character) {
   w.text[d::g_textLength] = 0;
 }
 
-int32_t IO_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
+int32_t bw::Input_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
   if (button < 1 || button > 5) return 10;
   d::WindowCopy& w = d::g_window;
   w.lastButton = w.button = button;
@@ -264,7 +264,7 @@ int32_t IO_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
   return 10;
 }
 
-void IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
+void bw::Input_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
   if (button < 1 || button > 5) return;
   d::WindowCopy& w = d::g_window;
   w.button = 0;
@@ -283,37 +283,37 @@ void IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
   }
 }
 
-void IO_OnWheelUp() { d::g_window.wheelUp = 1; }
-void IO_OnWheelDown() { d::g_window.wheelDown = 1; }
+void bw::Input_OnWheelUp() { d::g_window.wheelUp = 1; }
+void bw::Input_OnWheelDown() { d::g_window.wheelDown = 1; }
 
-void bw::IO_OnMouseMove(int32_t x, int32_t y) {
+void bw::Input_OnMouseMove(int32_t x, int32_t y) {
   d::g_window.mouseX = x;
   d::g_window.mouseY = y;
 }
 
-void bw::IO_OnWheelDelta(float horizontal, float vertical) {
+void bw::Input_OnWheelDelta(float horizontal, float vertical) {
   d::g_window.wheelH = horizontal;
   d::g_window.wheelV = vertical;
 }
 
-void bw::IO_OnLockedMotion(int32_t dx, int32_t dy) {
+void bw::Input_OnLockedMotion(int32_t dx, int32_t dy) {
   d::g_window.lockedDx += dx;
   d::g_window.lockedDy += dy;
 }
 
-void bw::IO_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down) {
+void bw::Input_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down) {
   if (slot < 0 || slot >= d::kDevices) return;
   d::g_extras.pointerX[slot] = x;
   d::g_extras.pointerY[slot] = y;
   d::g_extras.contact[slot] = down ? 1 : 0;
 }
 
-void bw::IO_NoteMouseLockChanged() {
+void bw::Input_NoteMouseLockChanged() {
   d::g_extras.lockSkip = 10;
   d::g_extras.wasLocked = Window_GetMouseLocked();
 }
 
-void IO_Init() {
+void bw::Input_Init() {
   d::g_step = bw::InputStepState{};
   d::g_window = d::WindowCopy{};
   d::g_extras = d::StepExtras{};
@@ -321,7 +321,7 @@ void IO_Init() {
   d::g_stepCount = 0;
   d::g_firstLatch = true;
   std::memset(bw::Window_PreviousPointerRecords(), 0, sizeof(bw::PointerRecord) * bw::kPointerRecordCount);
-  IO_Clear();
+  bw::Input_Clear();
   for (int32_t i = 0; i < 256; ++i) d::g_keyMap[i] = i;
   bw::RawInputFile_Open();
   bw::VirtualKey_CreateTable();
@@ -329,19 +329,19 @@ void IO_Init() {
   XInput_Init();
 }
 
-void IO_LoadSettings(const char*) {}
+void bw::Input_LoadSettings(const char*) {}
 
-void IO_EndRun() { bw::RawInputFile_Close(); }
+void bw::Input_EndRun() { bw::RawInputFile_Close(); }
 
-void IO_Shutdown() {
+void bw::Input_Shutdown() {
   Gamepad_Shutdown();
   bw::RawInputFile_Close();
   bw::VirtualKey_FreeTable();
 }
 
-int32_t bw::IO_StepCount() { return d::g_stepCount; }
+int32_t bw::Input_StepCount() { return d::g_stepCount; }
 
-void IO_PollWindowState() {
+void bw::Input_PollWindowState() {
   bw::InputStepState& s = d::g_step;
   d::WindowCopy& w = d::g_window;
   if (d::g_firstLatch) {
@@ -396,7 +396,7 @@ void IO_PollWindowState() {
   w.wheelH = w.wheelV = 0;
 }
 
-void IO_Update() {
+void bw::Input_Update() {
   bw::InputStepState& s = d::g_step;
   ++d::g_stepCount;
   std::memset(s.keyPressed, 0, 256);
@@ -420,7 +420,7 @@ void IO_Update() {
       XInput_Poll();
     }
   } else {
-    IO_PollWindowState();
+    bw::Input_PollWindowState();
     d::MouseMovement();
     XInput_Poll();
     bw::VirtualKey_Update();
@@ -429,9 +429,9 @@ void IO_Update() {
   bw::RawInputFile_WriteStep(s);
 }
 
-bool IO_KeyDown(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyHeld[key]; }
-bool IO_KeyPressed(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyPressed[key]; }
-bool IO_KeyReleased(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyReleased[key]; }
+bool bw::Input_KeyDown(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyHeld[key]; }
+bool bw::Input_KeyPressed(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyPressed[key]; }
+bool bw::Input_KeyReleased(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyReleased[key]; }
 
 namespace {
 bool AnyFlagSet(const uint8_t (&flags)[256]) {
@@ -445,41 +445,41 @@ bool AnyFlagSet(const uint8_t (&flags)[256]) {
 }
 }  // namespace
 
-bool bw::IO_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
-bool bw::IO_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
-bool bw::IO_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
+bool bw::Input_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
+bool bw::Input_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
+bool bw::Input_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
 
-bool IO_MouseButtonDown(int32_t button, int32_t device) {
+bool bw::Input_MouseButtonDown(int32_t button, int32_t device) {
   return d::ValidButton(button, device) && d::g_step.buttonHeld[device * 5 + button - 1];
 }
-bool IO_MouseButtonPressed(int32_t button, int32_t device) {
+bool bw::Input_MouseButtonPressed(int32_t button, int32_t device) {
   return d::ValidButton(button, device) && d::g_step.buttonPressed[device * 5 + button - 1];
 }
-bool IO_MouseButtonReleased(int32_t button, int32_t device) {
+bool bw::Input_MouseButtonReleased(int32_t button, int32_t device) {
   return d::ValidButton(button, device) && d::g_step.buttonReleased[device * 5 + button - 1];
 }
-bool IO_MouseWheelUp(int32_t device) { return device >= 0 && device < 10 && d::g_step.wheelUp[device]; }
-bool IO_MouseWheelDown(int32_t device) { return device >= 0 && device < 10 && d::g_step.wheelDown[device]; }
-float IO_GetWheelDeltaH(int32_t device) { return device >= 0 && device < 10 ? d::g_extras.wheelH[device] : 0.0f; }
-float IO_GetWheelDeltaV(int32_t device) { return device >= 0 && device < 10 ? d::g_extras.wheelV[device] : 0.0f; }
+bool bw::Input_MouseWheelUp(int32_t device) { return device >= 0 && device < 10 && d::g_step.wheelUp[device]; }
+bool bw::Input_MouseWheelDown(int32_t device) { return device >= 0 && device < 10 && d::g_step.wheelDown[device]; }
+float bw::Input_GetWheelDeltaH(int32_t device) { return device >= 0 && device < 10 ? d::g_extras.wheelH[device] : 0.0f; }
+float bw::Input_GetWheelDeltaV(int32_t device) { return device >= 0 && device < 10 ? d::g_extras.wheelV[device] : 0.0f; }
 
-int32_t IO_GetKeyMap(int32_t key) { return key >= 0 && key <= 255 ? d::g_keyMap[key] : key; }
-void IO_SetKeyMap(int32_t key, int32_t value) {
+int32_t bw::Input_GetKeyMap(int32_t key) { return key >= 0 && key <= 255 ? d::g_keyMap[key] : key; }
+void bw::Input_SetKeyMap(int32_t key, int32_t value) {
   if (key >= 0 && key <= 255) d::g_keyMap[key] = value;
 }
 
-void IO_ClearKey(int32_t key) {
+void bw::Input_ClearKey(int32_t key) {
   if (key >= 0 && key <= 255) d::ClearKeyCopies(key);
 }
 
-void IO_ClearKeyboard() {
+void bw::Input_ClearKeyboard() {
   for (int32_t k = 0; k < 256; ++k) d::ClearKeyCopies(k);
   d::g_window.key = d::g_window.lastKey = d::g_window.previousKey = d::g_window.lastChar = 0;
   d::g_step.key = d::g_step.lastKey = d::g_step.lastChar = 0;
   std::memset(d::g_extras.anyKey, 0, sizeof d::g_extras.anyKey);
 }
 
-void IO_ClearMouseButton(int32_t button, int32_t device) {
+void bw::Input_ClearMouseButton(int32_t button, int32_t device) {
   if (!d::ValidButton(button, device)) return;
   const int32_t i = device * 5 + button - 1;
   d::g_step.buttonHeld[i] = d::g_step.buttonPressed[i] = d::g_step.buttonReleased[i] = 0;
@@ -490,7 +490,7 @@ void IO_ClearMouseButton(int32_t button, int32_t device) {
   d::g_extras.contact[device] &= ~(1u << (button - 1));
 }
 
-void IO_ClearMouseDevice(int32_t device) {
+void bw::Input_ClearMouseDevice(int32_t device) {
   if (device < 0 || device >= d::kDevices) return;
   bw::InputStepState& s = d::g_step;
   s.button[device] = s.lastButton[device] = 0;
@@ -509,20 +509,20 @@ void IO_ClearMouseDevice(int32_t device) {
   }
 }
 
-void IO_Clear() {
-  IO_ClearKeyboard();
+void bw::Input_Clear() {
+  bw::Input_ClearKeyboard();
   d::g_textLength = 0;
   d::g_step.text[0] = 0;
   d::g_window.text[0] = 0;
-  IO_ClearMouseDevice(0);
+  bw::Input_ClearMouseDevice(0);
 }
 
-void IO_ResetDevices() {
-  IO_Clear();
-  for (int32_t device = 1; device < d::kDevices; ++device) IO_ClearMouseDevice(device);
+void bw::Input_ResetDevices() {
+  bw::Input_Clear();
+  for (int32_t device = 1; device < d::kDevices; ++device) bw::Input_ClearMouseDevice(device);
 }
 
-std::string bw::IO_GetKeyboardString() {
+std::string bw::Input_GetKeyboardString() {
   int32_t length = 0;
   while (length < d::kTextCells - 1 && d::g_step.text[length] != 0) ++length;
   return d::TextToUtf8(d::g_step.text, length);
@@ -530,7 +530,7 @@ std::string bw::IO_GetKeyboardString() {
 
 // Decodes UTF-8 leniently: a malformed byte stands for itself. Characters beyond the 16-bit
 // range are stored as surrogate pairs, as typed ones are.
-void IO_SetKeyboardString(const char* text) {
+void bw::Input_SetKeyboardString(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
   int32_t n = 0, characters = 0;
   while (*p != 0 && characters < 1024) {
@@ -560,28 +560,28 @@ void IO_SetKeyboardString(const char* text) {
   std::memcpy(d::g_window.text, d::g_step.text, sizeof d::g_window.text);
 }
 
-int32_t IO_GetKey() { return d::g_step.key; }
-void IO_SetKey(int32_t key) {
+int32_t bw::Input_GetKey() { return d::g_step.key; }
+void bw::Input_SetKey(int32_t key) {
   if (key >= 0 && key <= 255) d::g_step.key = key;
 }
-int32_t IO_GetLastKey() { return d::g_step.lastKey; }
-void IO_SetLastKey(int32_t key) {
+int32_t bw::Input_GetLastKey() { return d::g_step.lastKey; }
+void bw::Input_SetLastKey(int32_t key) {
   d::g_step.lastKey = d::g_window.lastKey = key;
   d::g_window.key = 0;
 }
-int32_t IO_GetLastChar() { return d::g_step.lastChar; }
-void IO_SetLastChar(int32_t value) {
+int32_t bw::Input_GetLastChar() { return d::g_step.lastChar; }
+void bw::Input_SetLastChar(int32_t value) {
   d::g_step.lastChar = d::g_window.lastChar = static_cast<int8_t>(value & 0xFF);
 }
-int32_t IO_GetMouseButton(int32_t device) {
+int32_t bw::Input_GetMouseButton(int32_t device) {
   return device >= 0 && device < d::kDevices ? d::g_step.button[device] : 0;
 }
-void IO_SetMouseButton(int32_t device, int32_t button) {
+void bw::Input_SetMouseButton(int32_t device, int32_t button) {
   if (device >= 0 && device < d::kDevices && button >= 1 && button <= 5) d::g_step.button[device] = button;
 }
-int32_t IO_GetMouseLastButton(int32_t device) {
+int32_t bw::Input_GetMouseLastButton(int32_t device) {
   return device >= 0 && device < d::kDevices ? d::g_step.lastButton[device] : 0;
 }
-void IO_SetMouseLastButton(int32_t device, int32_t button) {
+void bw::Input_SetMouseLastButton(int32_t device, int32_t button) {
   if (device >= 0 && device < d::kDevices && button >= 1 && button <= 5) d::g_step.lastButton[device] = button;
 }

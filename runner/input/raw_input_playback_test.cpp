@@ -33,7 +33,7 @@ struct PlayedMouse {
 class RawInputPlayback : public ::testing::Test {
  protected:
   void TearDown() override {
-    IO_Shutdown();
+    Input_Shutdown();
     Switches().playback = false;
     Switches().recording = false;
     Switches().inputFile.clear();
@@ -67,7 +67,7 @@ class RawInputPlayback : public ::testing::Test {
     std::fclose(f);
     Switches().playback = true;
     Switches().inputFile = path_;
-    IO_Init();
+    Input_Init();
     ASSERT_TRUE(RawInputFile_Playing());
   }
   std::string path_;
@@ -78,7 +78,7 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
   Play(steps);
   int32_t previousX = 0, previousY = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
-    IO_Update();
+    Input_Update();
     EXPECT_FALSE(RawInputFile_PlaybackEnded());
     const PlayedMouse& m = steps[i];
     SCOPED_TRACE("step " + std::to_string(i + 1));
@@ -94,12 +94,12 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
     }
     previousX = m.x;
     previousY = m.y;
-    EXPECT_EQ(IO_MouseButtonDown(1, 0), m.leftHeld);
-    EXPECT_EQ(IO_MouseButtonPressed(1, 0), i == 1);
-    EXPECT_EQ(IO_MouseButtonReleased(1, 0), i == 3);
+    EXPECT_EQ(Input_MouseButtonDown(1, 0), m.leftHeld);
+    EXPECT_EQ(Input_MouseButtonPressed(1, 0), i == 1);
+    EXPECT_EQ(Input_MouseButtonReleased(1, 0), i == 3);
   }
   // Past the end of the file the last position stays; other devices never moved.
-  IO_Update();
+  Input_Update();
   EXPECT_TRUE(RawInputFile_PlaybackEnded());
   EXPECT_EQ(Input_PointerX(0), 85);
   EXPECT_EQ(Input_PointerX(1), 0);
@@ -118,12 +118,12 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
   const std::vector<int> recorded = {1, 1, 0, 0, 1};
   Switches().recording = true;
   Switches().inputFile = path_;
-  IO_Init();
+  Input_Init();
   for (int focus : recorded) {
     Window_Block()->hasFocus = focus;
-    IO_Update();
+    Input_Update();
   }
-  IO_Shutdown();
+  Input_Shutdown();
   Switches().recording = false;
   for (const bool trackKept : {true, false}) {
     if (!trackKept) std::filesystem::remove(path_ + ".focus");
@@ -133,16 +133,16 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
       Window_Block()->hasFocus = windowFocus;
       Switches().playback = true;
       Switches().inputFile = path_;
-      IO_Init();
+      Input_Init();
       ASSERT_TRUE(RawInputFile_Playing());
       for (size_t i = 0; i < recorded.size(); ++i) {
-        IO_Update();
+        Input_Update();
         OS_UpdatePausedState();
         const bool expected = trackKept ? recorded[i] != 0 : true;
         EXPECT_EQ(RawInputFile_Focused(windowFocus != 0), expected) << "step " << i;
         EXPECT_EQ(OS_IsPaused(), trackKept && i == 2) << "step " << i;
       }
-      IO_Shutdown();
+      Input_Shutdown();
       OS_UpdatePausedState();
     }
   }

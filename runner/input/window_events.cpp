@@ -78,10 +78,10 @@ void FeedText(const char* text) {
     Overlay_AddInputCharacter(c);
     if (c >= 0x10000) {
       c -= 0x10000;
-      IO_OnChar(0xD800 + (c >> 10));
-      IO_OnChar(0xDC00 + (c & 0x3FF));
+      Input_OnChar(0xD800 + (c >> 10));
+      Input_OnChar(0xDC00 + (c & 0x3FF));
     } else {
-      IO_OnChar(c);
+      Input_OnChar(c);
     }
   }
 }
@@ -109,9 +109,9 @@ void FocusChange(bool gained) {
     if (!RawInputFile_Playing()) OS_RequestPauseEvent();
   }
   // The application's activation clears the keyboard and the mouse buttons either way.
-  IO_ClearKeyboard();
+  Input_ClearKeyboard();
   g_returnTaken = false;
-  IO_ClearMouseDevice(0);
+  Input_ClearMouseDevice(0);
   if (b->fullscreen && !b->borderlessFullscreen) {
     if (gained) Window_Restore();
     else Window_Minimise();
@@ -134,7 +134,7 @@ void KeyDown(const PlatformEvent& e) {
   }
   Keyboard_PostKeyDown(e.key, e.repeat);
   if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyDown(side, e.repeat);
-  if (const uint32_t c = ControlCharacter(e.key, e.modifiers); c != 0) IO_OnChar(c);
+  if (const uint32_t c = ControlCharacter(e.key, e.modifiers); c != 0) Input_OnChar(c);
 }
 
 void KeyUp(const PlatformEvent& e) {
@@ -148,14 +148,14 @@ void KeyUp(const PlatformEvent& e) {
 
 void ButtonDown(const PlatformEvent& e) {
   if (++g_heldButtons == 1 && !Window_State().wallpaper) PlatformWindow_CaptureMouse(true);
-  IO_OnMouseButtonDown(e.button, e.x, e.y);
+  Input_OnMouseButtonDown(e.button, e.x, e.y);
 }
 
 void ButtonUp(const PlatformEvent& e) {
   if (g_heldButtons > 0 && --g_heldButtons == 0 && !Window_State().wallpaper) {
     PlatformWindow_CaptureMouse(false);
   }
-  IO_OnMouseButtonUp(e.button, e.x, e.y);
+  Input_OnMouseButtonUp(e.button, e.x, e.y);
 }
 
 void Touch(const PlatformEvent& e) {
@@ -164,7 +164,7 @@ void Touch(const PlatformEvent& e) {
     for (int i = 0; i < kPointerRecordCount; ++i) {
       if (static_cast<int32_t>(g_pointers[i].state) < 0) continue;
       g_pointers[i] = PointerRecord{kPointerPressed, e.x, e.y, 0, id};
-      IO_OnTouchContact(i, e.x, e.y, true);
+      Input_OnTouchContact(i, e.x, e.y, true);
       return;
     }
     return;
@@ -176,9 +176,9 @@ void Touch(const PlatformEvent& e) {
     p.x = e.x;
     p.y = e.y;
     p.state = kPointerMoved;
-    IO_OnTouchContact(slot, e.x, e.y, true);
+    Input_OnTouchContact(slot, e.x, e.y, true);
   } else {
-    IO_OnTouchContact(slot, e.x, e.y, false);
+    Input_OnTouchContact(slot, e.x, e.y, false);
     p = PointerRecord{0, e.x, e.y, 0, -1};
   }
 }
@@ -234,16 +234,16 @@ void Window_HandleEvent(const PlatformEvent& e) {
     case K::kKeyUp: d::KeyUp(e); break;
     case K::kText: d::FeedText(e.text); break;
     case K::kMouseMove:
-      IO_OnMouseMove(e.x, e.y);
-      if (Window_State().mouseLocked) IO_OnLockedMotion(e.dx, e.dy);
+      Input_OnMouseMove(e.x, e.y);
+      if (Window_State().mouseLocked) Input_OnLockedMotion(e.dx, e.dy);
       break;
     case K::kButtonDown: d::ButtonDown(e); break;
     case K::kButtonUp: d::ButtonUp(e); break;
     case K::kWheel:
       if (e.wheel == 0) break;
-      IO_OnWheelDelta(0.0f, static_cast<float>(e.wheel));
-      if (e.wheel > 0) IO_OnWheelUp();
-      else IO_OnWheelDown();
+      Input_OnWheelDelta(0.0f, static_cast<float>(e.wheel));
+      if (e.wheel > 0) Input_OnWheelUp();
+      else Input_OnWheelDown();
       break;
     case K::kTouchDown:
     case K::kTouchMove:
@@ -279,5 +279,5 @@ void Window_PumpEvents() {
 
 }  // namespace bw
 
-void Keyboard_PostKeyDown(int32_t key, bool repeat) { IO_OnKeyDown(key, repeat); }
-void Keyboard_PostKeyUp(int32_t key) { IO_OnKeyUp(key); }
+void Keyboard_PostKeyDown(int32_t key, bool repeat) { bw::Input_OnKeyDown(key, repeat); }
+void Keyboard_PostKeyUp(int32_t key) { bw::Input_OnKeyUp(key); }

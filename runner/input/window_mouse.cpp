@@ -49,7 +49,7 @@ void Window_SetMouseLocked(bool locked) {
   bw::WindowState& st = bw::Window_State();
   if (st.mouseLocked == locked) return;
   st.mouseLocked = locked;
-  bw::IO_NoteMouseLockChanged();
+  bw::Input_NoteMouseLockChanged();
   bw::PlatformWindow_SetMouseRelative(locked);
   Window_SetCursor(st.cursorKind);
 }

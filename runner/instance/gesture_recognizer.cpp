@@ -53,7 +53,7 @@ std::vector<std::unique_ptr<TouchTrack>> g_touches;
 
 GestureSettings& S() { return Gesture_Settings(); }
 
-bool Held(int32_t device) { return IO_MouseButtonDown(1, device); }
+bool Held(int32_t device) { return Input_MouseButtonDown(1, device); }
 int32_t RawX(int32_t device) { return Input_PointerX(device); }
 int32_t RawY(int32_t device) { return Input_PointerY(device); }
 

@@ -33,8 +33,8 @@ class Gestures : public event_test::EventWorld {
     EventWorld::SetUp();
     saved_ = Gesture_Settings();
     Gesture_ResetForTests();
-    IO_Init();
-    IO_Update();
+    Input_Init();
+    Input_Update();
     seen_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
       const int32_t map = g_gameVars.eventDataMap;
@@ -50,7 +50,7 @@ class Gestures : public event_test::EventWorld {
   }
   void TearDown() override {
     Gesture_ResetForTests();
-    IO_Shutdown();
+    Input_Shutdown();
     Gesture_Settings() = saved_;
     EventWorld::TearDown();
   }
@@ -62,7 +62,7 @@ class Gestures : public event_test::EventWorld {
     AddInstance(o);
   }
   void Step(int64_t now) {
-    IO_Update();
+    Input_Update();
     Gesture_UpdateAt(now);
   }
   std::vector<int32_t> Subtypes(int32_t from = 0) {
@@ -79,9 +79,9 @@ TEST_F(Gestures, TapsCountUpWithOneDoubleTapAndFullMaps) {
   ListenEverywhere();
   int64_t t = 1000000;
   for (int i = 0; i < 3; ++i) {
-    IO_OnMouseButtonDown(1, 40, 40);
+    Input_OnMouseButtonDown(1, 40, 40);
     Step(t += 10000);
-    IO_OnMouseButtonUp(1, 40, 40);
+    Input_OnMouseButtonUp(1, 40, 40);
     Step(t += 10000);
     Step(t += 10000);
   }
@@ -99,9 +99,9 @@ TEST_F(Gestures, WithoutTapCountASingleTapWaitsForTheDoubleTapTime) {
   ListenEverywhere();
   Gesture_Settings().tapCount = false;
   int64_t t = 1000000;
-  IO_OnMouseButtonDown(1, 40, 40);
+  Input_OnMouseButtonDown(1, 40, 40);
   Step(t += 10000);
-  IO_OnMouseButtonUp(1, 40, 40);
+  Input_OnMouseButtonUp(1, 40, 40);
   Step(t += 10000);
   Step(t += 10000);
   Step(t += 50000);
@@ -114,7 +114,7 @@ TEST_F(Gestures, WithoutTapCountASingleTapWaitsForTheDoubleTapTime) {
 TEST_F(Gestures, AStillTouchBecomesADragAndAFastReleaseAFlick) {
   ListenEverywhere();
   int64_t t = 1000000;
-  IO_OnMouseButtonDown(1, 10, 10);
+  Input_OnMouseButtonDown(1, 10, 10);
   Step(t += 10000);
   Step(t += 100000);
   EXPECT_TRUE(seen_.empty());
@@ -122,11 +122,11 @@ TEST_F(Gestures, AStillTouchBecomesADragAndAFastReleaseAFlick) {
   Step(t += 10000);
   EXPECT_EQ(Subtypes(), (std::vector<int32_t>{66}));
   EXPECT_EQ(seen_[0].keys, 20);
-  IO_OnMouseMove(30, 10);
+  Input_OnMouseMove(30, 10);
   Step(t += 10000);
-  IO_OnMouseMove(400, 10);
+  Input_OnMouseMove(400, 10);
   Step(t += 10000);
-  IO_OnMouseButtonUp(1, 400, 10);
+  Input_OnMouseButtonUp(1, 400, 10);
   Step(t += 10000);
   ASSERT_EQ(Subtypes(), (std::vector<int32_t>{66, 67, 67, 68, 69}));
   EXPECT_EQ(seen_[3].isflick, 1);
@@ -138,9 +138,9 @@ TEST_F(Gestures, NothingIsTrackedInGamesWithoutGestureEvents) {
   AddEvent(o, 6, 4);
   BuildLists();
   AddInstance(o);
-  IO_OnMouseButtonDown(1, 10, 10);
+  Input_OnMouseButtonDown(1, 10, 10);
   Step(1000000);
-  IO_OnMouseButtonUp(1, 10, 10);
+  Input_OnMouseButtonUp(1, 10, 10);
   for (int i = 0; i < 5; ++i) Step(1100000 + i * 100000);
   EXPECT_TRUE(Records().empty());
 }
@@ -162,20 +162,20 @@ TEST_F(Gestures, TouchesMovingTowardsEachOtherPinchAndThoseMovingTogetherDoNot) 
   int64_t t = 1000000;
   for (const auto& c : cases) {
     seen_.clear();
-    IO_OnTouchContact(1, c.start.x1, c.start.y1, true);
-    IO_OnTouchContact(2, c.start.x2, c.start.y2, true);
+    Input_OnTouchContact(1, c.start.x1, c.start.y1, true);
+    Input_OnTouchContact(2, c.start.x2, c.start.y2, true);
     Step(t += 10000);
-    IO_OnTouchContact(1, c.moved.x1, c.moved.y1, true);
-    IO_OnTouchContact(2, c.moved.x2, c.moved.y2, true);
+    Input_OnTouchContact(1, c.moved.x1, c.moved.y1, true);
+    Input_OnTouchContact(2, c.moved.x2, c.moved.y2, true);
     Step(t += 10000);
     for (int32_t k = 1; k <= 2; ++k) {  // the pinch starts, then goes on moving
-      IO_OnTouchContact(1, c.moved.x1 + k * (c.moved.x1 - c.start.x1) / 10, c.moved.y1, true);
-      IO_OnTouchContact(2, c.moved.x2 + k * (c.moved.x2 - c.start.x2) / 10, c.moved.y2, true);
+      Input_OnTouchContact(1, c.moved.x1 + k * (c.moved.x1 - c.start.x1) / 10, c.moved.y1, true);
+      Input_OnTouchContact(2, c.moved.x2 + k * (c.moved.x2 - c.start.x2) / 10, c.moved.y2, true);
       Step(t += 10000);
     }
     Step(t += 10000);  // standing still raises nothing more
-    IO_OnTouchContact(1, 0, 0, false);
-    IO_OnTouchContact(2, 0, 0, false);
+    Input_OnTouchContact(1, 0, 0, false);
+    Input_OnTouchContact(2, 0, 0, false);
     for (int i = 0; i < 4; ++i) Step(t += 200000);
     EXPECT_EQ(Subtypes(70), c.twoFinger);
   }
@@ -188,14 +188,14 @@ TEST_F(Gestures, TurningTouchesRotateAcrossTheZeroAngleWithoutAJump) {
   // b below a, turned by `deg` around (300, 300) with a radius of 200 pixels.
   auto place = [&](double deg) {
     const double r = deg * pi / 180, dx = 200 * std::sin(r), dy = 200 * std::cos(r);
-    IO_OnTouchContact(1, static_cast<int32_t>(300 - dx), static_cast<int32_t>(300 - dy), true);
-    IO_OnTouchContact(2, static_cast<int32_t>(300 + dx), static_cast<int32_t>(300 + dy), true);
+    Input_OnTouchContact(1, static_cast<int32_t>(300 - dx), static_cast<int32_t>(300 - dy), true);
+    Input_OnTouchContact(2, static_cast<int32_t>(300 + dx), static_cast<int32_t>(300 + dy), true);
     Step(t += 50000);
   };
   for (int i = 0; i < 5; ++i) place(-10);  // history older than the rotate window
   for (double deg : {-4.0, 2.0, 8.0, 14.0}) place(deg);
-  IO_OnTouchContact(1, 0, 0, false);
-  IO_OnTouchContact(2, 0, 0, false);
+  Input_OnTouchContact(1, 0, 0, false);
+  Input_OnTouchContact(2, 0, 0, false);
   Step(t += 50000);
   Step(t += 50000);
   const std::vector<int32_t> kinds = Subtypes(74);
@@ -226,14 +226,14 @@ TEST_F(Gestures, LocalDragEventsStayWithTheInstanceUnderTheStart) {
   CInstance* a = AddInstance(o, 0, 0);
   CInstance* b = AddInstance(o, 60, 0);
   int64_t t = 1000000;
-  IO_OnMouseButtonDown(1, 10, 10);
+  Input_OnMouseButtonDown(1, 10, 10);
   Step(t += 10000);
-  IO_OnMouseMove(30, 10);
+  Input_OnMouseMove(30, 10);
   Step(t += 10000);
   Step(t += 10000);
-  IO_OnMouseMove(80, 10);
+  Input_OnMouseMove(80, 10);
   Step(t += 10000);
-  IO_OnMouseButtonUp(1, 80, 10);
+  Input_OnMouseButtonUp(1, 80, 10);
   Step(t += 10000);
   std::vector<std::pair<CInstance*, int32_t>> got;
   for (const auto& r : Records()) got.emplace_back(r.self, r.context.number);

@@ -85,8 +85,8 @@ void Events_DispatchKeyboard() {
   bool anyReleased = any[1] != 0;
   // Keys 0 to 7 never raise events of their own.
   for (int32_t k = 8; k < 256; ++k) {
-    const bool pressed = IO_KeyPressed(k);
-    if (IO_KeyDown(k) || pressed) {
+    const bool pressed = bw::Input_KeyPressed(k);
+    if (bw::Input_KeyDown(k) || pressed) {
       Events_DispatchAll(5, k);
       if (pressed) {
         Events_DispatchAll(9, k);
@@ -94,7 +94,7 @@ void Events_DispatchKeyboard() {
       }
       anyHeld = true;
     }
-    if (IO_KeyReleased(k)) {
+    if (bw::Input_KeyReleased(k)) {
       Events_DispatchAll(10, k);
       anyReleased = true;
     }
@@ -110,14 +110,14 @@ void Events_DispatchMouse() {
   bw::g_roomY = Mouse_GetRoomY(0);
   if (bw::Overlay_WantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
-    if (IO_MouseButtonPressed(b, 0)) {
+    if (bw::Input_MouseButtonPressed(b, 0)) {
       Events_DispatchAtMouse(b + 3);
       Events_DispatchAll(6, b + 52);
     }
   }
   bool anyHeld = false;
   for (int32_t b = 1; b <= 3; ++b) {
-    if (IO_MouseButtonDown(b, 0) || IO_MouseButtonPressed(b, 0)) {
+    if (bw::Input_MouseButtonDown(b, 0) || bw::Input_MouseButtonPressed(b, 0)) {
       anyHeld = true;
       Events_DispatchAtMouse(b - 1);
       Events_DispatchAll(6, b + 49);
@@ -125,12 +125,12 @@ void Events_DispatchMouse() {
   }
   if (!anyHeld) Events_DispatchAtMouse(3);
   for (int32_t b = 1; b <= 3; ++b) {
-    if (IO_MouseButtonReleased(b, 0)) {
+    if (bw::Input_MouseButtonReleased(b, 0)) {
       Events_DispatchAtMouse(b + 6);
       Events_DispatchAll(6, b + 55);
     }
   }
   Events_DispatchEnterLeave();
-  if (IO_MouseWheelUp(0)) Events_DispatchAll(6, 60);
-  if (IO_MouseWheelDown(0)) Events_DispatchAll(6, 61);
+  if (bw::Input_MouseWheelUp(0)) Events_DispatchAll(6, 60);
+  if (bw::Input_MouseWheelDown(0)) Events_DispatchAll(6, 61);
 }

@@ -20,11 +20,11 @@ class InputEvents : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    IO_Init();
-    IO_Update();
+    Input_Init();
+    Input_Update();
   }
   void TearDown() override {
-    IO_Shutdown();
+    Input_Shutdown();
     EventWorld::TearDown();
   }
   static std::vector<std::pair<int32_t, int32_t>> Raised() {
@@ -44,13 +44,13 @@ TEST_F(InputEvents, AKeyTappedBetweenStepsRaisesAllThreeAndTheAnyKeyEvents) {
   AddInstance(o);
   Events_DispatchKeyboard();  // nothing happened
   EXPECT_EQ(Raised(), (Events{{5, 0}, {9, 0}, {10, 0}}));
-  IO_OnKeyDown(65, false);
-  IO_OnKeyUp(65);
-  IO_OnKeyDown(7, false);  // keys below 8 raise nothing of their own
-  IO_Update();
+  Input_OnKeyDown(65, false);
+  Input_OnKeyUp(65);
+  Input_OnKeyDown(7, false);  // keys below 8 raise nothing of their own
+  Input_Update();
   Events_DispatchKeyboard();
   EXPECT_EQ(Raised(), (Events{{5, 65}, {9, 65}, {10, 65}, {5, 1}, {9, 1}, {10, 1}}));
-  IO_Update();
+  Input_Update();
   Events_DispatchKeyboard();
   EXPECT_EQ(Raised(), (Events{{5, 0}, {9, 0}, {10, 0}}));
 }
@@ -60,17 +60,17 @@ TEST_F(InputEvents, HeldButtonsRaiseGlobalEventsAfterTheirPressedOnes) {
   for (int32_t n : {50, 51, 53, 56, 60, 61}) AddEvent(o, 6, n);
   BuildLists();
   AddInstance(o);
-  IO_OnMouseButtonDown(1, 5, 5);
-  IO_OnWheelUp();
-  IO_Update();
+  Input_OnMouseButtonDown(1, 5, 5);
+  Input_OnWheelUp();
+  Input_Update();
   Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 53}, {6, 50}, {6, 60}}));
-  IO_Update();
+  Input_Update();
   Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 50}}));
-  IO_OnMouseButtonUp(1, 5, 5);
-  IO_OnMouseButtonDown(4, 5, 5);  // buttons 4 and 5 raise nothing
-  IO_Update();
+  Input_OnMouseButtonUp(1, 5, 5);
+  Input_OnMouseButtonDown(4, 5, 5);  // buttons 4 and 5 raise nothing
+  Input_Update();
   Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 56}}));
 }
@@ -102,8 +102,8 @@ TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
   } steps[] = {{80, 80, {{6, 11}}},         {10, 10, {{6, 10}, {6, 10}}}, {20, 20, {}},
                {80, 10, {{6, 11}}},         {85, 10, {}},                 {30, 30, {{6, 10}, {6, 10}}}};
   for (const auto& step : steps) {
-    IO_OnMouseMove(step.x, step.y);
-    IO_Update();
+    Input_OnMouseMove(step.x, step.y);
+    Input_Update();
     Events_DispatchMouse();
     Events got;
     for (const auto& e : Raised())

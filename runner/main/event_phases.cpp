@@ -236,7 +236,7 @@ bool Timelines_AnyRunning() {
   return false;
 }
 
-void IO_PerformMouseEvent(int32_t number) {
+void Main_PerformMouseEvent(int32_t number) {
   Phase_ForEachListed(6, number, Phase_TakeStamp(), &RunMouseEvent, &number);
 }
 

@@ -39,8 +39,8 @@ void ReadRequests(const std::string& file) {
       std::fprintf(stderr, "pictures: a request is not \"STEP PATH\": %s\n", line.c_str());
       continue;
     }
-    if (step <= IO_StepCount()) {
-      std::fprintf(stderr, "pictures: step %d is past (step %d now); no picture of %s\n", int(step), int(IO_StepCount()),
+    if (step <= Input_StepCount()) {
+      std::fprintf(stderr, "pictures: step %d is past (step %d now); no picture of %s\n", int(step), int(Input_StepCount()),
                    path.c_str());
       continue;
     }
@@ -111,7 +111,7 @@ void FramePictures_FrameStart() {
   const std::string& file = Switches().pictures;
   if (file.empty()) return;
   ReadRequests(file);
-  const int32_t next = IO_StepCount() + 1;
+  const int32_t next = Input_StepCount() + 1;
   if (g_forcedFrom >= 0 || (g_requests.count(next) == 0 && g_requests.count(next + 1) == 0)) return;
   g_forcedFrom = next;
   g_droppingBefore = GlNoRaster_Enabled();
@@ -121,7 +121,7 @@ void FramePictures_FrameStart() {
 bool FramePictures_Drawing() { return g_forcedFrom >= 0; }
 
 void FramePictures_StepDrawn() {
-  const int32_t step = IO_StepCount();
+  const int32_t step = Input_StepCount();
   const auto found = g_requests.find(step);
   if (found != g_requests.end()) {
     std::string why;

@@ -30,7 +30,7 @@ void Frame_EndTarget(bool present) {
 
 void Runner_WireFrame() {
   // The error report's input clear, and the frame wait's drawing ahead.
-  Frame_Hooks().inputClear = &IO_Clear;
+  Frame_Hooks().inputClear = &Input_Clear;
   Frame_Hooks().drawInWait = &DrawAhead_InWait;
 }
 

@@ -34,9 +34,9 @@ class SdlGestures : public event_test::EventWorld {
     Gesture_ResetForTests();
     ::Window_Create(kWidth, kHeight);
     ASSERT_TRUE(Window_Exists());
-    IO_Init();
+    Input_Init();
     Window_PumpEvents();
-    IO_Update();
+    Input_Update();
     taps_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
       CDS_Dictionary* d = DsMap_Get(g_gameVars.eventDataMap);
@@ -50,7 +50,7 @@ class SdlGestures : public event_test::EventWorld {
   }
   void TearDown() override {
     Gesture_ResetForTests();
-    IO_Shutdown();
+    Input_Shutdown();
     Window_Destroy();
     Window_ResetEventState();
     Gesture_Settings() = saved_;
@@ -60,7 +60,7 @@ class SdlGestures : public event_test::EventWorld {
   }
   void Step(int64_t now) {
     Window_PumpEvents();
-    IO_Update();
+    Input_Update();
     Gesture_UpdateAt(now);
   }
   static void Button(bool down, int x, int y) {

@@ -40,12 +40,12 @@ class InputRecording : public testing_io::GameFolders {
     ::Window_Create(320, 240);
     ASSERT_TRUE(Window_Exists());
     InputRecorder_Get().Reset();
-    IO_Init();
+    Input_Init();
     Step();
   }
   void TearDown() override {
     InputRecorder_Get().Reset();
-    IO_Shutdown();
+    Input_Shutdown();
     Window_Destroy();
     Window_ResetEventState();
     *Window_Block() = block_;
@@ -54,7 +54,7 @@ class InputRecording : public testing_io::GameFolders {
   }
   static void Step() {
     Window_PumpEvents();
-    IO_Update();
+    Input_Update();
   }
   static void Push(Uint32 type, int32_t a, int32_t b = 0) {
     SDL_Event e{};
@@ -108,7 +108,7 @@ TEST_F(InputRecording, PlayedBackInputReproducesTheRecordedFrames) {
 
   // A fresh run with other random numbers and nothing typed.
   rec.Reset();
-  IO_Init();
+  Input_Init();
   Step();
   Random_SetSeed(12345);
   ASSERT_TRUE(rec.LoadPlayback("run.rec"));
@@ -179,7 +179,7 @@ TEST_F(InputRecording, TheRawFrameFileReplaysEveryStepAndKeepsTheLastOneHeld) {
   const RunnerSwitches saved = sw;
   sw.recording = true;
   sw.inputFile = root_ + "frames.raw";
-  IO_Init();
+  Input_Init();
   std::vector<std::string> recorded;
   for (int frame = 0; frame < 6; ++frame) {
     if (frame == 1) Push(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q);
@@ -187,21 +187,21 @@ TEST_F(InputRecording, TheRawFrameFileReplaysEveryStepAndKeepsTheLastOneHeld) {
     Step();
     recorded.push_back(Snapshot().substr(0, 256 * 3 + 170));  // the input, not the random draw
   }
-  IO_EndRun();
+  Input_EndRun();
   EXPECT_EQ(Read(root_ + "frames.raw").size(), 6u * 5146u);
   sw.recording = false;
   sw.playback = true;
-  IO_Init();
+  Input_Init();
   for (int frame = 0; frame < 6; ++frame) {
     Push(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z);  // typing has no effect while playing back
     Step();
     EXPECT_EQ(Snapshot().substr(0, 256 * 3 + 170), recorded[frame]) << "frame " << frame;
   }
   Step();  // the file has run out: held keys stay held, no edges
-  EXPECT_TRUE(IO_KeyDown(81));
-  EXPECT_FALSE(IO_KeyPressed(81));
-  EXPECT_FALSE(IO_KeyDown(90));
-  IO_EndRun();
+  EXPECT_TRUE(Input_KeyDown(81));
+  EXPECT_FALSE(Input_KeyPressed(81));
+  EXPECT_FALSE(Input_KeyDown(90));
+  Input_EndRun();
   sw = saved;
 }
 

@@ -54,11 +54,11 @@ void EventPhase_Joystick() {
     bw::JoystickPosition pos;
     if (!bw::Input_ReadJoystick(id, &pos)) continue;
     const int32_t base = id == 0 ? 16 : 31;
-    if (pos.x < d::kLow) bw::IO_PerformMouseEvent(base);
-    if (pos.x > d::kHigh) bw::IO_PerformMouseEvent(base + 1);
-    if (pos.y < d::kLow) bw::IO_PerformMouseEvent(base + 2);
-    if (pos.y > d::kHigh) bw::IO_PerformMouseEvent(base + 3);
+    if (pos.x < d::kLow) bw::Main_PerformMouseEvent(base);
+    if (pos.x > d::kHigh) bw::Main_PerformMouseEvent(base + 1);
+    if (pos.y < d::kLow) bw::Main_PerformMouseEvent(base + 2);
+    if (pos.y > d::kHigh) bw::Main_PerformMouseEvent(base + 3);
     for (int32_t b = 1; b <= 8; ++b)
-      if (pos.buttons & (1u << (b - 1))) bw::IO_PerformMouseEvent(base + 4 + b);
+      if (pos.buttons & (1u << (b - 1))) bw::Main_PerformMouseEvent(base + 4 + b);
   }
 }

@@ -142,7 +142,7 @@ inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAft
   const int64_t now = Platform_TimeMicroseconds();
   const int64_t waited = Platform_FrameWaitTotal() - waitedBefore;
   const int64_t waitCpu = Platform_FrameWaitCpuTotal() - waitCpuBefore;
-  FrameFigures_FrameDone(std::max<int64_t>(0, now - after - waited), IO_StepCount(), g_currentRoomIndex, now,
+  FrameFigures_FrameDone(std::max<int64_t>(0, now - after - waited), Input_StepCount(), g_currentRoomIndex, now,
                          std::max<int64_t>(0, FrameFigures_ThreadCpuMicros() - cpuAfter - waitCpu));
 }
 
@@ -326,13 +326,13 @@ bool Room_ProcessPendingChange() {
     case bw::kRoomChangeLoadGame:
       bw::g_pendingRoomChange = bw::kRoomChangeNone;
       // The load itself is queued by game_load and applied at the next frame's start.
-      Run(bw::FrameStep::kInputClear, &IO_Clear);
+      Run(bw::FrameStep::kInputClear, &bw::Input_Clear);
       return false;
     case bw::kRoomChangeRestartGame:
       // A restart the debugger asked for holds its breakpoints disarmed until now.
       bw::Debug_RearmAfterRestart();
       Game_Teardown();
-      Run(bw::FrameStep::kInputReset, &IO_ResetDevices);
+      Run(bw::FrameStep::kInputReset, &bw::Input_ResetDevices);
       Game_Init();
       return false;
     case bw::kRoomChangeNone:

@@ -83,7 +83,7 @@ bool StandIn(FrameStep step) {
     case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
     case FrameStep::kInput:
       g_trace.push_back("input");
-      if (g_countSteps) IO_Update();
+      if (g_countSteps) bw::Input_Update();
       break;
     case FrameStep::kSafePoint: g_trace.push_back("safe"); break;
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
@@ -365,7 +365,7 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
       // The picture itself finds no device to read here and says so; the frame is drawn for it.
       std::FILE* file = std::fopen(requests.c_str(), "w");
       ASSERT_NE(file, nullptr);
-      std::fprintf(file, "%d %s.png\n", int(bw::IO_StepCount()) + 1, requests.c_str());
+      std::fprintf(file, "%d %s.png\n", int(bw::Input_StepCount()) + 1, requests.c_str());
       std::fclose(file);
       bw::Switches().pictures = requests;
       g_countSteps = true;

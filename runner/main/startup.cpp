@@ -177,7 +177,7 @@ void Runner_StartUp() {
       return;
     }
     bw::Log("IO Init\n");
-    IO_Init();
+    bw::Input_Init();
     bw::Log("Process Messages\n");
     Window_PumpMessages();
     bw::Log("Splash!\n");
@@ -250,7 +250,7 @@ void Runner_StartUp() {
 void Runner_EndOfRun() {
   // Before anything is freed: the report reads the object table.
   bw::Coverage_Finish();
-  IO_EndRun();
+  bw::Input_EndRun();
   bw::Profiler::DumpAtExit();
 }
 

@@ -423,7 +423,7 @@ void StateLines_PrintStep() {
   // One text for every step's line: a line is as long as the one before it, give or take.
   static std::string line;
   line = "state ";
-  line += std::to_string(IO_StepCount());
+  line += std::to_string(Input_StepCount());
   line += ' ';
   reader.AppendLine(&line);
   line += '\n';

@@ -81,7 +81,7 @@ Inputs& State() {
   return s;
 }
 
-bool KeyHeld(int32_t code) { return code >= 0 && code <= 255 && IO_KeyDown(code); }
+bool KeyHeld(int32_t code) { return code >= 0 && code <= 255 && Input_KeyDown(code); }
 
 GamepadRecord* FirstPad() { return Gamepad_Count() > 0 ? Gamepad_Get(0) : nullptr; }
 
@@ -95,7 +95,7 @@ uint32_t Capture(int32_t code) {
   const int32_t wx = bw::Input_PointerX(0), wy = bw::Input_PointerY(0);
   int32_t rx = 0, ry = 0;
   switch (SourceOf(code)) {
-    case Source::Mouse: return IO_MouseButtonDown(code, 0) ? 1 : 0;
+    case Source::Mouse: return Input_MouseButtonDown(code, 0) ? 1 : 0;
     case Source::PadButton: return pad != nullptr && pad->ButtonHeld(code) ? 1 : 0;
     case Source::PadValue:
       return pad != nullptr ? static_cast<uint32_t>(static_cast<int32_t>(pad->ButtonValue(code) * 250)) : 0;
@@ -107,8 +107,8 @@ uint32_t Capture(int32_t code) {
     case Source::RoomY: RoomPoint(0, wy, &rx, &ry); return static_cast<uint32_t>(ry);
     case Source::WindowX: return static_cast<uint32_t>(wx);
     case Source::WindowY: return static_cast<uint32_t>(wy);
-    case Source::WheelUp: return IO_MouseWheelUp(0) ? 1 : 0;
-    case Source::WheelDown: return IO_MouseWheelDown(0) ? 1 : 0;
+    case Source::WheelUp: return Input_MouseWheelUp(0) ? 1 : 0;
+    case Source::WheelDown: return Input_MouseWheelDown(0) ? 1 : 0;
     case Source::Key: return KeyHeld(code) ? 1 : 0;
   }
   return 0;
@@ -358,9 +358,9 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
     int32_t rx = 0, ry = 0;
     switch (rid::SourceOf(d.keyCode)) {
       case rid::Source::Mouse:
-        st->SetBool(label, IO_MouseButtonDown(d.keyCode, 0), 0);
-        st->SetBool(pressed.c_str(), IO_MouseButtonPressed(d.keyCode, 0), 0);
-        st->SetBool(released.c_str(), IO_MouseButtonReleased(d.keyCode, 0), 0);
+        st->SetBool(label, bw::Input_MouseButtonDown(d.keyCode, 0), 0);
+        st->SetBool(pressed.c_str(), bw::Input_MouseButtonPressed(d.keyCode, 0), 0);
+        st->SetBool(released.c_str(), bw::Input_MouseButtonReleased(d.keyCode, 0), 0);
         break;
       case rid::Source::PadButton:
         if (pad == nullptr) break;
@@ -383,8 +383,8 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
       case rid::Source::WindowY: st->SetReal(label, wy, 0); break;
       default:
         st->SetBool(label, rid::KeyHeld(d.keyCode), 0);
-        st->SetBool(pressed.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && IO_KeyPressed(d.keyCode), 0);
-        st->SetBool(released.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && IO_KeyReleased(d.keyCode), 0);
+        st->SetBool(pressed.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::Input_KeyPressed(d.keyCode), 0);
+        st->SetBool(released.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::Input_KeyReleased(d.keyCode), 0);
         break;
     }
   }

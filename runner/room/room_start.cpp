@@ -158,7 +158,7 @@ void Rooms_FreeLive() {
 
 void Room_Start(int32_t index, bool firstRoom) {
   g_pendingRoomChange = bw::kRoomChangeNone;
-  if (firstRoom) IO_Clear();
+  if (firstRoom) Input_Clear();
   const CRoom* asset = Room_Get(index);
   if (index < 0 || asset == nullptr) {
     char line[96];

@@ -110,7 +110,7 @@ void PrintGame(RoutineFrame& f, const char* what) {
 void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   g_controllerBeginStep(self, other);
   RoutineFrame f(self, other, "probe");
-  const int step = IO_StepCount();
+  const int step = Input_StepCount();
   const int rm = BuiltinGlobal(f, room).Int();
   std::string state = "room " + std::to_string(rm);
   if (Exists(f, asset::oMenu)) state += " menu " + std::to_string(f.Member(asset::oMenu, Menu_ActiveIndex).Int());
@@ -164,10 +164,10 @@ void DungeonCreationProbe(CInstance* self, CInstance* other) {
 
 void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   g_renderDrawGui(self, other);
-  if (IO_StepCount() != g_options.pictureAt) return;
+  if (Input_StepCount() != g_options.pictureAt) return;
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
-  Console_Main()->Output("probe saved the picture at step %d\n", IO_StepCount());
+  Console_Main()->Output("probe saved the picture at step %d\n", Input_StepCount());
 }
 
 std::vector<CompiledRoutineEntry> g_table;

@@ -53,7 +53,7 @@ int g_gamepad = -99;
 void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   g_controllerBeginStep(self, other);
   RoutineFrame f(self, other, "probe");
-  const int step = IO_StepCount();
+  const int step = Input_StepCount();
   const int gamepad = f.Call(input_player_get_gamepad, 0).Int();
   if (gamepad != g_gamepad) Console_Main()->Output("probe step %d player 0 gamepad %d\n", step, gamepad);
   g_gamepad = gamepad;

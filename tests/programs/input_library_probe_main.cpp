@@ -75,7 +75,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   const InputStepState& played = Input_Step();
   g_controllerBeginStep(self, other);
   RoutineFrame f(self, other, "probe");
-  const int step = IO_StepCount();
+  const int step = Input_StepCount();
   if (f.Call(input_check_pressed, "sword").Truthy()) Console_Main()->Output("probe step %d pressed sword\n", step);
   if (f.Call(input_check, "sword").Truthy()) Console_Main()->Output("probe step %d held sword\n", step);
   if (f.Call(input_check_released, "sword").Truthy()) Console_Main()->Output("probe step %d released sword\n", step);

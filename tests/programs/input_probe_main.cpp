@@ -48,7 +48,7 @@ int g_endAt = 0;
 void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   g_controllerBeginStep(self, other);
   RoutineFrame f(self, other, "probe");
-  const int step = IO_StepCount();
+  const int step = Input_StepCount();
   Console_Main()->Output("probe step %d room %d\n", step, BuiltinGlobal(f, room).Int());
   for (const char* verb : kVerbs) {
     if (f.Call(input_check_pressed, verb).Truthy()) Console_Main()->Output("probe step %d pressed %s\n", step, verb);
