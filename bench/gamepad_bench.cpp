@@ -1,7 +1,7 @@
 // The gamepad half of the input library as the game runs it: the step update of one connected pad
 // (its twenty mapping entries read through the runner's gamepad built-ins; the limit is 5 µs a
 // pad), and reading an SDL2 database text of 2,000 lines into the library's three indexes against
-// the runner's own database reader (GamepadMapping_AddText) on the same text.
+// the runner's own database reader (Input_GamepadMappingAddText) on the same text.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ class PadWorld {
     }();
     (void)hooked;
     g_GameData.windowFlags |= 4;
-    XInput_SetWindowActiveProbe(&Active);
+    Input_XInputSetWindowActiveProbe(&Active);
     std::vector<std::string> constructors;
     std::string error;
     if (!::bw::test::ReadGameConstructors(&constructors, &error)) std::fprintf(stderr, "pad bench: %s\n", error.c_str());
@@ -95,7 +95,7 @@ class PadWorld {
   ~PadWorld() {
     SDL_JoystickDetachVirtual(device_);
     Input_OnDeviceChange();
-    XInput_SetWindowActiveProbe(nullptr);
+    Input_XInputSetWindowActiveProbe(nullptr);
     Script_Free();
     CodeTable_Clear();
     GameData_Free();
@@ -167,9 +167,9 @@ BENCHMARK(BM_Sdl2DatabaseLibraryRead)->Unit(benchmark::kMillisecond);
 static void BM_Sdl2DatabaseRunnerRead(benchmark::State& state) {
   const std::string& text = gpb::DatabaseText();
   for (auto _ : state) {
-    bw::GamepadMapping_Clear();
-    benchmark::DoNotOptimize(GamepadMapping_AddText(text.c_str(), static_cast<int32_t>(text.size())));
+    bw::Input_GamepadMappingClear();
+    benchmark::DoNotOptimize(bw::Input_GamepadMappingAddText(text.c_str(), static_cast<int32_t>(text.size())));
   }
-  bw::GamepadMapping_Clear();
+  bw::Input_GamepadMappingClear();
 }
 BENCHMARK(BM_Sdl2DatabaseRunnerRead)->Unit(benchmark::kMillisecond);

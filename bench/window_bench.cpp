@@ -49,7 +49,7 @@ void BM_WindowToRoomCoords(benchmark::State& state) {
   Scene scene;
   int32_t x = 0, y = 0, i = 0;
   for (auto _ : state) {
-    Window_ToRoomCoords(100 + (i & 1023), 300, &x, &y);
+    Input_WindowToRoomCoords(100 + (i & 1023), 300, &x, &y);
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
     ++i;
@@ -65,8 +65,8 @@ void BM_WindowKeyDownUp(benchmark::State& state) {
   PlatformEvent up = down;
   up.kind = PlatformEventKind::kKeyUp;
   for (auto _ : state) {
-    Window_HandleEvent(down);
-    Window_HandleEvent(up);
+    Input_WindowHandleEvent(down);
+    Input_WindowHandleEvent(up);
   }
 }
 BENCHMARK(BM_WindowKeyDownUp);

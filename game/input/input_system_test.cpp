@@ -111,7 +111,7 @@ class InputSystem : public test::GameWorld {
   static Value Field(const char* name) { return CallScript("InputTest_Field", {name}); }
   static void Step() {
     Input_Update();
-    OS_UpdatePausedState();
+    Input_OSUpdatePausedState();
     Tick();
   }
   static void Tick() {
@@ -234,7 +234,7 @@ TEST_F(InputSystem, FocusLossSilencesTheGameUntilAKeyBringsItBack) {
   Input_OnKeyDown('M', false);
   Step();
   ASSERT_TRUE(Check("map"));
-  OS_RequestPauseEvent();
+  Input_OSRequestPauseEvent();
   Step();
   EXPECT_FALSE(Field("__window_focus").Truthy());
   EXPECT_FALSE(Field("__game_input_allowed").Truthy());
@@ -273,7 +273,7 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
     Step();
     Input_OnKeyDown('M', false);
     Input_Update();
-    OS_UpdatePausedState();
+    Input_OSUpdatePausedState();
     CallScript("InputTest_RestartAgo", {c.ago});
     // The tick takes the time afresh, so the cases keep a tenth of a second from the boundary:
     // the restart is measured from the step's own time.

@@ -49,7 +49,7 @@ bool bw::DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
 }
 
 char* DsMap_BuildSecureHeader() {
-  const std::string id = bw::OS_GetMachineId();
+  const std::string id = bw::Input_OSGetMachineId();
   const int32_t n = static_cast<int32_t>(id.size());
   const DsSecureKey& key = bw::g_key;
   const int32_t at = ((key.index % n) + n) % n;

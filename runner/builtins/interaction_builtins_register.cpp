@@ -15,10 +15,10 @@ void bw::InteractionBuiltins_Register() {
   bw::HighscoreBuiltins_Register();      // 8-12
   DialogInputBuiltins_Register();    // 13-21
   DirectKeyboardBuiltins_RegisterKeys();  // 22-25
-  InputCheckBuiltins_RegisterKeyboard();  // 26-31
+  bw::Input_CheckBuiltinsRegisterKeyboard();  // 26-31
   DirectKeyboardBuiltins_RegisterCheck();  // 32
-  InputCheckBuiltins_RegisterMouse();  // 33-37
+  bw::Input_CheckBuiltinsRegisterMouse();  // 33-37
   DirectKeyboardBuiltins_RegisterVirtual();  // 38-41
-  InputCheckBuiltins_RegisterClearing();  // 42-46
-  Gesture_RegisterBuiltins();  // 47-68
+  bw::Input_CheckBuiltinsRegisterClearing();  // 42-46
+  bw::Input_GestureRegisterBuiltins();  // 47-68
 }

@@ -15,7 +15,7 @@ void Misc_RegisterBuiltins() {
   // The system built-ins' first run and the release-mode switch have registered before these.
   bw::Input_RegisterDeviceAnswers();
   bw::DisplayGuiBuiltins_Register();
-  bw::DeviceMouseBuiltins_Register();
+  bw::Input_DeviceMouseBuiltinsRegister();
   bw::UrlBuiltins_Register();
   bw::DigestBuiltins_Register();
   bw::VideoBuiltins_Register();

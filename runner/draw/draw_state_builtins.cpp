@@ -72,10 +72,10 @@ void F_shader_enable_corner_id(RValue&, CInstance*, CInstance*, int, RValue* arg
   Draw_SetCornerTags(Arg_GetBool(args, 0));
 }
 void F_is_keyboard_used_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, Overlay_WantsKeyboard());
+  Result_SetBool(result, Input_OverlayWantsKeyboard());
 }
 void F_is_mouse_over_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, Overlay_WantsMouse());
+  Result_SetBool(result, Input_OverlayWantsMouse());
 }
 
 }  // namespace bw

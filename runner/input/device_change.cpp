@@ -4,6 +4,6 @@
 #include "runner/input/xinput_backend.h"
 
 void bw::Input_OnDeviceChange() {
-  XInput_Scan();
-  DInput_Rescan();
+  bw::Input_XInputScan();
+  bw::Input_DInputRescan();
 }

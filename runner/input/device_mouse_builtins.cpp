@@ -17,18 +17,18 @@ namespace bw::device_mouse_builtins_detail {
 
 void F_CheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
-  MouseButton_Check(r, s, o, Arg_GetInt32(args, 1), device);
+  Input_MouseButtonCheck(r, s, o, Arg_GetInt32(args, 1), device);
 }
 void F_CheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
-  MouseButton_CheckPressed(r, s, o, Arg_GetInt32(args, 1), device);
+  Input_MouseButtonCheckPressed(r, s, o, Arg_GetInt32(args, 1), device);
 }
 void F_CheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
-  MouseButton_CheckReleased(r, s, o, Arg_GetInt32(args, 1), device);
+  Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 1), device);
 }
-void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Mouse_GetRoomX(Arg_GetInt32(args, 0))); }
-void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Mouse_GetRoomY(Arg_GetInt32(args, 0))); }
+void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_MouseGetRoomX(Arg_GetInt32(args, 0))); }
+void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_MouseGetRoomY(Arg_GetInt32(args, 0))); }
 void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_PointerX(Arg_GetInt32(args, 0))); }
 void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_PointerY(Arg_GetInt32(args, 0))); }
 
@@ -45,7 +45,7 @@ void F_YToGui(RValue& r, CInstance*, CInstance*, int, RValue* args) { ToGui(r, a
 
 void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   AssignReal(&r, -1);
-  VirtualKey* v = VirtualKey_FindFree();
+  VirtualKey* v = Input_VirtualKeyFindFree();
   if (v == nullptr) return;
   v->x = Arg_GetInt32(args, 0);
   v->y = Arg_GetInt32(args, 1);
@@ -62,11 +62,11 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 
 VirtualKey* KeyOfHandle(RValue* args) {
   const int32_t index = Arg_GetInt32(args, 0) - 1;
-  if (index < 0 || index >= VirtualKey_Count() || VirtualKey_Table() == nullptr) {
+  if (index < 0 || index >= Input_VirtualKeyCount() || Input_VirtualKeyTable() == nullptr) {
     Runtime_ReportError("Illegal virtual key handle");
     return nullptr;
   }
-  return &VirtualKey_Table()[index];
+  return &Input_VirtualKeyTable()[index];
 }
 void F_VirtualKeyDelete(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (VirtualKey* v = KeyOfHandle(args)) v->flags = 0;
@@ -79,20 +79,20 @@ void F_VirtualKeyHide(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_InputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  InputRecorder& rec = InputRecorder_Get();
+  InputRecorder& rec = Input_RecorderGet();
   rec.LoadPlayback(Arg_GetString(args, 0));
   rec.StartPlayback();
 }
 void F_RecordInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  InputRecorder_Get().StartRecording(Arg_GetInt32(args, 0));
+  Input_RecorderGet().StartRecording(Arg_GetInt32(args, 0));
 }
 void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  InputRecorder_Get().Save(Arg_GetString(args, 0));
+  Input_RecorderGet().Save(Arg_GetString(args, 0));
 }
 
 }  // namespace bw::device_mouse_builtins_detail
 
-void bw::DeviceMouseBuiltins_Register() {
+void bw::Input_DeviceMouseBuiltinsRegister() {
   using namespace bw::device_mouse_builtins_detail;
   Function_Add("device_mouse_check_button", F_CheckButton, 2);
   Function_Add("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);

@@ -2,5 +2,5 @@
 // The pointer device, virtual key and input playback built-ins.
 
 namespace bw {
-void DeviceMouseBuiltins_Register();
+void Input_DeviceMouseBuiltinsRegister();
 }  // namespace bw

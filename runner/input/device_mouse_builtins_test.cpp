@@ -16,7 +16,7 @@ class DeviceMouse : public ::testing::Test {
  protected:
   void SetUp() override {
     Function_Clear();
-    DeviceMouseBuiltins_Register();
+    Input_DeviceMouseBuiltinsRegister();
     Input_Init();
     Input_Update();
   }
@@ -37,7 +37,7 @@ class DeviceMouse : public ::testing::Test {
   }
   // A contact on the previous pass's pointer record `slot`, as the frame's pump leaves it.
   static void Contact(int slot, int32_t x, int32_t y) {
-    Window_PreviousPointerRecords()[slot] = PointerRecord{0x80000002u, x, y, 0, 100 + slot};
+    Input_WindowPreviousPointerRecords()[slot] = PointerRecord{0x80000002u, x, y, 0, 100 + slot};
   }
 };
 
@@ -52,7 +52,7 @@ TEST_F(DeviceMouse, VirtualKeyHandlesCountFromOneAndBadHandlesAreReported) {
   // Showing a deleted key leaves flags 2: the record is not taken again until deleted.
   Call("virtual_key_delete", {Num(2)});
   Call("virtual_key_show", {Num(2)});
-  EXPECT_EQ(VirtualKey_Table()[1].flags, 2);
+  EXPECT_EQ(Input_VirtualKeyTable()[1].flags, 2);
   EXPECT_EQ(Call("virtual_key_add", {Num(0), Num(0), Num(1), Num(1), Num(66)}).real(), -1);
 }
 
@@ -63,7 +63,7 @@ TEST_F(DeviceMouse, AContactOnAVirtualKeyPressesHoldsAndReleasesIt) {
   Input_Update();
   EXPECT_TRUE(Input_KeyPressed(32));
   EXPECT_TRUE(Input_KeyDown(32));
-  EXPECT_EQ(Window_PreviousPointerRecords()[0].state, 0u);  // each contact is consumed once
+  EXPECT_EQ(Input_WindowPreviousPointerRecords()[0].state, 0u);  // each contact is consumed once
   Contact(0, 15, 15);
   Input_Update();
   EXPECT_FALSE(Input_KeyPressed(32));

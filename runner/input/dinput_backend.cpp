@@ -58,7 +58,7 @@ void Enumerate(std::vector<std::unique_ptr<Device>>* into) {
     if (p.controller || KnownSkip(p)) continue;
     auto d = std::make_unique<Device>();
     d->instanceId = p.instanceId;
-    DInput_MappingGuid(p.guid, p.vendor, p.product, d->mappingGuid);
+    Input_DInputMappingGuid(p.guid, p.vendor, p.product, d->mappingGuid);
     d->instanceName = p.name;
     d->productName = p.name;
     into->insert(into->begin(), std::move(d));
@@ -114,7 +114,7 @@ namespace dbd = bw::dinput_backend_detail;
 
 namespace bw {
 
-void DInput_MappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t product, uint8_t out[16]) {
+void Input_DInputMappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t product, uint8_t out[16]) {
   if (vendor == 0 && product == 0) {
     std::memcpy(out, systemGuid, 16);
     return;
@@ -130,7 +130,7 @@ void DInput_MappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t 
 
 }  // namespace bw
 
-void DInput_MakePool() {
+void bw::Input_DInputMakePool() {
   dbd::g_free.clear();
   for (int32_t k = dbd::kPoolSize - 1; k >= 0; --k) {
     dbd::g_pool[k].Construct(128, 40);
@@ -138,13 +138,13 @@ void DInput_MakePool() {
   }
 }
 
-int32_t DInput_Init() {
+int32_t bw::Input_DInputInit() {
   if (bw::Switches().noDirectInput) {
-    XInput_StartSlots(0);
+    bw::Input_XInputStartSlots(0);
     return 0;
   }
   if (!bw::PadSource_Start()) return -1;
-  DInput_Shutdown();
+  bw::Input_DInputShutdown();
   dbd::Enumerate(&dbd::g_devices);
   int32_t opened = 0;
   for (size_t i = 0; i < dbd::g_devices.size();) {
@@ -156,16 +156,16 @@ int32_t DInput_Init() {
     ++opened;
     ++i;
   }
-  XInput_StartSlots(dbd::kPoolSize);
+  bw::Input_XInputStartSlots(dbd::kPoolSize);
   return opened;
 }
 
-void DInput_LendRecords(int32_t firstSlot, int32_t count) {
-  for (int32_t k = 0; k < count && k < dbd::kPoolSize; ++k) bw::Gamepad_SetSlot(firstSlot + k, &dbd::g_pool[k]);
+void bw::Input_DInputLendRecords(int32_t firstSlot, int32_t count) {
+  for (int32_t k = 0; k < count && k < dbd::kPoolSize; ++k) bw::Input_GamepadSetSlot(firstSlot + k, &dbd::g_pool[k]);
   for (auto& d : dbd::g_devices) dbd::Lend(d.get());
 }
 
-void DInput_Rescan() {
+void bw::Input_DInputRescan() {
   if (bw::Switches().noDirectInput) return;
   std::vector<std::unique_ptr<dbd::Device>> found;
   dbd::Enumerate(&found);
@@ -201,7 +201,7 @@ void DInput_Rescan() {
   dbd::g_devices = std::move(next);
 }
 
-void DInput_Poll() {
+void bw::Input_DInputPoll() {
   bw::PadSource_Update();
   for (auto& dp : dbd::g_devices) {
     dbd::Device* d = dp.get();
@@ -224,7 +224,7 @@ void DInput_Poll() {
   }
 }
 
-void DInput_Shutdown() {
+void bw::Input_DInputShutdown() {
   for (auto& d : dbd::g_devices) bw::PadSource_Close(d->instanceId);
   dbd::g_devices.clear();
 }

@@ -8,22 +8,22 @@
 
 class GamepadRecord;
 
+namespace bw {
+
 // Start-up: makes the 8 pool records and fills the free stack (first pool record on top).
-void DInput_MakePool();
+void Input_DInputMakePool();
 // At the gamepad start: lists and opens the devices, then makes the slots (with 0 joystick slots
 // under "-nodirectinput"). Returns the number of devices opened, -1 when the joystick subsystem
 // cannot start (then no slot is made).
-int32_t DInput_Init();
+int32_t Input_DInputInit();
 // Shows the pool records in slots first.. in pool order and lends one to every listed device.
-void DInput_LendRecords(int32_t firstSlot, int32_t count);
+void Input_DInputLendRecords(int32_t firstSlot, int32_t count);
 // On a device change: keeps the devices still attached, drops the others, adds the new ones.
-void DInput_Rescan();
+void Input_DInputRescan();
 // Every step: reads each device into its record.
-void DInput_Poll();
-void DInput_Shutdown();
-
-namespace bw {
+void Input_DInputPoll();
+void Input_DInputShutdown();
 // The GUID the mapping database knows a device by: the system's own GUID, or for a device with
 // a vendor and product id the form 03000000vvvv0000pppp000000000000 (ids little-endian).
-void DInput_MappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t product, uint8_t out[16]);
+void Input_DInputMappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t product, uint8_t out[16]);
 }  // namespace bw

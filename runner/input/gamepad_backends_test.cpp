@@ -45,18 +45,18 @@ class GamepadBackends : public ::testing::Test {
     g_GameData.windowFlags |= 4;
     g_active = true;
     g_rumbles = 0;
-    XInput_SetWindowActiveProbe(&Active);
+    Input_XInputSetWindowActiveProbe(&Active);
     Function_Clear();
-    GamepadBuiltins_Register();
+    Input_GamepadBuiltinsRegister();
   }
   void TearDown() override {
     Input_Shutdown();
     for (int d = SDL_NumJoysticks() - 1; d >= 0; --d)
       if (SDL_JoystickIsVirtual(d)) SDL_JoystickDetachVirtual(d);
     Function_Clear();
-    GamepadMapping_Clear();
-    XInput_SetWindowActiveProbe(nullptr);
-    XInput_SetUnavailableForTests(false);
+    Input_GamepadMappingClear();
+    Input_XInputSetWindowActiveProbe(nullptr);
+    Input_XInputSetUnavailableForTests(false);
     g_GameData.windowFlags = flags_;
     Switches().noDirectInput = false;
   }
@@ -167,7 +167,7 @@ TEST_F(GamepadBackends, TheFirstFourPadsNeedTheHeaderFlagAndAWorkingSubsystemBut
   } cases[] = {{4, false, 1, 1}, {0, false, 1, 0}, {4, true, 0, 0}};
   for (const Case& c : cases) {
     g_GameData.windowFlags = (flags_ & ~4u) | c.flagBit;
-    XInput_SetUnavailableForTests(c.unavailable);
+    Input_XInputSetUnavailableForTests(c.unavailable);
     const int device = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     const int stick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "Stick");
     Input_Init();
@@ -183,28 +183,28 @@ TEST_F(GamepadBackends, TheFirstFourPadsNeedTheHeaderFlagAndAWorkingSubsystemBut
 }
 
 TEST_F(GamepadBackends, StickWordsAndDescriptionsFollowTheControllerTables) {
-  EXPECT_FLOAT_EQ(XInput_StickValue(-32768), -1.0f);
-  EXPECT_FLOAT_EQ(XInput_StickValue(32767), 1.0f);
-  EXPECT_NEAR(XInput_StickValue(0), 0.0000153, 0.0000005);
+  EXPECT_FLOAT_EQ(Input_XInputStickValue(-32768), -1.0f);
+  EXPECT_FLOAT_EQ(Input_XInputStickValue(32767), 1.0f);
+  EXPECT_NEAR(Input_XInputStickValue(0), 0.0000153, 0.0000005);
   const std::pair<int32_t, const char*> names[] = {
       {1, "XInput STANDARD GAMEPAD"}, {2, "XInput WHEEL"},       {3, "XInput ARCADE STICK"},
       {4, "XInput FLIGHT STICK"},     {5, "XInput DANCE PAD"},   {6, "XInput GUITAR"},
       {7, "XInput GUITAR"},           {11, "XInput GUITAR"},     {8, "XInput DRUM KIT"},
       {19, "XInput ARCADE PAD"},      {0, "XInput device"},      {9, "XInput device"}};
-  for (const auto& [subType, text] : names) EXPECT_STREQ(XInput_DescriptionForSubType(subType), text) << subType;
+  for (const auto& [subType, text] : names) EXPECT_STREQ(Input_XInputDescriptionForSubType(subType), text) << subType;
 }
 
 TEST_F(GamepadBackends, TheBuiltInListIsLoadedFirstAndLaterMappingsWin) {
   const uint8_t rudder[16] = {3, 0, 0, 0, 0xfa, 0x2d, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-  const GamepadMapping* m = GamepadMapping_Find(rudder);
+  const GamepadMapping* m = Input_GamepadMappingFind(rudder);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->name, "3dRudder Foot Motion Controller");
   const std::string line = "03000000fa2d00000100000000000000,Own Rudder,leftx:a0,platform:Windows,";
-  GamepadMapping_AddText(line.c_str(), static_cast<int32_t>(line.size()));
-  EXPECT_EQ(GamepadMapping_Find(rudder)->name, "Own Rudder");
+  Input_GamepadMappingAddText(line.c_str(), static_cast<int32_t>(line.size()));
+  EXPECT_EQ(Input_GamepadMappingFind(rudder)->name, "Own Rudder");
   const uint8_t box[16] = {3, 0, 0, 0, 0x30, 0x0f, 0, 0, 0x0a, 0x01, 0, 0, 0, 0, 0, 0};
-  ASSERT_NE(GamepadMapping_Find(box), nullptr);
-  EXPECT_EQ(GamepadMapping_Find(box)->name, "3 In 1 Conversion Box");
+  ASSERT_NE(Input_GamepadMappingFind(box), nullptr);
+  EXPECT_EQ(Input_GamepadMappingFind(box)->name, "3 In 1 Conversion Box");
 }
 
 TEST_F(GamepadBackends, MappingGuidsTakeTheVendorAndProductForm) {
@@ -217,9 +217,9 @@ TEST_F(GamepadBackends, MappingGuidsTakeTheVendorAndProductForm) {
     for (uint8_t b : out) std::snprintf(hex, sizeof hex, "%02x", b), t += hex;
     return t;
   };
-  DInput_MappingGuid(system, 0x045E, 0x028E, out);
+  Input_DInputMappingGuid(system, 0x045E, 0x028E, out);
   EXPECT_EQ(text(), "030000005e0400008e02000000000000");
-  DInput_MappingGuid(system, 0, 0, out);
+  Input_DInputMappingGuid(system, 0, 0, out);
   EXPECT_EQ(0, std::memcmp(out, system, 16));
 }
 
@@ -245,7 +245,7 @@ TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   // A mapping for its GUID: found when the device is set up again (pulled and plugged in).
   const std::string line =
       "03000000341200007856000000000000,Mapped Stick,a:b3,leftx:a2,dpleft:h0.8,platform:Windows,";
-  GamepadMapping_AddText(line.c_str(), static_cast<int32_t>(line.size()));
+  Input_GamepadMappingAddText(line.c_str(), static_cast<int32_t>(line.size()));
   SDL_JoystickDetachVirtual(device);
   Input_OnDeviceChange();
   EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 0);

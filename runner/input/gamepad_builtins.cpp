@@ -17,11 +17,11 @@
 
 namespace bw::gamepad_builtins_detail {
 
-GamepadRecord* Pad(RValue* args) { return Gamepad_Get(Arg_GetInt32(args, 0)); }
+GamepadRecord* Pad(RValue* args) { return Input_GamepadGet(Arg_GetInt32(args, 0)); }
 void Real(RValue& r, double v) { AssignReal(&r, v); }
 
-void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, XInput_IsAvailable() ? 1 : 0); }
-void F_DeviceCount(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Gamepad_Count()); }
+void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Input_XInputIsAvailable() ? 1 : 0); }
+void F_DeviceCount(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Input_GamepadCount()); }
 void F_IsConnected(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr && p->Connected() ? 1 : 0);
@@ -47,16 +47,16 @@ void F_RemoveMapping(RValue&, CInstance*, CInstance*, int, RValue* a) {
   if (GamepadRecord* p = Pad(a)) p->ClearMapping();
 }
 void F_AddFromFile(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Real(r, GamepadMapping_AddFile(Arg_GetString(a, 0)));
+  Real(r, Input_GamepadMappingAddFile(Arg_GetString(a, 0)));
 }
 void F_AddFromString(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const char* text = Arg_GetString(a, 0);
-  GamepadMapping* m = GamepadMapping_Parse(text);
+  GamepadMapping* m = Input_GamepadMappingParse(text);
   if (m == nullptr) Console_Main()->Output("Unable to parse mapping string - %s\n", text);
   delete m;
 }
 void F_HardwareMappings(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignString(&r, GamepadMapping_AllText().c_str());
+  RValue_AssignString(&r, Input_GamepadMappingAllText().c_str());
 }
 void F_GetThreshold(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
@@ -92,50 +92,50 @@ void F_HatCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr ? p->HatCount() : 0);
 }
-int32_t Button(RValue* a) { return Gamepad_TranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
+int32_t Button(RValue* a) { return Input_GamepadTranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
 void F_Check(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr && p->ButtonHeld(Button(a)) ? 1 : 0);
 }
 void F_CheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr && p->ButtonPressed(Button(a)) ? 1 : 0);
 }
 void F_CheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr && p->ButtonReleased(Button(a)) ? 1 : 0);
 }
 void F_ButtonValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr ? p->ButtonValue(Button(a)) : 0);
 }
 void F_AxisValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->AxisValue(Gamepad_TranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
+  Real(r, p != nullptr ? p->AxisValue(Input_GamepadTranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
 }
 void F_HatValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr ? p->HatValue(Arg_GetInt32(a, 1)) : 0);
 }
 void F_SetVibration(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   if (GamepadRecord* p = Pad(a)) p->SetVibration(Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
 }
 void F_Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
-void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { XInput_WarnMissing(); }
+void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { Input_XInputWarnMissing(); }
 void F_GetOption(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
   Console_Main()->Output("Could not get option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
 }
 void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  XInput_WarnMissing();
+  Input_XInputWarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
   Console_Main()->Output("Failed to set option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
   AssignReal(&r, 0);
@@ -144,7 +144,7 @@ void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 
 }  // namespace bw::gamepad_builtins_detail
 
-void bw::GamepadBuiltins_Register() {
+void bw::Input_GamepadBuiltinsRegister() {
   using namespace bw::gamepad_builtins_detail;
   Function_Add("gamepad_is_supported", F_IsSupported, 0);
   Function_Add("gamepad_get_device_count", F_DeviceCount, 0);
@@ -176,5 +176,5 @@ void bw::GamepadBuiltins_Register() {
   Function_Add("gamepad_enumerate", F_Nothing, 0);
   Function_Add("gamepad_get_option", F_GetOption, 2);
   Function_Add("gamepad_set_option", F_SetOption, 3);
-  bw::GamepadMapping_LoadDefaults(bw::GamepadMappings_BuiltinText(), bw::GamepadMappings_BuiltinLength());
+  bw::Input_GamepadMappingLoadDefaults(bw::Input_GamepadMappingsBuiltinText(), bw::Input_GamepadMappingsBuiltinLength());
 }

@@ -2,5 +2,5 @@
 // The gamepad built-ins; registering them also fills the mapping database.
 
 namespace bw {
-void GamepadBuiltins_Register();
+void Input_GamepadBuiltinsRegister();
 }  // namespace bw

@@ -6,7 +6,7 @@ namespace bw {
 
 // The mappings the runner knows without any file: controllers of the system the game was made
 // for, in the community mapping-line format, one per line after a comment line.
-const char* GamepadMappings_BuiltinText() {
+const char* Input_GamepadMappingsBuiltinText() {
   return R"mappings(# Windows
 03000000300f00000a01000000000000,3 In 1 Conversion Box,a:b2,b:b1,back:b9,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,dpup:h0.1,leftshoulder:b6,leftstick:b10,lefttrigger:b4,leftx:a0,lefty:a1,rightshoulder:b7,rightstick:b11,righttrigger:b5,rightx:a3,righty:a2,start:b8,x:b3,y:b0,platform:Windows,
 03000000fa2d00000100000000000000,3dRudder Foot Motion Controller,leftx:a0,lefty:a1,rightx:a5,righty:a2,platform:Windows,
@@ -267,8 +267,8 @@ xinput,XInput Controller,a:b0,b:b1,back:b6,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,
 )mappings";
 }
 
-int32_t GamepadMappings_BuiltinLength() {
-  static const int32_t length = static_cast<int32_t>(std::strlen(GamepadMappings_BuiltinText()));
+int32_t Input_GamepadMappingsBuiltinLength() {
+  static const int32_t length = static_cast<int32_t>(std::strlen(Input_GamepadMappingsBuiltinText()));
   return length;
 }
 

@@ -5,6 +5,6 @@
 #include <cstdint>
 
 namespace bw {
-const char* GamepadMappings_BuiltinText();
-int32_t GamepadMappings_BuiltinLength();
+const char* Input_GamepadMappingsBuiltinText();
+int32_t Input_GamepadMappingsBuiltinLength();
 }  // namespace bw

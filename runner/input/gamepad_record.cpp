@@ -79,7 +79,7 @@ void GamepadRecord::SetGUID(const uint8_t guid[16]) {
   char text[33];
   for (int i = 0; i < 16; ++i) std::snprintf(text + i * 2, 3, "%02x", guid[i]);
   guid_ = text;
-  mapping_ = GamepadMapping_Find(guid);
+  mapping_ = bw::Input_GamepadMappingFind(guid);
   ownsMapping_ = false;
   if (mapping_ == nullptr) bw::Console_Main()->Output("No gamepad mapping found for GUID %s\n", text);
 }
@@ -90,7 +90,7 @@ void GamepadRecord::SetOwnedMapping(GamepadMapping* mapping) {
   ownsMapping_ = mapping != nullptr;
 }
 
-void GamepadRecord::SetMappingText(const char* text) { SetOwnedMapping(GamepadMapping_Parse(text)); }
+void GamepadRecord::SetMappingText(const char* text) { SetOwnedMapping(bw::Input_GamepadMappingParse(text)); }
 
 void GamepadRecord::ClearMapping() {
   if (ownsMapping_) delete mapping_;
@@ -191,7 +191,7 @@ int32_t GamepadRecord::HatValue(int32_t index) const {
   return index >= 0 && index < static_cast<int32_t>(hats_.size()) ? hats_[static_cast<size_t>(index)] : 0;
 }
 
-void Gamepad_SetCount(int32_t count) {
+void bw::Input_GamepadSetCount(int32_t count) {
   bw::Console_Main()->Output("Attempting to set gamepadcount to %d\n", count);
   if (count < 0) count = 0;
   for (size_t s = static_cast<size_t>(count); s < grd::g_slots.size(); ++s)
@@ -199,21 +199,21 @@ void Gamepad_SetCount(int32_t count) {
   grd::g_slots.resize(static_cast<size_t>(count), nullptr);
 }
 
-int32_t bw::Gamepad_Count() { return static_cast<int32_t>(grd::g_slots.size()); }
+int32_t bw::Input_GamepadCount() { return static_cast<int32_t>(grd::g_slots.size()); }
 
-GamepadRecord* bw::Gamepad_Get(int32_t slot) {
-  return slot >= 0 && slot < bw::Gamepad_Count() ? grd::g_slots[static_cast<size_t>(slot)] : nullptr;
+GamepadRecord* bw::Input_GamepadGet(int32_t slot) {
+  return slot >= 0 && slot < bw::Input_GamepadCount() ? grd::g_slots[static_cast<size_t>(slot)] : nullptr;
 }
 
-void bw::Gamepad_SetSlot(int32_t slot, GamepadRecord* record) {
-  if (slot < 0 || slot >= bw::Gamepad_Count()) return;
+void bw::Input_GamepadSetSlot(int32_t slot, GamepadRecord* record) {
+  if (slot < 0 || slot >= bw::Input_GamepadCount()) return;
   GamepadRecord*& place = grd::g_slots[static_cast<size_t>(slot)];
   if (place != nullptr) place->slot = -1;
   place = record;
   if (record != nullptr) record->slot = slot;
 }
 
-int32_t Gamepad_TranslateButton(int32_t slot, int32_t code) {
+int32_t bw::Input_GamepadTranslateButton(int32_t slot, int32_t code) {
   if (code <= 32767) return code;
   static const int32_t kFirstFour[16] = {12, 13, 14, 15, 8, 9, 10, 11, 5, 4, 6, 7, 0, 1, 2, 3};
   const bool firstFour = slot >= 0 && slot < 4;
@@ -222,7 +222,7 @@ int32_t Gamepad_TranslateButton(int32_t slot, int32_t code) {
   return firstFour ? -1 : code;
 }
 
-int32_t Gamepad_TranslateAxis(int32_t slot, int32_t code) {
+int32_t bw::Input_GamepadTranslateAxis(int32_t slot, int32_t code) {
   if (code <= 32767) return code;
   const bool firstFour = slot >= 0 && slot < 4;
   if (code >= 32785 && code <= 32788) {
@@ -232,9 +232,9 @@ int32_t Gamepad_TranslateAxis(int32_t slot, int32_t code) {
   return firstFour ? 0 : code;
 }
 
-void Gamepad_PostDiscoveredAll() {
-  for (int32_t s = 0; s < bw::Gamepad_Count(); ++s) {
-    const GamepadRecord* r = bw::Gamepad_Get(s);
+void bw::Input_GamepadPostDiscoveredAll() {
+  for (int32_t s = 0; s < bw::Input_GamepadCount(); ++s) {
+    const GamepadRecord* r = bw::Input_GamepadGet(s);
     if (r == nullptr || !r->Connected()) continue;
     Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, "gamepad discovered", "pad_index",
                                             static_cast<double>(s), nullptr),
@@ -242,10 +242,10 @@ void Gamepad_PostDiscoveredAll() {
   }
 }
 
-void Gamepad_Shutdown() {
+void bw::Input_GamepadShutdown() {
   for (GamepadRecord* r : grd::g_slots)
     if (r != nullptr) r->Destroy();
-  Gamepad_SetCount(0);
-  DInput_Shutdown();
-  bw::XInput_Shutdown();
+  bw::Input_GamepadSetCount(0);
+  bw::Input_DInputShutdown();
+  bw::Input_XInputShutdown();
 }

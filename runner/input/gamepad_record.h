@@ -62,17 +62,18 @@ class GamepadRecord {
   float vibrationLeft_ = 0, vibrationRight_ = 0;
 };
 
-// Grows or shrinks the slot table; new slots are empty.
-void Gamepad_SetCount(int32_t count);
 namespace bw {
-int32_t Gamepad_Count();
-GamepadRecord* Gamepad_Get(int32_t slot);  // null outside 0..count-1 and for an empty slot
+
+// Grows or shrinks the slot table; new slots are empty.
+void Input_GamepadSetCount(int32_t count);
+int32_t Input_GamepadCount();
+GamepadRecord* Input_GamepadGet(int32_t slot);  // null outside 0..count-1 and for an empty slot
 // Shows a back end's record in a slot (null empties it); the back end keeps owning the record.
-void Gamepad_SetSlot(int32_t slot, GamepadRecord* record);
-}  // namespace bw
-int32_t Gamepad_TranslateAxis(int32_t slot, int32_t code);
-int32_t Gamepad_TranslateButton(int32_t slot, int32_t code);
+void Input_GamepadSetSlot(int32_t slot, GamepadRecord* record);
+int32_t Input_GamepadTranslateAxis(int32_t slot, int32_t code);
+int32_t Input_GamepadTranslateButton(int32_t slot, int32_t code);
 // Destroys every record shown in a slot, empties the table and closes both back ends.
-void Gamepad_Shutdown();
+void Input_GamepadShutdown();
 // On a game restart: a discovered event for every connected slot.
-void Gamepad_PostDiscoveredAll();
+void Input_GamepadPostDiscoveredAll();
+}  // namespace bw

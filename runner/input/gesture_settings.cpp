@@ -6,7 +6,7 @@
 
 namespace bw {
 
-GestureSettings& Gesture_Settings() {
+GestureSettings& Input_GestureSettings() {
   static GestureSettings settings;
   return settings;
 }
@@ -20,7 +20,7 @@ namespace {
 int64_t Micros(const RValue* args) { return static_cast<int64_t>(Arg_GetReal(args, 0) * 1000000.0); }
 double Seconds(int64_t micros) { return static_cast<double>(micros) / 1000000.0; }
 
-GestureSettings& S() { return Gesture_Settings(); }
+GestureSettings& S() { return Input_GestureSettings(); }
 
 #define BW_GESTURE_SETTER(fn, stmt) \
   void fn(RValue&, CInstance*, CInstance*, int, RValue* args) { stmt; }
@@ -57,7 +57,7 @@ BW_GESTURE_GETTER(F_GetTapCount, S().tapCount ? 1.0 : 0.0)
 }  // namespace
 }  // namespace bw
 
-void Gesture_RegisterBuiltins() {
+void bw::Input_GestureRegisterBuiltins() {
   Function_Add("gesture_drag_time", bw::F_DragTime, 1);
   Function_Add("gesture_drag_distance", bw::F_DragDistance, 1);
   Function_Add("gesture_flick_speed", bw::F_FlickSpeed, 1);

@@ -21,9 +21,8 @@ struct GestureSettings {
   bool tapCount = true;
 };
 
-GestureSettings& Gesture_Settings();
-
-}  // namespace bw
+GestureSettings& Input_GestureSettings();
 
 // Registers the 22 gesture built-ins: the setters, then the readers.
-void Gesture_RegisterBuiltins();
+void Input_GestureRegisterBuiltins();
+}  // namespace bw

@@ -12,13 +12,13 @@ using testing_io::Num;
 class GestureBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Gesture_Settings();
+    saved_ = Input_GestureSettings();
     Function_Clear();
-    Gesture_RegisterBuiltins();
+    Input_GestureRegisterBuiltins();
   }
   void TearDown() override {
     Function_Clear();
-    Gesture_Settings() = saved_;
+    Input_GestureSettings() = saved_;
   }
   static double Call(const char* name, std::vector<RValue> args = {}) {
     int id = -1;
@@ -44,7 +44,7 @@ TEST_F(GestureBuiltins, TimesAreStoredAsWholeMicroseconds) {
   Call("gesture_drag_time", {Num(0.25)});
   EXPECT_DOUBLE_EQ(Call("gesture_get_drag_time"), 0.25);
   Call("gesture_drag_time", {Num(0.0000015)});
-  EXPECT_EQ(Gesture_Settings().dragTime, 1);
+  EXPECT_EQ(Input_GestureSettings().dragTime, 1);
   EXPECT_DOUBLE_EQ(Call("gesture_get_drag_time"), 0.000001);
   Call("gesture_rotate_time", {Num(-2)});  // stored as it comes
   EXPECT_DOUBLE_EQ(Call("gesture_get_rotate_time"), -2);

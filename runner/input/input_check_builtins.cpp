@@ -57,13 +57,13 @@ void F_KeyboardUnsetMap(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_MouseCheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  MouseButton_Check(r, s, o, Arg_GetInt32(args, 0), 0);
+  Input_MouseButtonCheck(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseCheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  MouseButton_CheckPressed(r, s, o, Arg_GetInt32(args, 0), 0);
+  Input_MouseButtonCheckPressed(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseCheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  MouseButton_CheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
+  Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Input_MouseWheelUp(0) ? 1 : 0); }
 void F_MouseWheelDown(RValue& r, CInstance*, CInstance*, int, RValue*) {
@@ -103,17 +103,17 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
 
-void MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+void bw::Input_MouseButtonCheck(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
   bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonDown, button, device) ? 1 : 0);
 }
-void MouseButton_CheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+void bw::Input_MouseButtonCheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
   bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonPressed, button, device) ? 1 : 0);
 }
-void MouseButton_CheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+void bw::Input_MouseButtonCheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
   bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonReleased, button, device) ? 1 : 0);
 }
 
-void bw::InputCheckBuiltins_RegisterKeyboard() {
+void bw::Input_CheckBuiltinsRegisterKeyboard() {
   Function_Add("keyboard_set_map", bw::F_KeyboardSetMap, 2);
   Function_Add("keyboard_get_map", bw::F_KeyboardGetMap, 1);
   Function_Add("keyboard_unset_map", bw::F_KeyboardUnsetMap, 0);
@@ -122,7 +122,7 @@ void bw::InputCheckBuiltins_RegisterKeyboard() {
   Function_Add("keyboard_check_released", bw::F_KeyboardCheckReleased, 1);
 }
 
-void bw::InputCheckBuiltins_RegisterMouse() {
+void bw::Input_CheckBuiltinsRegisterMouse() {
   Function_Add("mouse_check_button", bw::F_MouseCheckButton, 1);
   Function_Add("mouse_check_button_pressed", bw::F_MouseCheckButtonPressed, 1);
   Function_Add("mouse_check_button_released", bw::F_MouseCheckButtonReleased, 1);
@@ -130,7 +130,7 @@ void bw::InputCheckBuiltins_RegisterMouse() {
   Function_Add("mouse_wheel_down", bw::F_MouseWheelDown, 0);
 }
 
-void bw::InputCheckBuiltins_RegisterClearing() {
+void bw::Input_CheckBuiltinsRegisterClearing() {
   Function_Add("keyboard_clear", bw::F_KeyboardClear, 1);
   Function_Add("mouse_clear", bw::F_MouseClear, 1);
   Function_Add("io_clear", bw::F_IoClear, 0);

@@ -40,7 +40,7 @@ bool GetU(IBuffer* b, uint32_t* v) {
 
 }  // namespace
 
-InputRecorder& InputRecorder_Get() {
+InputRecorder& Input_RecorderGet() {
   static InputRecorder recorder;
   return recorder;
 }
@@ -253,8 +253,8 @@ void InputRecorder::PlayFrame() {
   }
 }
 
-void InputRecorder_Step() {
-  InputRecorder& r = InputRecorder_Get();
+void Input_RecorderStep() {
+  InputRecorder& r = Input_RecorderGet();
   if (r.Recording()) r.RecordFrame();
   else if (r.Playing()) r.PlayFrame();
 }

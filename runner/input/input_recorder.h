@@ -41,8 +41,8 @@ class InputRecorder {
   bool recording_ = false;
 };
 
-InputRecorder& InputRecorder_Get();
+InputRecorder& Input_RecorderGet();
 // IO_Update's part: record when recording, else play when playing.
-void InputRecorder_Step();
+void Input_RecorderStep();
 
 }  // namespace bw

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data = packed.data();
     size = packed.size();
   }
-  bw::InputRecorder& rec = bw::InputRecorder_Get();
+  bw::InputRecorder& rec = bw::Input_RecorderGet();
   rec.Reset();
   if (rec.LoadPlaybackBytes(data, static_cast<int32_t>(size))) {
     rec.StartPlayback();

@@ -124,7 +124,7 @@ void LatchShiftSides() {
 }
 
 void MouseMovement() {
-  const bool locked = Window_GetMouseLocked();
+  const bool locked = Input_WindowGetMouseLocked();
   if (locked != g_extras.wasLocked) {
     g_extras.wasLocked = locked;
     g_extras.lockSkip = 10;
@@ -153,7 +153,7 @@ void MouseMovement() {
 // contact holds that; the device (and the slot) take the step's mouse position. Returns the
 // device, -1 for none; *fellBack when it is device 0 for want of a slot.
 int32_t MouseToPointer(bool* fellBack) {
-  PointerRecord* slots = Window_PointerRecords();
+  PointerRecord* slots = Input_WindowPointerRecords();
   int32_t device = -1;
   *fellBack = false;
   for (int32_t i = 0; i < kDevices; ++i) {
@@ -251,7 +251,7 @@ int32_t bw::Input_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
   if (!w.buttonHeld[button - 1]) w.buttonPressed[button - 1] = 1;
   w.buttonHeld[button - 1] = 1;
   if (button != 1) return 10;
-  bw::PointerRecord* slots = bw::Window_PointerRecords();
+  bw::PointerRecord* slots = bw::Input_WindowPointerRecords();
   for (int32_t i = 0; i < d::kDevices; ++i) {
     if (slots[i].state & d::kActive) continue;
     slots[i].x = x;
@@ -272,7 +272,7 @@ void bw::Input_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
   w.buttonPressed[button - 1] = 0;
   w.buttonReleased[button - 1] = 1;
   if (button != 1) return;
-  bw::PointerRecord* slots = bw::Window_PointerRecords();
+  bw::PointerRecord* slots = bw::Input_WindowPointerRecords();
   for (int32_t i = 0; i < d::kDevices; ++i) {
     if (!(slots[i].state & d::kActive) || slots[i].id != 0) continue;
     slots[i].x = x;
@@ -310,7 +310,7 @@ void bw::Input_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down) {
 
 void bw::Input_NoteMouseLockChanged() {
   d::g_extras.lockSkip = 10;
-  d::g_extras.wasLocked = Window_GetMouseLocked();
+  d::g_extras.wasLocked = bw::Input_WindowGetMouseLocked();
 }
 
 void bw::Input_Init() {
@@ -320,23 +320,23 @@ void bw::Input_Init() {
   d::g_textLength = 0;
   d::g_stepCount = 0;
   d::g_firstLatch = true;
-  std::memset(bw::Window_PreviousPointerRecords(), 0, sizeof(bw::PointerRecord) * bw::kPointerRecordCount);
+  std::memset(bw::Input_WindowPreviousPointerRecords(), 0, sizeof(bw::PointerRecord) * bw::kPointerRecordCount);
   bw::Input_Clear();
   for (int32_t i = 0; i < 256; ++i) d::g_keyMap[i] = i;
-  bw::RawInputFile_Open();
-  bw::VirtualKey_CreateTable();
-  DInput_MakePool();
-  XInput_Init();
+  bw::Input_RawInputFileOpen();
+  bw::Input_VirtualKeyCreateTable();
+  bw::Input_DInputMakePool();
+  bw::Input_XInputInit();
 }
 
 void bw::Input_LoadSettings(const char*) {}
 
-void bw::Input_EndRun() { bw::RawInputFile_Close(); }
+void bw::Input_EndRun() { bw::Input_RawInputFileClose(); }
 
 void bw::Input_Shutdown() {
-  Gamepad_Shutdown();
-  bw::RawInputFile_Close();
-  bw::VirtualKey_FreeTable();
+  bw::Input_GamepadShutdown();
+  bw::Input_RawInputFileClose();
+  bw::Input_VirtualKeyFreeTable();
 }
 
 int32_t bw::Input_StepCount() { return d::g_stepCount; }
@@ -405,8 +405,8 @@ void bw::Input_Update() {
   std::memset(s.buttonReleased, 0, sizeof s.buttonReleased);
   std::memset(s.wheelUp, 0, sizeof s.wheelUp);
   std::memset(s.wheelDown, 0, sizeof s.wheelDown);
-  if (bw::RawInputFile_Playing()) {
-    bw::RawInputFile_ReadStep(&s);
+  if (bw::Input_RawInputFilePlaying()) {
+    bw::Input_RawInputFileReadStep(&s);
     // The played-back mouse reaches the pointer devices and the movement as a live one does; its
     // buttons are in the record already. Motion the window reports while locked is live input,
     // not the file's.
@@ -415,18 +415,18 @@ void bw::Input_Update() {
     d::g_window.lockedDx = d::g_window.lockedDy = 0;
     d::MouseMovement();
     // Scripted pads are real devices to the back ends: they are polled like any pad.
-    if (bw::PadScript_Active()) {
-      bw::PadScript_Step();
-      XInput_Poll();
+    if (bw::Input_PadScriptActive()) {
+      bw::Input_PadScriptStep();
+      bw::Input_XInputPoll();
     }
   } else {
     bw::Input_PollWindowState();
     d::MouseMovement();
-    XInput_Poll();
-    bw::VirtualKey_Update();
-    bw::InputRecorder_Step();
+    bw::Input_XInputPoll();
+    bw::Input_VirtualKeyUpdate();
+    bw::Input_RecorderStep();
   }
-  bw::RawInputFile_WriteStep(s);
+  bw::Input_RawInputFileWriteStep(s);
 }
 
 bool bw::Input_KeyDown(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyHeld[key]; }

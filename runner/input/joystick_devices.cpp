@@ -37,7 +37,7 @@ void Input_WatchJoysticks() {
   Detect();
 }
 
-void Joystick_Redetect() {
+void Input_JoystickRedetect() {
   if (g_state.watched) Detect();
 }
 

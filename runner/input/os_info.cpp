@@ -43,14 +43,14 @@ void Locale(std::string* language, std::string* region) {
       break;
     }
   }
-  OS_LocaleCodes(locale, language, region);
+  Input_OSLocaleCodes(locale, language, region);
 }
 
 }  // namespace bw::os_info_detail
 
 namespace bw {
 
-std::string OS_MachineIdFromText(const std::string& text) {
+std::string Input_OSMachineIdFromText(const std::string& text) {
   std::string hex;
   for (char c : text) {
     if (std::isxdigit(static_cast<unsigned char>(c))) hex += static_cast<char>(std::tolower(c));
@@ -61,7 +61,7 @@ std::string OS_MachineIdFromText(const std::string& text) {
          hex.substr(20);
 }
 
-double OS_VendorIdFromText(const std::string& vendor) {
+double Input_OSVendorIdFromText(const std::string& vendor) {
   std::string v;
   for (char c : vendor) v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   auto has = [&](const char* word) { return v.find(word) != std::string::npos; };
@@ -71,7 +71,7 @@ double OS_VendorIdFromText(const std::string& vendor) {
   return 0;
 }
 
-void OS_LocaleCodes(const char* locale, std::string* language, std::string* region) {
+void Input_OSLocaleCodes(const char* locale, std::string* language, std::string* region) {
   *language = "en";
   *region = "US";
   if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
@@ -94,36 +94,36 @@ void OS_LocaleCodes(const char* locale, std::string* language, std::string* regi
 namespace osd = bw::os_info_detail;
 
 
-std::string bw::OS_GetMachineId() {
+std::string bw::Input_OSGetMachineId() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
     std::ifstream in(path);
     std::string text;
-    if (in && std::getline(in, text)) return bw::OS_MachineIdFromText(text);
+    if (in && std::getline(in, text)) return bw::Input_OSMachineIdFromText(text);
   }
   return "NOT SUPPORTED";
 }
 
-const char* OS_GetLanguageCode() {
+const char* bw::Input_OSGetLanguageCode() {
   std::string language, region;
   osd::Locale(&language, &region);
   std::snprintf(osd::g_language, sizeof osd::g_language, "%s", language.c_str());
   return osd::g_language;
 }
 
-const char* OS_GetRegionCode() {
+const char* bw::Input_OSGetRegionCode() {
   std::string language, region;
   osd::Locale(&language, &region);
   std::snprintf(osd::g_region, sizeof osd::g_region, "%s", region.c_str());
   return osd::g_region;
 }
 
-int32_t OS_FillDeviceInfoMap() {
+int32_t bw::Input_OSFillDeviceInfoMap() {
   std::string renderer, vendor;
   bw::GlInfo_Read(&renderer, &vendor);
   bw::DsLock hold;
   const int32_t map = DsMap_CreateFromTriples(0);
   DsMap_AddString(map, "video_adapter_description", renderer.c_str());
-  DsMap_AddReal(map, "video_adapter_vendorid", bw::OS_VendorIdFromText(vendor));
+  DsMap_AddReal(map, "video_adapter_vendorid", bw::Input_OSVendorIdFromText(vendor));
   // The system tells nothing of the adapter's device, subsystem, revision or memories.
   for (const char* key : {"video_adapter_deviceid", "video_adapter_subsysid", "video_adapter_revision",
                           "video_adapter_dedicatedvideomemory", "video_adapter_dedicatedsystemmemory",
@@ -144,7 +144,7 @@ int32_t OS_FillDeviceInfoMap() {
   return map;
 }
 
-void OS_RegisterVariables() {
+void bw::Input_OSRegisterVariables() {
   Variable_Add("os_type", osd::GetOsType, nullptr);
   Variable_Add("os_device", osd::GetOsDevice, nullptr);
   Variable_Add("os_version", osd::GetOsVersion, nullptr);
@@ -153,5 +153,5 @@ void OS_RegisterVariables() {
   Variable_Add("browser_height", osd::GetBrowserHeight, nullptr);
 }
 
-void OS_Init() {}
-void OS_Shutdown() {}
+void bw::Input_OSInit() {}
+void bw::Input_OSShutdown() {}

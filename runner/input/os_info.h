@@ -8,25 +8,23 @@
 #include "runner/base/os_identity.h"
 
 namespace bw {
+
 // The machine identifier as 8-4-4-4-12 hex digits, or "NOT SUPPORTED".
-std::string OS_GetMachineId();
-}  // namespace bw
-const char* OS_GetLanguageCode();
-const char* OS_GetRegionCode();
+std::string Input_OSGetMachineId();
+const char* Input_OSGetLanguageCode();
+const char* Input_OSGetRegionCode();
 // A new ds_map of the adapter's description, ids, memories and the drawing context's handles;
 // its index.
-int32_t OS_FillDeviceInfoMap();
+int32_t Input_OSFillDeviceInfoMap();
 // Registers os_type, os_device, os_version, os_browser, browser_width and browser_height.
-void OS_RegisterVariables();
+void Input_OSRegisterVariables();
 // The start-up and game-end hooks: nothing to prepare or release here.
-void OS_Init();
-void OS_Shutdown();
-
-namespace bw {
+void Input_OSInit();
+void Input_OSShutdown();
 // The identifier from the text of a machine-id file (32 hex digits), or "NOT SUPPORTED".
-std::string OS_MachineIdFromText(const std::string& text);
+std::string Input_OSMachineIdFromText(const std::string& text);
 // The adapter vendor's id from the context's vendor text (Intel, NVIDIA, AMD), else 0.
-double OS_VendorIdFromText(const std::string& vendor);
+double Input_OSVendorIdFromText(const std::string& vendor);
 // Language and region from a locale name such as "de_AT.UTF-8" ("C" and "POSIX" are "en"/"US").
-void OS_LocaleCodes(const char* locale, std::string* language, std::string* region);
+void Input_OSLocaleCodes(const char* locale, std::string* language, std::string* region);
 }  // namespace bw

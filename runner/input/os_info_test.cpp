@@ -14,9 +14,9 @@
 namespace bw::os_info_test {
 
 TEST(OsInfo, MachineIdsAndLocalesInTheFormsScriptsExpect) {
-  EXPECT_EQ(OS_MachineIdFromText("0123456789ABCDEF0123456789abcdef\n"), "01234567-89ab-cdef-0123-456789abcdef");
+  EXPECT_EQ(Input_OSMachineIdFromText("0123456789ABCDEF0123456789abcdef\n"), "01234567-89ab-cdef-0123-456789abcdef");
   for (const char* bad : {"", "0123", "0123456789abcdef0123456789abcdefff", "0123456789abcdef0123456789abcdeg"})
-    EXPECT_EQ(OS_MachineIdFromText(bad), "NOT SUPPORTED") << bad;
+    EXPECT_EQ(Input_OSMachineIdFromText(bad), "NOT SUPPORTED") << bad;
   struct Case {
     const char* locale;
     const char* language;
@@ -26,7 +26,7 @@ TEST(OsInfo, MachineIdsAndLocalesInTheFormsScriptsExpect) {
                         {"de_AT.UTF-8", "de", "AT"},  {"pt_BR@euro", "pt", "BR"}, {"fr", "fr", ""}};
   for (const Case& c : cases) {
     std::string language, region;
-    OS_LocaleCodes(c.locale, &language, &region);
+    Input_OSLocaleCodes(c.locale, &language, &region);
     EXPECT_EQ(language, c.language) << (c.locale ? c.locale : "null");
     EXPECT_EQ(region, c.region) << (c.locale ? c.locale : "null");
   }
@@ -36,19 +36,19 @@ TEST(OsInfo, MachineIdsAndLocalesInTheFormsScriptsExpect) {
 
 TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
   Function_Clear();
-  SystemBuiltins_Register();
+  Input_SystemBuiltinsRegister();
   int id = -1;
   ASSERT_TRUE(Function_Find("os_is_paused", &id));
   const char* name = nullptr;
   BuiltinRoutine paused = nullptr;
   int argc = 0;
   Function_GetInfo(id, &name, &paused, &argc);
-  OS_RequestPauseEvent();
-  OS_RequestPauseEvent();  // two between the same steps: still one step
+  Input_OSRequestPauseEvent();
+  Input_OSRequestPauseEvent();  // two between the same steps: still one step
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
-  OS_UpdatePausedState();
+  Input_OSUpdatePausedState();
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 1);
-  OS_UpdatePausedState();
+  Input_OSUpdatePausedState();
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
   ASSERT_TRUE(Function_Find("os_is_network_connected", &id));
   BuiltinRoutine connected = nullptr;
@@ -62,12 +62,12 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   const std::pair<const char*, double> vendors[] = {
       {"Intel", 0x8086}, {"NVIDIA Corporation", 0x10DE}, {"AMD", 0x1002}, {"ATI Technologies Inc.", 0x1002},
       {"Mesa", 0}, {"", 0}};
-  for (const auto& [text, id] : vendors) EXPECT_EQ(OS_VendorIdFromText(text), id) << text;
+  for (const auto& [text, id] : vendors) EXPECT_EQ(Input_OSVendorIdFromText(text), id) << text;
 
   std::string error;
   ASSERT_TRUE(Window_Create(64, 48, "info", &error)) << error;
   Function_Clear();
-  SystemBuiltins_Register();
+  Input_SystemBuiltinsRegister();
   int id = -1;
   ASSERT_TRUE(Function_Find("os_get_info", &id));
   const char* name = nullptr;

@@ -9,9 +9,9 @@ bool g_paused = false;
 }  // namespace
 }  // namespace bw
 
-void OS_RequestPauseEvent() { bw::g_requested = true; }
+void bw::Input_OSRequestPauseEvent() { bw::g_requested = true; }
 
-void OS_UpdatePausedState() {
+void bw::Input_OSUpdatePausedState() {
   if (bw::g_requested) {
     Console_DebugPrintf("Pause event has been registered for this frame\n");
     bw::g_paused = true;
@@ -22,4 +22,4 @@ void OS_UpdatePausedState() {
   }
 }
 
-bool bw::OS_IsPaused() { return bw::g_paused; }
+bool bw::Input_OSIsPaused() { return bw::g_paused; }

@@ -2,9 +2,10 @@
 // The pause latch: a system pause (the window losing focus) is seen by scripts for exactly the
 // one step that follows it.
 
-void OS_RequestPauseEvent();
-// Run by the frame once per step, right after the input update.
-void OS_UpdatePausedState();
 namespace bw {
-bool OS_IsPaused();
+
+void Input_OSRequestPauseEvent();
+// Run by the frame once per step, right after the input update.
+void Input_OSUpdatePausedState();
+bool Input_OSIsPaused();
 }  // namespace bw

@@ -3,12 +3,12 @@
 #include "runner/base/debug_flags.h"
 
 namespace bw {
-OverlayCapture& Overlay_Capture() {
+OverlayCapture& Input_OverlayCapture() {
   static OverlayCapture capture;
   return capture;
 }
 
-OverlayCaptureHooks& Overlay_CaptureHooks() {
+OverlayCaptureHooks& Input_OverlayCaptureHooks() {
   static OverlayCaptureHooks hooks;
   return hooks;
 }
@@ -20,11 +20,11 @@ bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
 }  // namespace
 }  // namespace bw
 
-bool bw::Overlay_WantsKeyboard() { return bw::OverlayOpen() && Overlay_Capture().keyboard; }
+bool bw::Input_OverlayWantsKeyboard() { return bw::OverlayOpen() && bw::Input_OverlayCapture().keyboard; }
 
-bool bw::Overlay_WantsMouse() { return bw::OverlayOpen() && Overlay_Capture().mouse; }
+bool bw::Input_OverlayWantsMouse() { return bw::OverlayOpen() && bw::Input_OverlayCapture().mouse; }
 
-void bw::Overlay_AddInputCharacter(uint32_t character) {
-  const bw::OverlayCaptureHooks& h = bw::Overlay_CaptureHooks();
+void bw::Input_OverlayAddInputCharacter(uint32_t character) {
+  const bw::OverlayCaptureHooks& h = bw::Input_OverlayCaptureHooks();
   if (h.addCharacter != nullptr) h.addCharacter(character);
 }

@@ -14,14 +14,14 @@ struct OverlayCapture {
   bool keyboard = false;
   bool mouse = false;
 };
-OverlayCapture& Overlay_Capture();
+OverlayCapture& Input_OverlayCapture();
 
 struct OverlayCaptureHooks {
   void (*addCharacter)(uint32_t c) = nullptr;    // null: nothing
 };
-OverlayCaptureHooks& Overlay_CaptureHooks();
+OverlayCaptureHooks& Input_OverlayCaptureHooks();
 
-bool Overlay_WantsKeyboard();
-bool Overlay_WantsMouse();
-void Overlay_AddInputCharacter(uint32_t character);
+bool Input_OverlayWantsKeyboard();
+bool Input_OverlayWantsMouse();
+void Input_OverlayAddInputCharacter(uint32_t character);
 }  // namespace bw

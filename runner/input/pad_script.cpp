@@ -171,7 +171,7 @@ namespace bw {
 
 namespace psd = pad_script_detail;
 
-bool PadScript_Parse(std::string_view text, std::vector<PadCommand>* out, std::string* error) {
+bool Input_PadScriptParse(std::string_view text, std::vector<PadCommand>* out, std::string* error) {
   out->clear();
   if (text.size() > psd::kMaxScriptBytes) {
     *error = "the script is too large";
@@ -201,8 +201,8 @@ bool PadScript_Parse(std::string_view text, std::vector<PadCommand>* out, std::s
   return true;
 }
 
-void PadScript_Open() {
-  PadScript_Close();
+void Input_PadScriptOpen() {
+  Input_PadScriptClose();
   const RunnerSwitches& s = Switches();
   if (!s.playback || s.inputFile.empty()) return;
   const std::string path = s.inputFile + ".pads";
@@ -214,16 +214,16 @@ void PadScript_Open() {
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= psd::kMaxScriptBytes) text.append(chunk, n);
   std::fclose(f);
   std::string error;
-  if (!PadScript_Parse(text, &psd::g_commands, &error)) {
+  if (!Input_PadScriptParse(text, &psd::g_commands, &error)) {
     Console_Main()->Output("Pad script %s refused: %s\n", path.c_str(), error.c_str());
     return;
   }
   psd::g_active = true;
 }
 
-bool PadScript_Active() { return psd::g_active; }
+bool Input_PadScriptActive() { return psd::g_active; }
 
-void PadScript_Step() {
+void Input_PadScriptStep() {
   if (!psd::g_active) return;
   ++psd::g_step;
   bool changed = false;
@@ -233,7 +233,7 @@ void PadScript_Step() {
 }
 
 // The back ends notice the unplugged devices at their next poll.
-void PadScript_Close() {
+void Input_PadScriptClose() {
   for (const auto& [name, handle] : psd::g_handles) VirtualPad_Detach(handle);
   psd::g_handles.clear();
   psd::g_commands.clear();

@@ -35,14 +35,14 @@ struct PadCommand {
 
 // The script's commands in step order (a step's commands in the order written); false with the
 // first fault in *error ("line N: ...").
-bool PadScript_Parse(std::string_view text, std::vector<PadCommand>* out, std::string* error);
+bool Input_PadScriptParse(std::string_view text, std::vector<PadCommand>* out, std::string* error);
 
 // Playback: reads "<frame file>.pads" when the run plays a frame file back and the script exists.
-void PadScript_Open();
-bool PadScript_Active();
+void Input_PadScriptOpen();
+bool Input_PadScriptActive();
 // One playback step: applies the commands of the step that begins.
-void PadScript_Step();
+void Input_PadScriptStep();
 // Unplugs the script's pads.
-void PadScript_Close();
+void Input_PadScriptClose();
 
 }  // namespace bw

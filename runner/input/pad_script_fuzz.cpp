@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<bw::PadCommand> commands;
   std::string error;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!bw::PadScript_Parse(text, &commands, &error)) {
+  if (!bw::Input_PadScriptParse(text, &commands, &error)) {
     if (error.empty() || !commands.empty()) std::abort();
     return 0;
   }

@@ -7,7 +7,7 @@ namespace bw::pad_script_test {
 TEST(PadScript, CommandsAreReadInStepOrderAndABrokenLineRefusesTheScript) {
   std::vector<PadCommand> commands;
   std::string error;
-  ASSERT_TRUE(PadScript_Parse("# pads\n\n"
+  ASSERT_TRUE(Input_PadScriptParse("# pads\n\n"
                               "3 button p 2 1\r\n"
                               "  1 attach p 1234 5678 3 8 1 Fixture Pad  \n"
                               "3 axis p 1 -0.5\n"
@@ -49,13 +49,13 @@ TEST(PadScript, CommandsAreReadInStepOrderAndABrokenLineRefusesTheScript) {
   };
   for (const auto& c : kBroken) {
     commands.assign(1, PadCommand{});
-    EXPECT_FALSE(PadScript_Parse(std::string("1 detach q\n") + c.line, &commands, &error)) << c.line;
+    EXPECT_FALSE(Input_PadScriptParse(std::string("1 detach q\n") + c.line, &commands, &error)) << c.line;
     EXPECT_EQ(error, c.fault) << c.line;
     EXPECT_TRUE(commands.empty());
   }
   // A zero byte after good lines: nothing of the script is kept.
   const std::string zero("1 button p 1 1\n3 button p\0 1 1\n", 31);
-  EXPECT_FALSE(PadScript_Parse(zero, &commands, &error));
+  EXPECT_FALSE(Input_PadScriptParse(zero, &commands, &error));
   EXPECT_EQ(error, "line 2: a zero byte");
   EXPECT_TRUE(commands.empty());
 }

@@ -13,7 +13,7 @@ const bool g_ready = [] {
 }();
 }  // namespace
 
-PointerRecord* Window_PointerRecords() { return g_pointerRecords; }
-PointerRecord* Window_PreviousPointerRecords() { return g_previousPointerRecords; }
+PointerRecord* Input_WindowPointerRecords() { return g_pointerRecords; }
+PointerRecord* Input_WindowPreviousPointerRecords() { return g_previousPointerRecords; }
 
 }  // namespace bw

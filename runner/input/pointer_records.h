@@ -16,8 +16,8 @@ struct PointerRecord {
 };
 static_assert(sizeof(PointerRecord) == 20, "pointer records are 20 bytes");
 constexpr int kPointerRecordCount = 128;
-PointerRecord* Window_PointerRecords();
-PointerRecord* Window_PreviousPointerRecords();
+PointerRecord* Input_WindowPointerRecords();
+PointerRecord* Input_WindowPreviousPointerRecords();
 
 // The two tables themselves, for the event handling that fills them (every record free at start).
 extern PointerRecord g_pointerRecords[kPointerRecordCount];

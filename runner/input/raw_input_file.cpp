@@ -48,20 +48,20 @@ void EachField(F&& f, const InputStepState& s) {
 
 }  // namespace
 
-void RawInput_Pack(const InputStepState& state, uint8_t* record) {
+void Input_RawInputPack(const InputStepState& state, uint8_t* record) {
   size_t at = 0;
   EachField([&](const void* p, size_t n) { std::memcpy(record + at, p, n), at += n; }, state);
 }
 
-void RawInput_Unpack(const uint8_t* record, InputStepState* state) {
+void Input_RawInputUnpack(const uint8_t* record, InputStepState* state) {
   size_t at = 0;
   EachField([&](const void* p, size_t n) { std::memcpy(const_cast<void*>(p), record + at, n), at += n; },
                  *state);
   state->text[1024] = 0;
 }
 
-void RawInputFile_Open() {
-  RawInputFile_Close();
+void Input_RawInputFileOpen() {
+  Input_RawInputFileClose();
   const RunnerSwitches& s = Switches();
   if (!s.playback && !s.recording) return;
   // A recording is replayed frame by frame: both runs read a clock on which every frame lasts
@@ -76,52 +76,52 @@ void RawInputFile_Open() {
   if (g_file != nullptr) g_focusFile = File_OpenUTF8((s.inputFile + ".focus").c_str(), s.playback ? "rb" : "w+b");
   if (g_focusFile != nullptr) std::setvbuf(g_focusFile, nullptr, _IONBF, 0);
   if (g_playback) {
-    PadScript_Open();
+    Input_PadScriptOpen();
     // The desktop cursor is the played-back one, so device space reads the recorded pointer: the
     // step state the file is read into holds it.
     if (g_file != nullptr) Display_SetPlaybackPointer(&Input_Step().mouseX, &Input_Step().mouseY);
   }
 }
 
-void RawInputFile_Close() {
+void Input_RawInputFileClose() {
   if (g_file != nullptr) std::fclose(g_file);
   if (g_focusFile != nullptr) std::fclose(g_focusFile);
   g_file = nullptr;
   g_focusFile = nullptr;
   g_playback = false;
   GameClock_LockToFrames(false);
-  PadScript_Close();
+  Input_PadScriptClose();
   Display_SetPlaybackPointer(nullptr, nullptr);
 }
 
-bool RawInputFile_Playing() { return g_file != nullptr && g_playback; }
+bool Input_RawInputFilePlaying() { return g_file != nullptr && g_playback; }
 
-bool RawInputFile_PlaybackEnded() { return RawInputFile_Playing() && g_atEnd; }
+bool Input_RawInputFilePlaybackEnded() { return Input_RawInputFilePlaying() && g_atEnd; }
 
-bool RawInputFile_ReadStep(InputStepState* state) {
-  if (!RawInputFile_Playing() || g_atEnd) return false;
+bool Input_RawInputFileReadStep(InputStepState* state) {
+  if (!Input_RawInputFilePlaying() || g_atEnd) return false;
   uint8_t record[kRawInputRecordSize];
   if (std::fread(record, 1, sizeof record, g_file) != sizeof record) {
     // The held keys of the last record stay held; the step's edges were already cleared.
     g_atEnd = true;
     return false;
   }
-  RawInput_Unpack(record, state);
+  Input_RawInputUnpack(record, state);
   // The step's focus; a lost focus is the system pause the recording saw, on the same step.
   if (int focus = 0; g_focusFile != nullptr && (focus = std::fgetc(g_focusFile)) != EOF) {
     const bool focused = focus != 0;
-    if (g_playedFocus && !focused) OS_RequestPauseEvent();
+    if (g_playedFocus && !focused) Input_OSRequestPauseEvent();
     g_playedFocus = focused;
   }
   return true;
 }
 
-bool RawInputFile_Focused(bool windowHas) { return RawInputFile_Playing() ? g_playedFocus : windowHas; }
+bool Input_RawInputFileFocused(bool windowHas) { return Input_RawInputFilePlaying() ? g_playedFocus : windowHas; }
 
-void RawInputFile_WriteStep(const InputStepState& state) {
+void Input_RawInputFileWriteStep(const InputStepState& state) {
   if (g_file == nullptr || g_playback) return;
   uint8_t record[kRawInputRecordSize];
-  RawInput_Pack(state, record);
+  Input_RawInputPack(state, record);
   std::fwrite(record, 1, sizeof record, g_file);
   std::fflush(g_file);
   if (g_focusFile != nullptr) std::fputc(Window_Block()->hasFocus != 0 ? 1 : 0, g_focusFile);

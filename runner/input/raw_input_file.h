@@ -15,23 +15,23 @@ constexpr int32_t kRawInputRecordSize = 5146;
 
 // Opens the file the command line named ("-playback" wins over "-record"), closing one left
 // open; playback also opens the pad script beside it, and closing unplugs its pads.
-void RawInputFile_Open();
-void RawInputFile_Close();
+void Input_RawInputFileOpen();
+void Input_RawInputFileClose();
 // True in playback mode, also once the file has run out (the last record then stays).
-bool RawInputFile_Playing();
+bool Input_RawInputFilePlaying();
 // True once the played-back file has run out (a driven run's input has ended).
-bool RawInputFile_PlaybackEnded();
+bool Input_RawInputFilePlaybackEnded();
 // Reads the next record into the step state; false at the end of the file.
-bool RawInputFile_ReadStep(InputStepState* state);
+bool Input_RawInputFileReadStep(InputStepState* state);
 // Appends the step state when recording.
-void RawInputFile_WriteStep(const InputStepState& state);
+void Input_RawInputFileWriteStep(const InputStepState& state);
 
 // Whether the window has the focus as the game is to see it: the recorded focus of the step in
 // playback (held when a recording has no focus track), else `windowHas`.
-bool RawInputFile_Focused(bool windowHas);
+bool Input_RawInputFileFocused(bool windowHas);
 
 // One record in the file's layout, and back.
-void RawInput_Pack(const InputStepState& state, uint8_t* record);
-void RawInput_Unpack(const uint8_t* record, InputStepState* state);
+void Input_RawInputPack(const InputStepState& state, uint8_t* record);
+void Input_RawInputUnpack(const uint8_t* record, InputStepState* state);
 
 }  // namespace bw

@@ -12,14 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size != static_cast<size_t>(bw::kRawInputRecordSize)) return 0;
   bw::InputStepState state{};
-  bw::RawInput_Unpack(data, &state);
+  bw::Input_RawInputUnpack(data, &state);
   if (std::memchr(state.text, 0, sizeof state.text) == nullptr) std::abort();
   uint8_t again[bw::kRawInputRecordSize];
-  bw::RawInput_Pack(state, again);
+  bw::Input_RawInputPack(state, again);
   bw::InputStepState twice{};
-  bw::RawInput_Unpack(again, &twice);
+  bw::Input_RawInputUnpack(again, &twice);
   uint8_t third[bw::kRawInputRecordSize];
-  bw::RawInput_Pack(twice, third);
+  bw::Input_RawInputPack(twice, third);
   if (std::memcmp(again, third, sizeof again) != 0) std::abort();
   return 0;
 }

@@ -61,14 +61,14 @@ class RawInputPlayback : public ::testing::Test {
       s.buttonReleased[0] = !m.leftHeld && wasHeld;
       wasHeld = m.leftHeld;
       uint8_t record[kRawInputRecordSize];
-      RawInput_Pack(s, record);
+      Input_RawInputPack(s, record);
       ASSERT_EQ(std::fwrite(record, 1, sizeof record, f), sizeof record);
     }
     std::fclose(f);
     Switches().playback = true;
     Switches().inputFile = path_;
     Input_Init();
-    ASSERT_TRUE(RawInputFile_Playing());
+    ASSERT_TRUE(Input_RawInputFilePlaying());
   }
   std::string path_;
 };
@@ -79,18 +79,18 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
   int32_t previousX = 0, previousY = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
     Input_Update();
-    EXPECT_FALSE(RawInputFile_PlaybackEnded());
+    EXPECT_FALSE(Input_RawInputFilePlaybackEnded());
     const PlayedMouse& m = steps[i];
     SCOPED_TRACE("step " + std::to_string(i + 1));
     EXPECT_EQ(Input_PointerX(0), m.x);
     EXPECT_EQ(Input_PointerY(0), m.y);
-    EXPECT_EQ(Window_GetMouseX(), m.x);
+    EXPECT_EQ(Input_WindowGetMouseX(), m.x);
     // Device space: the desktop cursor less the window's position.
     EXPECT_EQ(Display_GetMouseX() - Window_GetClientX(), m.x);
     EXPECT_EQ(Display_GetMouseY() - Window_GetClientY(), m.y);
     if (i > 0) {
-      EXPECT_EQ(Window_GetMouseDeltaX(), m.x - previousX);
-      EXPECT_EQ(Window_GetMouseDeltaY(), m.y - previousY);
+      EXPECT_EQ(Input_WindowGetMouseDeltaX(), m.x - previousX);
+      EXPECT_EQ(Input_WindowGetMouseDeltaY(), m.y - previousY);
     }
     previousX = m.x;
     previousY = m.y;
@@ -100,7 +100,7 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
   }
   // Past the end of the file the last position stays; other devices never moved.
   Input_Update();
-  EXPECT_TRUE(RawInputFile_PlaybackEnded());
+  EXPECT_TRUE(Input_RawInputFilePlaybackEnded());
   EXPECT_EQ(Input_PointerX(0), 85);
   EXPECT_EQ(Input_PointerX(1), 0);
 }
@@ -134,21 +134,21 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
       Switches().playback = true;
       Switches().inputFile = path_;
       Input_Init();
-      ASSERT_TRUE(RawInputFile_Playing());
+      ASSERT_TRUE(Input_RawInputFilePlaying());
       for (size_t i = 0; i < recorded.size(); ++i) {
         Input_Update();
-        OS_UpdatePausedState();
+        Input_OSUpdatePausedState();
         const bool expected = trackKept ? recorded[i] != 0 : true;
-        EXPECT_EQ(RawInputFile_Focused(windowFocus != 0), expected) << "step " << i;
-        EXPECT_EQ(OS_IsPaused(), trackKept && i == 2) << "step " << i;
+        EXPECT_EQ(Input_RawInputFileFocused(windowFocus != 0), expected) << "step " << i;
+        EXPECT_EQ(Input_OSIsPaused(), trackKept && i == 2) << "step " << i;
       }
       Input_Shutdown();
-      OS_UpdatePausedState();
+      Input_OSUpdatePausedState();
     }
   }
   // Outside a replay the window's own focus is the game's.
-  EXPECT_FALSE(RawInputFile_Focused(false));
-  EXPECT_TRUE(RawInputFile_Focused(true));
+  EXPECT_FALSE(Input_RawInputFileFocused(false));
+  EXPECT_TRUE(Input_RawInputFileFocused(true));
 }
 
 }  // namespace bw::raw_input_playback_test

@@ -24,19 +24,19 @@ void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 0); 
 
 // The device information map with the machine's identifier and word size added.
 void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  const int32_t map = OS_FillDeviceInfoMap();
+  const int32_t map = Input_OSFillDeviceInfoMap();
   {
     DsLock hold;
     if (DsMap_Get(map) != nullptr) {
-      const std::string id = OS_GetMachineId();
+      const std::string id = Input_OSGetMachineId();
       if (id != "NOT YET SUPPORTED") DsMap_AddString(map, "udid", id.substr(0, 2047).c_str());
       DsMap_AddReal(map, "is64bit", 1);
     }
   }
   InitRef(&r, kHandleDsMap, map);
 }
-void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetLanguageCode()); }
-void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetRegionCode()); }
+void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, Input_OSGetLanguageCode()); }
+void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, Input_OSGetRegionCode()); }
 void F_Config(RValue& r, CInstance*, CInstance*, int, RValue*) {
   RValue_AssignString(&r, g_GameData.configName.c_str());
 }
@@ -51,11 +51,11 @@ void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* arg
   AssignReal(&r, state == 2 ? 1 : 0);
   r.kind = KIND_BOOL;
 }
-void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_IsPaused() ? 1 : 0); }
+void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Input_OSIsPaused() ? 1 : 0); }
 void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
   AssignReal(&r, static_cast<double>(GameClock_Now()));
 }
-void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, RawInputFile_Focused(Window_IsForeground()) ? 1 : 0); }
+void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Input_RawInputFileFocused(Window_IsForeground()) ? 1 : 0); }
 void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 1); }
 void F_UrlGetDomain(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, "localhost"); }
 void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetBool(args, 0); }
@@ -67,7 +67,7 @@ void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) 
 
 }  // namespace bw::system_builtins_detail
 
-void bw::SystemBuiltins_Register() {
+void bw::Input_SystemBuiltinsRegister() {
   using namespace bw::system_builtins_detail;
   Function_Add("os_get_info", F_GetInfo, 0);
   Function_Add("os_get_language", F_Language, 0);

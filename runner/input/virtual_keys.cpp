@@ -26,7 +26,7 @@ using Graphics::ColourVertex;
 
 }  // namespace
 
-void VirtualKey_Draw() {
+void Input_VirtualKeyDraw() {
   if (!g_created || !Device_Exists()) return;
   int32_t shown = 0;
   for (int32_t i = 0; i < g_count; ++i) shown += (g_table[i].flags & 2) != 0;
@@ -67,7 +67,7 @@ void VirtualKey_Draw() {
   Graphics::SetMatrices(&world, &view, &projection);
 }
 
-void VirtualKey_CreateTable() {
+void Input_VirtualKeyCreateTable() {
   for (int32_t i = 0; i < kVirtualKeyTableSize; ++i) {
     g_table[i] = VirtualKey{};
     g_table[i].index = static_cast<uint16_t>(i);
@@ -77,15 +77,15 @@ void VirtualKey_CreateTable() {
   g_created = true;
 }
 
-void VirtualKey_FreeTable() {
+void Input_VirtualKeyFreeTable() {
   g_created = false;
   g_count = 0;
 }
 
-VirtualKey* VirtualKey_Table() { return g_created ? g_table : nullptr; }
-int32_t VirtualKey_Count() { return g_count; }
+VirtualKey* Input_VirtualKeyTable() { return g_created ? g_table : nullptr; }
+int32_t Input_VirtualKeyCount() { return g_count; }
 
-VirtualKey* VirtualKey_FindFree() {
+VirtualKey* Input_VirtualKeyFindFree() {
   if (!g_created) return nullptr;
   for (int32_t i = 0; i < g_count; ++i) {
     if (g_table[i].flags == 0) return &g_table[i];
@@ -93,20 +93,20 @@ VirtualKey* VirtualKey_FindFree() {
   return nullptr;
 }
 
-void VirtualKey_Delete(int32_t index) {
+void Input_VirtualKeyDelete(int32_t index) {
   if (g_created && index >= 0 && index < g_count) g_table[index].flags = 0;
 }
 
-void VirtualKey_DeleteAll() {
+void Input_VirtualKeyDeleteAll() {
   if (!g_created) return;
   for (int32_t i = 0; i < g_count; ++i) g_table[i].flags = 0;
 }
 
-void VirtualKey_Update() {
+void Input_VirtualKeyUpdate() {
   if (!g_created) return;
   const int32_t used = g_count < 32 ? g_count : 32;
   uint32_t mask = 0;
-  PointerRecord* pointers = Window_PreviousPointerRecords();
+  PointerRecord* pointers = Input_WindowPreviousPointerRecords();
   for (int32_t p = 0; p < kPointerRecordCount; ++p) {
     if (!(pointers[p].state & 0x80000000u)) continue;
     float fx = 0, fy = 0;
@@ -144,7 +144,7 @@ void VirtualKey_Update() {
   g_previousMask = mask;
 }
 
-void VirtualKey_SaveState(IBuffer* buffer) {
+void Input_VirtualKeySaveState(IBuffer* buffer) {
   Buffer_WriteNumber(buffer, buffer_s32, kMagic);
   Buffer_WriteNumber(buffer, buffer_s32, g_count);
   for (int32_t i = 0; i < g_count; ++i) {
@@ -156,7 +156,7 @@ void VirtualKey_SaveState(IBuffer* buffer) {
   }
 }
 
-bool VirtualKey_LoadState(IBuffer* buffer) {
+bool Input_VirtualKeyLoadState(IBuffer* buffer) {
   double magic = 0, count = 0;
   if (!Buffer_ReadNumber(buffer, buffer_s32, &magic) || magic != kMagic) return false;
   if (!Buffer_ReadNumber(buffer, buffer_s32, &count)) return false;

@@ -19,18 +19,18 @@ struct VirtualKey {
 
 constexpr int32_t kVirtualKeyTableSize = 128;
 
-void VirtualKey_CreateTable();
-void VirtualKey_FreeTable();
-VirtualKey* VirtualKey_Table();  // null before the table is made
-int32_t VirtualKey_Count();
-VirtualKey* VirtualKey_FindFree();
-void VirtualKey_Delete(int32_t index);
-void VirtualKey_DeleteAll();
+void Input_VirtualKeyCreateTable();
+void Input_VirtualKeyFreeTable();
+VirtualKey* Input_VirtualKeyTable();  // null before the table is made
+int32_t Input_VirtualKeyCount();
+VirtualKey* Input_VirtualKeyFindFree();
+void Input_VirtualKeyDelete(int32_t index);
+void Input_VirtualKeyDeleteAll();
 // The per-step hit test over the previous pass's pointer records.
-void VirtualKey_Update();
+void Input_VirtualKeyUpdate();
 // Draws the shown keys as opaque white rectangles over the frame, in window pixels.
-void VirtualKey_Draw();
-void VirtualKey_SaveState(IBuffer* buffer);
-bool VirtualKey_LoadState(IBuffer* buffer);
+void Input_VirtualKeyDraw();
+void Input_VirtualKeySaveState(IBuffer* buffer);
+bool Input_VirtualKeyLoadState(IBuffer* buffer);
 
 }  // namespace bw

@@ -36,7 +36,7 @@ class VirtualKeyDrawing : public ::testing::Test {
     // an earlier test's window left behind.
     display_ = Display_GetState();
     Display_GetState().appSurfaceWidth = Display_GetState().appSurfaceHeight = kSize;
-    VirtualKey_CreateTable();
+    Input_VirtualKeyCreateTable();
     RenderStates().Reset();
     GR_SetViewArea(0, 0, kSize, kSize, 0);
     Device_SetViewport(0, 0, kSize, kSize, 0, 1);
@@ -48,12 +48,12 @@ class VirtualKeyDrawing : public ::testing::Test {
   }
   void TearDown() override {
     GR_EndFrame(false);
-    VirtualKey_FreeTable();
+    Input_VirtualKeyFreeTable();
     *Window_Block() = block_;
     Display_GetState() = display_;
   }
   static VirtualKey* Add(int32_t x, int32_t y, int32_t w, int32_t h, bool shown) {
-    VirtualKey* k = VirtualKey_FindFree();
+    VirtualKey* k = Input_VirtualKeyFindFree();
     k->flags = static_cast<uint16_t>(1 | (shown ? 2 : 0));
     k->x = x;
     k->y = y;
@@ -79,7 +79,7 @@ TEST_F(VirtualKeyDrawing, ShownKeysAreWhiteRectanglesAndHiddenOnesAreNot) {
   Add(40, 40, 8, 8, true);
   Matrix4 before;
   Graphics::GetMatrix(kMatrixProjection, &before);
-  VirtualKey_Draw();
+  Input_VirtualKeyDraw();
   EXPECT_EQ(Pixel(10, 10), 0xffffffffu);
   EXPECT_EQ(Pixel(23, 23), 0xffffffffu);
   EXPECT_EQ(Pixel(30, 30), 0xff000000u);

@@ -75,7 +75,7 @@ void FeedText(const char* text) {
     ++p;
     for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3Fu);
     if (extra > 0) continue;  // a cut sequence gives nothing
-    Overlay_AddInputCharacter(c);
+    Input_OverlayAddInputCharacter(c);
     if (c >= 0x10000) {
       c -= 0x10000;
       Input_OnChar(0xD800 + (c >> 10));
@@ -106,7 +106,7 @@ void FocusChange(bool gained) {
     g_heldButtons = 0;
     // A replay pauses where its recording lost the focus (raw_input_file.h), not where this
     // window does.
-    if (!RawInputFile_Playing()) OS_RequestPauseEvent();
+    if (!Input_RawInputFilePlaying()) Input_OSRequestPauseEvent();
   }
   // The application's activation clears the keyboard and the mouse buttons either way.
   Input_ClearKeyboard();
@@ -132,8 +132,8 @@ void KeyDown(const PlatformEvent& e) {
     }
     g_returnTaken = false;
   }
-  Keyboard_PostKeyDown(e.key, e.repeat);
-  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyDown(side, e.repeat);
+  Input_KeyboardPostKeyDown(e.key, e.repeat);
+  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Input_KeyboardPostKeyDown(side, e.repeat);
   if (const uint32_t c = ControlCharacter(e.key, e.modifiers); c != 0) Input_OnChar(c);
 }
 
@@ -142,8 +142,8 @@ void KeyUp(const PlatformEvent& e) {
     g_returnTaken = false;
     return;
   }
-  Keyboard_PostKeyUp(e.key);
-  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyUp(side);
+  Input_KeyboardPostKeyUp(e.key);
+  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Input_KeyboardPostKeyUp(side);
 }
 
 void ButtonDown(const PlatformEvent& e) {
@@ -187,17 +187,17 @@ void Resized(const PlatformEvent& e, bool byUser) {
   Display_RefreshSizes();
   const SharedRunnerBlock* b = Window_Block();
   const bool fullscreen = b->fullscreen != 0 || Display_GetState().fullscreenApplied;
-  Window_NoteResized(e.width, e.height, fullscreen, byUser);
+  Input_WindowNoteResized(e.width, e.height, fullscreen, byUser);
 }
 
 // The game option that stops the frame while the window is not the active one.
-bool PausedWhileInactive() { return g_Options.pauseInBackground && !RawInputFile_Focused(Window_Block()->hasFocus != 0); }
+bool PausedWhileInactive() { return g_Options.pauseInBackground && !Input_RawInputFileFocused(Window_Block()->hasFocus != 0); }
 
 }  // namespace bw::window_events_detail
 
 namespace bw {
 
-void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
+void Input_WindowNoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
   FrameTiming& t = Frame_Timing();
   if (dragEnd) {
     t.requestedWidth = std::max(width, 1);
@@ -212,15 +212,15 @@ void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dra
   t.resizeCountdown = 10;
 }
 
-int32_t Window_HeldButtonCount() { return window_events_detail::g_heldButtons; }
+int32_t Input_WindowHeldButtonCount() { return window_events_detail::g_heldButtons; }
 
-void Window_ResetEventState() {
+void Input_WindowResetEventState() {
   window_events_detail::FreePointers();
   window_events_detail::g_heldButtons = 0;
   window_events_detail::g_returnTaken = false;
 }
 
-void Window_HandleEvent(const PlatformEvent& e) {
+void Input_WindowHandleEvent(const PlatformEvent& e) {
   namespace d = window_events_detail;
   using K = PlatformEventKind;
   switch (e.kind) {
@@ -252,7 +252,7 @@ void Window_HandleEvent(const PlatformEvent& e) {
       // A joystick or game controller added or removed: the gamepads are scanned again, then the
       // joysticks the joystick events watch are looked for.
       Input_OnDeviceChange();
-      Joystick_Redetect();
+      Input_JoystickRedetect();
       break;
     case K::kMoved: {
       // The block always holds where the window is, ready for a hand-over.
@@ -267,17 +267,17 @@ void Window_HandleEvent(const PlatformEvent& e) {
   }
 }
 
-bool Window_PausedWhileInactive() { return window_events_detail::PausedWhileInactive(); }
+bool Input_WindowPausedWhileInactive() { return window_events_detail::PausedWhileInactive(); }
 
-void Window_PumpEvents() {
+void Input_WindowPumpEvents() {
   namespace d = window_events_detail;
   std::memcpy(d::g_previousPointers, d::g_pointers, sizeof d::g_pointers);
   PlatformEvent e;
-  while (PlatformWindow_NextEvent(&e)) Window_HandleEvent(e);
+  while (PlatformWindow_NextEvent(&e)) Input_WindowHandleEvent(e);
   Display_ApplyPending();
 }
 
 }  // namespace bw
 
-void Keyboard_PostKeyDown(int32_t key, bool repeat) { bw::Input_OnKeyDown(key, repeat); }
-void Keyboard_PostKeyUp(int32_t key) { bw::Input_OnKeyUp(key); }
+void bw::Input_KeyboardPostKeyDown(int32_t key, bool repeat) { bw::Input_OnKeyDown(key, repeat); }
+void bw::Input_KeyboardPostKeyUp(int32_t key) { bw::Input_OnKeyUp(key); }

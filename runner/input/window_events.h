@@ -9,25 +9,25 @@
 #include "runner/input/pointer_records.h"
 
 namespace bw {
+
 struct PlatformEvent;
 
 // A resize reported by the window (a size change, or the end of a sizing drag when `dragEnd`).
 // Ignored while full screen or while a countdown runs, unless it ends a drag.
-void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
+void Input_WindowNoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
 
 // Mouse buttons held over the window (the mouse is captured while above 0).
-int32_t Window_HeldButtonCount();
+int32_t Input_WindowHeldButtonCount();
 
 // Handles one event as the window procedure does.
-void Window_HandleEvent(const PlatformEvent& event);
+void Input_WindowHandleEvent(const PlatformEvent& event);
 // Handles every pending event, then lets the display apply what the pass changed.
-void Window_PumpEvents();
+void Input_WindowPumpEvents();
 // The window is inactive and the options pause the game then.
-bool Window_PausedWhileInactive();
+bool Input_WindowPausedWhileInactive();
 // Puts the handling state back (pointer records free, no button held).
-void Window_ResetEventState();
-}  // namespace bw
-
+void Input_WindowResetEventState();
 // Pass a key to the keyboard state with the modifier bits (1 Shift, 2 Alt, 4 Control) held now.
-void Keyboard_PostKeyDown(int32_t key, bool repeat);
-void Keyboard_PostKeyUp(int32_t key);
+void Input_KeyboardPostKeyDown(int32_t key, bool repeat);
+void Input_KeyboardPostKeyUp(int32_t key);
+}  // namespace bw

@@ -27,7 +27,7 @@ class WindowEvents : public ::testing::Test {
     altEnter_ = g_Options.altEnterFullscreen;
     Input_Init();
     Input_Update();  // the first latch takes the step copy as it stands
-    Window_ResetEventState();
+    Input_WindowResetEventState();
   }
   void TearDown() override {
     *Window_Block() = block_;
@@ -38,7 +38,7 @@ class WindowEvents : public ::testing::Test {
     Display_GetState().windowChanged = false;
     Input_SetJoystickReader(nullptr);
     Input_ResetJoysticks();
-    Window_ResetEventState();
+    Input_WindowResetEventState();
   }
   static void Key(K kind, int32_t key, bool right = false, uint32_t modifiers = 0) {
     PlatformEvent e;
@@ -46,7 +46,7 @@ class WindowEvents : public ::testing::Test {
     e.key = key;
     e.rightSide = right;
     e.modifiers = modifiers;
-    Window_HandleEvent(e);
+    Input_WindowHandleEvent(e);
   }
   static void Pointer(K kind, int32_t button, int32_t x, int32_t y, int64_t id = 0) {
     PlatformEvent e;
@@ -55,7 +55,7 @@ class WindowEvents : public ::testing::Test {
     e.x = x;
     e.y = y;
     e.pointerId = id;
-    Window_HandleEvent(e);
+    Input_WindowHandleEvent(e);
   }
   SharedRunnerBlock block_;
   FrameTiming timing_;
@@ -86,7 +86,7 @@ TEST_F(WindowEvents, TextArrivesAsSixteenBitUnitsAndKeysSendControlCharacters) {
   PlatformEvent e;
   e.kind = K::kText;
   std::snprintf(e.text, sizeof e.text, "a\xC3\xA9\xF0\x9F\x98\x80");
-  Window_HandleEvent(e);
+  Input_WindowHandleEvent(e);
   Input_Update();
   EXPECT_EQ(Input_GetKeyboardString(), "a\xC3\xA9\xF0\x9F\x98\x80");  // a surrogate pair joined again
   EXPECT_EQ(Input_GetLastChar(), 0xDE00);
@@ -129,7 +129,7 @@ TEST_F(WindowEvents, AltEnterTakenForTheToggleNeverReachesTheGameAsReturn) {
     e.key = 0x0D;
     e.modifiers = modifiers;
     e.repeat = true;
-    Window_HandleEvent(e);
+    Input_WindowHandleEvent(e);
   };
   Key(K::kKeyDown, 0x12);
   Key(K::kKeyDown, 0x0D, false, 2);
@@ -170,23 +170,23 @@ TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {
   Pointer(K::kButtonDown, 1, 10, 20);
   Pointer(K::kButtonDown, 2, 10, 20);
   Pointer(K::kButtonUp, 1, 12, 22);
-  EXPECT_EQ(Window_HeldButtonCount(), 1);
+  EXPECT_EQ(Input_WindowHeldButtonCount(), 1);
   Input_Update();
   EXPECT_TRUE(Input_MouseButtonDown(2, 0));
   EXPECT_FALSE(Input_MouseButtonDown(1, 0));
   Pointer(K::kButtonUp, 2, 12, 22);
-  EXPECT_EQ(Window_HeldButtonCount(), 0);
+  EXPECT_EQ(Input_WindowHeldButtonCount(), 0);
   Pointer(K::kButtonUp, 2, 12, 22);  // a stray release never goes below 0
-  EXPECT_EQ(Window_HeldButtonCount(), 0);
+  EXPECT_EQ(Input_WindowHeldButtonCount(), 0);
 
   Pointer(K::kMouseMove, 0, 33, 44);
   Input_Update();
-  EXPECT_EQ(Window_GetMouseX(), 33);
-  EXPECT_EQ(Window_GetMouseY(), 44);
+  EXPECT_EQ(Input_WindowGetMouseX(), 33);
+  EXPECT_EQ(Input_WindowGetMouseY(), 44);
   PlatformEvent wheel;
   wheel.kind = K::kWheel;
   wheel.wheel = -1;
-  Window_HandleEvent(wheel);
+  Input_WindowHandleEvent(wheel);
   Input_Update();
   EXPECT_TRUE(Input_MouseWheelDown(0));
   EXPECT_FALSE(Input_MouseWheelUp(0));
@@ -200,26 +200,26 @@ TEST_F(WindowEvents, LockedMotionIsTheFramesDeltaAndMovesReachTheBlock) {
   move.kind = K::kMouseMove;
   move.dx = 3;
   move.dy = -2;
-  Window_HandleEvent(move);
-  Window_HandleEvent(move);
+  Input_WindowHandleEvent(move);
+  Input_WindowHandleEvent(move);
   Input_Update();
-  EXPECT_EQ(Window_GetMouseDeltaX(), 6);
-  EXPECT_EQ(Window_GetMouseDeltaY(), -4);
+  EXPECT_EQ(Input_WindowGetMouseDeltaX(), 6);
+  EXPECT_EQ(Input_WindowGetMouseDeltaY(), -4);
   Input_Update();  // nothing moved since
-  EXPECT_EQ(Window_GetMouseDeltaX(), 0);
+  EXPECT_EQ(Input_WindowGetMouseDeltaX(), 0);
   Window_State().mouseLocked = false;
 
   PlatformEvent moved;
   moved.kind = K::kMoved;
   moved.x = 120;
   moved.y = 80;
-  Window_HandleEvent(moved);
+  Input_WindowHandleEvent(moved);
   EXPECT_EQ(Window_Block()->windowX, 120);
   EXPECT_EQ(Window_Block()->windowY, 80);
 }
 
 TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
-  const PointerRecord* p = Window_PointerRecords();
+  const PointerRecord* p = Input_WindowPointerRecords();
   Pointer(K::kTouchDown, 0, 5, 6, 70);
   Pointer(K::kTouchDown, 0, 7, 8, 71);
   EXPECT_EQ(p[0].state, 0x80000003u);
@@ -242,15 +242,15 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   Key(K::kKeyDown, 0x41);
   PlatformEvent lost;
   lost.kind = K::kFocusLost;
-  Window_HandleEvent(lost);
+  Input_WindowHandleEvent(lost);
   EXPECT_EQ(Window_Block()->hasFocus, 0);
   EXPECT_EQ(p[0].id, -1);
   EXPECT_EQ(p[1].id, -1);
   Input_Update();
-  OS_UpdatePausedState();
+  Input_OSUpdatePausedState();
   EXPECT_FALSE(Input_KeyDown(0x41));
-  EXPECT_TRUE(OS_IsPaused());
-  OS_UpdatePausedState();
+  EXPECT_TRUE(Input_OSIsPaused());
+  Input_OSUpdatePausedState();
 
   // Focus back on an exclusive full-screen window starts the display reset countdown.
   Window_Block()->fullscreen = 1;
@@ -258,7 +258,7 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   Frame_Timing().resizeCountdown = 0;
   PlatformEvent gained;
   gained.kind = K::kFocusGained;
-  Window_HandleEvent(gained);
+  Input_WindowHandleEvent(gained);
   EXPECT_EQ(Window_Block()->hasFocus, 1);
   EXPECT_EQ(Frame_Timing().resizeCountdown, 10);
 }
@@ -276,17 +276,17 @@ TEST_F(WindowEvents, DeviceChangesAndResizesReachTheirHandlers) {
   g_secondPlugged = false;
   PlatformEvent e;
   e.kind = K::kDeviceChange;
-  Window_HandleEvent(e);
+  Input_WindowHandleEvent(e);
   EXPECT_FALSE(Input_JoystickPresent(0)) << "nobody watches the joysticks yet";
   Input_WatchJoysticks();
   EXPECT_TRUE(Input_JoystickPresent(0));
   EXPECT_FALSE(Input_JoystickPresent(1));
   g_secondPlugged = true;
   EXPECT_FALSE(Input_JoystickPresent(1)) << "until the notice";
-  Window_HandleEvent(e);
+  Input_WindowHandleEvent(e);
   EXPECT_TRUE(Input_JoystickPresent(1));
   g_secondPlugged = false;
-  Window_HandleEvent(e);
+  Input_WindowHandleEvent(e);
   EXPECT_FALSE(Input_JoystickPresent(1)) << "unplugged";
 
   Window_Block()->fullscreen = 0;
@@ -294,7 +294,7 @@ TEST_F(WindowEvents, DeviceChangesAndResizesReachTheirHandlers) {
   e.kind = K::kUserResized;
   e.width = 500;
   e.height = 0;
-  Window_HandleEvent(e);
+  Input_WindowHandleEvent(e);
   EXPECT_EQ(Frame_Timing().resizeCountdown, 10);
   EXPECT_EQ(Frame_Timing().requestedWidth, 500);
   EXPECT_EQ(Frame_Timing().requestedHeight, 1);

@@ -7,7 +7,7 @@
 
 namespace bw {
 
-int32_t Cursor_SlotForKind(int32_t kind) {
+int32_t Input_CursorSlotForKind(int32_t kind) {
   switch (kind) {
     case 0: case -2: return 0;
     case -1: case -5: return 1;
@@ -29,32 +29,32 @@ int32_t Cursor_SlotForKind(int32_t kind) {
 
 }  // namespace bw
 
-int32_t Window_GetCursor() { return bw::Window_State().cursorKind; }
-int32_t Window_GetMouseX() { return bw::Input_Step().mouseX; }
-int32_t Window_GetMouseY() { return bw::Input_Step().mouseY; }
-int32_t Window_GetMouseDeltaX() { return bw::Input_MouseDeltaX(); }
-int32_t Window_GetMouseDeltaY() { return bw::Input_MouseDeltaY(); }
-bool Window_GetMouseLocked() { return bw::Window_State().mouseLocked; }
+int32_t bw::Input_WindowGetCursor() { return bw::Window_State().cursorKind; }
+int32_t bw::Input_WindowGetMouseX() { return bw::Input_Step().mouseX; }
+int32_t bw::Input_WindowGetMouseY() { return bw::Input_Step().mouseY; }
+int32_t bw::Input_WindowGetMouseDeltaX() { return bw::Input_MouseDeltaX(); }
+int32_t bw::Input_WindowGetMouseDeltaY() { return bw::Input_MouseDeltaY(); }
+bool bw::Input_WindowGetMouseLocked() { return bw::Window_State().mouseLocked; }
 
-void Window_SetCursor(int32_t kind) {
+void bw::Input_WindowSetCursor(int32_t kind) {
   bw::WindowState& st = bw::Window_State();
   st.cursorKind = kind;
-  const int32_t slot = st.mouseLocked ? 1 : bw::Cursor_SlotForKind(kind);
+  const int32_t slot = st.mouseLocked ? 1 : bw::Input_CursorSlotForKind(kind);
   if (slot < 0 || !bw::g_Options.showCursor) return;
   bw::PlatformWindow_SetCursor(slot);
   st.cursorSlot = slot;
 }
 
-void Window_SetMouseLocked(bool locked) {
+void bw::Input_WindowSetMouseLocked(bool locked) {
   bw::WindowState& st = bw::Window_State();
   if (st.mouseLocked == locked) return;
   st.mouseLocked = locked;
   bw::Input_NoteMouseLockChanged();
   bw::PlatformWindow_SetMouseRelative(locked);
-  Window_SetCursor(st.cursorKind);
+  bw::Input_WindowSetCursor(st.cursorKind);
 }
 
-void Window_SetMousePosition(int32_t x, int32_t y) {
+void bw::Input_WindowSetMousePosition(int32_t x, int32_t y) {
   if (!bw::Window_Exists()) return;
   bw::PlatformWindow_WarpMouse(x, y);
 }

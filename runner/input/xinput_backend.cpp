@@ -27,7 +27,7 @@ std::vector<PadDevice> g_list;
 
 bool Enabled() { return g_available && (g_GameData.windowFlags & kControllersFlag) != 0; }
 
-bool WindowActive() { return g_windowActive != nullptr ? g_windowActive() : RawInputFile_Focused(Window_IsForeground()); }
+bool WindowActive() { return g_windowActive != nullptr ? g_windowActive() : Input_RawInputFileFocused(Window_IsForeground()); }
 
 bool Claimed(int32_t instanceId) {
   for (int32_t id : g_device)
@@ -49,7 +49,7 @@ namespace xbd = bw::xinput_backend_detail;
 
 namespace bw {
 
-const char* XInput_DescriptionForSubType(int32_t subType) {
+const char* Input_XInputDescriptionForSubType(int32_t subType) {
   switch (subType) {
     case 1: return "XInput STANDARD GAMEPAD";
     case 2: return "XInput WHEEL";
@@ -65,34 +65,34 @@ const char* XInput_DescriptionForSubType(int32_t subType) {
   }
 }
 
-float XInput_StickValue(int16_t value) {
+float Input_XInputStickValue(int16_t value) {
   return static_cast<float>(((static_cast<double>(value) + 32768.0) / 65535.0 - 0.5) * 2.0);
 }
 
-void XInput_SetWindowActiveProbe(bool (*probe)()) { xbd::g_windowActive = probe; }
-void XInput_SetUnavailableForTests(bool unavailable) { xbd::g_unavailableForTests = unavailable; }
+void Input_XInputSetWindowActiveProbe(bool (*probe)()) { xbd::g_windowActive = probe; }
+void Input_XInputSetUnavailableForTests(bool unavailable) { xbd::g_unavailableForTests = unavailable; }
 
 }  // namespace bw
 
-void XInput_Init() {
+void bw::Input_XInputInit() {
   xbd::g_available = !xbd::g_unavailableForTests && bw::PadSource_Start();
   xbd::g_warned = false;
-  DInput_Init();
+  bw::Input_DInputInit();
 }
 
-void XInput_StartSlots(int32_t joystickSlots) {
-  Gamepad_SetCount(4 + joystickSlots);
+void bw::Input_XInputStartSlots(int32_t joystickSlots) {
+  bw::Input_GamepadSetCount(4 + joystickSlots);
   for (int32_t u = 0; u < xbd::kUsers; ++u) {
     xbd::g_device[u] = -1;
     xbd::g_records[u].Construct(16, 4);
-    bw::Gamepad_SetSlot(u, &xbd::g_records[u]);
+    bw::Input_GamepadSetSlot(u, &xbd::g_records[u]);
   }
-  if (joystickSlots > 0) DInput_LendRecords(4, joystickSlots);
-  XInput_Scan();
+  if (joystickSlots > 0) bw::Input_DInputLendRecords(4, joystickSlots);
+  bw::Input_XInputScan();
 }
 
-void XInput_Scan() {
-  if (!xbd::Enabled() || bw::Gamepad_Count() < xbd::kUsers) return;
+void bw::Input_XInputScan() {
+  if (!xbd::Enabled() || bw::Input_GamepadCount() < xbd::kUsers) return;
   bw::PadSource_List(&xbd::g_list);
   for (int32_t u = 0; u < xbd::kUsers; ++u) {
     if (xbd::g_device[u] >= 0 && !bw::PadSource_Attached(xbd::g_device[u])) xbd::Lose(u);
@@ -112,13 +112,13 @@ void XInput_Scan() {
     GamepadRecord& r = xbd::g_records[u];
     if (r.Connected()) continue;
     r.SetConnected(true);
-    r.SetDescription(bw::XInput_DescriptionForSubType(bw::ControllerSource_SubType(xbd::g_device[u])));
+    r.SetDescription(bw::Input_XInputDescriptionForSubType(bw::ControllerSource_SubType(xbd::g_device[u])));
   }
 }
 
-void XInput_Poll() {
-  if (!bw::Switches().noDirectInput) DInput_Poll();
-  if (!xbd::Enabled() || bw::Gamepad_Count() < xbd::kUsers) return;
+void bw::Input_XInputPoll() {
+  if (!bw::Switches().noDirectInput) bw::Input_DInputPoll();
+  if (!xbd::Enabled() || bw::Input_GamepadCount() < xbd::kUsers) return;
   // While the game window is not active the pads keep their values and their edges.
   if (!xbd::WindowActive()) return;
   bw::PadSource_Update();
@@ -134,23 +134,23 @@ void XInput_Poll() {
     for (int32_t bit = 0; bit < 16; ++bit) buttons[bit] = (state.buttons >> bit) & 1 ? 1.0f : 0.0f;
     buttons[10] = state.leftTrigger;
     buttons[11] = state.rightTrigger;
-    const float axes[4] = {bw::XInput_StickValue(state.leftX), bw::XInput_StickValue(state.leftY),
-                           bw::XInput_StickValue(state.rightX), bw::XInput_StickValue(state.rightY)};
+    const float axes[4] = {bw::Input_XInputStickValue(state.leftX), bw::Input_XInputStickValue(state.leftY),
+                           bw::Input_XInputStickValue(state.rightX), bw::Input_XInputStickValue(state.rightY)};
     r.SetValues(buttons, 16, axes, 4);
     bw::ControllerSource_Rumble(xbd::g_device[u], static_cast<uint16_t>(r.VibrationLeft() * 65535.0f),
                                 static_cast<uint16_t>(r.VibrationRight() * 65535.0f));
   }
 }
 
-bool XInput_IsAvailable() { return xbd::g_available; }
+bool bw::Input_XInputIsAvailable() { return xbd::g_available; }
 
-void XInput_WarnMissing() {
+void bw::Input_XInputWarnMissing() {
   if (xbd::g_available || xbd::g_warned) return;
   xbd::g_warned = true;
   bw::Console_Main()->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
 }
 
-void bw::XInput_Shutdown() {
+void bw::Input_XInputShutdown() {
   for (int32_t u = 0; u < xbd::kUsers; ++u) {
     if (xbd::g_device[u] >= 0) bw::PadSource_Close(xbd::g_device[u]);
     xbd::g_device[u] = -1;

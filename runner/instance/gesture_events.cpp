@@ -67,7 +67,7 @@ void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t 
                               GestureInstanceList& list, bool append) {
   if (!append) list.count = 0;
   int32_t rx = 0, ry = 0;
-  Window_ToRoomCoords(x, y, &rx, &ry);
+  Input_WindowToRoomCoords(x, y, &rx, &ry);
   ged::Collect c{static_cast<float>(rx), static_cast<float>(ry), &list, append};
   Phase_ForEachListed(type, subtype, Phase_TakeStamp(), &ged::CollectOne, &c);
 }

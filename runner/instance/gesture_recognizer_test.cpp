@@ -31,7 +31,7 @@ class Gestures : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    saved_ = Gesture_Settings();
+    saved_ = Input_GestureSettings();
     Gesture_ResetForTests();
     Input_Init();
     Input_Update();
@@ -51,7 +51,7 @@ class Gestures : public event_test::EventWorld {
   void TearDown() override {
     Gesture_ResetForTests();
     Input_Shutdown();
-    Gesture_Settings() = saved_;
+    Input_GestureSettings() = saved_;
     EventWorld::TearDown();
   }
   // An object with every global gesture event.
@@ -97,7 +97,7 @@ TEST_F(Gestures, TapsCountUpWithOneDoubleTapAndFullMaps) {
 
 TEST_F(Gestures, WithoutTapCountASingleTapWaitsForTheDoubleTapTime) {
   ListenEverywhere();
-  Gesture_Settings().tapCount = false;
+  Input_GestureSettings().tapCount = false;
   int64_t t = 1000000;
   Input_OnMouseButtonDown(1, 40, 40);
   Step(t += 10000);

@@ -78,7 +78,7 @@ void Events_DispatchEnterLeave() {
 
 void Events_DispatchKeyboard() {
   // The keys still change state; only the instances do not hear of them while the overlay uses them.
-  if (bw::Overlay_WantsKeyboard()) return;
+  if (bw::Input_OverlayWantsKeyboard()) return;
   const uint8_t* any = bw::Input_AnyKeyFlags();  // pressed, released, held (playback only)
   bool anyHeld = any[2] || any[0];
   bool anyPressed = any[0] != 0;
@@ -106,9 +106,9 @@ void Events_DispatchKeyboard() {
 
 void Events_DispatchMouse() {
   Gesture_Update();
-  bw::g_roomX = Mouse_GetRoomX(0);
-  bw::g_roomY = Mouse_GetRoomY(0);
-  if (bw::Overlay_WantsMouse()) return;
+  bw::g_roomX = bw::Input_MouseGetRoomX(0);
+  bw::g_roomY = bw::Input_MouseGetRoomY(0);
+  if (bw::Input_OverlayWantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
     if (bw::Input_MouseButtonPressed(b, 0)) {
       Events_DispatchAtMouse(b + 3);

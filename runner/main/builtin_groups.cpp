@@ -82,7 +82,7 @@ const Group kGroups[] = {
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&SoundBuiltins_Register /* runner/audio: audio */}},
     {"Physics..", {&bw::PhysicsBuiltins_Register /* runner/instance: physics */}},
-    {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
+    {"Gamepad..", {&Input_GamepadBuiltinsRegister /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
       &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
@@ -90,7 +90,7 @@ const Group kGroups[] = {
     {"Shaders..",
      {&Shader_RegisterBuiltins /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
-     {&bw::SystemBuiltins_Register /* runner/input: operating-system functions */,
+     {&Input_SystemBuiltinsRegister /* runner/input: operating-system functions */,
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
       &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,

@@ -90,14 +90,14 @@ TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
 // Every data file a process loads registers the built-ins again (tests and the loader's fuzzing
 // load thousands): the gamepad database they fill stays one copy of its defaults.
 TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
-  GamepadMapping_Clear();
+  Input_GamepadMappingClear();
   Function_Clear();
   Builtins_RegisterAll();
-  const std::string once = GamepadMapping_AllText();
+  const std::string once = Input_GamepadMappingAllText();
   EXPECT_FALSE(once.empty());
   Function_Clear();
   Builtins_RegisterAll();
-  EXPECT_EQ(GamepadMapping_AllText().size(), once.size());
+  EXPECT_EQ(Input_GamepadMappingAllText().size(), once.size());
 }
 
 // bws_release_mode(1) binds ds_grid_set and ds_grid_get to their fast routines and turns the

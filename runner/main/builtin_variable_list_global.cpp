@@ -582,7 +582,7 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("application_surface", d::GetApplicationSurface, nullptr);
   Variable_Add("font_texture_page_size", d::GetFontTexturePageSize, d::SetFontTexturePageSize);
   Variable_Add("audio_bus_main", d::GetAudioBusMain, nullptr);
-  OS_RegisterVariables();
+  bw::Input_OSRegisterVariables();
   bw::RollbackVariables_Register();
   Wallpaper_RegisterVariables();
 }

@@ -64,7 +64,7 @@ void Coverage_Start() {
 
 void Coverage_StepDone() {
   if (Switches().coverage.empty() || cov::g_written) return;
-  if (RawInputFile_PlaybackEnded()) cov::Write();
+  if (Input_RawInputFilePlaybackEnded()) cov::Write();
 }
 
 void Coverage_Finish() {

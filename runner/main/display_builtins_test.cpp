@@ -90,7 +90,7 @@ TEST_F(DisplayBuiltins, DisplayAndWindowSizesComeFromTheWindowSystem) {
   EXPECT_EQ(Real("window_get_width"), 320);
   EXPECT_EQ(Real("window_get_height"), 200);
   EXPECT_EQ(Display_GetState().resetCode, 10);
-  Window_PumpEvents();  // the display applies the change
+  Input_WindowPumpEvents();  // the display applies the change
   EXPECT_EQ(Display_GetState().resetCode, 0);
   EXPECT_EQ(Real("window_get_width"), 320);
   EXPECT_EQ(Window_Block()->clientWidth, 320);
@@ -147,9 +147,9 @@ TEST_F(DisplayBuiltins, FullScreenFlagAndBorder) {
   Call("window_set_fullscreen", {Num(1)});
   EXPECT_EQ(Real("window_get_fullscreen"), 1);
   EXPECT_EQ(Window_Block()->savedWidth, 400);  // the windowed size comes back on leaving
-  Window_PumpEvents();
+  Input_WindowPumpEvents();
   Call("window_set_fullscreen", {Num(0)});
-  Window_PumpEvents();
+  Input_WindowPumpEvents();
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
   EXPECT_EQ(Real("window_get_width"), 400);
 
@@ -169,9 +169,9 @@ TEST_F(DisplayBuiltins, InAWindowAScriptCannotTurnFullScreenOn) {
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
   Window_SetFullscreen(true);
   EXPECT_EQ(Real("window_get_fullscreen"), 1);
-  Window_PumpEvents();
+  Input_WindowPumpEvents();
   Call("window_set_fullscreen", {Num(0)});
-  Window_PumpEvents();
+  Input_WindowPumpEvents();
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
   Switches().inAWindow = false;
 }
@@ -223,7 +223,7 @@ TEST_F(DisplayBuiltins, WindowStateReadsBackAndEmptyOnesAnswerZero) {
   EXPECT_EQ(locked.real(), 1);
   Input_OnLockedMotion(5, 5);
   Input_Update();
-  EXPECT_EQ(Window_GetMouseDeltaX(), 0);  // locking settles for ten steps first
+  EXPECT_EQ(Input_WindowGetMouseDeltaX(), 0);  // locking settles for ten steps first
   Call("window_mouse_set_locked", {Num(0)});
 }
 

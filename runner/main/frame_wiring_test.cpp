@@ -27,7 +27,7 @@ class FrameWiring : public ::testing::Test {
   }
   void TearDown() override {
     Input_Shutdown();
-    Window_ResetEventState();
+    Input_WindowResetEventState();
     Frame_Hooks() = saved_;
     g_pendingRoomChange = kRoomChangeNone;
     RenderStates().Reset();

@@ -237,7 +237,7 @@ void GameState_Write(IBuffer* b) {
     bw::Buffer_WriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
     if (room != nullptr) bw::Room_SaveState(room, b);
   }
-  VirtualKey_SaveState(b);
+  Input_VirtualKeySaveState(b);
   QueueDebugMessage("Save game");
 }
 
@@ -337,5 +337,5 @@ bool GameLoad_ApplyQueued() {
   if (!GlobalVariables_Load(b)) return false;
   if (!bw::CameraRegistry::LoadState(b)) return false;
   if (!bw::ReadRooms(b)) return false;
-  return bw::VirtualKey_LoadState(b);
+  return bw::Input_VirtualKeyLoadState(b);
 }

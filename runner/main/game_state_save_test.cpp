@@ -54,7 +54,7 @@ class GameState : public testing_io::GameFolders {
     ObjectTable_Put(&object_);
     ObjectTable_SetSlotCount(2);
     CameraRegistry_Init();
-    VirtualKey_CreateTable();
+    Input_VirtualKeyCreateTable();
     Debug_ClearQueuedMessages();
     g_GameData.quiet = false;
     g_pendingRoomChange = -1;
@@ -85,7 +85,7 @@ class GameState : public testing_io::GameFolders {
     g_GameData.lastTileId = 10000123;
     SetGlobal(0, 42);
     room->views[0].cameraId = TestCamera_Make(10, 20, 300, 200, 0);
-    VirtualKey* key = VirtualKey_FindFree();
+    VirtualKey* key = Input_VirtualKeyFindFree();
     key->flags = 3;
     key->x = 1;
     key->y = 2;
@@ -105,7 +105,7 @@ class GameState : public testing_io::GameFolders {
     ObjectTable_Clear();
     ObjectTable_SetSlotCount(0);
     CameraRegistry_Init();
-    VirtualKey_FreeTable();
+    Input_VirtualKeyFreeTable();
     ReleaseCaptions();
     g_gameVars = GameVariableState{};
     g_globalObject = nullptr;
@@ -148,7 +148,7 @@ class GameState : public testing_io::GameFolders {
     Instance_LastId = 1;
     SetGlobal(0, -7);
     CameraRegistry_Init();
-    VirtualKey_CreateTable();
+    Input_VirtualKeyCreateTable();
     g_currentRoom->firstActive->x = 400;
   }
   void ExpectRestored() {
@@ -181,11 +181,11 @@ class GameState : public testing_io::GameFolders {
     EXPECT_EQ(object_.instances.size(), 2u);
     ASSERT_NE(CameraRegistry::GetCamera(g_currentRoom->views[0].cameraId), nullptr);
     EXPECT_EQ(CameraRegistry::GetCamera(g_currentRoom->views[0].cameraId)->viewW, 300.0f);
-    ASSERT_EQ(VirtualKey_Count(), kVirtualKeyTableSize);
-    EXPECT_EQ(VirtualKey_Table()[0].key, 32);
-    EXPECT_EQ(VirtualKey_Table()[0].flags, 3);
-    EXPECT_EQ(VirtualKey_Table()[0].bottom, 6);
-    EXPECT_EQ(VirtualKey_Table()[1].flags, 0);
+    ASSERT_EQ(Input_VirtualKeyCount(), kVirtualKeyTableSize);
+    EXPECT_EQ(Input_VirtualKeyTable()[0].key, 32);
+    EXPECT_EQ(Input_VirtualKeyTable()[0].flags, 3);
+    EXPECT_EQ(Input_VirtualKeyTable()[0].bottom, 6);
+    EXPECT_EQ(Input_VirtualKeyTable()[1].flags, 0);
   }
 
   VxObjectBase* global_ = nullptr;

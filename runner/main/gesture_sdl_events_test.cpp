@@ -30,12 +30,12 @@ class SdlGestures : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     block_ = *Window_Block();
-    saved_ = Gesture_Settings();
+    saved_ = Input_GestureSettings();
     Gesture_ResetForTests();
     ::Window_Create(kWidth, kHeight);
     ASSERT_TRUE(Window_Exists());
     Input_Init();
-    Window_PumpEvents();
+    Input_WindowPumpEvents();
     Input_Update();
     taps_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
@@ -52,14 +52,14 @@ class SdlGestures : public event_test::EventWorld {
     Gesture_ResetForTests();
     Input_Shutdown();
     Window_Destroy();
-    Window_ResetEventState();
-    Gesture_Settings() = saved_;
+    Input_WindowResetEventState();
+    Input_GestureSettings() = saved_;
     *Window_Block() = block_;
     Window_State() = WindowState{};
     EventWorld::TearDown();
   }
   void Step(int64_t now) {
-    Window_PumpEvents();
+    Input_WindowPumpEvents();
     Input_Update();
     Gesture_UpdateAt(now);
   }

@@ -39,21 +39,21 @@ class InputRecording : public testing_io::GameFolders {
     block_ = *Window_Block();
     ::Window_Create(320, 240);
     ASSERT_TRUE(Window_Exists());
-    InputRecorder_Get().Reset();
+    Input_RecorderGet().Reset();
     Input_Init();
     Step();
   }
   void TearDown() override {
-    InputRecorder_Get().Reset();
+    Input_RecorderGet().Reset();
     Input_Shutdown();
     Window_Destroy();
-    Window_ResetEventState();
+    Input_WindowResetEventState();
     *Window_Block() = block_;
     Window_State() = WindowState{};
     GameFolders::TearDown();
   }
   static void Step() {
-    Window_PumpEvents();
+    Input_WindowPumpEvents();
     Input_Update();
   }
   static void Push(Uint32 type, int32_t a, int32_t b = 0) {
@@ -89,7 +89,7 @@ class InputRecording : public testing_io::GameFolders {
 
 TEST_F(InputRecording, PlayedBackInputReproducesTheRecordedFrames) {
   Random_SetSeed(99);
-  InputRecorder& rec = InputRecorder_Get();
+  InputRecorder& rec = Input_RecorderGet();
   rec.StartRecording(7);
   ASSERT_TRUE(rec.Recording());
   std::vector<std::string> recorded;
@@ -124,7 +124,7 @@ TEST_F(InputRecording, PlayedBackInputReproducesTheRecordedFrames) {
 }
 
 TEST_F(InputRecording, AnEmptyRecordingEndsAtItsFirstPlayedStep) {
-  InputRecorder& rec = InputRecorder_Get();
+  InputRecorder& rec = Input_RecorderGet();
   rec.StartRecording(0);
   rec.StartRecording(0);  // refused while recording
   rec.Save("empty.rec");
@@ -149,7 +149,7 @@ TEST_F(InputRecording, DamagedRecordingsAreRefusedAndChangeNothing) {
   halfStream.resize(halfStream.size() / 2);
   const std::vector<std::vector<uint8_t>> cases = {
       garbage, halfStream, Pack({1, 2, 3}), Pack(cut), Pack(badIndex), {}};
-  InputRecorder& rec = InputRecorder_Get();
+  InputRecorder& rec = Input_RecorderGet();
   Random_SetSeed(7);
   const uint32_t expected = Random_Next();
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -167,7 +167,7 @@ TEST_F(InputRecording, ACutFrameEndsPlaybackInsteadOfReadingPastTheData) {
   body.push_back(0);                   // an empty text's length
   for (int i = 0; i < 30; ++i) body.push_back(1);  // a frame and a half
   const std::vector<uint8_t> bytes = Pack(body);
-  InputRecorder& rec = InputRecorder_Get();
+  InputRecorder& rec = Input_RecorderGet();
   ASSERT_TRUE(rec.LoadPlaybackBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
   rec.StartPlayback();
   for (int i = 0; i < 4 && rec.Playing(); ++i) Step();

@@ -24,9 +24,9 @@ class InputState : public ::testing::Test {
   void SetUp() override {
     block_ = *Window_Block();
     Function_Clear();
-    InputCheckBuiltins_RegisterKeyboard();
-    InputCheckBuiltins_RegisterMouse();
-    InputCheckBuiltins_RegisterClearing();
+    Input_CheckBuiltinsRegisterKeyboard();
+    Input_CheckBuiltinsRegisterMouse();
+    Input_CheckBuiltinsRegisterClearing();
     ::Window_Create(400, 300);
     ASSERT_TRUE(Window_Exists());
     Input_Init();
@@ -35,13 +35,13 @@ class InputState : public ::testing::Test {
   void TearDown() override {
     Input_Shutdown();
     Window_Destroy();
-    Window_ResetEventState();
+    Input_WindowResetEventState();
     Function_Clear();
     *Window_Block() = block_;
     Window_State() = WindowState{};
   }
   static void Step() {
-    Window_PumpEvents();
+    Input_WindowPumpEvents();
     Input_Update();
   }
   static void Key(bool down, SDL_Keycode sym, SDL_Scancode code, bool repeat = false) {
@@ -173,7 +173,7 @@ TEST_F(InputState, AClickBetweenTwoStepsReadsReleasedOnlyAndButtonTestsFollowThe
   EXPECT_EQ(Call("mouse_check_button", {Num(0)}), 0);
   EXPECT_EQ(Call("mouse_check_button", {Num(6)}), 0);
   RValue r;
-  MouseButton_Check(r, nullptr, nullptr, 2, 12);
+  Input_MouseButtonCheck(r, nullptr, nullptr, 2, 12);
   EXPECT_EQ(r.real, 0);
   EXPECT_EQ(Input_GetMouseButton(0), 5);
   Call("mouse_clear", {Num(-1)});

@@ -279,7 +279,7 @@ constexpr FramePhaseList kPhases = {
     {
         [](MainLoop_FrameContext* c) { return MainLoop_FrameStart(c), false; },
         [](MainLoop_FrameContext* c) { return MainLoop_InputStep(c), false; },
-        [](MainLoop_FrameContext*) { return Ask(FrameStep::kPausedWhileInactive, &Window_PausedWhileInactive); },
+        [](MainLoop_FrameContext*) { return Ask(FrameStep::kPausedWhileInactive, &Input_WindowPausedWhileInactive); },
         [](MainLoop_FrameContext* c) { return MainLoop_UpdateStep(c), g_pendingRoomChange != kRoomChangeNone; },
         [](MainLoop_FrameContext* c) { return MainLoop_Draw(c), false; },
         [](MainLoop_FrameContext* c) { return MainLoop_CollectStep(c), false; },
@@ -368,7 +368,7 @@ bool Game_Init() {
 void Game_Teardown() {
   try {
     bw::main_loop_detail::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
-    Window_SetCursor(0);
+    bw::Input_WindowSetCursor(0);
     bw::Room_ClearEffects();
     Text_ResetState();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
@@ -489,7 +489,7 @@ int32_t MainLoop_RunFrame() {
       bw::StateLines_PrintStep();
       bw::Coverage_StepDone();
       bw::Profiler::EndStep();
-      Run(FrameStep::kVirtualKeys, &bw::VirtualKey_Draw);
+      Run(FrameStep::kVirtualKeys, &bw::Input_VirtualKeyDraw);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Frame_EndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
@@ -522,7 +522,7 @@ void Prepare_ResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) bw::Frame_SetSpeed(first->speed);
   RunState_Init();
   Draw_FrameCounter() = 0;
-  Window_SetCursor(g_Options.showCursor ? 0 : -1);
+  Input_WindowSetCursor(g_Options.showCursor ? 0 : -1);
 }
 
 }  // namespace bw

@@ -316,18 +316,18 @@ TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
 }
 
 TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
-  bw::Window_NoteResized(800, 0, false, false);
+  bw::Input_WindowNoteResized(800, 0, false, false);
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
-  bw::Window_NoteResized(1024, 768, false, false);  // ignored while counting down
+  bw::Input_WindowNoteResized(1024, 768, false, false);  // ignored while counting down
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
-  bw::Window_NoteResized(1024, 0, false, true);     // a drag's end always counts
+  bw::Input_WindowNoteResized(1024, 0, false, true);     // a drag's end always counts
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, 1024);
   EXPECT_EQ(bw::Frame_Timing().requestedHeight, 1);
   for (int i = 0; i < 12; ++i) MainLoop_RunFrame();
   EXPECT_EQ(g_windowSizesApplied, 9);
   EXPECT_EQ(g_displayResets, 1);
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
-  bw::Window_NoteResized(640, 480, true, false);  // full screen: ignored
+  bw::Input_WindowNoteResized(640, 480, true, false);  // full screen: ignored
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
 }
 
@@ -462,7 +462,7 @@ TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
     EXPECT_EQ(g_gameVars.lives, -1);
     EXPECT_EQ(g_gameVars.cursorSprite, -1);
     EXPECT_EQ(Draw_FrameCounter(), 0);
-    EXPECT_EQ(Window_GetCursor(), show ? 0 : -1);
+    EXPECT_EQ(Input_WindowGetCursor(), show ? 0 : -1);
   }
   EXPECT_EQ(FrameClock::GetFPS(), 45);
   g_Options.showCursor = true;

@@ -72,13 +72,13 @@ void MakeGameFileAbsolute() {
 void Window_PumpMessages() {
   if (!bw::Runner_IsMainThread()) return;
   // Window events (input, focus, size, the close request).
-  bw::Window_PumpEvents();
+  bw::Input_WindowPumpEvents();
   // SIGTERM, SIGINT or SIGHUP asks for what the window's close request asks for, once.
   if (bw::EndSignals_Requested() != 0 && !bw::g_endSignalTaken) {
     bw::g_endSignalTaken = true;
     bw::PlatformEvent quit;
     quit.kind = bw::PlatformEventKind::kQuit;
-    bw::Window_HandleEvent(quit);
+    bw::Input_WindowHandleEvent(quit);
   }
   if (bw::Window_TakePostedQuit()) bw::Quit();
 }

@@ -120,7 +120,7 @@ bool Runner_Init() {
     Platform_InitShell();
     TempDirectory_Create();
     Draw_InitCircleTables();
-    OS_Init();
+    bw::Input_OSInit();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
@@ -264,7 +264,7 @@ void Runner_Shutdown() {
     Keyboard_ReleaseSyntheticKeys();
     TempDirectory_Delete();
     Gesture_Shutdown();
-    OS_Shutdown();
+    bw::Input_OSShutdown();
     Network_Shutdown();
     Sequences_Free();
     Highscore_Save();

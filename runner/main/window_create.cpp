@@ -55,7 +55,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   const bool borderless = (flags & bw::kWindowFlagBorderless) != 0;
   st.wallpaper = wallpaper;
   ViewPort_ResetAll();
-  bw::Window_ResetEventState();
+  bw::Input_WindowResetEventState();
 
   // The display is reached once: the query of where the window goes uses the video the window
   // then opens on.
@@ -170,5 +170,5 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   if (b->fullscreen) ds.windowChanged = true;
 
   const bool showCursor = (flags & bw::kWindowFlagShowCursor) != 0 && bw::g_Options.showCursor;
-  Window_SetCursor(showCursor ? 0 : -1);
+  bw::Input_WindowSetCursor(showCursor ? 0 : -1);
 }

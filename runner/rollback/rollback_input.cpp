@@ -83,9 +83,9 @@ Inputs& State() {
 
 bool KeyHeld(int32_t code) { return code >= 0 && code <= 255 && Input_KeyDown(code); }
 
-GamepadRecord* FirstPad() { return Gamepad_Count() > 0 ? Gamepad_Get(0) : nullptr; }
+GamepadRecord* FirstPad() { return Input_GamepadCount() > 0 ? Input_GamepadGet(0) : nullptr; }
 
-void RoomPoint(int32_t wx, int32_t wy, int32_t* rx, int32_t* ry) { Window_ToRoomCoords(wx, wy, rx, ry); }
+void RoomPoint(int32_t wx, int32_t wy, int32_t* rx, int32_t* ry) { Input_WindowToRoomCoords(wx, wy, rx, ry); }
 
 // The value a definition's source gives now, as stored in the bits. Only the first pad and the
 // first pointer are read. A window coordinate outside 0..16383 does not fit its 14 bits and comes

@@ -386,7 +386,7 @@ EventRoutine g_userMenuCreate = nullptr;
 
 void StartUpCreateProbe(CInstance* self, CInstance* other) {
   g_frontEndPlayed = true;
-  RawInputFile_Close();
+  Input_RawInputFileClose();
   {
     RoutineFrame f(self, other, "probe");
     PlayersOptionsFile(f);
@@ -812,7 +812,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     // Entered by a room change, the room is made at the end of the front end's last frame and its
     // own first frame is the next; a data file that starts in it makes it before frame 0.
     g_dungeonEnteredAt = Frame_Timing().frameNumber + (g_frontEndPlayed ? 1 : 0);
-    if (g_frontEndPlayed) RawInputFile_Open();
+    if (g_frontEndPlayed) Input_RawInputFileOpen();
   }
   f.Call(random_set_seed, g_options.seed);
 

@@ -43,7 +43,7 @@ void InputStepEncoder::Encode(const std::vector<int>& held, int mouseX, int mous
   std::erase_if(order_, [&](int k) { return !now[k]; });
   state.key = order_.empty() ? 0 : order_.back();
   if (!order_.empty()) state.lastKey = order_.back();
-  RawInput_Pack(state, record);
+  Input_RawInputPack(state, record);
 }
 
 bool WriteInputFrames(const std::string& path, const std::vector<std::vector<int>>& held,

@@ -148,7 +148,7 @@ bool Debug_EndFrame(bool present) {
 }  // namespace bw
 
 void DebugOverlay_Init() {
-  bw::Overlay_CaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
+  bw::Input_OverlayCaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
   bw::FrameMarkers_Reset();
   bw::H().frameBegun = false;
 }
@@ -178,7 +178,7 @@ void DebugOverlay_BeginFrame() {
     ImGui::NewFrame();
     h.guiFrameOpen = 1;
     // The GUI has decided what it takes this frame: the game's input reads it from here.
-    bw::OverlayCapture& capture = bw::Overlay_Capture();
+    bw::OverlayCapture& capture = bw::Input_OverlayCapture();
     capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
     capture.mouse = ImGui::GetIO().WantCaptureMouse;
   }

@@ -261,14 +261,14 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
   click(box);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(DebugOverlay_WantsMouse());
-  EXPECT_TRUE(Overlay_WantsMouse()) << "what the game's input reads";
+  EXPECT_TRUE(Input_OverlayWantsMouse()) << "what the game's input reads";
   click(field);
   DebugOverlay_AddInputCharacter('h');
   DebugOverlay_AddInputCharacter('i');
   Frame(gui);
   EXPECT_STREQ(text, "hi");
   EXPECT_TRUE(DebugOverlay_WantsKeyboard());
-  EXPECT_TRUE(Overlay_WantsKeyboard()) << "what the game's input reads";
+  EXPECT_TRUE(Input_OverlayWantsKeyboard()) << "what the game's input reads";
   Input_Step().keyHeld[0x08] = 1;
   Frame(gui);
   Input_Step().keyHeld[0x08] = 0;
@@ -277,8 +277,8 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
   DebugFlags() = 0;
   EXPECT_FALSE(DebugOverlay_WantsKeyboard());
   EXPECT_FALSE(DebugOverlay_WantsMouse());
-  EXPECT_FALSE(Overlay_WantsKeyboard()) << "a closed overlay takes nothing";
-  EXPECT_FALSE(Overlay_WantsMouse());
+  EXPECT_FALSE(Input_OverlayWantsKeyboard()) << "a closed overlay takes nothing";
+  EXPECT_FALSE(Input_OverlayWantsMouse());
 }
 
 // Releasing Shift clears the GUI's Shift in the same frame.
