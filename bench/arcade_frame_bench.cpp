@@ -135,7 +135,7 @@ class World {
     f.Member(inventory, ItemData) = items;
     f.Global(Inventory) = inventory;
     f.Global(Font_Small) = -1;
-    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
     cabinet_ = Room_CreateInstanceOnLayer(&room_, 100, 100, layer_, asset::oArcade_Vespira);
     InstanceIdMap_Add(cabinet_->id, cabinet_);
     Room_ApplyActivationChanges(&room_);
@@ -154,7 +154,7 @@ class World {
   }
   ~World() {
     Room_RemoveAllActiveInstances(&room_);
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;
     test::TestReplacements().clear();

@@ -66,7 +66,7 @@ void BM_SpriteExistsMissing(benchmark::State& state) {
 BENCHMARK(BM_SpriteExistsMissing);
 
 void BM_SequenceExistsByIndex(benchmark::State& state) {
-  bw::SequenceTable_Reset();
+  bw::Sequence_TableReset();
   RValue args[1];
   args[0].flags = 0;
   RValue_InitReal(&args[0], 3);

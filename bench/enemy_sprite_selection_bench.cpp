@@ -53,7 +53,7 @@ class World {
     std::string error;
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
-    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
     Value level = RoutineFrame::NewStruct();
     RoutineFrame::Member(level, Index) = 3;
     RoutineFrame::Global(Level) = level;
@@ -73,7 +73,7 @@ class World {
   }
   ~World() {
     Room_RemoveAllActiveInstances(&room_);
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;
   }

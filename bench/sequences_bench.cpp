@@ -30,14 +30,14 @@ constexpr int32_t kElements = 1000, kTracks = 10;
 
 // A real parameter track of the kind's name with a keyframe at each (frame, values) given.
 CSequenceBaseTrack* Parameter(const char* name, std::vector<std::pair<float, std::vector<float>>> keys) {
-  auto* p = static_cast<CSequenceParameterTrack*>(bw::SequenceTrack_Create(3));
+  auto* p = static_cast<CSequenceParameterTrack*>(bw::Sequence_TrackCreate(3));
   p->name = name;
-  p->subType = bw::SequenceTrack_ParameterKindOfName(name);
+  p->subType = bw::Sequence_TrackParameterKindOfName(name);
   p->interpolation = 1;
   for (const auto& [frame, values] : keys) {
     ChannelMap channels;
     for (size_t c = 0; c < values.size(); ++c) {
-      auto* key = static_cast<CRealTrackKey*>(bw::SequenceTrackKey_Create(3));
+      auto* key = static_cast<CRealTrackKey*>(bw::Sequence_TrackKeyCreate(3));
       key->value = values[c];
       channels.Insert(static_cast<int32_t>(c), key);
     }
@@ -53,9 +53,9 @@ CSequence* MakeSequence(int32_t n) {
   s->playbackSpeed = 1 + static_cast<float>(n % 3);
   s->playbackSpeedType = 1;
   for (int32_t t = 0; t < kTracks; ++t) {
-    CSequenceBaseTrack* track = bw::SequenceTrack_Create(t % 5 == 4 ? 11 : 1);
+    CSequenceBaseTrack* track = bw::Sequence_TrackCreate(t % 5 == 4 ? 11 : 1);
     if (track->type == 1) {
-      auto* key = static_cast<CGraphicTrackKey*>(bw::SequenceTrackKey_Create(1));
+      auto* key = static_cast<CGraphicTrackKey*>(bw::Sequence_TrackKeyCreate(1));
       key->spriteIndex = 0;
       ChannelMap channels;
       channels.Insert(0, key);
@@ -81,24 +81,24 @@ struct SequenceRoom {
     // The sequences' records reach their script classes, stores and curves through these.
     bw::Sequence_FillRecordHooks();
     bw::g_currentRoom = room.get();
-    RoomLayer* layer = RoomLayers_CreateLayer(room.get(), 0, "sequences");
+    RoomLayer* layer = bw::Layers_RoomLayersCreateLayer(room.get(), 0, "sequences");
     for (int32_t i = 0; i < kElements; ++i) {
-      SequenceElement* e = RoomLayers_NewSequenceElement();
+      SequenceElement* e = bw::Layers_RoomLayersNewSequenceElement();
       e->sequence = MakeSequence(i)->index;
       e->x = static_cast<float>(i % 40) * 30;
-      RoomLayers_AddElement(room.get(), layer, e, true);
+      bw::Layers_RoomLayersAddElement(room.get(), layer, e, true);
     }
   }
   ~SequenceRoom() {
-    RoomLayers_DestroyAll(room.get());
+    bw::Layers_RoomLayersDestroyAll(room.get());
     bw::g_currentRoom = nullptr;
   }
 };
 
 void BM_SequenceElementsPerFrame(benchmark::State& state) {
   SequenceRoom world;
-  Sequences_UpdateRoom(world.room.get());  // the first update makes the nodes and bakes the tracks
-  for (auto _ : state) Sequences_UpdateRoom(world.room.get());
+  bw::Sequence_UpdateRoom(world.room.get());  // the first update makes the nodes and bakes the tracks
+  for (auto _ : state) bw::Sequence_UpdateRoom(world.room.get());
   state.counters["elements"] = kElements;
   state.counters["tracks"] = kElements * kTracks;
 }

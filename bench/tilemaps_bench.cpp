@@ -37,15 +37,15 @@ struct MapWorld {
     ts.tileWidth = ts.tileHeight = 16;
     ts.tileCount = 256;
     Tileset_PutForTests(0, std::move(ts));
-    RoomLayer* layer = RoomLayers_CreateLayer(&room, 0, "Tiles");
-    TilemapElement* t = ElementPool_TakeTilemap();
+    RoomLayer* layer = Layers_RoomLayersCreateLayer(&room, 0, "Tiles");
+    TilemapElement* t = Layers_ElementPoolTakeTilemap();
     t->tileset = 0;
     t->width = t->height = kSide;
     t->cells = new uint32_t[size_t{kSide} * kSide]();
-    map = RoomLayers_AddElement(&room, layer, t, false);
+    map = Layers_RoomLayersAddElement(&room, layer, t, false);
   }
   ~MapWorld() {
-    RoomLayers_DestroyAll(&room);
+    Layers_RoomLayersDestroyAll(&room);
     Backgrounds_Init();
     g_currentRoom = previous;
   }

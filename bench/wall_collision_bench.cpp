@@ -74,7 +74,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     Sprite(kBox, 16, 16);
     Sprite(kTile, 8, 8);
-    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
     hero_ = Make(asset::oTavin, 400, 400);
     RoutineFrame f(hero_, hero_, "bench");
     f.Self(FloorLevel) = 1;
@@ -103,7 +103,7 @@ class World {
   }
   ~World() {
     Room_RemoveAllActiveInstances(&room_);
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;
     SpriteTable_Clear();

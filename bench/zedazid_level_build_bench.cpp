@@ -68,7 +68,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     Sprite_PutTestBox(sprites_, asset::sZedazid_Hero_Stand, 8, 12, 4, 12);
     Sprite_PutTestBox(sprites_, asset::sZedazid_Robot_Stand, 10, 12, 5, 12);
-    layer_ = RoomLayers_CreateLayer(&room_, 0, "System");
+    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "System");
     cabinet_ = Room_CreateInstanceOnLayer(&room_, 0, 0, layer_, asset::oArcade_Zedazid);
     InstanceIdMap_Add(cabinet_->id, cabinet_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
@@ -91,7 +91,7 @@ class World {
   }
   ~World() {
     Room_RemoveAllActiveInstances(&room_);
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     InstanceIdMap_TakeAll();
     SpriteTable_Clear();
     g_currentRoom = nullptr;

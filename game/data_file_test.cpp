@@ -57,7 +57,7 @@ class GameDataFile : public ::testing::Test {
     ASSERT_TRUE(GameData_ProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
   }
   void TearDown() override {
-    SequenceTable_Reset();
+    Sequence_TableReset();
     Rooms_Free();
     CodeTable_Clear();
     Script_Free();
@@ -367,7 +367,7 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
 // once was, kind 0) is never followed.
 TEST_F(GameDataFile, EveryParameterTrackStoresTheKindItsNameGives) {
   std::vector<const CSequenceBaseTrack*> open;
-  for (int32_t s = 0; s < SequenceTable_Capacity(); ++s)
+  for (int32_t s = 0; s < Sequence_TableCapacity(); ++s)
     if (Sequence_Exists(s)) open.push_back(Sequence_Get(s)->tracks);
   int parameters = 0;
   while (!open.empty()) {
@@ -375,9 +375,9 @@ TEST_F(GameDataFile, EveryParameterTrackStoresTheKindItsNameGives) {
     open.pop_back();
     for (; t != nullptr; t = t->next) {
       if (t->tracks != nullptr) open.push_back(t->tracks);
-      if (!SequenceTrack_IsParameterTrack(t)) continue;
+      if (!Sequence_TrackIsParameterTrack(t)) continue;
       ++parameters;
-      EXPECT_EQ(t->subType, SequenceTrack_ParameterKindOfName(t->name.c_str())) << t->name;
+      EXPECT_EQ(t->subType, Sequence_TrackParameterKindOfName(t->name.c_str())) << t->name;
     }
   }
   EXPECT_GT(parameters, 0) << "the game-over banner's position track";

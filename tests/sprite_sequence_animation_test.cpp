@@ -67,11 +67,11 @@ class SequenceAnimation : public Animation {
       key->imageIndex = i;
       sequence_test::AddKeyframe(frames, static_cast<float>(i), 1, {key});
     }
-    auto* moment = static_cast<CMomentEventKey*>(bw::SequenceTrackKey_Create(16));
+    auto* moment = static_cast<CMomentEventKey*>(Sequence_TrackKeyCreate(16));
     RValue method;
     Method_CreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
-    KeyframeBase* m = bw::SequenceKeyframe_Create(16);
+    KeyframeBase* m = Sequence_KeyframeCreate(16);
     m->frame = 1.5f;
     m->channelMap.Insert(0, moment);
     sequence_->momentKeyframes->keyframes.push_back(m);
@@ -155,12 +155,12 @@ TEST_F(SequenceAnimation, TheRoomsStepMovesHeadsAndPlainFrames) {
 TEST_F(SequenceAnimation, SettingTheHeadDirectlyAndItsGuards) {
   sequence_->loopmode = 1;
   CInstance* inst = Playing(0.5f, 0.5f);
-  Instance_SetSequenceHead(inst, 2.25f, true);
+  Sequence_InstanceSetSequenceHead(inst, 2.25f, true);
   EXPECT_FLOAT_EQ(inst->spriteAnimWords[0], 0.5f) << "the old head";
   EXPECT_FLOAT_EQ(inst->sequenceHead, 2.25f);
   EXPECT_FLOAT_EQ(inst->imageIndex, 2.25f);
   EXPECT_TRUE(MomentSelves().empty()) << "events suppressed";
-  Instance_SetSequenceHead(inst, 1, false);
+  Sequence_InstanceSetSequenceHead(inst, 1, false);
   EXPECT_EQ(MomentSelves().size(), 1u) << "backwards over the moment, with events";
 
   // A sprite without images, or an index that is not a number, gives the catch-up nothing to
@@ -178,7 +178,7 @@ TEST_F(SequenceAnimation, SettingTheHeadDirectlyAndItsGuards) {
   CInstance* plain = AddInstance(object_);
   plain->spriteIndex = -1;
   plain->sequenceHead = 1;
-  Instance_SetSequenceHead(plain, 3, false);
+  Sequence_InstanceSetSequenceHead(plain, 3, false);
   EXPECT_EQ(plain->sequenceHead, 1);
 }
 

@@ -128,7 +128,7 @@ void MeasureShippedFile() {
   } else {
     d.failure = "the game's data file does not load";
   }
-  SequenceTable_Reset();
+  Sequence_TableReset();
   Rooms_Free();
   CodeTable_Clear();
   Script_Free();

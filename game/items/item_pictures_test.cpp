@@ -76,7 +76,7 @@ bool ReadDataFile(DataFilePictures* out) {
     for (int32_t s : {kTunicPicture, kSwordInSlot, kHudSword, kHudShield, kHudGloves, kHudLamp})
       out->spriteFrames[s] = frames(s);
   }
-  SequenceTable_Reset();
+  Sequence_TableReset();
   Rooms_Free();
   CodeTable_Clear();
   Script_Free();

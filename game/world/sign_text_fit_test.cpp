@@ -114,7 +114,7 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
   }
 
   CallBuiltin("font_delete", {font});
-  SequenceTable_Reset();
+  Sequence_TableReset();
   Rooms_Free();
   CodeTable_Clear();
   Script_Free();

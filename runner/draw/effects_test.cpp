@@ -70,7 +70,7 @@ class Effects : public code_test::CodeTest {
     g_currentRoom = &room_;
   }
   void TearDown() override {
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     room_.ClearEffectLayers();
     g_currentRoom = savedRoom_;
     Effects_ResetForTests();
@@ -106,7 +106,7 @@ class Effects : public code_test::CodeTest {
     InitUndefined(&result);
   }
   RoomLayer* LayerWith(int32_t id, const char* name, EffectInstance* fx) {
-    RoomLayer* layer = RoomLayers_AddForTests(&room_, id, name, id);
+    RoomLayer* layer = Layers_RoomLayersAddForTests(&room_, id, name, id);
     RValue v = Object(fx);
     layer->SetEffect(v);
     room_.AddEffectLayer(id);
@@ -263,7 +263,7 @@ TEST_F(Effects, LayersGetTheirEffectFromRoomDataOrFromTheirName) {
   AddShader("_filter_glow_shader");
   EffectsManager::AddDescription("_filter_tint", Parse(kTintInfo));
 
-  RoomLayer* recorded = RoomLayers_AddForTests(&room_, 1, "Background", 10);
+  RoomLayer* recorded = Layers_RoomLayersAddForTests(&room_, 1, "Background", 10);
   recorded->effectInfo = new LayerEffectInfo();
   recorded->effectInfo->typeName = "_filter_tint";
   recorded->effectInfo->singleLayerOnly = true;
@@ -275,9 +275,9 @@ TEST_F(Effects, LayersGetTheirEffectFromRoomDataOrFromTheirName) {
   noise.type = EffectParameterInfo::kSampler;
   noise.texts = {"sprMissing"};
   recorded->effectInfo->params = {colour, noise};
-  RoomLayer* named = RoomLayers_AddForTests(&room_, 2, "filter_glow", 20);
-  RoomLayer* unshaded = RoomLayers_AddForTests(&room_, 3, "filter_nothing", 30);
-  RoomLayer* plain = RoomLayers_AddForTests(&room_, 4, "Instances", 40);
+  RoomLayer* named = Layers_RoomLayersAddForTests(&room_, 2, "filter_glow", 20);
+  RoomLayer* unshaded = Layers_RoomLayersAddForTests(&room_, 3, "filter_nothing", 30);
+  RoomLayer* plain = Layers_RoomLayersAddForTests(&room_, 4, "Instances", 40);
   for (RoomLayer* l : {recorded, named, unshaded, plain}) EffectsManager::SetupLayerEffect(&room_, l);
 
   ASSERT_TRUE(FX_IsEffectInstance(&recorded->effect));
@@ -321,7 +321,7 @@ TEST_F(Effects, RoomEventsReachTheHostsThatHaveThem) {
   LayerWith(2, "b", new EffectInstance(NewStruct(), nullptr));  // no room methods
   RoomLayer* hidden = LayerWith(3, "c", RecordingEffect("hidden"));
   hidden->visible = false;
-  RoomLayers_AddForTests(&room_, 5, "gone", 50);
+  Layers_RoomLayersAddForTests(&room_, 5, "gone", 50);
   room_.AddEffectLayer(5);  // a layer with no effect value
   room_.AddEffectLayer(99);  // a layer that is not there
 

@@ -80,7 +80,7 @@ class FxBuiltins : public code_test::CodeTest {
     g_currentRoom = &room_;
   }
   void TearDown() override {
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     g_currentRoom = savedRoom_;
     Effects_ResetForTests();
     ShaderSelection_Reset();
@@ -186,8 +186,8 @@ TEST_F(FxBuiltins, WrongCountsAndValuesThatAreNotEffectsAreReported) {
 }
 
 TEST_F(FxBuiltins, LayerEffectsAreSetByNameOrIdReadClearedAndEnabled) {
-  RoomLayer* back = RoomLayers_AddForTests(&room_, 7, "Background", 100);
-  RoomLayer* front = RoomLayers_AddForTests(&room_, 9, "Effects", -100);
+  RoomLayer* back = Layers_RoomLayersAddForTests(&room_, 7, "Background", 100);
+  RoomLayer* front = Layers_RoomLayersAddForTests(&room_, 9, "Effects", -100);
   EffectInstance* fx = NewTint();
 
   EXPECT_EQ(Invoke(F_layer_get_fx, {Str("effects")}).real(), -1.0);

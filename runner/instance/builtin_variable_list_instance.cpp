@@ -246,14 +246,14 @@ bool GetLayer(CInstance* i, int32_t, RValue* o) {
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
   const int32_t layer = Arg_GetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
   if (bw::g_currentRoom != nullptr) {
-    Room_RemoveInstanceFromLayer(bw::g_currentRoom, i);
+    Layers_RoomRemoveInstanceFromLayer(bw::g_currentRoom, i);
   } else {
     i->instanceFlags &= ~(0x400u | 0x2000000u | 0x4000000u);
     i->layer = -1;
   }
   i->layer = layer;
   if (RoomLayer* target = RoomLayers_FindLayerById(bw::g_currentRoom, layer))
-    RoomLayers_AddInstanceToLayer(bw::g_currentRoom, target, i);
+    Layers_RoomLayersAddInstanceToLayer(bw::g_currentRoom, target, i);
   return true;
 }
 bool GetSequenceInstance(CInstance* i, int32_t, RValue* o) {

@@ -286,9 +286,9 @@ class TilemapTargets : public GameBuiltins {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 64; ++x) halves[y * 64 + x] = (x % 16) < 8;
     Sprite_SetTestMask(sprite_, halves);
-    RoomLayer* layer = RoomLayers_AddForTests(g_currentRoom, 77, "Tiles", 0);
+    RoomLayer* layer = Layers_RoomLayersAddForTests(g_currentRoom, 77, "Tiles", 0);
     layer->xoffset = 10;
-    map_ = ElementPool_TakeTilemap();
+    map_ = Layers_ElementPoolTakeTilemap();
     map_->x = 90;
     map_->y = 50;
     map_->width = 4;
@@ -296,10 +296,10 @@ class TilemapTargets : public GameBuiltins {
     map_->tileset = 0;
     map_->cells = new uint32_t[8]{1, 1u | 0x10000000u, 0, 0, 0, 0, 0, 3};
     words_ = map_->cells;
-    kId = RoomLayers_AddElement(g_currentRoom, layer, map_, false);
+    kId = Layers_RoomLayersAddElement(g_currentRoom, layer, map_, false);
   }
   void TearDown() override {
-    RoomLayers_DestroyAll(g_currentRoom);
+    Layers_RoomLayersDestroyAll(g_currentRoom);
     Backgrounds_Init();
     TileGlobalMask = 0x7FFFFFFF;
     GameBuiltins::TearDown();

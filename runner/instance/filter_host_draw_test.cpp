@@ -106,7 +106,7 @@ class FilterDraw : public code_test::CodeTest {
   }
   void TearDown() override {
     g_currentRoom = savedRoom_;
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     while (SurfaceStack_Depth() > 0) Surface_PopTarget();
     GR_EndFrame(false);
     Surface_FreeAll();
@@ -122,7 +122,7 @@ class FilterDraw : public code_test::CodeTest {
   // The layer's begin or end as room drawing calls it in the Draw event.
   void Call(const char* method) {
     if (layer_ == nullptr) {
-      layer_ = RoomLayers_AddForTests(&room_, 7, "Tinted", 0);
+      layer_ = Layers_RoomLayersAddForTests(&room_, 7, "Tinted", 0);
       RValue effect = Object(fx_);
       layer_->SetEffect(effect);
     }

@@ -62,7 +62,7 @@ TEST_F(InstanceLifecycle, CreationFilesTheInstanceAndRunsPreCreateThenCreate) {
 }
 
 TEST_F(InstanceLifecycle, LayerCreationNeedsTheLayer) {
-  RoomLayers_AddForTests(room_.get(), 7, "Walls", 300);
+  Layers_RoomLayersAddForTests(room_.get(), 7, "Walls", 300);
   CInstance* byId = Instance_CreateOnLayerId(1, 0, 0, 7, nullptr, nullptr);
   ASSERT_NE(byId, nullptr);
   EXPECT_EQ(byId->depth, 300);
@@ -70,7 +70,7 @@ TEST_F(InstanceLifecycle, LayerCreationNeedsTheLayer) {
   EXPECT_EQ(Instance_CreateOnLayerId(1, 0, 0, 8, nullptr, nullptr), nullptr);
   EXPECT_EQ(RaisedError([] { Instance_CreateOnLayerName(1, 0, 0, "Floor", nullptr, nullptr); }),
             "instance_create_layer :: specified layer \"Floor\" does not exist");
-  RoomLayers_DestroyAll(room_.get());
+  Layers_RoomLayersDestroyAll(room_.get());
 }
 
 // The struct's variables are copied between the pre-create and the create event, and a method

@@ -74,7 +74,7 @@ void RemoveAll(CRoom* room, bool deactivated) {
   CInstance*& first = deactivated ? room->firstDeactivated : room->firstActive;
   for (CInstance* inst = first; inst != nullptr;) {
     CInstance* next = inst->roomNext;
-    Room_RemoveInstanceFromLayer(room, inst);
+    Layers_RoomRemoveInstanceFromLayer(room, inst);
     Withdraw(inst);
     // Out of the pinning container: the collector frees it once nothing refers to it.
     Instance_ReleaseToCollector(inst);
@@ -106,9 +106,9 @@ CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
   Append(room, inst, false);
   InstanceIdMap::Insert(inst);
   if (layer != nullptr)
-    RoomLayers_AddInstanceToLayer(room, layer, inst);
+    Layers_RoomLayersAddInstanceToLayer(room, layer, inst);
   else
-    RoomLayers_AddInstance(room, inst);
+    Layers_RoomLayersAddInstance(room, inst);
   InheritCollisionFlag(inst->object);
   Instance_RefreshCollision(inst);
   return inst;
@@ -155,7 +155,7 @@ CInstance* bw::Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLay
 void bw::Room_AdoptInstance(CRoom* room, CInstance* inst) { bw::room_lists::File(room, inst, nullptr); }
 
 void bw::Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
-  if (withdraw || takeOffLayer) bw::Room_RemoveInstanceFromLayer(room, inst);
+  if (withdraw || takeOffLayer) bw::Layers_RoomRemoveInstanceFromLayer(room, inst);
   bw::room_lists::Withdraw(inst);
   const bool deactivated = (inst->instanceFlags & bw::INSTANCE_DEACTIVATED) != 0;
   if (!bw::room_lists::Unlink(room, inst, deactivated) && !check) {
@@ -218,7 +218,7 @@ void Room_ApplyActivationChanges(CRoom* room) {
       room_lists::Append(room, inst, false);
       inst->instanceFlags &= ~INSTANCE_DEACTIVATED_COMMITTED;
       if (inst->object != nullptr) inst->object->AddInstance(inst);
-      RoomLayers_RefreshInstanceElement(room, inst);
+      bw::Layers_RoomLayersRefreshInstanceElement(room, inst);
     }
     inst = next;
   }
@@ -230,7 +230,7 @@ void Room_ApplyActivationChanges(CRoom* room) {
       room_lists::Append(room, inst, true);
       if (inst->object != nullptr) inst->object->RemoveInstance(inst);
       inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
-      RoomLayers_RefreshInstanceElement(room, inst);
+      bw::Layers_RoomLayersRefreshInstanceElement(room, inst);
     }
     inst = next;
   }

@@ -43,7 +43,7 @@ void bw::Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
       CInstance* next = inst->roomNext;
       if ((inst->instanceFlags & INSTANCE_DESTROYED) != 0) {
         std::erase(g_depthChangeList, inst);
-        bw::Room_RemoveInstanceFromLayer(room, inst);
+        bw::Layers_RoomRemoveInstanceFromLayer(room, inst);
         room_lists::Withdraw(inst);
         room_lists::Unlink(room, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);
         Instance_ReleaseToCollector(inst);

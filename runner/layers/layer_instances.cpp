@@ -51,7 +51,7 @@ void Merge(CRoom* room, RoomLayer* from, RoomLayer* into, CInstance* inst) {
   InstanceElement* e = ElementOf(room, inst);
   inst->layer = into->id;
   if (e != nullptr) {
-    Layer_UnlinkElement(e);
+    Layers_LayerUnlinkElement(e);
     LayerElement* before = nullptr;
     if (inst->HasFlag(INSTANCE_DEACTIVATED_COMMITTED)) {
       for (LayerElement* x = into->firstElement; x != nullptr; x = x->next) {
@@ -63,7 +63,7 @@ void Merge(CRoom* room, RoomLayer* from, RoomLayer* into, CInstance* inst) {
         }
       }
       if (before == nullptr) {
-        RoomLayers_AttachElement(nullptr, into, e, true);
+        Layers_RoomLayersAttachElement(nullptr, into, e, true);
       } else {
         e->layer = into;
         e->prev = before->prev;
@@ -76,32 +76,32 @@ void Merge(CRoom* room, RoomLayer* from, RoomLayer* into, CInstance* inst) {
         ++into->elementCount;
       }
     } else {
-      RoomLayers_AttachElement(nullptr, into, e, false);
+      Layers_RoomLayersAttachElement(nullptr, into, e, false);
     }
   }
   Layers_Unlink(room, from);
   room->layerIds.Remove(from->id);
   Layers_FreeParts(from);
-  ElementPool_ReturnLayer(from);
+  Layers_ElementPoolReturnLayer(from);
 }
 
 }  // namespace bw::layer_instances_detail
 
 using namespace bw::layer_instances_detail;
-using bw::Layer_UnlinkElement;
+using bw::Layers_LayerUnlinkElement;
 
-void RoomLayers_AddInstance(CRoom* room, CInstance* inst) {
+void bw::Layers_RoomLayersAddInstance(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
   RoomLayer* layer = inst->layer != -1 ? RoomLayers_FindLayerById(room, inst->layer) : nullptr;
   if (layer == nullptr) {
     const int32_t d = static_cast<int32_t>(std::trunc(inst->depth));
     layer = RoomLayers_FindLayerAtDepth(room, d, true);
-    if (layer == nullptr) layer = RoomLayers_CreateDepthLayer(room, d);
+    if (layer == nullptr) layer = bw::Layers_RoomLayersCreateDepthLayer(room, d);
   }
-  RoomLayers_AddInstanceToLayer(room, layer, inst);
+  bw::Layers_RoomLayersAddInstanceToLayer(room, layer, inst);
 }
 
-void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst) {
+void bw::Layers_RoomLayersAddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst) {
   if (room == nullptr || layer == nullptr || inst == nullptr ||
       inst->HasFlag(bw::INSTANCE_ON_LAYER))
     return;
@@ -112,8 +112,8 @@ void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* ins
     return;
   }
   if (e == nullptr) {
-    e = ElementPool_TakeInstance();
-    e->id = bw::RoomLayers_NextElementId();
+    e = bw::Layers_ElementPoolTakeInstance();
+    e->id = bw::Layers_RoomLayersNextElementId();
     e->instanceId = inst->id;
   }
   e->instance = inst;
@@ -123,15 +123,15 @@ void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* ins
   inst->depth = static_cast<float>(layer->depth);
   e->instantiated = true;
   if (!reused) {
-    RoomLayers_AttachElement(room, layer, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED));
+    bw::Layers_RoomLayersAttachElement(room, layer, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED));
   } else if (inst->HasFlag(bw::INSTANCE_DEACTIVATED) && e->layer != nullptr) {
     RoomLayer* at = e->layer;
-    Layer_UnlinkElement(e);
-    RoomLayers_AttachElement(nullptr, at, e, true);
+    bw::Layers_LayerUnlinkElement(e);
+    bw::Layers_RoomLayersAttachElement(nullptr, at, e, true);
   }
 }
 
-void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst) {
+void bw::Layers_RoomLayersRemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst) {
   if (room == nullptr || layer == nullptr || inst == nullptr ||
       !inst->HasFlag(bw::INSTANCE_ON_LAYER))
     return;
@@ -145,41 +145,41 @@ void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst) {
   room->elementIds.Remove(e->id);
   room->instanceElementIds.Remove(inst->id);
   if (room->lastFoundElement == e) room->lastFoundElement = nullptr;
-  Layer_UnlinkElement(e);
-  bw::ElementPool_Return(e);
+  bw::Layers_LayerUnlinkElement(e);
+  bw::Layers_ElementPoolReturn(e);
   ClearLayerFlags(inst);
-  if (layer->autoCreated && layer->elementCount == 0) RoomLayers_DestroyLayer(room, layer->id);
+  if (layer->autoCreated && layer->elementCount == 0) bw::Layers_RoomLayersDestroyLayer(room, layer->id);
 }
 
-void bw::Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
+void bw::Layers_RoomRemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
   if (inst == nullptr) return;
   RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   if (layer == nullptr) {
     ClearLayerFlags(inst);
     return;
   }
-  RoomLayers_RemoveInstance(room, layer, inst);
+  bw::Layers_RoomLayersRemoveInstance(room, layer, inst);
   // Flags go also when the element was elsewhere (its layer is gone or it never had one).
   if (inst->HasFlag(bw::INSTANCE_ON_LAYER) && ElementOf(room, inst) == nullptr) ClearLayerFlags(inst);
 }
 
-int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId) {
+int32_t bw::Layers_RoomLayersGetInstanceLayerId(CRoom* room, int32_t instanceId) {
   if (room == nullptr) return -1;
   const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(instanceId));
   return e != nullptr && e->layer != nullptr ? e->layer->id : -1;
 }
 
-void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst) {
+void bw::Layers_RoomLayersRefreshInstanceElement(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || !inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
   RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   InstanceElement* e = ElementOf(room, inst);
   if (layer == nullptr || e == nullptr || e->layer == nullptr) return;
   RoomLayer* at = e->layer;
-  Layer_UnlinkElement(e);
-  RoomLayers_AttachElement(nullptr, at, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED));
+  bw::Layers_LayerUnlinkElement(e);
+  bw::Layers_RoomLayersAttachElement(nullptr, at, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED));
 }
 
-void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst) {
+void bw::Layers_RoomLayersUpdateInstanceDepth(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || !inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
   RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   if (layer == nullptr) return;
@@ -189,15 +189,15 @@ void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst) {
   InstanceElement* e = ElementOf(room, inst);
   if (std::fabs(D - static_cast<float>(layer->depth)) < 20 && layer->autoCreated &&
       layer->elementCount == 1 && layer->firstElement == e) {
-    RoomLayers_SetLayerDepth(room, layer, d, true);
+    bw::Layers_RoomLayersSetLayerDepth(room, layer, d, true);
     return;
   }
-  RoomLayers_RemoveInstance(room, layer, inst);
+  bw::Layers_RoomLayersRemoveInstance(room, layer, inst);
   inst->layer = -1;
-  RoomLayers_AddInstance(room, inst);
+  bw::Layers_RoomLayersAddInstance(room, inst);
 }
 
-void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge) {
+void bw::Layers_RoomLayersSetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge) {
   if (room == nullptr || layer == nullptr || layer->depth == depth) return;
   const int32_t old = layer->depth;
   layer->depth = depth;
@@ -232,7 +232,7 @@ void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool
   }
 }
 
-void bw::RoomLayers_ApplyDepthChanges() {
+void bw::Layers_RoomLayersApplyDepthChanges() {
   std::vector<CInstance*>& list = bw::g_depthChangeList;
   if (list.empty()) return;
   CRoom* room = bw::g_currentRoom;
@@ -240,6 +240,6 @@ void bw::RoomLayers_ApplyDepthChanges() {
   std::vector<CInstance*> pending;
   pending.swap(list);
   for (CInstance* inst : pending) {
-    if (!inst->HasFlag(bw::INSTANCE_DESTROYED)) RoomLayers_UpdateInstanceDepth(room, inst);
+    if (!inst->HasFlag(bw::INSTANCE_DESTROYED)) bw::Layers_RoomLayersUpdateInstanceDepth(room, inst);
   }
 }

@@ -153,8 +153,8 @@ void UnlinkLayerImpl(CRoom* room, RoomLayer* layer) {
 }
 
 RoomLayer* NewLayer(CRoom* room, int32_t depth, const char* name, bool autoCreated) {
-  RoomLayer* layer = ElementPool_TakeLayer();
-  layer->id = RoomLayers_NewLayerId();
+  RoomLayer* layer = Layers_ElementPoolTakeLayer();
+  layer->id = Layers_RoomLayersNewLayerId();
   layer->depth = depth;
   layer->autoCreated = autoCreated;
   if (name != nullptr) {
@@ -171,7 +171,7 @@ using namespace bw::layer_records_detail;
 
 // ---- pools ----
 
-RoomLayer* ElementPool_TakeLayer() {
+RoomLayer* bw::Layers_ElementPoolTakeLayer() {
   Pools& p = ThePools();
   if (p.freeLayers.empty()) {
     const int32_t n = p.layerBatch > 0 ? p.layerBatch : 32;
@@ -185,22 +185,22 @@ RoomLayer* ElementPool_TakeLayer() {
   return l;
 }
 
-void bw::ElementPool_ReturnLayer(RoomLayer* layer) {
+void bw::Layers_ElementPoolReturnLayer(RoomLayer* layer) {
   layer->Reset();
   ThePools().freeLayers.push_back(layer);
 }
 
-BackgroundElement* ElementPool_TakeBackground() { return ThePools().background.Take(); }
-InstanceElement* ElementPool_TakeInstance() { return ThePools().instance.Take(); }
-OldTilesElement* ElementPool_TakeTileList() { return ThePools().tileList.Take(); }
-SpriteElement* ElementPool_TakeSprite() { return ThePools().sprite.Take(); }
-TilemapElement* ElementPool_TakeTilemap() { return ThePools().tilemap.Take(); }
-ParticleSystemElement* ElementPool_TakeParticleSystem() { return ThePools().particle.Take(); }
-TileElement* ElementPool_TakeTile() { return ThePools().tile.Take(); }
-SequenceElement* ElementPool_TakeSequence() { return ThePools().sequence.Take(); }
-TextElement* ElementPool_TakeText() { return ThePools().text.Take(); }
+BackgroundElement* bw::Layers_ElementPoolTakeBackground() { return ThePools().background.Take(); }
+InstanceElement* bw::Layers_ElementPoolTakeInstance() { return ThePools().instance.Take(); }
+OldTilesElement* bw::Layers_ElementPoolTakeTileList() { return ThePools().tileList.Take(); }
+SpriteElement* bw::Layers_ElementPoolTakeSprite() { return ThePools().sprite.Take(); }
+TilemapElement* bw::Layers_ElementPoolTakeTilemap() { return ThePools().tilemap.Take(); }
+ParticleSystemElement* bw::Layers_ElementPoolTakeParticleSystem() { return ThePools().particle.Take(); }
+TileElement* bw::Layers_ElementPoolTakeTile() { return ThePools().tile.Take(); }
+SequenceElement* bw::Layers_ElementPoolTakeSequence() { return ThePools().sequence.Take(); }
+TextElement* bw::Layers_ElementPoolTakeText() { return ThePools().text.Take(); }
 
-void bw::ElementPool_Return(LayerElement* e) {
+void bw::Layers_ElementPoolReturn(LayerElement* e) {
   bw::TilemapCells_ForgetMap(e);
   Pools& p = ThePools();
   switch (e->kind) {
@@ -217,7 +217,7 @@ void bw::ElementPool_Return(LayerElement* e) {
   }
 }
 
-void RoomLayers_InitPools() {
+void bw::Layers_RoomLayersInitPools() {
   if (!g_poolsFilled) {
     g_poolsFilled = true;
     Pools& p = ThePools();
@@ -237,13 +237,13 @@ void RoomLayers_InitPools() {
 
 // ---- counters ----
 
-int32_t bw::RoomLayers_NextElementId() { return g_nextElementId++; }
+int32_t bw::Layers_RoomLayersNextElementId() { return g_nextElementId++; }
 
-void RoomLayers_SetHighestLoadedLayerId(int32_t id) {
+void bw::Layers_RoomLayersSetHighestLoadedLayerId(int32_t id) {
   if (id > g_highestLoadedLayerId) g_highestLoadedLayerId = id;
 }
 
-int32_t bw::RoomLayers_NewLayerId() {
+int32_t bw::Layers_RoomLayersNewLayerId() {
   g_lastCreatedLayerId =
       (g_lastCreatedLayerId > g_highestLoadedLayerId ? g_lastCreatedLayerId : g_highestLoadedLayerId) + 1;
   return g_lastCreatedLayerId;
@@ -251,15 +251,15 @@ int32_t bw::RoomLayers_NewLayerId() {
 
 // ---- layers ----
 
-RoomLayer* RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name) {
+RoomLayer* bw::Layers_RoomLayersCreateLayer(CRoom* room, int32_t depth, const char* name) {
   return NewLayer(room, depth, name, false);
 }
 
-RoomLayer* RoomLayers_CreateDepthLayer(CRoom* room, int32_t depth) {
+RoomLayer* bw::Layers_RoomLayersCreateDepthLayer(CRoom* room, int32_t depth) {
   return NewLayer(room, depth, nullptr, true);
 }
 
-void RoomLayers_DestroyLayer(CRoom* room, int32_t id) {
+void bw::Layers_RoomLayersDestroyLayer(CRoom* room, int32_t id) {
   RoomLayer* layer = RoomLayers_FindLayerById(room, id);
   if (layer == nullptr || layer->destroying) return;
   layer->destroying = true;
@@ -267,7 +267,7 @@ void RoomLayers_DestroyLayer(CRoom* room, int32_t id) {
   for (int guard = 0; layer->firstElement != nullptr; ++guard) {
     LayerElement* e = layer->firstElement;
     const int32_t before = layer->elementCount;
-    RoomLayers_DestroyElement(room, layer, e, true);
+    bw::Layers_RoomLayersDestroyElement(room, layer, e, true);
     // An element that could not be destroyed (unknown kind) stays: do not spin on it.
     if (layer->firstElement == e && layer->elementCount == before) break;
   }
@@ -275,15 +275,15 @@ void RoomLayers_DestroyLayer(CRoom* room, int32_t id) {
   room->layerIds.Remove(layer->id);
   room->RemoveEffectLayer(layer->id);
   FreeLayerParts(layer);
-  bw::ElementPool_ReturnLayer(layer);
+  bw::Layers_ElementPoolReturnLayer(layer);
 }
 
-void RoomLayers_DestroyAll(CRoom* room) {
+void bw::Layers_RoomLayersDestroyAll(CRoom* room) {
   if (room == nullptr) return;
   while (RoomLayer* layer = room->firstLayer) {
     while (LayerElement* e = layer->firstElement) {
       const int32_t before = layer->elementCount;
-      RoomLayers_DestroyElement(room, layer, e, false);
+      bw::Layers_RoomLayersDestroyElement(room, layer, e, false);
       if (layer->firstElement == e && layer->elementCount == before) {
         // Unknown kind: unlink it so the teardown ends (the record is not pooled).
         layer->firstElement = e->next;
@@ -293,7 +293,7 @@ void RoomLayers_DestroyAll(CRoom* room) {
     }
     UnlinkLayerImpl(room, layer);
     FreeLayerParts(layer);
-    bw::ElementPool_ReturnLayer(layer);
+    bw::Layers_ElementPoolReturnLayer(layer);
   }
   room->layerIds.Clear();
   room->elementIds.Clear();
@@ -304,7 +304,7 @@ void RoomLayers_DestroyAll(CRoom* room) {
 
 // ---- elements ----
 
-void RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool atEnd) {
+void bw::Layers_RoomLayersAttachElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool atEnd) {
   if (layer == nullptr || e == nullptr) return;
   LayerElement* after = nullptr;  // insert after this one; null: at the head
   if (atEnd) {
@@ -335,45 +335,45 @@ void RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* e, bo
     room->instanceElementIds.Insert(static_cast<InstanceElement*>(e)->instanceId, e);
 }
 
-void bw::Layer_UnlinkElement(LayerElement* e) {
+void bw::Layers_LayerUnlinkElement(LayerElement* e) {
   RoomLayer* layer = e->layer;
   if (layer == nullptr) return;
   bw::layer_records_detail::UnlinkNode(e, layer->firstElement, layer->lastElement);
   --layer->elementCount;
 }
 
-int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool instantiate) {
+int32_t bw::Layers_RoomLayersAddElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool instantiate) {
   if (room == nullptr || layer == nullptr || e == nullptr) return -1;
-  e->id = bw::RoomLayers_NextElementId();
-  RoomLayers_AttachElement(room, layer, e, false);
+  e->id = bw::Layers_RoomLayersNextElementId();
+  bw::Layers_RoomLayersAttachElement(room, layer, e, false);
   if (instantiate && bw::Layers_Hooks().instantiateElement != nullptr)
     bw::Layers_Hooks().instantiateElement(room, layer, e);
   return e->id;
 }
 
-int32_t RoomLayers_AddElementAtDepth(CRoom* room, int32_t depth, LayerElement* e,
+int32_t bw::Layers_RoomLayersAddElementAtDepth(CRoom* room, int32_t depth, LayerElement* e,
                                      bool instantiate, bool autoOnly) {
   if (room == nullptr || e == nullptr) return -1;
   RoomLayer* layer = RoomLayers_FindLayerAtDepth(room, depth, autoOnly);
   if (layer == nullptr) {
     if (!autoOnly) return -1;
-    layer = RoomLayers_CreateDepthLayer(room, depth);
+    layer = bw::Layers_RoomLayersCreateDepthLayer(room, depth);
   }
-  return RoomLayers_AddElement(room, layer, e, instantiate);
+  return bw::Layers_RoomLayersAddElement(room, layer, e, instantiate);
 }
 
-void RoomLayers_RemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
+void bw::Layers_RoomLayersRemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
                               bool destroyInstance) {
   RoomLayer* layer = nullptr;
   LayerElement* e = RoomLayers_FindElement(room, elementId, &layer);
   if (e == nullptr) return;
-  RoomLayers_DestroyElement(room, layer, e, destroyInstance);
+  bw::Layers_RoomLayersDestroyElement(room, layer, e, destroyInstance);
   if (dropEmptyAutoLayer && layer != nullptr && layer->autoCreated && layer->elementCount == 0 &&
       RoomLayers_FindLayerById(room, layer->id) == layer)
-    RoomLayers_DestroyLayer(room, layer->id);
+    bw::Layers_RoomLayersDestroyLayer(room, layer->id);
 }
 
-void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
+void bw::Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
                                bool destroyInstance) {
   if (e == nullptr) return;
   if (e->kind < kElementBackground || e->kind > kElementText) {
@@ -424,31 +424,31 @@ void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
   if (layer == nullptr) layer = e->layer;
   if (layer != nullptr) {
     e->layer = layer;
-    bw::Layer_UnlinkElement(e);
+    bw::Layers_LayerUnlinkElement(e);
   }
-  bw::ElementPool_Return(e);
+  bw::Layers_ElementPoolReturn(e);
   // The instance's destroy event runs once the element is gone: its code may touch the layer.
   if (destroyId >= 0 && bw::Layers_Hooks().destroyInstance != nullptr)
     bw::Layers_Hooks().destroyInstance(destroyId);
 }
 
-ParticleSystemElement* RoomLayers_NewParticleElement() { return ElementPool_TakeParticleSystem(); }
-SequenceElement* RoomLayers_NewSequenceElement() { return ElementPool_TakeSequence(); }
+ParticleSystemElement* bw::Layers_RoomLayersNewParticleElement() { return bw::Layers_ElementPoolTakeParticleSystem(); }
+SequenceElement* bw::Layers_RoomLayersNewSequenceElement() { return bw::Layers_ElementPoolTakeSequence(); }
 
-RoomLayer* bw::RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth) {
-  RoomLayer* layer = ElementPool_TakeLayer();
+RoomLayer* bw::Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char* name, int32_t depth) {
+  RoomLayer* layer = bw::Layers_ElementPoolTakeLayer();
   layer->id = id;
   layer->depth = depth;
   if (name != nullptr) {
     layer->name = String_Duplicate(name);
     layer->ownsName = true;
   }
-  RoomLayers_SetHighestLoadedLayerId(id);
+  bw::Layers_RoomLayersSetHighestLoadedLayerId(id);
   InsertByDepthImpl(room, layer);
   return layer;
 }
 
-bool bw::Layer_InImage(const void* pointer) { return Wad_Contains(pointer); }
+bool bw::Layers_LayerInImage(const void* pointer) { return Wad_Contains(pointer); }
 
 void bw::Layers_InsertByDepth(CRoom* room, RoomLayer* layer) { InsertByDepthImpl(room, layer); }
 void bw::Layers_Append(CRoom* room, RoomLayer* layer) {

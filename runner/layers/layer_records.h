@@ -10,54 +10,49 @@
 
 struct CRoom;
 
-// ---- pools ----
-RoomLayer* ElementPool_TakeLayer();
-BackgroundElement* ElementPool_TakeBackground();
-InstanceElement* ElementPool_TakeInstance();
-OldTilesElement* ElementPool_TakeTileList();
-SpriteElement* ElementPool_TakeSprite();
-TilemapElement* ElementPool_TakeTilemap();
-ParticleSystemElement* ElementPool_TakeParticleSystem();
-TileElement* ElementPool_TakeTile();
-SequenceElement* ElementPool_TakeSequence();
-TextElement* ElementPool_TakeText();
 namespace bw {
+
+// ---- pools ----
+RoomLayer* Layers_ElementPoolTakeLayer();
+BackgroundElement* Layers_ElementPoolTakeBackground();
+InstanceElement* Layers_ElementPoolTakeInstance();
+OldTilesElement* Layers_ElementPoolTakeTileList();
+SpriteElement* Layers_ElementPoolTakeSprite();
+TilemapElement* Layers_ElementPoolTakeTilemap();
+ParticleSystemElement* Layers_ElementPoolTakeParticleSystem();
+TileElement* Layers_ElementPoolTakeTile();
+SequenceElement* Layers_ElementPoolTakeSequence();
+TextElement* Layers_ElementPoolTakeText();
 // Back to its kind's pool with the kind's defaults (what it owns must be freed already); the
 // tilemap cell records forget it.
-void ElementPool_Return(LayerElement* element);
-void ElementPool_ReturnLayer(RoomLayer* layer);
-}  // namespace bw
+void Layers_ElementPoolReturn(LayerElement* element);
+void Layers_ElementPoolReturnLayer(RoomLayer* layer);
 // The pools' first fill (once; it also resets the global tile mask), and the shared layer-script
 // instance forgotten.
-void RoomLayers_InitPools();
+void Layers_RoomLayersInitPools();
 
 // ---- process-wide counters ----
-void RoomLayers_SetHighestLoadedLayerId(int32_t id);
-namespace bw {
-int32_t RoomLayers_NextElementId();
-int32_t RoomLayers_NewLayerId();
-}  // namespace bw
-
+void Layers_RoomLayersSetHighestLoadedLayerId(int32_t id);
+int32_t Layers_RoomLayersNextElementId();
+int32_t Layers_RoomLayersNewLayerId();
 // ---- layers ----
-RoomLayer* RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name);
-RoomLayer* RoomLayers_CreateDepthLayer(CRoom* room, int32_t depth);
-void RoomLayers_DestroyLayer(CRoom* room, int32_t id);
-void RoomLayers_DestroyAll(CRoom* room);
+RoomLayer* Layers_RoomLayersCreateLayer(CRoom* room, int32_t depth, const char* name);
+RoomLayer* Layers_RoomLayersCreateDepthLayer(CRoom* room, int32_t depth);
+void Layers_RoomLayersDestroyLayer(CRoom* room, int32_t id);
+void Layers_RoomLayersDestroyAll(CRoom* room);
 
 // ---- elements ----
-void RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* element, bool atEnd);
-int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* element,
+void Layers_RoomLayersAttachElement(CRoom* room, RoomLayer* layer, LayerElement* element, bool atEnd);
+int32_t Layers_RoomLayersAddElement(CRoom* room, RoomLayer* layer, LayerElement* element,
                               bool instantiate);
-int32_t RoomLayers_AddElementAtDepth(CRoom* room, int32_t depth, LayerElement* element,
+int32_t Layers_RoomLayersAddElementAtDepth(CRoom* room, int32_t depth, LayerElement* element,
                                      bool instantiate, bool autoOnly);
-void RoomLayers_RemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
+void Layers_RoomLayersRemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
                               bool destroyInstance);
-void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* element,
+void Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerElement* element,
                                bool destroyInstance);
-ParticleSystemElement* RoomLayers_NewParticleElement();
-SequenceElement* RoomLayers_NewSequenceElement();
-
-namespace bw {
+ParticleSystemElement* Layers_RoomLayersNewParticleElement();
+SequenceElement* Layers_RoomLayersNewSequenceElement();
 // Layer list helpers shared by the builders: by depth (after equal depths) with the layer-id
 // map; at the tail with the map; out of the list (the map is the caller's); the layer's own
 // name, effect and proxy freed.
@@ -66,9 +61,9 @@ void Layers_Append(CRoom* room, RoomLayer* layer);
 void Layers_Unlink(CRoom* room, RoomLayer* layer);
 void Layers_FreeParts(RoomLayer* layer);
 // An element out of its layer's list (maps left alone).
-void Layer_UnlinkElement(LayerElement* element);
+void Layers_LayerUnlinkElement(LayerElement* element);
 // Test support: a named layer with a given id, placed by depth.
-RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
+RoomLayer* Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
 // Whether an element lies in the game data image (never freed then).
-bool Layer_InImage(const void* pointer);
+bool Layers_LayerInImage(const void* pointer);
 }  // namespace bw

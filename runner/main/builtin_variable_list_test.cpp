@@ -450,7 +450,7 @@ TEST_F(BuiltinVariableList, SolidTogglesCollisionMembership) {
 }
 
 TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
-  bw::RoomLayers_AddForTests(bw::g_currentRoom, 12, "Instances", 0);
+  bw::Layers_RoomLayersAddForTests(bw::g_currentRoom, 12, "Instances", 0);
   RValue layer;
   layer.i64 = int64_t((uint64_t(0x8000006) << 32) | 12u);
   layer.flags = 0;
@@ -461,7 +461,7 @@ TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
   EXPECT_EQ(int32_t(got.i64 & 0xffffffff), 12);
   Set("layer", Real(40));  // no such layer: recorded, not placed
   EXPECT_EQ(int32_t(Get("layer").i64 & 0xffffffff), -1);
-  RoomLayers_DestroyAll(bw::g_currentRoom);
+  bw::Layers_RoomLayersDestroyAll(bw::g_currentRoom);
 }
 
 }  // namespace

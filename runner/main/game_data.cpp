@@ -404,7 +404,7 @@ const ChunkEntry kChunkReaders[] = {
     {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }, true},
     {"TMLN", &bw::Timelines_LoadChunk, true},
     {"OBJT", &Objects_LoadChunk, true},
-    {"ACRV", &bw::AnimCurve_LoadChunk},
+    {"ACRV", &Sequence_AnimCurveLoadChunk},
     {"SEQN", &bw::Sequence_LoadChunk, true},
     {"TAGS", &bw::Tags_LoadChunk},
     {"ROOM", &bw::Rooms_LoadChunk, true},

@@ -150,10 +150,10 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(ids, (std::vector<int32_t>{12, 6, 9, 13, 20, 14, 5}));
   EXPECT_EQ(room->layerCount, 7);
   // Later layers get ids above the highest one read.
-  RoomLayer* made = RoomLayers_CreateLayer(nullptr, 0, nullptr);
+  RoomLayer* made = Layers_RoomLayersCreateLayer(nullptr, 0, nullptr);
   EXPECT_GT(made->id, 20);
   Layers_FreeParts(made);
-  ElementPool_ReturnLayer(made);
+  Layers_ElementPoolReturnLayer(made);
 
   const RoomLayer* bg = RoomLayers_FindLayerById(room, 5);
   ASSERT_NE(bg, nullptr);

@@ -114,22 +114,22 @@ void ScrollElements() {
   if (g_currentRoom != nullptr) Room_UpdateLayers(g_currentRoom);
 }
 void BeginStep() {
-  Sequences_PerformRoomEvent(g_currentRoom, 3, 1);
+  Sequence_PerformRoomEvent(g_currentRoom, 3, 1);
   EventPhase_Step(1);
 }
 void Step() {
   EffectsManager::Step(nullptr);
-  Sequences_UpdateRoom(g_currentRoom);
-  Sequences_PerformRoomEvent(g_currentRoom, 3, 0);
+  Sequence_UpdateRoom(g_currentRoom);
+  Sequence_PerformRoomEvent(g_currentRoom, 3, 0);
   EventPhase_Step(0);
 }
 void SequenceMessages() {
-  SpriteMessages_Dispatch();
-  SpriteMessages_Clear();
+  Sequence_SpriteMessagesDispatch();
+  Sequence_SpriteMessagesClear();
 }
 void Motion() { Room_StepMotion(g_currentRoom); }
 void EndStep() {
-  Sequences_PerformRoomEvent(g_currentRoom, 3, 2);
+  Sequence_PerformRoomEvent(g_currentRoom, 3, 2);
   EventPhase_Step(2);
 }
 

@@ -53,7 +53,7 @@ bool PrepareGame() {
   if (!Objects_Prepare()) return Fail("Failed to compile the actions in the objects.");
   bw::MainConsole_Printf("Room_Prepare() \n");
   Rooms_Prepare();
-  if (!Sequences_BindEventScripts()) return Fail("Failed to prepare Sequences");
+  if (!bw::Sequence_BindEventScripts()) return Fail("Failed to prepare Sequences");
   bw::Prepare_PushRenderStates();
   bw::MainConsole_Printf("Finished PrepareGame() \n");
   return true;

@@ -266,7 +266,7 @@ void Runner_Shutdown() {
     Gesture_Shutdown();
     bw::Input_OSShutdown();
     Network_Shutdown();
-    Sequences_Free();
+    bw::Sequence_FreeAll();
     Highscore_Save();
     Function_Clear();
     MotionGrid_FreeAll();

@@ -32,7 +32,7 @@ class RollbackDiffReport : public registries_test::World {
   }
   void TearDown() override {
     Console_SetHostCallback(nullptr);
-    AnimCurve_DestroyAll();
+    Sequence_AnimCurveDestroyAll();
     World::TearDown();
   }
   std::vector<uint8_t> State(const std::vector<CInstance*>& instances, uint64_t frame = 7) {
@@ -98,7 +98,7 @@ TEST_F(RollbackDiffReport, HeaderAndInstanceCountDifferences) {
 
 TEST_F(RollbackDiffReport, CurvesRoundTripAndTheirChannelCountsAreCompared) {
   CInstance* inst = AddInstance(object_, 100001);
-  CAnimCurve* curve = AnimCurve_Create();
+  CAnimCurve* curve = Sequence_AnimCurveCreate();
   ASSERT_NE(curve, nullptr);
   curve->name = "bounce";
   auto* channel = new CAnimCurveChannel();

@@ -609,7 +609,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     }
   } else if (objectKind == rsf::kCurveKind || objectKind == rsf::kChannelKind || objectKind == rsf::kPointKind) {
     if (objectKind == rsf::kCurveKind)
-      object = AnimCurve_Create();
+      object = bw::Sequence_AnimCurveCreate();
     else if (objectKind == rsf::kChannelKind)
       object = new CAnimCurveChannel();
     else

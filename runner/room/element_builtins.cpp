@@ -29,15 +29,15 @@ bool ElementRule_Count(int argc, int want, const char* name) {
 }
 
 int32_t ElementRule_Attach(CRoom* room, RoomLayer* layer, LayerElement* e) {
-  e->id = RoomLayers_NextElementId();
-  RoomLayers_AttachElement(room, layer, e, false);
+  e->id = Layers_RoomLayersNextElementId();
+  Layers_RoomLayersAttachElement(room, layer, e, false);
   if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, e);
   return e->id;
 }
 
 void ElementRule_Destroy(const RValue* args) {
   CRoom* room = Layer_GetTargetRoom();
-  if (room != nullptr) RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
 }
 
 double ElementRule_Exists(const RValue* args, int32_t kind) {
@@ -92,7 +92,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_create) {
     Runtime_ReportError("layer_sprite_create() - could not find specified layer in current room\n");
     return;
   }
-  SpriteElement* e = ElementPool_TakeSprite();
+  SpriteElement* e = Layers_ElementPoolTakeSprite();
   e->sprite = Arg_GetInt32(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
@@ -180,7 +180,7 @@ BW_LAYER_BUILTIN(F_layer_tile_create) {
     MainConsole_Printf("layer_tile_create() - could not find specified layer in current room\n");
     return;
   }
-  TileElement* e = ElementPool_TakeTile();
+  TileElement* e = Layers_ElementPoolTakeTile();
   e->sprite = Arg_GetInt32(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);

@@ -100,7 +100,7 @@ BW_LAYER_BUILTIN(F_layer_create) {
   const int32_t depth = Arg_GetInt32(args, 0);
   const char* name = argc > 1 ? Arg_GetString(args, 1) : nullptr;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = RoomLayers_CreateLayer(room, depth, name);
+  RoomLayer* layer = Layers_RoomLayersCreateLayer(room, depth, name);
   if (name != nullptr) {
     layer->drawPassBits = std::strstr(name, "gui_gui_layer") != nullptr ? 4
                           : std::strstr(name, "gui_layer") != nullptr   ? 2
@@ -125,7 +125,7 @@ BW_LAYER_BUILTIN(F_layer_destroy) {
     lbd::Console("layer_destroy() - layer not found in current room\n");
     return;
   }
-  RoomLayers_DestroyLayer(room, layer->id);
+  Layers_RoomLayersDestroyLayer(room, layer->id);
   (void)self;
   (void)other;
 }
@@ -216,7 +216,7 @@ BW_LAYER_BUILTIN(F_layer_depth) {
   }
   const int32_t depth = Arg_GetInt32(args, 1);
   if (depth == layer->depth) return;
-  RoomLayers_SetLayerDepth(room, layer, depth, false);
+  Layers_RoomLayersSetLayerDepth(room, layer, depth, false);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->kind != kElementInstance) continue;
     if (CInstance* inst = static_cast<InstanceElement*>(e)->instance) {
@@ -407,8 +407,8 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
       Runtime_ReportError("layer_add_instance() - could not find specified instance");
       return;
     }
-    Room_RemoveInstanceFromLayer(room, inst);
-    RoomLayers_AddInstanceToLayer(room, layer, inst);
+    Layers_RoomRemoveInstanceFromLayer(room, inst);
+    Layers_RoomLayersAddInstanceToLayer(room, layer, inst);
     return;
   }
   // Another room's record holds ids only: the element moves by id.
@@ -420,19 +420,19 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
       room->elementIds.Remove(old->id);
       room->instanceElementIds.Remove(id);
       if (room->lastFoundElement == old) room->lastFoundElement = nullptr;
-      Layer_UnlinkElement(old);
-      ElementPool_Return(old);
+      Layers_LayerUnlinkElement(old);
+      Layers_ElementPoolReturn(old);
       if (holder->autoCreated && holder->elementCount == 0 && holder != layer)
-        RoomLayers_DestroyLayer(room, holder->id);
+        Layers_RoomLayersDestroyLayer(room, holder->id);
     } else {
       MainConsole_Printf("Layer system integrity compromised, instance %d not on layer %d\n", id,
                          old->layer->id);
     }
   }
-  InstanceElement* e = ElementPool_TakeInstance();
+  InstanceElement* e = Layers_ElementPoolTakeInstance();
   e->instanceId = id;
-  e->id = RoomLayers_NextElementId();
-  RoomLayers_AttachElement(room, layer, e, false);
+  e->id = Layers_RoomLayersNextElementId();
+  Layers_RoomLayersAttachElement(room, layer, e, false);
   (void)self;
   (void)other;
 }
@@ -485,7 +485,7 @@ BW_LAYER_BUILTIN(F_layer_destroy_instances) {
       continue;
     }
     LayerElement* before = e->prev;
-    RoomLayers_RemoveElement(room, e->id, false, true);
+    Layers_RoomLayersRemoveElement(room, e->id, false, true);
     // The destroy events may have taken the layer away.
     if (RoomLayers_FindLayerById(room, layerId) != layer) return;
     e = before != nullptr && before->layer == layer ? before->next : layer->firstElement;
@@ -622,7 +622,7 @@ BW_LAYER_BUILTIN(F_layer_element_move) {
     return;
   }
   if (e->layer == target) return;
-  Layer_UnlinkElement(e);
+  Layers_LayerUnlinkElement(e);
   CInstance* inst = e->kind == kElementInstance ? static_cast<InstanceElement*>(e)->instance : nullptr;
   if (inst != nullptr) {
     inst->layer = target->id;
@@ -631,8 +631,8 @@ BW_LAYER_BUILTIN(F_layer_element_move) {
     inst->SetFlag(INSTANCE_TREE_B, target->drawPassBits == 4);
   }
   // Attached without the maps: the element keeps its entries.
-  RoomLayers_AttachElement(nullptr, target, e, false);
-  if (inst != nullptr) RoomLayers_RefreshInstanceElement(room, inst);
+  Layers_RoomLayersAttachElement(nullptr, target, e, false);
+  if (inst != nullptr) Layers_RoomLayersRefreshInstanceElement(room, inst);
   (void)self;
   (void)other;
 }

@@ -101,8 +101,8 @@ LayerEffectInfo* ReadEffect(const LayerReader& r, const char* type, uint32_t par
 }
 
 void Attach(CRoom* room, RoomLayer* layer, LayerElement* e) {
-  e->id = RoomLayers_NextElementId();
-  RoomLayers_AttachElement(room, layer, e, false);
+  e->id = Layers_RoomLayersNextElementId();
+  Layers_RoomLayersAttachElement(room, layer, e, false);
 }
 
 void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t data) {
@@ -112,7 +112,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 48);
       if (at == 0) continue;
-      TileElement* t = ElementPool_TakeTile();
+      TileElement* t = Layers_ElementPoolTakeTile();
       t->visible = true;
       t->x = static_cast<float>(r.I32(at));
       t->y = static_cast<float>(r.I32(at + 4));
@@ -132,7 +132,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 44);
       if (at == 0) continue;
-      SpriteElement* s = ElementPool_TakeSprite();
+      SpriteElement* s = Layers_ElementPoolTakeSprite();
       s->name = r.Text(at);
       s->sprite = r.I32(at + 4);
       s->x = static_cast<float>(r.I32(at + 8));
@@ -152,7 +152,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 44);
       if (at == 0) continue;
-      SequenceElement* s = ElementPool_TakeSequence();
+      SequenceElement* s = Layers_ElementPoolTakeSequence();
       s->name = r.Text(at);
       s->sequence = r.I32(at + 4);
       s->x = static_cast<float>(r.I32(at + 8));
@@ -172,7 +172,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 32);
       if (at == 0) continue;
-      ParticleSystemElement* p = ElementPool_TakeParticleSystem();
+      ParticleSystemElement* p = Layers_ElementPoolTakeParticleSystem();
       p->name = r.Text(at);
       p->asset = r.I32(at + 4);
       p->x = static_cast<float>(r.I32(at + 8));
@@ -189,7 +189,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 68);
       if (at == 0) continue;
-      TextElement* t = ElementPool_TakeText();
+      TextElement* t = Layers_ElementPoolTakeText();
       t->name = r.Text(at);
       t->x = static_cast<float>(r.I32(at + 4));
       t->y = static_cast<float>(r.I32(at + 8));
@@ -214,12 +214,12 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
 
 void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   r.c.Record(at, 48);
-  RoomLayer* layer = ElementPool_TakeLayer();
+  RoomLayer* layer = Layers_ElementPoolTakeLayer();
   std::unique_ptr<RoomLayer, void (*)(RoomLayer*)> hold(layer, [](RoomLayer* l) {
     // A damaged record ends the load: the half-read layer goes back with its elements.
-    while (LayerElement* e = l->firstElement) RoomLayers_DestroyElement(nullptr, l, e, false);
+    while (LayerElement* e = l->firstElement) Layers_RoomLayersDestroyElement(nullptr, l, e, false);
     Layers_FreeParts(l);
-    ElementPool_ReturnLayer(l);
+    Layers_ElementPoolReturnLayer(l);
   });
   layer->name = r.Text(at);
   layer->drawPassBits = DrawPassBitsFor(layer->name);
@@ -242,7 +242,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   switch (type) {
     case 1: {
       r.c.Need(data, 40, "a background layer");
-      BackgroundElement* b = ElementPool_TakeBackground();
+      BackgroundElement* b = Layers_ElementPoolTakeBackground();
       b->data = new BackgroundData();
       BackgroundData& d = *b->data;
       d.visible = r.U32(data) != 0;
@@ -263,7 +263,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
       const uint32_t n = r.U32(data);
       r.c.NeedList(uint64_t{data} + 4, uint64_t{n} * 4, "an instance layer's ids");
       for (uint32_t i = 0; i < n; ++i) {
-        InstanceElement* e = ElementPool_TakeInstance();
+        InstanceElement* e = Layers_ElementPoolTakeInstance();
         e->instanceId = r.I32(data + 4 + 4 * i);
         Attach(nullptr, layer, e);
       }
@@ -274,12 +274,12 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
       r.c.Need(data, 12, "a tile layer");
       const int32_t tileset = r.I32(data);
       if (tileset < 0) break;
-      TilemapElement* t = ElementPool_TakeTilemap();
+      TilemapElement* t = Layers_ElementPoolTakeTilemap();
       t->tileset = tileset;
       t->width = r.I32(data + 4);
       t->height = r.I32(data + 8);
       if (t->width < 0 || t->height < 0 || int64_t{t->width} * t->height > kMaxTilemapCells) {
-        ElementPool_Return(t);
+        Layers_ElementPoolReturn(t);
         r.c.Fail("a tile layer's size is out of range");
       }
       t->packed = r.image + data + 12;
@@ -298,7 +298,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
     if (e->kind == kElementInstance)
       room->instanceElementIds.Insert(static_cast<InstanceElement*>(e)->instanceId, e);
   }
-  RoomLayers_SetHighestLoadedLayerId(layer->id);
+  Layers_RoomLayersSetHighestLoadedLayerId(layer->id);
 }
 
 char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
@@ -311,27 +311,27 @@ LayerElement* CopyElement(const LayerElement* from) {
     case kElementBackground: {
       const auto* b = static_cast<const BackgroundElement*>(from);
       if (b->data == nullptr) return nullptr;
-      BackgroundElement* c = ElementPool_TakeBackground();
+      BackgroundElement* c = Layers_ElementPoolTakeBackground();
       c->data = new BackgroundData(*b->data);
       to = c;
       break;
     }
     case kElementInstance: {
-      InstanceElement* c = ElementPool_TakeInstance();
+      InstanceElement* c = Layers_ElementPoolTakeInstance();
       c->instanceId = static_cast<const InstanceElement*>(from)->instanceId;
       to = c;
       break;
     }
-    case kElementOldTiles: to = ElementPool_TakeTileList(); break;
+    case kElementOldTiles: to = Layers_ElementPoolTakeTileList(); break;
     case kElementSprite: {
-      SpriteElement* c = ElementPool_TakeSprite();
+      SpriteElement* c = Layers_ElementPoolTakeSprite();
       *c = *static_cast<const SpriteElement*>(from);
       to = c;
       break;
     }
     case kElementTilemap: {
       const auto* t = static_cast<const TilemapElement*>(from);
-      TilemapElement* c = ElementPool_TakeTilemap();
+      TilemapElement* c = Layers_ElementPoolTakeTilemap();
       *c = *t;
       c->packed = nullptr;
       c->packedLength = 0;
@@ -348,19 +348,19 @@ LayerElement* CopyElement(const LayerElement* from) {
       break;
     }
     case kElementParticleSystem: {
-      ParticleSystemElement* c = ElementPool_TakeParticleSystem();
+      ParticleSystemElement* c = Layers_ElementPoolTakeParticleSystem();
       *c = *static_cast<const ParticleSystemElement*>(from);
       to = c;
       break;
     }
     case kElementTile: {
-      TileElement* c = ElementPool_TakeTile();
+      TileElement* c = Layers_ElementPoolTakeTile();
       *c = *static_cast<const TileElement*>(from);
       to = c;
       break;
     }
     case kElementSequence: {
-      SequenceElement* c = ElementPool_TakeSequence();
+      SequenceElement* c = Layers_ElementPoolTakeSequence();
       *c = *static_cast<const SequenceElement*>(from);
       c->instance = -1;
       to = c;
@@ -368,7 +368,7 @@ LayerElement* CopyElement(const LayerElement* from) {
     }
     case kElementText: {
       const auto* t = static_cast<const TextElement*>(from);
-      TextElement* c = ElementPool_TakeText();
+      TextElement* c = Layers_ElementPoolTakeText();
       *c = *t;
       if (t->ownsText) c->text = CopyText(t->text);
       to = c;
@@ -395,10 +395,10 @@ void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
     for (LayerElement* x = old != nullptr ? old->firstElement : nullptr; x != nullptr; x = x->next) {
       if (x == e || x->kind != kElementInstance || static_cast<InstanceElement*>(x)->instance != inst)
         continue;
-      Layer_UnlinkElement(x);
+      Layers_LayerUnlinkElement(x);
       room->elementIds.Remove(x->id);
       if (room->lastFoundElement == x) room->lastFoundElement = nullptr;
-      ElementPool_Return(x);
+      Layers_ElementPoolReturn(x);
       break;
     }
     room->instanceElementIds.Insert(e->instanceId, e);
@@ -414,11 +414,11 @@ void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
 }  // namespace bw::layer_room_data_detail
 
 using namespace bw::layer_room_data_detail;
-using bw::Layer_UnlinkElement;
+using bw::Layers_LayerUnlinkElement;
 
 void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
   if (room == nullptr || layerList == 0) return;
-  RoomLayers_InitPools();
+  bw::Layers_RoomLayersInitPools();
   LayerReader r{c, c.Image()};
   const uint32_t n = r.List(layerList);
   for (uint32_t i = 0; i < n; ++i) {
@@ -526,7 +526,7 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
       }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));
       s->instance = instance->index;
-      SequenceInstance_PerformEvent(instance, 0);
+      bw::Sequence_InstancePerformEvent(instance, 0);
       break;
     }
     default: break;
@@ -545,7 +545,7 @@ void RoomLayers_InstantiateAll(CRoom* room) {
   }
   for (CInstance* inst : {room->firstActive, room->firstDeactivated}) {
     for (; inst != nullptr; inst = inst->roomNext) {
-      if (!inst->HasFlag(bw::INSTANCE_ON_LAYER)) RoomLayers_AddInstance(room, inst);
+      if (!inst->HasFlag(bw::INSTANCE_ON_LAYER)) bw::Layers_RoomLayersAddInstance(room, inst);
     }
   }
   for (RoomLayer* l = room->firstLayer; l != nullptr;) {
@@ -554,7 +554,7 @@ void RoomLayers_InstantiateAll(CRoom* room) {
     for (LayerElement* e = l->firstElement; e != nullptr;) {
       LayerElement* next = e->next;
       if (e->kind == kElementInstance && static_cast<InstanceElement*>(e)->instance == nullptr)
-        RoomLayers_RemoveElement(room, e->id, true, false);
+        bw::Layers_RoomLayersRemoveElement(room, e->id, true, false);
       e = next;
       if (RoomLayers_FindLayerById(room, layerId) == nullptr) break;
     }
@@ -565,8 +565,8 @@ void RoomLayers_InstantiateAll(CRoom* room) {
         const auto* ie = e->kind == kElementInstance ? static_cast<InstanceElement*>(e) : nullptr;
         if (ie != nullptr && ie->instance != nullptr &&
             ie->instance->HasFlag(bw::INSTANCE_DEACTIVATED)) {
-          Layer_UnlinkElement(e);
-          RoomLayers_AttachElement(nullptr, l, e, true);
+          bw::Layers_LayerUnlinkElement(e);
+          bw::Layers_RoomLayersAttachElement(nullptr, l, e, true);
         }
         e = prev;
       }
@@ -587,8 +587,8 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
   } else if (e->kind == kElementSequence) {
     auto* s = static_cast<SequenceElement*>(e);
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
-    if (CSequenceInstance* instance = SequenceInstance_Get(s->instance)) {
-      SequenceInstance_PerformEvent(instance, 12);
+    if (CSequenceInstance* instance = bw::Sequence_InstanceGet(s->instance)) {
+      bw::Sequence_InstancePerformEvent(instance, 12);
       SequenceManager::DestroyInstance(instance);
     }
     s->instance = -1;
@@ -607,9 +607,9 @@ void RoomLayers_ReleaseAll(CRoom* room) {
 
 void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
   if (target == nullptr || source == nullptr) return;
-  RoomLayers_DestroyAll(target);
+  bw::Layers_RoomLayersDestroyAll(target);
   for (const RoomLayer* from = source->firstLayer; from != nullptr; from = from->next) {
-    RoomLayer* l = ElementPool_TakeLayer();
+    RoomLayer* l = bw::Layers_ElementPoolTakeLayer();
     l->id = from->id;
     l->depth = from->depth;
     l->drawPassBits = from->drawPassBits;
@@ -630,7 +630,7 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
     l->ownsName = from->ownsName;
     l->name = from->ownsName ? CopyText(from->name) : from->name;
     for (const LayerElement* e = from->firstElement; e != nullptr; e = e->next) {
-      if (LayerElement* c = CopyElement(e)) RoomLayers_AttachElement(target, l, c, false);
+      if (LayerElement* c = CopyElement(e)) bw::Layers_RoomLayersAttachElement(target, l, c, false);
     }
     bw::Layers_Append(target, l);
   }

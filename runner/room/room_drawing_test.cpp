@@ -124,7 +124,7 @@ class RoomDrawing : public layer_test::LayerWorld {
     return o;
   }
   RoomLayer* Layer(int32_t id, int32_t depth, int32_t passBits = 1) {
-    RoomLayer* layer = RoomLayers_AddForTests(Room(), id, nullptr, depth);
+    RoomLayer* layer = Layers_RoomLayersAddForTests(Room(), id, nullptr, depth);
     layer->drawPassBits = passBits;
     return layer;
   }
@@ -781,12 +781,12 @@ TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
   std::vector<uint32_t> green(16 * 16, 0xFF00FF00u);
   const int32_t sprite = Sprite_AddNew();
   ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 16, 16, 1, false, false, false, 0, 0, true));
-  TileElement* tile = ElementPool_TakeTile();
+  TileElement* tile = Layers_ElementPoolTakeTile();
   tile->visible = true;
   tile->sprite = sprite;
   tile->x = 80;
   tile->width = tile->height = 16;
-  RoomLayers_AddElement(Room(), Layer(2, 0, 4), tile, false);
+  Layers_RoomLayersAddElement(Room(), Layer(2, 0, 4), tile, false);
   Place(DrawingObject(1, "o", {74}), Layer(1, 0));
   event_test::OnEvent() = [&](CInstance*, CInstance*) {
     if (EventContext_Get().number == 74) testing_io::Call(set, {testing_io::Num(128), testing_io::Num(128)});

@@ -222,7 +222,7 @@ TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsIt
   object_->physics.shape = 1;
   object_->physics.points = {0, 0, 4, 0, 4, 4};
   room_->physicsWorld = &world;
-  RoomLayer* layer = RoomLayers_AddForTests(room_.get(), 7, "Bodies", 7);
+  RoomLayer* layer = Layers_RoomLayersAddForTests(room_.get(), 7, "Bodies", 7);
   CInstance* made[] = {Room_CreateInstance(room_.get(), 0, 0, 0), Room_CreateInstanceAtDepth(room_.get(), 0, 0, 7, 0),
                        Room_CreateInstanceOnLayer(room_.get(), 0, 0, layer, 0)};
   for (CInstance* inst : made) EXPECT_NE(inst->physicsBody, nullptr);
@@ -318,20 +318,20 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   r.views[1].xview = 10.75f;
   r.views[1].angle = 12.5f;
   r.views[1].cameraId = 7;
-  RoomLayer* layer = RoomLayers_AddForTests(&r, 31, "Backdrop", 100);
+  RoomLayer* layer = Layers_RoomLayersAddForTests(&r, 31, "Backdrop", 100);
   layer->hspeed = 1.5f;
-  BackgroundElement* bg = ElementPool_TakeBackground();
+  BackgroundElement* bg = Layers_ElementPoolTakeBackground();
   bg->data = new BackgroundData();
   bg->data->sprite = 3;
   bg->data->imageSpeed = 0.25f;
-  TilemapElement* tilemap = ElementPool_TakeTilemap();  // 0 x 0 cells: no tile words, still the mask
+  TilemapElement* tilemap = Layers_ElementPoolTakeTilemap();  // 0 x 0 cells: no tile words, still the mask
   tilemap->mask = 0x7FFFF;
-  SpriteElement* sprite = ElementPool_TakeSprite();
+  SpriteElement* sprite = Layers_ElementPoolTakeSprite();
   sprite->imageIndex = 2.5f;  // not saved
   sprite->xscale = 3;
   for (LayerElement* e : {static_cast<LayerElement*>(bg), static_cast<LayerElement*>(tilemap),
                           static_cast<LayerElement*>(sprite)})
-    RoomLayers_AddElement(&r, layer, e, false);
+    Layers_RoomLayersAddElement(&r, layer, e, false);
   CInstance* a = Room_CreateInstance(&r, 11, 12, 0);
   CInstance* b = Room_CreateInstance(&r, 13, 14, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
@@ -395,8 +395,8 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   }
   Room_RemoveAllActiveInstances(&back);
   Room_RemoveAllDeactivatedInstances(&back);
-  RoomLayers_DestroyAll(&back);
-  RoomLayers_DestroyAll(&r);
+  Layers_RoomLayersDestroyAll(&back);
+  Layers_RoomLayersDestroyAll(&r);
   delete buffer;
 }
 

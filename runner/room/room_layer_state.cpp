@@ -66,7 +66,7 @@ struct StateReader {
 LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
   switch (kind) {
     case kElementBackground: {
-      BackgroundElement* e = ElementPool_TakeBackground();
+      BackgroundElement* e = Layers_ElementPoolTakeBackground();
       e->data = new BackgroundData();
       BackgroundData& d = *e->data;
       d.visible = r.Int() != 0;
@@ -85,7 +85,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
       return e;
     }
     case kElementTilemap: {
-      TilemapElement* e = ElementPool_TakeTilemap();
+      TilemapElement* e = Layers_ElementPoolTakeTilemap();
       e->tileset = r.Int();
       e->name = r.Text();
       e->ownsName = e->name != nullptr;
@@ -104,7 +104,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
       return e;
     }
     case kElementSprite: {
-      SpriteElement* e = ElementPool_TakeSprite();
+      SpriteElement* e = Layers_ElementPoolTakeSprite();
       e->sprite = r.Int();
       e->imageSpeed = r.Float();
       e->speedType = r.Int();
@@ -118,7 +118,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
       return e;
     }
     default: {
-      TileElement* e = ElementPool_TakeTile();
+      TileElement* e = Layers_ElementPoolTakeTile();
       e->visible = r.Int() != 0;
       e->sprite = r.Int();
       e->x = r.Float();
@@ -213,7 +213,7 @@ void bw::Layer_SaveState(RoomLayer* layer, IBuffer* b) {
 bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
   using namespace bw::room_layer_state_detail;
   StateReader r{buffer};
-  RoomLayer* layer = ElementPool_TakeLayer();
+  RoomLayer* layer = bw::Layers_ElementPoolTakeLayer();
   layer->id = r.Int();
   layer->name = r.Text();
   layer->ownsName = layer->name != nullptr;
@@ -241,16 +241,16 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
     const int32_t n = r.Count();
     for (int32_t i = 0; i < n && r.ok; ++i) {
       LayerElement* e = ReadElement(r, kind, buffer);
-      e->id = bw::RoomLayers_NextElementId();
-      RoomLayers_AttachElement(room, layer, e, false);
+      e->id = bw::Layers_RoomLayersNextElementId();
+      bw::Layers_RoomLayersAttachElement(room, layer, e, false);
       if (current) RoomLayers_InstantiateElement(room, layer, e);
     }
   }
   if (room == nullptr) {
     // Nothing holds the layer: it goes back with its elements.
-    while (LayerElement* e = layer->firstElement) RoomLayers_DestroyElement(nullptr, layer, e, false);
+    while (LayerElement* e = layer->firstElement) bw::Layers_RoomLayersDestroyElement(nullptr, layer, e, false);
     bw::Layers_FreeParts(layer);
-    bw::ElementPool_ReturnLayer(layer);
+    bw::Layers_ElementPoolReturnLayer(layer);
   }
   return r.ok;
 }

@@ -31,28 +31,28 @@ class LayerUpdate : public ::testing::Test {
     sprite_.speedType = 1;  // per game frame
     SpriteTable_Put(2, &sprite_);
     bw::Frame_SetSpeed(30);
-    layer_ = RoomLayers_AddForTests(&room_, 1, "L", 0);
+    layer_ = Layers_RoomLayersAddForTests(&room_, 1, "L", 0);
   }
   void TearDown() override {
-    RoomLayers_DestroyAll(&room_);
+    Layers_RoomLayersDestroyAll(&room_);
     SpriteTable_Clear();
   }
   // Elements appended in order (at the end of the list).
   template <typename T>
   T* Append(T* e) {
-    e->id = RoomLayers_NextElementId();
-    RoomLayers_AttachElement(&room_, layer_, e, true);
+    e->id = Layers_RoomLayersNextElementId();
+    Layers_RoomLayersAttachElement(&room_, layer_, e, true);
     return e;
   }
   SpriteElement* AddSprite(int32_t sprite, float index, float speed) {
-    SpriteElement* e = ElementPool_TakeSprite();
+    SpriteElement* e = Layers_ElementPoolTakeSprite();
     e->sprite = sprite;
     e->imageIndex = index;
     e->imageSpeed = speed;
     return Append(e);
   }
   BackgroundData* AddBackground(int32_t sprite, float index, float speed, int32_t speedType) {
-    BackgroundElement* e = ElementPool_TakeBackground();
+    BackgroundElement* e = Layers_ElementPoolTakeBackground();
     e->data = new BackgroundData();
     e->data->sprite = sprite;
     e->data->imageIndex = index;
@@ -61,7 +61,7 @@ class LayerUpdate : public ::testing::Test {
     return Append(e)->data;
   }
   TilemapElement* AddTilemap(int32_t tileset, float frame) {
-    TilemapElement* e = ElementPool_TakeTilemap();
+    TilemapElement* e = Layers_ElementPoolTakeTilemap();
     e->tileset = tileset;
     e->frame = frame;
     return Append(e);
@@ -96,7 +96,7 @@ TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
   resting.SetFlag(INSTANCE_DEACTIVATED, true);
   InstanceIdMap_Add(resting.id, &resting);
   BackgroundData* before = AddBackground(2, 0, 1, 1);
-  InstanceElement* held = ElementPool_TakeInstance();
+  InstanceElement* held = Layers_ElementPoolTakeInstance();
   held->instanceId = resting.id;
   held->instance = &resting;
   Append(held);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CRoom copy;
   RoomLayers_CopyLayers(&copy, &room);
-  RoomLayers_DestroyAll(&copy);
-  RoomLayers_DestroyAll(&room);
+  bw::Layers_RoomLayersDestroyAll(&copy);
+  bw::Layers_RoomLayersDestroyAll(&room);
   return 0;
 }

@@ -203,7 +203,7 @@ void Room_CreateStoredInstances(CRoom* room) {
     g_gameVars.eventObject = r->objectIndex;
     // On the layer whose instance element names its id; room start places the others.
     if (const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(r->id)))
-      RoomLayers_AddInstanceToLayer(room, e->layer, inst);
+      Layers_RoomLayersAddInstanceToLayer(room, e->layer, inst);
     // Live instances are pinned for the collector until they are taken out of the game.
     GlobalObjectContainer_Add(inst);
     room_lists::Append(room, inst, false);
@@ -250,7 +250,7 @@ void bw::Room_Reset(CRoom* room) {
   Room_RemoveAllActiveInstances(room);
   Room_RemoveAllDeactivatedInstances(room);
   room->creationOrder.clear();
-  RoomLayers_DestroyAll(room);
+  bw::Layers_RoomLayersDestroyAll(room);
   room->sequenceElementIds.clear();
   bw::Room_ResetCollisionState();
 }

@@ -11,14 +11,14 @@ void SequenceManager::AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint
   const int32_t count = c.I32(list);
   if (count <= 0) return;
   c.NeedList(uint64_t{list} + 4, uint64_t(count) * 4, "the room's sequence list");
-  RoomLayer* layer = RoomLayers_CreateLayer(room, 0, "Sequence");
+  RoomLayer* layer = bw::Layers_RoomLayersCreateLayer(room, 0, "Sequence");
   if (layer == nullptr) return;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = c.I32(uint64_t{list} + 4 + uint64_t(i) * 4);
     if (Sequence_Get(index) == nullptr) continue;
-    SequenceElement* e = RoomLayers_NewSequenceElement();
+    SequenceElement* e = bw::Layers_RoomLayersNewSequenceElement();
     e->sequence = index;
     e->instance = -1;
-    RoomLayers_AddElement(room, layer, e, false);
+    bw::Layers_RoomLayersAddElement(room, layer, e, false);
   }
 }

@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SequenceManager::AddRoomSequences(&room, c, list);
   } catch (const bw::GameDataError&) {
   }
-  RoomLayers_DestroyAll(&room);
+  bw::Layers_RoomLayersDestroyAll(&room);
   return 0;
 }

@@ -67,7 +67,7 @@ void PlaceCarried(CRoom* room) {
     room->firstActive = inst;
     ++room->instanceCount;
     InstanceIdMap::Insert(inst);
-    RoomLayers_AddInstance(room, inst);
+    Layers_RoomLayersAddInstance(room, inst);
     inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, true);
   }
   carried.clear();

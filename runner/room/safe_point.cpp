@@ -22,7 +22,7 @@ void Room_ProcessPendingLists() {
     Room_ApplyActivationChanges(bw::g_currentRoom);
   bw::g_pendingLists.activation.clear();
   bw::Instance_CommitObjectChanges();
-  bw::RoomLayers_ApplyDepthChanges();
+  bw::Layers_RoomLayersApplyDepthChanges();
   bw::PartSystems_ApplyPendingDepths();
   // The audio's deferred work runs only while the audio runs (none with audio off).
   if (bw::Audio_IsInitialised()) Audio_SubTick();

@@ -77,13 +77,13 @@ Matrix4 Translation(float x, float y) {
 // found by the store's own search so that drawing pairs the keys evaluation used.
 const KeyframeBase* ActiveKey(const CSequenceBaseTrack* track, float head, float sequenceLength) {
   const IKeyframeStore* store = track != nullptr ? track->GetLinkedKeyframeStore() : nullptr;
-  return bw::KeyframeStore_At(store, bw::KeyframeStore_FindKeyframeAt(store, head, sequenceLength));
+  return Sequence_KeyframeStoreAt(store, Sequence_KeyframeStoreFindKeyframeAt(store, head, sequenceLength));
 }
 
 // The keyframe's first key when it belongs to that track type.
 template <class K>
 const K* ChannelKey(const KeyframeBase* frame, int32_t type) {
-  return TrackKey_As<const K>(bw::Keyframe_FirstKey(frame), type);
+  return TrackKey_As<const K>(Sequence_KeyframeFirstKey(frame), type);
 }
 
 // The element's blend colour scaled by the node's factors, and its alpha likewise (at most 1).
@@ -183,9 +183,9 @@ void Sequence_DrawSequenceTrack(const Walk& w, const TrackEvalNode* node, const 
   if (key == nullptr) return;
   const CSequence* nested = Sequence_Get(key->sequence);
   if (nested == nullptr) return;
-  SequenceEvalStack_Push(const_cast<KeyframeBase*>(frame));
-  SequenceEvalStack_Push(const_cast<CTrackKeyBase*>(static_cast<const CTrackKeyBase*>(key)));
-  SequenceEvalStack_Push(const_cast<CSequence*>(nested));
+  Sequence_EvalStackPush(const_cast<KeyframeBase*>(frame));
+  Sequence_EvalStackPush(const_cast<CTrackKeyBase*>(static_cast<const CTrackKeyBase*>(key)));
+  Sequence_EvalStackPush(const_cast<CSequence*>(nested));
 
   const float start = frame->frame;
   float length = frame->length;
@@ -211,9 +211,9 @@ void Sequence_DrawSequenceTrack(const Walk& w, const TrackEvalNode* node, const 
     localHead = Sequence_FoldHead(nested, localHead);
     Sequence_DrawTracksAtOrigin(w, node->firstChild, localHead, localPrevious, direction, nested, true);
   }
-  SequenceEvalStack_PopOne();
-  SequenceEvalStack_PopOne();
-  SequenceEvalStack_PopOne();
+  Sequence_EvalStackPopOne();
+  Sequence_EvalStackPopOne();
+  Sequence_EvalStackPopOne();
 }
 
 // A frame size in whole pixels, kept within what the text layout can take.
@@ -319,7 +319,7 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
                                 const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
   if (frame == nullptr) return;
-  SequenceEvalStack_Push(const_cast<KeyframeBase*>(frame));
+  Sequence_EvalStackPush(const_cast<KeyframeBase*>(frame));
   if (w.instance != nullptr) {
     WorldScope scope;
     Matrix4 identity;
@@ -327,14 +327,14 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
     Graphics::SetMatrix(kMatrixWorld, &identity);
     for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
-      SequenceEvalStack_Push(key);
-      CInstance* inst = Instance_FindById(SequenceInstance_FindInstanceAtStack(w.instance));
+      Sequence_EvalStackPush(key);
+      CInstance* inst = Instance_FindById(Sequence_InstanceFindInstanceAtStack(w.instance));
       if (inst != nullptr && inst->HasFlag(INSTANCE_DRAWN_BY_SEQUENCE) && Instance_IsDrawable(inst))
         Instance_DrawOnLayer(inst);
-      SequenceEvalStack_PopOne();
+      Sequence_EvalStackPopOne();
     }
   }
-  SequenceEvalStack_PopOne();
+  Sequence_EvalStackPopOne();
 }
 
 // The live system the track keeps, -1 for none. One that has gone (the room it was made in
@@ -417,14 +417,14 @@ const TrackEvalNode* Sequence_DrawTracks(const Walk& w, const TrackEvalNode* nod
       Sequence_DrawTracks(w, hasNode ? node->next : node, head, previous, direction, track->next, sequence);
   if (!hasNode) return rest;
   if (track->IsVisible()) {
-    SequenceEvalStack_Push(const_cast<CSequenceBaseTrack*>(track));
+    Sequence_EvalStackPush(const_cast<CSequenceBaseTrack*>(track));
     if (track->type != kMask && track->type != kSubject) {
       WorldScope scope;
       scope.Prepend(node->matrix);
       DrawTrack(w, node, track, head, previous, direction, sequence);
       Sequence_DrawTracks(w, node->firstChild, head, previous, direction, track->tracks, sequence);
     }
-    SequenceEvalStack_PopOne();
+    Sequence_EvalStackPopOne();
   }
   return rest;
 }
@@ -445,16 +445,16 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
 
 void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   if (element->changeFlags != 0) SequenceManager::UpdateElement(element, true, layer);
-  CSequenceInstance* instance = SequenceInstance_Get(element->instance);
+  CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
   if (instance == nullptr || instance->activeTracks == nullptr) return;
   CSequence* sequence = Sequence_Get(instance->sequence);
   if (sequence == nullptr) return;
   const bw::Walk w{layer, element, instance};
   const auto draw = [&] {
-    SequenceEvalStack_Push(sequence);
+    bw::Sequence_EvalStackPush(sequence);
     bw::Sequence_DrawTracksAtOrigin(w, instance->activeTracks, instance->headPosition, instance->previousHeadPosition,
                             instance->headDirection, sequence, false);
-    SequenceEvalStack_PopOne();
+    bw::Sequence_EvalStackPopOne();
   };
   if (element->x == 0 && element->y == 0 && element->angle == 0 && element->xscale == 1 &&
       element->yscale == 1) {

@@ -65,17 +65,17 @@ class SequenceDrawing : public SpriteDrawTest {
   }
   void TearDown() override {
     instance_->activeTracks = nullptr;
-    SequenceManager::DestroyInstance(SequenceInstance_Get(instance_->index));
+    SequenceManager::DestroyInstance(Sequence_InstanceGet(instance_->index));
     SpriteDrawTest::TearDown();
   }
   // A track of the type with one keyframe from frame 0 for `length` frames whose key is given.
   template <class Key>
   static CSequenceBaseTrack* Track(int32_t type, Key** key, float length = 1000) {
-    CSequenceBaseTrack* track = SequenceTrack_Create(type);
+    CSequenceBaseTrack* track = Sequence_TrackCreate(type);
     if (key != nullptr) {
-      KeyframeBase* frame = bw::SequenceKeyframe_Create(type);
+      KeyframeBase* frame = Sequence_KeyframeCreate(type);
       frame->length = length;
-      *key = static_cast<Key*>(bw::SequenceTrackKey_Create(type));
+      *key = static_cast<Key*>(Sequence_TrackKeyCreate(type));
       frame->channelMap.Insert(0, *key);
       track->store->keyframes.push_back(frame);
     }
@@ -154,7 +154,7 @@ TEST_F(SequenceDrawing, SpriteTrackAtItsTransformAndColour) {
 TEST_F(SequenceDrawing, ALinkedSpriteTrackDrawsTheKeysOfTheTrackItLinksTo) {
   StripSprite(4, 4, 1, 1, {kWhite});
   const CSequenceBaseTrack* keys = SpriteTrack(LastSprite());
-  CSequenceBaseTrack* linked = SequenceTrack_Create(1);
+  CSequenceBaseTrack* linked = Sequence_TrackCreate(1);
   linked->SetTag(0, std::make_unique<TagLink>(keys->id));
   sequence_->AddTrack(linked);
   TrackEvalNode& node = NewNode();
@@ -173,23 +173,23 @@ TEST_F(SequenceDrawing, ALinkedSpriteTrackDrawsTheKeysOfTheTrackItLinksTo) {
 TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
   StripSprite(4, 4, 2, 2, {kWhite});
   CSequenceBaseTrack* graphic = SpriteTrack(LastSprite());
-  CSequenceBaseTrack* position = SequenceTrack_Create(3);
+  CSequenceBaseTrack* position = Sequence_TrackCreate(3);
   position->name = "position";
-  position->subType = SequenceTrack_ParameterKindOfName("position");
+  position->subType = Sequence_TrackParameterKindOfName("position");
   static_cast<CSequenceParameterTrack*>(position)->interpolation = 1;
   for (const auto& [frame, x] : {std::pair{0.0f, 10.0f}, std::pair{10.0f, 30.0f}}) {
-    auto* px = static_cast<CRealTrackKey*>(bw::SequenceTrackKey_Create(3));
-    auto* py = static_cast<CRealTrackKey*>(bw::SequenceTrackKey_Create(3));
+    auto* px = static_cast<CRealTrackKey*>(Sequence_TrackKeyCreate(3));
+    auto* py = static_cast<CRealTrackKey*>(Sequence_TrackKeyCreate(3));
     px->value = x, py->value = 20;
     ChannelMap channels;
     channels.Insert(0, px);
     channels.Insert(1, py);
     bw::Sequence_AddKeyframe(position->store, frame, 1, false, false, &channels);
   }
-  CSequenceBaseTrack* tint = SequenceTrack_Create(4);
+  CSequenceBaseTrack* tint = Sequence_TrackCreate(4);
   tint->name = "blend_multiply";
-  tint->subType = SequenceTrack_ParameterKindOfName("blend_multiply");
-  auto* red = static_cast<CColorTrackKey*>(bw::SequenceTrackKey_Create(4));
+  tint->subType = Sequence_TrackParameterKindOfName("blend_multiply");
+  auto* red = static_cast<CColorTrackKey*>(Sequence_TrackKeyCreate(4));
   red->colour = 0xFF0000FFu;
   ChannelMap tintChannels;
   tintChannels.Insert(0, red);
@@ -266,12 +266,12 @@ TEST_F(SequenceDrawing, SpriteMadeFromASequenceShowsItsFramesTrack) {
   CSequence* own = SequenceManager::CreateSequence();
   own->length = 4;
   own->loopmode = 1;
-  CSequenceBaseTrack* frames = SequenceTrack_Create(13);
+  CSequenceBaseTrack* frames = Sequence_TrackCreate(13);
   for (const auto& [start, value] : {std::pair{0.0f, 3}, std::pair{2.0f, 1}}) {
-    KeyframeBase* frame = bw::SequenceKeyframe_Create(13);
+    KeyframeBase* frame = Sequence_KeyframeCreate(13);
     frame->frame = start;
     frame->length = 2;
-    auto* key = static_cast<CSpriteFramesTrackKey*>(bw::SequenceTrackKey_Create(13));
+    auto* key = static_cast<CSpriteFramesTrackKey*>(Sequence_TrackKeyCreate(13));
     key->imageIndex = value;
     frame->channelMap.Insert(0, key);
     frames->store->keyframes.push_back(frame);
@@ -361,7 +361,7 @@ TEST_F(SequenceDrawing, TracksKeepTheirOwnNodes) {
   hidden->SetTag(1, std::make_unique<TrackTag>(1));
   CSequenceBaseTrack* off = SpriteTrack(red);
   off->SetTag(2, std::make_unique<TrackTag>(2));
-  CSequenceBaseTrack* parameter = SequenceTrack_Create(3);
+  CSequenceBaseTrack* parameter = Sequence_TrackCreate(3);
   CSequenceBaseTrack* bottom = SpriteTrack(green);
   CSequenceBaseTrack* ended = SpriteTrack(green, 5);  // its key ended before the head
   for (CSequenceBaseTrack* t : {top, hidden, off, parameter, bottom, ended}) sequence_->AddTrack(t);
@@ -391,9 +391,9 @@ struct Clip {
   TrackEvalNode& mask = NewNode();
   Clip(CSequenceBaseTrack* maskTracks, CSequenceBaseTrack* subjectTracks, TrackEvalNode* maskNodes,
        TrackEvalNode* subjectNodes) {
-    track = SequenceTrack_Create(8);
-    CSequenceBaseTrack* m = SequenceTrack_Create(9);
-    CSequenceBaseTrack* s = SequenceTrack_Create(10);
+    track = Sequence_TrackCreate(8);
+    CSequenceBaseTrack* m = Sequence_TrackCreate(9);
+    CSequenceBaseTrack* s = Sequence_TrackCreate(10);
     m->tracks = maskTracks;
     s->tracks = subjectTracks;
     track->tracks = m;
@@ -510,7 +510,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   void TearDown() override {
     GR_EndFrame(false);
     instance_->activeTracks = nullptr;
-    SequenceManager::DestroyInstance(SequenceInstance_Get(instance_->index));
+    SequenceManager::DestroyInstance(Sequence_InstanceGet(instance_->index));
     Particles_Reset();
     PartType_FreeAll();
     PartSystemAssets_Free();
@@ -519,9 +519,9 @@ class SequenceTracks : public layer_test::LayerWorld {
   }
   // A track of the type whose keyframes start at 0, 10, 20... each with one key per channel.
   CSequenceBaseTrack* Track(int32_t type, const std::vector<std::vector<CTrackKeyBase*>>& frames) {
-    CSequenceBaseTrack* track = SequenceTrack_Create(type);
+    CSequenceBaseTrack* track = Sequence_TrackCreate(type);
     for (size_t i = 0; i < frames.size(); ++i) {
-      KeyframeBase* frame = bw::SequenceKeyframe_Create(type);
+      KeyframeBase* frame = Sequence_KeyframeCreate(type);
       frame->frame = 10.0f * float(i);
       frame->length = 10;
       for (size_t c = 0; c < frames[i].size(); ++c) frame->channelMap.Insert(int32_t(c), frames[i][c]);
@@ -579,7 +579,7 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
     Instance_SetSpriteIndex(inst, sprite);
     inst->SetFlag(INSTANCE_DRAWN_BY_SEQUENCE, p.drivenBySequence);
     inst->SetFlag(INSTANCE_VISIBLE, p.visible);
-    auto* key = static_cast<CInstanceTrackKey*>(bw::SequenceTrackKey_Create(14));
+    auto* key = static_cast<CInstanceTrackKey*>(Sequence_TrackKeyCreate(14));
     key->objectIndex = p.object->index;
     keys.push_back(key);
     ids.push_back(inst->id);
@@ -595,7 +595,7 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
   Draw(5);
   for (const Placed& p : placed) EXPECT_EQ(Pixel(int32_t(p.x) + 1, int32_t(p.y) + 1), p.expected) << p.x << "," << p.y;
   EXPECT_EQ(Pixel(36, 11), kBlackPixel) << "not moved by the element or the node";
-  EXPECT_EQ(bw::SequenceEvalStack_Depth(), 0);
+  EXPECT_EQ(Sequence_EvalStackDepth(), 0);
   Draw(15);  // past the key
   EXPECT_EQ(Pixel(11, 11), kBlackPixel);
 }
@@ -629,7 +629,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
 
   std::vector<CTrackKeyBase*> keys;
   for (int32_t asset : {0, 1}) {
-    auto* key = static_cast<CParticleTrackKey*>(bw::SequenceTrackKey_Create(18));
+    auto* key = static_cast<CParticleTrackKey*>(Sequence_TrackKeyCreate(18));
     key->particleSystemIndex = asset;
     keys.push_back(key);
   }

@@ -61,7 +61,7 @@ class SequencePlayback : public layer_test::LayerWorld {
   void SetUp() override {
     LayerWorld::SetUp();
     Log() = Seen{};
-    layer_ = RoomLayers_CreateLayer(Room(), 0, "seq");
+    layer_ = Layers_RoomLayersCreateLayer(Room(), 0, "seq");
   }
   // A sequence of `length` frames advancing one frame per game frame.
   static CSequence* NewSequence(float length, int32_t loopmode) {
@@ -74,17 +74,17 @@ class SequencePlayback : public layer_test::LayerWorld {
   }
   // A moment at frame and a broadcast message key with the texts at frame, both one frame long.
   static void AddEvents(CSequence* s, float momentFrame, float messageFrame, std::vector<std::string> texts) {
-    auto* moment = static_cast<CMomentEventKey*>(bw::SequenceTrackKey_Create(16));
+    auto* moment = static_cast<CMomentEventKey*>(Sequence_TrackKeyCreate(16));
     RValue method;
     Method_CreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
-    KeyframeBase* m = bw::SequenceKeyframe_Create(16);
+    KeyframeBase* m = Sequence_KeyframeCreate(16);
     m->frame = momentFrame;
     m->channelMap.Insert(0, moment);
     s->momentKeyframes->keyframes.push_back(m);
-    auto* message = static_cast<CMessageEventKey*>(bw::SequenceTrackKey_Create(15));
+    auto* message = static_cast<CMessageEventKey*>(Sequence_TrackKeyCreate(15));
     message->messages = std::move(texts);
-    KeyframeBase* k = bw::SequenceKeyframe_Create(15);
+    KeyframeBase* k = Sequence_KeyframeCreate(15);
     k->frame = messageFrame;
     k->channelMap.Insert(0, message);
     s->messageEventKeyframes->keyframes.push_back(k);
@@ -93,15 +93,15 @@ class SequencePlayback : public layer_test::LayerWorld {
     s->SetObject("event_broadcast_message", onMessage.obj, 0);
   }
   SequenceElement* AddElement(CSequence* s, float head = 0) {
-    SequenceElement* e = RoomLayers_NewSequenceElement();
+    SequenceElement* e = Layers_RoomLayersNewSequenceElement();
     e->sequence = s->index;
     e->headPosition = head;
-    RoomLayers_AddElement(Room(), layer_, e, true);
+    Layers_RoomLayersAddElement(Room(), layer_, e, true);
     return e;
   }
-  static CSequenceInstance* InstanceOf(const SequenceElement* e) { return SequenceInstance_Get(e->instance); }
+  static CSequenceInstance* InstanceOf(const SequenceElement* e) { return Sequence_InstanceGet(e->instance); }
   void Step(int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) Sequences_UpdateRoom(Room());
+    for (int32_t i = 0; i < frames; ++i) Sequence_UpdateRoom(Room());
   }
   RoomLayer* layer_ = nullptr;
 };
@@ -184,7 +184,7 @@ TEST_F(SequencePlayback, MomentsAndMessagesFireOncePerPass) {
     EXPECT_EQ(Log().messages[0], "left");
     EXPECT_EQ(Log().messages[1], "right");
     EXPECT_EQ(Log().elementIds[0], e->id);
-    RoomLayers_RemoveElement(Room(), e->id, true, false);
+    Layers_RoomLayersRemoveElement(Room(), e->id, true, false);
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(SequencePlayback, AFinishedOrPausedInstanceStaysPut) {
   Step(3);
   EXPECT_EQ(Log().moments.size(), 1u);
   SequenceElement* paused = AddElement(NewSequence(10, 1));
-  SequenceInstance_Pause(InstanceOf(paused));
+  Sequence_InstancePause(InstanceOf(paused));
   Step(3);
   EXPECT_EQ(InstanceOf(paused)->headPosition, 0);
   EXPECT_TRUE(InstanceOf(paused)->started) << "a paused instance is still evaluated once";
@@ -224,14 +224,14 @@ TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
   }
   SequenceElement* playing = AddElement(s);
   SequenceElement* paused = AddElement(s);
-  SequenceInstance_Pause(InstanceOf(paused));
+  Sequence_InstancePause(InstanceOf(paused));
   struct Case {
     int32_t type, subtype;
     size_t runs;
   } cases[] = {{3, 0, 1}, {3, 1, 1}, {3, 2, 1}, {7, 75, 1}, {3, 5, 0}, {0, 0, 0}, {12, 0, 0}};
   for (const Case& c : cases) {
     selves.clear();
-    Sequences_PerformRoomEvent(Room(), c.type, c.subtype);
+    Sequence_PerformRoomEvent(Room(), c.type, c.subtype);
     ASSERT_EQ(selves.size(), c.runs) << c.type << "," << c.subtype;
     if (c.runs == 1) {
       EXPECT_EQ(selves[0], InstanceOf(playing));
@@ -244,12 +244,12 @@ TEST_F(SequencePlayback, InstanceIdsAreSlotsReusedAfterDestruction) {
   CSequenceInstance* b = SequenceManager::CreateInstance();
   const int32_t freed = a->index;
   SequenceManager::DestroyInstance(a);
-  EXPECT_EQ(SequenceInstance_Get(freed), nullptr);
+  EXPECT_EQ(Sequence_InstanceGet(freed), nullptr);
   CSequenceInstance* c = SequenceManager::CreateInstance();
   EXPECT_EQ(c->index, freed);
-  EXPECT_EQ(SequenceInstance_Get(freed), c);
-  EXPECT_EQ(SequenceInstance_Get(-1), nullptr);
-  EXPECT_EQ(SequenceInstance_Get(SequenceInstance_Capacity()), nullptr);
+  EXPECT_EQ(Sequence_InstanceGet(freed), c);
+  EXPECT_EQ(Sequence_InstanceGet(-1), nullptr);
+  EXPECT_EQ(Sequence_InstanceGet(Sequence_InstanceCapacity()), nullptr);
   SequenceManager::DestroyInstance(b);
   SequenceManager::DestroyInstance(c);
 }
@@ -260,7 +260,7 @@ TEST_F(SequencePlayback, DestroyAllEmptiesBothTables) {
   const int32_t sequenceIndex = s->index;
   const int32_t instanceIndex = SequenceManager::CreateInstance()->index;
   SequenceManager::DestroyAll();
-  EXPECT_EQ(SequenceInstance_Get(instanceIndex), nullptr);
+  EXPECT_EQ(Sequence_InstanceGet(instanceIndex), nullptr);
   EXPECT_EQ(Sequence_Get(sequenceIndex), nullptr);
 }
 
@@ -309,7 +309,7 @@ TEST_F(SequencePlayback, InstanceTracksMakeAndDriveInstances) {
   Step(10);
   EXPECT_EQ(visible(), 1);
   EXPECT_NE(i->activeTracks->instanceID, first) << "the second keyframe's instance shows now";
-  RoomLayers_RemoveElement(Room(), e->id, true, false);
+  Layers_RoomLayersRemoveElement(Room(), e->id, true, false);
   for (CInstance* inst : made) EXPECT_TRUE(inst->HasFlag(INSTANCE_CLEANED_UP)) << "made by the sequence, destroyed with it";
 }
 

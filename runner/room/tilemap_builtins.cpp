@@ -155,7 +155,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
   // A negative size, or more cells than a map holds, makes an empty map.
   const int64_t cells = int64_t{width} * height;
-  TilemapElement* t = ElementPool_TakeTilemap();
+  TilemapElement* t = Layers_ElementPoolTakeTilemap();
   t->tileset = Arg_GetInt32(args, 3);
   t->x = Arg_GetFloat(args, 1);
   t->y = Arg_GetFloat(args, 2);
@@ -166,8 +166,8 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
     t->height = height;
     if (cells > 0) t->cells = new uint32_t[static_cast<size_t>(cells)]();
   }
-  t->id = RoomLayers_NextElementId();
-  RoomLayers_AttachElement(room, layer, t, false);
+  t->id = Layers_RoomLayersNextElementId();
+  Layers_RoomLayersAttachElement(room, layer, t, false);
   if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, t);
   tbd::SetRef(result, t->id);
   (void)self;
@@ -178,7 +178,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
   Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
-  if (room != nullptr) RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }

@@ -41,11 +41,11 @@ void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
 }
 }  // namespace
 
-void AnimCurve_LoadChunk(const ChunkView& chunk) {
+void Sequence_AnimCurveLoadChunk(const ChunkView& chunk) {
   const int32_t n = chunk.BodyI32(4);
   if (n > 0) chunk.NeedInBody(8, uint64_t(n) * 4, "the animation curve list");
   for (int32_t i = 0; i < n; ++i) {
-    CAnimCurve* curve = AnimCurve_Create();
+    CAnimCurve* curve = Sequence_AnimCurveCreate();
     const uint32_t at = chunk.BodyU32(8 + 4 * uint32_t(i));
     if (at == 0) continue;
     RecordCursor r{chunk, at};
@@ -57,8 +57,8 @@ void AnimCurve_LoadChunk(const ChunkView& chunk) {
   }
 }
 
-CAnimCurve* AnimCurve_ReadBody(RecordCursor* cursor, bool registerInTable) {
-  CAnimCurve* curve = registerInTable ? AnimCurve_Create() : new CAnimCurve();
+CAnimCurve* Sequence_AnimCurveReadBody(RecordCursor* cursor, bool registerInTable) {
+  CAnimCurve* curve = registerInTable ? Sequence_AnimCurveCreate() : new CAnimCurve();
   cursor->U32();  // not read
   ReadChannels(*cursor, curve);
   return curve;

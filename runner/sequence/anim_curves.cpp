@@ -57,12 +57,12 @@ std::pair<float, float> Blend(double ta, double tb, double t, const std::pair<fl
 
 CCurvePoint::CCurvePoint() {
   objectKind = 13;
-  bw::CurvePoint_BindScriptClass(this);
+  bw::Sequence_CurvePointBindScriptClass(this);
 }
 
 CAnimCurveChannel::CAnimCurveChannel() {
   objectKind = 12;
-  bw::AnimCurveChannel_BindScriptClass(this);
+  bw::Sequence_AnimCurveChannelBindScriptClass(this);
 }
 
 bool CAnimCurveChannel::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -232,7 +232,7 @@ float CAnimCurveChannel::Evaluate(float position) {
 
 CAnimCurve::CAnimCurve() {
   objectKind = 11;
-  bw::AnimCurve_BindScriptClass(this);
+  bw::Sequence_AnimCurveBindScriptClass(this);
 }
 
 bool CAnimCurve::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -258,7 +258,7 @@ void CAnimCurve::PrepareRelease() {
   CSequenceBaseClass::PrepareRelease();
 }
 
-CAnimCurve* AnimCurve_Create() {
+CAnimCurve* bw::Sequence_AnimCurveCreate() {
   auto& t = bw::Table();
   auto* curve = new CAnimCurve();
   if (t.count == static_cast<int32_t>(t.slots.size()))
@@ -277,21 +277,21 @@ CAnimCurve* AnimCurve_Create() {
   return nullptr;
 }
 
-CAnimCurve* AnimCurve_Get(int32_t index) {
+CAnimCurve* bw::Sequence_AnimCurveGet(int32_t index) {
   const auto& t = bw::Table();
   if (index < 0 || index >= static_cast<int32_t>(t.slots.size())) return nullptr;
   return t.slots[index];
 }
 
-bool AnimCurve_Exists(const CAnimCurve* curve) {
-  return curve != nullptr && AnimCurve_Get(curve->index) == curve;
+bool bw::Sequence_AnimCurveExists(const CAnimCurve* curve) {
+  return curve != nullptr && bw::Sequence_AnimCurveGet(curve->index) == curve;
 }
 
-void AnimCurve_Destroy(CAnimCurve* curve) {
+void bw::Sequence_AnimCurveDestroy(CAnimCurve* curve) {
   if (curve != nullptr) bw::TakeOutOfTable(curve);
 }
 
-void bw::AnimCurve_Unlist(const CAnimCurve* curve) {
+void bw::Sequence_AnimCurveUnlist(const CAnimCurve* curve) {
   for (CAnimCurve* c : bw::Table().slots) {
     if (c != nullptr && c == curve) {
       bw::TakeOutOfTable(c);
@@ -300,7 +300,7 @@ void bw::AnimCurve_Unlist(const CAnimCurve* curve) {
   }
 }
 
-void AnimCurve_DestroyAll() {
+void bw::Sequence_AnimCurveDestroyAll() {
   // Sequences and their instances refer to curves, so they go first.
   SequenceManager::DestroyAll();
   auto& t = bw::Table();
@@ -314,18 +314,18 @@ void AnimCurve_DestroyAll() {
   t.count = 0;
 }
 
-int32_t bw::AnimCurve_Capacity() {
+int32_t bw::Sequence_AnimCurveCapacity() {
   return static_cast<int32_t>(bw::Table().slots.size());
 }
 
-bool AnimCurve_IndexExists(int32_t index) { return AnimCurve_Get(index) != nullptr; }
+bool bw::Sequence_AnimCurveIndexExists(int32_t index) { return bw::Sequence_AnimCurveGet(index) != nullptr; }
 
-const char* AnimCurve_GetName(int32_t index) {
-  const CAnimCurve* c = AnimCurve_Get(index);
+const char* bw::Sequence_AnimCurveGetName(int32_t index) {
+  const CAnimCurve* c = bw::Sequence_AnimCurveGet(index);
   return c != nullptr ? c->name.c_str() : nullptr;
 }
 
-int32_t AnimCurve_FindIndex(const char* name) {
+int32_t bw::Sequence_AnimCurveFindIndex(const char* name) {
   if (name == nullptr) return -1;
   for (const CAnimCurve* c : bw::Table().slots) {
     if (c != nullptr && !c->name.empty() && c->name == name) return c->index;
@@ -333,7 +333,7 @@ int32_t AnimCurve_FindIndex(const char* name) {
   return -1;
 }
 
-void AnimCurve_ListIndexes(std::vector<int32_t>& out) {
+void bw::Sequence_AnimCurveListIndexes(std::vector<int32_t>& out) {
   // Every slot is scanned: a curve above a destroyed one stays listed.
   const auto& slots = bw::Table().slots;
   for (size_t i = 0; i < slots.size(); ++i) {

@@ -32,7 +32,7 @@ namespace curvebd = animcurve_builtins_detail;
 
 void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   curvebd::SetReal(result, -1.0);
-  CAnimCurve* curve = AnimCurve_Create();
+  CAnimCurve* curve = Sequence_AnimCurveCreate();
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_create() - could not create new curve");
     return;
@@ -46,7 +46,7 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("animcurve_destroy() - requires a curve ID or object");
     if (argc < 1) return;  // nothing to read past a reported count
   }
-  CAnimCurve* curve = AnimCurve_FromArg(args);
+  CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_destroy() - specified curve not valid");
     return;
@@ -55,7 +55,7 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("animcurve_destroy() - can't delete a curve created in the IDE");
     return;
   }
-  AnimCurve_Destroy(curve);
+  Sequence_AnimCurveDestroy(curve);
 }
 
 void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -68,11 +68,11 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (args[0].Kind() == KIND_OBJECT) {
     const VxObjectBase* o = args[0].obj;
     exists = o != nullptr && o->objectKind == curvebd::kCurveKind &&
-             AnimCurve_Exists(static_cast<const CAnimCurve*>(o));
+             Sequence_AnimCurveExists(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
-        Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, AnimCurve_Capacity(), nullptr, true, true);
-    exists = AnimCurve_Get(index) != nullptr;
+        Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
+    exists = Sequence_AnimCurveGet(index) != nullptr;
   }
   curvebd::SetReal(result, exists ? 1.0 : 0.0);
 }
@@ -83,7 +83,7 @@ void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     Runtime_ReportError("animcurve_get() - requires a curve ID");
     if (argc < 1) return;
   }
-  CAnimCurve* curve = AnimCurve_FromArg(args);
+  CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_get() - specified curve not valid");
     return;
@@ -108,7 +108,7 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     }
     curve = static_cast<CAnimCurve*>(o);
   } else {
-    curve = AnimCurve_Get(Arg_GetInt32(args, 0));
+    curve = Sequence_AnimCurveGet(Arg_GetInt32(args, 0));
   }
   if (curve == nullptr) return;
   if (args[1].Kind() == KIND_STRING) {
@@ -141,7 +141,7 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
     Runtime_ReportError("animcurve_get_channel_index() - wrong number of arguments");
     return;
   }
-  CAnimCurve* curve = AnimCurve_FromArg(args);
+  CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_get_channel_index() - specified curve not valid");
     return;

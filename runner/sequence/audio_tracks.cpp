@@ -29,7 +29,7 @@ AudioEffectStruct*& EffectOf(CSequenceBaseTrack* effectTrack) {
 }
 
 SequenceSoundRecord* RecordAtStack(CSequenceInstance* instance) {
-  return instance->soundMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());
+  return instance->soundMap.Find(Sequence_EvalStackItems(), Sequence_EvalStackDepth());
 }
 
 void Stop(SequenceSoundRecord* e, CSequenceBaseTrack* track) {
@@ -80,7 +80,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
     if (t->type == kAudio) {
       for (int32_t i = 0; i < n; ++i) {
-        KeyframeBase* frame = bw::KeyframeStore_At(store, i);
+        KeyframeBase* frame = Sequence_KeyframeStoreAt(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
           const auto* audioKey = TrackKey_As<const CAudioTrackKey>(key, kAudio);
@@ -89,13 +89,13 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
           if (RecordAtStack(instance) != nullptr) continue;
           const int32_t emitter = Audio_EmitterCreate();
           if (Audio_EmitterExists(emitter))
-            instance->soundMap.Insert(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth(),
+            instance->soundMap.Insert(Sequence_EvalStackItems(), Sequence_EvalStackDepth(),
                                       SequenceSoundRecord{-1, 1, emitter});
         }
       }
     } else if (t->type == kSequence) {
       for (int32_t i = 0; i < n; ++i) {
-        KeyframeBase* frame = bw::KeyframeStore_At(store, i);
+        KeyframeBase* frame = Sequence_KeyframeStoreAt(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
           const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, kSequence);
@@ -115,11 +115,11 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
 
 namespace atd = bw::audio_tracks_detail;
 
-void SequenceInstance_CreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first) {
+void bw::Sequence_InstanceCreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first) {
   if (instance != nullptr) atd::CreateEmitters(instance, first, 0);
 }
 
-void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+void bw::Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                          const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
                          float direction) {
   node->emitterIndex = node->soundIndex = -1;
@@ -128,11 +128,11 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
   if (store == nullptr || instance == nullptr) return;
   const float gain = node->gain * instance->volume * sequence->volume;
   const float x = world.m[12], y = world.m[13];
-  int32_t cur = bw::KeyframeStore_FindKeyframeAt(store, head, sequence->length);
+  int32_t cur = bw::Sequence_KeyframeStoreFindKeyframeAt(store, head, sequence->length);
   if (instance->finished || instance->paused || !track->IsVisible()) cur = -1;
   const int32_t n = store->GetKeyframeCount();
   for (int32_t i = 0; i < n; ++i) {
-    KeyframeBase* frame = bw::KeyframeStore_At(store, i);
+    KeyframeBase* frame = bw::Sequence_KeyframeStoreAt(store, i);
     bw::SequenceEvalStackScope onFrame(frame);
     for (const auto& [channel, keyBase] : frame->channelMap) {
       if (keyBase == nullptr) continue;
@@ -180,7 +180,7 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
   }
 }
 
-void bw::AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequenceParameterTrack* p, int32_t kind,
+void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, CSequenceParameterTrack* p, int32_t kind,
                                     float head, float length, bool held) {
   if (audioTrack == nullptr || audioTrack->type != atd::kAudio || p == nullptr) return;
   if (kind == kParamAudioBus) {

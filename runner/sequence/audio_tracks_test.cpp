@@ -88,9 +88,9 @@ TEST_F(AudioTracks, PausingPausesTheSoundAndFinishingStopsIt) {
   instance_->headPosition = 120;
   const int32_t sound = Update();
   ASSERT_GE(sound, 0);
-  SequenceInstance_Pause(instance_);
+  Sequence_InstancePause(instance_);
   EXPECT_TRUE(Audio_SoundIsPaused(sound));
-  SequenceInstance_Resume(instance_);
+  Sequence_InstanceResume(instance_);
   EXPECT_FALSE(Audio_SoundIsPaused(sound));
   instance_->headPosition = 199.5f;
   Update();

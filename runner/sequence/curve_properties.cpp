@@ -179,15 +179,15 @@ const NativeAccessorEntry kPointAccessors[] = {
 namespace bw {
 namespace cpd = curve_properties_detail;
 
-void AnimCurve_BindScriptClass(CAnimCurve* curve) {
+void Sequence_AnimCurveBindScriptClass(CAnimCurve* curve) {
   curve->InitNativeClass(&cpd::g_curvePrototype, "AnimationCurve", "AnimationCurvePrototype",
                          cpd::kCurveAccessors, 2);
 }
-void AnimCurveChannel_BindScriptClass(CAnimCurveChannel* channel) {
+void Sequence_AnimCurveChannelBindScriptClass(CAnimCurveChannel* channel) {
   channel->InitNativeClass(&cpd::g_channelPrototype, "AnimationCurveChannel",
                            "AnimationCurveChannelPrototype", cpd::kChannelAccessors, 4);
 }
-void CurvePoint_BindScriptClass(CCurvePoint* point) {
+void Sequence_CurvePointBindScriptClass(CCurvePoint* point) {
   point->InitNativeClass(&cpd::g_pointPrototype, "CurvePoint", "CurvePointPrototype",
                          cpd::kPointAccessors, 2);
 }

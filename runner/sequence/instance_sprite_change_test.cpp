@@ -22,8 +22,8 @@ TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
   CSprite* sequenced = Sprite(3, 8, 8, 2);
   // Its sequence starts with a sprite-frames track whose first keyframe starts at 4.5.
   auto* sequence = new CSequence();
-  CSequenceBaseTrack* frames = SequenceTrack_Create(13);
-  KeyframeBase* key = bw::SequenceKeyframe_Create(13);
+  CSequenceBaseTrack* frames = Sequence_TrackCreate(13);
+  KeyframeBase* key = Sequence_KeyframeCreate(13);
   key->frame = 4.5f;
   frames->store->keyframes.push_back(key);
   sequence->AddTrack(frames);

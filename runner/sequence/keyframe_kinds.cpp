@@ -36,7 +36,7 @@ namespace ksd = bw::keyframe_store_detail;
 
 template <class T>
 Keyframe<T>::Keyframe() : KeyframeBase(ksd::kKeyType<T>) {
-  bw::Keyframe_InitScriptAccessors(this);
+  bw::Sequence_KeyframeInitScriptAccessors(this);
 }
 
 template <class T>
@@ -47,7 +47,7 @@ void Keyframe<T>::RefreshStamp() {
     const int32_t reference = changeStamp;
     for (const auto& [channel, key] : channelMap) {
       const CCurveDrivenKey* driven = TrackKey_AsCurveDriven(key);
-      if (driven != nullptr) TakeChangeOf(AnimCurve_Get(driven->curveIndex), reference);
+      if (driven != nullptr) TakeChangeOf(bw::Sequence_AnimCurveGet(driven->curveIndex), reference);
     }
   }
 }
@@ -57,7 +57,7 @@ namespace bw::keyframe_store_detail {
 // the keyframe list as a script array.
 void InstallKeyframesAccessor(IKeyframeStore* store) {
   VxObjectBase* accessor =
-      Accessor_Create(store, bw::KeyframeStore_KeyframesGetter, bw::KeyframeStore_KeyframesSetter);
+      Accessor_Create(store, Sequence_KeyframeStoreKeyframesGetter, Sequence_KeyframeStoreKeyframesSetter);
   RValue* slot = store->GetOwnSlot(Variable_GetOrAddId("keyframes"));
   RValue_ReleaseIfRef(slot);
   slot->obj = accessor;
@@ -119,11 +119,11 @@ VxObjectBase* MakeByType(int32_t type, bool store) {
 }
 }  // namespace bw::keyframe_store_detail
 
-IKeyframeStore* bw::KeyframeStore_Create(int32_t keyType) {
+IKeyframeStore* bw::Sequence_KeyframeStoreCreate(int32_t keyType) {
   return static_cast<IKeyframeStore*>(ksd::MakeByType(keyType, true));
 }
 
-KeyframeBase* bw::SequenceKeyframe_Create(int32_t type) {
+KeyframeBase* bw::Sequence_KeyframeCreate(int32_t type) {
   // Scripts make keyframes of every key class but the audio-effect one.
   if (type == 19) return nullptr;
   return static_cast<KeyframeBase*>(ksd::MakeByType(type, false));
@@ -154,17 +154,17 @@ bool bw::Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, b
   return true;
 }
 
-RValue& bw::KeyframeStore_KeyframesGetter(CInstance* self, CInstance*, RValue& result, int argc,
+RValue& bw::Sequence_KeyframeStoreKeyframesGetter(CInstance* self, CInstance*, RValue& result, int argc,
                                       RValue** args) {
   auto* store = static_cast<IKeyframeStore*>(bw::AsObject(self));
-  bw::KeyframeList_Read(store, result, argc >= 1 ? args[0] : nullptr);
+  bw::Sequence_KeyframeListRead(store, result, argc >= 1 ? args[0] : nullptr);
   return result;
 }
 
-RValue& bw::KeyframeStore_KeyframesSetter(CInstance* self, CInstance*, RValue& result, int,
+RValue& bw::Sequence_KeyframeStoreKeyframesSetter(CInstance* self, CInstance*, RValue& result, int,
                                       RValue** args) {
   auto* store = static_cast<IKeyframeStore*>(bw::AsObject(self));
   if (args == nullptr || args[0] == nullptr) return result;
-  bw::KeyframeList_Write(store, args[0], args[1], "Track data is corrupted");
+  bw::Sequence_KeyframeListWrite(store, args[0], args[1], "Track data is corrupted");
   return result;
 }

@@ -56,9 +56,9 @@ extern template class CKeyFrameStore<CTextTrackKey>;
 
 namespace bw {
 // The store of a key type number, null for a type without keys.
-IKeyframeStore* KeyframeStore_Create(int32_t keyType);
+IKeyframeStore* Sequence_KeyframeStoreCreate(int32_t keyType);
 // The keyframe of a key type with an empty channel map; null for a type without keys.
-KeyframeBase* SequenceKeyframe_Create(int32_t type);
+KeyframeBase* Sequence_KeyframeCreate(int32_t type);
 // Inserts a new keyframe of the store's key class at its place in frame order and hands it the
 // channel map; refused (false, the caller keeps the map) when a keyframe with exactly that frame
 // exists.
@@ -67,8 +67,8 @@ bool Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, bool 
 
 // The accessor routines behind "keyframes" (self is the store; argument 0 the index value for the
 // getter, the new value then the index value for the setter).
-RValue& KeyframeStore_KeyframesGetter(CInstance* self, CInstance* other, RValue& result, int argc,
+RValue& Sequence_KeyframeStoreKeyframesGetter(CInstance* self, CInstance* other, RValue& result, int argc,
                                       RValue** args);
-RValue& KeyframeStore_KeyframesSetter(CInstance* self, CInstance* other, RValue& result, int argc,
+RValue& Sequence_KeyframeStoreKeyframesSetter(CInstance* self, CInstance* other, RValue& result, int argc,
                                       RValue** args);
 }  // namespace bw

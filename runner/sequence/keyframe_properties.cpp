@@ -257,7 +257,7 @@ BW_KEY_ACCESSOR(SetCurve) {
   if (v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kCurveKind) {
     curve = static_cast<CAnimCurve*>(v->obj);
   } else {
-    curve = AnimCurve_Get(RValue_ToInt32(v));
+    curve = Sequence_AnimCurveGet(RValue_ToInt32(v));
     if (curve == nullptr) {
       Runtime_ReportError("Invalid curve passed to curve property of keyframe channel");
       return result;
@@ -403,12 +403,12 @@ const KeyClass kKeyClasses[] = {
 namespace bw {
 namespace kpd = keyframe_properties_detail;
 
-void Keyframe_InitScriptAccessors(KeyframeBase* keyframe) {
+void Sequence_KeyframeInitScriptAccessors(KeyframeBase* keyframe) {
   keyframe->InitNativeClass(&kpd::g_keyframePrototype, "SequenceKeyframe", "SequenceKeyframePrototype",
                             kpd::kKeyframeAccessors, 5);
 }
 
-void TrackKey_BindScriptClass(CTrackKeyBase* key) {
+void Sequence_TrackKeyBindScriptClass(CTrackKeyBase* key) {
   for (const kpd::KeyClass& c : kpd::kKeyClasses) {
     if (c.type == key->keyType) {
       key->InitNativeClass(&kpd::g_keyPrototypes[c.type], c.name, c.prototype, c.accessors, c.count);

@@ -14,7 +14,7 @@ class KeyframeProperties : public sequence_test::SequenceTest {
  protected:
   template <class K>
   static K* KeyOf(int32_t type, int32_t channel = 0) {
-    auto* k = static_cast<K*>(bw::SequenceTrackKey_Create(type));
+    auto* k = static_cast<K*>(Sequence_TrackKeyCreate(type));
     k->channel = channel;
     return k;
   }
@@ -37,13 +37,13 @@ TEST_F(KeyframeProperties, ClassesByKeyType) {
                {16, "SequenceKeyframeData"}, {17, "SequenceTextKeyframeData"},
                {18, "SequenceParticleKeyframeData"}};
   for (const Case& c : cases) {
-    CTrackKeyBase* k = bw::SequenceTrackKey_Create(c.type);
+    CTrackKeyBase* k = Sequence_TrackKeyCreate(c.type);
     ASSERT_NE(k, nullptr) << c.type;
     EXPECT_STREQ(k->className, c.className);
     EXPECT_EQ(k->objectKind, 16);
     EXPECT_EQ(Number(k, "channel"), -1);
   }
-  EXPECT_EQ(Number(bw::SequenceTrackKey_Create(16), "event"), -1);
+  EXPECT_EQ(Number(Sequence_TrackKeyCreate(16), "event"), -1);
   auto* colour = KeyOf<CColorTrackKey>(4);
   EXPECT_EQ(colour->colour, 0xFFFFFFFFu);
   auto* audio = KeyOf<CAudioTrackKey>(2);
@@ -53,7 +53,7 @@ TEST_F(KeyframeProperties, ClassesByKeyType) {
 }
 
 TEST_F(KeyframeProperties, KeyframeFieldsAndChannels) {
-  KeyframeBase* kf = bw::SequenceKeyframe_Create(1);
+  KeyframeBase* kf = Sequence_KeyframeCreate(1);
   Set(kf, "frame", Real(4.5));
   Set(kf, "stretch", Real(1));
   EXPECT_EQ(Number(kf, "frame"), 4.5);
@@ -101,7 +101,7 @@ TEST_F(KeyframeProperties, ColoursAreAlphaRedGreenBlueAndClearTheCurve) {
 
 TEST_F(KeyframeProperties, CurveReferencesOfRealKeys) {
   auto* k = KeyOf<CRealTrackKey>(3);
-  auto* listed = AnimCurve_Create();
+  auto* listed = Sequence_AnimCurveCreate();
   auto* loose = new CAnimCurve();
   Set(k, "curve", Object(loose));
   EXPECT_EQ(Get(k, "curve").obj, loose);

@@ -20,7 +20,7 @@ namespace bw::keyframe_store_test {
 
 class KeyframeStores : public sequence_test::SequenceTest {
  protected:
-  static VxObjectBase* Keyframe() { return bw::SequenceKeyframe_Create(1); }
+  static VxObjectBase* Keyframe() { return Sequence_KeyframeCreate(1); }
   // Reads or writes the store's "keyframes" member as compiled code does.
   static RValue Read(IKeyframeStore* store, int32_t index) {
     RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));
@@ -115,7 +115,7 @@ struct Frame {
   bool stretch;
 };
 IKeyframeStore* StoreOf(std::initializer_list<Frame> frames) {
-  IKeyframeStore* store = bw::KeyframeStore_Create(1);
+  IKeyframeStore* store = Sequence_KeyframeStoreCreate(1);
   for (const Frame& f : frames) {
     ChannelMap map;
     EXPECT_TRUE(bw::Sequence_AddKeyframe(store, f.frame, f.length, f.stretch, false, &map));
@@ -124,11 +124,11 @@ IKeyframeStore* StoreOf(std::initializer_list<Frame> frames) {
 }
 
 TEST_F(KeyframeStores, AddingKeepsFrameOrderAndRefusesASecondKeyframeAtAFrame) {
-  IKeyframeStore* store = bw::KeyframeStore_Create(1);
+  IKeyframeStore* store = Sequence_KeyframeStoreCreate(1);
   const int32_t before = store->changeStamp;
   for (float f : {10.0f, 0.0f, 5.0f}) {
     ChannelMap map;
-    map.Insert(0, bw::SequenceTrackKey_Create(1));
+    map.Insert(0, Sequence_TrackKeyCreate(1));
     ASSERT_TRUE(bw::Sequence_AddKeyframe(store, f, 1, false, false, &map));
     EXPECT_EQ(map.Count(), 0) << "the store took the map";
   }
@@ -141,7 +141,7 @@ TEST_F(KeyframeStores, AddingKeepsFrameOrderAndRefusesASecondKeyframeAtAFrame) {
   EXPECT_GT(store->changeStamp, before);
 
   ChannelMap kept;
-  kept.Insert(3, bw::SequenceTrackKey_Create(1));
+  kept.Insert(3, Sequence_TrackKeyCreate(1));
   EXPECT_FALSE(bw::Sequence_AddKeyframe(store, 5, 2, false, false, &kept));
   EXPECT_EQ(store->GetKeyframeCount(), 3);
   EXPECT_EQ(kept.Count(), 1) << "a refused map stays the caller's";
@@ -151,7 +151,7 @@ TEST_F(KeyframeStores, AddingKeepsFrameOrderAndRefusesASecondKeyframeAtAFrame) {
 // audio-effect one too, which scripts cannot make keyframes of).
 TEST_F(KeyframeStores, AnAddedKeyframeIsOfTheStoresKeyClass) {
   for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 13, 14, 15, 16, 17, 18, 19}) {
-    IKeyframeStore* store = bw::KeyframeStore_Create(type);
+    IKeyframeStore* store = Sequence_KeyframeStoreCreate(type);
     ASSERT_NE(store, nullptr) << type;
     ASSERT_EQ(store->KeyType(), type);
     ChannelMap map;
@@ -166,11 +166,11 @@ TEST_F(KeyframeStores, ChannelMapsWalkInSlotOrderAndKeepTheLaterKeyOfAChannel) {
   ChannelMap map;
   CTrackKeyBase* keys[4];
   for (int32_t c = 0; c < 4; ++c) {
-    keys[c] = bw::SequenceTrackKey_Create(1);
+    keys[c] = Sequence_TrackKeyCreate(1);
     keys[c]->channel = c;
     map.Insert(c, keys[c]);
   }
-  CTrackKeyBase* replacement = bw::SequenceTrackKey_Create(1);
+  CTrackKeyBase* replacement = Sequence_TrackKeyCreate(1);
   map.Insert(2, replacement);
   EXPECT_EQ(map.Count(), 4);
   EXPECT_EQ(map.Find(2), replacement);
@@ -217,7 +217,7 @@ TEST_F(KeyframeStores, KeyframesCrossedByOneStep) {
     }
   }
   int32_t a = -1, b = -1;
-  EXPECT_FALSE(bw::KeyframeStore_Create(1)->FindKeyframesBetween(0, 10, &a, &b, 1, true, 10));
+  EXPECT_FALSE(Sequence_KeyframeStoreCreate(1)->FindKeyframesBetween(0, 10, &a, &b, 1, true, 10));
 }
 
 TEST_F(KeyframeStores, StepsUnderTheThreePlaybackModes) {
@@ -264,7 +264,7 @@ TEST_F(KeyframeStores, TheKeyframeCoveringAPositionAndEffectiveLengths) {
       {StoreOf({{50, 10, false}}), 60, 60, 0},
       {StoreOf({{50, 10, false}}), 60, 70, -1},
       {StoreOf({{0, 2, false}, {5, 1, false}}), 3, 60, -1},
-      {bw::KeyframeStore_Create(1), 0, 60, -1},
+      {Sequence_KeyframeStoreCreate(1), 0, 60, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.store->FindKeyframeAt(c.position, c.end), c.index) << c.position;
   EXPECT_EQ(stretched->GetKeyframeLength(0, 60), 9);
@@ -275,9 +275,9 @@ TEST_F(KeyframeStores, TheKeyframeCoveringAPositionAndEffectiveLengths) {
 }
 
 TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
-  IKeyframeStore* graphic = bw::KeyframeStore_Create(1);
+  IKeyframeStore* graphic = Sequence_KeyframeStoreCreate(1);
   ChannelMap map;
-  CTrackKeyBase* key = bw::SequenceTrackKey_Create(1);
+  CTrackKeyBase* key = Sequence_TrackKeyCreate(1);
   map.Insert(0, key);
   bw::Sequence_AddKeyframe(graphic, 0, 1, false, false, &map);
   const int32_t seen = graphic->changeStamp;
@@ -285,11 +285,11 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
   key->MarkChanged();
   EXPECT_TRUE(graphic->IsChangedSince(seen));
 
-  AnimCurve_DestroyAll();
-  CAnimCurve* curve = AnimCurve_Create();
-  IKeyframeStore* real = bw::KeyframeStore_Create(3);
+  Sequence_AnimCurveDestroyAll();
+  CAnimCurve* curve = Sequence_AnimCurveCreate();
+  IKeyframeStore* real = Sequence_KeyframeStoreCreate(3);
   ChannelMap realMap;
-  auto* realKey = static_cast<CCurveDrivenKey*>(bw::SequenceTrackKey_Create(3));
+  auto* realKey = static_cast<CCurveDrivenKey*>(Sequence_TrackKeyCreate(3));
   realKey->curveIndex = curve->index;
   realMap.Insert(0, realKey);
   bw::Sequence_AddKeyframe(real, 0, 1, false, false, &realMap);
@@ -298,25 +298,25 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
   EXPECT_FALSE(real->IsChangedSince(realSeen));
   curve->MarkChanged();
   EXPECT_TRUE(real->IsChangedSince(realSeen));
-  AnimCurve_DestroyAll();
+  Sequence_AnimCurveDestroyAll();
 }
 
 // A script may give a real keyframe channels of any key type. A key that names no curve is
 // passed over: read as a curve-driven key, a message key without messages would name curve 0.
 TEST_F(KeyframeStores, ARealKeyframeFollowsNoCurveThroughAKeyOfAnotherType) {
-  AnimCurve_DestroyAll();
-  CAnimCurve* curve = AnimCurve_Create();
+  Sequence_AnimCurveDestroyAll();
+  CAnimCurve* curve = Sequence_AnimCurveCreate();
   ASSERT_EQ(curve->index, 0);
-  IKeyframeStore* real = bw::KeyframeStore_Create(3);
+  IKeyframeStore* real = Sequence_KeyframeStoreCreate(3);
   ChannelMap map;
-  CTrackKeyBase* message = bw::SequenceTrackKey_Create(15);
+  CTrackKeyBase* message = Sequence_TrackKeyCreate(15);
   ASSERT_EQ(message->keyType, 15);
   map.Insert(0, message);
   bw::Sequence_AddKeyframe(real, 0, 1, false, false, &map);
   const int32_t seen = real->changeStamp;
   curve->MarkChanged();
   EXPECT_FALSE(real->IsChangedSince(seen));
-  AnimCurve_DestroyAll();
+  Sequence_AnimCurveDestroyAll();
 }
 
 }  // namespace bw::keyframe_store_test

@@ -11,10 +11,10 @@ namespace bw {
 void Sequence_FillRecordHooks() {
   SequenceRecordHooks& hooks = Sequence_RecordHooks();
   hooks.bindSequence = &Sequence_BindScriptClass;
-  hooks.bindTrackKey = &TrackKey_BindScriptClass;
-  hooks.newKeyframeStore = &bw::KeyframeStore_Create;
+  hooks.bindTrackKey = &Sequence_TrackKeyBindScriptClass;
+  hooks.newKeyframeStore = &Sequence_KeyframeStoreCreate;
   hooks.markOwnedCurve = [](CAnimCurve* curve, VxObjectBase* track) { GC_MarkObject(curve, false, track); };
-  hooks.unlistOwnedCurve = &AnimCurve_Unlist;
+  hooks.unlistOwnedCurve = &Sequence_AnimCurveUnlist;
 }
 
 }  // namespace bw

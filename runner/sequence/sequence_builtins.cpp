@@ -74,19 +74,19 @@ CSequence* Sequence_FromArg(RValue* args) {
   }
   if (v.Kind() == KIND_STRING) return Sequence_FindByName(bw::StringText(&v));
   const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence,
-                                             bw::SequenceTable_Capacity(), nullptr, false, false);
+                                             bw::Sequence_TableCapacity(), nullptr, false, false);
   return Sequence_Get(index);
 }
 
-CAnimCurve* AnimCurve_FromArg(RValue* args) {
+CAnimCurve* bw::Sequence_AnimCurveFromArg(RValue* args) {
   const RValue& v = args[0];
   if (v.Kind() == KIND_OBJECT) {
     VxObjectBase* o = v.obj;
     return o != nullptr && o->objectKind == 11 ? static_cast<CAnimCurve*>(o) : nullptr;
   }
   const int32_t index =
-      Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::AnimCurve_Capacity(), nullptr, false, false);
-  return AnimCurve_Get(index);
+      Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::Sequence_AnimCurveCapacity(), nullptr, false, false);
+  return bw::Sequence_AnimCurveGet(index);
 }
 
 namespace bw {
@@ -141,7 +141,7 @@ void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue*
     ResultReal(result, o != nullptr && o->objectKind == 8 && Sequence_IsRegistered(o) ? 1 : 0);
     return;
   }
-  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence, SequenceTable_Capacity(),
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence, Sequence_TableCapacity(),
                                              nullptr, true, true);
   ResultReal(result, Sequence_Get(index) != nullptr ? 1.0 : 0.0);
 }
@@ -149,19 +149,19 @@ void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue*
 void F_sequence_keyframe_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Construct(result, argc, args, "sequencekeyframe_new() - requires a type parameter",
                  "Unsupported keyframe type",
-                 [](int32_t type) -> VxObjectBase* { return bw::SequenceKeyframe_Create(type); });
+                 [](int32_t type) -> VxObjectBase* { return Sequence_KeyframeCreate(type); });
 }
 
 void F_sequence_keyframedata_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Construct(result, argc, args, "sequencekeyframedata_new() - requires a type parameter",
                  "Unsupported keyframe type",
-                 [](int32_t type) -> VxObjectBase* { return bw::SequenceTrackKey_Create(type); });
+                 [](int32_t type) -> VxObjectBase* { return Sequence_TrackKeyCreate(type); });
 }
 
 void F_sequence_track_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Construct(result, argc, args, "sequencetrack_new() - requires a type parameter",
                  "Unsupported track type",
-                 [](int32_t type) -> VxObjectBase* { return SequenceTrack_Create(type); });
+                 [](int32_t type) -> VxObjectBase* { return Sequence_TrackCreate(type); });
 }
 
 void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -206,9 +206,9 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
   const int32_t object =
       Arg_GetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
   const int32_t replacement = Arg_GetInt32(args, 2);
-  SequenceEvalStack_Push(sequence);
-  SequenceInstance_CreateTrackInstances(instance, sequence->tracks, object, replacement, -1);
-  SequenceEvalStack_PopOne();
+  Sequence_EvalStackPush(sequence);
+  Sequence_InstanceCreateTrackInstances(instance, sequence->tracks, object, replacement, -1);
+  Sequence_EvalStackPopOne();
 }
 
 }  // namespace bw

@@ -20,10 +20,10 @@ class SequenceBuiltins : public SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    SequenceTable_Reset();
+    Sequence_TableReset();
   }
   void TearDown() override {
-    SequenceTable_Reset();
+    Sequence_TableReset();
     SpriteTest::TearDown();
   }
   static RValue SequenceRef(int32_t index) {
@@ -34,10 +34,10 @@ class SequenceBuiltins : public SpriteTest {
   }
   // An instance track whose keyframes show the objects, one key per keyframe.
   static CSequenceBaseTrack* InstanceTrack(std::initializer_list<int32_t> objects) {
-    CSequenceBaseTrack* track = SequenceTrack_Create(14);
+    CSequenceBaseTrack* track = Sequence_TrackCreate(14);
     for (int32_t object : objects) {
-      KeyframeBase* frame = bw::SequenceKeyframe_Create(14);
-      auto* key = static_cast<CInstanceTrackKey*>(bw::SequenceTrackKey_Create(14));
+      KeyframeBase* frame = Sequence_KeyframeCreate(14);
+      auto* key = static_cast<CInstanceTrackKey*>(Sequence_TrackKeyCreate(14));
       key->objectIndex = object;
       frame->channelMap.Insert(0, key);
       track->store->keyframes.push_back(frame);
@@ -137,12 +137,12 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   inner->AddTrack(InstanceTrack({7, 5}));
   CSequence* outer = SequenceManager::CreateSequence();
   outer->AddTrack(InstanceTrack({5, -1}));
-  CSequenceBaseTrack* group = SequenceTrack_Create(11);
+  CSequenceBaseTrack* group = Sequence_TrackCreate(11);
   group->tracks = InstanceTrack({5, 9});
   outer->AddTrack(group);
-  CSequenceBaseTrack* nested = SequenceTrack_Create(7);
-  KeyframeBase* frame = bw::SequenceKeyframe_Create(7);
-  auto* key = static_cast<CSequenceTrackKey*>(bw::SequenceTrackKey_Create(7));
+  CSequenceBaseTrack* nested = Sequence_TrackCreate(7);
+  KeyframeBase* frame = Sequence_KeyframeCreate(7);
+  auto* key = static_cast<CSequenceTrackKey*>(Sequence_TrackKeyCreate(7));
   key->sequence = inner->index;
   frame->channelMap.Insert(0, key);
   nested->store->keyframes.push_back(frame);
@@ -160,9 +160,9 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   EXPECT_EQ(got, (std::vector<int32_t>{5, 9, 7}));
 
   // A sequence track that leads back to a sequence being walked ends the walk there.
-  CSequenceBaseTrack* back = SequenceTrack_Create(7);
-  KeyframeBase* backFrame = bw::SequenceKeyframe_Create(7);
-  auto* backKey = static_cast<CSequenceTrackKey*>(bw::SequenceTrackKey_Create(7));
+  CSequenceBaseTrack* back = Sequence_TrackCreate(7);
+  KeyframeBase* backFrame = Sequence_KeyframeCreate(7);
+  auto* backKey = static_cast<CSequenceTrackKey*>(Sequence_TrackKeyCreate(7));
   backKey->sequence = outer->index;
   backFrame->channelMap.Insert(0, backKey);
   back->store->keyframes.push_back(backFrame);
@@ -196,14 +196,14 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
     auto* frame = static_cast<KeyframeBase*>(track->store->keyframes[0]);
     for (VxObjectBase* o : {static_cast<VxObjectBase*>(seq), static_cast<VxObjectBase*>(track),
                             static_cast<VxObjectBase*>(frame), static_cast<VxObjectBase*>(frame->channelMap.First())})
-      SequenceEvalStack_Push(o);
-    const int32_t id = SequenceInstance_FindInstanceAtStack(instance);
-    for (int i = 0; i < 4; ++i) SequenceEvalStack_PopOne();
+      Sequence_EvalStackPush(o);
+    const int32_t id = Sequence_InstanceFindInstanceAtStack(instance);
+    for (int i = 0; i < 4; ++i) Sequence_EvalStackPopOne();
     return id;
   };
   EXPECT_EQ(drivenBy(shows), 100004) << "an id above 9999 is an existing instance, driven at once";
   EXPECT_EQ(drivenBy(other), -1);
-  EXPECT_EQ(bw::SequenceEvalStack_Depth(), 0);
+  EXPECT_EQ(Sequence_EvalStackDepth(), 0);
 
   EXPECT_EQ(Run(F_sequence_instance_override_object, {Object(seq), Real(5), Real(1)}).error,
             "sequence_instance_override_object() - specified sequence instance is not valid");
@@ -214,19 +214,19 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
 
 TEST_F(SequenceBuiltins, CurveArgumentsAreStructsOrHandlesInRange) {
   RValue plain = Object(NewStruct());
-  EXPECT_EQ(AnimCurve_FromArg(&plain), nullptr);
+  EXPECT_EQ(Sequence_AnimCurveFromArg(&plain), nullptr);
   RValue far;
   far.flags = 0;
-  InitRef(&far, 0x100000A, AnimCurve_Capacity() + 3);
-  EXPECT_NE(code_test::ReportedError([&] { AnimCurve_FromArg(&far); }).find("invalid reference"),
+  InitRef(&far, 0x100000A, Sequence_AnimCurveCapacity() + 3);
+  EXPECT_NE(code_test::ReportedError([&] { Sequence_AnimCurveFromArg(&far); }).find("invalid reference"),
             std::string::npos);
-  CAnimCurve* curve = AnimCurve_Create();
+  CAnimCurve* curve = Sequence_AnimCurveCreate();
   ASSERT_NE(curve, nullptr);
   RValue held = Object(curve);
-  EXPECT_EQ(AnimCurve_FromArg(&held), curve);
+  EXPECT_EQ(Sequence_AnimCurveFromArg(&held), curve);
   RValue byIndex = Real(curve->index);
-  EXPECT_EQ(AnimCurve_FromArg(&byIndex), curve);
-  AnimCurve_Destroy(curve);
+  EXPECT_EQ(Sequence_AnimCurveFromArg(&byIndex), curve);
+  Sequence_AnimCurveDestroy(curve);
 }
 
 // A sequence in the table keeps its tracks, stores, keyframes and keys through a full
@@ -235,13 +235,13 @@ class SequenceCollection : public testing_support::HeapTest {
  protected:
   void SetUp() override {
     HeapTest::SetUp();
-    SequenceTable_Reset();
+    Sequence_TableReset();
     saved_ = g_globalObjectContainer;
     g_globalObjectContainer = new GCObjectContainer();
     global->SetObject("container", g_globalObjectContainer, 0);
   }
   void TearDown() override {
-    SequenceTable_Reset();
+    Sequence_TableReset();
     g_globalObjectContainer = saved_;
     HeapTest::TearDown();
   }
@@ -258,12 +258,12 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
   // the sequence and the key, held by the container.
   auto build = [](CWeakRef** seqRef, CWeakRef** keyRef) {
     CSequence* seq = SequenceManager::CreateSequence();
-    CSequenceBaseTrack* track = SequenceTrack_Create(14);
+    CSequenceBaseTrack* track = Sequence_TrackCreate(14);
     seq->AddTrack(track);
-    KeyframeBase* frame = bw::SequenceKeyframe_Create(14);
+    KeyframeBase* frame = Sequence_KeyframeCreate(14);
     track->store->keyframes.push_back(frame);
     GC_WriteBarrier(track->store, frame);
-    CTrackKeyBase* key = bw::SequenceTrackKey_Create(14);
+    CTrackKeyBase* key = Sequence_TrackKeyCreate(14);
     frame->channelMap.Insert(0, key);
     GC_WriteBarrier(frame, key);
     *keyRef = new CWeakRef();

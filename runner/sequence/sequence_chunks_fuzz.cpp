@@ -53,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const bw::GameDataError&) {
   }
   uint64_t total = 0;
-  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) {
+  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) {
     const CSequence* s = Sequence_Get(i);
     if (s == nullptr) continue;
     total += s->name.size() + uint64_t(s->messageEventKeyframes->GetKeyframeCount()) + Walk(s->tracks, 0);
   }
   // The tables start empty for the next input; what they held is left to the collector.
-  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) SequenceManager::DestroySequence(Sequence_Get(i));
-  AnimCurve_DestroyAll();
+  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) SequenceManager::DestroySequence(Sequence_Get(i));
+  bw::Sequence_AnimCurveDestroyAll();
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;

@@ -10,11 +10,11 @@ std::vector<VxObjectBase*> g_stack;
 }  // namespace
 }  // namespace bw
 
-void SequenceEvalStack_Push(VxObjectBase* object) { bw::g_stack.push_back(object); }
+void bw::Sequence_EvalStackPush(VxObjectBase* object) { bw::g_stack.push_back(object); }
 
-void SequenceEvalStack_PopOne() {
+void bw::Sequence_EvalStackPopOne() {
   if (!bw::g_stack.empty()) bw::g_stack.pop_back();
 }
 
-int32_t bw::SequenceEvalStack_Depth() { return static_cast<int32_t>(bw::g_stack.size()); }
-VxObjectBase* const* bw::SequenceEvalStack_Items() { return bw::g_stack.data(); }
+int32_t bw::Sequence_EvalStackDepth() { return static_cast<int32_t>(bw::g_stack.size()); }
+VxObjectBase* const* bw::Sequence_EvalStackItems() { return bw::g_stack.data(); }

@@ -8,19 +8,19 @@
 
 class VxObjectBase;
 
-void SequenceEvalStack_Push(VxObjectBase* object);
-// Removes the top; never takes the count below 0.
-void SequenceEvalStack_PopOne();
-
 namespace bw {
-int32_t SequenceEvalStack_Depth();
+
+void Sequence_EvalStackPush(VxObjectBase* object);
+// Removes the top; never takes the count below 0.
+void Sequence_EvalStackPopOne();
+int32_t Sequence_EvalStackDepth();
 // The stack's objects from the bottom, valid until the next push.
-VxObjectBase* const* SequenceEvalStack_Items();
+VxObjectBase* const* Sequence_EvalStackItems();
 // Pushes on construction and pops when it ends, so an early return keeps the stack balanced.
 class SequenceEvalStackScope {
  public:
-  explicit SequenceEvalStackScope(VxObjectBase* object) { SequenceEvalStack_Push(object); }
-  ~SequenceEvalStackScope() { SequenceEvalStack_PopOne(); }
+  explicit SequenceEvalStackScope(VxObjectBase* object) { Sequence_EvalStackPush(object); }
+  ~SequenceEvalStackScope() { Sequence_EvalStackPopOne(); }
   SequenceEvalStackScope(const SequenceEvalStackScope&) = delete;
   SequenceEvalStackScope& operator=(const SequenceEvalStackScope&) = delete;
 };

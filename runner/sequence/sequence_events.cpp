@@ -100,14 +100,14 @@ void Queue(std::vector<QueuedKeyframe>* queue, const IKeyframeStore* store, cons
   if (store == nullptr || store->GetKeyframeCount() == 0) return;
   if (speed < 0) speed = -speed, direction = -direction;
   int32_t first[2], last[2];
-  if (!bw::KeyframeStore_FindKeyframesInRange(store, sequence->loopmode, speed != 0 ? 1 / speed : 0, sequence->length,
+  if (!Sequence_KeyframeStoreFindKeyframesInRange(store, sequence->loopmode, speed != 0 ? 1 / speed : 0, sequence->length,
                                           from, to, direction, first, last, inclusiveEnds, wrapped))
     return;
   for (int32_t r = 0; r < 2; ++r) {
     if (first[r] == -1) continue;
     const int32_t step = first[r] <= last[r] ? 1 : -1;
     for (int32_t i = first[r];; i += step) {
-      KeyframeBase* k = bw::KeyframeStore_At(store, i);
+      KeyframeBase* k = Sequence_KeyframeStoreAt(store, i);
       if (k != nullptr && Passed(k->frame, from, to, direction, wrapped, sequence->loopmode, sequence->length))
         queue->push_back(QueuedKeyframe{k, instance, value});
       if (i == last[r]) break;
@@ -125,7 +125,7 @@ float Speed(const CSequence* s, float fps, float multiplier) {
 void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
   // The queue may grow while its events run (a script playing a sequence): walk by index.
   for (size_t i = 0; i < queue.size(); ++i) {
-    const auto* key = TrackKey_As<const CMessageEventKey>(bw::Keyframe_FirstKey(queue[i].keyframe), 15);
+    const auto* key = TrackKey_As<const CMessageEventKey>(Sequence_KeyframeFirstKey(queue[i].keyframe), 15);
     if (key == nullptr) continue;
     const double id = queue[i].value;
     for (size_t m = 0; m < key->messages.size(); ++m) {
@@ -133,7 +133,7 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
       const int32_t map = DsMap_CreateFromTriples(3, "event_type", 0.0, eventType, "element_id", id, nullptr,
                                                   "message", 0.0, text.c_str());
       g_gameVars.asyncLoadMap = map;
-      Sequences_PerformRoomEvent(bw::g_currentRoom, 7, 76);
+      Sequence_PerformRoomEvent(bw::g_currentRoom, 7, 76);
       if (Runtime_Hooks().asyncDispatchToInstances != nullptr) Runtime_Hooks().asyncDispatchToInstances(76);
       DsMap_Destroy(map);
       g_gameVars.asyncLoadMap = -1;
@@ -144,12 +144,12 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
 }  // namespace
 }  // namespace bw
 
-void SequenceInstance_PerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype) {
+void bw::Sequence_InstancePerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype) {
   if (type == 7) return;  // the asynchronous ones run for the room only
   bw::RunMember(instance, bw::MemberId(bw::MemberName(type, subtype)));
 }
 
-void Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
+void bw::Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
   const char* member = bw::MemberName(type, subtype);
   if (room == nullptr || member == nullptr || type == 0 || type == 1 || type == 12) return;
   // Found once for the whole room: each instance then reads its sequence's member by id.
@@ -159,13 +159,13 @@ void Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
     LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
     if (e == nullptr || e->kind != kElementSequence) continue;
-    CSequenceInstance* instance = SequenceInstance_Get(static_cast<SequenceElement*>(e)->instance);
+    CSequenceInstance* instance = bw::Sequence_InstanceGet(static_cast<SequenceElement*>(e)->instance);
     if (instance == nullptr || instance->paused || instance->finished) continue;
     bw::RunMember(instance, memberId);
   }
 }
 
-void SequenceInstance_QueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
+void bw::Sequence_InstanceQueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
                                             int32_t elementId, float fps) {
   if (instance == nullptr || sequence == nullptr) return;
   bw::Queue(&bw::g_messages, sequence->messageEventKeyframes, sequence, bw::Speed(sequence, fps, instance->speedScale),
@@ -173,7 +173,7 @@ void SequenceInstance_QueueMessageKeyframes(CSequenceInstance* instance, const C
              instance->wrappedThisStep, nullptr, elementId);
 }
 
-void SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps) {
+void bw::Sequence_InstanceQueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps) {
   if (instance == nullptr || sequence == nullptr) return;
   bw::Queue(&bw::g_moments, sequence->momentKeyframes, sequence, bw::Speed(sequence, fps, instance->speedScale),
              instance->headDirection, instance->previousHeadPosition, instance->headPosition, true,
@@ -200,38 +200,38 @@ void bw::Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, f
   const int32_t eventId = bw::MemberId("event");
   if (eventId < 0) return;
   for (const bw::QueuedKeyframe& q : passed) {
-    CTrackKeyBase* key = bw::Keyframe_FirstKey(q.keyframe);
+    CTrackKeyBase* key = bw::Sequence_KeyframeFirstKey(q.keyframe);
     if (key != nullptr) bw::CallMethodSlot(key->FindMapSlot(eventId), self);
   }
 }
 
-void bw::SequenceEvents_ClearQueues() {
+void bw::Sequence_EventsClearQueues() {
   bw::g_moments.clear();
   bw::g_messages.clear();
 }
 
-void SequenceMessages_Dispatch() { bw::Dispatch(bw::g_messages, "sequence event"); }
-void SpriteMessages_Dispatch() { bw::Dispatch(bw::g_spriteMessages, "sprite event"); }
-void SpriteMessages_Clear() { bw::g_spriteMessages.clear(); }
+void bw::Sequence_MessagesDispatch() { bw::Dispatch(bw::g_messages, "sequence event"); }
+void bw::Sequence_SpriteMessagesDispatch() { bw::Dispatch(bw::g_spriteMessages, "sprite event"); }
+void bw::Sequence_SpriteMessagesClear() { bw::g_spriteMessages.clear(); }
 
-void bw::SequenceMoments_Run() {
+void bw::Sequence_MomentsRun() {
   if (bw::g_moments.empty()) return;
   // Found once for the queue: each key then reads its method by id.
   const int32_t eventId = bw::MemberId("event");
   if (eventId < 0) return;
   for (size_t i = 0; i < bw::g_moments.size(); ++i) {
     const bw::QueuedKeyframe q = bw::g_moments[i];
-    CTrackKeyBase* key = bw::Keyframe_FirstKey(q.keyframe);
+    CTrackKeyBase* key = bw::Sequence_KeyframeFirstKey(q.keyframe);
     if (key == nullptr || q.instance == nullptr) continue;
     bw::CallMethodSlot(key->FindMapSlot(eventId), q.instance);
   }
 }
 
-bool Sequences_BindEventScripts() {
+bool bw::Sequence_BindEventScripts() {
   static constexpr const char* kMembers[] = {"event_create",     "event_destroy",    "event_clean_up",
                                              "event_step",       "event_step_begin", "event_step_end",
                                              "event_async_system"};
-  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) {
+  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) {
     CSequence* s = Sequence_Get(i);
     if (s == nullptr) continue;
     for (int32_t slot = 0; slot < s->eventScripts.Capacity(); ++slot) {
@@ -248,7 +248,7 @@ bool Sequences_BindEventScripts() {
     // A moment key is bound once: its function's name goes whether or not it was found.
     const IKeyframeStore* moments = s->momentKeyframes;
     for (int32_t k = 0; moments != nullptr && k < moments->GetKeyframeCount(); ++k) {
-      auto* key = TrackKey_As<CMomentEventKey>(bw::Keyframe_FirstKey(moments->At(k)), 16);
+      auto* key = TrackKey_As<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
       if (Function_Find(key->eventName.c_str(), &function)) {

@@ -33,7 +33,7 @@ namespace sid = bw::sequence_instance_detail;
 
 CSequenceInstance::CSequenceInstance() {
   objectKind = 9;
-  bw::SequenceInstance_InstallAccessors(this);
+  bw::Sequence_InstanceInstallAccessors(this);
 }
 
 bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -62,14 +62,14 @@ CSequenceInstance* SequenceManager::CreateInstance() {
   return instance;
 }
 
-CSequenceInstance* SequenceInstance_Get(int32_t id) {
+CSequenceInstance* bw::Sequence_InstanceGet(int32_t id) {
   return id >= 0 && static_cast<size_t>(id) < sid::g_table.size() ? sid::g_table[id] : nullptr;
 }
 
-int32_t bw::SequenceInstance_Capacity() { return static_cast<int32_t>(sid::g_table.size()); }
+int32_t bw::Sequence_InstanceCapacity() { return static_cast<int32_t>(sid::g_table.size()); }
 
 void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
-  if (instance == nullptr || SequenceInstance_Get(instance->index) != instance) return;
+  if (instance == nullptr || bw::Sequence_InstanceGet(instance->index) != instance) return;
   // The instances it drove go free; those it made go with their destroy events.
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
     auto& entry = instance->instanceMap.At(i);
@@ -100,10 +100,10 @@ void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
 void SequenceManager::DestroyAll() {
   for (CSequenceInstance* instance : sid::g_table) DestroyInstance(instance);
   sid::g_table.clear();
-  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) DestroySequence(Sequence_Get(i));
+  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) DestroySequence(Sequence_Get(i));
 }
 
-void SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool attached) {
+void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool attached) {
   if (instance == nullptr) return;
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
     const auto& entry = instance->instanceMap.At(i);
@@ -121,7 +121,7 @@ void SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool att
   }
 }
 
-void SequenceInstance_Pause(CSequenceInstance* instance) {
+void bw::Sequence_InstancePause(CSequenceInstance* instance) {
   if (instance == nullptr || instance->paused) return;
   instance->paused = true;
   for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
@@ -129,10 +129,10 @@ void SequenceInstance_Pause(CSequenceInstance* instance) {
     if (entry.hash != 0 && entry.record.sound != -1 && !Audio_SoundIsPaused(entry.record.sound))
       Audio_SoundPause(entry.record.sound);
   }
-  SequenceInstance_SetInstancesAttached(instance, false);
+  bw::Sequence_InstanceSetInstancesAttached(instance, false);
 }
 
-void SequenceInstance_Resume(CSequenceInstance* instance) {
+void bw::Sequence_InstanceResume(CSequenceInstance* instance) {
   if (instance == nullptr || !instance->paused) return;
   instance->paused = false;
   for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
@@ -142,9 +142,9 @@ void SequenceInstance_Resume(CSequenceInstance* instance) {
   }
 }
 
-int32_t bw::SequenceInstance_FindInstanceAtStack(CSequenceInstance* instance) {
+int32_t bw::Sequence_InstanceFindInstanceAtStack(CSequenceInstance* instance) {
   if (instance == nullptr) return -1;
   const SequenceDrivenInstance* e =
-      instance->instanceMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());
+      instance->instanceMap.Find(bw::Sequence_EvalStackItems(), bw::Sequence_EvalStackDepth());
   return e != nullptr ? e->instanceId : -1;
 }

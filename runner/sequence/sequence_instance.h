@@ -59,20 +59,20 @@ CSequenceInstance* CreateInstance();
 void DestroyInstance(CSequenceInstance* instance);
 void DestroyAll();
 }  // namespace SequenceManager
+namespace bw {
+
 // Null for a negative id, one past the table or an empty slot.
-CSequenceInstance* SequenceInstance_Get(int32_t id);
+CSequenceInstance* Sequence_InstanceGet(int32_t id);
 
 // Pausing pauses its sounds and lets its driven instances run on their own; resuming resumes
 // the sounds (the next evaluation attaches the instances again).
-void SequenceInstance_Pause(CSequenceInstance* instance);
-void SequenceInstance_Resume(CSequenceInstance* instance);
+void Sequence_InstancePause(CSequenceInstance* instance);
+void Sequence_InstanceResume(CSequenceInstance* instance);
 // Marks every live driven instance as driven by this instance, or frees it from it.
-void SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool attached);
-
-namespace bw {
-int32_t SequenceInstance_Capacity();
+void Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool attached);
+int32_t Sequence_InstanceCapacity();
 // The driven instance id recorded for the evaluation stack's present path, -1 for none.
-int32_t SequenceInstance_FindInstanceAtStack(CSequenceInstance* instance);
+int32_t Sequence_InstanceFindInstanceAtStack(CSequenceInstance* instance);
 // Gives a new instance its script-visible members (sequence_instance_properties.cpp holds them).
-void SequenceInstance_InstallAccessors(CSequenceInstance* instance);
+void Sequence_InstanceInstallAccessors(CSequenceInstance* instance);
 }  // namespace bw

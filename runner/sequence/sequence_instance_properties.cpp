@@ -205,7 +205,7 @@ const NativeAccessorEntry kInstanceAccessors[] = {
 
 void Rebuild(TrackEvalNode* n) {
   Matrix_Identity(&n->matrix);
-  bw::TrackEvalNode_BuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
+  Sequence_TrackEvalNodeBuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
                                  n->yorigin);
 }
 
@@ -495,14 +495,14 @@ const NativeAccessorEntry kNodeAccessors[] = {
 
 namespace sipd = bw::sequence_instance_properties_detail;
 
-void bw::SequenceInstance_InstallAccessors(CSequenceInstance* instance) {
+void bw::Sequence_InstanceInstallAccessors(CSequenceInstance* instance) {
   instance->InitNativeClass(&sipd::g_instancePrototype, "SequenceInstance", "SequenceInstancePrototype",
                             sipd::kInstanceAccessors,
                             static_cast<int>(sizeof(sipd::kInstanceAccessors) / sizeof(sipd::kInstanceAccessors[0])));
 }
 
 namespace bw {
-void TrackEvalNode_InstallAccessors(TrackEvalNode* node) {
+void Sequence_TrackEvalNodeInstallAccessors(TrackEvalNode* node) {
   node->InitNativeClass(&sipd::g_nodePrototype, "SequenceEvalNode", "SequenceEvalNodePrototype", sipd::kNodeAccessors,
                         static_cast<int>(sizeof(sipd::kNodeAccessors) / sizeof(sipd::kNodeAccessors[0])));
 }

@@ -91,7 +91,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
     return v;
   }
-  void OnTrack(int32_t type) { node_->track = SequenceTrack_Create(type); }
+  void OnTrack(int32_t type) { node_->track = Sequence_TrackCreate(type); }
 
   CSequence* sequence_ = nullptr;
   CSequenceInstance* instance_ = nullptr;

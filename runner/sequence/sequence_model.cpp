@@ -41,7 +41,7 @@ template <class Base, int32_t Type, bool HasStore>
 class SequenceTrackOf : public Base {
  public:
   SequenceTrackOf() : Base(Type) {
-    if constexpr (HasStore) this->SetStore(bw::KeyframeStore_Create(Type));
+    if constexpr (HasStore) this->SetStore(bw::Sequence_KeyframeStoreCreate(Type));
   }
 };
 class CSequenceGraphicTrack : public SequenceTrackOf<CSequenceBaseTrack, 1, true> {};
@@ -59,7 +59,7 @@ class CSequenceInstanceTrack : public SequenceTrackOf<CSequenceBaseTrack, 14, tr
 class CSequenceTextTrack : public SequenceTrackOf<CSequenceBaseTrack, 17, true> {};
 class CSequenceParticleTrack : public SequenceTrackOf<CSequenceBaseTrack, 18, true> {};
 
-CSequenceAudioTrack::CSequenceAudioTrack() : CSequenceBaseTrack(2) { SetStore(bw::KeyframeStore_Create(2)); }
+CSequenceAudioTrack::CSequenceAudioTrack() : CSequenceBaseTrack(2) { SetStore(bw::Sequence_KeyframeStoreCreate(2)); }
 
 bool CSequenceAudioTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseTrack::GCMarkTree(bits, bitCount)) return false;
@@ -68,7 +68,7 @@ bool CSequenceAudioTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 }
 
 CSequenceAudioEffectTrack::CSequenceAudioEffectTrack() : CSequenceParameterTrack(19) {
-  SetStore(bw::KeyframeStore_Create(19));
+  SetStore(bw::Sequence_KeyframeStoreCreate(19));
 }
 
 bool CSequenceAudioEffectTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -77,7 +77,7 @@ bool CSequenceAudioEffectTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   return true;
 }
 
-CSequenceBaseTrack* bw::SequenceTrack_Create(int32_t type) {
+CSequenceBaseTrack* bw::Sequence_TrackCreate(int32_t type) {
   CSequenceBaseTrack* t = nullptr;
   switch (type) {
     case 1: t = new CSequenceGraphicTrack(); break;
@@ -98,17 +98,17 @@ CSequenceBaseTrack* bw::SequenceTrack_Create(int32_t type) {
     case 19: t = new CSequenceAudioEffectTrack(); break;
     default: return nullptr;
   }
-  bw::Track_BindScriptClass(t);
+  bw::Sequence_TrackBindScriptClass(t);
   return t;
 }
 
-void bw::SequenceTrack_AddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve) {
+void bw::Sequence_TrackAddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve) {
   if (curve == nullptr) return;
   track->ownedCurves.push_back(curve);
   GC_WriteBarrier(track, curve);
 }
 
-int32_t bw::SequenceTrack_TypeOfModelName(const char* name) {
+int32_t bw::Sequence_TrackTypeOfModelName(const char* name) {
   if (name == nullptr) return 0;
   for (const auto& m : ssd::kModelNames) {
     if (std::strcmp(m.name, name) == 0) return m.type;
@@ -215,12 +215,12 @@ void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out) {
 }
 
 namespace bw {
-int32_t SequenceTable_Capacity() { return static_cast<int32_t>(ssd::g_table.size()); }
-void SequenceTable_Reset() {
+int32_t Sequence_TableCapacity() { return static_cast<int32_t>(ssd::g_table.size()); }
+void Sequence_TableReset() {
   ssd::g_table.assign(1, nullptr);
-  bw::SequenceScriptClasses_Forget();
+  Sequence_ScriptClassesForget();
 }
 }  // namespace bw
 
 // The curves go last: emptying them empties the sequence tables first.
-void Sequences_Free() { AnimCurve_DestroyAll(); }
+void bw::Sequence_FreeAll() { bw::Sequence_AnimCurveDestroyAll(); }

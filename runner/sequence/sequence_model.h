@@ -66,15 +66,16 @@ class CSequenceAudioEffectTrack : public CSequenceParameterTrack {
 };
 
 namespace bw {
+
 // The parameter kind a track's name gives (its subType); 0 for a name that names none.
-int32_t SequenceTrack_ParameterKindOfName(const char* name);
+int32_t Sequence_TrackParameterKindOfName(const char* name);
 
 // Makes the track of a type number with its store and script class; null for an unsupported type.
-CSequenceBaseTrack* SequenceTrack_Create(int32_t type);
+CSequenceBaseTrack* Sequence_TrackCreate(int32_t type);
 // The type number of a track model name (the part after its two-character prefix), 0 for none.
-int32_t SequenceTrack_TypeOfModelName(const char* name);
+int32_t Sequence_TrackTypeOfModelName(const char* name);
 // Appends a curve the track owns (with the write barrier).
-void SequenceTrack_AddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve);
+void Sequence_TrackAddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve);
 }  // namespace bw
 
 
@@ -96,9 +97,9 @@ void Sequence_ListIndexes(std::vector<int32_t>* out);
 void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out);
 
 namespace bw {
-int32_t SequenceTable_Capacity();
-void SequenceTable_Reset();          // test support: empties the table without freeing
-}  // namespace bw
 
+int32_t Sequence_TableCapacity();
+void Sequence_TableReset();          // test support: empties the table without freeing
 // Shutdown: the sequence tables and the animation curves freed.
-void Sequences_Free();
+void Sequence_FreeAll();
+}  // namespace bw

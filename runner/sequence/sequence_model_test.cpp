@@ -24,9 +24,9 @@ class SequenceModel : public sequence_test::SequenceTest {
 };
 
 TEST_F(SequenceModel, LinkChainsEndAtTheirLastTrackAndCyclesCountAsNoLink) {
-  CSequenceBaseTrack* a = SequenceTrack_Create(1);
-  CSequenceBaseTrack* b = SequenceTrack_Create(1);
-  CSequenceBaseTrack* c = SequenceTrack_Create(1);
+  CSequenceBaseTrack* a = Sequence_TrackCreate(1);
+  CSequenceBaseTrack* b = Sequence_TrackCreate(1);
+  CSequenceBaseTrack* c = Sequence_TrackCreate(1);
   AddKeyframes(a, 1);
   AddKeyframes(c, 3);
   EXPECT_EQ(a->id + 1, b->id) << "ids count up per track";
@@ -43,27 +43,27 @@ TEST_F(SequenceModel, LinkChainsEndAtTheirLastTrackAndCyclesCountAsNoLink) {
   EXPECT_EQ(a->GetKeyframeCount(), 1);
   Link(a, a);
   EXPECT_EQ(a->GetLinkedTrack(), nullptr);
-  EXPECT_EQ(SequenceTrack_Create(11)->GetKeyframeCount(), 0) << "no store";
-  CSequenceBaseTrack* gone = SequenceTrack_Create(1);
+  EXPECT_EQ(Sequence_TrackCreate(11)->GetKeyframeCount(), 0) << "no store";
+  CSequenceBaseTrack* gone = Sequence_TrackCreate(1);
   Link(a, gone);
   EXPECT_EQ(bw::SequenceTrack_FindById(gone->id), gone);
   EXPECT_EQ(bw::SequenceTrack_FindById(-5), nullptr);
 }
 
 TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
-  CSequenceBaseTrack* t = SequenceTrack_Create(3);
-  AnimCurve_Create();
-  CAnimCurve* owned = AnimCurve_Create();
-  SequenceTrack_AddOwnedCurve(t, owned);
-  ASSERT_TRUE(AnimCurve_Exists(owned));
+  CSequenceBaseTrack* t = Sequence_TrackCreate(3);
+  Sequence_AnimCurveCreate();
+  CAnimCurve* owned = Sequence_AnimCurveCreate();
+  Sequence_TrackAddOwnedCurve(t, owned);
+  ASSERT_TRUE(Sequence_AnimCurveExists(owned));
   const int32_t id = t->id;
   t->PrepareRelease();
-  EXPECT_EQ(AnimCurve_Get(1), nullptr);
-  EXPECT_NE(AnimCurve_Get(0), nullptr);
+  EXPECT_EQ(Sequence_AnimCurveGet(1), nullptr);
+  EXPECT_NE(Sequence_AnimCurveGet(0), nullptr);
   EXPECT_EQ(bw::SequenceTrack_FindById(id), nullptr);
   t->PrepareRelease();  // nothing more
-  EXPECT_NE(AnimCurve_Get(0), nullptr);
-  EXPECT_EQ(AnimCurve_Create()->index, 1) << "the freed slot is taken again";
+  EXPECT_NE(Sequence_AnimCurveGet(0), nullptr);
+  EXPECT_EQ(Sequence_AnimCurveCreate()->index, 1) << "the freed slot is taken again";
 }
 
 TEST_F(SequenceModel, StampsAndTrackLists) {
@@ -75,15 +75,15 @@ TEST_F(SequenceModel, StampsAndTrackLists) {
   EXPECT_FALSE(first->IsChangedSince(first->changeStamp));
 
   auto* s = new CSequence();
-  CSequenceBaseTrack* a = SequenceTrack_Create(1);
-  CSequenceBaseTrack* b = SequenceTrack_Create(1);
+  CSequenceBaseTrack* a = Sequence_TrackCreate(1);
+  CSequenceBaseTrack* b = Sequence_TrackCreate(1);
   s->PushTrackFront(a);
   s->PushTrackFront(b);
   EXPECT_EQ(s->tracks, b);
   EXPECT_EQ(s->lastTrack, a);
   EXPECT_EQ(a->previous, b);
-  CSequenceBaseTrack* group = SequenceTrack_Create(11);
-  CSequenceBaseTrack* child = SequenceTrack_Create(1);
+  CSequenceBaseTrack* group = Sequence_TrackCreate(11);
+  CSequenceBaseTrack* child = Sequence_TrackCreate(1);
   group->AddChild(child);
   EXPECT_EQ(child->parent, group);
   EXPECT_EQ(group->FirstChildOfType(1), child);

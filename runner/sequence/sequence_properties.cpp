@@ -145,13 +145,13 @@ BW_SEQ_ACCESSOR(GetEventKeyframes) {
     SetReal(result, -1);
     return result;
   }
-  KeyframeList_Read(store, result, nullptr);
+  Sequence_KeyframeListRead(store, result, nullptr);
   return result;
 }
 template <IKeyframeStore* CSequence::*Store>
 BW_SEQ_ACCESSOR(SetEventKeyframes) {
   (void)argc;
-  KeyframeList_Write(Self<CSequence>(self)->*Store, args[0], args[1], "Sequence data is corrupted");
+  Sequence_KeyframeListWrite(Self<CSequence>(self)->*Store, args[0], args[1], "Sequence data is corrupted");
   return result;
 }
 
@@ -204,7 +204,7 @@ BW_SEQ_ACCESSOR(SetTrackName) {
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* t = Self<CSequenceBaseTrack>(self);
   t->name = TextOf(args[0]);
-  t->subType = SequenceTrack_ParameterKindOfName(t->name.c_str());
+  t->subType = Sequence_TrackParameterKindOfName(t->name.c_str());
   return result;
 }
 BW_SEQ_ACCESSOR(GetSubType) {
@@ -275,12 +275,12 @@ BW_SEQ_ACCESSOR(GetTrackKeyframes) {
     SetReal(result, -1);  // for any index too
     return result;
   }
-  KeyframeList_Read(store, result, argc >= 1 ? args[0] : nullptr);
+  Sequence_KeyframeListRead(store, result, argc >= 1 ? args[0] : nullptr);
   return result;
 }
 BW_SEQ_ACCESSOR(SetTrackKeyframes) {
   (void)argc;
-  KeyframeList_Write(Self<CSequenceBaseTrack>(self)->GetLinkedKeyframeStore(), args[0], args[1],
+  Sequence_KeyframeListWrite(Self<CSequenceBaseTrack>(self)->GetLinkedKeyframeStore(), args[0], args[1],
                      "Track data is corrupted");
   return result;
 }
@@ -348,7 +348,7 @@ void Sequence_BindScriptClass(CSequence* sequence) {
                             spd::kSequenceAccessors, 11);
 }
 
-void Track_BindScriptClass(CSequenceBaseTrack* track) {
+void Sequence_TrackBindScriptClass(CSequenceBaseTrack* track) {
   switch (track->type) {
     case 3:
       track->InitNativeClass(&spd::g_trackPrototypes[1], "SequenceRealTrack",
@@ -372,14 +372,14 @@ void Track_BindScriptClass(CSequenceBaseTrack* track) {
   }
 }
 
-void SequenceScriptClasses_Forget() {
+void Sequence_ScriptClassesForget() {
   spd::g_sequencePrototype = nullptr;
   for (VxObjectBase*& p : spd::g_trackPrototypes) p = nullptr;
   sequence_properties::KeyframeProperties_Forget();
   sequence_properties::CurveProperties_Forget();
 }
 
-void KeyframeList_Read(IKeyframeStore* store, RValue& result, const RValue* indexValue) {
+void Sequence_KeyframeListRead(IKeyframeStore* store, RValue& result, const RValue* indexValue) {
   const int64_t index = sequence_properties::IndexOf(indexValue);
   if (index == sequence_properties::kNoIndex) {
     sequence_properties::SetObjectArray(result, store->keyframes);
@@ -389,7 +389,7 @@ void KeyframeList_Read(IKeyframeStore* store, RValue& result, const RValue* inde
   sequence_properties::SetObject(result, store->At(static_cast<int32_t>(index)));
 }
 
-void KeyframeList_Write(IKeyframeStore* store, const RValue* value, const RValue* indexValue,
+void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, const RValue* indexValue,
                         const char* missingText) {
   if (spd::RefuseListIndex(sequence_properties::IndexOf(indexValue), "keyframes")) return;
   if (store == nullptr) {

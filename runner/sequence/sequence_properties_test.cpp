@@ -16,12 +16,12 @@ TEST_F(SequenceProperties, ClassesByObject) {
     const char* className;
   } cases[] = {
       {new CSequence(), "Sequence"},
-      {SequenceTrack_Create(1), "SequenceTrack"},
-      {SequenceTrack_Create(11), "SequenceTrack"},
-      {SequenceTrack_Create(3), "SequenceRealTrack"},
-      {SequenceTrack_Create(4), "SequenceColourTrack"},
-      {SequenceTrack_Create(19), "SequenceAudioEffectTrack"},
-      {SequenceTrack_Create(8), "SequenceClipMaskTrack"},
+      {Sequence_TrackCreate(1), "SequenceTrack"},
+      {Sequence_TrackCreate(11), "SequenceTrack"},
+      {Sequence_TrackCreate(3), "SequenceRealTrack"},
+      {Sequence_TrackCreate(4), "SequenceColourTrack"},
+      {Sequence_TrackCreate(19), "SequenceAudioEffectTrack"},
+      {Sequence_TrackCreate(8), "SequenceClipMaskTrack"},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.object->className, c.className);
   auto* s = static_cast<CSequence*>(cases[0].object);
@@ -62,8 +62,8 @@ TEST_F(SequenceProperties, SequenceNumbersAndTheirRules) {
 
 TEST_F(SequenceProperties, TrackListsKeepTheirOrderRules) {
   auto* s = new CSequence();
-  auto* parent = SequenceTrack_Create(11);
-  CSequenceBaseTrack* t[3] = {SequenceTrack_Create(1), SequenceTrack_Create(5), SequenceTrack_Create(6)};
+  auto* parent = Sequence_TrackCreate(11);
+  CSequenceBaseTrack* t[3] = {Sequence_TrackCreate(1), Sequence_TrackCreate(5), Sequence_TrackCreate(6)};
   const RValue list = ArrayOf({Object(t[0]), Object(t[1]), Object(t[2])});
   // A sequence takes them first to last to the front: reverse order. A track keeps array order.
   Set(s, "tracks", list);
@@ -92,7 +92,7 @@ TEST_F(SequenceProperties, TrackListsKeepTheirOrderRules) {
 }
 
 TEST_F(SequenceProperties, TrackFlagsTagsAndLinks) {
-  CSequenceBaseTrack* t = SequenceTrack_Create(1);
+  CSequenceBaseTrack* t = Sequence_TrackCreate(1);
   Set(t, "visible", Real(0));
   Set(t, "visible", Real(0));
   EXPECT_NE(t->Tag(1), nullptr);
@@ -111,7 +111,7 @@ TEST_F(SequenceProperties, TrackFlagsTagsAndLinks) {
 
   EXPECT_EQ(Number(t, "linked"), 0);
   EXPECT_EQ(Number(t, "linkedTrack"), -1);
-  CSequenceBaseTrack* target = SequenceTrack_Create(1);
+  CSequenceBaseTrack* target = Sequence_TrackCreate(1);
   t->SetTag(0, std::make_unique<TagLink>(target->id));
   EXPECT_EQ(Number(t, "linked"), 1);
   EXPECT_EQ(Get(t, "linkedTrack").obj, target);
@@ -120,9 +120,9 @@ TEST_F(SequenceProperties, TrackFlagsTagsAndLinks) {
 }
 
 TEST_F(SequenceProperties, KeyframeListsAreReplacedWholeThroughTheEffectiveStore) {
-  CSequenceBaseTrack* t = SequenceTrack_Create(1);
-  KeyframeBase* own = bw::SequenceKeyframe_Create(1);
-  KeyframeBase* other = bw::SequenceKeyframe_Create(5);  // another type is accepted
+  CSequenceBaseTrack* t = Sequence_TrackCreate(1);
+  KeyframeBase* own = Sequence_KeyframeCreate(1);
+  KeyframeBase* other = Sequence_KeyframeCreate(5);  // another type is accepted
   Set(t, "keyframes", ArrayOf({Object(own), Object(other)}));
   EXPECT_EQ(Objects(Get(t, "keyframes")), (std::vector<VxObjectBase*>{own, other}));
   EXPECT_EQ(Set(t, "keyframes", ArrayOf({Real(1)})),
@@ -130,20 +130,20 @@ TEST_F(SequenceProperties, KeyframeListsAreReplacedWholeThroughTheEffectiveStore
   EXPECT_EQ(t->store->GetKeyframeCount(), 2);
   EXPECT_EQ(Get(t, "keyframes", 1).obj, other);
   // A linked track reads and writes the linked one's store.
-  CSequenceBaseTrack* linked = SequenceTrack_Create(1);
+  CSequenceBaseTrack* linked = Sequence_TrackCreate(1);
   linked->SetTag(0, std::make_unique<TagLink>(t->id));
   EXPECT_EQ(Objects(Get(linked, "keyframes")).size(), 2u);
   Set(linked, "keyframes", ArrayOf({Object(own)}));
   EXPECT_EQ(t->store->GetKeyframeCount(), 1);
   // Tracks without a store.
-  CSequenceBaseTrack* group = SequenceTrack_Create(11);
+  CSequenceBaseTrack* group = Sequence_TrackCreate(11);
   EXPECT_EQ(Number(group, "keyframes"), -1);
   RValue any = Get(group, "keyframes", 3);
   EXPECT_EQ(any.real, -1);
   EXPECT_EQ(Set(group, "keyframes", ArrayOf({})), "Track data is corrupted");
   // The sequence's event stores.
   auto* s = new CSequence();
-  KeyframeBase* message = bw::SequenceKeyframe_Create(15);
+  KeyframeBase* message = Sequence_KeyframeCreate(15);
   Set(s, "messageEventKeyframes", ArrayOf({Object(message)}));
   EXPECT_EQ(Objects(Get(s, "messageEventKeyframes")), (std::vector<VxObjectBase*>{message}));
   EXPECT_EQ(Set(s, "momentKeyframes", ArrayOf({}), 0),
@@ -151,18 +151,18 @@ TEST_F(SequenceProperties, KeyframeListsAreReplacedWholeThroughTheEffectiveStore
 }
 
 TEST_F(SequenceProperties, ParameterTracksAndClipMasks) {
-  CSequenceBaseTrack* real = SequenceTrack_Create(3);
+  CSequenceBaseTrack* real = Sequence_TrackCreate(3);
   Set(real, "interpolation", Real(1));
   Console().clear();
   Set(real, "interpolation", Real(2));
   EXPECT_EQ(Number(real, "interpolation"), 1);
   EXPECT_EQ(Console(), "Trying to set interpolation property of track to out-of-bounds value 2.000000\n");
 
-  CSequenceBaseTrack* clip = SequenceTrack_Create(8);
+  CSequenceBaseTrack* clip = Sequence_TrackCreate(8);
   EXPECT_EQ(Number(clip, "mask"), -1);
-  CSequenceBaseTrack* subject = SequenceTrack_Create(10);
-  CSequenceBaseTrack* mask = SequenceTrack_Create(9);
-  CSequenceBaseTrack* mask2 = SequenceTrack_Create(9);
+  CSequenceBaseTrack* subject = Sequence_TrackCreate(10);
+  CSequenceBaseTrack* mask = Sequence_TrackCreate(9);
+  CSequenceBaseTrack* mask2 = Sequence_TrackCreate(9);
   EXPECT_EQ(Set(clip, "subject", Object(subject)), "<none>");
   Set(clip, "mask", Object(mask));
   EXPECT_EQ(clip->tracks, mask) << "a new sub-track goes to the front";

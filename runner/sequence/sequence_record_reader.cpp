@@ -111,7 +111,7 @@ CTrackKeyBase* ReadKey(RecordCursor& r, int32_t type) {
       k->hasEmbeddedCurve = r.I32();
       k->curveIndex = r.I32();
       if (k->hasEmbeddedCurve != 0) {
-        k->embeddedCurve = AnimCurve_ReadBody(&r, false);
+        k->embeddedCurve = Sequence_AnimCurveReadBody(&r, false);
         GC_WriteBarrier(k, k->embeddedCurve);
       }
       key = k;
@@ -187,7 +187,7 @@ void ReadKeyframes(RecordCursor& r, CSequenceBaseTrack* track) {
       CTrackKeyBase* key = ReadKey(r, type);
       map.Insert(key->channel, key);
       if (type == 3) {
-        if (CAnimCurve* c = AnimCurve_Get(static_cast<CCurveDrivenKey*>(key)->curveIndex)) named.push_back(c);
+        if (CAnimCurve* c = Sequence_AnimCurveGet(static_cast<CCurveDrivenKey*>(key)->curveIndex)) named.push_back(c);
       }
     }
     if (!bw::Sequence_AddKeyframe(store, frame, length, stretch, disabled, &map)) continue;
@@ -201,9 +201,9 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
   const char* model = r.Text();
   // The model name chooses the class after its two-character prefix.
   const size_t n = model != nullptr ? std::strlen(model) : 0;
-  const int32_t type = n > 2 ? SequenceTrack_TypeOfModelName(model + 2) : 0;
+  const int32_t type = n > 2 ? Sequence_TrackTypeOfModelName(model + 2) : 0;
   if (type == 0) r.c.Fail("a sequence track is of no known kind");
-  CSequenceBaseTrack* track = SequenceTrack_Create(type);
+  CSequenceBaseTrack* track = Sequence_TrackCreate(type);
   track->name = r.TextOrEmpty();
   track->subType = r.I32();
   track->traits = r.I32();
@@ -219,7 +219,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
   for (int32_t i = 0; i < resources; ++i) {
     const char* kind = r.Text();
     if (kind != nullptr && std::strcmp(kind, "BwAnimCurve") == 0)
-      SequenceTrack_AddOwnedCurve(track, AnimCurve_ReadBody(&r, true));
+      Sequence_TrackAddOwnedCurve(track, Sequence_AnimCurveReadBody(&r, true));
   }
   for (int32_t i = 0; i < children; ++i) {
     CSequenceBaseTrack* child = ReadTrack(r, depth + 1);
@@ -239,7 +239,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
 }  // namespace bw::sequence_record_reader_detail
 
 namespace bw {
-CSequenceBaseTrack* SequenceTrack_Read(RecordCursor* cursor, int32_t depth) {
+CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth) {
   return sequence_record_reader_detail::ReadTrack(*cursor, depth);
 }
 }  // namespace bw
@@ -266,7 +266,7 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
   sequence->volume = r.F32();
   d::ReadEventKeyframes(r, sequence, false);
   const int32_t tracks = r.Count(d::kTrackHead, "a sequence's tracks");
-  for (int32_t i = 0; i < tracks; ++i) sequence->PushTrackFront(bw::SequenceTrack_Read(&r, 0));
+  for (int32_t i = 0; i < tracks; ++i) sequence->PushTrackFront(bw::Sequence_TrackRead(&r, 0));
   const int32_t scripts = r.Count(8, "a sequence's event scripts");
   sequence->eventScriptCount = 0;
   for (int32_t i = 0; i < scripts; ++i) {

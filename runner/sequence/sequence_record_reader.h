@@ -17,7 +17,7 @@ class ChunkView;
 struct RecordCursor;
 
 // One track record at the cursor, with its sub-tracks; the cursor is left after it.
-CSequenceBaseTrack* SequenceTrack_Read(RecordCursor* cursor, int32_t depth);
+CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth);
 }  // namespace bw
 
 // Fills an already constructed sequence from the record at `record` (a position inside the

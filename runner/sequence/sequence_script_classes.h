@@ -20,23 +20,23 @@ namespace bw {
 
 void Sequence_BindScriptClass(CSequence* sequence);
 // By the track's type: the specialised classes of real, colour, audio-effect and clip-mask tracks.
-void Track_BindScriptClass(CSequenceBaseTrack* track);
-void Keyframe_InitScriptAccessors(KeyframeBase* keyframe);
+void Sequence_TrackBindScriptClass(CSequenceBaseTrack* track);
+void Sequence_KeyframeInitScriptAccessors(KeyframeBase* keyframe);
 // By the key's type number.
-void TrackKey_BindScriptClass(CTrackKeyBase* key);
-void AnimCurve_BindScriptClass(CAnimCurve* curve);
-void AnimCurveChannel_BindScriptClass(CAnimCurveChannel* channel);
-void CurvePoint_BindScriptClass(CCurvePoint* point);
+void Sequence_TrackKeyBindScriptClass(CTrackKeyBase* key);
+void Sequence_AnimCurveBindScriptClass(CAnimCurve* curve);
+void Sequence_AnimCurveChannelBindScriptClass(CAnimCurveChannel* channel);
+void Sequence_CurvePointBindScriptClass(CCurvePoint* point);
 
 // The shared prototypes belong to the global object container they were made under; a test
 // that starts with a fresh container drops them so that they are built again.
-void SequenceScriptClasses_Forget();
+void Sequence_ScriptClassesForget();
 
 // A keyframe list property: read whole (a new array) or one element by the index value.
-void KeyframeList_Read(IKeyframeStore* store, RValue& result, const RValue* indexValue);
+void Sequence_KeyframeListRead(IKeyframeStore* store, RValue& result, const RValue* indexValue);
 // Replaces the store's list with the array's keyframes; `missingText` is reported when the
 // store is null.
-void KeyframeList_Write(IKeyframeStore* store, const RValue* value, const RValue* indexValue,
+void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, const RValue* indexValue,
                         const char* missingText);
 
 }  // namespace bw

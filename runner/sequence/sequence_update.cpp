@@ -74,7 +74,7 @@ namespace {
 void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequence* s, Matrix4* m) {
   const float lx = layer != nullptr ? layer->xoffset : 0, ly = layer != nullptr ? layer->yoffset : 0;
   Matrix_Identity(m);
-  bw::TrackEvalNode_BuildLocalMatrix(m, lx + e->x, ly + e->y, e->xscale, e->yscale, e->angle, s->xorigin, s->yorigin);
+  Sequence_TrackEvalNodeBuildLocalMatrix(m, lx + e->x, ly + e->y, e->xscale, e->yscale, e->angle, s->xorigin, s->yorigin);
 }
 
 void StopSoundsAtFinish(CSequenceInstance* instance) {
@@ -94,7 +94,7 @@ void StopSoundsAtFinish(CSequenceInstance* instance) {
 
 void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
   if (element == nullptr) return;
-  CSequenceInstance* instance = SequenceInstance_Get(element->instance);
+  CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
   if (instance == nullptr) return;
   const bool plays = !evaluateOnly && !instance->finished && (!instance->paused || !instance->started);
   if (element->changeFlags == 0 && !plays) return;
@@ -109,8 +109,8 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
   if (!instance->started) {
     if (sequence != nullptr) {
       bw::SequenceEvalStackScope onStack(sequence);
-      SequenceInstance_CreateTrackInstances(instance, sequence->tracks, -1, -1, layer != nullptr ? layer->id : -1);
-      SequenceInstance_CreateTrackEmitters(instance, sequence->tracks);
+      bw::Sequence_InstanceCreateTrackInstances(instance, sequence->tracks, -1, -1, layer != nullptr ? layer->id : -1);
+      bw::Sequence_InstanceCreateTrackEmitters(instance, sequence->tracks);
     }
     instance->started = true;
   }
@@ -135,23 +135,23 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
   ctx.fps = fps;
   Matrix4 world;
   bw::ElementMatrix(element, layer, sequence, &world);
-  SequenceTracks_Evaluate(ctx, sequence, &instance->activeTracks, nullptr, world, nullptr, sequence->tracks,
+  bw::Sequence_TracksEvaluate(ctx, sequence, &instance->activeTracks, nullptr, world, nullptr, sequence->tracks,
                           instance->headPosition, instance->previousHeadPosition, instance->headDirection, false);
   if (advancing) {
-    SequenceInstance_QueueMessageKeyframes(instance, sequence, element->id, fps);
-    SequenceInstance_QueueMomentKeyframes(instance, sequence, fps);
+    bw::Sequence_InstanceQueueMessageKeyframes(instance, sequence, element->id, fps);
+    bw::Sequence_InstanceQueueMomentKeyframes(instance, sequence, fps);
   }
   if (finished) {
-    SequenceInstance_SetInstancesAttached(instance, false);
+    bw::Sequence_InstanceSetInstancesAttached(instance, false);
     bw::StopSoundsAtFinish(instance);
   }
   instance->finished = finished;
   element->changeFlags = 0;
 }
 
-void Sequences_UpdateRoom(CRoom* room) {
+void bw::Sequence_UpdateRoom(CRoom* room) {
   if (room == nullptr) return;
-  bw::SequenceEvents_ClearQueues();
+  bw::Sequence_EventsClearQueues();
   // An update may add or remove elements (scripts run from driven instances' events): walk by
   // index over the list as it stands.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
@@ -160,6 +160,6 @@ void Sequences_UpdateRoom(CRoom* room) {
     if (e != nullptr && e->kind == kElementSequence)
       SequenceManager::UpdateElement(static_cast<SequenceElement*>(e), false, layer);
   }
-  SequenceMessages_Dispatch();
-  bw::SequenceMoments_Run();
+  bw::Sequence_MessagesDispatch();
+  bw::Sequence_MomentsRun();
 }

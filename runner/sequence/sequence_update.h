@@ -17,6 +17,7 @@ void Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, float* d
                                 bool* wrapped);
 
 namespace bw {
+
 // A nested or sprite sequence's own time brought inside it by its loop mode, no direction kept.
 float Sequence_FoldHead(const CSequence* sequence, float head);
 }  // namespace bw
@@ -26,5 +27,8 @@ float Sequence_FoldHead(const CSequence* sequence, float head);
 namespace SequenceManager {
 void UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer = nullptr);
 }  // namespace SequenceManager
+namespace bw {
+
 // The sequences phase of the frame for the room.
-void Sequences_UpdateRoom(CRoom* room);
+void Sequence_UpdateRoom(CRoom* room);
+}  // namespace bw

@@ -45,7 +45,7 @@ class SpriteBuiltins : public SpriteTest {
   // Sprite 0: a 16 × 8 bitmap sprite of 3 frames with a known geometry.
   void SetUp() override {
     SpriteTest::SetUp();
-    SequenceTable_Reset();
+    Sequence_TableReset();
     BitmapSprite(16, 8, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000});
     CSprite* s = Sprite_Get(0);
     s->xOrigin = 4;
@@ -55,7 +55,7 @@ class SpriteBuiltins : public SpriteTest {
     std::copy(box, box + 4, s->bbox);
   }
   void TearDown() override {
-    SequenceTable_Reset();
+    Sequence_TableReset();
     SpriteTest::TearDown();
   }
   // A plain record of the given kind in slot `index`.

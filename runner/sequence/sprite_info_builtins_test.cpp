@@ -173,14 +173,14 @@ TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   CSequence* seq = SequenceManager::CreateSequence();
   seq->playbackSpeed = 12;
   seq->messageEventKeyframes = new CKeyFrameStore<CStringTrackKey>();
-  CSequenceBaseTrack* track = SequenceTrack_Create(13);
+  CSequenceBaseTrack* track = Sequence_TrackCreate(13);
   ASSERT_NE(track, nullptr);
   seq->AddTrack(track);
-  KeyframeBase* kf = bw::SequenceKeyframe_Create(13);
+  KeyframeBase* kf = Sequence_KeyframeCreate(13);
   ASSERT_NE(kf, nullptr);
   kf->frame = 2;
   kf->length = 3;
-  auto* key = static_cast<CSpriteFramesTrackKey*>(bw::SequenceTrackKey_Create(13));
+  auto* key = static_cast<CSpriteFramesTrackKey*>(Sequence_TrackKeyCreate(13));
   ASSERT_NE(key, nullptr);
   key->imageIndex = 1;
   kf->channelMap.Insert(0, key);

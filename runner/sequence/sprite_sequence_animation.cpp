@@ -59,7 +59,7 @@ bool HeadForImageIndex(const CInstance* inst, const IKeyframeStore* frames, floa
   }
   if (k > keys - 1) k = keys - 1;
   if (k < 0) k = 0;
-  const KeyframeBase* key = bw::KeyframeStore_At(frames, k);
+  const KeyframeBase* key = Sequence_KeyframeStoreAt(frames, k);
   if (key == nullptr) return false;
   *head = key->frame + t * key->length;
   return true;
@@ -79,7 +79,7 @@ void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bo
   if (before != 0 && direction != before) HeadDirection(inst) = -HeadDirection(inst);
   inst->sequenceHead = head;
   if (const IKeyframeStore* frames = SpriteFrames(sequence); frames != nullptr) {
-    const float frame = SequenceTrack_EvaluateSpriteFrame(sequence->tracks, head);
+    const float frame = Sequence_TrackEvaluateSpriteFrame(sequence->tracks, head);
     if (frame >= 0) inst->imageIndex = frame;
   }
   if (!noEvents && sequence->playbackSpeed != 0)
@@ -92,7 +92,7 @@ void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bo
 void Advance(CInstance* inst, const CSequence* sequence) {
   // A script that set image_index moved the animation: the head catches up first, silently.
   if (const IKeyframeStore* frames = SpriteFrames(sequence); frames != nullptr && frames->GetKeyframeCount() > 0) {
-    const float shown = SequenceTrack_EvaluateSpriteFrame(sequence->tracks, inst->sequenceHead);
+    const float shown = Sequence_TrackEvaluateSpriteFrame(sequence->tracks, inst->sequenceHead);
     float head = 0;
     if (std::fabs(shown - inst->imageIndex) > 0.00001f && HeadForImageIndex(inst, frames, &head))
       SetHeadAlong(inst, sequence, head, true);
@@ -104,7 +104,7 @@ void Advance(CInstance* inst, const CSequence* sequence) {
 }  // namespace
 }  // namespace bw
 
-void bw::Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents) {
+void bw::Sequence_InstanceSetSequenceHead(CInstance* inst, float position, bool noEvents) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite != nullptr && sprite->sequence != nullptr)
     bw::SetHeadAlong(inst, sprite->sequence, position, noEvents);

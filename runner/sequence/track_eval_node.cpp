@@ -4,12 +4,12 @@
 #include "runner/value/heap/gc.h"
 
 namespace bw {
-void TrackEvalNode_InstallAccessors(TrackEvalNode* node);  // track_eval_node_properties.cpp
+void Sequence_TrackEvalNodeInstallAccessors(TrackEvalNode* node);  // track_eval_node_properties.cpp
 }  // namespace bw
 
 TrackEvalNode::TrackEvalNode() {
   objectKind = 18;
-  bw::TrackEvalNode_InstallAccessors(this);
+  bw::Sequence_TrackEvalNodeInstallAccessors(this);
   ResetValues();
 }
 
@@ -42,7 +42,7 @@ bool TrackEvalNode::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   return true;
 }
 
-void bw::TrackEvalNode_BuildLocalMatrix(Matrix4* matrix, float posx, float posy, float scalex, float scaley,
+void bw::Sequence_TrackEvalNodeBuildLocalMatrix(Matrix4* matrix, float posx, float posy, float scalex, float scaley,
                                     float rotation, float xorigin, float yorigin) {
   Matrix4 step, product;
   if (xorigin != 0 || yorigin != 0) {

@@ -78,6 +78,6 @@ class TrackEvalNode : public CSequenceBaseClass {
 namespace bw {
 // matrix = matrix x Translate(-origin) x Scale x RotateZ(rotation) x Translate(pos); the origin
 // step is skipped when both origins are 0.
-void TrackEvalNode_BuildLocalMatrix(Matrix4* matrix, float posx, float posy, float scalex, float scaley,
+void Sequence_TrackEvalNodeBuildLocalMatrix(Matrix4* matrix, float posx, float posy, float scalex, float scaley,
                                     float rotation, float xorigin, float yorigin);
 }  // namespace bw

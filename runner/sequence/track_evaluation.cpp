@@ -56,7 +56,7 @@ bool Accepts(int32_t type, int32_t kind) {
 // The end of the parameter track's link chain; null when the chain ends on a track without
 // channels (a link may name a track of any type), which then gives no value.
 CSequenceParameterTrack* LinkedParameter(CSequenceBaseTrack* p) {
-  CSequenceBaseTrack* last = bw::SequenceTrack_GetLinkedTrack(p);
+  CSequenceBaseTrack* last = Sequence_TrackGetLinkedTrack(p);
   const int32_t type = last != nullptr ? last->type : 0;
   return type == kReal || type == kColour || type == kAudioEffect ? static_cast<CSequenceParameterTrack*>(last)
                                                                     : nullptr;
@@ -89,7 +89,7 @@ void ImageTime(CSequenceBaseTrack* owner, CSequenceParameterTrack* speed, float 
                TrackEvalNode* node) {
   if (owner->type != kGraphic && owner->type != kInstance) return;
   const IKeyframeStore* store = owner->GetLinkedKeyframeStore();
-  const KeyframeBase* key = bw::KeyframeStore_At(store, bw::KeyframeStore_FindKeyframeAt(store, head, length));
+  const KeyframeBase* key = Sequence_KeyframeStoreAt(store, Sequence_KeyframeStoreFindKeyframeAt(store, head, length));
   node->imageTime = -1;
   if (key == nullptr) return;
   CSequenceParameterTrack* last = LinkedParameter(speed);
@@ -104,7 +104,7 @@ bool EvaluateKind(CSequenceBaseTrack* owner, CSequenceParameterTrack* p, int32_t
   uint32_t colour = 0;
   bool any = false;
   const auto one = [&](int32_t channel, float* field) {
-    any |= SequenceTrack_EvaluateLinkedChannel(p, channel, head, length, field);
+    any |= Sequence_TrackEvaluateLinkedChannel(p, channel, head, length, field);
   };
   switch (kind) {
     case kParamGain: one(0, &n->gain); break;
@@ -187,18 +187,18 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
   bool changed = false;
   if (force || n->cachedHead != head) {
     const uint64_t inherited = parent != nullptr ? (~parent->setFlags | parent->appliedOnceMask) : ~uint64_t{0};
-    SequenceParameters_Evaluate(t, head, sequence->length, n, inherited);
+    Sequence_ParametersEvaluate(t, head, sequence->length, n, inherited);
     n->cachedHead = head;
     changed = true;
   }
   // The handlers add the sprite's or nested sequence's origin to the one the parameter pass
   // just reset; without that pass the origin already holds it.
-  if (t->type == kGraphic) GraphicTrack_Evaluate(ctx, n, t, sequence, head, previousHead, direction, changed);
+  if (t->type == kGraphic) Sequence_GraphicTrackEvaluate(ctx, n, t, sequence, head, previousHead, direction, changed);
   if (t->type == kSequence && changed)
-    SequenceTrack_Evaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
+    Sequence_TrackEvaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
   if (changed) {
     Matrix_Identity(&n->matrix);
-    bw::TrackEvalNode_BuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
+    Sequence_TrackEvalNodeBuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
                                    n->yorigin);
     if (parent != nullptr && (parentTrack == nullptr || (parentTrack->traits & 1) == 0)) {
       Matrix4 shift, product;
@@ -211,48 +211,48 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
   Matrix4 w;
   Matrix_Multiply(&w, &n->matrix, &world);
   switch (t->type) {
-    case kAudio: AudioTrack_Evaluate(ctx, sequence, n, w, t, head, previousHead, direction); break;
-    case kSequence: SequenceTrack_Evaluate(ctx, sequence, n, w, t, head, previousHead, direction, true, changed); break;
-    case kInstance: InstanceTrack_Evaluate(ctx, sequence, n, w, t, head); break;
-    case kText: TextTrack_Evaluate(n, t, head, sequence->length); break;
-    case kParticle: ParticleTrack_Evaluate(ctx, sequence, n, w, t, head); break;
+    case kAudio: Sequence_AudioTrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction); break;
+    case kSequence: Sequence_TrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction, true, changed); break;
+    case kInstance: Sequence_InstanceTrackEvaluate(ctx, sequence, n, w, t, head); break;
+    case kText: Sequence_TextTrackEvaluate(n, t, head, sequence->length); break;
+    case kParticle: Sequence_ParticleTrackEvaluate(ctx, sequence, n, w, t, head); break;
     default: break;
   }
   if (t->tracks != nullptr)
-    SequenceTracks_Evaluate(ctx, sequence, &n->firstChild, n, w, t, t->tracks, head, previousHead, direction, changed);
+    Sequence_TracksEvaluate(ctx, sequence, &n->firstChild, n, w, t, t->tracks, head, previousHead, direction, changed);
 }
 
 }  // namespace bw::track_evaluation_detail
 
 namespace ted = bw::track_evaluation_detail;
 
-bool bw::SequenceTrack_EvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
+bool bw::Sequence_TrackEvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
                                          float* out) {
   CSequenceParameterTrack* last = ted::LinkedParameter(track);
   return last != nullptr && last->EvaluateValue(channel, head, length, out);
 }
 
 // Names are compared without case; the first match wins.
-int32_t bw::SequenceTrack_ParameterKindOfName(const char* name) {
+int32_t bw::Sequence_TrackParameterKindOfName(const char* name) {
   if (name == nullptr) return 0;
   for (const ted::KindName& k : ted::kKindNames)
     if (strcasecmp(name, k.name) == 0) return k.kind;
   return 0;
 }
 
-bool bw::SequenceTrack_IsParameterTrack(const CSequenceBaseTrack* track) {
+bool bw::Sequence_TrackIsParameterTrack(const CSequenceBaseTrack* track) {
   const int32_t t = track->type;
   return t == ted::kReal || t == ted::kColour || t == ted::kBool || t == ted::kString || t == ted::kAudioEffect;
 }
 
-void SequenceTracks_Evaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
+void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
                              TrackEvalNode* parent, const Matrix4& world, CSequenceBaseTrack* parentTrack,
                              CSequenceBaseTrack* first, float head, float previousHead, float direction,
                              bool force) {
   // The slot's owner keeps new nodes alive: the parent node, or the instance for the roots.
   VxObjectBase* owner = parent != nullptr ? static_cast<VxObjectBase*>(parent) : ctx.instance;
   for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) {
-    if (bw::SequenceTrack_IsParameterTrack(t) || !t->IsEnabled()) continue;
+    if (bw::Sequence_TrackIsParameterTrack(t) || !t->IsEnabled()) continue;
     bw::SequenceEvalStackScope onStack(t);
     TrackEvalNode* n = *slot;
     if (n == nullptr) {
@@ -272,7 +272,7 @@ void SequenceTracks_Evaluate(const SequenceEvalContext& ctx, CSequence* sequence
   }
 }
 
-void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* n,
+void bw::Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* n,
                                  uint64_t inherited) {
   // A script's pinned origin stays; the rest starts again.
   if (!(n->valueFlags & kNodeXOriginPinned)) n->xorigin = 0;
@@ -282,7 +282,7 @@ void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float le
   const uint64_t never = ~ParamBit(kParamOrigin);
   uint64_t mask = n->appliedOnceMask & inherited & never;
   for (CSequenceBaseTrack* s = track->tracks; s != nullptr; s = s->next) {
-    if (!bw::SequenceTrack_IsParameterTrack(s) || !s->IsEnabled()) continue;
+    if (!bw::Sequence_TrackIsParameterTrack(s) || !s->IsEnabled()) continue;
     if (s->type == ted::kBool || s->type == ted::kString) continue;
     auto* p = static_cast<CSequenceParameterTrack*>(s);
     const int32_t kind = p->subType;
@@ -296,7 +296,7 @@ void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float le
     }
     if (!ted::Accepts(p->type, kind) || (p->creationOnly && (n->setFlags & bit))) continue;
     if (kind >= kParamAudioBus) {
-      bw::AudioEffectParameters_Evaluate(track, p, kind, head, length, false);
+      bw::Sequence_AudioEffectParametersEvaluate(track, p, kind, head, length, false);
       continue;
     }
     ted::EvaluateKind(track, p, kind, head, length, n);

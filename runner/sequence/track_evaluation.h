@@ -61,19 +61,19 @@ struct SequenceEvalContext {
 };
 
 namespace bw {
-bool SequenceTrack_IsParameterTrack(const CSequenceBaseTrack* track);
+
+bool Sequence_TrackIsParameterTrack(const CSequenceBaseTrack* track);
 // One channel of the end of the track's link chain; false when the chain ends on a track
 // without channels or that track gives no value.
-bool SequenceTrack_EvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
+bool Sequence_TrackEvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
                                          float* out);
-}  // namespace bw
-
 // Evaluates the sibling list from `first` into the node list at `slot` (made as needed, reused by
 // position). The caller's world matrix is left as it was.
-void SequenceTracks_Evaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
+void Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
                              TrackEvalNode* parent, const Matrix4& world, CSequenceBaseTrack* parentTrack,
                              CSequenceBaseTrack* first, float head, float previousHead, float direction,
                              bool force);
 // Evaluates the track's parameter sub-tracks into the node.
-void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* node,
+void Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* node,
                                  uint64_t inherited);
+}  // namespace bw

@@ -35,7 +35,7 @@ class TrackEvaluation : public code_test::CodeTest {
   TrackEvalNode* Evaluate(float head, float previous = 0) {
     Matrix4 world;
     Matrix_Identity(&world);
-    SequenceTracks_Evaluate(ctx_, sequence_, &instance_->activeTracks, nullptr, world, nullptr, sequence_->tracks,
+    Sequence_TracksEvaluate(ctx_, sequence_, &instance_->activeTracks, nullptr, world, nullptr, sequence_->tracks,
                             head, previous, 1, false);
     return instance_->activeTracks;
   }
@@ -61,7 +61,7 @@ TEST_F(TrackEvaluation, NamesGiveParameterKinds) {
   } cases[] = {{"position", 14}, {"POSITION", 14}, {"image_angle", 8}, {"rotation", 8}, {"image_blend", 10},
                {"frame_size", 20}, {"frameSize", 20}, {"textEffect_shadowColour", 33},
                {"audioEffect_tremolo", 45}, {"audioEffect_bus", 34}, {"unknown", 0}, {"", 0}, {nullptr, 0}};
-  for (const Case& c : cases) EXPECT_EQ(SequenceTrack_ParameterKindOfName(c.name), c.kind) << (c.name ? c.name : "null");
+  for (const Case& c : cases) EXPECT_EQ(Sequence_TrackParameterKindOfName(c.name), c.kind) << (c.name ? c.name : "null");
 }
 
 TEST_F(TrackEvaluation, NodesFollowTheEnabledNonParameterTracks) {
@@ -205,9 +205,9 @@ TEST_F(TrackEvaluation, SpriteFramesInterpolateBetweenKeys) {
     key->imageIndex = image;
     AddKeyframe(frames, start, 1, {key});
   }
-  EXPECT_FLOAT_EQ(SequenceTrack_EvaluateSpriteFrame(frames, 4), 4);
-  EXPECT_FLOAT_EQ(SequenceTrack_EvaluateSpriteFrame(frames, 6.5f), 6.5f) << "the last key runs on over its length";
-  EXPECT_EQ(SequenceTrack_EvaluateSpriteFrame(frames, 1), -1);
+  EXPECT_FLOAT_EQ(Sequence_TrackEvaluateSpriteFrame(frames, 4), 4);
+  EXPECT_FLOAT_EQ(Sequence_TrackEvaluateSpriteFrame(frames, 6.5f), 6.5f) << "the last key runs on over its length";
+  EXPECT_EQ(Sequence_TrackEvaluateSpriteFrame(frames, 1), -1);
 }
 
 }  // namespace bw::track_evaluation_test

@@ -32,16 +32,16 @@ constexpr uint32_t kDriven = bw::INSTANCE_SEQUENCE_OWNED | bw::INSTANCE_SEQUENCE
 // The keyframe covering the head on the track's linked store, and its index.
 KeyframeBase* Covering(const CSequenceBaseTrack* track, float head, float length, int32_t* index = nullptr) {
   const IKeyframeStore* store = track != nullptr ? track->GetLinkedKeyframeStore() : nullptr;
-  const int32_t i = bw::KeyframeStore_FindKeyframeAt(store, head, length);
+  const int32_t i = Sequence_KeyframeStoreFindKeyframeAt(store, head, length);
   if (index != nullptr) *index = i;
-  return bw::KeyframeStore_At(store, i);
+  return Sequence_KeyframeStoreAt(store, i);
 }
 
 // The sprite-frames value of the sprite sequence's first track at its time t, -1 for none.
 float SpriteSequenceImage(const CSequence* q, float t) {
   const CSequenceBaseTrack* first = q->tracks;
   if (first == nullptr || first->type != kSpriteFrames) return -1;
-  const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(bw::Keyframe_FirstKey(Covering(first, t, q->length)), kSpriteFrames);
+  const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(Sequence_KeyframeFirstKey(Covering(first, t, q->length)), kSpriteFrames);
   return key != nullptr ? static_cast<float>(key->imageIndex) : -1;
 }
 
@@ -59,8 +59,8 @@ void KeyInstances(CSequenceInstance* instance, CInstanceTrackKey* key, int32_t f
                   int32_t layerId) {
   const int32_t object = key->objectIndex;
   if (object == -1) return;
-  VxObjectBase* const* path = bw::SequenceEvalStack_Items();
-  const int32_t depth = bw::SequenceEvalStack_Depth();
+  VxObjectBase* const* path = Sequence_EvalStackItems();
+  const int32_t depth = Sequence_EvalStackDepth();
   const int32_t slot = instance->instanceMap.FindSlot(path, depth);
   SequenceDrivenInstance* e = slot >= 0 ? &instance->instanceMap.At(slot).record : nullptr;
   if (filter == -3 || filter == object) {
@@ -97,7 +97,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
     if (t->type == kInstance || t->type == kSequence) {
       for (int32_t i = 0; i < n; ++i) {
-        KeyframeBase* frame = bw::KeyframeStore_At(store, i);
+        KeyframeBase* frame = Sequence_KeyframeStoreAt(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         // By position, as making an instance runs scripts that may edit the keyframe.
         for (int32_t c = 0; c < frame->channelMap.Count(); ++c) {
@@ -166,12 +166,12 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
 
 namespace thd = bw::track_handlers_detail;
 
-void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
+void bw::Sequence_GraphicTrackEvaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
                            const CSequence* sequence, float head, float previousHead, float, bool addOrigin) {
   node->spriteIndex = -1;
   int32_t index = -1;
   const KeyframeBase* frame = thd::Covering(track, head, sequence->length, &index);
-  const auto* key = TrackKey_As<const CGraphicTrackKey>(bw::Keyframe_FirstKey(frame), 1);
+  const auto* key = TrackKey_As<const CGraphicTrackKey>(bw::Sequence_KeyframeFirstKey(frame), 1);
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
   node->spriteIndex = key->spriteIndex;
@@ -181,7 +181,7 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
   const CSequence* own = sprite->sequence;
   if (own == nullptr || (node->valueFlags & kNodeImageIndexSet) || sprite->frameCount < 2) return;
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
-  const float span = bw::KeyframeStore_GetKeyframeLength(store, index, own->length);
+  const float span = bw::Sequence_KeyframeStoreGetKeyframeLength(store, index, own->length);
   const auto local = [&](float h) { return std::clamp(h, frame->frame, frame->frame + span) - frame->frame; };
   float t = local(head), t0 = local(previousHead);
   if ((node->valueFlags & kNodeImageSpeedSet) && node->imageTime >= 0) t = node->imageTime;
@@ -192,22 +192,22 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
     Sequence_QueueBroadcastMessages(own, ctx.instance->index, ctx.fps, 1, t >= t0 ? 1.0f : -1.0f, t0, t);
 }
 
-float bw::SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x) {
+float bw::Sequence_TrackEvaluateSpriteFrame(const CSequenceBaseTrack* track, float x) {
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
   if (n == 0) return -1;
   // The last keyframe starting at or before x, kept even when x lies past its end.
   int32_t low = 0, high = n, mid = n / 2;
   while (mid != low) {
-    if (bw::KeyframeStore_At(store, mid)->frame <= x) low = mid;
+    if (bw::Sequence_KeyframeStoreAt(store, mid)->frame <= x) low = mid;
     else high = mid;
     mid = (low + high) / 2;
   }
-  const KeyframeBase* k = bw::KeyframeStore_At(store, mid);
+  const KeyframeBase* k = bw::Sequence_KeyframeStoreAt(store, mid);
   if (k->frame > x) return -1;
-  const KeyframeBase* next = bw::KeyframeStore_At(store, mid + 1);
-  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Keyframe_FirstKey(k), thd::kSpriteFrames);
-  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Keyframe_FirstKey(next), thd::kSpriteFrames);
+  const KeyframeBase* next = bw::Sequence_KeyframeStoreAt(store, mid + 1);
+  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(k), thd::kSpriteFrames);
+  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(next), thd::kSpriteFrames);
   if (kk != nullptr && nk != nullptr && next->frame != k->frame)
     return static_cast<float>(kk->imageIndex) +
            (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->imageIndex - kk->imageIndex);
@@ -218,26 +218,26 @@ float bw::SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, flo
   return nk != nullptr ? static_cast<float>(nk->imageIndex) : -1;
 }
 
-void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
+void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
                             float direction, bool secondPass, bool force) {
   node->sequence = nullptr;
   node->sequenceID = -1;
   // A sequence that holds itself, directly or further down, would nest without end: past this
   // depth of the evaluation path the nested sequence is left out.
-  if (bw::SequenceEvalStack_Depth() > thd::kMaxEvalDepth) return;
+  if (bw::Sequence_EvalStackDepth() > thd::kMaxEvalDepth) return;
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   int32_t first[2], last[2];
   const float d = parent->playbackSpeed < 0 ? -direction : direction;
-  if (!bw::KeyframeStore_FindKeyframesInRange(store, parent->loopmode, std::fabs(parent->playbackSpeed), parent->length,
+  if (!bw::Sequence_KeyframeStoreFindKeyframesInRange(store, parent->loopmode, std::fabs(parent->playbackSpeed), parent->length,
                                           previousHead, head, d, first, last, false, false))
     return;
   const float whole = std::trunc(head);
   for (int32_t r = 0; r < 2; ++r) {
     if (first[r] < 0 || first[r] > last[r]) continue;
     for (int32_t i = first[r]; i <= last[r]; ++i) {
-      KeyframeBase* frame = bw::KeyframeStore_At(store, i);
-      auto* key = TrackKey_As<CSequenceTrackKey>(bw::Keyframe_FirstKey(frame), thd::kSequence);
+      KeyframeBase* frame = bw::Sequence_KeyframeStoreAt(store, i);
+      auto* key = TrackKey_As<CSequenceTrackKey>(bw::Sequence_KeyframeFirstKey(frame), thd::kSequence);
       CSequence* nested = key != nullptr ? Sequence_Get(key->sequence) : nullptr;
       if (nested == nullptr) continue;
       bw::SequenceEvalStackScope onFrame(frame);
@@ -246,7 +246,7 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
       const float start = frame->frame;
       float span = frame->length;
       if (frame->stretch) {
-        const KeyframeBase* next = bw::KeyframeStore_At(store, i + 1);
+        const KeyframeBase* next = bw::Sequence_KeyframeStoreAt(store, i + 1);
         span = (next != nullptr ? next->frame : parent->length) - start;
       }
       if (!(start <= whole && whole < start + span)) continue;
@@ -268,19 +268,19 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
       float localDirection = head < previousHead ? -1.0f : 1.0f;
       bool finished = false, wrapped = false;
       Sequence_ApplyPlaybackMode(nested, &t, &localDirection, &finished, &wrapped);
-      SequenceTracks_Evaluate(ctx, nested, &node->firstChild, node, world, track, nested->tracks, t, t0,
+      bw::Sequence_TracksEvaluate(ctx, nested, &node->firstChild, node, world, track, nested->tracks, t, t0,
                               localDirection, force);
     }
   }
 }
 
-void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   node->instanceID = -4;
   CSequenceInstance* instance = ctx.instance;
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   if (instance == nullptr || store == nullptr) return;
-  const int32_t cur = bw::KeyframeStore_FindKeyframeAt(store, head, sequence->length);
+  const int32_t cur = bw::Sequence_KeyframeStoreFindKeyframeAt(store, head, sequence->length);
   const float* m = world.m;
   float angle = -57.295776f * std::atan2(m[1], m[0]);
   float xscale = std::sqrt(m[0] * m[0] + m[1] * m[1]);
@@ -291,12 +291,12 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
   }
   const int32_t n = store->GetKeyframeCount();
   for (int32_t i = 0; i < n; ++i) {
-    KeyframeBase* frame = bw::KeyframeStore_At(store, i);
+    KeyframeBase* frame = bw::Sequence_KeyframeStoreAt(store, i);
     bw::SequenceEvalStackScope onFrame(frame);
     for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
       bw::SequenceEvalStackScope onKey(key);
-      const SequenceDrivenInstance* e = instance->instanceMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());
+      const SequenceDrivenInstance* e = instance->instanceMap.Find(bw::Sequence_EvalStackItems(), bw::Sequence_EvalStackDepth());
       CInstance* inst = e != nullptr && e->instanceId >= 0 ? Instance_FindById(e->instanceId) : nullptr;
       if (inst == nullptr) continue;
       inst->instanceFlags |= thd::kDriven;
@@ -315,9 +315,9 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
   }
 }
 
-void ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
+void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
-  if (ctx.instance == nullptr || bw::Keyframe_FirstKey(thd::Covering(track, head, sequence->length)) == nullptr) return;
+  if (ctx.instance == nullptr || bw::Sequence_KeyframeFirstKey(thd::Covering(track, head, sequence->length)) == nullptr) return;
   const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
   PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
@@ -334,7 +334,7 @@ void ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
   PartSystem_Update(system);
 }
 
-void TextTrack_Evaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length) {
+void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length) {
   if (thd::Covering(track, head, length) == nullptr) return;
   TextEffectRecord& te = node->textEffects;
   te.enabled = false;
@@ -352,7 +352,7 @@ void TextTrack_Evaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float he
                (set(kParamTextCoreColour) && ((te.coreColour & 0xFFFFFFu) != 0xFFFFFFu || te.coreAlpha != 1));
 }
 
-void SequenceInstance_CreateTrackInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter,
+void bw::Sequence_InstanceCreateTrackInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter,
                                            int32_t replacement, int32_t layerId) {
   if (instance != nullptr) thd::CreateInstances(instance, first, filter, replacement, layerId, 0);
 }

@@ -8,14 +8,14 @@
 
 bool CCurveDrivenKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
-  if (CAnimCurve* listed = AnimCurve_Get(curveIndex)) GC_MarkObject(listed, false, this);
+  if (CAnimCurve* listed = bw::Sequence_AnimCurveGet(curveIndex)) GC_MarkObject(listed, false, this);
   if (embeddedCurve != nullptr) GC_MarkObject(embeddedCurve, false, this);
   return true;
 }
 
 CAnimCurve* CCurveDrivenKey::DrivingCurve() const {
   if (hasEmbeddedCurve != 0 && embeddedCurve != nullptr) return embeddedCurve;
-  return AnimCurve_Get(curveIndex);
+  return bw::Sequence_AnimCurveGet(curveIndex);
 }
 
 void CCurveDrivenKey::ClearCurve() {
@@ -36,7 +36,7 @@ CColorTrackKey::CColorTrackKey() : CCurveDrivenKey(4) { InitScriptAccessors(); }
 CSequenceTrackKey::CSequenceTrackKey() : CTrackKeyBase(7) { InitScriptAccessors(); }
 CAudioEffectTrackKey::CAudioEffectTrackKey() : CCurveDrivenKey(19) { InitScriptAccessors(); }
 
-CTrackKeyBase* bw::SequenceTrackKey_Create(int32_t type) {
+CTrackKeyBase* bw::Sequence_TrackKeyCreate(int32_t type) {
   switch (type) {
     case 1: return new CGraphicTrackKey();
     case 2: return new CAudioTrackKey();

@@ -61,5 +61,5 @@ class CSequenceTrackKey : public CTrackKeyBase {
 namespace bw {
 // The key of a type number (15 messages, 16 moments) with its defaults; null for a type without
 // a key class.
-CTrackKeyBase* SequenceTrackKey_Create(int32_t type);
+CTrackKeyBase* Sequence_TrackKeyCreate(int32_t type);
 }  // namespace bw

@@ -13,15 +13,15 @@ class KeyframeBase;
 
 namespace bw {
 // The end of the track's link chain; the track itself without a link.
-CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track);
+CSequenceBaseTrack* Sequence_TrackGetLinkedTrack(CSequenceBaseTrack* track);
 
-KeyframeBase* KeyframeStore_At(const IKeyframeStore* store, int32_t index);
+KeyframeBase* Sequence_KeyframeStoreAt(const IKeyframeStore* store, int32_t index);
 // The index of the keyframe covering the position, -1 for none; end is the sequence's length.
-int32_t KeyframeStore_FindKeyframeAt(const IKeyframeStore* store, float position, float end);
-float KeyframeStore_GetKeyframeLength(const IKeyframeStore* store, int32_t index, float end);
-bool KeyframeStore_FindKeyframesInRange(const IKeyframeStore* store, int32_t mode, float stepScale, float length,
+int32_t Sequence_KeyframeStoreFindKeyframeAt(const IKeyframeStore* store, float position, float end);
+float Sequence_KeyframeStoreGetKeyframeLength(const IKeyframeStore* store, int32_t index, float end);
+bool Sequence_KeyframeStoreFindKeyframesInRange(const IKeyframeStore* store, int32_t mode, float stepScale, float length,
                                         float from, float to, float direction, int32_t first[2], int32_t last[2],
                                         bool inclusiveEnds, bool wrapped);
 // The key of the keyframe's first live channel, null for none.
-CTrackKeyBase* Keyframe_FirstKey(const KeyframeBase* frame);
+CTrackKeyBase* Sequence_KeyframeFirstKey(const KeyframeBase* frame);
 }  // namespace bw

@@ -48,7 +48,7 @@ inline bool LoadShippedData(std::vector<uint8_t>* file, std::vector<uint8_t>* im
 
 // Frees what LoadShippedData loaded.
 inline void UnloadShippedData() {
-  SequenceTable_Reset();
+  Sequence_TableReset();
   Rooms_Free();
   CodeTable_Clear();
   Script_Free();

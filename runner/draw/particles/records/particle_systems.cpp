@@ -31,7 +31,7 @@ Tables& T() {
 }
 
 ParticleSystemElement* NewElement(int32_t system) {
-  ParticleSystemElement* e = RoomLayers_NewParticleElement();
+  ParticleSystemElement* e = Layers_RoomLayersNewParticleElement();
   e->system = system;
   return e;
 }
@@ -39,9 +39,9 @@ ParticleSystemElement* NewElement(int32_t system) {
 // Places the element in the current room on an auto-created layer at the depth (made when
 // missing); its id, or -1 with the element back in its pool when there is no room.
 int32_t PlaceAtDepth(ParticleSystemElement* e, float depth) {
-  const int32_t id = RoomLayers_AddElementAtDepth(g_currentRoom, static_cast<int32_t>(depth), e,
+  const int32_t id = Layers_RoomLayersAddElementAtDepth(g_currentRoom, static_cast<int32_t>(depth), e,
                                                   true, true);
-  if (id == -1) ElementPool_Return(e);
+  if (id == -1) Layers_ElementPoolReturn(e);
   return id;
 }
 
@@ -61,7 +61,7 @@ ParticleSystemElement* FindElement(const PartSystem* s, RoomLayer** layer) {
 void RemoveElement(PartSystem* s) {
   RoomLayer* layer = nullptr;
   if (FindElement(s, &layer) != nullptr)
-    RoomLayers_RemoveElement(g_currentRoom, s->layerElement, true, false);
+    Layers_RoomLayersRemoveElement(g_currentRoom, s->layerElement, true, false);
   s->layerElement = -1;
 }
 
@@ -105,13 +105,13 @@ int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
     CRoom* room = Layer_GetTargetRoom();
     RoomLayer* layer = RoomLayers_FindLayerById(room, layerId);
     if (layer == nullptr) {
-      bw::ElementPool_Return(e);
+      bw::Layers_ElementPoolReturn(e);
       return -1;
     }
     if (room != bw::g_currentRoom) {
       if (bw::PlaceAtDepth(e, 0) == -1) e = nullptr;
-    } else if (RoomLayers_AddElement(room, layer, e, true) == -1) {
-      bw::ElementPool_Return(e);
+    } else if (bw::Layers_RoomLayersAddElement(room, layer, e, true) == -1) {
+      bw::Layers_ElementPoolReturn(e);
       return -1;
     }
   }
@@ -207,7 +207,7 @@ void PartSystem_SetLayer(int32_t system, int32_t layerId) {
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = RoomLayers_FindLayerById(room, layerId);
   if (layer != nullptr && room == bw::g_currentRoom) {
-    const int32_t id = RoomLayers_AddElement(room, layer, e, true);
+    const int32_t id = bw::Layers_RoomLayersAddElement(room, layer, e, true);
     if (id != -1) {
       s->layerElement = id;
       s->depth = static_cast<float>(layer->depth);
@@ -298,10 +298,10 @@ void PartSystems_RoomStart() {
     if (names[i].has_value()) {
       layer = RoomLayers_FindLayerByName(room, names[i]->c_str());
       if (layer == nullptr)
-        layer = RoomLayers_CreateLayer(room, static_cast<int32_t>(s->depth), names[i]->c_str());
+        layer = bw::Layers_RoomLayersCreateLayer(room, static_cast<int32_t>(s->depth), names[i]->c_str());
     }
     ParticleSystemElement* e = bw::NewElement(static_cast<int32_t>(i));
-    if (layer != nullptr) s->layerElement = RoomLayers_AddElement(room, layer, e, true);
+    if (layer != nullptr) s->layerElement = bw::Layers_RoomLayersAddElement(room, layer, e, true);
     if (s->layerElement == -1) s->layerElement = bw::PlaceAtDepth(e, s->depth);
   }
   names.clear();
