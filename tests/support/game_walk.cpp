@@ -1218,8 +1218,10 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
       continue;
     }
     // In each room on the way he heals from his bags when hurt enough; until he has bought in a
-    // shop, he gathers rupees and looks for one; while hurt, he gathers hearts.
+    // shop, he gathers rupees and looks for one; while hurt, he gathers hearts, and makes for the
+    // level's fairy room when one is a few doors off.
     HealWhenHurt(w);
+    if (VisitFairyWhenHurt(w)) continue;
     if (!ShopOnTheWay(w)) return false;
     // What he went for may have taken him out of the room, or down the stairs.
     if (w.State().Number("global.CurrentRoomIndex") != here || w.State().Number("global.Level.Index") != level) {

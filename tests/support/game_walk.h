@@ -449,6 +449,8 @@ class Walk {
   double healFailedAt = -1;
   // The rooms beside a boss's door he has healed in before it ("level L room R").
   std::set<std::string> bossDoorsHealedAt;
+  // The fairy rooms he has made for to be healed ("level L room R"): each heals once.
+  std::set<std::string> fairiesSought;
 
   // The keys `held` toward (x, y), or, when they would carry him into the turning row of a
   // hazard bar in the next steps, the way that keeps him clear of it and nearest his goal: he waits
@@ -751,6 +753,11 @@ struct FairyVisit {
   double stateAfter = -1;         // his state once she has gone
 };
 bool PlayFairy(Walk& w, FairyVisit* visit);
+// A hero down to half his hearts, a few doors from a fairy room of the level he has not yet been
+// to, makes for it and lets her heal him (or catches the small fairies it holds), as a player who
+// has seen the room on the map does; true when he went (wherever the way left him), false when he
+// stays on his way.
+bool VisitFairyWhenHurt(Walk& w);
 // In a gem pond's room: the gems lying there picked up, then thrown into the pond from his bag,
 // one after another, until two have landed (the pond's Razi comes up for them, thanks him and
 // dives again) or his bag is empty; false when none landed.

@@ -31,6 +31,7 @@ inline const std::string kGems = "oItem_Gem[x|y]";
 inline const std::string kPonds = "oGemPondWater[x|y|W|H|GID]";
 inline const std::string kPondGems = "oGemPondWater.GemsInWater[*]";
 inline const std::string kCarts = "oMineCart[id|x|y|Dir]";
+inline const std::string kLyingItems = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index|Index|visible]";
 // The gems in the bags, counted by kind.
 constexpr int kGemstones = 14;
 inline const std::string kGemCounts = ItemAmount(kGemstones) + "[*]";
@@ -171,6 +172,51 @@ bool PlayFairy(Walk& w, FairyVisit* visit) {
   visit->stateAfter = w.State().Number("oTavin.State");
   w.Reached("healed by the fairy: health " + std::to_string(visit->before) + " to " + std::to_string(visit->after) +
             " of " + std::to_string(max) + ", she left " + std::to_string(visit->leftAfter) + " steps later");
+  return true;
+}
+
+bool VisitFairyWhenHurt(Walk& w) {
+  const GameState& now = w.State();
+  // Down to half his hearts a fairy a few doors off pays for the way there and back, whose rooms
+  // have their enemies again each time he comes in; with more left, or further off, it does not.
+  constexpr double kHalfHisHearts = 0.5;
+  constexpr size_t kDoorsAway = 3;
+  const double health = now.Number(ItemAmount(kHealth)), most = now.Number(ItemAmount(kContainers));
+  if (std::isnan(health) || std::isnan(most) || health <= 0 || health > most * kHalfHisHearts) return false;
+  constexpr int kSpecialRooms = 8, kFairyRoom = 0;
+  const int room = SpecialRoom(now, kSpecialRooms, kFairyRoom);
+  if (room < 0) return false;
+  const std::vector<int> way = RoomPath(RoomGraph(now), int(now.Number("global.CurrentRoomIndex")), room);
+  if (way.empty() || way.size() > kDoorsAway + 1) return false;
+  // A secret room's way in is hidden: he does not know of it.
+  const std::vector<std::string> secret = Parts(now.Text("global.Level.Rooms[*].Secret"));
+  if (size_t(room) >= secret.size() || std::atoi(secret[room].c_str()) != -1) return false;
+  if (!w.fairiesSought.insert("level " + now.Text("global.Level.Index") + " room " + std::to_string(room)).second) return false;
+  if (!WalkToRoom(w, room)) return true;
+  // The scroll in may end before the room's creatures show.
+  w.WaitUntil(30, [](const GameState& s) { return s.Number("#oFairy_Health") > 0; });
+  if (w.State().Number("#oFairy_Health") > 0) {
+    FairyVisit visit;
+    PlayFairy(w, &visit);
+    return true;
+  }
+  // Some fairy rooms hold small fairies instead, that fly about the room: each one he touches is
+  // his, to heal him when he needs it. He goes after the nearest, looking again as it flies on.
+  constexpr int kFairyItem = 12;
+  const auto fairies = [](const GameState& s) {
+    std::vector<Point> at;
+    for (const std::vector<double>& f : Records(s, kLyingItems, NAN))
+      if (f.size() == 10 && f[4] == kFairyItem) at.push_back({f[0], f[1]});
+    return NearestFirst(s, at);
+  };
+  for (int looks = 0; looks < 60 && !Dead(w.State()); ++looks) {
+    const std::vector<Point> left = fairies(w.State());
+    if (left.empty()) break;
+    int taken = 0;
+    w.WalkTo(left[0].x, left[0].y, 2, 60, [&](const GameState&) { return ++taken > 12; });
+  }
+  w.Reached("the fairy room " + std::to_string(room) + ": " + std::to_string(fairies(w.State()).size()) +
+            " small fairies left, health " + std::to_string(health) + " to " + w.State().Text(ItemAmount(kHealth)));
   return true;
 }
 
