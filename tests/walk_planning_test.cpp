@@ -491,6 +491,11 @@ TEST(WalkPlanning, TheCarefulHeroBuysABowAndAttackBeforeWhatHealsAndArrowsForHis
       EXPECT_GT(first, OfferWorth(s, true, c.second.itemClass, c.second.kind, c.second.price)) << c.what;
     }
   }
+  // A bow takes a bag slot: with every free one locked the keeper would drop it at his feet.
+  GameState locked = Armed(5, 0, -1, -1, 8);
+  const std::string kLocks = "global.Inventory.Bags[5].Slots[*].Locked";
+  locked.values[kLocks] = Purse(5, 0, 10).Text(kLocks);
+  EXPECT_EQ(OfferWorth(locked, true, kBowClass, 0, 110), 0) << "a bow with no free slot";
 }
 
 TEST(WalkPlanning, HisGearReadsAsAttackAndDefencePointsAndHisBowAndArrows) {

@@ -449,8 +449,11 @@ double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, dou
   const double containers = s.Number(ItemAmount(kContainers));
   price = std::max(price, 1.0);
   // A bow shoots only the arrows he has: with few it is worth what better gear is.
+  // A bow takes a slot of the main bag: with none free the keeper's bow lands at his feet, paid for.
   if (careful && itemClass == kBowClass)
-    return HasBow(s) ? 0 : ArrowsLeft(s) >= kFewArrows / 2 ? kContainerRank + kBowHearts / price : kGearRank + 10 / price;
+    return HasBow(s) || !RoomInBags(s, itemClass, kind) ? 0
+           : ArrowsLeft(s) >= kFewArrows / 2          ? kContainerRank + kBowHearts / price
+                                                      : kGearRank + 10 / price;
   if (careful && itemClass == kContainers) return kContainerRank + (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
   if (const double heals = HealingHearts(itemClass, kind, containers); heals > 0) {
     if (!RoomInBags(s, itemClass, kind)) return 0;
