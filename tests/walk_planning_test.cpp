@@ -491,6 +491,11 @@ TEST(WalkPlanning, TheCarefulHeroBuysABowAndAttackBeforeWhatHealsAndArrowsForHis
       EXPECT_GT(first, OfferWorth(s, true, c.second.itemClass, c.second.kind, c.second.price)) << c.what;
     }
   }
+  // A bow takes a bag slot: with every free one locked the keeper would drop it at his feet.
+  GameState locked = Armed(5, 0, -1, -1, 8);
+  const std::string kLocks = "global.Inventory.Bags[5].Slots[*].Locked";
+  locked.values[kLocks] = Purse(5, 0, 10).Text(kLocks);
+  EXPECT_EQ(OfferWorth(locked, true, kBowClass, 0, 110), 0) << "a bow with no free slot";
 }
 
 TEST(WalkPlanning, HisGearReadsAsAttackAndDefencePointsAndHisBowAndArrows) {
@@ -541,6 +546,29 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
       {"nothing in his bags", 1, {}, true, kNone},
   };
   for (const auto& c : cases) EXPECT_EQ(RemedyToTake(Carrying(c.health, c.carried, 0), c.urgent).itemClass, c.itemClass) << c.what;
+}
+
+TEST(WalkPlanning, AtABossDoorHeKeepsHisBagsForAfterItUnlessLowOrTheBossIsTheLast) {
+  // Level 5 as above: five hearts, low at two and a half.
+  constexpr int kPop = 35, kPotion = 36, kNone = -1;
+  const std::pair<int, int> pop{kPop, 0}, potion{kPotion, 0};
+  const struct {
+    const char* what;
+    double health;
+    std::vector<std::pair<int, int>> carried;
+    bool last;
+    int itemClass;
+  } cases[] = {
+      {"two hearts short: the boss's fall fills them", 3, {pop, potion}, false, kNone},
+      {"a heart above low: still his bags kept", 3, {potion}, false, kNone},
+      {"low: what heals what he misses", 2, {potion, pop}, false, kPop},
+      {"low with only the potion", 1, {potion}, false, kPotion},
+      {"the last boss, a heart short: what wastes least", 4, {potion, pop}, true, kPop},
+      {"the last boss, two hearts short, only the potion", 3, {potion}, true, kPotion},
+      {"the last boss, every heart full", 5, {pop}, true, kNone},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RemedyBeforeBoss(Carrying(c.health, c.carried, 0), c.last).itemClass, c.itemClass) << c.what;
 }
 
 TEST(WalkPlanning, NearAHazardBarTheGuardSwingsWhereHeStandsButTakesNoStep) {

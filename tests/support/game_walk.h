@@ -259,9 +259,11 @@ RemedyChoice RemedyToTake(const GameState& s, bool urgent);
 bool LowOnHearts(const GameState& s);
 // How many things that heal his bags hold.
 int RemediesInBags(const GameState& s);
-// Before a boss: he heals by his bags what they can heal, by all of them with `all` (the last
-// boss takes his items), and, careful, whenever he misses two hearts or more, or one while his
-// bags hold two things that heal.
+// What a careful hero heals by at a boss's door, `last` the final boss (which takes his items):
+// before it whatever heals; before any other only while low (its fall fills his hearts).
+RemedyChoice RemedyBeforeBoss(const GameState& s, bool last);
+// Before a boss: he heals by his bags, by all of them with `all` (the last boss takes his items);
+// careful, before any other boss only while low.
 void HealBeforeBoss(Walk& w, bool all);
 // A careful hero in a room with a door into the boss's room heals there as before a boss, once a
 // room; true when he did the round (tests/support/walk_healing.cpp).

@@ -129,15 +129,23 @@ bool HealWhenHurt(Walk& w, bool urgent) {
   return true;
 }
 
-// Before a boss's door a careful player goes in whole: he heals by his bags while he misses two
-// hearts or more, or one while they hold two things that heal or more, and by what heals no more
-// than he misses for less.
+RemedyChoice RemedyBeforeBoss(const GameState& s, bool last) {
+  // Every boss but the last leaves a heart container that fills all his hearts: what he drinks at
+  // its door heals only what the fight itself would take, and the worst of that the fight's own
+  // healing meets when he is low. He keeps his bags for the rooms after it. The last boss takes
+  // his items: he goes in by all of them.
+  if (last) return RemedyToTake(s, true);
+  return LowOnHearts(s) ? RemedyToTake(s, true) : RemedyChoice{};
+}
+
+// Before a boss's door he heals by his bags: before the last boss by all of them; a careful
+// hero before any other only while low, as its fall fills his hearts; a hero not so careful by
+// what heals no more than he misses.
 void HealBeforeBoss(Walk& w, bool all) {
   const std::string came = w.State().Text(ItemAmount(kHealth));
   for (int n = 0; n < 8; ++n) {
-    const GameState& s = w.State();
-    const double missing = s.Number(ItemAmount(kContainers)) - s.Number(ItemAmount(kHealth));
-    if (!HealWhenHurt(w, all || (w.careful && (missing >= 2 || (missing >= 1 && RemediesInBags(s) >= 2))))) break;
+    if (w.careful && RemedyBeforeBoss(w.State(), all).itemClass < 0) break;
+    if (!HealWhenHurt(w, all || w.careful)) break;
   }
   const GameState& s = w.State();
   const bool inside = s.Number("global.CurrentRoomIndex") == s.Number("global.Level.RoomIndex_Boss");

@@ -449,8 +449,11 @@ double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, dou
   const double containers = s.Number(ItemAmount(kContainers));
   price = std::max(price, 1.0);
   // A bow shoots only the arrows he has: with few it is worth what better gear is.
+  // A bow takes a slot of the main bag: with none free the keeper's bow lands at his feet, paid for.
   if (careful && itemClass == kBowClass)
-    return HasBow(s) ? 0 : ArrowsLeft(s) >= kFewArrows / 2 ? kContainerRank + kBowHearts / price : kGearRank + 10 / price;
+    return HasBow(s) || !RoomInBags(s, itemClass, kind) ? 0
+           : ArrowsLeft(s) >= kFewArrows / 2          ? kContainerRank + kBowHearts / price
+                                                      : kGearRank + 10 / price;
   if (careful && itemClass == kContainers) return kContainerRank + (containers + 1 - s.Number(ItemAmount(kHealth)) + 8) / price;
   if (const double heals = HealingHearts(itemClass, kind, containers); heals > 0) {
     if (!RoomInBags(s, itemClass, kind)) return 0;
@@ -685,13 +688,44 @@ bool VisitStore(Walk& w) {
   return LeaveHouse(w, outside);
 }
 
+// The village's pub has a pop machine: a can for 15 rupees heals three hearts, more for the money
+// than any shop's food or potion, and he carries it down to where the blows are hard. Once the
+// store has had his rupees (or he had too few for it), he goes in once and buys cans while he can
+// pay, the machine has some and his bags have a free slot (each can may be of another kind), and
+// comes out by the house's door. False when he did not get out.
+bool VisitPub(Walk& w) {
+  constexpr double kCan = 15, kStoreEnough = 50;
+  constexpr int kPopClass = 35, kAnyNewKind = -1;
+  LetCoinsCount(w);
+  const GameState& s = w.State();
+  const int pub = SpecialRoom(s, 4, 1, "Pub"), store = StoreRoom(s);
+  const auto canPay = [](const GameState& t) { return Rupees(t) >= kCan && RoomInBags(t, kPopClass, kAnyNewKind); };
+  if (s.Number("global.Level.Index") != kVillage || pub < 0 || s.Number("global.SaveLevel") == 1 || Flag(s.Text(kInside)) != 0 ||
+      !canPay(s) || w.shopping.roomsSeen.count(RoomKey(s, pub)) ||
+      (store >= 0 && Rupees(s) >= kStoreEnough && !w.shopping.roomsSeen.count(RoomKey(s, store))))
+    return true;
+  w.shopping.roomsSeen.insert(RoomKey(s, pub));
+  w.Reached("to the pub of level " + s.Text("global.Level.Index") + " with " + std::to_string(int(Rupees(s))) + " rupees");
+  if (!GoIntoHouse(w, "Pub")) return true;
+  const int outside = int(w.State().Number(kOutside));
+  int bought = 0;
+  while (CansInPopMachine(w.State()) > 0 && canPay(w.State()) && BuyCan(w) == CanSale::kSold) ++bought;
+  // Cans bought at the machine are his first purchase if he made none before.
+  if (bought > 0 && w.shopping.bought.empty())
+    w.shopping.bought = std::to_string(bought) + " cans for " + std::to_string(int(bought * kCan)) + " rupees at the pop machine in " +
+                        Where(w.State());
+  w.Reached("bought " + std::to_string(bought) + " cans at the pop machine: " + std::to_string(int(Rupees(w.State()))) +
+            " rupees left, " + std::to_string(RemediesInBags(w.State())) + " things that heal in his bags");
+  return LeaveHouse(w, outside);
+}
+
 // The careful hero's round of a room he enters (the whole walk's): the first time, or back for a
 // purchase, what lies about where no enemy stands near it picked up, the chests and a large
 // treasure opened and, where no enemy walks his floor, the pots lifted; in a shop, his first
 // purchase, then what heals or strengthens him. The shops of the level he keeps in mind, goes
 // back to one when he can pay for what is worth it there, and, rich enough and with none found,
-// looks for one, or goes into the level's store house; beside the level's large treasure room he
-// looks in; beside a boss's door he heals.
+// looks for one, or goes into the level's store house (and in the village the pub, for its
+// cans); beside the level's large treasure room he looks in; beside a boss's door he heals.
 bool CarefulRound(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
   const std::string where = Where(w.State());
@@ -720,7 +754,7 @@ bool CarefulRound(Walk& w) {
   GoBackForWhatHePays(w);
   LookForAShop(w);
   LookForTheLargeTreasure(w);
-  if (!VisitStore(w)) return false;
+  if (!VisitStore(w) || !VisitPub(w)) return false;
   // Beside the boss's door, before he goes in.
   HealBeforeBossDoor(w);
   return true;

@@ -591,11 +591,16 @@ bool PlayClaw(Walk& w, VillageLog* log, const StopHook& stop) {
   return true;
 }
 
-// The pop machine: a can bought.
-bool BuyPop(Walk& w, VillageLog* log, const StopHook& stop) {
-  const std::vector<Thing> pop = Things(w.State(), kPopMachine, true);
-  if (pop.empty()) return true;
-  const double cans = pop[0].N(6), before = Rupees(w.State());
+}  // namespace
+
+double CansInPopMachine(const GameState& s) {
+  const std::vector<Thing> pop = Things(s, kPopMachine, true);
+  return pop.empty() ? -1 : pop[0].N(6);
+}
+
+CanSale BuyCan(Walk& w, const StopHook& stop) {
+  const double cans = CansInPopMachine(w.State());
+  if (cans < 0) return CanSale::kNoAnswer;
   const auto box = [](const GameState& s) -> std::optional<walk::Box> {
     const std::vector<Thing> p = Things(s, kPopMachine, true);
     if (p.empty()) return std::nullopt;
@@ -603,13 +608,24 @@ bool BuyPop(Walk& w, VillageLog* log, const StopHook& stop) {
   };
   if (!ActAt(w, kUp, box, [](const GameState& s) { return BoxOpen(s); }, 6, MachinePoint)) {
     w.Note("the pop machine asked nothing");
-    return false;
+    return CanSale::kNoAnswer;
   }
   if (stop) stop("pop machine");
   ReadBox(w, nullptr, [](const std::string&, int) { return 0; });
-  w.WaitUntil(300, [&](const GameState& s) { return Things(s, kPopMachine, true).empty() || Things(s, kPopMachine, true)[0].N(6) < cans; });
+  const bool sold = w.WaitUntil(300, [&](const GameState& s) { return CansInPopMachine(s) < cans; });
   ReadLaterBoxes(w, 150, nullptr);
   w.WaitUntil(600, [](const GameState& s) { return s.Number("oHUD.AddRupees") == 0; });
+  return sold ? CanSale::kSold : CanSale::kNotSold;
+}
+
+namespace {
+
+// The pop machine: a can bought.
+bool BuyPop(Walk& w, VillageLog* log, const StopHook& stop) {
+  const std::vector<Thing> pop = Things(w.State(), kPopMachine, true);
+  if (pop.empty()) return true;
+  const double cans = pop[0].N(6), before = Rupees(w.State());
+  if (BuyCan(w, stop) == CanSale::kNoAnswer) return false;
   log->pop = "cans " + std::to_string(int(cans)) + " to " + std::to_string(int(Things(w.State(), kPopMachine, true).empty() ? -1 : Things(w.State(), kPopMachine, true)[0].N(6))) +
              ", rupees " + std::to_string(int(before)) + " to " + std::to_string(int(Rupees(w.State())));
   w.Reached("bought a can at the pop machine: " + log->pop);

@@ -86,6 +86,13 @@ bool TalkToVillager(Walk& w, VillageLog* log, const std::string& name);
 // Along the village's lanes to the door of the house whose room template is `name` ("Arcade",
 // "Store", ...), and in; false, with a note, when no lane has its door or it did not let him in.
 bool GoIntoHouse(Walk& w, const std::string& name);
+// The cans left in the pop machine of the room he is in, -1 where none stands.
+double CansInPopMachine(const GameState& s);
+// One can from the pop machine of the room he is in, as a player buys it: below it facing up, the
+// action key, Buy; the can held up and its words read, the coins counted out. `stop` is told when
+// the machine's question shows.
+enum class CanSale { kNoAnswer, kNotSold, kSold };
+CanSale BuyCan(Walk& w, const StopHook& stop = {});
 // Whether the room he is in shows the door of the house `name`; in by it (false, with a note,
 // when it shows none or did not let him in).
 bool HouseDoorHere(const GameState& s, const std::string& name);
