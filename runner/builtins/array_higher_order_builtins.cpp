@@ -84,7 +84,7 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
   if (visit.array == nullptr) return false;
   visit.function = Arg_GetCallable(args, 1, self, other);
   if (visit.function == nullptr) return false;
-  visit.range = ArrayRange_FromArgs(visit.array->length, argc, args, offsetAt, countAt);
+  visit.range = Builtins_ArrayRangeFromArgs(visit.array->length, argc, args, offsetAt, countAt);
   return visit.range.count > 0;
 }
 
@@ -103,7 +103,7 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
   if (function == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 0);
   if (size <= 0) return;
-  bw::ScriptArrayResize(created, size);
+  bw::Value_ScriptArrayResize(created, size);
   if (created->length != size) return;  // the storage could not grow (reported)
   bw::HeldValue answer;
   for (int32_t i = 0; i < size; ++i) {
@@ -123,7 +123,7 @@ void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RVal
   ScriptArray* mapped = bw::NewArrayValue(result);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_map", false, 2, 3)) return;
-  bw::ScriptArrayResize(mapped, visit.range.count);
+  bw::Value_ScriptArrayResize(mapped, visit.range.count);
   if (mapped->length != visit.range.count) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
@@ -147,7 +147,7 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
   ScriptArray* kept = bw::NewArrayValue(result);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_filter", false, 2, 3)) return;
-  bw::ScriptArrayResize(kept, visit.range.count);
+  bw::Value_ScriptArrayResize(kept, visit.range.count);
   if (kept->length != visit.range.count) return;
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
@@ -248,7 +248,7 @@ void array_copy_while(RValue& result, CInstance* self, CInstance* other, int arg
   ScriptArray* copied = bw::NewArrayValue(result);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_copy_while", false, 2, 3)) return;
-  bw::ScriptArrayResize(copied, visit.range.count + 1);
+  bw::Value_ScriptArrayResize(copied, visit.range.count + 1);
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k)) || !visit.Truth()) break;

@@ -29,9 +29,9 @@ struct Block {
 class ComparatorScope {
  public:
   ComparatorScope(const RValue* function, CInstance* self, CInstance* other) {
-    SortComparator_Push(function, self, other);
+    Builtins_SortComparatorPush(function, self, other);
   }
-  ~ComparatorScope() { SortComparator_Pop(); }
+  ~ComparatorScope() { Builtins_SortComparatorPop(); }
   ComparatorScope(const ComparatorScope&) = delete;
   ComparatorScope& operator=(const ComparatorScope&) = delete;
 };
@@ -182,7 +182,7 @@ void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   for (int32_t k = 0; k < range.count; ++k) {
     ArrayValue_SetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
   }
@@ -196,7 +196,7 @@ void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   bw::ScriptArray_NoteReorder(array);
   for (int32_t k = 0; k < range.count / 2; ++k) {
     std::swap(array->elements[range.IndexAt(k)], array->elements[range.IndexAt(range.count - 1 - k)]);
@@ -226,7 +226,7 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
   const int32_t lowest = range.Lowest();
   for (int32_t k = range.count - 1; k >= 0; --k) {
@@ -245,7 +245,7 @@ void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
   bw::ScriptArray_NoteReorder(array);
   array_order_d::Shuffle(array->elements + range.Lowest(), range.count);

@@ -13,13 +13,13 @@
 namespace bw::ds_stack_queue_builtins_detail {
 
 CDS_Stack* StackArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, DsStackTable(), DS_TYPE_STACK, h);
+  return DsArg(args, i, Ds_StackTable(), DS_TYPE_STACK, h);
 }
 CDS_Queue* QueueArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, DsQueueTable(), DS_TYPE_QUEUE, h);
+  return DsArg(args, i, Ds_QueueTable(), DS_TYPE_QUEUE, h);
 }
 CDS_Priority* PriorityArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, DsPriorityTable(), DS_TYPE_PRIORITY, h);
+  return DsArg(args, i, Ds_PriorityTable(), DS_TYPE_PRIORITY, h);
 }
 
 template <class T>
@@ -72,12 +72,12 @@ void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   uint32_t code = 0;
   bool (*live)(int32_t) = nullptr;
   switch (kind) {
-    case 1: code = DS_TYPE_MAP; live = [](int32_t i) { return bw::DsMapTable().Get(i) != nullptr; }; break;
-    case 2: code = DS_TYPE_LIST; live = [](int32_t i) { return bw::DsListTable().Get(i) != nullptr; }; break;
-    case 3: code = DS_TYPE_STACK; live = [](int32_t i) { return bw::DsStackTable().Get(i) != nullptr; }; break;
-    case 4: code = DS_TYPE_QUEUE; live = [](int32_t i) { return bw::DsQueueTable().Get(i) != nullptr; }; break;
-    case 5: code = DS_TYPE_GRID; live = [](int32_t i) { return bw::DsGridTable().Get(i) != nullptr; }; break;
-    case 6: code = DS_TYPE_PRIORITY; live = [](int32_t i) { return bw::DsPriorityTable().Get(i) != nullptr; }; break;
+    case 1: code = DS_TYPE_MAP; live = [](int32_t i) { return bw::Ds_MapTable().Get(i) != nullptr; }; break;
+    case 2: code = DS_TYPE_LIST; live = [](int32_t i) { return bw::Ds_ListTable().Get(i) != nullptr; }; break;
+    case 3: code = DS_TYPE_STACK; live = [](int32_t i) { return bw::Ds_StackTable().Get(i) != nullptr; }; break;
+    case 4: code = DS_TYPE_QUEUE; live = [](int32_t i) { return bw::Ds_QueueTable().Get(i) != nullptr; }; break;
+    case 5: code = DS_TYPE_GRID; live = [](int32_t i) { return bw::Ds_GridTable().Get(i) != nullptr; }; break;
+    case 6: code = DS_TYPE_PRIORITY; live = [](int32_t i) { return bw::Ds_PriorityTable().Get(i) != nullptr; }; break;
     default: return;
   }
   int32_t index;
@@ -93,22 +93,22 @@ void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 // ---- stacks ----------------------------------------------------------------------------------
 
 void ds_stack_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dsq::Create(result, bw::DsStackTable(), DS_TYPE_STACK);
+  dsq::Create(result, bw::Ds_StackTable(), DS_TYPE_STACK);
 }
 void ds_stack_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Destroy(args, bw::DsStackTable(), DS_TYPE_STACK);
+  dsq::Destroy(args, bw::Ds_StackTable(), DS_TYPE_STACK);
 }
 void ds_stack_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Stack* s = dsq::StackArg(args, 0)) s->Clear();
 }
 void ds_stack_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Copy(args, bw::DsStackTable(), DS_TYPE_STACK);
+  dsq::Copy(args, bw::Ds_StackTable(), DS_TYPE_STACK);
 }
 void ds_stack_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Stack* s = dsq::StackArg(args, 0)) bw::AssignReal(&result, s->Size());
+  if (CDS_Stack* s = dsq::StackArg(args, 0)) bw::Value_AssignReal(&result, s->Size());
 }
 void ds_stack_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Stack* s = dsq::StackArg(args, 0)) bw::AssignReal(&result, s->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_Stack* s = dsq::StackArg(args, 0)) bw::Value_AssignReal(&result, s->IsEmpty() ? 1.0 : 0.0);
 }
 void ds_stack_push(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Stack* s = dsq::StackArg(args, 0);
@@ -137,22 +137,22 @@ void ds_stack_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 // ---- queues ----------------------------------------------------------------------------------
 
 void ds_queue_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dsq::Create(result, bw::DsQueueTable(), DS_TYPE_QUEUE);
+  dsq::Create(result, bw::Ds_QueueTable(), DS_TYPE_QUEUE);
 }
 void ds_queue_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Destroy(args, bw::DsQueueTable(), DS_TYPE_QUEUE);
+  dsq::Destroy(args, bw::Ds_QueueTable(), DS_TYPE_QUEUE);
 }
 void ds_queue_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Queue* q = dsq::QueueArg(args, 0)) q->Clear();
 }
 void ds_queue_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Copy(args, bw::DsQueueTable(), DS_TYPE_QUEUE);
+  dsq::Copy(args, bw::Ds_QueueTable(), DS_TYPE_QUEUE);
 }
 void ds_queue_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Queue* q = dsq::QueueArg(args, 0)) bw::AssignReal(&result, q->Size());
+  if (CDS_Queue* q = dsq::QueueArg(args, 0)) bw::Value_AssignReal(&result, q->Size());
 }
 void ds_queue_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Queue* q = dsq::QueueArg(args, 0)) bw::AssignReal(&result, q->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_Queue* q = dsq::QueueArg(args, 0)) bw::Value_AssignReal(&result, q->IsEmpty() ? 1.0 : 0.0);
 }
 void ds_queue_enqueue(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Queue* q = dsq::QueueArg(args, 0);
@@ -185,22 +185,22 @@ void ds_queue_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 // ---- priority queues -------------------------------------------------------------------------
 
 void ds_priority_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dsq::Create(result, bw::DsPriorityTable(), DS_TYPE_PRIORITY);
+  dsq::Create(result, bw::Ds_PriorityTable(), DS_TYPE_PRIORITY);
 }
 void ds_priority_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Destroy(args, bw::DsPriorityTable(), DS_TYPE_PRIORITY);
+  dsq::Destroy(args, bw::Ds_PriorityTable(), DS_TYPE_PRIORITY);
 }
 void ds_priority_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->Clear();
 }
 void ds_priority_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Copy(args, bw::DsPriorityTable(), DS_TYPE_PRIORITY);
+  dsq::Copy(args, bw::Ds_PriorityTable(), DS_TYPE_PRIORITY);
 }
 void ds_priority_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) bw::AssignReal(&result, p->Size());
+  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) bw::Value_AssignReal(&result, p->Size());
 }
 void ds_priority_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) bw::AssignReal(&result, p->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) bw::Value_AssignReal(&result, p->IsEmpty() ? 1.0 : 0.0);
 }
 void ds_priority_add(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->Add(&args[1], &args[2]);

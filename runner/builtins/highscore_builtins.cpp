@@ -20,7 +20,7 @@ void F_HighscoreAdd(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_HighscoreValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AssignReal(&result, Highscore_GetValue(Arg_GetInt32(args, 0)));
+  Value_AssignReal(&result, Highscore_GetValue(Arg_GetInt32(args, 0)));
 }
 
 void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -48,7 +48,7 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw::highscore_builtins_detail
 
-void bw::HighscoreBuiltins_Register() {
+void bw::Builtins_HighscoreBuiltinsRegister() {
   using namespace bw::highscore_builtins_detail;
   Function_Add("highscore_clear", F_HighscoreClear, 0);
   Function_Add("highscore_add", F_HighscoreAdd, 2);

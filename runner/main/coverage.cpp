@@ -33,7 +33,7 @@ void Write() {
   if (g_written) return;
   g_written = true;
   const std::string& path = Switches().coverage;
-  const std::string report = Coverage_Report();
+  const std::string report = Main_CoverageReport();
   std::FILE* f = std::fopen(path.c_str(), "a");
   bool ok = f != nullptr && std::fwrite(report.data(), 1, report.size(), f) == report.size();
   if (f != nullptr && std::fclose(f) != 0) ok = false;
@@ -52,9 +52,9 @@ namespace bw {
 
 namespace cov = coverage_detail;
 
-void Coverage_SetRoutines(const CoverageRoutines& routines) { cov::g_routines = routines; }
+void Main_CoverageSetRoutines(const CoverageRoutines& routines) { cov::g_routines = routines; }
 
-void Coverage_Start() {
+void Main_CoverageStart() {
   if (Switches().coverage.empty()) return;
   cov::g_written = false;
   g_countInstancesMade = true;
@@ -62,22 +62,22 @@ void Coverage_Start() {
   if (cov::g_routines.counting != nullptr) *cov::g_routines.counting = true;
 }
 
-void Coverage_StepDone() {
+void Main_CoverageStepDone() {
   if (Switches().coverage.empty() || cov::g_written) return;
   if (Input_RawInputFilePlaybackEnded()) cov::Write();
 }
 
-void Coverage_Finish() {
+void Main_CoverageFinish() {
   if (Switches().coverage.empty()) return;
   cov::Write();
   g_countInstancesMade = false;
 }
 
-std::string Coverage_Report() {
+std::string Main_CoverageReport() {
   std::string out = "# coverage\n";
   for (size_t i = 0; i < cov::g_routines.count; ++i) cov::AddRoutine(&out, cov::g_routines.lines[i]);
-  cov::ObjectLines lines{&out, ObjectTable_InternalIndex()};
-  ObjectTable_ForEach(&cov::AddObject, &lines);
+  cov::ObjectLines lines{&out, Instance_ObjectTableInternalIndex()};
+  Instance_ObjectTableForEach(&cov::AddObject, &lines);
   return out;
 }
 

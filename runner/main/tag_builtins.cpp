@@ -127,7 +127,7 @@ void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   const TagManager::TagList* list = TagManager::GetTags(index, type);
   if (list == nullptr) return;
   const auto n = static_cast<int32_t>(list->tags.size());
-  ScriptArrayResize(array, n);
+  Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
     RValue_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);

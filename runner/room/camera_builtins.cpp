@@ -28,7 +28,7 @@ bool CountIs(int argc, int wanted, const char* name) {
 }
 
 void ReturnMatrix(RValue& result, const Matrix4& m) {
-  ScriptArray* a = Result_SetNewArray(result, 16);
+  ScriptArray* a = Value_ResultSetNewArray(result, 16);
   for (int i = 0; i < 16; ++i) RValue_InitReal(&a->elements[i], m.m[i]);
 }
 

@@ -61,11 +61,11 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
     camera->Apply();
     // Applying it made the whole room the culling area; the recorded view area is still the
     // area the camera was pointed at.
-    GR_RecordViewArea(x, y, w, h, angle);
+    Graphics_RecordViewArea(x, y, w, h, angle);
     return;
   }
   if (CacheEntry* hit = Find(x, y, w, h, angle)) {
-    hit->stamp = Draw_FrameCounter();
+    hit->stamp = Base_DrawFrameCounter();
     camera->CopyTransformsFrom(hit->transforms);
     camera->Apply();
     return;
@@ -75,7 +75,7 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
   camera->Apply();
   CacheEntry* entry = Victim();
   entry->transforms.CopyTransformsFrom(*camera);
-  entry->stamp = Draw_FrameCounter();
+  entry->stamp = Base_DrawFrameCounter();
 }
 
 ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float angle) {
@@ -88,20 +88,20 @@ ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float 
 }
 
 int32_t Camera_CreateDefault() {
-  CameraAreaCache_Clear();
+  Room_CameraAreaCacheClear();
   ViewCamera* camera = CameraRegistry::CreateCamera();
   DefaultCameraId = camera != nullptr ? camera->id : -1;
   return DefaultCameraId;
 }
 
-void Camera_StartActive() {
+void Room_CameraStartActive() {
   if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
     camera->CallBeginScript();
     camera->Apply();
   }
 }
 
-void CameraAreaCache_Clear() {
+void Room_CameraAreaCacheClear() {
   for (camera_view_area_detail::CacheEntry& e : camera_view_area_detail::g_cache) e.stamp = -1;
 }
 

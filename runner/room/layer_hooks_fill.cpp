@@ -31,9 +31,9 @@ void DestroyInstance(int32_t instanceId) {
 
 namespace bw {
 
-void Rooms_FillLayerHooks() {
+void Room_RoomsFillLayerHooks() {
   namespace d = layer_hooks_fill_detail;
-  Layer_TargetHooks().roomOf = &d::TargetRoomOf;
+  Base_LayerTargetHooks().roomOf = &d::TargetRoomOf;
   LayerHooks& h = Layers_Hooks();
   h.instantiateElement = &RoomLayers_InstantiateElement;
   h.releaseElement = &RoomLayers_ReleaseElement;

@@ -129,13 +129,13 @@ void Sprite_CollectIds(std::vector<int32_t>* out) {
     if (t.sprites[i] != nullptr) out->push_back(i);
 }
 
-int32_t Sprite_AddNew() { return bw::SpriteTable_AppendSlot(new CSprite(), true); }
+int32_t Sprite_AddNew() { return bw::Sprite_TableAppendSlot(new CSprite(), true); }
 
 // The slot stays, empty, and its name leaves the map; image requests still on their way to the
 // sprite are cancelled first, so none lands in a freed record.
 bool Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
-  if (TextureLoadManager* m = bw::TextureLoader_Get()) m->CancelImageRequests(index);
+  if (TextureLoadManager* m = bw::Graphics_TextureLoaderGet()) m->CancelImageRequests(index);
   stbl::DeleteSprite(index);
   stbl::ForgetName(index);
   return true;
@@ -143,7 +143,7 @@ bool Sprite_Delete(int32_t index) {
 
 void Sprite_Init() {
   stbl::Empty();
-  bw::SpriteChunk_FreeFrameArrays();
+  bw::Sprite_ChunkFreeFrameArrays();
   stbl::T().nameMap.Clear();
 }
 
@@ -165,7 +165,7 @@ void Sprite_FreeAll() {
     if (t.sprites[i] != nullptr && !t.borrowed[i]) t.sprites[i]->FreeTextures();
   }
   stbl::Empty();
-  bw::SpriteChunk_FreeFrameArrays();
+  bw::Sprite_ChunkFreeFrameArrays();
   // Every name the map referred to is gone: the map is emptied with them rather than left
   // pointing at freed texts.
   t.nameMap.Clear();
@@ -173,10 +173,10 @@ void Sprite_FreeAll() {
 
 namespace bw {
 
-int32_t SpriteTable_Size() { return stbl::T().count; }
-void* const* SpriteTable_Slots() { return reinterpret_cast<void* const*>(stbl::T().sprites); }
+int32_t Sprite_TableSize() { return stbl::T().count; }
+void* const* Sprite_TableSlots() { return reinterpret_cast<void* const*>(stbl::T().sprites); }
 
-int32_t SpriteTable_AppendSlot(CSprite* sprite, bool registerName) {
+int32_t Sprite_TableAppendSlot(CSprite* sprite, bool registerName) {
   stbl::SpriteTable& t = stbl::T();
   const int32_t index = t.count;
   stbl::Resize(index + 1);
@@ -190,7 +190,7 @@ int32_t SpriteTable_AppendSlot(CSprite* sprite, bool registerName) {
   return index;
 }
 
-void SpriteTable_RegisterName(int32_t index) {
+void Sprite_TableRegisterName(int32_t index) {
   stbl::SpriteTable& t = stbl::T();
   if (index < 0 || index >= t.count) return;
   if (t.names[index] != nullptr) t.nameMap.Insert(t.names[index], index);
@@ -200,7 +200,7 @@ void SpriteTable_RegisterName(int32_t index) {
   }
 }
 
-void SpriteTable_DropLastSlot() {
+void Sprite_TableDropLastSlot() {
   stbl::SpriteTable& t = stbl::T();
   if (t.count == 0) return;
   stbl::DeleteSprite(t.count - 1);
@@ -208,11 +208,11 @@ void SpriteTable_DropLastSlot() {
   stbl::Resize(t.count - 1);
 }
 
-void SpriteTable_Resize(int32_t n) {
+void Sprite_TableResize(int32_t n) {
   if (n > stbl::T().count) stbl::Resize(n);
 }
 
-void SpriteTable_Fill(int32_t index, CSprite* sprite, const char* name) {
+void Sprite_TableFill(int32_t index, CSprite* sprite, const char* name) {
   stbl::SpriteTable& t = stbl::T();
   if (index < 0 || index >= t.count) return;
   stbl::DeleteSprite(index);
@@ -226,7 +226,7 @@ void SpriteTable_Fill(int32_t index, CSprite* sprite, const char* name) {
   sprite->name = t.names[index];
 }
 
-void SpriteTable_Place(int32_t index, CSprite* sprite) {
+void Sprite_TablePlace(int32_t index, CSprite* sprite) {
   stbl::SpriteTable& t = stbl::T();
   if (index < 0 || index >= t.count) return;
   stbl::DeleteSprite(index);
@@ -235,7 +235,7 @@ void SpriteTable_Place(int32_t index, CSprite* sprite) {
   sprite->name = t.names[index];
 }
 
-void SpriteTable_Put(int32_t index, CSprite* sprite) {
+void Sprite_TablePut(int32_t index, CSprite* sprite) {
   stbl::SpriteTable& t = stbl::T();
   if (index < 0) return;
   if (index >= t.count) stbl::Resize(index + 1);
@@ -255,7 +255,7 @@ void SpriteTable_Put(int32_t index, CSprite* sprite) {
   sprite->name = copy;
 }
 
-void SpriteTable_Clear() { Sprite_Init(); }
+void Sprite_TableClear() { Sprite_Init(); }
 
 }  // namespace bw
 
@@ -263,14 +263,14 @@ namespace bw::sprite_table_detail {
 // The texture loader below hands image requests to their sprites and takes the fallback sprite's
 // texture through its hook table: filled as soon as the sprites' code is part of the program.
 const bool g_textureHooksFilled = [] {
-  TextureSpriteHooks& h = Texture_SpriteHooks();
+  TextureSpriteHooks& h = Graphics_TextureSpriteHooks();
   h.firstFrameTexture = [](int32_t sprite, int32_t* texture) {
     const CSprite* s = Sprite_Get(sprite);
     if (s == nullptr) return false;
     *texture = s->frameCount > 0 ? s->GetFrameTexture(0).TextureIndex() : -1;
     return true;
   };
-  h.freeSkeletonRequest = &SkeletonLoad_FreeRequest;
+  h.freeSkeletonRequest = &Sprite_SkeletonLoadFreeRequest;
   return true;
 }();
 }  // namespace bw::sprite_table_detail

@@ -31,7 +31,7 @@ void F_audio_bus_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Object(result, Audio_BusCreate());
 }
 void F_audio_bus_get_emitters(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetRealArray(result, Audio_BusGetEmitterIds(BusArg(args, 0)));
+  Base_ResultSetRealArray(result, Audio_BusGetEmitterIds(BusArg(args, 0)));
 }
 void F_audio_bus_clear_emitters(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_BusClearEmitters(BusArg(args, 0));
@@ -51,7 +51,7 @@ void F_audio_emitter_get_bus(RValue& result, CInstance*, CInstance*, int, RValue
 
 }  // namespace bw::audio_bus_builtins_detail
 
-void bw::AudioBusBuiltins_Register() {
+void bw::Audio_BusBuiltinsRegister() {
   using namespace audio_bus_builtins_detail;
   Function_Add("audio_bus_create", F_audio_bus_create, 0);
   Function_Add("audio_bus_get_emitters", F_audio_bus_get_emitters, 1);

@@ -78,9 +78,9 @@ DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control) {
   return raw;
 }
 
-int32_t bw::DbgRef_Count() { return int32_t(dvm::Refs().size()); }
+int32_t bw::Debug_DbgRefCount() { return int32_t(dvm::Refs().size()); }
 
-const DbgRef* bw::DbgRef_Get(int32_t ref) { return dvm::ValidRef(ref) ? &dvm::Refs()[size_t(ref)] : nullptr; }
+const DbgRef* bw::Debug_DbgRefGet(int32_t ref) { return dvm::ValidRef(ref) ? &dvm::Refs()[size_t(ref)] : nullptr; }
 
 int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
   DbgRef r;
@@ -133,7 +133,7 @@ namespace bw::debug_view_model_detail {
 
 VxObjectBase* LiveOwner(const DbgRef& r) {
   VxObjectBase* target = r.owner != nullptr ? r.owner->target : nullptr;
-  return target != nullptr && !GC_IsCondemned(target) ? target : nullptr;
+  return target != nullptr && !Value_GCIsCondemned(target) ? target : nullptr;
 }
 
 // A ref's element index: its own, or what its index ref reads as an integer.
@@ -158,7 +158,7 @@ bool DbgRef_Read(int32_t ref, RValue* out) {
   if (r.parent < 0) {
     VxObjectBase* owner = dvm::LiveOwner(r);
     if (owner == nullptr) return false;
-    if (bw::Object_GetVariable(owner, r.variableId, dvm::IndexOf(r), out, false, false)) return true;
+    if (bw::Value_ObjectGetVariable(owner, r.variableId, dvm::IndexOf(r), out, false, false)) return true;
     bw::InitUndefined(out);
     return false;
   }
@@ -170,7 +170,7 @@ bool DbgRef_Read(int32_t ref, RValue* out) {
     read = index == bw::kDbgRefNoIndex || (index >= 0 && index < parent.arr->length);
     if (read) read = RValue_GetIndexed(out, &parent, nullptr, index);
   } else if (dvm::IsObject(parent) && r.indexRef < 0) {
-    read = bw::Object_GetVariable(parent.obj, r.variableId, r.index, out, false, false);
+    read = bw::Value_ObjectGetVariable(parent.obj, r.variableId, r.index, out, false, false);
   }
   RValue_ReleaseIfRef(&parent);
   if (!read) bw::InitUndefined(out);
@@ -267,7 +267,7 @@ bool DebugView_SectionExists(const DBGSection* section) {
   return false;
 }
 
-const std::vector<std::unique_ptr<DBGView>>& bw::DebugOverlay_Views() { return dvm::Views(); }
+const std::vector<std::unique_ptr<DBGView>>& bw::Debug_OverlayViews() { return dvm::Views(); }
 
 void DebugView_AddSameLine() { dvm::Add(DBGControlKind::kSameLine, nullptr); }
 
@@ -383,5 +383,5 @@ void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* s
 }
 
 namespace bw {
-void DebugOverlay_ClearViews() { dvm::Views().clear(); }
+void Debug_OverlayClearViews() { dvm::Views().clear(); }
 }  // namespace bw
