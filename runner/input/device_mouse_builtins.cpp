@@ -13,7 +13,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::device_mouse_builtins_detail {
+namespace bw {
+namespace {
 
 void F_CheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
@@ -90,10 +91,10 @@ void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Input_RecorderGet().Save(Arg_GetString(args, 0));
 }
 
-}  // namespace bw::device_mouse_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Input_DeviceMouseBuiltinsRegister() {
-  using namespace bw::device_mouse_builtins_detail;
   Function_Add("device_mouse_check_button", F_CheckButton, 2);
   Function_Add("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);
   Function_Add("device_mouse_check_button_released", F_CheckButtonReleased, 2);

@@ -45,7 +45,8 @@ std::string Io_DigestSixteenBitForm(const char* text) {
 
 }  // namespace bw
 
-namespace bw::digest_builtins_detail {
+namespace bw {
+namespace {
 
 std::string Md5Hex(const void* bytes, size_t length) {
   Md5Context ctx;
@@ -119,10 +120,10 @@ void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignString(&r, reinterpret_cast<const char*>(out.data()));
 }
 
-}  // namespace bw::digest_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Io_DigestBuiltinsRegister() {
-  using namespace bw::digest_builtins_detail;
   Function_Add("md5_string_unicode", F_Md5Unicode, 1);
   Function_Add("md5_string_utf8", F_Md5Utf8, 1);
   Function_Add("md5_file", F_Md5File, 1);

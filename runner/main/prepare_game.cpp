@@ -13,14 +13,13 @@
 #include "runner/base/room_change.h"
 #include "runner/debug/debugger/debugger_link.h"
 
-namespace bw::prepare_game_detail {
+namespace bw {
+namespace {
 bool Fail(const char* message) {
   ShowMessageBox(message);
   return false;
 }
-}  // namespace bw::prepare_game_detail
-
-namespace bw {
+}  // namespace
 // Binds every script's code, waits for the debugger when asked to, then runs the GLOB chunk's
 // global scripts in order until one ends the game.
 bool Main_PrepareScripts() {
@@ -39,7 +38,7 @@ bool Main_PrepareScripts() {
 }  // namespace bw
 
 bool PrepareGame() {
-  using bw::prepare_game_detail::Fail;
+  using bw::Fail;
   bw::Value_MainConsolePrintf("Audio_Init()\n");
   Audio_Init();
   bw::Value_MainConsolePrintf("Game_Prepare()\n");

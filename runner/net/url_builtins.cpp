@@ -81,7 +81,8 @@ std::string Net_UrlFromFilePath(const std::string& path) {
 
 }  // namespace bw
 
-namespace bw::url_builtins_detail {
+namespace bw {
+namespace {
 
 void UrlOpen(RValue& r, int argc, RValue* args) {
   if (Base_GameDataLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open");
@@ -123,7 +124,8 @@ void F_UrlOpenFull(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
   UrlOpen(r, argc > 0 ? 1 : 0, args);
 }
 
-}  // namespace bw::url_builtins_detail
+}  // namespace
+}  // namespace bw
 
 double OS_OpenUrl(const char* address) {
   const std::string folded = bw::Net_UrlFoldSlashes(address != nullptr ? address : "");
@@ -133,7 +135,6 @@ double OS_OpenUrl(const char* address) {
 }
 
 void bw::Net_UrlBuiltinsRegister() {
-  using namespace bw::url_builtins_detail;
   Function_Add("url_open", F_UrlOpen, 1);
   Function_Add("url_open_ext", F_UrlOpenExt, 2);
   Function_Add("url_open_full", F_UrlOpenFull, 3);

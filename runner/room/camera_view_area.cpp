@@ -9,7 +9,8 @@
 #include "runner/graphics/view_camera.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::camera_view_area_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kCacheEntries = 16;
 
@@ -48,12 +49,9 @@ void SetArea(ViewCamera* camera, float x, float y, float w, float h, float angle
   camera->angle = angle;
 }
 
-}  // namespace bw::camera_view_area_detail
-
-namespace bw {
+}  // namespace
 
 void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera) {
-  using namespace camera_view_area_detail;
   if (camera == nullptr) return;
   if (!camera->is2D) {
     SetArea(camera, x, y, w, h, angle);
@@ -102,7 +100,7 @@ void Room_CameraStartActive() {
 }
 
 void Room_CameraAreaCacheClear() {
-  for (camera_view_area_detail::CacheEntry& e : camera_view_area_detail::g_cache) e.stamp = -1;
+  for (CacheEntry& e : g_cache) e.stamp = -1;
 }
 
 }  // namespace bw

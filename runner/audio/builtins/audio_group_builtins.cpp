@@ -11,7 +11,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::audio_group_builtins_detail {
+namespace bw {
+namespace {
 
 void F_audio_group_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetBool(result, Audio_GroupLoad(Arg_GetInt32(args, 0)));
@@ -58,10 +59,10 @@ void F_audio_sound_get_audio_group(RValue& result, CInstance*, CInstance*, int, 
   InitInt32(&result, Audio_SoundGetGroupId(Arg_GetInt32(args, 0)));
 }
 
-}  // namespace bw::audio_group_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Audio_GroupBuiltinsRegister() {
-  using namespace audio_group_builtins_detail;
   Function_Add("audio_group_load", F_audio_group_load, 1);
   Function_Add("audio_group_unload", F_audio_group_unload, 1);
   Function_Add("audio_group_is_loaded", F_audio_group_is_loaded, 1);

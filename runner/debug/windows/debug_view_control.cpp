@@ -25,7 +25,8 @@
 #include "runner/value/heap/value_compare.h"
 #include "runner/value/objects/value_text.h"
 
-namespace bw::debug_view_control_detail {
+namespace bw {
+namespace {
 
 // A ref's value for one draw, released at the end of the scope.
 struct RefValue {
@@ -412,11 +413,7 @@ void DrawSection(DBGSection& section) {
   ImGui::Columns(1);
 }
 
-}  // namespace bw::debug_view_control_detail
-
-namespace dvc = bw::debug_view_control_detail;
-
-namespace bw {
+}  // namespace
 
 int64_t Debug_ViewColourValue(uint32_t read, const float rgb[3]) {
   // Rounded, so that channels the editor left alone come back unchanged.
@@ -426,7 +423,7 @@ int64_t Debug_ViewColourValue(uint32_t read, const float rgb[3]) {
 
 std::string Debug_ViewSectionCopy(const DBGSection* section) {
   json_object* object = json_object_new_object();
-  for (const auto& control : section->controls) dvc::SaveValue(*control, object);
+  for (const auto& control : section->controls) SaveValue(*control, object);
   std::string text = Json_JSONPrint(object, true);
   json_object_put(object);
   return text;
@@ -436,7 +433,7 @@ void Debug_ViewSectionPaste(const DBGSection* section, const char* text) {
   json_object* parsed = text != nullptr ? json_tokener_parse(text) : nullptr;
   if (parsed != nullptr && json_object_is_type(parsed, json_type_object)) {
     json_object_object_foreach(parsed, key, value) {
-      for (const auto& control : section->controls) dvc::LoadValue(*control, key, value);
+      for (const auto& control : section->controls) LoadValue(*control, key, value);
     }
   }
   json_object_put(parsed);
@@ -455,7 +452,7 @@ void Debug_ViewDraw(DBGView* view) {
     ImGui::BeginChild("##Sections");
     for (auto& section : view->sections) {
       ImGui::PushID(section.get());
-      dvc::DrawSection(*section);
+      DrawSection(*section);
       ImGui::PopID();
     }
     ImGui::EndChild();
