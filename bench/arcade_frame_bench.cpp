@@ -84,9 +84,9 @@ RValue& Upper(CInstance*, CInstance*, RValue& result, int, RValue**) {
 
 CompiledRoutine Routine(const char* name) {
   int32_t count = 0;
-  const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
+  const CompiledRoutineEntry* table = Value_CompiledRoutineTable(&count);
   for (int32_t i = 0; i < count; ++i)
-    if (std::strcmp(table[i].name, name) == 0) return CompiledEntryRoutine(&table[i]);
+    if (std::strcmp(table[i].name, name) == 0) return Value_CompiledEntryRoutine(&table[i]);
   std::abort();
 }
 void RunEvent(const char* name, CInstance* self) {
@@ -136,8 +136,8 @@ class World {
     f.Global(Inventory) = inventory;
     f.Global(Font_Small) = -1;
     layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
-    cabinet_ = Room_CreateInstanceOnLayer(&room_, 100, 100, layer_, asset::oArcade_Vespira);
-    InstanceIdMap_Add(cabinet_->id, cabinet_);
+    cabinet_ = Instance_RoomCreateInstanceOnLayer(&room_, 100, 100, layer_, asset::oArcade_Vespira);
+    Base_InstanceIdMapAdd(cabinet_->id, cabinet_);
     Room_ApplyActivationChanges(&room_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
     RoutineFrame c(cabinet_, cabinet_, "bench");
@@ -153,9 +153,9 @@ class World {
     c.Self(ReelSpin) = RoutineFrame::Array({true, true, true});
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
     test::TestReplacements().clear();
   }

@@ -37,7 +37,7 @@ void BM_ArraySort_Builtin(benchmark::State& state) {
   array.flags = 0;
   bw::InitUndefined(&array);
   ScriptArray* record = bw::NewArrayValue(array);
-  bw::ScriptArrayResize(record, kCount);
+  bw::Value_ScriptArrayResize(record, kCount);
   RValue args[2];
   args[0] = array;
   args[1].flags = 0;

@@ -24,10 +24,10 @@ struct SpriteBenchTable {
       const int32_t index = Sprite_AddNew();
       Sprite_Get(index)->LoadFromPixels(strip.pixels.data(), strip.width, strip.height, 4, true,
                                         false, false, 0, 0, true);
-      bw::SpriteTable_RegisterName(index);
+      bw::Sprite_TableRegisterName(index);
     }
   }
-  ~SpriteBenchTable() { bw::SpriteTable_Clear(); }
+  ~SpriteBenchTable() { bw::Sprite_TableClear(); }
 };
 
 RValue SpriteRef(int32_t index) {
@@ -85,10 +85,10 @@ void BM_DecodePng256(benchmark::State& state) {
   for (size_t i = 0; i < image.pixels.size(); ++i)
     image.pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
   std::vector<uint8_t> png;
-  bw::Image_EncodePng(image, &png);
+  bw::Graphics_ImageEncodePng(image, &png);
   for (auto _ : state) {
     CBitmap32 out;
-    benchmark::DoNotOptimize(bw::Image_Decode(png.data(), png.size(), &out));
+    benchmark::DoNotOptimize(bw::Graphics_ImageDecode(png.data(), png.size(), &out));
   }
 }
 BENCHMARK(BM_DecodePng256);

@@ -31,7 +31,7 @@ void BM_AudioMix(benchmark::State& state) {
   ALCcontext* context = vxalcCreateContext(&device, nullptr);
   vxalcMakeContextCurrent(context);
   auto* mixer = new AudioMixer();
-  bw::AudioMixer_Set(mixer);
+  bw::Audio_MixerSet(mixer);
   const double gain_params[] = {0, 0.8};
   std::vector<AudioBus*> buses = {mixer->GetMainBus()};
   for (int i = 0; i < 3; ++i) buses.push_back(mixer->FindBus(mixer->CreateBus()));
@@ -67,7 +67,7 @@ void BM_AudioMix(benchmark::State& state) {
   for (auto _ : state) {
     SoundMixer_Mix(&device, out.data(), kBlock, true);
     SoundMixer_UpdateSources(&device, kBlock);
-    bw::SoundMixer_SetLastMixNs(0);
+    bw::Audio_SoundMixerSetLastMixNs(0);
     benchmark::DoNotOptimize(out.data());
     frames += kBlock;
   }
@@ -86,7 +86,7 @@ void BM_AudioMix(benchmark::State& state) {
   vxalSourceStopv(voices, sources.data());
   vxalDeleteSources(voices, sources.data());
   vxalDeleteBuffers(2, buffers);
-  bw::AudioMixer_Set(nullptr);
+  bw::Audio_MixerSet(nullptr);
   for (auto& e : emitters) mixer->SetEmitterBus(&e, nullptr);
   delete mixer;
   vxalcMakeContextCurrent(nullptr);

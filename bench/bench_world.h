@@ -19,10 +19,10 @@ namespace bw::game::bench_world {
 // The runner's hooks and name tables, a silent debug console, no instances and no event running;
 // room, sized width by height, is the current room.
 inline void EnterRoom(CRoom* room, int32_t width, int32_t height) {
-  Runner_FillRuntimeHooks();
+  Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-  Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-  InstanceIdMap_TakeAll();
+  Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+  Base_InstanceIdMapTakeAll();
   EventContext_Set({-1, -1, -1});
   room->width = width;
   room->height = height;

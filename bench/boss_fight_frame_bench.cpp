@@ -151,10 +151,10 @@ class World {
   }
   ~World() {
     EventLists_Free();
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
-    SpriteTable_Clear();
+    Base_InstanceIdMapTakeAll();
+    Sprite_TableClear();
     g_currentRoom = nullptr;
   }
 

@@ -9,7 +9,8 @@
 #include "runner/room/camera_view_area.h"
 #include "runner/base/room.h"
 
-namespace bw::cameras_bench_detail {
+namespace bw {
+namespace {
 
 // 20,000 rooms of 8 views each.
 void BM_CameraCreateFromViewPerLoad(benchmark::State& state) {
@@ -66,4 +67,5 @@ void BM_CameraUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraUpdate);
 
-}  // namespace bw::cameras_bench_detail
+}  // namespace
+}  // namespace bw

@@ -185,14 +185,14 @@ void BM_StepInstances(benchmark::State& state) {
   CSprite sprite;
   sprite.width = sprite.height = 16;
   sprite.bbox[2] = sprite.bbox[3] = 15;
-  bw::SpriteTable_Put(901, &sprite);
+  bw::Sprite_TablePut(901, &sprite);
   ObjectAsset object;
   object.index = 901;
   object.flags = uint32_t{bw::OBJECT_MAY_ENTER_TREES} | bw::OBJECT_COLLIDES;
   object.spriteIndex = 901;
-  bw::ObjectTable_Put(&object);
+  bw::Instance_ObjectTablePut(&object);
   // Instances take their object types through the hooks the runner fills at start-up.
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   CRoom room;
   bw::g_currentRoom = &room;
   Boxes boxes(13);
@@ -215,8 +215,8 @@ void BM_StepInstances(benchmark::State& state) {
   for (CInstance* inst : instances) delete inst;
   CollisionTrees_Reset();
   bw::g_currentRoom = nullptr;
-  bw::ObjectTable_Clear();
-  bw::SpriteTable_Clear();
+  bw::Instance_ObjectTableClear();
+  bw::Sprite_TableClear();
 }
 BENCHMARK(BM_StepInstances)->Unit(benchmark::kMicrosecond);
 
@@ -225,14 +225,14 @@ void BM_QueryInstances(benchmark::State& state) {
   CSprite sprite;
   sprite.width = sprite.height = 16;
   sprite.bbox[2] = sprite.bbox[3] = 15;
-  bw::SpriteTable_Put(902, &sprite);
+  bw::Sprite_TablePut(902, &sprite);
   ObjectAsset object;
   object.index = 902;
   object.flags = uint32_t{bw::OBJECT_MAY_ENTER_TREES} | bw::OBJECT_COLLIDES;
   object.spriteIndex = 902;
-  bw::ObjectTable_Put(&object);
+  bw::Instance_ObjectTablePut(&object);
   // Instances take their object types through the hooks the runner fills at start-up.
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   CRoom room;
   bw::g_currentRoom = &room;
   Boxes boxes(14);
@@ -257,8 +257,8 @@ void BM_QueryInstances(benchmark::State& state) {
   for (CInstance* inst : instances) delete inst;
   CollisionTrees_Reset();
   bw::g_currentRoom = nullptr;
-  bw::ObjectTable_Clear();
-  bw::SpriteTable_Clear();
+  bw::Instance_ObjectTableClear();
+  bw::Sprite_TableClear();
 }
 BENCHMARK(BM_QueryInstances);
 

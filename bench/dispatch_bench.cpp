@@ -28,16 +28,16 @@ class World {
  public:
   World(int32_t objects, int32_t instances) {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     entry_ = {"bws_Object_bench_Event",
               reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&EmptyEvent)),
               nullptr};
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     for (int32_t i = 0; i < objects; ++i) {
       objects_.push_back(std::make_unique<ObjectAsset>());
       ObjectAsset* o = objects_.back().get();
       o->index = i;
-      ObjectTable_Put(o);
+      Instance_ObjectTablePut(o);
       for (auto [type, number] : {std::pair{3, 0}, {2, 0}, {7, 0}, {7, 1}}) {
         events_.push_back(std::make_unique<CEvent>());
         CEvent* e = events_.back().get();
@@ -47,7 +47,7 @@ class World {
         (o)->events.Insert(ObjectEventMap::Key(type, number), e);
       }
     }
-    ObjectTable_SetSlotCount(objects);
+    Instance_ObjectTableSetSlotCount(objects);
     EventLists_Build();
     room_.width = 1000;
     room_.height = 1000;
@@ -66,8 +66,8 @@ class World {
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
     EventLists_Free();
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
   }
   const std::vector<CInstance*>& Instances() const { return instances_; }
 

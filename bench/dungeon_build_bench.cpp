@@ -83,9 +83,9 @@ bool LoadGame(benchmark::State& state) {
   // The values come from the buckets, as in the game: without them every struct, map and array
   // would be a heap block of its own and the figure would be the heap's.
   MemoryManager::Init();
-  bw::Runner_FillRuntimeHooks();
+  Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::vector<std::string> villagers;
   if (json_object* rooms = json_object_from_file((BuildDir() / "data" / "data_r").c_str())) {
     NoteVillagers(rooms, &villagers);

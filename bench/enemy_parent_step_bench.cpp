@@ -103,18 +103,18 @@ class World {
     }
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
-    SpriteTable_Clear();
+    Base_InstanceIdMapTakeAll();
+    Sprite_TableClear();
     g_currentRoom = nullptr;
   }
   const std::vector<CInstance*>& Enemies() const { return enemies_; }
 
  private:
   CInstance* Make(int32_t object, float x, float y) {
-    CInstance* inst = Room_CreateInstanceOnLayer(&room_, x, y, layer_, object);
-    InstanceIdMap_Add(inst->id, inst);
+    CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
+    Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
     Room_ApplyActivationChanges(&room_);
     return inst;
@@ -166,7 +166,7 @@ void BM_EnemyParentStepPhaseWithWalls(benchmark::State& state) {
   EventLists_Build();
   // The phase visits every enemy (and nothing else: the walls have no step).
   int64_t visited = 0;
-  Phase_ForEachListed(3, 0, Phase_TakeStamp(), [](CInstance*, void* n) { ++*static_cast<int64_t*>(n); }, &visited);
+  Instance_PhaseForEachListed(3, 0, Instance_PhaseTakeStamp(), [](CInstance*, void* n) { ++*static_cast<int64_t*>(n); }, &visited);
   if (visited != state.range(0)) state.SkipWithError("the step phase does not visit every enemy");
   for (auto _ : state) EventPhase_Step(0);
   EventLists_Free();

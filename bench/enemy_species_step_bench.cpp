@@ -163,15 +163,15 @@ bool LoadGameData(std::vector<uint8_t>* image) {
   image->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (image->empty()) return false;
   // The built-in variables' names first, so that the file's code finds them as built-ins.
-  Runner_FillRuntimeHooks();
+  Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   GameData_Free();
-  CodeTable_Clear();
-  bw::Runner_RegisterVariables();
-  SetCompiledCodeFiller(&Game_FillCompiledCode);
-  CompiledBinding_Create();
+  Value_CodeTableClear();
+  Main_RunnerRegisterVariables();
+  Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
+  Main_CompiledBindingCreate();
   GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
-  return GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Prepare_Scripts();
+  return GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Main_PrepareScripts();
 }
 
 // One room: its layers, the globals an enemy's Step reads, the hero far off and the camera.
@@ -299,10 +299,10 @@ class SpeciesRoom {
     Leave();
   }
   ~SpeciesRoom() {
-    Room_RemoveAllActiveInstances(&room_);
-    Room_RemoveAllDeactivatedInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllDeactivatedInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }
   // The room is the current one, with its own maps, and its instances are the only active ones,
@@ -360,8 +360,8 @@ class SpeciesRoom {
     return o != nullptr ? o->name : "?";
   }
   CInstance* Make(int32_t object, float px, float py, RoomLayer* layer) {
-    CInstance* inst = Room_CreateInstanceOnLayer(&room_, px, py, layer, object);
-    InstanceIdMap_Add(inst->id, inst);
+    CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, px, py, layer, object);
+    Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
     Room_ApplyActivationChanges(&room_);
     return inst;
@@ -388,7 +388,7 @@ struct Species {
 // without one (whose Step is the parent's).
 void FindSpecies(std::vector<Species>* species, int32_t* plain) {
   *plain = -1;
-  for (int32_t i = 0; i < ObjectTable_SlotCount(); ++i) {
+  for (int32_t i = 0; i < Instance_ObjectTableSlotCount(); ++i) {
     const ObjectAsset* o = ObjectTable_Find(i);
     if (o == nullptr || o->parentIndex != kEnemy || o->parent == nullptr) continue;
     // The event map holds the inherited Step too: its own is another event than the parent's.

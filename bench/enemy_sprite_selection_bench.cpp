@@ -43,10 +43,10 @@ constexpr int32_t kKinds[] = {106, 115, 86, 129};
 class World {
  public:
   explicit World(int n) {
-    Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
+    Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+    Base_InstanceIdMapTakeAll();
     room_.width = 2048;
     room_.height = 2048;
     g_currentRoom = &room_;
@@ -58,8 +58,8 @@ class World {
     RoutineFrame::Member(level, Index) = 3;
     RoutineFrame::Global(Level) = level;
     for (int i = 0; i < n; ++i) {
-      CInstance* e = Room_CreateInstanceOnLayer(&room_, float(i % 40) * 32, float(i / 40) * 32, layer_, kKinds[i % 4]);
-      InstanceIdMap_Add(e->id, e);
+      CInstance* e = Instance_RoomCreateInstanceOnLayer(&room_, float(i % 40) * 32, float(i / 40) * 32, layer_, kKinds[i % 4]);
+      Base_InstanceIdMapAdd(e->id, e);
       e->instanceFlags |= INSTANCE_CREATED;
       RoutineFrame f(e, e, "bench");
       f.Self(Dir) = 1 + i % 4;
@@ -72,9 +72,9 @@ class World {
     Room_ApplyActivationChanges(&room_);
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }
   const std::vector<CInstance*>& Enemies() const { return enemies_; }

@@ -26,8 +26,8 @@ RValue Callback() {
 // Half the sources under the global root, half under the game root, in groups of eight
 // children so the walk recurses.
 void BuildTree(int64_t count, double period) {
-  TimeSources_Shutdown();
-  TimeSources_Init();
+  Base_TimeSourcesShutdown();
+  Base_TimeSourcesInit();
   const RValue cb = Callback();
   int32_t parent = -1;
   for (int64_t i = 0; i < count; ++i) {
@@ -37,7 +37,7 @@ void BuildTree(int64_t count, double period) {
     if (i % 8 == 0) parent = id;
     TimeSource_Start(id);
   }
-  Frame_Timing().time.delta = 16667;
+  Base_FrameTiming().time.delta = 16667;
 }
 
 }  // namespace
@@ -46,21 +46,21 @@ void BuildTree(int64_t count, double period) {
 static void BM_TimeSourceTick(benchmark::State& state) {
   bw::BuildTree(state.range(0), 1e12);
   for (auto _ : state) {
-    bw::TimeSource_TickRoots();
+    bw::Base_TimeSourceTickRoots();
     EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  bw::TimeSources_Shutdown();
+  bw::Base_TimeSourcesShutdown();
 }
 BENCHMARK(BM_TimeSourceTick)->Arg(100)->Arg(1000)->Arg(10000);
 
 static void BM_TimeSourceTickAllFiring(benchmark::State& state) {
   bw::BuildTree(state.range(0), 1);
   for (auto _ : state) {
-    bw::TimeSource_TickRoots();
+    bw::Base_TimeSourceTickRoots();
     EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  bw::TimeSources_Shutdown();
+  bw::Base_TimeSourcesShutdown();
 }
 BENCHMARK(BM_TimeSourceTickAllFiring)->Arg(1000);

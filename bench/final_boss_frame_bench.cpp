@@ -157,10 +157,10 @@ class World {
     for (int i = 0; i < 3; ++i) parts_.push_back(Create(kTrail, kRoomX + 90 - 4 * i, kRoomY + 90, "ObjsHigher_Upper", upper));
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
-    SpriteTable_Clear();
+    Base_InstanceIdMapTakeAll();
+    Sprite_TableClear();
     g_currentRoom = nullptr;
   }
 
@@ -187,7 +187,7 @@ class World {
   // "" when every part is still there and the boss still charges, else what is missing.
   std::string Missing() const {
     for (CInstance* p : parts_)
-      if (InstanceIdMap_Find(p->id) == nullptr || (p->instanceFlags & INSTANCE_DESTROYED) != 0)
+      if (Base_InstanceIdMapFind(p->id) == nullptr || (p->instanceFlags & INSTANCE_DESTROYED) != 0)
         return "object " + std::to_string(p->objectIndex) + " ended";
     RoutineFrame f(boss_, boss_, "bench");
     return f.Self(State) == 6 ? "" : "the boss left its charge";
@@ -203,7 +203,7 @@ class World {
     const Value id = init.IsUndefined() ? f.Call(instance_create_layer, px, py, layer, object)
                                         : f.Call(instance_create_layer, px, py, layer, object, init);
     Room_ApplyActivationChanges(&room_);
-    return InstanceIdMap_Find(id.Int());
+    return Base_InstanceIdMapFind(id.Int());
   }
   static void WriteObjects(datawin::Writer& w) {
     using Obj = test::TestObject;

@@ -102,10 +102,10 @@ class World {
     }
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
-    SpriteTable_Clear();
+    Base_InstanceIdMapTakeAll();
+    Sprite_TableClear();
     g_currentRoom = nullptr;
   }
   const std::vector<CInstance*>& Columns() const { return columns_; }
@@ -131,8 +131,8 @@ class World {
     f.Self(image_index) = 3;
   }
   CInstance* Make(int32_t object, float x, float y) {
-    CInstance* inst = Room_CreateInstanceOnLayer(&room_, x, y, layer_, object);
-    InstanceIdMap_Add(inst->id, inst);
+    CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
+    Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
     Room_ApplyActivationChanges(&room_);
     return inst;

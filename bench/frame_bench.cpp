@@ -29,7 +29,7 @@ bool OpenWindow() {
   if (!bw::Window_Exists() && !bw::Window_Create(640, 480, "frame bench", nullptr)) return false;
   // The frame clears and presents and runs its safe points; every other step is taken and does
   // nothing.
-  bw::Frame_SetStandIn([](bw::FrameStep step) {
+  bw::Main_FrameSetStandIn([](bw::FrameStep step) {
     switch (step) {
       case bw::FrameStep::kGraphicsBegin: bw::Window_Clear(0xff000000u); return true;
       case bw::FrameStep::kPresent: bw::Window_Present(0); return true;  // pacing comes from the frame wait alone
@@ -49,11 +49,11 @@ void BM_FramePacing(benchmark::State& state) {
     return;
   }
   Platform_InitClock();
-  SchedulerResolution_Set(bw::SchedulerResolution_MinimumPeriod());
-  bw::Frame_SetSpeed(static_cast<double>(state.range(0)));
-  bw::Frame_Timing().frameLimiting = true;
-  bw::Frame_Timing().timingMethod = 0;
-  bw::Game_SetRunning(true);
+  SchedulerResolution_Set(bw::Base_SchedulerResolutionMinimumPeriod());
+  bw::Base_FrameSetSpeed(static_cast<double>(state.range(0)));
+  bw::Base_FrameTiming().frameLimiting = true;
+  bw::Base_FrameTiming().timingMethod = 0;
+  bw::Main_GameSetRunning(true);
   std::vector<double> periods;
   periods.reserve(1024);
   const int64_t cpuStart = CpuMicros();
@@ -75,7 +75,7 @@ void BM_FramePacing(benchmark::State& state) {
   state.counters["mean_ms"] = mean;
   state.counters["stddev_ms"] = std::sqrt(var / static_cast<double>(periods.size()));
   state.counters["cpu_pct"] = 100.0 * cpu / wall;
-  bw::Game_SetRunning(false);
+  bw::Main_GameSetRunning(false);
   SchedulerResolution_Set(0);
 }
 BENCHMARK(BM_FramePacing)->Arg(60)->Arg(30)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -87,11 +87,11 @@ void BM_FrameBody(benchmark::State& state) {
     return;
   }
   Platform_InitClock();
-  bw::Frame_Timing().frameLimiting = false;
-  bw::Game_SetRunning(true);
+  bw::Base_FrameTiming().frameLimiting = false;
+  bw::Main_GameSetRunning(true);
   for (auto _ : state) MainLoop_RunFrame();
-  bw::Game_SetRunning(false);
-  bw::Frame_Timing().frameLimiting = true;
+  bw::Main_GameSetRunning(false);
+  bw::Base_FrameTiming().frameLimiting = true;
 }
 BENCHMARK(BM_FrameBody)->Unit(benchmark::kMicrosecond);
 

@@ -88,7 +88,7 @@ class World {
  public:
   explicit World(int32_t enemies) {
     static const bool hooked = [] {
-      Runner_FillRuntimeHooks();
+      Main_RunnerFillRuntimeHooks();
       return true;
     }();
     (void)hooked;
@@ -98,20 +98,20 @@ class World {
     datawin::WriteHeaderChunk(w, h);
     file_ = w.Finish();
     GameData_Free();
-    CodeTable_Clear();
-    bw::Runner_RegisterVariables();
-    SetCompiledCodeFiller(&Game_FillCompiledCode);
-    CompiledBinding_Create();
+    Value_CodeTableClear();
+    Main_RunnerRegisterVariables();
+    Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
+    Main_CompiledBindingCreate();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
 
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     for (int32_t i = 0; i < 2; ++i) {
       objects_.push_back(std::make_unique<ObjectAsset>(i));
-      ObjectTable_Put(objects_.back().get());
+      Instance_ObjectTablePut(objects_.back().get());
     }
-    ObjectTable_SetSlotCount(2);
-    Objects_ConnectAndComplete(nullptr);
+    Instance_ObjectTableSetSlotCount(2);
+    Instance_ObjectsConnectAndComplete(nullptr);
     EventLists_Build();
     g_currentRoom = &room_;
     CInstance* prev = nullptr;
@@ -138,11 +138,11 @@ class World {
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
     EventLists_Free();
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
-    CodeTable_Clear();
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
+    Value_CodeTableClear();
     GameData_Free();
-    CompiledBinding_Free();
+    Main_CompiledBindingFree();
   }
   const std::vector<CInstance*>& Enemies() const { return enemies_; }
   CInstance* Hero() const { return instances_.front(); }

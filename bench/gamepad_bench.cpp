@@ -51,7 +51,7 @@ class PadWorld {
  public:
   PadWorld() {
     static const bool hooked = [] {
-      Runner_FillRuntimeHooks();
+      Main_RunnerFillRuntimeHooks();
       SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
       return true;
     }();
@@ -64,14 +64,14 @@ class PadWorld {
     error.clear();
     file_ = ::bw::game::test::RoutineTableFile({"__Input"}, nullptr, constructors, &error);
     GameData_Free();
-    CodeTable_Clear();
-    bw::Runner_RegisterVariables();
-    SetCompiledCodeFiller(&Game_FillCompiledCode);
-    CompiledBinding_Create();
+    Value_CodeTableClear();
+    Main_RunnerRegisterVariables();
+    Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
+    Main_CompiledBindingCreate();
     Input_Init();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
-    Prepare_Scripts();
+    Main_PrepareScripts();
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
@@ -97,9 +97,9 @@ class PadWorld {
     Input_OnDeviceChange();
     Input_XInputSetWindowActiveProbe(nullptr);
     Script_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_Free();
-    CompiledBinding_Free();
+    Main_CompiledBindingFree();
   }
   void Step() {
     Input_Update();

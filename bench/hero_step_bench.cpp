@@ -130,7 +130,7 @@ RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return 
 
 const CompiledRoutineEntry* Routine(const char* name) {
   int32_t count = 0;
-  const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
+  const CompiledRoutineEntry* table = Value_CompiledRoutineTable(&count);
   for (int32_t i = 0; i < count; ++i)
     if (std::strcmp(table[i].name, name) == 0) return &table[i];
   return nullptr;
@@ -138,7 +138,7 @@ const CompiledRoutineEntry* Routine(const char* name) {
 using EventRoutine = void (*)(CInstance*, CInstance*);
 EventRoutine Event(const char* name) {
   const CompiledRoutineEntry* e = Routine(name);
-  return e == nullptr ? nullptr : reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(CompiledEntryRoutine(e)));
+  return e == nullptr ? nullptr : reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(Value_CompiledEntryRoutine(e)));
 }
 
 Value Run(const char* name, std::vector<Value> args = {}) {
@@ -155,9 +155,9 @@ Value Run(const char* name, std::vector<Value> args = {}) {
 class HeroFloor {
  public:
   HeroFloor() {
-    Runner_FillRuntimeHooks();
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    Runtime_Hooks().mainConsoleWrite = [](const char*) {};
+    Main_RunnerFillRuntimeHooks();
+    Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+    Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
     // No sprite set is built here: the set-up that loads it and the sprite choice stand in.
     test::TestReplacements() = {{"bws_Script_Tavin_LoadCharacterIndex", &Nothing, nullptr},
                                 {"bws_Script_Tavin_SetStartingItems", &Nothing, nullptr},
@@ -206,7 +206,7 @@ class HeroFloor {
     }
     for (int i = 0; walls < kWalls; ++i, ++walls) Wall(float(256 + (i % 100) * 16), float(64 + (i / 100) * 512), upper);
     try {
-      hero_ = InstanceIdMap_Find(Run("instance_create_layer", {128, 128, "Objs_Upper", asset::oTavin}).Int());
+      hero_ = Base_InstanceIdMapFind(Run("instance_create_layer", {128, 128, "Objs_Upper", asset::oTavin}).Int());
     } catch (const VxBWSException& e) {
       error = "the hero's Create event: " + testing_io::ThrownMessage(e.Value());
       return;
@@ -225,22 +225,22 @@ class HeroFloor {
   }
   ~HeroFloor() {
     if (room_ != nullptr) {
-      Room_RemoveAllActiveInstances(room_.get());
-      Room_RemoveAllDeactivatedInstances(room_.get());
+      Instance_RoomRemoveAllActiveInstances(room_.get());
+      Instance_RoomRemoveAllDeactivatedInstances(room_.get());
       Layers_RoomLayersDestroyAll(room_.get());
     }
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     EventLists_Free();
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
     g_currentRoom = nullptr;
-    SpriteTable_Clear();
+    Sprite_TableClear();
     test::TestReplacements().clear();
     Rooms_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     Script_Free();
     GameData_Free();
-    CompiledBinding_Free();
+    Main_CompiledBindingFree();
   }
 
   // One frame of the hero: Step, then End Step; he turns back when the walls have stopped him.
@@ -331,8 +331,8 @@ class HeroFloor {
     for (int i = 0; i < 6; ++i) f.Global(*water[i]) = 86 + 156 * i;
   }
   CInstance* Spawn(int32_t object, float sx, float sy, RoomLayer* layer) {
-    CInstance* inst = Room_CreateInstanceOnLayer(room_.get(), sx, sy, layer, object);
-    InstanceIdMap_Add(inst->id, inst);
+    CInstance* inst = Instance_RoomCreateInstanceOnLayer(room_.get(), sx, sy, layer, object);
+    Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
     Room_ApplyActivationChanges(room_.get());
     return inst;

@@ -125,9 +125,9 @@ class World {
     if (f.Global(MapHidden).Truthy() || !h.Self(DrawMap).Truthy()) std::abort();
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
     test::TestReplacements().clear();
   }
@@ -135,8 +135,8 @@ class World {
 
  private:
   CInstance* Make(int32_t object, float x, float y) {
-    CInstance* inst = Room_CreateInstanceOnLayer(&room_, x, y, layer_, object);
-    InstanceIdMap_Add(inst->id, inst);
+    CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
+    Base_InstanceIdMapAdd(inst->id, inst);
     Room_ApplyActivationChanges(&room_);
     inst->instanceFlags |= INSTANCE_CREATED;
     return inst;

@@ -50,7 +50,7 @@ class InputWorld {
  public:
   InputWorld() {
     static const bool hooked = [] {
-      Runner_FillRuntimeHooks();
+      Main_RunnerFillRuntimeHooks();
       return true;
     }();
     (void)hooked;
@@ -62,15 +62,15 @@ class InputWorld {
     if (!error.empty()) std::fprintf(stderr, "input bench binding: %s\n", error.c_str());
 
     GameData_Free();
-    CodeTable_Clear();
-    bw::Runner_RegisterVariables();
-    SetCompiledCodeFiller(&Game_FillCompiledCode);
-    CompiledBinding_Create();
+    Value_CodeTableClear();
+    Main_RunnerRegisterVariables();
+    Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
+    Main_CompiledBindingCreate();
     Input_Init();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     try {
       GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
-      Prepare_Scripts();
+      Main_PrepareScripts();
     } catch (const VxBWSException& e) {
       std::fprintf(stderr, "input bench start-up: %s\n", testing_io::ThrownMessage(e.Value()).c_str());
       throw;
@@ -94,9 +94,9 @@ class InputWorld {
     Input_OnMouseButtonUp(1, 20, 20);
     Input_Update();
     Script_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_Free();
-    CompiledBinding_Free();
+    Main_CompiledBindingFree();
   }
   void Step() {
     Input_Update();

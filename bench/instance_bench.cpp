@@ -22,15 +22,15 @@ struct InstanceBenchRoom {
 
   explicit InstanceBenchRoom(int count) {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
+    bw::Main_RunnerFillRuntimeHooks();
     sprite.width = sprite.height = 16;
     sprite.bbox[2] = sprite.bbox[3] = 15;
     sprite.xOrigin = sprite.yOrigin = 8;
-    bw::SpriteTable_Put(900, &sprite);
+    bw::Sprite_TablePut(900, &sprite);
     object.index = 900;
     object.flags = bw::OBJECT_SOLID;
     object.spriteIndex = 900;
-    bw::ObjectTable_Put(&object);
+    bw::Instance_ObjectTablePut(&object);
     for (int i = 0; i < count; ++i) {
       auto* inst = new CInstance(static_cast<float>(i % 640), static_cast<float>(i / 640 * 16),
                                  100000 + i, 900, false);
@@ -44,8 +44,8 @@ struct InstanceBenchRoom {
   }
   ~InstanceBenchRoom() {
     for (CInstance* inst : instances) delete inst;
-    bw::ObjectTable_Clear();
-    bw::SpriteTable_Clear();
+    bw::Instance_ObjectTableClear();
+    bw::Sprite_TableClear();
   }
 };
 

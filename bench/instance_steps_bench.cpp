@@ -35,16 +35,16 @@ class World {
  public:
   explicit World(int32_t instances) {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     entry_ = {"bws_Object_bench_Step",
               reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&StepEvent)),
               nullptr};
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     for (int32_t i = 0; i < 2 * kParents; ++i) {
       objects_.push_back(std::make_unique<ObjectAsset>(i));
       ObjectAsset* o = objects_.back().get();
       if (i >= kParents) o->parentIndex = i - kParents;
-      ObjectTable_Put(o);
+      Instance_ObjectTablePut(o);
     }
     for (int32_t i = 0; i < kParents; ++i) {
       auto e = std::make_unique<CEvent>();
@@ -53,8 +53,8 @@ class World {
       e->code->compiledEntry = &entry_;
       objects_[i]->AddOwnEvent(3, 0, std::move(e));
     }
-    ObjectTable_SetSlotCount(2 * kParents);
-    Objects_ConnectAndComplete(nullptr);
+    Instance_ObjectTableSetSlotCount(2 * kParents);
+    Instance_ObjectsConnectAndComplete(nullptr);
     EventLists_Build();
     g_currentRoom = &room_;
     CInstance* prev = nullptr;
@@ -73,8 +73,8 @@ class World {
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
     EventLists_Free();
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
   }
   const std::vector<CInstance*>& Instances() const { return instances_; }
 

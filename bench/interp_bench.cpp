@@ -211,7 +211,7 @@ void Setup() {
   Function_Add("interp_bench_struct", &StructBuiltin, 0);
   Function_Add("interp_bench_floor", &FloorBuiltin, 1);
   Function_Add("interp_bench_length", &LengthBuiltin, 1);
-  VM_SetGameStrings(kStrings, 2);
+  Interp_VMSetGameStrings(kStrings, 2);
   g_n = Variable_GetOrAddId("interp_bench_n");
   datawin::BytecodeNames names;
   names.variable = [](const std::string& n) { return Variable_GetOrAddId(n == "n" ? "interp_bench_n" : n.c_str()); };

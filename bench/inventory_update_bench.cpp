@@ -82,10 +82,10 @@ constexpr Held kHeld[] = {
 class World {
  public:
   World() {
-    Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
+    Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+    Base_InstanceIdMapTakeAll();
     // The catalogue's routines take the game's place when it has them and join the table when not.
     CompiledCodeInfo info;
     Game_FillCompiledCode(&info);
@@ -108,7 +108,7 @@ class World {
       s->width = 16;
       s->height = 16;
       s->frameCount = kIndexes;
-      SpriteTable_Put(kItemSprite + c, s.get());
+      Sprite_TablePut(kItemSprite + c, s.get());
       sprites_.push_back(std::move(s));
     }
     RoutineFrame f(nullptr, nullptr, "bench");
@@ -136,7 +136,7 @@ class World {
   }
   ~World() {
     test::TestReplacements().clear();
-    SpriteTable_Clear();
+    Sprite_TableClear();
   }
 
  private:

@@ -128,7 +128,7 @@ void BM_BufferDigest(benchmark::State& state) {
 void BM_BuiltinBufferWrite(benchmark::State& state) {
   const int32_t index = Buffer_Create(kValues * 4, buffer_fixed, 1);
   RValue args[3];
-  bw::Buffer_MakeReference(args[0], index);
+  Io_BufferMakeReference(args[0], index);
   args[1] = BenchValue(buffer_s32);
   args[1].real = buffer_s32;
   args[2] = BenchValue(buffer_s32);
@@ -138,7 +138,7 @@ void BM_BuiltinBufferWrite(benchmark::State& state) {
   IBuffer* b = Buffer_Get(index);
   for (auto _ : state) {
     b->Seek(buffer_seek_start, 0);
-    for (int i = 0; i < kValues; ++i) bw::Builtin_buffer_write(result, nullptr, nullptr, 3, args);
+    for (int i = 0; i < kValues; ++i) Io_Builtin_buffer_write(result, nullptr, nullptr, 3, args);
   }
   state.SetItemsProcessed(state.iterations() * kValues);
   Buffer_Free(index);

@@ -80,7 +80,7 @@ void BM_JsonPrint1MB(benchmark::State& state) {
   JSON_ParseText(&value, text.c_str());
   for (auto _ : state) {
     json_object* object = RValue_ToJSON("", &value);
-    std::string printed = bw::JSON_Print(object, false);
+    std::string printed = bw::Json_JSONPrint(object, false);
     json_object_put(object);
     benchmark::DoNotOptimize(printed);
   }

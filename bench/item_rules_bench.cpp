@@ -90,7 +90,7 @@ class ItemsWorld {
  public:
   ItemsWorld() {
     static const bool hooked = [] {
-      Runner_FillRuntimeHooks();
+      Main_RunnerFillRuntimeHooks();
       return true;
     }();
     (void)hooked;
@@ -105,14 +105,14 @@ class ItemsWorld {
     file_ = test::RoutineTableFile({"__Challenges", "__Chance", "__DS"}, nullptr, constructors, &error);
     if (!error.empty()) std::fprintf(stderr, "item bench binding: %s\n", error.c_str());
     GameData_Free();
-    CodeTable_Clear();
-    bw::Runner_RegisterVariables();
-    SetCompiledCodeFiller(&test::FillWithTestRoutines);
-    CompiledBinding_Create();
+    Value_CodeTableClear();
+    Main_RunnerRegisterVariables();
+    Main_SetCompiledCodeFiller(&test::FillWithTestRoutines);
+    Main_CompiledBindingCreate();
     Input_Init();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
-    Prepare_Scripts();
+    Main_PrepareScripts();
 
     RoutineFrame f(nullptr, nullptr, "bench");
     f.Call(random_set_seed, 1);
@@ -148,9 +148,9 @@ class ItemsWorld {
     f.Global(Inventory) = inventory;
   }
   ~ItemsWorld() {
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_Free();
-    CompiledBinding_Free();
+    Main_CompiledBindingFree();
     test::TestReplacements().clear();
   }
 

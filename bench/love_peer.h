@@ -46,13 +46,13 @@ inline bool OpenDevice(int32_t width, int32_t height) {
   } else {
     PlatformWindow_SetClientSize(width, height);
   }
-  if (!Device_Exists()) GR_D3D_Init(width, height, 0);  // no vsync
-  Frame_Timing().frameLimiting = false;
-  Device_SetTarget(0, 0, 0);
-  Device_SetViewport(0, 0, width, height, 0, 1);
-  Device_SetScissorRect(0, 0, width, height);
+  if (!Graphics_DeviceExists()) GR_D3D_Init(width, height, 0);  // no vsync
+  Base_FrameTiming().frameLimiting = false;
+  Graphics_DeviceSetTarget(0, 0, 0);
+  Graphics_DeviceSetViewport(0, 0, width, height, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, width, height);
   GR_SetViewArea(0, 0, width, height, 0);
-  return Device_Exists();
+  return Graphics_DeviceExists();
 }
 
 // Mean milliseconds per frame that a benchmark program run by `command` prints, read from the

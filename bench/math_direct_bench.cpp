@@ -48,7 +48,7 @@ BENCHMARK(BM_PointDirectionDirect);
 void BM_PointDirectionBuiltinCall(benchmark::State& state) {
   int id = -1;
   if (!Function_Find("point_direction", &id)) {
-    bw::MathGroup_Register();
+    bw::Builtins_MathGroupRegister();
     Function_Find("point_direction", &id);
   }
   RValue args[4];

@@ -98,7 +98,7 @@ void BM_MotionGridPath(benchmark::State& state) {
   const bool diagonal = state.range(0) != 0;
   const std::vector<uint8_t> blocked = Obstacles();
   MotionGrid_FreeAll();
-  CGrid* grid = bw::MotionGrid_Get(bw::MotionGrid_Create(0, 0, kSize, kSize, kCell, kCell));
+  CGrid* grid = bw::Instance_MotionGridGet(bw::Instance_MotionGridCreate(0, 0, kSize, kSize, kCell, kCell));
   for (int32_t i = 0; i < grid->cellCount; ++i) grid->cells[i] = blocked[size_t(i)] ? -1 : 0;
   PathAsset path;
   if (!grid->FindPath(&path, 4, 4, kFar, kFar, diagonal)) {

@@ -34,9 +34,9 @@ std::map<int64_t, double> g_peerMessagesPerSecond;
 
 void Setup() {
   static bool done = [] {
-    Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+    Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     int id = -1;
     if (!Function_Find("network_create_socket", &id)) Network_RegisterBuiltins();
     return true;
@@ -77,7 +77,7 @@ RValue Text(const std::string& s) {
 
 RValue BufferArg(int32_t index) {
   RValue r;
-  Buffer_MakeReference(r, index);
+  Io_BufferMakeReference(r, index);
   return r;
 }
 

@@ -66,7 +66,7 @@ BENCHMARK(BM_StructMemberWriteById);
 
 // Creation with two members and immediate release back to the pool.
 void BM_StructCreateAndFree(benchmark::State& state) {
-  GC_SetMultithreadedRelease(false);
+  Value_GCSetMultithreadedRelease(false);
   for (auto _ : state) {
     VxObjectBase* s = NewStruct();
     s->SetRealById(kFirstId, 1, 0);
@@ -80,7 +80,7 @@ BENCHMARK(BM_StructCreateAndFree);
 // collector thread: the cost per struct of the whole round trip.
 void BM_StructCreateAndCollect(benchmark::State& state) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
+  Value_GCSetMultithreadedRelease(true);
   constexpr int kBatch = 1000;
   for (auto _ : state) {
     for (int i = 0; i < kBatch; ++i) {
@@ -89,7 +89,7 @@ void BM_StructCreateAndCollect(benchmark::State& state) {
       s->SetRealById(kFirstId + 1, 2, 0);
     }
     GC_Collect(0);
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
@@ -125,13 +125,13 @@ MillionLive BuildMillionLive() {
   // come from its buckets, not from the C heap.
   MemoryManager::Init();
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
-  GC_SetTargetFrameTime(100);
+  Value_GCSetMultithreadedRelease(true);
+  Value_GCSetTargetFrameTime(100);
   MillionLive heap;
-  GC_SetAllocGeneration(4);
+  Value_GCSetAllocGeneration(4);
   heap.global = NewStruct();
-  GCGeneration_Remember(GC_GetGeneration(4), heap.global);
-  GC_SetAllocGeneration(0);
+  GCGeneration_Remember(Value_GCGetGeneration(4), heap.global);
+  Value_GCSetAllocGeneration(0);
   for (int n = 0; n < kNodes; ++n) {
     VxObjectBase* node = NewStruct();
     StoreObject(heap.global, kFirstId + n, node);
@@ -143,7 +143,7 @@ MillionLive BuildMillionLive() {
     heap.nodes.push_back(node);
   }
   for (int g : {2, 3, 3}) GC_Collect(g);
-  GC_WaitForThread();
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
   return heap;
 }
@@ -152,9 +152,9 @@ void DropMillionLive(MillionLive& heap) {
   GC_ForgetObject(heap.global);
   heap.global->flags &= ~VXOBJ_GC_REMEMBERED;
   GC_Collect(4);
-  GC_WaitForThread();
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
-  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(Value_GCGetGeneration(k));
 }
 
 // The Lua 5.4 peer of the frame benchmark: a million live tables (a root holding 1,000 nodes of
@@ -278,7 +278,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   // (and where that ended, with its work units), how long the thread was held off the core and
   // the page faults it took. The counters add the passes with a stretch longer than the early
   // stop allows for, by where it ended (wall time: a hold-up off the core counts too).
-  GCPassTrace& trace = GC_PassTrace();
+  GCPassTrace& trace = Value_GCPassTrace();
   trace.on = true;
   constexpr int kTold = 40;
   int told = 0;
@@ -330,13 +330,13 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     if (g_gc.stepCounter != stepBefore) std::fill(std::begin(wideCurrent), std::end(wideCurrent), 0);
     (g_gc.stepCounter != stepBefore ? completing : marking).push_back(us);
     if (g_gc.stepCounter != stepBefore) ++byGeneration[std::clamp(g_gc.generationCollected, 0, GC_GENERATION_COUNT - 1)];
-    liveMax = std::max(liveMax, GC_LiveObjectCount());
+    liveMax = std::max(liveMax, Value_GCLiveObjectCount());
     if (++frame % 1000 == 0) {
       std::fprintf(stderr,
                    "  rewired %d, frame %lld: %d registered (%.2f of the reachable), %d collections "
                    "(generations 0-4: %d %d %d %d %d)\n",
-                   kRewired, static_cast<long long>(frame), GC_LiveObjectCount(),
-                   static_cast<double>(GC_LiveObjectCount()) / kReachable,
+                   kRewired, static_cast<long long>(frame), Value_GCLiveObjectCount(),
+                   static_cast<double>(Value_GCLiveObjectCount()) / kReachable,
                    g_gc.stepCounter - collectionsBefore, byGeneration[0], byGeneration[1],
                    byGeneration[2], byGeneration[3], byGeneration[4]);
     }
@@ -349,15 +349,15 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     std::sort(v.begin(), v.end());
     return static_cast<double>(v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))]);
   };
-  state.counters["live"] = GC_LiveObjectCount();
+  state.counters["live"] = Value_GCLiveObjectCount();
   state.counters["live_max"] = liveMax;
   state.counters["live_max_ratio"] = static_cast<double>(liveMax) / kReachable;
   state.counters["collections"] = g_gc.stepCounter - collectionsBefore;
   // The marking work (objects visited and members marked) of the last collection of generation 1
   // and of the last wide one: what stores into old objects cost the young collections, in units
   // the machine's load does not move.
-  state.counters["marking_work_gen1"] = static_cast<double>(GC_GetGeneration(1)->markingWork);
-  state.counters["marking_work_gen3"] = static_cast<double>(GC_GetGeneration(3)->markingWork);
+  state.counters["marking_work_gen1"] = static_cast<double>(Value_GCGetGeneration(1)->markingWork);
+  state.counters["marking_work_gen3"] = static_cast<double>(Value_GCGetGeneration(3)->markingWork);
   state.counters["nursery_collections"] = static_cast<double>(g_gc.nurseryCollections - nurseriesBefore);
   state.counters["mark_frames"] = static_cast<double>(marking.size());
   state.counters["mark_p50_us"] = percentile(marking, 0.5);
@@ -374,7 +374,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["work_p99_us"] = percentile(work, 0.99);
   state.counters["work_max_us"] = percentile(work, 1.0);
   // The collector's own work per frame against its per-frame budget: at most 1 wanted.
-  state.counters["work_p99_over_budget"] = percentile(work, 0.99) / static_cast<double>(GC_GetTargetFrameTime());
+  state.counters["work_p99_over_budget"] = percentile(work, 0.99) / static_cast<double>(Value_GCGetTargetFrameTime());
   state.counters["collector_thread_us_per_frame"] =
       frame > 0 ? otherThreadsNs / 1000.0 / static_cast<double>(frame) : 0.0;
   state.counters["work_over_100us"] = static_cast<double>(
@@ -450,10 +450,10 @@ void BM_WideCollectionMillionLive(benchmark::State& state) {
       ++phasePasses[phase];
       if (phase == GC_MARKING && g_gcPhase != GC_MARKING) slots += g_gc.rangeEnd - g_gc.rangeFirst;
     }
-    marked += GC_GetGeneration(3)->touched;
+    marked += Value_GCGetGeneration(3)->touched;
     ++collections;
     state.PauseTiming();
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
     state.ResumeTiming();
   }
@@ -563,12 +563,12 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   Variable_GetOrAddId("@@Dispose@@");
   MemoryManager::Init();
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
-  GC_SetTargetFrameTime(100);
-  GC_SetAllocGeneration(4);
+  Value_GCSetMultithreadedRelease(true);
+  Value_GCSetTargetFrameTime(100);
+  Value_GCSetAllocGeneration(4);
   VxObjectBase* global = NewStruct();
-  GCGeneration_Remember(GC_GetGeneration(4), global);
-  GC_SetAllocGeneration(0);
+  GCGeneration_Remember(Value_GCGetGeneration(4), global);
+  Value_GCSetAllocGeneration(0);
   if (dead) {
     for (int t = 1; t < kTrees; t += 2) StoreObject(global, kFirstId + t, SmallTree(kTreeDepth));
   } else if (!levels) {
@@ -594,7 +594,7 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   int64_t freed = 0;
   if (dead) {
     // The kept half settles in the older generations first, as the loader's own tables would.
-    GC_RequestCollection();
+    Value_GCRequestCollection();
     GC_Collect(-1);
   }
   for (auto _ : state) {
@@ -602,12 +602,12 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
       for (int t = 0; t < kTrees; t += 2) StoreObject(global, kFirstId + t, SmallTree(kTreeDepth));
       for (int t = 0; t < kTrees; t += 2) global->SetRealById(kFirstId + t, 0, 0);
     }
-    GC_RequestCollection();
+    Value_GCRequestCollection();
     const double t0 = bench_process::ThreadCpuNs();
     GC_Collect(-1);
     ns += bench_process::ThreadCpuNs() - t0;
-    marked += GC_GetGeneration(3)->touched;
-    if (dead) freed += GC_GetGeneration(3)->collected;
+    marked += Value_GCGetGeneration(3)->touched;
+    if (dead) freed += Value_GCGetGeneration(3)->collected;
   }
   const double perObject = ns / static_cast<double>(std::max<int64_t>(marked + freed, 1));
   if (dead) state.counters["freed_per_collection"] = static_cast<double>(freed) / static_cast<double>(state.iterations());
@@ -618,9 +618,9 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   GC_ForgetObject(global);
   global->flags &= ~VXOBJ_GC_REMEMBERED;
   GC_Collect(4);
-  GC_WaitForThread();
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
-  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(Value_GCGetGeneration(k));
 }
 BENCHMARK(BM_ForcedCollectionSmallTables)->Arg(0)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond);
 

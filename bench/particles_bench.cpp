@@ -36,13 +36,13 @@ int32_t MakeSystem(int32_t count) {
   PartType_FreeAll();
   Random_SetSeed(3);
   const int32_t type = PartType_Create();
-  PartType_SetShape(type, 2);  // the square, drawn 4 x 4
-  PartType_SetSize(type, 3, 0.0625f, 0.0625f, 0, 0);
-  PartType_SetLife(type, 60000, 60000);
-  PartType_SetSpeed(type, 10.0f / 60, 60.0f / 60, 0, 0);
-  PartType_SetDirection(type, 0, 360, 0, 0);
+  Draw_PartTypeSetShape(type, 2);  // the square, drawn 4 x 4
+  Draw_PartTypeSetSize(type, 3, 0.0625f, 0.0625f, 0, 0);
+  Draw_PartTypeSetLife(type, 60000, 60000);
+  Draw_PartTypeSetSpeed(type, 10.0f / 60, 60.0f / 60, 0, 0);
+  Draw_PartTypeSetDirection(type, 0, 360, 0, 0);
   const uint32_t colours[2] = {0x4080FF, 0x80FF40};
-  PartType_SetColour(type, kPartColourTwo, colours, 2);
+  Draw_PartTypeSetColour(type, kPartColourTwo, colours, 2);
   const int32_t system = PartSystem_Create(-1, true, nullptr);
   const int32_t emitter = PartEmitter_Create(system);
   PartEmitter_SetRegion(system, emitter, 0, kWidth, 0, kHeight, kRegionRectangle, kDistLinear);
@@ -53,13 +53,13 @@ int32_t MakeSystem(int32_t count) {
 // Mean milliseconds per frame of the runner stepping and drawing the system, its squares drawn
 // as points where they can be or all as quads.
 double RunnerFrameMs(int32_t count, bool points = true) {
-  PointSprites_Enabled() = points;
+  Graphics_PointSpritesEnabled() = points;
   const int32_t system = MakeSystem(count);
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     PartSystem_Update(system);
     PartSystem_Draw(system, 0xFFFFFF, 1);
   });
-  PointSprites_Enabled() = true;
+  Graphics_PointSpritesEnabled() = true;
   return frameMs;
 }
 
@@ -75,7 +75,7 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  EmbeddedImages_Register(BuiltinImages_Table());
+  EmbeddedImages_Register(Graphics_BuiltinImagesTable());
   Particles_CreateShapeTextures();
   double ours = 0, love = 0, quads = 1e30;
   // BW_BENCH_QUADS=0 leaves the quads' figure out (a profile of the points alone).
@@ -93,7 +93,7 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
                             &ours, &love);
   PartSystem_DestroyAll();
   PartType_FreeAll();
-  Particles_FreeShapeTextures();
+  Draw_ParticlesFreeShapeTextures();
   love_peer::ReportVersusPeer(state, n, "particles", ours, love);
   if (timeQuads) {
     state.counters["runner_quads_ms_per_frame"] = quads;

@@ -47,19 +47,19 @@ class RoomWorld {
  public:
   RoomWorld() {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     entry_ = {"bws_Object_bench_Collision",
               reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&CollisionEvent)), nullptr};
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     object_ = std::make_unique<ObjectAsset>(0);
-    ObjectTable_Put(object_.get());
+    Instance_ObjectTablePut(object_.get());
     auto e = std::make_unique<CEvent>();
     e->objectIndex = 0;
     e->code = new CCode(-1, 0);
     e->code->compiledEntry = &entry_;
     object_->AddOwnEvent(4, 0, std::move(e));
-    ObjectTable_SetSlotCount(1);
-    Objects_ConnectAndComplete(nullptr);
+    Instance_ObjectTableSetSlotCount(1);
+    Instance_ObjectsConnectAndComplete(nullptr);
     EventLists_Build();
     CreateColPairs();
     g_currentRoom = &room_;
@@ -69,8 +69,8 @@ class RoomWorld {
     Clear();
     g_currentRoom = nullptr;
     EventLists_Free();
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
   }
   void Build() {
     Clear();
@@ -95,7 +95,7 @@ class RoomWorld {
     PhysicsFixture_Delete(box->id);
   }
   void Clear() {
-    for (CInstance* inst : instances_) bw::PhysicsBody_Release(inst);
+    for (CInstance* inst : instances_) Instance_PhysicsBodyRelease(inst);
     for (CInstance* inst : instances_) delete inst;
     instances_.clear();
     room_.firstActive = nullptr;

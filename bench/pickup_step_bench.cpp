@@ -69,8 +69,8 @@ class World {
     RoutineFrame::Member(inv, SlotEquiped) = RoutineFrame::Array({0, 0});
     RoutineFrame::Global(Inventory) = inv;
     RoutineFrame::Global(Cursed) = false;
-    chest_ = Room_CreateInstanceOnLayer(&room_, 100, 100, layer_, kChest);
-    InstanceIdMap_Add(chest_->id, chest_);
+    chest_ = Instance_RoomCreateInstanceOnLayer(&room_, 100, 100, layer_, kChest);
+    Base_InstanceIdMapAdd(chest_->id, chest_);
     chest_->instanceFlags |= INSTANCE_CREATED;
     Room_ApplyActivationChanges(&room_);
     // The variables the Step reads, as a chest at rest has them (its Create needs the catalogue).
@@ -86,9 +86,9 @@ class World {
     f.Self(Price_Max) = 60;
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }
   CInstance* Chest() const { return chest_; }

@@ -52,12 +52,12 @@ Program& TheProgram() {
   const char* other = std::getenv("BW_PIXEL_RENDER_FSH");
   p.pixel = Text(other != nullptr ? other : ShaderPath("pixel_render.fsh"));
   auto a = std::make_unique<ShaderAsset>();
-  a->index = static_cast<int32_t>(Shader_Assets().size());
+  a->index = static_cast<int32_t>(Draw_ShaderAssets().size());
   a->name = "shPixelRender";
   a->vertexText = p.vertex.c_str();
   a->pixelText = p.pixel.c_str();
   if (Shader_InitBuiltinUniforms(a.get())) p.asset = a.get();
-  Shader_Assets().push_back(std::move(a));
+  Draw_ShaderAssets().push_back(std::move(a));
   return p;
 }
 

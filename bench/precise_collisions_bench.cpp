@@ -41,7 +41,7 @@ CSprite* DiscSprite(int32_t index, int32_t collisionKind) {
       disc[y * kSize + x] = dx * dx + dy * dy <= (kSize / 2) * (kSize / 2);
     }
   bw::Sprite_SetTestMask(s, disc);
-  bw::SpriteTable_Put(index, s);
+  bw::Sprite_TablePut(index, s);
   return s;
 }
 
@@ -50,7 +50,7 @@ struct Pair {
   CInstance* b;
   Pair(int32_t sprite, float bx, float by, int32_t id) {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
+    bw::Main_RunnerFillRuntimeHooks();
     a = new CInstance(100, 100, id, -1, false);
     b = new CInstance(bx, by, id + 1, -1, false);
     bw::Instance_SetSpriteIndex(a, sprite);

@@ -49,7 +49,7 @@ void Rect(float x0, float y0, float x1, float y1, uint32_t colour) {
 
 // Mean milliseconds a frame with the frame moved onto the window allowed or not.
 double FrameMs(const Layout& layout, int32_t surface, bool straight) {
-  FrameMove_Allowed() = straight;
+  Graphics_FrameMoveAllowed() = straight;
   Graphics::RecreateFrameTarget();
   const float w = static_cast<float>(layout.surfaceWidth), h = static_cast<float>(layout.surfaceHeight);
   int32_t frame = 0;
@@ -78,10 +78,10 @@ void BM_PresentApplicationSurface(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  FrameOnWindow_Allowed() = false;
+  Graphics_FrameOnWindowAllowed() = false;
   const int32_t surface = Surface_Create(layout.surfaceWidth, layout.surfaceHeight, -1, 6);
   double copied = 1e30, straight = 1e30;
-  const int32_t movesBefore = FrameMove_Count();
+  const int32_t movesBefore = Graphics_FrameMoveCount();
   for (auto _ : state) {
     for (int32_t round = 0; round < 3; ++round) {
       copied = std::min(copied, FrameMs(layout, surface, false));
@@ -91,10 +91,10 @@ void BM_PresentApplicationSurface(benchmark::State& state) {
   state.counters["copied_ms_per_frame"] = copied;
   state.counters["straight_ms_per_frame"] = straight;
   state.counters["saved_ms_per_frame"] = copied - straight;
-  state.counters["moved_frames"] = FrameMove_Count() - movesBefore;
+  state.counters["moved_frames"] = Graphics_FrameMoveCount() - movesBefore;
   Surface_Free(surface, true);
-  FrameOnWindow_Allowed() = true;
-  FrameMove_Allowed() = true;
+  Graphics_FrameOnWindowAllowed() = true;
+  Graphics_FrameMoveAllowed() = true;
   Graphics::RecreateFrameTarget();
 }
 BENCHMARK(BM_PresentApplicationSurface)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);

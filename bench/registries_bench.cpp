@@ -18,14 +18,14 @@ namespace {
 struct RegistriesBenchWorld {
   RegistriesBenchWorld() {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
-    bw::Runner_RegisterVariables();
+    bw::Main_RunnerFillRuntimeHooks();
+    bw::Main_RunnerRegisterVariables();
     Variable_Global_Init();
     object.index = 2;
     object.name = "oBench";
-    bw::ObjectTable_Put(&object);
+    bw::Instance_ObjectTablePut(&object);
     inst = new CInstance(0, 0, 100500, 2, true);
-    bw::InstanceIdMap_Add(100500, inst);
+    bw::Base_InstanceIdMapAdd(100500, inst);
     global = new VxObjectBase(4, KIND_UNSET);
     bw::g_globalObject = global;
     xId = BuiltinVariable_Find("x");

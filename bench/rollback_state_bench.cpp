@@ -30,14 +30,14 @@ struct ManagedRoom {
 
   explicit ManagedRoom(int count) {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
-    bw::Runner_RegisterVariables();
+    bw::Main_RunnerFillRuntimeHooks();
+    bw::Main_RunnerRegisterVariables();
     Variable_Global_Init();
     Variable_InitNameTables(0, 0);
     object.index = 0;
     object.name = "oUnit";
     object.flags = bw::OBJECT_MANAGED;
-    bw::ObjectTable_Put(&object);
+    bw::Instance_ObjectTablePut(&object);
     bw::g_currentRoom = room.get();
     CInstance* previous = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -46,7 +46,7 @@ struct ManagedRoom {
       inst->SetReal("ammo", i % 13, 0);
       inst->SetReal("cooldown", 0.5, 0);
       inst->SetString("state", "idle", 0);
-      bw::InstanceIdMap_Add(inst->id, inst);
+      bw::Base_InstanceIdMapAdd(inst->id, inst);
       inst->roomPrev = previous;
       if (previous != nullptr)
         previous->roomNext = inst;
@@ -62,8 +62,8 @@ struct ManagedRoom {
     room->firstActive = room->lastActive = nullptr;
     room->instanceCount = 0;
     for (CInstance* inst : instances) delete inst;
-    bw::InstanceIdMap_TakeAll();
-    bw::ObjectTable_Clear();
+    bw::Base_InstanceIdMapTakeAll();
+    bw::Instance_ObjectTableClear();
     bw::g_currentRoom = nullptr;
   }
 };

@@ -1,5 +1,5 @@
 // Every benchmark's rooms end as the runner's do: a room's destructor reaches the rooms' work
-// through the hook that the process entry fills (Room_Hooks, runner/base/room.h). The benchmark
+// through the hook that the process entry fills (Base_RoomHooks, runner/base/room.h). The benchmark
 // program has no such entry, so the hook is filled here before any benchmark runs; it touches no
 // other static state.
 
@@ -7,6 +7,6 @@
 
 namespace bw::room_hooks_fill_bench {
 
-const bool kRoomHooksFilled = (Rooms_FillRoomHooks(), true);
+const bool kRoomHooksFilled = (Room_RoomsFillRoomHooks(), true);
 
 }  // namespace bw::room_hooks_fill_bench

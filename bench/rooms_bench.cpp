@@ -28,7 +28,7 @@ struct RoomWorld {
   ObjectAsset object;
   explicit RoomWorld(int n) {
     // Instances take their object types through the hooks the runner fills at start-up.
-    bw::Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     namespace dw = bw::datawin;
     dw::Writer w;
     dw::GameHeader h;
@@ -46,16 +46,16 @@ struct RoomWorld {
     dw::WriteRoomChunk(w, {room});
     file = w.Finish();
     GameData_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
     GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
     object.index = 1;
     object.name = "oBench";
-    ObjectTable_Put(&object);
+    Instance_ObjectTablePut(&object);
   }
   ~RoomWorld() {
     Rooms_Free();
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     GameData_Free();
   }
 };

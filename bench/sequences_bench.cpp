@@ -73,11 +73,11 @@ CSequence* MakeSequence(int32_t n) {
 struct SequenceRoom {
   std::unique_ptr<CRoom> room = std::make_unique<CRoom>();
   SequenceRoom() {
-    bw::Runner_RegisterVariables();
+    bw::Main_RunnerRegisterVariables();
     Variable_Global_Init();
     Variable_InitNameTables(0, 0);
     // Instantiating an element makes its sequence instance: the rooms' part of the layers.
-    bw::Rooms_FillLayerHooks();
+    bw::Room_RoomsFillLayerHooks();
     // The sequences' records reach their script classes, stores and curves through these.
     bw::Sequence_FillRecordHooks();
     bw::g_currentRoom = room.get();

@@ -57,7 +57,7 @@ Lit* Prepare(benchmark::State& state) {
     lit.asset.vertexText = kVertex;
     lit.asset.pixelText = kPixel;
     if (!Shader_InitBuiltinUniforms(&lit.asset)) return nullptr;
-    lit.shader = Shader_Compiled(lit.asset.compiledIndex);
+    lit.shader = Graphics_ShaderCompiled(lit.asset.compiledIndex);
     lit.pos = Graphics::Shader_GetUniformIndex(&lit.asset, "u_pos");
     lit.rgb = Graphics::Shader_GetUniformIndex(&lit.asset, "u_rgb");
     lit.tint = Graphics::Shader_GetUniformIndex(&lit.asset, "u_tint");
@@ -68,7 +68,7 @@ Lit* Prepare(benchmark::State& state) {
     state.SkipWithError("cannot compile the lit shader");
     return nullptr;
   }
-  Shader_Current() = &lit.asset;
+  Graphics_ShaderCurrent() = &lit.asset;
   GlDevice_UseProgram(lit.shader->program);
   return &lit;
 }
@@ -88,7 +88,7 @@ void SetAndBind(benchmark::State& state, bool markEverySet) {
       for (ShaderConstantBuffer& b : lit->shader->buffers) b.dirty = 1;
     lit->shader->BindConstantBuffers();
   }
-  Shader_Current() = nullptr;
+  Graphics_ShaderCurrent() = nullptr;
 }
 
 void BM_LitUniforms_SameValues(benchmark::State& state) { SetAndBind(state, false); }
@@ -103,7 +103,7 @@ RValue RealArray(int32_t n) {
   v.flags = 0;
   v.kind = KIND_ARRAY;
   v.arr = ScriptArray_Create();
-  ScriptArrayResize(v.arr, n);
+  Value_ScriptArrayResize(v.arr, n);
   for (int32_t i = 0; i < n; ++i) RValue_InitReal(&v.arr->elements[i], i * 0.5);
   return v;
 }
@@ -122,7 +122,7 @@ void BM_UniformFArray_Builtin(benchmark::State& state) {
   RValue result;
   result.flags = 0;
   for (auto _ : state) F_shader_set_uniform_f_array(result, nullptr, nullptr, 2, args);
-  Shader_Current() = nullptr;
+  Graphics_ShaderCurrent() = nullptr;
 }
 BENCHMARK(BM_UniformFArray_Builtin)->Arg(4)->Arg(3);
 
@@ -138,7 +138,7 @@ void BM_UniformFArray_FreshVectorPeer(benchmark::State& state) {
     for (int32_t i = 0; i < a->length; ++i) floats[size_t(i)] = static_cast<float>(RValue_ToReal(&a->elements[i]));
     Graphics::Shader_SetUniformFArray(uniform, a->length, floats.data());
   }
-  Shader_Current() = nullptr;
+  Graphics_ShaderCurrent() = nullptr;
 }
 BENCHMARK(BM_UniformFArray_FreshVectorPeer)->Arg(4)->Arg(3);
 

@@ -49,7 +49,7 @@ bool OpenSurface(benchmark::State& state, std::vector<uint32_t>* pixels) {
 }
 
 void Write(const std::vector<uint32_t>& pixels) {
-  Surface_WritePixels(kSurface, false, reinterpret_cast<const uint8_t*>(pixels.data()),
+  Graphics_SurfaceWritePixels(kSurface, false, reinterpret_cast<const uint8_t*>(pixels.data()),
                       int32_t(pixels.size() * 4));
 }
 
@@ -80,7 +80,7 @@ BENCHMARK(BM_SpriteFromWholeSurface)->Unit(benchmark::kMicrosecond);
 void BM_SpriteFromWholeSurface_CopyingReadPeer(benchmark::State& state) {
   std::vector<uint32_t> pixels;
   if (!OpenSurface(state, &pixels)) return;
-  GPUTexture* t = Surface_DeviceTexture(kSurface);
+  GPUTexture* t = Graphics_SurfaceDeviceTexture(kSurface);
   const size_t bytes = size_t(kSide) * kSide * 4;
   for (auto _ : state) {
     Write(pixels);

@@ -69,10 +69,10 @@ int32_t MakeFont(std::string* error) {
     *error = "DejaVuSans.ttf is not in the system font folder (package fonts-dejavu-core)";
     return -1;
   }
-  const bool sandbox = FileSandbox_Enabled();
-  FileSandbox_SetEnabled(false);
+  const bool sandbox = Io_FileSandboxEnabled();
+  Io_FileSandboxSetEnabled(false);
   const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
-  FileSandbox_SetEnabled(sandbox);
+  Io_FileSandboxSetEnabled(sandbox);
   const CFontBw* f = Font_Get(font);
   if (f == nullptr || !f->HasGlyphCache()) {
     *error = "DejaVuSans.ttf did not open as a run-time font";
@@ -80,7 +80,7 @@ int32_t MakeFont(std::string* error) {
     return -1;
   }
   for (int32_t c = 33; c < 33 + kGlyphs; ++c) {
-    const FontGlyph* g = Font_FindGlyph(f, uint32_t(c));
+    const FontGlyph* g = Draw_FontFindGlyph(f, uint32_t(c));
     if (g == nullptr || g->shift <= 0) {
       *error = "DejaVuSans.ttf has no glyph for character " + std::to_string(c);
       Font_Delete(font);
@@ -100,7 +100,7 @@ int64_t InkPixels(const std::string& page) {
   uint32_t* pixels = nullptr;
   int32_t format = 0;
   int64_t lit = -1;
-  if (Device_ReadBackBuffer(0, 0, kWidth, kHeight, &pixels, &format) && format == 6) {
+  if (Graphics_DeviceReadBackBuffer(0, 0, kWidth, kHeight, &pixels, &format) && format == 6) {
     lit = 0;
     for (int64_t i = 0; i < int64_t(kWidth) * kHeight; ++i) lit += (pixels[i] & 0xffu) > 0x80u ? 1 : 0;
   }
@@ -124,7 +124,7 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::
   // The peer samples its glyphs bilinearly; so does the runner here.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);
-  TextLineCache_Allowed() = std::getenv("BW_BENCH_GLYPH_QUADS") == nullptr;
+  Draw_TextLineCacheAllowed() = std::getenv("BW_BENCH_GLYPH_QUADS") == nullptr;
   const double cpu0 = ThreadCpuMs();
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     Text_Draw(0, 0, page.c_str(), -1, -1);
@@ -132,7 +132,7 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::
   *cpuMs = (ThreadCpuMs() - cpu0) / (kWarmup + kFrames);
   *ink = InkPixels(page);
   GR_SetTextureInterpolation(interpolating);
-  TextLineCache_Allowed() = true;
+  Draw_TextLineCacheAllowed() = true;
   Text_ResetState();
   Font_Delete(font);
   return frameMs;

@@ -42,7 +42,7 @@ void MakeTileset(std::vector<uint32_t>* frames) {
   ts.framesPerTile = 1;
   ts.frames = frames->data();
   Backgrounds_Init();
-  Tileset_PutForTests(0, std::move(ts));
+  Tiles_TilesetPutForTests(0, std::move(ts));
   Tileset_InitTextures();
 }
 

@@ -36,7 +36,7 @@ struct MapWorld {
     TilesetAsset ts;
     ts.tileWidth = ts.tileHeight = 16;
     ts.tileCount = 256;
-    Tileset_PutForTests(0, std::move(ts));
+    Tiles_TilesetPutForTests(0, std::move(ts));
     RoomLayer* layer = Layers_RoomLayersCreateLayer(&room, 0, "Tiles");
     TilemapElement* t = Layers_ElementPoolTakeTilemap();
     t->tileset = 0;
@@ -198,8 +198,8 @@ void BM_EmptyBuiltinSameCalls(benchmark::State& state) {
   const char* name = direct ? "tilemaps_bench_empty_direct" : "tilemaps_bench_empty";
   const int id = IdOf(name, EmptyBuiltin, -1);
   if (direct) {
-    bw::Function_SetDirectForm(name, 3, &EmptyDirectForm);
-    bw::Function_SetDirectForm(name, 4, &EmptyDirectForm);
+    bw::Value_FunctionSetDirectForm(name, 3, &EmptyDirectForm);
+    bw::Value_FunctionSetDirectForm(name, 4, &EmptyDirectForm);
   }
   RunCompiledLoop(state, id, id, 1);
 }

@@ -57,9 +57,9 @@ class World {
   World() : home_(std::filesystem::temp_directory_path() / ("bw_user_save_bench_" + std::to_string(getpid()))) {
     std::filesystem::create_directories(home_);
     setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+    Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     std::vector<std::string> constructors;
     std::string error;
     if (!bw::test::ReadGameConstructors(&constructors, &error)) std::abort();
@@ -88,7 +88,7 @@ class World {
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
   }
-  double UsersFileBytes() const { return double(std::filesystem::file_size(ResolveSavePath("Users"))); }
+  double UsersFileBytes() const { return double(std::filesystem::file_size(Io_ResolveSavePath("Users"))); }
 
  private:
   static Value Catalogue(RoutineFrame& f) {

@@ -144,7 +144,7 @@ struct ByIdAlone {
       CopyPlain(slot, value);
       return;
     }
-    Member_AssignSlow(s.obj, id, slot, value);
+    Value_MemberAssignSlow(s.obj, id, slot, value);
   }
 };
 

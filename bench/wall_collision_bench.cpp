@@ -102,11 +102,11 @@ class World {
     }
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
-    SpriteTable_Clear();
+    Sprite_TableClear();
   }
   CInstance* Hero() const { return hero_; }
   const std::vector<Rect>& Walls() const { return rects_; }
@@ -114,8 +114,8 @@ class World {
 
  private:
   CInstance* Make(int32_t object, double px, double py) {
-    CInstance* inst = Room_CreateInstanceOnLayer(&room_, float(px), float(py), layer_, object);
-    InstanceIdMap_Add(inst->id, inst);
+    CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, float(px), float(py), layer_, object);
+    Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
     Room_ApplyActivationChanges(&room_);
     return inst;

@@ -19,14 +19,14 @@ namespace bw::window_bench_detail {
 struct Scene {
   CRoom room;
   Scene() {
-    DisplayState& ds = Display_GetState();
+    DisplayState& ds = Graphics_DisplayGetState();
     ds.backBufferWidth = 1280;
     ds.backBufferHeight = 720;
     ds.appSurfaceWidth = 1024;
     ds.appSurfaceHeight = 768;
     ds.keepAspectRatio = true;
-    Window_Block()->clientWidth = 1280;
-    Window_Block()->clientHeight = 720;
+    Graphics_WindowBlock()->clientWidth = 1280;
+    Graphics_WindowBlock()->clientHeight = 720;
     ViewPort_ResetAll();
     room.width = 4000;
     room.height = 3000;

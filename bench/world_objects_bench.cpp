@@ -47,8 +47,8 @@ class World {
     // The star: a small picture in the star sprite's slot.
     while (!Sprite_Exists(kStarSprite)) Sprite_MakePlaceholder(Sprite_AddNew(), 0xFFFFFF);
     layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Starfield");
-    field_ = Room_CreateInstanceOnLayer(&room_, 0, 0, layer_, kStarfield);
-    InstanceIdMap_Add(field_->id, field_);
+    field_ = Instance_RoomCreateInstanceOnLayer(&room_, 0, 0, layer_, kStarfield);
+    Base_InstanceIdMapAdd(field_->id, field_);
     Room_ApplyActivationChanges(&room_);
     RoutineFrame f(field_, field_, "bench");
     f.Self(RoomH) = 256;
@@ -57,9 +57,9 @@ class World {
   }
   ~World() {
     PerformEvent(field_, field_, kStarfield, 1, 0);
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }
   CInstance* Field() const { return field_; }

@@ -74,11 +74,11 @@ int32_t Code(const std::string& name) {
 class Room {
  public:
   Room() {
-    Runner_FillRuntimeHooks();
+    Main_RunnerFillRuntimeHooks();
     if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    Runtime_Hooks().mainConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
+    Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+    Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
+    Base_InstanceIdMapTakeAll();
     EventContext_Set({-1, -1, -1});
     room_.width = 2048;
     room_.height = 2048;
@@ -131,9 +131,9 @@ class Room {
       }
   }
   ~Room() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
+    Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }
 
@@ -155,7 +155,7 @@ class Room {
   }
   bool AllThere() const {
     for (CInstance* inst : objects_)
-      if (InstanceIdMap_Find(inst->id) != inst || (inst->instanceFlags & INSTANCE_DESTROYED) != 0) return false;
+      if (Base_InstanceIdMapFind(inst->id) != inst || (inst->instanceFlags & INSTANCE_DESTROYED) != 0) return false;
     return true;
   }
 
@@ -164,7 +164,7 @@ class Room {
     RoutineFrame g(nullptr, nullptr, "bench");
     const Value id = g.Call(instance_create_layer, x, y, layer, object);
     Room_ApplyActivationChanges(&room_);
-    return InstanceIdMap_Find(id.Int());
+    return Base_InstanceIdMapFind(id.Int());
   }
   static void WriteAssets(datawin::Writer& w) {
     struct Obj {

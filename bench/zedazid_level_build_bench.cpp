@@ -69,8 +69,8 @@ class World {
     Sprite_PutTestBox(sprites_, asset::sZedazid_Hero_Stand, 8, 12, 4, 12);
     Sprite_PutTestBox(sprites_, asset::sZedazid_Robot_Stand, 10, 12, 5, 12);
     layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "System");
-    cabinet_ = Room_CreateInstanceOnLayer(&room_, 0, 0, layer_, asset::oArcade_Zedazid);
-    InstanceIdMap_Add(cabinet_->id, cabinet_);
+    cabinet_ = Instance_RoomCreateInstanceOnLayer(&room_, 0, 0, layer_, asset::oArcade_Zedazid);
+    Base_InstanceIdMapAdd(cabinet_->id, cabinet_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
     Room_ApplyActivationChanges(&room_);
     RoutineFrame c(cabinet_, cabinet_, "bench");
@@ -90,10 +90,10 @@ class World {
     RoutineFrame::Global(Arcade_ActiveInst) = c.Self(id).Get();
   }
   ~World() {
-    Room_RemoveAllActiveInstances(&room_);
+    Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
-    InstanceIdMap_TakeAll();
-    SpriteTable_Clear();
+    Base_InstanceIdMapTakeAll();
+    Sprite_TableClear();
     g_currentRoom = nullptr;
   }
 

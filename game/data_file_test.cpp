@@ -52,14 +52,14 @@ class GameDataFile : public ::testing::Test {
     ASSERT_FALSE(file_.empty()) << "no data.win in the build folder (target game_data)";
     image_ = file_;  // the loader patches its image
     GameData_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_PreScan(image_.data(), static_cast<uint32_t>(image_.size()));
     ASSERT_TRUE(GameData_ProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
   }
   void TearDown() override {
     Sequence_TableReset();
     Rooms_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     Script_Free();
     GameData_Free();
   }
@@ -640,7 +640,7 @@ TEST_F(GameDataFile, EveryEnemysOwnSpriteHasItsOriginOnItsFigure) {
     return false;
   };
   int checked = 0;
-  for (int32_t i = 0; i < ObjectTable_SlotCount(); ++i) {
+  for (int32_t i = 0; i < Instance_ObjectTableSlotCount(); ++i) {
     const ObjectAsset* o = ObjectTable_Find(i);
     if (o == nullptr || !isEnemy(o) || o->spriteIndex < 0) continue;
     const CSprite* s = Sprite_Get(o->spriteIndex);

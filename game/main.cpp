@@ -10,10 +10,10 @@
 
 int main(int argc, char** argv) {
   // "--help", "--version" and a mistyped option are answered before anything starts.
-  if (const std::optional<int> answered = bw::CommandLine_AnswerBeforeStart(argc, argv, BW_VERSION, stdout, stderr))
+  if (const std::optional<int> answered = bw::Base_CommandLineAnswerBeforeStart(argc, argv, BW_VERSION, stdout, stderr))
     return *answered;
-  bw::SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
+  bw::Main_SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
   // A test run's "-coverage" counts the calls of the game's routines.
-  bw::Coverage_SetRoutines(bw::game::RoutineUse_Lines());
-  return bw::RunnerMain(argc, argv);
+  bw::Main_CoverageSetRoutines(bw::game::RoutineUse_Lines());
+  return bw::Main_RunnerMain(argc, argv);
 }

@@ -169,7 +169,7 @@ TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
     EXPECT_LT(at + 4, data.size() + 1) << std::hex << tag;
     // The game has objects, scripts, built-ins and rooms (it may have no timeline).
     if (tag != 0x544D4C4Eu && at + 8 <= data.size()) {
-      EXPECT_GT(DebugLoadU32(data.data() + at + 4), 0u) << std::hex << tag;
+      EXPECT_GT(Debug_LoadU32(data.data() + at + 4), 0u) << std::hex << tag;
     }
     from = at + 4;
   }

@@ -181,7 +181,7 @@ CBitmap32 ReadPng(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CBitmap32 image;
-  if (!Image_Decode(bytes.data(), bytes.size(), &image)) image = CBitmap32();
+  if (!Graphics_ImageDecode(bytes.data(), bytes.size(), &image)) image = CBitmap32();
   return image;
 }
 

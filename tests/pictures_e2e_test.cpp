@@ -85,11 +85,11 @@ fs::path OutputFolder() { return fs::path(test::BuildProgramPath("Testing")) / "
 bool Read(const fs::path& path, CBitmap32* picture) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return !bytes.empty() && Image_Decode(bytes.data(), bytes.size(), picture);
+  return !bytes.empty() && Graphics_ImageDecode(bytes.data(), bytes.size(), picture);
 }
 bool Write(const fs::path& path, const CBitmap32& picture) {
   std::vector<uint8_t> png;
-  if (!Image_EncodePng(picture, &png)) return false;
+  if (!Graphics_ImageEncodePng(picture, &png)) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   return bool(out);

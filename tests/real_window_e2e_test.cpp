@@ -433,7 +433,7 @@ class Session {
   // screen's drawing in it.
   std::string Milestone(const std::string& name) {
     std::vector<uint8_t> png;
-    if (Image_EncodePng(picture_, &png)) {
+    if (Graphics_ImageEncodePng(picture_, &png)) {
       std::ofstream out(folder_ / (name + ".png"), std::ios::binary);
       out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }

@@ -104,7 +104,7 @@ TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
   ASSERT_TRUE(w.WriteFile(path.string()));
   // The sprite's image: 16 x 16, fully opaque, so its box covers all of it.
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(CBitmap32(16, 16, 0xFFFFFFFFu), &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(CBitmap32(16, 16, 0xFFFFFFFFu), &png));
   std::ofstream(dir / "box.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 

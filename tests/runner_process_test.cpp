@@ -443,14 +443,14 @@ TEST(RunnerProcess, GameAndExitPathsHoldingQuotesArriveWhole) {
 TEST(RunnerProcess, GameChangeHandsTheWindowBlockToTheNewProcess) {
   const std::string game = WriteGameFile("bw_change");
   SharedRunnerBlock_Attach();
-  SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
+  SharedRunnerBlock* block = bw::Base_SharedRunnerBlockGet();
   ASSERT_NE(block, nullptr);
-  ASSERT_TRUE(bw::SharedRunnerBlock_Exportable());
+  ASSERT_TRUE(bw::Base_SharedRunnerBlockExportable());
   block->clientWidth = 320;
   block->clientHeight = 200;
   pid_t child = -1;
   const std::string parameters = "-game \"" + game + "\"";
-  const bool handedOver = bw::GameChange_Start(BrasswickPath().c_str(), fs::temp_directory_path().c_str(),
+  const bool handedOver = bw::Main_GameChangeStart(BrasswickPath().c_str(), fs::temp_directory_path().c_str(),
                                                parameters.c_str(), &child);
   EXPECT_TRUE(handedOver);
   EXPECT_EQ(block->handoverCounter, 1);
@@ -467,7 +467,7 @@ TEST(RunnerProcess, GameChangeHandsTheWindowBlockToTheNewProcess) {
 TEST(RunnerProcess, GameChangeToAMissingProgramReportsAndCarriesOn) {
   SharedRunnerBlock_Attach();
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(bw::GameChange_Start("/nonexistent/brasswick", "", "", nullptr));
+  EXPECT_FALSE(bw::Main_GameChangeStart("/nonexistent/brasswick", "", "", nullptr));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("CreateProcess() failed with error code: 0x"), std::string::npos) << out;
   EXPECT_EQ(std::getenv(kSharedRunnerBlockVariable), nullptr);

@@ -125,7 +125,7 @@ bool ReadShippedFonts(std::vector<ShippedFont>* out, std::string* why) {
     }
     out->push_back(std::move(shipped));
   }
-  Fonts_Clear();
+  Draw_FontsClear();
   test::UnloadShippedData();
   return read;
 }

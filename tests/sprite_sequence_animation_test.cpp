@@ -30,11 +30,11 @@ class Animation : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     fps_ = FrameClock::GetFPS();
-    bw::Frame_SetSpeed(60);
+    Base_FrameSetSpeed(60);
   }
   void TearDown() override {
-    bw::Frame_SetSpeed(fps_);
-    SpriteTable_Clear();
+    Base_FrameSetSpeed(fps_);
+    Sprite_TableClear();
     EventWorld::TearDown();
   }
   double fps_ = 60;
@@ -77,7 +77,7 @@ class SequenceAnimation : public Animation {
     sequence_->momentKeyframes->keyframes.push_back(m);
     sprite_.frameCount = 4;
     sprite_.sequence = sequence_;
-    SpriteTable_Put(0, &sprite_);
+    Sprite_TablePut(0, &sprite_);
     object_ = AddObject(0);
     AddEvent(object_, 7, 7);
   }

@@ -41,7 +41,7 @@ BuiltinIds g_ids;
 double Get(CInstance* self, int32_t id) {
   RValue v;
   RValue_InitUnset(&v);
-  Object_GetVariable(AsObject(self), id, ARRAY_INDEX_NONE, &v, false, false);
+  Value_ObjectGetVariable(AsObject(self), id, ARRAY_INDEX_NONE, &v, false, false);
   return AsReal(v);
 }
 

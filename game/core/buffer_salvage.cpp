@@ -8,7 +8,7 @@ Value InflatedSoundPart(const Value& buffer) {
   RValue out;
   out.flags = 0;
   InitUndefined(&out);
-  Buffer_DecompressSoundPart(out, *buffer.Raw());
+  Io_BufferDecompressSoundPart(out, *buffer.Raw());
   return Value::Adopt(out);
 }
 

@@ -40,8 +40,8 @@ class ErrorLog : public test::GameWorld {
     ASSERT_TRUE(Load({"__Error"}));
     watch_.Start();
     g_console.clear();
-    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
     log_ = watch_.Path();
     ASSERT_EQ(log_.rfind(home_.Path().string(), 0), 0u) << log_;
     std::filesystem::create_directories(std::filesystem::path(log_).parent_path());
@@ -49,7 +49,7 @@ class ErrorLog : public test::GameWorld {
   }
   void TearDown() override {
     watch_.Stop();
-    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Value_RuntimeHooks().mainConsoleWrite = savedConsole_;
     std::filesystem::remove(log_);
     g_pendingRoomChange = kRoomChangeNone;
     GameWorld::TearDown();
@@ -67,7 +67,7 @@ class ErrorLog : public test::GameWorld {
 
 TEST_F(ErrorLog, EachReportIsShownThenAppendedAsOneLine) {
   f.Call(Error, "first", false);
-  EXPECT_FALSE(GameEndRequested()) << "the game goes on";
+  EXPECT_FALSE(Base_GameEndRequested()) << "the game goes on";
   f.Call(Error, "second");
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(g_console, "first\nsecond\n");
@@ -77,7 +77,7 @@ TEST_F(ErrorLog, EachReportIsShownThenAppendedAsOneLine) {
 
 TEST_F(ErrorLog, AFatalReportStillWritesTheLineAndEndsTheGame) {
   f.Call(Error, "Error: Cannot generate level", true);
-  EXPECT_TRUE(GameEndRequested());
+  EXPECT_TRUE(Base_GameEndRequested());
   EXPECT_EQ(Log(), "earlier\nError: Cannot generate level\r\n");
 }
 
@@ -98,7 +98,7 @@ TEST_F(ErrorLog, SpawnReportNamesTheLevelTheDungeonTheRoomAndTheTemplate) {
   f.Call(Error_Spawn, 5, "Chest");
   const std::string expected = "Can't spawn Chest dungeon level 3 for dungeon index 2, Room index 5, template id 17";
   EXPECT_EQ(Boxes(), std::vector<std::string>{expected});
-  EXPECT_FALSE(GameEndRequested()) << "fatal defaults to false";
+  EXPECT_FALSE(Base_GameEndRequested()) << "fatal defaults to false";
   EXPECT_EQ(Log(), "earlier\n" + expected + "\r\n");
   EXPECT_EQ(code_test::ReportedError([&] { f.Call(Error_Spawn, 5, 7); }), "unable to add a number to string");
 }

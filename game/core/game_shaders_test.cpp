@@ -48,8 +48,8 @@ class GameShaders : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
     // The programs take slots 0-3: whatever an earlier test's game left in the table goes first.
-    ShaderSelection_Reset();
-    Shaders_Clear();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
     const char* const files[3][2] = {{"crt.vsh", "crt.fsh"},
                                      {"mosaic.vsh", "mosaic.fsh"},
                                      {"pixel_render.vsh", "pixel_render.fsh"}};
@@ -65,12 +65,12 @@ class GameShaders : public ::testing::Test {
       a->pixelText = texts_[i][1].c_str();
       compiled_[i] = Shader_InitBuiltinUniforms(a.get());
       errors_[i] = a->errorText;
-      Shader_Assets().push_back(std::move(a));
+      Draw_ShaderAssets().push_back(std::move(a));
     }
   }
   static void TearDownTestSuite() {
-    ShaderSelection_Reset();  // empties the table too
-    Shaders_Clear();
+    Draw_ShaderSelectionReset();  // empties the table too
+    Graphics_ShadersClear();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
@@ -81,7 +81,7 @@ class GameShaders : public ::testing::Test {
     GR_EndFrame(false);
   }
 
-  static const ShaderAsset* Asset(Shader s) { return Shader_Assets()[static_cast<size_t>(s)].get(); }
+  static const ShaderAsset* Asset(Shader s) { return Draw_ShaderAssets()[static_cast<size_t>(s)].get(); }
   static int32_t Uniform(Shader s, const char* name) { return Graphics::Shader_GetUniformIndex(Asset(s), name); }
   static void Select(Shader s) { ASSERT_EQ(Call(F_shader_set, {Num(s)}).error, ""); }
   static void SetF(Shader s, const char* name, std::vector<double> v) {
@@ -332,9 +332,9 @@ TEST_F(GameShaders, PixelRenderDrawsWhatTheWholeProgramDrawsWhateverItsSwitches)
   };
   for (const Case& c : cases) EXPECT_EQ(frame(kPixelRender, c), frame(kWholePixelRender, c)) << c.what;
   // Each draw above ran a program of its own switch values, and the whole program none.
-  const CompiledShader* own = Shader_Compiled(Asset(kPixelRender)->compiledIndex);
+  const CompiledShader* own = Graphics_ShaderCompiled(Asset(kPixelRender)->compiledIndex);
   EXPECT_GE(own->specialised.size(), 8u);
-  EXPECT_TRUE(Shader_Compiled(Asset(kWholePixelRender)->compiledIndex)->specialised.empty());
+  EXPECT_TRUE(Graphics_ShaderCompiled(Asset(kWholePixelRender)->compiledIndex)->specialised.empty());
 }
 
 TEST_F(GameShaders, PixelRenderSwapsPaletteColoursAndTints) {

@@ -107,11 +107,11 @@ class MapPictures : public test::GameWorld {
     ASSERT_TRUE(Load({"__Map"}));
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
     // The game's one-pixel sprite, white, so its blend colour is the pixel's colour.
-    SpriteTable_Resize(asset::sPixel + 1);
+    Sprite_TableResize(asset::sPixel + 1);
     auto* pixel = new CSprite();
     const uint32_t white = 0xFFFFFFFFu;
     ASSERT_TRUE(pixel->LoadFromPixels(&white, 1, 1, 1, false, false, false, 0, 0, true));
-    SpriteTable_Fill(asset::sPixel, pixel, "sPixel");
+    Sprite_TableFill(asset::sPixel, pixel, "sPixel");
     g_templates.clear();
     f.Global(LargeMapItems) = f.Call(ds_list_create);
   }
@@ -120,7 +120,7 @@ class MapPictures : public test::GameWorld {
     Graphics::FlushBatch();
     GR_EndFrame(false);
     Surface_FreeAll();
-    SpriteTable_Clear();
+    Sprite_TableClear();
     GameWorld::TearDown();
   }
 

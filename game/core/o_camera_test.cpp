@@ -261,7 +261,7 @@ TEST_F(CameraController, ADoorScrollStartsTheHeroOnTheEvenPixelNearestHimThatKee
     Var(camera_, RoomTransition) = 0;
   }
   for (CInstance* w : walls) CallScript("instance_destroy", {w->id});
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 TEST_F(CameraController, ADoorScrollDownMovesTheWindow240PixelsAndWalksTheHeroIn) {

@@ -166,7 +166,7 @@ TEST_F(RenderController, AMosaicOfAnotherTypeKeepsTheSpeedAndNoRenderObjectMeans
   EXPECT_EQ(Get(Mosaic_Type).Real(), 2);
   EXPECT_EQ(Get(Mosaic_Speed).Real(), 0.65);
   EXPECT_EQ(Get(Mosaic_SizeIndex).Real(), 0);
-  Room_RemoveAllActiveInstances(room_.get());
+  Instance_RoomRemoveAllActiveInstances(room_.get());
   EXPECT_EQ(CallReporting("Mosaic", {0}), "");
   EXPECT_TRUE(Value(Glob(MosaicDo)).Truthy());
 }
@@ -203,7 +203,7 @@ TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDr
   constexpr int kSize = 64;
   const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
   ASSERT_GE(surface, 0);
-  Surface_Application().id = g_gameVars.applicationSurface = surface;
+  Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
   ASSERT_TRUE(Surface_PushTarget(0, surface, -1));
   Graphics::Clear(0xC0649678u, 1.0f, 0, 7);  // red 120, green 150, blue 100 at alpha 0.75
   Graphics::FlushBatch();
@@ -217,7 +217,7 @@ TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDr
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   EXPECT_EQ(RunEvent("bws_Object_oRender_Draw_64", render_), "");
   EXPECT_EQ(device_test_support::BackBufferPixel(10, 10) & 0xFFFFFFu, 0x649678u);
-  Surface_Application().id = g_gameVars.applicationSurface = kNoApplicationSurface;
+  Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
   Surface_Free(surface, false);
 }
 
@@ -291,7 +291,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
       {"draw_rectangle", RecordRectangle}, {"draw_surface_stretched", RecordStretched}, {"shader_set", NoShader},
       {"shader_set_uniform_f", NoShader},  {"shader_reset", NoShader}};
   const StoodIn stoodIn(records);
-  DisplayState& display = Display_GetState();
+  DisplayState& display = Graphics_DisplayGetState();
   const DisplayState before = display;
   struct Size {
     int w, h;
@@ -300,7 +300,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
     ASSERT_GE(surface, 0);
-    Surface_Application().id = g_gameVars.applicationSurface = surface;
+    Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
     display.appSurfaceEnabled = true;
     display.appSurfaceWidth = size.w, display.appSurfaceHeight = size.h;
     // The platformer's 200 x 150 screen, shown four times enlarged.
@@ -329,7 +329,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
     EXPECT_NEAR(g_backdrop.y2, area.y2, 1);
     Glob(ArcadeVP_Show) = false;
     CallScriptAs(render_, "surface_free", {Glob(ArcadeVP_Surface).Get()});
-    Surface_Application().id = g_gameVars.applicationSurface = kNoApplicationSurface;
+    Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
     Surface_Free(surface, false);
   }
   display = before;
@@ -352,7 +352,7 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
   const std::pair<const char*, BuiltinRoutine> records[] = {{"draw_surface_ext", RecordSurfaceExt},
                                                             {"draw_rectangle", RecordRectangles}};
   const StoodIn stoodIn(records);
-  const int32_t trackedW = Surface_Application().trackedWidth, trackedH = Surface_Application().trackedHeight;
+  const int32_t trackedW = Graphics_SurfaceApplication().trackedWidth, trackedH = Graphics_SurfaceApplication().trackedHeight;
   struct Size {
     int w, h;
   };
@@ -360,8 +360,8 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
     ASSERT_GE(surface, 0);
-    Surface_Application().id = g_gameVars.applicationSurface = surface;
-    Surface_Application().trackedWidth = size.w, Surface_Application().trackedHeight = size.h;
+    Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
+    Graphics_SurfaceApplication().trackedWidth = size.w, Graphics_SurfaceApplication().trackedHeight = size.h;
     const double sx = size.w / 1600.0, sy = size.h / 900.0;
     // A fade at its black-out: the whole mask, four times its 256 x 224 over the game area.
     Glob(RoomFadeBlackOut) = true;
@@ -384,10 +384,10 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
     EXPECT_NEAR(g_rectangles[0].x2, std::floor(1312 * sx) - 1, 1e-6);
     EXPECT_NEAR(g_rectangles[0].y2, std::floor(896 * sy) - 1, 1e-6);
     for (const Rect& r : g_rectangles) EXPECT_LE(r.x2, size.w - 1);
-    Surface_Application().id = g_gameVars.applicationSurface = kNoApplicationSurface;
+    Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
     Surface_Free(surface, false);
   }
-  Surface_Application().trackedWidth = trackedW, Surface_Application().trackedHeight = trackedH;
+  Graphics_SurfaceApplication().trackedWidth = trackedW, Graphics_SurfaceApplication().trackedHeight = trackedH;
 }
 
 }  // namespace bw::game::o_render_test

@@ -104,8 +104,8 @@ class PixelRenderSetUp : public test::ControllerWorld {
   // What the shader was given in a uniform: n floats, or n ints.
   template <typename T>
   static std::vector<T> Uniform(const char* name, int n) {
-    const ShaderAsset* a = Shader_Assets()[kPixelRender].get();
-    const CompiledShader* s = Shader_Compiled(a->compiledIndex);
+    const ShaderAsset* a = Draw_ShaderAssets()[kPixelRender].get();
+    const CompiledShader* s = Graphics_ShaderCompiled(a->compiledIndex);
     const int32_t u = Graphics::Shader_GetUniformIndex(a, name);
     if (s == nullptr || u < 0) return std::vector<T>(static_cast<size_t>(n));
     return Read<T>(s->uniforms[static_cast<size_t>(u)], n);
@@ -114,8 +114,8 @@ class PixelRenderSetUp : public test::ControllerWorld {
   // switches, with the light lists packed); nothing when it does not read the uniform at all.
   template <typename T>
   static std::vector<T> Handed(const char* name, int n) {
-    CompiledShader* current = Shader_CurrentCompiled();
-    const CompiledShader* p = Shader_ProgramForDraw(current, ShaderDrawKind_Now(current));
+    CompiledShader* current = Graphics_ShaderCurrentCompiled();
+    const CompiledShader* p = Graphics_ShaderProgramForDraw(current, Graphics_ShaderDrawKindNow(current));
     for (const ShaderUniform& u : p->uniforms)
       if (u.name == name) return Read<T>(u, n);
     return {};
@@ -134,7 +134,7 @@ class PixelRenderSetUp : public test::ControllerWorld {
 
 TEST_F(PixelRenderSetUp, ANeutralCallUploadsTheDefaultsAndLeavesTheShaderSet) {
   Neutral();
-  EXPECT_EQ(Shader_Current(), Shader_Assets()[kPixelRender].get());
+  EXPECT_EQ(Graphics_ShaderCurrent(), Draw_ShaderAssets()[kPixelRender].get());
   EXPECT_EQ(F("Lighting_RoomRGB0", 4), (std::vector<float>{0, 0, 0, 1}));
   EXPECT_EQ(F("Alpha", 1)[0], 1);
   EXPECT_EQ(I("Lighting_Status", 2), (std::vector<int32_t>{1, 1}));
@@ -356,7 +356,7 @@ TEST_F(TileHooks, OutsideTheNormalDrawEventNoHookDoesAnything) {
   EventContext_Set({8, 64, -1});
   for (const char* hook : {"PixelRender_Tiles_Simple", "PixelRender_Tiles_Floor_Upper", "PixelRender_Tiles_Ceiling"})
     Hook(hook);
-  EXPECT_EQ(Shader_Current(), nullptr);
+  EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
   EXPECT_EQ(LightRed(0, 2), 1);
   EventContext_Set({8, 0, -1});
   Hook("PixelRender_Tiles_Ceiling");
@@ -364,10 +364,10 @@ TEST_F(TileHooks, OutsideTheNormalDrawEventNoHookDoesAnything) {
   EXPECT_FLOAT_EQ(F("Lighting_RoomRGB0", 4)[0], 0.15f);
   EventContext_Set({8, 64, -1});
   Hook("PixelRender_Tiles_End");
-  EXPECT_NE(Shader_Current(), nullptr) << "the end hook is skipped too";
+  EXPECT_NE(Graphics_ShaderCurrent(), nullptr) << "the end hook is skipped too";
   EventContext_Set({8, 0, -1});
   Hook("PixelRender_Tiles_End");
-  EXPECT_EQ(Shader_Current(), nullptr);
+  EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
 }
 
 }  // namespace bw::game::pixel_render_test

@@ -71,7 +71,7 @@ Value RoutineFrame::FunctionValue(FunctionName& f) {
   }
   RValue v;
   InitUndefined(&v);
-  MakeUnboundMethod(&v, id);
+  Value_MakeUnboundMethod(&v, id);
   return Value::Adopt(v);
 }
 
@@ -103,7 +103,7 @@ FunctionName& RoutineFrame::NewObjectFunction() { return newObject; }
 Value RoutineFrame::Array(std::initializer_list<Value> elements) {
   Value array;
   const int32_t n = int32_t(elements.size());
-  Result_SetNewArray(*array.Raw(), n);
+  Value_ResultSetNewArray(*array.Raw(), n);
   for (int32_t i = 0; i < n; ++i) RValue_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
   return array;
 }

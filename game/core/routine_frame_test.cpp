@@ -38,7 +38,7 @@ BW_TEST_SCRIPT(FacadeTest_Point) { Self(px) = Arg(0); }
 BW_FUNCTION(FacadeTest_Where);
 // What a called script sees of its call: the two innermost stack entries and its argument count.
 BW_TEST_SCRIPT(FacadeTest_Where) {
-  const StackTraceEntry* head = StackTrace_Head();
+  const StackTraceEntry* head = Value_StackTraceHead();
   const char* caller = head != nullptr && head->prev != nullptr ? head->prev->name : "";
   const std::string seen = std::string(head != nullptr ? head->name : "") + "|" + caller + "|" + std::to_string(ArgCount());
   Return(Value(seen.c_str()));
@@ -403,8 +403,8 @@ TEST_F(Facade, ACalledScriptRunsInItsOwnStackEntryAboveTheCaller) {
       {f.Call(FacadeTest_Where, 1, 2, 3, 4, 5, 6, 7, 8, 9, two), "bws_Script_FacadeTest_Where|test|10"},
   };
   for (const auto& c : cases) EXPECT_STREQ(c.got.Text(), c.want);
-  ASSERT_NE(StackTrace_Head(), nullptr);
-  EXPECT_STREQ(StackTrace_Head()->name, "test");
+  ASSERT_NE(Value_StackTraceHead(), nullptr);
+  EXPECT_STREQ(Value_StackTraceHead()->name, "test");
 }
 
 // A script is given its own copies of the caller's values, for every argument count a call site

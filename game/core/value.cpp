@@ -12,8 +12,8 @@ namespace bw::game {
 Value::Value(const char* text) {
   v_.flags = 0;
   // A literal text shares the one record kept over it.
-  if (SharedString* literal = LiteralStrings_Find(text)) {
-    SharedString_AddRef(literal);
+  if (SharedString* literal = Value_LiteralStringsFind(text)) {
+    Value_SharedStringAddRef(literal);
     v_.kind = KIND_STRING;
     v_.str = literal;
     return;

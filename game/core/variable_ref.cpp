@@ -36,7 +36,7 @@ Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
 }
 
 const RValue* VariableRef::TargetOperand(RValue* scratch) const {
-  CInstance* inst = Variable_TargetInstanceForRead(target_);
+  CInstance* inst = Instance_VariableTargetInstanceForRead(target_);
   if (inst == nullptr) return nullptr;
   // A built-in's float field as the object's own read gives it; a user member through its slot.
   if (name_->BoundToBuiltin()) return MemberAccess::InlineOperand(AsObject(inst), *name_, scratch);
@@ -49,7 +49,7 @@ Value VariableRef::GetWhole() const {
     // A member of an instance named by its id or its object (the hero's position, a linked
     // instance's state): the instance's slot or getter read as the target read reads it. Anything
     // else, a value not set or a getter that refuses included, takes the full read and its report.
-    if (CInstance* inst = Variable_TargetInstanceForRead(target_)) {
+    if (CInstance* inst = Instance_VariableTargetInstanceForRead(target_)) {
       const int32_t id = name_->Id();
       if (!name_->BoundToBuiltin()) {
         const RValue* slot = Member_FindOwn(AsObject(inst), id, name_->Site());
@@ -186,7 +186,7 @@ Value VariableRef::GetSlow() const {
         const RValue* slot = Member_ForRead(object_, id, name_->Site());
         if (slot != nullptr) RValue_CopyInit(&out, slot);
       } else {
-        Object_GetVariable(object_, id, wholeIndex, &out, false, false);
+        Value_ObjectGetVariable(object_, id, wholeIndex, &out, false, false);
       }
       if (out.Kind() == KIND_UNSET) ReportObjectNotSet(wholeIndex);
       break;
@@ -211,7 +211,7 @@ RValue* VariableRef::SlotForWrite() const {
   VxObjectBase* base = object_;
   if (scope_ == Scope::Global) base = GlobalObject();
   if (scope_ == Scope::Target) {
-    const int32_t target = Variable_TargetIdFromValue(target_);
+    const int32_t target = Value_VariableTargetIdFromValue(target_);
     base = AsObject(Instance_FirstOfTarget(target));
     if (base == nullptr) {
       Runtime_ReportError("Unable to find any instance for object index '%d'", target);

@@ -52,7 +52,7 @@ class RoutineInstanceVariables : public test::ControllerWorld {
   // The runtime's own read of the variable (its error text when it reports one).
   static std::string RuntimeRead(CInstance* inst, VariableName& name, Value* out) {
     return code_test::ReportedError([&] {
-      Object_GetVariable(AsObject(inst), name.Id(), ARRAY_INDEX_NONE, out->Raw(), false, false);
+      Value_ObjectGetVariable(AsObject(inst), name.Id(), ARRAY_INDEX_NONE, out->Raw(), false, false);
     });
   }
 };
@@ -427,7 +427,7 @@ TEST_F(RoutineInstanceVariables, GlobalsAnswerAsTheRuntimesReadThroughTheSlotCac
 TEST_F(RoutineInstanceVariables, ABuiltinWriteAsksTheRollbackRuleWhileARollbackGameRuns) {
   CInstance* inst = Spawn(kObject, 10, 20);
   RoutineFrame f(inst, inst, "test");
-  auto& hooks = Runtime_Hooks();
+  auto& hooks = Value_RuntimeHooks();
   const auto savedHook = hooks.instanceWriteRefused;
   const bool savedRunning = RollbackGameRunning;
   hooks.instanceWriteRefused = [](CInstance*, int32_t, const RValue*) { return true; };

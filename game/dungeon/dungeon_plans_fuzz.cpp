@@ -44,9 +44,9 @@ using bw::game::RoutineFrame;
 using bw::game::Value;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({}, nullptr,
                                             {"Data_CreateStruct_DoorCoordinate", "Dungeon_CreateStruct_Level",

@@ -454,7 +454,7 @@ TEST_F(EnemyFramework, SwordHitsKillAfterTheTableSNumberOfHits) {
   EXPECT_FALSE(Alive(e));
   // The effect drops the item when its animation reaches its fifth frame, once.
   const Value fx = CallScript("instance_find", {80, 0});
-  CInstance* effect = InstanceIdMap_Find(fx.Int());
+  CInstance* effect = Base_InstanceIdMapFind(fx.Int());
   ASSERT_NE(effect, nullptr);
   Var(effect, RoomIndex) = 0;  // as the effect parent's Create gives it
   EXPECT_EQ(Var(effect, SpawnItem).Real(), 40);
@@ -676,7 +676,7 @@ TEST_F(EnemyFramework, AMoveThatCannotCreepUpToItsWallRemovesTheEnemy) {
     EXPECT_EQ(Var(e, Destroyed).Truthy(), !c.alive) << c.wallTop;
     EXPECT_EQ(Count(80), c.alive ? 0 : 1) << c.wallTop;
     if (c.alive) { EXPECT_NEAR(Var(e, y_base).Real(), c.wallTop - 8, 0.5) << c.wallTop; } // up to contact
-    for (CInstance* inst : {wall, e, InstanceIdMap_Find(CallScript("instance_find", {80, 0}).Int())})
+    for (CInstance* inst : {wall, e, Base_InstanceIdMapFind(CallScript("instance_find", {80, 0}).Int())})
       if (inst != nullptr) CallScript("instance_destroy", {inst->id});
     Room_ApplyActivationChanges(room_.get());
   }
@@ -757,7 +757,7 @@ TEST_F(EnemyFramework, FrozenEnemiesSparkleAndGurusTellTheirBar) {
   ASSERT_EQ(Step(e), "");
   ASSERT_EQ(Count(285), 1);
   EXPECT_EQ(Var(e, FrozenSparkleCounter).Real(), 40);
-  CInstance* sparkle = InstanceIdMap_Find(CallScript("instance_find", {285, 0}).Int());
+  CInstance* sparkle = Base_InstanceIdMapFind(CallScript("instance_find", {285, 0}).Int());
   ASSERT_NE(sparkle, nullptr);
   EXPECT_GE(Var(sparkle, x).Real(), Var(e, bbox_left).Real());
   EXPECT_LE(Var(sparkle, x).Real(), Var(e, bbox_right).Real());
@@ -908,7 +908,7 @@ TEST_F(EnemyFramework, BossSpawningByLevel) {
     const int made = Count(25) + Count(39);
     EXPECT_EQ(made, c.object < 0 ? 0 : 1) << c.index;
     if (c.object < 0) continue;
-    CInstance* boss = InstanceIdMap_Find(CallScript("instance_find", {c.object, 0}).Int());
+    CInstance* boss = Base_InstanceIdMapFind(CallScript("instance_find", {c.object, 0}).Int());
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(Var(boss, x).Real(), c.x);
     EXPECT_EQ(Var(boss, y).Real(), c.y);

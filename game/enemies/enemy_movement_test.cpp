@@ -163,7 +163,7 @@ TEST_F(EnemyMoves, TheRedBallFliesAtTheHero) {
   Var(hero_, y) = 86;  // six pixels lower: straight across
   ASSERT_EQ(CallAs(e, "Enemy_ShootRedBall", {100, 80}), "");
   ASSERT_EQ(Count(265), 1);
-  CInstance* ball = InstanceIdMap_Find(CallScript("instance_find", {265, 0}).Int());
+  CInstance* ball = Base_InstanceIdMapFind(CallScript("instance_find", {265, 0}).Int());
   EXPECT_NEAR(Var(ball, vx).Real(), 2, 1e-6);
   EXPECT_NEAR(Var(ball, vy).Real(), 0, 1e-6);
 }
@@ -204,7 +204,7 @@ TEST_F(EnemyMoves, TheRoomResetRecreatesItsEnemiesAtTheirStart) {
   // The walkers come back at their starts with their creation values and what they asked to keep.
   std::map<double, CInstance*> walkers;
   for (int i = 0; i < Count(kWalker); ++i) {
-    CInstance* w = InstanceIdMap_Find(CallScript("instance_find", {kWalker, i}).Int());
+    CInstance* w = Base_InstanceIdMapFind(CallScript("instance_find", {kWalker, i}).Int());
     if (w != other) walkers[Var(w, x).Real()] = w;
   }
   ASSERT_EQ(walkers.size(), 2u);
@@ -222,7 +222,7 @@ TEST_F(EnemyMoves, TheRoomResetRecreatesItsEnemiesAtTheirStart) {
   EXPECT_EQ(Var(chicken, test::EnemyWorld::State).Real(), 3);
   EXPECT_FALSE(Var(chicken, Scared).Truthy());
   ASSERT_EQ(Count(88), 1);
-  CInstance* nb = InstanceIdMap_Find(CallScript("instance_find", {88, 0}).Int());
+  CInstance* nb = Base_InstanceIdMapFind(CallScript("instance_find", {88, 0}).Int());
   EXPECT_EQ(Var(nb, Angle).Real(), 45);
   EXPECT_TRUE(Var(nb, GurusDestroyed).Truthy());
   EXPECT_EQ(Var(nb, x).Real(), 120);

@@ -73,7 +73,7 @@ class EnemyShots : public test::EnemyWorld {
   // A shot as its creator makes it: its own Create runs (and the parent's through it).
   CInstance* Shot(int object, double px, double py) {
     const Value id = CallScript("instance_create_layer", {px, py, "ObjsHigher_Upper", object});
-    return InstanceIdMap_Find(id.Int());
+    return Base_InstanceIdMapFind(id.Int());
   }
   std::string StepOf(const char* object, CInstance* self) {
     return RunChildEvent((std::string("bws_Object_") + object + "_Step_0").c_str(), self, 3, 0);
@@ -127,7 +127,7 @@ TEST_F(EnemyShots, ShotsFlyWithTheirLightAndLeaveTheirMarkAtAWall) {
     EXPECT_FALSE(Alive(s)) << c.name;
     if (c.mark < 0) continue;
     ASSERT_EQ(Count(c.mark), marksBefore + 1) << c.name;
-    CInstance* mark = InstanceIdMap_Find(CallScript("instance_find", {c.mark, marksBefore}).Int());
+    CInstance* mark = Base_InstanceIdMapFind(CallScript("instance_find", {c.mark, marksBefore}).Int());
     EXPECT_EQ(Var(mark, y).Real(), c.markOnGround ? 82 : 78) << c.name;
     EXPECT_EQ(Var(mark, layer).Real(), CallScript("layer_get_id", {"ObjsHigher_Upper"}).Real()) << c.name;
     if (c.mark == 338) { EXPECT_FALSE(Var(mark, PlaySound).Truthy()); }
@@ -185,7 +185,7 @@ TEST_F(EnemyShots, TheBeamsLightFlickersInItsColour) {
 TEST_F(EnemyShots, TheBoneFliesAtTheHerosHeadAsHeStoodAndBreaksWhenItTouchedHim) {
   // The hero stands at (200, 150); thrown from (100, 144) the bone flies straight right.
   const Value id = CallScript("instance_create_layer", {100, 144, "ObjsHigher_Upper", 21});
-  CInstance* bone = InstanceIdMap_Find(id.Int());
+  CInstance* bone = Base_InstanceIdMapFind(id.Int());
   ASSERT_EQ(RunChildEvent("bws_Object_oBone_Create_0", bone, 0, 0), "");
   EXPECT_EQ(Var(bone, z).Real(), 8);
   EXPECT_NEAR(Var(bone, vx).Real(), 2.5, 1e-6);
@@ -244,9 +244,9 @@ TEST_F(EnemyShots, TheVezudsBombExplodesOnGroundAndFallsThroughAHole) {
 TEST_F(EnemyShots, TheBlastLightsUpAndSoundsWhenItIsSeen) {
   EnemyAnswers().calls.clear();
   const Value id = CallScript("instance_create_layer", {70, 60, "ObjsHighest", 127});
-  CInstance* blast = InstanceIdMap_Find(id.Int());
+  CInstance* blast = Base_InstanceIdMapFind(id.Int());
   ASSERT_EQ(Count(133), 1);
-  CInstance* light = InstanceIdMap_Find(CallScript("instance_find", {133, 0}).Int());
+  CInstance* light = Base_InstanceIdMapFind(CallScript("instance_find", {133, 0}).Int());
   EXPECT_EQ(Var(light, x).Real(), 70);
   EXPECT_EQ(Var(light, y).Real(), 60);
   EXPECT_EQ(Var(light, layer).Real(), CallScript("layer_get_id", {"ObjsHigher_Upper"}).Real());

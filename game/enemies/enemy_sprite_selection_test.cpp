@@ -107,8 +107,8 @@ TEST_F(EnemySprites, TheOctorokShowsItsOwnSpritesAndTheVezudLooksAtTheHero) {
 TEST_F(EnemySprites, TheKeeseFindsItsSpritesByName) {
   for (const char* name : {"sEnemy_Keese_Standing", "sEnemy_Chasupa_Flying"}) {
     const int index = name[7] == 'K' ? 950 : 951;
-    if (SpriteTable_Size() <= index) SpriteTable_Resize(index + 1);
-    SpriteTable_Fill(index, new CSprite(), name);
+    if (Sprite_TableSize() <= index) Sprite_TableResize(index + 1);
+    Sprite_TableFill(index, new CSprite(), name);
   }
   struct Case {
     double type;
@@ -130,7 +130,7 @@ TEST_F(EnemySprites, TheRaziSplashRingsItsCentreWithEightDrops) {
   ASSERT_EQ(CallAs(razi, "Razi_Splash"), "");
   ASSERT_EQ(Count(361), 8);
   for (int k = 0; k < 8; ++k) {
-    CInstance* drop = InstanceIdMap_Find(CallScript("instance_find", {361, k}).Int());
+    CInstance* drop = Base_InstanceIdMapFind(CallScript("instance_find", {361, k}).Int());
     const double angle = Var(drop, Angle).Real();
     EXPECT_NEAR(Var(drop, x).Real(), 100 + 16 * std::cos(angle * M_PI / 180), 1e-3) << angle;
     EXPECT_NEAR(Var(drop, y).Real(), 100 - 16 * std::sin(angle * M_PI / 180), 1e-3) << angle;
@@ -141,10 +141,10 @@ TEST_F(EnemySprites, TheRaziSplashRingsItsCentreWithEightDrops) {
   }
   double angles = 0;
   for (int k = 0; k < 8; ++k)
-    angles += Var(InstanceIdMap_Find(CallScript("instance_find", {361, k}).Int()), Angle).Real();
+    angles += Var(Base_InstanceIdMapFind(CallScript("instance_find", {361, k}).Int()), Angle).Real();
   EXPECT_EQ(angles, 0 + 45 + 90 + 135 + 180 + 225 + 270 + 315);
   ASSERT_EQ(Count(359), 1);
-  CInstance* centre = InstanceIdMap_Find(CallScript("instance_find", {359, 0}).Int());
+  CInstance* centre = Base_InstanceIdMapFind(CallScript("instance_find", {359, 0}).Int());
   EXPECT_EQ(Var(centre, x).Real(), 100);
   EXPECT_EQ(Var(centre, y).Real(), 100);
   EXPECT_EQ(Var(centre, FloorLevel).Real(), 1);

@@ -146,7 +146,7 @@ TEST_F(Projectiles, TheRockFliesAboveItsShadowAndBreaksOnTheGroundLine) {
   ASSERT_EQ(RunChildEvent("bws_Object_oRock_Step_0", rock, 3, 0), "");
   EXPECT_FALSE(Alive(rock));
   ASSERT_EQ(Count(268), 1);
-  CInstance* fx = InstanceIdMap_Find(CallScript("instance_find", {268, 0}).Int());
+  CInstance* fx = Base_InstanceIdMapFind(CallScript("instance_find", {268, 0}).Int());
   EXPECT_EQ(Var(fx, y).Real(), 80);
 }
 

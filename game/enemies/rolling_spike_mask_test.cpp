@@ -26,7 +26,7 @@ class RollingSpikeMask : public test::ControllerWorld {
     Graphics::FlushBatch();
     GR_EndFrame(false);
     Surface_FreeAll();
-    SpriteTable_Clear();
+    Sprite_TableClear();
     ControllerWorld::TearDown();
   }
   static double Query(const char* builtin, const Value& sprite) { return CallScript(builtin, {sprite}).Real(); }

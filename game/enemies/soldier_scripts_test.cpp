@@ -28,8 +28,8 @@ class SoldierScripts : public test::EnemyWorld {
     EnemyWorld::SetUp();
     const char* names[] = {"sSoldierWeapon_Sword_Down", "sSoldierWeapon_Spear_Left", "sSoldierWeapon_Stick_Right"};
     for (int i = 0; i < 3; ++i) {
-      if (SpriteTable_Size() <= 960 + i) SpriteTable_Resize(960 + i + 1);
-      SpriteTable_Fill(960 + i, new CSprite(), names[i]);
+      if (Sprite_TableSize() <= 960 + i) Sprite_TableResize(960 + i + 1);
+      Sprite_TableFill(960 + i, new CSprite(), names[i]);
     }
   }
   CInstance* Soldier(int object, double x, double y) {
@@ -43,7 +43,7 @@ class SoldierScripts : public test::EnemyWorld {
     Var(s, WeaponInst) = weapon->id;
     return s;
   }
-  static int WeaponSprite(CInstance* s) { return Var(InstanceIdMap_Find(Var(s, WeaponInst).Int()), sprite_index).Int(); }
+  static int WeaponSprite(CInstance* s) { return Var(Base_InstanceIdMapFind(Var(s, WeaponInst).Int()), sprite_index).Int(); }
 };
 
 TEST_F(SoldierScripts, TheHeadTurnsToAnyOfTheFourAndKeepsItsSpriteOtherwise) {

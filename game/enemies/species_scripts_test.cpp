@@ -89,7 +89,7 @@ class SpeciesScripts : public test::EnemyWorld {
     Var(camera_, InView) = RoutineFrame::FunctionValue(SpeciesTest_InView);
   }
   static CInstance* Only(int object, int k = 0) {
-    return InstanceIdMap_Find(CallScript("instance_find", {object, k}).Int());
+    return Base_InstanceIdMapFind(CallScript("instance_find", {object, k}).Int());
   }
   static double Layer(const char* name) { return CallScript("layer_get_id", {name}).Real(); }
 };

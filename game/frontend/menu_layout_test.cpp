@@ -100,7 +100,7 @@ void MeasureShippedFile() {
     return;
   }
   GameData_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
   if (GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()))) {
     auto sprite = [](int32_t index) { return Value::Asset(ASSET_SPRITE, index); };
@@ -130,7 +130,7 @@ void MeasureShippedFile() {
   }
   Sequence_TableReset();
   Rooms_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   Script_Free();
   GameData_Free();
 }

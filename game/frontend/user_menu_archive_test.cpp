@@ -80,7 +80,7 @@ class UserMenuArchive : public test::MenuWorld {
     MenuWorld::TearDown();
   }
 
-  static fs::path Path(const std::string& name) { return bw::ResolveSavePath(name); }
+  static fs::path Path(const std::string& name) { return Io_ResolveSavePath(name); }
   static std::string Bytes(const std::string& name) {
     std::ifstream in(Path(name), std::ios::binary);
     if (!in) return "<missing>";

@@ -92,7 +92,7 @@ class MenusOnADevice : public test::MenuWorld {
     return u;
   }
   void TearDown() override {
-    SpriteTable_Clear();
+    Sprite_TableClear();
     sprites_.clear();
     MenuWorld::TearDown();
   }

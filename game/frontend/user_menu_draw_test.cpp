@@ -233,7 +233,7 @@ TEST_F(UserMenuDraw, AWindowFrameTakesItsSpritesSizeAtCreation) {
   ASSERT_EQ(RunEvent("bws_Object_oMenuWin_Create_0", frame), "");
   EXPECT_EQ(Var(frame, W).Real(), 120);
   EXPECT_EQ(Var(frame, H).Real(), 144);
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 }  // namespace bw::game::user_menu_draw_test

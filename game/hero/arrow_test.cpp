@@ -56,7 +56,7 @@ class Arrow : public test::CombatWorld {
     sprite_->frameCount = 4;
     sprite_->bbox[2] = 15;
     sprite_->bbox[3] = 7;
-    SpriteTable_Put(kArrowSprite, sprite_.get());
+    Sprite_TablePut(kArrowSprite, sprite_.get());
   }
   // Runs one of the arrow's events as the runner would, so the parent's part is looked up.
   void Event(CInstance* a, const char* name, int32_t type, int32_t number) {

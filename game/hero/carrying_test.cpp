@@ -77,7 +77,7 @@ TEST_F(Carrying, TheLiftLooksJustInFrontOfTheHero) {
       EXPECT_EQ(FakeCallsOf("UpdateState"), expected ? 1 : 0);
     }
     CallScript("instance_destroy", {Id(pot)});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
   // Found but not lifted: on sale, or on the other floor. Given: lifted without a search.
   Var(hero_, Facing) = 4;

@@ -121,7 +121,7 @@ TEST_F(CurseObject, TheEffectIsPushedOnceTheDialogueHasClosedAndTheMusicIsBack) 
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Tavin_UpdateAttackDefence"), c.recomputed);
     EXPECT_EQ(Var(enemy, Energy).Real(), c.enemyEnergy);
     Calls().clear();
-    Room_RemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
     hero_ = MakeHero();
     camera_ = Spawn(oCamera, 0, 0, upper_);
     Var(camera_, RoomTransition) = 0;

@@ -23,12 +23,12 @@ class GameVerbs : public HeroWorld {
   std::vector<std::string> GlobalScripts() override { return {"__Input"}; }
   // The library's start-up reports to the console that the test world keeps no time sources.
   void SetUp() override {
-    Runtime_Hooks().mainConsoleWrite = [](const char*) {};
+    Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
     HeroWorld::SetUp();
   }
   void TearDown() override {
     HeroWorld::TearDown();
-    Runtime_Hooks().mainConsoleWrite = nullptr;
+    Value_RuntimeHooks().mainConsoleWrite = nullptr;
   }
   static std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : v.IsUndefined() ? "<undefined>" : "<other>"; }
 };

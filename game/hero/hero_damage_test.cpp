@@ -99,7 +99,7 @@ class HeroDamage : public test::CombatWorld {
   }
   void Gone(CInstance* inst) {
     CallScript("instance_destroy", {Id(inst)});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
   CInstance* hero_ = nullptr;
   CInstance* box_ = nullptr;

@@ -261,7 +261,7 @@ TEST_F(Hookshot, GrabsOnlyAFreeItemCarriesItAndSetsItDownInFrontOfTheHero) {
     }
     CallScript("instance_destroy", {Id(h)});
     CallScript("instance_destroy", {Id(item)});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
 }
 

@@ -101,7 +101,7 @@ class ItemPickups : public test::CombatWorld {
     Var(i, Get_Sound) = -4;
     return i;
   }
-  void Purge() { Room_PurgeDestroyedInstances(room_.get(), true); }
+  void Purge() { Instance_RoomPurgeDestroyedInstances(room_.get(), true); }
   CInstance* hero_ = nullptr;
 };
 

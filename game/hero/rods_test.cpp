@@ -117,7 +117,7 @@ TEST_F(Rods, AShotByFacingAndKind) {
     EXPECT_EQ(Var(shot, LightIndex).Real(), 3);
     CallScript("instance_destroy", {270});
     CallScript("instance_destroy", {c.shotObject});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
   // A kind outside the table gets no light.
   CInstance* other = Make(271, 0, 0);

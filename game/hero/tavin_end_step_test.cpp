@@ -149,7 +149,7 @@ TEST_F(TavinEndStep, TheHeroStandsAtTheEntranceDoorWithItsTilesWritten) {
     }
     Calls().clear();
     CallArgs().clear();
-    Room_RemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
     camera_ = Spawn(oCamera, 0, 0, upper_);
     Var(camera_, RoomTransition) = 0;
   }

@@ -81,7 +81,7 @@ void Fill(int index, const CBitmap32& picture) {
   auto* s = new CSprite();
   if (!s->LoadFromPixels(picture.pixels.data(), picture.width, picture.height, 1, false, false, false, 0, 0, true))
     std::abort();
-  SpriteTable_Fill(index, s, ("sprite" + std::to_string(index)).c_str());
+  Sprite_TableFill(index, s, ("sprite" + std::to_string(index)).c_str());
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -99,9 +99,9 @@ using namespace bw::game::tavin_sheet_fuzz;
 using bw::game::Value;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({}, nullptr, {}, &error);
   if (!error.empty() || !bw::game::test::LoadRoutineTableFile(g_file)) std::abort();
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "no device: %s\n", error.c_str());
     std::abort();
   }
-  RenderStates().Reset();
+  bw::Graphics_RenderStates().Reset();
   GR_SetTextureInterpolation(false);
   GR_SetViewArea(0, 0, 64, 64, 0);
   if (!GR_BeginFrame()) std::abort();
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The built-in character 0 and the sprite the lying pose is drawn over. The built-in sheet is
   // only ever checked to exist (a refused custom sheet falls back to it), so a plain picture of
   // its size stands for it.
-  SpriteTable_Resize(558);
+  bw::Sprite_TableResize(558);
   Fill(500, CBitmap32(128, 448, 0xFF406080u));
   Fill(550, CBitmap32(4, 16, 0xFF808080u));
   Fill(506, CBitmap32(16, 16, 0xFF00FF00u));
@@ -136,9 +136,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   mkdir((root + "user").c_str(), 0777);
   if (chdir((root + "game").c_str()) != 0) std::abort();
   setenv("LOCALAPPDATA", (root + "user").c_str(), 1);
-  FileSandbox_SetEnabled(true);
-  FileSandbox_SetGame("Fuzz", root + "game/data.win", false);
-  g_characters = FileSandbox_SaveFolder() + "data/Characters/1/";
+  bw::Io_FileSandboxSetEnabled(true);
+  bw::Io_FileSandboxSetGame("Fuzz", root + "game/data.win", false);
+  g_characters = bw::Io_FileSandboxSaveFolder() + "data/Characters/1/";
   return 0;
 }
 

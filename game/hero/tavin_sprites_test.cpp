@@ -194,16 +194,16 @@ class TavinSprites : public test::ControllerWorld {
     ASSERT_EQ(chdir(game_.c_str()), 0);
     if (const char* was = getenv("LOCALAPPDATA")) oldLocalAppData_ = was;
     setenv("LOCALAPPDATA", (root_ + "user").c_str(), 1);
-    FileSandbox_SetEnabled(true);
-    FileSandbox_SetGame("Game", game_ + "data.win", false);
-    ASSERT_FALSE(FileSandbox_SaveFolder().empty());
+    Io_FileSandboxSetEnabled(true);
+    Io_FileSandboxSetGame("Game", game_ + "data.win", false);
+    ASSERT_FALSE(Io_FileSandboxSaveFolder().empty());
     // After the load, which names the save area after the loaded game.
-    save_ = FileSandbox_SaveFolder();
+    save_ = Io_FileSandboxSaveFolder();
 
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
     // The built-in sheets 496-505, each its own seed; the palettes; the sprite Dead lays under
     // its lying pose.
-    SpriteTable_Resize(558);
+    Sprite_TableResize(558);
     for (int i = 496; i <= 506; ++i) Fill(i, Sheet(i, i == 506 ? 16 : 128, i == 506 ? 16 : 448));
     for (int i = 546; i <= 557; ++i) Fill(i, CBitmap32(4, 16, 0xFF808080u));
     f.Global(Xmas) = false;
@@ -213,7 +213,7 @@ class TavinSprites : public test::ControllerWorld {
     Graphics::FlushBatch();
     GR_EndFrame(false);
     Surface_FreeAll();
-    SpriteTable_Clear();
+    Sprite_TableClear();
     ControllerWorld::TearDown();
     ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
     if (oldLocalAppData_.empty()) {
@@ -229,7 +229,7 @@ class TavinSprites : public test::ControllerWorld {
     auto* s = new CSprite();
     ASSERT_TRUE(s->LoadFromPixels(picture.pixels.data(), picture.width, picture.height, 1, false, false, false, 0, 0,
                                   true));
-    SpriteTable_Fill(index, s, ("sprite" + std::to_string(index)).c_str());
+    Sprite_TableFill(index, s, ("sprite" + std::to_string(index)).c_str());
   }
   // A file under the save area ("save/...") or the game folder ("game/...").
   void Write(const std::string& where, const std::vector<uint8_t>& bytes) {
@@ -239,7 +239,7 @@ class TavinSprites : public test::ControllerWorld {
   }
   static std::vector<uint8_t> Png(const CBitmap32& picture) {
     std::vector<uint8_t> out;
-    EXPECT_TRUE(Image_EncodePng(picture, &out));
+    EXPECT_TRUE(Graphics_ImageEncodePng(picture, &out));
     return out;
   }
   static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -271,7 +271,7 @@ class TavinSprites : public test::ControllerWorld {
   }
   int LiveSprites() const {
     int n = 0;
-    for (int i = 0; i < SpriteTable_Size(); ++i) n += Sprite_Exists(i) ? 1 : 0;
+    for (int i = 0; i < Sprite_TableSize(); ++i) n += Sprite_Exists(i) ? 1 : 0;
     return n;
   }
   std::vector<Value> Set() const {
@@ -695,14 +695,14 @@ TEST_F(TavinSprites, FramesTakenFromTheCanvasCopyAreTheDevicesOwn) {
         for (int k = 0; k < row.frames; ++k) all.push_back(Pixels(row.name, k));
       return all;
     };
-    TargetMirror_Enabled() = false;
-    const int64_t servedBefore = TargetMirror_ReadsServed();
+    Graphics_TargetMirrorEnabled() = false;
+    const int64_t servedBefore = Graphics_TargetMirrorReadsServed();
     ASSERT_NO_FATAL_FAILURE(Build());
-    TargetMirror_Enabled() = true;
-    EXPECT_EQ(TargetMirror_ReadsServed(), servedBefore) << "all read back from the device";
+    Graphics_TargetMirrorEnabled() = true;
+    EXPECT_EQ(Graphics_TargetMirrorReadsServed(), servedBefore) << "all read back from the device";
     const std::vector<std::vector<uint32_t>> device = frames();
     ASSERT_NO_FATAL_FAILURE(Build());
-    EXPECT_EQ(TargetMirror_ReadsServed() - servedBefore, int64_t(device.size())) << "every frame from the copy";
+    EXPECT_EQ(Graphics_TargetMirrorReadsServed() - servedBefore, int64_t(device.size())) << "every frame from the copy";
     const std::vector<std::vector<uint32_t>> copied = frames();
     ASSERT_EQ(copied.size(), device.size());
     size_t k = 0;
@@ -725,7 +725,7 @@ TEST_F(TavinSprites, PiecesOfATexturePageReadFromTheCanvasCopyAsFromTheDevice) {
     if (halfClear)
       for (int y = 80; y < 104; y += 3) sheet.Row(y)[5] = 0x80336699u;
     std::vector<uint8_t> png;
-    ASSERT_TRUE(Image_EncodePng(sheet, &png));
+    ASSERT_TRUE(Graphics_ImageEncodePng(sheet, &png));
     const int32_t page = GR_Texture_CreateFromData(sheet.width, sheet.height, png.data(), uint32_t(png.size()), 6);
     ASSERT_GE(page, 0);
     const Value canvas = f.Call(surface_create, 40, 32);
@@ -735,19 +735,19 @@ TEST_F(TavinSprites, PiecesOfATexturePageReadFromTheCanvasCopyAsFromTheDevice) {
       GR_Texture_DrawPart(page, 0, 80, 16, 24, 2, 3, 1, 1, 0, 0xFFFFFFu, 1);
       GR_Texture_DrawPart(page, 16, 80, 16, 24, 36, 4, -1, 1, 0, 0xFFFFFFu, 1);
       std::vector<uint32_t> pixels(40 * 32);
-      EXPECT_TRUE(Surface_ReadPixels(RValue_ToInt32(canvas.Raw()), false, reinterpret_cast<uint8_t*>(pixels.data()),
+      EXPECT_TRUE(Graphics_SurfaceReadPixels(RValue_ToInt32(canvas.Raw()), false, reinterpret_cast<uint8_t*>(pixels.data()),
                                      int32_t(pixels.size() * 4)));
       f.Call(surface_reset_target);
       return pixels;
     };
-    TargetMirror_Enabled() = false;
+    Graphics_TargetMirrorEnabled() = false;
     const std::vector<uint32_t> device = cut();
-    TargetMirror_Enabled() = true;
+    Graphics_TargetMirrorEnabled() = true;
     EXPECT_NE(device, std::vector<uint32_t>(40 * 32, 0u)) << "the pieces landed";
     cut();  // the page is on the device from now on
-    const int64_t served = TargetMirror_ReadsServed();
+    const int64_t served = Graphics_TargetMirrorReadsServed();
     EXPECT_EQ(cut(), device);
-    EXPECT_EQ(TargetMirror_ReadsServed() - served, halfClear ? 0 : 1);
+    EXPECT_EQ(Graphics_TargetMirrorReadsServed() - served, halfClear ? 0 : 1);
     f.Call(surface_free, canvas);
     GR_Texture_Free(page);
   }

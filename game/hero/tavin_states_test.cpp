@@ -187,7 +187,7 @@ TEST_F(HeroStateHandlers, AWarpArrivesOnceTheMosaicHasCoveredTheScreen) {
                                                "Dungeon_RoomDeActivate"}));
   EXPECT_EQ(Var(hero_, x).Real(), 700);
   EXPECT_EQ(Var(hero_, y).Real(), 420);
-  CInstance* box = InstanceIdMap_Find(Var(hero_, HitBox).Int());
+  CInstance* box = Base_InstanceIdMapFind(Var(hero_, HitBox).Int());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->x, 700);
   EXPECT_EQ(box->y, 420);

@@ -40,7 +40,7 @@ class BindingIcons : public test::VerbWorld {
     Input_Init();
     ASSERT_TRUE(Load({"__Input", "__input_config_icons"}, nullptr, Constructors()));
     Traces().clear();
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
   }
   static std::string Icon(const char* what, int constant = 0, const Value& type = Value()) {
     const Value icon = CallScript("TestIcons_Of", {what, constant, type});

@@ -128,11 +128,11 @@ class InputServices : public test::GameWorld {
  protected:
   void SetUp() override {
     Debug().clear();
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Debug() += text; };
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Debug() += text; };
     ASSERT_TRUE(Load({}, nullptr, {"__input_snap_to_json_parser"}));
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = nullptr;
+    Value_RuntimeHooks().mainConsoleWrite = nullptr;
     GameWorld::TearDown();
   }
   static std::string& Debug() {

@@ -90,7 +90,7 @@ class InputSystem : public test::GameWorld {
  protected:
   void SetUp() override {
     Traces().clear();
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
     Input_Init();
     try {
       ASSERT_TRUE(Load({"__Input"}));
@@ -101,7 +101,7 @@ class InputSystem : public test::GameWorld {
   void TearDown() override {
     Input_Clear();
     Input_Update();
-    Runtime_Hooks().mainConsoleWrite = nullptr;
+    Value_RuntimeHooks().mainConsoleWrite = nullptr;
     GameWorld::TearDown();
   }
   static std::string& Traces() {

@@ -22,7 +22,7 @@ class InputWatchdog : public test::ControllerWorld {
   void SetUp() override {
     ControllerWorld::SetUp();
     Traces().clear();
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Input"}));
     // Persistent, as the game's data file makes it.
     AddObject(kController, "input_controller_object")->flags |= 4;
@@ -30,7 +30,7 @@ class InputWatchdog : public test::ControllerWorld {
     Traces().clear();
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = nullptr;
+    Value_RuntimeHooks().mainConsoleWrite = nullptr;
     ControllerWorld::TearDown();
   }
   static std::string& Traces() {

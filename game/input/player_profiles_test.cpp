@@ -84,7 +84,7 @@ class Players : public test::VerbWorld {
   // library's traces (written to the main console) captured.
   void SetUp() override {
     Traces().clear();
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
     std::vector<std::string> constructors = Constructors();
     constructors.push_back("__input_snap_to_json_parser");
     try {
@@ -94,7 +94,7 @@ class Players : public test::VerbWorld {
     }
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = nullptr;
+    Value_RuntimeHooks().mainConsoleWrite = nullptr;
     VerbWorld::TearDown();
   }
   static std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : "<not text>"; }

@@ -63,12 +63,12 @@ BW_TEST_SCRIPT(TestSources_StartScan) {
 class PlayerSources : public test::VerbWorld {
  protected:
   void SetUp() override {
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
     VerbWorld::SetUp();
     CallScript("input_source_mode_set", {0});  // sources change only when asked
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = nullptr;
+    Value_RuntimeHooks().mainConsoleWrite = nullptr;
     VerbWorld::TearDown();
   }
   static Value Method(const char* name, std::vector<Value> args = {}) {

@@ -58,7 +58,7 @@ bool ReadDataFile(DataFilePictures* out) {
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (image.empty()) return false;
   GameData_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
   const bool loaded = GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   if (loaded) {
@@ -66,7 +66,7 @@ bool ReadDataFile(DataFilePictures* out) {
       const CSprite* s = sprite >= 0 ? Sprite_Get(sprite) : nullptr;
       return s != nullptr ? s->frameCount : -1;
     };
-    for (int32_t o = 0; o < ObjectTable_SlotCount(); ++o) {
+    for (int32_t o = 0; o < Instance_ObjectTableSlotCount(); ++o) {
       const ObjectAsset* a = ObjectTable_Find(o);
       if (a == nullptr) continue;
       out->objectFrames[o] = frames(a->spriteIndex);
@@ -78,7 +78,7 @@ bool ReadDataFile(DataFilePictures* out) {
   }
   Sequence_TableReset();
   Rooms_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   Script_Free();
   GameData_Free();
   return loaded;

@@ -64,7 +64,7 @@ TEST_F(ZedazidCabinetTest, ADeathCostsALifeAndANewLevelUntilNoneIsLeft) {
 TEST_F(ZedazidCabinetTest, TheNextLevelComesOnlyOnceTheFigureIsBeyondTheRectangle) {
   CallScript("random_set_seed", {9.0});
   ASSERT_EQ(CallAs(cabinet_, "Zedazid_Level_Reset"), "");
-  CInstance* hero = InstanceIdMap_Find(Var(cabinet_, Hero).Int());
+  CInstance* hero = Base_InstanceIdMapFind(Var(cabinet_, Hero).Int());
   ASSERT_NE(hero, nullptr);
   Var(hero, x) = 192;  // on the edge: still inside
   Var(hero, y) = 84;

@@ -60,7 +60,7 @@ class LetterQuest : public test::VillagerWorld {
     CloseBox(exitCode);
     EXPECT_EQ(Event(p, "Step", 1), "");
   }
-  static VariableRef Var(int id, VariableName& name) { return ControllerWorld::Var(InstanceIdMap_Find(id), name); }
+  static VariableRef Var(int id, VariableName& name) { return ControllerWorld::Var(Base_InstanceIdMapFind(id), name); }
   using ControllerWorld::Var;
 
   // Woken by the hero: the eight frames of her waking, then her first talk opens.

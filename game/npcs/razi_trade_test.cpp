@@ -172,7 +172,7 @@ TEST_F(RaziTrade, TheItemLeftOnTheGroundCarriesThePrize) {
     }
     EXPECT_EQ(Var(razi, alarm)[5].Int(), 40);
     CallScript("instance_destroy", {item->id});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
 }
 

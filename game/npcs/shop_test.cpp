@@ -106,7 +106,7 @@ TEST_F(ShopSetUp, TorchesOnlyInALitRoomAndNothingForTheOtherKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Room_RemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
     Room() = c.lit;
     RValue_SetIndexed(Glob(ChallengeOptions).Get().Raw(), Value(c.darkness).Raw(), nullptr, 3);
     CInstance* shop = MakeShop(c.type);

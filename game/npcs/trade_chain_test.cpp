@@ -116,7 +116,7 @@ TEST_F(TradeChain, ANoOrAMissingItemKeepsTheBagAndTheOfferComesBack) {
     for (int cls : c.carried) EXPECT_TRUE(Carries(cls));
     EXPECT_EQ(HeldObject(), -1);
     CallScript("instance_destroy", {npc->id});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
     for (int cls : c.carried) CallScript("Inventory_DeleteItemClass", {cls});
   }
 }

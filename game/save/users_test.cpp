@@ -839,7 +839,7 @@ TEST_F(UserRecords, ASaveErrorNamesTheRealFolderAndTheRealCause) {
        [&] {
          for (const char* v : {"HOME", "XDG_DATA_HOME", "LOCALAPPDATA"}) unsetenv(v);
          const std::string game = std::filesystem::path(folder).filename().string();
-         FileSandbox_SetGame(game, FileSandbox_LaunchFolder() + "data.win", false);
+         Io_FileSandboxSetGame(game, Io_FileSandboxLaunchFolder() + "data.win", false);
          return true;
        },
        "there is no save folder, as neither XDG_DATA_HOME nor HOME is set", "Nothing was written."},
@@ -855,7 +855,7 @@ TEST_F(UserRecords, ASaveErrorNamesTheRealFolderAndTheRealCause) {
          std::ofstream(notAFolder) << "a file";
          setenv("XDG_DATA_HOME", notAFolder.c_str(), 1);
          const std::string game = std::filesystem::path(folder).filename().string();
-         FileSandbox_SetGame(game, FileSandbox_LaunchFolder() + "data.win", false);
+         Io_FileSandboxSetGame(game, Io_FileSandboxLaunchFolder() + "data.win", false);
          return true;
        },
        "a file stands where the save folder should be, " + notAFolder, "was changed."},

@@ -73,7 +73,7 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(image.empty()) << "no data.win in the build folder (target game_data)";
   GameData_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
   ASSERT_TRUE(GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size())));
   const Value font = CallBuiltin("font_add_sprite", {Value::Asset(ASSET_SPRITE, asset::sFont_Blue), 32, true, 0});
@@ -116,7 +116,7 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
   CallBuiltin("font_delete", {font});
   Sequence_TableReset();
   Rooms_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   Script_Free();
   GameData_Free();
 }

@@ -51,7 +51,7 @@ bool IsAbsoluteName(const std::string& n) {
 }
 
 void DropBufferUse(int32_t index) {
-  if (index < 0 || index >= Buffer_TableCapacity()) {
+  if (index < 0 || index >= Io_BufferTableCapacity()) {
     Console_DebugPrintf("Attempting to dec buffer ref count on buffer with invalid index %d\n",
                         index);
     return;
@@ -194,7 +194,7 @@ void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (r->m_State.load() == ASYNC_FINISHED) return;
   if (r->save) {
-    std::string folder = r->noFolder ? std::string() : bw::ResolveSavePath(r->group);
+    std::string folder = r->noFolder ? std::string() : bw::Io_ResolveSavePath(r->group);
     for (AsyncFileEntry* e = r->files; e; e = e->next) {
       std::string path = e->name;
       if (!abd::IsAbsoluteName(e->name) && !folder.empty() && !r->noFolder)
@@ -234,9 +234,9 @@ int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t
 
 namespace bw {
 
-const AsyncGroupOptions& AsyncGroup_Options() { return abd::g_group.options; }
+const AsyncGroupOptions& Async_GroupOptions() { return abd::g_group.options; }
 
-void AsyncGroup_Reset() {
+void Async_GroupReset() {
   abd::GroupState& g = abd::g_group;
   for (AsyncFileEntry* e = g.loads; e; e = e->next) abd::DropBufferUse(e->buffer);
   abd::FreeEntries(g.loads);
@@ -245,27 +245,27 @@ void AsyncGroup_Reset() {
   g.open.reset();
 }
 
-void Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AssignReal(&result, -1);
+void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Value_AssignReal(&result, -1);
   int32_t index = Arg_GetInt32(args, 0);
   std::string name = Arg_GetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
-  AssignReal(&result, Buffer_SaveAsync(index, name.c_str(), offset, size, nullptr, nullptr,
+  Value_AssignReal(&result, Buffer_SaveAsync(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
-void Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AssignReal(&result, -1);
+void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Value_AssignReal(&result, -1);
   int32_t index = Arg_GetInt32(args, 0);
   std::string name = Arg_GetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
-  AssignReal(&result, Buffer_LoadAsync(index, name.c_str(), offset, size, nullptr, nullptr,
+  Value_AssignReal(&result, Buffer_LoadAsync(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
-void Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Async_Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
   abd::GroupState& g = abd::g_group;
   if (g.open) {
     Runtime_ReportErrorText("only one buffer group at a time");
@@ -279,8 +279,8 @@ void Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RVal
   g.open = name;
 }
 
-void Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&result, -1);
+void Async_Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Value_AssignReal(&result, -1);
   abd::GroupState& g = abd::g_group;
   if (!g.open) {
     Runtime_ReportErrorText("no matching buffer_group_begin");
@@ -304,12 +304,12 @@ void Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*, int,
   }
   g.options.accountIndex = -1;
   g.open.reset();
-  AssignReal(&result, id);
+  Value_AssignReal(&result, id);
 }
 
-void Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstance*, int argc,
+void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstance*, int argc,
                                        RValue* args) {
-  AssignReal(&result, 0);
+  Value_AssignReal(&result, 0);
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) return;
   std::string option = Arg_GetString(args, 0);
   AsyncGroupOptions& o = abd::g_group.options;
@@ -324,10 +324,10 @@ void Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstance*, i
   else if (option == "ps5_fingerprint") kept = &o.ps5Fingerprint;
   if (kept) {
     *kept = text();
-    AssignReal(&result, 1);
+    Value_AssignReal(&result, 1);
   } else if (option == "showdialog") {
     o.showDialog = argc > 1 && Arg_GetBool(args, 1);
-    AssignReal(&result, 1);
+    Value_AssignReal(&result, 1);
   } else if (option == "temprloc") {
     PathList_Add(AllowedWritePaths, text().c_str(), 1);
   } else if (option == "savepadindex") {

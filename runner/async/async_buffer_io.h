@@ -50,15 +50,15 @@ int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* 
 
 namespace bw {
 
-void Builtin_buffer_save_async(RValue& result, CInstance* self, CInstance* other, int argc,
+void Async_Builtin_buffer_save_async(RValue& result, CInstance* self, CInstance* other, int argc,
                                RValue* args);
-void Builtin_buffer_load_async(RValue& result, CInstance* self, CInstance* other, int argc,
+void Async_Builtin_buffer_load_async(RValue& result, CInstance* self, CInstance* other, int argc,
                                RValue* args);
-void Builtin_buffer_async_group_begin(RValue& result, CInstance* self, CInstance* other, int argc,
+void Async_Builtin_buffer_async_group_begin(RValue& result, CInstance* self, CInstance* other, int argc,
                                       RValue* args);
-void Builtin_buffer_async_group_end(RValue& result, CInstance* self, CInstance* other, int argc,
+void Async_Builtin_buffer_async_group_end(RValue& result, CInstance* self, CInstance* other, int argc,
                                     RValue* args);
-void Builtin_buffer_async_group_option(RValue& result, CInstance* self, CInstance* other,
+void Async_Builtin_buffer_async_group_option(RValue& result, CInstance* self, CInstance* other,
                                        int argc, RValue* args);
 
 // The stored console-platform options (read nowhere else here).
@@ -69,8 +69,8 @@ struct AsyncGroupOptions {
   int32_t psCreateBackup = 0;
   bool ps5NoSpaceDialog = false, ps5RetrySaveWhenNoSpace = false;
 };
-const AsyncGroupOptions& AsyncGroup_Options();
+const AsyncGroupOptions& Async_GroupOptions();
 // Closes any open group and drops pending entries (game end, tests).
-void AsyncGroup_Reset();
+void Async_GroupReset();
 
 }  // namespace bw

@@ -38,10 +38,10 @@ class AsyncBufferIo : public testing_io::GameFolders {
   void SetUp() override {
     GameFolders::SetUp();
     g_asyncBufferEvents.clear();
-    AsyncGroup_Reset();
+    Async_GroupReset();
   }
   void TearDown() override {
-    AsyncGroup_Reset();
+    Async_GroupReset();
     Pass();
     GameFolders::TearDown();
   }
@@ -60,7 +60,7 @@ class AsyncBufferIo : public testing_io::GameFolders {
 
 TEST_F(AsyncBufferIo, SingleSaveAndLoadRoundTrip) {
   int32_t b = MakeBuffer("hello world");
-  double id = Call(Builtin_buffer_save_async, {Num(b), Str("slot.sav"), Num(6), Num(-1)}).real();
+  double id = Call(Async_Builtin_buffer_save_async, {Num(b), Str("slot.sav"), Num(6), Num(-1)}).real();
   ASSERT_GE(id, 0);
   Buffer_Get(b)->m_pData[6] = 'W';  // the save took its own copy
   Pass();
@@ -71,8 +71,8 @@ TEST_F(AsyncBufferIo, SingleSaveAndLoadRoundTrip) {
   EXPECT_EQ(Read(save_ + "default/slot.sav"), "world");
 
   int32_t into = MakeBuffer("..");
-  id = Call(Builtin_buffer_load_async, {Num(into), Str("slot.sav"), Num(2), Num(-1)}).real();
-  EXPECT_EQ(Buffer_DeleteUnlessInUse(into), 1);  // in use until the event
+  id = Call(Async_Builtin_buffer_load_async, {Num(into), Str("slot.sav"), Num(2), Num(-1)}).real();
+  EXPECT_EQ(Io_BufferDeleteUnlessInUse(into), 1);  // in use until the event
   Pass();
   EXPECT_EQ(g_asyncBufferEvents.back().status, 1);
   IBuffer* loaded = Buffer_Get(into);
@@ -80,7 +80,7 @@ TEST_F(AsyncBufferIo, SingleSaveAndLoadRoundTrip) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(loaded->m_pData), 7), "..world");
   EXPECT_EQ(loaded->m_UserCount, 0);
 
-  Call(Builtin_buffer_load_async, {Num(into), Str("missing.sav"), Num(0), Num(-1)});
+  Call(Async_Builtin_buffer_load_async, {Num(into), Str("missing.sav"), Num(0), Num(-1)});
   Pass();
   EXPECT_EQ(g_asyncBufferEvents.back().status, 0);
   Buffer_Free(b);
@@ -89,14 +89,14 @@ TEST_F(AsyncBufferIo, SingleSaveAndLoadRoundTrip) {
 
 TEST_F(AsyncBufferIo, GroupsCollectSavesIntoOneRequest) {
   int32_t a = MakeBuffer("A"), b = MakeBuffer("B");
-  Call(Builtin_buffer_async_group_begin, {Str("slot1")});
-  EXPECT_EQ(Call(Builtin_buffer_save_async, {Num(a), Str("a.dat"), Num(0), Num(-1)}).real(), -1);
-  EXPECT_EQ(Call(Builtin_buffer_save_async, {Num(b), Str("b.dat"), Num(0), Num(-1)}).real(), -1);
+  Call(Async_Builtin_buffer_async_group_begin, {Str("slot1")});
+  EXPECT_EQ(Call(Async_Builtin_buffer_save_async, {Num(a), Str("a.dat"), Num(0), Num(-1)}).real(), -1);
+  EXPECT_EQ(Call(Async_Builtin_buffer_save_async, {Num(b), Str("b.dat"), Num(0), Num(-1)}).real(), -1);
   // A load into the same open group is refused and takes no use of its buffer.
-  EXPECT_EQ(Call(Builtin_buffer_load_async, {Num(a), Str("x"), Num(0), Num(-1)}).error,
+  EXPECT_EQ(Call(Async_Builtin_buffer_load_async, {Num(a), Str("x"), Num(0), Num(-1)}).error,
             "mixing async save and loads in the same group");
   EXPECT_EQ(Buffer_Get(a)->m_UserCount, 0);
-  double id = Call(Builtin_buffer_async_group_end, {}).real();
+  double id = Call(Async_Builtin_buffer_async_group_end, {}).real();
   EXPECT_GE(id, 0);
   Pass();
   ASSERT_EQ(g_asyncBufferEvents.size(), 1u);
@@ -109,18 +109,18 @@ TEST_F(AsyncBufferIo, GroupsCollectSavesIntoOneRequest) {
 }
 
 TEST_F(AsyncBufferIo, GroupErrors) {
-  EXPECT_EQ(Call(Builtin_buffer_async_group_end, {}).error, "no matching buffer_group_begin");
-  EXPECT_EQ(Call(Builtin_buffer_async_group_begin, {Str("has space")}).error,
+  EXPECT_EQ(Call(Async_Builtin_buffer_async_group_end, {}).error, "no matching buffer_group_begin");
+  EXPECT_EQ(Call(Async_Builtin_buffer_async_group_begin, {Str("has space")}).error,
             "Group name should not contain whitespace or slash characters.");
-  EXPECT_EQ(Call(Builtin_buffer_async_group_begin, {Str("a/b")}).error,
+  EXPECT_EQ(Call(Async_Builtin_buffer_async_group_begin, {Str("a/b")}).error,
             "Group name should not contain whitespace or slash characters.");
   EXPECT_FALSE(AsyncBufferGroup_IsOpen());
-  Call(Builtin_buffer_async_group_begin, {Str("g")});
-  EXPECT_EQ(Call(Builtin_buffer_async_group_begin, {Str("h")}).error,
+  Call(Async_Builtin_buffer_async_group_begin, {Str("g")});
+  EXPECT_EQ(Call(Async_Builtin_buffer_async_group_begin, {Str("h")}).error,
             "only one buffer group at a time");
-  EXPECT_EQ(Call(Builtin_buffer_async_group_end, {}).error, "no content in group to save");
+  EXPECT_EQ(Call(Async_Builtin_buffer_async_group_end, {}).error, "no content in group to save");
   EXPECT_TRUE(AsyncBufferGroup_IsOpen());
-  EXPECT_EQ(Call(Builtin_buffer_save_async, {Num(9999), Str("x"), Num(0), Num(1)}).error,
+  EXPECT_EQ(Call(Async_Builtin_buffer_save_async, {Num(9999), Str("x"), Num(0), Num(1)}).error,
             "Illegal Buffer Index 9999");
 }
 
@@ -129,27 +129,27 @@ TEST_F(AsyncBufferIo, LoadGroupsMayNotMixBundleAndSaveFiles) {
   Write(game_ + "in_bundle.dat", "b");
   Write(save_ + "g/in_save.dat", "s");
   int32_t a = MakeBuffer(""), b = MakeBuffer("");
-  Call(Builtin_buffer_async_group_begin, {Str("g")});
-  Call(Builtin_buffer_load_async, {Num(a), Str("in_bundle.dat"), Num(0), Num(-1)});
-  Call(Builtin_buffer_load_async, {Num(b), Str("in_save.dat"), Num(0), Num(-1)});
+  Call(Async_Builtin_buffer_async_group_begin, {Str("g")});
+  Call(Async_Builtin_buffer_load_async, {Num(a), Str("in_bundle.dat"), Num(0), Num(-1)});
+  Call(Async_Builtin_buffer_load_async, {Num(b), Str("in_save.dat"), Num(0), Num(-1)});
   testing::internal::CaptureStderr();
-  auto r = Call(Builtin_buffer_async_group_end, {});
+  auto r = Call(Async_Builtin_buffer_async_group_end, {});
   std::string console = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.error, "Do not mix buffer loads from bundle and savedata in one group.");
   EXPECT_NE(console.find("LOAD: numFiles 2, numBundleFiles 1"), std::string::npos);
-  EXPECT_EQ(Buffer_DeleteUnlessInUse(a), 0);
-  EXPECT_EQ(Buffer_DeleteUnlessInUse(b), 0);
+  EXPECT_EQ(Io_BufferDeleteUnlessInUse(a), 0);
+  EXPECT_EQ(Io_BufferDeleteUnlessInUse(b), 0);
 }
 
 TEST_F(AsyncBufferIo, OptionsAndAllowedFolders) {
-  EXPECT_EQ(Call(Builtin_buffer_async_group_option, {Str("subtitle"), Str("s")}).real(), 1);
-  EXPECT_EQ(Call(Builtin_buffer_async_group_option, {Str("accountindex"), Num(3)}).real(), 0);
-  EXPECT_EQ(AsyncGroup_Options().accountIndex, 3);
-  EXPECT_EQ(AsyncGroup_Options().subtitle, "s");
-  Call(Builtin_buffer_async_group_option, {Str("temprloc"), Str(outside_.c_str())});
+  EXPECT_EQ(Call(Async_Builtin_buffer_async_group_option, {Str("subtitle"), Str("s")}).real(), 1);
+  EXPECT_EQ(Call(Async_Builtin_buffer_async_group_option, {Str("accountindex"), Num(3)}).real(), 0);
+  EXPECT_EQ(Async_GroupOptions().accountIndex, 3);
+  EXPECT_EQ(Async_GroupOptions().subtitle, "s");
+  Call(Async_Builtin_buffer_async_group_option, {Str("temprloc"), Str(outside_.c_str())});
   EXPECT_TRUE(PathList_Matches(AllowedWritePaths, (outside_ + "x").c_str()));
   testing::internal::CaptureStderr();
-  Call(Builtin_buffer_async_group_option, {Str("bogus"), Num(1)});
+  Call(Async_Builtin_buffer_async_group_option, {Str("bogus"), Num(1)});
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "unknown option bogus passed to F_BUFFER_Async_Group_Option"),
             std::string::npos);

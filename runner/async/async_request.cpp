@@ -160,10 +160,10 @@ void AsyncEventInfo_Cleanup(HTTP_REQ_CONTEXT* record) {
 
 void Async_PerformEvent(int32_t subtype) {
   if (!bw::Async_SubtypeRaised(subtype)) return;
-  if (bw::Runtime_Hooks().asyncDispatchToRoomSequences != nullptr)
-    bw::Runtime_Hooks().asyncDispatchToRoomSequences(subtype);
-  if (bw::Runtime_Hooks().asyncDispatchToInstances != nullptr)
-    bw::Runtime_Hooks().asyncDispatchToInstances(subtype);
+  if (bw::Value_RuntimeHooks().asyncDispatchToRoomSequences != nullptr)
+    bw::Value_RuntimeHooks().asyncDispatchToRoomSequences(subtype);
+  if (bw::Value_RuntimeHooks().asyncDispatchToInstances != nullptr)
+    bw::Value_RuntimeHooks().asyncDispatchToInstances(subtype);
 }
 
 void DeferredCall_Queue(const RValue& method, const char* argumentText) {

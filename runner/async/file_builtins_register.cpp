@@ -9,7 +9,7 @@
 #include "runner/value/objects/function_registry.h"
 
 void FileFunctions_Register() {
-  bw::FileTables_Reset();
+  bw::Io_FileTablesReset();
   Function_Add("file_bin_open", file_bin_open, 2);
   Function_Add("file_bin_rewrite", file_bin_rewrite, 1);
   Function_Add("file_bin_close", file_bin_close, 1);

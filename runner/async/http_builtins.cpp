@@ -34,7 +34,7 @@ bool IsWebAddress(const char* url) {
 
 // Reports the error of a built-in used in a live wallpaper (the report throws when it can).
 void CheckWallpaper(const char* name) {
-  bw::Http_MarkUsed();
+  Async_HttpMarkUsed();
   if (g_liveWallpaper) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
@@ -61,7 +61,7 @@ int32_t ResultMap(HTTP_REQ_CONTEXT* r, const RValue& resultValue, bool ok) {
 }
 
 void WriteFileOf(const char* name, const uint8_t* bytes, int32_t size, bool* ok) {
-  const std::string path = bw::ResolveSavePath(name);
+  const std::string path = Io_ResolveSavePath(name);
   *ok = false;
   if (path.empty()) return;
   File_CreateParentDirectory(path.c_str());
@@ -75,26 +75,26 @@ void WriteFileOf(const char* name, const uint8_t* bytes, int32_t size, bool* ok)
 
 namespace hbd = bw::http_builtins_detail;
 
-int32_t bw::Http_TextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad) {
+int32_t bw::Async_HttpTextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad) {
   RValue text;
   text.flags = 0;
   // The text ends at the first NUL, as a terminated copy of the bytes would.
   const int32_t received = std::max(r->m_Received, 0);
   const void* nul = received > 0 ? std::memchr(r->m_pData, 0, static_cast<size_t>(received)) : nullptr;
   const int32_t length = nul ? int32_t(static_cast<const uint8_t*>(nul) - r->m_pData) : received;
-  bw::RValue_InitStringBytes(&text, reinterpret_cast<const char*>(r->m_pData), static_cast<uint32_t>(length));
+  Value_RValueInitStringBytes(&text, reinterpret_cast<const char*>(r->m_pData), static_cast<uint32_t>(length));
   *asyncLoad = hbd::ResultMap(r, text, r->m_Complete != 0);
   RValue_Release(&text);
   return hbd::kHttpSubtype;
 }
 
-int32_t bw::Http_FileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
+int32_t bw::Async_HttpFileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
   char* name = static_cast<char*>(userData);
   bool ok = false;
   hbd::WriteFileOf(name ? name : "", r->m_pData, std::max(r->m_Received, 0), &ok);
   RValue text;
   text.flags = 0;
-  RValue_InitString(&text, bw::ResolveSavePath(name ? name : "").c_str());
+  RValue_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
   *asyncLoad = hbd::ResultMap(r, text, ok);
   RValue_Release(&text);
   std::free(name);
@@ -102,7 +102,7 @@ int32_t bw::Http_FileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncL
   return hbd::kHttpSubtype;
 }
 
-int32_t bw::Http_BufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
+int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
   const int32_t index = static_cast<int32_t>(reinterpret_cast<intptr_t>(userData));
   int32_t position = 0;
   if (IBuffer* b = Buffer_Get(index)) {
@@ -128,7 +128,7 @@ int32_t bw::Http_BufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyn
 
 namespace bw {
 
-void Http_SetLiveWallpaper(bool on) { hbd::g_liveWallpaper = on; }
+void Async_HttpSetLiveWallpaper(bool on) { hbd::g_liveWallpaper = on; }
 
 std::string HttpHeaderText_FromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
   *hasCookie = false;
@@ -172,7 +172,7 @@ void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* url = Arg_GetString(args, 0);
   if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, bw::Http_TextResult, nullptr, nullptr, bw::Http_ConnectTimeout());
+  LoadSave_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   hbd::SetId(result, id);
 }
 
@@ -181,10 +181,10 @@ void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* url = Arg_GetString(args, 0);
   const char* file = Arg_GetString(args, 1);
   if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
-  const std::string resolved = bw::ResolveSavePath(file ? file : "");
+  const std::string resolved = bw::Io_ResolveSavePath(file ? file : "");
   if (!resolved.empty()) File_CreateParentDirectory(resolved.c_str());
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, bw::Http_FileResult, nullptr, strdup(file ? file : ""), bw::Http_ConnectTimeout());
+  LoadSave_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
   hbd::SetId(result, id);
 }
 
@@ -194,7 +194,7 @@ void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const char* body = Arg_GetString(args, 1);
   if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpPost(url, body, bw::Http_TextResult, nullptr, nullptr, bw::Http_ConnectTimeout());
+  LoadSave_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   hbd::SetId(result, id);
 }
 
@@ -218,22 +218,22 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
       bw::HttpHeaderText_FromMap(RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
   if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  const int32_t timeout = bw::Http_ConnectTimeout();
+  const int32_t timeout = bw::Async_HttpConnectTimeout();
   if (bodyText) {
-    LoadSave_HttpRequest(url, method, headers.c_str(), bodyText, bw::Http_TextResult, nullptr, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), bodyText, bw::Async_HttpTextResult, nullptr, nullptr,
                          timeout, -1, hasCookie);
   } else if (buffer && buffer->m_UsedSize != 0) {
     // Never more than the buffer holds, whatever a header claimed.
     const int32_t size = std::clamp(contentLength, 0, buffer->m_UsedSize);
-    LoadSave_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Http_TextResult, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Async_HttpTextResult, nullptr,
                          nullptr, timeout, size, hasCookie);
   } else if (buffer) {
     ++buffer->m_UserCount;
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Http_BufferResult, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpBufferResult, nullptr,
                          reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), timeout, 0,
                          hasCookie);
   } else {
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Http_TextResult, nullptr, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
                          timeout, 0, hasCookie);
   }
   hbd::SetId(result, id);
@@ -250,10 +250,10 @@ void http_set_request_crossorigin(RValue&, CInstance*, CInstance*, int, RValue*)
 
 void http_get_connect_timeout(RValue& result, CInstance*, CInstance*, int, RValue*) {
   hbd::CheckWallpaper("http_get_connect_timeout");
-  bw::InitInt32(&result, bw::Http_ConnectTimeout());
+  bw::InitInt32(&result, bw::Async_HttpConnectTimeout());
 }
 
 void http_set_connect_timeout(RValue&, CInstance*, CInstance*, int, RValue* args) {
   hbd::CheckWallpaper("http_set_connect_timeout");
-  bw::Http_SetConnectTimeout(RValue_ToInt32(&args[0]));
+  bw::Async_HttpSetConnectTimeout(RValue_ToInt32(&args[0]));
 }

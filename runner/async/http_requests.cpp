@@ -66,11 +66,11 @@ struct WorkerSlot {
 std::atomic<int32_t> g_connectTimeout{60000};
 std::atomic<bool> g_used{false};
 // The thread table (busy workers with their requests) and the workers waiting for work: main
-// thread only. Http_Shutdown stops and joins every worker before the process ends.
+// thread only. Async_HttpShutdown stops and joins every worker before the process ends.
 WorkerSlot g_slots[kHttpMaxThreads];
 int32_t g_slotCount = 0;
 std::vector<Worker*> g_idle;
-// Set by Http_Shutdown: transfers still running give up at their next progress report.
+// Set by Async_HttpShutdown: transfers still running give up at their next progress report.
 std::atomic<bool> g_abandon{false};
 // Data buffers of finished requests, kept for the next requests (under "HttpMutex").
 std::vector<uint8_t*> g_spareBuffers;
@@ -340,29 +340,29 @@ HttpRequest::~HttpRequest() {
 
 namespace bw {
 
-int32_t Http_ConnectTimeout() { return hrd::g_connectTimeout.load(); }
+int32_t Async_HttpConnectTimeout() { return hrd::g_connectTimeout.load(); }
 
-void Http_SetConnectTimeout(int32_t milliseconds) {
+void Async_HttpSetConnectTimeout(int32_t milliseconds) {
   hrd::g_connectTimeout = std::clamp(milliseconds, 1, 600000);
 }
 
-void Http_MarkUsed() { hrd::g_used = true; }
+void Async_HttpMarkUsed() { hrd::g_used = true; }
 
-int32_t Http_RunningWorkers() { return hrd::g_slotCount; }
+int32_t Async_HttpRunningWorkers() { return hrd::g_slotCount; }
 
-const char* Http_ErrorText(const HTTP_REQ_CONTEXT* record) {
+const char* Async_HttpErrorText(const HTTP_REQ_CONTEXT* record) {
   auto* r = dynamic_cast<const hrd::HttpRequest*>(record);
   return r ? r->errorText.c_str() : "";
 }
 
-void Http_JoinAll() {
+void Async_HttpJoinAll() {
   while (hrd::g_slotCount > 0) {
     Http_PollThreads();
     if (hrd::g_slotCount > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
-void Http_Shutdown() {
+void Async_HttpShutdown() {
   // Transfers still running give up; every worker is joined before what they use goes away.
   hrd::g_abandon = true;
   for (int32_t i = 0; i < hrd::g_slotCount; ++i) {
@@ -384,9 +384,9 @@ void Http_Shutdown() {
   hrd::g_abandon = false;
 }
 
-int32_t Http_ParkedWorkers() { return static_cast<int32_t>(hrd::g_idle.size()); }
+int32_t Async_HttpParkedWorkers() { return static_cast<int32_t>(hrd::g_idle.size()); }
 
-void Http_FailNextThreadStarts(int32_t count) { hrd::g_failThreadStarts = count; }
+void Async_HttpFailNextThreadStarts(int32_t count) { hrd::g_failThreadStarts = count; }
 
 }  // namespace bw
 
@@ -440,7 +440,7 @@ int Http_RequestThread(HTTP_REQ_CONTEXT* request) {
 }
 
 void Http_LogWinINetError(int32_t code, const char* operation) {
-  bw::MainConsole_Printf("%s", hrd::ErrorLine(code, operation).c_str());
+  bw::Value_MainConsolePrintf("%s", hrd::ErrorLine(code, operation).c_str());
 }
 
 void Http_SetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request) {
@@ -483,7 +483,7 @@ void Http_PollThreads() {
     hrd::WorkerSlot& slot = hrd::g_slots[i];
     if (!slot.request->finished.load(std::memory_order_acquire)) continue;
     hrd::HttpRequest* r = slot.request;
-    if (!r->errorText.empty() && hrd::g_used) bw::MainConsole_Printf("HttpError:%s\n", r->errorText.c_str());
+    if (!r->errorText.empty() && hrd::g_used) bw::Value_MainConsolePrintf("HttpError:%s\n", r->errorText.c_str());
     r->worker = nullptr;
     r->m_State = ASYNC_FINISHED;
     // The worker waits for its next request.
@@ -523,7 +523,7 @@ void Http_RemoveRequest(HTTP_REQ_CONTEXT* record) {
 void HttpRequest_ParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw) {
   bw::ds_access::Hold hold;
   if (!bw::ds_access::MapExists(record->m_ResponseHeaders)) {
-    bw::MainConsole_Printf("Unable to find ResponseHeaders map\n");
+    bw::Value_MainConsolePrintf("Unable to find ResponseHeaders map\n");
     return;
   }
   const std::string text(raw ? raw : "");
@@ -535,8 +535,8 @@ void HttpRequest_ParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw)
     if (sep != std::string::npos && sep < end) {
       RValue key, value;
       key.flags = value.flags = 0;
-      bw::RValue_InitStringBytes(&key, text.data() + start, static_cast<uint32_t>(sep - start));
-      bw::RValue_InitStringBytes(&value, text.data() + sep + 2, static_cast<uint32_t>(end - sep - 2));
+      bw::Value_RValueInitStringBytes(&key, text.data() + start, static_cast<uint32_t>(sep - start));
+      bw::Value_RValueInitStringBytes(&value, text.data() + sep + 2, static_cast<uint32_t>(end - sep - 2));
       bw::ds_access::MapAdd(record->m_ResponseHeaders, &key, &value);
       RValue_Release(&key);
       RValue_Release(&value);

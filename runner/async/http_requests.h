@@ -5,7 +5,7 @@
 // an ended worker's request becomes finished (state 7) and is reported through its process
 // callback. A worker that has ended its request waits for the next one rather than ending, so
 // its thread and its transfer handle (with the connections it keeps open) serve later requests;
-// Http_Shutdown stops them all before the process ends.
+// Async_HttpShutdown stops them all before the process ends.
 //
 // A request's data buffer starts at 131072 bytes (buffers of finished requests are used again);
 // the body to send is copied in and the response overwrites it from offset 0. The response headers go into the record's headers map (the first
@@ -26,24 +26,24 @@ constexpr int32_t kHttpMaxBody = 1 << 30;
 constexpr const char* kHttpAgent = "Brasswick HTTP";
 
 // The global connect time-out in milliseconds (60000 at start).
-int32_t Http_ConnectTimeout();
-void Http_SetConnectTimeout(int32_t milliseconds);
+int32_t Async_HttpConnectTimeout();
+void Async_HttpSetConnectTimeout(int32_t milliseconds);
 // Set by the HTTP built-ins and URL loads: enables the "HttpError:" console lines.
-void Http_MarkUsed();
+void Async_HttpMarkUsed();
 // Workers running now (the thread table's count).
-int32_t Http_RunningWorkers();
+int32_t Async_HttpRunningWorkers();
 // The error text a request ended with ("" when none).
-const char* Http_ErrorText(const HTTP_REQ_CONTEXT* record);
+const char* Async_HttpErrorText(const HTTP_REQ_CONTEXT* record);
 // Waits (polling) until no worker runs; for game end and tests.
-void Http_JoinAll();
+void Async_HttpJoinAll();
 // At the end of the process: transfers still running give up (within about a second), every
 // worker thread is joined, the spare buffers are freed and the HTTP library is cleaned up.
 // Requests still in the list are left to their owners; a later request starts afresh.
-void Http_Shutdown();
+void Async_HttpShutdown();
 // Workers that wait for a request (tests).
-int32_t Http_ParkedWorkers();
+int32_t Async_HttpParkedWorkers();
 // Test support: the next `count` worker thread starts fail.
-void Http_FailNextThreadStarts(int32_t count);
+void Async_HttpFailNextThreadStarts(int32_t count);
 
 }  // namespace bw
 

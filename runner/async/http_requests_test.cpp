@@ -71,13 +71,13 @@ class HttpRequests : public GameFolders {
     GameFolders::SetUp();
     ASSERT_TRUE(server_->Running());
     g_events.clear();
-    saved_ = Runtime_Hooks().asyncDispatchToInstances;
-    Runtime_Hooks().asyncDispatchToInstances = CaptureEvent;
+    saved_ = Value_RuntimeHooks().asyncDispatchToInstances;
+    Value_RuntimeHooks().asyncDispatchToInstances = CaptureEvent;
   }
   void TearDown() override {
-    Http_JoinAll();
+    Async_HttpJoinAll();
     Async_ProcessRequests();
-    Runtime_Hooks().asyncDispatchToInstances = saved_;
+    Value_RuntimeHooks().asyncDispatchToInstances = saved_;
     GameFolders::TearDown();
   }
   // Runs asynchronous passes until `count` requests have been reported (5 s at most).
@@ -145,11 +145,11 @@ std::string console;
 
 TEST_F(HttpRequests, FailedConnectionEndsWithErrorStatus) {
   console.clear();
-  auto saved = Runtime_Hooks().mainConsoleWrite;
-  Runtime_Hooks().mainConsoleWrite = [](const char* text) { console += text; };
+  auto saved = Value_RuntimeHooks().mainConsoleWrite;
+  Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { console += text; };
   struct Restore {
     void (*saved)(const char*);
-    ~Restore() { Runtime_Hooks().mainConsoleWrite = saved; }
+    ~Restore() { Value_RuntimeHooks().mainConsoleWrite = saved; }
   } restore{saved};
   // A loopback port that was free a moment ago and that nobody listens on.
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -242,7 +242,7 @@ TEST_F(HttpRequests, NinthRequestWaitsForAFreeWorker) {
     Called id = Invoke(http_get, {Str(server_->Url("/slow?ms=300").c_str())});
     ids.push_back(static_cast<int>(id.real()));
   }
-  EXPECT_EQ(Http_RunningWorkers(), kHttpMaxThreads);
+  EXPECT_EQ(Async_HttpRunningWorkers(), kHttpMaxThreads);
   ASSERT_NE(AsyncRequestList, nullptr);
   EXPECT_EQ(AsyncRequestList->m_State.load(), ASYNC_WAITING_GET);  // the newest is at the head
   WaitForEvents(9);
@@ -257,12 +257,12 @@ TEST_F(HttpRequests, NinthRequestWaitsForAFreeWorker) {
 
 // A worker that has ended its request waits for the next one: later requests need no new thread.
 TEST_F(HttpRequests, WorkersServeLaterRequests) {
-  Http_Shutdown();
+  Async_HttpShutdown();
   EXPECT_EQ(GetOne("/bytes?n=10")["status"], "0");
-  EXPECT_EQ(Http_RunningWorkers(), 0);
-  EXPECT_EQ(Http_ParkedWorkers(), 1);
+  EXPECT_EQ(Async_HttpRunningWorkers(), 0);
+  EXPECT_EQ(Async_HttpParkedWorkers(), 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetOne("/bytes?n=20")["result"], std::string(20, 'x'));
-  EXPECT_EQ(Http_ParkedWorkers(), 1);
+  EXPECT_EQ(Async_HttpParkedWorkers(), 1);
 }
 
 std::string g_console;
@@ -272,11 +272,11 @@ class HttpConsole : public HttpRequests {
   void SetUp() override {
     HttpRequests::SetUp();
     g_console.clear();
-    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Value_RuntimeHooks().mainConsoleWrite = savedConsole_;
     HttpRequests::TearDown();
   }
   void (*savedConsole_)(const char*) = nullptr;
@@ -285,13 +285,13 @@ class HttpConsole : public HttpRequests {
 // A worker thread that cannot be started: the line for "Create Http Thread", and the request is
 // gone without an event; the next request starts normally.
 TEST_F(HttpConsole, RequestWithoutAThreadVanishes) {
-  Http_Shutdown();  // no waiting worker to take it
-  Http_FailNextThreadStarts(1);
+  Async_HttpShutdown();  // no waiting worker to take it
+  Async_HttpFailNextThreadStarts(1);
   Called id = Invoke(http_get, {Str(server_->Url("/bytes?n=3").c_str())});
   EXPECT_GE(id.real(), 0);
   EXPECT_NE(g_console.find("Create Http Thread: "), std::string::npos) << g_console;
   for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r; r = r->m_pNext) EXPECT_NE(r->m_Id, int32_t(id.real()));
-  EXPECT_EQ(Http_RunningWorkers(), 0);
+  EXPECT_EQ(Async_HttpRunningWorkers(), 0);
   EXPECT_EQ(GetOne("/bytes?n=3")["result"], "xxx");
 }
 
@@ -319,13 +319,13 @@ TEST_F(HttpRequests, ShutdownStopsRunningTransfers) {
   std::vector<int> ids;
   for (int i = 0; i < 3; ++i)
     ids.push_back(int(Invoke(http_get, {Str(server_->Url("/slow?ms=4000").c_str())}).real()));
-  EXPECT_EQ(Http_RunningWorkers(), 3);
+  EXPECT_EQ(Async_HttpRunningWorkers(), 3);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto start = std::chrono::steady_clock::now();
-  Http_Shutdown();
+  Async_HttpShutdown();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
-  EXPECT_EQ(Http_RunningWorkers(), 0);
-  EXPECT_EQ(Http_ParkedWorkers(), 0);
+  EXPECT_EQ(Async_HttpRunningWorkers(), 0);
+  EXPECT_EQ(Async_HttpParkedWorkers(), 0);
   WaitForEvents(3);
   for (const Event& e : g_events) EXPECT_EQ(e["status"], "-1");
   g_events.clear();

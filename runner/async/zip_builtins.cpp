@@ -370,9 +370,9 @@ VxZipFile::VxZipFile(int32_t levelArg) : VxObjectBase(0, KIND_UNSET), level(leve
 
 VxZipFile::~VxZipFile() {
   for (const Entry& e : entries)
-    if (e.buffer >= 0) bw::Buffer_DeleteUnlessInUse(e.buffer);
-  if (workBuffer >= 0) bw::Buffer_DeleteUnlessInUse(workBuffer);
-  if (outputBuffer >= 0) bw::Buffer_DeleteUnlessInUse(outputBuffer);
+    if (e.buffer >= 0) bw::Io_BufferDeleteUnlessInUse(e.buffer);
+  if (workBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(workBuffer);
+  if (outputBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(outputBuffer);
 }
 
 void VxZipFile::ReleaseAndDelete(bool keepMap) {
@@ -386,23 +386,23 @@ void VxZipFile::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 }
 
 void zip_unzip(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, 0);
+  bw::Value_AssignReal(&result, 0);
   std::string name = Arg_GetString(args, 0);
   std::string folder = Arg_GetString(args, 1);
-  std::string zipPath = bw::ResolveExistingOrSavePath(name);
-  std::string target = bw::ResolveSavePath(folder);
+  std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
+  std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
-  bw::AssignReal(&result, Zip_ExtractToFolder(zipPath.c_str(), target.c_str()));
+  bw::Value_AssignReal(&result, Zip_ExtractToFolder(zipPath.c_str(), target.c_str()));
 }
 
 void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   std::string name = Arg_GetString(args, 0);
   std::string folder = Arg_GetString(args, 1);
-  std::string zipPath = bw::ResolveExistingOrSavePath(name);
-  std::string target = bw::ResolveSavePath(folder);
+  std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
+  std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
-  bw::AssignReal(&result, Zip_ExtractToFolderAsync(zipPath.c_str(), target.c_str()));
+  bw::Value_AssignReal(&result, Zip_ExtractToFolderAsync(zipPath.c_str(), target.c_str()));
 }
 
 void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -425,7 +425,7 @@ void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
 }
 
 void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   if (argc < 3) {
     Runtime_ReportErrorText("zip_add_file() - wrong number of arguments passed to function");
     return;
@@ -454,11 +454,11 @@ void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   e.source = bw::StringText(&args[2]) ? bw::StringText(&args[2]) : "";
   e.extra = argc > 3 ? Arg_GetInt32(args, 3) : 0;
   zip->entries.push_back(std::move(e));
-  bw::AssignReal(&result, 0);
+  bw::Value_AssignReal(&result, 0);
 }
 
 void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   if (AsyncBufferGroup_IsOpen()) {
     Runtime_ReportErrorText(
         "zip_save() not supported within buffer_async_group_begin()/buffer_async_group_end() "
@@ -488,8 +488,8 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   zip->status = 0;
   GlobalObjectContainer_Add(zip);
   zip->outputPath = bw::StringText(&args[1]) ? bw::StringText(&args[1]) : "";
-  if (zip->workBuffer >= 0) bw::Buffer_DeleteUnlessInUse(zip->workBuffer);
-  if (zip->outputBuffer >= 0) bw::Buffer_DeleteUnlessInUse(zip->outputBuffer);
+  if (zip->workBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->workBuffer);
+  if (zip->outputBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->outputBuffer);
   zip->workBuffer = Buffer_Create(0, buffer_grow, 1);
   zip->outputBuffer = Buffer_Create(0, buffer_grow, 1);
   if (!Buffer_Get(zip->workBuffer) || !Buffer_Get(zip->outputBuffer)) {
@@ -500,7 +500,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   }
   for (VxZipFile::Entry& e : zip->entries)
     if (e.buffer >= 0) {
-      bw::Buffer_DeleteUnlessInUse(e.buffer);
+      bw::Io_BufferDeleteUnlessInUse(e.buffer);
       e.buffer = -1;
     }
   ++Buffer_Get(zip->workBuffer)->m_UserCount;
@@ -528,5 +528,5 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     GlobalObjectContainer_Remove(zip);
     return;
   }
-  bw::AssignReal(&result, zip->requestId);
+  bw::Value_AssignReal(&result, zip->requestId);
 }

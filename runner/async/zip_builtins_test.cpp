@@ -160,11 +160,11 @@ TEST_F(ZipBuiltins, UnzipAsynchronously) {
   ASSERT_EQ(g_zipEvents.size(), 3u);
   EXPECT_EQ(g_zipEvents[2].status, -1);
 
-  Call(Builtin_buffer_async_group_begin, {Str("grp")});
+  Call(Async_Builtin_buffer_async_group_begin, {Str("grp")});
   EXPECT_EQ(Call(zip_unzip_async, {Str("pack.zip"), Str("G")}).error,
             "zip_unzip_async() not supported within buffer_async_group_begin()/"
             "buffer_async_group_end() block");
-  AsyncGroup_Reset();
+  Async_GroupReset();
 }
 
 TEST_F(ZipBuiltins, CreateAddAndSave) {

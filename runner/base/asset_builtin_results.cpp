@@ -8,19 +8,19 @@
 
 namespace bw {
 
-void Result_SetString(RValue& result, const char* text) {
+void Base_ResultSetString(RValue& result, const char* text) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   RValue_InitString(&result, text);
 }
 
-void Result_SetRealArray(RValue& result, const std::vector<int32_t>& values) {
-  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(values.size()));
+void Base_ResultSetRealArray(RValue& result, const std::vector<int32_t>& values) {
+  ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&a->elements[i], values[i]);
 }
 
-void Result_SetRefArray(RValue& result, uint32_t typeCode, const std::vector<int32_t>& indexes) {
-  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(indexes.size()));
+void Base_ResultSetRefArray(RValue& result, uint32_t typeCode, const std::vector<int32_t>& indexes) {
+  ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(indexes.size()));
   for (size_t i = 0; i < indexes.size(); ++i) InitRef(&a->elements[i], typeCode, indexes[i]);
 }
 

@@ -14,10 +14,10 @@ struct ScriptArray;
 
 namespace bw {
 
-void Result_SetString(RValue& result, const char* text);  // copies the text
+void Base_ResultSetString(RValue& result, const char* text);  // copies the text
 // A new array of reals.
-void Result_SetRealArray(RValue& result, const std::vector<int32_t>& values);
+void Base_ResultSetRealArray(RValue& result, const std::vector<int32_t>& values);
 // A new array of references of one type code.
-void Result_SetRefArray(RValue& result, uint32_t typeCode, const std::vector<int32_t>& indexes);
+void Base_ResultSetRefArray(RValue& result, uint32_t typeCode, const std::vector<int32_t>& indexes);
 
 }  // namespace bw

@@ -44,7 +44,7 @@ void CEvent::BindCodeIndex(int32_t codeIndex) {
   code = new CCode(codeIndex, 0);
 }
 
-bool CEvent::CodeUnitsInUse() { return bw::GameData_CodeChunk() != nullptr || bw::CompiledMode(); }
+bool CEvent::CodeUnitsInUse() { return bw::Value_GameDataCodeChunk() != nullptr || bw::Value_CompiledMode(); }
 
 void CEvent::BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
   if (CodeUnitsInUse()) BindCodeIndex(CodeIndexOf(actionListOffset, image, imageSize));
@@ -58,13 +58,13 @@ void CEvent::Execute(CInstance* self, CInstance* other) {
   const CompiledRoutineEntry* entry = code->compiledEntry;
   if (entry != nullptr && entry->routine != nullptr && !code->scriptForm && (code->kind == 1 || code->kind == 2))
       [[likely]] {
-    if (!bw::CodeExecutionEnabled()) return;
+    if (!bw::Value_CodeExecutionEnabled()) return;
     struct RestoreRelative {
       bool relative;
       ~RestoreRelative() { RelativeArgumentFlag = relative; }
     } restore{RelativeArgumentFlag};
     RelativeArgumentFlag = false;
-    bw::SetErrorPending(false);
+    bw::Value_SetErrorPending(false);
     using EventRoutine = void (*)(CInstance*, CInstance*);
     reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(entry->routine))(self, other);
     return;

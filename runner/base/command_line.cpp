@@ -26,12 +26,12 @@ RunnerSwitches& Switches() {
   return switches;
 }
 
-void GameFile_Set(const char* path) {
+void Base_GameFileSet(const char* path) {
   std::free(g_pGameFileName);
   g_pGameFileName = path ? strdup(path) : nullptr;
 }
 
-int32_t CommandLine_ScanToken(const char* line, int32_t position, std::string& token) {
+int32_t Base_CommandLineScanToken(const char* line, int32_t position, std::string& token) {
   token.clear();
   int32_t p = position;
   while (line[p] != 0 && static_cast<unsigned char>(line[p]) <= 32) ++p;
@@ -54,12 +54,12 @@ int32_t CommandLine_ScanToken(const char* line, int32_t position, std::string& t
   return p;
 }
 
-std::vector<std::string> CommandLine_Split(const char* line) {
+std::vector<std::string> Base_CommandLineSplit(const char* line) {
   std::vector<std::string> out;
   if (line == nullptr) return out;
   std::string token;
   for (int32_t pos = 0;;) {
-    const int32_t next = CommandLine_ScanToken(line, pos, token);
+    const int32_t next = Base_CommandLineScanToken(line, pos, token);
     if (next == pos) break;
     pos = next;
     out.push_back(token);
@@ -67,7 +67,7 @@ std::vector<std::string> CommandLine_Split(const char* line) {
   return out;
 }
 
-std::string CommandLine_Quote(std::string_view text) {
+std::string Base_CommandLineQuote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';
@@ -79,7 +79,7 @@ std::string CommandLine_Quote(std::string_view text) {
 
 int32_t CommandLine_NextToken(int32_t position, const char* line) {
   std::string token;
-  const int32_t p = CommandLine_ScanToken(line, position, token);
+  const int32_t p = Base_CommandLineScanToken(line, position, token);
   if (p == position) {
     g_token[0] = 0;
     return position;
@@ -89,11 +89,11 @@ int32_t CommandLine_NextToken(int32_t position, const char* line) {
   std::memcpy(g_token, token.data(), n);
   g_token[n] = 0;
   // Tokens past the table's capacity are read and applied but not recorded.
-  if (CommandLine_Count() < kArgCapacity) ArgumentTable_Add(g_token);
+  if (CommandLine_Count() < kArgCapacity) Io_ArgumentTableAdd(g_token);
   return p;
 }
 
-const char* CommandLine_Token() { return g_token; }
+const char* Base_CommandLineToken() { return g_token; }
 
 void CommandLine_Parse(const char* line) {
   RunnerSwitches& s = Switches();
@@ -115,19 +115,19 @@ void CommandLine_Parse(const char* line) {
   s.randomSeedGiven = false;
   s.randomSeed = 0;
   if (line == nullptr) return;
-  ArgumentTable_Clear();
+  Io_ArgumentTableClear();
 
   int32_t pos = 0;
   // The argument of an option: the next token whatever it looks like, empty at the end.
   auto argument = [&]() -> std::string {
     pos = CommandLine_NextToken(pos, line);
-    return CommandLine_Token();
+    return Base_CommandLineToken();
   };
   for (bool first = true;; first = false) {
     const int32_t next = CommandLine_NextToken(pos, line);
     if (next == pos) break;
     pos = next;
-    const std::string t = CommandLine_Token();
+    const std::string t = Base_CommandLineToken();
     if (t == "-debug") {
       if (g_pGameFileName == nullptr) {
         s.debug = true;
@@ -168,7 +168,7 @@ void CommandLine_Parse(const char* line) {
       s.minidumpDir = argument();
     } else if (t == "-game") {
       const std::string path = argument();
-      GameFile_Set(path.c_str());
+      Base_GameFileSet(path.c_str());
     } else if (t == "-exit") {
       s.exitPath = argument();
     } else if (t == "-dir") {
@@ -252,7 +252,7 @@ void CommandLine_Parse(const char* line) {
   }
 }
 
-std::string CommandLine_Join(int argc, char** argv) {
+std::string Base_CommandLineJoin(int argc, char** argv) {
   std::string line;
   for (int i = 0; i < argc; ++i) {
     if (i > 0) line += ' ';
@@ -260,7 +260,7 @@ std::string CommandLine_Join(int argc, char** argv) {
     bool quote = a.empty();
     for (char c : a)
       if (static_cast<unsigned char>(c) <= 32 || c == '"') quote = true;
-    line += quote ? CommandLine_Quote(a) : std::string(a);
+    line += quote ? Base_CommandLineQuote(a) : std::string(a);
   }
   return line;
 }
@@ -268,6 +268,6 @@ std::string CommandLine_Join(int argc, char** argv) {
 }  // namespace bw
 
 namespace bw {
-bool GameData_InAWindow() { return Switches().inAWindow; }
-bool GameData_LiveWallpaper() { return Switches().wallpaper; }
+bool Base_GameDataInAWindow() { return Switches().inAWindow; }
+bool Base_GameDataLiveWallpaper() { return Switches().wallpaper; }
 }  // namespace bw

@@ -96,29 +96,29 @@ void CommandLine_Parse(const char* commandLine);
 // position after it; at the end of the text returns `position` with an empty token.
 int32_t CommandLine_NextToken(int32_t position, const char* commandLine);
 // The token last read by CommandLine_NextToken.
-const char* CommandLine_Token();
+const char* Base_CommandLineToken();
 
 // Sets (or, for null, clears) the game file path.
-void GameFile_Set(const char* path);
+void Base_GameFileSet(const char* path);
 
 // Reads one token of a command-line text from `position` into `token` and returns the position
 // after it; at the end of the text returns `position` with an empty token. Bytes of value 32 or
 // less separate tokens outside quotes; a double quote opens or closes a quoted part and is not
 // kept. Inside a quoted part two double quotes in a row stand for one kept double quote: that is
 // how a text carries an argument that itself holds a quote (paths on this platform may).
-int32_t CommandLine_ScanToken(const char* commandLine, int32_t position, std::string& token);
+int32_t Base_CommandLineScanToken(const char* commandLine, int32_t position, std::string& token);
 // Every token of a command-line text.
-std::vector<std::string> CommandLine_Split(const char* commandLine);
+std::vector<std::string> Base_CommandLineSplit(const char* commandLine);
 // The text in double quotes, each double quote in it doubled: reads back as exactly that text.
-std::string CommandLine_Quote(std::string_view text);
+std::string Base_CommandLineQuote(std::string_view text);
 // Joins argv into one command line that splits back into the same arguments: an argument that is
 // empty or holds a blank, another byte of value 32 or less, or a double quote is quoted.
-std::string CommandLine_Join(int argc, char** argv);
+std::string Base_CommandLineJoin(int argc, char** argv);
 
 }  // namespace bw
 
 namespace bw {
 // What the game data loader reads of the switches: "-inawindow" and live-wallpaper mode.
-bool GameData_InAWindow();
-bool GameData_LiveWallpaper();
+bool Base_GameDataInAWindow();
+bool Base_GameDataLiveWallpaper();
 }  // namespace bw

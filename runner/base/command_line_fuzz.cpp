@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string& w : words) argv.push_back(w.data());
   static std::FILE* sink = std::fopen("/dev/null", "w");
   const std::vector<std::string> before = bw::Switches().unknownOptions;
-  bw::CommandLine_AnswerBeforeStart(static_cast<int>(argv.size()), argv.data(), "0", sink, sink);
+  bw::Base_CommandLineAnswerBeforeStart(static_cast<int>(argv.size()), argv.data(), "0", sink, sink);
   if (bw::Switches().unknownOptions != before) std::abort();
-  bw::CommandLine_Parse(bw::CommandLine_Join(static_cast<int>(argv.size()), argv.data()).c_str());
-  bw::GameFile_Set(nullptr);
+  bw::CommandLine_Parse(bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data()).c_str());
+  bw::Base_GameFileSet(nullptr);
   return 0;
 }

@@ -8,7 +8,7 @@
 
 namespace bw {
 
-const std::vector<RunnerOption>& RunnerOptions() {
+const std::vector<RunnerOption>& Base_RunnerOptions() {
   static const std::vector<RunnerOption> options = {
       {"-game", "FILE", "the game data file to run (default: data.win beside the program, or ../share/brasswick/data.win)"},
       {"-inawindow", "", "start in a window, not full screen (Alt+Return toggles full screen while playing)"},
@@ -57,10 +57,10 @@ const std::vector<RunnerOption>& RunnerOptions() {
   return options;
 }
 
-std::string CommandLine_Usage(const char* program) {
+std::string Base_CommandLineUsage(const char* program) {
   std::string text = std::string("Usage: ") + program + " [-game FILE] [options]\n";
   text += "Runs a game data file in a window. Options:\n";
-  for (const RunnerOption& o : RunnerOptions()) {
+  for (const RunnerOption& o : Base_RunnerOptions()) {
     std::string left = std::string("  ") + o.name;
     if (o.arguments[0] != 0) left += std::string(" ") + o.arguments;
     if (left.size() < 26) left.resize(26, ' ');
@@ -81,13 +81,13 @@ std::string ProgramName(int argc, char** argv) {
 }
 }  // namespace
 
-std::optional<int> CommandLine_AnswerBeforeStart(int argc, char** argv, const char* version,
+std::optional<int> Base_CommandLineAnswerBeforeStart(int argc, char** argv, const char* version,
                                                  std::FILE* out, std::FILE* err) {
   const std::string program = ProgramName(argc, argv);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i] != nullptr ? argv[i] : "";
     if (a == "--help" || a == "-help" || a == "-h") {
-      std::fputs(CommandLine_Usage(program.c_str()).c_str(), out);
+      std::fputs(Base_CommandLineUsage(program.c_str()).c_str(), out);
       return 0;
     }
     if (a == "--version" || a == "-version") {
@@ -101,12 +101,12 @@ std::optional<int> CommandLine_AnswerBeforeStart(int argc, char** argv, const ch
   const std::string game = g_pGameFileName != nullptr ? g_pGameFileName : "";
   const bool hadGame = g_pGameFileName != nullptr;
   const uint32_t collapse = DebugCollapseFlags();
-  CommandLine_Parse(CommandLine_Join(argc, argv).c_str());
+  CommandLine_Parse(Base_CommandLineJoin(argc, argv).c_str());
   const std::vector<std::string> unknown = Switches().unknownOptions;
   Switches() = saved;
-  GameFile_Set(hadGame ? game.c_str() : nullptr);
+  Base_GameFileSet(hadGame ? game.c_str() : nullptr);
   DebugCollapseFlags() = collapse;
-  ArgumentTable_Clear();
+  Io_ArgumentTableClear();
   if (unknown.empty()) return std::nullopt;
   for (const std::string& u : unknown) std::fprintf(err, "%s: unknown option %s\n", program.c_str(), u.c_str());
   std::fprintf(err, "'%s --help' lists the options.\n", program.c_str());

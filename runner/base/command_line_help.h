@@ -18,16 +18,16 @@ struct RunnerOption {
 };
 
 // Every option CommandLine_Parse acts on, in the order the help lists them.
-const std::vector<RunnerOption>& RunnerOptions();
+const std::vector<RunnerOption>& Base_RunnerOptions();
 
 // The help text: a usage line, then one line per option.
-std::string CommandLine_Usage(const char* program);
+std::string Base_CommandLineUsage(const char* program);
 
 // Reads argv before the game starts. "--help" (or "-h", "-help") writes the usage and
 // "--version" writes `program version` to `out`: exit code 0. Options the runner does not know
 // are named on `err`: exit code 2. Otherwise nothing is written, nothing of the runner's state
 // is changed, and the answer is empty: the game starts.
-std::optional<int> CommandLine_AnswerBeforeStart(int argc, char** argv, const char* version,
+std::optional<int> Base_CommandLineAnswerBeforeStart(int argc, char** argv, const char* version,
                                                  std::FILE* out, std::FILE* err);
 
 }  // namespace bw

@@ -39,7 +39,7 @@ void TConsole::Output(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   if (bw::g_debuggerConnected && hooks.debuggerConsoleText != nullptr)
     hooks.debuggerConsoleText(text);
   if (bw::ConsoleHostCallback host = bw::g_hostCallback.load()) host(text);
@@ -47,12 +47,12 @@ void TConsole::Output(const char* format, ...) {
   // The platform's debugger output stream is standard error here.
   if (s.outputDebugString) std::fputs(text, stderr);
   bw::AppendToFile(errorFile_ ? s.debugOutputFile : s.outputFile, text);
-  if (errorFile_ || s.verbose || bw::IsErrorReport(text)) bw::Console_WriteFolded(text);
+  if (errorFile_ || s.verbose || bw::IsErrorReport(text)) bw::Base_ConsoleWriteFolded(text);
 }
 
 namespace bw {
 
-void Console_WriteFolded(const char* text) {
+void Base_ConsoleWriteFolded(const char* text) {
   std::string out;
   for (const char* p = text; *p != 0; ++p) {
     if ((p[0] == '\r' && p[1] == '\n') || (p[0] == '\n' && p[1] == '\r')) {
@@ -66,20 +66,20 @@ void Console_WriteFolded(const char* text) {
   std::fflush(stdout);
 }
 
-void Console_WriteDebug(const char* text) {
+void Base_ConsoleWriteDebug(const char* text) {
   if (text == nullptr) return;
   if (Switches().verbose || IsErrorReport(text)) std::fputs(text, stderr);
 }
 
-void Console_SetHostCallback(ConsoleHostCallback callback) {
+void Base_ConsoleSetHostCallback(ConsoleHostCallback callback) {
   g_hostCallback.store(callback);
 }
 
-tagIConsole* Console_Main() { return &g_main; }
-tagIConsole* Console_Error() { return &g_error; }
-tagIConsole* Console_StartupLog() { return g_startupLog; }
+tagIConsole* Base_ConsoleMain() { return &g_main; }
+tagIConsole* Base_ConsoleError() { return &g_error; }
+tagIConsole* Base_ConsoleStartupLog() { return g_startupLog; }
 
-void Console_UpdateStartupLog() {
+void Base_ConsoleUpdateStartupLog() {
   g_startupLog = Switches().debugOutputFile.empty() ? static_cast<tagIConsole*>(&g_discard)
                                                        : static_cast<tagIConsole*>(&g_main);
 }

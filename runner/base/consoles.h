@@ -33,21 +33,21 @@ class DummyConsole : public tagIConsole {
 
 namespace bw {
 
-tagIConsole* Console_Main();
-tagIConsole* Console_Error();
-tagIConsole* Console_StartupLog();
+tagIConsole* Base_ConsoleMain();
+tagIConsole* Base_ConsoleError();
+tagIConsole* Base_ConsoleStartupLog();
 // The start-up log writes like the main console once "-debugoutput" has been given.
-void Console_UpdateStartupLog();
+void Base_ConsoleUpdateStartupLog();
 
 // A receiver of every line a TConsole writes (the debug overlay's log window); null for none.
 using ConsoleHostCallback = void (*)(const char* text);
-void Console_SetHostCallback(ConsoleHostCallback callback);
+void Base_ConsoleSetHostCallback(ConsoleHostCallback callback);
 
 // The debug console's writer (the runtime's debugConsoleWrite hook): standard error, for error
 // reports always and for the rest with "-verbose" only, as the main console.
-void Console_WriteDebug(const char* text);
+void Base_ConsoleWriteDebug(const char* text);
 
 // Standard output with the console's line-ending folding.
-void Console_WriteFolded(const char* text);
+void Base_ConsoleWriteFolded(const char* text);
 
 }  // namespace bw

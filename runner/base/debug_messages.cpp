@@ -14,7 +14,7 @@ std::string g_capture;
 bool g_captureMade = false;
 }  // namespace
 
-bool Debug_MessagesOff() { return g_GameData.header != nullptr && g_GameData.header[0] != 0; }
+bool Base_DebugMessagesOff() { return g_GameData.header != nullptr && g_GameData.header[0] != 0; }
 
 void Debug_QueueMessage(int32_t category, const char* format, ...) {
   if (g_messages.size() >= kDebugMessageLimit) {
@@ -29,16 +29,16 @@ void Debug_QueueMessage(int32_t category, const char* format, ...) {
   g_messages.push_back({uint16_t(category), text});
 }
 
-const std::vector<DebugMessage>& Debug_Messages() { return g_messages; }
-bool Debug_MessagesOverflowed() { return g_overflow; }
+const std::vector<DebugMessage>& Base_DebugMessages() { return g_messages; }
+bool Base_DebugMessagesOverflowed() { return g_overflow; }
 
-std::vector<std::string> Debug_QueuedMessages() {
+std::vector<std::string> Base_DebugQueuedMessages() {
   std::vector<std::string> texts;
   for (const DebugMessage& m : g_messages) texts.push_back(m.text);
   return texts;
 }
 
-void Debug_ClearQueuedMessages() {
+void Base_DebugClearQueuedMessages() {
   g_messages.clear();
   g_overflow = false;
 }
@@ -54,8 +54,8 @@ void Debug_CaptureOutput(const char* text) {
   g_capture.append(t);
 }
 
-std::string& Debug_CapturedText() { return g_capture; }
+std::string& Base_DebugCapturedText() { return g_capture; }
 
-size_t Debug_CaptureCapacity() { return g_captureMade ? kOutputCaptureBytes : 0; }
+size_t Base_DebugCaptureCapacity() { return g_captureMade ? kOutputCaptureBytes : 0; }
 
 }  // namespace bw

@@ -1,4 +1,4 @@
-// The work the frame does while it waits: what the drawing makes ahead (Frame_Hooks), then
+// The work the frame does while it waits: what the drawing makes ahead (Base_FrameHooks), then
 // released script objects kept in the pools for reuse are deleted in batches of 8 between clock
 // reads, so the wait never overruns by more than one batch; then the heap's next large pages are
 // faulted in, while the wait left holds another.
@@ -37,7 +37,7 @@ void FaultHeapAhead(int64_t start, int64_t budgetMicros) {
 }  // namespace bw
 
 int64_t DeferredWork_Run(int64_t budgetMicros) {
-  if (const auto draw = bw::Frame_Hooks().drawInWait) budgetMicros = draw(budgetMicros);
+  if (const auto draw = bw::Base_FrameHooks().drawInWait) budgetMicros = draw(budgetMicros);
   VxObjectBase** heads = bw::object_pool_detail::g_poolHeads;
   const int64_t start = Platform_TimeMicroseconds();
   for (int32_t kind = 0; kind < OBJECT_KIND_COUNT; ++kind) {

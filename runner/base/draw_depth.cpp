@@ -17,7 +17,7 @@ float Depth_Clamp(float value) {
 void Draw_SetDepth(float value) { bw::g_depth = Depth_Clamp(value); }
 
 namespace bw {
-float Draw_GetDepth() { return g_depth; }
+float Base_DrawGetDepth() { return g_depth; }
 }  // namespace bw
 
 int Display_GetRefreshRate() { return bw::Window_DisplayRefreshRate(); }

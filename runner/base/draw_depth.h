@@ -5,7 +5,7 @@ float Depth_Clamp(float value);
 void Draw_SetDepth(float value);
 
 namespace bw {
-float Draw_GetDepth();
+float Base_DrawGetDepth();
 }  // namespace bw
 
 // The refresh rate of the current display mode in Hz, 0 when it cannot be read.

@@ -44,7 +44,7 @@ uint32_t Draw_SetAlpha(float alpha) {
 
 uint32_t Draw_GetColour() { return bw::g_colour; }
 float Draw_GetAlpha() { return static_cast<float>(bw::g_alphaByte) / 255.0f; }
-uint32_t bw::Draw_GetAlphaByte() { return bw::g_alphaByte; }
+uint32_t bw::Base_DrawGetAlphaByte() { return bw::g_alphaByte; }
 
 void Draw_SetCirclePrecision(int32_t n) {
   if (n < 4) n = 4;
@@ -55,19 +55,19 @@ void Draw_SetCirclePrecision(int32_t n) {
 
 void Draw_InitCircleTables() { bw::BuildTables(24); }
 int32_t Draw_GetCirclePrecision() { return bw::g_precision; }
-const float* bw::Draw_CircleCos() { return bw::g_cos; }
-const float* bw::Draw_CircleSin() { return bw::g_sin; }
+const float* bw::Base_DrawCircleCos() { return bw::g_cos; }
+const float* bw::Base_DrawCircleSin() { return bw::g_sin; }
 
-void bw::Draw_SetDefaultColour(uint32_t colour) {
+void bw::Base_DrawSetDefaultColour(uint32_t colour) {
   bw::g_defaultColour = colour;
   bw::g_colour = colour;
 }
 
-uint32_t bw::Draw_GetDefaultColour() { return bw::g_defaultColour; }
+uint32_t bw::Base_DrawGetDefaultColour() { return bw::g_defaultColour; }
 
-void bw::Draw_ApplyDefaultColour() { Draw_SetColour(bw::g_defaultColour); }
+void bw::Base_DrawApplyDefaultColour() { Draw_SetColour(bw::g_defaultColour); }
 
-void bw::Draw_ResetColourAndAlpha() {
+void bw::Base_DrawResetColourAndAlpha() {
   bw::g_alphaByte = 255;
   Draw_SetColour(bw::g_defaultColour);
 }

@@ -21,17 +21,17 @@ void Draw_InitCircleTables();
 int32_t Draw_GetCirclePrecision();
 namespace bw {
 // The alpha byte 0..255.
-uint32_t Draw_GetAlphaByte();
+uint32_t Base_DrawGetAlphaByte();
 // precision + 1 entries: cos and sin of 2kπ / precision, the last closing the circle.
-const float* Draw_CircleCos();
-const float* Draw_CircleSin();
+const float* Base_DrawCircleCos();
+const float* Base_DrawCircleSin();
 
 // The colour a game starts with (opaque white unless the game data's options name another);
 // setting it also sets the draw colour, as reading the options does.
-void Draw_SetDefaultColour(uint32_t colour);
-uint32_t Draw_GetDefaultColour();
+void Base_DrawSetDefaultColour(uint32_t colour);
+uint32_t Base_DrawGetDefaultColour();
 // Preparing a game: the draw colour becomes the default colour, the alpha byte kept.
-void Draw_ApplyDefaultColour();
+void Base_DrawApplyDefaultColour();
 // End of a game: the default colour and an opaque alpha.
-void Draw_ResetColourAndAlpha();
+void Base_DrawResetColourAndAlpha();
 }  // namespace bw

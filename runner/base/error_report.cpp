@@ -21,16 +21,16 @@ bool g_aborting = false;
 bool g_abortOnError = false;
 }  // namespace
 
-bool Error_Aborting() { return g_aborting; }
-void Error_ClearAborting() { g_aborting = false; }
-void Error_SetAbortOnError(bool on) { g_abortOnError = on; }
+bool Base_ErrorAborting() { return g_aborting; }
+void Base_ErrorClearAborting() { g_aborting = false; }
+void Base_ErrorSetAbortOnError(bool on) { g_abortOnError = on; }
 
-ErrorFormRecord& ErrorForm_Record() {
+ErrorFormRecord& Base_ErrorFormRecord() {
   static ErrorFormRecord record;
   return record;
 }
 
-std::string ErrorForm_Layout(const char* text) {
+std::string Base_ErrorFormLayout(const char* text) {
   std::string out = "\r\n___________________________________________\r\n";
   std::string line;
   for (const char* p = text; *p != 0; ++p) {
@@ -53,11 +53,11 @@ std::string ErrorForm_Layout(const char* text) {
 }  // namespace bw
 
 bool ErrorForm_Show(const char* text, bool allowIgnore) {
-  bw::ErrorFormRecord& record = bw::ErrorForm_Record();
-  record.text = bw::ErrorForm_Layout(text);
+  bw::ErrorFormRecord& record = bw::Base_ErrorFormRecord();
+  record.text = bw::Base_ErrorFormLayout(text);
   record.allowIgnore = allowIgnore;
   const std::string& laid = record.text;
-  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   if (bw::g_debuggerConnected && hooks.debuggerBreakOnError != nullptr) {
     // The IDE shows the error and the game waits in its break loop until it resumes.
     hooks.debuggerBreakOnError(laid.c_str());
@@ -88,15 +88,15 @@ void Error_Show(const char* text, bool fatal) {
       fatal = ErrorForm_Show(text, true);
     }
   }
-  if (bw::Frame_Hooks().inputClear != nullptr) bw::Frame_Hooks().inputClear();
+  if (bw::Base_FrameHooks().inputClear != nullptr) bw::Base_FrameHooks().inputClear();
   RValue value;
   value.flags = 0;
   RValue_InitString(&value, text);
   SharedString* old = bw::g_gameVars.errorLast;
   bw::g_gameVars.errorLast = value.str;
   if (old != nullptr) SharedString_Release(old);
-  bw::SetLastErrorText(text);
-  if (!bw::ErrorReportingSuppressed()) bw::MainConsole_Printf("ERROR!!! :: %s\n", text);
+  bw::Value_SetLastErrorText(text);
+  if (!bw::Value_ErrorReportingSuppressed()) bw::Value_MainConsolePrintf("ERROR!!! :: %s\n", text);
   bw::g_gameVars.errorOccurred = true;
   if (fatal) {
     bw::g_aborting = true;

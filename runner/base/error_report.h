@@ -16,18 +16,18 @@ bool ErrorForm_Show(const char* text, bool allowIgnore);
 
 namespace bw {
 // The context line of the running event for a message (action number as reported).
-std::string RuntimeError_ContextLine(const char* message, int32_t actionNumber);
-bool Error_Aborting();
-void Error_ClearAborting();
+std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumber);
+bool Base_ErrorAborting();
+void Base_ErrorClearAborting();
 // The form's text layout: the rule, then the text's lines with CR-LF line ends, tabs as 7
 // spaces.
-std::string ErrorForm_Layout(const char* text);
+std::string Base_ErrorFormLayout(const char* text);
 // The error form record: the laid-out text of the error on show and whether it may be ignored.
 struct ErrorFormRecord {
   std::string text;
   bool allowIgnore = false;
 };
-ErrorFormRecord& ErrorForm_Record();
+ErrorFormRecord& Base_ErrorFormRecord();
 // The game's abort-on-error option.
-void Error_SetAbortOnError(bool on);
+void Base_ErrorSetAbortOnError(bool on);
 }  // namespace bw

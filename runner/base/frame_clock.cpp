@@ -12,7 +12,7 @@ std::atomic<int64_t> g_lastFrameTime{0};
 
 // The collector paces its thread on the rate; it reads what the clock last wrote.
 void ShowCollector() {
-  bw::Collector_View().gameSpeedFPS.store(FrameClock::GetFPS(), std::memory_order_release);
+  Value_CollectorView().gameSpeedFPS.store(FrameClock::GetFPS(), std::memory_order_release);
 }
 
 void Restart(double fps) {

@@ -11,7 +11,7 @@ void MainLoop_SetFrameCallback(MainLoop_FrameCallback callback) { bw::g_frameCal
 
 int64_t Rollback_GetFrame() { return bw::g_frameContext.rollbackFrame; }
 void Rollback_SetFrame(int64_t frame) { bw::g_frameContext.rollbackFrame = frame; }
-int64_t bw::Rollback_GetConfirmedFrame() { return bw::g_frameContext.confirmedFrame; }
+int64_t bw::Base_RollbackGetConfirmedFrame() { return bw::g_frameContext.confirmedFrame; }
 void Rollback_SetConfirmedFrame(int64_t frame) { bw::g_frameContext.confirmedFrame = frame; }
-bool bw::Rollback_GetDeferDestroys() { return bw::g_frameContext.deferDestroys; }
+bool bw::Base_RollbackGetDeferDestroys() { return bw::g_frameContext.deferDestroys; }
 void Rollback_SetDeferDestroys(bool defer) { bw::g_frameContext.deferDestroys = defer; }

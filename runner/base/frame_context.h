@@ -68,6 +68,6 @@ void Rollback_SetFrame(int64_t frame);
 void Rollback_SetConfirmedFrame(int64_t frame);
 void Rollback_SetDeferDestroys(bool defer);
 namespace bw {
-int64_t Rollback_GetConfirmedFrame();
-bool Rollback_GetDeferDestroys();
+int64_t Base_RollbackGetConfirmedFrame();
+bool Base_RollbackGetDeferDestroys();
 }  // namespace bw

@@ -4,7 +4,7 @@
 // and runner/input stands above it; the frame's wait (runner/base/deferred_work.cpp) draws ahead
 // what runner/draw makes in it. The frame itself (runner/main/main_loop.cpp) calls its phases,
 // the safe point, the room change and the game's start and end directly. runner/main fills the
-// entry once at start-up (Runner_WireFrame); a null entry is skipped.
+// entry once at start-up (Main_RunnerWireFrame); a null entry is skipped.
 
 #include <cstdint>
 
@@ -13,10 +13,10 @@ namespace bw {
 struct FrameHooks {
   void (*inputClear)() = nullptr;  // every key and button let go (runner/input, IO_Clear)
   // Drawing ahead in a wait with budgetMicros left of it, the wait left (runner/draw,
-  // DrawAhead_InWait).
+  // Draw_AheadInWait).
   int64_t (*drawInWait)(int64_t budgetMicros) = nullptr;
 };
 
-FrameHooks& Frame_Hooks();
+FrameHooks& Base_FrameHooks();
 
 }  // namespace bw

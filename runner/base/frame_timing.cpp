@@ -5,13 +5,13 @@
 
 namespace bw {
 
-FrameTiming& Frame_Timing() {
+FrameTiming& Base_FrameTiming() {
   static FrameTiming timing;
   return timing;
 }
 
-const FrameTime& Frame_BeginTime(int64_t runnerNow) {
-  FrameTiming& t = Frame_Timing();
+const FrameTime& Base_FrameBeginTime(int64_t runnerNow) {
+  FrameTiming& t = Base_FrameTiming();
   FrameTime& time = t.time;
   // The period is the speed's before this frame's tick: the game clock moves on by the step the
   // last frame was timed at.
@@ -20,16 +20,16 @@ const FrameTime& Frame_BeginTime(int64_t runnerNow) {
   time.runnerNow = runnerNow;
   time.periodMicros = static_cast<int64_t>(1000000.0 / (periodRate > 0 ? periodRate : 60.0));
   time.previousStart = time.start;
-  time.start = GameClock_FrameStarts(runnerNow, time.periodMicros);
+  time.start = Base_GameClockFrameStarts(runnerNow, time.periodMicros);
   time.delta = time.start - time.previousStart;
   FrameClock::Tick(runnerNow);
   time.rate = FrameClock::GetFPS();
   return time;
 }
 
-void Frame_SetSpeed(double fps) {
+void Base_FrameSetSpeed(double fps) {
   FrameClock::SetFPS(fps);
-  Frame_Timing().time.rate = FrameClock::GetFPS();
+  Base_FrameTiming().time.rate = FrameClock::GetFPS();
 }
 
 }  // namespace bw

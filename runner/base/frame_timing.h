@@ -7,12 +7,12 @@
 
 namespace bw {
 
-// One frame's time, made once at the frame's start by the main loop (Frame_BeginTime) from the
+// One frame's time, made once at the frame's start by the main loop (Base_FrameBeginTime) from the
 // three clocks: the runner's clock, the game's clock (game_clock.h) and the frame clock of the game
 // speed (frame_clock.h). Everything that counts by the frame's time or the game speed reads it here
 // (Frame_Time()), so within a frame every reader sees the same delta and the same speed. The speed
 // is the one field that may change within a frame, and only on purpose: a script that sets the
-// room speed goes through Frame_SetSpeed, and the rest of the frame runs at the new speed.
+// room speed goes through Base_FrameSetSpeed, and the rest of the frame runs at the new speed.
 struct FrameTime {
   int64_t number = 0;          // the frame's number, from 0 (as frameNumber was when it began)
   int64_t runnerNow = 0;       // the runner's clock at the frame's start; the wait measures from it
@@ -21,13 +21,13 @@ struct FrameTime {
   int64_t delta = 0;           // start - previousStart: delta_time, the time sources, particles
   int64_t periodMicros = 0;    // one step of the game speed, which the locked game clock moves by
   // The game speed this frame runs at, frames a second: the frame clock's rate after this frame's
-  // tick or after the last Frame_SetSpeed. 30 before either, as the clock answers then.
+  // tick or after the last Base_FrameSetSpeed. 30 before either, as the clock answers then.
   double rate = 30;
 };
 
 // Frame timing state of the run.
 struct FrameTiming {
-  FrameTime time;              // this frame's time (written only by Frame_BeginTime, and tests)
+  FrameTime time;              // this frame's time (written only by Base_FrameBeginTime, and tests)
   int64_t waitFrom = 0;        // the point the timing wait measures from
   int64_t secondStart = 0;     // start of the second the fps counter is counting
   int32_t framesThisSecond = 0;
@@ -50,19 +50,19 @@ struct FrameTiming {
   int32_t requestedWidth = 0, requestedHeight = 0;
 };
 
-FrameTiming& Frame_Timing();
+FrameTiming& Base_FrameTiming();
 
 // The current frame's time.
-inline const FrameTime& Frame_Time() { return Frame_Timing().time; }
+inline const FrameTime& Frame_Time() { return Base_FrameTiming().time; }
 
 // Makes this frame's time from the runner's clock read at its start: the game's clock gives the
 // start (moved on by one period when locked to frames), the frame clock ticks once on the same
 // reading. Called once a frame, before anything reads the frame's time.
-const FrameTime& Frame_BeginTime(int64_t runnerNow);
+const FrameTime& Base_FrameBeginTime(int64_t runnerNow);
 
 // Sets the game speed (frames a second; 0 or less for none, when the clock measures real time):
 // the frame clock takes it and restarts, and this frame's record takes the clock's new rate. Every
 // change of the speed goes through here, so the record never lags the clock.
-void Frame_SetSpeed(double fps);
+void Base_FrameSetSpeed(double fps);
 
 }  // namespace bw

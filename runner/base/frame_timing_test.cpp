@@ -28,15 +28,15 @@ TEST(FrameTime, OneReadingMakesTheFramesStartDeltaAndRate) {
       {"locked at a slower speed", 25, true, {5, 6}, 80000, 40000, 40000, 25},
       {"no speed: the rate is the readings' spacing", 0, false, {1000000, 1025000}, 1025000, 25000, 1000000, 40},
   };
-  FrameTiming& t = Frame_Timing();
+  FrameTiming& t = Base_FrameTiming();
   const FrameTiming kept = t;
   const double keptSpeed = FrameClock::Speed();
   for (const Case& c : cases) {
     FrameClock::SetFPS(c.speed);
-    GameClock_LockToFrames(c.locked);
+    Base_GameClockLockToFrames(c.locked);
     t.time = FrameTime{};
     const FrameTime* time = nullptr;
-    for (int64_t reading : c.readings) time = &Frame_BeginTime(reading);
+    for (int64_t reading : c.readings) time = &Base_FrameBeginTime(reading);
     EXPECT_EQ(time, &Frame_Time()) << c.what;
     EXPECT_EQ(time->runnerNow, c.readings.back()) << c.what;
     EXPECT_EQ(time->start, c.start) << c.what;
@@ -45,7 +45,7 @@ TEST(FrameTime, OneReadingMakesTheFramesStartDeltaAndRate) {
     EXPECT_EQ(time->periodMicros, c.period) << c.what;
     EXPECT_DOUBLE_EQ(time->rate, c.rate) << c.what;
   }
-  GameClock_LockToFrames(false);
+  Base_GameClockLockToFrames(false);
   FrameClock::SetFPS(keptSpeed);
   t = kept;
 }

@@ -12,15 +12,15 @@ namespace bw {
 
 // Switched on while recorded input is played back or recorded; off, the game reads the runner's
 // clock. Switching on starts the frame-locked clock at 0.
-void GameClock_LockToFrames(bool locked);
-bool GameClock_LockedToFrames();
+void Base_GameClockLockToFrames(bool locked);
+bool Base_GameClockLockedToFrames();
 
 // The start of a frame on the game's clock, from the runner's clock at that moment and the frame
 // period of the game's speed: the runner's reading itself, or, locked, the last frame's start
 // moved on by one period (later still when the last frame's readings went past it).
-int64_t GameClock_FrameStarts(int64_t runnerNow, int64_t periodMicros);
+int64_t Base_GameClockFrameStarts(int64_t runnerNow, int64_t periodMicros);
 
 // A reading of the game's clock, in microseconds.
-int64_t GameClock_Now();
+int64_t Base_GameClockNow();
 
 }  // namespace bw

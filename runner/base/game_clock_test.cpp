@@ -14,27 +14,27 @@ namespace bw::game_clock_test {
 // it; unlocked it is the runner's clock.
 TEST(GameClock, LockedEveryFrameLastsOnePeriodWhateverTheMachineTook) {
   Platform_InitClock();
-  GameClock_LockToFrames(true);
+  Base_GameClockLockToFrames(true);
   const int64_t period = 16667;
-  EXPECT_EQ(GameClock_FrameStarts(Platform_TimeMicroseconds(), period), period);
-  EXPECT_EQ(GameClock_Now(), period + 1);
+  EXPECT_EQ(Base_GameClockFrameStarts(Platform_TimeMicroseconds(), period), period);
+  EXPECT_EQ(Base_GameClockNow(), period + 1);
   // A frame that takes long on the machine.
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(GameClock_Now(), period + 2);
-  EXPECT_EQ(GameClock_FrameStarts(Platform_TimeMicroseconds(), period), 2 * period);
+  EXPECT_EQ(Base_GameClockNow(), period + 2);
+  EXPECT_EQ(Base_GameClockFrameStarts(Platform_TimeMicroseconds(), period), 2 * period);
   // A frame whose readings went past its period: the next starts after the last of them.
   int64_t last = 0;
-  for (int i = 0; i < 20000; ++i) last = GameClock_Now();
+  for (int i = 0; i < 20000; ++i) last = Base_GameClockNow();
   EXPECT_EQ(last, 2 * period + 20000);
-  EXPECT_EQ(GameClock_FrameStarts(Platform_TimeMicroseconds(), period), last + 1);
+  EXPECT_EQ(Base_GameClockFrameStarts(Platform_TimeMicroseconds(), period), last + 1);
   // Locking again starts over.
-  GameClock_LockToFrames(true);
-  EXPECT_EQ(GameClock_FrameStarts(Platform_TimeMicroseconds(), period), period);
+  Base_GameClockLockToFrames(true);
+  EXPECT_EQ(Base_GameClockFrameStarts(Platform_TimeMicroseconds(), period), period);
 
-  GameClock_LockToFrames(false);
+  Base_GameClockLockToFrames(false);
   const int64_t before = Platform_TimeMicroseconds();
-  EXPECT_EQ(GameClock_FrameStarts(12345, period), 12345);
-  const int64_t reading = GameClock_Now();
+  EXPECT_EQ(Base_GameClockFrameStarts(12345, period), 12345);
+  const int64_t reading = Base_GameClockNow();
   EXPECT_GE(reading, before);
   EXPECT_LE(reading, Platform_TimeMicroseconds());
 }

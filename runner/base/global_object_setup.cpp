@@ -16,8 +16,8 @@
 
 namespace bw {
 
-void GameData_CreateGlobalObject(int32_t slots) {
-  GC_SetAllocGeneration(GC_GENERATION_COUNT - 1);
+void Base_GameDataCreateGlobalObject(int32_t slots) {
+  Value_GCSetAllocGeneration(GC_GENERATION_COUNT - 1);
   // The container exists first: the shared prototypes enter it as they are made, and it is what
   // keeps them, the static structs and the unhandled-exception handler from being collected.
   if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
@@ -31,18 +31,18 @@ void GameData_CreateGlobalObject(int32_t slots) {
   container.kind = KIND_OBJECT;
   container.obj = g_globalObjectContainer;
   JS_Put(global, &container, "@@ObjectContainer@@", false);
-  GCGeneration_Remember(GC_GetGeneration(GC_GENERATION_COUNT - 1), global);
+  GCGeneration_Remember(Value_GCGetGeneration(GC_GENERATION_COUNT - 1), global);
   int error = 0;
-  if (!GC_ThreadStarted() && !GC_StartThread(&error)) {
+  if (!Value_GCThreadStarted() && !GC_StartThread(&error)) {
     // Without its collector thread the runtime cannot release anything: the launch ends here.
     char line[256];
     std::snprintf(line, sizeof line, "Unable to start the collector thread: %s\n",
                   std::strerror(error));
-    ErrorConsole_Write(line);
+    Value_ErrorConsoleWrite(line);
     throw LaunchExit(1);
   }
 }
 
-void GameData_EndLoadGeneration() { GC_SetAllocGeneration(0); }
+void Base_GameDataEndLoadGeneration() { Value_GCSetAllocGeneration(0); }
 
 }  // namespace bw

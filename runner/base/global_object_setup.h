@@ -10,9 +10,9 @@ namespace bw {
 // object container as "@@ObjectContainer@@", remembers it in the oldest generation, starts the
 // collector thread (when the system refuses it, the error console says so and the launch ends
 // with code 1 through LaunchExit), and sends new objects to generation 4 until
-// GameData_EndLoadGeneration.
-void GameData_CreateGlobalObject(int32_t slots);
+// Base_GameDataEndLoadGeneration.
+void Base_GameDataCreateGlobalObject(int32_t slots);
 // New objects go to generation 0 again.
-void GameData_EndLoadGeneration();
+void Base_GameDataEndLoadGeneration();
 
 }  // namespace bw

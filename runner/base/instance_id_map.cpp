@@ -49,7 +49,7 @@ void Grow() {
 
 }  // namespace bw::instance_id_map_detail
 
-void bw::InstanceIdMap_Add(int32_t id, CInstance* inst) {
+void bw::Base_InstanceIdMapAdd(int32_t id, CInstance* inst) {
   namespace d = bw::instance_id_map_detail;
   if (d::g_buckets == nullptr || d::g_count >= 2 * (d::g_mask + 1)) d::Grow();
   // An id enters once: filing an instance again (a carried or restored one) replaces the node's
@@ -64,7 +64,7 @@ void bw::InstanceIdMap_Add(int32_t id, CInstance* inst) {
   ++d::g_count;
 }
 
-CInstance* bw::InstanceIdMap_Find(int32_t id) {
+CInstance* bw::Base_InstanceIdMapFind(int32_t id) {
   namespace d = bw::instance_id_map_detail;
   if (d::g_buckets == nullptr) return nullptr;
   for (d::Node* n = d::g_buckets[id & d::g_mask].head; n != nullptr; n = n->next)
@@ -72,7 +72,7 @@ CInstance* bw::InstanceIdMap_Find(int32_t id) {
   return nullptr;
 }
 
-void bw::InstanceIdMap_Remove(int32_t id) {
+void bw::Base_InstanceIdMapRemove(int32_t id) {
   namespace d = bw::instance_id_map_detail;
   if (d::g_buckets == nullptr) return;
   d::Bucket& b = d::g_buckets[id & d::g_mask];
@@ -86,11 +86,11 @@ void bw::InstanceIdMap_Remove(int32_t id) {
   }
 }
 
-CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : bw::InstanceIdMap_Find(id); }
+CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : bw::Base_InstanceIdMapFind(id); }
 
 namespace bw {
 
-std::vector<CInstance*> InstanceIdMap_TakeAll() {
+std::vector<CInstance*> Base_InstanceIdMapTakeAll() {
   namespace d = instance_id_map_detail;
   std::vector<CInstance*> all;
   if (d::g_buckets == nullptr) return all;
@@ -108,15 +108,15 @@ std::vector<CInstance*> InstanceIdMap_TakeAll() {
   return all;
 }
 
-int32_t InstanceIdMap_Count() { return instance_id_map_detail::g_count; }
+int32_t Base_InstanceIdMapCount() { return instance_id_map_detail::g_count; }
 
 }  // namespace bw
 
-void InstanceIdMap::Insert(CInstance* inst) { bw::InstanceIdMap_Add(inst->id, inst); }
+void InstanceIdMap::Insert(CInstance* inst) { bw::Base_InstanceIdMapAdd(inst->id, inst); }
 void InstanceIdMap::Remove(const CInstance* inst) {
   // The node may hold another instance filed under the same id since (a restored one): taking
   // it out would leave that live instance unreachable by its id.
-  BW_ASSERT(bw::InstanceIdMap_Find(inst->id) == nullptr || bw::InstanceIdMap_Find(inst->id) == inst,
+  BW_ASSERT(bw::Base_InstanceIdMapFind(inst->id) == nullptr || bw::Base_InstanceIdMapFind(inst->id) == inst,
             "an instance takes only its own node out of the id map");
-  bw::InstanceIdMap_Remove(inst->id);
+  bw::Base_InstanceIdMapRemove(inst->id);
 }

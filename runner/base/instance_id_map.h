@@ -13,14 +13,14 @@ class CInstance;
 
 namespace bw {
 // Files the instance under its id; an id already filed takes the new instance.
-void InstanceIdMap_Add(int32_t id, CInstance* inst);
-CInstance* InstanceIdMap_Find(int32_t id);
+void Base_InstanceIdMapAdd(int32_t id, CInstance* inst);
+CInstance* Base_InstanceIdMapFind(int32_t id);
 // Takes out the first node with that id.
-void InstanceIdMap_Remove(int32_t id);
+void Base_InstanceIdMapRemove(int32_t id);
 }  // namespace bw
 // The map as the room files instances: by the instance's own id.
 struct InstanceIdMap {
-  // Files the instance under its id (see InstanceIdMap_Add).
+  // Files the instance under its id (see Base_InstanceIdMapAdd).
   static void Insert(CInstance* inst);
   // Takes out the first node with the instance's id.
   static void Remove(const CInstance* inst);
@@ -31,6 +31,6 @@ CInstance* Instance_FindById(int32_t id);
 
 namespace bw {
 // Every instance in the map, which is left empty.
-std::vector<CInstance*> InstanceIdMap_TakeAll();
-int32_t InstanceIdMap_Count();
+std::vector<CInstance*> Base_InstanceIdMapTakeAll();
+int32_t Base_InstanceIdMapCount();
 }  // namespace bw

@@ -20,7 +20,7 @@ void CInstance::UpdatePlainDrawFlag() {
 
 float CInstance::GetDepthOrDefault(const VxObjectBase* obj) {
   if (obj && obj->objectKind == 1) return static_cast<const CInstance*>(obj)->depth;
-  return bw::Draw_GetDepth();
+  return bw::Base_DrawGetDepth();
 }
 
 // ---- path and timeline record ----

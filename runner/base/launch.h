@@ -10,19 +10,19 @@
 void Window_PostQuit();
 namespace bw {
 // True once after Window_PostQuit: the launch loop takes the posted quit (or drops a stale one).
-bool Window_TakePostedQuit();
+bool Base_WindowTakePostedQuit();
 
 // The launch's quit: set once the window's pump takes a posted quit (the close request, an end
 // signal, a fatal error), cleared as the next launch begins.
-bool Launch_QuitReceived();
-void Launch_SetQuitReceived(bool received);
+bool Base_LaunchQuitReceived();
+void Base_LaunchSetQuitReceived(bool received);
 // Sets runner/main's entries of the value runtime's hook table (error reports, consoles, debug
 // records) and of the other upward tables (the rollback frame's steps among them); every
 // program's entry (the process, the tests, the fuzzers, the benchmarks) calls it before anything
 // runs, which is why it is declared down here.
-void Runner_FillRuntimeHooks();
+void Main_RunnerFillRuntimeHooks();
 // Empties the built-in variable table and registers its families in their order, the instance
 // family then the global family; every program that reads or runs game code calls it, as the
 // start-up does, which is why it too is declared down here.
-void Runner_RegisterVariables();
+void Main_RunnerRegisterVariables();
 }  // namespace bw

@@ -9,7 +9,7 @@
 int32_t LayerTargetRoom = -1;
 
 namespace bw {
-LayerTargetHooks& Layer_TargetHooks() {
+LayerTargetHooks& Base_LayerTargetHooks() {
   static LayerTargetHooks hooks;
   return hooks;
 }
@@ -17,7 +17,7 @@ LayerTargetHooks& Layer_TargetHooks() {
 
 CRoom* Layer_GetTargetRoom() {
   if (LayerTargetRoom == -1) return bw::g_currentRoom;
-  CRoom* (*roomOf)(int32_t) = bw::Layer_TargetHooks().roomOf;
+  CRoom* (*roomOf)(int32_t) = bw::Base_LayerTargetHooks().roomOf;
   CRoom* room = roomOf != nullptr ? roomOf(LayerTargetRoom) : nullptr;
   return room != nullptr ? room : bw::g_currentRoom;
 }

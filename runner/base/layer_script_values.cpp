@@ -1,6 +1,6 @@
 // A layer's script values (begin and end script, effect), set from its defaults and released
 // with them, and the collector proxy that keeps the objects they hold alive; the shared instance
-// layer scripts run with, as it is held (runner/room makes it: LayerScript_Ensure).
+// layer scripts run with, as it is held (runner/room makes it: Room_LayerScriptEnsure).
 #include "runner/base/instance.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
@@ -82,7 +82,7 @@ void LayerProxy_Release(Layer_GCProxy* proxy) {
 }
 
 void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
-  if (!bw::IsScriptValue(value)) {
+  if (!bw::Value_IsScriptValue(value)) {
     Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }
@@ -90,7 +90,7 @@ void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
 }
 
 void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
-  if (!bw::IsScriptValue(value)) {
+  if (!bw::Value_IsScriptValue(value)) {
     Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }
@@ -102,14 +102,14 @@ void RoomLayer::SetEffect(const RValue& value) { Store(this, &effect, value); }
 bool RoomLayer::HasBeginScript() const { return Names(beginScript); }
 bool RoomLayer::HasEndScript() const { return Names(endScript); }
 
-CInstance* bw::LayerScript_Instance() { return g_scriptInstance; }
+CInstance* bw::Base_LayerScriptInstance() { return g_scriptInstance; }
 
-void bw::LayerScript_Hold(CInstance* instance) {
+void bw::Base_LayerScriptHold(CInstance* instance) {
   g_scriptInstance = instance;
   bw::g_collectorHeld[bw::kHeldLayerScript] = instance;
 }
 
-void bw::LayerScript_Forget() {
+void bw::Base_LayerScriptForget() {
   g_scriptInstance = nullptr;
   bw::g_collectorHeld[bw::kHeldLayerScript] = nullptr;
 }

@@ -205,7 +205,7 @@ struct RoomLayer {
 // The room index the layer built-ins act on (-1: the current room).
 extern int32_t LayerTargetRoom;
 // The room LayerTargetRoom names: the current room for -1; otherwise the room the rooms answer
-// for it (Layer_TargetHooks), or the current room when they answer none.
+// for it (Base_LayerTargetHooks), or the current room when they answer none.
 CRoom* Layer_GetTargetRoom();
 RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id);
 RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name);
@@ -216,18 +216,18 @@ LayerElement* RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer**
 namespace bw {
 // ---- the shared layer-script instance (layer_script_values.cpp) ----
 // The instance layer scripts run with, while one is held; runner/room makes it when a layer
-// first has a script (LayerScript_Ensure, runner/room/layer_script_instance.h) and hands it here.
-CInstance* LayerScript_Instance();
-void LayerScript_Hold(CInstance* instance);
-void LayerScript_Forget();
+// first has a script (Room_LayerScriptEnsure, runner/room/layer_script_instance.h) and hands it here.
+CInstance* Base_LayerScriptInstance();
+void Base_LayerScriptHold(CInstance* instance);
+void Base_LayerScriptForget();
 
 class ChunkView;
 // What the layer target room asks of the rooms, a floor above: runner/room fills it at start-up
-// (Rooms_FillLayerHooks, from Runner_FillRuntimeHooks).
+// (Room_RoomsFillLayerHooks, from Main_RunnerFillRuntimeHooks).
 struct LayerTargetHooks {
   // The room a target index other than -1 names: the live room of a persistent room, else the
   // room asset; null for none. Empty: every target is the current room.
   CRoom* (*roomOf)(int32_t index) = nullptr;
 };
-LayerTargetHooks& Layer_TargetHooks();
+LayerTargetHooks& Base_LayerTargetHooks();
 }  // namespace bw

@@ -17,7 +17,7 @@ int32_t Method_GetFunctionIndex(const RValue* method) {
       const CScript* s = Script_Get(i);
       if (s == nullptr) continue;
       if (m->script != nullptr ? s == m->script
-                               : s->compiled != nullptr && bw::CompiledEntryRoutine(s->compiled) == m->compiled)
+                               : s->compiled != nullptr && bw::Value_CompiledEntryRoutine(s->compiled) == m->compiled)
         return 100000 + i;
     }
     return -1;

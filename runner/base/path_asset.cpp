@@ -387,11 +387,11 @@ void Path_LoadChunk(const ChunkView& c) {
       const uint64_t at = first + uint64_t{12} * k;
       path->points[k] = {c.F32(at), c.F32(at + 4), c.F32(at + 8)};
     }
-    PathTable_PutNamed(static_cast<int32_t>(i), name, path);
+    Base_PathTablePutNamed(static_cast<int32_t>(i), name, path);
   }
 }
 
-void PathTable_Put(int32_t index, PathAsset* path) {
+void Base_PathTablePut(int32_t index, PathAsset* path) {
   if (index < 0) return;
   if (index >= PathAsset_Count()) g_slots.resize(static_cast<size_t>(index) + 1);
   FreeSlot(g_slots[static_cast<size_t>(index)]);
@@ -399,8 +399,8 @@ void PathTable_Put(int32_t index, PathAsset* path) {
   g_slots[static_cast<size_t>(index)].path = path;
 }
 
-void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path) {
-  PathTable_Put(index, path);
+void Base_PathTablePutNamed(int32_t index, const char* name, PathAsset* path) {
+  Base_PathTablePut(index, path);
   if (index < 0) return;
   Slot& s = g_slots[static_cast<size_t>(index)];
   s.owned = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Paths: the path record, as the path built-ins, the instance motion and the motion planners
 // reach it, and the path table of slots with their names, filled from the PATH chunk. The
-// record stands below the drawing, which draws it (Path_Draw, runner/draw/path_draw.h).
+// record stands below the drawing, which draws it (Draw_PathDraw, runner/draw/path_draw.h).
 
 #include <cstdint>
 #include <vector>
@@ -92,7 +92,7 @@ class ChunkView;
 // Reads the PATH chunk into the table; a damaged chunk throws GameDataError.
 void Path_LoadChunk(const ChunkView& c);
 // Enters a path the caller keeps owning (recomputed on entry); the table grows to hold index.
-void PathTable_Put(int32_t index, PathAsset* path);  // test support
+void Base_PathTablePut(int32_t index, PathAsset* path);  // test support
 // Enters a named path that the table owns at index (growing the table).
-void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path);  // test support
+void Base_PathTablePutNamed(int32_t index, const char* name, PathAsset* path);  // test support
 }  // namespace bw

@@ -8,13 +8,13 @@ namespace {
 bool g_posted = false;
 bool g_received = false;
 }  // namespace
-bool Launch_QuitReceived() { return g_received; }
-void Launch_SetQuitReceived(bool received) { g_received = received; }
+bool Base_LaunchQuitReceived() { return g_received; }
+void Base_LaunchSetQuitReceived(bool received) { g_received = received; }
 }  // namespace bw
 
 void Window_PostQuit() { bw::g_posted = true; }
 
-bool bw::Window_TakePostedQuit() {
+bool bw::Base_WindowTakePostedQuit() {
   const bool posted = bw::g_posted;
   bw::g_posted = false;
   return posted;

@@ -66,7 +66,7 @@ void WriteLine(std::FILE* file, const char* format, ...) {
 
 void BuildCodeNames(Profiler& p) {
   p.codeNames.clear();
-  for (CCode* unit = CodeList_Head(); unit != nullptr; unit = unit->next) {
+  for (CCode* unit = Value_CodeListHead(); unit != nullptr; unit = unit->next) {
     if (unit->index < 0) continue;
     const size_t at = size_t(unit->index);
     if (at >= p.codeNames.size()) p.codeNames.resize(at + 1);
@@ -89,7 +89,7 @@ std::string SectionName(const Profiler& p, uint32_t key) {
       return p.codeNames[size_t(id)];
     return "<?>";
   }
-  const char* engine = Profiler_EngineSectionName(id);
+  const char* engine = Base_ProfilerEngineSectionName(id);
   std::string name = "[";
   name += engine != nullptr ? engine : "<?>";
   name += "]";
@@ -107,7 +107,7 @@ void PutF32(std::vector<uint8_t>& out, float f) {
 
 }  // namespace
 
-const char* Profiler_EngineSectionName(int32_t id) {
+const char* Base_ProfilerEngineSectionName(int32_t id) {
   return id >= 0 && id < kEngineSectionCount ? kEngineNames[id] : nullptr;
 }
 
@@ -132,7 +132,7 @@ void Profiler::Init(const char* fileName, int32_t intervalSeconds) {
   p.dumpInterval = intervalSeconds;
   FreshTree(p);
   p.builtinCount = g_builtinFunctions.count;
-  p.codeCount = CodeList_Count();
+  p.codeCount = Value_CodeListCount();
   if (p.dumpToFile) {
     p.active = true;
     if (std::strpbrk(fileName, "/\\") == nullptr) {
@@ -293,7 +293,7 @@ void Profiler::WriteToDebugger(std::vector<uint8_t>& out) {
 
 void Profiler::DumpToFile() {
   Profiler& p = g_profiler;
-  tagIConsole* console = Console_StartupLog();
+  tagIConsole* console = Base_ConsoleStartupLog();
   if (console != nullptr) console->Output("Dumping profile data to %s\n", p.dumpFileName.c_str());
   std::FILE* file = std::fopen(p.dumpFileName.c_str(), "w");
   if (file == nullptr) {

@@ -38,7 +38,7 @@ enum EngineSection : int32_t {
 };
 
 // The report's name of an engine section, null past the table.
-const char* Profiler_EngineSectionName(int32_t id);
+const char* Base_ProfilerEngineSectionName(int32_t id);
 
 struct ProfilerEntry {
   uint32_t key;

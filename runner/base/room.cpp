@@ -13,7 +13,7 @@
 
 namespace bw {
 
-RoomHooks& Room_Hooks() {
+RoomHooks& Base_RoomHooks() {
   static RoomHooks hooks;
   return hooks;
 }
@@ -23,7 +23,7 @@ RoomHooks& Room_Hooks() {
 CRoom::CRoom() = default;
 
 CRoom::~CRoom() {
-  if (bw::Room_Hooks().destroy != nullptr) bw::Room_Hooks().destroy(this);
+  if (bw::Base_RoomHooks().destroy != nullptr) bw::Base_RoomHooks().destroy(this);
 }
 
 void CRoom::StoreInstanceRecord(RoomInstanceRecord* r, bool owned, int32_t code, int32_t preCode) {
@@ -64,27 +64,27 @@ void CRoom::ClearInstanceRecords() {
 }
 
 void RoomView::SaveState(IBuffer* buffer) const {
-  using bw::SavedState_PutInt;
-  SavedState_PutInt(buffer, visible ? 1 : 0);
-  for (float f : {xview, yview, wview, hview}) SavedState_PutInt(buffer, static_cast<int32_t>(f));
-  for (int32_t v : {xport, yport, wport, hport}) SavedState_PutInt(buffer, v);
-  bw::Buffer_WriteNumber(buffer, buffer_f32, angle);
+  using bw::Base_SavedStatePutInt;
+  bw::Base_SavedStatePutInt(buffer, visible ? 1 : 0);
+  for (float f : {xview, yview, wview, hview}) bw::Base_SavedStatePutInt(buffer, static_cast<int32_t>(f));
+  for (int32_t v : {xport, yport, wport, hport}) bw::Base_SavedStatePutInt(buffer, v);
+  bw::Io_BufferWriteNumber(buffer, buffer_f32, angle);
   for (int32_t v : {hborder, vborder, hspeed, vspeed, object, surfaceId, cameraId})
-    SavedState_PutInt(buffer, v);
+    bw::Base_SavedStatePutInt(buffer, v);
 }
 
 bool RoomView::LoadState(IBuffer* buffer) {
-  using bw::SavedState_GetInt;
+  using bw::Base_SavedStateGetInt;
   int32_t rect[4];
   double a = 0;
-  if (!bw::SavedState_GetBool(buffer, &visible)) return false;
+  if (!bw::Base_SavedStateGetBool(buffer, &visible)) return false;
   for (int32_t& v : rect)
-    if (!SavedState_GetInt(buffer, &v)) return false;
+    if (!bw::Base_SavedStateGetInt(buffer, &v)) return false;
   for (int32_t* v : {&xport, &yport, &wport, &hport})
-    if (!SavedState_GetInt(buffer, v)) return false;
-  if (!bw::Buffer_ReadNumber(buffer, buffer_f32, &a)) return false;
+    if (!bw::Base_SavedStateGetInt(buffer, v)) return false;
+  if (!bw::Io_BufferReadNumber(buffer, buffer_f32, &a)) return false;
   for (int32_t* v : {&hborder, &vborder, &hspeed, &vspeed, &object, &surfaceId, &cameraId})
-    if (!SavedState_GetInt(buffer, v)) return false;
+    if (!bw::Base_SavedStateGetInt(buffer, v)) return false;
   xview = static_cast<float>(rect[0]);
   yview = static_cast<float>(rect[1]);
   wview = static_cast<float>(rect[2]);

@@ -111,7 +111,7 @@ struct CRoom {
   CRoom();
   // Clean up (event 12) on its instances that are not persistent, destroyed or (active ones)
   // deactivated; carried-over persistent instances are detached first; then everything goes
-  // (the rooms' work, through Room_Hooks().destroy).
+  // (the rooms' work, through Base_RoomHooks().destroy).
   ~CRoom();
   CRoom(const CRoom&) = delete;
   CRoom& operator=(const CRoom&) = delete;
@@ -131,13 +131,13 @@ struct CRoom {
 
 namespace bw {
 // What the room record's destructor asks of the rooms, a floor above: runner/room fills it at
-// start-up (Rooms_FillRoomHooks, from Runner_FillRuntimeHooks).
+// start-up (Room_RoomsFillRoomHooks, from Main_RunnerFillRuntimeHooks).
 struct RoomHooks {
   // The whole of a room's end but its members' own destruction (see ~CRoom). Empty: the
   // members alone go.
   void (*destroy)(CRoom* room) = nullptr;
 };
-RoomHooks& Room_Hooks();
+RoomHooks& Base_RoomHooks();
 
 extern CRoom* g_currentRoom;
 // The index of the current room in the room table (the `room` variable), set at room start.

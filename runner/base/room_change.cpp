@@ -3,6 +3,6 @@
 namespace bw {
 
 int32_t g_pendingRoomChange = bw::kRoomChangeNone;
-bool GameEndRequested() { return g_pendingRoomChange == kRoomChangeEndGame; }
+bool Base_GameEndRequested() { return g_pendingRoomChange == kRoomChangeEndGame; }
 
 }  // namespace bw

@@ -17,6 +17,6 @@ enum RoomChangeCode : int32_t {
 // The pending room change, kRoomChangeNone when there is none.
 extern int32_t g_pendingRoomChange;
 // Whether the pending room change asks the game to end.
-bool GameEndRequested();
+bool Base_GameEndRequested();
 
 }  // namespace bw

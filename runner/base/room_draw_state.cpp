@@ -2,12 +2,12 @@
 
 namespace bw {
 
-RoomDrawState& RoomDraw_State() {
+RoomDrawState& Base_RoomDrawState() {
   static RoomDrawState state;
   return state;
 }
 
-int32_t& Draw_FrameCounter() {
+int32_t& Base_DrawFrameCounter() {
   static int32_t counter = 0;
   return counter;
 }

@@ -16,10 +16,10 @@ struct RoomDrawState {
   bool appSurfaceEnabledLastFrame = false;
   bool creatingAppSurface = false;
 };
-RoomDrawState& RoomDraw_State();
+RoomDrawState& Base_RoomDrawState();
 
 // Frames drawn since the game was prepared; the saved game state carries it and the cursor
 // sprite's image follows it.
-int32_t& Draw_FrameCounter();
+int32_t& Base_DrawFrameCounter();
 
 }  // namespace bw

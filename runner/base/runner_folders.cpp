@@ -34,7 +34,7 @@ std::string Bundle_GetFolder() {
   return (cut == std::string::npos ? std::string() : game.substr(0, cut)) + "/";
 }
 
-void Save_SetGameName(const char* name) { g_gameName = name ? name : ""; }
+void Base_SaveSetGameName(const char* name) { g_gameName = name ? name : ""; }
 
 std::string Save_GetAreaPrefix() {
   if (!g_savePrefix.empty() || g_gameName.empty()) return g_savePrefix;
@@ -46,17 +46,17 @@ std::string Save_GetAreaPrefix() {
   } else {
     return g_savePrefix;
   }
-  g_savePrefix = base + "/" + SaveFolderName(g_gameName) + "/";
-  Console_StartupLog()->Output("SavePrePend = %s\n", g_savePrefix.c_str());
+  g_savePrefix = base + "/" + Io_SaveFolderName(g_gameName) + "/";
+  Base_ConsoleStartupLog()->Output("SavePrePend = %s\n", g_savePrefix.c_str());
   return g_savePrefix;
 }
 
-void Folders_ResetCached() {
+void Base_FoldersResetCached() {
   g_savePrefix.clear();
   g_gameName.clear();
 }
 
-void AtFiles_Move(const std::string& folder) {
+void Base_AtFilesMove(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   std::vector<std::string> names;

@@ -13,11 +13,11 @@ std::string Bundle_GetFolder();
 // "<data folder>/<game name>/": XDG data home (else ~/.local/share); empty while the game's name
 // is empty.
 std::string Save_GetAreaPrefix();
-void Save_SetGameName(const char* name);
+void Base_SaveSetGameName(const char* name);
 // Forgets the cached save-area prefix and the game name (a relaunch builds both again).
-void Folders_ResetCached();
+void Base_FoldersResetCached();
 // Moves the writable, non-hidden plain files of `folder` whose names hold '@' into sub-folders,
 // each '@' becoming a folder separator. Errors are ignored.
-void AtFiles_Move(const std::string& folder);
+void Base_AtFilesMove(const std::string& folder);
 
 }  // namespace bw

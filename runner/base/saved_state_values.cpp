@@ -8,23 +8,23 @@
 
 namespace bw {
 
-void SavedState_PutInt(IBuffer* buffer, int32_t value) { Buffer_WriteNumber(buffer, buffer_s32, value); }
+void Base_SavedStatePutInt(IBuffer* buffer, int32_t value) { Io_BufferWriteNumber(buffer, buffer_s32, value); }
 
-bool SavedState_GetInt(IBuffer* buffer, int32_t* out) {
+bool Base_SavedStateGetInt(IBuffer* buffer, int32_t* out) {
   double d = 0;
-  if (!Buffer_ReadNumber(buffer, buffer_s32, &d)) return false;
+  if (!Io_BufferReadNumber(buffer, buffer_s32, &d)) return false;
   *out = static_cast<int32_t>(d);
   return true;
 }
 
-bool SavedState_GetBool(IBuffer* buffer, bool* out) {
+bool Base_SavedStateGetBool(IBuffer* buffer, bool* out) {
   int32_t v = 0;
-  if (!SavedState_GetInt(buffer, &v)) return false;
+  if (!Base_SavedStateGetInt(buffer, &v)) return false;
   *out = v != 0;
   return true;
 }
 
-char* SavedState_GetText(IBuffer* buffer) {
+char* Base_SavedStateGetText(IBuffer* buffer) {
   char* read = buffer->ReadStringCopy();
   if (read == nullptr) return nullptr;
   char* text = String_Duplicate(read);

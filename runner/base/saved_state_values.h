@@ -7,10 +7,10 @@
 class IBuffer;
 
 namespace bw {
-void SavedState_PutInt(IBuffer* buffer, int32_t value);
+void Base_SavedStatePutInt(IBuffer* buffer, int32_t value);
 // False when the stream ended or the value read is no number.
-bool SavedState_GetInt(IBuffer* buffer, int32_t* out);
-bool SavedState_GetBool(IBuffer* buffer, bool* out);
+bool Base_SavedStateGetInt(IBuffer* buffer, int32_t* out);
+bool Base_SavedStateGetBool(IBuffer* buffer, bool* out);
 // A text of the stream as an owned runtime text; null when the stream holds none.
-char* SavedState_GetText(IBuffer* buffer);
+char* Base_SavedStateGetText(IBuffer* buffer);
 }  // namespace bw

@@ -12,6 +12,6 @@ int32_t SchedulerResolution_Get();
 
 namespace bw {
 // The timer's smallest period in milliseconds (at least 1).
-int32_t SchedulerResolution_MinimumPeriod();
-int32_t SchedulerResolution_Current();  // 0 when none is in force
+int32_t Base_SchedulerResolutionMinimumPeriod();
+int32_t Base_SchedulerResolutionCurrent();  // 0 when none is in force
 }  // namespace bw

@@ -86,19 +86,19 @@ void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
         m->name = name;
       }
     }
-    if (m->name != nullptr) Result_SetString(result, m->name);
+    if (m->name != nullptr) Base_ResultSetString(result, m->name);
     return;
   }
   const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleScript, Script_Count(), nullptr,
                                           true, false);
   if (id < 0) {
-    Result_SetString(result, "<undefined>");
+    Base_ResultSetString(result, "<undefined>");
   } else if (id >= 100000) {
-    Result_SetString(result, Script_GetName(id));
+    Base_ResultSetString(result, Script_GetName(id));
   } else if (id < g_builtinFunctions.count) {
-    Result_SetString(result, g_builtinFunctions.entries[id].name);
+    Base_ResultSetString(result, g_builtinFunctions.entries[id].name);
   } else {
-    Result_SetString(result, "<unknown>");
+    Base_ResultSetString(result, "<unknown>");
   }
 }
 

@@ -53,8 +53,8 @@ class ScriptBuiltins : public code_test::CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_seen = Seen{};
-    FillCompiledEntry(&routines_[0], "bws_Script_Sum", SumScript);
-    SetCompiledRoutineTable(routines_, 1);
+    Value_FillCompiledEntry(&routines_[0], "bws_Script_Sum", SumScript);
+    Value_SetCompiledRoutineTable(routines_, 1);
     static const AdditionalScriptEntry extra[] = {
         {"bws_Script_Sum", 0, 0}, {"Other", 0, 0}, {"Third", 0, 0}};
     static const uint8_t image[8] = {};
@@ -65,14 +65,14 @@ class ScriptBuiltins : public code_test::CodeTest {
   }
   void TearDown() override {
     Script_Free();
-    SetCompiledRoutineTable(nullptr, 0);
+    Value_SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
   static RValue Array(std::vector<int32_t> values) {
     RValue v;
     v.flags = 0;
     InitUndefined(&v);
-    Result_SetRealArray(v, values);
+    Base_ResultSetRealArray(v, values);
     return v;
   }
   RValue Call(BuiltinRoutine fn, std::vector<RValue> args) {
@@ -103,7 +103,7 @@ TEST_F(ScriptBuiltins, ExecuteCallsBuiltinsByPositionAndScriptsById) {
 
   // A method value stands for the function it calls.
   RValue m;
-  MakeUnboundMethod(&m, 100001);
+  Value_MakeUnboundMethod(&m, 100001);
   m.flags = 0;
   EXPECT_EQ(Call(F_script_execute, {m, Real(5)}).real, 5);
 

@@ -5,7 +5,7 @@
 CTrackKeyBase::CTrackKeyBase(int32_t type) : keyType(type) { objectKind = 16; }
 
 void CTrackKeyBase::InitScriptAccessors() {
-  if (auto bind = bw::Sequence_RecordHooks().bindTrackKey) bind(this);
+  if (auto bind = bw::Base_SequenceRecordHooks().bindTrackKey) bind(this);
 }
 
 // Every key is bound to its script class as the last step of its construction.

@@ -50,7 +50,7 @@ CSequenceBaseTrack::~CSequenceBaseTrack() { LeaveTables(); }
 // The owned curves leave the curve table and the id leaves the track map; a second call finds
 // nothing left to do.
 void CSequenceBaseTrack::LeaveTables() {
-  const auto unlist = bw::Sequence_RecordHooks().unlistOwnedCurve;
+  const auto unlist = bw::Base_SequenceRecordHooks().unlistOwnedCurve;
   for (CAnimCurve* c : ownedCurves) {
     // Compared by address: a curve the collector already freed is never read.
     if (c != nullptr && unlist != nullptr) unlist(c);
@@ -70,7 +70,7 @@ void CSequenceBaseTrack::PrepareRelease() {
 
 bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
-  const auto markCurve = bw::Sequence_RecordHooks().markOwnedCurve;
+  const auto markCurve = bw::Base_SequenceRecordHooks().markOwnedCurve;
   for (CAnimCurve* c : ownedCurves) {
     if (c != nullptr && markCurve != nullptr) markCurve(c, this);
   }
@@ -97,7 +97,7 @@ bool CSequenceBaseTrack::IsEnabled() const { return Tag(2) == nullptr; }
 
 CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrackStep() const {
   const auto* link = static_cast<const TagLink*>(Tag(0));
-  return link != nullptr ? bw::SequenceTrack_FindById(link->linkedId) : nullptr;
+  return link != nullptr ? bw::Base_SequenceTrackFindById(link->linkedId) : nullptr;
 }
 
 CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack() const {
@@ -160,13 +160,13 @@ CSequenceBaseTrack* CSequenceBaseTrack::FirstChildOfType(int32_t childType) cons
   return nullptr;
 }
 
-CSequenceBaseTrack* bw::SequenceTrack_FindById(int32_t id) {
+CSequenceBaseTrack* bw::Base_SequenceTrackFindById(int32_t id) {
   return static_cast<CSequenceBaseTrack*>(srd::TrackMap().Find(id));
 }
 
 CSequence::CSequence() : eventScripts(8) {
   objectKind = 8;
-  const bw::SequenceRecordHooks& hooks = bw::Sequence_RecordHooks();
+  const bw::SequenceRecordHooks& hooks = bw::Base_SequenceRecordHooks();
   if (hooks.bindSequence != nullptr) hooks.bindSequence(this);
   if (hooks.newKeyframeStore != nullptr) {
     messageEventKeyframes = hooks.newKeyframeStore(15);

@@ -4,7 +4,7 @@
 // objects that hold them read them (a sprite that plays its own sequence, the sprite information
 // built-in). Their members are defined beside them (sequence_record.cpp, keyframe_store.cpp,
 // sequence_keys.cpp, sequence_objects.cpp); what they need of the script classes, the stores'
-// classes and the curve table they reach through bw::Sequence_RecordHooks()
+// classes and the curve table they reach through bw::Base_SequenceRecordHooks()
 // (sequence_record_hooks.h). The track classes of each type, their evaluation, the table and the
 // tracks' factory are runner/sequence's (sequence_model.h). They are collected objects: each
 // marks what it holds.
@@ -92,7 +92,7 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
 };
 namespace bw {
 // The track of an id, null when no live track has it.
-CSequenceBaseTrack* SequenceTrack_FindById(int32_t id);
+CSequenceBaseTrack* Base_SequenceTrackFindById(int32_t id);
 }  // namespace bw
 
 // ---- sequences (8) and sequence instances (9) ----

@@ -4,7 +4,7 @@ namespace bw {
 
 // The table lives on the floor that declares it, so the floors below the sequences link without
 // them; runner/sequence fills it at start-up.
-SequenceRecordHooks& Sequence_RecordHooks() {
+SequenceRecordHooks& Base_SequenceRecordHooks() {
   static SequenceRecordHooks hooks;
   return hooks;
 }

@@ -24,6 +24,6 @@ struct SequenceRecordHooks {
   void (*unlistOwnedCurve)(const CAnimCurve* curve) = nullptr;
 };
 
-SequenceRecordHooks& Sequence_RecordHooks();
+SequenceRecordHooks& Base_SequenceRecordHooks();
 
 }  // namespace bw

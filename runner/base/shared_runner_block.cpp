@@ -29,7 +29,7 @@ std::string g_commandLine;
 void ErrorLine(const char* format, unsigned code) {
   char text[256];
   std::snprintf(text, sizeof text, format, code);
-  ErrorConsole_Write(text);
+  Value_ErrorConsoleWrite(text);
 }
 
 // The variable must be upper-case hexadecimal only, at most 31 characters.
@@ -51,7 +51,7 @@ bool ParseDescriptor(const char* text, int* fd) {
 }
 }  // namespace
 
-void SharedRunnerBlock_FillInitial(SharedRunnerBlock* b) {
+void Base_SharedRunnerBlockFillInitial(SharedRunnerBlock* b) {
   std::memset(b, 0, sizeof *b);
   b->clientWidth = b->windowWidth = 640;
   b->clientHeight = b->windowHeight = 480;
@@ -60,12 +60,12 @@ void SharedRunnerBlock_FillInitial(SharedRunnerBlock* b) {
   b->hasFocus = 1;
 }
 
-SharedRunnerBlock* SharedRunnerBlock_Get() { return g_block; }
-bool SharedRunnerBlock_Inherited() { return g_inherited; }
-bool SharedRunnerBlock_Exportable() { return g_exportable; }
-int SharedRunnerBlock_Descriptor() { return g_fd; }
+SharedRunnerBlock* Base_SharedRunnerBlockGet() { return g_block; }
+bool Base_SharedRunnerBlockInherited() { return g_inherited; }
+bool Base_SharedRunnerBlockExportable() { return g_exportable; }
+int Base_SharedRunnerBlockDescriptor() { return g_fd; }
 
-void SharedRunnerBlock_Detach() {
+void Base_SharedRunnerBlockDetach() {
   if (g_mapped) munmap(g_block, sizeof(SharedRunnerBlock));
   if (g_fd >= 0) close(g_fd);
   g_block = nullptr;
@@ -73,10 +73,10 @@ void SharedRunnerBlock_Detach() {
   g_fd = -1;
 }
 
-bool Launch_RelaunchRequested() { return g_relaunch; }
-void Launch_SetRelaunch(bool relaunch) { g_relaunch = relaunch; }
-const char* Launch_CommandLine() { return g_commandLine.c_str(); }
-void Launch_SetCommandLine(const char* line) { g_commandLine = line ? line : ""; }
+bool Base_LaunchRelaunchRequested() { return g_relaunch; }
+void Base_LaunchSetRelaunch(bool relaunch) { g_relaunch = relaunch; }
+const char* Base_LaunchCommandLine() { return g_commandLine.c_str(); }
+void Base_LaunchSetCommandLine(const char* line) { g_commandLine = line ? line : ""; }
 
 }  // namespace bw
 
@@ -123,7 +123,7 @@ void SharedRunnerBlock_Attach() {
       bw::g_block = static_cast<SharedRunnerBlock*>(p);
       bw::g_fd = fd;
       bw::g_mapped = bw::g_exportable = true;
-      bw::SharedRunnerBlock_FillInitial(bw::g_block);
+      bw::Base_SharedRunnerBlockFillInitial(bw::g_block);
       return;
     }
     bw::ErrorLine("Unable to map SharedRunnerBlock (error %u), game_change() will be unavailable\n",
@@ -131,7 +131,7 @@ void SharedRunnerBlock_Attach() {
     close(fd);
   }
   bw::g_block = &bw::g_private;
-  bw::SharedRunnerBlock_FillInitial(bw::g_block);
+  bw::Base_SharedRunnerBlockFillInitial(bw::g_block);
 }
 
 void SharedRunnerBlock_Export() {
@@ -146,11 +146,11 @@ void SharedRunnerBlock_ClearEnvironment() { unsetenv(kSharedRunnerBlockVariable)
 void GameChange_PrepareRelaunch() {
   bw::RunnerSwitches& s = bw::Switches();
   if (s.exitPath.empty()) return;
-  bw::Error_ClearAborting();
+  bw::Base_ErrorClearAborting();
   // Quoted so that any path, one holding blanks or quotes too, reads back whole.
-  const std::string line = "-game " + bw::CommandLine_Quote(s.exitPath);
-  bw::Launch_SetCommandLine(line.c_str());
+  const std::string line = "-game " + bw::Base_CommandLineQuote(s.exitPath);
+  bw::Base_LaunchSetCommandLine(line.c_str());
   s.exitPath.clear();
-  bw::Launch_SetRelaunch(true);
-  bw::Folders_ResetCached();
+  bw::Base_LaunchSetRelaunch(true);
+  bw::Base_FoldersResetCached();
 }

@@ -33,18 +33,18 @@ void SharedRunnerBlock_ClearEnvironment();
 void GameChange_PrepareRelaunch();
 
 namespace bw {
-SharedRunnerBlock* SharedRunnerBlock_Get();
-bool SharedRunnerBlock_Inherited();
-bool SharedRunnerBlock_Exportable();
+SharedRunnerBlock* Base_SharedRunnerBlockGet();
+bool Base_SharedRunnerBlockInherited();
+bool Base_SharedRunnerBlockExportable();
 // The descriptor of the block's memory, -1 for a private block.
-int SharedRunnerBlock_Descriptor();
-void SharedRunnerBlock_FillInitial(SharedRunnerBlock* block);
+int Base_SharedRunnerBlockDescriptor();
+void Base_SharedRunnerBlockFillInitial(SharedRunnerBlock* block);
 // Unmaps the block (the process is done with it).
-void SharedRunnerBlock_Detach();
+void Base_SharedRunnerBlockDetach();
 
 // The relaunch flag and the command line the next launch parses.
-bool Launch_RelaunchRequested();
-void Launch_SetRelaunch(bool relaunch);
-const char* Launch_CommandLine();
-void Launch_SetCommandLine(const char* line);
+bool Base_LaunchRelaunchRequested();
+void Base_LaunchSetRelaunch(bool relaunch);
+const char* Base_LaunchCommandLine();
+void Base_LaunchSetCommandLine(const char* line);
 }  // namespace bw

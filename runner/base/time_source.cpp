@@ -71,7 +71,7 @@ CConfigurableTimeSource* AsConfigurable(CTimeSource* s) {
 }
 
 void PrintIndexError(int32_t id) {
-  bw::MainConsole_Printf("Error: Index %d does not correspond to an existing time source\n", id);
+  Value_MainConsolePrintf("Error: Index %d does not correspond to an existing time source\n", id);
 }
 
 void UnregisterSubtree(CTimeSource* s) {
@@ -237,7 +237,7 @@ void CConfigurableTimeSource::ReleaseRetired() {
     retiredProxy_ = nullptr;
   }
   if (retiredArguments_ != nullptr) {
-    GlobalObjectContainer_Remove(bw::ScriptArray_OwnerOf(retiredArguments_));
+    GlobalObjectContainer_Remove(bw::Value_ScriptArrayOwnerOf(retiredArguments_));
     retiredArguments_ = nullptr;
   }
   retiredPointers_.clear();
@@ -264,7 +264,7 @@ void CConfigurableTimeSource::DropArguments() {
   }
   argumentPointers.clear();
   if (arguments != nullptr) {
-    GlobalObjectContainer_Remove(bw::ScriptArray_OwnerOf(arguments));
+    GlobalObjectContainer_Remove(bw::Value_ScriptArrayOwnerOf(arguments));
     arguments = nullptr;
   }
 }
@@ -337,14 +337,14 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
 
   if (unitsArg == TS_UNITS_FRAMES) {
     if (periodArg < 1.0)
-      bw::MainConsole_Printf("Warning: Frame-based time source period was too low and will be clipped (min: 1).\n");
+      bw::Value_MainConsolePrintf("Warning: Frame-based time source period was too low and will be clipped (min: 1).\n");
     else if (periodArg != std::trunc(periodArg))
-      bw::MainConsole_Printf("Warning: Non-integral period for a frame-based time source will be converted to an integer.\n");
+      bw::Value_MainConsolePrintf("Warning: Non-integral period for a frame-based time source will be converted to an integer.\n");
   } else if (unitsArg == TS_UNITS_SECONDS) {
     if (periodArg < bw::kMinSecondsPeriod)
-      bw::MainConsole_Printf("Warning: Second-based time source period was too low and will be clipped (min: 1e-6).\n");
+      bw::Value_MainConsolePrintf("Warning: Second-based time source period was too low and will be clipped (min: 1e-6).\n");
   } else {
-    bw::MainConsole_Printf("Error: Time source units were invalid and so the period could not be validated.\n");
+    bw::Value_MainConsolePrintf("Error: Time source units were invalid and so the period could not be validated.\n");
     Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
   }
 
@@ -384,7 +384,7 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
     // CopyRange moves one count from the source to the copy; the caller's value keeps its own.
     if (bw::g_arrayCopyOnWrite) ++source->refcount;
     arguments = ScriptArray_CopyRange(source, ArrayOwnerStamp, 0, 0x7FFFFFFF);
-    GlobalObjectContainer_Add(bw::ScriptArray_OwnerOf(arguments));
+    GlobalObjectContainer_Add(bw::Value_ScriptArrayOwnerOf(arguments));
     argumentPointers.reserve(static_cast<size_t>(arguments->length));
     for (int32_t i = 0; i < arguments->length; ++i) argumentPointers.push_back(&arguments->elements[i]);
   }
@@ -442,7 +442,7 @@ CStatefulTimeSource* FindStateful(int32_t id) {
   CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return nullptr;
   if (s->kind != TS_KIND_STATEFUL && s->kind != TS_KIND_CONFIGURABLE) {
-    bw::MainConsole_Printf("Error: Cannot change the state of a stateless built-in time source\n");
+    Value_MainConsolePrintf("Error: Cannot change the state of a stateless built-in time source\n");
     return nullptr;
   }
   return static_cast<CStatefulTimeSource*>(s);
@@ -452,7 +452,7 @@ CConfigurableTimeSource* FindConfigurable(int32_t id, const char* refusal) {
   CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return nullptr;
   CConfigurableTimeSource* c = AsConfigurable(s);
-  if (c == nullptr && refusal != nullptr) bw::MainConsole_Printf("%s", refusal);
+  if (c == nullptr && refusal != nullptr) Value_MainConsolePrintf("%s", refusal);
   return c;
 }
 
@@ -470,7 +470,7 @@ double InUnits(const CConfigurableTimeSource* c, int64_t amount) {
 }  // namespace
 }  // namespace bw
 
-void bw::TimeSources_Init() {
+void bw::Base_TimeSourcesInit() {
   if (bw::g_roots[0] != nullptr) return;
   bw::g_nextId = 0;
   bw::g_roots[0] = new CTimeSource();
@@ -480,7 +480,7 @@ void bw::TimeSources_Init() {
   bw::g_registry[TIME_SOURCE_GAME] = bw::g_roots[1];
 }
 
-void bw::TimeSources_Shutdown() {
+void bw::Base_TimeSourcesShutdown() {
   for (CTimeSource*& root : bw::g_roots) {
     delete root;
     root = nullptr;
@@ -488,7 +488,7 @@ void bw::TimeSources_Shutdown() {
   bw::g_registry.clear();
 }
 
-CTimeSource* bw::TimeSource_Root(int32_t which) {
+CTimeSource* bw::Base_TimeSourceRoot(int32_t which) {
   return which >= 0 && which < 3 ? bw::g_roots[which] : nullptr;
 }
 
@@ -525,9 +525,9 @@ int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const 
 }
 
 int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callback, bool loop) {
-  CTimeSource* root = bw::TimeSource_Root(2);
+  CTimeSource* root = bw::Base_TimeSourceRoot(2);
   if (root == nullptr) {
-    bw::MainConsole_Printf("Error: Failed to create the time source\n");
+    bw::Value_MainConsolePrintf("Error: Failed to create the time source\n");
     return -1;
   }
   auto* source = new CSelfDestructingTimeSource(root);
@@ -543,7 +543,7 @@ int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callbac
 }
 
 void TimeSource_CancelCall(int32_t id) {
-  CTimeSource* root = bw::TimeSource_Root(2);
+  CTimeSource* root = bw::Base_TimeSourceRoot(2);
   // The root itself (id 2) is not a call, so the search starts at its children.
   CTimeSource* s = nullptr;
   if (root != nullptr)
@@ -555,7 +555,7 @@ void TimeSource_CancelCall(int32_t id) {
   }
   CConfigurableTimeSource* c = bw::AsConfigurable(s);
   if (c == nullptr) {
-    bw::MainConsole_Printf("Error: Cannot destroy a built-in time source\n");
+    bw::Value_MainConsolePrintf("Error: Cannot destroy a built-in time source\n");
     return;
   }
   if (c->callbackRunning) c->MarkForDestroy(false);
@@ -567,11 +567,11 @@ void TimeSource_Destroy(int32_t id) {
   if (s == nullptr) return;
   CConfigurableTimeSource* c = bw::AsConfigurable(s);
   if (c == nullptr) {
-    bw::MainConsole_Printf("Error: Cannot destroy a built-in time source\n");
+    bw::Value_MainConsolePrintf("Error: Cannot destroy a built-in time source\n");
     return;
   }
   if (!c->children.empty()) {
-    bw::MainConsole_Printf("Error: Cannot destroy the time source (index %d) until its children have been destroyed\n", id);
+    bw::Value_MainConsolePrintf("Error: Cannot destroy the time source (index %d) until its children have been destroyed\n", id);
     return;
   }
   bw::UnregisterSubtree(c);
@@ -688,7 +688,7 @@ double Time_SecondsToBpm(double x) {
   return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity();
 }
 
-void bw::TimeSource_TickRoots() {
+void bw::Base_TimeSourceTickRoots() {
   if (bw::g_roots[0] == nullptr) return;
   const int64_t elapsedMicros = bw::Frame_Time().delta;
   bw::g_roots[0]->Tick(elapsedMicros);

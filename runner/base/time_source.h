@@ -149,11 +149,11 @@ constexpr int32_t TIME_SOURCE_GLOBAL = 0;
 constexpr int32_t TIME_SOURCE_GAME = 1;
 
 namespace bw {
-// Makes the three roots (once per run; again after TimeSources_Shutdown).
-void TimeSources_Init();
+// Makes the three roots (once per run; again after Base_TimeSourcesShutdown).
+void Base_TimeSourcesInit();
 // Deletes the roots and everything under them and empties the registry.
-void TimeSources_Shutdown();
-CTimeSource* TimeSource_Root(int32_t which);  // 0 global, 1 game, 2 call_later
+void Base_TimeSourcesShutdown();
+CTimeSource* Base_TimeSourceRoot(int32_t which);  // 0 global, 1 game, 2 call_later
 }  // namespace bw
 // The registered source of that id; prints the index error and gives null otherwise.
 CTimeSource* TimeSource_Find(int32_t id);
@@ -192,7 +192,7 @@ namespace bw {
 // The frame's clock step: credits the global and call_later roots with the frame's delta
 // (Frame_Time(), frame_timing.h). Runs every frame, paused or not; the update's phase below credits
 // the game root with the same delta.
-void TimeSource_TickRoots();
+void Base_TimeSourceTickRoots();
 }  // namespace bw
 // The per-step time-source phase.
 void EventPhase_TimeSources();

@@ -94,7 +94,7 @@ void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue
   const std::vector<CTimeSource*>* children = TimeSource_GetChildren(SourceArg(args, 0));
   if (children == nullptr) return;
   ScriptArray* array = ScriptArray_Create();
-  bw::ScriptArrayResize(array, static_cast<int32_t>(children->size()));
+  Value_ScriptArrayResize(array, static_cast<int32_t>(children->size()));
   for (size_t i = 0; i < children->size(); ++i)
     RValue_InitReal(&array->elements[i], static_cast<double>((*children)[i]->id));
   RValue_ReleaseIfRef(&result);

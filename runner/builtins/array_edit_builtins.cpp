@@ -86,7 +86,7 @@ void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
   bw::ScriptArray_NoteReorder(array);
   std::memmove(&elements[0], &elements[1], sizeof(RValue) * size_t(length - 1));
   RValue_InitUnset(&elements[length - 1]);  // moved down: this copy owns nothing
-  bw::ScriptArrayResize(array, length - 1);
+  bw::Value_ScriptArrayResize(array, length - 1);
 }
 
 void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -102,7 +102,7 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
   if (index < 0) index += length;
   const int32_t count = argc - 2;
   if (!bw::FitsLength(int64_t(length) + count) || !bw::FitsLength(int64_t(index) + count)) return;
-  bw::ScriptArrayResize(array, length + count);
+  bw::Value_ScriptArrayResize(array, length + count);
   if (array->length != length + count) return;  // the storage could not grow (reported)
   if (index < length) {
     RValue* elements = array->elements;
@@ -124,7 +124,7 @@ void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range =
-      bw::ArrayRange_Make(array->length, Arg_GetReal(args, 1), Arg_GetReal(args, 2));
+      bw::Builtins_ArrayRangeMake(array->length, Arg_GetReal(args, 1), Arg_GetReal(args, 2));
   if (range.count == 0) return;
   const int32_t first = range.Lowest();
   const int32_t length = array->length;
@@ -134,7 +134,7 @@ void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   bw::ScriptArray_NoteReorder(array);
   std::memmove(&elements[first], &elements[after], sizeof(RValue) * size_t(length - after));
   std::memset(static_cast<void*>(&elements[length - range.count]), 0, sizeof(RValue) * size_t(range.count));
-  bw::ScriptArrayResize(array, length - range.count);
+  bw::Value_ScriptArrayResize(array, length - range.count);
 }
 
 void array_first(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -169,7 +169,7 @@ void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   const double sourceIndex = Arg_GetReal(args, 3);
   const double count = Arg_GetReal(args, 4);
   double at = Arg_GetReal(args, 1);
-  const bw::ArrayRange range = bw::ArrayRange_Make(source->length, sourceIndex, count);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeMake(source->length, sourceIndex, count);
   if (range.count == 0) return;
   if (at < 0) at = std::max(at + destination->length, 0.0);
   // The last element of the range first, so the destination grows once; each source element is

@@ -14,7 +14,8 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/objects/script_calls.h"
 
-namespace bw::array_higher_order_builtins_detail {
+namespace bw {
+namespace {
 
 // Up to three counted copies handed to a callback, released on every exit.
 struct CallArguments {
@@ -84,14 +85,13 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
   if (visit.array == nullptr) return false;
   visit.function = Arg_GetCallable(args, 1, self, other);
   if (visit.function == nullptr) return false;
-  visit.range = ArrayRange_FromArgs(visit.array->length, argc, args, offsetAt, countAt);
+  visit.range = Builtins_ArrayRangeFromArgs(visit.array->length, argc, args, offsetAt, countAt);
   return visit.range.count > 0;
 }
 
 
-}  // namespace bw::array_higher_order_builtins_detail
-
-namespace array_higher_order_d = bw::array_higher_order_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void array_create_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   ScriptArray* created = bw::NewArrayValue(result);
@@ -103,14 +103,14 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
   if (function == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 0);
   if (size <= 0) return;
-  bw::ScriptArrayResize(created, size);
+  bw::Value_ScriptArrayResize(created, size);
   if (created->length != size) return;  // the storage could not grow (reported)
   bw::HeldValue answer;
   for (int32_t i = 0; i < size; ++i) {
     RValue index;
     index.flags = 0;
     RValue_InitReal(&index, double(i));
-    array_higher_order_d::CallArguments call;
+    bw::CallArguments call;
     call.Add(&index);
     RValue_ReleaseIfRef(&answer.v);
     bw::InitUndefined(&answer.v);
@@ -121,9 +121,9 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
 
 void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   ScriptArray* mapped = bw::NewArrayValue(result);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_map", false, 2, 3)) return;
-  bw::ScriptArrayResize(mapped, visit.range.count);
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_map", false, 2, 3)) return;
+  bw::Value_ScriptArrayResize(mapped, visit.range.count);
   if (mapped->length != visit.range.count) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
@@ -133,8 +133,8 @@ void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RVal
 
 void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   bw::Result_SetReal(result, 0);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_map_ext", true, 2, 3)) return;
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_map_ext", true, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) break;
@@ -145,9 +145,9 @@ void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, 
 
 void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   ScriptArray* kept = bw::NewArrayValue(result);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_filter", false, 2, 3)) return;
-  bw::ScriptArrayResize(kept, visit.range.count);
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_filter", false, 2, 3)) return;
+  bw::Value_ScriptArrayResize(kept, visit.range.count);
   if (kept->length != visit.range.count) return;
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
@@ -159,8 +159,8 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
 
 void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   bw::Result_SetReal(result, 0);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_filter_ext", true, 2, 3)) return;
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_filter_ext", true, 2, 3)) return;
   int32_t write = visit.range.start;
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
@@ -174,8 +174,8 @@ void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int arg
 }
 
 void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  array_higher_order_d::Visit visit;
-  const bool begun = array_higher_order_d::Begin(visit, self, other, argc, args, "array_reduce", false, 3, 4);
+  bw::Visit visit;
+  const bool begun = bw::Begin(visit, self, other, argc, args, "array_reduce", false, 3, 4);
   if (visit.array == nullptr || visit.function == nullptr) return;
   bw::HeldValue accumulator;
   bw::ArrayRange rest = visit.range;
@@ -197,8 +197,8 @@ void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, R
 }
 
 void array_foreach(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_foreach", false, 2, 3)) return;
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_foreach", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
   }
@@ -206,8 +206,8 @@ void array_foreach(RValue&, CInstance* self, CInstance* other, int argc, RValue*
 
 void array_find_index(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   bw::Result_SetReal(result, -1);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_find_index", false, 2, 3)) return;
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_find_index", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) return;
@@ -220,8 +220,8 @@ void array_find_index(RValue& result, CInstance* self, CInstance* other, int arg
 
 void array_any(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   bw::Result_SetBool(result, false);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_any", false, 2, 3)) return;
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_any", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
     if (visit.Truth()) {
@@ -233,8 +233,8 @@ void array_any(RValue& result, CInstance* self, CInstance* other, int argc, RVal
 
 void array_all(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   bw::Result_SetBool(result, true);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_all", false, 2, 3)) return;
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_all", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
     if (!visit.Truth()) {
@@ -246,9 +246,9 @@ void array_all(RValue& result, CInstance* self, CInstance* other, int argc, RVal
 
 void array_copy_while(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   ScriptArray* copied = bw::NewArrayValue(result);
-  array_higher_order_d::Visit visit;
-  if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_copy_while", false, 2, 3)) return;
-  bw::ScriptArrayResize(copied, visit.range.count + 1);
+  bw::Visit visit;
+  if (!bw::Begin(visit, self, other, argc, args, "array_copy_while", false, 2, 3)) return;
+  bw::Value_ScriptArrayResize(copied, visit.range.count + 1);
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k)) || !visit.Truth()) break;

@@ -12,5 +12,5 @@ void ScriptArray_SetLength(ScriptArray* array, int32_t count) {
     RValue_ReleaseIfRef(slot);
     bw::InitUndefined(slot);
   }
-  bw::ScriptArrayResize(array, count);
+  bw::Value_ScriptArrayResize(array, count);
 }

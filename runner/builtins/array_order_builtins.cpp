@@ -17,7 +17,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::array_order_builtins_detail {
+namespace bw {
+namespace {
 
 // Scratch blocks of n elements, freed on every exit.
 struct Block {
@@ -29,9 +30,9 @@ struct Block {
 class ComparatorScope {
  public:
   ComparatorScope(const RValue* function, CInstance* self, CInstance* other) {
-    SortComparator_Push(function, self, other);
+    Builtins_SortComparatorPush(function, self, other);
   }
-  ~ComparatorScope() { SortComparator_Pop(); }
+  ~ComparatorScope() { Builtins_SortComparatorPop(); }
   ComparatorScope(const ComparatorScope&) = delete;
   ComparatorScope& operator=(const ComparatorScope&) = delete;
 };
@@ -154,9 +155,8 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
   GCRoots_PopOne();
 }
 
-}  // namespace bw::array_order_builtins_detail
-
-namespace array_order_d = bw::array_order_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc < 2) {
@@ -166,12 +166,12 @@ void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* ar
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
   if (args[1].Kind() == KIND_BOOL) {
-    if (array->length > 1) array_order_d::SortByOrder(array, args[1].real != 0.0);
+    if (array->length > 1) bw::SortByOrder(array, args[1].real != 0.0);
     return;
   }
   const RValue* function = Arg_GetCallable(args, 1, self, other);
   if (function == nullptr || array->length < 2) return;
-  array_order_d::SortByScript(&args[0], array, function, self, other);
+  bw::SortByScript(&args[0], array, function, self, other);
 }
 
 void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -182,7 +182,7 @@ void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   for (int32_t k = 0; k < range.count; ++k) {
     ArrayValue_SetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
   }
@@ -196,7 +196,7 @@ void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   bw::ScriptArray_NoteReorder(array);
   for (int32_t k = 0; k < range.count / 2; ++k) {
     std::swap(array->elements[range.IndexAt(k)], array->elements[range.IndexAt(range.count - 1 - k)]);
@@ -204,7 +204,8 @@ void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   RValue_InitReal(&result, range.count);
 }
 
-namespace bw::array_order_builtins_detail {
+namespace bw {
+namespace {
 
 // 8 x count swaps of two drawn places (first i, then j) among `count` elements from `first`.
 void Shuffle(RValue* first, int32_t count) {
@@ -216,7 +217,8 @@ void Shuffle(RValue* first, int32_t count) {
   }
 }
 
-}  // namespace bw::array_order_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* shuffled = bw::NewArrayValue(result);
@@ -226,7 +228,7 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
   const int32_t lowest = range.Lowest();
   for (int32_t k = range.count - 1; k >= 0; --k) {
@@ -234,7 +236,7 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   }
   if (shuffled->length == range.count) {
     bw::ScriptArray_NoteReorder(shuffled);
-    array_order_d::Shuffle(shuffled->elements, range.count);
+    bw::Shuffle(shuffled->elements, range.count);
   }
 }
 
@@ -245,8 +247,8 @@ void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
   bw::ScriptArray_NoteReorder(array);
-  array_order_d::Shuffle(array->elements + range.Lowest(), range.count);
+  bw::Shuffle(array->elements + range.Lowest(), range.count);
 }

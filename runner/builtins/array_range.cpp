@@ -8,7 +8,7 @@
 
 namespace bw {
 
-ArrayRange ArrayRange_Make(int32_t length, double offset, double count) {
+ArrayRange Builtins_ArrayRangeMake(int32_t length, double offset, double count) {
   ArrayRange r;
   if (length <= 0) return r;
   if (std::isnan(offset)) offset = 0;
@@ -26,10 +26,10 @@ ArrayRange ArrayRange_Make(int32_t length, double offset, double count) {
   return r;
 }
 
-ArrayRange ArrayRange_FromArgs(int32_t length, int argc, const RValue* args, int offsetAt, int countAt) {
+ArrayRange Builtins_ArrayRangeFromArgs(int32_t length, int argc, const RValue* args, int offsetAt, int countAt) {
   const double offset = argc > offsetAt ? Arg_GetReal(args, offsetAt) : 0.0;
   const double count = argc > countAt ? Arg_GetReal(args, countAt) : double(length);
-  return ArrayRange_Make(length, offset, count);
+  return Builtins_ArrayRangeMake(length, offset, count);
 }
 
 }  // namespace bw

@@ -22,11 +22,11 @@ struct ArrayRange {
   int32_t Lowest() const { return step > 0 ? start : start - count + 1; }
 };
 
-ArrayRange ArrayRange_Make(int32_t length, double offset, double count);
+ArrayRange Builtins_ArrayRangeMake(int32_t length, double offset, double count);
 
 // The range of an array of `length` elements from the optional offset and length arguments at
 // `offsetAt` and `countAt` (each read as a real only when argc exceeds its position; defaults 0
 // and the length).
-ArrayRange ArrayRange_FromArgs(int32_t length, int argc, const RValue* args, int offsetAt, int countAt);
+ArrayRange Builtins_ArrayRangeFromArgs(int32_t length, int argc, const RValue* args, int offsetAt, int countAt);
 
 }  // namespace bw

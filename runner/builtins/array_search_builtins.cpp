@@ -35,7 +35,7 @@ void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   }
   const ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 2, 3);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
   RValue_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
 }
 
@@ -47,7 +47,7 @@ void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   }
   const ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 2, 3);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
   RValue_InitReal(&result, bw::FindInRange(array, range, &args[1]));
 }
 
@@ -70,7 +70,7 @@ void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue
     RValue_InitBool(&result, true);
     return;
   }
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 3, 4);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 3, 4);
   int32_t matches = 0;
   for (int32_t k = 0; k < range.count; ++k) {
     const RValue* element = &array->elements[range.IndexAt(k)];

@@ -112,7 +112,7 @@ void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   }
   const ScriptArray* array = Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   std::unordered_set<int64_t> seen;
   std::vector<const RValue*> kept;
   for (int32_t k = 0; k < range.count; ++k) {
@@ -130,7 +130,7 @@ void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RVa
   }
   const ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
-  const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   std::unordered_set<int64_t> seen;
   bw::HeldCopies kept;
   for (int32_t k = 0; k < range.count; ++k) {

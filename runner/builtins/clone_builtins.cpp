@@ -81,7 +81,7 @@ void CopyInto(RValue* result, const RValue& value) {
 void StoreChildBarrier(VxObjectBase* owner, const RValue& child) {
   if (child.Kind() == KIND_OBJECT && child.obj != nullptr) GC_WriteBarrier(owner, child.obj);
   if (child.Kind() == KIND_ARRAY && child.arr != nullptr)
-    GC_WriteBarrier(owner, ScriptArray_OwnerOf(child.arr));
+    GC_WriteBarrier(owner, Value_ScriptArrayOwnerOf(child.arr));
 }
 
 void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, CloneState& state);
@@ -93,10 +93,10 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
   SetArray(result, made);
   if (from == nullptr) return;
   state.cloneMemo.Insert(from, made);
-  state.cloneMap.Insert(ScriptArray_OwnerOf(from), ScriptArray_OwnerOf(made));
+  state.cloneMap.Insert(Value_ScriptArrayOwnerOf(from), Value_ScriptArrayOwnerOf(made));
   const int32_t length = from->length;
-  ScriptArrayResize(made, length);
-  VxObjectBase* holder = ScriptArray_OwnerOf(made);
+  Value_ScriptArrayResize(made, length);
+  VxObjectBase* holder = Value_ScriptArrayOwnerOf(made);
   // Elements are cloned from the last one down (the array is sized once): pushed in index order,
   // taken from the back. An element nothing is written to stays unset.
   for (int32_t i = 0; i < length; ++i) {
@@ -272,7 +272,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
       Runtime_ReportError("Fixup_Scriptrefs: NULL array pointer");
       return;
     }
-    VxObjectBase* holder = ScriptArray_OwnerOf(array);
+    VxObjectBase* holder = Value_ScriptArrayOwnerOf(array);
     if (state.visitedSet.Find(holder) != nullptr) return;
     state.visitedSet.Insert(holder, holder);
     // Elements from the last one down: pushed in index order, taken from the back.

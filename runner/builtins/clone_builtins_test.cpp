@@ -18,7 +18,7 @@ class Cloning : public MiscWorld {
     v.flags = 0;
     v.kind = KIND_ARRAY;
     v.arr = ScriptArray_Create();
-    ScriptArrayResize(v.arr, int32_t(elements.size()));
+    Value_ScriptArrayResize(v.arr, int32_t(elements.size()));
     int32_t i = 0;
     for (const RValue& e : elements) RValue_CopyInit(&v.arr->elements[i++], &e);
     return v;
@@ -135,7 +135,7 @@ TEST_F(Cloning, NestingDeeperThanAnyStackIsClonedToTheBottom) {
   Held head(NewArray({}));
   ScriptArray* at = head.v.arr;
   for (int32_t i = 0; i < kLevels; ++i) {
-    ScriptArrayResize(at, 1);
+    Value_ScriptArrayResize(at, 1);
     at->elements[0].flags = 0;
     at->elements[0].kind = KIND_ARRAY;
     at->elements[0].arr = ScriptArray_Create();

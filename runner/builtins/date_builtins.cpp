@@ -127,14 +127,14 @@ CInstance* InstanceSelf(CInstance* self) {
 }  // namespace bw::date_builtins_detail
 
 namespace bw {
-bool Date_UsesUtc() { return date_builtins_detail::g_useUtc; }
-void Date_SetUsesUtc(bool utc) { date_builtins_detail::g_useUtc = utc; }
+bool Builtins_DateUsesUtc() { return date_builtins_detail::g_useUtc; }
+void Builtins_DateSetUsesUtc(bool utc) { date_builtins_detail::g_useUtc = utc; }
 }  // namespace bw
 
 std::tm Date_GetCurrentTm() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
-  if (bw::Date_UsesUtc()) {
+  if (bw::Builtins_DateUsesUtc()) {
     gmtime_r(&now, &tm);
   } else {
     localtime_r(&now, &tm);
@@ -315,11 +315,11 @@ void date_is_today(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 }
 
 void date_set_timezone(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Date_SetUsesUtc(Arg_GetInt32(a, 0) != 0);
+  bw::Builtins_DateSetUsesUtc(Arg_GetInt32(a, 0) != 0);
   dbd::SetReal(r, 0);
 }
 void date_get_timezone(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  dbd::SetReal(r, bw::Date_UsesUtc() ? 1 : 0);
+  dbd::SetReal(r, bw::Builtins_DateUsesUtc() ? 1 : 0);
 }
 
 // Outside an instance there are no alarms: reads give -1 and writes are ignored.

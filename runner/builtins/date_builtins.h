@@ -37,6 +37,6 @@ std::tm Date_GetCurrentTm();
 
 namespace bw {
 // The time-zone setting: false local time, true UTC.
-bool Date_UsesUtc();
-void Date_SetUsesUtc(bool utc);
+bool Builtins_DateUsesUtc();
+void Builtins_DateSetUsesUtc(bool utc);
 }  // namespace bw

@@ -34,7 +34,7 @@ class Dates : public MiscWorld {
       unsetenv("TZ");
     }
     tzset();
-    Date_SetUsesUtc(false);
+    Builtins_DateSetUsesUtc(false);
     MiscWorld::TearDown();
   }
   static void Zone(const char* tz) {

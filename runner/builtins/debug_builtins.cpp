@@ -49,7 +49,7 @@
 #include "runner/value/heap/vx_object.h"
 
 namespace bw {
-DebugEventSwitches& DebugEvent_Switches() {
+DebugEventSwitches& Builtins_DebugEventSwitches() {
   static DebugEventSwitches switches;
   return switches;
 }
@@ -95,13 +95,13 @@ void PrintText(const char* text) {
     const size_t pieces = (length - 1) / kPiece;
     for (size_t i = 0; i < pieces; ++i) {
       const std::string piece(text + i * kPiece, kPiece);
-      MainConsole_Printf("%s", piece.c_str());
+      Value_MainConsolePrintf("%s", piece.c_str());
     }
-    MainConsole_Printf("%s\n", text + pieces * kPiece);
+    Value_MainConsolePrintf("%s\n", text + pieces * kPiece);
   } else {
-    MainConsole_Printf("%s\n", text);
+    Value_MainConsolePrintf("%s\n", text);
   }
-  if (!Debug_MessagesOff()) Debug_QueueMessage(1, "%s", text);
+  if (!Base_DebugMessagesOff()) Debug_QueueMessage(1, "%s", text);
 }
 
 int SetReportField(void* user, const char* name, int64_t value) {
@@ -183,7 +183,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
     const int32_t count = r.usage(&highest, &slots);
     row(r.prefix, r.line, count, highest, slots);
   }
-  const int32_t surfaces = Surface_Count();
+  const int32_t surfaces = Graphics_SurfaceCount();
   SetRealField(report, "surfaceCount", surfaces);
   {
     int32_t highest = -1, slots = 0;
@@ -195,7 +195,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
     const int32_t count = PartSystem_CountLive(&highest, &slots);
     row("partSystem", "Particle Systems : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
   }
-  const int32_t emitters = PartEmitter_CountLive();
+  const int32_t emitters = Draw_PartEmitterCountLive();
   SetRealField(report, "partEmitterCount", emitters);
   {
     int32_t highest = -1, slots = 0;
@@ -203,7 +203,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
     row("partType", "Particle Types : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
   }
   const int32_t timeSources = TimeSource_Count();
-  const int32_t sprites = CountLive(SpriteTable_Size(), &Sprite_Exists);
+  const int32_t sprites = CountLive(Sprite_TableSize(), &Sprite_Exists);
   const int32_t paths = Path_CountExisting();
   const int32_t fonts = Font_CountLoaded();
   const int32_t rooms = Rooms_CountLive();
@@ -286,7 +286,7 @@ void Debug_PrintValue(const RValue* value) {
     bw::PrintText(text);
     return;
   }
-  char* text = bw::RenderValueText(value);
+  char* text = bw::Value_RenderValueText(value);
   bw::PrintText(text != nullptr ? text : "");
   MemoryManager::Free(text);
 }
@@ -347,11 +347,11 @@ void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args)
   }
   if (argc > 2 && !bw::IsUndefined(args[2])) {
     const float scale = Arg_GetFloat(args, 2);
-    bw::DebugOverlay_State().scale = scale < 0.5f ? 0.5f : (scale > 4.0f ? 4.0f : scale);
+    bw::Debug_OverlayState().scale = scale < 0.5f ? 0.5f : (scale > 4.0f ? 4.0f : scale);
   }
   if (argc > 3 && !bw::IsUndefined(args[3])) {
     const float alpha = Arg_GetFloat(args, 3);
-    bw::DebugOverlay_State().alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
+    bw::Debug_OverlayState().alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
   }
 }
 
@@ -383,13 +383,13 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
       break;
     case bw::Command::VMTraceOn: bw::Switches().vmTrace = true; break;
     case bw::Command::VMTraceOff: bw::Switches().vmTrace = false; break;
-    case bw::Command::BadRefsIgnore: bw::DebugEvent_Switches().vmBadRefsIgnore = true; break;
-    case bw::Command::BadRefsCrash: bw::DebugEvent_Switches().vmBadRefsIgnore = false; break;
-    case bw::Command::GCThreadOn: bw::GC_SetMultithreadedRelease(true); break;
-    case bw::Command::GCThreadOff: bw::GC_SetMultithreadedRelease(false); break;
+    case bw::Command::BadRefsIgnore: bw::Builtins_DebugEventSwitches().vmBadRefsIgnore = true; break;
+    case bw::Command::BadRefsCrash: bw::Builtins_DebugEventSwitches().vmBadRefsIgnore = false; break;
+    case bw::Command::GCThreadOn: bw::Value_GCSetMultithreadedRelease(true); break;
+    case bw::Command::GCThreadOff: bw::Value_GCSetMultithreadedRelease(false); break;
     case bw::Command::OutputOn: bw::Switches().outputDebugString = true; break;
     case bw::Command::OutputOff: bw::Switches().outputDebugString = false; break;
-    case bw::Command::BreakOnError: bw::ErrorDialog_SetBreakOnError(); break;
+    case bw::Command::BreakOnError: bw::Desktop_ErrorDialogSetBreakOnError(); break;
     case bw::Command::ResourceCounts: bw::ResourceCounts(report, quiet); break;
     case bw::Command::DumpInstances: bw::DumpInstances(); break;
     case bw::Command::UsedMemory: MemoryReport_SetField(report, "usedMem", bw::PrivateBytes()); break;
@@ -397,29 +397,29 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case bw::Command::Unknown:
       break;
   }
-  if (!bw::Debug_MessagesOff()) bw::Debug_QueueMessage(1, "%s", text);
+  if (!bw::Base_DebugMessagesOff()) bw::Debug_QueueMessage(1, "%s", text);
 }
 
-void gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { bw::GC_RequestCollection(); }
+void gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { bw::Value_GCRequestCollection(); }
 
-void gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::GC_SetEnabled(Arg_GetBool(args, 0)); }
+void gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Value_GCSetEnabled(Arg_GetBool(args, 0)); }
 
 void gc_is_enabled(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitReal(&result, bw::GC_IsEnabled() ? 1 : 0);
+  RValue_InitReal(&result, bw::Value_GCIsEnabled() ? 1 : 0);
 }
 
 void gc_target_frame_time(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  bw::GC_SetTargetFrameTime(Arg_GetInt64(args, 0));
+  bw::Value_GCSetTargetFrameTime(Arg_GetInt64(args, 0));
 }
 
 void gc_get_target_frame_time(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitInt64(&result, bw::GC_GetTargetFrameTime());
+  RValue_InitInt64(&result, bw::Value_GCGetTargetFrameTime());
 }
 
 void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::NewStruct(result);
   VxObjectBase* stats = result.obj;
-  const bw::GCStats s = bw::GC_GetStats();
+  const bw::GCStats s = bw::Value_GCGetStats();
   const bool covered = s.valid && s.generationCollected >= 0 && s.generationCollected < GC_GENERATION_COUNT;
   bw::SetRealField(stats, "objects_touched", covered ? s.objectsTouched : 0);
   bw::SetRealField(stats, "objects_collected", covered ? s.objectsCollected : 0);
@@ -432,7 +432,7 @@ void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
   counts.flags = 0;
   counts.kind = KIND_ARRAY;
   counts.arr = ScriptArray_Create();
-  bw::ScriptArrayResize(counts.arr, GC_GENERATION_COUNT);
+  bw::Value_ScriptArrayResize(counts.arr, GC_GENERATION_COUNT);
   for (int g = 0; g < GC_GENERATION_COUNT; ++g) RValue_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
   VxObjectBase::SetValue(stats, "num_objects_in_generation", &counts,
                          PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
@@ -456,10 +456,10 @@ void game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   if (speed == 0) {
-    bw::Frame_SetSpeed(0);
+    bw::Base_FrameSetSpeed(0);
   } else if (type == 0) {
-    bw::Frame_SetSpeed(speed);
+    bw::Base_FrameSetSpeed(speed);
   } else if (type == 1) {
-    bw::Frame_SetSpeed(1000000.0 / speed);
+    bw::Base_FrameSetSpeed(1000000.0 / speed);
   }
 }

@@ -36,6 +36,6 @@ namespace bw {
 struct DebugEventSwitches {
   bool vmBadRefsIgnore = false;
 };
-DebugEventSwitches& DebugEvent_Switches();
+DebugEventSwitches& Builtins_DebugEventSwitches();
 
 }  // namespace bw

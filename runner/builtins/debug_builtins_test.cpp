@@ -24,21 +24,21 @@ class DebugCalls : public MiscWorld {
  protected:
   void SetUp() override {
     MiscWorld::SetUp();
-    Debug_ClearQueuedMessages();
+    Base_DebugClearQueuedMessages();
     savedSwitches_ = Switches();
-    savedOverlay_ = DebugOverlay_State();
+    savedOverlay_ = Debug_OverlayState();
     savedSpeed_ = FrameClock::Speed();
   }
   void TearDown() override {
     Switches() = savedSwitches_;
-    DebugOverlay_State() = savedOverlay_;
+    Debug_OverlayState() = savedOverlay_;
     DebugCollapseFlags() = 0;
-    bw::Frame_SetSpeed(savedSpeed_);
-    DebugEvent_Switches() = DebugEventSwitches{};
-    GC_SetMultithreadedRelease(true);
-    GC_SetEnabled(true);
-    GC_SetTargetFrameTime(100);
-    Debug_ClearQueuedMessages();
+    Base_FrameSetSpeed(savedSpeed_);
+    Builtins_DebugEventSwitches() = DebugEventSwitches{};
+    Value_GCSetMultithreadedRelease(true);
+    Value_GCSetEnabled(true);
+    Value_GCSetTargetFrameTime(100);
+    Base_DebugClearQueuedMessages();
     MiscWorld::TearDown();
   }
   static double Field(const RValue& s, const char* name) {
@@ -75,15 +75,15 @@ TEST_F(DebugCalls, DebugEventMatchesCommandsByTheirPrefix) {
     Held r(CallNamed("debug_event", {Str(c.text)}));
     EXPECT_EQ(r.v.Kind(), KIND_OBJECT) << c.text;
     EXPECT_EQ(Switches().vmTrace, c.vmTrace) << c.text;
-    EXPECT_EQ(DebugEvent_Switches().vmBadRefsIgnore, c.badRefsIgnore) << c.text;
-    EXPECT_EQ(GC_IsMultithreadedRelease(), c.gcThread) << c.text;
+    EXPECT_EQ(Builtins_DebugEventSwitches().vmBadRefsIgnore, c.badRefsIgnore) << c.text;
+    EXPECT_EQ(Value_GCIsMultithreadedRelease(), c.gcThread) << c.text;
     EXPECT_EQ(Switches().outputDebugString, c.outputDebug) << c.text;
-    EXPECT_EQ(ErrorDialog_BreakOnError(), c.breakOnError) << c.text;
+    EXPECT_EQ(Desktop_ErrorDialogBreakOnError(), c.breakOnError) << c.text;
   }
   Held empty(CallNamed("debug_event", {Str("")}));
   EXPECT_EQ(CallNamed("struct_names_count", {empty.Copy()}).real(), 0);
   Held unknown(CallNamed("debug_event", {Str("say %s and %d")}));
-  const auto& queued = Debug_QueuedMessages();
+  const auto& queued = Base_DebugQueuedMessages();
   ASSERT_GE(queued.size(), 2u);
   EXPECT_EQ(queued[queued.size() - 2], "");
   EXPECT_EQ(queued.back(), "say %s and %d");
@@ -151,7 +151,7 @@ TEST_F(DebugCalls, ShowDebugMessageWritesLongTextsInPieces) {
     EXPECT_EQ(got, c.pieces) << c.length;
     EXPECT_EQ(joined, text + "\n");
     // The debugger's copy is cut to the message limit.
-    EXPECT_EQ(Debug_QueuedMessages().back(), text.substr(0, kDebugMessageTextLimit));
+    EXPECT_EQ(Base_DebugQueuedMessages().back(), text.substr(0, kDebugMessageTextLimit));
   }
   MainLines().clear();
   CallNamed("show_debug_message", {Num(12.5)});
@@ -170,7 +170,7 @@ TEST_F(DebugCalls, FormatsGoThroughTheStringBuiltin) {
   values.flags = 0;
   values.kind = KIND_ARRAY;
   values.arr = ScriptArray_Create();
-  ScriptArrayResize(values.arr, 2);
+  Value_ScriptArrayResize(values.arr, 2);
   CallNamed("show_debug_message_ext", {Str("{0}{1}"), values});
   ASSERT_EQ(MainLines().size(), 2u);
   EXPECT_EQ(MainLines()[0], "{0}+{0}|2\n");
@@ -183,7 +183,7 @@ TEST_F(DebugCalls, FormatsGoThroughTheStringBuiltin) {
 
 TEST_F(DebugCalls, OverlaySwitches) {
   Switches().debugOverlayFlags = 0;
-  DebugOverlay_State() = DebugOverlayState{};
+  Debug_OverlayState() = DebugOverlayState{};
   DebugCollapseFlags() = 0;
   RValue t, f;
   t.flags = f.flags = 0;
@@ -195,8 +195,8 @@ TEST_F(DebugCalls, OverlaySwitches) {
   EXPECT_TRUE(CallNamed("is_debug_overlay_open", {}).value.i64);
   CallNamed("show_debug_overlay", {t, Undef(), Num(10), Num(-1)});
   EXPECT_EQ(DebugCollapseFlags(), 0x40000002u);
-  EXPECT_EQ(DebugOverlay_State().scale, 4.0f);
-  EXPECT_EQ(DebugOverlay_State().alpha, 0.0f);
+  EXPECT_EQ(Debug_OverlayState().scale, 4.0f);
+  EXPECT_EQ(Debug_OverlayState().alpha, 0.0f);
   CallNamed("show_debug_overlay", {f});
   EXPECT_FALSE(CallNamed("is_debug_overlay_open", {}).value.i64);
   EXPECT_EQ(Switches().debugOverlayFlags, 2u);

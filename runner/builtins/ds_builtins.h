@@ -59,11 +59,11 @@ void DsGrid_GetFast(RValue& result, CInstance* self, CInstance* other, int argc,
 namespace bw {
 // Direct forms (function_registry.h) of ds_list_size, ds_list_clear, ds_list_find_value and
 // ds_list_delete.
-bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*);
-bool DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*);
-bool DsListFindValue_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+bool Builtins_DsListSizeDirect(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*);
+bool Builtins_DsListClearDirect(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*);
+bool Builtins_DsListFindValueDirect(RValue& result, const RValue* list, const RValue* index, const RValue*,
                             const RValue*);
-bool DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+bool Builtins_DsListDeleteDirect(RValue& result, const RValue* list, const RValue* index, const RValue*,
                          const RValue*);
 }  // namespace bw
 

@@ -6,8 +6,8 @@ void Ds_RegisterBuiltins() {
 #define DS_REGISTER_BUILTIN(name, argc) Function_Add(#name, &name, argc);
   DS_BUILTINS(DS_REGISTER_BUILTIN)
 #undef DS_REGISTER_BUILTIN
-  bw::Function_SetDirectForm("ds_list_size", 1, &bw::DsListSize_Direct);
-  bw::Function_SetDirectForm("ds_list_clear", 1, &bw::DsListClear_Direct);
-  bw::Function_SetDirectForm("ds_list_find_value", 2, &bw::DsListFindValue_Direct);
-  bw::Function_SetDirectForm("ds_list_delete", 2, &bw::DsListDelete_Direct);
+  bw::Value_FunctionSetDirectForm("ds_list_size", 1, &bw::Builtins_DsListSizeDirect);
+  bw::Value_FunctionSetDirectForm("ds_list_clear", 1, &bw::Builtins_DsListClearDirect);
+  bw::Value_FunctionSetDirectForm("ds_list_find_value", 2, &bw::Builtins_DsListFindValueDirect);
+  bw::Value_FunctionSetDirectForm("ds_list_delete", 2, &bw::Builtins_DsListDeleteDirect);
 }

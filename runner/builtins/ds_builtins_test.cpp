@@ -29,7 +29,7 @@ TEST_F(DsBuiltins, FreedSlotsAreReusedLowestFirst) {
   Invoke(ds_list_create, {});
   Invoke(ds_list_destroy, {b});
   EXPECT_EQ(IndexOf(Invoke(ds_list_create, {}).value), 1);
-  EXPECT_EQ(DsListTable().count, 3);
+  EXPECT_EQ(Ds_ListTable().count, 3);
   Invoke(ds_list_destroy, {b});
   EXPECT_EQ(Invoke(ds_list_destroy, {b}).error, "");  // lists ignore a freed slot in range
   int32_t highest = 0, length = 0;
@@ -109,7 +109,7 @@ TEST_F(DsBuiltins, KeysToArrayAppendsOrReports) {
   array.flags = 0;
   array.kind = KIND_ARRAY;
   array.arr = ScriptArray_Create();
-  ScriptArrayResize(array.arr, 3);
+  Value_ScriptArrayResize(array.arr, 3);
   array.arr->elements[0] = Num(9);
   auto r = Invoke(ds_map_keys_to_array, {m, array});
   ASSERT_EQ(r.value.Kind(), KIND_ARRAY);
@@ -131,7 +131,7 @@ TEST_F(DsBuiltins, ClearingDestroysOwnedContainersOnceEvenThroughCycles) {
   Invoke(ds_map_add_list, {inner, Str("back"), outer});
   Invoke(ds_list_clear, {outer});
   EXPECT_EQ(DsMap_Get(IndexOf(inner)), nullptr);
-  EXPECT_NE(DsListTable().Get(IndexOf(outer)), nullptr);  // the list being cleared survives
+  EXPECT_NE(Ds_ListTable().Get(IndexOf(outer)), nullptr);  // the list being cleared survives
   EXPECT_EQ(Invoke(ds_list_size, {outer}).value.real, 0);
 }
 
@@ -281,7 +281,7 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
       std::snprintf(line, sizeof line, "%u %u %.17g|", result.kind, result.flags, result.real);
       answers[byId] = line + (result.Kind() == KIND_STRING ? Text(result) : "") + "|" + error + "|";
       for (int k = 0; k < 3; ++k) {
-        const CDS_List* l = DsListTable().Get(k);
+        const CDS_List* l = Ds_ListTable().Get(k);
         if (l == nullptr) {
           answers[byId] += "gone,";
           continue;

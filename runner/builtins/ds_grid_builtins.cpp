@@ -17,7 +17,7 @@ namespace bw {
 namespace {
 
 CDS_Array2D* GridArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, DsGridTable(), DS_TYPE_GRID, handle);
+  return DsArg(args, i, Ds_GridTable(), DS_TYPE_GRID, handle);
 }
 
 void Apply(RValue* args, int op) {
@@ -55,7 +55,7 @@ void SetCell(RValue& result, RValue* args, Write form, bool test) {
   const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
   if (!g->Contains(x, y)) {
     if (test)
-      bw::MainConsole_Printf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
+      Value_MainConsolePrintf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
                          g->Height());
     return;  // without the test the write is outside the contract: it is ignored
   }
@@ -71,7 +71,7 @@ void GetCell(RValue& result, RValue* args, bool test) {
   const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
   if (!g->Contains(x, y)) {
     if (test)
-      bw::MainConsole_Printf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
+      Value_MainConsolePrintf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
                          g->Height());
     return;
   }
@@ -83,13 +83,13 @@ int32_t CreateGrid(int32_t w, int32_t h) {
     Runtime_ReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
     return -1;
   }
-  const int32_t index = DsGridTable().AllocIndex();
-  DsGridTable().slots[index] = new CDS_Array2D(w, h);
+  const int32_t index = Ds_GridTable().AllocIndex();
+  Ds_GridTable().slots[index] = new CDS_Array2D(w, h);
   return index;
 }
 
 CDS_Array2D* DirectGrid(int32_t index) {
-  CDS_Array2D* g = DsGridTable().Get(index);
+  CDS_Array2D* g = Ds_GridTable().Get(index);
   if (g == nullptr) Runtime_ReportError("Data structure with index does not exist.");
   return g;
 }
@@ -112,7 +112,7 @@ void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_grid_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t h = -1;
   if (CDS_Array2D* g = bw::GridArg(args, 0, &h)) {
-    bw::DsGridTable().slots[h] = nullptr;
+    bw::Ds_GridTable().slots[h] = nullptr;
     delete g;
   }
 }
@@ -128,13 +128,13 @@ void ds_grid_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ds_grid_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, 0.0);
-  if (CDS_Array2D* g = bw::GridArg(args, 0)) bw::AssignReal(&result, g->Width());
+  bw::Value_AssignReal(&result, 0.0);
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) bw::Value_AssignReal(&result, g->Width());
 }
 
 void ds_grid_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, 0.0);
-  if (CDS_Array2D* g = bw::GridArg(args, 0)) bw::AssignReal(&result, g->Height());
+  bw::Value_AssignReal(&result, 0.0);
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) bw::Value_AssignReal(&result, g->Height());
 }
 
 void ds_grid_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -257,11 +257,11 @@ RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
   RValue_ReleaseIfRef(result);
   result->flags = 0;
   bw::InitUndefined(result);
-  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return result;
   if (!g->Contains(x, y)) {
     if (bw::DsGridChecksOn())
-      bw::MainConsole_Printf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
+      bw::Value_MainConsolePrintf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return result;
   }
@@ -270,11 +270,11 @@ RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
 }
 
 void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
-  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return;
   if (!g->Contains(x, y)) {
     if (bw::DsGridChecksOn())
-      bw::MainConsole_Printf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
+      bw::Value_MainConsolePrintf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return;
   }

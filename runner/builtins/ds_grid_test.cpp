@@ -179,8 +179,8 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
     Invoke(ds_grid_set, {g, Num(x % 3), Num(x / 3), v});
     ++x;
   }
-  const int32_t mp = MotionGrid_Create(0, 0, 3, 2, 32, 32);
-  CGrid* grid = MotionGrid_Get(mp);
+  const int32_t mp = Instance_MotionGridCreate(0, 0, 3, 2, 32, 32);
+  CGrid* grid = Instance_MotionGridGet(mp);
   grid->Set(0, 0, -1);
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp)}).error, "");
   const int expected[3][2] = {{0, 0}, {-1, 0}, {-1, -1}};  // [column][row]
@@ -197,16 +197,16 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
     for (int r = 0; r < 2; ++r) EXPECT_EQ(grid->Get(c, r), c == 1 && r == 0 ? -1 : 0) << c << "," << r;
 
   // Bad handles and differing sizes change nothing.
-  const int32_t other = MotionGrid_Create(0, 0, 3, 3, 32, 32);
-  MotionGrid_Get(other)->Set(1, 1, -1);
+  const int32_t other = Instance_MotionGridCreate(0, 0, 3, 3, 32, 32);
+  Instance_MotionGridGet(other)->Set(1, 1, -1);
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(other)}).error, "ds_grid_to_mp_grid :: Error, grid sizes do not match");
-  EXPECT_EQ(MotionGrid_Get(other)->Get(1, 1), -1);
+  EXPECT_EQ(Instance_MotionGridGet(other)->Get(1, 1), -1);
   for (double bad : {-1.0, 5.0}) {
     EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(bad)}).error, "ds_grid_to_mp_grid :: Invalid source or destination grid");
     EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {Num(bad), Num(mp)}).error,
               "ds_grid_to_mp_grid :: Invalid source or destination grid");
   }
-  MotionGrid_Destroy(mp);
+  Instance_MotionGridDestroy(mp);
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp)}).error, "ds_grid_to_mp_grid :: Invalid source or destination grid");
   MotionGrid_FreeAll();
 }
@@ -229,10 +229,10 @@ TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
   for (bool shrink : {false, true}) {
     g_shrink = shrink;
     g_victim = Invoke(ds_grid_create, {Num(4), Num(4)}).value;
-    const int32_t mp = MotionGrid_Create(0, 0, 4, 4, 8, 8);
+    const int32_t mp = Instance_MotionGridCreate(0, 0, 4, 4, 8, 8);
     EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g_victim, Num(mp), fn}).error, "");
-    EXPECT_EQ(MotionGrid_Get(mp)->Get(0, 0), -1);
-    EXPECT_EQ(MotionGrid_Get(mp)->Get(1, 0), 0);
+    EXPECT_EQ(Instance_MotionGridGet(mp)->Get(0, 0), -1);
+    EXPECT_EQ(Instance_MotionGridGet(mp)->Get(1, 0), 0);
     if (shrink) Invoke(ds_grid_destroy, {g_victim});
   }
   MotionGrid_FreeAll();

@@ -12,7 +12,7 @@ namespace bw {
 namespace {
 
 CDS_List* ListArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, DsListTable(), DS_TYPE_LIST, handle);
+  return DsArg(args, i, Ds_ListTable(), DS_TYPE_LIST, handle);
 }
 
 // ds_list_mark_as_list / _map: the mark set in place, a plain copy returned; -1 out of range.
@@ -21,7 +21,7 @@ void Mark(RValue& result, RValue* args, uint32_t mark) {
   if (l == nullptr) return;
   RValue* item = l->GetItem(Arg_GetInt32(args, 1));
   if (item == nullptr) {
-    AssignReal(&result, -1.0);
+    Value_AssignReal(&result, -1.0);
     return;
   }
   item->kind |= mark;
@@ -48,7 +48,7 @@ CDS_List* DirectList(const RValue* v) {
   } else {
     return nullptr;
   }
-  return bw::DsListTable().Get(h);
+  return Ds_ListTable().Get(h);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ using bw::ListArg;
 
 // Movers size, empty and read their collision lists every step; these answer those calls
 // without the general call's argument copies (function_registry.h).
-bool bw::DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
+bool bw::Builtins_DsListSizeDirect(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
   const CDS_List* l = DirectList(list);
   if (l == nullptr) return false;
   // The result holds no reference (the direct form's contract): the real is written in place.
@@ -71,7 +71,7 @@ bool bw::DsListSize_Direct(RValue& result, const RValue* list, const RValue*, co
 // Only a list whose clear releases nothing: no tracking, no marked item (a nested container goes
 // with it) and no item of a kind with a count. Movers clear their collision lists of instance
 // references before every query; a clear with more to do takes the built-in.
-bool bw::DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
+bool bw::Builtins_DsListClearDirect(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
   CDS_List* l = DirectList(list);
   if (l == nullptr || !l->ClearPlain()) return false;
   bw::InitUndefined(&result);
@@ -80,7 +80,7 @@ bool bw::DsListClear_Direct(RValue& result, const RValue* list, const RValue*, c
 
 // A deletion of a plain item (one that releases nothing) from a live list, at an index in the
 // readers' fast range; an index outside the list deletes nothing, as the built-in's does.
-bool bw::DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+bool bw::Builtins_DsListDeleteDirect(RValue& result, const RValue* list, const RValue* index, const RValue*,
                          const RValue*) {
   CDS_List* l = DirectList(list);
   if (l == nullptr || (index->kind & KIND_MASK) != KIND_REAL || !(index->real > -2147483649.0) ||
@@ -94,7 +94,7 @@ bool bw::DsListDelete_Direct(RValue& result, const RValue* list, const RValue* i
   return true;
 }
 
-bool bw::DsListFindValue_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+bool bw::Builtins_DsListFindValueDirect(RValue& result, const RValue* list, const RValue* index, const RValue*,
                             const RValue*) {
   const CDS_List* l = DirectList(list);
   if (l == nullptr || (index->kind & KIND_MASK) != KIND_REAL || !(index->real > -2147483649.0) ||
@@ -108,16 +108,16 @@ bool bw::DsListFindValue_Direct(RValue& result, const RValue* list, const RValue
 
 void ds_list_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::DsLock hold;
-  const int32_t index = bw::DsListTable().AllocIndex();
-  bw::DsListTable().slots[index] = new CDS_List;
+  const int32_t index = bw::Ds_ListTable().AllocIndex();
+  bw::Ds_ListTable().slots[index] = new CDS_List;
   RValue_ReleaseIfRef(&result);
   bw::InitRef(&result, DS_TYPE_LIST, index);
 }
 
 void ds_list_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // Only the range is tested: a freed slot in range is ignored.
-  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_LIST, bw::DsListTable().count, nullptr, false, false);
-  bw::DsListDestroyIndex(h);
+  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_LIST, bw::Ds_ListTable().count, nullptr, false, false);
+  bw::Ds_ListDestroyIndex(h);
 }
 
 void ds_list_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -133,11 +133,11 @@ void ds_list_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ds_list_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) bw::AssignReal(&result, l->Size());
+  if (CDS_List* l = ListArg(args, 0)) bw::Value_AssignReal(&result, l->Size());
 }
 
 void ds_list_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) bw::AssignReal(&result, l->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_List* l = ListArg(args, 0)) bw::Value_AssignReal(&result, l->IsEmpty() ? 1.0 : 0.0);
 }
 
 void ds_list_add(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -159,7 +159,7 @@ void ds_list_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ds_list_find_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) bw::AssignReal(&result, l->FindIndex(&args[1]));
+  if (CDS_List* l = ListArg(args, 0)) bw::Value_AssignReal(&result, l->FindIndex(&args[1]));
 }
 
 void ds_list_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -214,7 +214,7 @@ void ds_list_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (l == nullptr) return;
   const int32_t pos = Arg_GetInt32(args, 1);
   if (pos < 0) {
-    bw::MainConsole_Printf("LIST %d index is negative (%d)\n", h, pos);
+    bw::Value_MainConsolePrintf("LIST %d index is negative (%d)\n", h, pos);
     return;
   }
   l->Set(pos, &args[2], nullptr);

@@ -140,12 +140,12 @@ TEST_F(DsList, ShuffleSwapsEightTimesPerItemInTheOrderOfItsDraws) {
       std::swap(expected[a], expected[b]);
     }
     bw::RandomState after;
-    bw::Random_Save(after);
+    Io_RandomSave(after);
     Random_SetSeed(static_cast<uint32_t>(size));
     l.Shuffle();
     for (int i = 0; i < size; ++i) ASSERT_EQ(l.GetItem(i)->real, expected[size_t(i)]) << size << " at " << i;
     bw::RandomState end;
-    bw::Random_Save(end);
+    Io_RandomSave(end);
     EXPECT_EQ(end.index, after.index) << size;
     for (int w = 0; w < 16; ++w) EXPECT_EQ(end.words[w], after.words[w]) << size;
   }
@@ -162,7 +162,7 @@ TEST_F(DsList, ACopyKeepsMarksAndClearingItDestroysTheMarkedMap) {
   copy.Copy(&source);
   EXPECT_EQ(copy.GetItem(0)->kind, DS_MARK_MAP | KIND_REAL);
   copy.Clear();
-  EXPECT_EQ(DsMapTable().Get(map), nullptr);
+  EXPECT_EQ(Ds_MapTable().Get(map), nullptr);
   source.Clear();  // finds the slot empty
   EXPECT_EQ(source.Size(), 0);
 }

@@ -15,7 +15,7 @@ namespace bw {
 namespace {
 
 CDS_Dictionary* MapArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, DsMapTable(), DS_TYPE_MAP, handle);
+  return DsArg(args, i, Ds_MapTable(), DS_TYPE_MAP, handle);
 }
 
 // The argument with bits 28-31 of its kind word replaced by the mark.
@@ -28,13 +28,13 @@ RValue Marked(const RValue& v, uint32_t mark) {
 // ds_map_add_list / _add_map: the second handle is checked, but a report there does not stop the
 // add.
 void AddNested(RValue& result, RValue* args, uint32_t mark) {
-  AssignReal(&result, 0.0);
+  Value_AssignReal(&result, 0.0);
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (mark == DS_MARK_LIST) DsArg(args, 2, DsListTable(), DS_TYPE_LIST);
-  else DsArg(args, 2, DsMapTable(), DS_TYPE_MAP);
+  if (mark == DS_MARK_LIST) DsArg(args, 2, Ds_ListTable(), DS_TYPE_LIST);
+  else DsArg(args, 2, Ds_MapTable(), DS_TYPE_MAP);
   const RValue v = Marked(args[2], mark);
-  AssignReal(&result, m->Add(&args[1], &v) ? 1.0 : 0.0);
+  Value_AssignReal(&result, m->Add(&args[1], &v) ? 1.0 : 0.0);
 }
 
 void ToArray(RValue& result, int argc, RValue* args, bool keys) {
@@ -66,16 +66,16 @@ void ds_map_create(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   const int32_t buckets = argc >= 1 ? Arg_GetInt32(args, 0) : 256;
   CDS_Dictionary* map = new CDS_Dictionary(buckets);
   bw::DsLock slot;
-  const int32_t index = bw::DsMapTable().AllocIndex();
-  bw::DsMapTable().slots[index] = map;
+  const int32_t index = bw::Ds_MapTable().AllocIndex();
+  bw::Ds_MapTable().slots[index] = map;
   RValue_ReleaseIfRef(&result);
   bw::InitRef(&result, DS_TYPE_MAP, index);
 }
 
 void ds_map_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_MAP, bw::DsMapTable().count, nullptr, false, false);
-  bw::DsMapDestroyIndex(h);
+  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_MAP, bw::Ds_MapTable().count, nullptr, false, false);
+  bw::Ds_MapDestroyIndex(h);
 }
 
 void ds_map_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -92,18 +92,18 @@ void ds_map_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void ds_map_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Size());
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::Value_AssignReal(&result, m->Size());
 }
 
 void ds_map_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::Value_AssignReal(&result, m->IsEmpty() ? 1.0 : 0.0);
 }
 
 void ds_map_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::AssignReal(&result, 0.0);
-  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Add(&args[1], &args[2]) ? 1.0 : 0.0);
+  bw::Value_AssignReal(&result, 0.0);
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::Value_AssignReal(&result, m->Add(&args[1], &args[2]) ? 1.0 : 0.0);
 }
 
 void ds_map_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -136,26 +136,26 @@ void ds_map_add_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void ds_map_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::AssignReal(&result, 0.0);
-  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
+  bw::Value_AssignReal(&result, 0.0);
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::Value_AssignReal(&result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
 }
 
 void ds_map_replace_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::AssignReal(&result, 0.0);
+  bw::Value_AssignReal(&result, 0.0);
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (bw::DsListTable().Get(Arg_GetInt32(args, 2)) == nullptr) {
+  if (bw::Ds_ListTable().Get(Arg_GetInt32(args, 2)) == nullptr) {
     Runtime_ReportError("Invalid list index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_LIST);
-  bw::AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
+  bw::Value_AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
 }
 
 void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::AssignReal(&result, 0.0);
+  bw::Value_AssignReal(&result, 0.0);
   int32_t self = -1;
   CDS_Dictionary* m = MapArg(args, 0, &self);
   if (m == nullptr) return;
@@ -164,12 +164,12 @@ void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* arg
     Runtime_ReportError("Unable to use same map for replace");
     return;
   }
-  if (bw::DsMapTable().Get(other) == nullptr) {
+  if (bw::Ds_MapTable().Get(other) == nullptr) {
     Runtime_ReportError("Invalid map index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_MAP);
-  bw::AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
+  bw::Value_AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
 }
 
 void ds_map_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -179,7 +179,7 @@ void ds_map_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void ds_map_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Exists(&args[1]) ? 1.0 : 0.0);
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::Value_AssignReal(&result, m->Exists(&args[1]) ? 1.0 : 0.0);
 }
 
 void ds_map_keys_to_array(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

@@ -108,8 +108,8 @@ TEST_F(DsMap, SetChecksKeyKindsAndHandsBackTheValue) {
 }
 
 TEST_F(DsMap, CopyKeepsMarksAndLeavesTheDestinationsNestedContainers) {
-  const int32_t nested = bw::DsMap_Create();
-  const int32_t kept = bw::DsMap_Create();
+  const int32_t nested = Ds_MapCreate();
+  const int32_t kept = Ds_MapCreate();
   CDS_Dictionary source, dest;
   RValue k = Str("k");
   RValue mark = Num(nested);
@@ -174,7 +174,7 @@ TEST(DsMapHash, ATextKeyHashesUpToItsTerminator) {
   for (const auto& c : cases) {
     RValue key;
     key.flags = 0;
-    RValue_InitStringBytes(&key, c.bytes, c.length);
+    Value_RValueInitStringBytes(&key, c.bytes, c.length);
     EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
     // Asked again (now from the record), the answer is the same.
     EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;

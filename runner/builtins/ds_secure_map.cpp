@@ -34,10 +34,10 @@ void Sha1Of(const char* text, size_t bytes, uint32_t out[5]) {
 }  // namespace
 }  // namespace bw
 
-const DsSecureKey& bw::DsMap_SecureKey() { return bw::g_key; }
-void bw::DsMap_SetSecureKey(const DsSecureKey& key) { bw::g_key = key; }
+const DsSecureKey& bw::Builtins_DsMapSecureKey() { return bw::g_key; }
+void bw::Builtins_DsMapSetSecureKey(const DsSecureKey& key) { bw::g_key = key; }
 
-bool bw::DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
+bool bw::Builtins_DsMapParseSecureKey(const char* text, DsSecureKey* key) {
   if (text == nullptr) return false;
   int index = 0, even = 0, odd = 0, used = 0;
   if (std::sscanf(text, " %d , %d , %d %n", &index, &even, &odd, &used) != 3 || text[used] != 0) return false;
@@ -75,7 +75,7 @@ bool DsMap_CheckSecureHeader(const char* text) {
   return same;
 }
 
-char* bw::DsMap_SecureText(int32_t map, int32_t* length) {
+char* bw::Builtins_DsMapSecureText(int32_t map, int32_t* length) {
   char* header = DsMap_BuildSecureHeader();
   char* json = nullptr;
   DsMap_EncodeJSON(map, &json);
@@ -95,7 +95,7 @@ char* bw::DsMap_SecureText(int32_t map, int32_t* length) {
   return joined;
 }
 
-int32_t bw::DsMap_FromSecureText(const char* bytes, int64_t length) {
+int32_t bw::Builtins_DsMapFromSecureText(const char* bytes, int64_t length) {
   if (length < 80) return -2;
   char head[81] = {0};
   std::memcpy(head, bytes, 80);
@@ -111,28 +111,28 @@ int32_t bw::DsMap_FromSecureText(const char* bytes, int64_t length) {
 }
 
 void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, 0.0);
+  bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
-  bw::DsArg(args, 0, bw::DsMapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
+  bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
   const std::string name = Arg_GetString(args, 1);
   int32_t length = 0;
-  char* text = bw::DsMap_SecureText(map, &length);
+  char* text = bw::Builtins_DsMapSecureText(map, &length);
   LoadSave_WriteSaveFile(name.c_str(), text, length);
   std::free(text);
 }
 
 void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, 0.0);
+  bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
-  bw::DsArg(args, 0, bw::DsMapTable(), DS_TYPE_MAP, &map);
+  bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);
   const int32_t buffer = Arg_GetInt32(args, 1);
   int32_t length = 0;
-  char* text = bw::DsMap_SecureText(map, &length);
+  char* text = bw::Builtins_DsMapSecureText(map, &length);
   RValue v;
   v.flags = 0;
   RValue_InitString(&v, text);
   std::free(text);
-  bw::AssignReal(&result, Buffer_Write(buffer, 13, v));
+  bw::Value_AssignReal(&result, Buffer_Write(buffer, 13, v));
   RValue_ReleaseIfRef(&v);
 }
 
@@ -147,7 +147,7 @@ void LoadResult(RValue& result, int32_t map) {
 }  // namespace bw
 
 void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, -1.0);
+  bw::Value_AssignReal(&result, -1.0);
   LoadSaveFile* f = LoadSave_fopen(Arg_GetString(args, 0), "rb");
   if (f == nullptr) return;
   LoadSave_fseek(f, 0, SEEK_END);
@@ -156,16 +156,16 @@ void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* arg
   std::string bytes(static_cast<size_t>(length > 0 ? length : 0), '\0');
   const int32_t got = length > 0 ? LoadSave_fread(bytes.data(), 1, static_cast<int32_t>(length), f) : 0;
   LoadSave_fclose(f);
-  bw::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
+  bw::LoadResult(result, bw::Builtins_DsMapFromSecureText(bytes.data(), got));
 }
 
 void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::AssignReal(&result, -1.0);
+  bw::Value_AssignReal(&result, -1.0);
   IBuffer* b = Buffer_Get(Arg_GetInt32(args, 0));
   if (b == nullptr) return;
   const int32_t available = b->m_Size - b->m_Position;
   if (available < 80) return;
   std::string bytes(static_cast<size_t>(available), '\0');
   const int32_t got = b->ReadBlock(bytes.data(), 1, available);
-  bw::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
+  bw::LoadResult(result, bw::Builtins_DsMapFromSecureText(bytes.data(), got));
 }

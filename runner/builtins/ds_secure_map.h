@@ -16,10 +16,10 @@ struct DsSecureKey {
 
 namespace bw {
 // The key in use; setting it changes which files load. The options file sets it with the text
-// "index,even,odd" (DsMap_ParseSecureKey: three numbers, the constants 0 to 255).
-const DsSecureKey& DsMap_SecureKey();
-void DsMap_SetSecureKey(const DsSecureKey& key);
-bool DsMap_ParseSecureKey(const char* text, DsSecureKey* key);
+// "index,even,odd" (Builtins_DsMapParseSecureKey: three numbers, the constants 0 to 255).
+const DsSecureKey& Builtins_DsMapSecureKey();
+void Builtins_DsMapSetSecureKey(const DsSecureKey& key);
+bool Builtins_DsMapParseSecureKey(const char* text, DsSecureKey* key);
 }  // namespace bw
 
 // A new 81-byte zero-filled block (std::free) holding the 80 header characters.
@@ -28,8 +28,8 @@ char* DsMap_BuildSecureHeader();
 bool DsMap_CheckSecureHeader(const char* text);
 namespace bw {
 // The header and payload bytes of a map (a new std::string-free block and its length).
-char* DsMap_SecureText(int32_t map, int32_t* length);
+char* Builtins_DsMapSecureText(int32_t map, int32_t* length);
 // A new map from a secure text (header included); -2 for a foreign or short header, else the
 // index the JSON decoding gives (-1 when it does not parse).
-int32_t DsMap_FromSecureText(const char* bytes, int64_t length);
+int32_t Builtins_DsMapFromSecureText(const char* bytes, int64_t length);
 }  // namespace bw

@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes = std::string(header, 80) + bytes;
     std::free(header);
   }
-  const int32_t map = bw::DsMap_FromSecureText(bytes.data(), static_cast<int64_t>(bytes.size()));
+  const int32_t map = bw::Builtins_DsMapFromSecureText(bytes.data(), static_cast<int64_t>(bytes.size()));
   if (map >= 0) {
     int32_t length = 0;
-    char* saved = bw::DsMap_SecureText(map, &length);
-    const int32_t again = bw::DsMap_FromSecureText(saved, length);
+    char* saved = bw::Builtins_DsMapSecureText(map, &length);
+    const int32_t again = bw::Builtins_DsMapFromSecureText(saved, length);
     if (again < 0) std::abort();
     std::free(saved);
     DsMap_Destroy(again);

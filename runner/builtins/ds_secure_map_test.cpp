@@ -32,28 +32,28 @@ TEST_F(DsSecure, TextRoundTripsWithNestedContainers) {
   Invoke(ds_map_add_map, {m, Str("map"), inner});
   Invoke(ds_map_add, {m, Str("name"), Str("hero")});
   int32_t length = 0;
-  char* text = DsMap_SecureText(IndexOf(m), &length);
+  char* text = Builtins_DsMapSecureText(IndexOf(m), &length);
   for (int i = 0; i < 80; ++i) EXPECT_TRUE(std::isxdigit(text[i]) && !std::isupper(text[i])) << i;
-  const int32_t back = DsMap_FromSecureText(text, length);
+  const int32_t back = Builtins_DsMapFromSecureText(text, length);
   ASSERT_GE(back, 0);
   EXPECT_EQ(Text(Invoke(ds_map_find_value, {Num(back), Str("name")}).value), "hero");
   EXPECT_TRUE(Invoke(ds_map_is_list, {Num(back), Str("list")}).value.real);
   EXPECT_TRUE(Invoke(ds_map_is_map, {Num(back), Str("map")}).value.real);
   text[5] = text[5] == '0' ? '1' : '0';
-  EXPECT_EQ(DsMap_FromSecureText(text, length), -2);
-  EXPECT_EQ(DsMap_FromSecureText(text, 79), -2);
+  EXPECT_EQ(Builtins_DsMapFromSecureText(text, length), -2);
+  EXPECT_EQ(Builtins_DsMapFromSecureText(text, 79), -2);
   std::free(text);
 }
 
 TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
   char* before = DsMap_BuildSecureHeader();
-  const DsSecureKey saved = DsMap_SecureKey();
+  const DsSecureKey saved = Builtins_DsMapSecureKey();
   DsSecureKey other = saved;
   other.evenConstant ^= 0xFF;
   other.oddConstant ^= 0xFF;
-  DsMap_SetSecureKey(other);
+  Builtins_DsMapSetSecureKey(other);
   char* after = DsMap_BuildSecureHeader();
-  DsMap_SetSecureKey(saved);
+  Builtins_DsMapSetSecureKey(saved);
   EXPECT_EQ(std::strlen(before), 80u);
   EXPECT_STRNE(before, after);
   EXPECT_TRUE(DsMap_CheckSecureHeader(before));
@@ -61,11 +61,11 @@ TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
   std::free(after);
 
   DsSecureKey parsed;
-  ASSERT_TRUE(DsMap_ParseSecureKey(" 9, 0, 255 ", &parsed));
+  ASSERT_TRUE(Builtins_DsMapParseSecureKey(" 9, 0, 255 ", &parsed));
   EXPECT_EQ(parsed.index, 9);
   EXPECT_EQ(parsed.evenConstant, 0);
   EXPECT_EQ(parsed.oddConstant, 255);
-  for (const char* bad : {"", "1,2", "1,2,256", "1,2,3x", "a,b,c"}) EXPECT_FALSE(DsMap_ParseSecureKey(bad, &parsed)) << bad;
+  for (const char* bad : {"", "1,2", "1,2,256", "1,2,3x", "a,b,c"}) EXPECT_FALSE(Builtins_DsMapParseSecureKey(bad, &parsed)) << bad;
 }
 
 TEST_F(DsSecure, BuffersRoundTripAndAForeignPositionIsRefused) {

@@ -13,7 +13,7 @@ using namespace ds_testing;
 class DsServices : public DsTest {};
 
 TEST_F(DsServices, MapFillingKeepsTheFirstValue) {
-  const int32_t m = bw::DsMap_Create();
+  const int32_t m = Ds_MapCreate();
   EXPECT_TRUE(DsMap_AddReal(m, "k", 1));
   EXPECT_FALSE(DsMap_AddReal(m, "k", 2));
   EXPECT_EQ(DsMap_Get(m)->FindText("k")->value.real, 1);
@@ -29,9 +29,9 @@ TEST_F(DsServices, ListAddMapMarksTheNewItem) {
   const int32_t l = DsList_Create();
   DsList_AddInt64(l, 1);
   DsList_AddInt64(l, 2);
-  const int32_t m = bw::DsMap_Create();
+  const int32_t m = Ds_MapCreate();
   DsList_AddMap(l, m);
-  EXPECT_EQ(DsListTable().Get(l)->Size(), 3);
+  EXPECT_EQ(Ds_ListTable().Get(l)->Size(), 3);
   EXPECT_TRUE(Invoke(ds_list_is_map, {Num(l), Num(2)}).value.real);
   EXPECT_EQ(Invoke(ds_list_find_value, {Num(l), Num(2)}).value.real, m);
   try {

@@ -10,16 +10,17 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_stack_queue_builtins_detail {
+namespace bw {
+namespace {
 
 CDS_Stack* StackArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, DsStackTable(), DS_TYPE_STACK, h);
+  return DsArg(args, i, Ds_StackTable(), DS_TYPE_STACK, h);
 }
 CDS_Queue* QueueArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, DsQueueTable(), DS_TYPE_QUEUE, h);
+  return DsArg(args, i, Ds_QueueTable(), DS_TYPE_QUEUE, h);
 }
 CDS_Priority* PriorityArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, DsPriorityTable(), DS_TYPE_PRIORITY, h);
+  return DsArg(args, i, Ds_PriorityTable(), DS_TYPE_PRIORITY, h);
 }
 
 template <class T>
@@ -57,9 +58,8 @@ void TakeInto(RValue& result, RValue taken) {
   result = taken;
 }
 
-}  // namespace bw::ds_stack_queue_builtins_detail
-
-namespace dsq = bw::ds_stack_queue_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 // ---- common ----------------------------------------------------------------------------------
 
@@ -72,12 +72,12 @@ void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   uint32_t code = 0;
   bool (*live)(int32_t) = nullptr;
   switch (kind) {
-    case 1: code = DS_TYPE_MAP; live = [](int32_t i) { return bw::DsMapTable().Get(i) != nullptr; }; break;
-    case 2: code = DS_TYPE_LIST; live = [](int32_t i) { return bw::DsListTable().Get(i) != nullptr; }; break;
-    case 3: code = DS_TYPE_STACK; live = [](int32_t i) { return bw::DsStackTable().Get(i) != nullptr; }; break;
-    case 4: code = DS_TYPE_QUEUE; live = [](int32_t i) { return bw::DsQueueTable().Get(i) != nullptr; }; break;
-    case 5: code = DS_TYPE_GRID; live = [](int32_t i) { return bw::DsGridTable().Get(i) != nullptr; }; break;
-    case 6: code = DS_TYPE_PRIORITY; live = [](int32_t i) { return bw::DsPriorityTable().Get(i) != nullptr; }; break;
+    case 1: code = DS_TYPE_MAP; live = [](int32_t i) { return bw::Ds_MapTable().Get(i) != nullptr; }; break;
+    case 2: code = DS_TYPE_LIST; live = [](int32_t i) { return bw::Ds_ListTable().Get(i) != nullptr; }; break;
+    case 3: code = DS_TYPE_STACK; live = [](int32_t i) { return bw::Ds_StackTable().Get(i) != nullptr; }; break;
+    case 4: code = DS_TYPE_QUEUE; live = [](int32_t i) { return bw::Ds_QueueTable().Get(i) != nullptr; }; break;
+    case 5: code = DS_TYPE_GRID; live = [](int32_t i) { return bw::Ds_GridTable().Get(i) != nullptr; }; break;
+    case 6: code = DS_TYPE_PRIORITY; live = [](int32_t i) { return bw::Ds_PriorityTable().Get(i) != nullptr; }; break;
     default: return;
   }
   int32_t index;
@@ -93,42 +93,42 @@ void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 // ---- stacks ----------------------------------------------------------------------------------
 
 void ds_stack_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dsq::Create(result, bw::DsStackTable(), DS_TYPE_STACK);
+  bw::Create(result, bw::Ds_StackTable(), DS_TYPE_STACK);
 }
 void ds_stack_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Destroy(args, bw::DsStackTable(), DS_TYPE_STACK);
+  bw::Destroy(args, bw::Ds_StackTable(), DS_TYPE_STACK);
 }
 void ds_stack_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Stack* s = dsq::StackArg(args, 0)) s->Clear();
+  if (CDS_Stack* s = bw::StackArg(args, 0)) s->Clear();
 }
 void ds_stack_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Copy(args, bw::DsStackTable(), DS_TYPE_STACK);
+  bw::Copy(args, bw::Ds_StackTable(), DS_TYPE_STACK);
 }
 void ds_stack_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Stack* s = dsq::StackArg(args, 0)) bw::AssignReal(&result, s->Size());
+  if (CDS_Stack* s = bw::StackArg(args, 0)) bw::Value_AssignReal(&result, s->Size());
 }
 void ds_stack_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Stack* s = dsq::StackArg(args, 0)) bw::AssignReal(&result, s->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_Stack* s = bw::StackArg(args, 0)) bw::Value_AssignReal(&result, s->IsEmpty() ? 1.0 : 0.0);
 }
 void ds_stack_push(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CDS_Stack* s = dsq::StackArg(args, 0);
+  CDS_Stack* s = bw::StackArg(args, 0);
   if (s == nullptr) return;
   for (int i = 1; i < argc; ++i) s->Push(&args[i]);
 }
 void ds_stack_pop(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Stack* s = dsq::StackArg(args, 0);
+  CDS_Stack* s = bw::StackArg(args, 0);
   RValue taken;
-  if (s != nullptr && s->Pop(&taken)) dsq::TakeInto(result, taken);
+  if (s != nullptr && s->Pop(&taken)) bw::TakeInto(result, taken);
 }
 void ds_stack_top(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Stack* s = dsq::StackArg(args, 0);
+  CDS_Stack* s = bw::StackArg(args, 0);
   if (s != nullptr && s->Top() != nullptr) RValue_CopyAssign(&result, s->Top());
 }
 void ds_stack_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Stack* s = dsq::StackArg(args, 0)) dsq::TextResult(result, s->WriteToText());
+  if (CDS_Stack* s = bw::StackArg(args, 0)) bw::TextResult(result, s->WriteToText());
 }
 void ds_stack_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CDS_Stack* s = dsq::StackArg(args, 0);
+  CDS_Stack* s = bw::StackArg(args, 0);
   if (s == nullptr) return;
   const char* text = Arg_GetString(args, 1);
   s->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
@@ -137,46 +137,46 @@ void ds_stack_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 // ---- queues ----------------------------------------------------------------------------------
 
 void ds_queue_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dsq::Create(result, bw::DsQueueTable(), DS_TYPE_QUEUE);
+  bw::Create(result, bw::Ds_QueueTable(), DS_TYPE_QUEUE);
 }
 void ds_queue_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Destroy(args, bw::DsQueueTable(), DS_TYPE_QUEUE);
+  bw::Destroy(args, bw::Ds_QueueTable(), DS_TYPE_QUEUE);
 }
 void ds_queue_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Queue* q = dsq::QueueArg(args, 0)) q->Clear();
+  if (CDS_Queue* q = bw::QueueArg(args, 0)) q->Clear();
 }
 void ds_queue_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Copy(args, bw::DsQueueTable(), DS_TYPE_QUEUE);
+  bw::Copy(args, bw::Ds_QueueTable(), DS_TYPE_QUEUE);
 }
 void ds_queue_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Queue* q = dsq::QueueArg(args, 0)) bw::AssignReal(&result, q->Size());
+  if (CDS_Queue* q = bw::QueueArg(args, 0)) bw::Value_AssignReal(&result, q->Size());
 }
 void ds_queue_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Queue* q = dsq::QueueArg(args, 0)) bw::AssignReal(&result, q->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_Queue* q = bw::QueueArg(args, 0)) bw::Value_AssignReal(&result, q->IsEmpty() ? 1.0 : 0.0);
 }
 void ds_queue_enqueue(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CDS_Queue* q = dsq::QueueArg(args, 0);
+  CDS_Queue* q = bw::QueueArg(args, 0);
   if (q == nullptr) return;
   for (int i = 1; i < argc; ++i) q->Enqueue(&args[i]);
 }
 void ds_queue_dequeue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Queue* q = dsq::QueueArg(args, 0);
+  CDS_Queue* q = bw::QueueArg(args, 0);
   RValue taken;
-  if (q != nullptr && q->Dequeue(&taken)) dsq::TakeInto(result, taken);
+  if (q != nullptr && q->Dequeue(&taken)) bw::TakeInto(result, taken);
 }
 void ds_queue_head(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Queue* q = dsq::QueueArg(args, 0);
+  CDS_Queue* q = bw::QueueArg(args, 0);
   if (q != nullptr && q->Head() != nullptr) RValue_CopyAssign(&result, q->Head());
 }
 void ds_queue_tail(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Queue* q = dsq::QueueArg(args, 0);
+  CDS_Queue* q = bw::QueueArg(args, 0);
   if (q != nullptr && q->Tail() != nullptr) RValue_CopyAssign(&result, q->Tail());
 }
 void ds_queue_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Queue* q = dsq::QueueArg(args, 0)) dsq::TextResult(result, q->WriteToText());
+  if (CDS_Queue* q = bw::QueueArg(args, 0)) bw::TextResult(result, q->WriteToText());
 }
 void ds_queue_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CDS_Queue* q = dsq::QueueArg(args, 0);
+  CDS_Queue* q = bw::QueueArg(args, 0);
   if (q == nullptr) return;
   const char* text = Arg_GetString(args, 1);
   q->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
@@ -185,56 +185,56 @@ void ds_queue_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 // ---- priority queues -------------------------------------------------------------------------
 
 void ds_priority_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dsq::Create(result, bw::DsPriorityTable(), DS_TYPE_PRIORITY);
+  bw::Create(result, bw::Ds_PriorityTable(), DS_TYPE_PRIORITY);
 }
 void ds_priority_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Destroy(args, bw::DsPriorityTable(), DS_TYPE_PRIORITY);
+  bw::Destroy(args, bw::Ds_PriorityTable(), DS_TYPE_PRIORITY);
 }
 void ds_priority_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->Clear();
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->Clear();
 }
 void ds_priority_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  dsq::Copy(args, bw::DsPriorityTable(), DS_TYPE_PRIORITY);
+  bw::Copy(args, bw::Ds_PriorityTable(), DS_TYPE_PRIORITY);
 }
 void ds_priority_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) bw::AssignReal(&result, p->Size());
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) bw::Value_AssignReal(&result, p->Size());
 }
 void ds_priority_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) bw::AssignReal(&result, p->IsEmpty() ? 1.0 : 0.0);
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) bw::Value_AssignReal(&result, p->IsEmpty() ? 1.0 : 0.0);
 }
 void ds_priority_add(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->Add(&args[1], &args[2]);
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->Add(&args[1], &args[2]);
 }
 void ds_priority_change_priority(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->ChangePriority(&args[1], &args[2]);
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->ChangePriority(&args[1], &args[2]);
 }
 void ds_priority_find_priority(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Priority* p = dsq::PriorityArg(args, 0);
+  CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
   if (const RValue* v = p->FindPriority(&args[1])) RValue_CopyAssign(&result, v);
 }
 void ds_priority_delete_value(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->DeleteValue(&args[1]);
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->DeleteValue(&args[1]);
 }
 void ds_priority_delete_min(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->DeleteMin(&result);
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->DeleteMin(&result);
 }
 void ds_priority_find_min(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Priority* p = dsq::PriorityArg(args, 0);
+  CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p != nullptr && p->FindMin() != nullptr) RValue_CopyAssign(&result, p->FindMin());
 }
 void ds_priority_delete_max(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) p->DeleteMax(&result);
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->DeleteMax(&result);
 }
 void ds_priority_find_max(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CDS_Priority* p = dsq::PriorityArg(args, 0);
+  CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p != nullptr && p->FindMax() != nullptr) RValue_CopyAssign(&result, p->FindMax());
 }
 void ds_priority_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Priority* p = dsq::PriorityArg(args, 0)) dsq::TextResult(result, p->WriteToText());
+  if (CDS_Priority* p = bw::PriorityArg(args, 0)) bw::TextResult(result, p->WriteToText());
 }
 void ds_priority_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CDS_Priority* p = dsq::PriorityArg(args, 0);
+  CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
   const char* text = Arg_GetString(args, 1);
   p->ReadFromText(text, argc == 3 && Arg_GetBool(args, 2));

@@ -9,7 +9,7 @@
 
 // The parent's event map holds its ancestors' events too; dispatch makes the event's owner the
 // current event object, so an inherited call inside it climbs one level further.
-void Direct_event_inherited(CInstance* self, CInstance* other) { bw::PerformInheritedEvent(self, other); }
+void Direct_event_inherited(CInstance* self, CInstance* other) { bw::Instance_PerformInheritedEvent(self, other); }
 
 void Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
   PerformEventCatching(self, other, type, subtype);

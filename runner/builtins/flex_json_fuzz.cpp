@@ -20,8 +20,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     Variable_InitNameTables(0, 0);
-    bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    bw::SetErrorReportingSuppressed(true);
+    bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+    bw::Value_SetErrorReportingSuppressed(true);
     return true;
   }();
   (void)ready;
@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FlexNode_ApplyStruct(node, &value);
   RValue_ReleaseIfRef(&value);
   const auto dir = (size & 4) != 0 ? bw::flex::DIRECTION_RTL : bw::flex::DIRECTION_LTR;
-  bw::FlexNode_CalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
-  bw::FlexNode_CalculateLayout(node, 100.0f, 100.0f, dir);
+  bw::Debug_FlexNodeCalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
+  bw::Debug_FlexNodeCalculateLayout(node, 100.0f, 100.0f, dir);
   RValue out;
   FlexNode_ToStruct(node, &out);
   RValue_ReleaseIfRef(&out);
-  bw::FlexNode_Delete(node, true);
+  bw::Debug_FlexNodeDelete(node, true);
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();
   return 0;

@@ -122,17 +122,17 @@ TEST_F(FlexPanels, AllEdgesPositionIsWrittenUnderThePositionTypeKey) {
 }
 
 TEST_F(FlexPanels, DescriptionErrors) {
-  const int32_t before = FlexNodeTable_Count();
+  const int32_t before = Debug_FlexNodeTableCount();
   EXPECT_EQ(CallNamed("flexpanel_create_node", {Str("{\"width\":")}).error.rfind("json parsing error - ", 0), 0u);
   EXPECT_EQ(CallNamed("flexpanel_create_node", {Str(R"({"bogus":1,"width":5})")}).error,
             "unknown flexpanel style key bogus");
   EXPECT_NE(misc_test::DebugText().find("unknown flexpanel style key bogus\n"), std::string::npos);
-  EXPECT_EQ(FlexPanel_LastError(), "unknown flexpanel style key bogus");
+  EXPECT_EQ(Debug_FlexPanelLastError(), "unknown flexpanel style key bogus");
   EXPECT_EQ(CallNamed("flexpanel_create_node", {Str(R"({"nodes":[{"nope":1}]})")}).error,
             "unknown flexpanel style key nope");
   EXPECT_EQ(CallNamed("flexpanel_create_node", {Str(R"({"data":3})")}).error, "flexpanel data must be a struct");
   // The nodes of failed descriptions are gone; their slots are not handed out again.
-  for (int32_t i = before; i < FlexNodeTable_Count(); ++i) EXPECT_EQ(FlexNodeTable_Get(i), nullptr);
+  for (int32_t i = before; i < Debug_FlexNodeTableCount(); ++i) EXPECT_EQ(Debug_FlexNodeTableGet(i), nullptr);
   Held next(Node());
   EXPECT_GT(IndexOf(next.v), before);
 }
@@ -178,8 +178,8 @@ TEST_F(FlexPanels, DeletingNodes) {
   Held x(CallNamed("flexpanel_node_get_child", {root.v, Str("x")}));
   Held y(CallNamed("flexpanel_node_get_child", {root.v, Str("y")}));
   EXPECT_EQ(CallNamed("flexpanel_delete_node", {x.v, Num(1)}).error, "");
-  EXPECT_EQ(FlexNodeTable_Get(IndexOf(x.v)), nullptr);
-  EXPECT_EQ(FlexNodeTable_Get(IndexOf(y.v)), nullptr);
+  EXPECT_EQ(Debug_FlexNodeTableGet(IndexOf(x.v)), nullptr);
+  EXPECT_EQ(Debug_FlexNodeTableGet(IndexOf(y.v)), nullptr);
   EXPECT_EQ(CallNamed("flexpanel_node_get_num_children", {root.v}).real(), 0);
   EXPECT_EQ(CallNamed("flexpanel_delete_node", {x.v}).error, "Flexpanel node has already been deleted");
   EXPECT_NE(CallNamed("flexpanel_node_get_name", {x.v}).error.find("invalid reference to (flexpanel)"),

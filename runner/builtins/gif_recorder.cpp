@@ -163,7 +163,7 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   RValue_InitReal(&result, 0);
   const int32_t sw = entry->width, sh = entry->height;
   std::vector<uint32_t> read(static_cast<size_t>(sw) * static_cast<size_t>(sh));
-  if (read.empty() || !bw::Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(read.data()),
+  if (read.empty() || !bw::Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(read.data()),
                                               static_cast<int32_t>(read.size() * 4))) {
     return;
   }
@@ -236,13 +236,13 @@ void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (buffer < 0) return;
   RValue call[2];
   call[0].flags = call[1].flags = 0;
-  bw::Buffer_MakeReference(call[0], buffer);
+  bw::Io_BufferMakeReference(call[0], buffer);
   RValue_InitString(&call[1], Arg_GetString(args, 1));
   RValue ignored;
   ignored.flags = 0;
   bw::InitUndefined(&ignored);
-  bw::Builtin_buffer_save(ignored, nullptr, nullptr, 2, call);
-  bw::Builtin_buffer_delete(ignored, nullptr, nullptr, 1, call);
+  bw::Io_Builtin_buffer_save(ignored, nullptr, nullptr, 2, call);
+  bw::Io_Builtin_buffer_delete(ignored, nullptr, nullptr, 1, call);
   RValue_ReleaseIfRef(&call[1]);
   RValue_ReleaseIfRef(&ignored);
   RValue_InitReal(&result, 0);

@@ -112,7 +112,7 @@ class GifRecorder : public testing_io::GameFolders {
     std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) pixels[static_cast<size_t>(y * w + x)] = colour(x, y);
-    EXPECT_TRUE(Surface_WritePixels(id, false, reinterpret_cast<const uint8_t*>(pixels.data()),
+    EXPECT_TRUE(Graphics_SurfaceWritePixels(id, false, reinterpret_cast<const uint8_t*>(pixels.data()),
                                     static_cast<int32_t>(pixels.size() * 4)));
     return id;
   }

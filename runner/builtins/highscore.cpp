@@ -35,10 +35,10 @@ void Highscore_Clear() {
 
 namespace bw {
 
-bool Highscore_Changed() { return g_changed; }
-void Highscore_SetChanged(bool changed) { g_changed = changed; }
+bool Builtins_HighscoreChanged() { return g_changed; }
+void Builtins_HighscoreSetChanged(bool changed) { g_changed = changed; }
 
-void Highscore_LoadFromBytes(const uint8_t* data, size_t size) {
+void Builtins_HighscoreLoadFromBytes(const uint8_t* data, size_t size) {
   g_changed = false;
   if (data == nullptr || size < 8 || std::memcmp(data, "HISC", 4) != 0 || size < Word(data + 4)) {
     return;
@@ -67,7 +67,7 @@ void Highscore_LoadFromBytes(const uint8_t* data, size_t size) {
 void Highscore_Load() {
   int32_t size = 0;
   uint8_t* bytes = LoadSave_ReadSaveFile("hiscore.dat", &size);
-  bw::Highscore_LoadFromBytes(bytes, bytes != nullptr ? static_cast<size_t>(size) : 0);
+  bw::Builtins_HighscoreLoadFromBytes(bytes, bytes != nullptr ? static_cast<size_t>(size) : 0);
   std::free(bytes);
 }
 
@@ -84,7 +84,7 @@ void Highscore_Add(const char* name, int32_t value) {
 }
 
 void Highscore_Save() {
-  if (!bw::Highscore_Changed()) return;
+  if (!bw::Builtins_HighscoreChanged()) return;
   std::vector<uint8_t> out(8, 0);
   auto word = [&out](uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -106,7 +106,7 @@ void Highscore_Save() {
   const uint32_t size = static_cast<uint32_t>(out.size());
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(size >> (8 * i));
   LoadSave_WriteSaveFile("hiscore.dat", out.data(), static_cast<int32_t>(out.size()));
-  bw::Highscore_SetChanged(false);
+  bw::Builtins_HighscoreSetChanged(false);
 }
 
 const char* Highscore_GetName(int index) {

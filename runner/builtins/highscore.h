@@ -19,7 +19,7 @@ int32_t Highscore_GetValue(int index);
 
 namespace bw {
 // Reads a "hiscore.dat" image into the table (the body of Highscore_Load).
-void Highscore_LoadFromBytes(const uint8_t* data, size_t size);
-bool Highscore_Changed();
-void Highscore_SetChanged(bool changed);
+void Builtins_HighscoreLoadFromBytes(const uint8_t* data, size_t size);
+bool Builtins_HighscoreChanged();
+void Builtins_HighscoreSetChanged(bool changed);
 }  // namespace bw

@@ -10,7 +10,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::highscore_builtins_detail {
+namespace bw {
+namespace {
 
 void F_HighscoreClear(RValue&, CInstance*, CInstance*, int, RValue*) { Highscore_Clear(); }
 
@@ -20,7 +21,7 @@ void F_HighscoreAdd(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_HighscoreValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AssignReal(&result, Highscore_GetValue(Arg_GetInt32(args, 0)));
+  Value_AssignReal(&result, Highscore_GetValue(Arg_GetInt32(args, 0)));
 }
 
 void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -46,10 +47,10 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
   }
 }
 
-}  // namespace bw::highscore_builtins_detail
+}  // namespace
+}  // namespace bw
 
-void bw::HighscoreBuiltins_Register() {
-  using namespace bw::highscore_builtins_detail;
+void bw::Builtins_HighscoreBuiltinsRegister() {
   Function_Add("highscore_clear", F_HighscoreClear, 0);
   Function_Add("highscore_add", F_HighscoreAdd, 2);
   Function_Add("highscore_value", F_HighscoreValue, 1);

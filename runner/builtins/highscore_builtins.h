@@ -5,5 +5,5 @@
 // entries 8 to 12 of the interaction group.
 
 namespace bw {
-void HighscoreBuiltins_Register();
+void Builtins_HighscoreBuiltinsRegister();
 }  // namespace bw

@@ -21,12 +21,12 @@ class HighscoreBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     Function_Clear();
-    bw::HighscoreBuiltins_Register();
+    Builtins_HighscoreBuiltinsRegister();
     Highscore_Clear();
   }
   void TearDown() override {
     Highscore_Clear();
-    Highscore_SetChanged(false);
+    Builtins_HighscoreSetChanged(false);
     Function_Clear();
   }
   static RValue Call(const char* name, std::vector<RValue> args) {
@@ -61,7 +61,7 @@ TEST_F(HighscoreBuiltins, AddedScoresAreReadBackInOrderAndClearedAgain) {
   EXPECT_EQ(Name(2), "ann");
   EXPECT_EQ(Value(2), 50);
   EXPECT_EQ(Name(3), "<nobody>");
-  EXPECT_TRUE(Highscore_Changed());
+  EXPECT_TRUE(Builtins_HighscoreChanged());
   // Places outside the table have no name and the value 0.
   EXPECT_EQ(Name(0), "");
   EXPECT_EQ(Name(11), "");

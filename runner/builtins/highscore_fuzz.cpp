@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Highscore_Clear();
-  bw::Highscore_LoadFromBytes(data, size);
+  bw::Builtins_HighscoreLoadFromBytes(data, size);
   size_t total = 0;
   for (int place = 1; place <= 10; ++place) {
     if (const char* name = Highscore_GetName(place)) total += std::strlen(name);

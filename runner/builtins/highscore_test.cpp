@@ -42,27 +42,27 @@ TEST(Highscore, LoadsTenEntriesBestFirst) {
   for (int i = 0; i < 10; ++i) entries.push_back({"p" + std::to_string(i), 1000 - i});
   entries[3].first = "";
   std::vector<uint8_t> f = HiscoreFile(entries);
-  Highscore_LoadFromBytes(f.data(), f.size());
+  Builtins_HighscoreLoadFromBytes(f.data(), f.size());
   EXPECT_STREQ(Highscore_GetName(1), "p0");
   EXPECT_EQ(Highscore_GetValue(10), 991);
   EXPECT_EQ(Highscore_GetName(4), nullptr);
   EXPECT_EQ(Highscore_GetName(0), nullptr);
   EXPECT_EQ(Highscore_GetName(11), nullptr);
   EXPECT_EQ(Highscore_GetValue(11), 0);
-  EXPECT_FALSE(Highscore_Changed());
+  EXPECT_FALSE(Builtins_HighscoreChanged());
 }
 
 TEST(Highscore, RefusedAndStoppedFiles) {
   Highscore_Clear();
   std::vector<uint8_t> big = HiscoreFile({{"a", 1}}, 4096);  // size field past the file
-  Highscore_SetChanged(true);
-  Highscore_LoadFromBytes(big.data(), big.size());
+  Builtins_HighscoreSetChanged(true);
+  Builtins_HighscoreLoadFromBytes(big.data(), big.size());
   EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
-  EXPECT_FALSE(Highscore_Changed());
+  EXPECT_FALSE(Builtins_HighscoreChanged());
 
   // A name length of 257 stops the load at that entry.
   std::vector<uint8_t> f = HiscoreFile({{"a", 5}, {std::string(257, 'x'), 4}});
-  Highscore_LoadFromBytes(f.data(), f.size());
+  Builtins_HighscoreLoadFromBytes(f.data(), f.size());
   EXPECT_STREQ(Highscore_GetName(1), "a");
   EXPECT_EQ(Highscore_GetName(2), nullptr);
   EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
@@ -71,7 +71,7 @@ TEST(Highscore, RefusedAndStoppedFiles) {
   // reading past it.
   Highscore_Clear();
   std::vector<uint8_t> shortFile = HiscoreFile({{"only", 9}});
-  Highscore_LoadFromBytes(shortFile.data(), shortFile.size());
+  Builtins_HighscoreLoadFromBytes(shortFile.data(), shortFile.size());
   EXPECT_STREQ(Highscore_GetName(1), "only");
   EXPECT_EQ(Highscore_GetName(2), nullptr);
   EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
@@ -79,13 +79,13 @@ TEST(Highscore, RefusedAndStoppedFiles) {
 
 TEST(Highscore, AddInsertsBeforeTheFirstLowerValue) {
   Highscore_Clear();
-  Highscore_SetChanged(false);
+  Builtins_HighscoreSetChanged(false);
   Highscore_Add("a", 0);  // no entry is below 0
-  EXPECT_FALSE(Highscore_Changed());
+  EXPECT_FALSE(Builtins_HighscoreChanged());
   EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
 
   for (int i = 1; i <= 10; ++i) Highscore_Add(("p" + std::to_string(i)).c_str(), 100 - i);
-  EXPECT_TRUE(Highscore_Changed());
+  EXPECT_TRUE(Builtins_HighscoreChanged());
   Highscore_Add("mid", 95);  // goes after the equal value, the tenth drops off
   struct Place {
     int place;
@@ -97,7 +97,7 @@ TEST(Highscore, AddInsertsBeforeTheFirstLowerValue) {
     EXPECT_EQ(Highscore_GetValue(p.place), p.value) << p.place;
   }
   Highscore_Clear();
-  Highscore_SetChanged(false);
+  Builtins_HighscoreSetChanged(false);
 }
 
 using HighscoreFile = testing_io::GameFolders;
@@ -113,14 +113,14 @@ TEST_F(HighscoreFile, SavesOnlyAChangedTableInTheFormItLoads) {
   std::vector<std::pair<std::string, int32_t>> entries;
   for (int i = 0; i < 10; ++i) entries.push_back({std::string(i % 4 + 1, 'a' + i), 500 - i});
   const std::vector<uint8_t> image = HiscoreFile(entries);
-  Highscore_LoadFromBytes(image.data(), image.size());
+  Builtins_HighscoreLoadFromBytes(image.data(), image.size());
   Highscore_Save();
   EXPECT_TRUE(readBack().empty()) << "an unchanged table is not written";
 
-  Highscore_SetChanged(true);
+  Builtins_HighscoreSetChanged(true);
   Highscore_Save();
   EXPECT_EQ(readBack(), image);
-  EXPECT_FALSE(Highscore_Changed());
+  EXPECT_FALSE(Builtins_HighscoreChanged());
   Highscore_Clear();
 }
 
@@ -148,7 +148,7 @@ TEST_F(HighscoreFile, SavedTableLoadsBack) {
   Highscore_Add("ann", 50);
   Highscore_Add("bobby", 70);
   Highscore_Save();
-  EXPECT_FALSE(Highscore_Changed());
+  EXPECT_FALSE(Builtins_HighscoreChanged());
   Highscore_Clear();
   Highscore_Load();
   EXPECT_STREQ(Highscore_GetName(1), "bobby");

@@ -10,15 +10,15 @@
 #include "runner/desktop/dialog_builtins.h"
 #include "runner/io/direct_keyboard.h"
 
-void bw::InteractionBuiltins_Register() {
-  DialogMessageBuiltins_Register();  // 1-7
-  bw::HighscoreBuiltins_Register();      // 8-12
-  DialogInputBuiltins_Register();    // 13-21
-  DirectKeyboardBuiltins_RegisterKeys();  // 22-25
+void bw::Builtins_InteractionBuiltinsRegister() {
+  Desktop_DialogMessageBuiltinsRegister();  // 1-7
+  Builtins_HighscoreBuiltinsRegister();      // 8-12
+  Desktop_DialogInputBuiltinsRegister();    // 13-21
+  Io_DirectKeyboardBuiltinsRegisterKeys();  // 22-25
   bw::Input_CheckBuiltinsRegisterKeyboard();  // 26-31
-  DirectKeyboardBuiltins_RegisterCheck();  // 32
+  Io_DirectKeyboardBuiltinsRegisterCheck();  // 32
   bw::Input_CheckBuiltinsRegisterMouse();  // 33-37
-  DirectKeyboardBuiltins_RegisterVirtual();  // 38-41
+  Io_DirectKeyboardBuiltinsRegisterVirtual();  // 38-41
   bw::Input_CheckBuiltinsRegisterClearing();  // 42-46
   bw::Input_GestureRegisterBuiltins();  // 47-68
 }

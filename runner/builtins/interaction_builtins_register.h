@@ -2,5 +2,5 @@
 // The interaction group: dialogs, high scores, keyboard and mouse built-ins, in one fixed order.
 
 namespace bw {
-void InteractionBuiltins_Register();
+void Builtins_InteractionBuiltinsRegister();
 }  // namespace bw

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RValue value;
   if (!JSON_ParseText(&value, text.c_str())) return 0;
   json_object* object = RValue_ToJSON("", &value);
-  std::string printed = bw::JSON_Print(object, (size & 1) != 0);
+  std::string printed = bw::Json_JSONPrint(object, (size & 1) != 0);
   json_object_put(object);
   RValue_ReleaseIfRef(&value);
   RValue again;

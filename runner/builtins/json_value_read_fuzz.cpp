@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const char* start = text.c_str();
   RValue plain;
-  const bool taken = bw::JsonValueRead_Plain(start, std::strlen(start), true, &plain);
+  const bool taken = bw::Json_ValueReadPlain(start, std::strlen(start), true, &plain);
   if (!taken) {
     if (plain.Kind() != KIND_UNDEFINED) std::abort();
   } else {
     RValue tree;
-    if (!bw::JSON_ParseTextThroughTree(&tree, start)) std::abort();
-    if (bw::JsonValueRead_Describe(plain) != bw::JsonValueRead_Describe(tree)) std::abort();
+    if (!bw::Json_JSONParseTextThroughTree(&tree, start)) std::abort();
+    if (bw::Json_ValueReadDescribe(plain) != bw::Json_ValueReadDescribe(tree)) std::abort();
     RValue_ReleaseIfRef(&tree);
   }
   RValue_ReleaseIfRef(&plain);

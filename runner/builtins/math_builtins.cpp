@@ -80,7 +80,7 @@ namespace mbd = bw::math_builtins_detail;
 
 namespace bw {
 
-double MathRound(double x) {
+double Builtins_MathRound(double x) {
   if (std::isinf(x) || std::isnan(x)) return x;
   // The default rounding mode rounds halves to the even neighbour.
   const double r = std::nearbyint(x);
@@ -88,27 +88,27 @@ double MathRound(double x) {
   return static_cast<double>(static_cast<int64_t>(r));
 }
 
-double MathSign(double x) {
+double Builtins_MathSign(double x) {
   if (x > 0) return 1.0;
   if (x == 0) return 0.0;
   return -1.0;
 }
 
 namespace math_builtins_detail {
-inline float SnapToWhole(float v) {
+inline float Instance_SnapToWhole(float v) {
   const float whole = std::trunc(v);
   return std::fabs(v - whole) < 1e-4f ? whole : v;
 }
 }  // namespace math_builtins_detail
 
-float LengthDirX(float length, float direction) {
+float Builtins_LengthDirX(float length, float direction) {
   using namespace math_builtins_detail;
-  return SnapToWhole(length * std::cos(direction * kPiF / 180.0f));
+  return Instance_SnapToWhole(length * std::cos(direction * kPiF / 180.0f));
 }
 
-float LengthDirY(float length, float direction) {
+float Builtins_LengthDirY(float length, float direction) {
   using namespace math_builtins_detail;
-  return SnapToWhole(-(length * std::sin(direction * kPiF / 180.0f)));
+  return Instance_SnapToWhole(-(length * std::sin(direction * kPiF / 180.0f)));
 }
 
 namespace math_builtins_detail {
@@ -133,7 +133,7 @@ void PickExtremeWith(RValue& result, int argc, bool wantGreater, Read read, At a
 }
 }  // namespace math_builtins_detail
 
-void PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantGreater) {
+void Builtins_PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantGreater) {
   math_builtins_detail::PickExtremeWith(
       result, argc, wantGreater, [args](int i) { return Arg_GetReal(args[i], 0); },
       [args](int i) { return args[i]; });
@@ -153,7 +153,7 @@ bool bw::abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue
 }
 
 void bw::F_round(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, bw::MathRound(Arg_GetReal(args, 0)));
+  mbd::SetReal(result, Builtins_MathRound(Arg_GetReal(args, 0)));
 }
 
 void bw::F_floor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -165,7 +165,7 @@ void bw::F_ceil(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void bw::F_sign(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, bw::MathSign(Arg_GetReal(args, 0)));
+  mbd::SetReal(result, Builtins_MathSign(Arg_GetReal(args, 0)));
 }
 
 void bw::F_frac(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -373,24 +373,24 @@ bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* 
 void bw::F_lengthdir_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
-  mbd::SetReal(result, bw::LengthDirX(length, direction));
+  mbd::SetReal(result, Builtins_LengthDirX(length, direction));
 }
 
 void bw::F_lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
-  mbd::SetReal(result, bw::LengthDirY(length, direction));
+  mbd::SetReal(result, Builtins_LengthDirY(length, direction));
 }
 
 bool bw::lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
   if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
-  RValue_InitReal(&result, bw::LengthDirX(float(length->real), float(direction->real)));
+  RValue_InitReal(&result, Builtins_LengthDirX(float(length->real), float(direction->real)));
   return true;
 }
 
 bool bw::lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
   if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
-  RValue_InitReal(&result, bw::LengthDirY(float(length->real), float(direction->real)));
+  RValue_InitReal(&result, Builtins_LengthDirY(float(length->real), float(direction->real)));
   return true;
 }
 

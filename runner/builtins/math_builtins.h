@@ -78,14 +78,14 @@ bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* dire
 // The shared formulas, used by the built-ins and by the typed entry points of compiled code
 // (point_direction's is Motion_PointDirection, runner/instance/motion_planning.h, which the motion
 // planners share).
-double MathRound(double x);
-double MathSign(double x);
+double Builtins_MathRound(double x);
+double Builtins_MathSign(double x);
 // length × cos(direction) (or −(length × sin(direction))), snapped to its integer part when the
 // fraction is below 1e-4, so right angles give exact whole numbers.
-float LengthDirX(float length, float direction);
-float LengthDirY(float length, float direction);
+float Builtins_LengthDirX(float length, float direction);
+float Builtins_LengthDirY(float length, float direction);
 // The argument with the smallest (wantGreater false) or greatest number, copied into result;
 // equal values and NaNs keep the earlier one; the real 0 for none.
-void PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantGreater);
+void Builtins_PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantGreater);
 
 }  // namespace bw

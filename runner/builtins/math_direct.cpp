@@ -11,7 +11,7 @@
 
 double Direct_abs(double x) { return std::fabs(x); }
 
-double Direct_sign(double x) { return bw::MathSign(x); }
+double Direct_sign(double x) { return bw::Builtins_MathSign(x); }
 
 double Direct_clamp(double value, double low, double high) {
   const double raised = value < low ? low : value;
@@ -23,12 +23,12 @@ double Direct_cos(double x) { return std::cos(x); }
 double Direct_degtorad(double x) { return x * 3.141592653589793 / 180.0; }
 
 RValue* Direct_min(RValue* result, int argc, RValue** args) {
-  bw::PickExtreme(*result, argc, args, false);
+  bw::Builtins_PickExtreme(*result, argc, args, false);
   return result;
 }
 
 RValue* Direct_max(RValue* result, int argc, RValue** args) {
-  bw::PickExtreme(*result, argc, args, true);
+  bw::Builtins_PickExtreme(*result, argc, args, true);
   return result;
 }
 
@@ -47,7 +47,7 @@ RValue* Direct_choose(RValue* result, int argc, RValue** args) {
 
 double Direct_random(double x) { return Random_Real(1.0) * x; }
 
-double Direct_random_range(double a, double b) { return bw::RandomRange(a, b); }
+double Direct_random_range(double a, double b) { return bw::Builtins_RandomRange(a, b); }
 
 double Direct_irandom(int64_t n) {
   // The bound is formed in double precision, as the compiled scripts' own arithmetic does; past
@@ -64,12 +64,12 @@ double Direct_irandom(int64_t n) {
   return static_cast<double>(Random_Int64Below(m));
 }
 
-double Direct_irandom_range(int64_t a, int64_t b) { return bw::RandomIntBetween(a, b); }
+double Direct_irandom_range(int64_t a, int64_t b) { return bw::Builtins_RandomIntBetween(a, b); }
 
 float Direct_point_direction(float x1, float y1, float x2, float y2) {
   return Motion_PointDirection(x1, y1, x2, y2);
 }
 
-float Direct_lengthdir_x(float length, float direction) { return bw::LengthDirX(length, direction); }
+float Direct_lengthdir_x(float length, float direction) { return bw::Builtins_LengthDirX(length, direction); }
 
-float Direct_lengthdir_y(float length, float direction) { return bw::LengthDirY(length, direction); }
+float Direct_lengthdir_y(float length, float direction) { return bw::Builtins_LengthDirY(length, direction); }

@@ -18,7 +18,7 @@
 // The math built-ins' routines are F_ and their name (math_builtins.h).
 #define BW_MATH_REG_F(name, argc) Function_Add(#name, &F_##name, argc);
 
-void bw::MathGroup_Register() {
+void bw::Builtins_MathGroupRegister() {
   BW_MATH_REG(is_bool, 1)
   BW_MATH_REG(is_real, 1)
   BW_MATH_REG(is_numeric, 1)
@@ -115,13 +115,13 @@ void bw::MathGroup_Register() {
   BW_MATH_REG(weak_ref_create, 1)
   BW_MATH_REG(weak_ref_alive, 1)
   BW_MATH_REG(weak_ref_any_alive, -1)
-  bw::Function_SetDirectForm("abs", 1, &bw::abs_Direct);
-  bw::Function_SetDirectForm("is_struct", 1, &bw::is_struct_Direct);
-  bw::Function_SetDirectForm("is_array", 1, &bw::is_array_Direct);
-  bw::Function_SetDirectForm("array_length", 1, &bw::array_length_Direct);
-  bw::Function_SetDirectForm("array_length_1d", 1, &bw::array_length_Direct);
-  bw::Function_SetDirectForm("point_distance", 4, &bw::point_distance_Direct);
-  bw::Function_SetDirectForm("point_direction", 4, &bw::point_direction_Direct);
-  bw::Function_SetDirectForm("lengthdir_x", 2, &bw::lengthdir_x_Direct);
-  bw::Function_SetDirectForm("lengthdir_y", 2, &bw::lengthdir_y_Direct);
+  Value_FunctionSetDirectForm("abs", 1, &bw::abs_Direct);
+  Value_FunctionSetDirectForm("is_struct", 1, &bw::is_struct_Direct);
+  Value_FunctionSetDirectForm("is_array", 1, &bw::is_array_Direct);
+  Value_FunctionSetDirectForm("array_length", 1, &bw::array_length_Direct);
+  Value_FunctionSetDirectForm("array_length_1d", 1, &bw::array_length_Direct);
+  Value_FunctionSetDirectForm("point_distance", 4, &bw::point_distance_Direct);
+  Value_FunctionSetDirectForm("point_direction", 4, &bw::point_direction_Direct);
+  Value_FunctionSetDirectForm("lengthdir_x", 2, &bw::lengthdir_x_Direct);
+  Value_FunctionSetDirectForm("lengthdir_y", 2, &bw::lengthdir_y_Direct);
 }

@@ -4,5 +4,5 @@
 
 namespace bw {
 // Adds the math group's built-ins to the built-in table.
-void MathGroup_Register();
+void Builtins_MathGroupRegister();
 }  // namespace bw

@@ -109,7 +109,7 @@ TEST(MathGroupRegistration, EveryNameInItsPlaceWithItsCount) {
   }
 
   Function_Clear();
-  bw::MathGroup_Register();
+  Builtins_MathGroupRegister();
   const BuiltinFunctionTable& t = g_builtinFunctions;
   ASSERT_EQ(t.count, static_cast<int32_t>(expected.size()));
   for (int32_t i = 0; i < t.count; ++i) {

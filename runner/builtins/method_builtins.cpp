@@ -99,7 +99,7 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
   Bind(m, self);
   // A compiled routine is how this runner runs a script; the record serves the interpreter.
   if (s->compiled != nullptr) {
-    m->compiled = CompiledEntryRoutine(s->compiled);
+    m->compiled = Value_CompiledEntryRoutine(s->compiled);
   } else {
     m->script = s;
   }
@@ -144,7 +144,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
 }  // namespace bw::method_builtins_detail
 
 namespace bw {
-void MethodCache_Forget() {
+void Builtins_MethodCacheForget() {
   method_builtins_detail::g_cache.map.Clear();
   method_builtins_detail::g_cache.container = nullptr;
 }

@@ -13,5 +13,5 @@ void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RV
 namespace bw {
 // Forgets the unbound-method cache (its methods are pinned by the global object container; a
 // cache made under another container, or under none, is forgotten on its own).
-void MethodCache_Forget();
+void Builtins_MethodCacheForget();
 }  // namespace bw

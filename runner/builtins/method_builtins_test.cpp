@@ -48,7 +48,7 @@ class MethodBuiltins : public ::testing::Test {
     g_globalObjectContainer = new GCObjectContainer();
   }
   void TearDown() override {
-    MethodCache_Forget();
+    Builtins_MethodCacheForget();
     g_globalObjectContainer = saved_;
   }
 

@@ -14,12 +14,12 @@
 void Misc_RegisterBuiltins() {
   // The system built-ins' first run and the release-mode switch have registered before these.
   bw::Input_RegisterDeviceAnswers();
-  bw::DisplayGuiBuiltins_Register();
+  bw::Graphics_DisplayGuiBuiltinsRegister();
   bw::Input_DeviceMouseBuiltinsRegister();
-  bw::UrlBuiltins_Register();
-  bw::DigestBuiltins_Register();
-  bw::VideoBuiltins_Register();
-  bw::PlatformStubBuiltins_Register();
+  bw::Net_UrlBuiltinsRegister();
+  bw::Io_DigestBuiltinsRegister();
+  bw::Graphics_VideoBuiltinsRegister();
+  bw::Builtins_PlatformStubBuiltinsRegister();
   // Last, the value runtime's internal built-ins ("@@...@@", "$PRINT" and the rest).
   InternalBuiltins_Register();
 }

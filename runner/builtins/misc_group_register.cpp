@@ -17,17 +17,17 @@
 namespace bw {
 constexpr uint32_t kNativeCallsRestrictedFlag = 0x1000;
 
-bool NativeCallsRestricted() {
+bool Builtins_NativeCallsRestricted() {
   return (g_GameData.windowFlags & kNativeCallsRestrictedFlag) != 0 || Switches().steam;
 }
 }  // namespace bw
 
 void MiscFunctions_Register() {
 #define MISC_REGISTER(name, argc) Function_Add(#name, &name, argc);
-  bw::FlexPanelBuiltins_Register();
+  bw::Debug_FlexPanelBuiltinsRegister();
   EVENT_BUILTINS(MISC_REGISTER)
-  if (!bw::NativeCallsRestricted()) bw::ExtensionBuiltins_RegisterNativeCalls();
-  bw::DesktopBuiltins_RegisterHandles();
+  if (!bw::Builtins_NativeCallsRestricted()) bw::Extensions_ExtensionBuiltinsRegisterNativeCalls();
+  bw::Desktop_BuiltinsRegisterHandles();
   DEBUG_BUILTINS(MISC_REGISTER)
   Function_Add("debug_get_callstack", &debug_get_callstack, 0);
   Function_Add("gif_add_surface", &gif_add_surface, 3);
@@ -69,13 +69,13 @@ void MiscFunctions_Register() {
   Function_Add("static_get", &static_get, 1);
   Function_Add("static_set", &static_set, 2);
   for (const char* get : {"variable_instance_get", "variable_struct_get", "struct_get"})
-    bw::Function_SetDirectForm(get, 2, &bw::variable_struct_get_Direct);
+    bw::Value_FunctionSetDirectForm(get, 2, &bw::variable_struct_get_Direct);
   for (const char* exists : {"variable_instance_exists", "variable_struct_exists", "struct_exists"})
-    bw::Function_SetDirectForm(exists, 2, &bw::variable_struct_exists_Direct);
+    bw::Value_FunctionSetDirectForm(exists, 2, &bw::variable_struct_exists_Direct);
   GC_BUILTINS(MISC_REGISTER)
-  bw::DesktopBuiltins_RegisterClipboard();
+  bw::Desktop_BuiltinsRegisterClipboard();
   DATE_BUILTINS(MISC_REGISTER)
   GAME_SPEED_BUILTINS(MISC_REGISTER)
-  bw::ExtensionBuiltins_RegisterQueries();
+  bw::Extensions_ExtensionBuiltinsRegisterQueries();
 #undef MISC_REGISTER
 }

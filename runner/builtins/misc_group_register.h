@@ -8,5 +8,5 @@ void MiscFunctions_Register();
 
 namespace bw {
 // Whether native-library calls are restricted: bit 0x1000 of the header's info flags, or "-steam".
-bool NativeCallsRestricted();
+bool Builtins_NativeCallsRestricted();
 }  // namespace bw

@@ -276,7 +276,7 @@ const Stub kZero[] = {
 // The file name or text argument as text, whatever its kind.
 std::string Text(const RValue* value) {
   if (value->Kind() == KIND_STRING) return Arg_GetString(value, 0);
-  char* text = RenderValueText(value);
+  char* text = Value_RenderValueText(value);
   std::string out = text != nullptr ? text : "";
   MemoryManager::Free(text);
   return out;
@@ -298,7 +298,7 @@ bool CloudArgumentsOk(int argc, RValue* args) {
 // There is no cloud service here: a save or a synchronisation sends nothing, makes no request
 // and so raises no event; the id it answers is the one the next request will carry.
 void F_CloudFileSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   if (!CloudArgumentsOk(argc, args)) return;
   const std::string name = Text(&args[0]);
   char path[1024];
@@ -317,16 +317,16 @@ void F_CloudFileSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) 
   }
   // With no service to take them, the file's bytes are not read.
   std::fclose(f);
-  AssignReal(&r, Async_NextRequestId());
+  Value_AssignReal(&r, Async_NextRequestId());
 }
 
 void F_CloudStringSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   if (!CloudArgumentsOk(argc, args)) return;
-  AssignReal(&r, Async_NextRequestId());
+  Value_AssignReal(&r, Async_NextRequestId());
 }
 
-void F_CloudSynchronise(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Async_NextRequestId()); }
+void F_CloudSynchronise(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Async_NextRequestId()); }
 
 void F_AnalyticsEvent(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetString(args, 0); }
 
@@ -345,10 +345,10 @@ void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RV
 }  // namespace
 }  // namespace bw
 
-void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::AssignReal(&result, -1); }
-void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::AssignReal(&result, 0); }
+void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
+void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
 
-void bw::PlatformStubBuiltins_Register() {
+void bw::Builtins_PlatformStubBuiltinsRegister() {
   Function_Add("cloud_file_save", bw::F_CloudFileSave, 2);
   Function_Add("cloud_string_save", bw::F_CloudStringSave, 2);
   Function_Add("cloud_synchronise", bw::F_CloudSynchronise, 0);

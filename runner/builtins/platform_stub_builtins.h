@@ -10,5 +10,5 @@ void Builtin_StubMinusOne(RValue& result, CInstance* self, CInstance* other, int
 // Result real 0.
 void Builtin_StubZero(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 namespace bw {
-void PlatformStubBuiltins_Register();
+void Builtins_PlatformStubBuiltinsRegister();
 }  // namespace bw

@@ -24,7 +24,7 @@ testing_io::CallResult Call(const char* name, std::vector<RValue> args, int* arg
 
 TEST(PlatformStubs, StubsAnswerTheirFixedValuesAndAnalyticsChecksItsPairs) {
   Function_Clear();
-  PlatformStubBuiltins_Register();
+  Builtins_PlatformStubBuiltinsRegister();
   int argc = 0;
   EXPECT_EQ(Call("ps5_gamepad_set_trigger_effect_off", {Num(0), Num(0)}, &argc).real(), -1);
   EXPECT_EQ(argc, 2);
@@ -42,7 +42,7 @@ TEST(PlatformStubs, StubsAnswerTheirFixedValuesAndAnalyticsChecksItsPairs) {
 // make none, so the same id comes back until a real request is made.
 TEST(PlatformStubs, CloudCallsCheckTheirArgumentsAndMakeNoRequest) {
   Function_Clear();
-  PlatformStubBuiltins_Register();
+  Builtins_PlatformStubBuiltinsRegister();
   int file = -1, text = -1, sync = -1, analytics = -1;
   ASSERT_TRUE(Function_Find("cloud_file_save", &file));
   ASSERT_TRUE(Function_Find("cloud_string_save", &text));

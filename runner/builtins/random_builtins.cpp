@@ -34,16 +34,16 @@ namespace rbd = bw::random_builtins_detail;
 
 namespace bw {
 
-double RandomRange(double a, double b) {
+double Builtins_RandomRange(double a, double b) {
   const double r = Random_Real(1.0);
   return b > a ? r * (b - a) + a : r * (a - b) + b;
 }
 
-double RandomIntUpTo(int64_t n) {
+double Builtins_RandomIntUpTo(int64_t n) {
   return static_cast<double>(Random_Int64Below(random_builtins_detail::SaturatingStep(n)));
 }
 
-double RandomIntBetween(int64_t a, int64_t b) {
+double Builtins_RandomIntBetween(int64_t a, int64_t b) {
   const int64_t low = a < b ? a : b;
   const int64_t high = a < b ? b : a;
   // The width is counted unsigned; a span too wide for a draw is cut to the widest one.
@@ -53,7 +53,7 @@ double RandomIntBetween(int64_t a, int64_t b) {
                                                   static_cast<uint64_t>(Random_Int64Below(width))));
 }
 
-uint32_t RandomSeedFromClock() {
+uint32_t Builtins_RandomSeedFromClock() {
   if (const RunnerSwitches& s = Switches(); s.randomSeedGiven) return s.randomSeed;
   const uint64_t t = static_cast<uint64_t>(Platform_TimeMicroseconds() + Platform_StartCounter());
   const uint32_t high = static_cast<uint32_t>(t >> 32);
@@ -72,17 +72,17 @@ void random(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void random_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double b = Arg_GetReal(args, 1);
   const double a = Arg_GetReal(args, 0);
-  rbd::SetReal(result, bw::RandomRange(a, b));
+  rbd::SetReal(result, bw::Builtins_RandomRange(a, b));
 }
 
 void irandom(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  rbd::SetReal(result, bw::RandomIntUpTo(Arg_GetInt64(args, 0)));
+  rbd::SetReal(result, bw::Builtins_RandomIntUpTo(Arg_GetInt64(args, 0)));
 }
 
 void irandom_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int64_t a = Arg_GetInt64(args, 0);
   const int64_t b = Arg_GetInt64(args, 1);
-  rbd::SetReal(result, bw::RandomIntBetween(a, b));
+  rbd::SetReal(result, bw::Builtins_RandomIntBetween(a, b));
 }
 
 void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -103,12 +103,12 @@ void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }
 
 void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  rbd::SetReal(result, static_cast<double>(bw::Random_GetSeed()));
+  rbd::SetReal(result, static_cast<double>(bw::Io_RandomGetSeed()));
 }
 
 void randomize(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::random_builtins_detail::ReportIfSeedLocked();
-  const uint32_t seed = bw::RandomSeedFromClock();
+  const uint32_t seed = bw::Builtins_RandomSeedFromClock();
   Random_SetSeed(seed);
   rbd::SetReal(result, static_cast<double>(seed));
 }

@@ -25,12 +25,12 @@ BW_RANDOM_BUILTIN(randomize)
 namespace bw {
 
 // The shared draws of the built-ins and the typed entry points of compiled code.
-double RandomRange(double a, double b);
+double Builtins_RandomRange(double a, double b);
 // An integer from 0 to n inclusive (n to 0 for negative n).
-double RandomIntUpTo(int64_t n);
+double Builtins_RandomIntUpTo(int64_t n);
 // An integer from min(a, b) to max(a, b) inclusive.
-double RandomIntBetween(int64_t a, int64_t b);
+double Builtins_RandomIntBetween(int64_t a, int64_t b);
 // The seed `randomize` takes from the clock (the one "-randomseed" gives, when given).
-uint32_t RandomSeedFromClock();
+uint32_t Builtins_RandomSeedFromClock();
 
 }  // namespace bw

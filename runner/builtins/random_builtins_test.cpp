@@ -20,9 +20,9 @@ using namespace math_testing;
 
 class RandomBuiltins : public ::testing::Test {
  protected:
-  void SetUp() override { Random_Save(saved_); }
+  void SetUp() override { Io_RandomSave(saved_); }
   void TearDown() override {
-    Random_Restore(saved_);
+    Io_RandomRestore(saved_);
     Rollback_InSimulation = false;
   }
 

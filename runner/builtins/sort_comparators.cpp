@@ -19,7 +19,7 @@ int Sort_CompareAscending(const RValue* a, const RValue* b) { return RValue_Comp
 
 int Sort_CompareDescending(const RValue* a, const RValue* b) { return -RValue_Compare(a, b, MathEpsilon, false); }
 
-void bw::SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other) {
+void bw::Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CInstance* other) {
   SortComparatorEntry e;
   RValue_CopyInit(&e.callee, callee);
   e.self = self;
@@ -27,7 +27,7 @@ void bw::SortComparator_Push(const RValue* callee, CInstance* self, CInstance* o
   bw::g_stack.push_back(e);
 }
 
-void bw::SortComparator_Pop() {
+void bw::Builtins_SortComparatorPop() {
   auto& stack = bw::g_stack;
   if (stack.empty()) return;
   RValue_ReleaseIfRef(&stack.back().callee);

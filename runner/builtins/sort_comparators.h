@@ -19,8 +19,8 @@ int Sort_CompareDescending(const RValue* a, const RValue* b);
 int Sort_CompareByScript(const RValue* a, const RValue* b);
 namespace bw {
 // array_sort pushes its comparison function before sorting and pops it after.
-void SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other);
-void SortComparator_Pop();
+void Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CInstance* other);
+void Builtins_SortComparatorPop();
 }  // namespace bw
 
 // r with |r| < |n| and the sign of n, from two 32-bit draws; 0 for n = 0.

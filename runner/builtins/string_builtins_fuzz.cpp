@@ -71,8 +71,8 @@ RValue& Ignore(CInstance*, CInstance*, RValue& result, int, RValue**) { return r
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
-    bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    bw::SetErrorReportingSuppressed(true);
+    bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+    bw::Value_SetErrorReportingSuppressed(true);
     return true;
   }();
   (void)quiet;
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delimiters.flags = 0;
     delimiters.kind = KIND_ARRAY;
     delimiters.arr = ScriptArray_Create();
-    bw::ScriptArrayResize(delimiters.arr, 2);
+    bw::Value_ScriptArrayResize(delimiters.arr, 2);
     RValue_InitString(&delimiters.arr->elements[0], sub.c_str());
     RValue_InitString(&delimiters.arr->elements[1], replacement.c_str());
     RValue trimBy;

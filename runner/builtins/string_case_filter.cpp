@@ -38,7 +38,7 @@ void ConvertCase(RValue& result, const char* text, bool toUpper) {
     out.Append(bytes, static_cast<size_t>(cursor - bytes));
     p = next;
   }
-  SetStringResultFromBuilder(result, &out.sb);
+  Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 // Keeps the characters whose first byte is an ASCII letter and/or digit.
@@ -53,7 +53,7 @@ void Filter(RValue& result, const char* text, bool letters, bool digits) {
     if ((letters && isLetter) || (digits && isDigit)) out.Append(p, static_cast<size_t>(next - p));
     p = next;
   }
-  SetStringResultFromBuilder(result, &out.sb);
+  Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 }  // namespace
@@ -100,5 +100,5 @@ void string_hash_to_newline(RValue& result, CInstance*, CInstance*, int, RValue*
     afterBackslash = *p == '\\';
     p = next;
   }
-  bw::SetStringResultFromBuilder(result, &out.sb);
+  bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }

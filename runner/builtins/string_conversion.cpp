@@ -44,7 +44,7 @@ class RenderedTexts {
   }
   void Add(const RValue* value) {
     texts_.push_back(nullptr);
-    texts_.back() = RenderValueText(value);
+    texts_.back() = Value_RenderValueText(value);
   }
   const char* const* data() const { return texts_.data(); }
   int32_t size() const { return static_cast<int32_t>(texts_.size()); }
@@ -55,7 +55,7 @@ class RenderedTexts {
 
 void SetResultText(RValue& result, char* text) {
   if (text == nullptr) {
-    SetStringResult(result, "");
+    Builtins_SetStringResult(result, "");
     return;
   }
   AdoptStringResult(result, text, std::strlen(text));
@@ -74,15 +74,15 @@ bool RendersWithoutScripts(uint32_t kind) {
 
 namespace bw {
 
-void SetStringResult(RValue& result, const char* text, size_t length) {
+void Builtins_SetStringResult(RValue& result, const char* text, size_t length) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitStringBytes(&result, text, static_cast<uint32_t>(length));
+  Value_RValueInitStringBytes(&result, text, static_cast<uint32_t>(length));
 }
 
-void SetStringResultFromBuilder(RValue& result, StringBuilder* sb) {
+void Builtins_SetStringResultFromBuilder(RValue& result, StringBuilder* sb) {
   if (sb->text == nullptr) {
-    SetStringResult(result, "", 0);
+    Builtins_SetStringResult(result, "", 0);
     return;
   }
   AdoptStringResult(result, sb->text, static_cast<size_t>(sb->length));
@@ -129,7 +129,7 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   using namespace bw::string_conversion_detail;
   // With no argument at all there is nothing to render: empty text.
   if (argc <= 0) {
-    bw::SetStringResult(result, "", 0);
+    Builtins_SetStringResult(result, "", 0);
     return;
   }
   const RValue* first = &args[0];
@@ -143,7 +143,7 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   }
   if (kind == KIND_STRING) {
     const char* t = bw::StringText(first);
-    bw::SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(first->str) : 0);
+    Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(first->str) : 0);
     return;
   }
   if (RendersWithoutScripts(kind)) {
@@ -158,10 +158,10 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     char* cursor = g_scratch;
     *cursor = 0;
     RValue_AppendText(&cursor, &g_scratch, &g_scratchCapacity, first);
-    bw::SetStringResult(result, g_scratch, static_cast<size_t>(cursor - g_scratch));
+    Builtins_SetStringResult(result, g_scratch, static_cast<size_t>(cursor - g_scratch));
     return;
   }
-  SetResultText(result, bw::RenderValueText(first));
+  SetResultText(result, Value_RenderValueText(first));
 }
 
 void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -195,7 +195,7 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
 void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() == KIND_STRING) {
     const char* t = bw::StringText(&args[0]);
-    bw::SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(args[0].str) : 0);
+    bw::Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(args[0].str) : 0);
     return;
   }
   const double value = Arg_GetReal(args, 0);
@@ -209,11 +209,11 @@ void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   char small[256];
   const int n = std::snprintf(small, sizeof small, "%*.*f", static_cast<int>(width), static_cast<int>(decimals), value);
   if (n < 0) {
-    bw::SetStringResult(result, "", 0);
+    bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
   if (static_cast<size_t>(n) < sizeof small) {
-    bw::SetStringResult(result, small, static_cast<size_t>(n));
+    bw::Builtins_SetStringResult(result, small, static_cast<size_t>(n));
     return;
   }
   char* big = static_cast<char*>(BW_ALLOC(static_cast<size_t>(n) + 1));

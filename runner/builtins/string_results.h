@@ -24,11 +24,11 @@ inline void StringBuilder_AppendBytes(StringBuilder* sb, const char* bytes, size
 
 // result becomes a new string that takes over the builder's text (empty text when it has none);
 // the builder is left empty.
-void SetStringResultFromBuilder(RValue& result, StringBuilder* sb);
+void Builtins_SetStringResultFromBuilder(RValue& result, StringBuilder* sb);
 // result becomes a new string holding `length` bytes of text.
-void SetStringResult(RValue& result, const char* text, size_t length);
-inline void SetStringResult(RValue& result, const char* text) {
-  SetStringResult(result, text, std::strlen(text));
+void Builtins_SetStringResult(RValue& result, const char* text, size_t length);
+inline void Builtins_SetStringResult(RValue& result, const char* text) {
+  Builtins_SetStringResult(result, text, std::strlen(text));
 }
 
 // A builder freed on every way out (argument readers and called scripts may throw).
@@ -56,7 +56,7 @@ inline void AdoptStringResult(RValue& result, char* text, size_t length) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_STRING;
-  result.str = SharedString_Adopt(text, static_cast<uint32_t>(length));
+  result.str = Value_SharedStringAdopt(text, static_cast<uint32_t>(length));
 }
 
 // A real read as a count or index: truncated toward zero, NaN as 0, saturated at +-2^62 so that

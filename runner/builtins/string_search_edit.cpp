@@ -117,7 +117,7 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (i < 0 || i >= length) {
     Runtime_ReportError("string_set_byte_at : index beyond end of string");
-    bw::SetStringResult(result, text, static_cast<size_t>(length));
+    bw::Builtins_SetStringResult(result, text, static_cast<size_t>(length));
     return;
   }
   char* copy = String_Duplicate(text);
@@ -133,10 +133,10 @@ void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bool reachedEnd = false;
   const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
-    bw::SetStringResult(result, "", 0);
+    bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
-  bw::SetStringResult(result, p, static_cast<size_t>(bw::Utf8_Step(p) - p));
+  bw::Builtins_SetStringResult(result, p, static_cast<size_t>(bw::Utf8_Step(p) - p));
 }
 
 void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -158,11 +158,11 @@ void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bool reachedEnd = false;
   const char* from = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
-    bw::SetStringResult(result, "", 0);
+    bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
   const char* to = bw::Utf8_Walk(from, std::max<int64_t>(count, 0), &reachedEnd);
-  bw::SetStringResult(result, from, static_cast<size_t>(to - from));
+  bw::Builtins_SetStringResult(result, from, static_cast<size_t>(to - from));
 }
 
 void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -171,7 +171,7 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int64_t count = Arg_GetInt32(args, 2);
   const int64_t n = Utf8_Length(text);
   if (n == 0) {
-    bw::SetStringResult(result, text);
+    bw::Builtins_SetStringResult(result, text);
     return;
   }
   // Positions 0 and 1 both mean the first character, negative ones count from the end.
@@ -190,7 +190,7 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::ScopedBuilder out;
   out.Append(text, static_cast<size_t>(cutFrom - text));
   out.Append(cutTo);
-  bw::SetStringResultFromBuilder(result, &out.sb);
+  bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -203,7 +203,7 @@ void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   out.Append(text, static_cast<size_t>(at - text));
   out.Append(sub);
   out.Append(at);
-  bw::SetStringResultFromBuilder(result, &out.sb);
+  bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -211,7 +211,7 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int64_t count = Arg_GetInt32(args, 1);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (count <= 0 || length == 0) {
-    bw::SetStringResult(result, "", 0);
+    bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
   // A string holds at most 2^31 - 1 bytes.

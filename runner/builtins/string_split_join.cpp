@@ -56,9 +56,9 @@ void AppendRange(ScopedBuilder& out, const RValue& arrayValue, const ArrayRange&
 // A new array of `pieces` strings, sized once.
 void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, size_t>>& pieces) {
   ScriptArray* array = ScriptArray_Create();
-  if (!pieces.empty()) ScriptArrayResize(array, static_cast<int32_t>(pieces.size()));
+  if (!pieces.empty()) Value_ScriptArrayResize(array, static_cast<int32_t>(pieces.size()));
   for (size_t i = pieces.size(); i-- > 0;)
-    RValue_InitStringBytes(&array->elements[i], pieces[i].first, static_cast<uint32_t>(pieces[i].second));
+    Value_RValueInitStringBytes(&array->elements[i], pieces[i].first, static_cast<uint32_t>(pieces[i].second));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
@@ -68,7 +68,7 @@ void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, si
 // A one-element array holding the value as it was passed.
 void SetSingleValueResult(RValue& result, const RValue& value) {
   ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, 1);
+  Value_ScriptArrayResize(array, 1);
   RValue_CopyInit(&array->elements[0], &value);
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
@@ -122,7 +122,7 @@ void string_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   }
   bw::ScopedBuilder out;
   for (int i = 0; i < argc; ++i) out.Append(Arg_GetString(args, i));
-  bw::SetStringResultFromBuilder(result, &out.sb);
+  bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 void string_concat_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -135,7 +135,7 @@ void string_concat_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   const ArrayRange range = ReadArrayRange(argc, args, 1, n);
   bw::ScopedBuilder out;
   AppendRange(out, args[0], range, nullptr);
-  bw::SetStringResultFromBuilder(result, &out.sb);
+  bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 void string_join(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -147,14 +147,14 @@ void string_join(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
       out.Append(Arg_GetString(args, i));
     }
   }
-  bw::SetStringResultFromBuilder(result, &out.sb);
+  bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 void string_join_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   using namespace bw::string_split_join_detail;
   bw::ScopedBuilder out;
   if (argc < 2) {
-    bw::SetStringResultFromBuilder(result, &out.sb);
+    bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
     return;
   }
   const char* delimiter = Arg_GetString(args, 0);
@@ -165,7 +165,7 @@ void string_join_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const int64_t n = args[1].arr != nullptr ? args[1].arr->length : 0;
   const ArrayRange range = ReadArrayRange(argc, args, 2, n);
   AppendRange(out, args[1], range, delimiter);
-  bw::SetStringResultFromBuilder(result, &out.sb);
+  bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 void string_split(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

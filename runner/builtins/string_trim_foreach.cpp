@@ -72,7 +72,7 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
       return;
     }
   }
-  SetStringResult(result, text + start, static_cast<size_t>(stop - start));
+  Builtins_SetStringResult(result, text + start, static_cast<size_t>(stop - start));
 }
 
 }  // namespace bw::string_trim_foreach_detail
@@ -175,7 +175,7 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     }
     const double charPosition = static_cast<double>(backward ? s + 1 - k : s + 1 + k);
     callArgs[0].flags = 0;
-    bw::RValue_InitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Utf8_Step(at) - at));
+    bw::Value_RValueInitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Utf8_Step(at) - at));
     callArgs[1].flags = 0;
     RValue_InitReal(&callArgs[1], charPosition);
     answer.flags = 0;

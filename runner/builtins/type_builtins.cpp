@@ -39,7 +39,7 @@ inline void SetString(RValue& result, const char* text) {
 
 inline void SetBytes(RValue& result, const char* bytes, uint32_t length) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitStringBytes(&result, bytes, length);
+  Value_RValueInitStringBytes(&result, bytes, length);
 }
 
 // The object of a kind-6 value (flag bits ignored), or null.
@@ -49,11 +49,11 @@ inline VxObjectBase* ObjectOf(const RValue& v) {
 
 // The argument read as a real with every report held back; the report state is left as found.
 double RealQuietly(const RValue* v) {
-  const bool pending = ErrorPending();
-  const bool suppressed = SetErrorReportingSuppressed(true);
+  const bool pending = Value_ErrorPending();
+  const bool suppressed = Value_SetErrorReportingSuppressed(true);
   const double d = RValue_ToReal(v);
-  SetErrorReportingSuppressed(suppressed);
-  SetErrorPending(pending);
+  Value_SetErrorReportingSuppressed(suppressed);
+  Value_SetErrorPending(pending);
   return d;
 }
 

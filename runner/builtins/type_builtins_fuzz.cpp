@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue arg;
   arg.flags = 0;
-  bw::RValue_InitStringBytes(&arg, text.c_str(), static_cast<uint32_t>(text.size()));
+  bw::Value_RValueInitStringBytes(&arg, text.c_str(), static_cast<uint32_t>(text.size()));
   RValue result;
   result.flags = 0;
 

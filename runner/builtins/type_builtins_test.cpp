@@ -107,8 +107,8 @@ TEST(TypeBuiltins, NanTestsNeverReport) {
   RValue pointer = OfKind(KIND_PTR);
   Named r("is_nan", {pointer});
   EXPECT_EQ(r.error, "");
-  EXPECT_FALSE(ErrorReportingSuppressed());
-  EXPECT_FALSE(ErrorPending());
+  EXPECT_FALSE(Value_ErrorReportingSuppressed());
+  EXPECT_FALSE(Value_ErrorPending());
 }
 
 TEST(TypeBuiltins, TypeofNamesTheKind) {

@@ -31,14 +31,14 @@
 namespace bw::variable_builtins_detail {
 
 // The id a name reads: a built-in variable's index, else the name's id when it has one, else -1.
-int32_t ReadId(const char* name) { return Variable_FindReadId(name); }
+int32_t ReadId(const char* name) { return Value_VariableFindReadId(name); }
 
 // The same for the name argument `arg` whose text is `name`: a constant record's text lasts the
 // run, so its id is kept by the text's address.
 int32_t ReadIdOf(const RValue& arg, const char* name) {
   if (name != nullptr && (arg.kind & KIND_MASK) == KIND_STRING && arg.str != nullptr &&
       (arg.str->length & SHARED_STRING_CONSTANT) != 0 && arg.str->text == name)
-    return Variable_FindReadIdOfLastingText(name);
+    return Value_VariableFindReadIdOfLastingText(name);
   return ReadId(name);
 }
 
@@ -58,7 +58,7 @@ int32_t WriteId(const char* name) {
 // id (both look among the built-in variables first), so a constant record's kept read id serves.
 int32_t WriteIdOf(const RValue& arg, const char* name) {
   if (IsLastingName(arg) && arg.str->text == name) {
-    const int32_t id = Variable_FindReadIdOfLastingText(name);
+    const int32_t id = Value_VariableFindReadIdOfLastingText(name);
     if (id >= 0) return id;
   }
   return WriteId(name);
@@ -70,7 +70,7 @@ bool IsObjectValue(const RValue& v) { return v.Kind() == KIND_OBJECT; }
 // the target id selects.
 VxObjectBase* FirstTarget(const RValue& target, CInstance* self, CInstance* other) {
   if (IsObjectValue(target)) return target.obj;
-  return Target_FirstObject(Variable_TargetIdFromValue(target), self, other);
+  return Instance_TargetFirstObject(Value_VariableTargetIdFromValue(target), self, other);
 }
 
 
@@ -81,7 +81,7 @@ void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
   RValue out;
   out.flags = 0;
   InitUndefined(&out);
-  Object_GetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
+  Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
   RValue_ReleaseIfRef(&result);
   if (out.Kind() == KIND_UNSET) {
     InitUndefined(&result);
@@ -99,7 +99,7 @@ void NamesOf(RValue& result, VxObjectBase* object) {
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return;
   ScriptArray* array = result.arr;
-  ScriptArrayResize(array, map->count);
+  Value_ScriptArrayResize(array, map->count);
   int32_t written = 0;
   for (int32_t i = 0; i < map->capacity && written < map->count; ++i) {
     const PropertyMapEntry& e = map->entries[i];
@@ -108,13 +108,13 @@ void NamesOf(RValue& result, VxObjectBase* object) {
     if (name[0] == '<' && name[1] == 'u') continue;  // "<unknown variable>"
     // The name's kept record: a walk over many structs of the same members makes no record.
     RValue& element = array->elements[written++];
-    if (SharedString* record = Variable_NameRecord(e.key)) {
+    if (SharedString* record = Value_VariableNameRecord(e.key)) {
       RValue_AssignSharedString(&element, record);
     } else {
       RValue_InitString(&element, name);
     }
   }
-  ScriptArrayResize(array, written);
+  Value_ScriptArrayResize(array, written);
 }
 
 // Removes member `id` from the object's map; false when it has no such entry.
@@ -197,7 +197,7 @@ bool HasVariableId(VxObjectBase* object, int32_t id) {
     RValue out;
     out.flags = 0;
     InitUndefined(&out);
-    Object_GetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
+    Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
     const bool set = out.Kind() != KIND_UNSET;
     RValue_ReleaseIfRef(&out);
     return set;
@@ -238,7 +238,7 @@ void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue*
     RValue out;
     out.flags = 0;
     InitUndefined(&out);
-    bw::Object_GetVariable(bw::GlobalObject(), id, ARRAY_INDEX_NONE, &out, false, false);
+    bw::Value_ObjectGetVariable(bw::GlobalObject(), id, ARRAY_INDEX_NONE, &out, false, false);
     exists = out.Kind() != KIND_UNSET;
     RValue_ReleaseIfRef(&out);
   }
@@ -285,7 +285,7 @@ void variable_instance_exists(RValue& result, CInstance* self, CInstance* other,
     vbd::SetBool(result, vbd::HasVariableId(args[0].obj, id));
     return;
   }
-  vbd::SetBool(result, vbd::AnySelectedHas(bw::Variable_TargetIdFromValue(args[0]), self, other, id));
+  vbd::SetBool(result, vbd::AnySelectedHas(bw::Value_VariableTargetIdFromValue(args[0]), self, other, id));
 }
 
 void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -294,7 +294,7 @@ void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, 
     vbd::SetBool(result, vbd::HasVariableId(args[0].obj, id));
     return;
   }
-  vbd::SetBool(result, vbd::AnySelectedHas(bw::Variable_TargetIdFromValue(args[0]), self, other, id));
+  vbd::SetBool(result, vbd::AnySelectedHas(bw::Value_VariableTargetIdFromValue(args[0]), self, other, id));
 }
 
 void variable_instance_get(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -306,11 +306,11 @@ void variable_instance_get(RValue& result, CInstance* self, CInstance* other, in
 }
 
 // The routine's read for these arguments, made without the call: the same id (ReadIdOf's kept
-// one), the same first read of Object_GetVariable; an unset member and every other read go the
+// one), the same first read of Value_ObjectGetVariable; an unset member and every other read go the
 // routine's way.
 bool bw::variable_struct_get_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
   if (target->Kind() != KIND_OBJECT || target->obj == nullptr || !vbd::IsLastingName(*name)) return false;
-  const int32_t id = Variable_FindReadIdOfLastingText(name->str->text);
+  const int32_t id = Value_VariableFindReadIdOfLastingText(name->str->text);
   if (id < 0) return false;
   RValue out;
   out.flags = 0;
@@ -325,7 +325,7 @@ bool bw::variable_struct_exists_Direct(RValue& result, const RValue* target, con
   if (target->Kind() != KIND_OBJECT || target->obj == nullptr || bw::IsInstanceObject(target->obj) ||
       !vbd::IsLastingName(*name))
     return false;
-  const bool has = vbd::HasVariableId(target->obj, Variable_FindReadIdOfLastingText(name->str->text));
+  const bool has = vbd::HasVariableId(target->obj, Value_VariableFindReadIdOfLastingText(name->str->text));
   vbd::SetBool(result, has);
   return true;
 }

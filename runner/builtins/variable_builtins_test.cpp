@@ -259,7 +259,7 @@ TEST_F(Variables, ListedNamesAreOneRecordEachAndNameTheirMembers) {
   };
   const std::vector<std::string> expected = {"hp=1", "x=2", "speed=fast"};
   EXPECT_EQ(copyByNames(first), expected);
-  bw::Runner_RegisterVariables();
+  Main_RunnerRegisterVariables();
   EXPECT_EQ(Names(first.v), Names(again.v));
   EXPECT_EQ(copyByNames(first), expected) << "names listed before the built-in table was made anew";
   Held later(CallNamed("variable_struct_get_names", {s.Copy()}));

@@ -17,7 +17,7 @@ inline const CWeakRef* AsWeakRef(const RValue& v) {
 
 // A target that marking found unreachable is gone, even before the sweep reaches it.
 inline bool TargetAlive(const CWeakRef* ref) {
-  return ref->target != nullptr && !GC_IsCondemned(ref->target);
+  return ref->target != nullptr && !Value_GCIsCondemned(ref->target);
 }
 
 }  // namespace bw::weak_ref_builtins_detail

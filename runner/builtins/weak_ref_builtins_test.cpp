@@ -14,7 +14,7 @@ class WeakRefBuiltins : public testing_support::HeapTest {
  protected:
   static void CollectAll() {
     GC_Collect(4);
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
   }
   // A member of the root object, so that what it holds survives collections.

@@ -41,12 +41,12 @@ void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace
 }  // namespace bw
 
-void bw::DesktopBuiltins_RegisterHandles() {
+void bw::Desktop_BuiltinsRegisterHandles() {
   Function_Add("window_handle", bw::WindowHandle, 0);
   Function_Add("window_device", bw::WindowDevice, 0);
 }
 
-void bw::DesktopBuiltins_RegisterClipboard() {
+void bw::Desktop_BuiltinsRegisterClipboard() {
   Function_Add("clipboard_has_text", bw::ClipboardHasText, 0);
   Function_Add("clipboard_set_text", bw::ClipboardSetText, 1);
   Function_Add("clipboard_get_text", bw::ClipboardGetText, 0);

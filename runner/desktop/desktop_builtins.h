@@ -4,6 +4,6 @@
 
 namespace bw {
 // Entries 9-10 (window and device handles) and 61-63 (clipboard) of the group.
-void DesktopBuiltins_RegisterHandles();
-void DesktopBuiltins_RegisterClipboard();
+void Desktop_BuiltinsRegisterHandles();
+void Desktop_BuiltinsRegisterClipboard();
 }  // namespace bw

@@ -37,11 +37,11 @@ class DesktopBuiltins : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     if (Routine("clipboard_get_text") == nullptr) {
-      DesktopBuiltins_RegisterHandles();
-      DesktopBuiltins_RegisterClipboard();
-      DirectKeyboardBuiltins_RegisterKeys();
-      DirectKeyboardBuiltins_RegisterCheck();
-      DirectKeyboardBuiltins_RegisterVirtual();
+      Desktop_BuiltinsRegisterHandles();
+      Desktop_BuiltinsRegisterClipboard();
+      Io_DirectKeyboardBuiltinsRegisterKeys();
+      Io_DirectKeyboardBuiltinsRegisterCheck();
+      Io_DirectKeyboardBuiltinsRegisterVirtual();
     }
   }
   static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
@@ -61,7 +61,7 @@ TEST_F(DesktopBuiltins, ClipboardKeepsUnicodeTextAndTheEmptyTextEmptiesIt) {
 TEST_F(DesktopBuiltins, KeyPressesOutsideTheKeyRangeAreIgnored) {
   for (double key : {0.0, 255.0, -3.0, 1000.0}) {
     Call(Routine("keyboard_key_press"), {Num(key)});
-    EXPECT_FALSE(DirectKeyboard_IsMarked(static_cast<int32_t>(key))) << key;
+    EXPECT_FALSE(Io_DirectKeyboardIsMarked(static_cast<int32_t>(key))) << key;
   }
   EXPECT_TRUE(TakeKeyEvents().empty());
 }
@@ -70,14 +70,14 @@ TEST_F(DesktopBuiltins, AKeyLeftPressedIsReleasedAtTheEnd) {
   Call(Routine("keyboard_key_press"), {Num('A')});
   Call(Routine("keyboard_key_press"), {Num('B')});
   Call(Routine("keyboard_key_release"), {Num('B')});
-  EXPECT_TRUE(DirectKeyboard_IsMarked('A'));
-  EXPECT_FALSE(DirectKeyboard_IsMarked('B'));
+  EXPECT_TRUE(Io_DirectKeyboardIsMarked('A'));
+  EXPECT_FALSE(Io_DirectKeyboardIsMarked('B'));
   const auto pressed = TakeKeyEvents();
   ASSERT_EQ(pressed.size(), 3u);
   EXPECT_EQ(pressed[0], std::make_pair(true, static_cast<int>(SDL_SCANCODE_A)));
 
   Keyboard_ReleaseSyntheticKeys();
-  EXPECT_FALSE(DirectKeyboard_IsMarked('A'));
+  EXPECT_FALSE(Io_DirectKeyboardIsMarked('A'));
   const auto released = TakeKeyEvents();
   ASSERT_EQ(released.size(), 1u);
   EXPECT_EQ(released[0], std::make_pair(false, static_cast<int>(SDL_SCANCODE_A)));

@@ -23,7 +23,7 @@ std::string g_caption = "Made with Brasswick";
 // The text of a value as dialogs show it (numbers whole or with two decimals).
 std::string TextOf(const RValue* v) {
   if (const char* t = StringText(v)) return t;
-  char* rendered = RenderValueText(v);
+  char* rendered = Value_RenderValueText(v);
   std::string text = rendered ? rendered : "";
   MemoryManager::Free(rendered);
   return text;
@@ -36,13 +36,13 @@ void ShowMessageHook(const char* text) { ShowMessageBox(text); }
 class DebuggerServedDuringDialog {
  public:
   explicit DebuggerServedDuringDialog(bool announce) {
-    const RuntimeHooks& hooks = Runtime_Hooks();
+    const RuntimeHooks& hooks = Value_RuntimeHooks();
     served_ = g_debuggerConnected && hooks.debuggerDialogOpens != nullptr &&
               hooks.debuggerDialogCloses != nullptr;
     if (served_) hooks.debuggerDialogOpens(announce);
   }
   ~DebuggerServedDuringDialog() {
-    if (served_) Runtime_Hooks().debuggerDialogCloses();
+    if (served_) Value_RuntimeHooks().debuggerDialogCloses();
   }
   DebuggerServedDuringDialog(const DebuggerServedDuringDialog&) = delete;
   DebuggerServedDuringDialog& operator=(const DebuggerServedDuringDialog&) = delete;
@@ -83,11 +83,11 @@ void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void show_info(RValue&, CInstance*, CInstance*, int, RValue*) {
-  bw::DebugConsole_Write("show_info(str) not supported\n");
+  bw::Value_DebugConsoleWrite("show_info(str) not supported\n");
 }
 
 void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::DebugConsole_Write("load_info(str) not supported\n");
+  bw::Value_DebugConsoleWrite("load_info(str) not supported\n");
   RValue_InitReal(&result, 0.0);
 }
 
@@ -140,7 +140,7 @@ void get_save_filename(RValue& result, CInstance*, CInstance*, int, RValue* args
 void get_open_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, false, args, true); }
 void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, true, args, true); }
 
-void bw::DialogMessageBuiltins_Register() {
+void bw::Desktop_DialogMessageBuiltinsRegister() {
   dbd::g_caption = bw::g_gameVars.displayName;
   Function_Add("show_message", show_message, 1);
   Function_Add("show_question", show_question, 1);
@@ -151,7 +151,7 @@ void bw::DialogMessageBuiltins_Register() {
   Function_Add("load_info", load_info, 1);
 }
 
-void bw::DialogInputBuiltins_Register() {
+void bw::Desktop_DialogInputBuiltinsRegister() {
   Function_Add("get_integer", get_integer, 2);
   Function_Add("get_integer_async", get_integer_async, 2);
   Function_Add("get_string", get_string, 2);
@@ -164,5 +164,5 @@ void bw::DialogInputBuiltins_Register() {
 }
 
 namespace bw {
-void Dialogs_FillRuntimeHooks() { Runtime_Hooks().showMessage = dbd::ShowMessageHook; }
+void Desktop_DialogsFillRuntimeHooks() { Value_RuntimeHooks().showMessage = dbd::ShowMessageHook; }
 }  // namespace bw

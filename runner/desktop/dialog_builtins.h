@@ -26,9 +26,9 @@ BW_DIALOG_BUILTIN(get_save_filename_ext);
 
 namespace bw {
 // Entries 1-7 and 13-21 of the interaction group; the first takes the dialog caption.
-void DialogMessageBuiltins_Register();
-void DialogInputBuiltins_Register();
+void Desktop_DialogMessageBuiltinsRegister();
+void Desktop_DialogInputBuiltinsRegister();
 
 // The runtime hook that shows a message box.
-void Dialogs_FillRuntimeHooks();
+void Desktop_DialogsFillRuntimeHooks();
 }  // namespace bw

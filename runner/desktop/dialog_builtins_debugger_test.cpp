@@ -19,23 +19,23 @@ std::vector<std::string> g_calls;
 class DialogsWithDebugger : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Runtime_Hooks();
+    saved_ = Value_RuntimeHooks();
     g_calls.clear();
-    Dialog_ClearScriptedAnswers();
+    Desktop_DialogClearScriptedAnswers();
     g_debuggerConnected = true;
-    Runtime_Hooks().debuggerDialogOpens = [](bool announce) { g_calls.push_back(announce ? "open+announce" : "open"); };
-    Runtime_Hooks().debuggerDialogCloses = [] { g_calls.push_back("close"); };
+    Value_RuntimeHooks().debuggerDialogOpens = [](bool announce) { g_calls.push_back(announce ? "open+announce" : "open"); };
+    Value_RuntimeHooks().debuggerDialogCloses = [] { g_calls.push_back("close"); };
   }
   void TearDown() override {
-    Dialog_ClearScriptedAnswers();
-    Runtime_Hooks() = saved_;
+    Desktop_DialogClearScriptedAnswers();
+    Value_RuntimeHooks() = saved_;
     g_debuggerConnected = false;
   }
   static void Answer() {
     DialogAnswer a;
     a.ok = true;
     a.text = "7";
-    Dialog_QueueScriptedAnswer(a);
+    Desktop_DialogQueueScriptedAnswer(a);
   }
 
   RuntimeHooks saved_;
@@ -71,7 +71,7 @@ TEST_F(DialogsWithDebugger, WithoutAConnectedDebuggerNothingIsServed) {
 // Reading the arguments may report an error (or run a struct's text method): that happens on the
 // main thread before the service thread starts, never while it answers the IDE.
 TEST_F(DialogsWithDebugger, ArgumentsAreReadBeforeTheServiceThreadStarts) {
-  Runtime_Hooks().raiseError = [](const char*, bool, bool) { g_calls.push_back("error"); };
+  Value_RuntimeHooks().raiseError = [](const char*, bool, bool) { g_calls.push_back("error"); };
   RValue unset;
   unset.kind = KIND_UNSET;
   unset.flags = 0;

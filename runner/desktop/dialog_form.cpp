@@ -51,7 +51,7 @@ void FileList(DialogForm* form) {
     const std::string name = entry.path().filename().string();
     if (entry.is_directory(ec)) folders.push_back(name);
     else if (form->filters.empty() ||
-             DialogForm_NameMatches(name, form->filters[static_cast<size_t>(form->filterIndex)].second))
+             Desktop_DialogFormNameMatches(name, form->filters[static_cast<size_t>(form->filterIndex)].second))
       files.push_back(name);
   }
   std::sort(folders.begin(), folders.end());
@@ -75,7 +75,7 @@ void FileList(DialogForm* form) {
 
 }  // namespace
 
-DialogForm DialogForm_Text(DialogFormKind kind, const char* caption, const char* prompt, const char* first,
+DialogForm Desktop_DialogFormText(DialogFormKind kind, const char* caption, const char* prompt, const char* first,
                            const char* second) {
   DialogForm form;
   form.kind = kind;
@@ -86,7 +86,7 @@ DialogForm DialogForm_Text(DialogFormKind kind, const char* caption, const char*
   return form;
 }
 
-DialogForm DialogForm_File(bool save, const char* filter, const char* name, const char* folder, const char* title) {
+DialogForm Desktop_DialogFormFile(bool save, const char* filter, const char* name, const char* folder, const char* title) {
   DialogForm form;
   form.kind = save ? DialogFormKind::SaveFile : DialogFormKind::OpenFile;
   form.caption = title && *title ? title : (save ? "Save As" : "Open");
@@ -105,7 +105,7 @@ DialogForm DialogForm_File(bool save, const char* filter, const char* name, cons
   return form;
 }
 
-bool DialogForm_NameMatches(const std::string& name, const std::string& patterns) {
+bool Desktop_DialogFormNameMatches(const std::string& name, const std::string& patterns) {
   size_t at = 0;
   while (at <= patterns.size()) {
     size_t end = patterns.find(';', at);
@@ -117,7 +117,7 @@ bool DialogForm_NameMatches(const std::string& name, const std::string& patterns
   return false;
 }
 
-bool DialogForm_Frame(DialogForm* form) {
+bool Desktop_DialogFormFrame(DialogForm* form) {
   if (form->done) return true;
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
@@ -164,7 +164,7 @@ bool DialogForm_Frame(DialogForm* form) {
   return form->done;
 }
 
-bool DialogHost_RunModal(DialogForm* form) {
+bool Desktop_DialogHostRunModal(DialogForm* form) {
   if (!MessageBox_CanShow() || Window_NativeHandle() == nullptr) return false;
   std::string error;
   if (!ImGuiOverlay_Open(Window_NativeHandle(), Window_DeviceHandle(), true, &error)) return false;
@@ -175,7 +175,7 @@ bool DialogHost_RunModal(DialogForm* form) {
       break;
     }
     ImGuiOverlay_NewFrame();
-    DialogForm_Frame(form);
+    Desktop_DialogFormFrame(form);
     ImGuiOverlay_Present();
   }
   ImGuiOverlay_Close();

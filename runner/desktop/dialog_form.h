@@ -1,7 +1,7 @@
 #pragma once
 // The forms of the dialogs the platform has no system form of: text input, login and the file
 // open and save dialogs, drawn with the interface layer (platform/imgui_overlay.h) over the game.
-// A form is driven one frame at a time: DialogForm_Frame lays it out inside the layer's frame
+// A form is driven one frame at a time: Desktop_DialogFormFrame lays it out inside the layer's frame
 // and says when the player has answered.
 
 #include <string>
@@ -30,18 +30,18 @@ struct DialogForm {
 };
 
 // A text-input (prompt and default text) or login (user name and password) form.
-DialogForm DialogForm_Text(DialogFormKind kind, const char* caption, const char* prompt, const char* first,
+DialogForm Desktop_DialogFormText(DialogFormKind kind, const char* caption, const char* prompt, const char* first,
                            const char* second);
 // An open or save form: filter "Name|pattern;pattern|...", default name, starting folder, title.
-DialogForm DialogForm_File(bool save, const char* filter, const char* name, const char* folder, const char* title);
+DialogForm Desktop_DialogFormFile(bool save, const char* filter, const char* name, const char* folder, const char* title);
 // Lays the form out for one frame of the layer; true once answered (form->answer holds it).
 // Return or the OK button accepts, Escape or Cancel cancels.
-bool DialogForm_Frame(DialogForm* form);
+bool Desktop_DialogFormFrame(DialogForm* form);
 // Whether a file name matches one of the patterns ("*.txt;*.ini", '*' and '?' wildcards).
-bool DialogForm_NameMatches(const std::string& name, const std::string& patterns);
+bool Desktop_DialogFormNameMatches(const std::string& name, const std::string& patterns);
 
 // Runs the form as a modal dialog over the game window: pump, draw, present until answered. False
 // when the layer cannot be shown here (no window, or a video driver with no screen).
-bool DialogHost_RunModal(DialogForm* form);
+bool Desktop_DialogHostRunModal(DialogForm* form);
 
 }  // namespace bw

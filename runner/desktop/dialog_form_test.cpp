@@ -36,7 +36,7 @@ class FormDriver {
     for (int i = 0; i < count && !form->done; ++i) {
       ImGuiOverlay_Pump();
       ImGuiOverlay_NewFrame();
-      DialogForm_Frame(form);
+      Desktop_DialogFormFrame(form);
       ImGuiOverlay_Present();
     }
     return form->done;
@@ -88,7 +88,7 @@ TEST(DialogForm, InputFormTakesTypedTextReturnAcceptsEscapeCancels) {
     SCOPED_TRACE(c.typed ? c.typed : c.defaultText);
     FormDriver driver;
     ASSERT_TRUE(driver.ready());
-    DialogForm form = DialogForm_Text(DialogFormKind::Input, "Name", "Your name?", c.defaultText, nullptr);
+    DialogForm form = Desktop_DialogFormText(DialogFormKind::Input, "Name", "Your name?", c.defaultText, nullptr);
     EXPECT_FALSE(driver.Frames(&form, 3)) << "the form waits for the player";
     if (c.typed) driver.Type(&form, c.typed);
     driver.Key(&form, c.key);
@@ -101,7 +101,7 @@ TEST(DialogForm, InputFormTakesTypedTextReturnAcceptsEscapeCancels) {
 TEST(DialogForm, LoginFormReadsNameThenPassword) {
   FormDriver driver;
   ASSERT_TRUE(driver.ready());
-  DialogForm form = DialogForm_Text(DialogFormKind::Login, "", "", "", "");
+  DialogForm form = Desktop_DialogFormText(DialogFormKind::Login, "", "", "", "");
   driver.Frames(&form, 3);
   driver.Type(&form, "ann");
   driver.Key(&form, SDL_SCANCODE_TAB);
@@ -135,7 +135,7 @@ TEST(DialogForm, FileFormsPickInTheirFolder) {
     SCOPED_TRACE(c.typed);
     FormDriver driver;
     ASSERT_TRUE(driver.ready());
-    DialogForm form = DialogForm_File(c.save, "Text|*.txt|All|*", "", dir.c_str(), nullptr);
+    DialogForm form = Desktop_DialogFormFile(c.save, "Text|*.txt|All|*", "", dir.c_str(), nullptr);
     driver.Frames(&form, 3);
     if (*c.typed) driver.Type(&form, c.typed);
     driver.Key(&form, SDL_SCANCODE_RETURN);
@@ -153,7 +153,7 @@ TEST(DialogForm, FileFormsPickInTheirFolder) {
 }
 
 TEST(DialogForm, FileFiltersSplitIntoNamedPatternSets) {
-  const DialogForm form = DialogForm_File(false, "Saves|*.sav;*.bak|All files|*", "a", "/tmp", "Pick");
+  const DialogForm form = Desktop_DialogFormFile(false, "Saves|*.sav;*.bak|All files|*", "a", "/tmp", "Pick");
   ASSERT_EQ(form.filters.size(), 2u);
   EXPECT_EQ(form.filters[0].first, "Saves");
   EXPECT_EQ(form.filters[0].second, "*.sav;*.bak");
@@ -168,7 +168,7 @@ TEST(DialogForm, FileFiltersSplitIntoNamedPatternSets) {
       {"game.sav", "*.sav;*.bak", true}, {"game.bak", "*.sav;*.bak", true}, {"game.txt", "*.sav;*.bak", false},
       {"a1.png", "a?.png", true},        {"anything", "*", true},          {"x", "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DialogForm_NameMatches(c.name, c.patterns), c.matches) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Desktop_DialogFormNameMatches(c.name, c.patterns), c.matches) << c.name;
 }
 
 // The layer draws through the game window's own context: in its own frames (over the kept last
@@ -181,12 +181,12 @@ TEST(DialogForm, LayerDrawsThroughTheGameWindowsContext) {
     Window_Clear(0xFF204080);
     Window_Present(0);
     ASSERT_TRUE(ImGuiOverlay_Open(Window_NativeHandle(), Window_DeviceHandle(), ownFrames, &error)) << error;
-    DialogForm form = DialogForm_Text(DialogFormKind::Login, "", "", "ann", "pw");
+    DialogForm form = Desktop_DialogFormText(DialogFormKind::Login, "", "", "ann", "pw");
     for (int i = 0; i < 2; ++i) {
       if (!ownFrames) Window_Clear(0xFF204080);
       ImGuiOverlay_Pump();
       ImGuiOverlay_NewFrame();
-      DialogForm_Frame(&form);
+      Desktop_DialogFormFrame(&form);
       ImGuiOverlay_Present();
       if (!ownFrames) {
         // The form sits in the middle of the game's frame (from its second frame: the first one
@@ -209,8 +209,8 @@ TEST(DialogForm, LayerDrawsThroughTheGameWindowsContext) {
 
 TEST(DialogForm, ModalHostRefusesWithoutAScreenInsteadOfWaiting) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  DialogForm form = DialogForm_Text(DialogFormKind::Input, "T", "P", "", nullptr);
-  EXPECT_FALSE(DialogHost_RunModal(&form));
+  DialogForm form = Desktop_DialogFormText(DialogFormKind::Input, "T", "P", "", nullptr);
+  EXPECT_FALSE(Desktop_DialogHostRunModal(&form));
   EXPECT_FALSE(form.done);
 }
 

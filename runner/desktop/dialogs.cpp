@@ -62,14 +62,14 @@ DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const
       answer.ok = chosen == 0;
       return answer;
     }
-    MainConsole_Printf("No dialog could be shown: %s\n", reason.c_str());
+    Value_MainConsolePrintf("No dialog could be shown: %s\n", reason.c_str());
     answer.ok = kind == kMessage;
     return answer;
   }
-  DialogForm form = kind == kLogin ? DialogForm_Text(DialogFormKind::Login, "", "", caption, prompt)
-                                   : DialogForm_Text(DialogFormKind::Input, caption, prompt, defaultText, nullptr);
-  if (DialogHost_RunModal(&form)) return form.answer;
-  MainConsole_Printf("Text input dialogs cannot be shown here; answered as cancelled\n");
+  DialogForm form = kind == kLogin ? Desktop_DialogFormText(DialogFormKind::Login, "", "", caption, prompt)
+                                   : Desktop_DialogFormText(DialogFormKind::Input, caption, prompt, defaultText, nullptr);
+  if (Desktop_DialogHostRunModal(&form)) return form.answer;
+  Value_MainConsolePrintf("Text input dialogs cannot be shown here; answered as cancelled\n");
   return answer;
 }
 
@@ -109,11 +109,11 @@ bool ShowOverGame(const DialogRequest* r) {
     if (!ImGuiOverlay_Open(Window_NativeHandle(), Window_DeviceHandle(), false, &error)) return false;
     g_openedLayer = true;
   }
-  g_showing = r->kind == kLogin ? DialogForm_Text(DialogFormKind::Login, "", "", r->caption.c_str(), r->prompt.c_str())
-                                : DialogForm_Text(DialogFormKind::Input, r->caption.c_str(), r->prompt.c_str(),
+  g_showing = r->kind == kLogin ? Desktop_DialogFormText(DialogFormKind::Login, "", "", r->caption.c_str(), r->prompt.c_str())
+                                : Desktop_DialogFormText(DialogFormKind::Input, r->caption.c_str(), r->prompt.c_str(),
                                                   r->defaultText.c_str(), nullptr);
   g_showingId = r->m_Id;
-  Window_SetOverlay(&AsyncDialog_DrawFrame, &ImGuiOverlay_TakeEvent);
+  Window_SetOverlay(&Desktop_AsyncDialogDrawFrame, &ImGuiOverlay_TakeEvent);
   return true;
 }
 
@@ -121,7 +121,7 @@ void ShowNext() {
   if (g_queue.empty() || g_showing) return;
   DialogRequest* r = g_queue.front();
   // The window catches up before a question takes over.
-  if (r->kind == kQuestion && Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+  if (r->kind == kQuestion && Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
   if (r->kind == kInput || r->kind == kLogin) {
     DialogAnswer scripted;
     if (TakeScripted(&scripted)) {
@@ -201,8 +201,8 @@ bool FileName(bool save, const char* filter, const char* name, const char* folde
     if (answer.ok) *path = answer.text;
     return answer.ok;
   }
-  DialogForm form = DialogForm_File(save, filter, name, folder, title);
-  if (DialogHost_RunModal(&form)) {
+  DialogForm form = Desktop_DialogFormFile(save, filter, name, folder, title);
+  if (Desktop_DialogHostRunModal(&form)) {
     if (form.answer.ok) *path = form.answer.text;
     return form.answer.ok;
   }
@@ -230,7 +230,7 @@ bool FileName(bool save, const char* filter, const char* name, const char* folde
     args.push_back("--file-filter=" + text.substr(at, bar - at) + " | " + patterns);
     at = next + 1;
   }
-  return FileDialog_Run(args, path);
+  return Desktop_FileDialogRun(args, path);
 }
 
 }  // namespace bw::dialogs_detail
@@ -238,9 +238,9 @@ bool FileName(bool save, const char* filter, const char* name, const char* folde
 namespace dlg = bw::dialogs_detail;
 
 namespace bw {
-void Dialog_QueueScriptedAnswer(const DialogAnswer& answer) { dlg::g_scripted.push_back(answer); }
-void Dialog_ClearScriptedAnswers() { dlg::g_scripted.clear(); }
-bool Dialog_TakeScriptedAnswer(DialogAnswer* answer) { return dlg::TakeScripted(answer); }
+void Desktop_DialogQueueScriptedAnswer(const DialogAnswer& answer) { dlg::g_scripted.push_back(answer); }
+void Desktop_DialogClearScriptedAnswers() { dlg::g_scripted.clear(); }
+bool Desktop_DialogTakeScriptedAnswer(DialogAnswer* answer) { return dlg::TakeScripted(answer); }
 
 DialogRect* DialogLayout::Control(int32_t id) {
   for (auto& [controlId, rect] : controls)
@@ -252,10 +252,10 @@ DialogRect* DialogLayout::Control(int32_t id) {
 void AsyncDialog_ShowNext() { dlg::ShowNext(); }
 
 namespace bw {
-void AsyncDialog_DrawFrame() {
+void Desktop_AsyncDialogDrawFrame() {
   if (!dlg::g_showing) return;
   ImGuiOverlay_NewFrame();
-  const bool answered = DialogForm_Frame(&*dlg::g_showing);
+  const bool answered = Desktop_DialogFormFrame(&*dlg::g_showing);
   ImGuiOverlay_Present();
   if (!answered) return;
   const DialogAnswer answer = dlg::g_showing->answer;
@@ -316,8 +316,8 @@ int ShowMessageBox(const char* text) {
   const char* caption = bw::g_gameVars.displayName.c_str();
   if (bw::MessageBox_Choose(caption, shown, bw::MessageBoxKind::Information, kOk, 1, 0, nullptr) >= 0) return 1;
   // Nobody sees a box here: the message stays on the error console.
-  bw::ErrorConsole_Write(shown);
-  bw::ErrorConsole_Write("\n");
+  bw::Value_ErrorConsoleWrite(shown);
+  bw::Value_ErrorConsoleWrite("\n");
   return 0;
 }
 

@@ -23,10 +23,10 @@ struct DialogAnswer {
   std::string password;   // login only
   int32_t button = 0;     // the error dialog's button (ErrorDialogButton)
 };
-void Dialog_QueueScriptedAnswer(const DialogAnswer& answer);
-void Dialog_ClearScriptedAnswers();
+void Desktop_DialogQueueScriptedAnswer(const DialogAnswer& answer);
+void Desktop_DialogClearScriptedAnswers();
 // Takes the oldest scripted answer; false when none is queued.
-bool Dialog_TakeScriptedAnswer(DialogAnswer* answer);
+bool Desktop_DialogTakeScriptedAnswer(DialogAnswer* answer);
 
 // The sizes Dialog_FitText works on, in pixels: the dialog, its controls by id, and the text
 // measure of the dialog's font (the height of a text drawn into a width, wrapping at words).
@@ -62,12 +62,12 @@ bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* fo
                             std::string* path);
 // Shows the oldest queued asynchronous dialog (it completes its request when answered). A text or
 // login dialog with no scripted answer is drawn over the game's frames (one frame of the dialog
-// per game frame, see bw::AsyncDialog_DrawFrame) where there is a screen, else it is cancelled.
+// per game frame, see bw::Desktop_AsyncDialogDrawFrame) where there is a screen, else it is cancelled.
 void AsyncDialog_ShowNext();
 namespace bw {
 // Runs one frame of the queued dialog showing over the game (the interface layer must be open);
 // completes its request once answered. The window calls it before each present.
-void AsyncDialog_DrawFrame();
+void Desktop_AsyncDialogDrawFrame();
 }  // namespace bw
 // Grows the control `control` to the lines the text takes (each '\n' starts one, the last
 // piece as many as it wraps to) and the dialog with it; the listed controls move down as much.

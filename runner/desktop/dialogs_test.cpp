@@ -36,37 +36,37 @@ class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     g_events.clear();
-    Dialog_ClearScriptedAnswers();
-    saved_ = Runtime_Hooks().asyncDispatchToInstances;
-    Runtime_Hooks().asyncDispatchToInstances = Capture;
+    Desktop_DialogClearScriptedAnswers();
+    saved_ = Value_RuntimeHooks().asyncDispatchToInstances;
+    Value_RuntimeHooks().asyncDispatchToInstances = Capture;
   }
   void TearDown() override {
-    Runtime_Hooks().asyncDispatchToInstances = saved_;
-    Dialog_ClearScriptedAnswers();
+    Value_RuntimeHooks().asyncDispatchToInstances = saved_;
+    Desktop_DialogClearScriptedAnswers();
   }
   void (*saved_)(int32_t) = nullptr;
 };
 
 TEST_F(Dialogs, ModalInputReadsNumbersAndCancels) {
-  Dialog_QueueScriptedAnswer({true, "12abc", ""});
-  Dialog_QueueScriptedAnswer({true, "abc", ""});
-  Dialog_QueueScriptedAnswer({false, "", ""});
-  Dialog_QueueScriptedAnswer({false, "", ""});
+  Desktop_DialogQueueScriptedAnswer({true, "12abc", ""});
+  Desktop_DialogQueueScriptedAnswer({true, "abc", ""});
+  Desktop_DialogQueueScriptedAnswer({false, "", ""});
+  Desktop_DialogQueueScriptedAnswer({false, "", ""});
   EXPECT_EQ(Invoke(get_integer, {Str("n?"), Num(3)}).real(), 12);
   EXPECT_EQ(Invoke(get_integer, {Str("n?"), Num(3)}).real(), 0);
   EXPECT_EQ(Invoke(get_integer, {Str("n?"), Num(3)}).value.Kind(), KIND_UNDEFINED);
   EXPECT_EQ(Invoke(get_string, {Str("s?"), Str("d")}).text(), "");
-  Dialog_QueueScriptedAnswer({true, "", ""});
+  Desktop_DialogQueueScriptedAnswer({true, "", ""});
   EXPECT_EQ(Invoke(show_question, {Str("q")}).real(), 1);
 }
 
 TEST_F(Dialogs, QueuedDialogsShowOneAtATimeInOrder) {
-  Dialog_QueueScriptedAnswer({true, "", ""});
-  Dialog_QueueScriptedAnswer({false, "", ""});
+  Desktop_DialogQueueScriptedAnswer({true, "", ""});
+  Desktop_DialogQueueScriptedAnswer({false, "", ""});
   Called first = Invoke(show_message_async, {Str("one")});
   Called second = Invoke(show_question_async, {Str("two?")});
   // Only the first has been answered so far.
-  Dialog_QueueScriptedAnswer({true, "", "pw"});  // the login after them: empty name
+  Desktop_DialogQueueScriptedAnswer({true, "", "pw"});  // the login after them: empty name
   Called third = Invoke(get_login_async, {Str("user"), Str("pass")});
   Async_ProcessRequests();
   ASSERT_EQ(g_events.size(), 3u);
@@ -81,8 +81,8 @@ TEST_F(Dialogs, QueuedDialogsShowOneAtATimeInOrder) {
 }
 
 TEST_F(Dialogs, LoginAndInputResults) {
-  Dialog_QueueScriptedAnswer({true, "ann", "secret"});
-  Dialog_QueueScriptedAnswer({true, "7.5", ""});
+  Desktop_DialogQueueScriptedAnswer({true, "ann", "secret"});
+  Desktop_DialogQueueScriptedAnswer({true, "7.5", ""});
   Invoke(get_login_async, {Str(""), Str("")});
   Invoke(get_string_async, {Str("p"), Str("")});
   Async_ProcessRequests();
@@ -95,8 +95,8 @@ TEST_F(Dialogs, LoginAndInputResults) {
 }
 
 TEST_F(Dialogs, ChosenFilesAreAllowedToTheSandbox) {
-  Dialog_QueueScriptedAnswer({true, "/somewhere/chosen.sav", ""});
-  Dialog_QueueScriptedAnswer({false, "", ""});
+  Desktop_DialogQueueScriptedAnswer({true, "/somewhere/chosen.sav", ""});
+  Desktop_DialogQueueScriptedAnswer({false, "", ""});
   EXPECT_EQ(Invoke(get_save_filename, {Str("Saves|*.sav"), Str("a.sav")}).text(), "/somewhere/chosen.sav");
   EXPECT_TRUE(PathList_Matches(AllowedWritePaths, "/somewhere/chosen.sav"));
   EXPECT_FALSE(PathList_Matches(AllowedReadPaths, "/somewhere/chosen.sav"));
@@ -144,15 +144,15 @@ TEST(DialogFitText, GrowsToTheLines) {
 TEST_F(Dialogs, MessageBoxTakesAScriptedAnswerElseTellsTheErrorConsole) {
   static std::string errors;
   errors.clear();
-  auto saved = Runtime_Hooks().errorConsoleWrite;
-  Runtime_Hooks().errorConsoleWrite = [](const char* text) { errors += text; };
-  Dialog_QueueScriptedAnswer({true, "", ""});
+  auto saved = Value_RuntimeHooks().errorConsoleWrite;
+  Value_RuntimeHooks().errorConsoleWrite = [](const char* text) { errors += text; };
+  Desktop_DialogQueueScriptedAnswer({true, "", ""});
   EXPECT_EQ(ShowMessageBox("seen"), 1);
   EXPECT_EQ(errors, "");
   // The offscreen driver shows no box.
   EXPECT_EQ(ShowMessageBox("Unable to find game!!: x"), 0);
   EXPECT_EQ(errors, "Unable to find game!!: x\n");
-  Runtime_Hooks().errorConsoleWrite = saved;
+  Value_RuntimeHooks().errorConsoleWrite = saved;
 }
 
 }  // namespace bw::dialogs_test_detail
@@ -173,7 +173,7 @@ TEST_F(Dialogs, QueuedTextAndLoginDialogsShowOverTheGameFrameByFrame) {
   auto frame = [] {
     SDL_Event e;
     while (SDL_PollEvent(&e)) ImGuiOverlay_TakeEvent(&e);
-    AsyncDialog_DrawFrame();
+    Desktop_AsyncDialogDrawFrame();
   };
   auto text = [&](const char* t) {
     SDL_Event e{};

@@ -18,7 +18,7 @@ namespace {
 std::atomic<bool> g_breakOnError{false};
 
 void Pump() {
-  if (Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+  if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
 }
 
 // The window settles (a pending resize or focus change) before the box takes over.
@@ -32,7 +32,7 @@ void Settle() {
 // The next button: scripted, else from a box. -1 when nobody can answer.
 int32_t NextButton(const ErrorDialogRecord& record, const char* shown, bool* settled) {
   DialogAnswer scripted;
-  if (Dialog_TakeScriptedAnswer(&scripted)) return scripted.button;
+  if (Desktop_DialogTakeScriptedAnswer(&scripted)) return scripted.button;
   if (!MessageBox_CanShow()) return -1;
   if (!*settled) {
     *settled = true;
@@ -56,9 +56,9 @@ int32_t NextButton(const ErrorDialogRecord& record, const char* shown, bool* set
 }  // namespace
 }  // namespace bw
 
-void bw::ErrorDialog_SetBreakOnError() { bw::g_breakOnError.store(true); }
+void bw::Desktop_ErrorDialogSetBreakOnError() { bw::g_breakOnError.store(true); }
 
-bool bw::ErrorDialog_BreakOnError() { return bw::g_breakOnError.load(); }
+bool bw::Desktop_ErrorDialogBreakOnError() { return bw::g_breakOnError.load(); }
 
 int32_t ErrorDialog_Show(ErrorDialogRecord* record) {
   if (bw::g_breakOnError.load()) NativeDebugger_Break();

@@ -31,6 +31,6 @@ int32_t ErrorDialog_Show(ErrorDialogRecord* record);
 
 namespace bw {
 // The break-on-error switch: debug_event("BreakOnError") turns it on, and nothing turns it off.
-void ErrorDialog_SetBreakOnError();
-bool ErrorDialog_BreakOnError();
+void Desktop_ErrorDialogSetBreakOnError();
+bool Desktop_ErrorDialogBreakOnError();
 }  // namespace bw

@@ -20,13 +20,13 @@ class ErrorDialog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
   static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-  void SetUp() override { Dialog_ClearScriptedAnswers(); }
-  void TearDown() override { Dialog_ClearScriptedAnswers(); }
+  void SetUp() override { Desktop_DialogClearScriptedAnswers(); }
+  void TearDown() override { Desktop_DialogClearScriptedAnswers(); }
   static void Press(const std::vector<int32_t>& buttons) {
     for (int32_t b : buttons) {
       DialogAnswer a;
       a.button = b;
-      Dialog_QueueScriptedAnswer(a);
+      Desktop_DialogQueueScriptedAnswer(a);
     }
   }
 };
@@ -73,8 +73,8 @@ TEST_F(ErrorDialog, NobodyToAnswer) {
 // Break-on-error stops in a native debugger that is attached, and without one the dialog opens
 // as usual. The "debugger" here is this test process tracing a child.
 TEST_F(ErrorDialog, BreakOnErrorStopsOnlyUnderADebugger) {
-  ErrorDialog_SetBreakOnError();
-  ASSERT_TRUE(ErrorDialog_BreakOnError());
+  Desktop_ErrorDialogSetBreakOnError();
+  ASSERT_TRUE(Desktop_ErrorDialogBreakOnError());
   EXPECT_FALSE(NativeDebugger_Attached());
   Press({kErrorDialogAbort});
   ErrorDialogRecord record;

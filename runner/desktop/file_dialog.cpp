@@ -14,14 +14,14 @@ extern char** environ;
 const char* Runner_AskForGameFile() {
   static std::string chosen;
   chosen.clear();
-  if (!bw::FileDialog_Run({"--file-selection", "--title=Open", "--file-filter=All Files (*.*) | *"}, &chosen))
+  if (!bw::Desktop_FileDialogRun({"--file-selection", "--title=Open", "--file-filter=All Files (*.*) | *"}, &chosen))
     return nullptr;
   return chosen.c_str();
 }
 
 namespace bw {
 
-bool FileDialog_Run(const std::vector<std::string>& arguments, std::string* path) {
+bool Desktop_FileDialogRun(const std::vector<std::string>& arguments, std::string* path) {
   // An argument list, no shell: texts from outside stay single arguments.
   char program[] = "zenity";
   std::vector<std::string> copies = arguments;
@@ -40,7 +40,7 @@ bool FileDialog_Run(const std::vector<std::string>& arguments, std::string* path
   close(fds[1]);
   if (spawned != 0) {
     close(fds[0]);
-    ErrorConsole_Write("No file dialog is available (zenity is not installed): no file was chosen\n");
+    Value_ErrorConsoleWrite("No file dialog is available (zenity is not installed): no file was chosen\n");
     return false;
   }
   std::string chosen;

@@ -12,5 +12,5 @@ const char* Runner_AskForGameFile();
 
 namespace bw {
 // Runs the dialog program with these arguments (a list, never through a shell); the chosen path.
-bool FileDialog_Run(const std::vector<std::string>& arguments, std::string* path);
+bool Desktop_FileDialogRun(const std::vector<std::string>& arguments, std::string* path);
 }  // namespace bw

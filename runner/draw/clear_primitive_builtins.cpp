@@ -35,7 +35,7 @@ int32_t PixelIndex(double v) {
 // the current viewport, else the position itself rounded.
 void RoomToPixel(double x, double y, int32_t* px, int32_t* py) {
   const ViewCamera* camera = CameraRegistry::GetActiveCamera();
-  const DeviceViewportRecord& vp = Device_Viewport();
+  const DeviceViewportRecord& vp = Graphics_DeviceViewport();
   if (camera != nullptr && vp.w > 0 && vp.h > 0) {
     const float* m = camera->viewProjection.m;
     const double cx = x * m[0] + y * m[4] + m[12];
@@ -66,7 +66,7 @@ double ReadPixel(const RValue* args) {
 void Begin(int32_t kind, const RValue* args, int index) {
   const RValue& arg = args[index];
   const int64_t value = Arg_GetNumberOrPointer(args, index);
-  if (value >= 0 && value < TextureTable_Count() &&
+  if (value >= 0 && value < Graphics_TextureTableCount() &&
       GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true)) {
     Draw_PrimitiveBegin(kind, static_cast<int32_t>(value), nullptr);
     return;
@@ -156,7 +156,7 @@ void F_draw_primitive_end(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_
 
 }  // namespace bw
 
-void bw::ClearPrimitiveBuiltins_Register() {
+void bw::Draw_ClearPrimitiveBuiltinsRegister() {
   using namespace bw;
   Function_Add("draw_clear_ext", F_draw_clear_ext, -1);
   Function_Add("draw_clear", F_draw_clear, 1);

@@ -5,7 +5,7 @@
 #include "runner/value/heap/rvalue.h"
 
 namespace bw {
-void ClearPrimitiveBuiltins_Register();
+void Draw_ClearPrimitiveBuiltinsRegister();
 
 #define BW_CLEAR_PRIMITIVE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

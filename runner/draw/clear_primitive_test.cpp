@@ -35,7 +35,7 @@ class ClearsAndPrimitives : public ::testing::Test {
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
   static int32_t PendingCount() {
     int32_t n = 0;
-    VertexBatch_Pending(&n);
+    Graphics_VertexBatchPending(&n);
     return n;
   }
 };
@@ -65,10 +65,10 @@ TEST_F(ClearsAndPrimitives, AClearOfPartOfTheTargetCoversItsViewportOnly) {
   };
   for (const Case& c : cases) {
     Direct_draw_rectangle(0, 0, kSize - 1, kSize - 1, false);  // queued: drawn before the clear
-    Device_SetViewport(8, 8, c.w, c.h, 0, 1);
+    Graphics_DeviceSetViewport(8, 8, c.w, c.h, 0, 1);
     Graphics::Clear(0xFF0000FFu, 1.0f, 0, 1);
     EXPECT_EQ(PendingCount(), 0) << c.w << " x " << c.h;
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
     EXPECT_EQ(Pixel(10, 10), c.inside) << c.w << " x " << c.h;
     EXPECT_EQ(Pixel(2, 2), c.outside) << c.w << " x " << c.h;
   }
@@ -94,9 +94,9 @@ TEST_F(ClearsAndPrimitives, ClearExtClearsOnlyWhatIsPresent) {
 }
 
 TEST_F(ClearsAndPrimitives, DepthClearDecidesWhatADepthTestedShapeCovers) {
-  RenderStates().SetRenderState(kRsZTestEnable, 1);
-  RenderStates().SetRenderState(kRsZWriteEnable, 0);
-  RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
+  Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
   Draw_SetDepth(0.5f);
   Call(F_draw_clear_depth, {Num(0)});
   Direct_draw_rectangle(0, 0, 9, 9, false);
@@ -105,8 +105,8 @@ TEST_F(ClearsAndPrimitives, DepthClearDecidesWhatADepthTestedShapeCovers) {
   Call(F_draw_clear_depth, {Num(1)});
   Direct_draw_rectangle(0, 0, 9, 9, false);
   const uint32_t shown = Pixel(4, 4);
-  RenderStates().SetRenderState(kRsZTestEnable, 0);
-  RenderStates().Flush();
+  Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
+  Graphics_RenderStates().Flush();
   EXPECT_NE(hidden, shown) << "the depth cleared to one side of the shape's depth, then the other";
 }
 
@@ -174,7 +174,7 @@ TEST_F(ClearsAndPrimitives, VertexColoursAndTheVertexLimit) {
   Graphics::FlushBatch();
   Call(F_draw_primitive_begin, {Num(1)});
   for (int i = 0; i < 1002; ++i) Call(F_draw_vertex, {Num(i % 32), Num(5)});
-  EXPECT_EQ(Primitive_VertexCount(), kPrimitiveMaxVertices) << "the 1,002nd vertex is dropped";
+  EXPECT_EQ(Draw_PrimitiveVertexCount(), kPrimitiveMaxVertices) << "the 1,002nd vertex is dropped";
 }
 
 TEST_F(ClearsAndPrimitives, TexturesMustBeReadyIndexesOrPageEntries) {
@@ -183,7 +183,7 @@ TEST_F(ClearsAndPrimitives, TexturesMustBeReadyIndexesOrPageEntries) {
   // A large number is not taken as the address of a page entry.
   EXPECT_EQ(Call(F_draw_primitive_begin_texture, {Num(4), Num(123456789)}).error, "Illegal texture supplied.");
   Call(F_draw_vertex, {Num(1), Num(1)});
-  EXPECT_EQ(Primitive_VertexCount(), 1) << "the primitive was still begun";
+  EXPECT_EQ(Draw_PrimitiveVertexCount(), 1) << "the primitive was still begun";
 }
 
 }  // namespace bw::clear_primitive_test

@@ -49,7 +49,7 @@ void F_merge_colour(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw
 
-void bw::ColourBuiltins_Register() {
+void bw::Draw_ColourBuiltinsRegister() {
   using namespace bw;
   Function_Add("make_color_rgb", F_make_colour_rgb, 3);
   Function_Add("make_colour_rgb", F_make_colour_rgb, 3);

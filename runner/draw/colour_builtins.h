@@ -4,7 +4,7 @@
 #include "runner/value/heap/rvalue.h"
 
 namespace bw {
-void ColourBuiltins_Register();
+void Draw_ColourBuiltinsRegister();
 
 void F_colour_get_red(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_colour_get_green(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

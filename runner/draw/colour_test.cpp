@@ -69,16 +69,16 @@ TEST(ColourBytes, PackReversesAndFromBytesReadsBigEndian) {
 
 TEST(DeviceRects, ViewportAlsoSetsAndRemembersTheScissor) {
   Graphics_SetViewport(10, 20, 300, 200);
-  EXPECT_EQ(bw::Device_Viewport().w, 300);
-  EXPECT_EQ(bw::Device_Viewport().y, 20);
-  EXPECT_EQ(bw::Device_Scissor().x + bw::Device_Scissor().w, 310);  // right = x + w
-  EXPECT_EQ(bw::Device_Scissor().y + bw::Device_Scissor().h, 220);
+  EXPECT_EQ(bw::Graphics_DeviceViewport().w, 300);
+  EXPECT_EQ(bw::Graphics_DeviceViewport().y, 20);
+  EXPECT_EQ(bw::Graphics_DeviceScissor().x + bw::Graphics_DeviceScissor().w, 310);  // right = x + w
+  EXPECT_EQ(bw::Graphics_DeviceScissor().y + bw::Graphics_DeviceScissor().h, 220);
   EXPECT_EQ(bw::Graphics_LastScissor().w, 300);
   EXPECT_EQ(bw::Graphics_LastViewport().y, 20);
   Graphics_SetScissor(1, 2, 3, 4);
   EXPECT_EQ(bw::Graphics_LastViewport().x, 10);
   EXPECT_EQ(bw::Graphics_LastScissor().h, 4);
-  EXPECT_EQ(bw::Device_Scissor().h, 4);
+  EXPECT_EQ(bw::Graphics_DeviceScissor().h, 4);
 }
 
 TEST(SurfaceFormats, WithoutDeviceOnlyTheFixedSetIsSupported) {
@@ -89,12 +89,12 @@ TEST(SurfaceFormats, WithoutDeviceOnlyTheFixedSetIsSupported) {
 }
 
 TEST(ScreenRead, FlushesTheBatchAndFailsWithoutDevice) {
-  const int32_t flushes = bw::VertexBatch_FlushCount();
+  const int32_t flushes = bw::Graphics_VertexBatchFlushCount();
   uint32_t* pixels = reinterpret_cast<uint32_t*>(1);
   int32_t format = -1;
   EXPECT_FALSE(Screen_ReadRect(0, 0, 4, 4, &pixels, &format));
   EXPECT_EQ(pixels, nullptr);
-  EXPECT_EQ(bw::VertexBatch_FlushCount(), flushes + 1);
+  EXPECT_EQ(bw::Graphics_VertexBatchFlushCount(), flushes + 1);
 }
 
 using bw::testing_io::Call;
@@ -159,11 +159,11 @@ TEST(QuadColours, WhiteIsCachedAndCornersAreTaggedWhenAsked) {
       {0x0000FF, -0.2f, false, {0x000000FFu, 0x000000FFu, 0x000000FFu, 0x000000FFu}},
   };
   for (const Case& c : cases) {
-    bw::Draw_SetCornerTags(c.tags);
+    bw::Graphics_DrawSetCornerTags(c.tags);
     const uint32_t* got = Draw_QuadColours(c.colour, c.alpha);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.corners[i]) << std::hex << c.colour << " corner " << i;
   }
-  bw::Draw_SetCornerTags(false);
+  bw::Graphics_DrawSetCornerTags(false);
 }
 
 }  // namespace

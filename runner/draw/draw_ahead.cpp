@@ -42,7 +42,7 @@ constexpr int32_t kDepthFormat = 8;
 constexpr int32_t kFirstFrames = 30;
 // The frame's work before its views (from the end of its wait) past which it draws no set.
 constexpr int64_t kBusyFrameMicros = 16000;
-// A set drawn in less than DrawAhead_CheapSetMicros made no code (the device had made it for
+// A set drawn in less than Draw_AheadCheapSetMicros made no code (the device had made it for
 // another set, or for play): the next one is drawn in the same frame, while the sets drawn so far
 // took less than kCheapFrameMicros. A list the device has a third of already would otherwise
 // spend a frame on each of those, of the few frames a continued game leaves it.
@@ -151,7 +151,7 @@ void List(State& s) {
   const auto switchedEnd = std::stable_partition(shaders.begin(), shaders.end(), [](int32_t index) {
     const ShaderAsset* shader = Shader_Get(index);
     return shader != nullptr && shader->vertexText != nullptr && shader->pixelText != nullptr &&
-           !ShaderDirectives_Read(shader->vertexText, shader->pixelText).switches.empty();
+           !Graphics_ShaderDirectivesRead(shader->vertexText, shader->pixelText).switches.empty();
   });
   const size_t switched = static_cast<size_t>(switchedEnd - shaders.begin());
   // A surface laid over the frame (a room's picture, a fade) is drawn by the textured program
@@ -197,7 +197,7 @@ void List(State& s) {
 
 // Whether the shader samples a stage other than its base one.
 bool SamplesOtherStages(const ShaderAsset* shader) {
-  const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
+  const CompiledShader* compiled = Graphics_ShaderCompiled(shader->compiledIndex);
   if (compiled == nullptr) return false;
   for (const ShaderSampler& sampler : compiled->samplers)
     if (sampler.slot > 0 && sampler.slot < kTextureStageCount) return true;
@@ -316,11 +316,11 @@ void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
 // scissor as they were. `open` is false when no target could be pushed (nothing is drawn then).
 class AheadTarget {
  public:
-  AheadTarget(State& s, bool depth) : states_(RenderStates()) {
+  AheadTarget(State& s, bool depth) : states_(Graphics_RenderStates()) {
     if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
     if (depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
     Graphics::FlushBatch();
-    viewport_ = Device_Viewport(), scissor_ = Device_Scissor();
+    viewport_ = Graphics_DeviceViewport(), scissor_ = Graphics_DeviceScissor();
     baseStage_ = bw::Graphics_BaseTextureStage();
     states_.PushStates();
     if (!Graphics::PushRenderTarget()) {
@@ -355,7 +355,7 @@ class AheadTarget {
 void UseShader(ShaderAsset* shader, GPUTexture* other) {
   Shader_SetPending(shader);
   Shader_Commit();
-  if (const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex))
+  if (const CompiledShader* compiled = Graphics_ShaderCompiled(shader->compiledIndex))
     for (const ShaderSampler& sampler : compiled->samplers)
       if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
 }
@@ -370,7 +370,7 @@ void Draw(State& s, const Set& set) {
   // through), play makes those programs as it needs them, and the rest of its sets (the longest
   // the rasteriser makes, near 50 ms each) would only land on frames of play.
   if (shader != nullptr) {
-    const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
+    const CompiledShader* compiled = Graphics_ShaderCompiled(shader->compiledIndex);
     if (compiled != nullptr && !compiled->switches.empty()) {
       if (compiled->drawnInPlay) return;
       // From a surface's texture only with sides powers of two: the surfaces there are while the
@@ -416,10 +416,10 @@ void Draw(State& s, const Set& set) {
     } else {
       // A shader's own program, not one made for its switches' values: play draws with it while
       // the program for new values waits for its turn here (shader_draw_program.h).
-      if (shader != nullptr) ShaderDrawAhead_Begin(true, nullptr);
+      if (shader != nullptr) Graphics_ShaderDrawAheadBegin(true, nullptr);
       Quad(texture, set.blend != kOpaque && !set.ordered);
       Graphics::FlushBatch();
-      if (shader != nullptr) ShaderDrawAhead_End();
+      if (shader != nullptr) Graphics_ShaderDrawAheadEnd();
     }
     Graphics::FlushBatch();
     name = Name(set, shader);
@@ -441,7 +441,7 @@ ShaderAsset* AssetOf(const CompiledShader* compiled) {
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
   for (const int32_t index : shaders)
-    if (ShaderAsset* shader = Ready(index); shader != nullptr && Shader_Compiled(shader->compiledIndex) == compiled)
+    if (ShaderAsset* shader = Ready(index); shader != nullptr && Graphics_ShaderCompiled(shader->compiledIndex) == compiled)
       return shader;
   return nullptr;
 }
@@ -465,12 +465,12 @@ bool DrawWait(State& s, const ShaderDrawAheadWait& wait, bool guess = false) {
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
     GR_SetBlendMode(0);
     UseShader(shader, other);
-    ShaderDrawAhead_Begin(false, &wait.values, guess);
+    Graphics_ShaderDrawAheadBegin(false, &wait.values, guess);
     Quad(texture, set.blend != kOpaque);
     Graphics::FlushBatch();
     // Inside the draw-ahead's draw still: a guess drawn guesses nothing more.
-    ShaderDrawAhead_Drawn(wait);
-    ShaderDrawAhead_End();
+    Graphics_ShaderDrawAheadDrawn(wait);
+    Graphics_ShaderDrawAheadEnd();
     name = Name(set, shader) + (guess ? " guessed switches" : " switches");
     for (size_t k = 0; k < wait.values.size(); k += 4) {
       name += k == 0 ? " " : ";";
@@ -486,8 +486,8 @@ bool DrawWait(State& s, const ShaderDrawAheadWait& wait, bool guess = false) {
 // The frame is drawn on the window's back buffer now: moved there by a cover (frame_on_window.h)
 // or drawn there from the start, with nothing else bound.
 bool FrameOnWindow() {
-  return Device_FrameOpen() && RenderTarget_Level() == 0 && RenderTarget_FrameAlone() &&
-         (FrameMove_Active() || Graphics_FrameOnWindow());
+  return Graphics_DeviceFrameOpen() && Graphics_RenderTargetLevel() == 0 && Graphics_RenderTargetFrameAlone() &&
+         (Graphics_FrameMoveActive() || Graphics_FrameOnWindow());
 }
 
 // A window set, drawn where the frame is with a quad of no area: the frame's target, viewport and
@@ -497,7 +497,7 @@ void DrawOnWindow(State& s, const Set& set) {
   if (set.textured && texture == nullptr) return;
   Graphics::FlushBatch();
   const int32_t baseStage = bw::Graphics_BaseTextureStage();
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
   GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
@@ -505,7 +505,7 @@ void DrawOnWindow(State& s, const Set& set) {
   for (const int32_t state : {kRsZTestEnable, kRsAlphaTestEnable, kRsStencilEnable, kRsCullMode})
     states.SetRenderState(state, 0);
   // An unordered opaque set is drawn with depth order held off; an ordered one as it stands.
-  bool& ordering = DepthOrder_Enabled();
+  bool& ordering = Graphics_DepthOrderEnabled();
   const bool wasOrdering = ordering;
   if (!set.ordered) ordering = false;
   Quad(texture, set.blend != kOpaque, true);
@@ -521,7 +521,7 @@ void DrawOnWindow(State& s, const Set& set) {
 // application surface, or the window's back buffer where there is none.
 int32_t PassTargetSize() {
   int32_t width = 0, height = 0;
-  if (const int32_t surface = Surface_Application().id; Surface_Exists(surface)) {
+  if (const int32_t surface = Graphics_SurfaceApplication().id; Surface_Exists(surface)) {
     width = Surface_GetWidth(surface), height = Surface_GetHeight(surface);
   } else {
     GR_GetBackbufferSize(&width, &height);
@@ -549,10 +549,10 @@ void DrawPass(State& s, ShaderAsset* shader, int32_t size) {
     Shader_SetPending(shader);
     Shader_Commit();
     Draw_SetFilterPassStates(target.states());
-    ShaderDrawAhead_Begin(true, nullptr);
+    Graphics_ShaderDrawAheadBegin(true, nullptr);
     Quad(texture, false);
     Graphics::FlushBatch();
-    ShaderDrawAhead_End();
+    Graphics_ShaderDrawAheadEnd();
     name = shader->name + " pass surface " + std::to_string(kSizes[size][0]) + "x" + std::to_string(kSizes[size][1]);
     Shader_SetPending(nullptr);
     Shader_Commit();
@@ -568,19 +568,19 @@ void DrawPass(State& s, ShaderAsset* shader, int32_t size) {
 // not a room's first frame and not a frame that ends in a room change (its drawing asked for one:
 // the change builds the room inside the same frame).
 bool MayDraw(State& s) {
-  if (s.roomSeen && s.room != g_currentRoomIndex) s.roomFirstFrame = Draw_FrameCounter();
+  if (s.roomSeen && s.room != g_currentRoomIndex) s.roomFirstFrame = Base_DrawFrameCounter();
   s.room = g_currentRoomIndex, s.roomSeen = true;
-  if (s.roomFirstFrame == Draw_FrameCounter()) return false;
+  if (s.roomFirstFrame == Base_DrawFrameCounter()) return false;
   if (g_pendingRoomChange != kRoomChangeNone) return false;
-  if (!Device_Ready() || GlNoRaster_Enabled()) return false;
-  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
+  if (!Graphics_DeviceReady() || GlNoRaster_Enabled()) return false;
+  if (Graphics_ShaderCurrent() != nullptr || Draw_ShaderPending() != nullptr) return false;
   // The first screens come up first: nothing is drawn ahead of what they show.
-  if (Draw_FrameCounter() < kFirstFrames) return false;
-  return s.drawnFrame != Draw_FrameCounter();
+  if (Base_DrawFrameCounter() < kFirstFrames) return false;
+  return s.drawnFrame != Base_DrawFrameCounter();
 }
 
 // Draws sets by `drawOne` (false when it drew none) while each made no code of the device's: the
-// first one always, the next while the last took under DrawAhead_CheapSetMicros and all under
+// first one always, the next while the last took under Draw_AheadCheapSetMicros and all under
 // kCheapFrameMicros. Whether any was drawn.
 template <typename DrawOne>
 bool DrawWhileCheap(DrawOne drawOne) {
@@ -588,7 +588,7 @@ bool DrawWhileCheap(DrawOne drawOne) {
   bool any = false;
   for (int64_t setFrom = from; drawOne(); any = true) {
     const int64_t now = Platform_TimeMicroseconds();
-    if (now - setFrom >= DrawAhead_CheapSetMicros() || now - from >= kCheapFrameMicros) return true;
+    if (now - setFrom >= Draw_AheadCheapSetMicros() || now - from >= kCheapFrameMicros) return true;
     setFrom = now;
   }
   return any;
@@ -601,7 +601,7 @@ bool DrawWhileCheap(DrawOne drawOne) {
 // at the first step that may draw.
 bool MayStep(State& s, int64_t viewsFrom) {
   if (!MayDraw(s)) return false;
-  if (const int64_t start = Frame_Timing().waitFrom; start > 0 && viewsFrom - start > kBusyFrameMicros) return false;
+  if (const int64_t start = Base_FrameTiming().waitFrom; start > 0 && viewsFrom - start > kBusyFrameMicros) return false;
   if (!s.listed) List(s);
   return true;
 }
@@ -609,16 +609,16 @@ bool MayStep(State& s, int64_t viewsFrom) {
 // What play is waiting for comes first, one program for switch values a step; once the list is
 // through, the programs play is likely to need next.
 bool StepWaiting(State& s) {
-  while (!ShaderDrawAhead_Waiting().empty()) {
-    if (DrawWait(s, ShaderDrawAhead_Take())) {
-      s.drawnFrame = Draw_FrameCounter();
+  while (!Graphics_ShaderDrawAheadWaiting().empty()) {
+    if (DrawWait(s, Graphics_ShaderDrawAheadTake())) {
+      s.drawnFrame = Base_DrawFrameCounter();
       return true;
     }
   }
   if (s.next < s.sets.size()) return false;
-  while (!ShaderDrawAhead_Guesses().empty()) {
-    if (DrawWait(s, ShaderDrawAhead_TakeGuess(), true)) {
-      s.drawnFrame = Draw_FrameCounter();
+  while (!Graphics_ShaderDrawAheadGuesses().empty()) {
+    if (DrawWait(s, Graphics_ShaderDrawAheadTakeGuess(), true)) {
+      s.drawnFrame = Base_DrawFrameCounter();
       return true;
     }
   }
@@ -631,19 +631,19 @@ namespace bw {
 
 namespace dad = draw_ahead_detail;
 
-bool DrawAhead_StepWaiting() {
+bool Draw_AheadStepWaiting() {
   dad::State& s = dad::S();
-  if (ShaderDrawAhead_Waiting().empty() && ShaderDrawAhead_Guesses().empty()) return false;
+  if (Graphics_ShaderDrawAheadWaiting().empty() && Graphics_ShaderDrawAheadGuesses().empty()) return false;
   return dad::MayStep(s, Platform_TimeMicroseconds()) && dad::StepWaiting(s);
 }
 
-bool DrawAhead_Step(int64_t viewsFrom) {
+bool Draw_AheadStep(int64_t viewsFrom) {
   dad::State& s = dad::S();
   // The programs play met in this frame's views (and the guesses after them) are the next
   // frame's, before its views: those views made their first draws, the longest work of play.
   if (!dad::MayStep(s, viewsFrom < 0 ? Platform_TimeMicroseconds() : viewsFrom)) return false;
   // While frames go on on the window, a set of its needed sooner takes the frame
-  // (DrawAhead_StepOnWindow).
+  // (Draw_AheadStepOnWindow).
   const bool drawn = dad::DrawWhileCheap([&s] {
     if (s.next >= s.sets.size() ||
         (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank))
@@ -653,11 +653,11 @@ bool DrawAhead_Step(int64_t viewsFrom) {
     while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
     return s.drawn.size() != before;
   });
-  if (drawn) s.drawnFrame = Draw_FrameCounter();
+  if (drawn) s.drawnFrame = Base_DrawFrameCounter();
   return drawn;
 }
 
-bool DrawAhead_StepOnWindow() {
+bool Draw_AheadStepOnWindow() {
   dad::State& s = dad::S();
   s.windowSeen = dad::FrameOnWindow();
   if (!s.windowSeen || !dad::MayDraw(s)) return false;
@@ -668,14 +668,14 @@ bool DrawAhead_StepOnWindow() {
       dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
     return s.drawn.size() != before;
   });
-  if (drawn) s.drawnFrame = Draw_FrameCounter();
+  if (drawn) s.drawnFrame = Base_DrawFrameCounter();
   return drawn;
 }
 
-int64_t DrawAhead_InWait(int64_t budgetMicros) {
+int64_t Draw_AheadInWait(int64_t budgetMicros) {
   dad::State& s = dad::S();
-  if (budgetMicros < dad::kPassWaitMicros || !Device_Ready() || GlNoRaster_Enabled() || Shader_Current() != nullptr ||
-      Shader_Pending() != nullptr)
+  if (budgetMicros < dad::kPassWaitMicros || !Graphics_DeviceReady() || GlNoRaster_Enabled() || Graphics_ShaderCurrent() != nullptr ||
+      Draw_ShaderPending() != nullptr)
     return budgetMicros;
   const int32_t size = dad::PassTargetSize();
   for (ShaderAsset* shader : EffectsManager::FilterShaders()) {
@@ -691,19 +691,19 @@ int64_t DrawAhead_InWait(int64_t budgetMicros) {
   return budgetMicros;
 }
 
-int32_t DrawAhead_Left() {
+int32_t Draw_AheadLeft() {
   const dad::State& s = dad::S();
   return s.listed ? static_cast<int32_t>(s.sets.size() - s.next + s.windowSets.size() - s.windowNext) : -1;
 }
 
-const std::vector<std::string>& DrawAhead_Drawn() { return dad::S().drawn; }
+const std::vector<std::string>& Draw_AheadDrawn() { return dad::S().drawn; }
 
-int64_t& DrawAhead_CheapSetMicros() {
+int64_t& Draw_AheadCheapSetMicros() {
   static int64_t micros = 1000;
   return micros;
 }
 
-void DrawAhead_Reset() {
+void Draw_AheadReset() {
   dad::State& s = dad::S();
   for (GPUTexture*& t : s.textures) {
     if (t != nullptr) Graphics::FreeTexture(t);
@@ -716,7 +716,7 @@ void DrawAhead_Reset() {
   if (s.target != nullptr) Graphics::FreeTexture(s.target);
   if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
   s = dad::State{};
-  ShaderDrawAhead_Reset();
+  Graphics_ShaderDrawAheadReset();
 }
 
 }  // namespace bw

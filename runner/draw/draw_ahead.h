@@ -33,7 +33,7 @@
 // step after it is needed, in its kind.
 // A filter's pass over a whole target, which the first screens may draw already (a title shown
 // through a filter), is drawn in the frames' waits instead, from the first frame on, where it
-// takes no frame's time (DrawAhead_InWait).
+// takes no frame's time (Draw_AheadInWait).
 // Nothing of the frame changes: its targets, states, viewport, pixels and shader are put back,
 // and a shader that does not compile is left for its first use to report.
 
@@ -47,17 +47,17 @@ namespace bw {
 // next set of the list ahead, unless there is no device, the frame's drawing is dropped
 // (BW_NO_RASTER) or a shader is selected (a draw of the game's own waits for it). False when
 // nothing was drawn.
-bool DrawAhead_Step(int64_t viewsFrom = -1);
+bool Draw_AheadStep(int64_t viewsFrom = -1);
 // Before the frame's views: draws the next program for switch values that play waits for (or,
 // once the list is through, a guess at one it will need), on the same terms, so that the views
 // draw with it (a shader's own program, which play draws with while it waits, shades far slower)
 // and the frame whose views met it, which made its first draws there, draws none. False when
 // none was drawn.
-bool DrawAhead_StepWaiting();
+bool Draw_AheadStepWaiting();
 // Then the next set of the window's back buffer when the frame is drawn there now (on the same
 // terms, and not in a frame that drew one already). While
 // frames go on on the window, its sets take their turns in the order of need with the others.
-bool DrawAhead_StepOnWindow();
+bool Draw_AheadStepOnWindow();
 // In a frame's wait with `budgetMicros` left of it, from the first frame on: the pass of a
 // filter the game describes (effects.h), over a whole target, drawn ahead as the filter draws it
 // (filter_host.h), from a surface's texture of the kind of sides the application surface has (or
@@ -65,9 +65,9 @@ bool DrawAhead_StepOnWindow();
 // One a wait, each filter's once in each kind, in the order the filters were described, and only
 // in a wait of 6 ms or more, with a device that draws and no shader selected; the frame's
 // targets, states, matrices and pixels stay as they are. The wait left.
-int64_t DrawAhead_InWait(int64_t budgetMicros);
+int64_t Draw_AheadInWait(int64_t budgetMicros);
 // The sets not drawn yet (the list is made at the first step).
-int32_t DrawAhead_Left();
+int32_t Draw_AheadLeft();
 
 // Test support: every set drawn so far, as "PROGRAM BLEND TARGET TEXTURE": PROGRAM "textured",
 // "untextured" or the shader's name; BLEND "normal", "add", "subtract" or "opaque"; TARGET
@@ -77,10 +77,10 @@ int32_t DrawAhead_Left();
 // switch's four words, "1,0,0,0;0,0,0,0"; a filter's pass drawn in a wait "SHADER pass surface
 // WxH"); and a fresh
 // start (the tiny targets and textures freed, the list made again at the next step).
-const std::vector<std::string>& DrawAhead_Drawn();
-void DrawAhead_Reset();
+const std::vector<std::string>& Draw_AheadDrawn();
+void Draw_AheadReset();
 // A set drawn in less time than this (microseconds) made no code of the device's: the step draws
 // the next one too, a few milliseconds of them at most (test support: 0, one set a step).
-int64_t& DrawAhead_CheapSetMicros();
+int64_t& Draw_AheadCheapSetMicros();
 
 }  // namespace bw

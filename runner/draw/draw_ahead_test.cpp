@@ -84,13 +84,13 @@ const char kSwitchedTwoStagePixel[] =
 // shader is compiled again at its first use, as in a game just started.
 void StartAgainWithNoProgram() {
   GR_EndFrame(false);
-  Shaders_Clear();
-  for (auto& asset : Shader_Assets()) {
+  Graphics_ShadersClear();
+  for (auto& asset : Draw_ShaderAssets()) {
     asset->compiledIndex = -1;
     asset->compileOnFirstUse = true;
     asset->errorText.clear();
   }
-  DrawAhead_Reset();
+  Draw_AheadReset();
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
 }
 
@@ -103,7 +103,7 @@ ShaderAsset* AddShader(int32_t index, const char* name, const char* pixelText) {
   asset->pixelText = pixelText;
   asset->compileOnFirstUse = true;
   ShaderAsset* added = asset.get();
-  Shader_Assets().push_back(std::move(asset));
+  Draw_ShaderAssets().push_back(std::move(asset));
   return added;
 }
 
@@ -116,7 +116,7 @@ uint32_t DrawWithMode(ShaderAsset* shader, int32_t mode, GPUTexture* base, GPUTe
   const double value = mode;
   Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
   Graphics::SetTexture(1, other);
-  RenderStates().SetRenderState(kRsBlendEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   GR_SetBlendMode(0);
   auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, base, Graphics::kFormatTextured, 6));
   const float corners[6][2] = {{0, 0}, {kSize, 0}, {0, kSize}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
@@ -137,40 +137,40 @@ class DrawAhead : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
   static void TearDownTestSuite() {
-    DrawAhead_Reset();
-    ShaderSelection_Reset();
-    Shaders_Clear();
-    Shader_Assets().clear();
+    Draw_AheadReset();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
+    Draw_ShaderAssets().clear();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
-    DrawAhead_Reset();
-    ShaderSelection_Reset();
-    Shaders_Clear();
-    Shader_Assets().clear();
+    Draw_AheadReset();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
+    Draw_ShaderAssets().clear();
     AddShader(0, "shTwoTextures", kPixel);
     AddShader(1, "shBroken", "#version 330 core\nvoid main() { no such thing; }\n");
     AddShader(2, "shOneTexture", kOneTexturePixel);
-    Draw_FrameCounter() = 30;  // past start-up's first screens
+    Base_DrawFrameCounter() = 30;  // past start-up's first screens
     // The tests count the sets a step: none follows another in its step unless a test says so
     // (the shader cache makes most of them quick here).
-    DrawAhead_CheapSetMicros() = 0;
+    Draw_AheadCheapSetMicros() = 0;
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
     GR_EndFrame(false);
-    DrawAhead_CheapSetMicros() = cheapSet_;
+    Draw_AheadCheapSetMicros() = cheapSet_;
   }
-  const int64_t cheapSet_ = DrawAhead_CheapSetMicros();
+  const int64_t cheapSet_ = Draw_AheadCheapSetMicros();
 
   // Steps, a frame each, until nothing is left to draw, bounded well past the list's length;
   // `onWindow` also takes the back buffer's step after each.
   static int32_t StepAll(bool onWindow = false) {
     int32_t steps = 0;
-    for (int32_t frame = 0; frame < 1000; ++frame, ++Draw_FrameCounter()) {
-      const bool waited = DrawAhead_StepWaiting();  // before the frame's views
-      const bool drawn = DrawAhead_Step();
-      const bool drawnOnWindow = onWindow && DrawAhead_StepOnWindow();
+    for (int32_t frame = 0; frame < 1000; ++frame, ++Base_DrawFrameCounter()) {
+      const bool waited = Draw_AheadStepWaiting();  // before the frame's views
+      const bool drawn = Draw_AheadStep();
+      const bool drawnOnWindow = onWindow && Draw_AheadStepOnWindow();
       if (!waited && !drawn && !drawnOnWindow) break;
       steps += int32_t{waited} + int32_t{drawn} + int32_t{drawnOnWindow};
     }
@@ -193,7 +193,7 @@ class DrawAhead : public ::testing::Test {
 
 TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirstUse) {
   const int32_t steps = StepAll();
-  EXPECT_EQ(steps, static_cast<int32_t>(DrawAhead_Drawn().size())) << "one set a step";
+  EXPECT_EQ(steps, static_cast<int32_t>(Draw_AheadDrawn().size())) << "one set a step";
   const char* sizes[] = {"2x2", "2x3", "3x2", "3x3"};
   std::vector<std::string> expected;
   for (const char* target : {" depth", " plain"}) {
@@ -217,21 +217,21 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
           expected.push_back(std::string("shTwoTextures normal") + target + base + size + "+" + other);
         expected.push_back(std::string("shOneTexture normal") + target + base + size);
       }
-  std::vector<std::string> drawn = DrawAhead_Drawn();
+  std::vector<std::string> drawn = Draw_AheadDrawn();
   std::sort(drawn.begin(), drawn.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(drawn, expected);
   // The back buffer's sets wait for a frame drawn there.
-  EXPECT_EQ(DrawAhead_Left(), 30);
-  EXPECT_FALSE(DrawAhead_Step()) << "nothing is drawn twice";
+  EXPECT_EQ(Draw_AheadLeft(), 30);
+  EXPECT_FALSE(Draw_AheadStep()) << "nothing is drawn twice";
 
   for (const int32_t i : {0, 2}) {
-    const ShaderAsset* good = Shader_Assets()[i].get();
+    const ShaderAsset* good = Draw_ShaderAssets()[i].get();
     EXPECT_FALSE(good->compileOnFirstUse) << good->name;
     EXPECT_GE(good->compiledIndex, 0) << good->name << " is compiled ahead of the game's first use";
   }
   // The shader that does not compile is left out; its first use still has its error to report.
-  const ShaderAsset* broken = Shader_Assets()[1].get();
+  const ShaderAsset* broken = Draw_ShaderAssets()[1].get();
   EXPECT_FALSE(broken->errorText.empty());
   EXPECT_LT(broken->compiledIndex, 0);
 }
@@ -241,12 +241,12 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
 // go to the sets that make code. The list drawn again after a fresh start is all such sets.
 TEST_F(DrawAhead, SetsTheDeviceHadMadeAreFollowedByTheNextInTheSameStep) {
   const int32_t first = StepAll();
-  const std::vector<std::string> sets = DrawAhead_Drawn();
+  const std::vector<std::string> sets = Draw_AheadDrawn();
   ASSERT_EQ(first, static_cast<int32_t>(sets.size()));
-  DrawAhead_Reset();
-  DrawAhead_CheapSetMicros() = cheapSet_;
+  Draw_AheadReset();
+  Draw_AheadCheapSetMicros() = cheapSet_;
   const int32_t again = StepAll();
-  EXPECT_EQ(DrawAhead_Drawn(), sets) << "the same sets, in the same order";
+  EXPECT_EQ(Draw_AheadDrawn(), sets) << "the same sets, in the same order";
   EXPECT_LT(again, first / 2) << "several sets a step";
 }
 
@@ -254,28 +254,28 @@ TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
   // A frame part drawn, with its own blend, viewport and stage texture.
   Rect(0, 0, kSize, kSize, 0xff204060u);
   Graphics::FlushBatch();
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   GR_SetBlendMode(1);
   states.SetRenderState(kRsBlendEnable, 1);
-  Device_SetViewport(2, 3, 20, 24, 0, 1);
-  Device_SetScissorRect(2, 3, 22, 27);
+  Graphics_DeviceSetViewport(2, 3, 20, 24, 0, 1);
+  Graphics_DeviceSetScissorRect(2, 3, 22, 27);
   GPUTexture* stage = Graphics::CreateTexture(2, 2, 0, 0x2, 6);
   Graphics::SetTexture(1, stage);
-  const int32_t level = RenderTarget_Level();
-  const GPUTexture* target = RenderTarget_Colour(level, 0);
+  const int32_t level = Graphics_RenderTargetLevel();
+  const GPUTexture* target = Graphics_RenderTargetColour(level, 0);
   const int32_t srcBlend = states.GetRenderState(kRsSrcBlend), dstBlend = states.GetRenderState(kRsDestBlend);
 
   ASSERT_GT(StepAll(), 0);
 
-  EXPECT_EQ(RenderTarget_Level(), level);
-  EXPECT_EQ(RenderTarget_Colour(level, 0), target);
+  EXPECT_EQ(Graphics_RenderTargetLevel(), level);
+  EXPECT_EQ(Graphics_RenderTargetColour(level, 0), target);
   EXPECT_EQ(states.GetRenderState(kRsSrcBlend), srcBlend);
   EXPECT_EQ(states.GetRenderState(kRsDestBlend), dstBlend);
   EXPECT_EQ(states.GetRenderState(kRsBlendEnable), 1);
-  EXPECT_EQ(Stage_Texture(1), stage);
-  EXPECT_EQ(Shader_Current(), nullptr);
-  EXPECT_EQ(Shader_Pending(), nullptr);
-  const DeviceViewportRecord viewport = Device_Viewport(), scissor = Device_Scissor();
+  EXPECT_EQ(Graphics_StageTexture(1), stage);
+  EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
+  EXPECT_EQ(Draw_ShaderPending(), nullptr);
+  const DeviceViewportRecord viewport = Graphics_DeviceViewport(), scissor = Graphics_DeviceScissor();
   EXPECT_EQ(std::vector<int32_t>({viewport.x, viewport.y, viewport.w, viewport.h}), std::vector<int32_t>({2, 3, 20, 24}));
   EXPECT_EQ(std::vector<int32_t>({scissor.x, scissor.y, scissor.w, scissor.h}), std::vector<int32_t>({2, 3, 20, 24}));
   // Nothing reached the frame's pixels, and it draws on as before.
@@ -290,54 +290,54 @@ TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
 }
 
 TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhileTheGameHasAShaderSelected) {
-  Draw_FrameCounter() = 29;
-  EXPECT_FALSE(DrawAhead_Step());
-  Draw_FrameCounter() = 30;
+  Base_DrawFrameCounter() = 29;
+  EXPECT_FALSE(Draw_AheadStep());
+  Base_DrawFrameCounter() = 30;
   ShaderAsset* good = Shader_Get(0);
   ASSERT_NE(good, nullptr);
   Shader_SetPending(good);
-  EXPECT_FALSE(DrawAhead_Step());
+  EXPECT_FALSE(Draw_AheadStep());
   Shader_Commit();
-  EXPECT_FALSE(DrawAhead_Step());
-  EXPECT_TRUE(DrawAhead_Drawn().empty());
+  EXPECT_FALSE(Draw_AheadStep());
+  EXPECT_TRUE(Draw_AheadDrawn().empty());
   Shader_SetPending(nullptr);
   Shader_Commit();
-  EXPECT_TRUE(DrawAhead_Step());
-  EXPECT_EQ(DrawAhead_Drawn().size(), 1u);
+  EXPECT_TRUE(Draw_AheadStep());
+  EXPECT_EQ(Draw_AheadDrawn().size(), 1u);
   // Nor does a frame whose update ran long already (a level built before its views).
-  const int64_t waitFrom = Frame_Timing().waitFrom;
-  Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
-  ++Draw_FrameCounter();
-  EXPECT_FALSE(DrawAhead_Step());
+  const int64_t waitFrom = Base_FrameTiming().waitFrom;
+  Base_FrameTiming().waitFrom = Platform_TimeMicroseconds() - 20000;
+  ++Base_DrawFrameCounter();
+  EXPECT_FALSE(Draw_AheadStep());
   // The views' own time is not the update's: views that waited for the rasteriser leave the
   // frame its set.
-  Frame_Timing().waitFrom = Platform_TimeMicroseconds() - 20000;
-  EXPECT_TRUE(DrawAhead_Step(Frame_Timing().waitFrom + 2000)) << "a frame whose views took its time";
-  ++Draw_FrameCounter();
-  Frame_Timing().waitFrom = Platform_TimeMicroseconds();
-  EXPECT_TRUE(DrawAhead_Step()) << "a frame that has its time";
-  EXPECT_EQ(DrawAhead_Drawn().size(), 3u);
-  Frame_Timing().waitFrom = waitFrom;
+  Base_FrameTiming().waitFrom = Platform_TimeMicroseconds() - 20000;
+  EXPECT_TRUE(Draw_AheadStep(Base_FrameTiming().waitFrom + 2000)) << "a frame whose views took its time";
+  ++Base_DrawFrameCounter();
+  Base_FrameTiming().waitFrom = Platform_TimeMicroseconds();
+  EXPECT_TRUE(Draw_AheadStep()) << "a frame that has its time";
+  EXPECT_EQ(Draw_AheadDrawn().size(), 3u);
+  Base_FrameTiming().waitFrom = waitFrom;
   // The first frame drawn in another room makes that room's own first draws: it draws none.
   const int32_t room = g_currentRoomIndex;
   g_currentRoomIndex = room + 1;
-  ++Draw_FrameCounter();
-  EXPECT_FALSE(DrawAhead_Step());
-  ++Draw_FrameCounter();
-  EXPECT_TRUE(DrawAhead_Step()) << "the room's next frame draws";
+  ++Base_DrawFrameCounter();
+  EXPECT_FALSE(Draw_AheadStep());
+  ++Base_DrawFrameCounter();
+  EXPECT_TRUE(Draw_AheadStep()) << "the room's next frame draws";
   g_currentRoomIndex = room;
-  EXPECT_EQ(DrawAhead_Drawn().size(), 4u);
+  EXPECT_EQ(Draw_AheadDrawn().size(), 4u);
   // Nor does a frame whose drawing asked for another room: the change builds it in that frame.
   for (const int32_t change : {room + 1, int32_t{kRoomChangeLoadGame}, int32_t{kRoomChangeRestartGame}}) {
-    ++Draw_FrameCounter();
+    ++Base_DrawFrameCounter();
     g_pendingRoomChange = change;
-    EXPECT_FALSE(DrawAhead_Step()) << change;
-    EXPECT_FALSE(DrawAhead_StepOnWindow()) << change;
+    EXPECT_FALSE(Draw_AheadStep()) << change;
+    EXPECT_FALSE(Draw_AheadStepOnWindow()) << change;
     g_pendingRoomChange = kRoomChangeNone;
   }
   // (Where the back buffer's sets come first, now that a frame on it was seen, it draws one.)
-  EXPECT_TRUE(DrawAhead_Step() || DrawAhead_StepOnWindow()) << "the same frame with no change pending";
-  EXPECT_EQ(DrawAhead_Drawn().size(), 5u);
+  EXPECT_TRUE(Draw_AheadStep() || Draw_AheadStepOnWindow()) << "the same frame with no change pending";
+  EXPECT_EQ(Draw_AheadDrawn().size(), 5u);
 }
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
@@ -363,42 +363,42 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GR_EndFrame(false);
-    FrameOnWindow_Allowed() = c.place == Place::kOnWindow;
-    FrameMove_Allowed() = c.place == Place::kMovedWhenCovered;
+    Graphics_FrameOnWindowAllowed() = c.place == Place::kOnWindow;
+    Graphics_FrameMoveAllowed() = c.place == Place::kMovedWhenCovered;
     Graphics::RecreateFrameTarget();
-    DrawAhead_Reset();
+    Draw_AheadReset();
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
-    RenderStates().SetRenderState(kRsBlendEnable, 0);
+    Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0);
     if (c.place == Place::kMovedWhenCovered) bw::Graphics_MoveFrameBeforeCover(0, 0, kSize, kSize, 0);
     Rect(0, 0, kSize, kSize, 0xff204060u);
     Rect(4, 4, 12, 12, 0xff00ff00u);
     Graphics::FlushBatch();
-    ASSERT_EQ(FrameMove_Active() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture);
-    RenderStates().SetRenderState(kRsBlendEnable, 1);
+    ASSERT_EQ(Graphics_FrameMoveActive() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture);
+    Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
     GR_SetBlendMode(1);
     const std::vector<uint32_t> before = device_test_support::BackBufferSquare(kSize);
 
     // The first frame tells the steps where frames go on; from the next, what the window shows
     // over the frame comes before the other sets.
-    EXPECT_TRUE(DrawAhead_Step());
-    EXPECT_FALSE(DrawAhead_StepOnWindow()) << "one set a frame";
-    ++Draw_FrameCounter();
+    EXPECT_TRUE(Draw_AheadStep());
+    EXPECT_FALSE(Draw_AheadStepOnWindow()) << "one set a frame";
+    ++Base_DrawFrameCounter();
     int32_t windowFirst = 0;  // the frames in a row that drew a set on the window
-    for (; windowFirst < 100; ++windowFirst, ++Draw_FrameCounter()) {
-      const bool drawn = DrawAhead_Step();
-      if (!DrawAhead_StepOnWindow()) {
+    for (; windowFirst < 100; ++windowFirst, ++Base_DrawFrameCounter()) {
+      const bool drawn = Draw_AheadStep();
+      if (!Draw_AheadStepOnWindow()) {
         EXPECT_TRUE(drawn) << "the other sets go on";
         break;
       }
       EXPECT_FALSE(drawn) << "one set a frame";
     }
-    ++Draw_FrameCounter();  // the frame that ended the loop drew its set
-    std::vector<std::string> first(DrawAhead_Drawn().begin() + 1, DrawAhead_Drawn().begin() + 1 + windowFirst);
+    ++Base_DrawFrameCounter();  // the frame that ended the loop drew its set
+    std::vector<std::string> first(Draw_AheadDrawn().begin() + 1, Draw_AheadDrawn().begin() + 1 + windowFirst);
     std::sort(first.begin(), first.end());
     if (c.place == Place::kOwnTexture) {
       EXPECT_EQ(windowFirst, 0);
       EXPECT_GT(StepAll(), 0) << "the other sets go on";
-      EXPECT_EQ(DrawAhead_Left(), 30) << "the window's sets are left";
+      EXPECT_EQ(Draw_AheadLeft(), 30) << "the window's sets are left";
     } else {
       // The application surface laid opaque over the window, and the interface blended over it.
       std::vector<std::string> coverAndInterface;
@@ -407,20 +407,20 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
           coverAndInterface.push_back(name);
       EXPECT_EQ(first, coverAndInterface);
       EXPECT_GT(StepAll(true), 0) << "the other sets follow";
-      EXPECT_EQ(DrawAhead_Left(), 0);
+      EXPECT_EQ(Draw_AheadLeft(), 0);
     }
     std::vector<std::string> drawn;
-    for (const std::string& name : DrawAhead_Drawn())
+    for (const std::string& name : Draw_AheadDrawn())
       if (name.find(" window") != std::string::npos) drawn.push_back(name);
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, c.place == Place::kOwnTexture ? std::vector<std::string>{} : windowSets);
-    EXPECT_EQ(RenderStates().GetRenderState(kRsBlendEnable), 1);
-    EXPECT_EQ(FrameMove_Active() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture) << "the frame stays where it was";
+    EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsBlendEnable), 1);
+    EXPECT_EQ(Graphics_FrameMoveActive() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture) << "the frame stays where it was";
     EXPECT_EQ(device_test_support::BackBufferSquare(kSize), before) << "no pixel of the frame changed";
   }
   GR_EndFrame(false);
-  FrameOnWindow_Allowed() = true;
-  FrameMove_Allowed() = true;
+  Graphics_FrameOnWindowAllowed() = true;
+  Graphics_FrameMoveAllowed() = true;
   Graphics::RecreateFrameTarget();
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
 }
@@ -483,21 +483,21 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
       // without a depth buffer: none from a picture of sides not powers of two, say; and from a
       // surface's texture only with sides powers of two (not as the frame's target comes).
       std::set<std::string> own;
-      for (const std::string& name : DrawAhead_Drawn())
+      for (const std::string& name : Draw_AheadDrawn())
         if (name.rfind("shSwitched", 0) == 0) own.insert(name);
       EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2",
                                             "shSwitched normal depth surface 2x2", "shSwitched normal plain surface 2x2"}));
       // The shader with switches comes first of the table's, though last in it: play falls back
       // on its own program.
-      const auto firstShader = std::find_if(DrawAhead_Drawn().begin(), DrawAhead_Drawn().end(),
+      const auto firstShader = std::find_if(Draw_AheadDrawn().begin(), Draw_AheadDrawn().end(),
                                             [](const std::string& name) { return name.rfind("sh", 0) == 0; });
-      ASSERT_NE(firstShader, DrawAhead_Drawn().end());
+      ASSERT_NE(firstShader, Draw_AheadDrawn().end());
       EXPECT_EQ(firstShader->rfind("shSwitched", 0), 0u) << *firstShader;
     } else {
       ASSERT_TRUE(Graphics::Shader_Compile(shader));
     }
-    const size_t drawnBefore = DrawAhead_Drawn().size();
-    Shader_FirstDrawsInPlay() = 0;
+    const size_t drawnBefore = Draw_AheadDrawn().size();
+    Graphics_ShaderFirstDrawsInPlay() = 0;
     GPUTexture* late = c.lateKind ? Graphics::CreateTextureFromPixels(white.data(), 3 * 2 * 4, 3, 2, nullptr, 6) : nullptr;
     GPUTexture* texture = late != nullptr                   ? late
                           : c.from == From::kSurface       ? surface
@@ -507,26 +507,26 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the first frame that needs the value";
     if (late != nullptr) Graphics::FreeTexture(late);
     if (!c.drawnAhead || c.atOnce) {
-      EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
-      EXPECT_EQ(Shader_FirstDrawsInPlay(), 1) << "drawn at once, one first draw";
+      EXPECT_TRUE(Graphics_ShaderDrawAheadWaiting().empty());
+      EXPECT_EQ(Graphics_ShaderFirstDrawsInPlay(), 1) << "drawn at once, one first draw";
       continue;
     }
-    ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u) << "the program waits for the draw-ahead";
-    EXPECT_FALSE(DrawAhead_Step()) << "not after the views that met it, which made their first draws";
-    ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u);
+    ASSERT_EQ(Graphics_ShaderDrawAheadWaiting().size(), 1u) << "the program waits for the draw-ahead";
+    EXPECT_FALSE(Draw_AheadStep()) << "not after the views that met it, which made their first draws";
+    ASSERT_EQ(Graphics_ShaderDrawAheadWaiting().size(), 1u);
     // The next frame draws it ahead before its views, and they draw with it.
-    ++Draw_FrameCounter();
-    ASSERT_TRUE(DrawAhead_StepWaiting());
-    ASSERT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
+    ++Base_DrawFrameCounter();
+    ASSERT_TRUE(Draw_AheadStepWaiting());
+    ASSERT_EQ(Draw_AheadDrawn().size(), drawnBefore + 1);
     const std::string expected = std::string("shSwitched normal depth ") +
                                  (c.from == From::kSquareSurface ? "surface " : "") + "2x2 switches " +
                                  std::to_string(c.mode) + ",0,0,0";
-    EXPECT_EQ(DrawAhead_Drawn().back(), expected);
-    EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
+    EXPECT_EQ(Draw_AheadDrawn().back(), expected);
+    EXPECT_TRUE(Graphics_ShaderDrawAheadWaiting().empty());
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the frame that draws with the value's program";
-    EXPECT_TRUE(ShaderDrawAhead_Waiting().empty()) << "nothing more waits";
-    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "no frame of play drew a program for the values first";
-    const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
+    EXPECT_TRUE(Graphics_ShaderDrawAheadWaiting().empty()) << "nothing more waits";
+    EXPECT_EQ(Graphics_ShaderFirstDrawsInPlay(), 0) << "no frame of play drew a program for the values first";
+    const CompiledShader* compiled = Graphics_ShaderCompiled(shader->compiledIndex);
     ASSERT_NE(compiled, nullptr);
     EXPECT_EQ(compiled->specialised.size(), 1u) << "one program made, for the value drawn";
   }
@@ -540,7 +540,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     EXPECT_EQ(draw(1, picture), 0xff0000ffu);
     ASSERT_GT(StepAll(), 0);
     int32_t switchedSets = 0, otherShaderSets = 0;
-    for (const std::string& name : DrawAhead_Drawn()) {
+    for (const std::string& name : Draw_AheadDrawn()) {
       if (name.rfind("shSwitched", 0) == 0 && name.find(" switches ") == std::string::npos) ++switchedSets;
       if (name.rfind("shTwoTextures", 0) == 0) ++otherShaderSets;
     }
@@ -556,14 +556,14 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     ASSERT_TRUE(Graphics::Shader_Compile(shader));
     shader->compileOnFirstUse = false;
     EXPECT_EQ(draw(2, surface), 0xffff0000u);
-    ASSERT_EQ(ShaderDrawAhead_Guesses().size(), 1u);
+    ASSERT_EQ(Graphics_ShaderDrawAheadGuesses().size(), 1u);
     ASSERT_GT(StepAll(), 0);
-    EXPECT_EQ(DrawAhead_Drawn().back(), "shSwitched normal depth surface 3x3 guessed switches 0,0,0,0");
-    EXPECT_TRUE(ShaderDrawAhead_Guesses().empty());
-    Shader_FirstDrawsInPlay() = 0;
+    EXPECT_EQ(Draw_AheadDrawn().back(), "shSwitched normal depth surface 3x3 guessed switches 0,0,0,0");
+    EXPECT_TRUE(Graphics_ShaderDrawAheadGuesses().empty());
+    Graphics_ShaderFirstDrawsInPlay() = 0;
     EXPECT_EQ(draw(0, surface), 0xffffffffu);
-    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "play's first draw of the guessed value made no program";
-    EXPECT_TRUE(ShaderDrawAhead_Guesses().empty());
+    EXPECT_EQ(Graphics_ShaderFirstDrawsInPlay(), 0) << "play's first draw of the guessed value made no program";
+    EXPECT_TRUE(Graphics_ShaderDrawAheadGuesses().empty());
   }
   Graphics::FreeTexture(picture);
   Graphics::FreeTexture(surface);
@@ -591,7 +591,7 @@ TEST_F(DrawAhead, AShadersOtherStageIsDrawnAheadWithTheDefaultTextureAsWellAsThe
   ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
   ASSERT_GT(StepAll(), 0);
   std::set<std::string> own;
-  for (const std::string& name : DrawAhead_Drawn())
+  for (const std::string& name : Draw_AheadDrawn())
     if (name.rfind("shPaletted", 0) == 0) own.insert(name);
   // From the pictures' kinds on the base stage (those of textures other tests of the program
   // left may come too); on the other, the kinds made on the device, the pictures', and 2x2, the
@@ -613,16 +613,16 @@ TEST_F(DrawAhead, AShadersOtherStageIsDrawnAheadWithTheDefaultTextureAsWellAsThe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Shader_FirstDrawsInPlay() = 0;
-    ++Draw_FrameCounter();
+    Graphics_ShaderFirstDrawsInPlay() = 0;
+    ++Base_DrawFrameCounter();
     EXPECT_EQ(draw(1, c.other), 0xff0000ffu) << "the first frame that needs the value";
-    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "no program made and first drawn inside a frame of play";
-    ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u) << "the values' program waits for the draw-ahead";
-    ++Draw_FrameCounter();
-    ASSERT_TRUE(DrawAhead_StepWaiting());
-    EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
+    EXPECT_EQ(Graphics_ShaderFirstDrawsInPlay(), 0) << "no program made and first drawn inside a frame of play";
+    ASSERT_EQ(Graphics_ShaderDrawAheadWaiting().size(), 1u) << "the values' program waits for the draw-ahead";
+    ++Base_DrawFrameCounter();
+    ASSERT_TRUE(Draw_AheadStepWaiting());
+    EXPECT_TRUE(Graphics_ShaderDrawAheadWaiting().empty());
     EXPECT_EQ(draw(1, c.other), 0xff0000ffu) << "the frame that draws with the values' program";
-    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0);
+    EXPECT_EQ(Graphics_ShaderFirstDrawsInPlay(), 0);
   }
   Graphics::FreeTexture(room);
   Graphics::FreeTexture(palette);

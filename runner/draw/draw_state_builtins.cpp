@@ -40,36 +40,36 @@ void F_draw_get_circle_precision(RValue& result, CInstance*, CInstance*, int, RV
   Result_SetReal(result, Draw_GetCirclePrecision());
 }
 void F_draw_enable_drawevent(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Frame_Timing().drawEventsEnabled = Arg_GetBool(args, 0);
+  Base_FrameTiming().drawEventsEnabled = Arg_GetBool(args, 0);
 }
 // Shape sprites are the SVG kind, timeline sprites the SWF kind.
 void F_draw_enable_svg_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().shapeOn = Arg_GetBool(args, 0);
+  Sprite_VectorAntiAliasing().shapeOn = Arg_GetBool(args, 0);
 }
 void F_draw_enable_swf_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().timelineOn = Arg_GetBool(args, 0);
+  Sprite_VectorAntiAliasing().timelineOn = Arg_GetBool(args, 0);
 }
 void F_draw_set_svg_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().shapeLevel = Level(args);
+  Sprite_VectorAntiAliasing().shapeLevel = Level(args);
 }
 void F_draw_get_svg_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Vector_AntiAliasing().shapeLevel);
+  Result_SetReal(result, Sprite_VectorAntiAliasing().shapeLevel);
 }
 void F_draw_set_swf_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().timelineLevel = Level(args);
+  Sprite_VectorAntiAliasing().timelineLevel = Level(args);
 }
 void F_draw_get_swf_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Vector_AntiAliasing().timelineLevel);
+  Result_SetReal(result, Sprite_VectorAntiAliasing().timelineLevel);
 }
 void F_draw_enable_skeleton_blendmodes(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Skeleton_SetBlendModesEnabled(Arg_GetBool(args, 0));
+  Sprite_SkeletonSetBlendModesEnabled(Arg_GetBool(args, 0));
   Result_SetReal(result, -1);
 }
 void F_draw_get_enable_skeleton_blendmodes(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Skeleton_BlendModesEnabled() ? 1 : 0);
+  Result_SetReal(result, Sprite_SkeletonBlendModesEnabled() ? 1 : 0);
 }
 void F_shader_enable_corner_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_SetCornerTags(Arg_GetBool(args, 0));
+  Graphics_DrawSetCornerTags(Arg_GetBool(args, 0));
 }
 void F_is_keyboard_used_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetBool(result, Input_OverlayWantsKeyboard());
@@ -80,7 +80,7 @@ void F_is_mouse_over_debug_overlay(RValue& result, CInstance*, CInstance*, int, 
 
 }  // namespace bw
 
-void bw::DrawStateBuiltins_Register() {
+void bw::Draw_StateBuiltinsRegister() {
   using namespace bw;
   Function_Add("draw_set_color", F_draw_set_colour, 1);
   Function_Add("draw_set_colour", F_draw_set_colour, 1);

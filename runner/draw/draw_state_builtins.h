@@ -5,7 +5,7 @@
 #include "runner/value/heap/rvalue.h"
 
 namespace bw {
-void DrawStateBuiltins_Register();
+void Draw_StateBuiltinsRegister();
 
 #define BW_DRAW_STATE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

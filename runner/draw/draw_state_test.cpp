@@ -36,21 +36,21 @@ TEST(DrawState, ColourKeepsTwentyFourBitsUnderTheAlphaByte) {
   };
   for (const Case& c : {Case{2, 255}, Case{-0.2, 0}, Case{1, 255}, Case{0.999, 254}, Case{NAN, 0}}) {
     Call(F_draw_set_alpha, {Num(c.alpha)});
-    EXPECT_EQ(Draw_GetAlphaByte(), c.byte) << c.alpha;
+    EXPECT_EQ(Base_DrawGetAlphaByte(), c.byte) << c.alpha;
   }
   Draw_SetAlpha(1);
 }
 
 TEST(DrawState, DefaultColourIsWhatAGameStartsAndEndsWith) {
   Draw_SetAlpha(0.5f);
-  Draw_SetDefaultColour(0xFF00FF00u);
+  Base_DrawSetDefaultColour(0xFF00FF00u);
   EXPECT_EQ(Draw_GetColour(), 0xFF00FF00u) << "the options set the draw colour as well";
   Draw_SetColour(0x0000FF);
-  Draw_ApplyDefaultColour();
+  Base_DrawApplyDefaultColour();
   EXPECT_EQ(Draw_GetColour(), 0x7F00FF00u) << "preparing a game keeps the alpha byte";
-  Draw_ResetColourAndAlpha();
+  Base_DrawResetColourAndAlpha();
   EXPECT_EQ(Draw_GetColour(), 0xFF00FF00u);
-  Draw_SetDefaultColour(0xFFFFFFFFu);
+  Base_DrawSetDefaultColour(0xFFFFFFFFu);
 }
 
 TEST(DrawState, CirclePrecisionIsAMultipleOfFourWithinFourToSixtyFour) {
@@ -62,10 +62,10 @@ TEST(DrawState, CirclePrecisionIsAMultipleOfFourWithinFourToSixtyFour) {
     Call(F_draw_set_circle_precision, {Num(c.asked)});
     EXPECT_EQ(Call(F_draw_get_circle_precision, {}).real(), c.precision) << c.asked;
     const int32_t n = c.precision;
-    EXPECT_NEAR(Draw_CircleCos()[n], 1.0f, 1e-5) << "the last entry closes the circle";
-    EXPECT_NEAR(Draw_CircleSin()[n], 0.0f, 1e-5);
-    EXPECT_NEAR(Draw_CircleCos()[n / 4], 0.0f, 1e-5) << "a quarter turn";
-    EXPECT_NEAR(Draw_CircleSin()[n / 4], 1.0f, 1e-5);
+    EXPECT_NEAR(Base_DrawCircleCos()[n], 1.0f, 1e-5) << "the last entry closes the circle";
+    EXPECT_NEAR(Base_DrawCircleSin()[n], 0.0f, 1e-5);
+    EXPECT_NEAR(Base_DrawCircleCos()[n / 4], 0.0f, 1e-5) << "a quarter turn";
+    EXPECT_NEAR(Base_DrawCircleSin()[n / 4], 1.0f, 1e-5);
   }
   Draw_InitCircleTables();
   EXPECT_EQ(Draw_GetCirclePrecision(), 24);
@@ -73,13 +73,13 @@ TEST(DrawState, CirclePrecisionIsAMultipleOfFourWithinFourToSixtyFour) {
 
 TEST(DrawState, SwitchesAndLevelsReachTheirRenderers) {
   Call(F_draw_enable_drawevent, {Num(0)});
-  EXPECT_FALSE(Frame_Timing().drawEventsEnabled);
+  EXPECT_FALSE(Base_FrameTiming().drawEventsEnabled);
   Call(F_draw_enable_drawevent, {Num(1)});
-  EXPECT_TRUE(Frame_Timing().drawEventsEnabled);
+  EXPECT_TRUE(Base_FrameTiming().drawEventsEnabled);
   Call(F_draw_enable_svg_aa, {Num(1)});
   Call(F_draw_enable_swf_aa, {Num(0.4)});
-  EXPECT_TRUE(Vector_AntiAliasing().shapeOn);
-  EXPECT_FALSE(Vector_AntiAliasing().timelineOn) << "0.4 is not above 0.5";
+  EXPECT_TRUE(Sprite_VectorAntiAliasing().shapeOn);
+  EXPECT_FALSE(Sprite_VectorAntiAliasing().timelineOn) << "0.4 is not above 0.5";
   struct Case {
     double asked, stored;
   };
@@ -89,15 +89,15 @@ TEST(DrawState, SwitchesAndLevelsReachTheirRenderers) {
     EXPECT_EQ(Call(F_draw_get_svg_aa_level, {}).real(), c.stored) << c.asked;
     EXPECT_EQ(Call(F_draw_get_swf_aa_level, {}).real(), c.stored) << c.asked;
   }
-  Vector_AntiAliasing() = VectorAntiAliasing{};
+  Sprite_VectorAntiAliasing() = VectorAntiAliasing{};
   EXPECT_EQ(Call(F_draw_enable_skeleton_blendmodes, {Num(1)}).real(), -1);
   EXPECT_EQ(Call(F_draw_get_enable_skeleton_blendmodes, {}).real(), 1);
   Call(F_draw_enable_skeleton_blendmodes, {Num(0)});
   EXPECT_EQ(Call(F_draw_get_enable_skeleton_blendmodes, {}).real(), 0);
   Call(F_shader_enable_corner_id, {Num(1)});
-  EXPECT_TRUE(Draw_CornerTags());
+  EXPECT_TRUE(Graphics_DrawCornerTags());
   Call(F_shader_enable_corner_id, {Num(0)});
-  EXPECT_FALSE(Draw_CornerTags());
+  EXPECT_FALSE(Graphics_DrawCornerTags());
   const auto keyboard = Call(F_is_keyboard_used_debug_overlay, {Num(3)});
   EXPECT_EQ(keyboard.value.Kind(), KIND_BOOL);
   EXPECT_EQ(keyboard.real(), 0) << "the overlay is not open";
@@ -105,7 +105,7 @@ TEST(DrawState, SwitchesAndLevelsReachTheirRenderers) {
 }
 
 TEST(DrawBuiltinRegistration, ColourNamesHaveColorTwinsWithTheSameRoutineAndCount) {
-  bw::GraphicsBuiltins_Register();
+  Draw_GraphicsBuiltinsRegister();
   struct Case {
     const char* colour;
     const char* color;

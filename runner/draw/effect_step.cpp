@@ -64,7 +64,7 @@ void EffectsManager::Step(CRoom* room) {
       continue;
     }
     if (s.pool[i] != nullptr) {
-      bw::FrameNoRaster_SetStandIn(s.pool[i]->surface, false);
+      bw::Graphics_FrameNoRasterSetStandIn(s.pool[i]->surface, false);
       Surface_Free(s.pool[i]->surface, false);
     }
     s.pool[i] = std::move(s.pool.back());
@@ -106,13 +106,13 @@ void EffectsManager::ReleaseTempSurface(int32_t surfaceId) {
 
 int32_t EffectsManager::FrameCounter() { return esd::State().frame; }
 
-void bw::EffectTempSurfaces_FreeAll() {
+void bw::Draw_EffectTempSurfacesFreeAll() {
   esd::FrameState& s = esd::State();
   for (const auto& e : s.pool) {
-    bw::FrameNoRaster_SetStandIn(e->surface, false);
+    Graphics_FrameNoRasterSetStandIn(e->surface, false);
     Surface_Free(e->surface, false);
   }
   s.pool.clear();
 }
 
-void bw::EffectFrames_Reset() { esd::State().frame = 0; }
+void bw::Draw_EffectFramesReset() { esd::State().frame = 0; }

@@ -36,7 +36,7 @@ void StoreValues(VxObjectBase* host, const char* name, EffectParameterInfo::Type
   if (values.size() >= 2) {
     v.arr = ScriptArray_Create();
     v.kind = KIND_ARRAY;
-    ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
+    Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) InitElement(&v.arr->elements[i], type, values[i]);
   } else {
     InitElement(&v, type, values.empty() ? 0.0 : values[0]);
@@ -67,7 +67,7 @@ EffectInstance::EffectInstance(VxObjectBase* hostArg, const EffectDescription* d
     : VxObjectBase(0, KIND_UNSET), host(hostArg), description(descriptionArg) {
   objectKind = OBJECT_KIND_EFFECT_INSTANCE;
   RegisterWithCollector();
-  int32_t& next = bw::EffectInstance_NextSerial();
+  int32_t& next = bw::Draw_EffectInstanceNextSerial();
   serial = next;
   next = next == INT32_MAX ? 0 : next + 1;
   if (host != nullptr) GC_WriteBarrier(this, host);
@@ -133,7 +133,7 @@ void FX_GetParameterNames(EffectInstance* instance, RValue* result) {
   if (host == nullptr || description == nullptr || description->parameters.empty()) return;
   ScriptArray* array = ScriptArray_Create();
   const auto n = static_cast<int32_t>(description->parameters.size());
-  bw::ScriptArrayResize(array, n);
+  bw::Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
     RValue_InitString(&array->elements[i], description->parameters[static_cast<size_t>(i)].name.c_str());
@@ -236,7 +236,7 @@ VxObjectBase* FX_GetFilterHost(const RValue* value) {
   return FX_IsEffectInstance(value) ? static_cast<EffectInstance*>(value->obj)->host : nullptr;
 }
 
-int32_t& bw::EffectInstance_NextSerial() {
+int32_t& bw::Draw_EffectInstanceNextSerial() {
   static int32_t next = 0;
   return next;
 }

@@ -104,19 +104,19 @@ namespace bw {
 // its elements are drawn) or ends (after them, once the layer's own shader is reset), as calls
 // of the draw event being run (event type 8 and that number). Nothing unless the layer holds an
 // effect instance and its effect is enabled.
-void Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber);
+void Draw_EffectsDrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber);
 // Calls the method of that name on the layer's effect host with the layer id, as a call of the
 // event (type, subtype) with the layer in place of the drawn object.
 void Layer_CallEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype);
-void Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber);
+void Draw_EffectsDrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber);
 
 // Test support: every description forgotten, pool and frame counter reset. Instances still
 // alive must not be used afterwards.
-void Effects_ResetForTests();
+void Draw_EffectsResetForTests();
 // The serial number the next instance gets.
-int32_t& EffectInstance_NextSerial();
+int32_t& Draw_EffectInstanceNextSerial();
 // Every pooled temporary surface freed and the pool emptied.
-void EffectTempSurfaces_FreeAll();
+void Draw_EffectTempSurfacesFreeAll();
 // The frame counter back to 0.
-void EffectFrames_Reset();
+void Draw_EffectFramesReset();
 }  // namespace bw

@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0) std::memcpy(image.data() + 8, data, size);
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()),
                             static_cast<uint32_t>(image.size()), 8, body, "FEDS");
-  bw::SetErrorReportingSuppressed(true);
+  bw::Value_SetErrorReportingSuppressed(true);
   try {
     Effects_LoadChunk(chunk);
   } catch (const bw::GameDataError&) {
   } catch (const VxBWSException&) {
   }
-  bw::Effects_ResetForTests();
+  bw::Draw_EffectsResetForTests();
   return 0;
 }

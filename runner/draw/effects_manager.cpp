@@ -223,7 +223,7 @@ void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
   if (s.initialised) return;
   if (s.constructorSelf != nullptr) GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
   // The scratch instance the instances make (as for extension calls); none while they are absent.
-  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
   if (s.constructorSelf != nullptr) GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
   for (CRoom* room : rooms) {
@@ -254,17 +254,17 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
     GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
     s.constructorSelf = nullptr;
   }
-  bw::EffectTempSurfaces_FreeAll();
+  bw::Draw_EffectTempSurfacesFreeAll();
   s.initialised = false;
 }
 
-void bw::Effects_ResetForTests() {
+void bw::Draw_EffectsResetForTests() {
   emd::Registry& s = emd::State();
   s.map.Clear();
   s.entries.clear();
   // A game an earlier test started and never ended leaves the manager set up for its rooms.
   s.initialised = false;
-  bw::EffectTempSurfaces_FreeAll();
-  bw::EffectFrames_Reset();
-  bw::FilterHost_ForgetPrototype();
+  Draw_EffectTempSurfacesFreeAll();
+  Draw_EffectFramesReset();
+  Draw_FilterHostForgetPrototype();
 }

@@ -65,7 +65,7 @@ class Effects : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Effects_ResetForTests();
+    Draw_EffectsResetForTests();
     savedRoom_ = g_currentRoom;
     g_currentRoom = &room_;
   }
@@ -73,15 +73,15 @@ class Effects : public code_test::CodeTest {
     Layers_RoomLayersDestroyAll(&room_);
     room_.ClearEffectLayers();
     g_currentRoom = savedRoom_;
-    Effects_ResetForTests();
-    ShaderSelection_Reset();
+    Draw_EffectsResetForTests();
+    Draw_ShaderSelectionReset();
     CodeTest::TearDown();
   }
   // A shader of that name in the shader table (never compiled: its uniforms have no handles).
   static void AddShader(const char* name) {
     auto shader = std::make_unique<ShaderAsset>();
     shader->name = name;
-    Shader_Assets().push_back(std::move(shader));
+    Draw_ShaderAssets().push_back(std::move(shader));
   }
   static EffectDescription Parse(const char* text, const char* fallback = "fallback") {
     EffectDescription d;
@@ -253,7 +253,7 @@ TEST_F(Effects, FiltersStartWithTheirDefaultsAndTakeRoomDataParameters) {
 
 TEST_F(Effects, SerialNumbersWrapFromTheLargestInt32ToZero) {
   AddShader("glow_shader");
-  EffectInstance_NextSerial() = INT32_MAX;
+  Draw_EffectInstanceNextSerial() = INT32_MAX;
   EXPECT_EQ(EffectsManager::CreateInstance("glow")->serial, INT32_MAX);
   EXPECT_EQ(EffectsManager::CreateInstance("glow")->serial, 0);
 }
@@ -347,7 +347,7 @@ TEST(EffectTime, ValuesWithAPeriodFollowTheClock) {
       {0.5, 2, 3, 0.75}, {-0.5, 2, 3, -0.75}, {0.5, 0, 3, 0.5}, {0, 2, 3, 0}, {1, 2, 5, 0.5},
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(Effect_TimeModulate(c.value, c.period, c.seconds), c.expected)
+    EXPECT_DOUBLE_EQ(Draw_EffectTimeModulate(c.value, c.period, c.seconds), c.expected)
         << c.value << " " << c.period << " " << c.seconds;
 }
 

@@ -30,8 +30,8 @@ std::array<GPUTexture*, kPrecisions>& Pictures() {
 // centre the polygon holds, transparent black elsewhere. The tables' own corners are used, so
 // the picture is the polygon the triangles would draw.
 GPUTexture* MakePicture(int32_t n) {
-  const float* cs = Draw_CircleCos();
-  const float* sn = Draw_CircleSin();
+  const float* cs = Base_DrawCircleCos();
+  const float* sn = Base_DrawCircleSin();
   std::vector<uint32_t> texels(static_cast<size_t>(kSide) * kSide, 0u);
   for (int32_t j = 0; j < kSide; ++j) {
     const float y = (static_cast<float>(j) + 0.5f) * (2.0f / kSide) - 1.0f;
@@ -66,7 +66,7 @@ GPUTexture* Picture(int32_t n) {
 // A multisampled target gives the polygon's edge pixels partial coverage; the quad's texels
 // cover a pixel whole.
 bool TargetMultisampled() {
-  const GPUTexture* t = RenderTarget_Colour(RenderTarget_Level(), 0);
+  const GPUTexture* t = Graphics_RenderTargetColour(Graphics_RenderTargetLevel(), 0);
   if (t == nullptr) t = Graphics_FrameTarget();
   if (t == nullptr) return false;
   return t->sampleCount > 1 || (t->resources != nullptr && (t->resources->flags & 0x2u) != 0);
@@ -74,17 +74,17 @@ bool TargetMultisampled() {
 
 }  // namespace
 
-bool& EllipseQuad_Allowed() {
+bool& Draw_EllipseQuadAllowed() {
   static bool allowed = true;
   return allowed;
 }
 
-bool EllipseQuad_Draw(float cx, float cy, float rx, float ry, uint32_t word, float z) {
+bool Draw_EllipseQuadDraw(float cx, float cy, float rx, float ry, uint32_t word, float z) {
   constexpr int32_t kFillSolid = 3;
-  if (!EllipseQuad_Allowed() || !(rx > 0.0f && ry > 0.0f) || rx > kMaxRadius || ry > kMaxRadius) return false;
+  if (!Draw_EllipseQuadAllowed() || !(rx > 0.0f && ry > 0.0f) || rx > kMaxRadius || ry > kMaxRadius) return false;
   // Each pixel takes one texel: filtered sampling would blend the edge texels into partly
   // transparent pixels the polygon never draws.
-  if (RenderStates().GetRenderState(kRsFillMode) != kFillSolid || !GR_SamplesNearest() ||
+  if (Graphics_RenderStates().GetRenderState(kRsFillMode) != kFillSolid || !Graphics_SamplesNearest() ||
       !Draw_TransparentLeavesTarget() || TargetMultisampled())
     return false;
   GPUTexture* picture = Picture(Draw_GetCirclePrecision());

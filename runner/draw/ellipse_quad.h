@@ -13,9 +13,9 @@ namespace bw {
 
 // The ellipse centred on (cx, cy) with radii rx, ry (target units, already offset), in the full
 // colour word `word`, at depth z. False when it is left to the caller.
-bool EllipseQuad_Draw(float cx, float cy, float rx, float ry, uint32_t word, float z);
+bool Draw_EllipseQuadDraw(float cx, float cy, float rx, float ry, uint32_t word, float z);
 
 // Test support: false makes every ellipse the caller's, to compare the two drawings.
-bool& EllipseQuad_Allowed();
+bool& Draw_EllipseQuadAllowed();
 
 }  // namespace bw

@@ -34,7 +34,7 @@ int32_t LayerIdArg(int argc, RValue* args) {
 
 void Forget(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   if (FilterHost* host = Self(self)) {
-    FrameNoRaster_SetStandIn(host->tempSurface, false);
+    Graphics_FrameNoRasterSetStandIn(host->tempSurface, false);
     host->tempSurface = -1;
   }
   InitUndefined(&result);
@@ -54,7 +54,7 @@ void LayerEndMember(RValue& result, CInstance* self, CInstance*, int argc, RValu
 void RoomStartMember(RValue& result, CInstance*, CInstance*, int, RValue*) { InitUndefined(&result); }
 void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   if (FilterHost* host = Self(self)) {
-    FrameNoRaster_SetStandIn(host->tempSurface, false);
+    Graphics_FrameNoRasterSetStandIn(host->tempSurface, false);
     if (host->tempSurface != -1) Surface_Free(host->tempSurface, false);
     host->tempSurface = -1;
   }
@@ -84,9 +84,9 @@ FilterHost::FilterHost(ShaderAsset* shaderArg, const EffectDescription* descript
   bw::AddNativeMember(this, "room_start", bw::RoomStartMember);
   bw::AddNativeMember(this, "room_end", bw::RoomEndMember);
   bw::AddNativeMember(this, "@@Dispose@@", bw::Forget);
-  bw::Matrix_Identity(&savedWorld);
-  bw::Matrix_Identity(&savedView);
-  bw::Matrix_Identity(&savedProjection);
+  bw::Graphics_MatrixIdentity(&savedWorld);
+  bw::Graphics_MatrixIdentity(&savedView);
+  bw::Graphics_MatrixIdentity(&savedProjection);
   if (shader == nullptr) return;
   for (int32_t i = 0; i < kBuiltinUniformCount; ++i)
     builtinUniforms[i] = Graphics::Shader_GetUniformIndex(shader, bw::kBuiltinUniformNames[i]);
@@ -130,10 +130,10 @@ void FilterHost::Step() {
   }
 }
 
-double bw::Effect_TimeModulate(double value, float period, double seconds) {
+double bw::Draw_EffectTimeModulate(double value, float period, double seconds) {
   if (!(period > 0.0f) || !(std::fabs(value) > 0.0)) return value;
   const double cycle = static_cast<double>(period) / std::fabs(value);
   return std::fmod(seconds, cycle) / cycle * (value > 0.0 ? 1.0 : -1.0);
 }
 
-void bw::FilterHost_ForgetPrototype() { bw::g_prototype = nullptr; }
+void bw::Draw_FilterHostForgetPrototype() { bw::g_prototype = nullptr; }

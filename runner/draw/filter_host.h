@@ -65,7 +65,7 @@ namespace bw {
 void Draw_SetFilterPassStates(RenderStateManager& rs);
 // A value time-modulated with a period: its sign times the fraction of the current cycle, where
 // one cycle lasts period / |value| seconds; unchanged without a period or for 0.
-double Effect_TimeModulate(double value, float period, double seconds);
+double Draw_EffectTimeModulate(double value, float period, double seconds);
 // Test support: the shared prototype belongs to the global object container of its time.
-void FilterHost_ForgetPrototype();
+void Draw_FilterHostForgetPrototype();
 }  // namespace bw

@@ -65,7 +65,7 @@ void SetMatrices(const Matrix4& world, const Matrix4& view, const Matrix4& proje
 }
 void SetIdentityMatrices() {
   Matrix4 identity;
-  Matrix_Identity(&identity);
+  Graphics_MatrixIdentity(&identity);
   SetMatrices(identity, identity, identity);
 }
 
@@ -95,7 +95,7 @@ void BindSampler(const EffectParameterInfo& p, const RValue* value, int32_t stag
   const double texel[2] = {Reciprocal(size[0]), Reciprocal(size[1])};
   Graphics::Shader_SetUniformF(dimensions, 2, size);
   Graphics::Shader_SetUniformF(texelSize, 2, texel);
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   rs.SetSamplerState(stage, kSsAddressU, p.repeat ? 0 : 1);
   rs.SetSamplerState(stage, kSsAddressV, p.repeat ? 0 : 1);
   rs.SetSamplerState(stage, kSsMagFilter, p.filter ? 1 : 0);
@@ -118,7 +118,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
         std::vector<float> floats(static_cast<size_t>(n));
         for (int32_t k = 0; k < n; ++k)
           floats[size_t(k)] = static_cast<float>(
-              Effect_TimeModulate(RValue_ToReal(&value->arr->elements[k]), p.period, seconds));
+              Draw_EffectTimeModulate(RValue_ToReal(&value->arr->elements[k]), p.period, seconds));
         Graphics::Shader_SetUniformFArray(handle, n, floats.data());
       } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
         std::vector<int32_t> ints(static_cast<size_t>(n));
@@ -128,7 +128,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
       continue;
     }
     if (p.type == EffectParameterInfo::kFloat) {
-      const double v = Effect_TimeModulate(RValue_ToReal(value), p.period, seconds);
+      const double v = Draw_EffectTimeModulate(RValue_ToReal(value), p.period, seconds);
       Graphics::Shader_SetUniformF(handle, 1, &v);
     } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
       const double v = RValue_ToInt32(value);
@@ -156,7 +156,7 @@ bool ViewRect(Rect* rect) {
     return true;
   }
   float sx = 1, sy = 1;
-  ViewPorts_GetPortScale(&sx, &sy);
+  Graphics_ViewPortsGetPortScale(&sx, &sy);
   *rect = {static_cast<int32_t>(static_cast<float>(view.xport) * sx), static_cast<int32_t>(static_cast<float>(view.yport) * sy),
            static_cast<int32_t>(static_cast<float>(view.wport) * sx), static_cast<int32_t>(static_cast<float>(view.hport) * sy)};
   return true;
@@ -198,15 +198,15 @@ void FilterHost::LayerBegin(int32_t) {
   }
   tempSurface = EffectsManager::AcquireTempSurface(width, height);
   // The layer goes through it onto the frame only: in a run that drops the frame, it is dropped too.
-  bw::FrameNoRaster_SetStandIn(tempSurface, bw::FrameNoRaster_IsFrameSurface(target));
+  bw::Graphics_FrameNoRasterSetStandIn(tempSurface, bw::Graphics_FrameNoRasterIsFrameSurface(target));
   Graphics::GetMatrix(kMatrixWorld, &savedWorld);
   Graphics::GetMatrix(kMatrixView, &savedView);
   Graphics::GetMatrix(kMatrixProjection, &savedProjection);
-  const ViewCullRectangle cull = bw::GR_GetViewCullRect();
+  const ViewCullRectangle cull = bw::Graphics_GetViewCullRect();
   if (!Surface_PushTarget(0, tempSurface, -1)) {
     // The layer draws straight into the real target then; nothing is left to composite.
     if (tempSurface != -1) {
-      bw::FrameNoRaster_SetStandIn(tempSurface, false);
+      bw::Graphics_FrameNoRasterSetStandIn(tempSurface, false);
       EffectsManager::ReleaseTempSurface(tempSurface);
     }
     tempSurface = -1;
@@ -217,7 +217,7 @@ void FilterHost::LayerBegin(int32_t) {
   // its tiles and tiled backgrounds the culling rectangle of that view.
   bw::SetMatrices(savedWorld, savedView, savedProjection);
   GR_SetViewCullRect(cull);
-  RenderStateManager& rs = bw::RenderStates();
+  RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.PushStates();
   if (rs.GetRenderState(kRsSepAlphaEnable) == 0 && rs.GetRenderState(kRsSrcBlend) == bw::kBlendSrcAlpha &&
       rs.GetRenderState(kRsDestBlend) == bw::kBlendInvSrcAlpha) {
@@ -232,13 +232,13 @@ void FilterHost::LayerEnd(int32_t) {
   if (!bw::InDrawEvent()) return;
   const int32_t target = Surface_GetTarget();
   if (target == -1 || !Surface_Exists(target)) return;
-  RenderStateManager& rs = bw::RenderStates();
+  RenderStateManager& rs = bw::Graphics_RenderStates();
   const bool single = tempSurface != -1;
   if (single && target != tempSurface) {
     // The layer's drawing left another surface as the target: the temporary surface cannot be
     // composited from here, so it is only given back with the states the begin saved.
     rs.PopStates(true);
-    bw::FrameNoRaster_SetStandIn(tempSurface, false);
+    bw::Graphics_FrameNoRasterSetStandIn(tempSurface, false);
     EffectsManager::ReleaseTempSurface(tempSurface);
     tempSurface = -1;
     return;
@@ -252,16 +252,16 @@ void FilterHost::LayerEnd(int32_t) {
   } else {
     wholeTargetCopy = EffectsManager::AcquireTempSurface(width, height);
     // A copy of the frame, drawn back onto it: dropped with the frame in a run that drops it.
-    bw::FrameNoRaster_SetStandIn(wholeTargetCopy, bw::FrameNoRaster_IsFrameSurface(target));
+    bw::Graphics_FrameNoRasterSetStandIn(wholeTargetCopy, bw::Graphics_FrameNoRasterIsFrameSurface(target));
   }
 
-  ShaderAsset* previousShader = bw::Shader_Pending();
+  ShaderAsset* previousShader = bw::Draw_ShaderPending();
   rs.PushStates();
   Matrix4 world, view, projection;
   Graphics::GetMatrix(kMatrixWorld, &world);
   Graphics::GetMatrix(kMatrixView, &view);
   Graphics::GetMatrix(kMatrixProjection, &projection);
-  const float depth = bw::Draw_GetDepth();
+  const float depth = bw::Base_DrawGetDepth();
   double camOffset[2] = {0, 0};
   if (const bw::ViewCamera* camera = bw::CameraRegistry::GetActiveCamera()) {
     camOffset[0] = camera->viewX;
@@ -299,7 +299,7 @@ void FilterHost::LayerEnd(int32_t) {
   }
 
   if (single) {
-    bw::FrameNoRaster_SetStandIn(tempSurface, false);
+    bw::Graphics_FrameNoRasterSetStandIn(tempSurface, false);
     EffectsManager::ReleaseTempSurface(tempSurface);
     tempSurface = -1;
   } else {
@@ -316,12 +316,12 @@ void FilterHost::LayerEnd(int32_t) {
       // the copy keeps to the view port too, or it would wipe the target outside it with pixels
       // the filter never drew. Blending is still off: the filtered pixels replace the target's.
       if (!bw::PassCoversTarget(width, height) ||
-          !bw::Graphics_TradeStorage(bw::Surface_DeviceTexture(target), bw::Surface_DeviceTexture(wholeTargetCopy))) {
+          !bw::Graphics_TradeStorage(bw::Graphics_SurfaceDeviceTexture(target), bw::Graphics_SurfaceDeviceTexture(wholeTargetCopy))) {
         bw::ScissorToView();
         bw::DrawFullTarget(wholeTargetCopy, width, height);
       }
     }
-    bw::FrameNoRaster_SetStandIn(wholeTargetCopy, false);
+    bw::Graphics_FrameNoRasterSetStandIn(wholeTargetCopy, false);
     EffectsManager::ReleaseTempSurface(wholeTargetCopy);
   }
 

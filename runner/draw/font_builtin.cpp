@@ -65,7 +65,7 @@ CFontBw::CFontBw(const BuiltinFontRecord& r) : CFontBw() {
 
 namespace bw {
 
-CFontBw* Font_GetBuiltin() {
+CFontBw* Draw_FontGetBuiltin() {
   std::unique_ptr<CFontBw>& font = Instance();
   if (font == nullptr) font = std::make_unique<CFontBw>(kBuiltinFontRecord);
   return font.get();
@@ -73,4 +73,4 @@ CFontBw* Font_GetBuiltin() {
 
 }  // namespace bw
 
-void bw::Font_ReleaseBuiltin() { bw::Instance().reset(); }
+void bw::Draw_FontReleaseBuiltin() { bw::Instance().reset(); }

@@ -16,15 +16,15 @@ class BuiltinFont : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(32, 32)); }
   void TearDown() override {
-    Font_ReleaseBuiltin();
+    Draw_FontReleaseBuiltin();
     dts::CloseDevice();
   }
 };
 
 TEST_F(BuiltinFont, TheCompiledInRecordMakesAPageFontOfItsOwn) {
-  const CFontBw* f = Font_GetBuiltin();
+  const CFontBw* f = Draw_FontGetBuiltin();
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(Font_GetBuiltin(), f) << "one instance";
+  EXPECT_EQ(Draw_FontGetBuiltin(), f) << "one instance";
   EXPECT_STREQ(f->GetFaceName(), "Roboto Mono");
   EXPECT_EQ(f->GetSize(), 11.0f);
   EXPECT_TRUE(f->GetBold());
@@ -57,7 +57,7 @@ TEST_F(BuiltinFont, TheCompiledInRecordMakesAPageFontOfItsOwn) {
 }
 
 TEST_F(BuiltinFont, GlyphImagesAreOnTheTexture) {
-  const CFontBw* f = Font_GetBuiltin();
+  const CFontBw* f = Draw_FontGetBuiltin();
   // The images of H and the space drawn side by side, white on black.
   ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(32));
   const FontGlyph* h = f->GetGlyph('H');
@@ -79,10 +79,10 @@ TEST_F(BuiltinFont, GlyphImagesAreOnTheTexture) {
 // touched (a data load releases the font before anything is drawn), still ends cleanly: the font
 // frees its page at exit whatever order the statics go in.
 void FontMadeBeforeAnyOtherTextureThenExit() {
-  Font_ReleaseBuiltin();
+  Draw_FontReleaseBuiltin();
   dts::OpenDevice(32, 32);
   if (::testing::Test::HasFatalFailure()) std::_Exit(2);
-  if (Font_GetBuiltin() == nullptr) std::_Exit(3);
+  if (Draw_FontGetBuiltin() == nullptr) std::_Exit(3);
   std::exit(0);
 }
 

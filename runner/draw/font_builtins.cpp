@@ -14,7 +14,7 @@ namespace bw::font_builtins_detail {
 enum class Read { kStrict, kUnranged, kSilent };
 
 int32_t FontArg(const RValue* args, int index, Read form) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Font_Count(), Font_Table(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Font_Count(), Draw_FontTable(),
                               form != Read::kStrict, form == Read::kSilent);
 }
 int32_t SpriteArg(const RValue* args, int index) {

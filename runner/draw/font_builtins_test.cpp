@@ -34,16 +34,16 @@ class FontBuiltins : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Fonts_Clear();
-    SpriteTable_Clear();
+    Draw_FontsClear();
+    Sprite_TableClear();
     digits_.frameCount = 10;
     digits_.width = 12;
     digits_.height = 16;
-    SpriteTable_Put(4, &digits_);
+    Sprite_TablePut(4, &digits_);
   }
   void TearDown() override {
-    Fonts_Clear();
-    SpriteTable_Clear();
+    Draw_FontsClear();
+    Sprite_TableClear();
     Font_AntiAliasDefault = true;
     CodeTest::TearDown();
   }

@@ -121,7 +121,7 @@ void Font_LoadChunk(const ChunkView& c, uint8_t formatVersion) {
     names[i] = name != nullptr ? name : "";
     fonts[i] = std::move(font);
   }
-  FontTable_Replace(std::move(fonts), std::move(names));
+  Draw_FontTableReplace(std::move(fonts), std::move(names));
 }
 }  // namespace bw
 

@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const bw::GameDataError&) {
   }
-  Fonts_Clear();
+  bw::Draw_FontsClear();
   return 0;
 }

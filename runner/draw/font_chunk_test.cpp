@@ -58,8 +58,8 @@ std::vector<FontRecord> TwoFonts() {
 
 class FontChunk : public ::testing::Test {
  public:
-  void SetUp() override { Fonts_Clear(); }
-  void TearDown() override { Fonts_Clear(); }
+  void SetUp() override { Draw_FontsClear(); }
+  void TearDown() override { Draw_FontsClear(); }
 
   void Build(const std::vector<FontRecord>& fonts, uint8_t version) {
     datawin::Writer w;
@@ -235,7 +235,7 @@ TEST_F(FontChunk, DamagedRecordsAreRefusedAndLeaveTheTableEmpty) {
        }},
   };
   for (const Case& c : cases) {
-    Fonts_Clear();
+    Draw_FontsClear();
     Build(TwoFonts(), 17);
     c.damage(this, RecordAt(0));
     const std::string error = Load();

@@ -102,7 +102,7 @@ class QuadFrame {
   bool wholePixels = false;           // drawing coordinates are target pixels, edges on edges
   // A line of code points (0-terminated) drawn at scale sx, sy.
   QuadFrame(const CFontBw* font, float sxArg, float syArg, const uint32_t* text)
-      : t(FontTexture(font)), sx(sxArg), sy(syArg), z_(bw::Draw_GetDepth()) {
+      : t(FontTexture(font)), sx(sxArg), sy(syArg), z_(Base_DrawGetDepth()) {
     for (const uint32_t* c = text; *c != 0; ++c) ++left_;
     powerOfTwoScale_ = PowerOfTwo(sx) && PowerOfTwo(sy);
     s = font->sdfEnabled ? static_cast<float>(font->sdfSpread) : 0.0f;
@@ -128,7 +128,7 @@ class QuadFrame {
   static bool DrawsWholePixels() {
     Matrix4 m;
     Graphics::GetMatrix(kMatrixWorldViewProjection, &m);
-    const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
+    const bw::DeviceViewportRecord& vp = Graphics_DeviceViewport();
     const float hw = vp.w * 0.5f, hh = vp.h * 0.5f;
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     auto whole = [&](float a) { return near(a, std::round(a)); };
@@ -245,7 +245,7 @@ class DirectTexelSampling {
   DirectTexelSampling(const QuadFrame& q, float x, float top) : DirectTexelSampling(Applies(q, x, top)) {}
   explicit DirectTexelSampling(bool applies) {
     if (!applies) return;
-    RenderStateManager& m = RenderStates();
+    RenderStateManager& m = Graphics_RenderStates();
     mag_ = m.GetSamplerState(0, kSsMagFilter);
     min_ = m.GetSamplerState(0, kSsMinFilter);
     if (mag_ == 0 && min_ == 0) return;
@@ -255,7 +255,7 @@ class DirectTexelSampling {
   }
   ~DirectTexelSampling() {
     if (!set_) return;
-    RenderStateManager& m = RenderStates();
+    RenderStateManager& m = Graphics_RenderStates();
     m.SetSamplerState(0, kSsMagFilter, mag_);
     m.SetSamplerState(0, kSsMinFilter, min_);
   }
@@ -388,26 +388,26 @@ bool ComposeLine(CFontBw* font, const QuadFrame& q, const uint32_t* text, LineBl
 bool DrawLinePicture(CFontBw* font, const QuadFrame& q, float x, float top, const uint32_t* text,
                      uint32_t colour, float alpha) {
   constexpr int32_t kFillSolid = 3;
-  if (!TextLineCache_Allowed() || !DirectTexelSampling::PixelPerTexel(q, x, top)) return false;
+  if (!Draw_TextLineCacheAllowed() || !DirectTexelSampling::PixelPerTexel(q, x, top)) return false;
   const bool direct = DirectTexelSampling::Applies(q, x, top);
-  if (!direct && !GR_SamplesNearest()) return false;
-  if (RenderStates().GetRenderState(kRsFillMode) != kFillSolid) return false;
+  if (!direct && !Graphics_SamplesNearest()) return false;
+  if (Graphics_RenderStates().GetRenderState(kRsFillMode) != kFillSolid) return false;
   size_t length = 0;
   while (text[length] != 0) ++length;
   if (length == 0) return false;
   bool make = false;
-  const TextLinePicture* p = TextLineCache_Find(font, text, length, &make);
+  const TextLinePicture* p = Draw_TextLineCacheFind(font, text, length, &make);
   if (p == nullptr) {
     LineBlock block;
     if (!make || !ComposeLine(font, q, text, &block)) return false;
-    p = TextLineCache_Add(font, text, length, block.alpha.data(), block.width, block.height, std::move(block.parts));
+    p = Draw_TextLineCacheAdd(font, text, length, block.alpha.data(), block.width, block.height, std::move(block.parts));
     if (p == nullptr) return false;
   }
   if (p->parts.empty()) return true;  // nothing inked
   const QuadCorners corners(colour, alpha);
-  GPUTexture* atlas = TextLineCache_Atlas();
+  GPUTexture* atlas = Draw_TextLineCacheAtlas();
   const float tw = 1.0f / static_cast<float>(atlas->width), th = 1.0f / static_cast<float>(atlas->height);
-  const float z = bw::Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   const DirectTexelSampling sampling(direct);
   // Room for as many quads at once as a line of glyphs takes.
   constexpr size_t kRoomQuads = 256;
@@ -452,7 +452,7 @@ float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
 
 namespace bw {
 
-bool& Font_DirectTexelSampling() { return bw::font_draw_text_detail::g_directTexelSampling; }
+bool& Draw_FontDirectTexelSampling() { return bw::font_draw_text_detail::g_directTexelSampling; }
 
 }  // namespace bw
 
@@ -460,7 +460,7 @@ template <class Release>
 FontGlyph* CFontBw::GetGlyphToDraw(uint32_t character, Release&& release) {
   // The record lives in this font's own table, so dropping the const of the shared search is
   // sound here.
-  auto* glyph = const_cast<FontGlyph*>(bw::Font_FindGlyph(this, character));
+  auto* glyph = const_cast<FontGlyph*>(bw::Draw_FontFindGlyph(this, character));
   // A missing character falls back to the missing glyph, which may need rendering too.
   if (glyph == nullptr || WaitsForCache(glyph)) {
     release();
@@ -634,7 +634,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
     const d::QuadCorners corners(colour, alpha);
     const bool upright = std::fabs(radians) < 0.001f;
     const float ascent = static_cast<float>(ascenderOffset) * yScale;
-    const float z = bw::Draw_GetDepth();
+    const float z = bw::Base_DrawGetDepth();
     float penX = upright ? x : x - ascent * sn;
     float penY = upright ? y - ascent : y - ascent * cs;
     const FontGlyph* previous = nullptr;

@@ -25,7 +25,7 @@ FT_Library g_library = nullptr;
 int32_t g_currentSpread = 8;
 
 FT_Library Library() {
-  if (g_library == nullptr) Font_StartFreeType();
+  if (g_library == nullptr) Draw_FontStartFreeType();
   return g_library;
 }
 int32_t Pixels(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
@@ -65,11 +65,11 @@ bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
 
 namespace bw {
 
-void* Font_FreeTypeLibrary() { return bw::font_freetype_detail::Library(); }
+void* Draw_FontFreeTypeLibrary() { return bw::font_freetype_detail::Library(); }
 
-int32_t Font_CurrentSDFSpread() { return bw::font_freetype_detail::g_currentSpread; }
+int32_t Draw_FontCurrentSDFSpread() { return bw::font_freetype_detail::g_currentSpread; }
 
-bool Font_SetCurrentSDFSpread(int32_t spread) {
+bool Draw_FontSetCurrentSDFSpread(int32_t spread) {
   FT_Library library = bw::font_freetype_detail::Library();
   FT_Int value = spread;
   if (library == nullptr || FT_Property_Set(library, "bsdf", "spread", &value) != 0) return false;
@@ -77,18 +77,18 @@ bool Font_SetCurrentSDFSpread(int32_t spread) {
   return true;
 }
 
-void Font_StartFreeType() {
+void Draw_FontStartFreeType() {
   namespace d = bw::font_freetype_detail;
   if (d::g_library == nullptr) {
     if (const FT_Error e = FT_Init_FreeType(&d::g_library)) {
-      bw::MainConsole_Printf("Error while initialising FreeType %d\n", e);
+      Value_MainConsolePrintf("Error while initialising FreeType %d\n", e);
       d::g_library = nullptr;
       return;
     }
   }
   FT_Int spread = 0;
   if (const FT_Error e = FT_Property_Get(d::g_library, "bsdf", "spread", &spread)) {
-    bw::MainConsole_Printf("Couldn't get SDF spread value from FreeType %d\n", e);
+    Value_MainConsolePrintf("Couldn't get SDF spread value from FreeType %d\n", e);
     return;
   }
   d::g_currentSpread = spread;
@@ -126,7 +126,7 @@ CFontBw::CFontBw(const char* fileName, float sizeArg, bool boldArg, bool italicA
 bool CFontBw::LoadFreeType(const char* fileName) {
   namespace d = bw::font_freetype_detail;
   if (!d::FindFontFile(fileName, &fileBytes)) {
-    bw::MainConsole_Printf("FreeType :: unable to find font file %s\n", fileName);
+    bw::Value_MainConsolePrintf("FreeType :: unable to find font file %s\n", fileName);
     return false;
   }
   FT_Library library = d::Library();
@@ -138,19 +138,19 @@ bool CFontBw::LoadFreeType(const char* fileName) {
   FT_Error e = FT_New_Memory_Face(library, fileBytes.data(),
                                   static_cast<FT_Long>(fileBytes.size()), 0, &f);
   if (e != 0) {
-    bw::MainConsole_Printf("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", e, e,
+    bw::Value_MainConsolePrintf("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", e, e,
                     fileName);
     return false;
   }
   face = f;
   e = FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(size * 64.0f), 96, 96);
   if (e != 0) {
-    bw::MainConsole_Printf("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", e, e);
+    bw::Value_MainConsolePrintf("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", e, e);
     return false;
   }
   e = FT_Select_Charmap(f, FT_ENCODING_UNICODE);
   if (e != 0) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n", e, e);
     return false;
   }

@@ -7,13 +7,13 @@
 
 namespace bw {
 // The library handle (a FT_Library), made at the first need; null when FreeType failed to start.
-void* Font_FreeTypeLibrary();
+void* Draw_FontFreeTypeLibrary();
 // The spread FreeType's distance-field renderer uses now; every new font starts with it.
-int32_t Font_CurrentSDFSpread();
+int32_t Draw_FontCurrentSDFSpread();
 // Sets FreeType's spread; false (and the current spread unchanged) when FreeType refuses it.
-bool Font_SetCurrentSDFSpread(int32_t spread);
+bool Draw_FontSetCurrentSDFSpread(int32_t spread);
 // Starts FreeType when it has not started and reads its spread into the current spread.
-void Font_StartFreeType();
+void Draw_FontStartFreeType();
 }  // namespace bw
 
 // The system font folders (/usr/share/fonts and /usr/local/share/fonts, searched below) stand

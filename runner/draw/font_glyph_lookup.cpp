@@ -14,16 +14,16 @@ constexpr uint32_t kMissingGlyph = 0x25AF;
 }  // namespace bw
 
 const FontGlyph* CFontBw::GetGlyph(uint32_t character) const {
-  const FontGlyph* glyph = bw::Font_FindGlyph(this, character);
+  const FontGlyph* glyph = bw::Draw_FontFindGlyph(this, character);
   if (glyph == nullptr && character != bw::kMissingGlyph)
-    glyph = bw::Font_FindGlyph(this, bw::kMissingGlyph);
+    glyph = bw::Draw_FontFindGlyph(this, bw::kMissingGlyph);
   return glyph;
 }
 
 FontGlyph* CFontBw::GetGlyph(uint32_t character, bool cacheIt) {
   // The record lives in this font's own table, so dropping the const of the shared search is
   // sound here.
-  auto* glyph = const_cast<FontGlyph*>(bw::Font_FindGlyph(this, character));
+  auto* glyph = const_cast<FontGlyph*>(bw::Draw_FontFindGlyph(this, character));
   if (glyph == nullptr) {
     if (character == bw::kMissingGlyph) return nullptr;
     return GetGlyph(bw::kMissingGlyph, cacheIt);
@@ -53,7 +53,7 @@ bool CFontBw::WaitsForCache(const FontGlyph* glyph) const {
 void CFontBw::CacheGlyph(FontGlyph* glyph) {
   // Page and sprite fonts have their images already; a glyph of no size is never drawn.
   if (glyphCache == nullptr || glyph->width <= 0 || glyph->height <= 0) return;
-  const int32_t frame = static_cast<int32_t>(bw::Frame_Timing().frameNumber);
+  const int32_t frame = static_cast<int32_t>(bw::Base_FrameTiming().frameNumber);
   GlyphCacheSlot*& slot = glyphCache->SlotOf(static_cast<size_t>(glyph - glyphs.data()));
   if (WaitsForCache(glyph)) slot = glyphCache->Add(glyph, frame, antialias != 0);
   if (slot != nullptr) slot->lastUsedFrame = frame;

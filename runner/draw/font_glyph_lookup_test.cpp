@@ -55,7 +55,7 @@ TEST(FontGlyphLookup, MissingCharactersFallBackToTheBoxGlyph) {
 TEST(FontGlyphLookup, ATableChangedAfterALookupStillGivesTheRightGlyph) {
   CFontBw font;
   Fill(&font, {'A', 'B', 'C', 0x25AF}, {});
-  ASSERT_EQ(bw::Font_FindGlyph(&font, 'B'), &font.glyphs[1]);
+  ASSERT_EQ(Draw_FontFindGlyph(&font, 'B'), &font.glyphs[1]);
   struct Step {
     const char* change;
     std::vector<uint16_t> table;
@@ -73,9 +73,9 @@ TEST(FontGlyphLookup, ATableChangedAfterALookupStillGivesTheRightGlyph) {
   for (const Step& step : steps) {
     font.glyphs.clear();
     Fill(&font, step.table, {});
-    const FontGlyph* found = bw::Font_FindGlyph(&font, step.character);
+    const FontGlyph* found = Draw_FontFindGlyph(&font, step.character);
     EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - font.glyphs.data()), step.expected) << step.change;
-    EXPECT_EQ(bw::Font_FindGlyph(&font, step.character), found) << step.change << ", found again";
+    EXPECT_EQ(Draw_FontFindGlyph(&font, step.character), found) << step.change << ", found again";
   }
 }
 
@@ -98,13 +98,13 @@ TEST(FontGlyphLookup, KerningPairsAreFoundByThePrecedingCharacter) {
 }
 
 TEST(FontGlyphLookup, SpriteFontGlyphsAreFoundByCharacter) {
-  Fonts_Clear();
-  SpriteTable_Clear();
+  Draw_FontsClear();
+  Sprite_TableClear();
   CSprite digits;
   digits.frameCount = 3;
   digits.width = 10;
   digits.height = 14;
-  SpriteTable_Put(2, &digits);
+  Sprite_TablePut(2, &digits);
   CFontBw* font = Font_Get(Font_AddSprite(2, '0', false, 1));
   ASSERT_NE(font, nullptr);
   struct Case {
@@ -118,8 +118,8 @@ TEST(FontGlyphLookup, SpriteFontGlyphsAreFoundByCharacter) {
       EXPECT_EQ(font->FindKerning('0', g), nullptr);
     }
   }
-  Fonts_Clear();
-  SpriteTable_Clear();
+  Draw_FontsClear();
+  Sprite_TableClear();
 }
 
 }  // namespace bw::font_glyph_lookup_test

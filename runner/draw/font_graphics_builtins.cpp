@@ -136,7 +136,7 @@ void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
   }
   const int32_t spread = Arg_GetInt32(args, 1);
   if (spread < fgbd::kMinSpread || spread > fgbd::kMaxSpread) {
-    MainConsole_Printf(
+    Value_MainConsolePrintf(
         "font_sdf_spread() - specified spread value %d out of range (must be between %d and %d)\n",
         spread, fgbd::kMinSpread, fgbd::kMaxSpread);
     return;
@@ -234,7 +234,7 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 }  // namespace bw
 
-void bw::FontGraphicsBuiltins_Register() {
+void bw::Draw_FontGraphicsBuiltinsRegister() {
   Function_Add("font_cache_glyph", bw::F_font_cache_glyph, 2);
   Function_Add("font_enable_effects", bw::F_font_enable_effects, 2);
   Function_Add("font_enable_sdf", bw::F_font_enable_sdf, 2);

@@ -6,7 +6,7 @@ struct RValue;
 class CInstance;
 
 namespace bw {
-void FontGraphicsBuiltins_Register();
+void Draw_FontGraphicsBuiltinsRegister();
 
 #define BW_FONT_GRAPHICS_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

@@ -55,15 +55,15 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
     CodeTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(32, 32));
     Font_Init();
-    SpriteTable_Clear();
+    Sprite_TableClear();
     g_console.clear();
-    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
     // Slot 0 is deleted, slot 1 a sprite font, slot 2 a run-time font.
     digits_.frameCount = 3;
     digits_.width = 8;
     digits_.height = 10;
-    SpriteTable_Put(0, &digits_);
+    Sprite_TablePut(0, &digits_);
     Font_AddSprite(0, '0', false, 0);
     Font_AddSprite(0, '0', false, 0);
     Font_Delete(0);
@@ -71,9 +71,9 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
     ASSERT_EQ(runtime_, 2) << g_console;
   }
   void TearDown() override {
-    Fonts_Clear();
-    SpriteTable_Clear();
-    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Draw_FontsClear();
+    Sprite_TableClear();
+    Value_RuntimeHooks().mainConsoleWrite = savedConsole_;
     dts::CloseDevice();
     CodeTest::TearDown();
   }

@@ -26,15 +26,15 @@ class RuntimeFont : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(64, 64));
     Font_Init();
     g_console.clear();
-    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
     savedPageSize_ = g_gameVars.fontTexturePageSize;
   }
   void TearDown() override {
-    Fonts_Clear();
+    Draw_FontsClear();
     Font_AntiAliasDefault = true;
     g_gameVars.fontTexturePageSize = savedPageSize_;
-    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Value_RuntimeHooks().mainConsoleWrite = savedConsole_;
     dts::CloseDevice();
   }
   CFontBw* Add(float size, int32_t last = 127) {
@@ -183,7 +183,7 @@ TEST_F(RuntimeFont, ACachedGlyphsInkBoxBoundsItsInkedPixels) {
     // The image of a lower-case letter runs from the top of the line; its ink starts well below.
     const FontGlyph* a = f->GetGlyph('a', true);
     EXPECT_GT(f->glyphCache->SlotOf(static_cast<size_t>(a - f->glyphs.data()))->inkTop, 5);
-    Fonts_Clear();
+    Draw_FontsClear();
   }
 }
 
@@ -243,13 +243,13 @@ TEST_F(RuntimeFont, ReusingASlotOfTheSameFrameFlushesTheBatch) {
   const int32_t slots = f->glyphCache->SlotCount();
   ASSERT_GT(slots, 2);
   ASSERT_LT(slots, 18);
-  const int32_t flushes = VertexBatch_FlushCount();
+  const int32_t flushes = Graphics_VertexBatchFlushCount();
   for (int32_t i = 0; i + 1 < slots; ++i) f->GetGlyph(static_cast<uint8_t>(fitting[i]), true);
-  EXPECT_EQ(VertexBatch_FlushCount(), flushes) << "free slots need no flush";
+  EXPECT_EQ(Graphics_VertexBatchFlushCount(), flushes) << "free slots need no flush";
   const int32_t gx = g->x, gy = g->y;
   ASSERT_GE(gx, 2);
   const FontGlyph* reused = f->GetGlyph(static_cast<uint8_t>(fitting[slots - 1]), true);
-  EXPECT_EQ(VertexBatch_FlushCount(), flushes + 1) << "g's slot was stamped this frame";
+  EXPECT_EQ(Graphics_VertexBatchFlushCount(), flushes + 1) << "g's slot was stamped this frame";
   EXPECT_EQ(g->x, -1) << "the least recently filled glyph made room";
   EXPECT_EQ(reused->x, gx);
   EXPECT_EQ(reused->y, gy);
@@ -277,9 +277,9 @@ TEST_F(RuntimeFont, DistanceFieldGlyphsHoldAFieldAroundTheOutline) {
   // A new spread empties the cache again and widens the field.
   f->SetSDFSpread(16);
   EXPECT_EQ(field->x, -1);
-  Font_SetCurrentSDFSpread(16);
+  Draw_FontSetCurrentSDFSpread(16);
   EXPECT_EQ(f->GetGlyph('I', true)->width, plainWidth + 32);
-  Font_SetCurrentSDFSpread(8);
+  Draw_FontSetCurrentSDFSpread(8);
 }
 
 }  // namespace bw::font_runtime_test

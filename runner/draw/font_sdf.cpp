@@ -79,12 +79,12 @@ void Font_FindSDFShaders() {
 
 namespace bw {
 
-int32_t Font_ActiveSDFMode() { return bw::font_sdf_detail::State().active; }
+int32_t Draw_FontActiveSDFMode() { return bw::font_sdf_detail::State().active; }
 
 }  // namespace bw
 
 bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
-  if (font == nullptr || bw::Shader_Pending() != nullptr || !font->IsSDFEnabled()) return false;
+  if (font == nullptr || bw::Draw_ShaderPending() != nullptr || !font->IsSDFEnabled()) return false;
   const FontEffectSettings& e = settings != nullptr ? *settings : font->effects;
   return e.effectsEnabled && e.dropShadowEnabled;
 }
@@ -92,16 +92,16 @@ bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings
 void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
   namespace d = bw::font_sdf_detail;
   if (font == nullptr) return;
-  if (font->HasGlyphCache() && font->GetSDFSpread() != bw::Font_CurrentSDFSpread()) {
+  if (font->HasGlyphCache() && font->GetSDFSpread() != bw::Draw_FontCurrentSDFSpread()) {
     // Glyphs rendered during this draw take the font's spread.
-    if (!bw::Font_SetCurrentSDFSpread(font->GetSDFSpread())) {
-      bw::MainConsole_Printf("Could not set spread value of %d for SDF rendering of font %s\n",
+    if (!bw::Draw_FontSetCurrentSDFSpread(font->GetSDFSpread())) {
+      bw::Value_MainConsolePrintf("Could not set spread value of %d for SDF rendering of font %s\n",
                                  font->GetSDFSpread(),
                                  font->GetFaceName() != nullptr ? font->GetFaceName() : "unknown");
     }
   }
   const FontEffectSettings& e = settings != nullptr ? *settings : font->effects;
-  if (bw::Shader_Pending() != nullptr) return;  // the game's shader draws the text as it is
+  if (bw::Draw_ShaderPending() != nullptr) return;  // the game's shader draws the text as it is
   d::SdfState& s = d::State();
   const int32_t mode = !e.effectsEnabled                         ? d::kPlain
                        : shadowPass && e.dropShadowEnabled ? d::kBlur
@@ -129,7 +129,7 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
                   1.0 - ((e.thickness - softness / 2) * f + 0.5)});
     d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
   }
-  RenderStateManager& states = bw::RenderStates();
+  RenderStateManager& states = bw::Graphics_RenderStates();
   s.savedStage = bw::Graphics_BaseTextureStage();  // the committed shader's
   s.savedMag = states.GetSamplerState(s.savedStage, kSsMagFilter);
   s.savedMin = states.GetSamplerState(s.savedStage, kSsMinFilter);
@@ -142,7 +142,7 @@ void Font_EndSDF() {
   namespace d = bw::font_sdf_detail;
   d::SdfState& s = d::State();
   if (s.active == d::kNone) return;
-  RenderStateManager& states = bw::RenderStates();
+  RenderStateManager& states = bw::Graphics_RenderStates();
   states.SetSamplerState(s.savedStage, kSsMagFilter, s.savedMag);
   states.SetSamplerState(s.savedStage, kSsMinFilter, s.savedMin);
   Shader_SetPending(nullptr);

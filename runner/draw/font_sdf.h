@@ -20,7 +20,7 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
 void Font_EndSDF();
 namespace bw {
 // The active SDF mode: -1 none, 0 plain, 1 effects, 2 drop-shadow blur.
-int32_t Font_ActiveSDFMode();
+int32_t Draw_FontActiveSDFMode();
 }  // namespace bw
 // Writes the struct's keys into the font's effect settings; a key of the wrong kind reports the
 // argument readers' error.

@@ -33,7 +33,7 @@ class SdfFont : public ::testing::Test {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(64, 64));
     Font_Init();
-    ShaderSelection_Reset();
+    Draw_ShaderSelectionReset();
     Add("__vx_sdf_shader", kFontSdfPlainPixel);
     Add("__vx_sdf_effect_shader", kFontSdfEffectPixel);
     Add("__vx_sdf_blur_shader", kFontSdfBlurPixel);
@@ -43,16 +43,16 @@ class SdfFont : public ::testing::Test {
     ASSERT_NE(font_, nullptr);
     font_->SetSDFEnabled(true);
     g_console.clear();
-    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
   }
   void TearDown() override {
     Font_EndSDF();
-    Font_SetCurrentSDFSpread(8);
-    Runtime_Hooks().mainConsoleWrite = savedConsole_;
-    Fonts_Clear();
-    ShaderSelection_Reset();
-    Shaders_Clear();
+    Draw_FontSetCurrentSDFSpread(8);
+    Value_RuntimeHooks().mainConsoleWrite = savedConsole_;
+    Draw_FontsClear();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
     Font_FindSDFShaders();
     dts::CloseDevice();
   }
@@ -62,15 +62,15 @@ class SdfFont : public ::testing::Test {
     a->vertexText = kFontSdfVertex;
     a->pixelText = pixel;
     ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get())) << name << ": " << a->errorText;
-    Shader_Assets().push_back(std::move(a));
+    Draw_ShaderAssets().push_back(std::move(a));
   }
-  static ShaderAsset* Shader(int32_t i) { return Shader_Assets()[static_cast<size_t>(i)].get(); }
+  static ShaderAsset* Shader(int32_t i) { return Draw_ShaderAssets()[static_cast<size_t>(i)].get(); }
   // Element k of a uniform of shader i as the device will read it.
   static float Uniform(int32_t i, const char* name, int32_t k = 0) {
     const int32_t u = Graphics::Shader_GetUniformIndex(Shader(i), name);
     EXPECT_GE(u, 0) << name;
     if (u < 0) return -99.0f;
-    const CompiledShader* c = Shader_Compiled(Shader(i)->compiledIndex);
+    const CompiledShader* c = Graphics_ShaderCompiled(Shader(i)->compiledIndex);
     float v;
     std::memcpy(&v, c->uniforms[static_cast<size_t>(u)].data + 4 * k, 4);
     return v;
@@ -96,11 +96,11 @@ TEST_F(SdfFont, TheSettingsChooseTheShaderOfEachPass) {
     font_->effects.dropShadowEnabled = c.shadow;
     EXPECT_EQ(Font_UsesShadowPass(font_, nullptr), c.usesShadowPass);
     Font_BeginSDF(font_, c.shadowPass, nullptr);
-    EXPECT_EQ(Font_ActiveSDFMode(), c.mode);
-    EXPECT_EQ(Shader_Current(), Shader(c.mode));
+    EXPECT_EQ(Draw_FontActiveSDFMode(), c.mode);
+    EXPECT_EQ(Graphics_ShaderCurrent(), Shader(c.mode));
     Font_EndSDF();
-    EXPECT_EQ(Font_ActiveSDFMode(), -1);
-    EXPECT_EQ(Shader_Current(), nullptr);
+    EXPECT_EQ(Draw_FontActiveSDFMode(), -1);
+    EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
   }
   // Settings passed in win over the font's own.
   FontEffectSettings own;
@@ -109,7 +109,7 @@ TEST_F(SdfFont, TheSettingsChooseTheShaderOfEachPass) {
   font_->effects = FontEffectSettings{};
   EXPECT_TRUE(Font_UsesShadowPass(font_, &own));
   Font_BeginSDF(font_, true, &own);
-  EXPECT_EQ(Font_ActiveSDFMode(), 2);
+  EXPECT_EQ(Draw_FontActiveSDFMode(), 2);
   Font_EndSDF();
   EXPECT_FALSE(Font_UsesShadowPass(nullptr, &own));
 }
@@ -120,10 +120,10 @@ TEST_F(SdfFont, AGameShaderDrawsTheTextAsItIs) {
   Shader_SetPending(Shader(3));
   EXPECT_FALSE(Font_UsesShadowPass(font_, nullptr));
   Font_BeginSDF(font_, false, nullptr);
-  EXPECT_EQ(Font_ActiveSDFMode(), -1);
-  EXPECT_EQ(Shader_Pending(), Shader(3));
+  EXPECT_EQ(Draw_FontActiveSDFMode(), -1);
+  EXPECT_EQ(Draw_ShaderPending(), Shader(3));
   Font_EndSDF();
-  EXPECT_EQ(Shader_Pending(), Shader(3)) << "nothing to undo";
+  EXPECT_EQ(Draw_ShaderPending(), Shader(3)) << "nothing to undo";
 }
 
 TEST_F(SdfFont, UniformsCarryThresholdsAndColours) {
@@ -159,7 +159,7 @@ TEST_F(SdfFont, UniformsCarryThresholdsAndColours) {
 }
 
 TEST_F(SdfFont, SamplerFiltersAreLinearOnlyWhileDrawing) {
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   for (int32_t stage = 0; stage < 2; ++stage) {
     states.SetSamplerState(stage, kSsMagFilter, 0);
     states.SetSamplerState(stage, kSsMinFilter, 0);
@@ -177,14 +177,14 @@ TEST_F(SdfFont, DrawingSetsFreeTypeToTheFontsSpread) {
   font_->SetSDFSpread(12);
   Font_BeginSDF(font_, false, nullptr);
   Font_EndSDF();
-  EXPECT_EQ(Font_CurrentSDFSpread(), 12);
+  EXPECT_EQ(Draw_FontCurrentSDFSpread(), 12);
   const FontGlyph* wide = font_->GetGlyph('I', true);
   const int32_t width12 = wide->width;
   font_->sdfSpread = 40;  // more than FreeType takes
   Font_BeginSDF(font_, false, nullptr);
   Font_EndSDF();
   EXPECT_EQ(g_console, "Could not set spread value of 40 for SDF rendering of font DejaVuSans\n");
-  EXPECT_EQ(Font_CurrentSDFSpread(), 12);
+  EXPECT_EQ(Draw_FontCurrentSDFSpread(), 12);
   font_->SetSDFSpread(4);
   Font_BeginSDF(font_, false, nullptr);
   Font_EndSDF();
@@ -242,13 +242,13 @@ TEST_F(SdfFont, TheShadersOfTheGameDataFileAreFoundByName) {
   font_->effects.effectsEnabled = true;
   font_->effects.outlineEnabled = true;
   Font_BeginSDF(font_, false, nullptr);
-  EXPECT_EQ(Font_ActiveSDFMode(), 1);
-  EXPECT_EQ(Shader_Current(), Shader(2));
+  EXPECT_EQ(Draw_FontActiveSDFMode(), 1);
+  EXPECT_EQ(Graphics_ShaderCurrent(), Shader(2));
   EXPECT_FLOAT_EQ(Uniform(2, "bw_SDF_DrawOutline"), 1.0f);
   Font_EndSDF();
   font_->effects.effectsEnabled = false;
   Font_BeginSDF(font_, false, nullptr);
-  EXPECT_EQ(Font_ActiveSDFMode(), -1) << "no plain shader in this file";
+  EXPECT_EQ(Draw_FontActiveSDFMode(), -1) << "no plain shader in this file";
   Font_EndSDF();
 }
 

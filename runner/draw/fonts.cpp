@@ -69,7 +69,7 @@ bool ReplaceFont(int32_t index, std::unique_ptr<CFontBw> font) {
 }  // namespace
 }  // namespace bw
 
-CFontBw::CFontBw() : sdfSpread(bw::Font_CurrentSDFSpread()) {}
+CFontBw::CFontBw() : sdfSpread(bw::Draw_FontCurrentSDFSpread()) {}
 
 CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation)
     : CFontBw() {
@@ -126,7 +126,7 @@ CFontBw::~CFontBw() { Clear(); }
 
 void CFontBw::Clear() {
   // Pictures of its lines would be taken for another font's made in this record.
-  bw::TextLineCache_ForgetFont(this);
+  bw::Draw_TextLineCacheForgetFont(this);
   // The cache renders from the face, so it goes first.
   glyphCache.reset();
   if (ownedPageEntry != nullptr) GR_Texture_Free(ownedPageEntry->textureIndex);
@@ -141,7 +141,7 @@ void CFontBw::Clear() {
   pageEntry = nullptr;
   size = 12.0f;
   ascenderOffset = ascender = 0;
-  sdfSpread = bw::Font_CurrentSDFSpread();
+  sdfSpread = bw::Draw_FontCurrentSDFSpread();
   effects = FontEffectSettings{};
   charset = antialias = 0;
   first = 32;
@@ -200,7 +200,7 @@ void Font_ListIds(std::vector<int32_t>& out) {
 
 namespace bw {
 
-void* const* Font_Table() {
+void* const* Draw_FontTable() {
   return reinterpret_cast<void* const*>(Table().fonts.data());
 }
 
@@ -247,9 +247,9 @@ bool Font_Delete(int32_t index) {
   return true;
 }
 
-void bw::FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts,
+void bw::Draw_FontTableReplace(std::vector<std::unique_ptr<CFontBw>> fonts,
                            std::vector<std::string> names) {
-  Fonts_Clear();
+  Draw_FontsClear();
   auto& t = bw::Table();
   for (size_t i = 0; i < fonts.size(); ++i) {
     t.named.push_back(fonts[i] != nullptr);
@@ -260,20 +260,20 @@ void bw::FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts,
 
 // Before a load the font table starts empty, with FreeType started and its spread read.
 void Font_Init() {
-  bw::Font_StartFreeType();
-  bw::Fonts_Clear();
+  bw::Draw_FontStartFreeType();
+  bw::Draw_FontsClear();
 }
 
 namespace bw {
 
-void Fonts_Clear() {
+void Draw_FontsClear() {
   auto& t = Table();
   for (CFontBw* f : t.fonts) delete f;
   t.fonts.clear();
   t.names.clear();
   t.named.clear();
   // The built-in font's texture goes with the others; it is made again when next drawn.
-  bw::Font_ReleaseBuiltin();
+  Draw_FontReleaseBuiltin();
 }
 
 }  // namespace bw

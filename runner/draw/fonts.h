@@ -113,7 +113,7 @@ class CFontBw {
   bool valid = true;
   bool sdfEnabled = false;
   std::vector<FontGlyph> glyphs;  // sorted by character (CFontGM::CompareGlyphCodes)
-  // Where Font_FindGlyph last found each character below 256 in `glyphs`. A hint is checked
+  // Where Draw_FontFindGlyph last found each character below 256 in `glyphs`. A hint is checked
   // against the record it names before it is taken, so a table changed since only sends the
   // search back to bisection; text is mostly such characters, each looked up per glyph drawn.
   mutable uint16_t glyphHints[256] = {};
@@ -185,15 +185,15 @@ namespace bw {
 // table holds its fonts only once the whole chunk has been read.
 void Font_LoadChunk(const ChunkView& chunk, uint8_t formatVersion);
 // The table replaced by these slots (null slots stay empty) and their names.
-void FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts, std::vector<std::string> names);
+void Draw_FontTableReplace(std::vector<std::unique_ptr<CFontBw>> fonts, std::vector<std::string> names);
 // The table's slots, for the argument readers' validity test.
-void* const* Font_Table();
+void* const* Draw_FontTable();
 // Destroys every font, the built-in one included, and empties the table.
-void Fonts_Clear();
+void Draw_FontsClear();
 // Whether run-time glyphs drawn unscaled on whole pixels sample their texels directly rather
 // than through the interpolating filter, which gives the same pixels there at a lower cost
 // (test support: off, the filter in use samples them, the reference picture).
-bool& Font_DirectTexelSampling();
+bool& Draw_FontDirectTexelSampling();
 // The built-in default font, made at its first use; drawn whenever no valid font is selected.
-CFontBw* Font_GetBuiltin();
+CFontBw* Draw_FontGetBuiltin();
 }  // namespace bw

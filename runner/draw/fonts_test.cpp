@@ -15,8 +15,8 @@ namespace bw::fonts_test {
 class SpriteFonts : public ::testing::Test {
  protected:
   void SetUp() override {
-    Fonts_Clear();
-    SpriteTable_Clear();
+    Draw_FontsClear();
+    Sprite_TableClear();
     // Three frames of a 20 x 16 sprite, each image cropped to its own part of the frame.
     entries_[0] = {0, 0, 6, 16, 2, 0, 20, 16, 20, 16, 0};
     entries_[1] = {8, 0, 12, 16, 5, 0, 20, 16, 20, 16, 0};
@@ -27,13 +27,13 @@ class SpriteFonts : public ::testing::Test {
     sprite_.height = 16;
     sprite_.frames = frames_;
     sprite_.name = "sprGlyphs";
-    SpriteTable_Put(1, &sprite_);
+    Sprite_TablePut(1, &sprite_);
   }
   void TearDown() override {
     sprite_.frames = nullptr;
     sprite_.name = nullptr;
-    Fonts_Clear();
-    SpriteTable_Clear();
+    Draw_FontsClear();
+    Sprite_TableClear();
   }
   TexturePageEntry entries_[3];
   const TexturePageEntry* frames_[3];
@@ -72,7 +72,7 @@ TEST_F(SpriteFonts, ProportionalGlyphsSpanTheirFramesImage) {
 TEST_F(SpriteFonts, FindTakesTheLowestIndexOfAName) {
   std::vector<std::unique_ptr<CFontBw>> fonts;
   for (int i = 0; i < 4; ++i) fonts.push_back(i == 0 ? nullptr : std::make_unique<CFontBw>());
-  FontTable_Replace(std::move(fonts), {"fntA", "fntA", "fntB", "fntA"});
+  Draw_FontTableReplace(std::move(fonts), {"fntA", "fntA", "fntB", "fntA"});
   EXPECT_EQ(Font_Find("fntA"), 1) << "the empty slot's name is not found";
   EXPECT_EQ(Font_Find("fntB"), 2);
   EXPECT_EQ(Font_CountLoaded(), 3);

@@ -131,7 +131,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   values.flags = 0;
   values.arr = ScriptArray_Create();
   values.kind = KIND_ARRAY;
-  ScriptArrayResize(values.arr, argc - 2);
+  Value_ScriptArrayResize(values.arr, argc - 2);
   for (int i = 2; i < argc; ++i) RValue_CopyInit(&values.arr->elements[i - 2], &args[i]);
   FX_SetParameter(e, name, &values);
   RValue_ReleaseIfRef(&values);

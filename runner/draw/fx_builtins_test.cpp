@@ -70,20 +70,20 @@ class FxBuiltins : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Effects_ResetForTests();
+    Draw_EffectsResetForTests();
     EffectsManager::AddDescription("_filter_tint", Tint());
     // A shader that is never compiled: the filter host is made, its uniforms have no handles.
     auto shader = std::make_unique<ShaderAsset>();
     shader->name = "_filter_tint_shader";
-    Shader_Assets().push_back(std::move(shader));
+    Draw_ShaderAssets().push_back(std::move(shader));
     savedRoom_ = g_currentRoom;
     g_currentRoom = &room_;
   }
   void TearDown() override {
     Layers_RoomLayersDestroyAll(&room_);
     g_currentRoom = savedRoom_;
-    Effects_ResetForTests();
-    ShaderSelection_Reset();
+    Draw_EffectsResetForTests();
+    Draw_ShaderSelectionReset();
     CodeTest::TearDown();
   }
   static EffectInstance* NewTint() {

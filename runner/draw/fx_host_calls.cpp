@@ -50,10 +50,10 @@ void bw::Layer_CallEffectMethod(RoomLayer* layer, const char* name, int32_t even
   FX_CallHostMethod(host, name, 1, &id);
 }
 
-void bw::Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber) {
+void bw::Draw_EffectsDrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber) {
   if (layer != nullptr && layer->effectEnabled) Layer_CallEffectMethod(layer, "layer_begin", 8, drawEventNumber);
 }
 
-void bw::Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber) {
+void bw::Draw_EffectsDrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber) {
   if (layer != nullptr && layer->effectEnabled) Layer_CallEffectMethod(layer, "layer_end", 8, drawEventNumber);
 }

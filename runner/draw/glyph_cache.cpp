@@ -205,7 +205,7 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
   const int32_t width = cellWidth_ + 2 * paddingX_, height = cellHeight_ + 2 * paddingY_;
   if (left < 0 || regionTop < 0 || left + width > textureWidth_ ||
       regionTop + height > textureHeight_) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "ERROR: Font cache too small for font glyph - cache size is %dx%d, glyph bounds are "
         "%d,%d to %d,%d\n",
         textureWidth_, textureHeight_, left, regionTop, left + width, regionTop + height);

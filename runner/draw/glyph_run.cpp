@@ -4,7 +4,7 @@
 
 namespace bw {
 
-const FontGlyph* Font_FindGlyph(const CFontBw* font, uint32_t character) {
+const FontGlyph* Draw_FontFindGlyph(const CFontBw* font, uint32_t character) {
   if (font == nullptr || character > 0xFFFF) return nullptr;
   const bool hinted = character < 256;
   if (hinted) {

@@ -20,5 +20,5 @@ struct CFontGM {
 
 namespace bw {
 // The font's glyph of a character by bisection of its sorted table, or null.
-const FontGlyph* Font_FindGlyph(const CFontBw* font, uint32_t character);
+const FontGlyph* Draw_FontFindGlyph(const CFontBw* font, uint32_t character);
 }  // namespace bw

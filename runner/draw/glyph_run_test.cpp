@@ -26,9 +26,9 @@ TEST(GlyphRun, GlyphTablesSortByCharacterCode) {
   std::vector<uint16_t> order;
   for (const FontGlyph& g : font.glyphs) order.push_back(g.character);
   EXPECT_EQ(order, (std::vector<uint16_t>{' ', 'a', 'b', 0x25AF, 0xFFFF}));
-  for (const FontGlyph& g : font.glyphs) EXPECT_EQ(Font_FindGlyph(&font, g.character), &g);
-  EXPECT_EQ(Font_FindGlyph(&font, 'c'), nullptr);
-  EXPECT_EQ(Font_FindGlyph(&font, 0x10000 + ' '), nullptr) << "codes past 16 bits are in no table";
+  for (const FontGlyph& g : font.glyphs) EXPECT_EQ(Draw_FontFindGlyph(&font, g.character), &g);
+  EXPECT_EQ(Draw_FontFindGlyph(&font, 'c'), nullptr);
+  EXPECT_EQ(Draw_FontFindGlyph(&font, 0x10000 + ' '), nullptr) << "codes past 16 bits are in no table";
 }
 
 TEST(GlyphRun, RunsAddAdvancesScaleAndSpacingBetweenCodes) {

@@ -17,28 +17,28 @@
 #include "runner/draw/texture_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
-void bw::GraphicsBuiltins_Register() {
-  bw::ColourBuiltins_Register();  // colour words
+void bw::Draw_GraphicsBuiltinsRegister() {
+  Draw_ColourBuiltinsRegister();  // colour words
 
-  bw::DrawStateBuiltins_Register();  // draw state and switches
+  Draw_StateBuiltinsRegister();  // draw state and switches
 
-  bw::DrawShapeBuiltins_Register();  // shapes
+  Draw_ShapeBuiltinsRegister();  // shapes
 
-  bw::ClearPrimitiveBuiltins_Register();  // clears, pixels, prims
+  Draw_ClearPrimitiveBuiltinsRegister();  // clears, pixels, prims
 
-  SpriteDrawBuiltins_Register();  // sprite drawing
+  Draw_SpriteDrawBuiltinsRegister();  // sprite drawing
 
-  SpriteInfoBuiltins_Register();  // sprite information
+  Draw_SpriteInfoBuiltinsRegister();  // sprite information
 
-  bw::TextureBuiltins_Register();  // textures and tilesets
+  Draw_TextureBuiltinsRegister();  // textures and tilesets
 
-  SurfaceBuiltins_Register();  // surfaces
+  Draw_SurfaceBuiltinsRegister();  // surfaces
 
-  bw::SurfaceDrawBuiltins_Register();  // surface drawing
+  Draw_SurfaceDrawBuiltinsRegister();  // surface drawing
 
-  TextBuiltins_Register();
+  Draw_TextBuiltinsRegister();
 
-  bw::FontGraphicsBuiltins_Register();  // fonts
+  Draw_FontGraphicsBuiltinsRegister();  // fonts
 
-  SkeletonBuiltins_Register();
+  Sprite_SkeletonBuiltinsRegister();
 }

@@ -3,5 +3,5 @@
 // built-in, with the skeleton built-ins among them.
 
 namespace bw {
-void GraphicsBuiltins_Register();
+void Draw_GraphicsBuiltinsRegister();
 }  // namespace bw

@@ -21,7 +21,7 @@ class GraphicsRegistration : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    bw::GraphicsBuiltins_Register();
+    Draw_GraphicsBuiltinsRegister();
   }
   struct Entry {
     std::string name;

@@ -9,7 +9,7 @@
 #include "runner/base/path_asset.h"
 #include "runner/graphics/vertex_batch.h"
 
-void bw::Path_Draw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour) {
+void bw::Draw_PathDraw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour) {
   float ox = x, oy = y;
   if (!absolute) {
     float sx, sy, ss;
@@ -29,7 +29,7 @@ void bw::Path_Draw(const PathAsset* path, float x, float y, bool absolute, uint3
     float x, y, z;
     uint32_t colour;
   };
-  const float z = bw::Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   const float step = 1.0f / stepCount;
   // The strip goes to the batch in pieces it can hold, each starting where the last one ended.
   const int32_t most = Graphics::GetMaxBatchVerts();

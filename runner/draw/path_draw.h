@@ -8,5 +8,5 @@ class PathAsset;
 namespace bw {
 // Draws the path as a line strip in the colour given (0xAABBGGRR) at the drawing depth; with
 // absolute false it is moved so that it starts at (x, y).
-void Path_Draw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour);
+void Draw_PathDraw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour);
 }  // namespace bw

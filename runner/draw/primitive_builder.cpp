@@ -27,7 +27,7 @@ void Add(float x, float y, float u, float v, uint32_t colour) {
   Graphics::TexturedVertex& out = p.vertices[p.count++];
   out.x = x;
   out.y = y;
-  out.z = bw::Draw_GetDepth();
+  out.z = Base_DrawGetDepth();
   out.colour = colour;
   Draw_MapPrimitiveUV(&out, u, v);
 }
@@ -97,5 +97,5 @@ void Draw_PrimitiveEnd() {
 }
 
 namespace bw {
-int32_t Primitive_VertexCount() { return primitive_d::g_primitive.count; }
+int32_t Draw_PrimitiveVertexCount() { return primitive_d::g_primitive.count; }
 }  // namespace bw

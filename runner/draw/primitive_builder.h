@@ -28,5 +28,5 @@ void Draw_MapPrimitiveUV(Graphics::TexturedVertex* vertex, float u, float v);
 
 namespace bw {
 // The vertices added since the last begin (at most the limit).
-int32_t Primitive_VertexCount();
+int32_t Draw_PrimitiveVertexCount();
 }  // namespace bw

@@ -36,7 +36,7 @@ void CommitIfChanged() {
   if (g_changed) Apply();
 }
 
-bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Shader_Assets().size(); }
+bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Draw_ShaderAssets().size(); }
 
 // The shader record of an index argument; reports "Illegal shader handle" outside the table.
 bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
@@ -63,7 +63,7 @@ void Select(int32_t i) {
 }
 
 float StateFloat(int32_t state) {
-  const int32_t word = RenderStates().GetRenderState(state);
+  const int32_t word = Graphics_RenderStates().GetRenderState(state);
   float f;
   std::memcpy(&f, &word, 4);
   return f;
@@ -116,22 +116,22 @@ const ScriptArray* ArrayArgument(RValue* args) {
 namespace sbd = bw::shader_builtins_detail;
 
 namespace bw {
-ShaderAsset* Shader_Pending() { return sbd::g_pending; }
-void ShaderSelection_Reset() {
+ShaderAsset* Draw_ShaderPending() { return sbd::g_pending; }
+void Draw_ShaderSelectionReset() {
   // The batch may still hold vertices made under a shader of the table about to go.
   Graphics::FlushBatch();
   sbd::g_pending = nullptr;
   sbd::g_changed = false;
-  Shader_Current() = nullptr;
+  Graphics_ShaderCurrent() = nullptr;
   bw::Graphics_BaseTextureStage() = 0;
-  Shader_Assets().clear();
+  Draw_ShaderAssets().clear();
 }
 }  // namespace bw
 
 void Shader_SetPending(ShaderAsset* shader) {
   if (shader == sbd::g_pending) return;
   sbd::g_pending = shader;
-  sbd::g_changed = shader != bw::Shader_Current();
+  sbd::g_changed = shader != bw::Graphics_ShaderCurrent();
 }
 
 void Shader_Commit() {
@@ -141,7 +141,7 @@ void Shader_Commit() {
 
 void bw::shader_builtins_detail::Apply() {
   ShaderAsset* s = g_pending;
-  bw::Shader_Current() = s;
+  Graphics_ShaderCurrent() = s;
   sbd::g_changed = false;
   if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
   if (s == nullptr) {
@@ -150,7 +150,7 @@ void bw::shader_builtins_detail::Apply() {
   }
   // A shader without the base-texture sampler reads its texture from stage 0.
   bw::Graphics_BaseTextureStage() = s->builtins[kShaderBaseTexture] >= 0 ? s->builtins[kShaderBaseTexture] : 0;
-  bw::Shader_UploadMatrices();
+  Graphics_ShaderUploadMatrices();
   float directions[32], positions[32], colours[32];
   const EngineLight* lights = EngineLightTable();
   for (int32_t i = 0; i < 8; ++i) {
@@ -163,7 +163,7 @@ void bw::shader_builtins_detail::Apply() {
     directions[i * 4 + 3] *= l.enabled;
     positions[i * 4 + 3] *= l.enabled;
   }
-  const uint32_t ambient = bw::EngineLights_Ambient();
+  const uint32_t ambient = Graphics_EngineLightsAmbient();
   const double ambientRgba[4] = {(ambient & 0xff) / 255.0, ((ambient >> 8) & 0xff) / 255.0,
                                  ((ambient >> 16) & 0xff) / 255.0, ((ambient >> 24) & 0xff) / 255.0};
   const int32_t* b = s->builtins;
@@ -171,9 +171,9 @@ void bw::shader_builtins_detail::Apply() {
   Graphics::Shader_SetUniformFArray(b[kShaderLightsDirection], 32, directions);
   Graphics::Shader_SetUniformFArray(b[kShaderLightsColour], 32, colours);
   Graphics::Shader_SetUniformFArray(b[kShaderLightsPosRange], 32, positions);
-  const double lighting = bw::EngineLights_Switch() ? 1 : 0;
+  const double lighting = Graphics_EngineLightsSwitch() ? 1 : 0;
   Graphics::Shader_SetUniformI(b[kShaderLightingEnabled], 1, &lighting);
-  const RenderStateManager& rs = bw::RenderStates();
+  const RenderStateManager& rs = Graphics_RenderStates();
   const double fog = rs.GetRenderState(13) != 0 ? 1 : 0;
   Graphics::Shader_SetUniformI(b[kShaderVSFogEnabled], 1, &fog);
   Graphics::Shader_SetUniformI(b[kShaderPSFogEnabled], 1, &fog);
@@ -202,14 +202,14 @@ void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
     Runtime_ReportError("Illegal shader index %d", i);
     return;
   }
-  if (const ShaderAsset* s = Shader_Get(i)) bw::Result_SetString(result, s->name.c_str());
+  if (const ShaderAsset* s = Shader_Get(i)) Base_ResultSetString(result, s->name.c_str());
 }
 
 void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) { Direct_shader_reset(); }
 
 void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
   double index = -1;
-  const auto& assets = bw::Shader_Assets();
+  const auto& assets = Draw_ShaderAssets();
   for (size_t i = 0; sbd::g_pending != nullptr && i < assets.size(); ++i) {
     if (assets[i].get() == sbd::g_pending) {
       index = static_cast<double>(i);
@@ -340,19 +340,19 @@ void F_shaders_are_supported(RValue& result, CInstance*, CInstance*, int, RValue
 void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Graphics::FlushBatch();
   const int32_t stage = Arg_GetInt32(args, 0);
-  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 1);
+  const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 1);
   if (t.pageEntry && t.texture < 0) return;
   Graphics::SetTexture(stage, t.texture >= 0 ? GR_Texture_GetGPUTexture(t.texture) : nullptr);
 }
 
 void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 0);
+  const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
   const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelWidth : 1.0);
 }
 
 void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 0);
+  const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
   const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
@@ -366,7 +366,7 @@ void Direct_shader_reset() {
   // the next vertices, a changed value or the frame's end need it to.
   if (sbd::g_pending != nullptr) {
     sbd::g_pending = nullptr;
-    sbd::g_changed = bw::Shader_Current() != nullptr;
+    sbd::g_changed = bw::Graphics_ShaderCurrent() != nullptr;
   }
   sbd::CommitIfChanged();
 }

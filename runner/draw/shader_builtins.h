@@ -11,9 +11,9 @@ struct RValue;
 class CInstance;
 
 namespace bw {
-ShaderAsset* Shader_Pending();
+ShaderAsset* Draw_ShaderPending();
 // No shader pending or bound, the shader table emptied (before the table is refilled).
-void ShaderSelection_Reset();
+void Draw_ShaderSelectionReset();
 }  // namespace bw
 
 void Shader_SetPending(ShaderAsset* shader);

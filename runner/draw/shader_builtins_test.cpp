@@ -52,31 +52,31 @@ class ShaderDraw : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
   static void TearDownTestSuite() {
-    ShaderSelection_Reset();
-    Shaders_Clear();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
     GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
-    ShaderSelection_Reset();
+    Draw_ShaderSelectionReset();
     auto a = std::make_unique<ShaderAsset>();
     a->name = "shTint";
     a->vertexText = kVertex;
     a->pixelText = kPixel;
     ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get()));
-    Shader_Assets().push_back(std::move(a));
-    RenderStates().Reset();
+    Draw_ShaderAssets().push_back(std::move(a));
+    Graphics_RenderStates().Reset();
     GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
-    RenderStates().Flush();
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+    Graphics_RenderStates().Flush();
     ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   }
   void TearDown() override {
     Call(F_shader_reset, {Num(0)});
     GR_EndFrame(false);
-    ShaderSelection_Reset();
+    Draw_ShaderSelectionReset();
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
     return device_test_support::BackBufferPixel(x, y);
@@ -115,12 +115,12 @@ TEST_F(ShaderDraw, TheCurrentShaderColoursWhatTheBatchDraws) {
 TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   EXPECT_EQ(Call(F_shader_set, {Num(-1)}).error, "") << "no shader bound: nothing to do";
   EXPECT_EQ(Call(F_shader_set, {Num(0)}).error, "");
-  EXPECT_EQ(Shader_Current(), Shader_Assets()[0].get());
-  const int32_t again = VertexBatch_FlushCount();
+  EXPECT_EQ(Graphics_ShaderCurrent(), Draw_ShaderAssets()[0].get());
+  const int32_t again = Graphics_VertexBatchFlushCount();
   Call(F_shader_set, {Num(0)});
-  EXPECT_EQ(VertexBatch_FlushCount(), again) << "the bound shader is not committed again";
+  EXPECT_EQ(Graphics_VertexBatchFlushCount(), again) << "the bound shader is not committed again";
   EXPECT_EQ(Call(F_shader_set, {Num(5)}).error, "Illegal shader handle");
-  EXPECT_EQ(Shader_Current(), Shader_Assets()[0].get()) << "unchanged";
+  EXPECT_EQ(Graphics_ShaderCurrent(), Draw_ShaderAssets()[0].get()) << "unchanged";
   testing_io::CallResult name = Call(F_shader_get_name, {Num(0)});
   EXPECT_EQ(name.text(), "shTint");
   RValue_ReleaseIfRef(&name.value);
@@ -132,7 +132,7 @@ TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   broken->name = "shBroken";
   broken->vertexText = "0(3) : error: no main";
   EXPECT_FALSE(Shader_InitBuiltinUniforms(broken.get()));
-  Shader_Assets().push_back(std::move(broken));
+  Draw_ShaderAssets().push_back(std::move(broken));
   EXPECT_EQ(Call(F_shader_is_compiled, {Num(1)}).real(), 0);
   EXPECT_EQ(Call(F_shader_set, {Num(1)}).error, "0(3) : error: no main");
   Rect(4, 4, 20, 20, 0xff0000ffu);
@@ -146,16 +146,16 @@ TEST_F(ShaderDraw, SelectDrawResetPerInstanceKeepsOneBatch) {
   SelectTint(0, 1, 0, 1);
   Rect(4, 4, 12, 12, 0xff0000ffu);
   Call(F_shader_reset, {Num(0)});
-  const int32_t flushes = VertexBatch_FlushCount();
+  const int32_t flushes = Graphics_VertexBatchFlushCount();
   SelectTint(0, 1, 0, 1);
   Rect(16, 4, 24, 12, 0xff0000ffu);
   Call(F_shader_reset, {Num(0)});
   SelectTint(0, 1, 0, 1);
   Rect(28, 4, 36, 12, 0xff0000ffu);
-  EXPECT_EQ(VertexBatch_FlushCount(), flushes) << "the same shader and values: one batch";
+  EXPECT_EQ(Graphics_VertexBatchFlushCount(), flushes) << "the same shader and values: one batch";
   Call(F_shader_reset, {Num(0)});
   SelectTint(0, 0, 1, 1);
-  EXPECT_GT(VertexBatch_FlushCount(), flushes) << "a changed tint sends the batch made under the old one";
+  EXPECT_GT(Graphics_VertexBatchFlushCount(), flushes) << "a changed tint sends the batch made under the old one";
   Rect(40, 4, 48, 12, 0xff0000ffu);
   Call(F_shader_reset, {Num(0)});
   Rect(52, 4, 60, 12, 0xff0000ffu);  // the built-in programs, in the vertex colour
@@ -169,11 +169,11 @@ TEST_F(ShaderDraw, SelectDrawResetPerInstanceKeepsOneBatch) {
 // A device rebuilt after a loss remakes the shaders' programs with everything else.
 TEST_F(ShaderDraw, ARebuiltDeviceRemakesTheShaderPrograms) {
   SelectTint(0, 0, 1, 0.5);
-  ASSERT_NE(Shader_CurrentCompiled(), nullptr);
+  ASSERT_NE(Graphics_ShaderCurrentCompiled(), nullptr);
   GR_EndFrame(false);
   Graphics::RecoverLostDevice();
   ASSERT_TRUE(GR_BeginFrame());
-  EXPECT_NE(Shader_CurrentCompiled(), nullptr);
+  EXPECT_NE(Graphics_ShaderCurrentCompiled(), nullptr);
 }
 
 // Uniform values set before a device loss reach the remade program at its first draw.
@@ -182,9 +182,9 @@ TEST_F(ShaderDraw, UniformsSurviveADeviceLoss) {
   Rect(4, 4, 20, 20, 0xffffffffu);
   EXPECT_NEAR(static_cast<int>((Pixel(10, 10) >> 16) & 0xff), 128, 1);
   Graphics::Shaders_ReleaseDeviceObjects();
-  EXPECT_EQ(Shader_CurrentCompiled(), nullptr);
+  EXPECT_EQ(Graphics_ShaderCurrentCompiled(), nullptr);
   Graphics::Shaders_RecreateDeviceObjects();
-  ASSERT_NE(Shader_CurrentCompiled(), nullptr);
+  ASSERT_NE(Graphics_ShaderCurrentCompiled(), nullptr);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   Rect(4, 4, 20, 20, 0xffffffffu);
   const uint32_t p = Pixel(10, 10);
@@ -198,7 +198,7 @@ TEST_F(ShaderDraw, AFormatWithoutAnInputTheProgramReadsIsRefusedOnce) {
   SelectTint(1, 1, 1, 1);
   const int32_t types[1] = {3};
   const int32_t usages[1] = {1};
-  const uint32_t positionOnly = VertexFormat_Make(types, usages, 1);
+  const uint32_t positionOnly = Graphics_VertexFormatMake(types, usages, 1);
   struct P {
     float x, y, z;
   };
@@ -215,7 +215,7 @@ TEST_F(ShaderDraw, AFormatWithoutAnInputTheProgramReadsIsRefusedOnce) {
   EXPECT_NE(first, std::string::npos) << console;
   EXPECT_EQ(console.find(message, first + 1), std::string::npos) << "logged once";
   EXPECT_EQ(Pixel(6, 6), 0xff000000u) << "nothing drawn";
-  const CompiledShader* s = Shader_CurrentCompiled();
+  const CompiledShader* s = Graphics_ShaderCurrentCompiled();
   ASSERT_NE(s, nullptr);
   int32_t refused = 0;
   for (const InputLayoutCacheEntry& e : s->layouts) refused += e.format == positionOnly && e.layout == nullptr;
@@ -244,19 +244,19 @@ TEST_F(ShaderDraw, CommitFillsTheBuiltinUniforms) {
   a->pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
   ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get()));
   ShaderAsset* fog = a.get();
-  Shader_Assets().push_back(std::move(a));
+  Draw_ShaderAssets().push_back(std::move(a));
   const auto word = [](float f) {
     int32_t w;
     std::memcpy(&w, &f, 4);
     return w;
   };
-  RenderStates().SetRenderState(kRsFogEnable, 1);
-  RenderStates().SetRenderState(kRsFogStart, word(100.0f));
-  RenderStates().SetRenderState(kRsFogEnd, word(100.0f));
-  RenderStates().SetRenderState(kRsFogColor, static_cast<int32_t>(0xFF8000FFu));
-  RenderStates().SetRenderState(10, 51);  // the alpha reference
+  Graphics_RenderStates().SetRenderState(kRsFogEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsFogStart, word(100.0f));
+  Graphics_RenderStates().SetRenderState(kRsFogEnd, word(100.0f));
+  Graphics_RenderStates().SetRenderState(kRsFogColor, static_cast<int32_t>(0xFF8000FFu));
+  Graphics_RenderStates().SetRenderState(10, 51);  // the alpha reference
   ASSERT_EQ(Call(F_shader_set, {Num(1)}).error, "");
-  const CompiledShader* s = Shader_Compiled(fog->compiledIndex);
+  const CompiledShader* s = Graphics_ShaderCompiled(fog->compiledIndex);
   const auto at = [&](int32_t builtin, int32_t k) {
     float f;
     std::memcpy(&f, s->uniforms[static_cast<size_t>(fog->builtins[builtin])].data + 4 * k, 4);
@@ -281,11 +281,11 @@ TEST_F(ShaderDraw, CommitFillsTheBuiltinUniforms) {
       << "the fifth matrix is the world-view-projection";
   // A matrix change while the shader is bound reaches its copy at once.
   Matrix4 world;
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   world.m[12] = 5;
   Graphics::SetMatrix(kMatrixWorld, &world);
   EXPECT_EQ(std::memcmp(s->uniforms[static_cast<size_t>(fog->builtins[kShaderMatrices])].data + 2 * 64, world.m, 64), 0);
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
 

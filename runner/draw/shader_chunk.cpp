@@ -62,10 +62,10 @@ bool Shader_LoadChunk(const bw::ChunkView& c) {
     if (entry != 0) table[i] = bw::ReadEntry(c, entry, static_cast<int32_t>(i));
   }
   // The old records go with the selection that may point at them and their compiled programs.
-  bw::ShaderSelection_Reset();
-  bw::Shaders_Clear();
-  bw::Shader_Assets() = std::move(table);
-  for (auto& s : bw::Shader_Assets()) {
+  bw::Draw_ShaderSelectionReset();
+  bw::Graphics_ShadersClear();
+  bw::Draw_ShaderAssets() = std::move(table);
+  for (auto& s : bw::Draw_ShaderAssets()) {
     if (s != nullptr) s->compileOnFirstUse = true;
   }
   return true;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             "SHDR");
   try {
     Shader_LoadChunk(chunk);
-    const int32_t count = static_cast<int32_t>(bw::Shader_Assets().size());
+    const int32_t count = static_cast<int32_t>(bw::Draw_ShaderAssets().size());
     for (int32_t i = -1; i <= count; ++i) {
       const char* name = Shader_GetName(i);
       if (Shader_Exists(i) && Shader_FindByName(name) > i) __builtin_trap();
@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const bw::GameDataError&) {
   }
-  bw::ShaderSelection_Reset();
+  bw::Draw_ShaderSelectionReset();
   return 0;
 }

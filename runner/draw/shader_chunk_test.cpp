@@ -72,7 +72,7 @@ RValue RealArray(const std::vector<double>& values) {
   v.flags = 0;
   v.kind = KIND_ARRAY;
   v.arr = ScriptArray_Create();
-  ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
+  Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
   return v;
 }
@@ -81,16 +81,16 @@ class ShaderChunk : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
   static void TearDownTestSuite() {
-    ShaderSelection_Reset();
-    Shaders_Clear();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
     device_test_support::CloseDevice();
   }
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize)); }
   void TearDown() override {
     Direct_shader_reset();
     GR_EndFrame(false);
-    ShaderSelection_Reset();
-    Shaders_Clear();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
   }
 
   // Writes the shaders into a file kept by the test (the table points into it) and returns the
@@ -142,7 +142,7 @@ TEST_F(ShaderChunk, RecordsAndLookupsFollowTheChunk) {
   extendedFull.extension = 2;
   ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shDraw"), {}, vertexOnly, neither, extended, extendedFull},
                                      {false, true})));
-  ASSERT_EQ(Shader_Assets().size(), 6u);
+  ASSERT_EQ(Draw_ShaderAssets().size(), 6u);
   EXPECT_FALSE(Shader_Exists(1));
   EXPECT_EQ(Shader_Get(1), nullptr);
   EXPECT_EQ(Shader_Get(-1), nullptr);
@@ -211,13 +211,13 @@ TEST_F(ShaderChunk, ShadersAreCompiledWhenFirstAskedForWithTheSameAnswers) {
   Answers seen[2][3];
   for (int32_t k = 0; k < 2; ++k) {
     ASSERT_TRUE(Shader_LoadChunk(Write(records)));
-    for (const auto& s : Shader_Assets()) {
+    for (const auto& s : Draw_ShaderAssets()) {
       EXPECT_TRUE(s->compileOnFirstUse) << s->name;
       EXPECT_EQ(s->compiledIndex, -1) << s->name << ": compiled by the load";
     }
     EXPECT_TRUE(Shader_Exists(2));
     EXPECT_STREQ(Shader_GetName(2), "shB");
-    EXPECT_TRUE(Shader_Assets()[2]->compileOnFirstUse) << "asking for the name compiles nothing";
+    EXPECT_TRUE(Draw_ShaderAssets()[2]->compileOnFirstUse) << "asking for the name compiles nothing";
     for (const int32_t i : orders[k]) seen[k][i] = ask(i);
   }
   for (int32_t i = 0; i < 3; ++i) {
@@ -243,14 +243,14 @@ TEST_F(ShaderChunk, AnEmptyChunkAndASecondChunkReplaceTheTable) {
   ASSERT_EQ(Call(F_shader_set, {Num(1)}).error, "");
   ASSERT_EQ(Call(F_shader_current, {}).real(), 1);
   ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shNew")})));
-  EXPECT_EQ(Shader_Assets().size(), 1u);
+  EXPECT_EQ(Draw_ShaderAssets().size(), 1u);
   EXPECT_EQ(Shader_FindByName("shOld2"), -1);
   EXPECT_EQ(Shader_FindByName("shNew"), 0);
   EXPECT_EQ(Call(F_shader_current, {}).real(), -1) << "the selection went with the old records";
-  EXPECT_EQ(Shader_Current(), nullptr);
+  EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
   ExpectColour(Drawn(), 0xffffffffu, "the built-in programs draw");
   ASSERT_TRUE(Shader_LoadChunk(Write({})));
-  EXPECT_TRUE(Shader_Assets().empty());
+  EXPECT_TRUE(Draw_ShaderAssets().empty());
   EXPECT_EQ(Call(F_shader_set, {Num(0)}).error, "Illegal shader handle");
 }
 
@@ -294,7 +294,7 @@ TEST_F(ShaderChunk, DamagedChunksEndTheLoadAndKeepTheTable) {
       EXPECT_NE(std::string(e.what()).find("Game data chunk SHDR is damaged"), std::string::npos) << c.what;
     }
     EXPECT_EQ(Shader_FindByName("shKept"), 0) << c.what;
-    EXPECT_EQ(Shader_Assets().size(), 1u) << c.what;
+    EXPECT_EQ(Draw_ShaderAssets().size(), 1u) << c.what;
   }
 }
 
@@ -349,11 +349,11 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   ExpectColour(Drawn(), 0xff996633u, "shader_set_uniform_matrix_array (one matrix of 20 elements)");
   // The world matrix at the time of the call, kept when the world changes back.
   Matrix4 world;
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   world.m[0] = 0.6f, world.m[6] = 0.2f, world.m[13] = 0.4f;
   Graphics::SetMatrix(kMatrixWorld, &world);
   Call(F_shader_set_uniform_matrix, {Num(handle("u_m"))});
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   Graphics::SetMatrix(kMatrixWorld, &world);
   ExpectColour(Drawn(), 0xff663399u, "shader_set_uniform_matrix");
 
@@ -370,15 +370,15 @@ TEST_F(ShaderChunk, DirectSelectionMatchesTheBuiltins) {
   ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shA"), Drawing("shB")})));
   Direct_shader_set(1);
   EXPECT_EQ(Call(F_shader_current, {}).real(), 1);
-  EXPECT_EQ(Shader_Current(), Shader_Get(1)) << "committed at once";
+  EXPECT_EQ(Graphics_ShaderCurrent(), Shader_Get(1)) << "committed at once";
   EXPECT_EQ(ErrorOf([] { Direct_shader_set(2); }), "Illegal shader handle");
-  EXPECT_EQ(Shader_Current(), Shader_Get(1)) << "unchanged";
+  EXPECT_EQ(Graphics_ShaderCurrent(), Shader_Get(1)) << "unchanged";
   Direct_shader_reset();
   EXPECT_EQ(Call(F_shader_current, {}).real(), -1);
-  EXPECT_EQ(Shader_Current(), nullptr);
+  EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
   Direct_shader_set(0);
   Direct_shader_set(-1);
-  EXPECT_EQ(Shader_Current(), nullptr);
+  EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
 }
 
 }  // namespace bw::shader_chunk_test

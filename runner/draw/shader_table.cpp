@@ -18,7 +18,7 @@ ShaderAsset* Slot(int32_t index) {
 // Compiles the shader on the device. Without a device (a headless run) a shader with both
 // program texts stays uncompiled and unmarked: nothing draws there anyway.
 void Compile(ShaderAsset& s) {
-  if (s.vertexText != nullptr && s.pixelText != nullptr && !Device_Exists()) return;
+  if (s.vertexText != nullptr && s.pixelText != nullptr && !Graphics_DeviceExists()) return;
   s.compileOnFirstUse = false;
   Shader_InitBuiltinUniforms(&s);
   if (s.compiledIndex < 0 && s.errorText.empty()) {
@@ -28,7 +28,7 @@ void Compile(ShaderAsset& s) {
   }
 }
 }  // namespace
-std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets() { return g_assets; }
+std::vector<std::unique_ptr<ShaderAsset>>& Draw_ShaderAssets() { return g_assets; }
 }  // namespace bw
 
 ShaderAsset* Shader_Get(int32_t index) {

@@ -10,7 +10,7 @@ struct ShaderAsset;
 namespace bw {
 class ChunkView;
 // The slots themselves (the reader and tests fill them).
-std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets();
+std::vector<std::unique_ptr<ShaderAsset>>& Draw_ShaderAssets();
 }  // namespace bw
 
 // Replaces the table with the chunk's shaders, each compiled when it is first asked for. A

@@ -97,12 +97,12 @@ void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const bool absolute = B(a, 3);
   const float x = absolute ? 0.0f : F(a, 1);
   const float y = absolute ? 0.0f : F(a, 2);
-  bw::Path_Draw(path, x, y, absolute, Draw_GetColour());
+  Draw_PathDraw(path, x, y, absolute, Draw_GetColour());
 }
 
 }  // namespace bw
 
-void bw::DrawShapeBuiltins_Register() {
+void bw::Draw_ShapeBuiltinsRegister() {
   using namespace bw;
   Function_Add("draw_point", F_draw_point, 2);
   Function_Add("draw_point_color", F_draw_point_colour, 3);

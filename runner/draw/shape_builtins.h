@@ -4,7 +4,7 @@
 #include "runner/value/heap/rvalue.h"
 
 namespace bw {
-void DrawShapeBuiltins_Register();
+void Draw_ShapeBuiltinsRegister();
 
 #define BW_DRAW_SHAPE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -30,7 +30,7 @@ inline Textured* TexturedVerts(int32_t type, int32_t count) {
 inline Textured At(float x, float y, float z, uint32_t colour) { return {0, 0, colour, x, y, z}; }
 
 inline uint32_t WithDrawAlpha(uint32_t colour) {
-  return ColourWithAlpha(colour, Draw_GetAlphaByte());
+  return ColourWithAlpha(colour, Base_DrawGetAlphaByte());
 }
 
 // A whole right or bottom edge takes one more hundredth so its pixel column or row is inside.
@@ -45,7 +45,7 @@ void LineWidthWords(float x1, float y1, float x2, float y2, float width, uint32_
   const float h = width * 0.5f;
   const float ex = (p2x - p1x) * h / len;
   const float ey = h * (p2y - p1y) / len;
-  const float z = Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   Plain* v = PlainVerts(kTriangles, 6);
   v[0] = {p1x - ey, p1y + ex, z, c1};
   v[1] = {p2x - ey, p2y + ex, z, c2};
@@ -57,7 +57,7 @@ void LineWidthWords(float x1, float y1, float x2, float y2, float width, uint32_
 
 void TriangleWords(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t c1,
                    uint32_t c2, uint32_t c3, bool outline) {
-  const float z = Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
   Textured* v = TexturedVerts(outline ? kLineStrip : kTriangles, outline ? 4 : 3);
   v[0] = At(x1 + ox, y1 + oy, z, c1);
@@ -72,10 +72,10 @@ void RectangleWords(float x1, float y1, float x2, float y2, const uint32_t c[4],
   y2 += kShapeOffsetY;
   const float left = std::min(x1, x2), right = IncludeEdge(std::max(x1, x2));
   const float top = std::min(y1, y2), bottom = IncludeEdge(std::max(y1, y2));
-  const float z = Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   float l = left, t = top, r = right, b = bottom;
   // One colour over the whole view: at the view's own pixel size it reaches past its edges.
-  if (!outline && c[0] == c[1] && c[1] == c[2] && c[2] == c[3]) ViewPixelTarget_ReachPastViewEdges(&l, &t, &r, &b);
+  if (!outline && c[0] == c[1] && c[1] == c[2] && c[2] == c[3]) Graphics_ViewPixelTargetReachPastViewEdges(&l, &t, &r, &b);
   if (!outline) {
     Textured* v = TexturedVerts(kTriangles, 6);
     v[0] = At(l, t, z, c[0]);
@@ -114,24 +114,24 @@ namespace shapes_d = bw::shapes_detail;
 
 void Draw_Point(float x, float y) {
   shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kPoints, 1);
-  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Draw_GetDepth(), Draw_GetColour()};
+  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), Draw_GetColour()};
 }
 
 void Draw_PointColour(float x, float y, uint32_t colour) {
   shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kPoints, 1);
-  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Draw_GetDepth(), shapes_d::WithDrawAlpha(colour)};
+  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), shapes_d::WithDrawAlpha(colour)};
 }
 
 void Draw_Line(float x1, float y1, float x2, float y2) {
   const uint32_t c = Draw_GetColour();
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLines, 2);
   v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, c};
   v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, c};
 }
 
 void Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2) {
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLines, 2);
   v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, shapes_d::WithDrawAlpha(colour1)};
   v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, shapes_d::WithDrawAlpha(colour2)};
@@ -181,8 +181,8 @@ void Draw_RoundRectShape(float left, float top, float right, float bottom, float
   const float dx = w / 2 - cw / 2, dy = h / 2 - ch / 2;
   const float rx = cw / 2, ry = ch / 2;
   const int32_t n = Draw_GetCirclePrecision(), q = n / 4;
-  const float* cs = bw::Draw_CircleCos();
-  const float* sn = bw::Draw_CircleSin();
+  const float* cs = bw::Base_DrawCircleCos();
+  const float* sn = bw::Base_DrawCircleSin();
   // The four arcs share their boundary angles, which draws the straight edges between them;
   // the outline closes on its first point: n + 5 points, at most 69.
   float px[64 + 6], py[64 + 6];
@@ -200,7 +200,7 @@ void Draw_RoundRectShape(float left, float top, float right, float bottom, float
   px[count] = px[0];
   py[count] = py[0];
   ++count;
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   if (outline) {
     shapes_d::Textured* v = shapes_d::TexturedVerts(shapes_d::kLineStrip, count);
     for (int32_t i = 0; i < count; ++i) v[i] = shapes_d::At(px[i], py[i], z, edgeWord);
@@ -221,16 +221,16 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
   const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f;
   const float rx = std::fabs((ax - bx) * 0.5f), ry = std::fabs((ay - by) * 0.5f);
   const int32_t n = Draw_GetCirclePrecision();
-  const float* cs = bw::Draw_CircleCos();
-  const float* sn = bw::Draw_CircleSin();
-  const float z = bw::Draw_GetDepth();
+  const float* cs = bw::Base_DrawCircleCos();
+  const float* sn = bw::Base_DrawCircleSin();
+  const float z = bw::Base_DrawGetDepth();
   if (outline) {
     shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLineStrip, n + 1);
     for (int32_t k = 0; k <= n; ++k) v[k] = {rx * cs[k] + cx, ry * sn[k] + cy, z, edgeWord};
     return;
   }
   // One colour and small: the polygon's picture on one quad lights the same pixels.
-  if (centreWord == edgeWord && bw::EllipseQuad_Draw(cx, cy, rx, ry, centreWord, z)) return;
+  if (centreWord == edgeWord && bw::Draw_EllipseQuadDraw(cx, cy, rx, ry, centreWord, z)) return;
   shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kTriangles, 3 * n);
   float prevX = rx * cs[0] + cx, prevY = ry * sn[0] + cy;
   for (int32_t k = 0; k < n; ++k, v += 3) {
@@ -284,7 +284,7 @@ void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
   const float l = dx * s / len, m = dy * s / len;
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
   const uint32_t c = Draw_GetColour();
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   shapes_d::Plain* line = shapes_d::PlainVerts(shapes_d::kLines, 2);
   line[0] = {x1 + ox, y1 + oy, z, c};
   line[1] = {x2 + ox, y2 + oy, z, c};

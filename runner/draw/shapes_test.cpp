@@ -66,7 +66,7 @@ class Shapes : public ::testing::Test {
   }
   static int32_t PendingCount() {
     int32_t n = 0;
-    VertexBatch_Pending(&n);
+    Graphics_VertexBatchPending(&n);
     return n;
   }
 };
@@ -239,9 +239,9 @@ TEST_F(Shapes, SmallFilledEllipsesAsOneQuadMatchTheirPolygonWithinAPixel) {
   auto draw = [&](const Case& c, bool quad) {
     Graphics::Clear(0xFF204060u, 1, 0, 7);
     Graphics::FlushBatch();
-    EllipseQuad_Allowed() = quad;
+    Draw_EllipseQuadAllowed() = quad;
     Call(F_draw_ellipse, {Num(c.x1), Num(c.y1), Num(c.x2), Num(c.y2), Num(0)});
-    EllipseQuad_Allowed() = true;
+    Draw_EllipseQuadAllowed() = true;
     EXPECT_EQ(PendingCount(), quad ? 6 : 3 * c.precision) << "the drawing taken";
     return device_test_support::BackBufferSquare(kSize);
   };
@@ -297,13 +297,13 @@ TEST_F(Shapes, SmallFilledCirclesStayPolygonsWhereTheQuadWouldShow) {
   };
   const Case cases[] = {
       {"filtered sampling", [] { GR_SetTextureInterpolation(true); }, [] { GR_SetTextureInterpolation(false); }},
-      {"blending off", [] { RenderStates().SetRenderState(kRsBlendEnable, 0); },
-       [] { RenderStates().SetRenderState(kRsBlendEnable, 1); }},
+      {"blending off", [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0); },
+       [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1); }},
       {"maximum blend", [] { GR_SetBlendMode(2); }, [] { GR_SetBlendMode(0); }},
-      {"depth written", [] { RenderStates().SetRenderState(kRsZTestEnable, 1); },
-       [] { RenderStates().SetRenderState(kRsZTestEnable, 0); }},
-      {"wireframe", [] { RenderStates().SetRenderState(kRsFillMode, 2); },
-       [] { RenderStates().SetRenderState(kRsFillMode, 3); }},
+      {"depth written", [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1); },
+       [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0); }},
+      {"wireframe", [] { Graphics_RenderStates().SetRenderState(kRsFillMode, 2); },
+       [] { Graphics_RenderStates().SetRenderState(kRsFillMode, 3); }},
   };
   for (const Case& c : cases) {
     Graphics::FlushBatch();

@@ -43,7 +43,7 @@ class SkeletonDraw : public ::testing::Test {
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
-    bw::Frame_SetSpeed(10);
+    Base_FrameSetSpeed(10);
     // The page: the body region (0..16, 0..16) green, the hand region red, the rest blue.
     std::vector<uint32_t> page(32 * 32, 0xffff0000u);
     for (int y = 0; y < 16; ++y)
@@ -59,7 +59,7 @@ class SkeletonDraw : public ::testing::Test {
     Graphics::FlushBatch();
     data_.reset();
     GR_Texture_Free(texture_);
-    bw::Skeleton_SetBlendModesEnabled(false);
+    Sprite_SkeletonSetBlendModesEnabled(false);
     FrameClock::Reset();
     GR_EndFrame(false);
   }
@@ -123,12 +123,12 @@ TEST_F(SkeletonDraw, PageWithoutTextureDrawsNothingForItsAttachments) {
 
 TEST_F(SkeletonDraw, BlendModesAreSetPerSlotAndRestoredWhenEnabled) {
   data_->skeletonData->FindSlot("hand")->blendMode = bw::kit::BlendMode::Additive;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   const int32_t before[4] = {states.GetRenderState(6), states.GetRenderState(7),
                              states.GetRenderState(34), states.GetRenderState(35)};
   data_->DrawAnimation(nullptr, nullptr, 0, 24, 24, 1, 1, 0, 0xFFFFFF, 1, nullptr, nullptr);
   EXPECT_EQ(states.GetRenderState(7), before[1]);
-  bw::Skeleton_SetBlendModesEnabled(true);
+  Sprite_SkeletonSetBlendModesEnabled(true);
   data_->DrawAnimation(nullptr, nullptr, 0, 24, 24, 1, 1, 0, 0xFFFFFF, 1, nullptr, nullptr);
   EXPECT_EQ(states.GetRenderState(6), before[0]);
   EXPECT_EQ(states.GetRenderState(7), before[1]);

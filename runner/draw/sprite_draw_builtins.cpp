@@ -20,14 +20,14 @@ constexpr int32_t kWhite = 0xFFFFFF;
 // The frame argument; a negative frame drawn by an instance is that instance's current frame.
 float Frame(CInstance* self, const RValue* args, int index) {
   const float frame = Arg_GetFloat(args, index);
-  if (frame < 0 && IsInstanceObject(self)) return Instance_GetImageIndex(self);
+  if (frame < 0 && IsInstanceObject(self)) return Sprite_InstanceGetImageIndex(self);
   return frame;
 }
 
 // The typed entry points get the running code's self, which may be a struct: only an instance
 // has an image index to give.
 float DirectFrame(CInstance* instance, float subimg) {
-  return subimg < 0 && IsInstanceObject(instance) ? Instance_GetImageIndex(instance) : subimg;
+  return subimg < 0 && IsInstanceObject(instance) ? Sprite_InstanceGetImageIndex(instance) : subimg;
 }
 
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
@@ -36,7 +36,7 @@ int32_t Colour(const RValue* args, int index) { return static_cast<int32_t>(Arg_
 // The sprite of the handle argument (the handle reader reports bad indexes); null after
 // `message` (with the index, when it takes one) when the report returns and no sprite is there.
 CSprite* SpriteOrReport(const RValue* args, int index, const char* message) {
-  const int32_t id = SpriteArg_Strict(args, index);
+  const int32_t id = Sprite_ArgStrict(args, index);
   CSprite* s = Sprite_Get(id);
   if (s == nullptr && message != nullptr) Runtime_ReportError(message, id);
   return s;
@@ -77,8 +77,8 @@ void RenderExt(CSprite* s, CInstance* current, float frame, float x, float y, fl
 // up; the instance is the current draw instance during the draw and none afterwards.
 class DrawInstanceScope {
  public:
-  explicit DrawInstanceScope(CInstance* instance) { Skeleton_SetCurrentInstance(instance); }
-  ~DrawInstanceScope() { Skeleton_SetCurrentInstance(nullptr); }
+  explicit DrawInstanceScope(CInstance* instance) { Sprite_SkeletonSetCurrentInstance(instance); }
+  ~DrawInstanceScope() { Sprite_SkeletonSetCurrentInstance(nullptr); }
   DrawInstanceScope(const DrawInstanceScope&) = delete;
   DrawInstanceScope& operator=(const DrawInstanceScope&) = delete;
 };
@@ -86,7 +86,7 @@ void DrawSelf(CInstance* instance) {
   if (!IsInstanceObject(instance)) return;
   CSprite* s = Sprite_Get(instance->spriteIndex);
   if (s == nullptr) return;
-  const float frame = Instance_GetImageIndex(instance) + instance->frameDelta;
+  const float frame = Sprite_InstanceGetImageIndex(instance) + instance->frameDelta;
   instance->frameDelta = 0;
   DrawInstanceScope current(instance);
   s->RenderExt(frame, instance->x, instance->y, instance->xscale, instance->yscale,
@@ -241,7 +241,7 @@ void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, 
 
 namespace bw {
 
-void SpriteDrawBuiltins_Register() {
+void Draw_SpriteDrawBuiltinsRegister() {
   Function_Add("draw_self", F_draw_self, 0);
   Function_Add("draw_sprite", F_draw_sprite, 4);
   Function_Add("draw_sprite_tiled", F_draw_sprite_tiled, 4);

@@ -10,7 +10,7 @@ class CInstance;
 
 namespace bw {
 
-void SpriteDrawBuiltins_Register();
+void Draw_SpriteDrawBuiltinsRegister();
 
 #define BW_SPRITE_DRAW_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

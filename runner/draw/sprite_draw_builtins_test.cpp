@@ -100,12 +100,12 @@ TEST_F(SpriteDrawBuiltins, DrawSpriteExtRestoresTheCurrentDrawInstance) {
   CSprite* s = StripSprite(8, 8, 0, 0, {kWhite});
   CInstance* outer = Instance(0, 0, 0, -1);
   CInstance* own = Instance(0, 0, 0, s->index);
-  Skeleton_SetCurrentInstance(outer);
+  Sprite_SkeletonSetCurrentInstance(outer);
   Call(F_draw_sprite_ext, own, {double(s->index), 0, 20, 20, 1, 1, 0, 0xffffff, 1});
-  EXPECT_EQ(Skeleton_CurrentInstance(), outer);
+  EXPECT_EQ(Sprite_SkeletonCurrentInstance(), outer);
   Direct_draw_sprite_ext(own, s->index, 0, 20, 20, 1, 1, 0, 0xffffff, 1);
-  EXPECT_EQ(Skeleton_CurrentInstance(), outer);
-  Skeleton_SetCurrentInstance(nullptr);
+  EXPECT_EQ(Sprite_SkeletonCurrentInstance(), outer);
+  Sprite_SkeletonSetCurrentInstance(nullptr);
 }
 
 TEST_F(SpriteDrawBuiltins, DrawSpritePartDrawsTheRegionAtThePoint) {
@@ -188,12 +188,12 @@ TEST_F(SpriteDrawBuiltins, DrawSelfDrawsTheInstanceWithItsPendingFrames) {
   inst->imageIndex = 0.2f;
   inst->xscale = 2;
   inst->blend = 0xffffff;
-  Skeleton_SetCurrentInstance(inst);
+  Sprite_SkeletonSetCurrentInstance(inst);
   Call(F_draw_self, inst, {});
   EXPECT_EQ(Pixel(34, 22), kRgbRed);
   EXPECT_EQ(Pixel(37, 22), 0u);
   EXPECT_EQ(inst->frameDelta, 0.0f);
-  EXPECT_EQ(Skeleton_CurrentInstance(), nullptr);
+  EXPECT_EQ(Sprite_SkeletonCurrentInstance(), nullptr);
   Discard();
   inst->frameDelta = 1;
   Direct_draw_self(inst);

@@ -61,7 +61,7 @@ class ListValue {
   ListValue(const ListValue&) = delete;
   ListValue& operator=(const ListValue&) = delete;
   void Add(RValue* element) {
-    if (v_.Kind() != KIND_ARRAY) Result_SetNewArray(v_, 0);
+    if (v_.Kind() != KIND_ARRAY) Value_ResultSetNewArray(v_, 0);
     ArrayValue_Append(&v_, element);
     RValue_ReleaseIfRef(element);
   }
@@ -95,7 +95,7 @@ void PutFrames(VxObjectBase* info, const CSprite* s) {
   for (int32_t f = 0; f < s->frameCount; ++f) {
     const TexturePageEntry* entry = s->GetFrameTexture(f).entry;
     if (entry == nullptr) continue;
-    const TexturePageEntry e = PageEntry_Read(entry);
+    const TexturePageEntry e = Draw_PageEntryRead(entry);
     VxObjectBase* frame = frames.AddStruct();
     PutReal(frame, "x", e.x);
     PutReal(frame, "y", e.y);
@@ -159,7 +159,7 @@ void PutSlots(VxObjectBase* info, const SkeletonSpriteData& skeleton) {
     RValue names;
     names.flags = 0;
     InitUndefined(&names);
-    Result_SetNewArray(names, 0);
+    Value_ResultSetNewArray(names, 0);
     for (const std::string& n : skeleton.GetSlotAttachmentNames(sd->name.c_str())) {
       RValue text;
       text.flags = 0;
@@ -304,7 +304,7 @@ namespace sib = bw::sprite_info_builtins_detail;
 namespace bw {
 
 void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CSprite* s = Sprite_Get(bw::SpriteArg_Strict(args, 0));
+  const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) return;
   RValue_ReleaseIfRef(&result);
   sib::BuildInfo(sib::NewStruct(&result), s);
@@ -313,8 +313,8 @@ void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   int32_t frame = Arg_GetInt32(args, 1);
   if (frame < 0 && bw::IsInstanceObject(self))
-    frame = static_cast<int32_t>(std::floor(bw::Instance_GetImageIndex(self)));
-  const CSprite* s = Sprite_Get(bw::SpriteArg_Strict(args, 0));
+    frame = static_cast<int32_t>(std::floor(Sprite_InstanceGetImageIndex(self)));
+  const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
     Runtime_ReportError("%s", sib::kNoSprite);
     return;
@@ -327,9 +327,9 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
   for (int i = 0; i < 8; ++i) uvs[i] = bw::kWholeTextureUVs[i];
   if (s->frames != nullptr) {
     if (const TexturePageEntry* entry = s->GetFrameTexture(frame).entry) {
-      const TexturePageEntry e = bw::PageEntry_Read(entry);
+      const TexturePageEntry e = Draw_PageEntryRead(entry);
       if (const TextureEntry* page = GR_Texture_Get(e.textureIndex, false, false, false, true))
-        bw::PageEntry_UVs(e, *page, uvs);
+        Draw_PageEntryUVs(e, *page, uvs);
     }
   }
   ArrayValue_FromReals(result, 8, uvs);
@@ -337,7 +337,7 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
 
 void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t frame = Arg_GetInt32(args, 1);
-  const CSprite* s = Sprite_Get(bw::SpriteArg_Strict(args, 0));
+  const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
     Runtime_ReportError("%s", sib::kNoSprite);
     return;
@@ -360,7 +360,7 @@ void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
 
 namespace bw {
 
-void SpriteInfoBuiltins_Register() {
+void Draw_SpriteInfoBuiltinsRegister() {
   Function_Add("sprite_get_info", F_sprite_get_info, 1);
   Function_Add("sprite_get_uvs", F_sprite_get_uvs, 2);
   Function_Add("sprite_get_texture", F_sprite_get_texture, 2);

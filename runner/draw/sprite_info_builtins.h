@@ -10,7 +10,7 @@ class CInstance;
 
 namespace bw {
 
-void SpriteInfoBuiltins_Register();
+void Draw_SpriteInfoBuiltinsRegister();
 
 void F_sprite_get_info(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

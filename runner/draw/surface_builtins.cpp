@@ -51,7 +51,7 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   }
   const int32_t id = Surface_Create(width, height, -1, format);
   bw::Result_SetRef(result, bw::kHandleSurface, id);
-  if (!bw::Debug_MessagesOff())
+  if (!Base_DebugMessagesOff())
     bw::Debug_QueueMessage(kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
                            id);
 }
@@ -71,7 +71,7 @@ void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   Surface_Free(id, false);
-  if (!bw::Debug_MessagesOff())
+  if (!Base_DebugMessagesOff())
     bw::Debug_QueueMessage(kGraphicsResources, "Free surface (id %i)", id);
 }
 
@@ -90,7 +90,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     Runtime_ReportError("Invalid surface dimensions");
     return;
   }
-  bw::ApplicationSurfaceState& app = bw::Surface_Application();
+  bw::ApplicationSurfaceState& app = Graphics_SurfaceApplication();
   if (id == app.id) {
     // Room drawing resizes the application surface at its next frame.
     app.pendingWidth = width;
@@ -105,7 +105,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   }
   if (!Surface_Resize(id, width, height)) return;
   Result_SetReal(result, 1);
-  if (!bw::Debug_MessagesOff())
+  if (!Base_DebugMessagesOff())
     bw::Debug_QueueMessage(kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
                            height, id);
 }
@@ -143,11 +143,11 @@ void F_SurfaceFormatIsSupported(RValue& result, CInstance*, CInstance*, int, RVa
 }
 
 void F_SurfaceDepthDisable(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  bw::Surface_DepthEnabled() = !Arg_GetBool(args, 0);
+  Graphics_SurfaceDepthEnabled() = !Arg_GetBool(args, 0);
 }
 
 void F_SurfaceGetDepthDisable(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, bw::Surface_DepthEnabled() ? 0 : 1);
+  Result_SetReal(result, Graphics_SurfaceDepthEnabled() ? 0 : 1);
 }
 
 void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -188,7 +188,7 @@ void F_SurfaceGetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* 
   Result_SetReal(result, Surface_GetTargetExt(Arg_GetInt32(args, 0)));
 }
 
-void SurfaceBuiltins_Register() {
+void Draw_SurfaceBuiltinsRegister() {
   Function_Add("surface_create", F_SurfaceCreate, -1);
   Function_Add("surface_create_ext", F_SurfaceCreateExt, 3);
   Function_Add("surface_free", F_SurfaceFree, 1);

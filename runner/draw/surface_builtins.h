@@ -37,5 +37,5 @@ BW_SURFACE_BUILTIN(F_SurfaceGetTargetDepth);
 BW_SURFACE_BUILTIN(F_SurfaceGetTargetExt);
 #undef BW_SURFACE_BUILTIN
 
-void SurfaceBuiltins_Register();
+void Draw_SurfaceBuiltinsRegister();
 }  // namespace bw

@@ -33,7 +33,7 @@ class SurfaceBuiltins : public SurfaceTest {
  protected:
   void SetUp() override {
     SurfaceTest::SetUp();
-    Debug_ClearQueuedMessages();
+    Base_DebugClearQueuedMessages();
   }
 };
 
@@ -52,7 +52,7 @@ TEST_F(SurfaceBuiltins, CreateRefusesBadSizesAndFormats) {
       {{10, 10, 8}, "Surface can't be created with format 8\n"},  // depth textures are internal
       {{10, 10, 16}, "Surface can't be created with format 16\n"},
   };
-  const int32_t before = Surface_Count();
+  const int32_t before = Graphics_SurfaceCount();
   for (const Case& c : cases) {
     std::vector<RValue> args;
     for (double a : c.args) args.push_back(Num(a));
@@ -60,8 +60,8 @@ TEST_F(SurfaceBuiltins, CreateRefusesBadSizesAndFormats) {
     EXPECT_EQ(r.error, c.error) << c.args[0] << "x" << c.args[1];
     EXPECT_EQ(r.value.Kind(), KIND_UNDEFINED);
   }
-  EXPECT_EQ(Surface_Count(), before);
-  EXPECT_TRUE(Debug_QueuedMessages().empty());
+  EXPECT_EQ(Graphics_SurfaceCount(), before);
+  EXPECT_TRUE(Base_DebugQueuedMessages().empty());
 
   // Two arguments make rgba8unorm; the debugger hears of it.
   const CallResult made = Call(F_SurfaceCreate, {Num(5), Num(3)});
@@ -70,7 +70,7 @@ TEST_F(SurfaceBuiltins, CreateRefusesBadSizesAndFormats) {
   EXPECT_EQ(Surface_GetFormat(id), 6);
   EXPECT_EQ(Surface_GetWidth(id), 5);
   EXPECT_EQ(Surface_GetHeight(id), 3);
-  EXPECT_EQ(Debug_QueuedMessages(),
+  EXPECT_EQ(Base_DebugQueuedMessages(),
             std::vector<std::string>{"Create 5x3 surface (id " + std::to_string(id) + ")"});
 
   const CallResult ext = Call(F_SurfaceCreateExt, {Str("name"), Num(4), Num(4)});
@@ -89,14 +89,14 @@ TEST_F(SurfaceBuiltins, IdsOnlyMoveForward) {
 TEST_F(SurfaceBuiltins, ResizeRemakesAsRgba8AndRefusesWhatItMust) {
   const int32_t s = Create(4, 4, 10);  // r32float
   ASSERT_GE(s, 0);
-  Debug_ClearQueuedMessages();
+  Base_DebugClearQueuedMessages();
   const CallResult ok = Call(F_SurfaceResize, {Surf(s), Num(8), Num(6)});
   EXPECT_EQ(ok.error, "");
   EXPECT_EQ(ok.real(), 1.0);
   EXPECT_EQ(Surface_GetFormat(s), 6);
   EXPECT_EQ(Call(F_SurfaceGetWidth, {Surf(s)}).real(), 8.0);
   EXPECT_EQ(Call(F_SurfaceGetHeight, {Surf(s)}).real(), 6.0);
-  EXPECT_EQ(Debug_QueuedMessages(),
+  EXPECT_EQ(Base_DebugQueuedMessages(),
             std::vector<std::string>{"Resize surface to 8x6 (id " + std::to_string(s) + ")"});
 
   struct Case {
@@ -124,7 +124,7 @@ TEST_F(SurfaceBuiltins, ResizeRemakesAsRgba8AndRefusesWhatItMust) {
   EXPECT_EQ(Surface_GetWidth(s), 8);
 
   // The application surface is resized by room drawing at its next frame.
-  ApplicationSurfaceState& app = Surface_Application();
+  ApplicationSurfaceState& app = Graphics_SurfaceApplication();
   app.id = s;
   app.trackedWidth = 8;
   app.trackedHeight = 6;
@@ -142,7 +142,7 @@ TEST_F(SurfaceBuiltins, ResizeRemakesAsRgba8AndRefusesWhatItMust) {
 TEST_F(SurfaceBuiltins, FreeWaitsUntilTheSurfaceLeavesTheStack) {
   const int32_t s = Create(4, 4);
   ASSERT_EQ(Call(F_SurfaceSetTarget, {Surf(s)}).real(), 1.0);
-  Debug_ClearQueuedMessages();
+  Base_DebugClearQueuedMessages();
   EXPECT_EQ(Call(F_SurfaceFree, {Surf(s)}).error,
             "Surface in use via surface_set_target(). It can not be freed until it has been "
             "removed from the surface stack.");
@@ -150,7 +150,7 @@ TEST_F(SurfaceBuiltins, FreeWaitsUntilTheSurfaceLeavesTheStack) {
   EXPECT_EQ(Call(F_SurfaceResetTarget, {}).real(), 1.0);
   EXPECT_EQ(Call(F_SurfaceFree, {Surf(s)}).error, "");
   EXPECT_FALSE(Surface_Exists(s));
-  EXPECT_EQ(Debug_QueuedMessages(),
+  EXPECT_EQ(Base_DebugQueuedMessages(),
             std::vector<std::string>{"Free surface (id " + std::to_string(s) + ")"});
   EXPECT_EQ(Call(F_SurfaceFree, {Num(-1)}).error, "");
 }
@@ -240,7 +240,7 @@ TEST_F(SurfaceBuiltins, SurfacesLostWithTheDeviceAreMadeAgain) {
   ASSERT_TRUE(GR_ResetDisplay());
   EXPECT_EQ(Call(F_SurfaceExists, {Surf(s)}).real(), 0.0);
   EXPECT_EQ(Surface_GetTarget(), -1);
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 
   const int32_t again = Create(4, 4);
   EXPECT_GT(again, s);
@@ -287,7 +287,7 @@ using namespace bw::surface_test;
 using SurfaceBuiltinsHeadless = code_test::CodeTest;
 
 TEST_F(SurfaceBuiltinsHeadless, UnsupportedFormatsAndTargetsAreRefused) {
-  ASSERT_FALSE(Device_Exists());
+  ASSERT_FALSE(Graphics_DeviceExists());
   EXPECT_EQ(Call(F_SurfaceCreate, {Num(4), Num(4), Num(11)}).error,
             "Platform doesn't support surface created with format 11\n");
   EXPECT_EQ(Call(F_SurfaceFormatIsSupported, {Num(11)}).real(), 0.0);
@@ -300,14 +300,14 @@ TEST_F(SurfaceBuiltinsHeadless, UnsupportedFormatsAndTargetsAreRefused) {
   EXPECT_NE(console.find("surface_set_target failing as graphics are not valid 0"),
             std::string::npos)
       << console;
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
   Surface_FreeAll();
 }
 
 // The names and registered argument counts of both surface families, each bound to a routine.
 TEST_F(SurfaceBuiltinsHeadless, FamiliesRegisterTheirNamesAndCounts) {
-  SurfaceBuiltins_Register();
-  bw::SurfaceDrawBuiltins_Register();
+  Draw_SurfaceBuiltinsRegister();
+  Draw_SurfaceDrawBuiltinsRegister();
   const std::pair<const char*, int> names[] = {
       {"surface_create", -1},           {"surface_create_ext", 3},
       {"surface_free", 1},              {"surface_exists", 1},

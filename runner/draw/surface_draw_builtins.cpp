@@ -111,7 +111,7 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw
 
-void bw::SurfaceDrawBuiltins_Register() {
+void bw::Draw_SurfaceDrawBuiltinsRegister() {
   Function_Add("draw_surface", F_DrawSurface, 3);
   Function_Add("draw_surface_ext", F_DrawSurfaceExt, 8);
   Function_Add("draw_surface_general", F_DrawSurfaceGeneral, 15);

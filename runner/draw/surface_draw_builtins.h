@@ -7,7 +7,7 @@
 class CInstance;
 
 namespace bw {
-void SurfaceDrawBuiltins_Register();
+void Draw_SurfaceDrawBuiltinsRegister();
 
 #define BW_SURFACE_IMAGE_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

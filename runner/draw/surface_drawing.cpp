@@ -15,10 +15,10 @@ namespace {
 // upright and one to one on the target through the device's own program: the small pictures are
 // drawn there instead, with the same colours, which puts the same texel on every pixel.
 bool DrawnAsWaitingPictures(int32_t id, float x, float y, float xScale, float yScale, uint32_t colour, float alpha) {
-  const GPUTexture* texture = Surface_DeviceTexture(id);
-  if (texture == nullptr || texture != GpuTexture_WaitingTarget()) return false;
-  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
-  return PortPictures_DrawInstead(texture, x, y, xScale, yScale, colour, alpha);
+  const GPUTexture* texture = Graphics_SurfaceDeviceTexture(id);
+  if (texture == nullptr || texture != Graphics_GpuTextureWaitingTarget()) return false;
+  if (Graphics_ShaderCurrent() != nullptr || Draw_ShaderPending() != nullptr) return false;
+  return Graphics_PortPicturesDrawInstead(texture, x, y, xScale, yScale, colour, alpha);
 }
 
 }  // namespace

@@ -43,12 +43,12 @@ void CopyRegion(int32_t destination, int32_t x, int32_t y, int32_t source, int32
   }
   // A refused push has put nothing on the stack for a pop to take off.
   if (!Surface_PushTarget(0, destination, -1)) return;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, 0);
   states.SetRenderState(kRsZTestEnable, 0);
-  Graphics::DrawCopyRegion(Surface_DeviceTexture(destination), static_cast<float>(x),
-                           static_cast<float>(y), Surface_DeviceTexture(source),
+  Graphics::DrawCopyRegion(Graphics_SurfaceDeviceTexture(destination), static_cast<float>(x),
+                           static_cast<float>(y), Graphics_SurfaceDeviceTexture(source),
                            static_cast<float>(left), static_cast<float>(top),
                            static_cast<float>(width), static_cast<float>(height));
   states.PopStates(false);
@@ -59,7 +59,7 @@ void CopyRegion(int32_t destination, int32_t x, int32_t y, int32_t source, int32
 bool ReadPixelValue(RValue& result, const RValue* args) {
   Result_SetReal(result, 0);
   const int32_t id = SurfaceAt(args, 0);
-  GPUTexture* t = Surface_DeviceTexture(id);
+  GPUTexture* t = Graphics_SurfaceDeviceTexture(id);
   if (t == nullptr) {
     ReportMissingSurface();
     return false;
@@ -76,7 +76,7 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
 // The region of an rgba8unorm surface written as a PNG in the save area.
 void SaveRegion(int32_t id, const char* name, int32_t x, int32_t y, int32_t width, int32_t height,
                 const char* routine) {
-  GPUTexture* t = Surface_DeviceTexture(id);
+  GPUTexture* t = Graphics_SurfaceDeviceTexture(id);
   if (t == nullptr) {
     ReportMissingSurface();
     return;
@@ -134,7 +134,7 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args
     const int64_t word = static_cast<int64_t>(std::trunc(result.real));
     result.real = static_cast<double>(word & 0xFFFFFF);
   } else if (result.Kind() == KIND_ARRAY && result.arr != nullptr) {
-    bw::ScriptArrayResize(result.arr, 3);
+    Value_ScriptArrayResize(result.arr, 3);
   }
 }
 

@@ -26,7 +26,7 @@ namespace dts = bw::device_test_support;
 int32_t SurfaceOf(int32_t w, int32_t h, int32_t format, const std::vector<uint8_t>& bytes) {
   const int32_t id = Surface_Create(w, h, -1, format);
   EXPECT_GE(id, 0);
-  EXPECT_TRUE(Surface_WritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
+  EXPECT_TRUE(Graphics_SurfaceWritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
   return id;
 }
 
@@ -53,7 +53,7 @@ std::vector<double> Reals(const RValue& v) {
 
 CBitmap32 Decoded(const std::vector<uint8_t>& file) {
   CBitmap32 image;
-  EXPECT_TRUE(Image_Decode(file.data(), file.size(), &image));
+  EXPECT_TRUE(Graphics_ImageDecode(file.data(), file.size(), &image));
   return image;
 }
 
@@ -82,14 +82,14 @@ TEST_F(SurfaceImages, CopiesReplaceThePixelsWithoutBlending) {
   EXPECT_EQ(SurfacePixel(dest, 6, 1), 0xffff0000u);
 
   // The copies left the target, the viewport and the clip where they were.
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
   EXPECT_EQ(Surface_GetTarget(), -1);
   Fill(0, 0, kFrameSize, kFrameSize, 0xff00ff00u);
   EXPECT_EQ(dts::BackBufferPixel(kFrameSize - 1, kFrameSize - 1), 0xff00ff00u);
   for (const auto& args : {std::vector<RValue>{Surf(999), Num(0), Num(0), Surf(source)},
                            std::vector<RValue>{Surf(dest), Num(0), Num(0), Surf(999)}})
     EXPECT_EQ(Call(F_SurfaceCopy, args).error, "Trying to use non-existing surface.");
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
 TEST_F(SurfaceImages, PixelsReadBackInEveryFormat) {

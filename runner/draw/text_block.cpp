@@ -23,14 +23,14 @@ int32_t g_clipDepth = 0;
 // The frame rectangle (0, 0)-(w, h) at the drawing depth into the stencil buffer only, each
 // covered pixel's stencil value moved one up or down.
 void StencilRectangle(float w, float h, int32_t op) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   rs.SetRenderState(kRsColorWriteEnable, 0);
   rs.SetRenderState(kRsZWriteEnable, 0);
   rs.SetRenderState(kRsAlphaTestEnable, 0);
   rs.SetRenderState(kRsStencilEnable, 1);
   rs.SetRenderState(kRsStencilFunc, kCompareAlways);
   rs.SetRenderState(kRsStencilPass, op);
-  const float z = bw::Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   auto* v = static_cast<Graphics::ColourVertex*>(Graphics::AllocVerts(
       kTriangleStrip, Graphics_DefaultTexture(), Graphics::kFormatColour, 4));
   v[0] = {0, 0, z, 0xFFFFFFFFu};
@@ -42,7 +42,7 @@ void StencilRectangle(float w, float h, int32_t op) {
 
 // Drawing from here on lands only inside every open clip.
 void PushClip(float w, float h) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   Graphics::FlushBatch();
   if (g_clipDepth == 0) rs.PushStates();
   const int32_t colourWrite = rs.GetRenderState(kRsColorWriteEnable);
@@ -59,7 +59,7 @@ void PushClip(float w, float h) {
 }
 
 void PopClip(float w, float h) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   Graphics::FlushBatch();
   StencilRectangle(w, h, kDecrement);
   --g_clipDepth;
@@ -104,4 +104,4 @@ void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha
   Draw_SetAlpha(savedAlpha);
 }
 
-int32_t bw::TextClip_Depth() { return bw::g_clipDepth; }
+int32_t bw::Draw_TextClipDepth() { return bw::g_clipDepth; }

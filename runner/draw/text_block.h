@@ -15,5 +15,5 @@ void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha
 
 namespace bw {
 // The clip nesting level (0: no clip), for tests.
-int32_t TextClip_Depth();
+int32_t Draw_TextClipDepth();
 }  // namespace bw

@@ -31,7 +31,7 @@ void Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
   uint32_t* buf = list->buffer;  // n code points and a 0 after them
   const bool wrap = widthLimit >= 0;
   const int32_t limit = wrap ? widthLimit : d::kNoLimit;
-  const CFontBw* font = wrap ? bw::Text_FontInUse() : nullptr;
+  const CFontBw* font = wrap ? bw::Draw_TextFontInUse() : nullptr;
 
   int32_t lineStart = 0, pos = 0;
   uint32_t previous = buf[0];
@@ -68,7 +68,7 @@ void Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
         list->Append(buf + lineStart);
         lineEnd = pos;
       } else if (pos == lineStart) {
-        bw::Console_Main()->Output("string \"%s\" with width %d - unable to fit\ncallstack - %s\n",
+        bw::Base_ConsoleMain()->Output("string \"%s\" with width %d - unable to fit\ncallstack - %s\n",
                                    text, widthLimit, "");
         return;
       } else {

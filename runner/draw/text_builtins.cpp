@@ -94,7 +94,7 @@ void F_string_height_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void F_draw_set_font(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_SetFont(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), Font_Table(), true, false));
+  Text_SetFont(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), Draw_FontTable(), true, false));
 }
 void F_draw_get_font(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetRef(result, kHandleFont, Text_GetFont());
@@ -116,7 +116,7 @@ void F_draw_get_valign(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 namespace bw {
 
-void TextBuiltins_Register() {
+void Draw_TextBuiltinsRegister() {
   using namespace bw::text_builtins_detail;
   Function_Add("draw_set_font", F_draw_set_font, 1);
   Function_Add("draw_get_font", F_draw_get_font, 0);

@@ -7,7 +7,7 @@
 
 namespace bw {
 // Registers the family's names with their argument counts, "color" twins included.
-void TextBuiltins_Register();
+void Draw_TextBuiltinsRegister();
 }  // namespace bw
 
 // No checking: straight to the text state.

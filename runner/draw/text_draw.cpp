@@ -22,7 +22,7 @@ struct Frame {
 
   Frame(const char* text, int32_t separationArg, int32_t widthLimit) {
     Text_SelectFont();
-    font = bw::Text_FontInUse();
+    font = Draw_TextFontInUse();
     Text_BreakLines(text, widthLimit, &lines);
     lineHeight = font->GetLineHeight();
     separation = separationArg < 0 ? lineHeight : separationArg;
@@ -167,7 +167,7 @@ void Text_DrawLayout(float x, float y, const TStringList* lines, float character
                      const FontEffectSettings* settings, bool baseline) {
   if (lines == nullptr) return;
   Text_SelectFont();
-  CFontBw* font = bw::Text_FontInUse();
+  CFontBw* font = bw::Draw_TextFontInUse();
   const uint32_t colour = tdd::DrawColourRGB();
   const float alpha = Draw_GetAlpha();
   tdd::RunPasses(font, settings, [&](float ox, float oy) {

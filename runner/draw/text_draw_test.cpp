@@ -41,7 +41,7 @@ class TextDraw : public sprite_draw_test::SpriteDrawTest {
  protected:
   void SetUp() override {
     SpriteDrawTest::SetUp();
-    Fonts_Clear();
+    Draw_FontsClear();
     Text_ResetState();
     // A red, B green, C blue, U+25AF white.
     const CSprite* colours = StripSprite(7, 8, 0, 0, {kRed, kGreen, kBlue, kWhite});
@@ -50,11 +50,11 @@ class TextDraw : public sprite_draw_test::SpriteDrawTest {
     const CSprite* white = StripSprite(7, 8, 0, 0, {kWhite, kWhite});
     white_ = Font_AddSpriteExt(white->index, "AB", false, 0);
     Text_SetFont(boxed_);
-    TextBuiltins_Register();
+    Draw_TextBuiltinsRegister();
   }
   void TearDown() override {
     Text_ResetState();
-    Fonts_Clear();
+    Draw_FontsClear();
     SpriteDrawTest::TearDown();
   }
   static void Call(const char* name, std::vector<RValue> args) {
@@ -191,7 +191,7 @@ std::vector<int32_t> LitBox() {
   uint32_t* block = nullptr;
   int32_t format = 0;
   std::vector<int32_t> box{-1, -1, -1, -1};
-  if (!Device_ReadBackBuffer(0, 0, sprite_draw_test::kScreen, sprite_draw_test::kScreen, &block,
+  if (!Graphics_DeviceReadBackBuffer(0, 0, sprite_draw_test::kScreen, sprite_draw_test::kScreen, &block,
                              &format))
     return box;
   for (int32_t y = 0; y < sprite_draw_test::kScreen; ++y) {
@@ -245,9 +245,9 @@ TEST_F(TextDraw, GlyphQuadCornersCarryTheirTagsWhenSwitchedOn) {
   ASSERT_GE(font, 0);
   Text_SetFont(font);
   Draw_SetColour(0xFFFFFFFFu);
-  Draw_SetCornerTags(true);
+  Graphics_DrawSetCornerTags(true);
   Call("draw_text", {Num(10), Num(10), Str("I")});
-  Draw_SetCornerTags(false);
+  Graphics_DrawSetCornerTags(false);
   const auto v = device_test_support::PendingVertices<Graphics::TexturedVertex>();
   ASSERT_EQ(v.size(), 6u);
   const uint32_t tags[6] = {0xFFFEFFFEu, 0xFFFEFFFFu, 0xFFFFFFFEu, 0xFFFFFFFEu, 0xFFFFFFFFu,
@@ -322,7 +322,7 @@ std::vector<uint32_t> Screen() {
   uint32_t* block = nullptr;
   int32_t format = 0;
   const size_t n = size_t(sprite_draw_test::kScreen) * sprite_draw_test::kScreen;
-  if (!Device_ReadBackBuffer(0, 0, sprite_draw_test::kScreen, sprite_draw_test::kScreen, &block,
+  if (!Graphics_DeviceReadBackBuffer(0, 0, sprite_draw_test::kScreen, sprite_draw_test::kScreen, &block,
                              &format))
     return {};
   std::vector<uint32_t> out(block, block + n);
@@ -333,12 +333,12 @@ std::vector<uint32_t> Screen() {
 // Draws under a world matrix that scales by `scale` and then moves by (dx, dy).
 void UnderWorld(float dx, float dy, float scale, const std::function<void()>& draw) {
   Matrix4 m;
-  Matrix_Identity(&m);
+  Graphics_MatrixIdentity(&m);
   m.m[0] = m.m[5] = scale;
   m.m[12] = dx, m.m[13] = dy;
   Graphics::SetMatrix(kMatrixWorld, &m);
   draw();
-  Matrix_Identity(&m);
+  Graphics_MatrixIdentity(&m);
   Graphics::SetMatrix(kMatrixWorld, &m);
 }
 
@@ -383,11 +383,11 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
       SCOPED_TRACE(std::string(c.name) + (linear ? ", bilinear" : ", nearest"));
       GR_SetTextureInterpolation(linear);
       Draw_SetColour(0xFF40C0FFu);
-      RenderStates().SetRenderState(kRsStencilEnable, 1);
+      Graphics_RenderStates().SetRenderState(kRsStencilEnable, 1);
       c.draw();
       const std::vector<uint32_t> whole = Screen();
       Discard();
-      RenderStates().SetRenderState(kRsStencilEnable, 0);
+      Graphics_RenderStates().SetRenderState(kRsStencilEnable, 0);
       c.draw();
       const std::vector<uint32_t> inked = Screen();
       Discard();
@@ -401,7 +401,7 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
     }
   }
   // On whole pixels the quad is the box of the pixels the glyph colours.
-  RenderStates().SetRenderState(kRsStencilEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsStencilEnable, 0);
   Call("draw_text", {Num(10), Num(10), Str("&")});
   const std::vector<Graphics::TexturedVertex> quad = Pending();
   const std::vector<uint32_t> inked = Screen();
@@ -460,21 +460,21 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
       // The world stays until the pixels are read: setting it sends the batch.
       auto world = [](float dx, float scale) {
         Matrix4 m;
-        Matrix_Identity(&m);
+        Graphics_MatrixIdentity(&m);
         m.m[0] = m.m[5] = scale;
         m.m[12] = m.m[13] = dx;
         Graphics::SetMatrix(kMatrixWorld, &m);
       };
-      Font_DirectTexelSampling() = false;
+      Draw_FontDirectTexelSampling() = false;
       world(c.worldDx, c.worldScale);
       Call("draw_text", {Num(c.x), Num(c.y), Str(text.c_str())});
       const std::vector<uint32_t> filtered = Screen();
       Discard();
-      Font_DirectTexelSampling() = true;
+      Draw_FontDirectTexelSampling() = true;
       Graphics::FlushBatch();
       Call("draw_text", {Num(c.x), Num(c.y), Str(text.c_str())});
       // The glyphs wait in the batch under the filters the stage had when they were added.
-      EXPECT_EQ(RenderStates().GetAppliedSamplerState(0, kSsMagFilter), c.direct ? 0 : 1);
+      EXPECT_EQ(Graphics_RenderStates().GetAppliedSamplerState(0, kSsMagFilter), c.direct ? 0 : 1);
       EXPECT_TRUE(GR_IsTextureInterpolating());
       const std::vector<uint32_t> got = Screen();
       Discard();
@@ -495,13 +495,13 @@ TEST_F(TextDraw, RunTimeGlyphsDrawTheirWholeImageWhenBlendingIsOff) {
   const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
   Text_SetFont(font);
-  RenderStates().SetRenderState(kRsBlendEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0);
   Call("draw_text", {Num(10), Num(10), Str("a")});
   const std::vector<Graphics::TexturedVertex> v = Pending();
   ASSERT_EQ(v.size(), 6u);
   const int32_t column = int32_t((v[0].x + v[1].x) / 2);
   EXPECT_EQ(Pixel(column, 10), W);
-  RenderStates().SetRenderState(kRsBlendEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
 }
 
 TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
@@ -609,7 +609,7 @@ TEST_F(TextDraw, RunTimeGlyphsRenderedPartWayThroughALineDrawAsOnceCached) {
 // none for spaces, for lines longer than any one request of room too (a line drawn again would
 // otherwise be its picture's one quad).
 TEST_F(TextDraw, ALineLeavesOneQuadPerInkedGlyphInTheBatch) {
-  TextLineCache_Allowed() = false;
+  Draw_TextLineCacheAllowed() = false;
   const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
   ASSERT_GE(font, 0);
   Text_SetFont(font);
@@ -622,14 +622,14 @@ TEST_F(TextDraw, ALineLeavesOneQuadPerInkedGlyphInTheBatch) {
       Graphics::FlushBatch();
       form.draw(line.c_str());
       int32_t pending = 0;
-      VertexBatch_Pending(&pending);
+      Graphics_VertexBatchPending(&pending);
       EXPECT_EQ(pending, 6 * pairs);
       Discard();
     }
   }
   Text_SetFont(-1);
   Font_Delete(font);
-  TextLineCache_Allowed() = true;
+  Draw_TextLineCacheAllowed() = true;
 }
 
 // A wrapped block more than 2 pixels taller than its frame is clipped to the frame plus one
@@ -646,7 +646,7 @@ TEST_F(TextDraw, WrappedBlocksOverflowingTheirFrameAreClipped) {
                    false);
     EXPECT_EQ(Pixel(3, 12), W);
     EXPECT_EQ(Pixel(3, 15), c.lastRows);
-    EXPECT_EQ(TextClip_Depth(), 0);
+    EXPECT_EQ(Draw_TextClipDepth(), 0);
     EXPECT_EQ(Text_GetFont(), boxed_);  // the font in use is put back
     Text_Draw(20, 8, "A", -1, -1);  // later drawing is not clipped
     EXPECT_EQ(Pixel(23, 15), R);

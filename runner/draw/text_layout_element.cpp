@@ -124,7 +124,7 @@ void Text_LayoutElement(const char* text, TStringList* list, int32_t frameWidth,
   const int32_t n = list->Decode(text);
   uint32_t* buf = list->buffer;
   const std::vector<d::Paragraph> paragraphs = d::SplitParagraphs(buf, n);
-  const CFontBw* font = bw::Text_FontInUse();
+  const CFontBw* font = bw::Draw_TextFontInUse();
   d::Layout out{list, font, static_cast<float>(font->lineHeight) + lineSpacing};
 
   if (!wrap) {

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sprite.frameCount = 8;
     sprite.width = 6;
     sprite.height = 10;
-    bw::SpriteTable_Put(0, &sprite);
+    bw::Sprite_TablePut(0, &sprite);
     font = Font_AddSpriteExt(0, "ae \xE2\x96\xAFx-#", false, 0);
     for (FontGlyph& g : Font_Get(font)->glyphs) g.shift = static_cast<int16_t>(3 + g.character % 7);
     Text_SetFont(font);

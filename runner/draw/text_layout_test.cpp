@@ -36,26 +36,26 @@ class TextLayout : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Fonts_Clear();
-    SpriteTable_Clear();
+    Draw_FontsClear();
+    Sprite_TableClear();
     sprite_.frameCount = 60;
     sprite_.width = 10;
     sprite_.height = 16;
-    SpriteTable_Put(0, &sprite_);
+    Sprite_TablePut(0, &sprite_);
     font_ = Font_AddSpriteExt(0, kLetters, false, 0);
     boxed_ = Font_AddSpriteExt(0, (std::string(kLetters) + "\xE2\x96\xAF").c_str(), false, 2);
     Text_SetFont(font_);
     Text_SetHAlign(0);
     Text_SetVAlign(0);
     ConsoleText().clear();
-    Console_SetHostCallback([](const char* text) { ConsoleText() += text; });
-    TextBuiltins_Register();
+    Base_ConsoleSetHostCallback([](const char* text) { ConsoleText() += text; });
+    Draw_TextBuiltinsRegister();
   }
   void TearDown() override {
-    Console_SetHostCallback(nullptr);
+    Base_ConsoleSetHostCallback(nullptr);
     Text_ResetState();
-    Fonts_Clear();
-    SpriteTable_Clear();
+    Draw_FontsClear();
+    Sprite_TableClear();
     CodeTest::TearDown();
   }
   static BuiltinRoutine Builtin(const char* name) {
@@ -205,8 +205,8 @@ TEST_F(TextLayout, TextStateKeepsOnlyKnownValuesAndFallsBackToTheDefaultFont) {
   font = call(Builtin("draw_get_font"), {});
   EXPECT_EQ(static_cast<uint64_t>(font.i64), (0x1000006ull << 32) | 0xFFFFFFFFull);
   Text_SelectFont();
-  EXPECT_NE(Text_FontInUse(), nullptr);
-  EXPECT_EQ(Text_FontInUse(), Text_FontInUse());
+  EXPECT_NE(Draw_TextFontInUse(), nullptr);
+  EXPECT_EQ(Draw_TextFontInUse(), Draw_TextFontInUse());
 
   // A current font deleted later falls back to the default font at the next measure.
   Direct_draw_set_font(font_);
@@ -214,7 +214,7 @@ TEST_F(TextLayout, TextStateKeepsOnlyKnownValuesAndFallsBackToTheDefaultFont) {
   Font_Delete(font_);
   EXPECT_EQ(Text_GetFont(), font_);
   // The default font is the built-in one: "ab" measures its two advances.
-  const CFontBw* builtin = Font_GetBuiltin();
+  const CFontBw* builtin = Draw_FontGetBuiltin();
   EXPECT_EQ(Text_MeasureWidth("ab", -1, -1),
             builtin->GetGlyph('a')->shift + builtin->GetGlyph('b')->shift);
 

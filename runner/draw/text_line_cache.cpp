@@ -78,7 +78,7 @@ bool Matches(const Entry& e, const CFontBw* font, const uint32_t* text, size_t l
          std::memcmp(e.text.data(), text, length * sizeof(uint32_t)) == 0;
 }
 
-int64_t Frame() { return static_cast<int64_t>(Frame_Timing().frameNumber); }
+int64_t Frame() { return static_cast<int64_t>(Base_FrameTiming().frameNumber); }
 
 // Makes the atlas, or grows it to twice its height keeping what it holds; false when it is as
 // large as it gets or cannot be made.
@@ -174,12 +174,12 @@ namespace bw {
 
 namespace tlc = text_line_cache_detail;
 
-bool& TextLineCache_Allowed() {
+bool& Draw_TextLineCacheAllowed() {
   static bool allowed = true;
   return allowed;
 }
 
-const TextLinePicture* TextLineCache_Find(const CFontBw* font, const uint32_t* text, size_t length,
+const TextLinePicture* Draw_TextLineCacheFind(const CFontBw* font, const uint32_t* text, size_t length,
                                           bool* picture) {
   tlc::Cache& c = tlc::C();
   *picture = false;
@@ -205,7 +205,7 @@ const TextLinePicture* TextLineCache_Find(const CFontBw* font, const uint32_t* t
   return nullptr;
 }
 
-const TextLinePicture* TextLineCache_Add(const CFontBw* font, const uint32_t* text, size_t length,
+const TextLinePicture* Draw_TextLineCacheAdd(const CFontBw* font, const uint32_t* text, size_t length,
                                          const uint8_t* coverage, int32_t width, int32_t height,
                                          std::vector<TextLinePart> parts) {
   tlc::Cache& c = tlc::C();
@@ -270,9 +270,9 @@ const TextLinePicture* TextLineCache_Add(const CFontBw* font, const uint32_t* te
   return &e.picture;
 }
 
-GPUTexture* TextLineCache_Atlas() { return tlc::C().atlas; }
+GPUTexture* Draw_TextLineCacheAtlas() { return tlc::C().atlas; }
 
-void TextLineCache_ForgetFont(const CFontBw* font) {
+void Draw_TextLineCacheForgetFont(const CFontBw* font) {
   tlc::Cache& c = tlc::C();
   if (c.livePictures == 0) return;
   // Its quads waiting in the batch sample places that new pictures may take.
@@ -281,7 +281,7 @@ void TextLineCache_ForgetFont(const CFontBw* font) {
     if (c.entries[i].live && c.entries[i].font == font) tlc::Remove(static_cast<int32_t>(i));
 }
 
-void TextLineCache_Clear() {
+void Draw_TextLineCacheClear() {
   tlc::Cache& c = tlc::C();
   Graphics::FlushBatch();
   for (size_t i = 0; i < c.entries.size(); ++i)
@@ -294,7 +294,7 @@ void TextLineCache_Clear() {
   c.bottom = 0;
 }
 
-TextLineCacheStats TextLineCache_Stats() {
+TextLineCacheStats Draw_TextLineCacheStats() {
   const tlc::Cache& c = tlc::C();
   TextLineCacheStats s;
   s.pictures = static_cast<int32_t>(c.livePictures);

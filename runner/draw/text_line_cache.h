@@ -35,20 +35,20 @@ struct TextLinePicture {
 // The picture of the line, stamped as drawn now; null when there is none. *picture is set true
 // when the line has been drawn before without one, so the caller should make it (never for a
 // line whose picture the atlas refused for its size).
-const TextLinePicture* TextLineCache_Find(const CFontBw* font, const uint32_t* text, size_t length,
+const TextLinePicture* Draw_TextLineCacheFind(const CFontBw* font, const uint32_t* text, size_t length,
                                           bool* picture);
 // A new picture of the line from a block of coverage (width x height bytes, row by row) that
 // holds its parts side by side, their atlas places counted from the block's top-left; null when
 // the atlas has no room even after making some (or the block is larger than the atlas allows).
-const TextLinePicture* TextLineCache_Add(const CFontBw* font, const uint32_t* text, size_t length,
+const TextLinePicture* Draw_TextLineCacheAdd(const CFontBw* font, const uint32_t* text, size_t length,
                                          const uint8_t* coverage, int32_t width, int32_t height,
                                          std::vector<TextLinePart> parts);
 // The atlas the pictures are on (null before the first picture).
-GPUTexture* TextLineCache_Atlas();
+GPUTexture* Draw_TextLineCacheAtlas();
 // Drops every picture of the font (its records may be reused by a font drawn differently).
-void TextLineCache_ForgetFont(const CFontBw* font);
+void Draw_TextLineCacheForgetFont(const CFontBw* font);
 // Drops every picture and the atlas' contents (its size stays).
-void TextLineCache_Clear();
+void Draw_TextLineCacheClear();
 
 // What the cache holds, for tests and the debug view.
 struct TextLineCacheStats {
@@ -58,9 +58,9 @@ struct TextLineCacheStats {
   int32_t atlasMaxHeight = 0;  // the height the atlas grows to at most
   int64_t evictions = 0;      // pictures dropped to make room, since the start
 };
-TextLineCacheStats TextLineCache_Stats();
+TextLineCacheStats Draw_TextLineCacheStats();
 
 // Test support: false makes every line the glyph quads', the reference picture.
-bool& TextLineCache_Allowed();
+bool& Draw_TextLineCacheAllowed();
 
 }  // namespace bw

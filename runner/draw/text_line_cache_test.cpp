@@ -27,9 +27,9 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
  protected:
   void SetUp() override {
     SpriteDrawTest::SetUp();
-    Fonts_Clear();
+    Draw_FontsClear();
     Text_ResetState();
-    TextLineCache_Clear();
+    Draw_TextLineCacheClear();
     font_ = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
     ASSERT_GE(font_, 0);
     Text_SetFont(font_);
@@ -37,9 +37,9 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
     Draw_SetAlpha(1.0f);
   }
   void TearDown() override {
-    TextLineCache_Allowed() = true;
+    Draw_TextLineCacheAllowed() = true;
     Text_ResetState();
-    Fonts_Clear();
+    Draw_FontsClear();
     SpriteDrawTest::TearDown();
   }
   // The whole screen as 0xAABBGGRR words once the batch is drawn, and then the screen cleared to
@@ -49,7 +49,7 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
     uint32_t* block = nullptr;
     int32_t format = 0;
     std::vector<uint32_t> out;
-    if (Device_ReadBackBuffer(0, 0, kScreen, kScreen, &block, &format))
+    if (Graphics_DeviceReadBackBuffer(0, 0, kScreen, kScreen, &block, &format))
       out.assign(block, block + size_t(kScreen) * kScreen);
     std::free(block);
     Graphics::Clear(background, 1.0f, 0, 7);
@@ -58,7 +58,7 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
   }
   static int32_t PendingQuads() {
     int32_t vertices = 0;
-    VertexBatch_Pending(&vertices);
+    Graphics_VertexBatchPending(&vertices);
     return vertices / 6;
   }
   // The pixels the two pictures differ in (every channel, alpha too).
@@ -78,10 +78,10 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
   // second draw leaves in the batch are returned.
   int32_t DrawThrice(const std::function<void()>& draw, uint32_t background) {
     Take(background);
-    TextLineCache_Allowed() = false;
+    Draw_TextLineCacheAllowed() = false;
     draw();
     const std::vector<uint32_t> reference = Take(background);
-    TextLineCache_Allowed() = true;
+    Draw_TextLineCacheAllowed() = true;
     EXPECT_GT(Lit(reference, background), 20);
     draw();
     EXPECT_EQ(Differing(Take(background), reference), 0) << "drawn once";
@@ -90,7 +90,7 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
     EXPECT_EQ(Differing(Take(background), reference), 0) << "drawn from the picture";
     return quads;
   }
-  static void NextFrame() { ++Frame_Timing().frameNumber; }
+  static void NextFrame() { ++Base_FrameTiming().frameNumber; }
 
   int32_t font_ = -1;
 };
@@ -133,7 +133,7 @@ TEST_F(TextLineCache, ALineDrawnAgainIsItsPicturesQuadsWithTheGlyphsPixels) {
     const float y = c.valign == 0 ? 4.0f : c.valign == 1 ? 32.0f : 60.0f;
     EXPECT_EQ(DrawThrice([&] { Text_Draw(x, y, c.text, -1, -1); }, c.background), c.quads);
     GR_SetBlendMode(0);
-    TextLineCache_Clear();
+    Draw_TextLineCacheClear();
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(TextLineCache, ALineDrawnAgainIsItsPicturesQuadsWithTheGlyphsPixels) {
 TEST_F(TextLineCache, LinesOffThePixelGridOrScaledKeepTheirGlyphs) {
   EXPECT_EQ(DrawThrice([] { Text_Draw(2.5f, 4.25f, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 8);
   EXPECT_EQ(DrawThrice([] { Text_DrawTransformed(2, 4, "Wq&Wq%g@", -1, -1, 2, 1, 0); }, 0xff000000u), 8);
-  EXPECT_EQ(TextLineCache_Stats().pictures, 0);
+  EXPECT_EQ(Draw_TextLineCacheStats().pictures, 0);
   EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
 }
 
@@ -152,7 +152,7 @@ TEST_F(TextLineCache, AChangedLineIsDrawnByItsGlyphsAndThenPictured) {
   EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Score 10", -1, -1); }, 0xff000000u), 1);
   NextFrame();
   EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Score 11", -1, -1); }, 0xff000000u), 1);
-  EXPECT_EQ(TextLineCache_Stats().pictures, 2);
+  EXPECT_EQ(Draw_TextLineCacheStats().pictures, 2);
   Text_Draw(2, 4, "Score 10", -1, -1);
   EXPECT_EQ(PendingQuads(), 1);
   Take(0xff000000u);
@@ -163,12 +163,12 @@ TEST_F(TextLineCache, AChangedLineIsDrawnByItsGlyphsAndThenPictured) {
 // lines come. A line whose picture went is drawn by its glyphs again, pictured again on its
 // next draw, with the same pixels each time.
 TEST_F(TextLineCache, AFullAtlasMakesRoomFromTheLeastRecentlyDrawnAndStaysBounded) {
-  TextLineCache_Allowed() = false;
+  Draw_TextLineCacheAllowed() = false;
   const std::string first = "The first of many lines, long enough to fill a shelf of the atlas quickly: 0";
   Text_Draw(1, 2, first.c_str(), -1, -1);
   const std::vector<uint32_t> reference = Take(0xff000000u);
-  TextLineCache_Allowed() = true;
-  const int64_t evictions = TextLineCache_Stats().evictions;
+  Draw_TextLineCacheAllowed() = true;
+  const int64_t evictions = Draw_TextLineCacheStats().evictions;
   int32_t most = 0;
   for (int32_t i = 0; i < 600; ++i) {
     NextFrame();
@@ -176,11 +176,11 @@ TEST_F(TextLineCache, AFullAtlasMakesRoomFromTheLeastRecentlyDrawnAndStaysBounde
     Text_Draw(1, 2, (i == 0 ? first : line).c_str(), -1, -1);
     Text_Draw(1, 2, (i == 0 ? first : line).c_str(), -1, -1);
     Take(0xff000000u);
-    const TextLineCacheStats s = TextLineCache_Stats();
+    const TextLineCacheStats s = Draw_TextLineCacheStats();
     most = std::max(most, s.pictures);
     ASSERT_LE(s.atlasHeight, s.atlasMaxHeight);
   }
-  const TextLineCacheStats s = TextLineCache_Stats();
+  const TextLineCacheStats s = Draw_TextLineCacheStats();
   EXPECT_EQ(s.atlasHeight, s.atlasMaxHeight);
   EXPECT_GT(s.evictions - evictions, 300);
   // Each line is several hundred pixels wide: a few to a shelf of some fifteen rows.
@@ -198,7 +198,7 @@ TEST_F(TextLineCache, AFullAtlasMakesRoomFromTheLeastRecentlyDrawnAndStaysBounde
 // Pictures drawn in this frame may still wait in the batch: they are never taken to make room,
 // and a line that finds none is drawn by its glyphs.
 TEST_F(TextLineCache, PicturesOfThisFrameAreNeverTakenForRoom) {
-  const int64_t evictions = TextLineCache_Stats().evictions;
+  const int64_t evictions = Draw_TextLineCacheStats().evictions;
   int32_t byGlyphs = 0;
   for (int32_t i = 0; i < 400; ++i) {
     const std::string line = "Line " + std::to_string(i) + " of a single frame, wide enough to take a shelf";
@@ -208,17 +208,17 @@ TEST_F(TextLineCache, PicturesOfThisFrameAreNeverTakenForRoom) {
     byGlyphs += PendingQuads() > 1 ? 1 : 0;
     Take(0xff000000u);
   }
-  EXPECT_EQ(TextLineCache_Stats().evictions, evictions);
+  EXPECT_EQ(Draw_TextLineCacheStats().evictions, evictions);
   EXPECT_GT(byGlyphs, 0);
 }
 
 // A font's pictures go with it: a font made in its place draws its own glyphs.
 TEST_F(TextLineCache, AFontsPicturesGoWhenItIsDeleted) {
   EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
-  EXPECT_EQ(TextLineCache_Stats().pictures, 1);
+  EXPECT_EQ(Draw_TextLineCacheStats().pictures, 1);
   Text_SetFont(-1);
   Font_Delete(font_);
-  EXPECT_EQ(TextLineCache_Stats().pictures, 0);
+  EXPECT_EQ(Draw_TextLineCacheStats().pictures, 0);
   font_ = Font_Add("DejaVuSans.ttf", 16, true, false, 32, 127);
   ASSERT_GE(font_, 0);
   Text_SetFont(font_);
@@ -228,16 +228,16 @@ TEST_F(TextLineCache, AFontsPicturesGoWhenItIsDeleted) {
 // A device made again (its textures let go, as when the context is lost or the window remade)
 // finds the atlas' pixels where it left them: the next draw uploads them again.
 TEST_F(TextLineCache, AnAtlasTheDeviceLetGoOfIsMadeAgainFromItsPixels) {
-  TextLineCache_Allowed() = false;
+  Draw_TextLineCacheAllowed() = false;
   Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   const std::vector<uint32_t> reference = Take(0xff000000u);
-  TextLineCache_Allowed() = true;
+  Draw_TextLineCacheAllowed() = true;
   Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   Take(0xff000000u);
   GR_Texture_FlushAll(true);
-  ASSERT_NE(TextLineCache_Atlas(), nullptr);
-  EXPECT_EQ(TextLineCache_Atlas()->resources, nullptr);
+  ASSERT_NE(Draw_TextLineCacheAtlas(), nullptr);
+  EXPECT_EQ(Draw_TextLineCacheAtlas()->resources, nullptr);
   // The glyph texture was let go too: until a draw has made it again its sampling is not known,
   // so the first draw may be the glyphs'.
   Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
@@ -245,7 +245,7 @@ TEST_F(TextLineCache, AnAtlasTheDeviceLetGoOfIsMadeAgainFromItsPixels) {
   Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   EXPECT_EQ(PendingQuads(), 1);
   EXPECT_EQ(Differing(Take(0xff000000u), reference), 0);
-  EXPECT_NE(TextLineCache_Atlas()->resources, nullptr);
+  EXPECT_NE(Draw_TextLineCacheAtlas()->resources, nullptr);
 }
 
 // A line wider than the atlas is drawn by its glyphs every time, and is not laid out again for a
@@ -261,10 +261,10 @@ TEST_F(TextLineCache, ALineWiderThanTheAtlasKeepsItsGlyphs) {
     // Remembered as refused from the second draw on (the first makes the glyph texture, so may
     // not be counted), rather than seen afresh every other draw.
     if (draw >= 2) {
-      EXPECT_EQ(TextLineCache_Stats().pending, 1) << "draw " << draw;
+      EXPECT_EQ(Draw_TextLineCacheStats().pending, 1) << "draw " << draw;
     }
   }
-  EXPECT_EQ(TextLineCache_Stats().pictures, 0);
+  EXPECT_EQ(Draw_TextLineCacheStats().pictures, 0);
 }
 
 }  // namespace bw::text_line_cache_test

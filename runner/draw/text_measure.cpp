@@ -12,7 +12,7 @@ int32_t Text_MeasureHeight(const char* text, int32_t separation, int32_t widthLi
   TStringList lines;
   Text_BreakLines(text, widthLimit, &lines);
   if (lines.count == 0) return 0;
-  const int32_t lineHeight = bw::Text_FontInUse()->GetLineHeight();
+  const int32_t lineHeight = bw::Draw_TextFontInUse()->GetLineHeight();
   if (separation < 0) separation = lineHeight;
   return lineHeight + separation * (lines.count - 1);
 }
@@ -21,7 +21,7 @@ int32_t Text_MeasureWidth(const char* text, int32_t, int32_t widthLimit) {
   Text_SelectFont();
   TStringList lines;
   Text_BreakLines(text, widthLimit, &lines);
-  const CFontBw* font = bw::Text_FontInUse();
+  const CFontBw* font = bw::Draw_TextFontInUse();
   int32_t widest = 0;
   for (const TextLine* line = lines.first; line != nullptr; line = line->next)
     widest = std::max(widest, font->MeasureLine(line->text, 0.0f));

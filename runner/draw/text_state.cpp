@@ -15,7 +15,7 @@ TextState& State() {
   return state;
 }
 // The built-in font, made on first need.
-CFontBw* DefaultFont() { return Font_GetBuiltin(); }
+CFontBw* DefaultFont() { return Draw_FontGetBuiltin(); }
 int32_t Alignment(int32_t value) { return value == 1 || value == 2 ? value : 0; }
 }  // namespace bw::text_state_detail
 
@@ -41,7 +41,7 @@ void Text_ResetState() {
   s.font = -1;
   s.hAlign = 0;
   s.vAlign = 0;
-  bw::Draw_ResetColourAndAlpha();
+  bw::Base_DrawResetColourAndAlpha();
 }
 
 // A current font deleted since it was set falls back to the default font here, silently.
@@ -51,7 +51,7 @@ void Text_SelectFont() {
 }
 
 namespace bw {
-CFontBw* Text_FontInUse() {
+CFontBw* Draw_TextFontInUse() {
   if (tsd::State().inUse == nullptr) Text_SelectFont();
   return tsd::State().inUse;
 }

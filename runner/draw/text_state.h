@@ -22,5 +22,5 @@ void Text_SelectFont();
 
 namespace bw {
 // The font chosen by the last Text_SelectFont; never null after it.
-CFontBw* Text_FontInUse();
+CFontBw* Draw_TextFontInUse();
 }  // namespace bw

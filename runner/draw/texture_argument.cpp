@@ -7,7 +7,7 @@
 
 namespace bw {
 
-TexturePageEntry PageEntry_Read(const TexturePageEntry* entry) {
+TexturePageEntry Draw_PageEntryRead(const TexturePageEntry* entry) {
   TexturePageEntry e;
   std::memcpy(&e, entry, sizeof e);
   return e;
@@ -15,19 +15,19 @@ TexturePageEntry PageEntry_Read(const TexturePageEntry* entry) {
 
 namespace {
 const TexturePageEntry* EntryOf(const RValue& arg, int64_t value) {
-  if (value < TextureTable_Count() || arg.Kind() != KIND_PTR) return nullptr;
+  if (value < Graphics_TextureTableCount() || arg.Kind() != KIND_PTR) return nullptr;
   return reinterpret_cast<const TexturePageEntry*>(static_cast<intptr_t>(value));
 }
 }  // namespace
 
-const TexturePageEntry* TextureArgument_PageEntry(const RValue* args, int index) {
+const TexturePageEntry* Draw_TextureArgumentPageEntry(const RValue* args, int index) {
   return EntryOf(args[index], Arg_GetNumberOrPointer(args, index));
 }
 
-ResolvedTexture TextureArgument_Resolve(const RValue* args, int index) {
+ResolvedTexture Draw_TextureArgumentResolve(const RValue* args, int index) {
   const int64_t value = Arg_GetNumberOrPointer(args, index);
   ResolvedTexture r;
-  if (value >= -1 && value < TextureTable_Count()) {
+  if (value >= -1 && value < Graphics_TextureTableCount()) {
     if (value >= 0 && GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true))
       r.texture = static_cast<int32_t>(value);
     return r;
@@ -35,12 +35,12 @@ ResolvedTexture TextureArgument_Resolve(const RValue* args, int index) {
   r.entry = EntryOf(args[index], value);
   if (r.entry == nullptr) return r;
   r.pageEntry = true;
-  const int32_t page = PageEntry_Read(r.entry).textureIndex;
+  const int32_t page = Draw_PageEntryRead(r.entry).textureIndex;
   if (GR_Texture_EnsureLoaded(page, false, false, false, true)) r.texture = page;
   return r;
 }
 
-void PageEntry_UVs(const TexturePageEntry& e, const TextureEntry& page, double uvs[8]) {
+void Draw_PageEntryUVs(const TexturePageEntry& e, const TextureEntry& page, double uvs[8]) {
   uvs[0] = static_cast<float>(e.x) * page.texelWidth;
   uvs[1] = static_cast<float>(e.y) * page.texelHeight;
   uvs[2] = static_cast<float>(e.x + e.width) * page.texelWidth;

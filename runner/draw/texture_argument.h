@@ -22,17 +22,17 @@ struct ResolvedTexture {
 // when it is not); -1 or another index below the table's size gives none; a pointer value above
 // it is a page entry, whose page texture is used when it is ready. Only pointer values are taken
 // as addresses: a number a script computed is never followed into memory.
-ResolvedTexture TextureArgument_Resolve(const RValue* args, int index);
+ResolvedTexture Draw_TextureArgumentResolve(const RValue* args, int index);
 // The page entry that argument `index` names, or null when it names none (the same rules).
-const TexturePageEntry* TextureArgument_PageEntry(const RValue* args, int index);
+const TexturePageEntry* Draw_TextureArgumentPageEntry(const RValue* args, int index);
 
 // The page entry's copy (entries inside the game data file need not be aligned).
-TexturePageEntry PageEntry_Read(const TexturePageEntry* entry);
+TexturePageEntry Draw_PageEntryRead(const TexturePageEntry* entry);
 
 // The default rectangle: the whole texture, untrimmed.
 constexpr double kWholeTextureUVs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
 // Left, top, right and bottom of the entry's region on its page (single-precision products with
 // the page's texel size), the trim offsets, and the kept fraction of the untrimmed frame.
-void PageEntry_UVs(const TexturePageEntry& entry, const TextureEntry& page, double uvs[8]);
+void Draw_PageEntryUVs(const TexturePageEntry& entry, const TextureEntry& page, double uvs[8]);
 
 }  // namespace bw

@@ -12,12 +12,12 @@
 namespace bw {
 
 void F_texture_get_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 0);
+  const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
   bw::Result_SetReal(result, t.texture >= 0 ? GR_Texture_GetUVWidth(t.texture) : 1.0);
 }
 
 void F_texture_get_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 0);
+  const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
   bw::Result_SetReal(result, t.texture >= 0 ? GR_Texture_GetUVHeight(t.texture) : 1.0);
 }
 
@@ -32,7 +32,7 @@ void F_texture_global_scale(RValue&, CInstance*, CInstance*, int, RValue* args) 
     Runtime_ReportError("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
     return;
   }
-  bw::Texture_SetGlobalScale(scale);
+  Graphics_TextureSetGlobalScale(scale);
 }
 
 // Only a page entry whose page has a texture entry has a region; texture indexes and anything
@@ -40,9 +40,9 @@ void F_texture_global_scale(RValue&, CInstance*, CInstance*, int, RValue* args) 
 void F_texture_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   double uvs[8];
   for (int i = 0; i < 8; ++i) uvs[i] = bw::kWholeTextureUVs[i];
-  if (const TexturePageEntry* entry = bw::TextureArgument_PageEntry(args, 0)) {
-    const TexturePageEntry e = bw::PageEntry_Read(entry);
-    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) bw::PageEntry_UVs(e, *page, uvs);
+  if (const TexturePageEntry* entry = Draw_TextureArgumentPageEntry(args, 0)) {
+    const TexturePageEntry e = Draw_PageEntryRead(entry);
+    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
   ArrayValue_FromReals(result, 8, uvs);
 }
@@ -54,7 +54,7 @@ void F_texture_set_priority(RValue&, CInstance*, CInstance*, int, RValue* args) 
 
 }  // namespace bw
 
-void bw::TextureBuiltins_Register() {
+void bw::Draw_TextureBuiltinsRegister() {
   Function_Add("texture_get_width", F_texture_get_width, 1);
   Function_Add("texture_get_height", F_texture_get_height, 1);
   Function_Add("texture_preload", F_texture_preload, 1);

@@ -8,7 +8,7 @@ struct RValue;
 class CInstance;
 
 namespace bw {
-void TextureBuiltins_Register();
+void Draw_TextureBuiltinsRegister();
 
 #define BW_TEXTURE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

@@ -18,7 +18,7 @@ namespace texture_builtin_cases {
 class TextureBuiltins : public SpriteDrawTest {
  protected:
   void TearDown() override {
-    Texture_SetGlobalScale(1);
+    Graphics_TextureSetGlobalScale(1);
     SpriteDrawTest::TearDown();
   }
   static RValue N(double v) {
@@ -83,10 +83,10 @@ TEST_F(TextureBuiltins, GlobalScaleTakesPowersOfTwo) {
   const char* error = "texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)";
   for (double bad : {3.0, 0.0, -4.0, 6.0}) {
     EXPECT_EQ(ErrorOf([&] { Call(F_texture_global_scale, {N(bad)}); }), error) << bad;
-    EXPECT_EQ(Texture_GlobalScale(), 1);
+    EXPECT_EQ(Graphics_TextureGlobalScale(), 1);
   }
   EXPECT_EQ(ErrorOf([&] { Call(F_texture_global_scale, {N(4)}); }), "<none>");
-  EXPECT_EQ(Texture_GlobalScale(), 4);
+  EXPECT_EQ(Graphics_TextureGlobalScale(), 4);
 }
 
 TEST_F(TextureBuiltins, PreloadAndPriorityMakeTexturesReady) {

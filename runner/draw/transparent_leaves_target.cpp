@@ -8,8 +8,8 @@
 namespace bw {
 
 bool Draw_TransparentLeavesTarget() {
-  if (Shader_Current() != nullptr) return false;
-  const RenderStateManager& m = RenderStates();
+  if (Graphics_ShaderCurrent() != nullptr) return false;
+  const RenderStateManager& m = Graphics_RenderStates();
   auto is = [&](int32_t state, int32_t a, int32_t b) {
     const int32_t v = m.GetRenderState(state);
     return v == a || v == b;

@@ -18,7 +18,7 @@ int32_t CSV_LoadToGrid(const char* fileName) {
   if (LoadSave_SaveFileExists(fileName)) data = LoadSave_ReadSaveFile(fileName, &size);
   if (!data) data = LoadSave_ReadBundleFile(fileName, &size);
   if (!data) return -1;
-  bw::CsvTable table = bw::ParseCsv(reinterpret_cast<const char*>(data), size);
+  bw::CsvTable table = bw::Io_ParseCsv(reinterpret_cast<const char*>(data), size);
   std::free(data);
   if (table.rows.empty()) return -1;
   int32_t grid = bw::ds_access::GridCreate(table.width, static_cast<int32_t>(table.rows.size()));
@@ -33,10 +33,10 @@ int32_t CSV_LoadToGrid(const char* fileName) {
 
 BW_FILE_BUILTIN(load_csv) {
   (void)self, (void)other;
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
     Runtime_ReportErrorText("load_csv - parameter should be a filename");
     return;
   }
-  bw::AssignReal(&result, CSV_LoadToGrid(bw::StringText(&args[0])));
+  bw::Value_AssignReal(&result, CSV_LoadToGrid(bw::StringText(&args[0])));
 }

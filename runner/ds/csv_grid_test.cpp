@@ -19,7 +19,7 @@ class CsvFile : public testing_io::GameFolders {
   static int32_t Load(const char* name) { return CSV_LoadToGrid(name); }
   // The text put in a cell; null for a cell left at its default (the real 0) or outside.
   static const char* Cell(int32_t grid, int32_t x, int32_t y) {
-    const CDS_Array2D* g = DsGridTable().Get(grid);
+    const CDS_Array2D* g = Ds_GridTable().Get(grid);
     if (g == nullptr || !g->Contains(x, y)) return nullptr;
     const RValue* v = g->Cell(x, y);
     return v->Kind() == KIND_STRING ? StringText(v) : nullptr;
@@ -30,8 +30,8 @@ TEST_F(CsvFile, LoadsIntoAGridFromSaveAreaThenBundle) {
   Write(game_ + "t.csv", "a,b\n1,2,3\nonly\n");
   const int32_t g = Load("t.csv");
   ASSERT_GE(g, 0);
-  EXPECT_EQ(DsGridTable().Get(g)->Width(), 2);
-  EXPECT_EQ(DsGridTable().Get(g)->Height(), 3);
+  EXPECT_EQ(Ds_GridTable().Get(g)->Width(), 2);
+  EXPECT_EQ(Ds_GridTable().Get(g)->Height(), 3);
   EXPECT_STREQ(Cell(g, 1, 0), "b");
   EXPECT_STREQ(Cell(g, 1, 1), "2");
   EXPECT_EQ(Cell(g, 2, 1), nullptr);  // beyond the width: dropped

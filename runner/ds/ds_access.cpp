@@ -16,41 +16,41 @@
 
 namespace bw::ds_access {
 
-Hold::Hold() { DsMutexLock(); }
+Hold::Hold() { Ds_MutexLock(); }
 
-Hold::~Hold() { DsMutexUnlock(); }
+Hold::~Hold() { Ds_MutexUnlock(); }
 
-int32_t MapCreate() { return DsMap_Create(); }
+int32_t MapCreate() { return Ds_MapCreate(); }
 
 int32_t ListCreate() { return DsList_Create(); }
 
 int32_t MapFromTriples(int32_t count, ...) {
   va_list triples;
   va_start(triples, count);
-  const int32_t map = DsMap_CreateFromTripleList(count, triples);
+  const int32_t map = Ds_MapCreateFromTripleList(count, triples);
   va_end(triples);
   return map;
 }
 
 bool MapExists(int32_t map) {
   DsLock hold;
-  return DsMapTable().Get(map) != nullptr;
+  return Ds_MapTable().Get(map) != nullptr;
 }
 
 bool ListExists(int32_t list) {
   DsLock hold;
-  return DsListTable().Get(list) != nullptr;
+  return Ds_ListTable().Get(list) != nullptr;
 }
 
 bool MapAdd(int32_t map, const RValue* key, const RValue* value) {
   DsLock hold;
-  CDS_Dictionary* m = DsMapTable().Get(map);
+  CDS_Dictionary* m = Ds_MapTable().Get(map);
   return m != nullptr && m->Add(key, value);
 }
 
 void ListAdd(int32_t list, const RValue* value) {
   DsLock hold;
-  if (CDS_List* l = DsListTable().Get(list)) l->Add(value);
+  if (CDS_List* l = Ds_ListTable().Get(list)) l->Add(value);
 }
 
 bool MapFind(int32_t map, const char* key, RValue* out) {
@@ -60,7 +60,7 @@ bool MapFind(int32_t map, const char* key, RValue* out) {
   bool found = false;
   {
     DsLock hold;
-    const CDS_Dictionary* m = DsMapTable().Get(map);
+    const CDS_Dictionary* m = Ds_MapTable().Get(map);
     if (const DsMapEntry* e = m != nullptr ? m->Find(&k) : nullptr) {
       out->flags = 0;
       RValue_CopyInit(out, &e->value);
@@ -71,20 +71,20 @@ bool MapFind(int32_t map, const char* key, RValue* out) {
   return found;
 }
 
-void MapDestroy(int32_t map) { DsMapDestroyIndex(map); }
+void MapDestroy(int32_t map) { Ds_MapDestroyIndex(map); }
 
-void ListDestroy(int32_t list) { DsListDestroyIndex(list); }
+void ListDestroy(int32_t list) { Ds_ListDestroyIndex(list); }
 
 void MapForEach(int32_t map, void (*fn)(void* user, const RValue* key, const RValue* value),
                 void* user) {
   DsLock hold;
-  const CDS_Dictionary* m = DsMapTable().Get(map);
+  const CDS_Dictionary* m = Ds_MapTable().Get(map);
   if (m != nullptr) m->ForEach([&](const DsMapEntry& e) { fn(user, &e.key, &e.value); });
 }
 
 void ListForEach(int32_t list, void (*fn)(void* user, int32_t i, const RValue* value), void* user) {
   DsLock hold;
-  const CDS_List* l = DsListTable().Get(list);
+  const CDS_List* l = Ds_ListTable().Get(list);
   if (l == nullptr) return;
   for (int32_t i = 0; i < l->Size(); ++i) fn(user, i, l->GetItem(i));
 }
@@ -93,14 +93,14 @@ int32_t GridCreate(int32_t width, int32_t height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   DsLock hold;
-  const int32_t index = DsGridTable().AllocIndex();
-  DsGridTable().slots[index] = new CDS_Array2D(width, height);
+  const int32_t index = Ds_GridTable().AllocIndex();
+  Ds_GridTable().slots[index] = new CDS_Array2D(width, height);
   return index;
 }
 
 void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
   DsLock hold;
-  CDS_Array2D* g = DsGridTable().Get(grid);
+  CDS_Array2D* g = Ds_GridTable().Get(grid);
   if (g == nullptr || !g->Contains(x, y)) return;
   RValue v;
   v.flags = 0;

@@ -71,7 +71,7 @@ CDS_Array2D::CDS_Array2D(int32_t width, int32_t height) { Reset(width, height); 
 
 CDS_Array2D::~CDS_Array2D() {
   Reset(0, 0);
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_Array2D::Reset(int32_t width, int32_t height) {
@@ -105,7 +105,7 @@ void CDS_Array2D::Resize(int32_t width, int32_t height) {
     for (int32_t y = 0; y < height_ && y < oh; ++y)
       for (int32_t x = 0; x < width_ && x < ow; ++x) {
         const RValue* v = &old[int64_t(x) + int64_t(ow) * y];
-        if (bw::DsIsManaged(v)) bw::DsProxyEnsure(proxy_, DS_KIND_GRID, this);
+        if (bw::DsIsManaged(v)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
         RValue_CopyInit(Cell(x, y), v);
       }
   }
@@ -118,19 +118,19 @@ void CDS_Array2D::Resize(int32_t width, int32_t height) {
 void CDS_Array2D::Copy(const CDS_Array2D* source) {
   if (source == this || source == nullptr) return;
   Reset(source->width_, source->height_);
-  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   if (cells_ == nullptr || source->cells_ == nullptr) return;
   bw::DsProxyRoot root(proxy_);
   for (int64_t i = 0, n = int64_t(width_) * height_; i < n; ++i) RValue_CopyOver(&cells_[i], &source->cells_[i]);
 }
 
 void CDS_Array2D::StoreAt(int32_t x, int32_t y, const RValue* value) {
-  bw::DsStore(proxy_, DS_KIND_GRID, this, Cell(x, y), value, false);
+  bw::Ds_Store(proxy_, DS_KIND_GRID, this, Cell(x, y), value, false);
 }
 
 void CDS_Array2D::Fill(const RValue* value) {
   if (cells_ == nullptr) return;
-  if (bw::DsIsManaged(value)) bw::DsProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = 0; x < width_; ++x)
     for (int32_t y = 0; y < height_; ++y) DsGrid_ApplyOp(1, Cell(x, y), value);
@@ -138,11 +138,11 @@ void CDS_Array2D::Fill(const RValue* value) {
 
 void CDS_Array2D::ApplyAt(int32_t gridIndex, int op, int32_t x, int32_t y, const RValue* value) {
   if (!Contains(x, y)) {
-    bw::MainConsole_Printf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", gridIndex, x, y,
+    bw::Value_MainConsolePrintf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", gridIndex, x, y,
                        width_, height_);
     return;
   }
-  if (bw::DsIsManaged(value)) bw::DsProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   DsGrid_ApplyOp(op, Cell(x, y), value);
 }
@@ -186,14 +186,14 @@ void CDS_Array2D::ForDisk(double x, double y, double r, Fn fn) const {
 
 void CDS_Array2D::ApplyRegion(int op, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value) {
   const Area a = Rect(x1, y1, x2, y2);
-  if (bw::DsIsManaged(value)) bw::DsProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = a.x0; x <= a.x1; ++x)
     for (int32_t y = a.y0; y <= a.y1; ++y) DsGrid_ApplyOp(op, Cell(x, y), value);
 }
 
 void CDS_Array2D::ApplyDisk(int op, double x, double y, double r, const RValue* value) {
-  if (bw::DsIsManaged(value)) bw::DsProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   ForDisk(x, y, r, [&](int32_t cx, int32_t cy) {
     DsGrid_ApplyOp(op, Cell(cx, cy), value);
@@ -211,7 +211,7 @@ void CDS_Array2D::ApplyGridRegion(int op, const CDS_Array2D* source, int32_t x1,
   if (ypos < 0) sy0 -= ypos;
   if (dx0 + (sx1 - sx0) > width_ - 1) sx1 = width_ - 1 - dx0 + sx0;
   if (dy0 + (sy1 - sy0) > height_ - 1) sy1 = height_ - 1 - dy0 + sy0;
-  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   const bool xDown = sx0 < dx0, yDown = sy0 < dy0;
   for (int64_t i = 0; i <= sx1 - sx0; ++i) {
@@ -247,7 +247,7 @@ void CDS_Array2D::Best(RValue* result, const Area& a, bool disk, double x, doubl
       return true;
     }
     if (bw::DsGridChecksOn() && ((best->kind == KIND_STRING) != (c->kind == KIND_STRING))) mixed = true;
-    const int cmp = bw::DsCompare(best, c);
+    const int cmp = bw::Ds_Compare(best, c);
     if (max ? cmp < 0 : cmp > 0) best = c;
     return true;
   };
@@ -258,7 +258,7 @@ void CDS_Array2D::Best(RValue* result, const Area& a, bool disk, double x, doubl
       for (int32_t cy = a.y0; cy <= a.y1; ++cy) visit(cx, cy);
   }
   if (best == nullptr) return;
-  if (mixed) bw::MainConsole_Printf("%s", warning);
+  if (mixed) bw::Value_MainConsolePrintf("%s", warning);
   RValue_ReleaseIfRef(result);
   RValue_CopyInit(result, best);
 }
@@ -292,7 +292,7 @@ void CDS_Array2D::RegionMean(RValue* result, int32_t x1, int32_t y1, int32_t x2,
         ++n;
       }
     }
-  bw::AssignReal(result, n > 0 ? sum / double(n) : 0.0);
+  bw::Value_AssignReal(result, n > 0 ? sum / double(n) : 0.0);
 }
 
 void CDS_Array2D::RegionSum(RValue* result, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
@@ -303,7 +303,7 @@ void CDS_Array2D::RegionSum(RValue* result, int32_t x1, int32_t y1, int32_t x2, 
       const RValue* c = Cell(x, y);
       sum += c->kind == KIND_REAL ? c->real : Arg_GetReal(c, 0);
     }
-  bw::AssignReal(result, sum);
+  bw::Value_AssignReal(result, sum);
 }
 
 void CDS_Array2D::DiskMean(RValue* result, double x, double y, double r) const {
@@ -317,7 +317,7 @@ void CDS_Array2D::DiskMean(RValue* result, double x, double y, double r) const {
     }
     return true;
   });
-  bw::AssignReal(result, n > 0 ? sum / double(n) : 0.0);
+  bw::Value_AssignReal(result, n > 0 ? sum / double(n) : 0.0);
 }
 
 void CDS_Array2D::DiskSum(RValue* result, double x, double y, double r) const {
@@ -327,7 +327,7 @@ void CDS_Array2D::DiskSum(RValue* result, double x, double y, double r) const {
     if (c->kind == KIND_REAL) sum += c->real;
     return true;
   });
-  bw::AssignReal(result, sum);
+  bw::Value_AssignReal(result, sum);
 }
 
 void CDS_Array2D::RegionValue(RValue* result, int what, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -337,10 +337,10 @@ void CDS_Array2D::RegionValue(RValue* result, int what, int32_t x1, int32_t y1, 
   for (int32_t x = a.x0; x <= a.x1; ++x)
     for (int32_t y = a.y0; y <= a.y1; ++y)
       if (bw::DsEqual(Cell(x, y), value)) {
-        bw::AssignReal(result, what == 0 ? 1.0 : what == 1 ? x : y);
+        bw::Value_AssignReal(result, what == 0 ? 1.0 : what == 1 ? x : y);
         return;
       }
-  bw::AssignReal(result, answer);
+  bw::Value_AssignReal(result, answer);
 }
 
 void CDS_Array2D::DiskValue(RValue* result, int what, double x, double y, double r, const RValue* value) const {
@@ -350,7 +350,7 @@ void CDS_Array2D::DiskValue(RValue* result, int what, double x, double y, double
     answer = what == 0 ? 1.0 : what == 1 ? cx : cy;
     return false;
   });
-  bw::AssignReal(result, answer);
+  bw::Value_AssignReal(result, answer);
 }
 
 void CDS_Array2D::RegionValueExists(RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -377,7 +377,7 @@ void CDS_Array2D::SortByColumn(int32_t column, int sign) {
   if (column < 0 || column >= width_ || cells_ == nullptr) return;
   std::vector<int32_t> rows(static_cast<size_t>(height_));
   for (int32_t i = 0; i < height_; ++i) rows[static_cast<size_t>(i)] = i;
-  const double eps = bw::DsPrecision();
+  const double eps = bw::Ds_Precision();
   bw::DsSort(rows.data(), height_, [&](int32_t a, int32_t b) {
     return RValue_Compare(Cell(column, a), Cell(column, b), eps, false) * sign < 0;
   });

@@ -7,5 +7,5 @@
 #include "runner/value/heap/rvalue.h"
 
 namespace bw {
-RValue* DsRegrow(RValue* items, int32_t from, int32_t to);
+RValue* Ds_Regrow(RValue* items, int32_t from, int32_t to);
 }  // namespace bw

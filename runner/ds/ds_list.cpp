@@ -17,7 +17,7 @@
 
 namespace bw {
 
-RValue* DsRegrow(RValue* items, int32_t from, int32_t to) {
+RValue* Ds_Regrow(RValue* items, int32_t from, int32_t to) {
   if (to <= 0) {
     std::free(items);
     return nullptr;
@@ -37,11 +37,11 @@ CDS_List::~CDS_List() {
   Clear();
   std::free(items_);
   items_ = nullptr;
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_List::GrowTo(int32_t capacity) {
-  items_ = bw::DsRegrow(items_, capacity_, capacity);
+  items_ = bw::Ds_Regrow(items_, capacity_, capacity);
   capacity_ = capacity;
 }
 
@@ -51,7 +51,7 @@ void CDS_List::AddSlow(const RValue* value) {
     GrowTo(count_ + step);
   }
   BW_ASSERT(count_ < capacity_, "an added item lands inside the list's capacity");
-  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[count_], value, true);
+  bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[count_], value, true);
   ++count_;
 }
 
@@ -62,7 +62,7 @@ void CDS_List::Insert(int32_t index, const RValue* value) {
   std::memmove(&items_[index + 1], &items_[index], sizeof(RValue) * static_cast<size_t>(count_ - index));
   RValue_InitUnset(&items_[index]);
   items_[index].flags = 0;
-  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
+  bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
   ++count_;
 }
 
@@ -85,7 +85,7 @@ RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
     RValue_ReleaseIfRef(out);
     RValue_CopyInit(out, &items_[index]);
   }
-  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[index], value, false);
+  bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, false);
   return out;
 }
 
@@ -96,7 +96,7 @@ void CDS_List::Replace(int32_t index, const RValue* value) {
   }
   RValue_ReleaseIfRef(&items_[index]);
   bw::InitUndefined(&items_[index]);
-  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
+  bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
 }
 
 int32_t CDS_List::FindIndex(const RValue* value) const {
@@ -117,7 +117,7 @@ void CDS_List::Sort(bool ascending) {
     else std::sort(items_, items_ + count_, [](const RValue& a, const RValue& b) { return a.real > b.real; });
     return;
   }
-  const double eps = bw::DsPrecision();
+  const double eps = bw::Ds_Precision();
   auto compare = [eps](const RValue& a, const RValue& b) {
     if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::CompareReals(a.real, b.real, eps);
     return RValue_Compare(&a, &b, eps, false);
@@ -153,7 +153,7 @@ void CDS_List::Copy(const CDS_List* source) {
   if (source->capacity_ != capacity_) GrowTo(source->capacity_);
   count_ = source->count_;
   BW_ASSERT(count_ <= capacity_, "a copied list's items fit the capacity it took");
-  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_LIST, this);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_LIST, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t i = 0; i < capacity_; ++i) RValue_CopyOver(&items_[i], &source->items_[i]);
 }
@@ -181,7 +181,7 @@ void CDS_List::Clear() {
     if ((item->kind & DS_MARKS) != 0) {
       // The nested container may reach back into this list: work on a copy of the item.
       const RValue marked = *item;
-      bw::DsNestedDestroy(&marked);
+      bw::Ds_NestedDestroy(&marked);
     }
     item->kind &= 0x0000ffffu;
     RValue_ReleaseIfRef(item);
@@ -190,7 +190,7 @@ void CDS_List::Clear() {
   // The slots past the count hold the real 0 already.
   if (items_ != nullptr) std::memset(items_, 0, sizeof(RValue) * static_cast<size_t>(count_));
   count_ = 0;
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
   clearing = wasClearing;
 }
 

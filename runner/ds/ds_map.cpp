@@ -290,7 +290,7 @@ CDS_Dictionary::CDS_Dictionary(int32_t buckets) : hash_(buckets) {}
 
 CDS_Dictionary::~CDS_Dictionary() {
   Clear();
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 ChainedHashNode* CDS_Dictionary::NewEntry(uint32_t hash, const RValue* key, const RValue* value) {
@@ -327,7 +327,7 @@ bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
     return true;
   }
   if (hash_.Find(hash, key) != nullptr) return false;
-  bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
+  bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
   bw::DsProxyRoot root(proxy_);
   NewEntry(hash, key, value);
   return true;
@@ -350,7 +350,7 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
       k == KIND_NULL || k == KIND_ITERATOR)
     Runtime_ReportError("Illegal key type for ds_map");
   const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
-  if (managed) bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
+  if (managed) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
   const uint32_t hash = DsMap_KeyHash(key);
   ChainedHashNode* n = hash_.Find(hash, key);
   if (out != nullptr) {
@@ -374,7 +374,7 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
 }
 
 void CDS_Dictionary::StoreValue(DsMapEntry* entry, const RValue* value) {
-  bw::DsStore(proxy_, DS_KIND_MAP, this, &entry->value, value, false);
+  bw::Ds_Store(proxy_, DS_KIND_MAP, this, &entry->value, value, false);
 }
 
 bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
@@ -383,7 +383,7 @@ bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
     Add(key, value);
     return false;
   }
-  bw::DsStore(proxy_, DS_KIND_MAP, this, &n->entry.value, value, false);
+  bw::Ds_Store(proxy_, DS_KIND_MAP, this, &n->entry.value, value, false);
   return true;
 }
 
@@ -426,7 +426,7 @@ DsMapEntry* CDS_Dictionary::PrevEntry(const RValue* key) const {
 void CDS_Dictionary::Copy(const CDS_Dictionary* source) {
   if (source == this || source == nullptr) return;
   hash_.Clear(1);
-  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
   bw::DsProxyRoot root(proxy_);
   for (ChainedHashNode* n = source->hash_.First(); n != nullptr; n = source->hash_.After(n))
     NewEntry(n->hash, &n->entry.key, &n->entry.value);
@@ -445,11 +445,11 @@ void CDS_Dictionary::Clear() {
   for (ChainedHashNode* n = anyMarked ? hash_.First() : nullptr; n != nullptr; n = hash_.After(n)) {
     if ((n->entry.value.kind & DS_MARKS) != 0) {
       const RValue marked = n->entry.value;
-      bw::DsNestedDestroy(&marked);
+      bw::Ds_NestedDestroy(&marked);
     }
   }
   hash_.Clear(1);
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
   clearing = wasClearing;
 }
 

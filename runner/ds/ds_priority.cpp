@@ -9,24 +9,24 @@
 
 CDS_Priority::~CDS_Priority() {
   Clear();
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_Priority::Add(const RValue* value, const RValue* priority) {
   if (count_ >= capacity_) {
-    values_ = bw::DsRegrow(values_, capacity_, count_ + 16);
-    priorities_ = bw::DsRegrow(priorities_, capacity_, count_ + 16);
+    values_ = bw::Ds_Regrow(values_, capacity_, count_ + 16);
+    priorities_ = bw::Ds_Regrow(priorities_, capacity_, count_ + 16);
     capacity_ = count_ + 16;
   }
-  if (bw::DsIsManaged(value) || bw::DsIsManaged(priority)) bw::DsProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
-  bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &values_[count_], value, true);
-  bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &priorities_[count_], priority, true);
+  if (bw::DsIsManaged(value) || bw::DsIsManaged(priority)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
+  bw::Ds_Store(proxy_, DS_KIND_PRIORITY, this, &values_[count_], value, true);
+  bw::Ds_Store(proxy_, DS_KIND_PRIORITY, this, &priorities_[count_], priority, true);
   ++count_;
 }
 
 bool CDS_Priority::StoreValueAt(int32_t i, const RValue* value) {
   if (i < 0 || i >= count_) return false;
-  bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &values_[i], value, false);
+  bw::Ds_Store(proxy_, DS_KIND_PRIORITY, this, &values_[i], value, false);
   return true;
 }
 
@@ -34,7 +34,7 @@ int32_t CDS_Priority::Best(bool max) const {
   if (count_ == 0) return -1;
   int32_t best = 0;
   for (int32_t i = 1; i < count_; ++i) {
-    const int c = bw::DsCompare(&priorities_[i], &priorities_[best]);
+    const int c = bw::Ds_Compare(&priorities_[i], &priorities_[best]);
     if (max ? c > 0 : c < 0) best = i;
   }
   return best;
@@ -59,7 +59,7 @@ void CDS_Priority::RemoveAt(int32_t i) {
 }
 
 void CDS_Priority::DeleteBest(RValue* result, bool max) {
-  bw::AssignReal(result, 0.0);
+  bw::Value_AssignReal(result, 0.0);
   const int32_t best = Best(max);
   if (best < 0) return;
   RValue_CopyAssign(result, &values_[best]);
@@ -89,8 +89,8 @@ void CDS_Priority::DeleteValue(const RValue* value) {
 void CDS_Priority::ChangePriority(const RValue* value, const RValue* priority) {
   const int32_t i = IndexOf(value);
   if (i < 0) return;
-  if (bw::DsIsManaged(value) || bw::DsIsManaged(priority)) bw::DsProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
-  bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &priorities_[i], priority, false);
+  if (bw::DsIsManaged(value) || bw::DsIsManaged(priority)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
+  bw::Ds_Store(proxy_, DS_KIND_PRIORITY, this, &priorities_[i], priority, false);
 }
 
 void CDS_Priority::Copy(const CDS_Priority* source) {
@@ -103,11 +103,11 @@ void CDS_Priority::Copy(const CDS_Priority* source) {
     RValue_ReleaseIfRef(&values_[i]);
     RValue_ReleaseIfRef(&priorities_[i]);
   }
-  values_ = bw::DsRegrow(values_, 0, source->capacity_);
-  priorities_ = bw::DsRegrow(priorities_, 0, source->capacity_);
+  values_ = bw::Ds_Regrow(values_, 0, source->capacity_);
+  priorities_ = bw::Ds_Regrow(priorities_, 0, source->capacity_);
   capacity_ = source->capacity_;
   count_ = source->count_;
-  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&values_[i], &source->values_[i]);
   for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&priorities_[i], &source->priorities_[i]);
@@ -122,7 +122,7 @@ void CDS_Priority::Clear() {
   std::free(priorities_);
   values_ = priorities_ = nullptr;
   count_ = capacity_ = 0;
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_Priority::GCMarkValues(VxObjectBase* by) const {

@@ -12,22 +12,22 @@ CDS_Queue::~CDS_Queue() {
   Clear();
   std::free(items_);
   items_ = nullptr;
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_Queue::Enqueue(const RValue* value) {
   if (tail_ >= capacity_) {
     // A cleared queue kept its array (its slots undefined); only slots beyond it are zero-filled.
-    items_ = bw::DsRegrow(items_, allocated_, tail_ + 16);
+    items_ = bw::Ds_Regrow(items_, allocated_, tail_ + 16);
     allocated_ = capacity_ = tail_ + 16;
   }
-  bw::DsStore(proxy_, DS_KIND_QUEUE, this, &items_[tail_], value, true);
+  bw::Ds_Store(proxy_, DS_KIND_QUEUE, this, &items_[tail_], value, true);
   ++tail_;
 }
 
 bool CDS_Queue::StoreAt(int32_t position, const RValue* value) {
   if (position < 0 || position >= tail_ - head_) return false;
-  bw::DsStore(proxy_, DS_KIND_QUEUE, this, &items_[head_ + position], value, false);
+  bw::Ds_Store(proxy_, DS_KIND_QUEUE, this, &items_[head_ + position], value, false);
   return true;
 }
 
@@ -53,11 +53,11 @@ void CDS_Queue::Copy(const CDS_Queue* source) {
   }
   if (source == this) return;
   for (int32_t i = 0; i < allocated_; ++i) RValue_ReleaseIfRef(&items_[i]);
-  items_ = bw::DsRegrow(items_, 0, source->capacity_);
+  items_ = bw::Ds_Regrow(items_, 0, source->capacity_);
   allocated_ = capacity_ = source->capacity_;
   tail_ = source->tail_;
   head_ = source->head_;
-  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_QUEUE, this);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_QUEUE, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&items_[i], &source->items_[i]);
 }
@@ -70,7 +70,7 @@ void CDS_Queue::Clear() {
   }
   head_ = tail_ = 0;
   capacity_ = 0;
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_Queue::GCMarkValues(VxObjectBase* by) const {

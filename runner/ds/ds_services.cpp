@@ -18,7 +18,7 @@ int32_t ListCreate();
 // key (string) -> value, no replace, under the lock; the temporaries go before it is left.
 bool AddKeyed(int32_t map, const char* key, const RValue* value) {
   DsLock hold;
-  CDS_Dictionary* m = DsMapTable().Get(map);
+  CDS_Dictionary* m = Ds_MapTable().Get(map);
   if (m == nullptr) return false;
   RValue k;
   k.flags = 0;
@@ -31,7 +31,7 @@ bool AddKeyed(int32_t map, const char* key, const RValue* value) {
 bool AddSafe(int32_t map, const char* key, const RValue* value) {
   if (key == nullptr) return false;
   DsLock hold;
-  if (DsMapTable().Get(map) == nullptr) return false;
+  if (Ds_MapTable().Get(map) == nullptr) return false;
   AddKeyed(map, key, value);
   return true;
 }
@@ -41,56 +41,56 @@ bool AddSafe(int32_t map, const char* key, const RValue* value) {
 namespace dsv = bw::ds_services_detail;
 
 CDS_List* DsList_Get(int32_t index) {
-  CDS_List* l = bw::DsListTable().Get(index);
+  CDS_List* l = bw::Ds_ListTable().Get(index);
   if (l == nullptr) Runtime_ReportError("Data structure with index does not exist.");
   return l;
 }
 
-int32_t DsList_AllocIndex() { return bw::DsListTable().AllocIndex(); }
+int32_t DsList_AllocIndex() { return bw::Ds_ListTable().AllocIndex(); }
 
 int32_t DsMap_AllocIndex() {
   bw::DsLock hold;
-  return bw::DsMapTable().AllocIndex();
+  return bw::Ds_MapTable().AllocIndex();
 }
 
 CDS_Dictionary* DsMap_Get(int32_t index) {
-  if (index < 0 || index >= bw::DsMapTable().capacity) return nullptr;
+  if (index < 0 || index >= bw::Ds_MapTable().capacity) return nullptr;
   bw::DsLock hold;
-  return bw::DsMapTable().Get(index);
+  return bw::Ds_MapTable().Get(index);
 }
 
 CDS_Array2D** Ds_GetGridTable(int32_t* count) {
-  *count = bw::DsGridTable().count;
-  return bw::DsGridTable().slots;
+  *count = bw::Ds_GridTable().count;
+  return bw::Ds_GridTable().slots;
 }
 CDS_Queue** Ds_GetQueueTable(int32_t* count) {
-  *count = bw::DsQueueTable().count;
-  return bw::DsQueueTable().slots;
+  *count = bw::Ds_QueueTable().count;
+  return bw::Ds_QueueTable().slots;
 }
 CDS_Stack** Ds_GetStackTable(int32_t* count) {
-  *count = bw::DsStackTable().count;
-  return bw::DsStackTable().slots;
+  *count = bw::Ds_StackTable().count;
+  return bw::Ds_StackTable().slots;
 }
 CDS_Priority** Ds_GetPriorityTable(int32_t* count) {
-  *count = bw::DsPriorityTable().count;
-  return bw::DsPriorityTable().slots;
+  *count = bw::Ds_PriorityTable().count;
+  return bw::Ds_PriorityTable().slots;
 }
-int32_t Ds_GetListUsage(int32_t* h, int32_t* n) { return bw::DsListTable().Usage(h, n); }
-int32_t Ds_GetMapUsage(int32_t* h, int32_t* n) { return bw::DsMapTable().Usage(h, n); }
-int32_t Ds_GetQueueUsage(int32_t* h, int32_t* n) { return bw::DsQueueTable().Usage(h, n); }
-int32_t Ds_GetGridUsage(int32_t* h, int32_t* n) { return bw::DsGridTable().Usage(h, n); }
-int32_t Ds_GetPriorityUsage(int32_t* h, int32_t* n) { return bw::DsPriorityTable().Usage(h, n); }
-int32_t Ds_GetStackUsage(int32_t* h, int32_t* n) { return bw::DsStackTable().Usage(h, n); }
+int32_t Ds_GetListUsage(int32_t* h, int32_t* n) { return bw::Ds_ListTable().Usage(h, n); }
+int32_t Ds_GetMapUsage(int32_t* h, int32_t* n) { return bw::Ds_MapTable().Usage(h, n); }
+int32_t Ds_GetQueueUsage(int32_t* h, int32_t* n) { return bw::Ds_QueueTable().Usage(h, n); }
+int32_t Ds_GetGridUsage(int32_t* h, int32_t* n) { return bw::Ds_GridTable().Usage(h, n); }
+int32_t Ds_GetPriorityUsage(int32_t* h, int32_t* n) { return bw::Ds_PriorityTable().Usage(h, n); }
+int32_t Ds_GetStackUsage(int32_t* h, int32_t* n) { return bw::Ds_StackTable().Usage(h, n); }
 
 int32_t DsMap_CreateFromTriples(int32_t count, ...) {
   va_list ap;
   va_start(ap, count);
-  const int32_t index = bw::DsMap_CreateFromTripleList(count, ap);
+  const int32_t index = bw::Ds_MapCreateFromTripleList(count, ap);
   va_end(ap);
   return index;
 }
 
-int32_t bw::DsMap_CreateFromTripleList(int32_t count, va_list triples) {
+int32_t bw::Ds_MapCreateFromTripleList(int32_t count, va_list triples) {
   auto* map = new CDS_Dictionary;
   for (int32_t i = 0; i < count; ++i) {
     const char* key = va_arg(triples, const char*);
@@ -100,7 +100,7 @@ int32_t bw::DsMap_CreateFromTripleList(int32_t count, va_list triples) {
   }
   bw::DsLock hold;
   const int32_t index = DsMap_AllocIndex();
-  bw::DsMapTable().slots[index] = map;
+  Ds_MapTable().slots[index] = map;
   return index;
 }
 
@@ -116,7 +116,7 @@ bool DsMap_AddBoolSafe(int32_t map, const char* key, bool value) {
   return dsv::AddSafe(map, key, &v);
 }
 
-void DsMap_Destroy(int32_t map) { bw::DsMapDestroyIndex(map); }
+void DsMap_Destroy(int32_t map) { bw::Ds_MapDestroyIndex(map); }
 
 bool DsMap_AddString(int32_t map, const char* key, const char* value) {
   RValue v;
@@ -142,7 +142,7 @@ bool DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
   RValue arg;
   arg.flags = 0;
   RValue_InitReal(&arg, map);
-  if (bw::DsArg(&arg, 0, bw::DsMapTable(), DS_TYPE_MAP) == nullptr) return false;
+  if (bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP) == nullptr) return false;
   return dsv::AddKeyed(map, key, value);
 }
 
@@ -150,7 +150,7 @@ int32_t DsList_Create() { return bw::ds_services_detail::ListCreate(); }
 
 void DsList_AddInt64(int32_t list, int64_t value) {
   RValue arg = bw::RealOperand(list);
-  if (CDS_List* l = bw::DsArg(&arg, 0, bw::DsListTable(), DS_TYPE_LIST)) {
+  if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) {
     const RValue v = bw::Int64Operand(value);
     l->Add(&v);
   }
@@ -159,7 +159,7 @@ void DsList_AddInt64(int32_t list, int64_t value) {
 void DsList_AddMap(int32_t list, int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::RealOperand(list);
-  CDS_List* l = bw::DsArg(&arg, 0, bw::DsListTable(), DS_TYPE_LIST);
+  CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST);
   if (l == nullptr) return;
   const RValue v = bw::RealOperand(map);
   l->Add(&v);
@@ -169,7 +169,7 @@ void DsList_AddMap(int32_t list, int32_t map) {
 void DsList_Clear(int32_t list) {
   bw::DsLock hold;
   RValue arg = bw::RealOperand(list);
-  if (CDS_List* l = bw::DsArg(&arg, 0, bw::DsListTable(), DS_TYPE_LIST)) l->Clear();
+  if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) l->Clear();
 }
 
 void DsMap_AddList(int32_t map, const char* key, int32_t list) {
@@ -181,8 +181,8 @@ void DsMap_AddList(int32_t map, const char* key, int32_t list) {
   {
     bw::DsLock hold;
     // As ds_map_add_list: a bad list handle is reported but does not stop the add.
-    if (CDS_Dictionary* m = bw::DsArg(args, 0, bw::DsMapTable(), DS_TYPE_MAP)) {
-      bw::DsArg(args, 2, bw::DsListTable(), DS_TYPE_LIST);
+    if (CDS_Dictionary* m = bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) {
+      bw::DsArg(args, 2, bw::Ds_ListTable(), DS_TYPE_LIST);
       RValue marked = args[2];
       marked.kind = (marked.kind & 0x0fffffffu) | DS_MARK_LIST;
       m->Add(&args[1], &marked);
@@ -194,23 +194,23 @@ void DsMap_AddList(int32_t map, const char* key, int32_t list) {
 void DsMap_Clear(int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::RealOperand(map);
-  if (CDS_Dictionary* m = bw::DsArg(&arg, 0, bw::DsMapTable(), DS_TYPE_MAP)) m->Clear();
+  if (CDS_Dictionary* m = bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) m->Clear();
 }
 
 namespace bw {
 
-int32_t DsMap_Create() {
+int32_t Ds_MapCreate() {
   DsLock hold;
   const int32_t index = DsMap_AllocIndex();
-  DsMapTable().slots[index] = new CDS_Dictionary;
+  Ds_MapTable().slots[index] = new CDS_Dictionary;
   return index;
 }
 
 namespace ds_services_detail {
 int32_t ListCreate() {
   DsLock hold;
-  const int32_t index = DsListTable().AllocIndex();
-  DsListTable().slots[index] = new CDS_List;
+  const int32_t index = Ds_ListTable().AllocIndex();
+  Ds_ListTable().slots[index] = new CDS_List;
   return index;
 }
 }  // namespace ds_services_detail

@@ -35,7 +35,7 @@ int32_t Ds_GetStackUsage(int32_t* highest, int32_t* length);
 // keeps its first value. The index of the new map.
 int32_t DsMap_CreateFromTriples(int32_t count, ...);
 namespace bw {
-int32_t DsMap_CreateFromTripleList(int32_t count, va_list triples);
+int32_t Ds_MapCreateFromTripleList(int32_t count, va_list triples);
 }  // namespace bw
 bool DsMap_AddRealSafe(int32_t map, const char* key, double value);
 bool DsMap_AddBoolSafe(int32_t map, const char* key, bool value);
@@ -57,5 +57,5 @@ void DsMap_Clear(int32_t map);
 
 namespace bw {
 // A new empty map in the first free slot; its index.
-int32_t DsMap_Create();
+int32_t Ds_MapCreate();
 }  // namespace bw

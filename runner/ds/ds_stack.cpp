@@ -9,21 +9,21 @@
 
 CDS_Stack::~CDS_Stack() {
   Clear();
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_Stack::Push(const RValue* value) {
   if (count_ >= capacity_) {
-    items_ = bw::DsRegrow(items_, capacity_, count_ + 16);
+    items_ = bw::Ds_Regrow(items_, capacity_, count_ + 16);
     capacity_ = count_ + 16;
   }
-  bw::DsStore(proxy_, DS_KIND_STACK, this, &items_[count_], value, true);
+  bw::Ds_Store(proxy_, DS_KIND_STACK, this, &items_[count_], value, true);
   ++count_;
 }
 
 bool CDS_Stack::StoreAt(int32_t i, const RValue* value) {
   if (i < 0 || i >= count_) return false;
-  bw::DsStore(proxy_, DS_KIND_STACK, this, &items_[i], value, false);
+  bw::Ds_Store(proxy_, DS_KIND_STACK, this, &items_[i], value, false);
   return true;
 }
 
@@ -42,10 +42,10 @@ void CDS_Stack::Copy(const CDS_Stack* source) {
   }
   if (source == this) return;
   for (int32_t i = 0; i < capacity_; ++i) RValue_ReleaseIfRef(&items_[i]);
-  items_ = bw::DsRegrow(items_, 0, source->capacity_);
+  items_ = bw::Ds_Regrow(items_, 0, source->capacity_);
   capacity_ = source->capacity_;
   count_ = source->count_;
-  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_STACK, this);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_STACK, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&items_[i], &source->items_[i]);
 }
@@ -55,7 +55,7 @@ void CDS_Stack::Clear() {
   std::free(items_);
   items_ = nullptr;
   count_ = capacity_ = 0;
-  bw::DsProxyDetach(proxy_);
+  bw::Ds_ProxyDetach(proxy_);
 }
 
 void CDS_Stack::GCMarkValues(VxObjectBase* by) const {

@@ -59,25 +59,25 @@ void DS_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 
 namespace bw {
 
-double DsPrecision() { return g_precision; }
+double Ds_Precision() { return g_precision; }
 
-int DsCompare(const RValue* a, const RValue* b) {
+int Ds_Compare(const RValue* a, const RValue* b) {
   const uint32_t ka = a->kind & KIND_MASK, kb = b->kind & KIND_MASK;
-  if (ka == KIND_REAL && kb == KIND_REAL) return CompareReals(a->real, b->real, DsPrecision());
+  if (ka == KIND_REAL && kb == KIND_REAL) return CompareReals(a->real, b->real, Ds_Precision());
   if (ka == KIND_STRING && kb == KIND_STRING && a->str != nullptr && b->str != nullptr) {
     const char* ta = bw::StringText(a);
     const char* tb = bw::StringText(b);
     if (ta != nullptr && tb != nullptr && ta == tb) return 0;
   }
-  return RValue_Compare(a, b, DsPrecision(), false);
+  return RValue_Compare(a, b, Ds_Precision(), false);
 }
 
-DS_GCProxy* DsProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container) {
+DS_GCProxy* Ds_ProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container) {
   if (proxy == nullptr) proxy = new DS_GCProxy(kind, container);
   return proxy;
 }
 
-void DsProxyDetach(DS_GCProxy*& proxy) {
+void Ds_ProxyDetach(DS_GCProxy*& proxy) {
   if (proxy == nullptr) return;
   proxy->containerKind = DS_KIND_DETACHED;
   proxy->container = nullptr;
@@ -85,14 +85,14 @@ void DsProxyDetach(DS_GCProxy*& proxy) {
   proxy = nullptr;
 }
 
-void DsStore(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
+void Ds_Store(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
              bool slotEmpty) {
   if (!DsIsManaged(v) && !DsIsManaged(slot)) {
     if (!slotEmpty) RValue_ReleaseIfRef(slot);
     RValue_CopyInit(slot, v);
     return;
   }
-  if (DsIsManaged(v)) DsProxyEnsure(proxy, kind, container);
+  if (DsIsManaged(v)) Ds_ProxyEnsure(proxy, kind, container);
   GCRoots_Push(proxy);
   if (!slotEmpty) RValue_ReleaseIfRef(slot);
   RValue_CopyOver(slot, v);

@@ -50,7 +50,7 @@ double Ds_SetPrecision(double x);
 namespace bw {
 
 // The ds precision: 1e-8 at start.
-double DsPrecision();
+double Ds_Precision();
 
 // Arrays, structs and accessors: values the collector must see while a container holds them.
 inline bool DsIsManaged(const RValue* v) {
@@ -60,18 +60,18 @@ inline bool DsIsManaged(const RValue* v) {
 
 // RValue_Compare with the ds precision, non-strict; reals and same-length strings take a short
 // path that gives the same answer.
-int DsCompare(const RValue* a, const RValue* b);
-inline bool DsEqual(const RValue* a, const RValue* b) { return DsCompare(a, b) == 0; }
+int Ds_Compare(const RValue* a, const RValue* b);
+inline bool DsEqual(const RValue* a, const RValue* b) { return Ds_Compare(a, b) == 0; }
 
 // The container's proxy, made (attached) when it has none.
-DS_GCProxy* DsProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container);
+DS_GCProxy* Ds_ProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container);
 // Detaches and forgets the proxy (nothing when there is none).
-void DsProxyDetach(DS_GCProxy*& proxy);
+void Ds_ProxyDetach(DS_GCProxy*& proxy);
 
 // The store protocol: copies v into slot (taking its reference) with the container's proxy as the
 // referring object, making the proxy first when v is managed. `slotEmpty` says the slot holds
 // nothing to release.
-void DsStore(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
+void Ds_Store(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
              bool slotEmpty);
 
 // Holds the container's proxy (possibly null) on the collector's root stack for a scope, so

@@ -14,10 +14,10 @@ class DsCollector : public testing_support::HeapTest {
   void SetUp() override {
     HeapTest::SetUp();
     saved_ = g_globalObjectContainer;
-    GC_SetAllocGeneration(4);
+    Value_GCSetAllocGeneration(4);
     g_globalObjectContainer = new GCObjectContainer();
-    GCGeneration_Remember(GC_GetGeneration(4), g_globalObjectContainer);
-    GC_SetAllocGeneration(0);
+    GCGeneration_Remember(Value_GCGetGeneration(4), g_globalObjectContainer);
+    Value_GCSetAllocGeneration(0);
   }
   void TearDown() override {
     GC_ForgetObject(g_globalObjectContainer);
@@ -27,7 +27,7 @@ class DsCollector : public testing_support::HeapTest {
   }
   static void CollectAll() {
     GC_Collect(4);
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
   }
   GCObjectContainer* saved_ = nullptr;

@@ -80,17 +80,17 @@ void DestroyAll(DsHandleTable<T>& table) {
 
 }  // namespace
 
-DsHandleTable<CDS_List>& DsListTable() { return g_lists; }
-DsHandleTable<CDS_Dictionary>& DsMapTable() { return g_maps; }
-DsHandleTable<CDS_Array2D>& DsGridTable() { return g_grids; }
-DsHandleTable<CDS_Stack>& DsStackTable() { return g_stacks; }
-DsHandleTable<CDS_Queue>& DsQueueTable() { return g_queues; }
-DsHandleTable<CDS_Priority>& DsPriorityTable() { return g_priorities; }
+DsHandleTable<CDS_List>& Ds_ListTable() { return g_lists; }
+DsHandleTable<CDS_Dictionary>& Ds_MapTable() { return g_maps; }
+DsHandleTable<CDS_Array2D>& Ds_GridTable() { return g_grids; }
+DsHandleTable<CDS_Stack>& Ds_StackTable() { return g_stacks; }
+DsHandleTable<CDS_Queue>& Ds_QueueTable() { return g_queues; }
+DsHandleTable<CDS_Priority>& Ds_PriorityTable() { return g_priorities; }
 
-void DsMutexLock() { DsMutex()->Lock(); }
-void DsMutexUnlock() { DsMutex()->Unlock(); }
+void Ds_MutexLock() { DsMutex()->Lock(); }
+void Ds_MutexUnlock() { DsMutex()->Unlock(); }
 
-void DsNestedDestroy(const RValue* v) {
+void Ds_NestedDestroy(const RValue* v) {
   RValue plain = *v;
   plain.kind &= KIND_MASK;
   const int32_t index = RValue_ToInt32(&plain);
@@ -99,16 +99,16 @@ void DsNestedDestroy(const RValue* v) {
     CDS_Dictionary* m = g_maps.Get(index);
     if (m == nullptr || m->clearing || m->deletionStamp >= g_mapSweepStamp) return;
     g_mapSweepStamp = m->deletionStamp = ++g_stampCounter;
-    DsMapDestroyIndex(index);
+    Ds_MapDestroyIndex(index);
   } else if ((v->kind & DS_MARK_LIST) != 0) {
     CDS_List* l = g_lists.Get(index);
     if (l == nullptr || l->clearing || l->deletionStamp >= g_listSweepStamp) return;
     g_listSweepStamp = l->deletionStamp = ++g_stampCounter;
-    DsListDestroyIndex(index);
+    Ds_ListDestroyIndex(index);
   }
 }
 
-void DsMapDestroyIndex(int32_t index) {
+void Ds_MapDestroyIndex(int32_t index) {
   DsLock hold;
   CDS_Dictionary* m = g_maps.Get(index);
   if (m == nullptr) return;
@@ -117,7 +117,7 @@ void DsMapDestroyIndex(int32_t index) {
   delete m;
 }
 
-void DsListDestroyIndex(int32_t index) {
+void Ds_ListDestroyIndex(int32_t index) {
   DsLock hold;
   CDS_List* l = g_lists.Get(index);
   if (l == nullptr) return;
@@ -129,8 +129,8 @@ void DsListDestroyIndex(int32_t index) {
 
 void Ds_FreeAll() {
   bw::DsLock hold;
-  for (int32_t i = 0; i < bw::g_maps.count; ++i) bw::DsMapDestroyIndex(i);
-  for (int32_t i = 0; i < bw::g_lists.count; ++i) bw::DsListDestroyIndex(i);
+  for (int32_t i = 0; i < bw::g_maps.count; ++i) bw::Ds_MapDestroyIndex(i);
+  for (int32_t i = 0; i < bw::g_lists.count; ++i) bw::Ds_ListDestroyIndex(i);
   bw::DestroyAll(bw::g_stacks);
   bw::DestroyAll(bw::g_queues);
   bw::DestroyAll(bw::g_grids);

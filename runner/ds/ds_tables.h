@@ -36,32 +36,32 @@ struct DsHandleTable {
 
 namespace bw {
 
-DsHandleTable<CDS_List>& DsListTable();
-DsHandleTable<CDS_Dictionary>& DsMapTable();
-DsHandleTable<CDS_Array2D>& DsGridTable();
-DsHandleTable<CDS_Stack>& DsStackTable();
-DsHandleTable<CDS_Queue>& DsQueueTable();
-DsHandleTable<CDS_Priority>& DsPriorityTable();
+DsHandleTable<CDS_List>& Ds_ListTable();
+DsHandleTable<CDS_Dictionary>& Ds_MapTable();
+DsHandleTable<CDS_Array2D>& Ds_GridTable();
+DsHandleTable<CDS_Stack>& Ds_StackTable();
+DsHandleTable<CDS_Queue>& Ds_QueueTable();
+DsHandleTable<CDS_Priority>& Ds_PriorityTable();
 
 // "DsMutex", recursive, made on first use (start-up uses it on the main thread first).
-void DsMutexLock();
-void DsMutexUnlock();
+void Ds_MutexLock();
+void Ds_MutexUnlock();
 class DsLock {
  public:
-  DsLock() { DsMutexLock(); }
-  ~DsLock() { DsMutexUnlock(); }
+  DsLock() { Ds_MutexLock(); }
+  ~DsLock() { Ds_MutexUnlock(); }
   DsLock(const DsLock&) = delete;
   DsLock& operator=(const DsLock&) = delete;
 };
 
 // Destroys the map or list a marked value names, once: an index outside the table, a free slot, or
 // a container already being destroyed or cleared is skipped.
-void DsNestedDestroy(const RValue* v);
+void Ds_NestedDestroy(const RValue* v);
 
 // Destroys a map or list by index (slot freed first, so a container marked inside itself ends);
 // nothing for a bad index or a free slot.
-void DsMapDestroyIndex(int32_t index);
-void DsListDestroyIndex(int32_t index);
+void Ds_MapDestroyIndex(int32_t index);
+void Ds_ListDestroyIndex(int32_t index);
 
 }  // namespace bw
 

@@ -70,7 +70,7 @@ bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
   value->arr = array;
   GCRoots_Push(array->owner);
   bool ok = true;
-  if (n > 0) ScriptArrayResize(array, static_cast<int32_t>(n));
+  if (n > 0) Value_ScriptArrayResize(array, static_cast<int32_t>(n));
   for (int64_t i = 0; ok && i < n; ++i) {
     RValue element;
     element.flags = 0;
@@ -180,7 +180,7 @@ ByteStream* Begin(int32_t header) {
 }
 
 char* Finish(ByteStream* s) {
-  char* text = bw::DsTextFromStream(*s);
+  char* text = Ds_TextFromStream(*s);
   delete s;
   return text;
 }
@@ -258,7 +258,7 @@ bool ReadColonForm(CDS_Dictionary* map, const char* text) {
 void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t kind, void* container,
                RValue* slot) {
   RValue v = read.Take(i);
-  bw::DsStore(proxy, kind, container, slot, &v, true);
+  Ds_Store(proxy, kind, container, slot, &v, true);
   RValue_ReleaseIfRef(&v);
 }
 
@@ -291,7 +291,7 @@ char* DsMap_ReadHexText(const char** cursor) {
 
 namespace bw {
 
-char* DsTextFromStream(const ByteStream& stream) {
+char* Ds_TextFromStream(const ByteStream& stream) {
   char* text = nullptr;
   stream.ToHex(&text);
   if (text == nullptr) text = static_cast<char*>(std::calloc(1, 1));
@@ -310,7 +310,7 @@ RValue DsTextValues::Take(int64_t i) {
   return v;
 }
 
-bool DsReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValues* out) {
+bool Ds_ReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValues* out) {
   if (text == nullptr) return false;
   ByteStream stream;
   stream.FromHex(text);
@@ -379,10 +379,10 @@ char* CDS_List::WriteToText() const {
 
 bool CDS_List::ReadFromText(const char* text, bool legacy) {
   bw::DsTextValues read;
-  if (!bw::DsReadText(text, bw::DsTextLayout::kList, legacy, &read)) return false;
+  if (!bw::Ds_ReadText(text, bw::DsTextLayout::kList, legacy, &read)) return false;
   Clear();
   const int32_t n = read.counters[0];
-  items_ = bw::DsRegrow(items_, capacity_, n);
+  items_ = bw::Ds_Regrow(items_, capacity_, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
     bw::StoreRead(read, i, proxy_, DS_KIND_LIST, this, &items_[i]);
@@ -400,10 +400,10 @@ char* CDS_Stack::WriteToText() const {
 
 bool CDS_Stack::ReadFromText(const char* text, bool legacy) {
   bw::DsTextValues read;
-  if (!bw::DsReadText(text, bw::DsTextLayout::kStack, legacy, &read)) return false;
+  if (!bw::Ds_ReadText(text, bw::DsTextLayout::kStack, legacy, &read)) return false;
   Clear();
   const int32_t n = read.counters[0];
-  items_ = bw::DsRegrow(items_, 0, n);
+  items_ = bw::Ds_Regrow(items_, 0, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
     bw::StoreRead(read, i, proxy_, DS_KIND_STACK, this, &items_[i]);
@@ -423,10 +423,10 @@ char* CDS_Queue::WriteToText() const {
 
 bool CDS_Queue::ReadFromText(const char* text, bool legacy) {
   bw::DsTextValues read;
-  if (!bw::DsReadText(text, bw::DsTextLayout::kQueue, legacy, &read)) return false;
+  if (!bw::Ds_ReadText(text, bw::DsTextLayout::kQueue, legacy, &read)) return false;
   Clear();
   const int32_t n = read.counters[2];
-  items_ = bw::DsRegrow(items_, 0, n);
+  items_ = bw::Ds_Regrow(items_, 0, n);
   allocated_ = capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
     bw::StoreRead(read, i, proxy_, DS_KIND_QUEUE, this, &items_[i]);
@@ -446,11 +446,11 @@ char* CDS_Priority::WriteToText() const {
 
 bool CDS_Priority::ReadFromText(const char* text, bool legacy) {
   bw::DsTextValues read;
-  if (!bw::DsReadText(text, bw::DsTextLayout::kPriority, legacy, &read)) return false;
+  if (!bw::Ds_ReadText(text, bw::DsTextLayout::kPriority, legacy, &read)) return false;
   Clear();
   const int32_t n = read.counters[0];
-  priorities_ = bw::DsRegrow(priorities_, 0, n);
-  values_ = bw::DsRegrow(values_, 0, n);
+  priorities_ = bw::Ds_Regrow(priorities_, 0, n);
+  values_ = bw::Ds_Regrow(values_, 0, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
     bw::StoreRead(read, i, proxy_, DS_KIND_PRIORITY, this, &priorities_[i]);
@@ -473,7 +473,7 @@ char* CDS_Array2D::WriteToText() const {
 
 bool CDS_Array2D::ReadFromText(const char* text, bool legacy) {
   bw::DsTextValues read;
-  if (!bw::DsReadText(text, bw::DsTextLayout::kGrid, legacy, &read)) return false;
+  if (!bw::Ds_ReadText(text, bw::DsTextLayout::kGrid, legacy, &read)) return false;
   Reset(read.counters[0], read.counters[1]);
   if (cells_ == nullptr) return true;
   int64_t i = 0;
@@ -505,7 +505,7 @@ bool CDS_Dictionary::ReadFromText(const char* text) {
     return false;
   }
   bw::DsTextValues read;
-  if (!bw::DsReadText(text, bw::DsTextLayout::kMap, false, &read)) return false;
+  if (!bw::Ds_ReadText(text, bw::DsTextLayout::kMap, false, &read)) return false;
   for (int32_t i = 0; i < read.counters[0]; ++i) {
     RValue k = read.Take(2 * int64_t(i));
     RValue v = read.Take(2 * int64_t(i) + 1);

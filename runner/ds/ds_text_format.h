@@ -29,7 +29,7 @@ char* DsMap_ReadHexText(const char** cursor);
 namespace bw {
 
 // The text of a written stream (std::free).
-char* DsTextFromStream(const ByteStream& stream);
+char* Ds_TextFromStream(const ByteStream& stream);
 
 // What a reader took apart: values in the text's order, held until the container takes them.
 struct DsTextValues {
@@ -53,6 +53,6 @@ enum class DsTextLayout { kStack, kQueue, kList, kMap, kPriority, kGrid };
 
 // Takes a text of the layout apart (header base 100 stack, 200 queue, 300 list, 400 map,
 // 500 priority, 600 grid). False for an unknown header or a damaged text.
-bool DsReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValues* out);
+bool Ds_ReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValues* out);
 
 }  // namespace bw

@@ -46,7 +46,7 @@ void RoundTrip(const char* text, bool legacy, Make make, Read read) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
     // The unsupported-kind lines of damaged texts would only slow the run down.
-    bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+    bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     return true;
   }();
   (void)quiet;

@@ -15,18 +15,18 @@ bool bw::Ds_HandleIsValid(uint32_t typeCode, int32_t index) {
   switch (typeCode) {
     case DS_TYPE_MAP: {
       bw::DsLock hold;
-      return bw::DsMapTable().Get(index) != nullptr;
+      return Ds_MapTable().Get(index) != nullptr;
     }
-    case DS_TYPE_LIST: return bw::DsListTable().Get(index) != nullptr;
-    case DS_TYPE_GRID: return bw::DsGridTable().Get(index) != nullptr;
-    case DS_TYPE_QUEUE: return bw::DsQueueTable().Get(index) != nullptr;
-    case DS_TYPE_STACK: return bw::DsStackTable().Get(index) != nullptr;
-    case DS_TYPE_PRIORITY: return bw::DsPriorityTable().Get(index) != nullptr;
+    case DS_TYPE_LIST: return Ds_ListTable().Get(index) != nullptr;
+    case DS_TYPE_GRID: return Ds_GridTable().Get(index) != nullptr;
+    case DS_TYPE_QUEUE: return Ds_QueueTable().Get(index) != nullptr;
+    case DS_TYPE_STACK: return Ds_StackTable().Get(index) != nullptr;
+    case DS_TYPE_PRIORITY: return Ds_PriorityTable().Get(index) != nullptr;
     default: break;
   }
   switch (typeCode >> 24) {
     case 0x01: {
-      const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+      const bw::RuntimeHooks& hooks = Value_RuntimeHooks();
       return hooks.assetGetName != nullptr &&
              hooks.assetGetName(index, static_cast<int32_t>(typeCode & 0xFFFFFF)) != nullptr;
     }

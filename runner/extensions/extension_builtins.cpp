@@ -28,7 +28,7 @@ bool PackageArg(const char* builtin, const char* needs, int argc, int wanted, RV
 }
 
 void CheckWallpaper(const char* name) {
-  if (bw::Native_LiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+  if (Extensions_NativeLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
 }  // namespace
@@ -116,13 +116,13 @@ void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
   DLL_Free(Arg_GetString(args, 0));
 }
 
-void bw::ExtensionBuiltins_RegisterNativeCalls() {
+void bw::Extensions_ExtensionBuiltinsRegisterNativeCalls() {
   Function_Add("external_define", external_define, -1);
   Function_Add("external_call", external_call, -1);
   Function_Add("external_free", external_free, 1);
 }
 
-void bw::ExtensionBuiltins_RegisterQueries() {
+void bw::Extensions_ExtensionBuiltinsRegisterQueries() {
   Function_Add("extension_exists", extension_exists, 1);
   Function_Add("extension_get_version", extension_get_version, 1);
   Function_Add("extension_get_options", extension_get_options, 1);

@@ -24,8 +24,8 @@ namespace bw {
 // The miscellaneous group's io runs, each in its table order with its argument counts: the
 // native-library built-ins (left out while native calls are restricted) and the extension
 // queries. The window handles and the clipboard are desktop_builtins.h's runs.
-void ExtensionBuiltins_RegisterNativeCalls();
-void ExtensionBuiltins_RegisterQueries();
+void Extensions_ExtensionBuiltinsRegisterNativeCalls();
+void Extensions_ExtensionBuiltinsRegisterQueries();
 
 std::string Extension_GetVersionText(const char* extension);
 std::string Extension_GetOptionText(const char* extension, const char* option);

@@ -161,14 +161,14 @@ bool RunEntries(bool initialise) {
       result.flags = 0;
       InitUndefined(&result);
       // Self and other of the file's function: a throw-away instance of its own.
-      CInstance* scratch = Runtime_Hooks().scratchInstance ? Runtime_Hooks().scratchInstance() : nullptr;
+      CInstance* scratch = Value_RuntimeHooks().scratchInstance ? Value_RuntimeHooks().scratchInstance() : nullptr;
       // A script of that name runs in place of a native function of the same name.
       const int script = Script_FindByName(("bws_Script_" + name).c_str());
       if (script >= 0) {
         const bool ran = Script_Run(script, scratch, scratch, 0, &result, nullptr);
         RValue_ReleaseIfRef(&result);
         if (!ran) {
-          Runtime_ReportError("%s", LastErrorText() ? LastErrorText() : "");
+          Runtime_ReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
           return false;
         }
         continue;
@@ -205,12 +205,12 @@ CExtensionOption* CExtensionPackage::FindOption(const char* optionName) const {
 
 bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                          uint32_t imageSize) {
-  const bool read = bw::Extension_ReadChunk(body, length, image, imageSize);
+  const bool read = bw::Extensions_ExtensionReadChunk(body, length, image, imageSize);
   Extension_BindNative();
   return read;
 }
 
-bool bw::Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
+bool bw::Extensions_ExtensionReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                              uint32_t imageSize) {
   bw::g_packages.clear();
   bw::g_damage.clear();
@@ -243,11 +243,11 @@ bool bw::Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t
   return true;
 }
 
-const std::string& bw::Extension_ChunkDamage() { return bw::g_damage; }
+const std::string& bw::Extensions_ExtensionChunkDamage() { return bw::g_damage; }
 
 bool Extension_Initialize() {
   if (!bw::RunEntries(true)) return false;
-  bw::MainConsole_Printf("Done Extension_Initialize\n");
+  bw::Value_MainConsolePrintf("Done Extension_Initialize\n");
   return true;
 }
 
@@ -255,7 +255,7 @@ bool Extension_Finalize() { return bw::RunEntries(false); }
 
 bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
                     RValue* result) {
-  const int32_t native = bw::Extension_NativeIndex(id);
+  const int32_t native = bw::Extensions_ExtensionNativeIndex(id);
   if (native < 0) return false;
   DLL_Call(self, other, native, argc, args, result);
   return true;
@@ -310,7 +310,7 @@ void Extension_GetOptionValue(int32_t index, const char* option, RValue* out) {
   bw::InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   CExtensionOption* o = p && option ? p->FindOption(option) : nullptr;
-  if (o) bw::ExtensionOption_Decode(*o, out);
+  if (o) bw::Extensions_ExtensionOptionDecode(*o, out);
 }
 
 void Extension_GetOptions(int32_t index, RValue* out) {
@@ -330,14 +330,14 @@ void Extension_GetOptions(int32_t index, RValue* out) {
 
 namespace bw {
 
-const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages() { return g_packages; }
+const std::vector<std::unique_ptr<CExtensionPackage>>& Extensions_ExtensionPackages() { return g_packages; }
 
-void Extension_Clear() {
+void Extensions_ExtensionClear() {
   g_packages.clear();
   PublishFunctionIds();
 }
 
-void ExtensionOption_Decode(const CExtensionOption& option, RValue* out) {
+void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* out) {
   InitUndefined(out);
   const int32_t size = static_cast<int32_t>(option.value.size() * 3 / 4 + 4);
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);

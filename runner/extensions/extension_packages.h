@@ -57,7 +57,7 @@ struct CExtensionPackage {
 
 // Replaces the packages with the chunk's (image: the whole game data file, imageSize bytes),
 // then binds their native libraries. False, with no package kept, when the chunk is damaged
-// (bw::Extension_ChunkDamage says how).
+// (bw::Extensions_ExtensionChunkDamage says how).
 bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                          uint32_t imageSize);
 // Runs each file's initialisation (finalisation) function; false, with the error reported,
@@ -79,14 +79,14 @@ void Extension_GetOptions(int32_t package, RValue* out);
 
 namespace bw {
 // The reading half of Extension_LoadChunk: the packages, with nothing bound.
-bool Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
+bool Extensions_ExtensionReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                          uint32_t imageSize);
 // Why the last chunk read was refused; empty after a good one.
-const std::string& Extension_ChunkDamage();
+const std::string& Extensions_ExtensionChunkDamage();
 // The packages read (entries may be null).
-const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages();
+const std::vector<std::unique_ptr<CExtensionPackage>>& Extensions_ExtensionPackages();
 // Drops every package (game data released).
-void Extension_Clear();
+void Extensions_ExtensionClear();
 // The value of an option: its base64 text decoded and converted by type.
-void ExtensionOption_Decode(const CExtensionOption& option, RValue* out);
+void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* out);
 }  // namespace bw

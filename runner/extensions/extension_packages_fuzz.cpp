@@ -36,19 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t body = 0;
   uint32_t length = static_cast<uint32_t>(size);
   if (size >= 8 && std::memcmp(data, "FORM", 4) == 0 && !FindExtensionChunk(data, size, &body, &length)) return 0;
-  bw::Extension_ReadChunk(data + body, length, data, static_cast<uint32_t>(size));
+  bw::Extensions_ExtensionReadChunk(data + body, length, data, static_cast<uint32_t>(size));
   Extension_FindFunctionId("f");
   Extension_FindByName("");
-  const auto& packages = bw::Extension_Packages();
+  const auto& packages = bw::Extensions_ExtensionPackages();
   for (size_t i = 0; i < packages.size(); ++i) {
     if (!packages[i]) continue;
     for (const auto& option : packages[i]->options) {
       RValue v;
       v.flags = 0;
-      bw::ExtensionOption_Decode(*option, &v);
+      bw::Extensions_ExtensionOptionDecode(*option, &v);
       RValue_ReleaseIfRef(&v);
     }
   }
-  bw::Extension_Clear();
+  bw::Extensions_ExtensionClear();
   return 0;
 }

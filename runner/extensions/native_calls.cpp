@@ -107,7 +107,7 @@ std::string Format(const char* pattern, const std::string& stem) {
 int32_t CallbackMapCreate(int32_t count, ...) {
   va_list triples;
   va_start(triples, count);
-  const int32_t map = DsMap_CreateFromTripleList(count, triples);
+  const int32_t map = Ds_MapCreateFromTripleList(count, triples);
   va_end(triples);
   return map;
 }
@@ -147,7 +147,7 @@ void CallInitialiseEntry(void* module, const char* path) {
     const DLL_RFunction* f = DLL_GetFunction(index);
     if (f == nullptr || f->address == nullptr) continue;
     VxRunnerInterface record;
-    RunnerInterface_Fill(&record);
+    Extensions_RunnerInterfaceFill(&record);
     reinterpret_cast<void (*)(const VxRunnerInterface*, uint64_t)>(f->address)(&record, sizeof record);
     return;
   }
@@ -155,15 +155,15 @@ void CallInitialiseEntry(void* module, const char* path) {
 
 }  // namespace
 
-int32_t Extension_NativeIndex(int32_t id) {
+int32_t Extensions_ExtensionNativeIndex(int32_t id) {
   if (id < 0 || static_cast<size_t>(id) >= g_nativeIndex.size()) return -1;
   if (g_callKinds[id] != 0) return -1;
   return g_nativeIndex[id];
 }
 
-void Native_SetCallsDisabled(bool disabled) { g_callsDisabled = disabled; }
-void Native_SetLiveWallpaper(bool on) { g_liveWallpaper = on; }
-bool Native_LiveWallpaper() { return g_liveWallpaper; }
+void Extensions_NativeSetCallsDisabled(bool disabled) { g_callsDisabled = disabled; }
+void Extensions_NativeSetLiveWallpaper(bool on) { g_liveWallpaper = on; }
+bool Extensions_NativeLiveWallpaper() { return g_liveWallpaper; }
 
 }  // namespace bw
 
@@ -174,7 +174,7 @@ namespace {
 // area, whatever the sandbox switch and the allowed-path lists say: a library runs code, so
 // only the game's own may load from a path.
 bool InGameAreas(const std::string& real) {
-  for (const std::string* folder : {&FileSandbox_BundleFolder(), &FileSandbox_SaveFolder()}) {
+  for (const std::string* folder : {&Io_FileSandboxBundleFolder(), &Io_FileSandboxSaveFolder()}) {
     if (folder->empty()) continue;
     std::string area = host::CanonicalPath(*folder);
     if (area.empty()) continue;
@@ -197,11 +197,11 @@ std::string InGameFile(const std::string& mapped) {
 std::string LibraryPath(const std::string& name) {
   if (name.empty()) return {};  // the loader would hand back the program itself
   if (name.find_first_of("/\\") != std::string::npos) {
-    std::string real = InGameFile(ResolveSavePath(name));
-    return real.empty() ? InGameFile(ResolveBundlePath(name)) : real;
+    std::string real = InGameFile(Io_ResolveSavePath(name));
+    return real.empty() ? InGameFile(Io_ResolveBundlePath(name)) : real;
   }
-  if (std::string real = InGameFile(ResolveBundlePath(name)); !real.empty()) return real;
-  if (std::string real = InGameFile(ResolveSavePath(name)); !real.empty()) return real;
+  if (std::string real = InGameFile(Io_ResolveBundlePath(name)); !real.empty()) return real;
+  if (std::string real = InGameFile(Io_ResolveSavePath(name)); !real.empty()) return real;
   return name;
 }
 
@@ -221,7 +221,7 @@ void Extension_ResolvePath(const char* name, char* out, int32_t size) {
 
 void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   if (bw::g_liveWallpaper) {
-    bw::MainConsole_Printf("Unable to load DLL %s in Live Wallpaper\n", name ? name : "");
+    bw::Value_MainConsolePrintf("Unable to load DLL %s in Live Wallpaper\n", name ? name : "");
     return nullptr;
   }
   const std::string given = name ? name : "";
@@ -253,7 +253,7 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   }
   if (module) return module;
   if (first.empty()) {
-    bw::MainConsole_Printf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")\n", given.c_str(), EACCES,
+    bw::Value_MainConsolePrintf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")\n", given.c_str(), EACCES,
                            "the library is not a file of the game's folder or save area");
     return nullptr;
   }
@@ -262,7 +262,7 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
     bw::g_lastInspectedPath = first;
     bw::g_lastInspection = bw::DLL_InspectFile(first.c_str());
   }
-  bw::MainConsole_Printf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")%s%s\n", first.c_str(),
+  bw::Value_MainConsolePrintf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")%s%s\n", first.c_str(),
                          code, system.empty() ? "?" : system.c_str(),
                          bw::g_lastInspection.empty() ? "" : ". ", bw::g_lastInspection.c_str());
   return nullptr;
@@ -307,7 +307,7 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
     void* address = DLL_FindSymbol(module, functionName, &callKind, argCount, textFlags);
     if (address == nullptr || callKind != 2) {
       if (argCount > 16) {
-        bw::DebugConsole_Write(("ERROR :: Extension function " + std::string(functionName) +
+        bw::Value_DebugConsoleWrite(("ERROR :: Extension function " + std::string(functionName) +
                                 " has too many parameters (limit 16) - has " + std::to_string(argCount) + "\n")
                                    .c_str());
         return -1;
@@ -315,7 +315,7 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
       bool anyText = false;
       for (int32_t i = 0; textFlags && i < argCount; ++i) anyText |= textFlags[i] == 1;
       if (argCount > 4 && anyText) {
-        bw::DebugConsole_Write(("ERROR :: Extension function " + std::string(functionName) +
+        bw::Value_DebugConsoleWrite(("ERROR :: Extension function " + std::string(functionName) +
                                 " has more than 4 parameters and they are not all numbers\n")
                                    .c_str());
         return -1;
@@ -325,7 +325,7 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
       if (textFlags == nullptr) return -1;
       std::string kinds;
       for (int32_t i = 0; i < argCount && i < 16; ++i) kinds += (i ? ", " : "") + std::to_string(textFlags[i]);
-      bw::MainConsole_Printf("Could not find function \"%s\" in \"%s\" with argument types [%s].\n",
+      bw::Value_MainConsolePrintf("Could not find function \"%s\" in \"%s\" with argument types [%s].\n",
                              functionName, libraryPath, kinds.c_str());
       return -1;
     }
@@ -476,7 +476,7 @@ void Extension_RunPreGraphicsInit(const char* files, const char* functionName, c
   const int32_t textFlags[16] = {1};
   void* address = DLL_FindSymbol(module, functionName, &kind, 1, textFlags);
   if (address == nullptr) {
-    bw::MainConsole_Printf("Could not find function \"%s\" in \"%s\" with argument types [%s].\n", functionName,
+    bw::Value_MainConsolePrintf("Could not find function \"%s\" in \"%s\" with argument types [%s].\n", functionName,
                            path, "1");
     return;
   }
@@ -495,7 +495,7 @@ void Extension_RunPreGraphicsInit(const char* files, const char* functionName, c
 }
 
 void Extension_BindNative() {
-  const auto& packages = bw::Extension_Packages();
+  const auto& packages = bw::Extensions_ExtensionPackages();
   int32_t maxId = -1;
   for (const auto& p : packages) {
     if (!p || p->folder == "PellucidWorks") continue;

@@ -53,9 +53,9 @@ void Extension_RunPreGraphicsInit(const char* files, const char* functionName, c
 
 namespace bw {
 // The native table index of package function `id`, -1 when it has none.
-int32_t Extension_NativeIndex(int32_t id);
+int32_t Extensions_ExtensionNativeIndex(int32_t id);
 // Native calls of kinds 0 and 1 are skipped (the "-ext" option), and live-wallpaper mode.
-void Native_SetCallsDisabled(bool disabled);
-void Native_SetLiveWallpaper(bool on);
-bool Native_LiveWallpaper();
+void Extensions_NativeSetCallsDisabled(bool disabled);
+void Extensions_NativeSetLiveWallpaper(bool on);
+bool Extensions_NativeLiveWallpaper();
 }  // namespace bw

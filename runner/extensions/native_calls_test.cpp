@@ -49,11 +49,11 @@ class NativeCalls : public GameFolders {
     library_ = game_ + "libbw_test_extension.so";
     Write(library_, libraryBytes_);
     g_console.clear();
-    saved_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    saved_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = saved_;
+    Value_RuntimeHooks().mainConsoleWrite = saved_;
     GameFolders::TearDown();
   }
   // external_define(library, name, call type 0, result type, count, kinds...)
@@ -149,7 +149,7 @@ TEST_F(NativeCalls, OnlyTheGamesLibrariesLoad) {
   Write(game_ + "sub/inner.so", libraryBytes_);
   Write(save_ + "saved.so", libraryBytes_);
   for (const bool sandbox : {true, false}) {
-    FileSandbox_SetEnabled(sandbox);
+    Io_FileSandboxSetEnabled(sandbox);
     for (const std::string& name : {std::string("../outside/x.so"), outside_ + "x.so", std::string("link.so"),
                                     game_ + "link.so", std::string("..\\outside\\x.so"), std::string("")}) {
       g_console.clear();
@@ -159,7 +159,7 @@ TEST_F(NativeCalls, OnlyTheGamesLibrariesLoad) {
     EXPECT_EQ(dlopen((outside_ + "x.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
     EXPECT_EQ(dlopen((outside_ + "y.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
   }
-  FileSandbox_SetEnabled(true);
+  Io_FileSandboxSetEnabled(true);
   for (const char* name : {"libbw_test_extension.so", "sub/inner.so", "saved.so"}) {
     const double add3 = DefineFrom(name, "add3", 0, {0, 0, 0});
     ASSERT_GE(add3, 0) << name << g_console;
@@ -250,7 +250,7 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   auto entries = reinterpret_cast<void* const* (*)()>(dlsym(module, "runner_record"))();
   EXPECT_EQ(size(), 800u);
   // Entry 54 is data: the package list; entry 99 the version routine at byte 792.
-  EXPECT_EQ(entries[54], static_cast<const void*>(&Extension_Packages()));
+  EXPECT_EQ(entries[54], static_cast<const void*>(&Extensions_ExtensionPackages()));
   EXPECT_EQ(entries[55], static_cast<void*>(Async_RequestIdCounter()));
   EXPECT_EQ(*static_cast<int32_t*>(entries[55]), Async_NextRequestId());
   auto version = reinterpret_cast<const char* (*)(const char*)>(entries[99]);
@@ -292,7 +292,7 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   g_extensionOptionFlag = false;
   EXPECT_FALSE(flag());
   g_extensionOptionFlag = savedFlag;
-  Extension_Clear();
+  Extensions_ExtensionClear();
 }
 
 }  // namespace
@@ -312,14 +312,14 @@ class PreGraphicsInit : public GameFolders {
     bytes << in.rdbuf();
     Write(game_ + "pre.so", bytes.str());
     g_console.clear();
-    saved_ = Runtime_Hooks().mainConsoleWrite;
-    savedDebug_ = Runtime_Hooks().debugConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
-    Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_console += text; };
+    saved_ = Value_RuntimeHooks().mainConsoleWrite;
+    savedDebug_ = Value_RuntimeHooks().debugConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_console += text; };
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = saved_;
-    Runtime_Hooks().debugConsoleWrite = savedDebug_;
+    Value_RuntimeHooks().mainConsoleWrite = saved_;
+    Value_RuntimeHooks().debugConsoleWrite = savedDebug_;
     GameFolders::TearDown();
   }
   void (*saved_)(const char*) = nullptr;
@@ -365,8 +365,8 @@ class ScriptInitialisation : public code_test::CodeTest {};
 TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   // The script table: one slot, "bws_Script_Boot", bound to compiled routine 0.
   CompiledRoutineEntry routines[1];
-  FillCompiledEntry(&routines[0], "bws_Script_Boot", Boot);
-  SetCompiledRoutineTable(routines, 1);
+  Value_FillCompiledEntry(&routines[0], "bws_Script_Boot", Boot);
+  Value_SetCompiledRoutineTable(routines, 1);
   std::vector<uint8_t> scpt(8, 0);
   auto put = [&](uint32_t v) { scpt.insert(scpt.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
   const uint32_t nameAt = uint32_t(scpt.size());
@@ -395,10 +395,10 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   g_bootRuns = 0;
   // The script runs with a scratch instance of its own as self and other.
   alignas(16) static unsigned char scratch[16];
-  auto savedScratch = Runtime_Hooks().scratchInstance;
-  Runtime_Hooks().scratchInstance = [] { return reinterpret_cast<CInstance*>(scratch); };
+  auto savedScratch = Value_RuntimeHooks().scratchInstance;
+  Value_RuntimeHooks().scratchInstance = [] { return reinterpret_cast<CInstance*>(scratch); };
   EXPECT_TRUE(Extension_Initialize());
-  Runtime_Hooks().scratchInstance = savedScratch;
+  Value_RuntimeHooks().scratchInstance = savedScratch;
   EXPECT_EQ(g_bootRuns, 1);
   EXPECT_EQ(g_bootSelf, reinterpret_cast<CInstance*>(scratch));
   EXPECT_EQ(g_bootOther, reinterpret_cast<CInstance*>(scratch));
@@ -409,9 +409,9 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
     error = ThrownMessage(e.Value());
   }
   EXPECT_EQ(error, "Could not locate finalization function Missing");
-  Extension_Clear();
+  Extensions_ExtensionClear();
   Script_Free();
-  SetCompiledRoutineTable(nullptr, 0);
+  Value_SetCompiledRoutineTable(nullptr, 0);
 }
 
 }  // namespace

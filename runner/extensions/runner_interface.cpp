@@ -47,7 +47,7 @@ void OutputPrintf(const char* format, ...) {
   std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
   if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
   va_end(args);
-  MainConsole_Printf("%s", text.c_str());
+  Value_MainConsolePrintf("%s", text.c_str());
 }
 
 RValue Text(const char* text) {
@@ -120,10 +120,10 @@ namespace rid = bw::runner_interface_detail;
 
 namespace bw {
 bool g_extensionOptionFlag = false;
-RunnerInterfaceUpcalls& RunnerInterface_Upcalls() { return rid::g_upcalls; }
+RunnerInterfaceUpcalls& Extensions_RunnerInterfaceUpcalls() { return rid::g_upcalls; }
 }  // namespace bw
 
-void bw::RunnerInterface_Fill(VxRunnerInterface* record) {
+void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   using namespace bw;
   using rid::Entry;
   void** e = record->entries;
@@ -181,23 +181,23 @@ void bw::RunnerInterface_Fill(VxRunnerInterface* record) {
   });
   e[32] = Entry([](const char* name, int* id) -> bool { return Function_Find(name, id); });
   e[33] = Entry([](const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user) {
-    LoadSave_HttpGet(url, process, cleanup, user, bw::Http_ConnectTimeout());
+    LoadSave_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
   });
   e[34] = Entry([](const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
-                   void* user) { LoadSave_HttpPost(url, body, process, cleanup, user, bw::Http_ConnectTimeout()); });
+                   void* user) { LoadSave_HttpPost(url, body, process, cleanup, user, Async_HttpConnectTimeout()); });
   e[35] = Entry([](const char* url, const char* method, const char* headers, const void* body,
                    AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user, int32_t size) {
-    LoadSave_HttpRequest(url, method, headers, body, process, cleanup, user, bw::Http_ConnectTimeout(), size, false);
+    LoadSave_HttpRequest(url, method, headers, body, process, cleanup, user, Async_HttpConnectTimeout(), size, false);
   });
   e[36] = Entry([](HTTP_REQ_CONTEXT* request, void* spriteRequest, int32_t* map) -> int32_t {
-    auto f = bw::RunnerInterface_Upcalls().spriteImageLoaded;
+    auto f = Extensions_RunnerInterfaceUpcalls().spriteImageLoaded;
     return f ? f(request, spriteRequest, map) : 0;
   });
   e[37] = Entry([](HTTP_REQ_CONTEXT* request) {
-    if (auto f = bw::RunnerInterface_Upcalls().spriteRequestFree) f(request);
+    if (auto f = Extensions_RunnerInterfaceUpcalls().spriteRequestFree) f(request);
   });
   e[38] = Entry([](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
-    auto f = bw::RunnerInterface_Upcalls().spriteNewRequest;
+    auto f = Extensions_RunnerInterfaceUpcalls().spriteNewRequest;
     if (f == nullptr) {
       if (index) *index = -1;
       return nullptr;
@@ -250,7 +250,7 @@ void bw::RunnerInterface_Fill(VxRunnerInterface* record) {
     return Buffer_CopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
   });
   e[53] = reinterpret_cast<void*>(&Buffer_Create);
-  e[54] = const_cast<void*>(static_cast<const void*>(&bw::Extension_Packages()));
+  e[54] = const_cast<void*>(static_cast<const void*>(&Extensions_ExtensionPackages()));
   e[55] = Async_RequestIdCounter();
   e[56] = Entry([]() -> int32_t { return bw::ds_access::ListCreate(); });
   e[57] = Entry([](int32_t map, const char* key, int32_t list) {
@@ -340,7 +340,7 @@ void bw::RunnerInterface_Fill(VxRunnerInterface* record) {
   e[85] = reinterpret_cast<void*>(&Buffer_Get);
   e[86] = Entry([](IBuffer* b) -> int32_t { return b ? b->m_Position : 0; });
   e[87] = Entry([](IBuffer* b) -> void* { return b ? b->m_pData : nullptr; });
-  e[88] = Entry([]() -> const char* { return FileSandbox_SaveFolder().c_str(); });
+  e[88] = Entry([]() -> const char* { return Io_FileSandboxSaveFolder().c_str(); });
   e[89] = e[78];
   e[90] = Entry([](RValue* s, const char* name, int64_t value) {
     if (VxObjectBase* o = rid::StructOf(s)) o->SetInt64(name, value, 0);

@@ -26,7 +26,7 @@ enum RunnerInterfaceEntry : int32_t {
 };
 
 namespace bw {
-void RunnerInterface_Fill(VxRunnerInterface* record);
+void Extensions_RunnerInterfaceFill(VxRunnerInterface* record);
 
 // What the record offers that lives above io, filled at start-up by the owners (null entries
 // stay null in the record's routines' answers: no sprite).
@@ -40,5 +40,5 @@ struct RunnerInterfaceUpcalls {
 // Bit 16 of the game's options, which a library reads through entry 97. The options reader
 // (runner/main) sets it as it reads the options chunk; false until a game is loaded.
 extern bool g_extensionOptionFlag;
-RunnerInterfaceUpcalls& RunnerInterface_Upcalls();
+RunnerInterfaceUpcalls& Extensions_RunnerInterfaceUpcalls();
 }  // namespace bw

@@ -35,25 +35,25 @@ void Bool(RValue& r, bool b) {
 // fit.
 void GetSurface(IBuffer* b, int32_t surface) {
   SurfacePixels info;
-  if (!Surface_Describe(surface, info)) return;
+  if (!Graphics_SurfaceDescribe(surface, info)) return;
   const int64_t row = int64_t(info.width) * Surface_FormatBytesPerPixel(info.format);
   const int64_t total = row * info.height;
   if (row <= 0 || total > INT32_MAX) return;
   std::vector<uint8_t> pixels(static_cast<size_t>(total));
-  if (!Surface_ReadPixels(surface, false, pixels.data(), static_cast<int32_t>(total))) return;
+  if (!Graphics_SurfaceReadPixels(surface, false, pixels.data(), static_cast<int32_t>(total))) return;
   for (int32_t y = 0; y < info.height; ++y)
     b->WriteBytes(buffer_u8, pixels.data() + y * row, static_cast<int32_t>(row));
 }
 
 bool GetSurfaceDepth(IBuffer* b, int32_t surface) {
   SurfacePixels info;
-  if (!Surface_Describe(surface, info)) return false;
+  if (!Graphics_SurfaceDescribe(surface, info)) return false;
   // The depth texture holds one 32-bit value per pixel, whatever the colour format.
   const int64_t row = int64_t(info.width) * kSurfaceDepthBytesPerPixel;
   const int64_t total = row * info.height;
   if (row <= 0 || total > INT32_MAX) return false;
   std::vector<uint8_t> pixels(static_cast<size_t>(total));
-  if (!Surface_ReadPixels(surface, true, pixels.data(), static_cast<int32_t>(total))) return false;
+  if (!Graphics_SurfaceReadPixels(surface, true, pixels.data(), static_cast<int32_t>(total))) return false;
   for (int32_t y = 0; y < info.height; ++y)
     b->WriteBytes(buffer_u8, pixels.data() + y * row, static_cast<int32_t>(row));
   return true;
@@ -61,18 +61,18 @@ bool GetSurfaceDepth(IBuffer* b, int32_t surface) {
 
 void SetSurface(IBuffer* b, int32_t surface, int32_t offset) {
   SurfacePixels info;
-  if (!Surface_Describe(surface, info) || offset < 0) return;
+  if (!Graphics_SurfaceDescribe(surface, info) || offset < 0) return;
   const int64_t total = int64_t(info.width) * info.height * Surface_FormatBytesPerPixel(info.format);
   if (int64_t(offset) + total > b->m_Size) return;
-  Surface_WritePixels(surface, false, b->m_pData + offset, static_cast<int32_t>(total));
+  Graphics_SurfaceWritePixels(surface, false, b->m_pData + offset, static_cast<int32_t>(total));
 }
 
 bool SetSurfaceDepth(IBuffer* b, int32_t surface, int32_t offset) {
   SurfacePixels info;
-  if (!Surface_Describe(surface, info) || offset < 0) return false;
+  if (!Graphics_SurfaceDescribe(surface, info) || offset < 0) return false;
   const int64_t total = int64_t(info.width) * info.height * kSurfaceDepthBytesPerPixel;
   if (int64_t(offset) + total > b->m_Size) return false;
-  return Surface_WritePixels(surface, true, b->m_pData + offset, static_cast<int32_t>(total));
+  return Graphics_SurfaceWritePixels(surface, true, b->m_pData + offset, static_cast<int32_t>(total));
 }
 
 }  // namespace bw::buffer_surface_builtins_detail
@@ -85,7 +85,7 @@ namespace buffer_surface_builtins_detail {
 
 // Reads the buffer and the surface of the surface built-ins; false after a report.
 bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
-  *b = Buffer_BuiltinArg(args, 0);
+  *b = Io_BufferBuiltinArg(args, 0);
   if (*b == nullptr) return false;
   *surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
   // A surface whose texture is not ready exists; the transfer itself then does nothing.
@@ -98,7 +98,7 @@ bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
 
 }  // namespace buffer_surface_builtins_detail
 
-void Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Graphics_Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b;
   int32_t surface;
   if (!bsd::SurfaceArgs(args, &b, &surface)) return;
@@ -106,7 +106,7 @@ void Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, RValue* ar
   bsd::GetSurface(b, surface);
 }
 
-void Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Graphics_Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bsd::Bool(result, false);
   IBuffer* b;
   int32_t surface;
@@ -115,14 +115,14 @@ void Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInstance*, in
   bsd::Bool(result, bsd::GetSurfaceDepth(b, surface));
 }
 
-void Builtin_buffer_set_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Graphics_Builtin_buffer_set_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b;
   int32_t surface;
   if (!bsd::SurfaceArgs(args, &b, &surface)) return;
   bsd::SetSurface(b, surface, Arg_GetInt32(args, 2));
 }
 
-void Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Graphics_Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bsd::Bool(result, false);
   IBuffer* b;
   int32_t surface;
@@ -135,7 +135,7 @@ namespace buffer_surface_builtins_detail {
 // The checks shared by the vertex-buffer creators; false after a report.
 bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
   const int32_t index = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
-  if (!VertexBuffer_Describe(index, vb)) {
+  if (!Graphics_VertexBufferDescribe(index, vb)) {
     Runtime_ReportError("%sSpecified vertex buffer doesn't exist.", prefix);
     return false;
   }
@@ -181,7 +181,7 @@ void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, 
   if (bytes > INT32_MAX) return;
   const int32_t index = Buffer_Create(static_cast<int32_t>(bytes), kind, alignment);
   if (index < 0) return;
-  Buffer_MakeReference(result, index);
+  Io_BufferMakeReference(result, index);
   IBuffer* b = Buffer_Get(index);
   if (b == nullptr) {
     Runtime_ReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
@@ -195,7 +195,7 @@ void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, 
 
 }  // namespace buffer_surface_builtins_detail
 
-void Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance*, CInstance*, int,
+void Graphics_Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance*, CInstance*, int,
                                               RValue* args) {
   bsd::Real(result, -1);
   VertexBufferView vb;
@@ -203,7 +203,7 @@ void Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance*, CInsta
   bsd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0, vb.vertexCount);
 }
 
-void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CInstance*, int,
+void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CInstance*, int,
                                                   RValue* args) {
   bsd::Real(result, -1);
   VertexBufferView vb;
@@ -215,11 +215,11 @@ void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CI
   bsd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
 }
 
-void Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* prefix = "buffer_copy_from_vertex_buffer: ";
   VertexBufferView vb;
   const int32_t vbIndex = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
-  if (!VertexBuffer_Describe(vbIndex, vb)) {
+  if (!Graphics_VertexBufferDescribe(vbIndex, vb)) {
     Runtime_ReportError("%sIllegal Vertex Buffer Index", prefix);
     return;
   }
@@ -234,7 +234,7 @@ void Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int
   const int32_t start = Arg_GetInt32(args, 1);
   int32_t count = Arg_GetInt32(args, 2);
   if (!bsd::CheckVertexRange(prefix, vb, start, &count)) return;
-  IBuffer* dst = Buffer_BuiltinArg(args, 3, nullptr, false);
+  IBuffer* dst = Io_BufferBuiltinArg(args, 3, nullptr, false);
   if (dst == nullptr) {
     Runtime_ReportError("%sIllegal Destination Buffer Index", prefix);
     return;

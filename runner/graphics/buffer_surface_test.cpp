@@ -64,7 +64,7 @@ void AddVertexBuffer(std::vector<uint8_t> bytes, int32_t vertexCount, int32_t st
   vb->writePosition = size;
   if (stride > 0) {
     std::vector<int32_t> types(static_cast<size_t>(stride / 4), 1), usages(types.size(), 4);
-    vb->format = static_cast<int32_t>(VertexFormat_Make(types.data(), usages.data(), stride / 4));
+    vb->format = static_cast<int32_t>(Graphics_VertexFormatMake(types.data(), usages.data(), stride / 4));
   }
   vb->frozen = frozen;
 }
@@ -76,7 +76,7 @@ class BufferGraphics : public ::testing::Test {
   static void ClearTables() {
     Buffer_DeleteAll();
     Surface_FreeAll();
-    VertexBuffers_Free();
+    Graphics_VertexBuffersFree();
   }
   // A buffer whose every byte is `fill`.
   int32_t Filled(int32_t size, int32_t kind, uint8_t fill) {
@@ -100,18 +100,18 @@ class BufferSurfaces : public BufferGraphics {
   }
   static std::vector<uint8_t> Pixels(int32_t id) {
     SurfacePixels info;
-    Surface_Describe(id, info);
+    Graphics_SurfaceDescribe(id, info);
     std::vector<uint8_t> out(static_cast<size_t>(info.width * info.height * Surface_FormatBytesPerPixel(info.format)));
-    EXPECT_TRUE(Surface_ReadPixels(id, false, out.data(), static_cast<int32_t>(out.size())));
+    EXPECT_TRUE(Graphics_SurfaceReadPixels(id, false, out.data(), static_cast<int32_t>(out.size())));
     return out;
   }
   static void SetPixels(int32_t id, const std::vector<uint8_t>& bytes) {
-    ASSERT_TRUE(Surface_WritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
+    ASSERT_TRUE(Graphics_SurfaceWritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
   }
   static std::vector<float> Depths(int32_t id) {
     const SurfaceEntry* e = Surface_Get(id);
     std::vector<float> out(static_cast<size_t>(e->width * e->height));
-    EXPECT_TRUE(Surface_ReadPixels(id, true, reinterpret_cast<uint8_t*>(out.data()),
+    EXPECT_TRUE(Graphics_SurfaceReadPixels(id, true, reinterpret_cast<uint8_t*>(out.data()),
                                    static_cast<int32_t>(out.size() * 4)));
     return out;
   }
@@ -138,14 +138,14 @@ TEST_F(BufferSurfaces, SurfaceColourBytesMoveBothWaysAtAnOffset) {
     SetPixels(1, FormatPattern(f.format, static_cast<size_t>(total), 1));
 
     const int32_t grow = Filled(4, buffer_grow, 0xEE);
-    EXPECT_EQ(Call(Builtin_buffer_get_surface, {Num(grow), Surf(1), Num(5)}).error, "");
+    EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface, {Num(grow), Surf(1), Num(5)}).error, "");
     EXPECT_EQ(Bytes(grow, 5, total), FormatPattern(f.format, static_cast<size_t>(total), 1));
     EXPECT_EQ(Buffer_Get(grow)->m_Position, 5 + total);  // rows written at the position
 
     const int32_t src = Filled(3 + total, buffer_fixed, 0);
     const std::vector<uint8_t> upload = FormatPattern(f.format, static_cast<size_t>(total), 50);
     std::memcpy(Buffer_Get(src)->m_pData + 3, upload.data(), upload.size());
-    EXPECT_EQ(Call(Builtin_buffer_set_surface, {Num(src), Surf(1), Num(3)}).error, "");
+    EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface, {Num(src), Surf(1), Num(3)}).error, "");
     EXPECT_EQ(Pixels(1), upload);
     EXPECT_EQ(Buffer_Get(src)->m_Position, 0);  // uploads do not seek
   }
@@ -158,25 +158,25 @@ TEST_F(BufferSurfaces, SurfaceTransfersStayInsideTheBuffer) {
   ASSERT_EQ(Surface_Create(2, 3, 2, 6), 2);  // rows of 8 bytes
   SetPixels(2, Pattern(24, 9));
   const int32_t small = Filled(20, buffer_fixed, 0xAB);
-  Call(Builtin_buffer_get_surface, {Num(small), Surf(2), Num(0)});
+  Call(Graphics_Builtin_buffer_get_surface, {Num(small), Surf(2), Num(0)});
   EXPECT_EQ(Bytes(small, 0, 16), Pattern(16, 9));
   EXPECT_EQ(Bytes(small, 16, 4), std::vector<uint8_t>(4, 0xAB));  // the third row is skipped
 
-  Call(Builtin_buffer_get_surface, {Num(small), Surf(2), Num(100)});  // past the end
-  Call(Builtin_buffer_get_surface, {Num(small), Surf(2), Num(-5)});   // counts as the start
+  Call(Graphics_Builtin_buffer_get_surface, {Num(small), Surf(2), Num(100)});  // past the end
+  Call(Graphics_Builtin_buffer_get_surface, {Num(small), Surf(2), Num(-5)});   // counts as the start
   EXPECT_EQ(Bytes(small, 16, 4), std::vector<uint8_t>(4, 0xAB));
 
   const std::vector<uint8_t> before = Pixels(2);
   const int32_t src = Filled(30, buffer_fixed, 0x11);
   for (int32_t offset : {7, 30, 1000, -1}) {
-    Call(Builtin_buffer_set_surface, {Num(src), Surf(2), Num(offset)});
+    Call(Graphics_Builtin_buffer_set_surface, {Num(src), Surf(2), Num(offset)});
     EXPECT_EQ(Pixels(2), before) << offset;
   }
-  Call(Builtin_buffer_set_surface, {Num(src), Surf(2), Num(6)});  // ends exactly at the size
+  Call(Graphics_Builtin_buffer_set_surface, {Num(src), Surf(2), Num(6)});  // ends exactly at the size
   EXPECT_EQ(Pixels(2), std::vector<uint8_t>(24, 0x11));
 
   // Depth: one 32-bit value per pixel; a block that does not fit is refused.
-  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(src), Surf(2), Num(7)}).real(), 0.0);
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(src), Surf(2), Num(7)}).real(), 0.0);
 }
 
 // Depth moves as one float (0 to 1) per pixel, whatever the colour format; a surface made
@@ -186,22 +186,22 @@ TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
   const float depths[4] = {0.0f, 0.25f, 0.5f, 1.0f};
   const int32_t b = Filled(32, buffer_fixed, 0);
   std::memcpy(Buffer_Get(b)->m_pData + 16, depths, 16);
-  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(16)}).real(), 1.0);
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(16)}).real(), 1.0);
   const std::vector<float> back = Depths(3);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[static_cast<size_t>(i)], depths[i], 1e-6) << i;
-  CallResult got = Call(Builtin_buffer_get_surface_depth, {Num(b), Surf(3), Num(0)});
+  CallResult got = Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(3), Num(0)});
   EXPECT_EQ(got.value.Kind(), KIND_BOOL);
   EXPECT_EQ(got.real(), 1.0);
   EXPECT_EQ(Buffer_Get(b)->m_Position, 16);
   EXPECT_EQ(Pixels(3), std::vector<uint8_t>(4, 0));  // colour untouched
-  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(17)}).real(), 0.0);
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(17)}).real(), 0.0);
 
-  Surface_DepthEnabled() = false;
+  Graphics_SurfaceDepthEnabled() = false;
   ASSERT_EQ(Surface_Create(2, 2, 4, 6), 4);
-  Surface_DepthEnabled() = true;
+  Graphics_SurfaceDepthEnabled() = true;
   const std::vector<uint8_t> held = Bytes(b, 0, 32);
-  EXPECT_EQ(Call(Builtin_buffer_get_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
-  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
   EXPECT_EQ(Bytes(b, 0, 32), held);
 }
 
@@ -209,24 +209,24 @@ TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
 TEST_F(BufferGraphics, SurfaceWithoutADeviceMovesNothing) {
   ASSERT_EQ(Surface_Create(1, 1, 5, 6), 5);
   const int32_t b = Filled(8, buffer_fixed, 9);
-  EXPECT_EQ(Call(Builtin_buffer_get_surface, {Num(b), Surf(5), Num(0)}).error, "");
-  EXPECT_EQ(Call(Builtin_buffer_get_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
-  EXPECT_EQ(Call(Builtin_buffer_set_surface, {Num(b), Surf(5), Num(0)}).error, "");
-  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface, {Num(b), Surf(5), Num(0)}).error, "");
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface, {Num(b), Surf(5), Num(0)}).error, "");
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
   EXPECT_EQ(Bytes(b, 0, 8), std::vector<uint8_t>(8, 9));
 
   Surface_Free(5, false);
-  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).error,
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).error,
             "surface does not exist 5");
 }
 
 // A surface or vertex buffer never made is reported by each transfer.
 TEST_F(BufferGraphics, SurfacesAndVertexBuffersThatDoNotExistAreReported) {
   const int32_t b = Filled(8, buffer_fixed, 0);
-  EXPECT_EQ(Call(Builtin_buffer_get_surface, {Num(b), Surf(3), Num(0)}).error, "surface does not exist 3");
-  EXPECT_EQ(Call(Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(0), Num(1)}).error,
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface, {Num(b), Surf(3), Num(0)}).error, "surface does not exist 3");
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(0), Num(1)}).error,
             "buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.");
-  EXPECT_EQ(Call(Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(1), Num(b), Num(0)}).error,
+  EXPECT_EQ(Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(1), Num(b), Num(0)}).error,
             "buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index");
 }
 
@@ -240,7 +240,7 @@ class VertexBuffers : public BufferGraphics {
 };
 
 TEST_F(VertexBuffers, CreateCopiesTheVerticesIntoANewBuffer) {
-  CallResult whole = Call(Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(buffer_fixed), Num(4)});
+  CallResult whole = Call(Graphics_Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(buffer_fixed), Num(4)});
   const int32_t all = BufferIndexOf(whole.value);
   const IBuffer* a = Buffer_Get(all);
   EXPECT_EQ(a->m_Size, 12);
@@ -249,7 +249,7 @@ TEST_F(VertexBuffers, CreateCopiesTheVerticesIntoANewBuffer) {
   EXPECT_EQ(Bytes(all, 0, 12), Pattern(12, 100));
 
   // Start 1 and a count past the end: cut to the two vertices after the start.
-  CallResult part = Call(Builtin_buffer_create_from_vertex_buffer_ext,
+  CallResult part = Call(Graphics_Builtin_buffer_create_from_vertex_buffer_ext,
                          {Vb(0), Num(buffer_grow), Num(1), Num(1), Num(5)});
   const int32_t tail = BufferIndexOf(part.value);
   EXPECT_EQ(Buffer_Get(tail)->m_Size, 8);
@@ -259,25 +259,25 @@ TEST_F(VertexBuffers, CreateCopiesTheVerticesIntoANewBuffer) {
 
 TEST_F(VertexBuffers, CopyWritesAtTheDestinationOffsetByItsKind) {
   const int32_t fixed = Filled(10, buffer_fixed, 0);
-  Call(Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(1), Num(2), Num(fixed), Num(1)});
+  Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(1), Num(2), Num(fixed), Num(1)});
   const std::vector<uint8_t> verts = Pattern(12, 100);
   EXPECT_EQ(Bytes(fixed, 1, 8), std::vector<uint8_t>(verts.begin() + 4, verts.end()));
   EXPECT_EQ(Buffer_Get(fixed)->m_pData[9], 0);
   // A fixed destination cuts the copy at its end; an offset past its end copies nothing.
-  Call(Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(fixed), Num(6)});
+  Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(fixed), Num(6)});
   EXPECT_EQ(Bytes(fixed, 6, 4), std::vector<uint8_t>(verts.begin(), verts.begin() + 4));
   const std::vector<uint8_t> held = Bytes(fixed, 0, 10);
-  Call(Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(fixed), Num(10)});
+  Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(fixed), Num(10)});
   EXPECT_EQ(Bytes(fixed, 0, 10), held);
   EXPECT_EQ(Buffer_Get(fixed)->m_Size, 10);
 
   // A grow destination grows to exactly offset + bytes; a wrap destination goes round its end.
   const int32_t grow = Filled(2, buffer_grow, 0);
-  Call(Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(grow), Num(5)});
+  Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(grow), Num(5)});
   EXPECT_EQ(Buffer_Get(grow)->m_Size, 17);
   EXPECT_EQ(Bytes(grow, 5, 12), verts);
   const int32_t wrap = Filled(6, buffer_wrap, 0);
-  Call(Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(2), Num(1), Num(wrap), Num(4)});
+  Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(2), Num(1), Num(wrap), Num(4)});
   EXPECT_EQ(Bytes(wrap, 4, 2), std::vector<uint8_t>(verts.begin() + 8, verts.begin() + 10));
   EXPECT_EQ(Bytes(wrap, 0, 2), std::vector<uint8_t>(verts.begin() + 10, verts.end()));
 }
@@ -296,33 +296,33 @@ TEST_F(VertexBuffers, RefusalsNameTheBuiltinAndTheFault) {
     std::vector<RValue> args;
     std::string error;
   } cases[] = {
-      {Builtin_buffer_create_from_vertex_buffer, {Vb(1), Num(0), Num(1)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer, {Vb(1), Num(0), Num(1)},
        create + "Can't create buffer from frozen vertex buffer."},
-      {Builtin_buffer_create_from_vertex_buffer, {Vb(2), Num(0), Num(1)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer, {Vb(2), Num(0), Num(1)},
        create + "Can't create buffer from empty vertex buffer."},
-      {Builtin_buffer_create_from_vertex_buffer, {Vb(3), Num(0), Num(1)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer, {Vb(3), Num(0), Num(1)},
        create + "Can't create buffer from empty vertex buffer."},
-      {Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(0), Num(0)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(0), Num(0)},
        create + "Illegal alignment size"},
-      {Builtin_buffer_create_from_vertex_buffer_ext, {Vb(1), Num(0), Num(1), Num(0), Num(1)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer_ext, {Vb(1), Num(0), Num(1), Num(0), Num(1)},
        ext + "Can't create buffer from frozen vertex buffer."},
-      {Builtin_buffer_create_from_vertex_buffer_ext, {Vb(2), Num(0), Num(1), Num(0), Num(1)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer_ext, {Vb(2), Num(0), Num(1), Num(0), Num(1)},
        ext + "vertex format is invalid."},
-      {Builtin_buffer_create_from_vertex_buffer_ext, {Vb(0), Num(0), Num(1025), Num(0), Num(1)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer_ext, {Vb(0), Num(0), Num(1025), Num(0), Num(1)},
        ext + "Illegal alignment size"},
-      {Builtin_buffer_create_from_vertex_buffer_ext, {Vb(0), Num(0), Num(1), Num(0), Num(0)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer_ext, {Vb(0), Num(0), Num(1), Num(0), Num(0)},
        ext + "Specified number of verts invalid."},
-      {Builtin_buffer_create_from_vertex_buffer_ext, {Vb(0), Num(0), Num(1), Num(3), Num(1)},
+      {Graphics_Builtin_buffer_create_from_vertex_buffer_ext, {Vb(0), Num(0), Num(1), Num(3), Num(1)},
        ext + "Specified start vertex out of range."},
-      {Builtin_buffer_copy_from_vertex_buffer, {Vb(1), Num(0), Num(1), Num(dst), Num(0)},
+      {Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(1), Num(0), Num(1), Num(dst), Num(0)},
        copy + "Can't copy from frozen vertex buffer."},
-      {Builtin_buffer_copy_from_vertex_buffer, {Vb(3), Num(0), Num(1), Num(dst), Num(0)},
+      {Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(3), Num(0), Num(1), Num(dst), Num(0)},
        copy + "Can't copy from empty vertex buffer."},
-      {Builtin_buffer_copy_from_vertex_buffer, {Vb(2), Num(0), Num(1), Num(dst), Num(0)},
+      {Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(2), Num(0), Num(1), Num(dst), Num(0)},
        copy + "vertex format is invalid."},
-      {Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(-1), Num(1), Num(dst), Num(0)},
+      {Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(-1), Num(1), Num(dst), Num(0)},
        copy + "Specified start vertex out of range."},
-      {Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(-2), Num(dst), Num(0)},
+      {Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(-2), Num(dst), Num(0)},
        copy + "Specified number of verts invalid."},
   };
   int32_t n = 0;

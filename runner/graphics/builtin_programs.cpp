@@ -198,6 +198,6 @@ const BuiltinProgramText kPrograms[kBuiltinProgramCount] = {
 }  // namespace
 }  // namespace bw
 
-const BuiltinProgramText& bw::BuiltinProgram_Text(BuiltinProgram program) {
+const BuiltinProgramText& bw::Graphics_BuiltinProgramText(BuiltinProgram program) {
   return bw::kPrograms[program];
 }

@@ -37,5 +37,5 @@ struct BuiltinProgramText {
   const char* fragment;
 };
 namespace bw {
-const BuiltinProgramText& BuiltinProgram_Text(BuiltinProgram program);
+const BuiltinProgramText& Graphics_BuiltinProgramText(BuiltinProgram program);
 }  // namespace bw

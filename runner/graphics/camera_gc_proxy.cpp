@@ -32,7 +32,7 @@ void Camera_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-void bw::CameraProxy_Release(Camera_GCProxy* proxy) {
+void bw::Graphics_CameraProxyRelease(Camera_GCProxy* proxy) {
   if (proxy == nullptr) return;
   proxy->camera = nullptr;
   GlobalObjectContainer_Remove(proxy);

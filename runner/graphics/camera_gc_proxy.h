@@ -21,5 +21,5 @@ class Camera_GCProxy : public VxObjectBase {
 
 namespace bw {
 // The camera is gone: the proxy forgets it and leaves the global object container.
-void CameraProxy_Release(Camera_GCProxy* proxy);
+void Graphics_CameraProxyRelease(Camera_GCProxy* proxy);
 }  // namespace bw

@@ -7,7 +7,8 @@
 #include "runner/graphics/view_area.h"
 #include "runner/graphics/view_camera.h"
 
-namespace bw::camera_matrices_detail {
+namespace bw {
+namespace {
 
 // Orthographic cameras look from z = -16000 at the plane z = 0; both kinds see to z = 32000.
 constexpr float kOrthoEyeZ = -16000.0f;
@@ -31,22 +32,18 @@ bool Recombine(ViewCamera* c) {
 // Room y grows downwards on the screen, clip y upwards.
 constexpr Matrix4 kFlipY = {{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 
-}  // namespace bw::camera_matrices_detail
-
-namespace bw {
-
-namespace cmd = camera_matrices_detail;
+}  // namespace
 
 bool ViewCamera::SetViewMat(const Matrix4& m) {
   view = m;
-  cmd::InverseOrSame(&inverseView, m);
-  return cmd::Recombine(this);
+  InverseOrSame(&inverseView, m);
+  return Recombine(this);
 }
 
 bool ViewCamera::SetProjMat(const Matrix4& m) {
   projection = m;
-  cmd::InverseOrSame(&inverseProjection, m);
-  return cmd::Recombine(this);
+  InverseOrSame(&inverseProjection, m);
+  return Recombine(this);
 }
 
 // 2D: the projection neither mixes axes nor divides by depth, and the view does not tilt x or y
@@ -59,10 +56,10 @@ void ViewCamera::UpdateIs2D() {
 }
 
 void ViewCamera::BuildOrtho(float cx, float cy) {
-  const float a = -(angle * cmd::kDegToRad);
+  const float a = -(angle * kDegToRad);
   Matrix4 v, p;
-  Matrix_BuildLookAt(&v, cx, cy, cmd::kOrthoEyeZ, cx, cy, 0, std::sin(a), std::cos(a), 0);
-  Matrix_BuildOrtho(&p, viewW, viewH, 0, cmd::kFar);
+  Matrix_BuildLookAt(&v, cx, cy, kOrthoEyeZ, cx, cy, 0, std::sin(a), std::cos(a), 0);
+  Matrix_BuildOrtho(&p, viewW, viewH, 0, kFar);
   SetViewMat(v);
   SetProjMat(p);
   dirty = false;
@@ -72,11 +69,11 @@ void ViewCamera::BuildOrtho(float cx, float cy) {
 // so the plane z = 0 shows exactly the view rectangle. A view of no width has no such eye: it
 // looks from distance 1 through an identity projection rather than from the plane itself.
 void ViewCamera::BuildPerspective(float cx, float cy) {
-  const float a = -(angle * cmd::kDegToRad);
+  const float a = -(angle * kDegToRad);
   Matrix4 v, p;
   const float eyeDistance = viewW != 0 ? viewW : 1.0f;
   Matrix_BuildLookAt(&v, cx, cy, -eyeDistance, cx, cy, 0, std::sin(a), std::cos(a), 0);
-  Matrix_BuildPerspective(&p, 1, viewW != 0 ? -(viewH / viewW) : 0, 1, cmd::kFar);
+  Matrix_BuildPerspective(&p, 1, viewW != 0 ? -(viewH / viewW) : 0, 1, kFar);
   SetViewMat(v);
   SetProjMat(p);
   dirty = false;
@@ -91,7 +88,7 @@ void ViewCamera::RebuildFromRect() {
 }
 
 void ViewCamera::GetAppliedProjection(Matrix4* out) const {
-  Matrix_Multiply(out, &projection, &cmd::kFlipY);
+  Matrix_Multiply(out, &projection, &kFlipY);
 }
 
 void ViewCamera::Apply() {

@@ -243,7 +243,7 @@ void CameraRegistry::DestroyCamera(int32_t id) {
     if (r.active == camera) r.active = nullptr;
     if (r.fallback == camera) r.fallback = nullptr;
   }
-  if (CameraRegistry_Hooks().cameraDestroyed != nullptr) CameraRegistry_Hooks().cameraDestroyed(id);
+  if (Graphics_CameraRegistryHooks().cameraDestroyed != nullptr) Graphics_CameraRegistryHooks().cameraDestroyed(id);
   crd::FreeCamera(camera);
   *slot = crd::Slot{};
   r.lastFound = -1;
@@ -407,7 +407,7 @@ void CameraRegistry::ReserveSlots(int64_t more) {
 
 CInstance* CameraRegistry::ScriptInstance() { return crd::R().scriptInstance; }
 
-CameraRegistryHooks& CameraRegistry_Hooks() {
+CameraRegistryHooks& Graphics_CameraRegistryHooks() {
   static CameraRegistryHooks hooks;
   return hooks;
 }

@@ -108,7 +108,7 @@ int32_t StartIndex();
 struct CameraRegistryHooks {
   void (*cameraDestroyed)(int32_t id) = nullptr;
 };
-CameraRegistryHooks& CameraRegistry_Hooks();
+CameraRegistryHooks& Graphics_CameraRegistryHooks();
 }  // namespace bw
 
 // Start-up: the registry emptied to one free slot, with no default camera and the start index

@@ -18,8 +18,8 @@ namespace bw::camera_registry_state_detail {
 
 namespace crd = graphics_detail;
 
-void S32(IBuffer* b, int32_t v) { Buffer_WriteNumber(b, buffer_s32, v); }
-void F32(IBuffer* b, float v) { Buffer_WriteNumber(b, buffer_f32, v); }
+void S32(IBuffer* b, int32_t v) { Io_BufferWriteNumber(b, buffer_s32, v); }
+void F32(IBuffer* b, float v) { Io_BufferWriteNumber(b, buffer_f32, v); }
 
 int32_t ScriptNumber(const RValue& v) { return v.Kind() == KIND_OBJECT ? -1 : RValue_ToInt32(&v); }
 
@@ -39,13 +39,13 @@ void WriteCamera(IBuffer* b, const ViewCamera& c) {
 
 bool ReadS32(IBuffer* b, int32_t* out) {
   double v = 0;
-  if (!Buffer_ReadNumber(b, buffer_s32, &v)) return false;
+  if (!Io_BufferReadNumber(b, buffer_s32, &v)) return false;
   *out = static_cast<int32_t>(v);
   return true;
 }
 bool ReadF32(IBuffer* b, float* out) {
   double v = 0;
-  if (!Buffer_ReadNumber(b, buffer_f32, &v)) return false;
+  if (!Io_BufferReadNumber(b, buffer_f32, &v)) return false;
   *out = static_cast<float>(v);
   return true;
 }

@@ -53,7 +53,7 @@ const uint32_t* Draw_QuadColours(uint32_t colour, float alpha) {
 
 namespace bw {
 
-void Draw_SetCornerTags(bool on) { corners_d::g_cornerTags = on; }
-bool Draw_CornerTags() { return corners_d::g_cornerTags; }
+void Graphics_DrawSetCornerTags(bool on) { corners_d::g_cornerTags = on; }
+bool Graphics_DrawCornerTags() { return corners_d::g_cornerTags; }
 
 }  // namespace bw

@@ -13,7 +13,7 @@ const uint32_t* Draw_QuadColours(uint32_t colour, float alpha);
 namespace bw {
 
 // Whether quads are drawn with tagged corners (off at start).
-void Draw_SetCornerTags(bool on);
-bool Draw_CornerTags();
+void Graphics_DrawSetCornerTags(bool on);
+bool Graphics_DrawCornerTags();
 
 }  // namespace bw

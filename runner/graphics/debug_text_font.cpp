@@ -46,7 +46,7 @@ std::unique_ptr<DebugTextFont> Bake() {
 }
 
 }  // namespace
-const DebugTextFont& DebugTextFont_Get() {
+const DebugTextFont& Graphics_DebugTextFontGet() {
   static const std::unique_ptr<DebugTextFont> font = Bake();
   return *font;
 }

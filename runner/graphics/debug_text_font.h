@@ -17,5 +17,5 @@ struct DebugTextFont {
   uint32_t pixels[kDebugTextImageWidth * kDebugTextImageHeight];  // 0xAABBGGRR
   DebugTextGlyph glyphs[256];
 };
-const DebugTextFont& DebugTextFont_Get();
+const DebugTextFont& Graphics_DebugTextFontGet();
 }  // namespace bw

@@ -41,7 +41,7 @@ namespace bw {
 
 namespace DepthOrderDetail = depth_order_detail;
 
-void DepthOrder_DepthBound(const void* depth, bool seen) {
+void Graphics_DepthOrderDepthBound(const void* depth, bool seen) {
   DepthOrderDetail::g_depthBound = depth != nullptr;
   DepthOrderDetail::g_boundSeen = seen;
   if (depth == DepthOrderDetail::g_boundDepth) return;
@@ -49,31 +49,31 @@ void DepthOrder_DepthBound(const void* depth, bool seen) {
   DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
 }
 
-void DepthOrder_Settle() {
+void Graphics_DepthOrderSettle() {
   if (DepthOrderDetail::g_depthBound && DepthOrderDetail::g_boundSeen &&
       DepthOrderDetail::g_frame.held == DepthOrderDetail::Held::kOrdered)
     DepthOrderDetail::ClearBack();
 }
 
-void DepthOrder_BeforeBinding(const void* depth) {
-  if (depth != DepthOrderDetail::g_boundDepth) DepthOrder_Settle();
+void Graphics_DepthOrderBeforeBinding(const void* depth) {
+  if (depth != DepthOrderDetail::g_boundDepth) Graphics_DepthOrderSettle();
 }
 
-void DepthOrder_DepthMade() {
+void Graphics_DepthOrderDepthMade() {
   // The buffer still bound may be another one, left with orders in it.
-  DepthOrder_Settle();
+  Graphics_DepthOrderSettle();
   DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
   DepthOrderDetail::g_boundDepth = nullptr;
 }
 
-void DepthOrder_DepthCleared(float depth) {
+void Graphics_DepthOrderDepthCleared(float depth) {
   if (!DepthOrderDetail::g_depthBound) return;
   DepthOrderDetail::g_frame.held = DepthOrderDetail::Held::kCleared;
   DepthOrderDetail::g_frame.cleared = depth;
   DepthOrderDetail::g_frame.next = 0;
 }
 
-void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite) {
+void Graphics_DepthOrderBeforeDraw(bool depthTest, bool depthWrite) {
   // Without the depth test a draw neither reads nor writes depth.
   if (!depthTest || !DepthOrderDetail::g_depthBound) return;
   DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
@@ -81,7 +81,7 @@ void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite) {
   if (depthWrite) f.held = DepthOrderDetail::Held::kUnknown;
 }
 
-int32_t DepthOrder_Reserve(int32_t quads) {
+int32_t Graphics_DepthOrderReserve(int32_t quads) {
   DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
   // Every ordered depth lies below 1, so only a buffer cleared to 1 lets them all pass.
   if (!DepthOrderDetail::g_enabled || !DepthOrderDetail::g_depthBound || quads <= 0 ||
@@ -90,7 +90,7 @@ int32_t DepthOrder_Reserve(int32_t quads) {
   }
   // Out of distinct depths: start again from a cleared buffer (every quad drawn so far is
   // already in the picture and, drawn before what follows, is rightly under it).
-  if (DepthOrder_Restarts(quads)) DepthOrderDetail::ClearBack();
+  if (Graphics_DepthOrderRestarts(quads)) DepthOrderDetail::ClearBack();
   f.held = DepthOrderDetail::Held::kOrdered;
   const int32_t first = f.next;
   f.next += quads;
@@ -98,20 +98,20 @@ int32_t DepthOrder_Reserve(int32_t quads) {
   return first;
 }
 
-bool DepthOrder_Restarts(int32_t quads) {
+bool Graphics_DepthOrderRestarts(int32_t quads) {
   const DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
   return f.held == DepthOrderDetail::Held::kOrdered && f.next > kDepthOrderCapacity - quads;
 }
 
-void DepthOrder_Reset() {
+void Graphics_DepthOrderReset() {
   DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
   DepthOrderDetail::g_depthBound = false;
   DepthOrderDetail::g_boundDepth = nullptr;
 }
 
-bool& DepthOrder_Enabled() { return DepthOrderDetail::g_enabled; }
-int32_t DepthOrder_QuadsDrawn() { return DepthOrderDetail::g_quadsDrawn; }
-void DepthOrder_SkipOrders(int32_t n) {
+bool& Graphics_DepthOrderEnabled() { return DepthOrderDetail::g_enabled; }
+int32_t Graphics_DepthOrderQuadsDrawn() { return DepthOrderDetail::g_quadsDrawn; }
+void Graphics_DepthOrderSkipOrders(int32_t n) {
   DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
   if (f.held == DepthOrderDetail::Held::kOrdered) f.next = std::min(f.next + n, kDepthOrderCapacity);
 }

@@ -18,34 +18,34 @@ namespace bw {
 // The depth buffer now bound, named by any address that stays its own while it lives; null when
 // the target has none. `seen`: scripts can read it (a surface's depth texture), so it must hold
 // what they drew whenever it is left or read.
-void DepthOrder_DepthBound(const void* depth, bool seen);
+void Graphics_DepthOrderDepthBound(const void* depth, bool seen);
 // The bound depth buffer is about to be read: one that scripts can see and that holds orders
 // gets the cleared value back.
-void DepthOrder_Settle();
+void Graphics_DepthOrderSettle();
 // The same before another depth buffer (or none) is bound in its place.
-void DepthOrder_BeforeBinding(const void* depth);
+void Graphics_DepthOrderBeforeBinding(const void* depth);
 // A depth buffer is being made anew or written outside drawing (the one bound is settled
 // first): what the bound buffer's contents are is unknown.
-void DepthOrder_DepthMade();
+void Graphics_DepthOrderDepthMade();
 // The bound target's depth was cleared in full to `depth`.
-void DepthOrder_DepthCleared(float depth);
+void Graphics_DepthOrderDepthCleared(float depth);
 // Before a draw outside the ordered path: one that tests depth (and writes it when asked) gets
 // the depth buffer the script expects.
-void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite);
+void Graphics_DepthOrderBeforeDraw(bool depthTest, bool depthWrite);
 // The order of the first of `quads` ordered quads about to be drawn on the bound target, or -1
 // when the bound target's depth cannot take them.
-int32_t DepthOrder_Reserve(int32_t quads);
+int32_t Graphics_DepthOrderReserve(int32_t quads);
 // Whether reserving `quads` orders would first clear the depth buffer (the orders are used up).
-bool DepthOrder_Restarts(int32_t quads);
+bool Graphics_DepthOrderRestarts(int32_t quads);
 // Forgets everything (a new device).
-void DepthOrder_Reset();
+void Graphics_DepthOrderReset();
 // Whether ordered draws are allowed at all (drawing ahead holds them off for a draw of the states
 // an unordered one has; test support: drawing with them off gives the reference picture).
-bool& DepthOrder_Enabled();
+bool& Graphics_DepthOrderEnabled();
 // Ordered quads drawn so far (test support).
-int32_t DepthOrder_QuadsDrawn();
+int32_t Graphics_DepthOrderQuadsDrawn();
 // Moves the next order on by n while orders are being handed out (test support: the depths
 // near the end of the range).
-void DepthOrder_SkipOrders(int32_t n);
+void Graphics_DepthOrderSkipOrders(int32_t n);
 
 }  // namespace bw

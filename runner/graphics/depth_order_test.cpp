@@ -36,7 +36,7 @@ class DepthOrder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    ASSERT_TRUE(Device_Exists());
+    ASSERT_TRUE(Graphics_DeviceExists());
     // Opaque textures of distinct texels, so every sampled pixel tells which quad it came from.
     for (int32_t k = 0; k < 2; ++k) {
       std::vector<uint32_t> texels(8 * 8);
@@ -55,16 +55,16 @@ class DepthOrder : public ::testing::Test {
     Window_Destroy();
   }
   void TearDown() override {
-    DepthOrder_Enabled() = true;
+    Graphics_DepthOrderEnabled() = true;
     bw::Graphics_DepthOnDemand() = true;
   }
 
   static void Fresh() {
-    RenderStates().Reset();
-    RenderStates().Flush();
+    Graphics_RenderStates().Reset();
+    Graphics_RenderStates().Flush();
     GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
   }
   // The frame after a scene drawn from a cleared frame.
   static std::vector<uint32_t> Draw(const std::function<void()>& scene) {
@@ -76,7 +76,7 @@ class DepthOrder : public ::testing::Test {
     std::vector<uint32_t> pixels;
     uint32_t* block = nullptr;
     int32_t format = 0;
-    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
+    if (Graphics_DeviceReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
       pixels.assign(block, block + kSize * kSize);
       std::free(block);
     }
@@ -115,12 +115,12 @@ class DepthOrder : public ::testing::Test {
   // Orders handed out so far are those of the quads flushed so far.
   static void SkipOrders(int32_t n) {
     Graphics::FlushBatch();
-    DepthOrder_SkipOrders(n);
+    Graphics_DepthOrderSkipOrders(n);
   }
   // Clip space straight from the vertices: x and y across the target, z the depth itself.
   static void IdentityMatrices() {
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrices(&identity, &identity, &identity);
   }
 
@@ -154,7 +154,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
        }},
       {"additive blending draws in order", false,
        [] {
-         RenderStates().SetRenderState(kRsDestBlend, 2);
+         Graphics_RenderStates().SetRenderState(kRsDestBlend, 2);
          Pile(0, 30, 10);
          Pile(1, 30, 11);
        }},
@@ -170,15 +170,15 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          SkipOrders(kDepthOrderCapacity / 2);
          Pile(1, 30, 14);
          IdentityMatrices();
-         RenderStates().SetRenderState(kRsZTestEnable, 1);
-         RenderStates().SetRenderState(kRsZWriteEnable, 1);
-         RenderStates().SetRenderState(kRsZFunc, 2);
+         Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+         Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
+         Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
          DepthQuad(-0.5f, -0.5f, 0.25f, 0.25f, 0xff00ff00u, flat09);
-         RenderStates().SetRenderState(kRsZTestEnable, 0);
+         Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
          GR_SetViewArea(0, 0, kSize, kSize, 0);
          Pile(0, 30, 15);
          IdentityMatrices();
-         RenderStates().SetRenderState(kRsZTestEnable, 1);
+         Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
          DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, flat095);
        }},
       {"the script's depth test without writes", true,
@@ -187,20 +187,20 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          SkipOrders(kDepthOrderCapacity / 2);
          Pile(1, 20, 17);
          IdentityMatrices();
-         RenderStates().SetRenderState(kRsZTestEnable, 1);
-         RenderStates().SetRenderState(kRsZWriteEnable, 0);
-         RenderStates().SetRenderState(kRsZFunc, 2);
+         Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+         Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 0);
+         Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
          DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, flat095);
-         RenderStates().SetRenderState(kRsZTestEnable, 0);
+         Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
          GR_SetViewArea(0, 0, kSize, kSize, 0);
          Pile(0, 30, 18);
        }},
       {"a depth clear of part of the target between", true,
        [] {
          Pile(0, 30, 19);
-         Device_SetViewport(8, 8, 32, 32, 0, 1);
+         Graphics_DeviceSetViewport(8, 8, 32, 32, 0, 1);
          Graphics::Clear(0xff808080u, 1.0f, 0, 3);
-         Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+         Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
          Pile(1, 30, 20);
        }},
       {"a surface drawn between", true,
@@ -209,12 +209,12 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          const int32_t id = Surface_Create(32, 32, -1, 6);
          ASSERT_GE(id, 0);
          Graphics::PushRenderTarget();
-         Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
+         Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
          Graphics::Clear(0xff000000u, 1.0f, 0, 7);
          Pile(1, 20, 22);
          Graphics::PopRenderTarget();
          Pile(1, 30, 23);
-         Quad(Surface_DeviceTexture(id), 4, 4, 36, 36);
+         Quad(Graphics_SurfaceDeviceTexture(id), 4, 4, 36, 36);
          Pile(0, 30, 24);
          Graphics::FlushBatch();
          Surface_Free(id, true);
@@ -243,7 +243,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Pile(0, 6000, 31);
          Pile(2, 20, 32, 0x80000000u);
          Pile(0, 6000, 33);
-         RenderStates().SetRenderState(kRsDestBlend, 2);
+         Graphics_RenderStates().SetRenderState(kRsDestBlend, 2);
          Pile(0, 3000, 34);
        }},
       {"waiting batches, then a clear", true,
@@ -251,10 +251,10 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Pile(1, 6000, 35);
          Graphics::Clear(0xff204060u, 1.0f, 0, 1);
          Pile(0, 3000, 36);
-         Device_SetViewport(8, 8, 32, 32, 0, 1);
+         Graphics_DeviceSetViewport(8, 8, 32, 32, 0, 1);
          Pile(1, 6000, 37);
          Graphics::Clear(0xff808080u, 1.0f, 0, 3);
-         Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+         Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
        }},
       {"waiting batches at the end of the depth range", true,
        [] {
@@ -281,32 +281,32 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
        }},
       {"a viewport and scissor away from the corner", true,
        [] {
-         Device_SetViewport(5, 7, 50, 40, 0, 1);
-         Device_SetScissorRect(9, 3, 41, 60);
+         Graphics_DeviceSetViewport(5, 7, 50, 40, 0, 1);
+         Graphics_DeviceSetScissorRect(9, 3, 41, 60);
          Pile(1, 3000, 41);
-         Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-         Device_SetScissorRect(0, 0, kSize, kSize);
+         Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+         Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
          Pile(0, 200, 42);
        }},
       {"faces culled either way", true,
        [] {
          Pile(0, 1000, 43);
-         RenderStates().SetRenderState(kRsCullMode, 1);
+         Graphics_RenderStates().SetRenderState(kRsCullMode, 1);
          Pile(1, 3000, 44);
-         RenderStates().SetRenderState(kRsCullMode, 2);
+         Graphics_RenderStates().SetRenderState(kRsCullMode, 2);
          Pile(0, 3000, 45);
        }},
   };
-  const int64_t hiddenBefore = HiddenQuads_Count();
+  const int64_t hiddenBefore = Graphics_HiddenQuadsCount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DepthOrder_Enabled() = false;
+    Graphics_DepthOrderEnabled() = false;
     const std::vector<uint32_t> inOrder = Draw(c.scene);
-    DepthOrder_Enabled() = true;
-    const int32_t before = DepthOrder_QuadsDrawn();
+    Graphics_DepthOrderEnabled() = true;
+    const int32_t before = Graphics_DepthOrderQuadsDrawn();
     const std::vector<uint32_t> ordered = Draw(c.scene);
     ASSERT_EQ(inOrder.size(), static_cast<size_t>(kSize * kSize));
-    EXPECT_EQ(DepthOrder_QuadsDrawn() > before, c.ordered);
+    EXPECT_EQ(Graphics_DepthOrderQuadsDrawn() > before, c.ordered);
     int32_t differing = 0, first = -1;
     for (size_t i = 0; i < inOrder.size(); ++i) {
       if (inOrder[i] != ordered[i]) {
@@ -318,7 +318,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
                             << std::hex << (first >= 0 ? inOrder[first] : 0) << " drawn in order, "
                             << (first >= 0 ? ordered[first] : 0) << " ordered";
   }
-  EXPECT_GT(HiddenQuads_Count(), hiddenBefore);
+  EXPECT_GT(Graphics_HiddenQuadsCount(), hiddenBefore);
 }
 
 // A surface's depth is the script's to read: the orders given to its quads are gone whenever it
@@ -335,28 +335,28 @@ TEST_F(DepthOrder, ASurfacesDepthReadsAsTheScriptLeftIt) {
   Fresh();
   ASSERT_TRUE(GR_BeginFrame());
   Graphics::PushRenderTarget();
-  Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
-  Device_SetViewport(0, 0, 32, 32, 0, 1);
-  Device_SetScissorRect(0, 0, 32, 32);
+  Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
+  Graphics_DeviceSetViewport(0, 0, 32, 32, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, 32, 32);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  const int32_t before = DepthOrder_QuadsDrawn();
+  const int32_t before = Graphics_DepthOrderQuadsDrawn();
   Pile(0, 200, 48);
   Graphics::FlushBatch();
-  EXPECT_GT(DepthOrder_QuadsDrawn(), before);
-  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Surface_DeviceDepth(id)), 1.0f)) << "read while bound";
+  EXPECT_GT(Graphics_DepthOrderQuadsDrawn(), before);
+  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Graphics_SurfaceDeviceDepth(id)), 1.0f)) << "read while bound";
   Pile(1, 200, 49);
   Graphics::PopRenderTarget();
-  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Surface_DeviceDepth(id)), 1.0f)) << "read after it was left";
+  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Graphics_SurfaceDeviceDepth(id)), 1.0f)) << "read after it was left";
   // Left for a surface whose depth buffer is made as it is bound.
   Graphics::PushRenderTarget();
-  Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
+  Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   Pile(0, 200, 50);
   const int32_t fresh = Surface_Create(32, 32, -1, 6);
   ASSERT_GE(fresh, 0);
-  Graphics::SetRenderTarget(0, Surface_DeviceTexture(fresh), Surface_DeviceDepth(fresh));
+  Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(fresh), Graphics_SurfaceDeviceDepth(fresh));
   Graphics::PopRenderTarget();
-  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Surface_DeviceDepth(id)), 1.0f)) << "left for a new surface";
+  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Graphics_SurfaceDeviceDepth(id)), 1.0f)) << "left for a new surface";
   GR_EndFrame(false);
   Fresh();
   Surface_Free(fresh, true);
@@ -372,9 +372,9 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
   const float nearZ[4] = {-0.4f, -0.4f, -0.4f, -0.4f}, farZ[4] = {0.6f, 0.6f, 0.6f, 0.6f};
   const float slope[4] = {-0.9f, 0.9f, -0.9f, 0.9f};
   const auto depthTest = [](bool on) {
-    RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
-    RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
-    RenderStates().SetRenderState(kRsZFunc, 2);
+    Graphics_RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
   };
   struct Scene {
     const char* name;
@@ -417,9 +417,9 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
       {"a clear of part of the surface, then a depth test", true,
        [&] {
          Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-         Device_SetViewport(0, 0, kSide / 2, kSide / 2, 0, 1);
+         Graphics_DeviceSetViewport(0, 0, kSide / 2, kSide / 2, 0, 1);
          Graphics::Clear(0xff204060u, 0.25f, 0, 7);
-         Device_SetViewport(0, 0, kSide, kSide, 0, 1);
+         Graphics_DeviceSetViewport(0, 0, kSide, kSide, 0, 1);
          IdentityMatrices();
          depthTest(true);
          DepthQuad(-1, -1, 1, 1, 0xff00ff00u, slope);
@@ -439,15 +439,15 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
     Fresh();
     EXPECT_TRUE(GR_BeginFrame());
     Graphics::PushRenderTarget();
-    Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
-    Device_SetViewport(0, 0, kSide, kSide, 0, 1);
-    Device_SetScissorRect(0, 0, kSide, kSide);
+    Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
+    Graphics_DeviceSetViewport(0, 0, kSide, kSide, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSide, kSide);
     scene.draw();
     Graphics::FlushBatch();
-    d.depthMade = Surface_DeviceDepth(id)->resources != nullptr;
+    d.depthMade = Graphics_SurfaceDeviceDepth(id)->resources != nullptr;
     Graphics::PopRenderTarget();
-    d.colour = Graphics::ReadTextureRegion(Surface_DeviceTexture(id), 0, 0, kSide, kSide);
-    d.depth = Graphics::ReadDepthTexture(Surface_DeviceDepth(id));
+    d.colour = Graphics::ReadTextureRegion(Graphics_SurfaceDeviceTexture(id), 0, 0, kSide, kSide);
+    d.depth = Graphics::ReadDepthTexture(Graphics_SurfaceDeviceDepth(id));
     GR_EndFrame(false);
     Fresh();
     Surface_Free(id, true);
@@ -474,9 +474,9 @@ TEST_F(DepthOrder, TheFramesDepthClearWaitsForADrawThatNeedsIt) {
   const float nearZ[4] = {-0.4f, -0.4f, -0.4f, -0.4f}, farZ[4] = {0.6f, 0.6f, 0.6f, 0.6f};
   const float slope[4] = {-0.9f, 0.9f, -0.9f, 0.9f};
   const auto depthTest = [](bool on) {
-    RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
-    RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
-    RenderStates().SetRenderState(kRsZFunc, 2);
+    Graphics_RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
   };
   struct Scene {
     const char* name;
@@ -582,20 +582,20 @@ TEST(BuiltinOrderedVariants, AreMadeByTheFirstBatchThatDrawsWithThem) {
   };
   const BuiltinProgram programs[4] = {kProgramPositionColour, kProgramTextured, kProgramNormalUnlit, kProgramNormalLit};
   for (const Row& row : rows) {
-    RenderStates().Reset();
-    RenderStates().Flush();
+    Graphics_RenderStates().Reset();
+    Graphics_RenderStates().Flush();
     GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
     ASSERT_TRUE(GR_BeginFrame()) << row.name;
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    const int32_t orderedBefore = DepthOrder_QuadsDrawn();
+    const int32_t orderedBefore = Graphics_DepthOrderQuadsDrawn();
     quads(row.textured);
     Graphics::FlushBatch();
-    EXPECT_GT(DepthOrder_QuadsDrawn(), orderedBefore) << row.name << ": the quads were ordered";
+    EXPECT_GT(Graphics_DepthOrderQuadsDrawn(), orderedBefore) << row.name << ": the quads were ordered";
     GR_EndFrame(false);
     for (int32_t k = 0; k < 4; ++k)
-      EXPECT_EQ(VertexBatch_ProgramMade(2, programs[k]), row.made[k]) << row.name << ", program " << programs[k];
+      EXPECT_EQ(Graphics_VertexBatchProgramMade(2, programs[k]), row.made[k]) << row.name << ", program " << programs[k];
   }
   Graphics::FreeTexture(texture);
 }

@@ -32,18 +32,18 @@ class DeviceDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    ASSERT_TRUE(Device_Exists());
+    ASSERT_TRUE(Graphics_DeviceExists());
   }
   static void TearDownTestSuite() {
     GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
-    RenderStates().Reset();
+    Graphics_RenderStates().Reset();
     GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
-    RenderStates().Flush();
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+    Graphics_RenderStates().Flush();
     ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   }
@@ -58,7 +58,7 @@ class DeviceDraw : public ::testing::Test {
   // The pixel at (x, y) from the top-left of the window's back buffer.
   static uint32_t WindowPixel(int32_t x, int32_t y) {
     uint32_t p = 0xdeadbeefu;
-    return Device_ReadWindowPixel(x, y, &p) ? p : 0xdeadbeefu;
+    return Graphics_DeviceReadWindowPixel(x, y, &p) ? p : 0xdeadbeefu;
   }
   static void ColourRect(float x0, float y0, float x1, float y1, uint32_t colour, int32_t type = 4) {
     if (type == 4) {
@@ -88,9 +88,9 @@ TEST_F(DeviceDraw, ClearsWholeAndWithinTheViewport) {
   // A viewport smaller than the target: only its pixels change, to the same colour.
   Matrix4 world;
   Graphics::GetMatrix(kMatrixWorld, &world);
-  Device_SetViewport(16, 8, 16, 16, 0, 1);
+  Graphics_DeviceSetViewport(16, 8, 16, 16, 0, 1);
   Graphics::Clear(0xff00ff00u, 1.0f, 0, 1);
-  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
   EXPECT_EQ(Pixel(20, 10), 0xff00ff00u);
   EXPECT_EQ(Pixel(20, 30), 0xff0000ffu);
   EXPECT_EQ(Pixel(10, 10), 0xff0000ffu);
@@ -104,9 +104,9 @@ TEST_F(DeviceDraw, ResetClearsAndReadPixelStaysInsideTheArea) {
   uint32_t value = 1;
   EXPECT_TRUE(GR_ReadPixel(2, 2, &value));
   EXPECT_EQ(value, 0xffffffffu);
-  RenderStates().SetRenderState(kRsBlendEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0);
   EXPECT_TRUE(GR_ResetDisplay());
-  EXPECT_EQ(D3DState_Desc().blendEnable, 0);  // every state forced onto the device
+  EXPECT_EQ(Graphics_D3DStateDesc().blendEnable, 0);  // every state forced onto the device
   EXPECT_TRUE(GR_ReadPixel(2, 2, &value));
   EXPECT_EQ(value & 0xffffffu, 0u);  // the window's back buffer may keep no alpha
   EXPECT_FALSE(GR_ReadPixel(kSize, 2, &value));
@@ -129,15 +129,15 @@ TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
 // batched under.
 TEST_F(DeviceDraw, BatchedQuadsKeepTheRectanglesTheyWereDrawnUnder) {
   ColourRect(0, 0, 16, 16, 0xff0000ffu);
-  Device_SetScissorRect(32, 32, 64, 64);
+  Graphics_DeviceSetScissorRect(32, 32, 64, 64);
   ColourRect(32, 32, 48, 48, 0xff00ff00u);
   EXPECT_EQ(Pixel(8, 8), 0xff0000ffu);  // outside the later scissor
   EXPECT_EQ(Pixel(40, 40), 0xff00ff00u);
-  Device_SetScissorRect(0, 0, kSize, kSize);
+  Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
   ColourRect(16, 0, 32, 16, 0xffff0000u);
-  Device_SetViewport(0, 32, 32, 32, 0, 1);
+  Graphics_DeviceSetViewport(0, 32, 32, 32, 0, 1);
   EXPECT_EQ(Pixel(24, 8), 0xffff0000u);  // where the whole-target viewport put it
-  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
 }
 
 TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
@@ -166,10 +166,10 @@ TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
   EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 5);
   // A state change between two requests: the first draws with the old state.
   ColourRect(0, 20, 8, 28, 0xff00ff00u);
-  RenderStates().SetRenderState(kRsColorWriteEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsColorWriteEnable, 0);
   ColourRect(8, 20, 16, 28, 0xff00ff00u);
   Graphics::FlushBatch();
-  RenderStates().SetRenderState(kRsColorWriteEnable, 15);
+  Graphics_RenderStates().SetRenderState(kRsColorWriteEnable, 15);
   EXPECT_EQ(bw::Graphics_FrameBatchCount() - start, 7);
   EXPECT_EQ(Pixel(4, 24), 0xff00ff00u);
   EXPECT_EQ(Pixel(12, 24), 0xff000000u);
@@ -346,31 +346,31 @@ TEST_F(DeviceDraw, BlendAlphaTestAndFogFollowTheStates) {
   const uint32_t p = Pixel(8, 8);
   EXPECT_NEAR(static_cast<int>(p & 0xff), 128, 2);
   // Alpha test with reference 0x80 discards alpha 0x80 (pixels pass only above it).
-  RenderStates().SetRenderState(kRsAlphaTestEnable, 1);
-  RenderStates().SetRenderState(kRsAlphaTestRef, 0x80);
+  Graphics_RenderStates().SetRenderState(kRsAlphaTestEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsAlphaTestRef, 0x80);
   ColourRect(16, 0, 32, 16, 0x80ffffffu);
   ColourRect(32, 0, 48, 16, 0x81ffffffu);
   EXPECT_EQ(Pixel(24, 8), 0xff000000u);
   EXPECT_NE(Pixel(40, 8), 0xff000000u);
-  RenderStates().SetRenderState(kRsAlphaTestEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsAlphaTestEnable, 0);
   // Fog past its end is the whole fog colour; the view's eye depth is 16000 at z 0.
-  RenderStates().SetRenderState(kRsFogEnable, 1);
-  RenderStates().SetRenderState(kRsFogColor, 0x00ff00);
+  Graphics_RenderStates().SetRenderState(kRsFogEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsFogColor, 0x00ff00);
   const float start = 0, end = 10;
   int32_t bits;
   std::memcpy(&bits, &start, 4);
-  RenderStates().SetRenderState(kRsFogStart, bits);
+  Graphics_RenderStates().SetRenderState(kRsFogStart, bits);
   std::memcpy(&bits, &end, 4);
-  RenderStates().SetRenderState(kRsFogEnd, bits);
+  Graphics_RenderStates().SetRenderState(kRsFogEnd, bits);
   ColourRect(0, 32, 16, 48, 0xff0000ffu);
   EXPECT_EQ(Pixel(8, 40), 0xff00ff00u);
-  RenderStates().SetRenderState(kRsFogEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsFogEnable, 0);
 }
 
 TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
   ColourRect(0, 0, 1, 1, 0);  // everything set up to now reaches the device
   Graphics::FlushBatch();
-  RenderStates().SetRenderState(kRsFogColor, 0x0000ff);
+  Graphics_RenderStates().SetRenderState(kRsFogColor, 0x0000ff);
   const int32_t uploads[4] = {bw::Graphics_UploadCount(0), bw::Graphics_UploadCount(1),
                               bw::Graphics_UploadCount(2), bw::Graphics_UploadCount(3)};
   ColourRect(0, 0, 1, 1, 0);
@@ -385,15 +385,15 @@ TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
   std::memcpy(&red, bw::Graphics_BufferBytes(3) + 4, 4);
   EXPECT_FLOAT_EQ(red, 1.0f);
   // Fog end equal to fog start gives a range factor of 1.
-  RenderStates().SetRenderState(kRsFogStart, 0);
-  RenderStates().SetRenderState(kRsFogEnd, 0);
+  Graphics_RenderStates().SetRenderState(kRsFogStart, 0);
+  Graphics_RenderStates().SetRenderState(kRsFogEnd, 0);
   ColourRect(0, 0, 1, 1, 0);
   Graphics::FlushBatch();
   float rcp;
   std::memcpy(&rcp, bw::Graphics_BufferBytes(1) + 12, 4);
   EXPECT_FLOAT_EQ(rcp, 1.0f);
   // Lights in slots 0 (directional), 2 (point) and 5 (directional).
-  DeviceLightBlock& l = Device_Lights();
+  DeviceLightBlock& l = Graphics_DeviceLights();
   const DeviceLightBlock saved = l;
   l = DeviceLightBlock{};
   for (int i : {0, 2, 5}) {
@@ -426,7 +426,7 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
     uint32_t colour;
     float u, v;
   };
-  DeviceLightBlock& l = Device_Lights();
+  DeviceLightBlock& l = Graphics_DeviceLights();
   const DeviceLightBlock saved = l;
   l = DeviceLightBlock{};
   l.ambient[0] = 0.25f, l.ambient[3] = 1;
@@ -434,7 +434,7 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
   l.vector[1][2] = 1;  // shining along +z onto a normal facing -z
   l.colour[1][1] = 0.5f;
   bw::Graphics_DirtyFlags() |= kDirtyLights;
-  RenderStates().SetRenderState(kRsLightingEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsLightingEnable, 1);
   auto* v = static_cast<LitVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 3));
   v[0] = {0, 0, 0, 0, 0, -1, 0xffffffffu, 0, 0};
   v[1] = {32, 0, 0, 0, 0, -1, 0xffffffffu, 0, 0};
@@ -443,7 +443,7 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
   EXPECT_NEAR(static_cast<int>(p & 0xff), 64, 2);
   EXPECT_NEAR(static_cast<int>((p >> 8) & 0xff), 128, 2);
   EXPECT_EQ((p >> 16) & 0xff, 0u);
-  RenderStates().SetRenderState(kRsLightingEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsLightingEnable, 0);
   l = saved;
   bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
@@ -461,8 +461,8 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
     ~OwnTexture() { Place(true); }
     static void Place(bool onWindow) {
       GR_EndFrame(false);
-      FrameOnWindow_Allowed() = onWindow;
-      FrameMove_Allowed() = onWindow;
+      Graphics_FrameOnWindowAllowed() = onWindow;
+      Graphics_FrameMoveAllowed() = onWindow;
       Graphics::RecreateFrameTarget();
       GR_BeginFrame();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -472,7 +472,7 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   GPUTexture* frame = Graphics_FrameTarget();
   ASSERT_NE(frame, nullptr);
   ASSERT_EQ(frame->width, kSize);
-  EXPECT_EQ(RenderTarget_Colour(0, 0), frame);
+  EXPECT_EQ(Graphics_RenderTargetColour(0, 0), frame);
   Graphics::Clear(0xff00ff00u, 1.0f, 0, 1);
   Graphics::BlitFrameTarget();
   EXPECT_EQ(WindowPixel(8, 4) & 0xffffffu, 0x00ff00u);
@@ -482,26 +482,26 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   EXPECT_EQ(Pixel(8, 4) & 0xffffffu, 0x0000ffu);
 
   Matrix4 world, after;
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   world.m[12] = 3.0f;
   Graphics::SetMatrix(kMatrixWorld, &world);
-  const uint8_t depthBefore = D3DState_Desc().depthEnable;
+  const uint8_t depthBefore = Graphics_D3DStateDesc().depthEnable;
   Graphics::BlitFrameTarget();
   EXPECT_EQ(WindowPixel(8, 4) & 0xffffffu, 0x0000ffu);
   EXPECT_EQ(WindowPixel(8, 40) & 0xffffffu, 0x00ff00u);
   EXPECT_EQ(WindowPixel(60, 60) & 0xffffffu, 0x00ff00u);
   Graphics::GetMatrix(kMatrixWorld, &after);
   EXPECT_EQ(std::memcmp(&world, &after, sizeof world), 0);
-  EXPECT_EQ(D3DState_Desc().blendEnable, 1);
-  EXPECT_EQ(D3DState_Desc().depthEnable, depthBefore);
+  EXPECT_EQ(Graphics_D3DStateDesc().blendEnable, 1);
+  EXPECT_EQ(Graphics_D3DStateDesc().depthEnable, depthBefore);
   int32_t w = 0, h = 0;
-  Device_TargetSize(&w, &h);
+  Graphics_DeviceTargetSize(&w, &h);
   EXPECT_EQ(w, kSize);
   // Drawing goes on into the frame target.
   ColourRect(0, 40, kSize, kSize, 0xffff0000u);
   EXPECT_EQ(Pixel(8, 50) & 0xffffffu, 0xff0000u);
   EXPECT_EQ(WindowPixel(8, 50) & 0xffffffu, 0x00ff00u);
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
 
@@ -511,7 +511,7 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
 TEST_F(DeviceDraw, FrameTargetKeepsEveryBitAndTheWindowShowsItPixelForPixel) {
   const uint32_t colours[] = {0x41fe0180u, 0x00123456u, 0xff7f80ffu, 0x80c30a5au,
                               0xfe01fe01u, 0x3cffffffu, 0x01000000u, 0xff0000ffu};
-  RenderStates().SetRenderState(kRsBlendEnable, 0);
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0);
   constexpr int32_t kBlock = 8;
   std::vector<uint32_t> expected(kSize * kSize);
   for (int32_t by = 0; by < kSize / kBlock; ++by)
@@ -522,7 +522,7 @@ TEST_F(DeviceDraw, FrameTargetKeepsEveryBitAndTheWindowShowsItPixelForPixel) {
         for (int32_t x = bx * kBlock; x < bx * kBlock + kBlock; ++x)
           expected[size_t(y * kSize + x)] = c;
     }
-  RenderStates().SetRenderState(kRsBlendEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   ASSERT_EQ(Frame(), expected);
   Graphics::BlitFrameTarget();
   int32_t mismatches = 0;
@@ -544,7 +544,7 @@ TEST_F(DeviceDraw, FrameTargetFollowsTheDrawableSize) {
   EXPECT_EQ(Graphics_FrameTarget()->width, dw);
   EXPECT_EQ(Graphics_FrameTarget()->height, dh);
   int32_t w = 0, h = 0;
-  Device_TargetSize(&w, &h);
+  Graphics_DeviceTargetSize(&w, &h);
   EXPECT_EQ(w, dw);
   EXPECT_EQ(h, dh);
   GR_EndFrame(false);
@@ -565,9 +565,9 @@ TEST_F(DeviceDraw, RecordsOfFinishedFramesAreRewritten) {
     for (int32_t i = 0; i < 7000; ++i) ColourRect(x0, 0, x0 + 8, kSize, colour);
     EXPECT_EQ(Pixel(static_cast<int32_t>(x0) + 4, 20), colour);
     EXPECT_EQ(Pixel((static_cast<int32_t>(x0) + 20) % kSize, 20), 0xff000000u);
-    if (frame == 2) records = VertexBatch_RingCount();
+    if (frame == 2) records = Graphics_VertexBatchRingCount();
     if (frame == 3) {
-      EXPECT_EQ(VertexBatch_RingCount(), records);
+      EXPECT_EQ(Graphics_VertexBatchRingCount(), records);
     }
     GR_EndFrame(false);
     GlDevice_Finish();

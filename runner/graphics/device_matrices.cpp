@@ -2,13 +2,13 @@
 
 namespace bw {
 
-DeviceMatrices& Device_Matrices() {
+DeviceMatrices& Graphics_DeviceMatrices() {
   static DeviceMatrices matrices;
   return matrices;
 }
 
-void DeviceMatrices_Compose() {
-  DeviceMatrices& d = Device_Matrices();
+void Graphics_DeviceMatricesCompose() {
+  DeviceMatrices& d = Graphics_DeviceMatrices();
   Matrix4* mats = d.m;
   if (!d.clipPlaced) {
     Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
@@ -25,13 +25,13 @@ namespace Graphics {
 
 void GetMatrix(int32_t kind, Matrix4* out) {
   if (kind < 0 || kind > 4) return;
-  *out = bw::Device_Matrices().m[kind];
+  *out = bw::Graphics_DeviceMatrices().m[kind];
 }
 
 }  // namespace Graphics
 
 namespace bw {
 
-bool Graphics_TargetIsFlipped() { return bw::Device_Matrices().flipped; }
+bool Graphics_TargetIsFlipped() { return Graphics_DeviceMatrices().flipped; }
 
 }  // namespace bw

@@ -24,10 +24,10 @@ struct DeviceMatrices {
   // The rows of the back buffer when it is drawn as the frame, else 0.
   int32_t frameRowsOnWindow = 0;
 };
-DeviceMatrices& Device_Matrices();
+DeviceMatrices& Graphics_DeviceMatrices();
 
 // The world-view-projection the device draws with: the product, then the placement.
-void DeviceMatrices_Compose();
+void Graphics_DeviceMatricesCompose();
 
 }  // namespace bw
 

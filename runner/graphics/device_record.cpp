@@ -13,37 +13,37 @@ void FlushBeforeRectChange(const DeviceViewportRecord& now, int32_t x, int32_t y
 }
 }  // namespace
 
-DeviceRecord& Device_Record() {
+DeviceRecord& Graphics_DeviceRecord() {
   static DeviceRecord record;
   return record;
 }
 
-bool Device_Exists() { return Device_Record().exists; }
-bool Device_Ready() { return Device_Record().ready; }
-const DeviceViewportRecord& Device_Viewport() { return Device_Record().viewport; }
-bool Device_FrameOpen() { return Device_Record().frameOpen; }
-const DeviceViewportRecord& Device_Scissor() { return Device_Record().scissor; }
+bool Graphics_DeviceExists() { return Graphics_DeviceRecord().exists; }
+bool Graphics_DeviceReady() { return Graphics_DeviceRecord().ready; }
+const DeviceViewportRecord& Graphics_DeviceViewport() { return Graphics_DeviceRecord().viewport; }
+bool Graphics_DeviceFrameOpen() { return Graphics_DeviceRecord().frameOpen; }
+const DeviceViewportRecord& Graphics_DeviceScissor() { return Graphics_DeviceRecord().scissor; }
 
-void Device_TargetSize(int32_t* width, int32_t* height) {
-  *width = Device_Record().targetWidth;
-  *height = Device_Record().targetHeight;
+void Graphics_DeviceTargetSize(int32_t* width, int32_t* height) {
+  *width = Graphics_DeviceRecord().targetWidth;
+  *height = Graphics_DeviceRecord().targetHeight;
 }
 
-void Device_DrawableSize(int32_t* width, int32_t* height) {
+void Graphics_DeviceDrawableSize(int32_t* width, int32_t* height) {
   if (!PlatformWindow_GetDrawableSize(width, height)) *width = *height = 0;
 }
 
-int32_t Device_TargetY(int32_t y, int32_t h) {
-  const DeviceRecord& r = Device_Record();
+int32_t Graphics_DeviceTargetY(int32_t y, int32_t h) {
+  const DeviceRecord& r = Graphics_DeviceRecord();
   return r.target == 0 ? r.targetHeight - y - h : y;
 }
 
-void Device_TargetChanged(bool offscreen, bool frameOnWindow, int32_t width, int32_t height) {
-  DeviceRecord& r = Device_Record();
+void Graphics_DeviceTargetChanged(bool offscreen, bool frameOnWindow, int32_t width, int32_t height) {
+  DeviceRecord& r = Graphics_DeviceRecord();
   if (!r.exists) return;
   Batch_Flush();
   r.target = offscreen ? 1u : 0u;
-  if (!offscreen) Device_DrawableSize(&width, &height);
+  if (!offscreen) Graphics_DeviceDrawableSize(&width, &height);
   r.targetWidth = width;
   r.targetHeight = height;
   // A back buffer that holds the frame is drawn as the frame target would be: turned over as a
@@ -54,25 +54,25 @@ void Device_TargetChanged(bool offscreen, bool frameOnWindow, int32_t width, int
   if (Batch_Hooks().targetFlipped != nullptr) Batch_Hooks().targetFlipped(offscreen || asFrame, asFrame ? height : 0);
 }
 
-void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {
-  DeviceRecord& r = Device_Record();
+void Graphics_DeviceSetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {
+  DeviceRecord& r = Graphics_DeviceRecord();
   if (r.exists) FlushBeforeRectChange(r.viewport, x, y, w, h);
   r.viewport = {x, y, w, h};
   if (!r.exists) return;
-  GlDevice_SetViewport(x, Device_TargetY(y, h), w, h, minDepth, maxDepth);
+  GlDevice_SetViewport(x, Graphics_DeviceTargetY(y, h), w, h, minDepth, maxDepth);
 }
 
-void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  DeviceRecord& r = Device_Record();
+void Graphics_DeviceSetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  DeviceRecord& r = Graphics_DeviceRecord();
   if (r.exists) FlushBeforeRectChange(r.scissor, left, top, right - left, bottom - top);
   r.scissor = {left, top, right - left, bottom - top};
   if (!r.exists) return;
-  GlDevice_SetScissor(left, Device_TargetY(top, bottom - top), right - left, bottom - top);
+  GlDevice_SetScissor(left, Graphics_DeviceTargetY(top, bottom - top), right - left, bottom - top);
 }
 
-int32_t Device_MapSurfaceFormat(int32_t surfaceFormat) { return surfaceFormat; }
+int32_t Graphics_DeviceMapSurfaceFormat(int32_t surfaceFormat) { return surfaceFormat; }
 
-bool Device_QueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits) {
+bool Graphics_DeviceQueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits) {
   // The colour formats every OpenGL 3.3 context renders to, samples and blends.
   const bool known = deviceFormat == 6 || deviceFormat == 9 || deviceFormat == 10 ||
                      (deviceFormat >= 12 && deviceFormat <= 15);

@@ -22,29 +22,29 @@ struct DeviceRecord {
   int32_t targetWidth = 0, targetHeight = 0;
   DeviceViewportRecord viewport, scissor;
 };
-DeviceRecord& Device_Record();
+DeviceRecord& Graphics_DeviceRecord();
 
-bool Device_Exists();
-bool Device_Ready();
+bool Graphics_DeviceExists();
+bool Graphics_DeviceReady();
 // The viewport and scissor last set, in the target's top-down pixels.
-const DeviceViewportRecord& Device_Viewport();
-bool Device_FrameOpen();
-const DeviceViewportRecord& Device_Scissor();
+const DeviceViewportRecord& Graphics_DeviceViewport();
+bool Graphics_DeviceFrameOpen();
+const DeviceViewportRecord& Graphics_DeviceScissor();
 // The size of the bound target.
-void Device_TargetSize(int32_t* width, int32_t* height);
+void Graphics_DeviceTargetSize(int32_t* width, int32_t* height);
 // The window's drawable size in pixels (0 by 0 without a window).
-void Device_DrawableSize(int32_t* width, int32_t* height);
+void Graphics_DeviceDrawableSize(int32_t* width, int32_t* height);
 // The device row of a top-down rectangle's top: the window's back buffer keeps its rows
 // bottom-up, so rectangles given top-down are turned over there.
-int32_t Device_TargetY(int32_t y, int32_t h);
+int32_t Graphics_DeviceTargetY(int32_t y, int32_t h);
 // For code that binds its own framebuffer objects: records that the bound target is one
 // (offscreen) or the back buffer, and its size, so rectangles and drawing follow it.
 // frameOnWindow: the back buffer holds the frame (Graphics_FrameOnWindow()).
-void Device_TargetChanged(bool offscreen, bool frameOnWindow, int32_t width, int32_t height);
+void Graphics_DeviceTargetChanged(bool offscreen, bool frameOnWindow, int32_t width, int32_t height);
 
-void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth);
-void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-int32_t Device_MapSurfaceFormat(int32_t surfaceFormat);
-bool Device_QueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits);
+void Graphics_DeviceSetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth);
+void Graphics_DeviceSetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+int32_t Graphics_DeviceMapSurfaceFormat(int32_t surfaceFormat);
+bool Graphics_DeviceQueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits);
 
 }  // namespace bw

@@ -11,12 +11,12 @@ bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
 }  // namespace bw
 
 bool Surface_IsFormatSupported(int32_t surfaceFormat) {
-  const int32_t deviceFormat = bw::Device_MapSurfaceFormat(surfaceFormat);
-  if (bw::Device_Exists()) {
+  const int32_t deviceFormat = bw::Graphics_DeviceMapSurfaceFormat(surfaceFormat);
+  if (bw::Graphics_DeviceExists()) {
     // 2D texture, shader sample, render target and blendable.
     constexpr uint32_t kNeeded = 0x20u | 0x200u | 0x4000u | 0x8000u;
     uint32_t bits = 0;
-    return bw::Device_QueryFormatSupport(deviceFormat, &bits) && (bits & kNeeded) == kNeeded;
+    return bw::Graphics_DeviceQueryFormatSupport(deviceFormat, &bits) && (bits & kNeeded) == kNeeded;
   }
   switch (surfaceFormat) {
     case 6: case 9: case 10: case 12: case 13: case 14: case 15: return true;
@@ -26,11 +26,11 @@ bool Surface_IsFormatSupported(int32_t surfaceFormat) {
 
 void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
   bw::g_lastScissor = {x, y, w, h};
-  bw::Device_SetScissorRect(x, y, x + w, y + h);
+  bw::Graphics_DeviceSetScissorRect(x, y, x + w, y + h);
 }
 
 void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (!bw::Device_Exists()) return;
+  if (!bw::Graphics_DeviceExists()) return;
   bw::Batch_Flush();
   // The scissor goes with the viewport: one left from an earlier size (the window's first one,
   // before the window system gave it another) would cut every later frame short.
@@ -39,7 +39,7 @@ void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
   bw::g_lastViewport = {x, y, w, h};
-  bw::Device_SetViewport(x, y, w, h, 0.0f, 1.0f);
+  bw::Graphics_DeviceSetViewport(x, y, w, h, 0.0f, 1.0f);
   Graphics_SetScissor(x, y, w, h);
 }
 

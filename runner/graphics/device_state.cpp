@@ -159,9 +159,9 @@ namespace DeviceStateDetail = bw::device_state_detail;
 
 namespace bw {
 
-D3DStateDesc& D3DState_Desc() { return DeviceStateDetail::g_desc; }
-uint8_t D3DState_LightingSelector() { return DeviceStateDetail::g_lightingSelector; }
-DeviceLightBlock& Device_Lights() { return DeviceStateDetail::g_lights; }
+D3DStateDesc& Graphics_D3DStateDesc() { return DeviceStateDetail::g_desc; }
+uint8_t Graphics_D3DStateLightingSelector() { return DeviceStateDetail::g_lightingSelector; }
+DeviceLightBlock& Graphics_DeviceLights() { return DeviceStateDetail::g_lights; }
 
 }  // namespace bw
 

@@ -58,9 +58,9 @@ void D3DState_Save();
 void D3DState_Restore();
 
 namespace bw {
-D3DStateDesc& D3DState_Desc();
-uint8_t D3DState_LightingSelector();
-DeviceLightBlock& Device_Lights();
+D3DStateDesc& Graphics_D3DStateDesc();
+uint8_t Graphics_D3DStateLightingSelector();
+DeviceLightBlock& Graphics_DeviceLights();
 }  // namespace bw
 
 namespace StateManager {

@@ -40,8 +40,8 @@ using Graphics::TexturedVertex;
 TEST(DisplayHeadless, StartsWithoutADeviceAndFramesAnswerFalse) {
   ASSERT_FALSE(Window_Exists());
   EXPECT_TRUE(GR_D3D_Init(320, 200, 2));
-  EXPECT_FALSE(Device_Exists());
-  EXPECT_TRUE(Display_GetState().vsync);  // the flags' vertical-sync bit
+  EXPECT_FALSE(Graphics_DeviceExists());
+  EXPECT_TRUE(Graphics_DisplayGetState().vsync);  // the flags' vertical-sync bit
   EXPECT_FALSE(GR_BeginFrame());
   EXPECT_FALSE(GR_EndFrame(true));
   uint32_t value = 7;
@@ -63,38 +63,38 @@ class DisplayDevice : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    ASSERT_TRUE(Device_Exists());
+    ASSERT_TRUE(Graphics_DeviceExists());
   }
   static void TearDownTestSuite() {
-    Display_GetState().antialias = 0;
+    Graphics_DisplayGetState().antialias = 0;
     GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
-    saved_ = Runtime_Hooks().mainConsoleWrite;
-    savedError_ = Runtime_Hooks().errorConsoleWrite;
+    saved_ = Value_RuntimeHooks().mainConsoleWrite;
+    savedError_ = Value_RuntimeHooks().errorConsoleWrite;
     g_console.clear();
     // Both consoles: a message box nobody can see (the offscreen driver) leaves its text on the
     // error console.
-    Runtime_Hooks().mainConsoleWrite = [](const char* t) { g_console += t; };
-    Runtime_Hooks().errorConsoleWrite = [](const char* t) { g_console += t; };
-    timing_ = Frame_Timing();
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* t) { g_console += t; };
+    Value_RuntimeHooks().errorConsoleWrite = [](const char* t) { g_console += t; };
+    timing_ = Base_FrameTiming();
     StartFrame();
   }
   void TearDown() override {
     GR_EndFrame(false);
-    Frame_Timing() = timing_;
-    Runtime_Hooks().mainConsoleWrite = saved_;
-    Runtime_Hooks().errorConsoleWrite = savedError_;
+    Base_FrameTiming() = timing_;
+    Value_RuntimeHooks().mainConsoleWrite = saved_;
+    Value_RuntimeHooks().errorConsoleWrite = savedError_;
   }
 
   static void StartFrame() {
-    RenderStates().Reset();
-    RenderStates().Flush();
+    Graphics_RenderStates().Reset();
+    Graphics_RenderStates().Flush();
     ASSERT_TRUE(GR_BeginFrame());
     GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   }
   // The pixel at (x, y) from the top-left of the frame, as 0xAABBGGRR.
@@ -128,9 +128,9 @@ class DisplayDevice : public ::testing::Test {
 // The frame target has a depth buffer of its own: a nearer quad hides a farther one drawn after
 // it, and clearing the frame clears its depth.
 TEST_F(DisplayDevice, FrameTargetTestsDepthAgainstItsOwnBuffer) {
-  RenderStates().SetRenderState(kRsZTestEnable, 1);
-  RenderStates().SetRenderState(kRsZWriteEnable, 1);
-  RenderStates().SetRenderState(kRsZFunc, 4);
+  Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
   Rect(0, 0, kSize, kSize, 100, 0xff0000ffu);   // far, red
   Rect(0, 0, 32, kSize, -100, 0xff00ff00u);     // near, green, left half
   Rect(0, 0, kSize, kSize, 500, 0xffff0000u);   // farther still, blue: hidden everywhere
@@ -146,9 +146,9 @@ TEST_F(DisplayDevice, FrameTargetTestsDepthAgainstItsOwnBuffer) {
 // zero again, and the frame after it starts as on a new target: cleared to transparent black,
 // its depth at the far end, so a far quad shows where a near one stood before the reset.
 TEST_F(DisplayDevice, AResetAtTheSameSizeKeepsTheFrameTargetAndClearsIt) {
-  RenderStates().SetRenderState(kRsZTestEnable, 1);
-  RenderStates().SetRenderState(kRsZWriteEnable, 1);
-  RenderStates().SetRenderState(kRsZFunc, 4);
+  Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
   Rect(0, 0, kSize, kSize, -100, 0xff00ff00u);  // near, green, everywhere
   EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x00ff00u);
   GR_EndFrame(false);
@@ -160,16 +160,16 @@ TEST_F(DisplayDevice, AResetAtTheSameSizeKeepsTheFrameTargetAndClearsIt) {
   ASSERT_EQ(Graphics_FrameTarget(), before);
   EXPECT_EQ(before->resources->texture, texture);
 
-  RenderStates().Reset();
-  RenderStates().Flush();
+  Graphics_RenderStates().Reset();
+  Graphics_RenderStates().Flush();
   ASSERT_TRUE(GR_BeginFrame());
   GR_SetViewArea(0, 0, kSize, kSize, 0);
-  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-  Device_SetScissorRect(0, 0, kSize, kSize);
+  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
   EXPECT_EQ(Pixel(40, 40), 0u);
-  RenderStates().SetRenderState(kRsZTestEnable, 1);
-  RenderStates().SetRenderState(kRsZWriteEnable, 1);
-  RenderStates().SetRenderState(kRsZFunc, 4);
+  Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
   Rect(0, 0, kSize, kSize, 100, 0xff0000ffu);  // far, red
   EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x0000ffu);
 }
@@ -178,7 +178,7 @@ TEST_F(DisplayDevice, AResetAtTheSameSizeKeepsTheFrameTargetAndClearsIt) {
 // display reset gives the frame target that many samples, whose edges blend, with depth still
 // working; level 0 gives hard edges again.
 TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
-  DisplayState& ds = Display_GetState();
+  DisplayState& ds = Graphics_DisplayGetState();
   const uint32_t mask = ds.multisampleMask;
   for (int32_t level : {0, 1, 2, 3, 4, 8, 16, 32}) {
     Display_SetAntialias(level);
@@ -195,21 +195,21 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->sampleCount, 4);
   EXPECT_GT(PartlyCoveredEdgePixels(), 0);
-  RenderStates().SetRenderState(kRsZTestEnable, 1);
-  RenderStates().SetRenderState(kRsZWriteEnable, 1);
-  RenderStates().SetRenderState(kRsZFunc, 4);
+  Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
   Rect(0, 0, kSize, kSize, -100, 0xff00ff00u);
   Rect(0, 0, kSize, kSize, 100, 0xffff0000u);
   EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x00ff00u);
   Graphics::BlitFrameTarget();
   uint32_t window = 0;
-  ASSERT_TRUE(Device_ReadWindowPixel(40, 40, &window));
+  ASSERT_TRUE(Graphics_DeviceReadWindowPixel(40, 40, &window));
   EXPECT_EQ(window & 0xffffffu, 0x00ff00u);
 
   // A surface made meanwhile draws with the same samples and reads back resolved.
   const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
   ASSERT_GE(surface, 0);
-  GPUTexture* target = Surface_DeviceTexture(surface);
+  GPUTexture* target = Graphics_SurfaceDeviceTexture(surface);
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
   EXPECT_EQ(target->sampleCount, 4);
@@ -246,42 +246,42 @@ TEST_F(DisplayDevice, PresentSwapsWithTheVsyncSetting) {
     int32_t interval;
   } cases[] = {{0, true, 1, 1}, {0, false, 1, 0}, {2, true, 0, 1}, {1, true, 0, 0}};
   for (const Case& c : cases) {
-    Frame_Timing().timingMethod = c.timingMethod;
-    Frame_Timing().swapInterval = c.vsyncCount;
+    Base_FrameTiming().timingMethod = c.timingMethod;
+    Base_FrameTiming().swapInterval = c.vsyncCount;
     Display_SetVsync(c.vsyncSwitch);
     Rect(0, 0, kSize, kSize, 0, 0xff00ffffu);
-    const int64_t before = Frame_Pacing().framesPresented;
+    const int64_t before = Graphics_FramePacing().framesPresented;
     ASSERT_TRUE(GR_EndFrame(true));
-    EXPECT_EQ(Frame_Pacing().framesPresented, before + 1);
-    EXPECT_EQ(Frame_Pacing().lastInterval, c.interval) << c.timingMethod << " " << c.vsyncSwitch;
+    EXPECT_EQ(Graphics_FramePacing().framesPresented, before + 1);
+    EXPECT_EQ(Graphics_FramePacing().lastInterval, c.interval) << c.timingMethod << " " << c.vsyncSwitch;
     EXPECT_EQ(Window_SwapInterval(), c.interval);
     StartFrame();
   }
   // A frame whose resize countdown is 1 is not presented.
-  Frame_Timing().resizeCountdown = 1;
-  const int64_t before = Frame_Pacing().framesPresented;
+  Base_FrameTiming().resizeCountdown = 1;
+  const int64_t before = Graphics_FramePacing().framesPresented;
   ASSERT_TRUE(GR_EndFrame(true));
-  EXPECT_EQ(Frame_Pacing().framesPresented, before);
-  Frame_Timing().resizeCountdown = 0;
+  EXPECT_EQ(Graphics_FramePacing().framesPresented, before);
+  Base_FrameTiming().resizeCountdown = 0;
   Display_SetVsync(false);
 }
 
 // Vertical-blank pacing at 30 frames a second, from no frame before, while it lives.
 class PacedAt30 {
  public:
-  PacedAt30() : saved_(Frame_Timing()) {
-    FrameTiming& t = Frame_Timing();
+  PacedAt30() : saved_(Base_FrameTiming()) {
+    FrameTiming& t = Base_FrameTiming();
     t.timingMethod = 1;
     t.swapInterval = 1;
     t.targetFps = 30;  // a period of 33 ms
-    Frame_Pacing().lastFrameTime = -1;
-    Frame_Pacing().drift = 0;
+    Graphics_FramePacing().lastFrameTime = -1;
+    Graphics_FramePacing().drift = 0;
   }
   ~PacedAt30() {
-    Frame_Timing() = saved_;
-    Frame_Pacing().lastFrameTime = -1;
-    Frame_Pacing().drift = 0;
-    FramePacing_Reset();
+    Base_FrameTiming() = saved_;
+    Graphics_FramePacing().lastFrameTime = -1;
+    Graphics_FramePacing().drift = 0;
+    Graphics_FramePacingReset();
   }
 
  private:
@@ -346,16 +346,16 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
   GR_GetBackbufferSize(&bw, &bh);
   EXPECT_EQ(bw, dw);
   EXPECT_EQ(bh, dh);
-  Device_SetViewport(1, 2, 3, 4, 0, 1);
+  Graphics_DeviceSetViewport(1, 2, 3, 4, 0, 1);
   GR_SetBackbufferSize(dw, dh);  // unchanged: the viewport stays
-  EXPECT_EQ(Device_Viewport().x, 1);
+  EXPECT_EQ(Graphics_DeviceViewport().x, 1);
   ASSERT_TRUE(GR_BeginFrame());
-  Device_SetViewport(0, 0, dw, dh, 0, 1);
-  Device_SetScissorRect(0, 0, dw, dh);
+  Graphics_DeviceSetViewport(0, 0, dw, dh, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, dw, dh);
   Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
   Graphics::BlitFrameTarget();
   uint32_t window = 0;
-  ASSERT_TRUE(Device_ReadWindowPixel(dw - 1, dh - 1, &window));
+  ASSERT_TRUE(Graphics_DeviceReadWindowPixel(dw - 1, dh - 1, &window));
   EXPECT_EQ(window & 0xffffffu, 0xff0000u);
   GR_EndFrame(false);
   PlatformWindow_SetClientSize(kSize, kSize);
@@ -366,10 +366,10 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
 // The viewport the frame's drawing sets brings its scissor with it: a scissor left from an
 // earlier, smaller size (the window's first one) no longer cuts what is drawn under it.
 TEST_F(DisplayDevice, AViewportBringsItsScissor) {
-  Device_SetScissorRect(0, 0, 10, 7);
+  Graphics_DeviceSetScissorRect(0, 0, 10, 7);
   GR_SetViewport(0, 0, kSize, kSize);
-  EXPECT_EQ(Device_Scissor().w, kSize);
-  EXPECT_EQ(Device_Scissor().h, kSize);
+  EXPECT_EQ(Graphics_DeviceScissor().w, kSize);
+  EXPECT_EQ(Graphics_DeviceScissor().h, kSize);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   Rect(0, 0, kSize, kSize, 0, 0xff0000ffu);
   EXPECT_EQ(Pixel(kSize - 1, kSize - 1) & 0xffffffu, 0x0000ffu);
@@ -392,13 +392,13 @@ TEST_F(DisplayDevice, FramesFollowAWindowResizedWithoutAReset) {
   GR_GetBackbufferSize(&bw, &bh);
   EXPECT_EQ(bw, dw);
   EXPECT_EQ(bh, dh);
-  EXPECT_EQ(Display_GetState().backBufferWidth, dw);
-  EXPECT_EQ(Display_GetState().backBufferHeight, dh);
-  EXPECT_EQ(Device_Viewport().w, dw);
-  EXPECT_EQ(Device_Viewport().h, dh);
-  RenderStates().Reset();
-  RenderStates().Flush();
-  Device_SetScissorRect(0, 0, dw, dh);
+  EXPECT_EQ(Graphics_DisplayGetState().backBufferWidth, dw);
+  EXPECT_EQ(Graphics_DisplayGetState().backBufferHeight, dh);
+  EXPECT_EQ(Graphics_DeviceViewport().w, dw);
+  EXPECT_EQ(Graphics_DeviceViewport().h, dh);
+  Graphics_RenderStates().Reset();
+  Graphics_RenderStates().Flush();
+  Graphics_DeviceSetScissorRect(0, 0, dw, dh);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   Rect(float(bw) / 2, float(bh) / 2, float(bw), float(bh), 0, 0xff0000ffu);
   EXPECT_EQ(Pixel(dw - 1, dh - 1) & 0xffffffu, 0x0000ffu);
@@ -412,24 +412,24 @@ TEST_F(DisplayDevice, FramesFollowAWindowResizedWithoutAReset) {
 // Ten over-long vertical-blank waits among the last sixty switch pacing to sleep timing with
 // its message; long waits that have left the ring no longer count; a reset starts afresh.
 TEST_F(DisplayDevice, LongVsyncWaitsFallBackToSleepTiming) {
-  FramePacing& p = Frame_Pacing();
+  FramePacing& p = Graphics_FramePacing();
   p.refreshRate = 60.0f;  // 1.1 periods: 18333 microseconds
-  FramePacing_Reset();
-  for (int i = 0; i < 9; ++i) FramePacing_NoteWait(30000);
-  for (int i = 0; i < 60; ++i) FramePacing_NoteWait(16000);
-  for (int i = 0; i < 9; ++i) FramePacing_NoteWait(30000);
+  Graphics_FramePacingReset();
+  for (int i = 0; i < 9; ++i) Graphics_FramePacingNoteWait(30000);
+  for (int i = 0; i < 60; ++i) Graphics_FramePacingNoteWait(16000);
+  for (int i = 0; i < 9; ++i) Graphics_FramePacingNoteWait(30000);
   EXPECT_FALSE(p.fallback);
   EXPECT_EQ(p.overLong, 9);
-  FramePacing_NoteWait(18000);
+  Graphics_FramePacingNoteWait(18000);
   EXPECT_FALSE(p.fallback);
-  FramePacing_NoteWait(18400);
+  Graphics_FramePacingNoteWait(18400);
   EXPECT_TRUE(p.fallback);
-  EXPECT_TRUE(Frame_Timing().vsyncReverted);
+  EXPECT_TRUE(Base_FrameTiming().vsyncReverted);
   EXPECT_NE(g_console.find("Vsync wait times out of bounds - reverting to sleep based timing\n"), std::string::npos);
   EXPECT_EQ(p.count, 0);
-  FramePacing_Reset();
+  Graphics_FramePacingReset();
   EXPECT_FALSE(p.fallback);
-  EXPECT_FALSE(Frame_Timing().vsyncReverted);
+  EXPECT_FALSE(Base_FrameTiming().vsyncReverted);
 }
 
 // Failed device calls are reported with the call, line and file; a lost device is reported
@@ -516,24 +516,24 @@ TEST_F(DisplayDevice, ALostDeviceIsRebuiltAndDrawingGoesOn) {
   EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);
   const int32_t surface = Surface_Create(8, 8, -1, 6);
   ASSERT_GE(surface, 0);
-  RenderStates().SetRenderState(kRsAlphaTestRef, 77);
+  Graphics_RenderStates().SetRenderState(kRsAlphaTestRef, 77);
   GR_EndFrame(false);
 
   Graphics::RecoverLostDevice();
-  EXPECT_TRUE(Device_Ready());
+  EXPECT_TRUE(Graphics_DeviceReady());
   EXPECT_FALSE(Surface_Exists(surface));
   EXPECT_EQ(texture->resources, nullptr);  // remade on next use
-  EXPECT_EQ(RenderStates().GetRenderState(kRsAlphaTestRef), 77);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsAlphaTestRef), 77);
   ASSERT_TRUE(GR_BeginFrame());
-  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-  Device_SetScissorRect(0, 0, kSize, kSize);
+  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
   GR_SetViewArea(0, 0, kSize, kSize, 0);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   quad();
   EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);
   Graphics::BlitFrameTarget();
   uint32_t window = 0;
-  ASSERT_TRUE(Device_ReadWindowPixel(20, 20, &window));
+  ASSERT_TRUE(Graphics_DeviceReadWindowPixel(20, 20, &window));
   EXPECT_EQ(window & 0xffffffu, 0x0000ffu);
   Graphics::FreeTexture(texture);
 }

@@ -18,7 +18,7 @@ namespace bw::display_gui_builtins_detail {
 GuiSettings g_settings;
 
 bool AppSurfaceExists() {
-  const DisplayState& ds = Display_GetState();
+  const DisplayState& ds = Graphics_DisplayGetState();
   return ds.appSurfaceEnabled && ds.appSurfaceWidth > 0 && ds.appSurfaceHeight > 0;
 }
 
@@ -32,11 +32,11 @@ int32_t Size(int32_t set, float scale, int32_t window, int32_t surface) {
 // Inside the GUI pass a new size or scale shows from the next drawing on; elsewhere the next GUI
 // pass takes it up.
 void ApplyInGuiPass() {
-  if (RoomDraw_State().guiPass) Gui_ApplyView();
+  if (Base_RoomDrawState().guiPass) Gui_ApplyView();
 }
 
 void F_AppSurfaceEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  DisplayState& ds = Display_GetState();
+  DisplayState& ds = Graphics_DisplayGetState();
   if (ds.appSurfaceEnabled) {
     g_settings.restoreWidth = ds.appSurfaceWidth;
     g_settings.restoreHeight = ds.appSurfaceHeight;
@@ -44,7 +44,7 @@ void F_AppSurfaceEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
   ds.appSurfaceEnabled = Arg_GetReal(a, 0) > 0.5;
 }
 void F_AppSurfaceIsEnabled(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, Display_GetState().appSurfaceEnabled ? 1 : 0);
+  Value_AssignReal(&r, Graphics_DisplayGetState().appSurfaceEnabled ? 1 : 0);
 }
 void F_AppSurfaceDrawEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
   g_settings.drawAppSurfaceAutomatically = Arg_GetReal(a, 0) > 0.5;
@@ -53,22 +53,22 @@ void F_AppGetPosition(RValue& r, CInstance*, CInstance*, int, RValue*) {
   int32_t v[4] = {};
   Window_GetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
   ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, 4);
+  Value_ScriptArrayResize(array, 4);
   for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], v[i]);
   RValue_ReleaseIfRef(&r);
   r.arr = array;
   r.kind = KIND_ARRAY;
   r.flags = 0;
 }
-void F_GuiWidth(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Gui_Width()); }
-void F_GuiHeight(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Gui_Height()); }
+void F_GuiWidth(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_GuiWidth()); }
+void F_GuiHeight(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_GuiHeight()); }
 void F_SetGuiSize(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   const int32_t w = Arg_GetInt32(a, 0), h = Arg_GetInt32(a, 1);
-  Gui_ResetSettings();
+  Graphics_GuiResetSettings();
   g_settings.width = w;
   g_settings.height = h;
   ApplyInGuiPass();
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
 }
 void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
   const bool automatic = g_settings.drawAppSurfaceAutomatically;
@@ -86,8 +86,8 @@ void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
   }
   ApplyInGuiPass();
 }
-void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_GetDpiX()); }
-void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_GetDpiY()); }
+void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiX()); }
+void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiY()); }
 
 }  // namespace bw::display_gui_builtins_detail
 
@@ -95,10 +95,10 @@ namespace bw {
 
 namespace dgb = display_gui_builtins_detail;
 
-GuiSettings& Gui_Settings() { return dgb::g_settings; }
+GuiSettings& Graphics_GuiSettings() { return dgb::g_settings; }
 
 // The application surface switches belong to the draw pass and survive a game restart.
-void Gui_ResetSettings() {
+void Graphics_GuiResetSettings() {
   GuiSettings fresh;
   fresh.drawAppSurfaceAutomatically = dgb::g_settings.drawAppSurfaceAutomatically;
   fresh.restoreWidth = dgb::g_settings.restoreWidth;
@@ -106,13 +106,13 @@ void Gui_ResetSettings() {
   dgb::g_settings = fresh;
 }
 
-int32_t Gui_Width() {
-  return dgb::Size(dgb::g_settings.width, dgb::g_settings.scaleX, Window_Block()->clientWidth,
-                   Display_GetState().appSurfaceWidth);
+int32_t Graphics_GuiWidth() {
+  return dgb::Size(dgb::g_settings.width, dgb::g_settings.scaleX, Graphics_WindowBlock()->clientWidth,
+                   Graphics_DisplayGetState().appSurfaceWidth);
 }
-int32_t Gui_Height() {
-  return dgb::Size(dgb::g_settings.height, dgb::g_settings.scaleY, Window_Block()->clientHeight,
-                   Display_GetState().appSurfaceHeight);
+int32_t Graphics_GuiHeight() {
+  return dgb::Size(dgb::g_settings.height, dgb::g_settings.scaleY, Graphics_WindowBlock()->clientHeight,
+                   Graphics_DisplayGetState().appSurfaceHeight);
 }
 
 }  // namespace bw
@@ -128,7 +128,7 @@ double OS_GetDpiY() {
   return y;
 }
 
-void bw::DisplayGuiBuiltins_Register() {
+void bw::Graphics_DisplayGuiBuiltinsRegister() {
   using namespace bw::display_gui_builtins_detail;
   Function_Add("application_surface_enable", F_AppSurfaceEnable, 1);
   Function_Add("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);

@@ -16,16 +16,16 @@ struct GuiSettings {
   int32_t restoreWidth = 0, restoreHeight = 0;
 };
 
-GuiSettings& Gui_Settings();
+GuiSettings& Graphics_GuiSettings();
 // Back to the values a game starts with.
-void Gui_ResetSettings();
-int32_t Gui_Width();
-int32_t Gui_Height();
+void Graphics_GuiResetSettings();
+int32_t Graphics_GuiWidth();
+int32_t Graphics_GuiHeight();
 
 }  // namespace bw
 
 double OS_GetDpiX();
 double OS_GetDpiY();
 namespace bw {
-void DisplayGuiBuiltins_Register();
+void Graphics_DisplayGuiBuiltinsRegister();
 }  // namespace bw

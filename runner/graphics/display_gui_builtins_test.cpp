@@ -15,22 +15,22 @@ using testing_io::Num;
 class GuiSize : public ::testing::Test {
  protected:
   void SetUp() override {
-    block_ = *Window_Block();
-    display_ = Display_GetState();
+    block_ = *Graphics_WindowBlock();
+    display_ = Graphics_DisplayGetState();
     Function_Clear();
-    DisplayGuiBuiltins_Register();
-    Gui_ResetSettings();
-    Window_Block()->clientWidth = 1280;
-    Window_Block()->clientHeight = 720;
-    Display_GetState().appSurfaceWidth = 800;
-    Display_GetState().appSurfaceHeight = 600;
-    Display_GetState().appSurfaceEnabled = true;
+    Graphics_DisplayGuiBuiltinsRegister();
+    Graphics_GuiResetSettings();
+    Graphics_WindowBlock()->clientWidth = 1280;
+    Graphics_WindowBlock()->clientHeight = 720;
+    Graphics_DisplayGetState().appSurfaceWidth = 800;
+    Graphics_DisplayGetState().appSurfaceHeight = 600;
+    Graphics_DisplayGetState().appSurfaceEnabled = true;
   }
   void TearDown() override {
-    Gui_ResetSettings();
+    Graphics_GuiResetSettings();
     Function_Clear();
-    *Window_Block() = block_;
-    Display_GetState() = display_;
+    *Graphics_WindowBlock() = block_;
+    Graphics_DisplayGetState() = display_;
   }
   static double Call(const char* name, std::vector<RValue> args = {}) {
     int id = -1;
@@ -56,8 +56,8 @@ TEST_F(GuiSize, SizeFollowsTheSurfaceTheSetSizeOrTheWindowOverTheScale) {
   Call("display_set_gui_maximise", {Num(-1), Num(-1)});
   EXPECT_EQ(Call("display_get_gui_width"), 1280);
   Call("display_set_gui_maximise", {Num(2), Num(2), Num(10), Num(20)});
-  EXPECT_EQ(Gui_Settings().offsetX, 10.0f);
-  EXPECT_EQ(Gui_Settings().offsetY, 20.0f);
+  EXPECT_EQ(Graphics_GuiSettings().offsetX, 10.0f);
+  EXPECT_EQ(Graphics_GuiSettings().offsetY, 20.0f);
   Call("display_set_gui_size", {Num(-1), Num(-1)});
   Call("application_surface_enable", {Num(0)});
   EXPECT_EQ(Call("application_surface_is_enabled"), 0);

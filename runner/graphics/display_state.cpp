@@ -9,25 +9,25 @@
 
 namespace bw {
 
-DisplayHooks& Display_Hooks() {
+DisplayHooks& Graphics_DisplayHooks() {
   static DisplayHooks hooks;
   return hooks;
 }
 
-DisplayState& Display_GetState() {
+DisplayState& Graphics_DisplayGetState() {
   static DisplayState state;
   return state;
 }
 
-void Display_RefreshSizes() {
-  DisplayState& ds = Display_GetState();
+void Graphics_DisplayRefreshSizes() {
+  DisplayState& ds = Graphics_DisplayGetState();
   int32_t w = 0, h = 0;
   if (PlatformWindow_GetDrawableSize(&w, &h)) {
     ds.backBufferWidth = w;
     ds.backBufferHeight = h;
   }
   if (PlatformWindow_GetClientSize(&w, &h)) {
-    SharedRunnerBlock* b = Window_Block();
+    SharedRunnerBlock* b = Graphics_WindowBlock();
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     PlatformWindow_GetFrame(&top, &left, &bottom, &right);
     b->clientWidth = w;
@@ -38,10 +38,10 @@ void Display_RefreshSizes() {
   Platform_CurrentDisplaySize(&ds.displayWidth, &ds.displayHeight);
 }
 
-void Display_ApplyPending() {
-  DisplayState& ds = Display_GetState();
+void Graphics_DisplayApplyPending() {
+  DisplayState& ds = Graphics_DisplayGetState();
   if (ds.resetCode != 10 && !ds.windowChanged) return;
-  if (Display_Hooks().applyDisplayMode != nullptr) Display_Hooks().applyDisplayMode();
+  if (Graphics_DisplayHooks().applyDisplayMode != nullptr) Graphics_DisplayHooks().applyDisplayMode();
   if (ds.resetCode == 10) ds.resetCode = 0;
   ds.windowChanged = false;
 }
@@ -49,30 +49,30 @@ void Display_ApplyPending() {
 }  // namespace bw
 
 void GR_ApplyWindowSize() {
-  const bw::WindowState& st = bw::Window_State();
-  if (bw::Window_Block()->fullscreen == 0 && st.requestedWidth > 0 && st.requestedHeight > 0) {
+  const bw::WindowState& st = bw::Graphics_WindowState();
+  if (bw::Graphics_WindowBlock()->fullscreen == 0 && st.requestedWidth > 0 && st.requestedHeight > 0) {
     bw::PlatformWindow_SetClientSize(st.requestedWidth, st.requestedHeight);
   }
-  bw::Display_RefreshSizes();
+  bw::Graphics_DisplayRefreshSizes();
   int32_t w = 0, h = 0;
-  if (bw::PlatformWindow_GetDrawableSize(&w, &h) && bw::Display_Hooks().setBackbufferSize != nullptr)
-    bw::Display_Hooks().setBackbufferSize(w, h);
+  if (bw::PlatformWindow_GetDrawableSize(&w, &h) && bw::Graphics_DisplayHooks().setBackbufferSize != nullptr)
+    bw::Graphics_DisplayHooks().setBackbufferSize(w, h);
 }
 
 void Display_Free() {}
 
-int32_t Display_GetWidth() { return bw::Display_GetState().displayWidth; }
-int32_t Display_GetHeight() { return bw::Display_GetState().displayHeight; }
+int32_t Display_GetWidth() { return bw::Graphics_DisplayGetState().displayWidth; }
+int32_t Display_GetHeight() { return bw::Graphics_DisplayGetState().displayHeight; }
 
 int32_t Display_GetModeWidth() {
   int32_t w = 0, h = 0;
   if (bw::PlatformWindow_GetDrawableSize(&w, &h)) return w;
-  return bw::Window_Block()->clientWidth;
+  return bw::Graphics_WindowBlock()->clientWidth;
 }
 int32_t Display_GetModeHeight() {
   int32_t w = 0, h = 0;
   if (bw::PlatformWindow_GetDrawableSize(&w, &h)) return h;
-  return bw::Window_Block()->clientHeight;
+  return bw::Graphics_WindowBlock()->clientHeight;
 }
 
 namespace bw {
@@ -81,7 +81,7 @@ const int32_t* g_playbackX = nullptr;
 const int32_t* g_playbackY = nullptr;
 }  // namespace
 
-void Display_SetPlaybackPointer(const int32_t* windowX, const int32_t* windowY) {
+void Graphics_DisplaySetPlaybackPointer(const int32_t* windowX, const int32_t* windowY) {
   g_playbackX = windowX;
   g_playbackY = windowY;
 }
@@ -114,18 +114,18 @@ int32_t Display_GetMouseY() {
 }
 
 void Display_SetMouse(int32_t x, int32_t y) {
-  if (bw::Window_Block()->hasFocus != 0) SetCursorPos(x, y);
+  if (bw::Graphics_WindowBlock()->hasFocus != 0) SetCursorPos(x, y);
 }
 
 void Display_SetAntialias(int32_t level) {
-  DisplayState& ds = bw::Display_GetState();
+  DisplayState& ds = bw::Graphics_DisplayGetState();
   ds.antialias = level != 0 && (static_cast<uint32_t>(level) & ds.multisampleMask) != 0 ? level : 0;
 }
 
-void Display_SetVsync(bool on) { bw::Display_GetState().vsync = on; }
+void Display_SetVsync(bool on) { bw::Graphics_DisplayGetState().vsync = on; }
 
 void Display_GetMonitorRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
-  const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
+  const std::vector<bw::DisplayRect> monitors = bw::Graphics_MonitorsList();
   int32_t x = 0, y = 0, w = 0, h = 0;
   bool overlaps = false;
   const int32_t best = bw::Window_GetGeometry(&x, &y, &w, &h)

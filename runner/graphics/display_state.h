@@ -31,14 +31,14 @@ struct DisplayHooks {
   void (*setBackbufferSize)(int32_t width, int32_t height) = nullptr;  // GR_SetBackbufferSize
   void (*applyDisplayMode)() = nullptr;                                // Graphics::ApplyDisplayMode
 };
-DisplayHooks& Display_Hooks();
+DisplayHooks& Graphics_DisplayHooks();
 
-DisplayState& Display_GetState();
+DisplayState& Graphics_DisplayGetState();
 // Reads the back-buffer and display sizes from the window.
-void Display_RefreshSizes();
+void Graphics_DisplayRefreshSizes();
 // Between frames: applies a pending window change (full screen, size) and clears it. A full
 // reset waits for the frame's resize countdown (GR_ResetDisplay).
-void Display_ApplyPending();
+void Graphics_DisplayApplyPending();
 }  // namespace bw
 
 // Applies the requested client size to the window in windowed mode.
@@ -60,7 +60,7 @@ bool GetCursorPos(int32_t* x, int32_t* y);
 // there for the whole playback and changes with every step read); null pointers for the system's
 // cursor.
 namespace bw {
-void Display_SetPlaybackPointer(const int32_t* windowX, const int32_t* windowY);
+void Graphics_DisplaySetPlaybackPointer(const int32_t* windowX, const int32_t* windowY);
 }  // namespace bw
 bool SetCursorPos(int32_t x, int32_t y);
 int32_t Display_GetMouseX();

@@ -86,7 +86,7 @@ std::vector<uint8_t> RawBlock(int32_t w, int32_t h, int shape) {
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       // Shape -1 is the debug-text font's image.
-      const uint32_t px = shape < 0 ? DebugTextFont_Get().pixels[y * kDebugTextImageWidth + x]
+      const uint32_t px = shape < 0 ? Graphics_DebugTextFontGet().pixels[y * kDebugTextImageWidth + x]
                                     : (0x00FFFFFFu | uint32_t{ShapeAlpha(shape, x, y)} << 24);
       Put(out, px);
     }
@@ -101,7 +101,7 @@ std::vector<uint8_t> BuildTable() {
   for (int32_t y = 0; y < 64; ++y)
     for (int32_t x = 0; x < 64; ++x) png.Row(y)[x] = 0x00FFFFFFu | uint32_t{ShapeAlpha(15, x, y)} << 24;
   std::vector<uint8_t> bytes;
-  Image_EncodePng(png, &bytes);
+  Graphics_ImageEncodePng(png, &bytes);
   images.push_back(std::move(bytes));
   std::vector<uint8_t> table;
   Put(table, static_cast<uint32_t>(images.size()));
@@ -121,7 +121,7 @@ namespace eid = bw::embedded_images_detail;
 
 namespace bw {
 
-bool EmbeddedTextures_LoadChunk(const bw::ChunkView& c) {
+bool Graphics_EmbeddedTexturesLoadChunk(const bw::ChunkView& c) {
   if (c.BodyU32(0) != 1) return false;
   const uint32_t n = c.BodyU32(4);
   c.NeedInBody(8, uint64_t{n} * 8, "the embedded image list");
@@ -160,7 +160,7 @@ void EmbeddedImages_Register(const uint8_t* table) {
 
 namespace bw {
 
-void EmbeddedImages_RegisterBuiltin() {
+void Graphics_EmbeddedImagesRegisterBuiltin() {
   EmbeddedImages_Register(nullptr);
   eid::S().builtinPending = true;
 }
@@ -168,7 +168,7 @@ void EmbeddedImages_RegisterBuiltin() {
 }  // namespace bw
 
 GPUTexture* EmbeddedImage_CreateTexture(int32_t image) {
-  if (eid::S().builtinPending) EmbeddedImages_Register(bw::BuiltinImages_Table());
+  if (eid::S().builtinPending) EmbeddedImages_Register(bw::Graphics_BuiltinImagesTable());
   const uint8_t* table = eid::S().table;
   if (table == nullptr || image < 0 || static_cast<uint32_t>(image) >= eid::Word(table)) return nullptr;
   const uint32_t size = eid::Word(table + 4 + 8 * image);
@@ -187,9 +187,9 @@ bool EmbeddedImages_Contains(const void* address) {
 }
 
 namespace bw {
-const uint8_t* BuiltinImages_Table() {
+const uint8_t* Graphics_BuiltinImagesTable() {
   static const std::vector<uint8_t> table = eid::BuildTable();
   return table.data();
 }
-void EmbeddedTextures_Clear() { eid::S().list.clear(); }
+void Graphics_EmbeddedTexturesClear() { eid::S().list.clear(); }
 }  // namespace bw

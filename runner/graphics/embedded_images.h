@@ -27,11 +27,11 @@ bool EmbeddedImages_Contains(const void* address);
 namespace bw {
 // The program's own built-in image table (17 images: 0-14 raw 64 x 64, 15 raw 256 x 128,
 // 16 a 64 x 64 PNG).
-const uint8_t* BuiltinImages_Table();
-void EmbeddedTextures_Clear();
-bool EmbeddedTextures_LoadChunk(const bw::ChunkView& chunk);
-// Registers the program's own table (bw::BuiltinImages_Table) without making it: it is made the
+const uint8_t* Graphics_BuiltinImagesTable();
+void Graphics_EmbeddedTexturesClear();
+bool Graphics_EmbeddedTexturesLoadChunk(const bw::ChunkView& chunk);
+// Registers the program's own table (bw::Graphics_BuiltinImagesTable) without making it: it is made the
 // first time one of its images is asked for, so a run that draws no built-in image never pays
 // for drawing the shapes and the debug font.
-void EmbeddedImages_RegisterBuiltin();
+void Graphics_EmbeddedImagesRegisterBuiltin();
 }  // namespace bw

@@ -18,35 +18,35 @@ std::vector<int32_t>& StandIns() {
 
 namespace bw {
 
-bool FrameNoRaster_IsFrame(const GPUTexture* texture) {
+bool Graphics_FrameNoRasterIsFrame(const GPUTexture* texture) {
   if (texture == nullptr) return false;
-  if (texture == Graphics_FrameTarget() || ViewPixelTarget_Is(texture)) return true;
-  const int32_t application = Surface_Application().id;
-  if (texture == Surface_DeviceTexture(application) || texture == Surface_DeviceDepth(application)) return true;
+  if (texture == Graphics_FrameTarget() || Graphics_ViewPixelTargetIs(texture)) return true;
+  const int32_t application = Graphics_SurfaceApplication().id;
+  if (texture == Graphics_SurfaceDeviceTexture(application) || texture == Graphics_SurfaceDeviceDepth(application)) return true;
   for (const int32_t surface : frame_no_raster_detail::StandIns())
-    if (texture == Surface_DeviceTexture(surface) || texture == Surface_DeviceDepth(surface)) return true;
+    if (texture == Graphics_SurfaceDeviceTexture(surface) || texture == Graphics_SurfaceDeviceDepth(surface)) return true;
   return false;
 }
 
-void FrameNoRaster_SetStandIn(int32_t surface, bool on) {
+void Graphics_FrameNoRasterSetStandIn(int32_t surface, bool on) {
   std::vector<int32_t>& standIns = frame_no_raster_detail::StandIns();
   standIns.erase(std::remove(standIns.begin(), standIns.end(), surface), standIns.end());
   if (on && surface != -1) standIns.push_back(surface);
 }
 
-bool FrameNoRaster_IsFrameSurface(int32_t surface) {
+bool Graphics_FrameNoRasterIsFrameSurface(int32_t surface) {
   if (surface == -1) return true;
   if (!Surface_Exists(surface)) return false;
-  return FrameNoRaster_IsFrame(Surface_DeviceTexture(surface));
+  return Graphics_FrameNoRasterIsFrame(Graphics_SurfaceDeviceTexture(surface));
 }
 
-void FrameNoRaster_TargetBound(const GPUTexture* colour, const GPUTexture* depth) {
+void Graphics_FrameNoRasterTargetBound(const GPUTexture* colour, const GPUTexture* depth) {
   // Followed even while the frame is drawn: a run may turn the mode on again with this target bound.
-  GlNoRaster_SetFrameBound(FrameNoRaster_IsFrame(colour != nullptr ? colour : depth));
+  GlNoRaster_SetFrameBound(Graphics_FrameNoRasterIsFrame(colour != nullptr ? colour : depth));
 }
 
-bool FrameNoRaster_RefusesRead(const GPUTexture* texture, const char* what) {
-  if (!GlNoRaster_FrameUndrawn() || !FrameNoRaster_IsFrame(texture)) return false;
+bool Graphics_FrameNoRasterRefusesRead(const GPUTexture* texture, const char* what) {
+  if (!GlNoRaster_FrameUndrawn() || !Graphics_FrameNoRasterIsFrame(texture)) return false;
   GlNoRaster_RefuseRead(what);
   return true;
 }
@@ -56,7 +56,7 @@ bool FrameNoRaster_RefusesRead(const GPUTexture* texture, const char* what) {
 namespace bw::frame_no_raster_detail {
 // The textures tell of every target they bind (gpu_texture.h).
 [[maybe_unused]] const bool g_targetHooksFilled = [] {
-  GpuTexture_Hooks().noRasterTargetBound = &FrameNoRaster_TargetBound;
+  Graphics_GpuTextureHooks().noRasterTargetBound = &Graphics_FrameNoRasterTargetBound;
   return true;
 }();
 }  // namespace bw::frame_no_raster_detail

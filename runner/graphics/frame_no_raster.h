@@ -12,19 +12,19 @@ namespace bw {
 
 // Whether the texture is the frame target or the application surface's colour or depth texture,
 // or a surface that stands in for the frame.
-bool FrameNoRaster_IsFrame(const GPUTexture* texture);
+bool Graphics_FrameNoRasterIsFrame(const GPUTexture* texture);
 // A surface of the runner's own that stands in for the frame (`on`) while a pass draws through
 // it on the way back to the frame, or no longer (`on` false): a filter's temporary copy of the
 // frame, or the layer it composites onto the frame. Nothing else reads it, so it is drawn and
 // dropped with the frame, and a read of it is refused as one of the frame is.
-void FrameNoRaster_SetStandIn(int32_t surface, bool on);
+void Graphics_FrameNoRasterSetStandIn(int32_t surface, bool on);
 // Whether the surface (-1: the window's back buffer) is the frame or stands in for it.
-bool FrameNoRaster_IsFrameSurface(int32_t surface);
+bool Graphics_FrameNoRasterIsFrameSurface(int32_t surface);
 // After a target of the device's own is bound: tells the adapter whether its first colour
 // texture (or, without one, its depth texture) is the frame.
-void FrameNoRaster_TargetBound(const GPUTexture* colour, const GPUTexture* depth);
+void Graphics_FrameNoRasterTargetBound(const GPUTexture* colour, const GPUTexture* depth);
 // True (and the refusal said) when the frame is not drawn in this run and `texture` is the
 // frame: its pixels are not there to read.
-bool FrameNoRaster_RefusesRead(const GPUTexture* texture, const char* what);
+bool Graphics_FrameNoRasterRefusesRead(const GPUTexture* texture, const char* what);
 
 }  // namespace bw

@@ -30,7 +30,7 @@ void ColourRect(float x0, float y0, float x1, float y1, uint32_t colour) {
 // The surface's pixels as 0xAABBGGRR words, top row first; empty when it cannot be read.
 std::vector<uint32_t> SurfaceWords(int32_t id, int32_t w, int32_t h) {
   std::vector<uint32_t> words(static_cast<size_t>(w) * h);
-  if (!Surface_ReadPixels(id, false, reinterpret_cast<uint8_t*>(words.data()), static_cast<int32_t>(words.size() * 4)))
+  if (!Graphics_SurfaceReadPixels(id, false, reinterpret_cast<uint8_t*>(words.data()), static_cast<int32_t>(words.size() * 4)))
     return {};
   return words;
 }
@@ -67,11 +67,11 @@ TEST_F(FrameNoRaster, TheFramesBatchesAreCountedAtTheDeviceAndItsPixelsRefused) 
   ::testing::internal::CaptureStderr();
   uint32_t* block = nullptr;
   int32_t format = 0;
-  EXPECT_FALSE(Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format));
+  EXPECT_FALSE(Graphics_DeviceReadBackBuffer(0, 0, kSize, kSize, &block, &format));
   EXPECT_EQ(block, nullptr);
   uint32_t pixel = 7;
   EXPECT_FALSE(GR_ReadPixel(4, 4, &pixel));
-  EXPECT_FALSE(Device_ReadWindowPixel(4, 4, &pixel));
+  EXPECT_FALSE(Graphics_DeviceReadWindowPixel(4, 4, &pixel));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("pixel read-back refused: the frame is not drawn"), std::string::npos) << said;
   EXPECT_GE(GlNoRaster_Counts().refusedReads - after.refusedReads, 3);
@@ -102,7 +102,7 @@ TEST_F(FrameNoRaster, TheGamesOwnSurfacesAreDrawnAndReadAsInAnyRun) {
 TEST_F(FrameNoRaster, TheApplicationSurfaceIsTheFrame) {
   const int32_t id = Surface_Create(8, 8, -1, 6);
   ASSERT_GE(id, 0);
-  Surface_Application().id = id;
+  Graphics_SurfaceApplication().id = id;
   const GlNoRasterCounts before = GlNoRaster_Counts();
   ASSERT_TRUE(Surface_PushTarget(0, id, -1));
   ColourRect(0, 0, 8, 8, 0xff00ff00u);
@@ -121,7 +121,7 @@ TEST_F(FrameNoRaster, TheApplicationSurfaceIsTheFrame) {
   const std::vector<uint32_t> words = SurfaceWords(id, 8, 8);
   ASSERT_EQ(words.size(), 64u);
   EXPECT_EQ(words[9], 0xff00ff00u);
-  Surface_Application().id = kNoApplicationSurface;
+  Graphics_SurfaceApplication().id = kNoApplicationSurface;
 }
 
 // A frame whose drawing was dropped is not handed to the window, which would only copy undrawn

@@ -53,7 +53,7 @@ constexpr float kEdgeSlack = 1e-3f;
 // The frame alone is bound, in the buffer a kept clear was kept for.
 bool FrameBound() {
   const State& s = S();
-  return RenderTarget_Level() == 0 && RenderTarget_FrameAlone() &&
+  return Graphics_RenderTargetLevel() == 0 && Graphics_RenderTargetFrameAlone() &&
          Graphics_FrameTarget() != nullptr && s.colourOnWindow == s.active;
 }
 
@@ -94,10 +94,10 @@ void SettleColour() {
 // The bound target's viewport and scissor issued again: the back buffer counts its rows the
 // other way up from a frame target, so the same rectangles land elsewhere until then.
 void ReissueRects() {
-  const DeviceViewportRecord vp = Device_Viewport();
-  Device_SetViewport(vp.x, vp.y, vp.w, vp.h, 0.0f, 1.0f);
-  const DeviceViewportRecord sc = Device_Scissor();
-  Device_SetScissorRect(sc.x, sc.y, sc.x + sc.w, sc.y + sc.h);
+  const DeviceViewportRecord vp = Graphics_DeviceViewport();
+  Graphics_DeviceSetViewport(vp.x, vp.y, vp.w, vp.h, 0.0f, 1.0f);
+  const DeviceViewportRecord sc = Graphics_DeviceScissor();
+  Graphics_DeviceSetScissorRect(sc.x, sc.y, sc.x + sc.w, sc.y + sc.h);
 }
 
 // The rest of the frame on the back buffer, given the whole pixels (left, top)-(right, bottom)
@@ -105,7 +105,7 @@ void ReissueRects() {
 void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   State& s = S();
   GPUTexture* frame = Graphics_FrameTarget();
-  if (!s.canMove || s.active || !Device_FrameOpen() || !RenderTarget_FrameAlone() || frame == nullptr ||
+  if (!s.canMove || s.active || !Graphics_DeviceFrameOpen() || !Graphics_RenderTargetFrameAlone() || frame == nullptr ||
       frame->resources == nullptr)
     return;
   int32_t w = 0, h = 0;
@@ -137,7 +137,7 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!s.windowDepth) return;
   // The back buffer's depth and stencil hold nothing of the frame's: they start as the frame
   // target's own buffer does.
-  DepthOrder_DepthMade();
+  Graphics_DepthOrderDepthMade();
   const float black[4] = {0, 0, 0, 1};
   // Kept until a draw tests them, which most frames never do.
   if (const uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(6, 1.0f, 0); drawn != 0) {
@@ -145,13 +145,13 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     GlDevice_Clear(drawn, black, 1.0f, 0);
     D3DState_Restore();
   }
-  DepthOrder_DepthCleared(1.0f);
+  Graphics_DepthOrderDepthCleared(1.0f);
 }
 
 // The moved frame bound, on a back buffer without depth or stencil.
 bool DepthlessFrameBound() {
   const State& s = S();
-  return s.active && !s.windowDepth && RenderTarget_Level() == 0 && RenderTarget_FrameAlone();
+  return s.active && !s.windowDepth && Graphics_RenderTargetLevel() == 0 && Graphics_RenderTargetFrameAlone();
 }
 
 // A draw or clear on the moved frame needs depth or stencil that the back buffer lacks: the
@@ -183,7 +183,7 @@ void MoveBack() {
     GlDevice_Clear(drawn, none, s.depthValue, s.stencilValue);
     D3DState_Restore();
   }
-  if (flags & 2u) DepthOrder_DepthCleared(s.depthValue);
+  if (flags & 2u) Graphics_DepthOrderDepthCleared(s.depthValue);
 }
 
 bool KeepDepthClear(uint32_t flags, float depth, int32_t stencil) {
@@ -206,7 +206,7 @@ bool ToWindow(const Matrix4& m, float x, float y, float z, float* wx, float* wy)
   if (!(cw > 0)) return false;
   const float nz = cz / cw;
   if (!(nz >= 0 && nz <= 1)) return false;
-  const DeviceViewportRecord& vp = Device_Viewport();
+  const DeviceViewportRecord& vp = Graphics_DeviceViewport();
   *wx = static_cast<float>(vp.x) + (cx / cw + 1) * 0.5f * static_cast<float>(vp.w);
   *wy = static_cast<float>(vp.y) + (1 - cy / cw) * 0.5f * static_cast<float>(vp.h);
   return true;
@@ -241,7 +241,7 @@ void Graphics_SettleMovedFrame() {
   Graphics::FlushBatch();
   s.active = false;
   s.stripCount = 0;
-  if (bw::RenderTarget_Level() == 0 && bw::Graphics_FrameTarget() != nullptr && bw::RenderTarget_FrameAlone()) {
+  if (Graphics_RenderTargetLevel() == 0 && bw::Graphics_FrameTarget() != nullptr && Graphics_RenderTargetFrameAlone()) {
     Graphics::ApplyRenderTargets();
     fow::ReissueRects();
   }
@@ -249,8 +249,8 @@ void Graphics_SettleMovedFrame() {
 
 void Graphics_MoveFrameBeforeClear() {
   // A clear of the whole target ignores the scissor; one of part of it stays inside both.
-  const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
-  const bw::DeviceViewportRecord& sc = bw::Device_Scissor();
+  const bw::DeviceViewportRecord& vp = Graphics_DeviceViewport();
+  const bw::DeviceViewportRecord& sc = Graphics_DeviceScissor();
   fow::Move(std::max(vp.x, sc.x), std::max(vp.y, sc.y), std::min(vp.x + vp.w, sc.x + sc.w),
             std::min(vp.y + vp.h, sc.y + sc.h));
 }
@@ -260,8 +260,8 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
   // A frame already moved (or drawn on the window from the start) may still drop the clear it
   // kept, when the quad covers the whole of it.
   const bool dropsClear = s.colourWaits && fow::FrameBound();
-  if (!bw::Device_FrameOpen() || (!dropsClear && (!s.canMove || s.active))) return;
-  RenderStateManager& states = bw::RenderStates();
+  if (!Graphics_DeviceFrameOpen() || (!dropsClear && (!s.canMove || s.active))) return;
+  RenderStateManager& states = Graphics_RenderStates();
   if (states.GetRenderState(kRsBlendEnable) != 0 || states.GetRenderState(kRsAlphaTestEnable) != 0 ||
       states.GetRenderState(kRsStencilEnable) != 0 || states.GetRenderState(kRsZTestEnable) != 0 ||
       states.GetRenderState(kRsCullMode) != 0 || (states.GetRenderState(kRsColorWriteEnable) & 7) != 7)
@@ -277,7 +277,7 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
   if (!same(wx[0], wx[3]) || !same(wx[1], wx[2]) || !same(wy[0], wy[1]) || !same(wy[2], wy[3])) return;
   float left = std::min(wx[0], wx[1]), right = std::max(wx[0], wx[1]);
   float top = std::min(wy[0], wy[2]), bottom = std::max(wy[0], wy[2]);
-  for (const bw::DeviceViewportRecord* r : {&bw::Device_Viewport(), &bw::Device_Scissor()}) {
+  for (const bw::DeviceViewportRecord* r : {&Graphics_DeviceViewport(), &Graphics_DeviceScissor()}) {
     left = std::max(left, static_cast<float>(r->x));
     top = std::max(top, static_cast<float>(r->y));
     right = std::min(right, static_cast<float>(r->x + r->w));
@@ -299,7 +299,7 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
 
 bool Graphics_KeepFrameColourClear(uint32_t colour) {
   fow::State& s = fow::S();
-  if (!bw::FrameClear_MayWait() || !bw::Device_FrameOpen()) return false;
+  if (!Graphics_FrameClearMayWait() || !Graphics_DeviceFrameOpen()) return false;
   s.colourOnWindow = s.active;
   if (!fow::FrameBound()) return false;
   s.colourWaits = true;
@@ -311,14 +311,14 @@ bool Graphics_KeepFrameColourClear(uint32_t colour) {
   return true;
 }
 
-bool& FrameClear_MayWait() {
+bool& Graphics_FrameClearMayWait() {
   static bool may = true;
   return may;
 }
 
-bool FrameClear_Waits() { return fow::S().colourWaits; }
+bool Graphics_FrameClearWaits() { return fow::S().colourWaits; }
 
-void FrameMove_TargetMade() {
+void Graphics_FrameMoveTargetMade() {
   fow::State& s = fow::S();
   // A new target holds nothing a clear was kept for.
   fow::ForgetColour();
@@ -326,27 +326,27 @@ void FrameMove_TargetMade() {
   s.stripCount = 0;
   const GPUTexture* frame = Graphics_FrameTarget();
   s.canMove = frame != nullptr && frame->resources != nullptr && (frame->resources->flags & 0x2u) == 0 &&
-              !Graphics_FrameOnWindow() && FrameMove_Allowed() && GlDevice_CanTurnWindowOrigin() &&
+              !Graphics_FrameOnWindow() && Graphics_FrameMoveAllowed() && GlDevice_CanTurnWindowOrigin() &&
               Window_BackBufferMatchesFrame();
-  s.windowDepth = s.canMove && Window_BackBufferHasDepth() && FrameMove_WindowDepthUsed();
+  s.windowDepth = s.canMove && Window_BackBufferHasDepth() && Graphics_FrameMoveWindowDepthUsed();
   s.depthFlags = 0;
 }
 
-bool FrameMove_Active() { return fow::S().active; }
+bool Graphics_FrameMoveActive() { return fow::S().active; }
 
 // None on a back buffer without depth: nothing is ordered by depth there.
-const void* FrameMove_DepthIdentity() { return fow::S().windowDepth ? &fow::S() : nullptr; }
+const void* Graphics_FrameMoveDepthIdentity() { return fow::S().windowDepth ? &fow::S() : nullptr; }
 
-int32_t FrameMove_BackCount() { return fow::S().movesBack; }
+int32_t Graphics_FrameMoveBackCount() { return fow::S().movesBack; }
 
-int32_t FrameMove_Count() { return fow::S().moves; }
+int32_t Graphics_FrameMoveCount() { return fow::S().moves; }
 
-bool& FrameMove_WindowDepthUsed() {
+bool& Graphics_FrameMoveWindowDepthUsed() {
   static bool used = true;
   return used;
 }
 
-bool& FrameMove_Allowed() {
+bool& Graphics_FrameMoveAllowed() {
   static bool allowed = true;
   return allowed;
 }
@@ -357,10 +357,10 @@ namespace bw::frame_on_window_detail {
 // The textures tell of the frame target they make and ask about the moved frame here
 // (gpu_texture.h).
 [[maybe_unused]] const bool g_targetHooksFilled = [] {
-  GpuTextureHooks& hooks = GpuTexture_Hooks();
-  hooks.frameTargetMade = &FrameMove_TargetMade;
-  hooks.frameMoved = &FrameMove_Active;
-  hooks.movedFrameDepthIdentity = &FrameMove_DepthIdentity;
+  GpuTextureHooks& hooks = Graphics_GpuTextureHooks();
+  hooks.frameTargetMade = &Graphics_FrameMoveTargetMade;
+  hooks.frameMoved = &Graphics_FrameMoveActive;
+  hooks.movedFrameDepthIdentity = &Graphics_FrameMoveDepthIdentity;
   hooks.keepFrameColourClear = &bw::Graphics_KeepFrameColourClear;
   hooks.boundDepthNeeded = &MoveBack;
   hooks.boundDepthMissing = &DepthlessFrameBound;

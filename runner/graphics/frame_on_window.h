@@ -53,26 +53,26 @@ bool Graphics_KeepFrameColourClear(uint32_t colour);
 
 // A new frame target was made (or freed): whether a frame may move onto the window is known
 // anew, and none is moved.
-void FrameMove_TargetMade();
+void Graphics_FrameMoveTargetMade();
 // The rest of this frame is drawn on the back buffer.
-bool FrameMove_Active();
+bool Graphics_FrameMoveActive();
 // The name the back buffer's depth buffer goes by while a moved frame is drawn on it.
-const void* FrameMove_DepthIdentity();
+const void* Graphics_FrameMoveDepthIdentity();
 // Frames moved onto the window since start (test support).
-int32_t FrameMove_Count();
+int32_t Graphics_FrameMoveCount();
 // Moved frames that went back to their own target since start, on a back buffer without depth
 // or stencil when a draw tested them (test support).
-int32_t FrameMove_BackCount();
+int32_t Graphics_FrameMoveBackCount();
 // Whether a frame may move onto the window at all (test support: off, every frame is drawn in
 // the frame target and copied at the present, as before a cover was known).
-bool& FrameMove_Allowed();
+bool& Graphics_FrameMoveAllowed();
 // Whether a back buffer's depth and stencil are used by the frames moved onto it (test support:
 // off, they are drawn as on a back buffer without them).
-bool& FrameMove_WindowDepthUsed();
+bool& Graphics_FrameMoveWindowDepthUsed();
 // Whether a clear of the frame's colour may be kept back at all (test support: off, every clear
 // is sent at once).
-bool& FrameClear_MayWait();
+bool& Graphics_FrameClearMayWait();
 // Whether a clear of the frame's colour is kept back now (test support).
-bool FrameClear_Waits();
+bool Graphics_FrameClearWaits();
 
 }  // namespace bw

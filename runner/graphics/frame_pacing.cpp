@@ -12,30 +12,30 @@
 
 namespace bw {
 
-FramePacing& Frame_Pacing() {
+FramePacing& Graphics_FramePacing() {
   static FramePacing pacing;
   return pacing;
 }
 
-void FramePacing_Reset() {
-  FramePacing& p = Frame_Pacing();
+void Graphics_FramePacingReset() {
+  FramePacing& p = Graphics_FramePacing();
   p.fallback = false;
   p.head = p.tail = p.count = 0;
   p.overLong = 0;
-  Frame_Timing().vsyncReverted = false;
+  Base_FrameTiming().vsyncReverted = false;
 }
 
-void FramePacing_Fallback(const char* message) {
-  FramePacing& p = Frame_Pacing();
-  MainConsole_Printf("%s", message);
+void Graphics_FramePacingFallback(const char* message) {
+  FramePacing& p = Graphics_FramePacing();
+  Value_MainConsolePrintf("%s", message);
   p.fallback = true;
   p.head = p.tail = p.count = 0;
   p.overLong = 0;
-  Frame_Timing().vsyncReverted = true;
+  Base_FrameTiming().vsyncReverted = true;
 }
 
-void FramePacing_NoteWait(int64_t micros) {
-  FramePacing& p = Frame_Pacing();
+void Graphics_FramePacingNoteWait(int64_t micros) {
+  FramePacing& p = Graphics_FramePacing();
   const double limit = 1.1 * (1000000.0 / std::max(p.refreshRate, 1.0f));
   const int32_t next = (p.head + 1) % 60;
   if (next == p.tail) {
@@ -47,7 +47,7 @@ void FramePacing_NoteWait(int64_t micros) {
   if (static_cast<double>(micros) > limit) ++p.overLong;
   p.head = next;
   ++p.count;
-  if (p.overLong >= 10) FramePacing_Fallback("Vsync wait times out of bounds - reverting to sleep based timing\n");
+  if (p.overLong >= 10) Graphics_FramePacingFallback("Vsync wait times out of bounds - reverting to sleep based timing\n");
 }
 
 }  // namespace bw
@@ -55,8 +55,8 @@ void FramePacing_NoteWait(int64_t micros) {
 namespace Graphics {
 
 bool WaitForVsync() {
-  bw::FramePacing& p = bw::Frame_Pacing();
-  const bw::FrameTiming& t = bw::Frame_Timing();
+  bw::FramePacing& p = bw::Graphics_FramePacing();
+  const bw::FrameTiming& t = bw::Base_FrameTiming();
   if (t.timingMethod == 2) return true;
   const int64_t previous = p.lastFrameTime;
   const int64_t now = Platform_TimeMicroseconds();
@@ -72,10 +72,10 @@ bool WaitForVsync() {
     } else {
       const int64_t sleep = std::clamp<int64_t>(framePeriod - 1500 - elapsed + p.drift, 0, 1000000);
       const int64_t left = DeferredWork_Run(sleep);
-      if (left > 0) bw::Platform_FrameWait(left);
+      if (left > 0) bw::Io_PlatformFrameWait(left);
       // The blank itself is waited for by the present (swap interval 1), which times the wait.
       if (bw::Window_DisplayIndex() < 0) {
-        bw::FramePacing_Fallback(
+        bw::Graphics_FramePacingFallback(
             "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n");
       }
     }

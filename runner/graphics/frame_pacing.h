@@ -23,15 +23,15 @@ struct FramePacing {
   float refreshRate = 60.0f;
   int32_t lastInterval = -1;    // the swap interval of the last present
 };
-FramePacing& Frame_Pacing();
+FramePacing& Graphics_FramePacing();
 
 // Records one vertical-blank wait of `micros` in the ring (refresh period from the refresh rate);
 // ten over-long waits switch to sleep-based timing with its message.
-void FramePacing_NoteWait(int64_t micros);
+void Graphics_FramePacingNoteWait(int64_t micros);
 // Empties the ring and leaves sleep-based timing.
-void FramePacing_Reset();
+void Graphics_FramePacingReset();
 // Switches to sleep-based timing (the frame loop follows) and empties the ring.
-void FramePacing_Fallback(const char* message);
+void Graphics_FramePacingFallback(const char* message);
 
 }  // namespace bw
 

@@ -34,7 +34,7 @@ void Real(RValue& r, double v) {
   RValue_ReleaseIfRef(&r);
   RValue_InitReal(&r, v);
 }
-RenderStateManager& Rs() { return RenderStates(); }
+RenderStateManager& Rs() { return Graphics_RenderStates(); }
 int32_t FloatBits(float f) {
   int32_t v;
   std::memcpy(&v, &f, 4);
@@ -47,7 +47,7 @@ float BitsFloat(int32_t v) {
 }
 void Reals(RValue& r, const double* v, int32_t n) {
   RValue_ReleaseIfRef(&r);
-  ScriptArray* a = bw::Result_SetNewArray(r, n);
+  ScriptArray* a = Value_ResultSetNewArray(r, n);
   for (int32_t i = 0; i < n; ++i) RValue_InitReal(&a->elements[i], v[i]);
 }
 
@@ -143,7 +143,7 @@ bool SamplerValue(const SsSetter& s, const RValue* args, int i, int32_t* out) {
     case 4:
       *out = Arg_GetInt32(args, i);
       if (static_cast<uint32_t>(*out - 1) > 15) {
-        bw::MainConsole_Printf("gpu_set_tex_max_aniso() - value must be between 1 and 16");
+        Value_MainConsolePrintf("gpu_set_tex_max_aniso() - value must be between 1 and 16");
         return false;
       }
       return true;
@@ -493,7 +493,7 @@ void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, Args) {
     Runtime_ReportError("gpu_get_depth() - shouldn't take any arguments");
     return;
   }
-  Real(r, bw::Draw_GetDepth());
+  Real(r, Base_DrawGetDepth());
 }
 void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   Real(r, -1);
@@ -601,7 +601,7 @@ namespace gpubd = bw::gpu_builtins_detail;
 
 namespace bw {
 
-bool Sprite_CullingOff() { return gpubd::g_spriteCullingOff; }
+bool Graphics_SpriteCullingOff() { return gpubd::g_spriteCullingOff; }
 
 }  // namespace bw
 
@@ -710,6 +710,6 @@ void GpuFunctions_Register() {
   Function_Add("draw_flush", &F_DrawFlush, 0);
   // Releasing the textures' device resources joins this with the texture table.
   Function_Add("draw_texture_flush", &F_DrawFlush, 0);
-  bw::MatrixBuiltins_Register();
-  bw::LightBuiltins_Register();
+  bw::Graphics_MatrixBuiltinsRegister();
+  bw::Graphics_LightBuiltinsRegister();
 }

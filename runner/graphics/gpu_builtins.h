@@ -8,6 +8,6 @@ void GpuFunctions_Register();
 namespace bw {
 
 // Whether sprite drawing skips its culling against the view (gpu_set_sprite_cull off).
-bool Sprite_CullingOff();
+bool Graphics_SpriteCullingOff();
 
 }  // namespace bw

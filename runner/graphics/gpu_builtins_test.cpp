@@ -28,19 +28,19 @@ class GpuBuiltins : public ::testing::Test {
   }
   static void TearDownTestSuite() { Function_Clear(); }
   void SetUp() override {
-    RenderStates().Reset();
-    saved_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* t) { g_console += t; };
+    Graphics_RenderStates().Reset();
+    saved_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* t) { g_console += t; };
     g_console.clear();
   }
   void TearDown() override {
     // A reset of the render states keeps the blend equations as applied (a game run again keeps
     // them): they are put back here, so that the tests after these blend as usual.
-    RenderStates().SetRenderState(kRsBlendEquation, 0);
-    RenderStates().SetRenderState(kRsBlendEquationAlpha, 0);
-    RenderStates().ApplyDirty();
-    RenderStates().Reset();
-    Runtime_Hooks().mainConsoleWrite = saved_;
+    Graphics_RenderStates().SetRenderState(kRsBlendEquation, 0);
+    Graphics_RenderStates().SetRenderState(kRsBlendEquationAlpha, 0);
+    Graphics_RenderStates().ApplyDirty();
+    Graphics_RenderStates().Reset();
+    Value_RuntimeHooks().mainConsoleWrite = saved_;
   }
   static CallResult Run(const char* name, std::vector<RValue> args) {
     int id = -1;
@@ -61,7 +61,7 @@ class GpuBuiltins : public ::testing::Test {
     RValue r;
     r.flags = 0;
     InitUndefined(&r);
-    ScriptArray* a = Result_SetNewArray(r, static_cast<int32_t>(v.size()));
+    ScriptArray* a = Value_ResultSetNewArray(r, static_cast<int32_t>(v.size()));
     for (size_t i = 0; i < v.size(); ++i) RValue_InitReal(&a->elements[i], v[i]);
     return r;
   }
@@ -82,14 +82,14 @@ TEST_F(GpuBuiltins, BlendModesReadBackByTheirFactorsOnly) {
   EXPECT_EQ(Run("gpu_set_blendmode_ext_sepalpha", {Array({1, 2, 3})}).error,
             "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)");
   Run("gpu_set_blendequation", {Num(3)});
-  EXPECT_EQ(RenderStates().GetRenderState(36), 1);
-  EXPECT_EQ(RenderStates().GetRenderState(37), 1);
-  EXPECT_EQ(RenderStates().GetRenderState(33), 0);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(36), 1);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(37), 1);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(33), 0);
   EXPECT_EQ(Run("gpu_get_blendequation", {}).real(), 3);
   Run("gpu_set_blendequation_sepalpha", {Num(2), Num(4)});
-  EXPECT_EQ(RenderStates().GetRenderState(36), 4);
-  EXPECT_EQ(RenderStates().GetRenderState(37), 3);
-  EXPECT_EQ(RenderStates().GetRenderState(33), 1);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(36), 4);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(37), 3);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(33), 1);
   EXPECT_EQ(Values(Run("gpu_get_blendequation_sepalpha", {}).value), (std::vector<double>{2, 4}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(GpuBuiltins, RangesMasksAndFog) {
             "Invalid argument stencil_op - should be one of the stencilop_* constants");
   Run("gpu_set_tex_max_aniso", {Num(17)});
   EXPECT_EQ(g_console, "gpu_set_tex_max_aniso() - value must be between 1 and 16");
-  EXPECT_EQ(RenderStates().GetSamplerState(0, 8), 16);
+  EXPECT_EQ(Graphics_RenderStates().GetSamplerState(0, 8), 16);
   g_console.clear();
   Run("gpu_set_tex_max_aniso_ext", {Num(9), Num(4)});
   EXPECT_EQ(g_console, "");
@@ -116,14 +116,14 @@ TEST_F(GpuBuiltins, RangesMasksAndFog) {
   Run("gpu_set_fog", {Num(0), Num(0x00ff00), Num(1), Num(2)});
   EXPECT_EQ(Values(Run("gpu_get_fog", {}).value), (std::vector<double>{0, 4278190335.0, 10, 20}));
   Run("gpu_set_colourwriteenable", {Array({1, 0, 1, 0})});
-  EXPECT_EQ(RenderStates().GetRenderState(kRsColorWriteEnable), 5);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsColorWriteEnable), 5);
   EXPECT_EQ(Values(Run("gpu_get_colourwriteenable", {}).value), (std::vector<double>{1, 0, 1, 0}));
   EXPECT_EQ(Run("gpu_get_blendenable", {Num(1)}).error, "gpu_get_blendenable() - shouldn't take any arguments");
   Run("gpu_set_texrepeat", {Num(1)});
-  EXPECT_EQ(RenderStates().GetSamplerState(7, kSsAddressV), 0);
+  EXPECT_EQ(Graphics_RenderStates().GetSamplerState(7, kSsAddressV), 0);
   EXPECT_EQ(Run("gpu_get_texrepeat", {}).real(), 1);
   Run("gpu_set_sprite_cull", {Num(0)});
-  EXPECT_TRUE(Sprite_CullingOff());
+  EXPECT_TRUE(Graphics_SpriteCullingOff());
   Run("gpu_set_sprite_cull", {Num(1)});
 }
 
@@ -131,9 +131,9 @@ TEST_F(GpuBuiltins, StateSnapshotsRoundTripAndPushPop) {
   Run("gpu_set_blendmode", {Num(1)});
   Run("gpu_set_tex_mip_bias_ext", {Num(3), Num(0.5)});
   const double map = Run("gpu_get_state", {}).real();
-  RenderStates().Reset();
+  Graphics_RenderStates().Reset();
   Run("gpu_set_state", {Num(map)});
-  EXPECT_EQ(RenderStates().GetRenderState(kRsDestBlend), 2);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsDestBlend), 2);
   EXPECT_EQ(Run("gpu_get_tex_mip_bias_ext", {Num(3)}).real(), 0.5);
   EXPECT_EQ(Run("gpu_set_state", {Num(99999)}).error, "gpu_set_state() - ds_map index is invalid");
 }

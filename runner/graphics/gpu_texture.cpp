@@ -31,19 +31,19 @@
 
 namespace bw::gpu_texture_detail {
 
-// The files above that follow the textures and the targets (GpuTexture_Hooks).
+// The files above that follow the textures and the targets (Graphics_GpuTextureHooks).
 void DeviceCopyChanged(const GPUTexture* t, bool made) {
-  if (GpuTexture_Hooks().deviceCopyChanged != nullptr) GpuTexture_Hooks().deviceCopyChanged(t, made);
+  if (Graphics_GpuTextureHooks().deviceCopyChanged != nullptr) Graphics_GpuTextureHooks().deviceCopyChanged(t, made);
 }
 void FrameTargetMade() {
-  if (GpuTexture_Hooks().frameTargetMade != nullptr) GpuTexture_Hooks().frameTargetMade();
+  if (Graphics_GpuTextureHooks().frameTargetMade != nullptr) Graphics_GpuTextureHooks().frameTargetMade();
 }
 const void* MovedFrameDepthIdentity() {
-  return GpuTexture_Hooks().movedFrameDepthIdentity != nullptr ? GpuTexture_Hooks().movedFrameDepthIdentity()
+  return Graphics_GpuTextureHooks().movedFrameDepthIdentity != nullptr ? Graphics_GpuTextureHooks().movedFrameDepthIdentity()
                                                                : nullptr;
 }
 void PortTargetBound(const GPUTexture* colour) {
-  if (GpuTexture_Hooks().portTargetBound != nullptr) GpuTexture_Hooks().portTargetBound(colour);
+  if (Graphics_GpuTextureHooks().portTargetBound != nullptr) Graphics_GpuTextureHooks().portTargetBound(colour);
 }
 
 constexpr int32_t kLevels = 8;
@@ -156,13 +156,13 @@ Decoded DecodeSource(const GPUTexture& t) {
     return d;
   }
   CBitmap32 bmp;
-  if (Image_DetectFormat(data, size) == ImageFormat::Gif) {
+  if (Graphics_ImageDetectFormat(data, size) == ImageFormat::Gif) {
     // Transparent texels take their neighbours' colour, so filtering keeps shapes' edges clean.
     bmp.pixels = ReadGIF(data, size, &bmp.width, &bmp.height, true);
     if (bmp.pixels.empty()) return d;
   } else {
     bool ok = false;
-    if (!TextureDecodeAhead_Take(data, size, &bmp, &ok)) ok = Image_Decode(data, size, &bmp);
+    if (!Graphics_TextureDecodeAheadTake(data, size, &bmp, &ok)) ok = Graphics_ImageDecode(data, size, &bmp);
     if (!ok) return d;
   }
   d.width = bmp.width;
@@ -218,8 +218,8 @@ void ForgetTarget(GPUTexture* t, bool colourToo) {
 
 // A waiting target whose device texture goes has no texels left to wait for.
 void ForgetWaitingPicture(const GPUTexture* t) {
-  if (t == bw::GpuTexture_WaitingTarget() && bw::GpuTexture_Hooks().waitingTargetNeeded != nullptr)
-    bw::GpuTexture_Hooks().waitingTargetNeeded(true);
+  if (t == Graphics_GpuTextureWaitingTarget() && Graphics_GpuTextureHooks().waitingTargetNeeded != nullptr)
+    Graphics_GpuTextureHooks().waitingTargetNeeded(true);
 }
 
 void ReleaseResources(GPUTexture* t) {
@@ -273,8 +273,8 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       // tried once: each bind would otherwise decode it all again, every frame it is drawn.
       if (!t->sourceUndecodable) {
         t->sourceUndecodable = true;
-        bw::MainConsole_Printf("an error occured\n");
-        if (bw::GpuTexture_Hooks().sourceUndecodable != nullptr) bw::GpuTexture_Hooks().sourceUndecodable(t);
+        bw::Value_MainConsolePrintf("an error occured\n");
+        if (bw::Graphics_GpuTextureHooks().sourceUndecodable != nullptr) bw::Graphics_GpuTextureHooks().sourceUndecodable(t);
       }
       return;
     }
@@ -311,7 +311,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   }
   const int32_t deviceCode = (t->flags & 0x200u) ? 8 : format;
   res->levels = levels;
-  const int32_t samples = bw::Display_GetState().antialias;
+  const int32_t samples = bw::Graphics_DisplayGetState().antialias;
   // A target drawn into is kept in the window's byte order, the frame target and every surface
   // alike: a software device copies and scales an upright quad of such texels onto a target of
   // the same order by rows (a share of the cost of shading each pixel), but one of the other
@@ -439,7 +439,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
   bool stored = false;
   const bool raw = std::memcmp(data, "RAW ", 4) == 0;
   const bool dds = std::memcmp(data, "DDS ", 4) == 0;
-  const bw::ImageFormat kind = bw::Image_DetectFormat(data, size);
+  const bw::ImageFormat kind = bw::Graphics_ImageDetectFormat(data, size);
   if (!raw && !dds && kind == bw::ImageFormat::Unknown) return nullptr;
   if (raw) {
     if (size < 16) return nullptr;
@@ -474,7 +474,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
       h = sh;
       format = 6;
     } else {
-      bw::MainConsole_Printf("an error occured\n");
+      bw::Value_MainConsolePrintf("an error occured\n");
     }
   }
   auto* t = new GPUTexture(w, h, mips);
@@ -496,7 +496,7 @@ bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_
   const int32_t tw = t->width, th = t->height;
   if (tw == 0 || th == 0 || w == 0 || h == 0) return true;
   if (format != t->format) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "Graphics::CopySurface - source buffer does not match format of destination texture\n");
     return false;
   }
@@ -504,7 +504,7 @@ bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_
   const int32_t cw = std::min(w, tw), rows = std::min(h, th);
   // The last row read is only cw pixels wide, but every row before it is w pixels apart.
   if (pixels == nullptr || int64_t{rows} * b * w > size) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "Graphics::CopySurface - source buffer does not have enough data for specified "
         "width/height\n");
     return false;
@@ -557,7 +557,7 @@ bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t width, int
 void EnsureDeviceTexture(GPUTexture* t, bool resolve, int32_t mipMode, const void* pixels, int32_t width,
                          int32_t height) {
   if (t == nullptr) return;
-  if (resolve) bw::GpuTexture_Resolve(t);
+  if (resolve) bw::Graphics_GpuTextureResolve(t);
   bool rebuild = t->resources == nullptr;
   if (mipMode == 0 && (t->flags & 0x20u)) rebuild = true;
   if (mipMode == 2 && ((t->flags & 0x30u) == 0x10u ||
@@ -601,7 +601,7 @@ void FreeTexture(GPUTexture* t) {
   gtx::ForgetTarget(t, true);
   for (int32_t stage = 0; stage < gtx::kStages; ++stage)
     if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
-  bw::RenderStates().ForgetTexture(t);
+  bw::Graphics_RenderStates().ForgetTexture(t);
   gtx::ReleaseResources(t);
   if (t->sourceData != nullptr && t->ownsSource)
     std::free(const_cast<uint8_t*>(t->sourceData));
@@ -680,7 +680,7 @@ bool BindLevelAttachments() {
   } else if (GPUTexture* d = l.depth) {
     if (d->resources == nullptr) {
       SetupD3DTexture(d, -1, nullptr, 0, 0);
-      bw::DepthOrder_DepthMade();
+      Graphics_DepthOrderDepthMade();
     }
     if (GPUTextureResources* r = d->resources) {
       depthIdentity = r;
@@ -697,15 +697,15 @@ bool BindLevelAttachments() {
     GPUTextureResources* r = c->resources;
     if (r->depthBuffer == 0) {
       r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, c->sampleCount);
-      bw::DepthOrder_DepthMade();
+      Graphics_DepthOrderDepthMade();
     }
     depth = {r->depthBuffer, true};
     if (depth.name != 0) depthIdentity = r;
     s.frameDepth = depthIdentity;
   }
-  bw::DepthOrder_BeforeBinding(depthIdentity);
+  Graphics_DepthOrderBeforeBinding(depthIdentity);
   bw::GlRenderTargets_Apply(colour, depth);
-  bw::DepthOrder_DepthBound(depthIdentity, depthSeen);
+  Graphics_DepthOrderDepthBound(depthIdentity, depthSeen);
   return any || depth.name != 0;
 }
 }  // namespace bw::gpu_texture_detail
@@ -716,25 +716,25 @@ void ApplyRenderTargets() {
   gtx::State& s = gtx::S();
   gtx::TargetLevel& l = s.levels[s.level];
   s.waitingDepth = nullptr;
-  if (bw::Graphics_FrameOnWindow() && bw::RenderTarget_FrameAlone()) {
+  if (bw::Graphics_FrameOnWindow() && bw::Graphics_RenderTargetFrameAlone()) {
     // The frame alone, on the back buffer, whose depth buffer stands for the frame's own (or,
     // for a frame moved there, is one of its own).
     const void* depthIdentity = s.frameOnWindow ? static_cast<const void*>(s.frameTarget->resources)
                                                 : gtx::MovedFrameDepthIdentity();
-    bw::DepthOrder_BeforeBinding(depthIdentity);
+    bw::Graphics_DepthOrderBeforeBinding(depthIdentity);
     bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
-    bw::DepthOrder_DepthBound(depthIdentity, false);
+    bw::Graphics_DepthOrderDepthBound(depthIdentity, false);
     s.frameDepth = depthIdentity;
-    bw::Device_TargetChanged(false, true, s.frameTarget->width, s.frameTarget->height);
+    bw::Graphics_DeviceTargetChanged(false, true, s.frameTarget->width, s.frameTarget->height);
     gtx::PortTargetBound(nullptr);
     return;
   }
   const bool offscreen = gtx::BindLevelAttachments();
-  if (bw::GpuTexture_Hooks().noRasterTargetBound != nullptr)
-    bw::GpuTexture_Hooks().noRasterTargetBound(l.colour[0], l.depth);
+  if (bw::Graphics_GpuTextureHooks().noRasterTargetBound != nullptr)
+    bw::Graphics_GpuTextureHooks().noRasterTargetBound(l.colour[0], l.depth);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
-  bw::Device_TargetChanged(offscreen, bw::Graphics_FrameOnWindow(), sized != nullptr ? sized->width : 0,
+  bw::Graphics_DeviceTargetChanged(offscreen, bw::Graphics_FrameOnWindow(), sized != nullptr ? sized->width : 0,
                            sized != nullptr ? sized->height : 0);
   gtx::PortTargetBound(l.colour[0]);
 }
@@ -750,23 +750,23 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     if (s.level > 0 && texture != nullptr) {
       const gtx::TargetLevel& l = s.levels[s.level];
       if (l.depth == texture) {
-        bw::MainConsole_Printf("Trying to set texture that is also bound as depth buffer - bailing...\n");
+        bw::Value_MainConsolePrintf("Trying to set texture that is also bound as depth buffer - bailing...\n");
         return;
       }
       for (const GPUTexture* c : l.colour)
         if (c == texture) {
-          bw::MainConsole_Printf("Trying to set texture that is also bound as surface - bailing...\n");
+          bw::Value_MainConsolePrintf("Trying to set texture that is also bound as surface - bailing...\n");
           return;
         }
     }
   }
   // The state stack keeps the stage's texture whether or not a device is there to bind it.
-  bw::RenderStates().SetStageTexture(stage, texture);
+  bw::Graphics_RenderStates().SetStageTexture(stage, texture);
   if (!bw::GlContext_Current()) return;
   if (texture != nullptr) {
     s.stage[stage] = texture;
     // Textures are built with the mip setting the stage is about to sample with.
-    s.mipMode = bw::RenderStates().GetSamplerState(stage, kSsMipEnable);
+    s.mipMode = bw::Graphics_RenderStates().GetSamplerState(stage, kSsMipEnable);
     EnsureDeviceTexture(texture, true, s.mipMode, nullptr, 0, 0);
     if (texture->resources != nullptr) {
       bw::GlTexture_Bind(stage, texture->resources->texture, texture->resources->levels);
@@ -827,7 +827,7 @@ namespace {
 // to swap) and the frame has no samples to resolve, the frame is drawn there: the present then
 // has nothing to copy. The frame's pixels and what reads them are the same either way.
 bool FrameGoesOnWindow(const GPUTexture* t) {
-  return t->resources != nullptr && (t->resources->flags & 0x2u) == 0 && bw::FrameOnWindow_Allowed() &&
+  return t->resources != nullptr && (t->resources->flags & 0x2u) == 0 && bw::Graphics_FrameOnWindowAllowed() &&
          bw::GlDevice_CanTurnWindowOrigin() && bw::Window_BackBufferHoldsFrames();
 }
 
@@ -847,9 +847,9 @@ void CreateFrameTarget() {
   t->flags |= 0x800u;
   SetupD3DTexture(t, -1, nullptr, 0, 0);
   gtx::S().frameTarget = t;
-  gtx::S().frameTargetSamples = bw::Display_GetState().antialias;
+  gtx::S().frameTargetSamples = bw::Graphics_DisplayGetState().antialias;
   gtx::S().frameOnWindow = FrameGoesOnWindow(t);
-  if (gtx::S().frameOnWindow) bw::DepthOrder_DepthMade();
+  if (gtx::S().frameOnWindow) bw::Graphics_DepthOrderDepthMade();
   gtx::ForgetFrameDepthWaits();
   gtx::FrameTargetMade();
 }
@@ -870,7 +870,7 @@ bool Graphics_FitFrameTarget() {
   int32_t w = 0, h = 0;
   Graphics::DrawableSize(&w, &h);
   if (t == nullptr || t->resources == nullptr || t->width != w || t->height != h ||
-      s.frameTargetSamples != bw::Display_GetState().antialias || Graphics::FrameGoesOnWindow(t) != s.frameOnWindow) {
+      s.frameTargetSamples != Graphics_DisplayGetState().antialias || Graphics::FrameGoesOnWindow(t) != s.frameOnWindow) {
     Graphics::RecreateFrameTarget();
     return false;
   }
@@ -900,11 +900,11 @@ static void ClearBoundDepth(uint32_t cleared, float depth, int32_t stencil) {
   bw::GlDevice_Clear(cleared, none, depth, stencil);
   D3DState_Restore();
   bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
-  if (cleared & 2) bw::DepthOrder_DepthCleared(depth);
+  if (cleared & 2) Graphics_DepthOrderDepthCleared(depth);
 }
 
 bool Graphics_MakeBoundDepth() {
-  if (bw::GpuTexture_Hooks().boundDepthNeeded != nullptr) bw::GpuTexture_Hooks().boundDepthNeeded();
+  if (Graphics_GpuTextureHooks().boundDepthNeeded != nullptr) Graphics_GpuTextureHooks().boundDepthNeeded();
   gtx::State& s = gtx::S();
   if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
     const uint32_t cleared = w->flags;
@@ -917,7 +917,7 @@ bool Graphics_MakeBoundDepth() {
   const uint32_t cleared = d->pendingClear;
   d->pendingClear = 0;
   SetupD3DTexture(d, -1, nullptr, 0, 0);
-  bw::DepthOrder_DepthMade();
+  Graphics_DepthOrderDepthMade();
   // Attached in place: the target stays the one bound, of the same size, mid-draw.
   gtx::BindLevelAttachments();
   if (d->resources == nullptr) return false;
@@ -929,14 +929,14 @@ bool Graphics_BoundDepthWaits() { return gtx::S().waitingDepth != nullptr || gtx
 
 bool Graphics_WaitingDepthTakesOrders() {
   if (const gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait())
-    return bw::DepthOrder_Enabled() && (w->flags & 2u) && w->value >= 1.0f;
+    return Graphics_DepthOrderEnabled() && (w->flags & 2u) && w->value >= 1.0f;
   const GPUTexture* d = gtx::S().waitingDepth;
-  return d != nullptr && bw::DepthOrder_Enabled() && (d->pendingClear & 2u) && d->pendingDepth >= 1.0f;
+  return d != nullptr && Graphics_DepthOrderEnabled() && (d->pendingClear & 2u) && d->pendingDepth >= 1.0f;
 }
 
 uint32_t Graphics_KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil) {
   gtx::State& s = gtx::S();
-  if (bool (*keep)(uint32_t, float, int32_t) = bw::GpuTexture_Hooks().keepMovedFrameDepthClear;
+  if (bool (*keep)(uint32_t, float, int32_t) = Graphics_GpuTextureHooks().keepMovedFrameDepthClear;
       (flags & 6u) != 0 && keep != nullptr && keep(flags, depth, stencil))
     flags &= ~6u;
   if ((flags & 6u) != 0 && s.frameDepth != nullptr) {
@@ -986,18 +986,18 @@ bool GR_Surface_FormatSupported(int32_t format) {
 namespace bw {
 int32_t& Graphics_MaxTextureSize() { return gtx::S().maxTextureSize; }
 int32_t& Graphics_MipMode() { return gtx::S().mipMode; }
-int32_t RenderTarget_Level() { return gtx::S().level; }
-GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot) {
+int32_t Graphics_RenderTargetLevel() { return gtx::S().level; }
+GPUTexture* Graphics_RenderTargetColour(int32_t level, int32_t slot) {
   if (level < 0 || level >= gtx::kLevels || slot < 0 || slot > 3) return nullptr;
   return gtx::S().levels[level].colour[slot];
 }
-GPUTexture* Stage_Texture(int32_t stage) {
+GPUTexture* Graphics_StageTexture(int32_t stage) {
   return stage >= 0 && stage < gtx::kStages ? gtx::S().stage[stage] : nullptr;
 }
 void Graphics_ForEachTexture(void (*visit)(const GPUTexture& texture, void* context), void* context) {
   for (const GPUTexture* t : gtx::S().live) visit(*t, context);
 }
-bool RenderTarget_DepthAttached() {
+bool Graphics_RenderTargetDepthAttached() {
   const gtx::State& s = gtx::S();
   if (s.frameDepth != nullptr) return true;
   const GPUTexture* d = s.levels[s.level].depth;
@@ -1006,36 +1006,36 @@ bool RenderTarget_DepthAttached() {
 GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
 GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
 bool Graphics_FrameOnWindow() {
-  return gtx::S().frameOnWindow || (GpuTexture_Hooks().frameMoved != nullptr && GpuTexture_Hooks().frameMoved());
+  return gtx::S().frameOnWindow || (Graphics_GpuTextureHooks().frameMoved != nullptr && Graphics_GpuTextureHooks().frameMoved());
 }
 
-GpuTextureHooks& GpuTexture_Hooks() {
+GpuTextureHooks& Graphics_GpuTextureHooks() {
   static GpuTextureHooks hooks;
   return hooks;
 }
-const GPUTexture*& GpuTexture_WaitingTarget() {
+const GPUTexture*& Graphics_GpuTextureWaitingTarget() {
   static const GPUTexture* waiting = nullptr;
   return waiting;
 }
-void GpuTexture_NeedBoundTexels() {
-  const GPUTexture* waiting = GpuTexture_WaitingTarget();
-  if (waiting == nullptr || GpuTexture_Hooks().waitingTargetNeeded == nullptr) return;
+void Graphics_GpuTextureNeedBoundTexels() {
+  const GPUTexture* waiting = Graphics_GpuTextureWaitingTarget();
+  if (waiting == nullptr || Graphics_GpuTextureHooks().waitingTargetNeeded == nullptr) return;
   const gtx::State& s = gtx::S();
   for (const GPUTexture* c : s.levels[s.level].colour)
-    if (c == waiting) return GpuTexture_Hooks().waitingTargetNeeded(false);
+    if (c == waiting) return Graphics_GpuTextureHooks().waitingTargetNeeded(false);
 }
-bool RenderTarget_FrameAlone() {
+bool Graphics_RenderTargetFrameAlone() {
   const gtx::State& s = gtx::S();
   const gtx::TargetLevel& l = s.levels[s.level];
   return l.colour[0] != nullptr && l.colour[0] == s.frameTarget && l.colour[1] == nullptr && l.colour[2] == nullptr &&
          l.colour[3] == nullptr && l.depth == nullptr;
 }
-bool& FrameOnWindow_Allowed() {
+bool& Graphics_FrameOnWindowAllowed() {
   static bool allowed = true;
   return allowed;
 }
 
-void GpuTexture_Resolve(GPUTexture* t) {
+void Graphics_GpuTextureResolve(GPUTexture* t) {
   if (t == nullptr || t->resources == nullptr) return;
   GPUTextureResources* r = t->resources;
   if ((r->flags & 0x3u) != 0x3u) return;
@@ -1048,13 +1048,13 @@ void GpuTexture_Resolve(GPUTexture* t) {
   if (!bound) r->flags &= ~0x1u;
 }
 int32_t Graphics_TextureSwaps() { return gtx::S().swaps; }
-GPUTexture* GPUTexture_First() { return gtx::S().first; }
+GPUTexture* Graphics_GPUTextureFirst() { return gtx::S().first; }
 }  // namespace bw
 
 namespace bw::gpu_texture_detail {
 // A pop of the render states binds its stage textures here (render_state_manager.h).
 [[maybe_unused]] const bool g_renderStateHooksFilled = [] {
-  RenderState_Hooks().bindTexture = &Graphics::SetTexture;
+  Graphics_RenderStateHooks().bindTexture = &Graphics::SetTexture;
   return true;
 }();
 }  // namespace bw::gpu_texture_detail

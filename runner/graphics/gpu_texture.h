@@ -154,13 +154,13 @@ int32_t& Graphics_MaxTextureSize();
 // The mip mode textures are unpacked with (the pending mip setting of stage 0).
 int32_t& Graphics_MipMode();
 // The render-target stack's current level, and what a level holds (test support and read-back).
-int32_t RenderTarget_Level();
-GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot);
-GPUTexture* Stage_Texture(int32_t stage);
+int32_t Graphics_RenderTargetLevel();
+GPUTexture* Graphics_RenderTargetColour(int32_t level, int32_t slot);
+GPUTexture* Graphics_StageTexture(int32_t stage);
 // Calls `visit` with every texture there is (not freed), in no order.
 void Graphics_ForEachTexture(void (*visit)(const GPUTexture& texture, void* context), void* context);
 // Whether the bound target has a depth buffer attached now (not one waiting to be made).
-bool RenderTarget_DepthAttached();
+bool Graphics_RenderTargetDepthAttached();
 GPUTexture* Graphics_DefaultTexture();
 GPUTexture* Graphics_FrameTarget();
 // The frame target is drawn on the window's back buffer itself (nothing to copy at the present):
@@ -168,16 +168,16 @@ GPUTexture* Graphics_FrameTarget();
 // (frame_on_window.h).
 bool Graphics_FrameOnWindow();
 // The bound level draws into the frame target alone (no other colour target, no depth surface).
-bool RenderTarget_FrameAlone();
+bool Graphics_RenderTargetFrameAlone();
 // Whether a new frame target may be drawn on the back buffer (test support: off, the frame
 // target is a texture of its own, as where the back buffer cannot hold it).
-bool& FrameOnWindow_Allowed();
+bool& Graphics_FrameOnWindowAllowed();
 // Copies a multisampled target's samples into its texture when they are newer.
-void GpuTexture_Resolve(GPUTexture* texture);
+void Graphics_GpuTextureResolve(GPUTexture* texture);
 // Device texture swaps counted since start (one per device bind).
 int32_t Graphics_TextureSwaps();
 // The texture list's head (newest first).
-GPUTexture* GPUTexture_First();
+GPUTexture* Graphics_GPUTextureFirst();
 
 // The files above the textures that follow them: the texture table (texture_table.cpp) follows
 // each texture's device copy; the frame's move onto the window (frame_on_window.cpp), the frame's
@@ -209,17 +209,17 @@ struct GpuTextureHooks {
   // names it).
   void (*sourceUndecodable)(const GPUTexture* texture) = nullptr;
 };
-GpuTextureHooks& GpuTexture_Hooks();
+GpuTextureHooks& Graphics_GpuTextureHooks();
 
 // The target whose picture waits to be drawn (port_pictures.h), null when none. Whatever samples
 // it, draws on it while it is bound, reads it back, uploads into it or lets it go asks for its
 // texels first through the entry above.
-const GPUTexture*& GpuTexture_WaitingTarget();
+const GPUTexture*& Graphics_GpuTextureWaitingTarget();
 // Before `texture` is sampled, read or written.
 inline void GpuTexture_NeedTexels(const GPUTexture* texture) {
-  if (texture != nullptr && texture == GpuTexture_WaitingTarget() && GpuTexture_Hooks().waitingTargetNeeded != nullptr)
-    GpuTexture_Hooks().waitingTargetNeeded(false);
+  if (texture != nullptr && texture == Graphics_GpuTextureWaitingTarget() && Graphics_GpuTextureHooks().waitingTargetNeeded != nullptr)
+    Graphics_GpuTextureHooks().waitingTargetNeeded(false);
 }
 // Before a draw on, or a read of, the bound target.
-void GpuTexture_NeedBoundTexels();
+void Graphics_GpuTextureNeedBoundTexels();
 }  // namespace bw

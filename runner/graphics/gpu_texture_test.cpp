@@ -95,7 +95,7 @@ TEST_F(DeviceTextures, EachImageKindDecodesOnFirstUse) {
   CBitmap32 bmp(2, 2);
   bmp.pixels = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF};
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(bmp, &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(bmp, &png));
   std::vector<uint8_t> raw = {'R', 'A', 'W', ' ', 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<uint8_t> rawPixels = Words({0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF});
   raw.insert(raw.end(), rawPixels.begin(), rawPixels.end());
@@ -142,7 +142,7 @@ TEST_F(DeviceTextures, EachImageKindDecodesOnFirstUse) {
 TEST_F(DeviceTextures, DamagedImageDataIsTriedOnceAndNamedOnce) {
   CBitmap32 bmp(4, 4, 0xFF00FF00);
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(bmp, &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(bmp, &png));
   const std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
   // One byte of the pixel data changed: the chunk's check no longer matches.
   const std::string text(png.begin(), png.end());
@@ -161,7 +161,7 @@ TEST_F(DeviceTextures, DamagedImageDataIsTriedOnceAndNamedOnce) {
     for (int frame = 0; frame < 3; ++frame) {
       Graphics::BindStageTexture(0, t, false);
       EXPECT_EQ(t->resources, nullptr) << frame;
-      EXPECT_EQ(Stage_Texture(0), nullptr) << frame << ": the default texture stands in";
+      EXPECT_EQ(Graphics_StageTexture(0), nullptr) << frame << ": the default texture stands in";
       Graphics::BindStageTexture(0, nullptr, false);
       // The bytes put right: a texture that tried them again would decode now.
       if (bytes == &flipped) const_cast<uint8_t*>(t->sourceData)[pixelData] = png[pixelData];
@@ -218,9 +218,9 @@ TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
   Graphics::BindStageTexture(1, target, false);
   const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("Trying to set texture that is also bound as surface - bailing...\n"), std::string::npos);
-  EXPECT_EQ(Stage_Texture(1), nullptr);
+  EXPECT_EQ(Graphics_StageTexture(1), nullptr);
   Graphics::PopRenderTarget();
-  EXPECT_EQ(RenderTarget_Level(), 0);
+  EXPECT_EQ(Graphics_RenderTargetLevel(), 0);
   const std::vector<uint8_t> back = Graphics::ReadTextureRegion(target, 0, 0, 8, 4);
   ASSERT_EQ(back.size(), 8u * 4 * 4);
   for (size_t i = 0; i < back.size(); i += 4) {
@@ -231,7 +231,7 @@ TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
   for (int i = 0; i < 7; ++i) ASSERT_TRUE(Graphics::PushRenderTarget());
   EXPECT_FALSE(Graphics::PushRenderTarget()) << "a ninth level";
   for (int i = 0; i < 9; ++i) Graphics::PopRenderTarget();
-  EXPECT_EQ(RenderTarget_Level(), 0);
+  EXPECT_EQ(Graphics_RenderTargetLevel(), 0);
   GR_Texture_Free(index);
 }
 
@@ -294,7 +294,7 @@ TEST_F(DeviceTextures, FreeingABoundTargetIsAnErrorAndTheTextureSurvives) {
     reported = true;
   }
   EXPECT_TRUE(reported);
-  EXPECT_EQ(RenderTarget_Colour(0, 0), target);
+  EXPECT_EQ(Graphics_RenderTargetColour(0, 0), target);
   Graphics::SetRenderTarget(0, nullptr, nullptr);
   Graphics::FreeTexture(target);
 }

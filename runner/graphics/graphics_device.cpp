@@ -58,20 +58,20 @@ uint32_t MultisampleMask() {
 
 // Makes the (new) frame target the colour target of the bottom level when no surface is bound.
 void BindFrameTarget() {
-  if (RenderTarget_Level() == 0) Graphics::SetRenderTarget(0, Graphics_FrameTarget(), nullptr);
+  if (Graphics_RenderTargetLevel() == 0) Graphics::SetRenderTarget(0, Graphics_FrameTarget(), nullptr);
 }
 
 // Presents with the interval and times the swap; a swap that waited for the blank feeds the
 // pacing ring.
 void Swap(int32_t interval, bool pacedWait) {
-  FramePacing& p = Frame_Pacing();
+  FramePacing& p = Graphics_FramePacing();
   const int64_t before = Platform_TimeMicroseconds();
   Window_Present(interval);
   const int64_t took = Platform_TimeMicroseconds() - before;
   p.lastInterval = interval;
   if (pacedWait && interval > 0) {
     p.vsyncWaitMicros += took;
-    FramePacing_NoteWait(took);
+    Graphics_FramePacingNoteWait(took);
   }
   ++p.framesPresented;
 }
@@ -79,15 +79,15 @@ void Swap(int32_t interval, bool pacedWait) {
 // The refresh rate of the display the window is on; moving to another display starts the
 // vertical-blank pacing afresh.
 void FollowDisplay() {
-  FramePacing& p = Frame_Pacing();
+  FramePacing& p = Graphics_FramePacing();
   const int32_t display = Window_DisplayIndex();
   if (display != p.display) {
     p.display = display;
-    FramePacing_Reset();
+    Graphics_FramePacingReset();
   }
   const int32_t rate = Window_DisplayRefreshRate();
   if (rate > 0) p.refreshRate = static_cast<float>(rate);
-  Frame_Timing().refreshRate = p.refreshRate;
+  Base_FrameTiming().refreshRate = p.refreshRate;
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void CheckHResult(int32_t result, const char* call, const char* file, int32_t li
     if (n > 0 && n < static_cast<int>(sizeof text))
       std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "\nDevice lost - reason: 0x%x\n", static_cast<uint32_t>(reason));
     if (reason == bw::kDeviceRemoved) {
-      bw::MainConsole_Printf("%s", text);
+      bw::Value_MainConsolePrintf("%s", text);
       return;
     }
   }
@@ -122,9 +122,9 @@ void CreateDevice() {
   bw::g_lostReported = false;
   const bool ok = bw::Window_Exists() && bw::GlDevice_Init();
   CheckHResult(ok ? bw::GlDevice_Result() : bw::kFail, "", __FILE__, __LINE__);
-  bw::Device_Record().exists = ok;
+  bw::Graphics_DeviceRecord().exists = ok;
   if (ok) {
-    bw::MainConsole_Printf(bw::GlDevice_IsSoftware() ? "OpenGL: Using software device\n"
+    bw::Value_MainConsolePrintf(bw::GlDevice_IsSoftware() ? "OpenGL: Using software device\n"
                                                      : "OpenGL: Using hardware device\n");
   }
 }
@@ -133,14 +133,14 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
   bw::g_flags = flags;
   bw::g_swapWidth = width;
   bw::g_swapHeight = height;
-  if (!bw::Device_Record().exists) return;
-  DisplayState& ds = bw::Display_GetState();
+  if (!bw::Graphics_DeviceRecord().exists) return;
+  DisplayState& ds = bw::Graphics_DisplayGetState();
   if (bw::g_swapChain) {
-    bw::MainConsole_Printf("Resizing swap chain...\n");
+    bw::Value_MainConsolePrintf("Resizing swap chain...\n");
     // The window's back buffer follows the window by itself; the flag only keeps the window
     // code from taking the size messages of this change as a new request.
     ds.resizing = true;
-    bw::Display_RefreshSizes();
+    bw::Graphics_DisplayRefreshSizes();
     ds.resizing = false;
   } else {
     const std::vector<bw::DisplayRect> displays = bw::Platform_Displays();
@@ -150,7 +150,7 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
     }
     bw::g_swapChain = true;
     // The back buffer's size is known from here on, whoever opened the window.
-    bw::Display_RefreshSizes();
+    bw::Graphics_DisplayRefreshSizes();
   }
   // The back buffer with no depth, covered by the viewport and cleared to opaque black.
   bw::GlDevice_BindFramebuffer(0);
@@ -163,9 +163,9 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
 }
 
 void ApplyDisplayMode() {
-  bw::FramePacing_Reset();
-  DisplayState& ds = bw::Display_GetState();
-  const SharedRunnerBlock* b = bw::Window_Block();
+  bw::Graphics_FramePacingReset();
+  DisplayState& ds = bw::Graphics_DisplayGetState();
+  const SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   const bool fullscreen = b->fullscreen != 0;
   if (fullscreen != ds.fullscreenApplied && bw::Window_Exists()) {
     bw::PlatformWindow_SetFullscreen(fullscreen ? (b->borderlessFullscreen ? 2 : 1) : 0);
@@ -177,11 +177,11 @@ void ApplyDisplayMode() {
     ds.fullscreenApplied = fullscreen;
   }
   const bool windowChange = ds.resetCode == 10 || ds.windowChanged;
-  bw::Display_RefreshSizes();
+  bw::Graphics_DisplayRefreshSizes();
   if (windowChange && !fullscreen && bw::Window_Exists()) Window_KeepOnScreen();
-  if (!bw::Device_Record().exists) return;
+  if (!bw::Graphics_DeviceRecord().exists) return;
   int32_t w = 0, h = 0;
-  bw::Device_DrawableSize(&w, &h);
+  bw::Graphics_DeviceDrawableSize(&w, &h);
   SetupSwapChain(w, h, bw::g_flags);
   bw::Graphics_FitFrameTarget();
   bw::BindFrameTarget();
@@ -190,32 +190,32 @@ void ApplyDisplayMode() {
 }
 
 bool InitDisplay(int32_t width, int32_t height, uint32_t flags) {
-  DisplayState& ds = bw::Display_GetState();
+  DisplayState& ds = bw::Graphics_DisplayGetState();
   ds.antialias = 0;
   ds.vsync = (flags & 2) != 0;
   bw::g_flags = flags;
   if (!bw::Window_Exists()) return true;
   CreateDevice();
-  if (!bw::Device_Record().exists) return true;
+  if (!bw::Graphics_DeviceRecord().exists) return true;
   int32_t w = 0, h = 0;
-  bw::Device_DrawableSize(&w, &h);
+  bw::Graphics_DeviceDrawableSize(&w, &h);
   SetupSwapChain(w > 0 ? w : width, h > 0 ? h : height, flags);
-  bw::Device_Record().target = 0;
-  bw::Device_DrawableSize(&bw::Device_Record().targetWidth, &bw::Device_Record().targetHeight);
+  bw::Graphics_DeviceRecord().target = 0;
+  bw::Graphics_DeviceDrawableSize(&bw::Graphics_DeviceRecord().targetWidth, &bw::Graphics_DeviceRecord().targetHeight);
   SetMaxTextureSize();
   RecreateDefaultTextures();
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
   bw::Graphics_DirtyFlags() = ~0u;
-  bw::Device_Record().ready = true;
+  bw::Graphics_DeviceRecord().ready = true;
   bw::g_interpolate = (flags & 8) != 0;
   ds.multisampleMask = bw::MultisampleMask();
   return true;
 }
 
 bool Present() {
-  bw::FramePacing& p = bw::Frame_Pacing();
-  const bw::FrameTiming& t = bw::Frame_Timing();
+  bw::FramePacing& p = bw::Graphics_FramePacing();
+  const bw::FrameTiming& t = bw::Base_FrameTiming();
   BlitFrameTarget();
   p.vsyncWaitMicros = 0;
   if (t.resizeCountdown != 1) {
@@ -228,7 +228,7 @@ bool Present() {
       pacedWait = !answered;
       interval = !answered ? 1 : (t.swapInterval != 0 ? 1 : 0);
     } else {
-      interval = bw::Display_GetState().vsync ? 1 : 0;
+      interval = bw::Graphics_DisplayGetState().vsync ? 1 : 0;
     }
     bw::Swap(interval, pacedWait);
     const int32_t result = bw::GlDevice_Result();
@@ -242,12 +242,12 @@ bool Present() {
 }
 
 void BeginScene() {
-  if (bw::Device_Record().frameOpen || !bw::Device_Record().exists) return;
+  if (bw::Graphics_DeviceRecord().frameOpen || !bw::Graphics_DeviceRecord().exists) return;
   bw::Graphics_SettleMovedFrame();
   RebindStageTextures();
   // The frame target follows the window's drawable size: a resized window gets a new one.
   int32_t w = 0, h = 0;
-  bw::Device_DrawableSize(&w, &h);
+  bw::Graphics_DeviceDrawableSize(&w, &h);
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (frame == nullptr || (w > 0 && h > 0 && (frame->width != w || frame->height != h)))
     RecreateFrameTarget();
@@ -258,34 +258,34 @@ void BeginScene() {
   int32_t backW = 0, backH = 0;
   GR_GetBackbufferSize(&backW, &backH);
   if (w > 0 && h > 0 && (backW != w || backH != h)) {
-    bw::Display_RefreshSizes();
+    bw::Graphics_DisplayRefreshSizes();
     GR_SetBackbufferSize(w, h);
   }
-  bw::Device_Record().frameOpen = true;
+  bw::Graphics_DeviceRecord().frameOpen = true;
 }
 
 void EndScene() {
-  if (!bw::Device_Record().frameOpen) return;
-  if (bw::Device_Record().exists) {
+  if (!bw::Graphics_DeviceRecord().frameOpen) return;
+  if (bw::Graphics_DeviceRecord().exists) {
     FlushBatch();
     bw::Graphics_EndMovedFrame();
     EndFrameBatch();
   }
-  bw::Device_Record().frameOpen = false;
+  bw::Graphics_DeviceRecord().frameOpen = false;
 }
 
 void BlitFrameTarget() {
   GPUTexture* frame = bw::Graphics_FrameTarget();
-  if (!bw::Device_Record().exists || frame == nullptr) return;
+  if (!bw::Graphics_DeviceRecord().exists || frame == nullptr) return;
   FlushBatch();
   SettleFrameColour();
   // Drawn on the back buffer already.
   if (frame->resources == nullptr || bw::Graphics_FrameOnWindow()) return;
-  bw::GpuTexture_Resolve(frame);
+  bw::Graphics_GpuTextureResolve(frame);
   // One copy of the whole target onto the back buffer: the pixels a full-window quad of it
   // would give, without touching matrices, states or the bound targets.
   int32_t w = 0, h = 0;
-  bw::Device_DrawableSize(&w, &h);
+  bw::Graphics_DeviceDrawableSize(&w, &h);
   bw::GlTexture_BlitToWindow(frame->resources->texture, frame->resources->width, frame->resources->height, w, h);
 }
 
@@ -293,15 +293,15 @@ void ReleaseDevice() {
   FreeDefaultTextures();
   ShutdownVertexBuilder();
   StateManager::Release();
-  if (bw::Device_Record().exists) {
+  if (bw::Graphics_DeviceRecord().exists) {
     Surface_FreeAll();
     Shaders_ReleaseDeviceObjects();
     GR_Texture_FlushAll(true);
     bw::GlRenderTargets_Release();
     bw::GlDevice_Shutdown();
   }
-  bw::Device_Record().exists = false;
-  bw::Device_Record().ready = false;
+  bw::Graphics_DeviceRecord().exists = false;
+  bw::Graphics_DeviceRecord().ready = false;
   bw::g_swapChain = false;
 }
 
@@ -316,27 +316,27 @@ void RecoverLostDevice() {
   VertexBuffer_ReleaseDeviceBuffers();
   bw::GlRenderTargets_Release();
   bw::GlDevice_Shutdown();
-  bw::Device_Record().ready = false;
-  bw::Device_Record().exists = false;
+  bw::Graphics_DeviceRecord().ready = false;
+  bw::Graphics_DeviceRecord().exists = false;
   bw::g_swapChain = false;
   if (!bw::Window_RecreateContext()) {
     CheckHResult(bw::kDeviceRemoved, "", __FILE__, __LINE__);
     return;
   }
   CreateDevice();
-  if (!bw::Device_Record().exists) return;
+  if (!bw::Graphics_DeviceRecord().exists) return;
   SetupSwapChain(bw::g_swapWidth, bw::g_swapHeight, bw::g_flags);
   SetMaxTextureSize();
   RecreateDefaultTextures();
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
   bw::Graphics_DirtyFlags() = ~0u;
-  bw::RenderStates().Flush();
+  bw::Graphics_RenderStates().Flush();
   bw::BindFrameTarget();
-  const bw::DeviceViewportRecord viewport = bw::Device_Viewport(), scissor = bw::Device_Scissor();
-  bw::Device_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
-  bw::Device_SetScissorRect(scissor.x, scissor.y, scissor.x + scissor.w, scissor.y + scissor.h);
-  bw::Device_Record().ready = true;
+  const bw::DeviceViewportRecord viewport = bw::Graphics_DeviceViewport(), scissor = bw::Graphics_DeviceScissor();
+  bw::Graphics_DeviceSetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
+  bw::Graphics_DeviceSetScissorRect(scissor.x, scissor.y, scissor.x + scissor.w, scissor.y + scissor.h);
+  bw::Graphics_DeviceRecord().ready = true;
 }
 
 }  // namespace Graphics
@@ -352,37 +352,37 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   bw::g_backHeight = height;
   const bool ok = Graphics::InitDisplay(width, height, flags);
   Matrix4 identity;
-  bw::Matrix_Identity(&identity);
+  bw::Graphics_MatrixIdentity(&identity);
   GR_Texture_ClearTable();
-  bw::RenderStates().Reset();
-  if (bw::Device_Record().exists) {
+  bw::Graphics_RenderStates().Reset();
+  if (bw::Graphics_DeviceRecord().exists) {
     Graphics::SetMatrix(kMatrixWorld, &identity);
     bw::Graphics_BaseTextureStage() = 0;
     D3DState_ResetDefaults();
-    bw::RenderStates().SetRenderState(kRsBlendEnable, 1);
+    bw::Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
     Graphics::SetTexture(0, nullptr);
     GR_SetTextureInterpolation(bw::g_interpolate);
     Graphics::FlushBatch();
-    bw::RenderStates().Flush();
+    bw::Graphics_RenderStates().Flush();
   }
   Graphics::Clear(0, 1.0f, 0, 7);
-  if (bw::Device_Record().exists) {
+  if (bw::Graphics_DeviceRecord().exists) {
     Graphics::FlushBatch();
-    bw::Device_SetViewport(0, 0, bw::Device_Record().targetWidth, bw::Device_Record().targetHeight, 0.0f, 1.0f);
-    bw::Device_SetScissorRect(0, 0, bw::Device_Record().targetWidth, bw::Device_Record().targetHeight);
+    bw::Graphics_DeviceSetViewport(0, 0, bw::Graphics_DeviceRecord().targetWidth, bw::Graphics_DeviceRecord().targetHeight, 0.0f, 1.0f);
+    bw::Graphics_DeviceSetScissorRect(0, 0, bw::Graphics_DeviceRecord().targetWidth, bw::Graphics_DeviceRecord().targetHeight);
   }
-  GR_SetViewArea(0, 0, static_cast<float>(bw::Device_Record().targetWidth), static_cast<float>(bw::Device_Record().targetHeight), 0);
+  GR_SetViewArea(0, 0, static_cast<float>(bw::Graphics_DeviceRecord().targetWidth), static_cast<float>(bw::Graphics_DeviceRecord().targetHeight), 0);
   return ok;
 }
 
 bool GR_BeginFrame() {
-  if (!bw::Device_Record().exists) return false;
+  if (!bw::Graphics_DeviceRecord().exists) return false;
   Graphics::BeginScene();
   return true;
 }
 
 bool GR_EndFrame(bool present) {
-  if (!bw::Device_Record().exists) return false;
+  if (!bw::Graphics_DeviceRecord().exists) return false;
   Graphics::SettleFrameColour();
   Graphics::EndScene();
   if (present) Graphics::Present();
@@ -391,7 +391,7 @@ bool GR_EndFrame(bool present) {
 
 void GR_Shutdown() {
   VertexBuffer_ReleaseDeviceBuffers();
-  if (bw::Device_Record().exists) {
+  if (bw::Graphics_DeviceRecord().exists) {
     Graphics::ReleaseDevice();
   }
 }
@@ -404,9 +404,9 @@ void GR_SetBackbufferSize(int32_t width, int32_t height) {
   if (width == bw::g_backWidth && height == bw::g_backHeight) return;
   bw::g_backWidth = width;
   bw::g_backHeight = height;
-  if (bw::Device_Record().exists) {
+  if (bw::Graphics_DeviceRecord().exists) {
     Graphics::FlushBatch();
-    bw::Device_SetViewport(0, 0, width, height, 0.0f, 1.0f);
+    bw::Graphics_DeviceSetViewport(0, 0, width, height, 0.0f, 1.0f);
   }
   GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
 }
@@ -419,12 +419,12 @@ void GR_GetBackbufferSize(int32_t* width, int32_t* height) {
 bool GR_ResetDisplay() {
   Surface_FreeAll();
   Graphics::ApplyDisplayMode();
-  DisplayState& ds = bw::Display_GetState();
+  DisplayState& ds = bw::Graphics_DisplayGetState();
   if (ds.resetCode == 1) ds.resetCode = 0;
   ds.windowChanged = false;
-  if (!bw::Device_Record().exists) return false;
+  if (!bw::Graphics_DeviceRecord().exists) return false;
   Graphics::Clear(0, 1.0f, 0, 7);
-  bw::RenderStates().Flush();
+  bw::Graphics_RenderStates().Flush();
   return true;
 }
 
@@ -433,7 +433,7 @@ bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value) {
   uint32_t* block = nullptr;
   int32_t format = 0;
   Graphics::FlushBatch();
-  if (!bw::Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return false;
+  if (!bw::Graphics_DeviceReadBackBuffer(x, y, 1, 1, &block, &format)) return false;
   *value = block[0];
   std::free(block);
   return true;
@@ -442,62 +442,62 @@ bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value) {
 bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
                      int32_t* format) {
   Graphics::FlushBatch();
-  return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
+  return bw::Graphics_DeviceReadBackBuffer(x, y, width, height, pixels, format);
 }
 
 void Timing_Sleep(int64_t microseconds, bool precise) { Platform_SleepMicroseconds(microseconds, precise); }
 
 void VertexBuilder_SetReleaseMode(bool release) { Vertex_SelectWriters(!release); }
 void ReadBack_Free() {}
-void RenderStates_Free() { bw::RenderStates().Reset(); }
+void RenderStates_Free() { bw::Graphics_RenderStates().Reset(); }
 
 namespace bw {
 
-bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags) {
+bool Graphics_GameDataCreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags) {
   return GR_D3D_Init(width, height, flags);
 }
 
-void Prepare_PushRenderStates() { RenderStates().PushStates(); }
+void Graphics_PreparePushRenderStates() { Graphics_RenderStates().PushStates(); }
 
-void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height) {
-  if (!bw::Device_Record().exists) return;
+void Graphics_DeviceSetTarget(uint32_t framebuffer, int32_t width, int32_t height) {
+  if (!Graphics_DeviceRecord().exists) return;
   Graphics::FlushBatch();
-  DepthOrder_BeforeBinding(nullptr);
+  Graphics_DepthOrderBeforeBinding(nullptr);
   GlDevice_BindFramebuffer(framebuffer);
-  DepthOrder_DepthBound(nullptr, false);
-  Device_TargetChanged(framebuffer != 0, Graphics_FrameOnWindow(), width, height);
+  Graphics_DepthOrderDepthBound(nullptr, false);
+  Graphics_DeviceTargetChanged(framebuffer != 0, Graphics_FrameOnWindow(), width, height);
 }
 
-bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
+bool Graphics_DeviceReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
                            int32_t* format) {
   if (pixels != nullptr) *pixels = nullptr;
   if (format != nullptr) *format = 0;
-  if (!bw::Device_Record().exists || pixels == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 ||
-      x + w > bw::Device_Record().targetWidth || y + h > bw::Device_Record().targetHeight) {
+  if (!Graphics_DeviceRecord().exists || pixels == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 ||
+      x + w > Graphics_DeviceRecord().targetWidth || y + h > Graphics_DeviceRecord().targetHeight) {
     return false;
   }
   auto* block = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w) * h * 4));
   if (block == nullptr) return false;
   Graphics::SettleFrameColour();
-  GpuTexture_NeedBoundTexels();
+  Graphics_GpuTextureNeedBoundTexels();
   // A multisampled target cannot be read directly: its resolved texture is.
-  GPUTexture* colour = RenderTarget_Colour(RenderTarget_Level(), 0);
-  if (bw::Device_Record().target != 0 && colour != nullptr && colour->resources != nullptr &&
+  GPUTexture* colour = Graphics_RenderTargetColour(Graphics_RenderTargetLevel(), 0);
+  if (Graphics_DeviceRecord().target != 0 && colour != nullptr && colour->resources != nullptr &&
       (colour->resources->flags & 0x2u) != 0) {
-    if (FrameNoRaster_RefusesRead(colour, "the frame")) {
+    if (Graphics_FrameNoRasterRefusesRead(colour, "the frame")) {
       std::free(block);
       return false;
     }
-    GpuTexture_Resolve(colour);
+    Graphics_GpuTextureResolve(colour);
     if (colour->format != 6 || !GlTexture_Read(colour->resources->texture, 6, x, y, w, h, block)) {
       std::free(block);
       return false;
     }
-  } else if (!GlDevice_ReadPixels(x, bw::Device_TargetY(y, h), w, h, block)) {
+  } else if (!GlDevice_ReadPixels(x, Graphics_DeviceTargetY(y, h), w, h, block)) {
     std::free(block);
     return false;
   }
-  if (bw::Device_Record().target == 0) {
+  if (Graphics_DeviceRecord().target == 0) {
     // Rows arrive bottom-up; the caller reads top row first.
     for (int32_t r = 0; r < h / 2; ++r) {
       std::swap_ranges(block + r * w, block + (r + 1) * w, block + (h - 1 - r) * w);
@@ -508,10 +508,10 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
   return true;
 }
 
-bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel) {
-  if (!bw::Device_Record().exists || pixel == nullptr) return false;
+bool Graphics_DeviceReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel) {
+  if (!Graphics_DeviceRecord().exists || pixel == nullptr) return false;
   int32_t w = 0, h = 0;
-  bw::Device_DrawableSize(&w, &h);
+  Graphics_DeviceDrawableSize(&w, &h);
   if (x < 0 || y < 0 || x >= w || y >= h) return false;
   Graphics::FlushBatch();
   GlDevice_BindFramebuffer(0);
@@ -526,7 +526,7 @@ namespace bw {
 namespace {
 // The display's changes reach the device here (display_state.h).
 [[maybe_unused]] const bool g_displayHooksFilled = [] {
-  DisplayHooks& hooks = Display_Hooks();
+  DisplayHooks& hooks = Graphics_DisplayHooks();
   hooks.setBackbufferSize = &GR_SetBackbufferSize;
   hooks.applyDisplayMode = &Graphics::ApplyDisplayMode;
   return true;

@@ -65,19 +65,19 @@ void RenderStates_Free();
 namespace bw {
 
 // Creates the device for the window (headless: no device, still true).
-bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags);
+bool Graphics_GameDataCreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags);
 // The render states saved when the game is prepared.
-void Prepare_PushRenderStates();
+void Graphics_PreparePushRenderStates();
 
 // Binds a framebuffer object of the given size as the target (0: the back buffer); rectangles
 // and drawing follow its orientation.
-void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height);
+void Graphics_DeviceSetTarget(uint32_t framebuffer, int32_t width, int32_t height);
 // Reads a rectangle of the back buffer as RGBA8 rows, top row first (format 6), into a block
 // the caller frees with std::free; false when there is no device or the rectangle leaves it.
-bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
+bool Graphics_DeviceReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
                            int32_t* format);
 // One pixel of the window's back buffer (0xAABBGGRR, from the top-left), whatever target is
 // bound: what the last copy of the frame target left there (test support).
-bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel);
+bool Graphics_DeviceReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel);
 
 }  // namespace bw

@@ -3,7 +3,7 @@
 #include "runner/graphics/render_state_manager.h"
 
 namespace bw {
-void Graphics_FrameStart() { RenderStates().ApplyDirty(); }
-void Graphics_GameInit() { RenderStates().Flush(); }
-void Graphics_GameTeardown() { RenderStates().Reset(); }
+void Graphics_FrameStart() { Graphics_RenderStates().ApplyDirty(); }
+void Graphics_GameInit() { Graphics_RenderStates().Flush(); }
+void Graphics_GameTeardown() { Graphics_RenderStates().Reset(); }
 }  // namespace bw

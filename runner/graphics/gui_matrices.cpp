@@ -26,8 +26,8 @@ void WindowSize(float* w, float* h) {
 
 // The GUI size; a negative side is the application surface's (the window's without one).
 void GuiSize(float* w, float* h) {
-  const GuiSettings& gui = Gui_Settings();
-  const DisplayState& ds = Display_GetState();
+  const GuiSettings& gui = Graphics_GuiSettings();
+  const DisplayState& ds = Graphics_DisplayGetState();
   float ww = 0, wh = 0;
   WindowSize(&ww, &wh);
   const bool surface = ds.appSurfaceEnabled;
@@ -41,11 +41,11 @@ void GuiSize(float* w, float* h) {
 
 void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
                        float* xoffset, float* yoffset) {
-  Matrix_Identity(view);
-  Matrix_Identity(inverse);
+  Graphics_MatrixIdentity(view);
+  Graphics_MatrixIdentity(inverse);
   float ww = 0, wh = 0;
   WindowSize(&ww, &wh);
-  const GuiSettings& gui = Gui_Settings();
+  const GuiSettings& gui = Graphics_GuiSettings();
   float sx = 1, sy = 1, ox = 0, oy = 0;
   if (gui.maximise) {
     ox = (gui.offsetX == kUnsetOffset ? 0 : gui.offsetX) - std::floor(ww / 2);
@@ -79,7 +79,7 @@ void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* ys
   *yoffset = oy;
 }
 
-ViewCullRectangle Gui_VisibleArea(float sx, float sy, float ox, float oy) {
+ViewCullRectangle Graphics_GuiVisibleArea(float sx, float sy, float ox, float oy) {
   float w = 0, h = 0;
   WindowSize(&w, &h);
   return {std::floor((-w / 2 - ox) / sx), std::floor((-h / 2 - oy) / sy),
@@ -92,8 +92,8 @@ void Gui_ApplyView() {
   Gui_BuildMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
   Graphics::SetMatrix(kMatrixView, &view);
   // The mouse-to-GUI conversions read window pixels through the inverse.
-  std::copy(inverse.m, inverse.m + 16, Gui_WindowToGuiMatrix());
-  GR_SetViewCullRect(Gui_VisibleArea(sx, sy, ox, oy));
+  std::copy(inverse.m, inverse.m + 16, Graphics_GuiWindowToGuiMatrix());
+  GR_SetViewCullRect(Graphics_GuiVisibleArea(sx, sy, ox, oy));
   bw::Graphics_ViewOrProjectionChanged() = true;
 }
 

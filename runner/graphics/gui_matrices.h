@@ -19,6 +19,6 @@ void Gui_ApplyView();
 // calls this when its last target is removed during the GUI pass).
 void Gui_ApplyProjection();
 // The GUI area in GUI units for that view.
-ViewCullRectangle Gui_VisibleArea(float xscale, float yscale, float xoffset, float yoffset);
+ViewCullRectangle Graphics_GuiVisibleArea(float xscale, float yscale, float xoffset, float yoffset);
 
 }  // namespace bw

@@ -63,7 +63,7 @@ inline uint64_t SpanMask(int32_t x0, int32_t x1, int32_t word) {
 
 }  // namespace
 
-void CoverTransform_Prepare(CoverTransform* t) {
+void Graphics_CoverTransformPrepare(CoverTransform* t) {
   const float* m = t->m;
   t->affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
   const float hw = 0.5f * t->vw, hh = 0.5f * t->vh;
@@ -76,7 +76,7 @@ void CoverTransform_Prepare(CoverTransform* t) {
   t->py[3] += hh + t->vy;
 }
 
-QuadCover QuadCover_Of(const CoverTransform& t, const float* p0, const float* p1, const float* p2,
+QuadCover Graphics_QuadCoverOf(const CoverTransform& t, const float* p0, const float* p1, const float* p2,
                        const float* p3) {
   const Point q[4] = {Project(t, p0), Project(t, p1),
                                          Project(t, p2), Project(t, p3)};
@@ -163,6 +163,6 @@ void CoverMap::Mark(const QuadCover& c) {
   }
 }
 
-int64_t& HiddenQuads_Count() { return g_hidden; }
+int64_t& Graphics_HiddenQuadsCount() { return g_hidden; }
 
 }  // namespace bw

@@ -26,17 +26,17 @@ struct CoverTransform {
   int32_t clip[4];         // viewport, scissor and target together: x0, y0, x1, y1
   float margin;            // how far an edge must pass from a pixel's centre to decide it
   bool covers;             // whether quads may hide others at all (no faces culled)
-  // Made from the above by CoverTransform_Prepare: without perspective, pixels and depth are
+  // Made from the above by Graphics_CoverTransformPrepare: without perspective, pixels and depth are
   // straight sums of the position's coordinates.
   bool affine;
   float px[4], py[4], pz[4];
 };
 
 // Fills the derived fields of a transform whose other fields are set.
-void CoverTransform_Prepare(CoverTransform* t);
+void Graphics_CoverTransformPrepare(CoverTransform* t);
 
 // The cover of a quad drawn as the triangles (p0, p1, p2) and (p1, p3, p2), positions x, y, z.
-QuadCover QuadCover_Of(const CoverTransform& t, const float* p0, const float* p1, const float* p2,
+QuadCover Graphics_QuadCoverOf(const CoverTransform& t, const float* p0, const float* p1, const float* p2,
                        const float* p3);
 
 // The pixels covered so far in a run of ordered draws, one bit each.
@@ -56,6 +56,6 @@ class CoverMap {
 };
 
 // Quads left out of ordered draws so far (test support).
-int64_t& HiddenQuads_Count();
+int64_t& Graphics_HiddenQuadsCount();
 
 }  // namespace bw

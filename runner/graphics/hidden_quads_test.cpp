@@ -20,13 +20,13 @@ CoverTransform Pixels(float margin) {
   t.clip[0] = 0, t.clip[1] = 0, t.clip[2] = 64, t.clip[3] = 64;
   t.margin = margin;
   t.covers = true;
-  CoverTransform_Prepare(&t);
+  Graphics_CoverTransformPrepare(&t);
   return t;
 }
 
 QuadCover Rect(const CoverTransform& t, float x0, float y0, float x1, float y1, float z = 0.5f) {
   const float p0[3] = {x0, y0, z}, p1[3] = {x1, y0, z}, p2[3] = {x0, y1, z}, p3[3] = {x1, y1, z};
-  return QuadCover_Of(t, p0, p1, p2, p3);
+  return Graphics_QuadCoverOf(t, p0, p1, p2, p3);
 }
 
 TEST(HiddenQuads, CoversFollowPixelCentresAndSamples) {
@@ -57,13 +57,13 @@ TEST(HiddenQuads, OnlyUprightQuadsInsideTheDepthRangeCover) {
   EXPECT_TRUE(covers(Rect(t, 4, 4, 20, 20)));
   // Corners the other way round (p1 and p2 still opposite) fill the same rectangle.
   const float a[3] = {20, 4, 0}, b[3] = {20, 20, 0}, c[3] = {4, 4, 0}, d[3] = {4, 20, 0};
-  EXPECT_TRUE(covers(QuadCover_Of(t, a, b, c, d)));
+  EXPECT_TRUE(covers(Graphics_QuadCoverOf(t, a, b, c, d)));
   // p1 and p2 on one side: the triangles do not fill the rectangle.
   const float e[3] = {4, 4, 0}, f[3] = {20, 4, 0}, g[3] = {20, 20, 0}, h[3] = {4, 20, 0};
-  EXPECT_FALSE(covers(QuadCover_Of(t, e, f, g, h)));
+  EXPECT_FALSE(covers(Graphics_QuadCoverOf(t, e, f, g, h)));
   // A slanted quad touches its bounds but covers nothing.
   const float s0[3] = {4, 4, 0}, s1[3] = {20, 5, 0}, s2[3] = {4, 20, 0}, s3[3] = {20, 21, 0};
-  const QuadCover slanted = QuadCover_Of(t, s0, s1, s2, s3);
+  const QuadCover slanted = Graphics_QuadCoverOf(t, s0, s1, s2, s3);
   EXPECT_FALSE(covers(slanted));
   EXPECT_EQ(slanted.y1, 21);
   EXPECT_FALSE(covers(Rect(t, 4, 4, 20, 20, 1.5f)));   // beyond the far plane
@@ -79,14 +79,14 @@ TEST(HiddenQuads, OnlyUprightQuadsInsideTheDepthRangeCover) {
   // With w = 2 throughout (the perspective path) the same pixels.
   CoverTransform doubled = t;
   for (float& v : doubled.m) v *= 2;
-  CoverTransform_Prepare(&doubled);
+  Graphics_CoverTransformPrepare(&doubled);
   const QuadCover plain = Rect(t, 1.3f, 2.5f, 9.7f, 7.2f), divided = Rect(doubled, 1.3f, 2.5f, 9.7f, 7.2f);
   EXPECT_EQ((std::array<int, 8>{plain.x0, plain.y0, plain.x1, plain.y1, plain.cx0, plain.cy0, plain.cx1, plain.cy1}),
             (std::array<int, 8>{divided.x0, divided.y0, divided.x1, divided.y1, divided.cx0, divided.cy0, divided.cx1, divided.cy1}));
   EXPECT_TRUE(covers(divided));
   CoverTransform behind = t;
   behind.m[15] = -1;
-  CoverTransform_Prepare(&behind);
+  Graphics_CoverTransformPrepare(&behind);
   EXPECT_FALSE(covers(Rect(behind, 4, 4, 20, 20)));
 }
 

@@ -136,8 +136,8 @@ namespace {
 std::atomic<int32_t> g_textureGlobalScale{1};
 }  // namespace
 
-int32_t Texture_GlobalScale() { return g_textureGlobalScale.load(std::memory_order_relaxed); }
-void Texture_SetGlobalScale(int32_t scale) {
+int32_t Graphics_TextureGlobalScale() { return g_textureGlobalScale.load(std::memory_order_relaxed); }
+void Graphics_TextureSetGlobalScale(int32_t scale) {
   g_textureGlobalScale.store(scale, std::memory_order_relaxed);
 }
 
@@ -166,8 +166,8 @@ void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height) {
   }
 }
 
-void Image_Downscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale) {
-  uint32_t factor = downscale ? static_cast<uint32_t>(Texture_GlobalScale()) : 1u;
+void Graphics_ImageDownscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale) {
+  uint32_t factor = downscale ? static_cast<uint32_t>(Graphics_TextureGlobalScale()) : 1u;
   while (factor > 1 && *width >= 2 && *height >= 2) {
     Image_HalveBox(pixels, *width, *height);
     *width /= 2;
@@ -180,7 +180,7 @@ void Image_Downscale(uint32_t* pixels, int32_t* width, int32_t* height, bool dow
 
 namespace bw {
 
-ImageFormat Image_DetectFormat(const uint8_t* data, size_t size) {
+ImageFormat Graphics_ImageDetectFormat(const uint8_t* data, size_t size) {
   if (data == nullptr) return ImageFormat::Unknown;
   if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return ImageFormat::Png;
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageFormat::Jpeg;
@@ -190,8 +190,8 @@ ImageFormat Image_DetectFormat(const uint8_t* data, size_t size) {
   return ImageFormat::Unknown;
 }
 
-bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
-  switch (Image_DetectFormat(data, size)) {
+bool Graphics_ImageDecode(const uint8_t* data, size_t size, CBitmap32* out) {
+  switch (Graphics_ImageDetectFormat(data, size)) {
     case ImageFormat::Png: return ReadPNG(data, size, out);
     case ImageFormat::Jpeg: return DecodeJpeg(data, size, out);
     case ImageFormat::Gif: return DecodeGif(data, size, out);
@@ -207,7 +207,7 @@ bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
   return false;
 }
 
-bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
+bool Graphics_PngWriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
                    int* stage, int level) {
   if (stage != nullptr) *stage = kPngNotMade;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -249,7 +249,7 @@ bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfi
 // generated pictures): flat colours and wide transparent runs, which compress at least as well
 // that way as with the filters the library would choose row by row, and decode about twice as
 // fast, since no row has a filter to undo.
-bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out) {
+bool Graphics_ImageEncodePng(const CBitmap32& image, std::vector<uint8_t>* out) {
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height))
     return false;
   out->clear();
@@ -257,7 +257,7 @@ bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(user);
     bytes->insert(bytes->end(), data, data + length);
   };
-  if (Png_WriteRgba(reinterpret_cast<const uint8_t*>(image.pixels.data()), image.width, image.height, true, append,
+  if (Graphics_PngWriteRgba(reinterpret_cast<const uint8_t*>(image.pixels.data()), image.width, image.height, true, append,
                     out, nullptr))
     return true;
   out->clear();
@@ -389,7 +389,7 @@ std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* widt
   CBitmap32 bmp;
   const bool ok = ReadPNG(data, size, &bmp);
   if (ok) {
-    bw::Image_Downscale(bmp.pixels.data(), &bmp.width, &bmp.height, downscale);
+    bw::Graphics_ImageDownscale(bmp.pixels.data(), &bmp.width, &bmp.height, downscale);
     bmp.pixels.resize(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height));
   }
   return bw::Take(ok, bmp, width, height);

@@ -14,33 +14,33 @@ namespace bw {
 
 enum class ImageFormat { Unknown, Png, Jpeg, Gif, Qoif };
 
-ImageFormat Image_DetectFormat(const uint8_t* data, size_t size);
+ImageFormat Graphics_ImageDetectFormat(const uint8_t* data, size_t size);
 // Decodes a whole file image; false (out untouched) for an unknown or damaged image.
-bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out);
+bool Graphics_ImageDecode(const uint8_t* data, size_t size, CBitmap32* out);
 // Encodes as an 8-bit RGBA PNG with unfiltered rows; false (out empty or untouched) for an empty
 // bitmap or one whose pixels do not fill its size.
-bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
+bool Graphics_ImageEncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
 
-// The PNG writer under Image_EncodePng and the file saves: `height` rows of `width` 8-bit RGBA
+// The PNG writer under Graphics_ImageEncodePng and the file saves: `height` rows of `width` 8-bit RGBA
 // pixels, one after the other from `rgba`, handed to `sink` (with `user`) as the library writes
 // them. Rows are left unfiltered when asked, else filtered as the library chooses; `level` is
 // zlib's compression level (-1 its default, 1 the fastest). False when the library fails;
 // `*stage`, when given, is how far the write got.
 using PngSink = void (*)(void* user, const uint8_t* data, size_t length);
 enum PngStage : int { kPngNotMade = -2, kPngInfoNotMade = -1, kPngSettingUp = 1, kPngHeader, kPngRows, kPngEnd };
-bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
+bool Graphics_PngWriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
                    int* stage, int level = -1);
 
 // The factor decodes that may downscale shrink their images by (a positive power of two, 1 by
 // default). Read by decode jobs on worker threads.
-int32_t Texture_GlobalScale();
-void Texture_SetGlobalScale(int32_t scale);
+int32_t Graphics_TextureGlobalScale();
+void Graphics_TextureSetGlobalScale(int32_t scale);
 // Halves an image in place: each pixel of the half-size image is the per-channel floor average
 // of a 2 x 2 block of the source.
 void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height);
 // The downscale step of the PNG decodes: with the flag set, halves the image while the global
 // scale still divides and both sides are at least 2, updating the sizes.
-void Image_Downscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale);
+void Graphics_ImageDownscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale);
 
 }  // namespace bw
 

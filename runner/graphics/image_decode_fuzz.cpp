@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* copy = static_cast<uint8_t*>(std::malloc(size ? size : 1));
   if (size) std::memcpy(copy, data, size);
   CBitmap32 out;
-  if (bw::Image_Decode(copy, size, &out) &&
+  if (bw::Graphics_ImageDecode(copy, size, &out) &&
       out.pixels.size() != static_cast<size_t>(out.width) * static_cast<size_t>(out.height))
     std::abort();
   // The downscaling PNG decode: its halvings stay inside the decoded image.
-  bw::Texture_SetGlobalScale(4);
+  bw::Graphics_TextureSetGlobalScale(4);
   int32_t w = 0, h = 0;
   const std::vector<uint32_t> png = PNG_Decode(copy, size, &w, &h, true);
   if (!png.empty() && png.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) std::abort();

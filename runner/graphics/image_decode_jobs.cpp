@@ -39,7 +39,7 @@ void Deliver(ImageDecodeJob* job, bool ok, const CBitmap32& image) {
 void DecodeJob(void* context) {
   auto* job = static_cast<ImageDecodeJob*>(context);
   CBitmap32 image;
-  Deliver(job, Image_Decode(job->data, job->size, &image), image);
+  Deliver(job, Graphics_ImageDecode(job->data, job->size, &image), image);
 }
 
 bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
@@ -61,7 +61,7 @@ void PNG_DecodeJob(void* context) {
   auto* job = static_cast<bw::ImageDecodeJob*>(context);
   CBitmap32 image;
   const bool ok = ReadPNG(job->data, job->size, &image);
-  if (ok) bw::Image_Downscale(image.pixels.data(), &image.width, &image.height, job->downscale);
+  if (ok) bw::Graphics_ImageDownscale(image.pixels.data(), &image.width, &image.height, job->downscale);
   bw::Deliver(job, ok, image);
 }
 

@@ -32,7 +32,7 @@ struct ScaleCase {
 
 class ImageDownscale : public ::testing::Test {
  protected:
-  void TearDown() override { Texture_SetGlobalScale(1); }
+  void TearDown() override { Graphics_TextureSetGlobalScale(1); }
 };
 
 // Each channel is the floor of the block's average; in place, the first pixels hold the result.
@@ -56,23 +56,23 @@ TEST_F(ImageDownscale, TheScaleHalvesOncePerPowerOfTwoWhileBothSidesAllow) {
       {7, 8, 8, 2, 2}, {8, 8, 4, 2, 1}, {16, 8, 4, 2, 1}, {4, 1, 8, 1, 8},
   };
   for (const ScaleCase& c : cases) {
-    Texture_SetGlobalScale(c.scale);
+    Graphics_TextureSetGlobalScale(c.scale);
     std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * c.height, 0xFF336699u);
     int32_t w = c.width, h = c.height;
-    Image_Downscale(pixels.data(), &w, &h, true);
+    Graphics_ImageDownscale(pixels.data(), &w, &h, true);
     EXPECT_EQ(w, c.outWidth) << c.scale << " " << c.width << "x" << c.height;
     EXPECT_EQ(h, c.outHeight) << c.scale << " " << c.width << "x" << c.height;
     EXPECT_EQ(pixels[0], 0xFF336699u);
     w = c.width, h = c.height;
-    Image_Downscale(pixels.data(), &w, &h, false);
+    Graphics_ImageDownscale(pixels.data(), &w, &h, false);
     EXPECT_EQ(w, c.width) << "no flag, no downscale";
   }
 }
 
 TEST_F(ImageDownscale, PngDecodeDownscalesOnlyWhenAsked) {
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(Blocks(), &png));
-  Texture_SetGlobalScale(2);
+  ASSERT_TRUE(Graphics_ImageEncodePng(Blocks(), &png));
+  Graphics_TextureSetGlobalScale(2);
   int32_t w = 0, h = 0;
   std::vector<uint32_t> pixels = PNG_Decode(png.data(), png.size(), &w, &h, true);
   EXPECT_EQ(w, 2);
@@ -114,8 +114,8 @@ class PngDecodeJob : public ImageDownscale {
 
 TEST_F(PngDecodeJob, PixelsAndTheDownscaledImageComeThroughTheCallback) {
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(Blocks(), &png));
-  Texture_SetGlobalScale(2);
+  ASSERT_TRUE(Graphics_ImageEncodePng(Blocks(), &png));
+  Graphics_TextureSetGlobalScale(2);
   for (bool downscale : {false, true}) {
     Delivery d;
     ASSERT_TRUE(PNG_DecodeAsync(png.data(), static_cast<uint32_t>(png.size()), Receive, &d, -1, downscale));
@@ -136,7 +136,7 @@ TEST_F(PngDecodeJob, PixelsAndTheDownscaledImageComeThroughTheCallback) {
 
 TEST_F(PngDecodeJob, DamagedDataIsReportedThroughTheCallback) {
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(Blocks(), &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(Blocks(), &png));
   std::vector<std::vector<uint8_t>> damaged = {
       std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2),  // cut short
       std::vector<uint8_t>(png.begin(), png.begin() + 8),                // signature only

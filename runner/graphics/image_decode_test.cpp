@@ -22,16 +22,16 @@ TEST(ImageDecode, EachFormatDecodesIntoColourWords) {
   CBitmap32 image(2, 2);
   image.pixels = {0xFF0000FF, 0x8000FF00, 0x00000000, 0xFFFFFFFF};
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(image, &png));
-  EXPECT_EQ(Image_DetectFormat(png.data(), png.size()), ImageFormat::Png);
+  ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
+  EXPECT_EQ(Graphics_ImageDetectFormat(png.data(), png.size()), ImageFormat::Png);
   CBitmap32 back;
-  ASSERT_TRUE(Image_Decode(png.data(), png.size(), &back));
+  ASSERT_TRUE(Graphics_ImageDecode(png.data(), png.size(), &back));
   EXPECT_EQ(back.width, 2);
   EXPECT_EQ(back.pixels, image.pixels);
 
   const std::vector<uint8_t> jpeg = FlatJpeg(200, 100, 50);
   CBitmap32 photo;
-  ASSERT_TRUE(Image_Decode(jpeg.data(), jpeg.size(), &photo));
+  ASSERT_TRUE(Graphics_ImageDecode(jpeg.data(), jpeg.size(), &photo));
   EXPECT_EQ(photo.width, 4);
   EXPECT_EQ(photo.height, 2);
   const uint32_t p = photo.Row(1)[3];
@@ -42,14 +42,14 @@ TEST(ImageDecode, EachFormatDecodesIntoColourWords) {
 
   const std::vector<uint8_t> gif = SmallGif();
   CBitmap32 frame;
-  ASSERT_TRUE(Image_Decode(gif.data(), gif.size(), &frame));
+  ASSERT_TRUE(Graphics_ImageDecode(gif.data(), gif.size(), &frame));
   EXPECT_EQ(frame.pixels, (std::vector<uint32_t>{0xFF0000FF, 0x00000000, 0xFFFF0000}));
 }
 
 TEST(ImageDecode, DamagedOrUnknownDataIsRefusedAndLeavesTheBitmapAlone) {
   CBitmap32 image(1, 1, 0x12345678);
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(image, &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
   const std::vector<std::vector<uint8_t>> bad = {
       {},
       {'B', 'M', 0, 0},
@@ -59,7 +59,7 @@ TEST(ImageDecode, DamagedOrUnknownDataIsRefusedAndLeavesTheBitmapAlone) {
   };
   for (const auto& bytes : bad) {
     CBitmap32 out(1, 1, 0xABCDEF01);
-    EXPECT_FALSE(Image_Decode(bytes.data(), bytes.size(), &out));
+    EXPECT_FALSE(Graphics_ImageDecode(bytes.data(), bytes.size(), &out));
     EXPECT_EQ(out.pixels[0], 0xABCDEF01u);
   }
 }
@@ -75,9 +75,9 @@ TEST(ImageDecode, PngWriterWritesRowsUnfilteredThatReadBackExactly) {
                         : y < 32 ? ((x / 4) % 2 != 0 ? 0xFF3050A0u : 0x00000000u)          // sprite rows
                                  : 0x80FFFFFFu;                                              // flat
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(image, &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
   CBitmap32 back;
-  ASSERT_TRUE(Image_Decode(png.data(), png.size(), &back));
+  ASSERT_TRUE(Graphics_ImageDecode(png.data(), png.size(), &back));
   EXPECT_EQ(back.width, image.width);
   EXPECT_EQ(back.height, image.height);
   EXPECT_EQ(back.pixels, image.pixels);
@@ -98,15 +98,15 @@ TEST(ImageDecode, PngWriterWritesRowsUnfilteredThatReadBackExactly) {
   CBitmap32 torn(4, 4);
   torn.pixels.resize(3);
   std::vector<uint8_t> none = {1, 2, 3};
-  EXPECT_FALSE(Image_EncodePng(torn, &none));
-  EXPECT_FALSE(Image_EncodePng(CBitmap32(), &none));
+  EXPECT_FALSE(Graphics_ImageEncodePng(torn, &none));
+  EXPECT_FALSE(Graphics_ImageEncodePng(CBitmap32(), &none));
 }
 
 // The PNG reader reads PNG only: other image kinds fail there and leave sizes -1.
 TEST(ImageDecode, PngReaderReadsTheHeaderAndPixelsOfPngOnly) {
   CBitmap32 image(3, 2, 0x80402010);
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(image, &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
   int32_t w = 0, h = 0;
   ASSERT_TRUE(ReadPNGHeader(png.data(), png.size(), &w, &h));
   EXPECT_EQ(w, 3);
@@ -215,8 +215,8 @@ namespace bw::image_decode_test {
 // Every decode gives its own image, also while an earlier one has not been released.
 TEST(ImageDecode, PngDecodesAreIndependentUntilFreed) {
   std::vector<uint8_t> first, second;
-  ASSERT_TRUE(Image_EncodePng(CBitmap32(2, 1, 0xFF0000FFu), &first));
-  ASSERT_TRUE(Image_EncodePng(CBitmap32(1, 3, 0x8000FF00u), &second));
+  ASSERT_TRUE(Graphics_ImageEncodePng(CBitmap32(2, 1, 0xFF0000FFu), &first));
+  ASSERT_TRUE(Graphics_ImageEncodePng(CBitmap32(1, 3, 0x8000FF00u), &second));
   int32_t w = 0, h = 0;
   std::vector<uint32_t> a = PNG_Decode(first.data(), first.size(), &w, &h);
   EXPECT_EQ(w, 2);

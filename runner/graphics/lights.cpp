@@ -38,8 +38,8 @@ EngineLight* EngineLightTable() { return ld::g_lights; }
 
 namespace bw {
 
-uint32_t& EngineLights_Ambient() { return ld::g_ambient; }
-bool& EngineLights_Switch() { return ld::g_switch; }
+uint32_t& Graphics_EngineLightsAmbient() { return ld::g_ambient; }
+bool& Graphics_EngineLightsSwitch() { return ld::g_switch; }
 
 }  // namespace bw
 
@@ -47,7 +47,7 @@ namespace Graphics {
 
 void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t colour) {
   if (static_cast<uint32_t>(index) > 7) return;
-  DeviceLightBlock& l = bw::Device_Lights();
+  DeviceLightBlock& l = bw::Graphics_DeviceLights();
   l.type[index] = 0;
   ld::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = nx, l.vector[index][1] = ny, l.vector[index][2] = nz;
@@ -56,7 +56,7 @@ void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t c
 
 void SetPointLight(int32_t index, float x, float y, float z, float range, uint32_t colour) {
   if (static_cast<uint32_t>(index) > 7) return;
-  DeviceLightBlock& l = bw::Device_Lights();
+  DeviceLightBlock& l = bw::Graphics_DeviceLights();
   l.type[index] = 1;
   ld::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = x, l.vector[index][1] = y, l.vector[index][2] = z;
@@ -66,12 +66,12 @@ void SetPointLight(int32_t index, float x, float y, float z, float range, uint32
 
 void EnableLight(int32_t index, bool on) {
   if (static_cast<uint32_t>(index) > 7) return;  // callers test it; an index never reaches past the block
-  bw::Device_Lights().enabled[index] = on ? 1 : 0;
+  bw::Graphics_DeviceLights().enabled[index] = on ? 1 : 0;
   bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
 void SetAmbientLight(uint32_t colour) {
-  ld::DeviceColour(colour, bw::Device_Lights().ambient);
+  ld::DeviceColour(colour, bw::Graphics_DeviceLights().ambient);
   bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
@@ -151,7 +151,7 @@ void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   uint32_t colour = 0;
   for (int c = 0; c < 4; ++c) colour += static_cast<uint32_t>(static_cast<int32_t>(e.colour[c] * 255.0f)) << (8 * c);
   RValue_ReleaseIfRef(&result);
-  ScriptArray* a = bw::Result_SetNewArray(result, 7);
+  ScriptArray* a = Value_ResultSetNewArray(result, 7);
   RValue_InitReal(&a->elements[0], e.enabled);
   RValue_InitReal(&a->elements[1], e.type);
   for (int i = 0; i < 4; ++i) RValue_InitReal(&a->elements[2 + i], v[i]);
@@ -169,7 +169,7 @@ void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, ld::g_switch ? 1 : 0);
 }
 
-void LightBuiltins_Register() {
+void Graphics_LightBuiltinsRegister() {
   Function_Add("draw_light_define_direction", &F_DrawLightDefineDirection, 5);
   Function_Add("draw_light_define_point", &F_DrawLightDefinePoint, 6);
   Function_Add("draw_light_enable", &F_DrawLightEnable, 2);

@@ -27,10 +27,10 @@ class CInstance;
 
 namespace bw {
 
-uint32_t& EngineLights_Ambient();
-bool& EngineLights_Switch();
+uint32_t& Graphics_EngineLightsAmbient();
+bool& Graphics_EngineLightsSwitch();
 
-void LightBuiltins_Register();
+void Graphics_LightBuiltinsRegister();
 
 #define BW_LIGHT_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

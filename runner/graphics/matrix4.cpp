@@ -22,7 +22,7 @@ void Zero(Matrix4* out) {
 
 }  // namespace
 
-void Matrix_Identity(Matrix4* out) {
+void Graphics_MatrixIdentity(Matrix4* out) {
   Zero(out);
   out->m[0] = out->m[5] = out->m[10] = out->m[15] = 1.0f;
 }
@@ -61,7 +61,7 @@ void Matrix_BuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, flo
 
 void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, float zfar) {
   if (width == 0.0f || height == 0.0f || znear == zfar) {
-    bw::Matrix_Identity(out);
+    bw::Graphics_MatrixIdentity(out);
     return;
   }
   bw::Zero(out);
@@ -74,7 +74,7 @@ void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, flo
 
 void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znear, float zfar) {
   if (width == 0.0f || height == 0.0f || znear == zfar) {
-    bw::Matrix_Identity(out);
+    bw::Graphics_MatrixIdentity(out);
     return;
   }
   bw::Zero(out);
@@ -88,7 +88,7 @@ void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znea
 void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
                                 float zfar) {
   if (fovRadians == 0.0f || aspect == 0.0f || znear == zfar) {
-    bw::Matrix_Identity(out);
+    bw::Graphics_MatrixIdentity(out);
     return;
   }
   bw::Zero(out);
@@ -103,20 +103,20 @@ void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, fl
 void Matrix_BuildRotationZ(Matrix4* out, float degrees) {
   const float a = degrees * 0.017453292f;
   const float c = std::cos(a), s = std::sin(a);
-  bw::Matrix_Identity(out);
+  bw::Graphics_MatrixIdentity(out);
   out->m[0] = c, out->m[1] = -s;
   out->m[4] = s, out->m[5] = c;
 }
 
 namespace bw {
 
-void Matrix_BuildTranslation(Matrix4* out, float x, float y, float z) {
-  Matrix_Identity(out);
+void Graphics_MatrixBuildTranslation(Matrix4* out, float x, float y, float z) {
+  Graphics_MatrixIdentity(out);
   out->m[12] = x, out->m[13] = y, out->m[14] = z;
 }
 
-void Matrix_BuildScale(Matrix4* out, float x, float y, float z) {
-  Matrix_Identity(out);
+void Graphics_MatrixBuildScale(Matrix4* out, float x, float y, float z) {
+  Graphics_MatrixIdentity(out);
   out->m[0] = x, out->m[5] = y, out->m[10] = z;
 }
 

@@ -34,9 +34,9 @@ bool Matrix_Invert(Matrix4* m);
 
 namespace bw {
 
-void Matrix_Identity(Matrix4* out);
+void Graphics_MatrixIdentity(Matrix4* out);
 // Identity moved by (x, y, z), and identity scaled by (x, y, z).
-void Matrix_BuildTranslation(Matrix4* out, float x, float y, float z);
-void Matrix_BuildScale(Matrix4* out, float x, float y, float z);
+void Graphics_MatrixBuildTranslation(Matrix4* out, float x, float y, float z);
+void Graphics_MatrixBuildScale(Matrix4* out, float x, float y, float z);
 
 }  // namespace bw

@@ -13,8 +13,8 @@ void ExpectMatrix(const Matrix4& got, const float (&want)[16], float tol = 1e-5f
 TEST(Matrix4, MultiplyAppliesTheLeftMatrixFirst) {
   // a: scale x by 2; b: translate by (10, 0, 0). Point (1,0,0): a then b gives 12.
   Matrix4 a, b, ab, ba;
-  bw::Matrix_Identity(&a);
-  bw::Matrix_Identity(&b);
+  bw::Graphics_MatrixIdentity(&a);
+  bw::Graphics_MatrixIdentity(&b);
   a.m[0] = 2.0f;
   b.m[12] = 10.0f;
   Matrix_Multiply(&ab, &a, &b);
@@ -67,7 +67,7 @@ TEST(Matrix4, DegenerateProjectionsAreIdentity) {
 
 TEST(Matrix4, InvertUndoesAndRefusesSingular) {
   Matrix4 m;
-  bw::Matrix_Identity(&m);
+  bw::Graphics_MatrixIdentity(&m);
   m.m[12] = 3, m.m[13] = -4, m.m[14] = 5;
   ASSERT_TRUE(Matrix_Invert(&m));
   EXPECT_FLOAT_EQ(m.m[12], -3);

@@ -30,7 +30,7 @@ void Read(const ScriptArray* a, Matrix4* out) {
 
 void Return(RValue& result, const float* values, int32_t n) {
   RValue_ReleaseIfRef(&result);
-  ScriptArray* a = bw::Result_SetNewArray(result, n);
+  ScriptArray* a = Value_ResultSetNewArray(result, n);
   for (int32_t i = 0; i < n; ++i) RValue_InitReal(&a->elements[i], values[i]);
 }
 void Return(RValue& result, const Matrix4& m) { Return(result, m.m, 16); }
@@ -41,9 +41,9 @@ namespace mbd = bw::matrix_builtins_detail;
 
 namespace bw {
 
-void MatrixStack_Reset() {
+void Graphics_MatrixStackReset() {
   mbd::g_depth = 0;
-  Matrix_Identity(&mbd::g_stack[0]);
+  Graphics_MatrixIdentity(&mbd::g_stack[0]);
 }
 
 }  // namespace bw
@@ -75,7 +75,7 @@ void GR_SetMatrixFromArray(int32_t kind, const RValue& value) {
     // The y flip that 2D projections carry is undone for the view area.
     Matrix4 p, flip, unflipped;
     Graphics::GetMatrix(kMatrixProjection, &p);
-    bw::Matrix_Identity(&flip);
+    bw::Graphics_MatrixIdentity(&flip);
     flip.m[5] = -1.0f;
     Matrix_Multiply(&unflipped, &p, &flip);
     Graphics::SetMatrix(kMatrixView, &m);
@@ -103,7 +103,7 @@ void F_MatrixSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void F_MatrixBuildIdentity(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Matrix4 m;
-  Matrix_Identity(&m);
+  Graphics_MatrixIdentity(&m);
   mbd::Return(result, m);
 }
 
@@ -256,7 +256,7 @@ void F_MatrixStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
 }
 
 void F_MatrixStackPop(RValue&, CInstance*, CInstance*, int, RValue*) {
-  if (--mbd::g_depth < 0) MatrixStack_Reset();
+  if (--mbd::g_depth < 0) Graphics_MatrixStackReset();
 }
 
 void F_MatrixStackSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -272,7 +272,7 @@ void F_MatrixStackSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   mbd::Read(a, &mbd::g_stack[mbd::g_depth]);
 }
 
-void F_MatrixStackClear(RValue&, CInstance*, CInstance*, int, RValue*) { MatrixStack_Reset(); }
+void F_MatrixStackClear(RValue&, CInstance*, CInstance*, int, RValue*) { Graphics_MatrixStackReset(); }
 
 void F_MatrixStackTop(RValue& result, CInstance*, CInstance*, int, RValue*) {
   mbd::Return(result, mbd::g_stack[mbd::g_depth]);
@@ -283,7 +283,7 @@ void F_MatrixStackIsEmpty(RValue& result, CInstance*, CInstance*, int, RValue*) 
   RValue_InitReal(&result, mbd::g_depth == 0 ? 1 : 0);
 }
 
-void MatrixBuiltins_Register() {
+void Graphics_MatrixBuiltinsRegister() {
   Function_Add("matrix_get", &F_MatrixGet, 1);
   Function_Add("matrix_set", &F_MatrixSet, 2);
   Function_Add("matrix_build_identity", &F_MatrixBuildIdentity, 0);
@@ -301,7 +301,7 @@ void MatrixBuiltins_Register() {
   Function_Add("matrix_stack_clear", &F_MatrixStackClear, 0);
   Function_Add("matrix_stack_top", &F_MatrixStackTop, 0);
   Function_Add("matrix_stack_is_empty", &F_MatrixStackIsEmpty, 0);
-  MatrixStack_Reset();
+  Graphics_MatrixStackReset();
 }
 
 }  // namespace bw

@@ -15,9 +15,9 @@ void GR_SetMatrixFromArray(int32_t kind, const RValue& value);
 
 namespace bw {
 
-void MatrixBuiltins_Register();
+void Graphics_MatrixBuiltinsRegister();
 // The stack at depth 0 with an identity base.
-void MatrixStack_Reset();
+void Graphics_MatrixStackReset();
 
 #define BW_MATRIX_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

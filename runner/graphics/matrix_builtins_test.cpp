@@ -22,7 +22,7 @@ RValue Matrix(const std::vector<double>& v) {
   RValue r;
   r.flags = 0;
   InitUndefined(&r);
-  ScriptArray* a = Result_SetNewArray(r, static_cast<int32_t>(v.size()));
+  ScriptArray* a = Value_ResultSetNewArray(r, static_cast<int32_t>(v.size()));
   for (size_t i = 0; i < v.size(); ++i) RValue_InitReal(&a->elements[i], v[i]);
   return r;
 }
@@ -99,7 +99,7 @@ TEST(MatrixBuiltins, MultiplyAndInverse) {
 }
 
 TEST(MatrixBuiltins, StackPushesPopsAndResetsItsBase) {
-  MatrixStack_Reset();
+  Graphics_MatrixStackReset();
   std::vector<double> m = kIdentity;
   m[12] = 3;
   Invoke(F_MatrixStackPush, {Matrix(m)});
@@ -141,8 +141,8 @@ TEST(LightBuiltins, DefinitionsReadBackAndReachTheDeviceBlock) {
   // Redefined as directional: the engine record drops the range, the device block keeps it.
   Invoke(F_DrawLightDefineDirection, {Num(1), Num(1), Num(0), Num(0), Num(0)});
   EXPECT_EQ(EngineLightTable()[1].positionRange[3], 0.0f);
-  EXPECT_EQ(Device_Lights().range[1], 100.0f);
-  EXPECT_EQ(Device_Lights().type[1], 0);
+  EXPECT_EQ(Graphics_DeviceLights().range[1], 100.0f);
+  EXPECT_EQ(Graphics_DeviceLights().type[1], 0);
   EXPECT_NE(bw::Graphics_DirtyFlags() & kDirtyLights, 0u);
   EXPECT_EQ(Invoke(F_DrawLightDefineDirection, {Num(8), Num(0), Num(0), Num(1), Num(0)}).error,
             "Light index out of range - must be between 0 and 7 (inclusive)");
@@ -152,11 +152,11 @@ TEST(LightBuiltins, DefinitionsReadBackAndReachTheDeviceBlock) {
   EXPECT_EQ(Invoke(F_DrawLightGet, {Num(9)}).error, "draw_light_get() - light index out of range");
   Invoke(F_DrawLightDefineAmbient, {Num(0x00ff00)});
   EXPECT_EQ(Invoke(F_DrawLightGetAmbient, {}).real(), 65280);
-  EXPECT_EQ(Device_Lights().ambient[1], 1.0f);
-  EXPECT_EQ(Device_Lights().ambient[3], 1.0f);
+  EXPECT_EQ(Graphics_DeviceLights().ambient[1], 1.0f);
+  EXPECT_EQ(Graphics_DeviceLights().ambient[3], 1.0f);
   Invoke(F_DrawSetLighting, {Num(1)});
   EXPECT_EQ(Invoke(F_DrawGetLighting, {}).real(), 1);
-  EXPECT_EQ(RenderStates().GetRenderState(kRsLightingEnable), 1);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsLightingEnable), 1);
   Invoke(F_DrawSetLighting, {Num(0)});
 }
 

@@ -54,7 +54,7 @@ void PointRun::AddPoint(GPUTexture* texture, float x, float y, float z, float si
                        box.y0 > clear_.y0 && box.y1 < clear_.y1;
     if (!clear && NearHeld(box)) End();
   }
-  PointSprite_Add(texture, x, y, z, side, colour);
+  Graphics_PointSpriteAdd(texture, x, y, z, side, colour);
   pointsOpen_ = true;
 }
 

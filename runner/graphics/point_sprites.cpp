@@ -22,7 +22,7 @@ int64_t g_added = 0;
 // Pixels of the target per world unit across and down, from the world-view-projection the
 // device draws with.
 void PixelScale(const Matrix4& m, float* across, float* down) {
-  const DeviceViewportRecord& v = Device_Viewport();
+  const DeviceViewportRecord& v = Graphics_DeviceViewport();
   *across = std::fabs(m.m[0]) * static_cast<float>(v.w) * 0.5f;
   *down = std::fabs(m.m[5]) * static_cast<float>(v.h) * 0.5f;
 }
@@ -31,13 +31,13 @@ void PixelScale(const Matrix4& m, float* across, float* down) {
 
 namespace bw {
 
-bool PointSprites_Placement(float z, PointSpritePlacement* out) {
+bool Graphics_PointSpritesPlacement(float z, PointSpritePlacement* out) {
   const float most = GlDevice_MaxPointSize();
-  if (!point_sprites_detail::g_enabled || !Device_Exists() || most < 1 || Shader_Current() != nullptr || Draw_CornerTags()) return false;
+  if (!point_sprites_detail::g_enabled || !Graphics_DeviceExists() || most < 1 || Graphics_ShaderCurrent() != nullptr || Graphics_DrawCornerTags()) return false;
   // The states as the batch will draw with them (set ones included, applied or not).
-  const RenderStateManager& states = RenderStates();
+  const RenderStateManager& states = Graphics_RenderStates();
   if (states.GetRenderState(kRsCullMode) != 0 || states.GetRenderState(kRsFillMode) != 3) return false;
-  const GPUTexture* target = RenderTarget_Colour(RenderTarget_Level(), 0);
+  const GPUTexture* target = Graphics_RenderTargetColour(Graphics_RenderTargetLevel(), 0);
   if (target != nullptr && target->sampleCount > 1) return false;
   Matrix4 wvp;
   Graphics::GetMatrix(kMatrixWorldViewProjection, &wvp);
@@ -68,27 +68,27 @@ bool PointSprites_Placement(float z, PointSpritePlacement* out) {
                   (states.GetSamplerState(stage, kSsMipEnable) == 0 || states.GetSamplerState(stage, kSsMipFilter) == 1);
   out->minSide = 1 / across;
   out->maxSide = most / across;
-  const DeviceViewportRecord& v = Device_Viewport();
+  const DeviceViewportRecord& v = Graphics_DeviceViewport();
   out->slackX = 0.5f / static_cast<float>(v.w);
   out->slackY = 0.5f / static_cast<float>(v.h);
   // The scissor as it cuts pixels: within the target.
-  const DeviceViewportRecord& s = Device_Scissor();
+  const DeviceViewportRecord& s = Graphics_DeviceScissor();
   int32_t tw = 0, th = 0;
-  Device_TargetSize(&tw, &th);
+  Graphics_DeviceTargetSize(&tw, &th);
   const int32_t x0 = std::max(s.x, 0), y0 = std::max(s.y, 0);
   const int32_t x1 = std::min(s.x + s.w, tw), y1 = std::min(s.y + s.h, th);
   out->scissorInView = x1 <= x0 || y1 <= y0 || (x0 >= v.x && y0 >= v.y && x1 <= v.x + v.w && y1 <= v.y + v.h);
   return true;
 }
 
-void PointSprite_Add(GPUTexture* texture, float x, float y, float z, float side, uint32_t colour) {
+void Graphics_PointSpriteAdd(GPUTexture* texture, float x, float y, float z, float side, uint32_t colour) {
   auto* v = static_cast<Graphics::PointSpriteVertex*>(
       Graphics::AllocVerts(1, texture, Graphics::kFormatPointSprite, 1));
   *v = {x, y, z, colour, side};
   ++point_sprites_detail::g_added;
 }
 
-void PointSprites_SetUniforms(uint32_t program) {
+void Graphics_PointSpritesSetUniforms(uint32_t program) {
   Matrix4 wvp;
   Graphics::GetMatrix(kMatrixWorldViewProjection, &wvp);
   float across = 0, down = 0;
@@ -104,7 +104,7 @@ void PointSprites_SetUniforms(uint32_t program) {
                             clipDown > 0 ? 1.0f : 0.0f);
 }
 
-bool& PointSprites_Enabled() { return point_sprites_detail::g_enabled; }
-int64_t& PointSprites_Added() { return point_sprites_detail::g_added; }
+bool& Graphics_PointSpritesEnabled() { return point_sprites_detail::g_enabled; }
+int64_t& Graphics_PointSpritesAdded() { return point_sprites_detail::g_added; }
 
 }  // namespace bw

@@ -43,7 +43,7 @@ enum class PointSpriteFit { kPoint, kNothing, kQuad };
 
 // False when no square can be drawn as a point under the states as they are; else the
 // placement of squares at depth z.
-bool PointSprites_Placement(float z, PointSpritePlacement* out);
+bool Graphics_PointSpritesPlacement(float z, PointSpritePlacement* out);
 
 // What the square of the side (world units) about (x, y), of an image of one colour throughout
 // or not, is drawn as.
@@ -62,15 +62,15 @@ inline PointSpriteFit PointSprite_Fit(const PointSpritePlacement& p, float x, fl
 // Adds the square of `texture` about (x, y) at depth z to the batch as one point, its side in
 // world units, in the colour word (0xAABBGGRR). Only for a square PointSprite_Fit made a point under
 // the placement the states give now.
-void PointSprite_Add(GPUTexture* texture, float x, float y, float z, float side, uint32_t colour);
+void Graphics_PointSpriteAdd(GPUTexture* texture, float x, float y, float z, float side, uint32_t colour);
 
 // Sets the point-sprite program's scale and mirroring for a draw with it under the states as
 // they are (`program` is the device program about to draw).
-void PointSprites_SetUniforms(uint32_t program);
+void Graphics_PointSpritesSetUniforms(uint32_t program);
 
 // Test support: whether squares may be drawn as points at all (on by default), and the points
 // added to the batch so far.
-bool& PointSprites_Enabled();
-int64_t& PointSprites_Added();
+bool& Graphics_PointSpritesEnabled();
+int64_t& Graphics_PointSpritesAdded();
 
 }  // namespace bw

@@ -39,18 +39,18 @@ State& S() {
 
 void Wait(GPUTexture* target) {
   S().target = target;
-  GpuTexture_WaitingTarget() = target;
+  Graphics_GpuTextureWaitingTarget() = target;
 }
 
 void NeededNow(bool replaced) {
-  if (replaced) PortPictures_Forget();
-  else PortPictures_Settle();
+  if (replaced) Graphics_PortPicturesForget();
+  else Graphics_PortPicturesSettle();
 }
 
 // Each picture's parts as quads in coordinates where target pixel (px, py) lies at
 // (x + px * sx, y + py * sy), sampled nearest neighbour with the states as they are.
 void DrawParts(const std::vector<Picture>& pictures, float x, float y, float sx, float sy, const uint32_t* corners) {
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   states.SetSamplerState(0, kSsMagFilter, 0);
   states.SetSamplerState(0, kSsMinFilter, 0);
   for (const Picture& p : pictures) {
@@ -79,7 +79,7 @@ bool OnTarget(const Matrix4& m, float x, float y, float z, float* tx, float* ty)
   const float cy = x * a[1] + y * a[5] + z * a[9] + a[13];
   const float cw = x * a[3] + y * a[7] + z * a[11] + a[15];
   if (!(cw > 0)) return false;
-  const DeviceViewportRecord& vp = Device_Viewport();
+  const DeviceViewportRecord& vp = Graphics_DeviceViewport();
   *tx = static_cast<float>(vp.x) + (cx / cw + 1) * 0.5f * static_cast<float>(vp.w);
   *ty = static_cast<float>(vp.y) + (1 - cy / cw) * 0.5f * static_cast<float>(vp.h);
   return true;
@@ -95,7 +95,7 @@ bool Whole(float v) { return std::fabs(v - std::round(v)) <= kOnPixel; }
 namespace bw {
 namespace ppd = port_pictures_detail;
 
-void PixelRect_Subtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>* out) {
+void Graphics_PixelRectSubtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>* out) {
   const int32_t x0 = std::max(r.x, cut.x), y0 = std::max(r.y, cut.y);
   const int32_t x1 = std::min(r.x + r.w, cut.x + cut.w), y1 = std::min(r.y + r.h, cut.y + cut.h);
   if (x0 >= x1 || y0 >= y1) {
@@ -109,18 +109,18 @@ void PixelRect_Subtract(const PixelRect& r, const PixelRect& cut, std::vector<Pi
 }
 
 
-void PortPictures_Put(GPUTexture* target, GPUTexture* picture, const float uvs[4], const PixelRect& port,
+void Graphics_PortPicturesPut(GPUTexture* target, GPUTexture* picture, const float uvs[4], const PixelRect& port,
                       const PixelRect* parts, int32_t count) {
   ppd::State& s = ppd::S();
   if (target == nullptr || picture == nullptr || port.w <= 0 || port.h <= 0) return;
-  if (s.target != nullptr && s.target != target) PortPictures_Settle();
+  if (s.target != nullptr && s.target != target) Graphics_PortPicturesSettle();
   Graphics::FlushBatch();
   // The new picture hides what the earlier ones showed where it lies.
   std::vector<PixelRect> left;
   for (ppd::Picture& p : s.pictures) {
     for (int32_t i = 0; i < count; ++i) {
       left.clear();
-      for (const PixelRect& r : p.parts) PixelRect_Subtract(r, parts[i], &left);
+      for (const PixelRect& r : p.parts) Graphics_PixelRectSubtract(r, parts[i], &left);
       p.parts.swap(left);
     }
   }
@@ -138,53 +138,53 @@ void PortPictures_Put(GPUTexture* target, GPUTexture* picture, const float uvs[4
   ppd::Wait(s.pictures.empty() ? nullptr : target);
   // A target a script left on a texture stage of its own may be sampled without a new bind.
   for (int32_t stage = 1; stage < 8 && s.target != nullptr; ++stage)
-    if (Stage_Texture(stage) == target) PortPictures_Settle();
-  if (!PortPictures_Wait()) PortPictures_Settle();
+    if (Graphics_StageTexture(stage) == target) Graphics_PortPicturesSettle();
+  if (!Graphics_PortPicturesWait()) Graphics_PortPicturesSettle();
 }
 
-bool PortPictures_Shows(const GPUTexture* picture) {
+bool Graphics_PortPicturesShows(const GPUTexture* picture) {
   for (const ppd::Picture& p : ppd::S().pictures)
     if (p.texture == picture) return true;
   return false;
 }
 
-void PortPictures_Forget() {
+void Graphics_PortPicturesForget() {
   ppd::State& s = ppd::S();
   s.pictures.clear();
   ppd::Wait(nullptr);
 }
 
-void PortPictures_Settle() {
+void Graphics_PortPicturesSettle() {
   ppd::State& s = ppd::S();
   if (s.target == nullptr) return;
   GPUTexture* target = s.target;
   std::vector<ppd::Picture> pictures;
   pictures.swap(s.pictures);
   ppd::Wait(nullptr);
-  if (pictures.empty() || !Device_Exists()) return;
+  if (pictures.empty() || !Graphics_DeviceExists()) return;
   // Drawn in the middle of whatever asked: everything it set is put back as it was.
   Graphics::FlushBatch();
-  const DeviceViewportRecord viewport = Device_Viewport(), scissor = Device_Scissor();
+  const DeviceViewportRecord viewport = Graphics_DeviceViewport(), scissor = Graphics_DeviceScissor();
   const DeviceRect lastViewport = Graphics_LastViewport(), lastScissor = Graphics_LastScissor();
-  const ViewCullRectangle cull = GR_GetViewCullRect();
+  const ViewCullRectangle cull = Graphics_GetViewCullRect();
   Matrix4 view, projection, world;
   Graphics::GetMatrix(kMatrixView, &view);
   Graphics::GetMatrix(kMatrixProjection, &projection);
   Graphics::GetMatrix(kMatrixWorld, &world);
-  ShaderAsset* shader = Shader_Current();
+  ShaderAsset* shader = Graphics_ShaderCurrent();
   const int32_t baseStage = bw::Graphics_BaseTextureStage();
-  const float depth = Draw_GetDepth();
-  RenderStateManager& states = RenderStates();
+  const float depth = Base_DrawGetDepth();
+  RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   if (Graphics::PushRenderTarget()) {
-    Shader_Current() = nullptr;
+    Graphics_ShaderCurrent() = nullptr;
     bw::Graphics_BaseTextureStage() = 0;
     Draw_SetDepth(0);
     Graphics::SetRenderTarget(0, target, nullptr);
-    Device_SetViewport(0, 0, target->width, target->height, 0.0f, 1.0f);
-    Device_SetScissorRect(0, 0, target->width, target->height);
+    Graphics_DeviceSetViewport(0, 0, target->width, target->height, 0.0f, 1.0f);
+    Graphics_DeviceSetScissorRect(0, 0, target->width, target->height);
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
     GR_SetView2D(0, 0, static_cast<float>(target->width), static_cast<float>(target->height), 0);
     for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsZWriteEnable, kRsLightingEnable, kRsFogEnable, kRsBlendEnable,
@@ -196,7 +196,7 @@ void PortPictures_Settle() {
     Graphics::PopRenderTarget();
   }
   states.PopStates(true);
-  Shader_Current() = shader;
+  Graphics_ShaderCurrent() = shader;
   bw::Graphics_BaseTextureStage() = baseStage;
   Draw_SetDepth(depth);
   Graphics::SetMatrix(kMatrixView, &view);
@@ -205,18 +205,18 @@ void PortPictures_Settle() {
   GR_SetViewCullRect(cull);
   Graphics_SetViewport(lastViewport.x, lastViewport.y, lastViewport.w, lastViewport.h);
   Graphics_SetScissor(lastScissor.x, lastScissor.y, lastScissor.w, lastScissor.h);
-  Device_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
-  Device_SetScissorRect(scissor.x, scissor.y, scissor.x + scissor.w, scissor.y + scissor.h);
+  Graphics_DeviceSetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
+  Graphics_DeviceSetScissorRect(scissor.x, scissor.y, scissor.x + scissor.w, scissor.y + scissor.h);
 }
 
-bool PortPictures_DrawInstead(const GPUTexture* target, float x, float y, float xScale, float yScale, uint32_t colour,
+bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y, float xScale, float yScale, uint32_t colour,
                               float alpha) {
   ppd::State& s = ppd::S();
-  if (target == nullptr || target != s.target || s.pictures.empty() || Device_Matrices().clipPlaced) return false;
+  if (target == nullptr || target != s.target || s.pictures.empty() || Graphics_DeviceMatrices().clipPlaced) return false;
   // The quad's corners on the bound target: upright, on whole pixels, a pixel per texel.
   Matrix4 m;
   Graphics::GetMatrix(kMatrixWorldViewProjection, &m);
-  const float z = Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   const float w = static_cast<float>(target->width) * xScale, h = static_cast<float>(target->height) * yScale;
   float tx[3], ty[3];
   if (!ppd::OnTarget(m, x, y, z, &tx[0], &ty[0]) || !ppd::OnTarget(m, x + w, y, z, &tx[1], &ty[1]) ||
@@ -226,7 +226,7 @@ bool PortPictures_DrawInstead(const GPUTexture* target, float x, float y, float 
       std::fabs(tx[2] - tx[0]) > ppd::kOnPixel || std::fabs(tx[1] - tx[0] - static_cast<float>(target->width)) > ppd::kOnPixel ||
       std::fabs(ty[2] - ty[0] - static_cast<float>(target->height)) > ppd::kOnPixel)
     return false;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   const int32_t mag = states.GetSamplerState(0, kSsMagFilter), min = states.GetSamplerState(0, kSsMinFilter);
   // Each pixel's centre falls on a texel's centre: filtered or not, it takes that texel alone,
   // which is the small picture's texel the target would have held.
@@ -236,7 +236,7 @@ bool PortPictures_DrawInstead(const GPUTexture* target, float x, float y, float 
   return true;
 }
 
-bool& PortPictures_Wait() {
+bool& Graphics_PortPicturesWait() {
   static bool wait = [] {
     const char* v = std::getenv("BW_PORT_PICTURES_AT_ONCE");
     return v == nullptr || *v == '\0' || *v == '0';
@@ -249,7 +249,7 @@ bool& PortPictures_Wait() {
 namespace bw::port_pictures_detail {
 // The textures ask for the waiting target's texels here (gpu_texture.h).
 [[maybe_unused]] const bool g_textureHooksFilled = [] {
-  GpuTexture_Hooks().waitingTargetNeeded = &NeededNow;
+  Graphics_GpuTextureHooks().waitingTargetNeeded = &NeededNow;
   return true;
 }();
 }  // namespace bw::port_pictures_detail

@@ -24,30 +24,30 @@ struct PixelRect {
   int32_t x, y, w, h;
 };
 // The parts of `r` that `cut` leaves, at most four, added to `out`.
-void PixelRect_Subtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>* out);
+void Graphics_PixelRectSubtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>* out);
 
 // From now on `target`'s picture is `picture`'s texture rectangle `uvs` (left, top, right,
 // bottom) scaled into `port`, seen in `parts` of it (each inside the port), over what the target
 // held before. Pictures of another target waiting are put into theirs first.
-void PortPictures_Put(GPUTexture* target, GPUTexture* picture, const float uvs[4], const PixelRect& port,
+void Graphics_PortPicturesPut(GPUTexture* target, GPUTexture* picture, const float uvs[4], const PixelRect& port,
                       const PixelRect* parts, int32_t count);
 // Whether a part of `picture` still waits to be put into its target.
-bool PortPictures_Shows(const GPUTexture* picture);
+bool Graphics_PortPicturesShows(const GPUTexture* picture);
 // The waiting pictures put into their target now.
-void PortPictures_Settle();
+void Graphics_PortPicturesSettle();
 // The waiting pictures dropped: nothing will see them.
-void PortPictures_Forget();
+void Graphics_PortPicturesForget();
 // In place of a quad of all of `target`'s texels with its top left corner at (x, y) and
 // `xScale`, `yScale` draw units per texel in the current coordinates, upright, each corner
 // coloured `colour` with `alpha` (Draw_QuadColours): the waiting pictures drawn where the
 // target's texels would land, nearest neighbour. True when drawn; false (nothing drawn) when no
 // picture waits for `target` or the quad would not put its texels one to one on whole pixels of
 // the bound target, where its texels are needed.
-bool PortPictures_DrawInstead(const GPUTexture* target, float x, float y, float xScale, float yScale, uint32_t colour,
+bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y, float xScale, float yScale, uint32_t colour,
                               float alpha);
 
 // Whether pictures wait at all (on at start; BW_PORT_PICTURES_AT_ONCE=1 turns it off): off, each
 // is put into its target at once, as a picture to compare and a figure to time against.
-bool& PortPictures_Wait();
+bool& Graphics_PortPicturesWait();
 
 }  // namespace bw

@@ -36,12 +36,12 @@ RenderStateManager& Manager() {
 namespace RenderStateManagerDetail = bw::render_state_manager_detail;
 
 namespace bw {
-RenderStateHooks& RenderState_Hooks() {
+RenderStateHooks& Graphics_RenderStateHooks() {
   static RenderStateHooks hooks;
   return hooks;
 }
 
-RenderStateManager& RenderStates() { return RenderStateManagerDetail::Manager(); }
+RenderStateManager& Graphics_RenderStates() { return RenderStateManagerDetail::Manager(); }
 
 }  // namespace bw
 
@@ -157,13 +157,13 @@ void RenderStateManager::PushStates() {
   if (depth < kStackLevels - 1) {
     ++depth;
   } else {
-    bw::MainConsole_Printf("GPU state stack has run out of space\n");
+    bw::Value_MainConsolePrintf("GPU state stack has run out of space\n");
   }
 }
 
 void RenderStateManager::PopStates(bool restoreTextures) {
   if (depth == 0) {
-    bw::MainConsole_Printf("Attempting to drop below bottom of GPU state stack\n");
+    bw::Value_MainConsolePrintf("Attempting to drop below bottom of GPU state stack\n");
   } else {
     --depth;
   }
@@ -172,14 +172,14 @@ void RenderStateManager::PopStates(bool restoreTextures) {
   for (int32_t n = 0; n < kSamplerIndexCount; ++n) SetSampler(n, level.sampler[n]);
   if (restoreTextures) {
     bw::Batch_Flush();
-    if (bw::RenderState_Hooks().bindTexture != nullptr)
-      for (int32_t s = 0; s < kTextureStageCount; ++s) bw::RenderState_Hooks().bindTexture(s, level.textures[s]);
+    if (bw::Graphics_RenderStateHooks().bindTexture != nullptr)
+      for (int32_t s = 0; s < kTextureStageCount; ++s) bw::Graphics_RenderStateHooks().bindTexture(s, level.textures[s]);
   }
 }
 
 int32_t RenderStateManager::PeekPrevState(int32_t index) const {
   if (depth == 0) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "RenderStateManager::PeekPrevState() - state stack is empty so nothing to read\n");
     return 0;
   }
@@ -200,29 +200,29 @@ void GR_SetBlendMode(int32_t kind) {
     case 3: src = 1, dst = 4; break;
     default: break;
   }
-  RenderStateManager& m = bw::RenderStates();
+  RenderStateManager& m = bw::Graphics_RenderStates();
   m.SetRenderState(kRsSrcBlend, src);
   m.SetRenderState(kRsSrcBlendAlpha, src);
   m.SetRenderState(kRsDestBlend, dst);
   m.SetRenderState(kRsDestBlendAlpha, dst);
 }
 
-void GR_SetLighting(bool on) { bw::RenderStates().SetRenderState(kRsLightingEnable, on ? 1 : 0); }
+void GR_SetLighting(bool on) { bw::Graphics_RenderStates().SetRenderState(kRsLightingEnable, on ? 1 : 0); }
 
 void GR_SetTextureInterpolation(bool linear) {
-  RenderStateManager& m = bw::RenderStates();
+  RenderStateManager& m = bw::Graphics_RenderStates();
   for (int32_t s = 0; s < kTextureStageCount; ++s) {
     m.SetSamplerState(s, kSsMagFilter, linear ? 1 : 0);
     m.SetSamplerState(s, kSsMinFilter, linear ? 1 : 0);
   }
 }
 
-bool GR_IsTextureInterpolating() { return bw::RenderStates().GetSamplerState(0, kSsMagFilter) == 1; }
+bool GR_IsTextureInterpolating() { return bw::Graphics_RenderStates().GetSamplerState(0, kSsMagFilter) == 1; }
 
 namespace bw {
 
-bool GR_SamplesNearest() {
-  const RenderStateManager& m = RenderStates();
+bool Graphics_SamplesNearest() {
+  const RenderStateManager& m = Graphics_RenderStates();
   return m.GetSamplerState(0, kSsMagFilter) == 0 && m.GetSamplerState(0, kSsMinFilter) == 0;
 }
 

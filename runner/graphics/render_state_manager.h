@@ -109,11 +109,11 @@ namespace bw {
 struct RenderStateHooks {
   void (*bindTexture)(int32_t stage, GPUTexture* texture) = nullptr;
 };
-RenderStateHooks& RenderState_Hooks();
-RenderStateManager& RenderStates();
+RenderStateHooks& Graphics_RenderStateHooks();
+RenderStateManager& Graphics_RenderStates();
 // Whether the first stage takes each pixel's colour from one texel, magnified and minified
 // alike: a picture drawn so keeps its hard edges.
-bool GR_SamplesNearest();
+bool Graphics_SamplesNearest();
 }  // namespace bw
 
 // Blend kinds: 1 additive, 2 maximum, 3 subtractive, anything else normal.

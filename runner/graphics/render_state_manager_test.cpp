@@ -17,13 +17,13 @@ std::string g_console;
 class RenderStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    saved_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
     g_console.clear();
     m_.Reset();
     m_.ApplyDirty();
   }
-  void TearDown() override { Runtime_Hooks().mainConsoleWrite = saved_; }
+  void TearDown() override { Value_RuntimeHooks().mainConsoleWrite = saved_; }
   RenderStateManager m_;
   void (*saved_)(const char*) = nullptr;
 };
@@ -64,9 +64,9 @@ TEST_F(RenderStateTest, ApplyHandsChangedStatesToTheDeviceDescription) {
   m_.SetRenderState(kRsFogEnable, 1);
   m_.SetSamplerState(2, kSsMipFilter, 2);
   m_.ApplyDirty();
-  EXPECT_EQ(D3DState_Desc().srcBlend, 3);
-  EXPECT_EQ(D3DState_Desc().fogEnable, 1);
-  EXPECT_EQ(D3DState_Desc().mipFilter[2], 2);
+  EXPECT_EQ(Graphics_D3DStateDesc().srcBlend, 3);
+  EXPECT_EQ(Graphics_D3DStateDesc().fogEnable, 1);
+  EXPECT_EQ(Graphics_D3DStateDesc().mipFilter[2], 2);
 }
 
 TEST_F(RenderStateTest, StackOverflowAndUnderflowAreLoggedAndHarmless) {
@@ -121,7 +121,7 @@ TEST_F(RenderStateTest, PopRebindsSavedTexturesOnlyWhenAskedAndForgetsDeletedOne
 }
 
 TEST(BlendModes, KindsSetBothColourAndAlphaFactors) {
-  RenderStateManager& m = RenderStates();
+  RenderStateManager& m = Graphics_RenderStates();
   const struct {
     int32_t kind, src, dst;
   } cases[] = {{1, 5, 2}, {2, 5, 4}, {3, 1, 4}, {0, 5, 6}, {17, 5, 6}};
@@ -134,15 +134,15 @@ TEST(BlendModes, KindsSetBothColourAndAlphaFactors) {
   }
   GR_SetTextureInterpolation(false);
   EXPECT_FALSE(GR_IsTextureInterpolating());
-  EXPECT_TRUE(GR_SamplesNearest());
+  EXPECT_TRUE(Graphics_SamplesNearest());
   EXPECT_EQ(m.GetSamplerState(7, kSsMinFilter), 0);
   // Filtered minification alone is not nearest sampling.
   m.SetSamplerState(0, kSsMinFilter, 1);
   EXPECT_FALSE(GR_IsTextureInterpolating());
-  EXPECT_FALSE(GR_SamplesNearest());
+  EXPECT_FALSE(Graphics_SamplesNearest());
   GR_SetTextureInterpolation(true);
   EXPECT_TRUE(GR_IsTextureInterpolating());
-  EXPECT_FALSE(GR_SamplesNearest());
+  EXPECT_FALSE(Graphics_SamplesNearest());
 }
 
 }  // namespace bw::render_state_manager_test_detail

@@ -81,7 +81,7 @@ std::vector<std::string> Words(const std::string& text, size_t at, size_t end) {
 
 }  // namespace
 
-ShaderDirectives ShaderDirectives_Read(const std::string& vertexText, const std::string& pixelText) {
+ShaderDirectives Graphics_ShaderDirectivesRead(const std::string& vertexText, const std::string& pixelText) {
   ShaderDirectives d;
   for (const std::string* text : {&vertexText, &pixelText}) {
     ForEachLine(*text, kSwitchLine, [&](size_t, size_t words, size_t end) {
@@ -94,13 +94,13 @@ ShaderDirectives ShaderDirectives_Read(const std::string& vertexText, const std:
     ForEachLine(*text, kLightListLine, [&](size_t, size_t words, size_t end) {
       const std::vector<std::string> w = Words(*text, words, end);
       if (w.size() == 3) d.lightLists.push_back({w[0], w[1], w[2]});
-      else bw::MainConsole_Printf("A shader's light list names its count, positions and colours, and no more\n");
+      else Value_MainConsolePrintf("A shader's light list names its count, positions and colours, and no more\n");
     });
   }
   return d;
 }
 
-std::string ShaderDirectives_Specialise(const std::string& text, const std::vector<std::string>& names,
+std::string Graphics_ShaderDirectivesSpecialise(const std::string& text, const std::vector<std::string>& names,
                                         const std::vector<int32_t>& components, const std::vector<int32_t>& values) {
   std::string out = text;
   for (const char* directive : {kSwitchLine, kLightListLine}) {
@@ -196,10 +196,10 @@ std::unique_ptr<ShaderSpecialisation> Specialise(CompiledShader* shader, const s
   }
   auto program = std::make_unique<CompiledShader>();
   program->specialisedFrom = shader;
-  program->vertexText = ShaderDirectives_Specialise(shader->vertexText, names, components, values);
-  program->pixelText = ShaderDirectives_Specialise(shader->pixelText, names, components, values);
+  program->vertexText = Graphics_ShaderDirectivesSpecialise(shader->vertexText, names, components, values);
+  program->pixelText = Graphics_ShaderDirectivesSpecialise(shader->pixelText, names, components, values);
   if (program->CreateDeviceObjects() != 0) {
-    bw::MainConsole_Printf("A shader's program for its switch values could not be made; it draws with all its code\n");
+    Value_MainConsolePrintf("A shader's program for its switch values could not be made; it draws with all its code\n");
     return made;
   }
   // The light lists' uniforms are the runtime's to fill; every other one is taken as it is.
@@ -226,7 +226,7 @@ namespace {
 
 struct AheadState {
   std::vector<ShaderDrawAheadWait> waits;
-  // The programs play is likely to need next, drawn after everything else (ShaderDrawAhead_Guesses).
+  // The programs play is likely to need next, drawn after everything else (Graphics_ShaderDrawAheadGuesses).
   std::vector<ShaderDrawAheadWait> guesses;
   // Inside a draw of the draw-ahead: what it draws, and whether it is a guess.
   bool active = false, ownProgram = false, guess = false;
@@ -270,16 +270,16 @@ int32_t ShaderDrawKind::Bits() const {
          (powerOfTwo[1][0] ? 0 : 16) | (powerOfTwo[1][1] ? 0 : 32) | (mipStorage[0] ? 64 : 0) | (mipStorage[1] ? 128 : 0);
 }
 
-ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader) {
+ShaderDrawKind Graphics_ShaderDrawKindNow(const CompiledShader* shader) {
   ShaderDrawKind kind;
-  kind.blended = D3DState_Desc().blendEnable != 0;
-  kind.depth = RenderTarget_DepthAttached();
+  kind.blended = Graphics_D3DStateDesc().blendEnable != 0;
+  kind.depth = Graphics_RenderTargetDepthAttached();
   const CompiledShader* own = shader->specialisedFrom != nullptr ? shader->specialisedFrom : shader;
   int32_t stages = 1;
   for (const ShaderSampler& sampler : own->samplers)
     if (sampler.slot == 1) stages = 2;
   for (int32_t stage = 0; stage < stages; ++stage) {
-    const GPUTexture* t = Stage_Texture(stage);
+    const GPUTexture* t = Graphics_StageTexture(stage);
     if (t == nullptr) t = Graphics_DefaultTexture();
     if (t == nullptr) continue;
     kind.powerOfTwo[stage][0] = PowerOfTwo(t->width);
@@ -348,7 +348,7 @@ CompiledShader* ForKind(CompiledShader* program, const ShaderDrawKind& kind) {
   return made;
 }
 
-// The program for the shader's switch values as the draw stands (Shader_ProgramForDraw), before
+// The program for the shader's switch values as the draw stands (Graphics_ShaderProgramForDraw), before
 // the kind of draw picks its device program.
 CompiledShader* ProgramForValues(CompiledShader* shader, const ShaderDrawKind& kind) {
   if (shader->switches.empty() && shader->lightLists.empty()) return shader;
@@ -398,7 +398,7 @@ CompiledShader* ProgramForValues(CompiledShader* shader, const ShaderDrawKind& k
 
 }  // namespace
 
-CompiledShader* Shader_ProgramForDraw(CompiledShader* shader, const ShaderDrawKind& kind) {
+CompiledShader* Graphics_ShaderProgramForDraw(CompiledShader* shader, const ShaderDrawKind& kind) {
   return ForKind(ProgramForValues(shader, kind), kind);
 }
 
@@ -435,24 +435,24 @@ void Guess(CompiledShader* program, const ShaderDrawKind& kind) {
 
 }  // namespace
 
-void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind) {
+void Graphics_ShaderProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind) {
   // A kind's own device program stands for the program it was made from.
   if (program->kindOf != nullptr) program = program->kindOf;
   const size_t bit = static_cast<size_t>(kind.Bits());
-  if (!program->drawnKinds.test(bit) && program->specialisedFrom != nullptr && !Ahead().active) ++Shader_FirstDrawsInPlay();
+  if (!program->drawnKinds.test(bit) && program->specialisedFrom != nullptr && !Ahead().active) ++Graphics_ShaderFirstDrawsInPlay();
   const bool first = !program->drawnKinds.test(bit);
   program->drawnKinds.set(bit);
   if (first && program->specialisedFrom != nullptr && !Ahead().guess) Guess(program, kind);
 }
 
-int32_t& Shader_FirstDrawsInPlay() {
+int32_t& Graphics_ShaderFirstDrawsInPlay() {
   static int32_t n = 0;
   return n;
 }
 
-const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Waiting() { return Ahead().waits; }
+const std::vector<ShaderDrawAheadWait>& Graphics_ShaderDrawAheadWaiting() { return Ahead().waits; }
 
-ShaderDrawAheadWait ShaderDrawAhead_Take() {
+ShaderDrawAheadWait Graphics_ShaderDrawAheadTake() {
   AheadState& a = Ahead();
   if (a.waits.empty()) return {};
   ShaderDrawAheadWait first = std::move(a.waits.front());
@@ -460,9 +460,9 @@ ShaderDrawAheadWait ShaderDrawAhead_Take() {
   return first;
 }
 
-const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Guesses() { return Ahead().guesses; }
+const std::vector<ShaderDrawAheadWait>& Graphics_ShaderDrawAheadGuesses() { return Ahead().guesses; }
 
-ShaderDrawAheadWait ShaderDrawAhead_TakeGuess() {
+ShaderDrawAheadWait Graphics_ShaderDrawAheadTakeGuess() {
   std::vector<ShaderDrawAheadWait>& g = Ahead().guesses;
   while (!g.empty()) {
     ShaderDrawAheadWait first = std::move(g.front());
@@ -473,7 +473,7 @@ ShaderDrawAheadWait ShaderDrawAhead_TakeGuess() {
   return {};
 }
 
-void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values, bool guess) {
+void Graphics_ShaderDrawAheadBegin(bool ownProgram, const std::vector<int32_t>* values, bool guess) {
   AheadState& a = Ahead();
   a.active = true;
   a.ownProgram = ownProgram;
@@ -481,7 +481,7 @@ void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values, 
   a.guess = guess;
 }
 
-void ShaderDrawAhead_End() {
+void Graphics_ShaderDrawAheadEnd() {
   AheadState& a = Ahead();
   a.active = false;
   a.ownProgram = false;
@@ -489,18 +489,18 @@ void ShaderDrawAhead_End() {
   a.guess = false;
 }
 
-void ShaderDrawAhead_Drawn(const ShaderDrawAheadWait& wait) {
+void Graphics_ShaderDrawAheadDrawn(const ShaderDrawAheadWait& wait) {
   if (wait.shader == nullptr) return;
   if (ShaderSpecialisation* made = Made(wait.shader, wait.values); made != nullptr && made->program != nullptr)
-    Shader_ProgramDrawn(made->program.get(), wait.kind);
+    Graphics_ShaderProgramDrawn(made->program.get(), wait.kind);
 }
 
-void ShaderDrawAhead_Forget(const CompiledShader* shader) {
+void Graphics_ShaderDrawAheadForget(const CompiledShader* shader) {
   for (auto* list : {&Ahead().waits, &Ahead().guesses})
     std::erase_if(*list, [&](const ShaderDrawAheadWait& x) { return x.shader == shader; });
 }
 
-void ShaderDrawAhead_Reset() {
+void Graphics_ShaderDrawAheadReset() {
   Ahead().waits.clear();
   Ahead().guesses.clear();
 }

@@ -35,13 +35,13 @@ struct ShaderDirectives {
 };
 
 // The directives of a program's texts.
-ShaderDirectives ShaderDirectives_Read(const std::string& vertexText, const std::string& pixelText);
+ShaderDirectives Graphics_ShaderDirectivesRead(const std::string& vertexText, const std::string& pixelText);
 
 // `text` with the declaration `uniform TYPE NAME;` of each switch written as a constant of its
 // value (`values` holds four words a switch, its components first) and the directive lines
 // blanked, so that error line numbers stay the author's. A switch the text does not declare on
 // one line as an integer or boolean scalar or vector is left as it is.
-std::string ShaderDirectives_Specialise(const std::string& text, const std::vector<std::string>& names,
+std::string Graphics_ShaderDirectivesSpecialise(const std::string& text, const std::vector<std::string>& names,
                                         const std::vector<int32_t>& components, const std::vector<int32_t>& values);
 
 // The kind of a draw as the software rasteriser tells draws apart when it makes a program's code:
@@ -56,7 +56,7 @@ struct ShaderDrawKind {
 };
 // The kind of `shader`'s draw about to be made with the bound target, textures and blending (the
 // next stage's texture counts where the shader samples it).
-ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader);
+ShaderDrawKind Graphics_ShaderDrawKindNow(const CompiledShader* shader);
 
 // The program the current draw runs for `shader`: itself when it has no directives (or the
 // program for its switches' values cannot be made), else the one made for those values, with the
@@ -71,40 +71,40 @@ ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader);
 // Each program draws the first kind it meets itself, and every other kind with a device program
 // of its own made from the same texts (CompiledShader::kindPrograms): the code the rasteriser
 // keeps on disk for a kind is then found again in the next run, whatever order the kinds come in.
-// `kind` is the draw's (ShaderDrawKind_Now), the same for the shader and every program made from it.
-CompiledShader* Shader_ProgramForDraw(CompiledShader* shader, const ShaderDrawKind& kind);
-// After a draw with the program Shader_ProgramForDraw gave: it has been drawn in this kind.
-void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind);
+// `kind` is the draw's (Graphics_ShaderDrawKindNow), the same for the shader and every program made from it.
+CompiledShader* Graphics_ShaderProgramForDraw(CompiledShader* shader, const ShaderDrawKind& kind);
+// After a draw with the program Graphics_ShaderProgramForDraw gave: it has been drawn in this kind.
+void Graphics_ShaderProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind);
 // Test support: the times a program made for switch values was first drawn in a kind by a draw
 // of play rather than by the draw-ahead.
-int32_t& Shader_FirstDrawsInPlay();
+int32_t& Graphics_ShaderFirstDrawsInPlay();
 
 // The draw-ahead's side. A program and kind waiting to be drawn ahead: the shader it is made
-// from, the switch values (as Shader_ProgramForDraw packs them) and the kind.
+// from, the switch values (as Graphics_ShaderProgramForDraw packs them) and the kind.
 struct ShaderDrawAheadWait {
   CompiledShader* shader = nullptr;
   std::vector<int32_t> values;
   ShaderDrawKind kind;
 };
-// The waits, oldest first; the draw-ahead takes the first with ShaderDrawAhead_Take.
-const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Waiting();
-ShaderDrawAheadWait ShaderDrawAhead_Take();
+// The waits, oldest first; the draw-ahead takes the first with Graphics_ShaderDrawAheadTake.
+const std::vector<ShaderDrawAheadWait>& Graphics_ShaderDrawAheadWaiting();
+ShaderDrawAheadWait Graphics_ShaderDrawAheadTake();
 // Guesses: when a program for values play met is first drawn in a kind, the values with one
 // switch turned off (all its words 0) are guessed in that kind, unless made and drawn there
 // already; the draw-ahead draws them after everything else. A guess drawn guesses nothing more.
-const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Guesses();
+const std::vector<ShaderDrawAheadWait>& Graphics_ShaderDrawAheadGuesses();
 // The oldest guess not drawn since it was made; an empty wait (no shader) when none is left.
-ShaderDrawAheadWait ShaderDrawAhead_TakeGuess();
+ShaderDrawAheadWait Graphics_ShaderDrawAheadTakeGuess();
 // While a draw-ahead draw is made: the shader's own program (`ownProgram`), or the program for
 // `values` (null: the switches as they stand), is drawn, whatever has been drawn before; `guess`
 // when it is one of the guesses.
-void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values, bool guess = false);
-void ShaderDrawAhead_End();
+void Graphics_ShaderDrawAheadBegin(bool ownProgram, const std::vector<int32_t>* values, bool guess = false);
+void Graphics_ShaderDrawAheadEnd();
 // After the draw-ahead drew a wait: its program counts as drawn in the wait's kind.
-void ShaderDrawAhead_Drawn(const ShaderDrawAheadWait& wait);
+void Graphics_ShaderDrawAheadDrawn(const ShaderDrawAheadWait& wait);
 // The waits and guesses of a shader whose programs go (its device objects released, or it is freed).
-void ShaderDrawAhead_Forget(const CompiledShader* shader);
+void Graphics_ShaderDrawAheadForget(const CompiledShader* shader);
 // Test support: every wait and guess dropped.
-void ShaderDrawAhead_Reset();
+void Graphics_ShaderDrawAheadReset();
 
 }  // namespace bw

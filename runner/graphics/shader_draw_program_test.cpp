@@ -31,11 +31,11 @@ TEST(ShaderDirectives, SwitchesAreWrittenInAsConstantsAndTheLinesKeepTheirPlaces
       "uniform int Other;\n"
       "uniform int\nSplit;\n"
       "// a uniform switches off what it skips\n";
-  const ShaderDirectives d = ShaderDirectives_Read("", text);
+  const ShaderDirectives d = Graphics_ShaderDirectivesRead("", text);
   EXPECT_EQ(d.switches, (std::vector<std::string>{"Mode", "Mask", "Flag", "Scale"}));
   ASSERT_EQ(d.lightLists.size(), 1u);
   EXPECT_EQ(d.lightLists[0].count + " " + d.lightLists[0].positions + " " + d.lightLists[0].colours, "Count Pos Rgb");
-  const std::string made = ShaderDirectives_Specialise(text, {"Mode", "Mask", "Flag", "Split"}, {1, 2, 1, 1},
+  const std::string made = Graphics_ShaderDirectivesSpecialise(text, {"Mode", "Mask", "Flag", "Split"}, {1, 2, 1, 1},
                                                        {3, 0, 0, 0, 1, -2, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0});
   EXPECT_EQ(std::count(made.begin(), made.end(), '\n'), std::count(text.begin(), text.end(), '\n'));
   EXPECT_EQ(made.find("#pragma"), std::string::npos);
@@ -56,12 +56,12 @@ class ShaderDrawProgram : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
   static void TearDownTestSuite() {
-    Shaders_Clear();
+    Graphics_ShadersClear();
     device_test_support::CloseDevice();
   }
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize)); }
   void TearDown() override {
-    Shader_Current() = nullptr;
+    Graphics_ShaderCurrent() = nullptr;
     GR_EndFrame(false);
   }
   void Compile(ShaderAsset& a, const char* pixel) {
@@ -69,7 +69,7 @@ class ShaderDrawProgram : public ::testing::Test {
     a.vertexText = kVertex;
     a.pixelText = pixel;
     ASSERT_TRUE(Shader_InitBuiltinUniforms(&a)) << a.errorText;
-    Shader_Current() = &a;
+    Graphics_ShaderCurrent() = &a;
   }
   static int32_t U(const ShaderAsset& a, const char* name) { return Graphics::Shader_GetUniformIndex(&a, name); }
   static void SetI(const ShaderAsset& a, const char* name, std::vector<double> v) {
@@ -91,7 +91,7 @@ class ShaderDrawProgram : public ::testing::Test {
   }
   // The program the next draw runs, and whether it reads a uniform.
   static CompiledShader* Drawn() {
-    return Shader_ProgramForDraw(Shader_CurrentCompiled(), ShaderDrawKind_Now(Shader_CurrentCompiled()));
+    return Graphics_ShaderProgramForDraw(Graphics_ShaderCurrentCompiled(), Graphics_ShaderDrawKindNow(Graphics_ShaderCurrentCompiled()));
   }
   static bool Reads(const char* name) {
     const CompiledShader* p = Drawn();
@@ -143,7 +143,7 @@ TEST_F(ShaderDrawProgram, EachDrawRunsTheProgramOfItsSwitchValuesWithoutTheCodeT
     Graphics::SetTexture(other, green);
     EXPECT_EQ(Draw(blue), c.expected) << c.what << std::hex << ": " << Draw(blue);
     EXPECT_EQ(Reads("Flat"), c.readsFlat) << c.what;
-    EXPECT_EQ(Shader_CurrentCompiled()->specialised.size(), c.programs) << c.what;
+    EXPECT_EQ(Graphics_ShaderCurrentCompiled()->specialised.size(), c.programs) << c.what;
   }
   SetI(a, "Mask", {0, 1});
   SetF(a, "Flat", {1, 1, 0, 1});
@@ -184,7 +184,7 @@ TEST_F(ShaderDrawProgram, ALightListReachesTheProgramWithOnlyItsLightsThatAreOn)
   float second[3];
   std::memcpy(second, packed.data + 16, 12);
   EXPECT_EQ(std::vector<float>(second, second + 3), (std::vector<float>{4, 4, 1})) << "the fourth follows the first";
-  const ShaderUniform& own = Shader_CurrentCompiled()->uniforms[static_cast<size_t>(U(a, "Pos"))];
+  const ShaderUniform& own = Graphics_ShaderCurrentCompiled()->uniforms[static_cast<size_t>(U(a, "Pos"))];
   std::memcpy(second, own.data + 16, 12);
   EXPECT_EQ(std::vector<float>(second, second + 3), (std::vector<float>{2, 2, 0})) << "the caller's copy";
   // The fourth turned dark: the count follows.
@@ -229,7 +229,7 @@ TEST_F(ShaderDrawProgram, EachFurtherKindOfDrawRunsADeviceProgramOfItsOwnWithThe
       {"other switch values: their program's first kind", odd, {1}, {1, 0, 0, 1}, 0xffff0000u, true},
       {"and its second", square, {1}, {0, 0, 1, 1}, 0xff0000ffu, false},
   };
-  CompiledShader* shader = Shader_CurrentCompiled();
+  CompiledShader* shader = Graphics_ShaderCurrentCompiled();
   std::vector<uint32_t> devicePrograms;
   for (const Case& c : cases) {
     SetI(a, "Mode", c.mode);
@@ -239,7 +239,7 @@ TEST_F(ShaderDrawProgram, EachFurtherKindOfDrawRunsADeviceProgramOfItsOwnWithThe
     CompiledShader* values = drawn->kindOf != nullptr ? drawn->kindOf : drawn;
     EXPECT_EQ(drawn == values, c.ownDeviceProgram) << c.what;
     EXPECT_EQ(values->specialisedFrom, shader) << c.what;
-    EXPECT_EQ(values->drawnKinds.test(static_cast<size_t>(ShaderDrawKind_Now(values).Bits())), true) << c.what;
+    EXPECT_EQ(values->drawnKinds.test(static_cast<size_t>(Graphics_ShaderDrawKindNow(values).Bits())), true) << c.what;
     devicePrograms.push_back(drawn->program);
   }
   EXPECT_NE(devicePrograms[0], devicePrograms[1]);

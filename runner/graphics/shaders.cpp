@@ -212,7 +212,7 @@ void Reflect(CompiledShader& s) {
   for (int32_t i = 0; GlProgram_Attrib(p, i, &a); ++i) {
     if (a.location < 0 || a.location >= 16 || a.name.compare(0, 3, "gl_") == 0) continue;
     ShaderInputSemantic in;
-    in.code = Shader_SemanticCode(a.name.c_str(), &in.index);
+    in.code = Graphics_ShaderSemanticCode(a.name.c_str(), &in.index);
     in.location = a.location;
     s.inputs.push_back(in);
   }
@@ -223,7 +223,7 @@ void Reflect(CompiledShader& s) {
 // The current compiled shader and one of its uniforms, or null.
 CompiledShader* CurrentWith(int32_t uniform) {
   if (uniform < 0 || g_current == nullptr) return nullptr;
-  CompiledShader* s = Shader_Compiled(g_current->compiledIndex);
+  CompiledShader* s = Graphics_ShaderCompiled(g_current->compiledIndex);
   if (s == nullptr || static_cast<size_t>(uniform) >= s->uniforms.size()) return nullptr;
   return s;
 }
@@ -259,7 +259,7 @@ bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLa
 
 }  // namespace
 
-CompiledShader* Shader_Compiled(int32_t index) {
+CompiledShader* Graphics_ShaderCompiled(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= g_shaders.size()) return nullptr;
   return g_shaders[static_cast<size_t>(index)].get();
 }
@@ -332,11 +332,11 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
     const int32_t element = u.columns * 4;
     const int32_t n = bytes / element;
     if (n < 1) {
-      bw::MainConsole_Printf("Trying to set too little data for shader uniform %s...\n", u.name.c_str());
+      bw::Value_MainConsolePrintf("Trying to set too little data for shader uniform %s...\n", u.name.c_str());
       return;
     }
     if (static_cast<int64_t>(n) * 16 - 16 + element > u.size) {
-      bw::MainConsole_Printf("Trying to set too much data for shader uniform %s...\n", u.name.c_str());
+      bw::Value_MainConsolePrintf("Trying to set too much data for shader uniform %s...\n", u.name.c_str());
       return;
     }
     const int32_t rest = std::min(bytes - n * element, u.size - 16 * n);
@@ -351,7 +351,7 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
     if (changed) b.dirty = 1;
     return;
   }
-  const ShaderAsset* asset = bw::Shader_Current();
+  const ShaderAsset* asset = bw::Graphics_ShaderCurrent();
   if (asset != nullptr && asset->sourceLanguage == 1 && u.type == kShaderTypeFloat && u.rows == u.columns &&
       u.rows >= 2 && u.rows <= 4) {
     // Matrices that arrive column by column: each whole matrix is stored with its columns as
@@ -421,7 +421,7 @@ int32_t CompiledShader::CreateDeviceObjects() {
   program = bw::GlDevice_CreateProgram(vertex.c_str(), pixel.c_str(), &log, &pixelFailed);
   if (program == 0) {
     // The compiler's own words help the author; the shader's error text stays the device's.
-    bw::MainConsole_Printf("%s", log.c_str());
+    bw::Value_MainConsolePrintf("%s", log.c_str());
     return pixelFailed ? -2 : -1;
   }
   bw::Reflect(*this);
@@ -438,14 +438,14 @@ void CompiledShader::FindDrawDirectives() {
     return nullptr;
   };
   const auto indexOf = [&](const ShaderUniform* u) { return static_cast<int32_t>(u - uniforms.data()); };
-  const bw::ShaderDirectives directives = bw::ShaderDirectives_Read(vertexText, pixelText);
+  const bw::ShaderDirectives directives = bw::Graphics_ShaderDirectivesRead(vertexText, pixelText);
   for (const std::string& name : directives.switches) {
     // A name the compiler dropped (the program never reads it) switches nothing.
     const ShaderUniform* u = find(name);
     if (u == nullptr) continue;
     // Only a loose integer or boolean scalar or vector can be written in as a constant.
     if ((u->type != kShaderTypeInt && u->type != kShaderTypeBool) || u->rows != 1 || u->elements != 0 || u->buffer != 0) {
-      bw::MainConsole_Printf("Shader switch %s is not an integer or boolean uniform of its own\n", name.c_str());
+      bw::Value_MainConsolePrintf("Shader switch %s is not an integer or boolean uniform of its own\n", name.c_str());
       continue;
     }
     switches.push_back(indexOf(u));
@@ -461,7 +461,7 @@ void CompiledShader::FindDrawDirectives() {
     };
     if (count->type != kShaderTypeInt || count->columns != 1 || count->elements != 0 || count->buffer != 0 ||
         !vectors(pos) || !vectors(rgb) || pos->elements != rgb->elements) {
-      bw::MainConsole_Printf("Shader light list %s is not an integer count of two loose float vector arrays of one length\n",
+      bw::Value_MainConsolePrintf("Shader light list %s is not an integer count of two loose float vector arrays of one length\n",
                              list.count.c_str());
       continue;
     }
@@ -470,7 +470,7 @@ void CompiledShader::FindDrawDirectives() {
 }
 
 CompiledShader::CompiledShader() = default;
-CompiledShader::~CompiledShader() { bw::ShaderDrawAhead_Forget(this); }
+CompiledShader::~CompiledShader() { bw::Graphics_ShaderDrawAheadForget(this); }
 
 void CompiledShader::ReleaseDeviceObjects() {
   // The programs made for switch values are made again from the texts when a draw needs them.
@@ -481,7 +481,7 @@ void CompiledShader::ReleaseDeviceObjects() {
     if (made != nullptr) made->ReleaseDeviceObjects();
   kindPrograms.clear();
   firstKind = -1;
-  bw::ShaderDrawAhead_Forget(this);
+  bw::Graphics_ShaderDrawAheadForget(this);
   drawnKinds.reset();
   drawnInPlay = false;
   bw::GlDevice_DeleteProgram(program);
@@ -535,7 +535,7 @@ bool Shader_Compile(ShaderAsset* a) {
 }
 
 int32_t Shader_GetSamplerIndex(const ShaderAsset* asset, const char* name) {
-  const CompiledShader* s = asset != nullptr && name != nullptr ? bw::Shader_Compiled(asset->compiledIndex) : nullptr;
+  const CompiledShader* s = asset != nullptr && name != nullptr ? bw::Graphics_ShaderCompiled(asset->compiledIndex) : nullptr;
   if (s == nullptr) return -1;
   const std::string prefixed = std::string("sampler__") + name;
   for (const ShaderSampler& sampler : s->samplers) {
@@ -545,7 +545,7 @@ int32_t Shader_GetSamplerIndex(const ShaderAsset* asset, const char* name) {
 }
 
 int32_t Shader_GetUniformIndex(const ShaderAsset* asset, const char* name) {
-  const CompiledShader* s = asset != nullptr && name != nullptr ? bw::Shader_Compiled(asset->compiledIndex) : nullptr;
+  const CompiledShader* s = asset != nullptr && name != nullptr ? bw::Graphics_ShaderCompiled(asset->compiledIndex) : nullptr;
   if (s == nullptr) return -1;
   const std::string prefixed = std::string("_") + name;
   for (size_t i = 0; i < s->uniforms.size(); ++i) {
@@ -639,7 +639,7 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
     entry.layout = std::move(layout);
   } else if (fed > 0) {
     // The program reads an input the format lacks: the device refuses such a layout.
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n");
   }
   cache->push_back(std::move(entry));
@@ -650,15 +650,15 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
 }  // namespace Graphics
 
 namespace bw {
-ShaderAsset*& Shader_Current() { return g_current; }
+ShaderAsset*& Graphics_ShaderCurrent() { return g_current; }
 
-CompiledShader* Shader_CurrentCompiled() {
+CompiledShader* Graphics_ShaderCurrentCompiled() {
   if (g_current == nullptr) return nullptr;
-  CompiledShader* s = Shader_Compiled(g_current->compiledIndex);
+  CompiledShader* s = Graphics_ShaderCompiled(g_current->compiledIndex);
   return s != nullptr && s->program != 0 ? s : nullptr;
 }
 
-void Shader_UploadMatrices() {
+void Graphics_ShaderUploadMatrices() {
   const ShaderAsset* a = g_current;
   if (a == nullptr || a->builtins[kShaderMatrices] < 0) return;
   Matrix4 m[5];
@@ -666,7 +666,7 @@ void Shader_UploadMatrices() {
   Graphics::Shader_SetUniformMatrix(a->builtins[kShaderMatrices], 5, &m[0].m[0]);
 }
 
-int32_t Shader_SemanticCode(const char* name, int32_t* index) {
+int32_t Graphics_ShaderSemanticCode(const char* name, int32_t* index) {
   std::string n = name != nullptr ? name : "";
   if (n.size() > 3 && strncasecmp(n.c_str(), "in_", 3) == 0) n.erase(0, 3);
   size_t digits = n.size();
@@ -681,7 +681,7 @@ int32_t Shader_SemanticCode(const char* name, int32_t* index) {
   return 4;
 }
 
-void Shaders_Clear() {
+void Graphics_ShadersClear() {
   Graphics::Shaders_ReleaseDeviceObjects();
   g_shaders.clear();
   g_current = nullptr;
@@ -701,7 +701,7 @@ bool Shader_InitBuiltinUniforms(ShaderAsset* a) {
 
 void Shader_ReportCompileError(const ShaderAsset* a) {
   if (a == nullptr || a->errorText.empty()) return;
-  bw::ShaderCompileContext& context = bw::Shader_CompileContext();
+  bw::ShaderCompileContext& context = bw::Graphics_ShaderCompileContext();
   const bw::ShaderCompileContext saved = context;
   context = {true, a->name.c_str(), a->errorInPixel != 0};
   struct Restore {
@@ -713,7 +713,7 @@ void Shader_ReportCompileError(const ShaderAsset* a) {
 }
 
 namespace bw {
-ShaderCompileContext& Shader_CompileContext() {
+ShaderCompileContext& Graphics_ShaderCompileContext() {
   static ShaderCompileContext context;
   return context;
 }

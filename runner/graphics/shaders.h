@@ -208,18 +208,18 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
 
 namespace bw {
 // The shader asset drawing uses, or null for the built-in programs.
-ShaderAsset*& Shader_Current();
+ShaderAsset*& Graphics_ShaderCurrent();
 // The current shader's compiled record when it can draw, else null (the batch draws with the
 // built-in programs).
-CompiledShader* Shader_CurrentCompiled();
+CompiledShader* Graphics_ShaderCurrentCompiled();
 // The five matrices (view, projection, world, world-view, world-view-projection) into the
 // current shader's "bw_Matrices", when it declares them.
-void Shader_UploadMatrices();
+void Graphics_ShaderUploadMatrices();
 // The semantic code of an input's name (4, TEXCOORD, for names of no semantic).
-int32_t Shader_SemanticCode(const char* name, int32_t* index);
+int32_t Graphics_ShaderSemanticCode(const char* name, int32_t* index);
 // Every compiled shader released and forgotten, none current: the shader table is refilled
 // (and tests start afresh).
-void Shaders_Clear();
+void Graphics_ShadersClear();
 
 // The shader being compiled, for the error context of event type -1 (the compiler sets it
 // around each compilation).
@@ -228,8 +228,8 @@ struct ShaderCompileContext {
   const char* name = "";
   bool fragment = false;  // else a vertex shader
 };
-ShaderCompileContext& Shader_CompileContext();
-CompiledShader* Shader_Compiled(int32_t index);
+ShaderCompileContext& Graphics_ShaderCompileContext();
+CompiledShader* Graphics_ShaderCompiled(int32_t index);
 }  // namespace bw
 
 bool Shader_InitBuiltinUniforms(ShaderAsset* asset);

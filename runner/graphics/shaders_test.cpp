@@ -42,7 +42,7 @@ class Shaders : public ::testing::Test {
     ASSERT_TRUE(GR_D3D_Init(640, 480, 0));
   }
   static void TearDownTestSuite() {
-    Shaders_Clear();  // later suites start their devices without these programs
+    Graphics_ShadersClear();  // later suites start their devices without these programs
     GR_Shutdown();
     Window_Destroy();
   }
@@ -100,7 +100,7 @@ TEST_F(Shaders, ARefusedProgramTextGivesTheStageErrorAndItsReport) {
   }
   EXPECT_EQ(report.find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: shBroken"), 0u) << report;
   EXPECT_EQ(message, "Pixel shader not compatible with this device");
-  EXPECT_FALSE(Shader_CompileContext().active);  // the context ends with the report
+  EXPECT_FALSE(Graphics_ShaderCompileContext().active);  // the context ends with the report
   // A missing stage: the other field is that stage's error text.
   ShaderAsset b;
   b.name = "shHalf";
@@ -140,10 +140,10 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
   ASSERT_GE(m, 0);
   const double values[5] = {0.5, 1.5, 2.5, 3.5, 4.5};
   EXPECT_FALSE(Graphics::Shader_SetUniformF(tint, 2, values)) << "no current shader";
-  Shader_Current() = &a;
+  Graphics_ShaderCurrent() = &a;
   EXPECT_FALSE(Graphics::Shader_SetUniformF(-1, 2, values));
   EXPECT_FALSE(Graphics::Shader_SetUniformF(1000, 2, values));
-  CompiledShader* s = Shader_Compiled(a.compiledIndex);
+  CompiledShader* s = Graphics_ShaderCompiled(a.compiledIndex);
   const auto floats = [&](int32_t index, int32_t count) {
     std::vector<float> out(static_cast<size_t>(count));
     std::memcpy(out.data(), s->uniforms[static_cast<size_t>(index)].data, out.size() * 4);
@@ -206,7 +206,7 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
     reported = true;
   }
   EXPECT_TRUE(reported);
-  Shader_Current() = nullptr;
+  Graphics_ShaderCurrent() = nullptr;
 }
 
 // The common writer: arrays of vectors one element per 16-byte register with the two size
@@ -223,7 +223,7 @@ TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
       "  gl_Position = turn * vec4(in_Position, 1.0); }\n";
   a.pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
   ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
-  CompiledShader* s = Shader_Compiled(a.compiledIndex);
+  CompiledShader* s = Graphics_ShaderCompiled(a.compiledIndex);
   const int32_t pairs = Graphics::Shader_GetUniformIndex(&a, "pairs");
   const int32_t turn = Graphics::Shader_GetUniformIndex(&a, "turn");
   const int32_t last = Graphics::Shader_GetUniformIndex(&a, "last");
@@ -282,7 +282,7 @@ TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
 
   float matrix[16];
   for (int k = 0; k < 16; ++k) matrix[k] = static_cast<float>(k);
-  Shader_Current() = &a;
+  Graphics_ShaderCurrent() = &a;
   for (int32_t language : {0, 1}) {
     a.sourceLanguage = language;
     s->SetUniformData(turn, matrix, 64);
@@ -294,7 +294,7 @@ TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
       }
     }
   }
-  Shader_Current() = nullptr;
+  Graphics_ShaderCurrent() = nullptr;
   const float two[2] = {5, 6};
   s->SetUniformData(last, two, 8);  // clipped to the float's 4 bytes
   float l[2];
@@ -317,7 +317,7 @@ TEST_F(Shaders, ATableSetAgainIsWrittenOnlyWhereAWordChanged) {
       "  gl_Position = vec4(in_Position, 1.0); }\n";
   a.pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
   ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
-  CompiledShader* s = Shader_Compiled(a.compiledIndex);
+  CompiledShader* s = Graphics_ShaderCompiled(a.compiledIndex);
   const int32_t lights = Graphics::Shader_GetUniformIndex(&a, "lights");
   ASSERT_GE(lights, 0);
   const ShaderUniform& u = s->uniforms[static_cast<size_t>(lights)];
@@ -390,7 +390,7 @@ TEST_F(Shaders, InputsTakeTheirSemanticsFromTheirNames) {
                {"in_color2", 2, 2},      {"in_DEPTH", 4, 0},         {"anything", 4, 0}};
   for (const Case& c : cases) {
     int32_t index = -1;
-    EXPECT_EQ(Shader_SemanticCode(c.name, &index), c.code) << c.name;
+    EXPECT_EQ(Graphics_ShaderSemanticCode(c.name, &index), c.code) << c.name;
     EXPECT_EQ(index, c.index) << c.name;
   }
 }
@@ -406,8 +406,8 @@ TEST_F(Shaders, AProgramAfterAnOpaqueDrawStillBlends) {
       "void main() { gl_Position = vec4(in_Position, 1.0); }\n";
   a.pixelText = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0, 1.0, 1.0, 0.5); }\n";
   ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
-  RenderStates().Reset();
-  RenderStates().Flush();
+  Graphics_RenderStates().Reset();
+  Graphics_RenderStates().Flush();
   GR_SetViewArea(0, 0, 640, 480, 0);
   ASSERT_TRUE(GR_BeginFrame());
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -422,13 +422,13 @@ TEST_F(Shaders, AProgramAfterAnOpaqueDrawStillBlends) {
   };
   quad(0, 0, 64, 64, 0xff0000ffu);  // opaque red
   Graphics::FlushBatch();
-  Shader_Current() = &a;
+  Graphics_ShaderCurrent() = &a;
   quad(-1, -1, 1, 1, 0xffffffffu);  // the whole target in the program's own coordinates
   Graphics::FlushBatch();
-  Shader_Current() = nullptr;
+  Graphics_ShaderCurrent() = nullptr;
   uint32_t* block = nullptr;
   int32_t format = 0;
-  ASSERT_TRUE(Device_ReadBackBuffer(32, 32, 1, 1, &block, &format));
+  ASSERT_TRUE(Graphics_DeviceReadBackBuffer(32, 32, 1, 1, &block, &format));
   const uint32_t p = block[0];
   std::free(block);
   GR_EndFrame(false);

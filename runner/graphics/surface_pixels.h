@@ -14,9 +14,9 @@ struct SurfacePixels {
 };
 
 // True when the surface exists; fills its size and format.
-bool Surface_Describe(int32_t surface, SurfacePixels& out);
+bool Graphics_SurfaceDescribe(int32_t surface, SurfacePixels& out);
 // The whole colour texture (width x height x bytes per pixel) or depth texture (width x height
 // 32-bit floats); false unless size is exactly that or the device cannot move the pixels.
-bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size);
-bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size);
+bool Graphics_SurfaceReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size);
+bool Graphics_SurfaceWritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size);
 }  // namespace bw

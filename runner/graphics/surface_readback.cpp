@@ -73,7 +73,7 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
   SetMatrix(kMatrixProjection, &projection);
   SetMatrix(kMatrixWorld, &world);
   const bw::DeviceRect r = bw::Graphics_LastViewport();
-  bw::Device_SetViewport(r.x, r.y, r.w, r.h, 0.0f, 1.0f);
+  bw::Graphics_DeviceSetViewport(r.x, r.y, r.w, r.h, 0.0f, 1.0f);
   Graphics_SetScissor(r.x, r.y, r.w, r.h);
 }
 
@@ -84,7 +84,7 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
   // read (its block alone could exhaust memory).
   const int32_t largest = bw::Graphics_MaxTextureSize();
   if (t == nullptr || w <= 0 || h <= 0 || w > largest || h > largest) return {};
-  if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return {};
+  if (bw::Graphics_FrameNoRasterRefusesRead(t, "the frame")) return {};
   const bw::Clip c = bw::ClipRect(*t, x, y, w, h);
   if (c.empty || !bw::Unpacked(t)) return {};
   const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
@@ -111,9 +111,9 @@ std::vector<uint8_t> ReadTextureRect(GPUTexture* t, int32_t x, int32_t y, int32_
 
 std::vector<float> ReadDepthTexture(GPUTexture* t) {
   if (t == nullptr || t->sampleCount > 1) return {};
-  if (bw::FrameNoRaster_RefusesRead(t, "the frame's depth")) return {};
+  if (bw::Graphics_FrameNoRasterRefusesRead(t, "the frame's depth")) return {};
   FlushBatch();
-  bw::DepthOrder_Settle();
+  bw::Graphics_DepthOrderSettle();
   if (!bw::Unpacked(t)) return {};
   std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
   if (!bw::GlTexture_Read(t->resources->texture, 8, 0, 0, t->width, t->height, words.data()))
@@ -127,7 +127,7 @@ std::vector<float> ReadDepthTexture(GPUTexture* t) {
 bool WriteDepthTexture(const float* depths, GPUTexture* t) {
   if (depths == nullptr || t == nullptr || t->sampleCount > 1) return false;
   FlushBatch();
-  bw::DepthOrder_DepthMade();
+  bw::Graphics_DepthOrderDepthMade();
   if (!bw::Unpacked(t)) return false;
   std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
   // The stencil byte keeps what the texture holds now.
@@ -170,8 +170,8 @@ bool Graphics_ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t
   if (t == nullptr || out == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || w > t->width - x ||
       h > t->height - y || !Unpacked(t))
     return false;
-  if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return false;
-  if (bw::TargetMirror_Read(t, x, y, w, h, out)) return true;
+  if (Graphics_FrameNoRasterRefusesRead(t, "the frame")) return false;
+  if (Graphics_TargetMirrorRead(t, x, y, w, h, out)) return true;
   return bw::GlTexture_Read(t->resources->texture, t->format, x, y, w, h, out);
 }
 
@@ -185,15 +185,15 @@ int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32
   LoadSaveFile* handle = LoadSave_fopen(name, "wb");
   if (handle == nullptr) return 0;
   int stage = 0;
-  int ok = bw::Png_WriteRgba(pixels, width, height, false, bw::PngToFile, handle, &stage) ? 1 : 0;
+  int ok = bw::Graphics_PngWriteRgba(pixels, width, height, false, bw::PngToFile, handle, &stage) ? 1 : 0;
   if (ok == 0) {
     static const char* const kStages[] = {
         "[write_png_file] Error during init_io\n", "[write_png_file] Error during init_io\n",
         "[write_png_file] Error during writing header\n", "[write_png_file] Error during writing bytes",
         "[write_png_file] Error during end of write"};
-    if (stage == bw::kPngNotMade) bw::MainConsole_Printf("[write_png_file] png_create_write_struct failed\n");
-    else if (stage == bw::kPngInfoNotMade) bw::MainConsole_Printf("[write_png_file] png_create_info_struct failed\n");
-    else bw::MainConsole_Printf("%s", kStages[stage]);
+    if (stage == bw::kPngNotMade) bw::Value_MainConsolePrintf("[write_png_file] png_create_write_struct failed\n");
+    else if (stage == bw::kPngInfoNotMade) bw::Value_MainConsolePrintf("[write_png_file] png_create_info_struct failed\n");
+    else bw::Value_MainConsolePrintf("%s", kStages[stage]);
   }
   if (!LoadSave_fclose(handle)) ok = 0;
   return ok;

@@ -15,9 +15,9 @@
 
 std::unique_ptr<TBitmap> GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32_t y, int32_t width,
                                                     int32_t height) {
-  GPUTexture* t = bw::Surface_DeviceTexture(id);
+  GPUTexture* t = bw::Graphics_SurfaceDeviceTexture(id);
   const int32_t largest = bw::Graphics_MaxTextureSize();
-  if (!bw::Device_Exists() || t == nullptr || width <= 0 || height <= 0 || width > largest ||
+  if (!bw::Graphics_DeviceExists() || t == nullptr || width <= 0 || height <= 0 || width > largest ||
       height > largest)
     return nullptr;
   Graphics::FlushBatch();

@@ -60,12 +60,12 @@ bool TargetsDiffer(const State& s, const SurfaceStackEntry& e) {
 
 SurfaceStackEntry CurrentView(const State& s) {
   SurfaceStackEntry e;
-  const DeviceViewportRecord& viewport = Device_Viewport();
+  const DeviceViewportRecord& viewport = Graphics_DeviceViewport();
   e.viewportX = viewport.x;
   e.viewportY = viewport.y;
   e.viewportWidth = viewport.w;
   e.viewportHeight = viewport.h;
-  const DeviceViewportRecord& scissor = Device_Scissor();
+  const DeviceViewportRecord& scissor = Graphics_DeviceScissor();
   e.scissorX = scissor.x;
   e.scissorY = scissor.y;
   e.scissorWidth = scissor.w;
@@ -78,7 +78,7 @@ SurfaceStackEntry CurrentView(const State& s) {
     e.viewAngle = camera->angle;
     e.cameraId = camera->id;
   } else {
-    const ViewArea& area = GR_GetViewArea();
+    const ViewArea& area = Graphics_GetViewArea();
     e.viewX = area.x;
     e.viewY = area.y;
     e.viewWidth = area.width;
@@ -87,7 +87,7 @@ SurfaceStackEntry CurrentView(const State& s) {
   }
   Graphics::GetMatrix(kMatrixView, &e.view);
   Graphics::GetMatrix(kMatrixProjection, &e.projection);
-  e.cull = GR_GetViewCullRect();
+  e.cull = Graphics_GetViewCullRect();
   for (int32_t i = 0; i < kStages; ++i) e.stageTargets[i] = s.stageTargets[i];
   e.depthTarget = s.depthTarget;
   return e;
@@ -129,7 +129,7 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
   }
   const bool changed = id != s.stageTargets[stage] || (stage == 0 && depthId != s.depthTarget);
   if (changed) {
-    if (!bw::Device_Exists()) {
+    if (!bw::Graphics_DeviceExists()) {
       Console_DebugPrintf("surface_set_target failing as graphics are not valid %d\n", depth);
       return false;
     }
@@ -145,7 +145,7 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
     return false;
   }
   GPUTexture* colour = GR_Texture_GetGPUTexture(surface->texture);
-  GPUTexture* depthTexture = depthId != -1 ? bw::Surface_DeviceDepth(depthId) : nullptr;
+  GPUTexture* depthTexture = depthId != -1 ? bw::Graphics_SurfaceDeviceDepth(depthId) : nullptr;
   if (colour == nullptr) {
     Console_DebugPrintf("surface_set_target failing as texture is NULL\n");
     return false;
@@ -195,7 +195,7 @@ bool Surface_PopTarget() {
   }
   const bool changed = sstk::TargetsDiffer(s, s.stack.back());
   if (changed) {
-    if (!bw::Device_Exists()) {
+    if (!bw::Graphics_DeviceExists()) {
       Console_DebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
       return false;
     }
@@ -227,7 +227,7 @@ int32_t Surface_GetTargetExt(int32_t stage) {
 
 namespace bw {
 
-bool Surface_IsTarget(int32_t id) {
+bool Graphics_SurfaceIsTarget(int32_t id) {
   const sstk::State& s = sstk::S();
   if (id < 0) return false;
   if (s.depthTarget == id) return true;
@@ -240,7 +240,7 @@ bool Surface_IsTarget(int32_t id) {
 
 bool Surface_IsInUse(int32_t id) {
   if (id < 0) return false;
-  if (bw::Surface_IsTarget(id)) return true;
+  if (bw::Graphics_SurfaceIsTarget(id)) return true;
   for (const sstk::SurfaceStackEntry& e : sstk::S().stack) {
     if (e.depthTarget == id) return true;
     for (const int32_t t : e.stageTargets)
@@ -251,7 +251,7 @@ bool Surface_IsInUse(int32_t id) {
 
 namespace bw {
 
-void SurfaceStack_LetGo(int32_t id) {
+void Graphics_SurfaceStackLetGo(int32_t id) {
   sstk::State& s = sstk::S();
   if (id < 0) return;
   for (int32_t stage = 1; stage < sstk::kStages; ++stage) {
@@ -272,9 +272,9 @@ void SurfaceStack_ForgetCamera(int32_t cameraId) {
 
 namespace bw {
 
-int32_t SurfaceStack_Depth() { return static_cast<int32_t>(sstk::S().stack.size()); }
+int32_t Graphics_SurfaceStackDepth() { return static_cast<int32_t>(sstk::S().stack.size()); }
 
-void SurfaceStack_SetGuiViewSetup(void (*setUp)()) { sstk::S().guiViewSetup = setUp; }
+void Graphics_SurfaceStackSetGuiViewSetup(void (*setUp)()) { sstk::S().guiViewSetup = setUp; }
 
 }  // namespace bw
 
@@ -282,9 +282,9 @@ namespace bw::surface_stack_detail {
 // The registry tells of every camera it destroys (camera_registry.h); the surface table of every
 // surface whose textures it releases, and asks whether one is bound here (surface_table.h).
 [[maybe_unused]] const bool g_ownerHooksFilled = [] {
-  CameraRegistry_Hooks().cameraDestroyed = &SurfaceStack_ForgetCamera;
-  SurfaceTable_Hooks().letGo = &SurfaceStack_LetGo;
-  SurfaceTable_Hooks().inUse = &Surface_IsInUse;
+  Graphics_CameraRegistryHooks().cameraDestroyed = &SurfaceStack_ForgetCamera;
+  Graphics_SurfaceTableHooks().letGo = &Graphics_SurfaceStackLetGo;
+  Graphics_SurfaceTableHooks().inUse = &Surface_IsInUse;
   return true;
 }();
 }  // namespace bw::surface_stack_detail

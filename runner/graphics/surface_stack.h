@@ -24,15 +24,15 @@ void SurfaceStack_ForgetCamera(int32_t cameraId);
 
 namespace bw {
 constexpr int32_t kSurfaceStackLimit = 17;
-int32_t SurfaceStack_Depth();
+int32_t Graphics_SurfaceStackDepth();
 // Room drawing while it runs the GUI draw events: when a pop empties the stack, this sets the
 // GUI view up again in place of the saved view (null: not drawing the GUI).
-void SurfaceStack_SetGuiViewSetup(void (*setUp)());
+void Graphics_SurfaceStackSetGuiViewSetup(void (*setUp)());
 // The surface is bound now as the depth target or on any stage.
-bool Surface_IsTarget(int32_t id);
+bool Graphics_SurfaceIsTarget(int32_t id);
 // Before a surface's textures are released: stages 1-3 that hold it are unbound, and the stack
 // is popped for as long as it is the stage-0 or depth target, so that no target is left bound
 // to a freed texture.
-void SurfaceStack_LetGo(int32_t id);
+void Graphics_SurfaceStackLetGo(int32_t id);
 }  // namespace bw
 

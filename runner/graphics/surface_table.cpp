@@ -74,7 +74,7 @@ int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format
 SurfaceEntry* Surface_ReleaseTextures(int32_t id) {
   SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr) return nullptr;
-  if (bw::SurfaceTable_Hooks().letGo != nullptr) bw::SurfaceTable_Hooks().letGo(id);
+  if (bw::Graphics_SurfaceTableHooks().letGo != nullptr) bw::Graphics_SurfaceTableHooks().letGo(id);
   const int32_t colour = e->texture, depth = e->depthTexture;
   e->texture = -1;
   e->depthTexture = -1;
@@ -92,13 +92,13 @@ void Surface_Free(int32_t id, bool force) {
 
 void Surface_FreeAll() {
   stb::State& s = stb::S();
-  for (const int32_t id : bw::Surface_Ids()) Surface_ReleaseTextures(id);
+  for (const int32_t id : bw::Graphics_SurfaceIds()) Surface_ReleaseTextures(id);
   s.surfaces.clear();
   s.application.id = bw::kNoApplicationSurface;
 }
 
 bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
-  if (bw::SurfaceTable_Hooks().inUse != nullptr && bw::SurfaceTable_Hooks().inUse(id)) {
+  if (bw::Graphics_SurfaceTableHooks().inUse != nullptr && bw::Graphics_SurfaceTableHooks().inUse(id)) {
     Runtime_ReportError(
         "Surface in use via surface_set_target(). It can not be resized until it has been "
         "removed from the surface stack.");
@@ -123,9 +123,9 @@ bool Surface_Exists(int32_t id) { return stb::S().surfaces.count(id) != 0; }
 
 namespace bw {
 
-int32_t Surface_Count() { return static_cast<int32_t>(stb::S().surfaces.size()); }
+int32_t Graphics_SurfaceCount() { return static_cast<int32_t>(stb::S().surfaces.size()); }
 
-std::vector<int32_t> Surface_Ids() {
+std::vector<int32_t> Graphics_SurfaceIds() {
   std::vector<int32_t> ids;
   for (const auto& entry : stb::S().surfaces) ids.push_back(entry.first);
   return ids;
@@ -164,7 +164,7 @@ int32_t Surface_GetDepthTexture(int32_t id) {
 }
 
 int32_t Surface_GetFormat(int32_t id) {
-  const GPUTexture* t = bw::Surface_DeviceTexture(id);
+  const GPUTexture* t = bw::Graphics_SurfaceDeviceTexture(id);
   return t != nullptr ? t->format : 0;
 }
 
@@ -179,24 +179,24 @@ const char* Surface_FormatName(int32_t format) { return bw::Graphics_FormatName(
 
 namespace bw {
 
-ApplicationSurfaceState& Surface_Application() { return stb::S().application; }
+ApplicationSurfaceState& Graphics_SurfaceApplication() { return stb::S().application; }
 
-GPUTexture* Surface_DeviceTexture(int32_t id) {
+GPUTexture* Graphics_SurfaceDeviceTexture(int32_t id) {
   const SurfaceEntry* e = Surface_Get(id);
   return e != nullptr && e->texture >= 0 ? GR_Texture_GetGPUTexture(e->texture) : nullptr;
 }
 
-GPUTexture* Surface_DeviceDepth(int32_t id) {
+GPUTexture* Graphics_SurfaceDeviceDepth(int32_t id) {
   const SurfaceEntry* e = Surface_Get(id);
   return e != nullptr && e->depthTexture >= 0 ? GR_Texture_GetGPUTexture(e->depthTexture)
                                               : nullptr;
 }
 
-bool& Surface_DepthEnabled() { return stb::S().depthEnabled; }
+bool& Graphics_SurfaceDepthEnabled() { return stb::S().depthEnabled; }
 
-int32_t Surface_NextId() { return stb::S().nextId; }
+int32_t Graphics_SurfaceNextId() { return stb::S().nextId; }
 
-SurfaceTableHooks& SurfaceTable_Hooks() {
+SurfaceTableHooks& Graphics_SurfaceTableHooks() {
   static SurfaceTableHooks hooks;
   return hooks;
 }
@@ -206,7 +206,7 @@ SurfaceTableHooks& SurfaceTable_Hooks() {
 namespace bw::surface_table_detail {
 // The texture table lets the surfaces go before all its entries go (texture_table.h).
 [[maybe_unused]] const bool g_textureTableHooksFilled = [] {
-  TextureTable_Hooks().beforeFreeAll = &Surface_FreeAll;
+  Graphics_TextureTableHooks().beforeFreeAll = &Surface_FreeAll;
   return true;
 }();
 }  // namespace bw::surface_table_detail

@@ -46,7 +46,7 @@ bool Surface_HasDepth(int32_t id);
 bool Surface_IsKnownFormat(int32_t format);
 const char* Surface_FormatName(int32_t format);
 // Releases the surface's textures, first letting go of it where it is a target
-// (SurfaceStack_LetGo); the entry stays (null when absent).
+// (Graphics_SurfaceStackLetGo); the entry stays (null when absent).
 SurfaceEntry* Surface_ReleaseTextures(int32_t id);
 // Re-creates the surface at the new size as rgba8unorm; false (with the "in use" report) while
 // the surface is on the stack, false when absent or when it could not be made again (it is gone
@@ -65,15 +65,15 @@ struct ApplicationSurfaceState {
   int32_t pendingWidth = 0, pendingHeight = 0;
   bool resizePending = false;
 };
-ApplicationSurfaceState& Surface_Application();
+ApplicationSurfaceState& Graphics_SurfaceApplication();
 
 // The colour and depth textures on the device side; null when absent (or without depth).
-GPUTexture* Surface_DeviceTexture(int32_t id);
-GPUTexture* Surface_DeviceDepth(int32_t id);
+GPUTexture* Graphics_SurfaceDeviceTexture(int32_t id);
+GPUTexture* Graphics_SurfaceDeviceDepth(int32_t id);
 // Whether new surfaces get a depth texture (on at start).
-bool& Surface_DepthEnabled();
+bool& Graphics_SurfaceDepthEnabled();
 // The id the next new surface is looked for from (test support).
-int32_t Surface_NextId();
+int32_t Graphics_SurfaceNextId();
 
 // The table's users above it: the surface stack (surface_stack.cpp) lets go of a surface whose
 // textures are released and says whether one is bound on it; it fills these when the program
@@ -82,9 +82,9 @@ struct SurfaceTableHooks {
   void (*letGo)(int32_t id) = nullptr;
   bool (*inUse)(int32_t id) = nullptr;
 };
-SurfaceTableHooks& SurfaceTable_Hooks();
+SurfaceTableHooks& Graphics_SurfaceTableHooks();
 // The number of surfaces that exist.
-int32_t Surface_Count();
+int32_t Graphics_SurfaceCount();
 // The ids of the surfaces that exist, in increasing order.
-std::vector<int32_t> Surface_Ids();
+std::vector<int32_t> Graphics_SurfaceIds();
 }  // namespace bw

@@ -98,13 +98,13 @@ const uint32_t* TexelsOf(const GPUTexture& t, int32_t first, int32_t end) {
 
 // The bound target as the copy can follow it: one plain single-sampled RGBA8 texture.
 const GPUTexture* BoundTarget() {
-  const int32_t level = RenderTarget_Level();
-  const GPUTexture* t = RenderTarget_Colour(level, 0);
+  const int32_t level = Graphics_RenderTargetLevel();
+  const GPUTexture* t = Graphics_RenderTargetColour(level, 0);
   if (t == nullptr || t->format != 6 || t->resources == nullptr || (t->resources->flags & 0x2u) != 0) return nullptr;
   for (int32_t slot = 1; slot < 4; ++slot)
-    if (RenderTarget_Colour(level, slot) != nullptr) return nullptr;
+    if (Graphics_RenderTargetColour(level, slot) != nullptr) return nullptr;
   int32_t w = 0, h = 0;
-  Device_TargetSize(&w, &h);
+  Graphics_DeviceTargetSize(&w, &h);
   if (w != t->width || h != t->height || w <= 0 || h <= 0) return nullptr;
   return t;
 }
@@ -134,7 +134,7 @@ int32_t AlphaCode(int32_t code) {
 
 // The states under which a texel of alpha 0 or 1 lands on the target as the copy computes it.
 bool PlainStates(const D3DStateDesc& s) {
-  if (Shader_CurrentCompiled() != nullptr) return false;
+  if (Graphics_ShaderCurrentCompiled() != nullptr) return false;
   if (s.colourWriteMask != 15 || s.depthEnable != 0 || s.stencilEnable != 0 || s.fogEnable != 0) return false;
   if (s.fillMode != 3 || (s.cullMode != 0 && s.cullMode != 1)) return false;
   // Nearest texels (0), not blended with their neighbours (1) nor sampled anisotropically.
@@ -308,7 +308,7 @@ bool WorkOut() {
 namespace bw {
 namespace tmd = target_mirror_detail;
 
-void TargetMirror_Cleared(uint32_t colour, uint32_t flags) {
+void Graphics_TargetMirrorCleared(uint32_t colour, uint32_t flags) {
   tmd::Mirror& m = tmd::g_mirror;
   const GPUTexture* t = tmd::g_enabled && !GlNoRaster_Dropping() ? tmd::BoundTarget() : nullptr;
   if (t == nullptr) return tmd::Drop();
@@ -328,13 +328,13 @@ void TargetMirror_Cleared(uint32_t colour, uint32_t flags) {
   m.valid = true;
 }
 
-bool TargetMirror_Draw(int32_t type, uint32_t format, const GPUTexture* texture, const uint8_t* vertices,
+bool Graphics_TargetMirrorDraw(int32_t type, uint32_t format, const GPUTexture* texture, const uint8_t* vertices,
                        int32_t count, const Matrix4* worldViewProjection, bool flipped) {
   tmd::Mirror& m = tmd::g_mirror;
   if (!m.valid) return false;
   const GPUTexture* t = tmd::BoundTarget();
   if (t == nullptr || !tmd::Holds(t)) return tmd::Drop(), false;
-  const D3DStateDesc& s = D3DState_Desc();
+  const D3DStateDesc& s = Graphics_D3DStateDesc();
   if (type != 4 || format != Graphics::kFormatTextured || count <= 0 || count % 6 != 0 ||
       worldViewProjection == nullptr || texture == nullptr || texture == t || texture->format != 6 ||
       texture->width <= 0 || texture->height <= 0 || !tmd::PlainStates(s))
@@ -344,17 +344,17 @@ bool TargetMirror_Draw(int32_t type, uint32_t format, const GPUTexture* texture,
     return tmd::Drop(), false;
   if (m.vertices.size() + size_t(count) > tmd::kMostVertices) return tmd::Drop(), false;
   const auto* v = reinterpret_cast<const Graphics::TexturedVertex*>(vertices);
-  m.batches.push_back({s, *worldViewProjection, flipped, Device_Viewport(), Device_Scissor(), texture,
+  m.batches.push_back({s, *worldViewProjection, flipped, Graphics_DeviceViewport(), Graphics_DeviceScissor(), texture,
                        m.vertices.size(), size_t(count)});
   m.vertices.insert(m.vertices.end(), v, v + count);
   return true;
 }
 
-void TargetMirror_Drawn() {
+void Graphics_TargetMirrorDrawn() {
   if (tmd::g_mirror.valid) tmd::g_mirror.writes = GlDevice_Writes();
 }
 
-bool TargetMirror_Read(const GPUTexture* texture, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
+bool Graphics_TargetMirrorRead(const GPUTexture* texture, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
   tmd::Mirror& m = tmd::g_mirror;
   if (texture == nullptr || !tmd::Holds(texture) || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m.width ||
       y + h > m.height)
@@ -368,9 +368,9 @@ bool TargetMirror_Read(const GPUTexture* texture, int32_t x, int32_t y, int32_t 
   return true;
 }
 
-void TargetMirror_FrameEnded() { tmd::g_pages.clear(); }
+void Graphics_TargetMirrorFrameEnded() { tmd::g_pages.clear(); }
 
-bool& TargetMirror_Enabled() { return tmd::g_enabled; }
-int64_t& TargetMirror_ReadsServed() { return tmd::g_served; }
+bool& Graphics_TargetMirrorEnabled() { return tmd::g_enabled; }
+int64_t& Graphics_TargetMirrorReadsServed() { return tmd::g_served; }
 
 }  // namespace bw

@@ -19,26 +19,26 @@ namespace bw {
 
 // After a clear of the whole bound target (flags: 1 colour, 2 depth, 4 stencil) to `colour`
 // (0xAABBGGRR).
-void TargetMirror_Cleared(uint32_t colour, uint32_t flags);
+void Graphics_TargetMirrorCleared(uint32_t colour, uint32_t flags);
 
 // Before a batch of `count` vertices of `format` and primitive `type` drawn with `texture` is
 // sent: keeps it for the copy when the copy holds the bound target and the batch is a plain
 // copy, else drops the copy. `worldViewProjection` is null when the batch is placed in a way
-// the copy does not follow. True when the batch was drawn on the copy; TargetMirror_Drawn()
+// the copy does not follow. True when the batch was drawn on the copy; Graphics_TargetMirrorDrawn()
 // follows once the device has been given it.
-bool TargetMirror_Draw(int32_t type, uint32_t format, const GPUTexture* texture, const uint8_t* vertices,
+bool Graphics_TargetMirrorDraw(int32_t type, uint32_t format, const GPUTexture* texture, const uint8_t* vertices,
                        int32_t count, const Matrix4* worldViewProjection, bool flipped);
-void TargetMirror_Drawn();
+void Graphics_TargetMirrorDrawn();
 
 // Reads the rectangle of `texture` from the copy into `out` (rows as the device gives them,
 // four bytes a pixel); false when the copy does not hold that texture as the device has it.
-bool TargetMirror_Read(const GPUTexture* texture, int32_t x, int32_t y, int32_t w, int32_t h, void* out);
+bool Graphics_TargetMirrorRead(const GPUTexture* texture, int32_t x, int32_t y, int32_t w, int32_t h, void* out);
 
 // Lets go of the texture pages read for the frame's copies.
-void TargetMirror_FrameEnded();
+void Graphics_TargetMirrorFrameEnded();
 
 // Test support: whether copies are kept at all (on by default), and the reads served by one.
-bool& TargetMirror_Enabled();
-int64_t& TargetMirror_ReadsServed();
+bool& Graphics_TargetMirrorEnabled();
+int64_t& Graphics_TargetMirrorReadsServed();
 
 }  // namespace bw

@@ -29,8 +29,8 @@ void TextureDebug_ReportUnpacked(const GPUTexture* texture) {
 }
 
 namespace bw {
-int32_t TextureDebug_Level() { return texture_debug_detail::g_level; }
-void TextureDebug_SetLevel(int32_t level) { texture_debug_detail::g_level = level; }
+int32_t Graphics_TextureDebugLevel() { return texture_debug_detail::g_level; }
+void Graphics_TextureDebugSetLevel(int32_t level) { texture_debug_detail::g_level = level; }
 }  // namespace bw
 
 namespace bw::texture_debug_detail {
@@ -45,7 +45,7 @@ void DeviceCopyChanged(const GPUTexture* t, bool made) {
 }
 
 [[maybe_unused]] const bool g_textureHooksFilled = [] {
-  GpuTexture_Hooks().deviceCopyChanged = &DeviceCopyChanged;
+  Graphics_GpuTextureHooks().deviceCopyChanged = &DeviceCopyChanged;
   return true;
 }();
 }  // namespace bw::texture_debug_detail

@@ -10,6 +10,6 @@ void TextureDebug_ReportFlushed(const GPUTexture* texture);
 void TextureDebug_ReportUnpacked(const GPUTexture* texture);
 
 namespace bw {
-int32_t TextureDebug_Level();
-void TextureDebug_SetLevel(int32_t level);
+int32_t Graphics_TextureDebugLevel();
+void Graphics_TextureDebugSetLevel(int32_t level);
 }  // namespace bw

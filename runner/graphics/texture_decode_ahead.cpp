@@ -44,8 +44,8 @@ Pending& P() {
 
 }  // namespace
 
-void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
-  if (data == nullptr || Image_DetectFormat(data, size) != ImageFormat::Png) return;
+void Graphics_TextureDecodeAheadStart(const uint8_t* data, uint32_t size) {
+  if (data == nullptr || Graphics_ImageDetectFormat(data, size) != ImageFormat::Png) return;
   int32_t w = 0, h = 0;
   if (!ReadPNGHeader(data, size, &w, &h) || w <= 0 || h <= 0) return;
   const uint64_t bytes = uint64_t(uint32_t(w)) * uint32_t(h) * 4 + size;
@@ -64,7 +64,7 @@ void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
   Decode* self = &d;
   try {
     d.done = std::async(std::launch::async, [self] {
-      self->ok = Image_Decode(self->source.data(), self->source.size(), &self->pixels);
+      self->ok = Graphics_ImageDecode(self->source.data(), self->source.size(), &self->pixels);
     });
   } catch (const std::system_error&) {
     p.held -= bytes;
@@ -72,7 +72,7 @@ void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
   }
 }
 
-bool TextureDecodeAhead_Take(const uint8_t* data, uint32_t size, CBitmap32* out, bool* ok) {
+bool Graphics_TextureDecodeAheadTake(const uint8_t* data, uint32_t size, CBitmap32* out, bool* ok) {
   Pending& p = P();
   std::unique_lock<std::mutex> hold(p.lock);
   if (p.decodes.empty() || data == nullptr) return false;
@@ -92,7 +92,7 @@ bool TextureDecodeAhead_Take(const uint8_t* data, uint32_t size, CBitmap32* out,
   return false;
 }
 
-void TextureDecodeAhead_DropAll() {
+void Graphics_TextureDecodeAheadDropAll() {
   Pending& p = P();
   std::list<Decode> gone;
   {

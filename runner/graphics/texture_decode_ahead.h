@@ -16,14 +16,14 @@ namespace bw {
 // Starts decoding a PNG page (other data is left to the first draw). Pages beyond a budget of
 // bytes held (96 MiB) or of pages (16) are left to the first draw too, so a game of many pages
 // holds no more memory and threads ahead than a few would.
-void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size);
+void Graphics_TextureDecodeAheadStart(const uint8_t* data, uint32_t size);
 
 // When a decode of these very bytes was started: waits for it, moves its pixels into *out and
 // returns true with *ok telling whether the data decoded. False (nothing started for them): the
 // caller decodes.
-bool TextureDecodeAhead_Take(const uint8_t* data, uint32_t size, CBitmap32* out, bool* ok);
+bool Graphics_TextureDecodeAheadTake(const uint8_t* data, uint32_t size, CBitmap32* out, bool* ok);
 
 // Waits for the decodes not taken and forgets them.
-void TextureDecodeAhead_DropAll();
+void Graphics_TextureDecodeAheadDropAll();
 
 }  // namespace bw

@@ -15,7 +15,7 @@ std::vector<uint8_t> Png(int32_t w, int32_t h, uint32_t seed, bool varied = true
   if (varied)
     for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint32_t(i) * 2654435761u ^ seed;
   std::vector<uint8_t> png;
-  EXPECT_TRUE(Image_EncodePng(image, &png));
+  EXPECT_TRUE(Graphics_ImageEncodePng(image, &png));
   return png;
 }
 
@@ -27,32 +27,32 @@ TEST(TextureDecodeAhead, APageIsTakenOnceByItsOwnBytesWithTheSamePixels) {
   std::vector<uint8_t> copy = page, altered = page;
   altered[altered.size() / 2] ^= 0x5a;  // inside the compressed body
   ASSERT_EQ(altered.size(), page.size());
-  TextureDecodeAhead_Start(page.data(), uint32_t(page.size()));
-  TextureDecodeAhead_Start(altered.data(), uint32_t(altered.size()));
+  Graphics_TextureDecodeAheadStart(page.data(), uint32_t(page.size()));
+  Graphics_TextureDecodeAheadStart(altered.data(), uint32_t(altered.size()));
   CBitmap32 out, direct;
   bool ok = false;
-  EXPECT_FALSE(TextureDecodeAhead_Take(other.data(), uint32_t(other.size()), &out, &ok));
-  ASSERT_TRUE(TextureDecodeAhead_Take(copy.data(), uint32_t(copy.size()), &out, &ok));
+  EXPECT_FALSE(Graphics_TextureDecodeAheadTake(other.data(), uint32_t(other.size()), &out, &ok));
+  ASSERT_TRUE(Graphics_TextureDecodeAheadTake(copy.data(), uint32_t(copy.size()), &out, &ok));
   ASSERT_TRUE(ok);
-  ASSERT_TRUE(Image_Decode(page.data(), page.size(), &direct));
+  ASSERT_TRUE(Graphics_ImageDecode(page.data(), page.size(), &direct));
   EXPECT_EQ(out.width, direct.width);
   EXPECT_EQ(out.height, direct.height);
   EXPECT_EQ(out.pixels, direct.pixels);
-  EXPECT_FALSE(TextureDecodeAhead_Take(page.data(), uint32_t(page.size()), &out, &ok));  // taken already
+  EXPECT_FALSE(Graphics_TextureDecodeAheadTake(page.data(), uint32_t(page.size()), &out, &ok));  // taken already
 
   CBitmap32 damaged(1, 1, 7), untouched(1, 1, 7);
-  const bool decodes = Image_Decode(altered.data(), altered.size(), &untouched);
-  ASSERT_TRUE(TextureDecodeAhead_Take(altered.data(), uint32_t(altered.size()), &damaged, &ok));
+  const bool decodes = Graphics_ImageDecode(altered.data(), altered.size(), &untouched);
+  ASSERT_TRUE(Graphics_TextureDecodeAheadTake(altered.data(), uint32_t(altered.size()), &damaged, &ok));
   EXPECT_EQ(ok, decodes);
   EXPECT_EQ(damaged.pixels, untouched.pixels);
 
   const uint8_t raw[16] = {'R', 'A', 'W', ' ', 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-  TextureDecodeAhead_Start(raw, sizeof raw);
-  EXPECT_FALSE(TextureDecodeAhead_Take(raw, sizeof raw, &out, &ok));
+  Graphics_TextureDecodeAheadStart(raw, sizeof raw);
+  EXPECT_FALSE(Graphics_TextureDecodeAheadTake(raw, sizeof raw, &out, &ok));
 
-  TextureDecodeAhead_Start(other.data(), uint32_t(other.size()));
-  TextureDecodeAhead_DropAll();
-  EXPECT_FALSE(TextureDecodeAhead_Take(other.data(), uint32_t(other.size()), &out, &ok));
+  Graphics_TextureDecodeAheadStart(other.data(), uint32_t(other.size()));
+  Graphics_TextureDecodeAheadDropAll();
+  EXPECT_FALSE(Graphics_TextureDecodeAheadTake(other.data(), uint32_t(other.size()), &out, &ok));
 }
 
 // Pages past the budget of bytes or of pages held ahead are left to their first draw; taking
@@ -60,30 +60,30 @@ TEST(TextureDecodeAhead, APageIsTakenOnceByItsOwnBytesWithTheSamePixels) {
 TEST(TextureDecodeAhead, PagesBeyondTheBudgetAreLeftToTheirFirstDraw) {
   std::vector<std::vector<uint8_t>> pages;
   for (uint32_t i = 0; i < 17; ++i) pages.push_back(Png(2, 2, i));
-  for (const auto& page : pages) TextureDecodeAhead_Start(page.data(), uint32_t(page.size()));
+  for (const auto& page : pages) Graphics_TextureDecodeAheadStart(page.data(), uint32_t(page.size()));
   CBitmap32 tiny;
   bool tinyOk = false;
-  EXPECT_FALSE(TextureDecodeAhead_Take(pages[16].data(), uint32_t(pages[16].size()), &tiny, &tinyOk));
-  EXPECT_TRUE(TextureDecodeAhead_Take(pages[0].data(), uint32_t(pages[0].size()), &tiny, &tinyOk));
-  TextureDecodeAhead_Start(pages[16].data(), uint32_t(pages[16].size()));
-  EXPECT_TRUE(TextureDecodeAhead_Take(pages[16].data(), uint32_t(pages[16].size()), &tiny, &tinyOk));
-  TextureDecodeAhead_DropAll();
+  EXPECT_FALSE(Graphics_TextureDecodeAheadTake(pages[16].data(), uint32_t(pages[16].size()), &tiny, &tinyOk));
+  EXPECT_TRUE(Graphics_TextureDecodeAheadTake(pages[0].data(), uint32_t(pages[0].size()), &tiny, &tinyOk));
+  Graphics_TextureDecodeAheadStart(pages[16].data(), uint32_t(pages[16].size()));
+  EXPECT_TRUE(Graphics_TextureDecodeAheadTake(pages[16].data(), uint32_t(pages[16].size()), &tiny, &tinyOk));
+  Graphics_TextureDecodeAheadDropAll();
 
   const std::vector<uint8_t> big = Png(4096, 4096, 3, false), big2 = Png(2048, 4097, 4, false),
                              small = Png(8, 8, 5);
-  TextureDecodeAhead_Start(big.data(), uint32_t(big.size()));    // 64 MiB
-  TextureDecodeAhead_Start(big2.data(), uint32_t(big2.size()));  // past 96 MiB
-  TextureDecodeAhead_Start(small.data(), uint32_t(small.size()));
+  Graphics_TextureDecodeAheadStart(big.data(), uint32_t(big.size()));    // 64 MiB
+  Graphics_TextureDecodeAheadStart(big2.data(), uint32_t(big2.size()));  // past 96 MiB
+  Graphics_TextureDecodeAheadStart(small.data(), uint32_t(small.size()));
   CBitmap32 out;
   bool ok = false;
-  EXPECT_FALSE(TextureDecodeAhead_Take(big2.data(), uint32_t(big2.size()), &out, &ok));
-  EXPECT_TRUE(TextureDecodeAhead_Take(small.data(), uint32_t(small.size()), &out, &ok));
-  EXPECT_TRUE(TextureDecodeAhead_Take(big.data(), uint32_t(big.size()), &out, &ok));
+  EXPECT_FALSE(Graphics_TextureDecodeAheadTake(big2.data(), uint32_t(big2.size()), &out, &ok));
+  EXPECT_TRUE(Graphics_TextureDecodeAheadTake(small.data(), uint32_t(small.size()), &out, &ok));
+  EXPECT_TRUE(Graphics_TextureDecodeAheadTake(big.data(), uint32_t(big.size()), &out, &ok));
   EXPECT_EQ(out.width, 4096);
-  TextureDecodeAhead_Start(big2.data(), uint32_t(big2.size()));
-  EXPECT_TRUE(TextureDecodeAhead_Take(big2.data(), uint32_t(big2.size()), &out, &ok));
+  Graphics_TextureDecodeAheadStart(big2.data(), uint32_t(big2.size()));
+  EXPECT_TRUE(Graphics_TextureDecodeAheadTake(big2.data(), uint32_t(big2.size()), &out, &ok));
   EXPECT_TRUE(ok);
-  TextureDecodeAhead_DropAll();
+  Graphics_TextureDecodeAheadDropAll();
 }
 
 }  // namespace bw::texture_decode_ahead_test

@@ -27,11 +27,11 @@ namespace bw {
 namespace {
 
 void SourceUndecodable(const GPUTexture* texture) {
-  ErrorConsole_Write((Graphics_UndecodableTextureLine(*texture) + "\n").c_str());
+  Value_ErrorConsoleWrite((Graphics_UndecodableTextureLine(*texture) + "\n").c_str());
 }
 
 [[maybe_unused]] const bool g_hookFilled = [] {
-  GpuTexture_Hooks().sourceUndecodable = &SourceUndecodable;
+  Graphics_GpuTextureHooks().sourceUndecodable = &SourceUndecodable;
   return true;
 }();
 

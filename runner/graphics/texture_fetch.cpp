@@ -24,11 +24,11 @@ bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
 bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, bool synchronous,
                   bool groupAware) {
   const bool ready = TextureEntry_OwnsTexture(e);
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
   if (m == nullptr) return ready || alwaysTrue;
   if (!force && e->internalGroup == 0 && m->automaticLoading == 0) return ready || alwaysTrue;
   const bool asynchronous = !synchronous && m->asynchronousDefault != 0;
-  const TextureGroup* g = bw::TextureGroups_At(e->textureGroup);
+  const TextureGroup* g = Graphics_TextureGroupsAt(e->textureGroup);
   if (groupAware && g != nullptr && g->kind == 1) {
     if (g->loaded) return true;
     if (m->FindGroupRequest(e->textureGroup, 1) >= 0) return true;
@@ -68,17 +68,17 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
   if (e == nullptr) return nullptr;
   if (bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware)) return e;
   if (TextureEntry_OwnsTexture(e)) {
-    bw::MainConsole_Printf("State error for texture %d\n", index);
+    bw::Value_MainConsolePrintf("State error for texture %d\n", index);
     return e;
   }
-  if (TextureLoadManager* m = bw::TextureLoader_Get(); m != nullptr && m->fallbackSprite >= 0) {
-    const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
+  if (TextureLoadManager* m = bw::Graphics_TextureLoaderGet(); m != nullptr && m->fallbackSprite >= 0) {
+    const bw::TextureSpriteHooks& h = bw::Graphics_TextureSpriteHooks();
     int32_t from = -1;
     if (h.firstFrameTexture != nullptr && h.firstFrameTexture(m->fallbackSprite, &from)) {
       if (from != index && bw::Borrow(e, from, true)) return e;
     }
   }
-  if (const TexturePageEntry* f = bw::Texture_FallbackImage()) {
+  if (const TexturePageEntry* f = bw::Graphics_TextureFallbackImage()) {
     if (f->textureIndex != index && bw::Borrow(e, f->textureIndex, false)) return e;
   }
   return nullptr;

@@ -6,10 +6,10 @@
 #include "runner/graphics/texture_load_manager.h"
 
 int32_t TextureGroup_GetStatus(int32_t group) {
-  const TextureGroup* g = bw::TextureGroups_At(group);
+  const TextureGroup* g = bw::Graphics_TextureGroupsAt(group);
   if (g == nullptr) return -1;
   if (g->fetched) return 3;
-  TextureLoadManager* m = bw::TextureLoader_Get();
+  TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m == nullptr) return -1;
   bw::MutexHold hold(&m->lock);
   const int32_t id = m->FindGroupRequest(group, 0);
@@ -23,8 +23,8 @@ namespace {
 // The status word of a group's line: a pending request (found again by its id) reads as loading
 // until every page has its texture.
 const char* InfoStatus(int32_t group) {
-  const TextureGroup* g = TextureGroups_At(group);
-  TextureLoadManager* m = TextureLoader_Get();
+  const TextureGroup* g = Graphics_TextureGroupsAt(group);
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
   if (g == nullptr || m == nullptr) return "Unknown";
   if (g->fetched) return "Fetched";
   MutexHold hold(&m->lock);
@@ -34,12 +34,12 @@ const char* InfoStatus(int32_t group) {
 }
 
 }  // namespace
-void TextureGroup_InfoTexts(float (*textWidth)(const char*), float h,
+void Graphics_TextureGroupInfoTexts(float (*textWidth)(const char*), float h,
                             std::vector<TextureGroupInfoText>* out) {
-  const int32_t count = TextureGroups_Count();
+  const int32_t count = Graphics_TextureGroupsCount();
   float statusX = 200.0f;
   for (int32_t i = 0; i < count; ++i) {
-    const TextureGroup& g = *TextureGroups_At(i);
+    const TextureGroup& g = *Graphics_TextureGroupsAt(i);
     statusX = std::max(statusX, textWidth(g.name ? g.name : "") + 20.0f);
   }
   statusX += 10.0f;
@@ -48,8 +48,8 @@ void TextureGroup_InfoTexts(float (*textWidth)(const char*), float h,
   out->push_back({10.0f, y, "Name:"});
   out->push_back({statusX, y, "Status:"});
   for (int32_t i = 0; i < count; ++i) {
-    const TextureGroup& g = *TextureGroups_At(i);
-    if (TextureGroup_IsInternal(g)) continue;
+    const TextureGroup& g = *Graphics_TextureGroupsAt(i);
+    if (Graphics_TextureGroupIsInternal(g)) continue;
     y += h;
     out->push_back({10.0f, y, g.name ? g.name : ""});
     out->push_back({statusX, y, InfoStatus(i)});

@@ -16,6 +16,6 @@ struct TextureGroupInfoText {
   const char* text = nullptr;  // a group's name, or a fixed text
 };
 // The section laid out with the overlay font's text width and line height.
-void TextureGroup_InfoTexts(float (*textWidth)(const char*), float lineHeight,
+void Graphics_TextureGroupInfoTexts(float (*textWidth)(const char*), float lineHeight,
                             std::vector<TextureGroupInfoText>* out);
 }  // namespace bw

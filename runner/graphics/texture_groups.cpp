@@ -63,7 +63,7 @@ bool TextureGroups_LoadChunk(const bw::ChunkView& c) {
 void TextureGroups_RemapTextures() {
   for (TextureGroup& g : bw::Groups())
     for (int32_t& id : g.textures) {
-      const int32_t t = bw::TextureTable_PageTexture(id);
+      const int32_t t = bw::Graphics_TextureTablePageTexture(id);
       if (t >= 0) id = t;
     }
 }
@@ -72,10 +72,10 @@ void TextureGroups_MarkEntries() {
   auto& groups = bw::Groups();
   for (size_t i = 0; i < groups.size(); ++i)
     for (int32_t t : groups[i].textures) {
-      if (t < 0 || t >= bw::TextureTable_Count()) continue;
+      if (t < 0 || t >= bw::Graphics_TextureTableCount()) continue;
       if (TextureEntry* e = GR_Texture_GetEntry(t)) {
         e->textureGroup = static_cast<int32_t>(i);
-        e->internalGroup = bw::TextureGroup_IsInternal(groups[i]) ? 1 : 0;
+        e->internalGroup = bw::Graphics_TextureGroupIsInternal(groups[i]) ? 1 : 0;
       }
     }
 }
@@ -98,7 +98,7 @@ TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex) {
 }
 
 void TextureGroup_RefreshStatus(int32_t group) {
-  TextureGroup* g = bw::TextureGroups_At(group);
+  TextureGroup* g = bw::Graphics_TextureGroupsAt(group);
   if (g == nullptr) return;
   g->loaded = 1;
   g->fetched = 1;
@@ -124,17 +124,17 @@ void GR_Texture_RefreshGroupStatus(int32_t index) {
 
 
 namespace bw {
-int32_t TextureGroups_Count() { return static_cast<int32_t>(Groups().size()); }
-TextureGroup* TextureGroups_At(int32_t group) {
+int32_t Graphics_TextureGroupsCount() { return static_cast<int32_t>(Groups().size()); }
+TextureGroup* Graphics_TextureGroupsAt(int32_t group) {
   auto& groups = Groups();
   return group >= 0 && static_cast<size_t>(group) < groups.size() ? &groups[static_cast<size_t>(group)] : nullptr;
 }
-int32_t TextureGroups_Add(TextureGroup group) {
+int32_t Graphics_TextureGroupsAdd(TextureGroup group) {
   Groups().push_back(std::move(group));
   return static_cast<int32_t>(Groups().size() - 1);
 }
-void TextureGroups_Clear() { Groups().clear(); }
-bool TextureGroup_IsInternal(const TextureGroup& g) {
+void Graphics_TextureGroupsClear() { Groups().clear(); }
+bool Graphics_TextureGroupIsInternal(const TextureGroup& g) {
   return g.name != nullptr && std::strncmp(g.name, "__Vx__", 6) == 0;
 }
 }  // namespace bw
@@ -143,11 +143,11 @@ namespace bw {
 namespace {
 // An entry of a group let go of its texture: the group is no longer loaded (texture_table.h).
 void EntryFreed(int32_t group) {
-  if (TextureGroup* g = TextureGroups_At(group)) g->loaded = 0;
+  if (TextureGroup* g = Graphics_TextureGroupsAt(group)) g->loaded = 0;
 }
 
 [[maybe_unused]] const bool g_tableHooksFilled = [] {
-  TextureTable_Hooks().entryFreed = &EntryFreed;
+  Graphics_TextureTableHooks().entryFreed = &EntryFreed;
   return true;
 }();
 }  // namespace

@@ -35,11 +35,11 @@ void TextureGroup_RefreshStatus(int32_t group);
 void GR_Texture_RefreshGroupStatus(int32_t index);
 
 namespace bw {
-int32_t TextureGroups_Count();
-TextureGroup* TextureGroups_At(int32_t group);
+int32_t Graphics_TextureGroupsCount();
+TextureGroup* Graphics_TextureGroupsAt(int32_t group);
 // Test support: adds a group (its texts must outlive it) and empties the table.
-int32_t TextureGroups_Add(TextureGroup group);
-void TextureGroups_Clear();
+int32_t Graphics_TextureGroupsAdd(TextureGroup group);
+void Graphics_TextureGroupsClear();
 // True when the group's name marks it internal ("__Vx__...").
-bool TextureGroup_IsInternal(const TextureGroup& group);
+bool Graphics_TextureGroupIsInternal(const TextureGroup& group);
 }  // namespace bw

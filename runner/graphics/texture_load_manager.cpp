@@ -28,7 +28,7 @@ std::unique_ptr<TextureLoadManager>& Manager() {
 // The file a page is kept in.
 std::string PageFileName(const TextureEntry& e) {
   char name[260];
-  const TextureGroup* g = TextureGroups_At(e.textureGroup);
+  const TextureGroup* g = Graphics_TextureGroupsAt(e.textureGroup);
   if (g != nullptr && g->directory != nullptr && g->directory[0] != '\0') {
     std::snprintf(name, sizeof name, "%s/%s_%d%s", g->directory, g->name ? g->name : "",
                   static_cast<int>(e.indexInGroup), g->extension ? g->extension : "");
@@ -94,7 +94,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
     switch (r->state.load()) {
       case 0:
         r->entry = GR_Texture_GetEntry(r->textureIndex);
-        r->state = r->textureIndex >= 0 && r->textureIndex < bw::TextureTable_Count() ? 1 : 11;
+        r->state = r->textureIndex >= 0 && r->textureIndex < bw::Graphics_TextureTableCount() ? 1 : 11;
         if (asynchronous) {
           TextureLoadLockGuard hold(this);
           tlm::Link(textureHead, textureTail, textureCount, r);
@@ -174,7 +174,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
           break;
         }
         if (r->bytes == nullptr) { e->loadFailed = -1; r->state = 12; break; }
-        if (bw::TextureDebug_Level() > 0)
+        if (bw::Graphics_TextureDebugLevel() > 0)
           Console_DebugPrintf("Loaded texture - %s - %d(%08x)\n", r->fileName.c_str(), r->size,
                               static_cast<unsigned>(reinterpret_cast<uintptr_t>(r->bytes)));
         TextureInfo info;
@@ -234,14 +234,14 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
 
 bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous) {
   for (;;) {
-    TextureGroup* g = bw::TextureGroups_At(r->group);
+    TextureGroup* g = bw::Graphics_TextureGroupsAt(r->group);
     switch (r->state.load()) {
       case 0:
         if (g == nullptr) {
           r->state = 5;
         } else {
           for (int32_t index : g->textures) {
-            if (index < 0 || index >= bw::TextureTable_Count()) continue;
+            if (index < 0 || index >= bw::Graphics_TextureTableCount()) continue;
             auto* t = new TextureRequest();
             t->id = NextTextureRequestId();
             t->textureIndex = index;
@@ -293,7 +293,7 @@ SpriteImageRequest* TextureLoadManager::FindImageRequest(int32_t id) {
 }
 
 HeldImageRequest::HeldImageRequest(int32_t id)
-    : guard(bw::TextureLoader_Get()),
+    : guard(bw::Graphics_TextureLoaderGet()),
       request(guard.manager != nullptr ? guard.manager->FindImageRequest(id) : nullptr) {}
 
 void TextureLoadManager::CancelImageRequests(int32_t sprite) {
@@ -306,7 +306,7 @@ SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t
                                        int32_t x, int32_t y, bool keepPixels)
     : spriteIndex(sprite), frameCount(frames > 0 ? frames : 0), xOrigin(x), yOrigin(y),
       prefetch(keepPixels ? 1 : 0), fileName(name != nullptr ? name : "") {
-  TextureLoadManager* m = bw::TextureLoader_Get();
+  TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m != nullptr) {
     TextureLoadLockGuard hold(m);
     id = m->NextImageRequestId();
@@ -318,19 +318,19 @@ SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t
 SpriteImageRequest::~SpriteImageRequest() {
   std::free(pixels);
   std::free(bytes);
-  const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
+  const bw::TextureSpriteHooks& h = bw::Graphics_TextureSpriteHooks();
   if (h.freeSkeletonRequest != nullptr) h.freeSkeletonRequest(this);
 }
 
 bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool asynchronous) {
-  TextureGroup* g = bw::TextureGroups_At(group);
+  TextureGroup* g = bw::Graphics_TextureGroupsAt(group);
   if (g == nullptr) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "TextureLoadManager::LoadGroup(): Texture group with index %d not found\n", group);
     return false;
   }
   if (g->kind == 0) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "TextureLoadManager::LoadGroup(): Only dynamic groups can be loaded with "
         "texturegroup_load() - \"%s\" is of type Default\n",
         g->name ? g->name : "");
@@ -349,14 +349,14 @@ bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool asynchrono
 }
 
 bool TextureLoadManager::UnloadGroup(int32_t group) {
-  TextureGroup* g = bw::TextureGroups_At(group);
+  TextureGroup* g = bw::Graphics_TextureGroupsAt(group);
   if (g == nullptr) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "TextureLoadManager::UnloadGroup(): Texture group with index %d not found\n", group);
     return false;
   }
   if (g->kind == 0) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "TextureLoadManager::UnloadGroup(): Texture group %s is in WAD and can't be unloaded\n",
         g->name ? g->name : "");
     return false;
@@ -370,7 +370,7 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
   for (int32_t index : g->textures) {
     const TextureEntry* e = GR_Texture_GetEntry(index);
     if (e == nullptr) continue;
-    const int32_t page = bw::TextureTable_PageTexture(e->pageIndex);
+    const int32_t page = bw::Graphics_TextureTablePageTexture(e->pageIndex);
     GR_Texture_Free(page >= 0 ? page : index);
   }
   TextureGroup_RefreshStatus(group);
@@ -412,7 +412,7 @@ void TextureLoadManager::CancelGroupRequest(GroupRequest* request, bool alsoText
   TextureLoadLockGuard hold(this);
   request->cancel = 1;
   if (!alsoTextures) return;
-  const TextureGroup* g = bw::TextureGroups_At(request->group);
+  const TextureGroup* g = bw::Graphics_TextureGroupsAt(request->group);
   if (g == nullptr) return;
   for (TextureRequest* t = textureHead; t != nullptr; t = t->next)
     for (int32_t index : g->textures)
@@ -437,7 +437,7 @@ void TextureLoadManager::CancelTexture(int32_t textureIndex, bool alsoGroup) {
 }
 
 void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId) {
-  TextureLoadManager* m = bw::TextureLoader_Get();
+  TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m == nullptr) {
     std::free(bytes);
     return;
@@ -461,7 +461,7 @@ void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t reque
 
 void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
                                          int32_t requestId) {
-  TextureLoadManager* m = bw::TextureLoader_Get();
+  TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m == nullptr) {
     std::free(pixels);
     return;
@@ -484,20 +484,20 @@ void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_
 
 namespace bw {
 
-TextureLoadManager* TextureLoader_Get() { return tlm::Manager().get(); }
+TextureLoadManager* Graphics_TextureLoaderGet() { return tlm::Manager().get(); }
 
-TextureSpriteHooks& Texture_SpriteHooks() {
+TextureSpriteHooks& Graphics_TextureSpriteHooks() {
   static TextureSpriteHooks hooks;
   return hooks;
 }
 
-void TextureLoader_Create() {
+void Graphics_TextureLoaderCreate() {
   if (tlm::Manager() == nullptr) {
     tlm::Manager() = std::make_unique<TextureLoadManager>();
     tlm::Manager()->Init();
   }
 }
-void TextureLoader_Destroy() {
+void Graphics_TextureLoaderDestroy() {
   TextureLoadManager* m = tlm::Manager().get();
   if (m == nullptr) return;
   while (TextureRequest* r = m->textureHead) {

@@ -174,11 +174,11 @@ struct TextureSpriteHooks {
   // What a skeleton request still holds, freed with the request. Null: nothing.
   void (*freeSkeletonRequest)(SpriteImageRequest* request) = nullptr;
 };
-TextureSpriteHooks& Texture_SpriteHooks();
+TextureSpriteHooks& Graphics_TextureSpriteHooks();
 
-void TextureLoader_Create();
+void Graphics_TextureLoaderCreate();
 // Test support: drops the manager and every request it holds.
-void TextureLoader_Destroy();
+void Graphics_TextureLoaderDestroy();
 // The one manager, null before start-up makes it.
-TextureLoadManager* TextureLoader_Get();
+TextureLoadManager* Graphics_TextureLoaderGet();
 }  // namespace bw

@@ -86,7 +86,7 @@ int32_t GR_Texture_CreateFromTXTR(const uint8_t* data, uint32_t size, bool allow
       ttd::FillSizes(e, info.width, info.height, info.width, info.height);
     } else {
       // Page data of no known image kind: the page keeps no texture and draws nothing.
-      bw::MainConsole_Printf("Texture page %d is not an image the runner can read\n", slot);
+      bw::Value_MainConsolePrintf("Texture page %d is not an image the runner can read\n", slot);
       ttd::FillSizes(e, 1, 1, 1, 1);
     }
   } else {
@@ -183,7 +183,7 @@ void FreeEntry(TextureEntry* e) {
     e->texture = nullptr;
     Graphics::FreeTexture(t);
   }
-  if (TextureTable_Hooks().entryFreed != nullptr) TextureTable_Hooks().entryFreed(e->textureGroup);
+  if (Graphics_TextureTableHooks().entryFreed != nullptr) Graphics_TextureTableHooks().entryFreed(e->textureGroup);
   if (e->pageIndex == -1) e->inUse = 0;
 }
 }  // namespace bw::graphics_detail
@@ -197,8 +197,8 @@ void GR_Texture_Free(int32_t index) {
 }
 
 void GR_Texture_FreeAll() {
-  if (bw::TextureTable_Hooks().beforeFreeAll != nullptr) bw::TextureTable_Hooks().beforeFreeAll();
-  bw::TextureDecodeAhead_DropAll();  // a page not drawn by now never will be
+  if (bw::Graphics_TextureTableHooks().beforeFreeAll != nullptr) bw::Graphics_TextureTableHooks().beforeFreeAll();
+  bw::Graphics_TextureDecodeAheadDropAll();  // a page not drawn by now never will be
   auto& t = ttd::T();
   for (const auto& e : ttd::g_entries) ttd::FreeEntry(e.get());
   ttd::g_entries.clear();
@@ -217,19 +217,19 @@ void GR_Texture_FindFallback() {
 }
 
 namespace bw {
-TextureTableHooks& TextureTable_Hooks() {
+TextureTableHooks& Graphics_TextureTableHooks() {
   static TextureTableHooks hooks;
   return hooks;
 }
 
-int32_t TextureTable_Count() { return static_cast<int32_t>(ttd::g_entries.size()); }
-int32_t TextureTable_PageTexture(int32_t page) {
+int32_t Graphics_TextureTableCount() { return static_cast<int32_t>(ttd::g_entries.size()); }
+int32_t Graphics_TextureTablePageTexture(int32_t page) {
   const auto& map = ttd::T().pageMap;
   return page >= 0 && static_cast<size_t>(page) < map.size() ? map[static_cast<size_t>(page)] : -1;
 }
-void TextureTable_SetPageMap(const int32_t* indexes, int32_t count) {
+void Graphics_TextureTableSetPageMap(const int32_t* indexes, int32_t count) {
   ttd::T().pageMap.assign(indexes, indexes + count);
 }
-const TexturePageEntry* Texture_FallbackImage() { return ttd::T().fallback; }
+const TexturePageEntry* Graphics_TextureFallbackImage() { return ttd::T().fallback; }
 }  // namespace bw
 

@@ -73,11 +73,11 @@ void GR_Texture_FindFallback();
 
 namespace bw {
 // Slots handed out; the data file's page map (page position -> texture index).
-int32_t TextureTable_Count();
-int32_t TextureTable_PageTexture(int32_t page);
-void TextureTable_SetPageMap(const int32_t* indexes, int32_t count);
+int32_t Graphics_TextureTableCount();
+int32_t Graphics_TextureTablePageTexture(int32_t page);
+void Graphics_TextureTableSetPageMap(const int32_t* indexes, int32_t count);
 // The fallback image's page entry, none when the data file has none.
-const TexturePageEntry* Texture_FallbackImage();
+const TexturePageEntry* Graphics_TextureFallbackImage();
 // The table's users above it, which fill these when the program starts: the surfaces let go of
 // their entries before all go (surface_table.cpp).
 struct TextureTableHooks {
@@ -85,5 +85,5 @@ struct TextureTableHooks {
   // An entry of the group let go of its texture (the texture groups, texture_groups.cpp).
   void (*entryFreed)(int32_t group) = nullptr;
 };
-TextureTableHooks& TextureTable_Hooks();
+TextureTableHooks& Graphics_TextureTableHooks();
 }  // namespace bw

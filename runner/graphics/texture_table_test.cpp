@@ -20,9 +20,9 @@ class TextureTable : public ::testing::Test {
   void TearDown() override { Reset(); }
   static void Reset() {
     GR_Texture_FreeAll();
-    TextureGroups_Clear();
-    TextureLoader_Destroy();
-    TextureLoader_Create();
+    Graphics_TextureGroupsClear();
+    Graphics_TextureLoaderDestroy();
+    Graphics_TextureLoaderCreate();
   }
 };
 
@@ -69,7 +69,7 @@ TEST_F(TextureTable, CreateFromDataTellsPixelsFromFiles) {
 
   CBitmap32 image(128, 64, 0xFF00FF00);
   std::vector<uint8_t> png;
-  ASSERT_TRUE(Image_EncodePng(image, &png));
+  ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
   const int32_t file = GR_Texture_CreateFromData(100, 60, png.data(), static_cast<uint32_t>(png.size()), 6);
   ASSERT_GE(file, 0);
   const TextureEntry* e = GR_Texture_GetEntry(file);
@@ -100,17 +100,17 @@ TEST_F(TextureTable, ExplicitLoadingQueuesNothing) {
   g.kind = 1;
   const int32_t page = GR_Texture_CreateFromTXTR(nullptr, 0, false);
   g.textures = {page};
-  TextureGroups_Add(g);
+  Graphics_TextureGroupsAdd(g);
   GR_Texture_GetEntry(page)->textureGroup = 0;
-  TextureLoader_Get()->automaticLoading = 0;
+  Graphics_TextureLoaderGet()->automaticLoading = 0;
   EXPECT_FALSE(GR_Texture_EnsureLoaded(page, false, false, false, true));
-  EXPECT_EQ(TextureLoader_Get()->groupCount, 0);
-  EXPECT_EQ(TextureLoader_Get()->textureCount, 0);
+  EXPECT_EQ(Graphics_TextureLoaderGet()->groupCount, 0);
+  EXPECT_EQ(Graphics_TextureLoaderGet()->textureCount, 0);
   EXPECT_EQ(GR_Texture_Get(page, false, false, false, true), nullptr) << "no fallback either";
 }
 
 TEST_F(TextureTable, RequestIdsWrapToZero) {
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
   m->nextGroupId = INT32_MAX;
   EXPECT_EQ(m->NextGroupRequestId(), INT32_MAX);
   EXPECT_EQ(m->NextGroupRequestId(), 0);
@@ -119,7 +119,7 @@ TEST_F(TextureTable, RequestIdsWrapToZero) {
 // The built-in image table: 17 images, raw blocks and one PNG; its whole span counts as program
 // data, the last image's last byte included.
 TEST_F(TextureTable, BuiltinImagesAreProgramData) {
-  const uint8_t* table = BuiltinImages_Table();
+  const uint8_t* table = Graphics_BuiltinImagesTable();
   EmbeddedImages_Register(table);
   uint32_t count, lastSize, lastOffset;
   std::memcpy(&count, table, 4);
@@ -144,8 +144,8 @@ TEST_F(TextureTable, BuiltinImagesAreProgramData) {
 // Registered at start-up, the built-in table is made only when an image is first asked for;
 // the image then is the one the table gives when made at once, whichever is asked first.
 TEST_F(TextureTable, BuiltinImagesAreMadeAtTheirFirstUseWithTheSameImages) {
-  EmbeddedImages_RegisterBuiltin();
-  const uint8_t* table = BuiltinImages_Table();
+  Graphics_EmbeddedImagesRegisterBuiltin();
+  const uint8_t* table = Graphics_BuiltinImagesTable();
   EXPECT_FALSE(EmbeddedImages_Contains(table)) << "not registered before an image is asked for";
   const int32_t asked[] = {15, 3, 16, 0};
   for (const int32_t image : asked) {
@@ -164,7 +164,7 @@ TEST_F(TextureTable, BuiltinImagesAreMadeAtTheirFirstUseWithTheSameImages) {
     ASSERT_EQ(early->sourceSize, size) << image;
     EXPECT_EQ(std::memcmp(early->sourceData, bytes.data(), size), 0) << image;
     Graphics::FreeTexture(early);
-    EmbeddedImages_RegisterBuiltin();
+    Graphics_EmbeddedImagesRegisterBuiltin();
   }
   EXPECT_EQ(EmbeddedImage_CreateTexture(17), nullptr);
   EmbeddedImages_Register(table);

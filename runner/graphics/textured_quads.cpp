@@ -65,7 +65,7 @@ bool GR_Texture_DrawQuad(GPUTexture* texture, float x1, float y1, float x2, floa
                          float y3, float x4, float y4, float uL, float vT, float uR, float vB,
                          uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4) {
   auto* v = static_cast<tqd::Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   const tqd::Vertex tl{uL, vT, c1, x1, y1, z}, tr{uR, vT, c2, x2, y2, z};
   const tqd::Vertex br{uR, vB, c3, x3, y3, z}, bl{uL, vB, c4, x4, y4, z};
   v[0] = tl, v[1] = tr, v[2] = br, v[3] = br, v[4] = bl, v[5] = tl;
@@ -247,7 +247,7 @@ bool GR_Texture_DrawTiled(int32_t index, float xo, float yo, float x, float y, f
          !tileV || sy < areaTop + areaHeight;) {
       auto* v = static_cast<tqd::Vertex*>(
           Graphics::AllocVerts(6, e->texture, Graphics::kFormatTextured, 4));
-      const float l = sx - xo * xs, t = sy - yo * ys, z = bw::Draw_GetDepth();
+      const float l = sx - xo * xs, t = sy - yo * ys, z = bw::Base_DrawGetDepth();
       v[0] = {0, 0, c, l, t, z};
       v[1] = {uR, 0, c, l + w, t, z};
       v[2] = {uR, vB, c, l + w, t + h, z};
@@ -274,7 +274,7 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
     GR_TPE_Draw(p, xo, yo, x, y, xs, ys, 0, colour, alpha);
     return true;
   }
-  const ViewCullRectangle r = bw::GR_GetViewCullRect();
+  const ViewCullRectangle r = bw::Graphics_GetViewCullRect();
   const float stepx = p->boundingWidth * std::fabs(xs), stepy = p->boundingHeight * std::fabs(ys);
   float coverW = stepx, coverH = stepy;
   if (tileH) {
@@ -290,7 +290,7 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
   const uint32_t* corner = Draw_QuadColours(colour, alpha);
   const float uL = p->x * e->texelWidth, uR = (p->x + p->width) * e->texelWidth;
   const float vT = p->y * e->texelHeight, vB = (p->y + p->height) * e->texelHeight;
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   int64_t remaining = static_cast<int64_t>(rows) * columns * 6;
   tqd::Vertex* v = nullptr;
   int64_t room = 0;

@@ -41,10 +41,10 @@ class TexturedQuads : public ::testing::Test {
   }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
-    RenderStates().Reset();
+    Graphics_RenderStates().Reset();
     GR_SetTextureInterpolation(false);
     FullView();
-    RenderStates().Flush();
+    Graphics_RenderStates().Flush();
     ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     Graphics::FlushBatch();
@@ -53,8 +53,8 @@ class TexturedQuads : public ::testing::Test {
 
   static void FullView() {
     GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
   }
   // A texture of the table from 0xAABBGGRR words, row by row.
   static int32_t Texture(int32_t w, int32_t h, const std::vector<uint32_t>& words) {
@@ -96,9 +96,9 @@ TEST_F(TexturedQuads, QuadVerticesComeInTheStandardOrder) {
 // bit 0, BR blue bit 16, BL both) under the colour and alpha it was drawn with.
 TEST_F(TexturedQuads, CornerTagsMarkEachCornerWhenSwitchedOn) {
   const int32_t index = Texture(2, 2, std::vector<uint32_t>(4, 0xffffffffu));
-  Draw_SetCornerTags(true);
+  Graphics_DrawSetCornerTags(true);
   EXPECT_TRUE(GR_Texture_Draw(index, 0, 0, 0, 0, 1, 1, 0, 0x00204060u, 1.0f));
-  Draw_SetCornerTags(false);
+  Graphics_DrawSetCornerTags(false);
   const std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 6u);
   const uint32_t cs[6] = {0xff204060u, 0xff204061u, 0xff214060u, 0xff214060u, 0xff214061u,
@@ -222,14 +222,14 @@ TEST_F(TexturedQuads, FourColourFormsBuildTheirCornerColours) {
 TEST_F(TexturedQuads, TiledTexturesStartBeforeTheAreaAndStepByTheScaledImage) {
   const int32_t index = Texture(32, 32, std::vector<uint32_t>(32 * 32, 0xffffffffu));
   // Fans are drawn one by one: the last one waits in the batch.
-  const int32_t flushes = VertexBatch_FlushCount();
+  const int32_t flushes = Graphics_VertexBatchFlushCount();
   ASSERT_TRUE(GR_Texture_DrawTiled(index, 0, 0, 70, 0, 1, 1, true, false, 0, 0, 100, 100,
                                    0xffffffffu, 1));
   std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 4u);
   EXPECT_EQ(v[0].x, 70);
   EXPECT_EQ(v[1].x, 102);
-  EXPECT_EQ(VertexBatch_FlushCount() - flushes, 4) << "each fan (columns -26, 6, 38, 70) opens a draw";
+  EXPECT_EQ(Graphics_VertexBatchFlushCount() - flushes, 4) << "each fan (columns -26, 6, 38, 70) opens a draw";
   Graphics::FlushBatch();
   ASSERT_TRUE(GR_Texture_DrawTiled(index, 0, 0, 70, 0, 1, 1, true, false, 0, 0, 5, 100,
                                    0xffffffffu, 1));
@@ -258,7 +258,7 @@ TEST_F(TexturedQuads, TiledFramesCoverTheViewAndOneFrameUnderPerspective) {
   p.textureIndex = static_cast<int16_t>(index);
   ASSERT_TRUE(GR_TPE_DrawTiled(&p, 0, 0, 5, 5, 1, 1, true, true, 0, 0, 0, 0, 0xffffffffu, 1));
   // Whole tiles over the culling rectangle and two more, starting a tile before it.
-  const ViewCullRectangle r = GR_GetViewCullRect();
+  const ViewCullRectangle r = Graphics_GetViewCullRect();
   const auto count = [](float span) { return static_cast<size_t>(((span + 15) / 16 + 2) * 16 / 16); };
   std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), count(r.right - r.left) * count(r.bottom - r.top) * 6);
@@ -298,8 +298,8 @@ TEST_F(TexturedQuads, PixelsOfTexturesAndSurfacesKeepTheirRows) {
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
   GR_SetViewArea(0, 0, 32, 32, 0);
-  Device_SetViewport(0, 0, 32, 32, 0, 1);
-  Device_SetScissorRect(0, 0, 32, 32);
+  Graphics_DeviceSetViewport(0, 0, 32, 32, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, 32, 32);
   Graphics::Clear(0xffff0000u, 1.0f, 0, 1);
   ASSERT_TRUE(GR_Texture_Draw(index, 0, 0, 0, 0, 8, 8, 0, 0xffffffffu, 1));
   Graphics::FlushBatch();
@@ -377,19 +377,19 @@ TEST_F(TexturedQuads, StagesWithoutATextureSampleTheDefaultWhite) {
   EXPECT_EQ(Pixel(4, 4), 0xff00ff00u);
   GR_EndFrame(false);
   ASSERT_TRUE(GR_BeginFrame());
-  for (int32_t stage = 0; stage < 8; ++stage) EXPECT_EQ(Stage_Texture(stage), nullptr);
+  for (int32_t stage = 0; stage < 8; ++stage) EXPECT_EQ(Graphics_StageTexture(stage), nullptr);
 }
 
 // A stage's pending mip setting decides whether the texture it binds gets a mip chain.
 TEST_F(TexturedQuads, StageMipSettingBuildsTheMipChain) {
   const int32_t index = Texture(16, 16, std::vector<uint32_t>(256, 0xffffffffu));
   GPUTexture* t = GR_Texture_GetGPUTexture(index);
-  RenderStates().SetSamplerState(2, kSsMipEnable, 1);
+  Graphics_RenderStates().SetSamplerState(2, kSsMipEnable, 1);
   Graphics::BindStageTexture(2, t, false);
   ASSERT_NE(t->resources, nullptr);
   EXPECT_EQ(t->resources->levels, 5);
   Graphics::BindStageTexture(2, nullptr, false);
-  RenderStates().SetSamplerState(2, kSsMipEnable, 0);
+  Graphics_RenderStates().SetSamplerState(2, kSsMipEnable, 0);
   GR_Texture_Free(index);
 }
 

@@ -14,7 +14,7 @@
 
 namespace bw {
 
-void Textures_DecodeAhead(const ChunkView& c) {
+void Graphics_TexturesDecodeAhead(const ChunkView& c) {
   try {
     const uint32_t n = c.ListCount();
     for (uint32_t i = 0; i < n; ++i) {
@@ -24,7 +24,7 @@ void Textures_DecodeAhead(const ChunkView& c) {
       const uint32_t data = c.U32(uint64_t{r} + 24);
       if (data == 0) continue;
       c.Need(data, length, "texture data");
-      TextureDecodeAhead_Start(c.Image() + data, length);
+      Graphics_TextureDecodeAheadStart(c.Image() + data, length);
     }
   } catch (const GameDataError&) {
   }
@@ -61,7 +61,7 @@ void Textures_LoadChunk(const ChunkView& c) {
       e->texture->mipLevels = static_cast<int32_t>(mips);
     }
   }
-  TextureTable_SetPageMap(ids.data(), static_cast<int32_t>(n));
+  Graphics_TextureTableSetPageMap(ids.data(), static_cast<int32_t>(n));
   const GameDataState& g = g_GameData;
   if (g.texturePages != nullptr) {
     ChunkView tpag(c.Image(), c.ImageSize(), static_cast<uint32_t>(g.texturePages - c.Image()),
@@ -73,7 +73,7 @@ void Textures_LoadChunk(const ChunkView& c) {
       if (entry == 0) continue;
       const int16_t page = static_cast<int16_t>(tpag.U16(uint64_t{entry} + 20));
       if (page < 0 || static_cast<uint32_t>(page) >= n) {
-        ErrorConsole_Write("what!!!!\n");
+        Value_ErrorConsoleWrite("what!!!!\n");
         continue;
       }
       const uint16_t id = static_cast<uint16_t>(ids[page]);

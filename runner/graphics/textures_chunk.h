@@ -7,5 +7,5 @@ class ChunkView;
 void Textures_LoadChunk(const ChunkView& c);
 // Starts decoding the chunk's pages ahead of their first draw, while start-up goes on. Damage is
 // left to the load, which reports it: a damaged chunk just starts nothing more.
-void Textures_DecodeAhead(const ChunkView& c);
+void Graphics_TexturesDecodeAhead(const ChunkView& c);
 }  // namespace bw

@@ -111,7 +111,7 @@ std::vector<bw::QuadCover> g_covers;
 bw::CoverMap g_coverMap;
 std::vector<uint32_t> g_visibleIndices;
 int32_t g_coverDraw = -1;  // the first cover of the flush's draw (-1: none)
-// Records of vertices kept on the device between frames (VertexBatch_KeepRecord).
+// Records of vertices kept on the device between frames (Graphics_VertexBatchKeepRecord).
 std::vector<DeviceVertexBuffer*> g_keptRecords;
 // Draws what waits, the latest first; `continuesRun` when a nearer draw of the same run went
 // just before.
@@ -141,7 +141,7 @@ int32_t StrideOf(uint32_t format) {
   if (format & kVertexFormatIdBit) {
     const VertexFormat* f = VertexFormat_Get(format);
     if (f == nullptr) {
-      bw::MainConsole_Printf("Invalid vertex format: 0x%x\n", format);
+      Value_MainConsolePrintf("Invalid vertex format: 0x%x\n", format);
       return 1;
     }
     return f->stride;
@@ -255,7 +255,7 @@ bool OpaqueBatch(const Batch& b, int32_t count) {
   const GPUTexture* t = b.format == 16 ? nullptr : b.texture;
   if (t == nullptr) t = bw::Graphics_DefaultTexture();
   if (t == nullptr || t->resources == nullptr || (t->resources->flags & 0x10u) == 0) return false;
-  if (bw::Shader_Current() != nullptr) return false;
+  if (Graphics_ShaderCurrent() != nullptr) return false;
   const uint8_t* p = b.data + at + 3;
   for (int32_t i = 0; i < count; ++i, p += b.stride)
     if (*p != 0xff) return false;
@@ -354,11 +354,11 @@ int32_t PositionOffset(uint32_t format) {
 // How the bound target's draws place their quads as the states stand.
 bw::CoverTransform CurrentCoverTransform() {
   bw::CoverTransform t{};
-  std::memcpy(t.m, bw::Device_Matrices().m[kMatrixWorldViewProjection].m, sizeof t.m);
-  const bw::DeviceViewportRecord& v = bw::Device_Viewport();
-  const bw::DeviceViewportRecord& s = bw::Device_Scissor();
+  std::memcpy(t.m, Graphics_DeviceMatrices().m[kMatrixWorldViewProjection].m, sizeof t.m);
+  const bw::DeviceViewportRecord& v = Graphics_DeviceViewport();
+  const bw::DeviceViewportRecord& s = Graphics_DeviceScissor();
   int32_t w = 0, h = 0;
-  bw::Device_TargetSize(&w, &h);
+  Graphics_DeviceTargetSize(&w, &h);
   t.vx = static_cast<float>(v.x), t.vy = static_cast<float>(v.y);
   t.vw = static_cast<float>(v.w), t.vh = static_cast<float>(v.h);
   constexpr int32_t kMost = 32767;  // covers keep pixels in 16 bits
@@ -367,11 +367,11 @@ bw::CoverTransform CurrentCoverTransform() {
   t.clip[2] = std::clamp(std::min({v.x + v.w, s.x + s.w, w}), t.clip[0], kMost);
   t.clip[3] = std::clamp(std::min({v.y + v.h, s.y + s.h, h}), t.clip[1], kMost);
   // With several samples a pixel is decided only when all of it lies on one side of an edge.
-  const GPUTexture* target = bw::RenderTarget_Colour(bw::RenderTarget_Level(), 0);
+  const GPUTexture* target = Graphics_RenderTargetColour(Graphics_RenderTargetLevel(), 0);
   t.margin = target != nullptr && target->sampleCount > 1 ? 0.5f : 1.0f / 64.0f;
   // A quad whose face is culled covers nothing.
-  t.covers = D3DState_Desc().cullMode == 0;
-  bw::CoverTransform_Prepare(&t);
+  t.covers = Graphics_D3DStateDesc().cullMode == 0;
+  Graphics_CoverTransformPrepare(&t);
   return t;
 }
 
@@ -391,7 +391,7 @@ int32_t AddCovers(const Batch& b, int32_t quads) {
   std::memcpy(p[1], v + s, 12);
   std::memcpy(p[2], v + 2 * s, 12);
   std::memcpy(p[3], v + 4 * s, 12);
-  const bw::QuadCover probe = bw::QuadCover_Of(t, p[0], p[1], p[2], p[3]);
+  const bw::QuadCover probe = Graphics_QuadCoverOf(t, p[0], p[1], p[2], p[3]);
   if ((probe.x1 - probe.x0) * (probe.y1 - probe.y0) < kSmallestCover) return -1;
   const int32_t first = static_cast<int32_t>(g_covers.size());
   g_covers.resize(g_covers.size() + static_cast<size_t>(quads));
@@ -401,7 +401,7 @@ int32_t AddCovers(const Batch& b, int32_t quads) {
     std::memcpy(p[1], v + s, 12);
     std::memcpy(p[2], v + 2 * s, 12);
     std::memcpy(p[3], v + 4 * s, 12);
-    out[q] = bw::QuadCover_Of(t, p[0], p[1], p[2], p[3]);
+    out[q] = Graphics_QuadCoverOf(t, p[0], p[1], p[2], p[3]);
   }
   return first;
 }
@@ -409,7 +409,7 @@ int32_t AddCovers(const Batch& b, int32_t quads) {
 // Starts a run of ordered draws on the bound target.
 void BeginRun() {
   int32_t w = 0, h = 0;
-  bw::Device_TargetSize(&w, &h);
+  Graphics_DeviceTargetSize(&w, &h);
   g_coverMap.Begin(w, h);
 }
 
@@ -428,7 +428,7 @@ void DrawVisibleQuads(int32_t firstVertex, int32_t quads, int32_t firstCover) {
     bw::GlQuadIndices(static_cast<uint32_t>(q) * 4, at);
     at += 6;
   }
-  bw::HiddenQuads_Count() += hidden;
+  Graphics_HiddenQuadsCount() += hidden;
   // With nothing hidden the shared reversed list says the same.
   if (hidden == 0) {
     bw::GlDevice_DrawQuadsReversed(firstVertex, quads);
@@ -443,7 +443,7 @@ uint32_t Program(int32_t variant, int32_t p) {
   uint32_t& name = g_programs[variant][p];
   if (name != 0 || g_programTried[variant][p]) return name;
   g_programTried[variant][p] = true;
-  const BuiltinProgramText& text = bw::BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
+  const BuiltinProgramText& text = Graphics_BuiltinProgramText(static_cast<BuiltinProgram>(p));
   std::string vertex = text.vertex, fragment = text.fragment;
   if (variant >= 1) {
     // After the version line, which must come first.
@@ -454,7 +454,7 @@ uint32_t Program(int32_t variant, int32_t p) {
   std::string error;
   const uint32_t made = bw::GlDevice_CreateProgram(vertex.c_str(), fragment.c_str(), &error, nullptr);
   if (made == 0) {
-    bw::MainConsole_Printf("Built-in program %d failed: %s\n", p, error.c_str());
+    Value_MainConsolePrintf("Built-in program %d failed: %s\n", p, error.c_str());
     return 0;
   }
   bw::GlDevice_BindBlock(made, "ModelViewProjectionConstantBuffer", kBindingMatrices);
@@ -485,7 +485,7 @@ bool OrderPrograms() { return !g_orderFailed; }
 void UploadTargetBlock() {
   // x: the turn of clip y; y: the rows of a back buffer drawn as the frame (else 0); z: the
   // sign slopes down the target take there (see the pixel programs' wrapping).
-  const bw::DeviceMatrices& d = bw::Device_Matrices();
+  const bw::DeviceMatrices& d = Graphics_DeviceMatrices();
   const float flip[4] = {d.flipped ? -1.0f : 1.0f, float(d.frameRowsOnWindow), d.frameRowsOnWindow > 0 ? -1.0f : 1.0f, 0};
   if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
   else bw::GlDevice_UpdateBuffer(1, g_targetBlock, 0, 16, flip);
@@ -499,15 +499,15 @@ namespace VertexBatchDetail = bw::vertex_batch_detail;
 namespace Graphics {
 
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) {
-  if (bw::GpuTexture_WaitingTarget() != nullptr) {
+  if (bw::Graphics_GpuTextureWaitingTarget() != nullptr) {
     bw::GpuTexture_NeedTexels(texture);
-    bw::GpuTexture_NeedBoundTexels();
+    bw::Graphics_GpuTextureNeedBoundTexels();
   }
   VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   const int32_t old = b.count;
   int32_t keep;
   const bool continues = texture == b.texture && type == b.type && format == b.format &&
-                         bw::RenderStates().anyDirty == 0 && !b.breakNext && b.shader == bw::Shader_Current() &&
+                         bw::Graphics_RenderStates().anyDirty == 0 && !b.breakNext && b.shader == bw::Graphics_ShaderCurrent() &&
                          b.baseStage == VertexBatchDetail::g_baseStage;
   // A batch that continues grows rather than breaking while it is under the largest batch: a
   // first frame's buffer starts small, and a break there would split draws later frames keep whole.
@@ -521,7 +521,7 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
     b.format = format;
     b.stride = VertexBatchDetail::StrideOf(format);
     b.breakNext = type == 3 || type == 5 || type == 6;
-    b.shader = bw::Shader_Current();
+    b.shader = bw::Graphics_ShaderCurrent();
     b.baseStage = VertexBatchDetail::g_baseStage;
     keep = old + n > b.capacity ? old : 0;
     if (keep + n > GetMaxBatchVerts()) keep = 0;
@@ -597,7 +597,7 @@ bool ReadsVertexNumber(const ShaderAsset* shader) {
 // that selects its shader, draws and resets it for each instance draws them all at once.
 void Flush(bool mayHold) {
   const Batch& b = g_batch;
-  ShaderAsset*& current = bw::Shader_Current();
+  ShaderAsset*& current = Graphics_ShaderCurrent();
   if ((b.type == -1 && g_held.empty()) || (b.shader == current && b.baseStage == g_baseStage)) return FlushAsBatched(mayHold);
   ShaderAsset* const selected = current;
   const int32_t stage = g_baseStage;
@@ -614,13 +614,13 @@ void FlushAsBatched(bool mayHold) {
   VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   if (b.type == -1) {
     DrawHeld();
-    RenderStates().ApplyDirty();
+    Graphics_RenderStates().ApplyDirty();
     return;
   }
   // A batch that tests depth or stencil on a frame moved onto a back buffer without them sends
   // the frame back to its own target first, which flushes: the batch waits aside meanwhile.
-  if (bool (*missing)() = bw::GpuTexture_Hooks().boundDepthMissing;
-      missing != nullptr && (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) && missing()) {
+  if (bool (*missing)() = Graphics_GpuTextureHooks().boundDepthMissing;
+      missing != nullptr && (Graphics_D3DStateDesc().depthEnable != 0 || Graphics_D3DStateDesc().stencilEnable != 0) && missing()) {
     const VertexBatchDetail::Batch waiting = b;
     b.type = -1;
     b.count = 0;
@@ -629,9 +629,9 @@ void FlushAsBatched(bool mayHold) {
   }
   // The copy of the target kept on the processor follows the batch before its quads are put in
   // the device's corner order.
-  const bw::DeviceMatrices& matrices = bw::Device_Matrices();
-  const bool mirrored = b.count > 0 && bw::Device_Exists() &&
-                        bw::TargetMirror_Draw(b.type, b.format, b.texture, b.data, b.count,
+  const bw::DeviceMatrices& matrices = Graphics_DeviceMatrices();
+  const bool mirrored = b.count > 0 && Graphics_DeviceExists() &&
+                        Graphics_TargetMirrorDraw(b.type, b.format, b.texture, b.data, b.count,
                                               &matrices.m[kMatrixWorldViewProjection], matrices.flipped);
   int32_t n = b.count;
   int32_t type = b.type;
@@ -642,17 +642,17 @@ void FlushAsBatched(bool mayHold) {
   const int32_t stride = b.stride;
   // A user program may read the vertex's number, which an indexed draw would change, and the
   // provoking vertex of a flat input, which the quads' corner order would.
-  const bool builtinProgram = bw::Shader_CurrentCompiled() == nullptr;
+  const bool builtinProgram = Graphics_ShaderCurrentCompiled() == nullptr;
   const int32_t quads = builtinProgram ? VertexBatchDetail::QuadCount(b, n) : 0;
   // Other triangles go out indexed as well, a user program's too unless it reads the vertex's
   // number: besides sharing vertices (each tile's corner is shaded once instead of up to twice),
   // an indexed draw reaches the software rasteriser's vertex stage in short runs, where one long
   // list with a vertex outside the target costs it time that grows with the square of the list.
   // The triangles, their order and their vertices stay those of the list.
-  const bool indexed = (builtinProgram || !VertexBatchDetail::ReadsVertexNumber(bw::Shader_Current())) && quads == 0 &&
+  const bool indexed = (builtinProgram || !VertexBatchDetail::ReadsVertexNumber(Graphics_ShaderCurrent())) && quads == 0 &&
                        type == 4 && n % 3 == 0 && n > 0 && b.count <= 65536;
   const int32_t bytes = (quads > 0 ? quads * 4 : indexed ? b.count : n) * stride;
-  if (n > 0 && stride > 0 && bw::Device_Exists()) {
+  if (n > 0 && stride > 0 && Graphics_DeviceExists()) {
     int32_t offset = 0;
     bool discard = false;
     DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset, &discard);
@@ -689,10 +689,10 @@ void FlushAsBatched(bool mayHold) {
     int32_t order = -1;
     if (quads > 0 && opaque && OrderPrograms() && bw::Graphics_OpaqueQuadsReplacePixels()) {
       // Orders starting afresh clear the depth: what waits must be drawn before that.
-      if (bw::DepthOrder_Restarts(quads)) DrawHeld();
+      if (Graphics_DepthOrderRestarts(quads)) DrawHeld();
       // A waiting depth buffer cleared to the far end takes orders: it is made for them.
       if (bw::Graphics_WaitingDepthTakesOrders()) bw::Graphics_MakeBoundDepth();
-      order = bw::DepthOrder_Reserve(quads);
+      order = Graphics_DepthOrderReserve(quads);
     }
     const int32_t covers = order >= 0 ? AddCovers(b, quads) : -1;
     if (order >= 0 && mayHold) {
@@ -720,12 +720,12 @@ void FlushAsBatched(bool mayHold) {
   } else {
     DrawHeld();
   }
-  if (mirrored) bw::TargetMirror_Drawn();
+  if (mirrored) Graphics_TargetMirrorDrawn();
   ++VertexBatchDetail::g_frameBatches;
   b.count = 0;
   b.type = -1;
   b.breakNext = true;
-  RenderStates().ApplyDirty();
+  Graphics_RenderStates().ApplyDirty();
 }
 
 }  // namespace bw::vertex_batch_detail
@@ -735,7 +735,7 @@ bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
   stride = VertexBatchDetail::StrideOf(fmt);
   usage = flags;
   size = count * stride;
-  if (bw::Device_Exists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
+  if (bw::Graphics_DeviceExists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
   return true;
 }
 
@@ -762,18 +762,18 @@ namespace Graphics {
 
 void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
   const int32_t stride = VertexBatchDetail::StrideOf(format);
-  if (CompiledShader* current = bw::Shader_CurrentCompiled()) {
+  if (CompiledShader* current = bw::Graphics_ShaderCurrentCompiled()) {
     // A user shader draws with its own program (the one made for its switches' values), the
     // input layout of the format for its inputs and its constant buffers; the fixed-function
     // buffers wait for the built-in programs.
     // The target's depth first: whether it has one is part of the kind of draw the program is
     // chosen for.
-    if (bw::D3DState_Desc().depthEnable != 0 || bw::D3DState_Desc().stencilEnable != 0) bw::Graphics_MakeBoundDepth();
-    const bw::ShaderDrawKind kind = bw::ShaderDrawKind_Now(current);
-    CompiledShader* shader = bw::Shader_ProgramForDraw(current, kind);
+    if (bw::Graphics_D3DStateDesc().depthEnable != 0 || bw::Graphics_D3DStateDesc().stencilEnable != 0) bw::Graphics_MakeBoundDepth();
+    const bw::ShaderDrawKind kind = bw::Graphics_ShaderDrawKindNow(current);
+    CompiledShader* shader = bw::Graphics_ShaderProgramForDraw(current, kind);
     const DeviceInputLayout* layout = shader->GetInputLayout(format);
     if (layout == nullptr || stride <= 0) {
-      bw::MainConsole_Printf("Draw failed due to invalid input layout\n");
+      bw::Value_MainConsolePrintf("Draw failed due to invalid input layout\n");
       return;
     }
     const uint32_t key = 0x80000000u | shader->program;
@@ -784,7 +784,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       VertexBatchDetail::g_boundFormat = format;
       VertexBatchDetail::g_boundProgram = key;
     }
-    bw::DepthOrder_BeforeDraw(bw::D3DState_Desc().depthEnable != 0, bw::D3DState_Desc().depthWrite != 0);
+    bw::Graphics_DepthOrderBeforeDraw(bw::Graphics_D3DStateDesc().depthEnable != 0, bw::Graphics_D3DStateDesc().depthWrite != 0);
     bw::GlDevice_UseProgram(shader->program);
     shader->BindConstantBuffers();
     // Blending and depth as the states give them: neither shortcut of the built-in programs
@@ -799,7 +799,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     } else {
       bw::GlDevice_Draw(type, offset / stride, n);
     }
-    bw::Shader_ProgramDrawn(shader, kind);
+    bw::Graphics_ShaderProgramDrawn(shader, kind);
     return;
   }
   bw::GlVertexAttrib attribs[8];
@@ -811,7 +811,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     const uint32_t mask = f != nullptr ? f->usageMask : 0;
     if (mask == 6) program = kProgramPositionColour;
     else if (mask == 22) program = kProgramTextured;
-    else if (mask == 30) program = bw::D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit;
+    else if (mask == 30) program = bw::Graphics_D3DStateLightingSelector() ? kProgramNormalLit : kProgramNormalUnlit;
     else if (f != nullptr && (mask & 6) == 6) program = kProgramPositionColour;
     else f = nullptr;
     if (f != nullptr) count = VertexBatchDetail::FormatLayout(*f, program, attribs);
@@ -822,15 +822,15 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       case 24: program = kProgramTextured; break;
       // Points of no texture would sample the white default one: they are drawn in their colour.
       case 20:
-        program = bw::Stage_Texture(VertexBatchDetail::g_baseStage) == nullptr ? kProgramPointColour : kProgramPointSprite;
+        program = bw::Graphics_StageTexture(VertexBatchDetail::g_baseStage) == nullptr ? kProgramPointColour : kProgramPointSprite;
         break;
-      case 36: program = bw::D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
+      case 36: program = bw::Graphics_D3DStateLightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
       default: layoutKey = 36; break;
     }
     count = VertexBatchDetail::BuiltinLayout(layoutKey, attribs);
   }
   if (count == 0 || stride <= 0) {
-    bw::MainConsole_Printf("Draw failed due to invalid input layout\n");
+    bw::Value_MainConsolePrintf("Draw failed due to invalid input layout\n");
     return;
   }
   // Ring offsets are whole vertices, so the input is pointed at the buffer's start once and the
@@ -841,17 +841,17 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     VertexBatchDetail::g_boundFormat = layoutKey;
     VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
   }
-  const D3DStateDesc& desc = bw::D3DState_Desc();
+  const D3DStateDesc& desc = bw::Graphics_D3DStateDesc();
   const int32_t order = VertexBatchDetail::g_orderedDraw >= 0 && VertexBatchDetail::OrderLocation(program) >= 0
                             ? VertexBatchDetail::g_orderedDraw
                             : -1;
   if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) bw::Graphics_MakeBoundDepth();
-  if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
+  if (order < 0) bw::Graphics_DepthOrderBeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
   const uint32_t made = VertexBatchDetail::Program(variant, program);
   bw::GlDevice_UseProgram(made);
   const bool points = program == kProgramPointSprite || program == kProgramPointColour;
-  if (points) bw::PointSprites_SetUniforms(made);
+  if (points) bw::Graphics_PointSpritesSetUniforms(made);
   if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
   bw::Graphics_SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   bw::Graphics_SetDepthOrdered(order >= 0);
@@ -877,40 +877,40 @@ void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, 
                       DeviceVertexBuffer* record) {
   if (record == nullptr) return;
   bw::GpuTexture_NeedTexels(texture);
-  bw::GpuTexture_NeedBoundTexels();
+  bw::Graphics_GpuTextureNeedBoundTexels();
   FlushBatch();
-  if (!bw::Device_Exists()) return;
+  if (!bw::Graphics_DeviceExists()) return;
   SetTexture(VertexBatchDetail::g_baseStage, texture);
   DrawPrimitives(type, n, offset, format, record->buffer);
   ++VertexBatchDetail::g_frameBatches;
 }
 
 void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
-  if (!bw::Device_Exists() || flags == 0) return;
+  if (!bw::Graphics_DeviceExists() || flags == 0) return;
   // Draws that wait were asked for before the clear.
   VertexBatchDetail::DrawHeld();
   int32_t tw = 0, th = 0;
-  bw::Device_TargetSize(&tw, &th);
-  const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
-  if (const GPUTexture* waiting = bw::GpuTexture_WaitingTarget();
-      waiting != nullptr && bw::RenderTarget_Colour(bw::RenderTarget_Level(), 0) == waiting) {
+  bw::Graphics_DeviceTargetSize(&tw, &th);
+  const bw::DeviceViewportRecord& vp = bw::Graphics_DeviceViewport();
+  if (const GPUTexture* waiting = bw::Graphics_GpuTextureWaitingTarget();
+      waiting != nullptr && bw::Graphics_RenderTargetColour(bw::Graphics_RenderTargetLevel(), 0) == waiting) {
     // A clear of all its colour leaves nothing of a waiting picture to see.
     const bool whole = (flags & 1u) != 0 && vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th &&
-                       (bw::RenderStates().GetRenderState(kRsColorWriteEnable) & 15) == 15;
-    if (whole && bw::GpuTexture_Hooks().waitingTargetNeeded != nullptr) bw::GpuTexture_Hooks().waitingTargetNeeded(true);
-    else bw::GpuTexture_NeedBoundTexels();
+                       (bw::Graphics_RenderStates().GetRenderState(kRsColorWriteEnable) & 15) == 15;
+    if (whole && bw::Graphics_GpuTextureHooks().waitingTargetNeeded != nullptr) bw::Graphics_GpuTextureHooks().waitingTargetNeeded(true);
+    else bw::Graphics_GpuTextureNeedBoundTexels();
   }
   if (vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th) {
     uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(flags, depth, stencil);
-    if (bool (*keep)(uint32_t) = bw::GpuTexture_Hooks().keepFrameColourClear; (drawn & 1u) && keep != nullptr && keep(colour))
+    if (bool (*keep)(uint32_t) = bw::Graphics_GpuTextureHooks().keepFrameColourClear; (drawn & 1u) && keep != nullptr && keep(colour))
       drawn &= ~1u;
     const float rgba[4] = {(colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
                            ((colour >> 16) & 0xff) / 255.0f, ((colour >> 24) & 0xff) / 255.0f};
     D3DState_Save();
     if (drawn != 0) bw::GlDevice_Clear(drawn, rgba, depth, stencil);
-    bw::TargetMirror_Cleared(colour, flags);
+    bw::Graphics_TargetMirrorCleared(colour, flags);
     D3DState_Restore();
-    if (flags & 2) bw::DepthOrder_DepthCleared(depth);
+    if (flags & 2) bw::Graphics_DepthOrderDepthCleared(depth);
     return;
   }
   if (vp.w <= 0 || vp.h <= 0) {
@@ -925,10 +925,10 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   GetMatrix(0, &view);
   GetMatrix(1, &proj);
   GetMatrix(2, &world);
-  bw::Matrix_Identity(&identity);
+  bw::Graphics_MatrixIdentity(&identity);
   // The quad is given in the viewport's own clip space.
-  const bool placed = bw::Device_Matrices().clipPlaced;
-  bw::Device_Matrices().clipPlaced = false;
+  const bool placed = bw::Graphics_DeviceMatrices().clipPlaced;
+  bw::Graphics_DeviceMatrices().clipPlaced = false;
   SetMatrix(2, &identity);
   SetMatrix(0, &identity);
   SetMatrix(1, &identity);
@@ -964,7 +964,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   v[2] = {1, -1, depth, colour};
   v[3] = {1, 1, depth, colour};
   FlushBatch();
-  bw::Device_Matrices().clipPlaced = placed;
+  bw::Graphics_DeviceMatrices().clipPlaced = placed;
   SetMatrix(2, &world);
   SetMatrix(0, &view);
   SetMatrix(1, &proj);
@@ -972,21 +972,21 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
 }
 
 void SetMatrix(int32_t kind, const Matrix4* m) {
-  if (!bw::Device_Exists() || kind < 0 || kind > 2) return;
+  if (!bw::Graphics_DeviceExists() || kind < 0 || kind > 2) return;
   FlushBatch();
-  Matrix4* mats = bw::Device_Matrices().m;
+  Matrix4* mats = bw::Graphics_DeviceMatrices().m;
   mats[kind] = *m;
   Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
-  bw::DeviceMatrices_Compose();
+  bw::Graphics_DeviceMatricesCompose();
   bw::Graphics_DirtyFlags() |= kDirtyMatrices;
   if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
-  bw::Shader_UploadMatrices();
+  bw::Graphics_ShaderUploadMatrices();
 }
 
 void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* projection) {
-  if (!bw::Device_Exists()) return;
+  if (!bw::Graphics_DeviceExists()) return;
   FlushBatch();
-  Matrix4* mats = bw::Device_Matrices().m;
+  Matrix4* mats = bw::Graphics_DeviceMatrices().m;
   if (world != nullptr) mats[kMatrixWorld] = *world;
   if (view != nullptr) mats[kMatrixView] = *view;
   if (projection != nullptr) mats[kMatrixProjection] = *projection;
@@ -994,15 +994,15 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
   if (world != nullptr || view != nullptr) {
     Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   }
-  bw::DeviceMatrices_Compose();
+  bw::Graphics_DeviceMatricesCompose();
   bw::Graphics_DirtyFlags() |= kDirtyMatrices;
-  bw::Shader_UploadMatrices();
+  bw::Graphics_ShaderUploadMatrices();
 }
 
 void EndFrameBatch() {
   VertexBatchDetail::DrawHeld();
-  bw::TargetMirror_FrameEnded();
-  if (bw::Device_Exists()) {
+  bw::Graphics_TargetMirrorFrameEnded();
+  if (bw::Graphics_DeviceExists()) {
     VertexBatchDetail::FrameFence& f = VertexBatchDetail::g_fences[VertexBatchDetail::g_frame % VertexBatchDetail::kFrameFences];
     bw::GlDevice_FenceDelete(f.fence);
     f = {VertexBatchDetail::g_frame, bw::GlDevice_FenceInsert()};
@@ -1014,7 +1014,7 @@ void EndFrameBatch() {
 
 void InitVertexBuilder() {
   ShutdownVertexBuilder();
-  bw::DepthOrder_Reset();
+  bw::Graphics_DepthOrderReset();
   VertexBatchDetail::UploadTargetBlock();
 }
 
@@ -1056,67 +1056,67 @@ int32_t& Graphics_FrameBatchCount() { return VertexBatchDetail::g_frameBatches; 
 bool& Graphics_ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
 
 void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
-  bw::DeviceMatrices& d = bw::Device_Matrices();
+  bw::DeviceMatrices& d = Graphics_DeviceMatrices();
   if (flipped == d.flipped && frameRowsOnWindow == d.frameRowsOnWindow) return;
   Graphics::FlushBatch();
   d.flipped = flipped;
   d.frameRowsOnWindow = frameRowsOnWindow;
   bw::Graphics_DirtyFlags() |= kDirtyRasterizer;
-  if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
+  if (Graphics_DeviceExists()) VertexBatchDetail::UploadTargetBlock();
 }
 
 void Graphics_SetClipPlacement(const Matrix4* placement) {
-  if (placement == nullptr && !bw::Device_Matrices().clipPlaced) return;
+  if (placement == nullptr && !Graphics_DeviceMatrices().clipPlaced) return;
   Graphics::FlushBatch();
-  bw::Device_Matrices().clipPlaced = placement != nullptr;
-  if (placement != nullptr) bw::Device_Matrices().clipPlacement = *placement;
-  bw::DeviceMatrices_Compose();
+  Graphics_DeviceMatrices().clipPlaced = placement != nullptr;
+  if (placement != nullptr) Graphics_DeviceMatrices().clipPlacement = *placement;
+  Graphics_DeviceMatricesCompose();
   bw::Graphics_DirtyFlags() |= kDirtyMatrices;
-  if (bw::Device_Exists()) bw::Shader_UploadMatrices();
+  if (Graphics_DeviceExists()) Graphics_ShaderUploadMatrices();
 }
 
-int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
-bool VertexBatch_ProgramMade(int32_t variant, int32_t program) {
+int32_t& Graphics_VertexBatchFlushCount() { return VertexBatchDetail::g_flushCalls; }
+bool Graphics_VertexBatchProgramMade(int32_t variant, int32_t program) {
   return variant >= 0 && variant < VertexBatchDetail::kVariants && program >= 0 && program < kBuiltinProgramCount &&
          VertexBatchDetail::g_programs[variant][program] != 0;
 }
-void VertexBatch_FlushTexture(const GPUTexture* texture) {
+void Graphics_VertexBatchFlushTexture(const GPUTexture* texture) {
   const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   if (texture != nullptr && b.type != -1 && b.texture == texture) Graphics::FlushBatch();
 }
 
-const void* VertexBatch_Pending(int32_t* count) {
+const void* Graphics_VertexBatchPending(int32_t* count) {
   *count = VertexBatchDetail::g_batch.type == -1 ? 0 : VertexBatchDetail::g_batch.count;
   return VertexBatchDetail::g_batch.data;
 }
 
-int32_t VertexBatch_RingCount() { return VertexBatchDetail::g_ring.count; }
+int32_t Graphics_VertexBatchRingCount() { return VertexBatchDetail::g_ring.count; }
 
-bool VertexBatch_CanDrawKept() {
-  return Device_Exists() && Shader_CurrentCompiled() != nullptr &&
-         !VertexBatchDetail::ReadsVertexNumber(Shader_Current());
+bool Graphics_VertexBatchCanDrawKept() {
+  return Graphics_DeviceExists() && Graphics_ShaderCurrentCompiled() != nullptr &&
+         !VertexBatchDetail::ReadsVertexNumber(Graphics_ShaderCurrent());
 }
 
 // The steps of a flush of an indexed list under a user program, with the vertices and indices
 // already on hand: the same draw and states as the batch makes of the same list.
-void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
+void Graphics_VertexBatchDrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
                           const uint16_t* indices, int32_t count) {
-  BW_ASSERT(VertexBatch_CanDrawKept(), "kept triangles are drawn only as the batch would draw them");
+  BW_ASSERT(Graphics_VertexBatchCanDrawKept(), "kept triangles are drawn only as the batch would draw them");
   BW_ASSERT(count % 3 == 0 && vertices > 0 && vertices <= 65536 && record.buffer != 0,
             "a kept list is whole triangles over the vertices of a made record");
-  if (GpuTexture_WaitingTarget() != nullptr) {
+  if (Graphics_GpuTextureWaitingTarget() != nullptr) {
     GpuTexture_NeedTexels(texture);
-    GpuTexture_NeedBoundTexels();
+    Graphics_GpuTextureNeedBoundTexels();
   }
   Graphics::FlushBatch();
   if (count <= 0) return;
   ++VertexBatchDetail::g_flushCalls;
-  if (bool (*missing)() = GpuTexture_Hooks().boundDepthMissing;
-      missing != nullptr && (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) && missing())
+  if (bool (*missing)() = Graphics_GpuTextureHooks().boundDepthMissing;
+      missing != nullptr && (Graphics_D3DStateDesc().depthEnable != 0 || Graphics_D3DStateDesc().stencilEnable != 0) && missing())
     Graphics_MakeBoundDepth();
   // A program of the game's draws it, so it is never a plain copy: the target's copy on the
   // processor is given up, as for any other such draw.
-  TargetMirror_Draw(4, format, texture, nullptr, 0, nullptr, Device_Matrices().flipped);
+  Graphics_TargetMirrorDraw(4, format, texture, nullptr, 0, nullptr, Graphics_DeviceMatrices().flipped);
   Graphics::SetTexture(VertexBatchDetail::g_baseStage, texture);
   VertexBatchDetail::g_indexDraw = count;
   VertexBatchDetail::g_indexedVertices = vertices;
@@ -1127,10 +1127,10 @@ void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVert
   VertexBatchDetail::g_indexList = nullptr;
   VertexBatchDetail::g_indexListFixed = false;
   ++VertexBatchDetail::g_frameBatches;
-  RenderStates().ApplyDirty();
+  Graphics_RenderStates().ApplyDirty();
 }
 
-void VertexBatch_KeepRecord(DeviceVertexBuffer* record) {
+void Graphics_VertexBatchKeepRecord(DeviceVertexBuffer* record) {
   std::vector<DeviceVertexBuffer*>& kept = VertexBatchDetail::g_keptRecords;
   if (std::find(kept.begin(), kept.end(), record) == kept.end()) kept.push_back(record);
 }
@@ -1142,7 +1142,7 @@ namespace bw::vertex_batch_detail {
 [[maybe_unused]] const bool g_batchHooksFilled = [] {
   BatchHooks& hooks = Batch_Hooks();
   hooks.flush = &Graphics::FlushBatch;
-  hooks.flushTexture = &VertexBatch_FlushTexture;
+  hooks.flushTexture = &Graphics_VertexBatchFlushTexture;
   hooks.targetFlipped = &bw::Graphics_SetTargetFlipped;
   return true;
 }();

@@ -92,27 +92,27 @@ void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
 // draws with (null: none). The world, view and projection read back are the ones set.
 void Graphics_SetClipPlacement(const Matrix4* placement);
 // Calls to Graphics::FlushBatch (test support).
-int32_t& VertexBatch_FlushCount();
+int32_t& Graphics_VertexBatchFlushCount();
 // The ring's record count (test support).
-int32_t VertexBatch_RingCount();
+int32_t Graphics_VertexBatchRingCount();
 // Whether a built-in program's variant is made on the device now (test support): 0 whole, 1
 // without fog and alpha test, 2 with its quads' order as their depth.
-bool VertexBatch_ProgramMade(int32_t variant, int32_t program);
+bool Graphics_VertexBatchProgramMade(int32_t variant, int32_t program);
 // Draws the pending vertices when they sample the texture, so it can be released or deleted.
-void VertexBatch_FlushTexture(const GPUTexture* texture);
+void Graphics_VertexBatchFlushTexture(const GPUTexture* texture);
 // Whether a triangle list whose vertices the device keeps can be drawn now as the batch would
 // draw the list: with a device, under a user program in force that does not read the vertex's
 // number (the batch sends such lists indexed).
-bool VertexBatch_CanDrawKept();
+bool Graphics_VertexBatchCanDrawKept();
 // Draws, after what the batch holds, a triangle list of `count` vertices whose distinct vertices
 // the device keeps: `vertices` of them from the start of `record`, reached through the `count`
 // indices, a table the caller never changes nor frees (the device keeps it too). Only while
-// VertexBatch_CanDrawKept().
-void VertexBatch_DrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
+// Graphics_VertexBatchCanDrawKept().
+void Graphics_VertexBatchDrawKept(GPUTexture* texture, uint32_t format, const DeviceVertexBuffer& record, int32_t vertices,
                           const uint16_t* indices, int32_t count);
 // A record of kept vertices, released with the batch's own when the device goes (its buffer is
 // then 0 and must be made again). Each record is listed once and lives as long as the program.
-void VertexBatch_KeepRecord(DeviceVertexBuffer* record);
+void Graphics_VertexBatchKeepRecord(DeviceVertexBuffer* record);
 // The vertices waiting in the batch and their count (test support).
-const void* VertexBatch_Pending(int32_t* count);
+const void* Graphics_VertexBatchPending(int32_t* count);
 }  // namespace bw

@@ -15,7 +15,7 @@ TEST(VertexBatchInvariants, GivingBackMoreVerticesThanWereHandedOutStopsTheProgr
   EXPECT_DEATH(Graphics::UnallocVerts(-1), "invariant broken: only vertices handed out are given back");
   Graphics::UnallocVerts(6);  // all of them: the sound path
   int32_t pending = -1;
-  VertexBatch_Pending(&pending);
+  Graphics_VertexBatchPending(&pending);
   EXPECT_EQ(pending, 0);
   Graphics::FlushBatch();
 }

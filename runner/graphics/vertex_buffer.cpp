@@ -64,7 +64,7 @@ VertexBuffer* VertexBuffer_Get(int32_t index) {
 
 namespace bw {
 
-void VertexBuffer_Delete(int32_t index) {
+void Graphics_VertexBufferDelete(int32_t index) {
   VertexBuffer* vb = VertexBuffer_Get(index);
   if (vb == nullptr) return;
   std::free(vb->data);
@@ -149,7 +149,7 @@ void VertexBuffer_Submit(int32_t index, int32_t type, const RValue& textureArg, 
   }
   const int32_t perPrimitive = type == 1 ? 1 : type == 2 ? 2 : type == 4 ? 3 : 0;
   if (perPrimitive == 0) {
-    bw::MainConsole_Printf("vertex_submit()::size exceeds maximum allowable size\n");
+    bw::Value_MainConsolePrintf("vertex_submit()::size exceeds maximum allowable size\n");
     return;
   }
   int32_t chunk = std::min(Graphics::GetMaxBatchVerts(), Graphics::GetMaxBatchBytes() / f->stride);
@@ -164,7 +164,7 @@ void VertexBuffer_Submit(int32_t index, int32_t type, const RValue& textureArg, 
 
 namespace bw {
 
-bool VertexBuffer_Describe(int32_t index, VertexBufferView& out) {
+bool Graphics_VertexBufferDescribe(int32_t index, VertexBufferView& out) {
   const VertexBuffer* vb = VertexBuffer_Get(index);
   if (vb == nullptr) return false;
   const VertexFormat* f = vb->format >= 0 ? VertexFormat_Get(static_cast<uint32_t>(vb->format)) : nullptr;
@@ -176,8 +176,8 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out) {
 }
 
 
-void VertexBuffers_Free() {
-  for (size_t i = 0; i < g_table.size(); ++i) VertexBuffer_Delete(static_cast<int32_t>(i));
+void Graphics_VertexBuffersFree() {
+  for (size_t i = 0; i < g_table.size(); ++i) Graphics_VertexBufferDelete(static_cast<int32_t>(i));
   g_table.clear();
 }
 

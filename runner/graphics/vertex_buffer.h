@@ -42,10 +42,10 @@ struct VertexBufferView {
   int32_t stride = 0;  // 0 when the buffer has no vertex format
   bool frozen = false;
 };
-bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
+bool Graphics_VertexBufferDescribe(int32_t index, VertexBufferView& out);
 // Game end: every vertex buffer deleted.
-void VertexBuffers_Free();
-void VertexBuffer_Delete(int32_t index);
+void Graphics_VertexBuffersFree();
+void Graphics_VertexBufferDelete(int32_t index);
 // The built-ins of the vertex buffers.
-void VertexBufferBuiltins_Register();
+void Graphics_VertexBufferBuiltinsRegister();
 }  // namespace bw

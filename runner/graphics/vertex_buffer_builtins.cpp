@@ -371,7 +371,7 @@ void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, Args args) {
     Runtime_ReportError("vertex_delete_buffer: Invalid vertex buffer specified");
     return;
   }
-  VertexBuffer_Delete(index);
+  Graphics_VertexBufferDelete(index);
 }
 
 void F_Begin(RValue&, CInstance*, CInstance*, int, Args args) {
@@ -437,7 +437,7 @@ void F_GetBufferSize(RValue& r, CInstance*, CInstance*, int, Args args) {
 bool AlignedToElement(const VertexFormat& f, int32_t offsetInVertex) {
   for (int32_t i = 0; i < f.elementCount; ++i) {
     const int32_t start = f.elements[i].offset;
-    const int32_t size = VertexFormat_ElementSize(f.elements[i].type);
+    const int32_t size = Graphics_VertexFormatElementSize(f.elements[i].type);
     if (offsetInVertex >= start && offsetInVertex < start + size && (offsetInVertex - start) % 4 == 0) return true;
   }
   return offsetInVertex == 0;
@@ -547,7 +547,7 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, Args args) {
     return;
   }
   const VertexFormat* df = VertexFormat_Get(static_cast<uint32_t>(dst->format));
-  if (df != nullptr && !VertexFormat_Equal(*df, *f)) {
+  if (df != nullptr && !Graphics_VertexFormatEqual(*df, *f)) {
     Runtime_ReportError("%ssource and destination vertex buffers must use the same vertex format", p);
     return;
   }
@@ -581,7 +581,7 @@ void Vertex_SelectWriters(bool checksOn) {
 
 namespace bw {
 
-void VertexBufferBuiltins_Register() {
+void Graphics_VertexBufferBuiltinsRegister() {
   Function_Add("vertex_create_buffer", &vbb::F_CreateBuffer, 0);
   Function_Add("vertex_create_buffer_ext", &vbb::F_CreateBufferExt, 1);
   Function_Add("vertex_create_buffer_from_buffer", &vbb::F_CreateFromBuffer, 2);

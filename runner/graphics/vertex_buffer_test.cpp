@@ -43,31 +43,31 @@ class ScriptVertexBuffers : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
     Function_Clear();
-    VertexFormatBuiltins_Register();
-    VertexBufferBuiltins_Register();
+    Graphics_VertexFormatBuiltinsRegister();
+    Graphics_VertexBufferBuiltinsRegister();
   }
   static void TearDownTestSuite() {
-    VertexBuffers_Free();
+    Graphics_VertexBuffersFree();
     VertexFormats_Free();
     Function_Clear();
     GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
-    saved_ = Runtime_Hooks().debugConsoleWrite;
-    Runtime_Hooks().debugConsoleWrite = [](const char* t) { g_debug += t; };
+    saved_ = Value_RuntimeHooks().debugConsoleWrite;
+    Value_RuntimeHooks().debugConsoleWrite = [](const char* t) { g_debug += t; };
     g_debug.clear();
-    RenderStates().Reset();
+    Graphics_RenderStates().Reset();
     GR_SetViewArea(0, 0, 64, 64, 0);
-    Device_SetViewport(0, 0, 64, 64, 0, 1);
-    Device_SetScissorRect(0, 0, 64, 64);
-    RenderStates().Flush();
+    Graphics_DeviceSetViewport(0, 0, 64, 64, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, 64, 64);
+    Graphics_RenderStates().Flush();
     GR_BeginFrame();
     Graphics::Clear(0xff000000u, 1, 0, 7);
   }
   void TearDown() override {
     GR_EndFrame(false);
-    Runtime_Hooks().debugConsoleWrite = saved_;
+    Value_RuntimeHooks().debugConsoleWrite = saved_;
   }
   static CallResult Run(const char* name, std::vector<RValue> args) {
     int id = -1;
@@ -198,12 +198,12 @@ TEST_F(ScriptVertexBuffers, LargeListsAreSplitAndLargeStripsRefused) {
   Run("vertex_submit", {Ref(kHandleVertexBuffer, index), Num(4), Num(-1)});
   EXPECT_EQ(Pixel(44, 44), 0xffffffffu);  // the last triangle, in the second request
   std::string console;
-  auto savedMain = Runtime_Hooks().mainConsoleWrite;
+  auto savedMain = Value_RuntimeHooks().mainConsoleWrite;
   static std::string* sink = nullptr;
   sink = &console;
-  Runtime_Hooks().mainConsoleWrite = [](const char* t) { *sink += t; };
+  Value_RuntimeHooks().mainConsoleWrite = [](const char* t) { *sink += t; };
   Run("vertex_submit", {Ref(kHandleVertexBuffer, index), Num(5), Num(-1)});
-  Runtime_Hooks().mainConsoleWrite = savedMain;
+  Value_RuntimeHooks().mainConsoleWrite = savedMain;
   EXPECT_EQ(console, "vertex_submit()::size exceeds maximum allowable size\n");
 }
 

@@ -34,7 +34,7 @@ VertexFormat* VertexFormat_Get(uint32_t id) {
 
 namespace bw {
 
-int32_t VertexFormat_ElementSize(int32_t type) {
+int32_t Graphics_VertexFormatElementSize(int32_t type) {
   switch (type) {
     case 1: return 4;
     case 2: return 8;
@@ -45,7 +45,7 @@ int32_t VertexFormat_ElementSize(int32_t type) {
   }
 }
 
-int32_t VertexFormat_ComponentCount(int32_t type) {
+int32_t Graphics_VertexFormatComponentCount(int32_t type) {
   switch (type) {
     case 1: case 2: case 3: case 4: return type;
     case 5: case 6: return 1;
@@ -53,9 +53,9 @@ int32_t VertexFormat_ComponentCount(int32_t type) {
   }
 }
 
-int32_t VertexFormat_ComponentSize(int32_t type) { return type >= 1 && type <= 6 ? 4 : 0; }
+int32_t Graphics_VertexFormatComponentSize(int32_t type) { return type >= 1 && type <= 6 ? 4 : 0; }
 
-bool VertexFormat_Equal(const VertexFormat& a, const VertexFormat& b) {
+bool Graphics_VertexFormatEqual(const VertexFormat& a, const VertexFormat& b) {
   if (a.elementCount != b.elementCount) return false;
   for (int32_t i = 0; i < a.elementCount; ++i) {
     const VertexFormatElement& x = a.elements[i];
@@ -66,10 +66,10 @@ bool VertexFormat_Equal(const VertexFormat& a, const VertexFormat& b) {
 }
 
 // Puts an ended format into the table (the builder's work).
-void VertexFormat_Insert(std::unique_ptr<VertexFormat> format) {
+void Graphics_VertexFormatInsert(std::unique_ptr<VertexFormat> format) {
   VertexFormatDetail::Formats().buckets[format->id & 127].push_back(std::move(format));
 }
-bool VertexFormat_Remove(uint32_t id) {
+bool Graphics_VertexFormatRemove(uint32_t id) {
   VertexFormatDetail::Table& t = VertexFormatDetail::Formats();
   auto& bucket = t.buckets[id & 127];
   for (auto it = bucket.begin(); it != bucket.end(); ++it) {

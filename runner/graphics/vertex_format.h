@@ -40,17 +40,17 @@ struct RValue;
 
 namespace bw {
 
-int32_t VertexFormat_ElementSize(int32_t type);
-int32_t VertexFormat_ComponentCount(int32_t type);
-int32_t VertexFormat_ComponentSize(int32_t type);
-bool VertexFormat_Equal(const VertexFormat& a, const VertexFormat& b);
+int32_t Graphics_VertexFormatElementSize(int32_t type);
+int32_t Graphics_VertexFormatComponentCount(int32_t type);
+int32_t Graphics_VertexFormatComponentSize(int32_t type);
+bool Graphics_VertexFormatEqual(const VertexFormat& a, const VertexFormat& b);
 
 // The built-ins of the formats ("Buffer.." group).
-void VertexFormatBuiltins_Register();
+void Graphics_VertexFormatBuiltinsRegister();
 
 // The builder the built-ins drive, for the runner's own use: a format of the given elements
 // (types and usages as the custom add takes them); its id.
-uint32_t VertexFormat_Make(const int32_t* types, const int32_t* usages, int32_t count);
+uint32_t Graphics_VertexFormatMake(const int32_t* types, const int32_t* usages, int32_t count);
 
 void F_VertexFormatBegin(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_VertexFormatAddPosition(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

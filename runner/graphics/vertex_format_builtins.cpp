@@ -17,8 +17,8 @@
 #include "runner/value/heap/vx_object.h"
 
 namespace bw {
-void VertexFormat_Insert(std::unique_ptr<VertexFormat> format);
-bool VertexFormat_Remove(uint32_t id);
+void Graphics_VertexFormatInsert(std::unique_ptr<VertexFormat> format);
+bool Graphics_VertexFormatRemove(uint32_t id);
 }  // namespace bw
 
 namespace bw::vertex_format_builtins_detail {
@@ -38,7 +38,7 @@ void Add(int32_t type, int32_t usage) {
   const int32_t offset = f.stride;
   f.elements[f.elementCount++] = {offset, type, usage, g_nextBit};
   f.elementMask |= g_nextBit;
-  f.stride = offset + VertexFormat_ElementSize(type);
+  f.stride = offset + Graphics_VertexFormatElementSize(type);
   f.usageMask |= 1u << usage;
   g_nextBit <<= 1;
 }
@@ -52,7 +52,7 @@ uint32_t End() {
     f->inputs[i] = {f->elements[i].usage, index, f->elements[i].offset};
   }
   const uint32_t id = f->id;
-  VertexFormat_Insert(std::move(f));
+  Graphics_VertexFormatInsert(std::move(f));
   g_nextBit = 0;
   return id;
 }
@@ -75,7 +75,7 @@ void FixedAdd(const char* name, int32_t type, int32_t usage) {
 namespace vfb = bw::vertex_format_builtins_detail;
 
 namespace bw {
-uint32_t VertexFormat_Make(const int32_t* types, const int32_t* usages, int32_t count) {
+uint32_t Graphics_VertexFormatMake(const int32_t* types, const int32_t* usages, int32_t count) {
   auto saved = std::move(vfb::g_building);
   const uint32_t savedBit = vfb::g_nextBit;
   vfb::Begin();
@@ -143,7 +143,7 @@ void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
 void F_VertexFormatDelete(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
   Graphics::FlushBatch();
-  bw::VertexFormat_Remove(id);
+  Graphics_VertexFormatRemove(id);
 }
 
 void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -160,7 +160,7 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
   RValue elements;
   elements.flags = 0;
   bw::InitUndefined(&elements);
-  ScriptArray* a = bw::Result_SetNewArray(elements, f->elementCount);
+  ScriptArray* a = Value_ResultSetNewArray(elements, f->elementCount);
   VxObjectBase::SetValue(info.obj, "elements", &elements, 0);
   RValue_ReleaseIfRef(&elements);
   for (int32_t i = 0; i < f->elementCount; ++i) {
@@ -169,14 +169,14 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
     bw::Struct_InitPlain(e.obj);
     e.obj->SetReal("usage", f->elements[i].usage, 0);
     e.obj->SetReal("type", f->elements[i].type, 0);
-    e.obj->SetReal("size", VertexFormat_ElementSize(f->elements[i].type), 0);
+    e.obj->SetReal("size", Graphics_VertexFormatElementSize(f->elements[i].type), 0);
     e.obj->SetReal("offset", f->elements[i].offset, 0);
   }
   GCRoots_Pop(1);
   result = info;
 }
 
-void VertexFormatBuiltins_Register() {
+void Graphics_VertexFormatBuiltinsRegister() {
   Function_Add("vertex_format_begin", &F_VertexFormatBegin, 0);
   Function_Add("vertex_format_add_position", &F_VertexFormatAddPosition, 0);
   Function_Add("vertex_format_add_position_3d", &F_VertexFormatAddPosition3D, 0);

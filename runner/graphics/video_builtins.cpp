@@ -28,12 +28,12 @@ DrawState g_draw;
 
 // The player's state: 0 without a player, else 1 opening, 2 playing, 5 paused, 8 closing, 9 closed.
 int32_t State() {
-  const VideoPlayer* p = Video_Player();
+  const VideoPlayer* p = Graphics_VideoPlayer();
   return p != nullptr ? p->state.load() : 0;
 }
 // Sets the state when the player is in `from` (any state when `from` is -1).
 void MoveState(int32_t from, int32_t to) {
-  VideoPlayer* p = Video_Player();
+  VideoPlayer* p = Graphics_VideoPlayer();
   if (p == nullptr) return;
   int32_t expected = from;
   if (from < 0) p->state.store(to);
@@ -41,49 +41,49 @@ void MoveState(int32_t from, int32_t to) {
 }
 
 void F_Open(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   const char* name = Arg_GetString(a, 0);
   char path[1024] = {};
   if (LoadSave_BundleFileExists(name) && LoadSave_ResolveBundlePath(path, sizeof path, name) > 0) name = path;
   VideoPlayer_Open(name);
 }
 void F_Close(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   // The player's tick finishes the close (and posts its end).
   MoveState(-1, 8);
 }
 void F_Pause(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   MoveState(2, 5);
 }
 void F_Resume(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   MoveState(5, 2);
 }
 void F_EnableLoop(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   Video_SetLooping(Arg_GetReal(a, 0));
 }
-void F_IsLooping(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Video_IsLooping()); }
+void F_IsLooping(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_IsLooping()); }
 void F_SeekTo(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   Video_Seek(Arg_GetReal(a, 0));
 }
 void F_SetVolume(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   Video_SetVolume(Arg_GetReal(a, 0));
 }
-void F_GetVolume(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Video_GetVolume()); }
-void F_Duration(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Video_GetDuration()); }
-void F_Position(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Video_GetPosition()); }
-void F_Status(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Video_GetStatus()); }
-void F_Format(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 0); }
+void F_GetVolume(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetVolume()); }
+void F_Duration(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetDuration()); }
+void F_Position(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetPosition()); }
+void F_Status(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetStatus()); }
+void F_Format(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 0); }
 
 // [status, the surface with the frame, no surface]: status 0 while a frame is shown, -1 without
 // a player, once it closed, or before its first frame.
 void Drawn(RValue& r, double status, int32_t surface) {
   ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, 3);
+  Value_ScriptArrayResize(array, 3);
   RValue_InitReal(&array->elements[0], status);
   InitRef(&array->elements[1], kHandleSurface, surface);
   InitRef(&array->elements[2], kHandleSurface, -1);
@@ -101,7 +101,7 @@ void ForgetSurface() {
 // Made, or made again at the size `width` x `height` (with depth only when `withDepth`).
 void MakeSurface(int32_t width, int32_t height, bool withDepth) {
   if (g_draw.surface >= 0 && Surface_Exists(g_draw.surface)) Surface_Free(g_draw.surface, true);
-  bool& depth = Surface_DepthEnabled();
+  bool& depth = Graphics_SurfaceDepthEnabled();
   const bool was = depth;
   depth = depth && withDepth;
   g_draw.surface = Surface_Create(width, height, -1, kRgba8);
@@ -112,10 +112,10 @@ void MakeSurface(int32_t width, int32_t height, bool withDepth) {
 }
 
 void F_Draw(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
   // While paused the last frame stays, without asking the player for one.
   if (State() == 5) return Drawn(r, 0, Surface_Exists(g_draw.surface) ? g_draw.surface : -1);
-  const VideoPlayer* p = Video_Player();
+  const VideoPlayer* p = Graphics_VideoPlayer();
   if (p == nullptr || p->state == 9) {
     ForgetSurface();
     return Drawn(r, -1, -1);
@@ -125,7 +125,7 @@ void F_Draw(RValue& r, CInstance*, CInstance*, int, RValue*) {
     MakeSurface(p->frameWidth, p->frameHeight, false);
   const int32_t got = Video_ReadFrame(g_draw.frame.data(), g_draw.width, g_draw.height);
   if (got == 1 && g_draw.surface >= 0) {
-    Surface_WritePixels(g_draw.surface, false, reinterpret_cast<const uint8_t*>(g_draw.frame.data()),
+    Graphics_SurfaceWritePixels(g_draw.surface, false, reinterpret_cast<const uint8_t*>(g_draw.frame.data()),
                         static_cast<int32_t>(g_draw.frame.size() * 4));
   }
   if ((got == 1 || got == 2) && g_draw.surface >= 0) return Drawn(r, 0, g_draw.surface);
@@ -135,10 +135,10 @@ void F_Draw(RValue& r, CInstance*, CInstance*, int, RValue*) {
 }  // namespace bw::video_builtins_detail
 
 namespace bw {
-void VideoBuiltins_Reset() { video_builtins_detail::ForgetSurface(); }
+void Graphics_VideoBuiltinsReset() { video_builtins_detail::ForgetSurface(); }
 }  // namespace bw
 
-void bw::VideoBuiltins_Register() {
+void bw::Graphics_VideoBuiltinsRegister() {
   using namespace bw::video_builtins_detail;
   Function_Add("video_open", F_Open, 1);
   Function_Add("video_close", F_Close, 0);

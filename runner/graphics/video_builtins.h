@@ -4,8 +4,8 @@
 // with no player every built-in answers as for "no video".
 
 namespace bw {
-void VideoBuiltins_Register();
+void Graphics_VideoBuiltinsRegister();
 
 // Test support: lets go of video_draw's surface and frame.
-void VideoBuiltins_Reset();
+void Graphics_VideoBuiltinsReset();
 }  // namespace bw

@@ -20,15 +20,15 @@ class VideoBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     Function_Clear();
-    VideoBuiltins_Register();
-    bw::Frame_SetSpeed(10);
-    Frame_Timing().fps = 10;
+    Graphics_VideoBuiltinsRegister();
+    Base_FrameSetSpeed(10);
+    Base_FrameTiming().fps = 10;
   }
   void TearDown() override {
-    VideoBuiltins_Reset();
-    Video_Destroy();
+    Graphics_VideoBuiltinsReset();
+    Graphics_VideoDestroy();
     Function_Clear();
-    bw::Frame_SetSpeed(60);
+    Base_FrameSetSpeed(60);
     if (!clip_.empty()) std::remove(clip_.c_str());
   }
   static testing_io::Called Call(const char* name, std::vector<RValue> args = {}) {

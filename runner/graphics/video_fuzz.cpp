@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else Video_ReadFrame(pixels.data(), 1, 1);
     Video_Tick();
   }
-  bw::Video_Destroy();
+  bw::Graphics_VideoDestroy();
   return 0;
 }

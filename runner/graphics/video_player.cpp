@@ -98,8 +98,8 @@ void ReleaseAudioQueue() {
 }
 
 void Fail(const char* message, int error) {
-  MainConsole_Printf("%s", message);
-  MainConsole_Printf(" Error: %.2X.\n", static_cast<unsigned>(error));
+  Value_MainConsolePrintf("%s", message);
+  Value_MainConsolePrintf(" Error: %.2X.\n", static_cast<unsigned>(error));
 }
 
 void PostEvent(const char* type) {
@@ -116,16 +116,16 @@ int64_t Ticks(int64_t value, AVRational base) {
 bool OpenSource(VideoPlayer& p, const char* path) {
   std::string libraryError;
   if (!bw::host::VideoCodecs_Open(&libraryError)) {
-    MainConsole_Printf("Failed to create media file source: the video libraries cannot be loaded (%s).\n",
+    Value_MainConsolePrintf("Failed to create media file source: the video libraries cannot be loaded (%s).\n",
                        libraryError.c_str());
-    MainConsole_Printf("Failed to get file video source.\n");
+    Value_MainConsolePrintf("Failed to get file video source.\n");
     return false;
   }
   auto d = std::make_unique<VideoDecoder>();
   int r = avformat_open_input(&d->format, path, nullptr, nullptr);
   if (r < 0) {
     Fail("Failed to create media file source.", r);
-    MainConsole_Printf("Failed to get file video source.\n");
+    Value_MainConsolePrintf("Failed to get file video source.\n");
     return false;
   }
   r = avformat_find_stream_info(d->format, nullptr);
@@ -326,7 +326,7 @@ void VideoPlayer_Open(const char* path) {
   if (player == nullptr) {
     player = std::make_unique<VideoPlayer>();
   } else if (player->state != 9) {
-    bw::MainConsole_Printf("Please close video player before attempting to play a new one\n");
+    bw::Value_MainConsolePrintf("Please close video player before attempting to play a new one\n");
     return;
   }
   VideoPlayer& p = *player;
@@ -419,8 +419,8 @@ void Video_Tick() {
   }
   const int32_t state = p->state;
   if (state == 2) {
-    const bw::FrameTiming& timing = bw::Frame_Timing();
-    p->clock += bw::Video_ClockStep(static_cast<int32_t>(bw::Frame_Time().rate), timing.fps);
+    const bw::FrameTiming& timing = bw::Base_FrameTiming();
+    p->clock += bw::Graphics_VideoClockStep(static_cast<int32_t>(bw::Frame_Time().rate), timing.fps);
   } else if (state == 8) {
     p->state = 9;
     bw::ReleaseAudioQueue();
@@ -472,7 +472,7 @@ void Video_Seek(double milliseconds) {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return;
   if ((p->characteristics & 4u) == 0 || p->reader == nullptr) {
-    bw::MainConsole_Printf("Error seeking video (No capability)\n");
+    bw::Value_MainConsolePrintf("Error seeking video (No capability)\n");
     return;
   }
   VideoDecoder& d = *p->reader;
@@ -502,13 +502,13 @@ double Video_GetVolume() {
 }
 
 namespace bw {
-VideoPlayer* Video_Player() { return Player().get(); }
-VideoAudioQueue* Video_AudioQueue() { return AudioQueue().get(); }
-int64_t Video_ClockStep(int32_t gameFps, int32_t measuredFps) {
+VideoPlayer* Graphics_VideoPlayer() { return Player().get(); }
+VideoAudioQueue* Graphics_VideoAudioQueue() { return AudioQueue().get(); }
+int64_t Graphics_VideoClockStep(int32_t gameFps, int32_t measuredFps) {
   int32_t rate = measuredFps > 0 ? std::min(gameFps, measuredFps) : gameFps;
   return 10000000 / std::max(1, rate);
 }
-void Video_Destroy() {
+void Graphics_VideoDestroy() {
   ReleaseAudioQueue();
   if (VideoPlayer* p = Player().get()) ReleaseReader(*p);
   Player().reset();

@@ -59,12 +59,12 @@ double Video_GetVolume();
 
 namespace bw {
 // The player, none before the first open.
-VideoPlayer* Video_Player();
+VideoPlayer* Graphics_VideoPlayer();
 // The clock step of one frame: 10,000,000 / the slower of the game speed and the measured frame
 // rate (the game speed while no rate has been measured yet).
-int64_t Video_ClockStep(int32_t gameFps, int32_t measuredFps);
+int64_t Graphics_VideoClockStep(int32_t gameFps, int32_t measuredFps);
 // The sound track's queue, none without a player or a sound track.
-VideoAudioQueue* Video_AudioQueue();
+VideoAudioQueue* Graphics_VideoAudioQueue();
 // Test support: drops the player.
-void Video_Destroy();
+void Graphics_VideoDestroy();
 }  // namespace bw

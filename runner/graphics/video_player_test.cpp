@@ -35,12 +35,12 @@ class Video : public ::testing::Test {
   void SetUp() override {
     path_ = testing::TempDir() + "bw_clip.nut";
     ASSERT_TRUE(WriteClip(path_));
-    bw::Frame_SetSpeed(10);
-    Frame_Timing().fps = 10;
+    Base_FrameSetSpeed(10);
+    Base_FrameTiming().fps = 10;
     DropEvents();
   }
   void TearDown() override {
-    Video_Destroy();
+    Graphics_VideoDestroy();
     DropEvents();
     std::remove(path_.c_str());
   }
@@ -124,16 +124,16 @@ TEST_F(Video, LoopingRewindsWithoutAnEndAndPauseHoldsTheClock) {
   EXPECT_EQ(Video_GetStatus(), 2);
   EXPECT_EQ(Events(), std::vector<std::string>{"video_start"});
 
-  Video_Player()->state = 5;
-  const int64_t clock = Video_Player()->clock;
+  Graphics_VideoPlayer()->state = 5;
+  const int64_t clock = Graphics_VideoPlayer()->clock;
   Video_Tick();
-  EXPECT_EQ(Video_Player()->clock, clock);
+  EXPECT_EQ(Graphics_VideoPlayer()->clock, clock);
   EXPECT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 2);
   EXPECT_EQ(Video_GetStatus(), 3);
   Video_SetVolume(-1);
-  EXPECT_EQ(Video_Player()->volume, 1.0);
+  EXPECT_EQ(Graphics_VideoPlayer()->volume, 1.0);
   Video_SetVolume(0.5);
-  EXPECT_EQ(Video_Player()->volume, 0.5);
+  EXPECT_EQ(Graphics_VideoPlayer()->volume, 0.5);
 }
 
 // A file that is no video leaves the player in its first state; nothing is posted.
@@ -154,10 +154,10 @@ TEST_F(Video, DamagedFilesAreReportedAndNothingPlays) {
 }
 
 TEST(VideoClock, OneFrameOfTheSlowerRate) {
-  EXPECT_EQ(Video_ClockStep(30, 30), 333333);
-  EXPECT_EQ(Video_ClockStep(60, 60), 166666);
-  EXPECT_EQ(Video_ClockStep(60, 30), 333333);
-  EXPECT_EQ(Video_ClockStep(30, 0), 333333) << "no rate measured yet: the game speed";
+  EXPECT_EQ(Graphics_VideoClockStep(30, 30), 333333);
+  EXPECT_EQ(Graphics_VideoClockStep(60, 60), 166666);
+  EXPECT_EQ(Graphics_VideoClockStep(60, 30), 333333);
+  EXPECT_EQ(Graphics_VideoClockStep(30, 0), 333333) << "no rate measured yet: the game speed";
 }
 
 // A clip with a sound track, played with the audio library started on a device that mixes only
@@ -168,12 +168,12 @@ class VideoWithSound : public SoundEngineTest {
     SoundEngineTest::SetUp();
     path_ = testing::TempDir() + "bw_clip_sound.nut";
     ASSERT_TRUE(WriteClip(path_, true));
-    bw::Frame_SetSpeed(10);
-    Frame_Timing().fps = 10;
+    Base_FrameSetSpeed(10);
+    Base_FrameTiming().fps = 10;
     Start();
   }
   void TearDown() override {
-    Video_Destroy();
+    Graphics_VideoDestroy();
     std::remove(path_.c_str());
     SoundEngineTest::TearDown();
   }
@@ -186,7 +186,7 @@ class VideoWithSound : public SoundEngineTest {
 TEST_F(VideoWithSound, TheSoundTrackFeedsAPlayQueueUntilTheEnd) {
   VideoPlayer_Open(path_.c_str());
   ASSERT_EQ(Video_GetStatus(), 2);
-  VideoAudioQueue* q = Video_AudioQueue();
+  VideoAudioQueue* q = Graphics_VideoAudioQueue();
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->queue, -1) << "the queue is made with the first samples";
   EXPECT_EQ(q->freeBuffers, 16);
@@ -223,14 +223,14 @@ TEST_F(VideoWithSound, TheSoundTrackFeedsAPlayQueueUntilTheEnd) {
     Video_ReadFrame(pixels.data(), 16, 16);
     if (Video_GetStatus() == 2) Video_Tick();
   }
-  ASSERT_EQ(Video_AudioQueue(), q) << "still held until the closing tick";
+  ASSERT_EQ(Graphics_VideoAudioQueue(), q) << "still held until the closing tick";
   EXPECT_EQ(Audio_QueueGetNumBuffers(q->queue), 16) << "the full queue drops further samples";
   EXPECT_EQ(q->freeBuffers, 0);
   const int32_t sound = q->sound;
 
   Video_Tick();
   EXPECT_EQ(Video_IsClosed(), -1);
-  EXPECT_EQ(Video_AudioQueue(), nullptr);
+  EXPECT_EQ(Graphics_VideoAudioQueue(), nullptr);
   EXPECT_FALSE(Audio_SoundIsPlaying(sound));
   EXPECT_FLOAT_EQ(Video_GetVolume(), 1.0) << "no sound track any more";
 }
@@ -243,7 +243,7 @@ TEST_F(VideoWithSound, PlayedBuffersMakeRoomForMoreSamples) {
   int fed = 0, next = 0;
   for (int tick = 0; tick < 40 && Video_GetStatus() == 2; ++tick) {
     Video_ReadFrame(pixels.data(), 16, 16);
-    if (VideoAudioQueue* q = Video_AudioQueue()) {
+    if (VideoAudioQueue* q = Graphics_VideoAudioQueue()) {
       fed += (q->nextBuffer - next + 16) % 16;
       next = q->nextBuffer;
     }
@@ -251,7 +251,7 @@ TEST_F(VideoWithSound, PlayedBuffersMakeRoomForMoreSamples) {
     Tick();
     Video_Tick();
   }
-  EXPECT_EQ(Video_AudioQueue(), nullptr);
+  EXPECT_EQ(Graphics_VideoAudioQueue(), nullptr);
   EXPECT_GT(fed, 40) << "well past the 16 buffers a queue that is never played takes";
 }
 

@@ -30,23 +30,23 @@ float Length(P3 a, P3 b) {
 
 }  // namespace
 
-const ViewArea& GR_GetViewArea() { return g_area; }
+const ViewArea& Graphics_GetViewArea() { return g_area; }
 
-const ViewCullRectangle& GR_GetViewCullRect() { return g_cullRect; }
+const ViewCullRectangle& Graphics_GetViewCullRect() { return g_cullRect; }
 
 }  // namespace bw
 
 void GR_SetViewCullRect(const ViewCullRectangle& rect) { bw::g_cullRect = rect; }
 
 namespace bw {
-ViewCullRectangle GR_CullRectOfArea(float x, float y, float width, float height) {
+ViewCullRectangle Graphics_CullRectOfArea(float x, float y, float width, float height) {
   return {x - 0.999f, y - 0.999f, x + width + 0.999f, y + height + 0.999f};
 }
 }  // namespace bw
 
 void GR_SetViewCullRect(float x, float y, float width, float height, float angle) {
   if (std::fabs(angle) < 0.001f) {
-    bw::g_cullRect = bw::GR_CullRectOfArea(x, y, width, height);
+    bw::g_cullRect = bw::Graphics_CullRectOfArea(x, y, width, height);
     return;
   }
   const float a = angle * 3.14159265f / 180.0f;
@@ -65,7 +65,7 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
 
 namespace bw {
 
-void GR_RecordViewArea(float x, float y, float width, float height, float angle) {
+void Graphics_RecordViewArea(float x, float y, float width, float height, float angle) {
   g_area = {x, y, width, height, angle};
 }
 

@@ -39,12 +39,12 @@ namespace bw {
 // The culling rectangle: kept here alone and read through this function by whatever culls (tile
 // and tilemap drawing, tiled drawing, scripts' draw_tilemap), never handed down a call chain, so
 // that a built-in called while a view is drawn sees what the view's own layers see.
-const ViewCullRectangle& GR_GetViewCullRect();
-const ViewArea& GR_GetViewArea();
+const ViewCullRectangle& Graphics_GetViewCullRect();
+const ViewArea& Graphics_GetViewArea();
 // Only the area recorded: matrices and culling rectangle stay (a perspective camera's area).
-void GR_RecordViewArea(float x, float y, float width, float height, float angle);
+void Graphics_RecordViewArea(float x, float y, float width, float height, float angle);
 // The culling rectangle of an unturned area: the area with a pixel of slack on each side, for
 // things drawn at a sub-pixel place.
-ViewCullRectangle GR_CullRectOfArea(float x, float y, float width, float height);
+ViewCullRectangle Graphics_CullRectOfArea(float x, float y, float width, float height);
 
 }  // namespace bw

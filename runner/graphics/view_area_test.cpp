@@ -16,10 +16,10 @@ TEST(ViewCullRect, UnrotatedAndRotatedViews) {
   };
   for (const auto& c : cases) {
     GR_SetViewCullRect(0, 0, 640, 480, c.angle);
-    EXPECT_NEAR(bw::GR_GetViewCullRect().left, c.left, 1e-3) << c.angle;
-    EXPECT_NEAR(bw::GR_GetViewCullRect().top, c.top, 1e-3) << c.angle;
-    EXPECT_NEAR(bw::GR_GetViewCullRect().right, c.right, 1e-3) << c.angle;
-    EXPECT_NEAR(bw::GR_GetViewCullRect().bottom, c.bottom, 1e-3) << c.angle;
+    EXPECT_NEAR(bw::Graphics_GetViewCullRect().left, c.left, 1e-3) << c.angle;
+    EXPECT_NEAR(bw::Graphics_GetViewCullRect().top, c.top, 1e-3) << c.angle;
+    EXPECT_NEAR(bw::Graphics_GetViewCullRect().right, c.right, 1e-3) << c.angle;
+    EXPECT_NEAR(bw::Graphics_GetViewCullRect().bottom, c.bottom, 1e-3) << c.angle;
   }
 }
 
@@ -29,20 +29,20 @@ TEST(ViewArea, OrthographicCamerasGiveTheirRectangleAndPerspectiveTheRoom) {
   Matrix_BuildLookAt(&view, 400, 300, -16000, 400, 300, 0, 0, 1, 0);
   Matrix_BuildOrtho(&projection, 200, -100, 1, 32000);
   GR_SetViewAreaFromMatrices(&view, &projection, nullptr, nullptr);
-  const ViewArea& a = bw::GR_GetViewArea();
+  const ViewArea& a = bw::Graphics_GetViewArea();
   EXPECT_NEAR(a.x, 300, 1e-2);
   EXPECT_NEAR(a.y, 250, 1e-2);
   EXPECT_NEAR(a.width, 200, 1e-2);
   EXPECT_NEAR(a.height, 100, 1e-2);
   Matrix_BuildPerspectiveFov(&projection, 1.0f, 1.5f, 1, 100);
   GR_SetViewAreaFromMatrices(&view, &projection, nullptr, nullptr);
-  EXPECT_EQ(bw::GR_GetViewArea().width, 1.0f);  // no room: 1 by 1
+  EXPECT_EQ(bw::Graphics_GetViewArea().width, 1.0f);  // no room: 1 by 1
 }
 
 TEST(Frustum, PlanesAreNormalisedAndCachedUntilTheMatricesChange) {
   Frustum f;
   Matrix4 identity;
-  bw::Matrix_Identity(&identity);
+  bw::Graphics_MatrixIdentity(&identity);
   Frustum_FromMatrix(&f, &identity);
   // With the identity: left x + 1 >= 0, right 1 - x >= 0, near z >= 0, far 1 - z >= 0.
   EXPECT_FLOAT_EQ(f.planes[0][0], 1.0f);

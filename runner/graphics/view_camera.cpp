@@ -13,7 +13,7 @@ void ViewCamera::Init() {
   proxy = nullptr;
   for (Matrix4* m : {&projection, &view, &viewProjection, &inverseProjection, &inverseView,
                      &inverseViewProjection})
-    Matrix_Identity(m);
+    Graphics_MatrixIdentity(m);
   viewX = viewY = viewW = viewH = 0;
   speedX = speedY = 0;
   borderX = borderY = 0;
@@ -31,7 +31,7 @@ void ViewCamera::Init() {
 }
 
 void ViewCamera::Release() {
-  bw::CameraProxy_Release(proxy);
+  Graphics_CameraProxyRelease(proxy);
   proxy = nullptr;
   for (RValue* v : {&beginScript, &endScript, &updateScript}) {
     RValue_Release(v);

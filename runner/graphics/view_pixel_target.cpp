@@ -45,7 +45,7 @@ void Free(Target* t) {
 // The small target at width x height: the textures kept while the size holds. A target whose
 // picture still waits for its port has it put there first.
 bool Made(Target* t, int32_t width, int32_t height) {
-  if (t->colour != nullptr && PortPictures_Shows(t->colour)) PortPictures_Settle();
+  if (t->colour != nullptr && Graphics_PortPicturesShows(t->colour)) Graphics_PortPicturesSettle();
   if (t->colour != nullptr && t->colour->width == width && t->colour->height == height) return true;
   Free(t);
   t->colour = Graphics::CreateTexture(width, height, 0, kRenderTarget, kRgba8);
@@ -68,7 +68,7 @@ constexpr float kEdgeClearance = 1.0f / 64;
 Matrix4 Placement(const ViewPixelPass& p, int32_t width, int32_t height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   Matrix4 m;
-  Matrix_Identity(&m);
+  Graphics_MatrixIdentity(&m);
   m.m[0] = static_cast<float>(p.viewWidth) / w;
   m.m[5] = static_cast<float>(p.viewHeight) / h;
   m.m[12] = (2 * (p.fractionX + kEdgeClearance) - 1) / w + (static_cast<float>(p.viewWidth) + 1 - w) / w;
@@ -81,9 +81,9 @@ Matrix4 Placement(const ViewPixelPass& p, int32_t width, int32_t height) {
 namespace bw {
 namespace vptd = view_pixel_target_detail;
 
-bool ViewPixelTarget_Begin(const ViewPixelPass& pass) {
+bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
   vptd::State& s = vptd::S();
-  if (s.drawing || !Device_Exists() || pass.scale < 1 || pass.viewWidth <= 0 || pass.viewHeight <= 0 || pass.view < 0 ||
+  if (s.drawing || !Graphics_DeviceExists() || pass.scale < 1 || pass.viewWidth <= 0 || pass.viewHeight <= 0 || pass.view < 0 ||
       pass.view >= vptd::kViews)
     return false;
   const int32_t width = pass.viewWidth + (pass.fractionX > 0 ? 1 : 0);
@@ -106,7 +106,7 @@ bool ViewPixelTarget_Begin(const ViewPixelPass& pass) {
   return true;
 }
 
-GPUTexture* ViewPixelTarget_End(float* uvs) {
+GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
   vptd::State& s = vptd::S();
   if (!s.drawing) return nullptr;
   Graphics::FlushBatch();
@@ -120,7 +120,7 @@ GPUTexture* ViewPixelTarget_End(float* uvs) {
   return s.current->colour;
 }
 
-bool ViewPixelTarget_Is(const GPUTexture* texture) {
+bool Graphics_ViewPixelTargetIs(const GPUTexture* texture) {
   const vptd::State& s = vptd::S();
   if (texture == nullptr) return false;
   for (const auto& view : s.targets)
@@ -129,7 +129,7 @@ bool ViewPixelTarget_Is(const GPUTexture* texture) {
   return false;
 }
 
-bool ViewPixelTarget_ReachPastViewEdges(float* left, float* top, float* right, float* bottom) {
+bool Graphics_ViewPixelTargetReachPastViewEdges(float* left, float* top, float* right, float* bottom) {
   const vptd::State& s = vptd::S();
   if (!s.drawing || !s.bound || (s.pass.fractionX == 0 && s.pass.fractionY == 0)) return false;
   Matrix4 world;
@@ -153,7 +153,7 @@ bool ViewPixelTarget_ReachPastViewEdges(float* left, float* top, float* right, f
   return moved;
 }
 
-void ViewPixelTarget_TargetBound(const GPUTexture* colour) {
+void Graphics_ViewPixelTargetTargetBound(const GPUTexture* colour) {
   vptd::State& s = vptd::S();
   s.bound = s.drawing && colour != nullptr && colour == s.current->colour;
   bw::Graphics_SetClipPlacement(s.bound ? &s.placement : nullptr);
@@ -164,7 +164,7 @@ void ViewPixelTarget_TargetBound(const GPUTexture* colour) {
 namespace bw::view_pixel_target_detail {
 // The textures tell of every target they bind (gpu_texture.h).
 [[maybe_unused]] const bool g_targetHooksFilled = [] {
-  GpuTexture_Hooks().portTargetBound = &ViewPixelTarget_TargetBound;
+  Graphics_GpuTextureHooks().portTargetBound = &Graphics_ViewPixelTargetTargetBound;
   return true;
 }();
 }  // namespace bw::view_pixel_target_detail

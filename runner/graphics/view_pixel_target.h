@@ -28,21 +28,21 @@ struct ViewPixelPass {
 // Binds the small target (made or made again at its size) above the current target, cleared of
 // nothing: the view's own clear fills it. False, with nothing changed, when the device cannot
 // make or bind it.
-bool ViewPixelTarget_Begin(const ViewPixelPass& pass);
+bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass);
 // Takes the small target down (the target below is bound again) and gives its colour texture
 // with the texture rectangle that holds the port's picture (left, top, right, bottom); null when
 // no pass runs.
-GPUTexture* ViewPixelTarget_End(float* uvs);
+GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs);
 // Whether the texture is the small target's colour or depth texture.
-bool ViewPixelTarget_Is(const GPUTexture* texture);
+bool Graphics_ViewPixelTargetIs(const GPUTexture* texture);
 // A flat rectangle (left, top, right, bottom) about to be drawn in the current coordinates: while a
 // view with its camera between whole room pixels is drawn at its own pixel size with no world
 // transform, each of its edges that lies on the view's edge is moved a room pixel outward and true
 // is returned. Such a rectangle (a veil over the view) then covers the texels of the room pixels
 // the view shows only in part, however their texels sample the room; drawn at the port's size
 // the view's edge cuts it where it did.
-bool ViewPixelTarget_ReachPastViewEdges(float* left, float* top, float* right, float* bottom);
+bool Graphics_ViewPixelTargetReachPastViewEdges(float* left, float* top, float* right, float* bottom);
 // After a target is bound: the placement is on while the small target is the one drawn into.
-void ViewPixelTarget_TargetBound(const GPUTexture* colour);
+void Graphics_ViewPixelTargetTargetBound(const GPUTexture* colour);
 
 }  // namespace bw

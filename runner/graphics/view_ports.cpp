@@ -10,36 +10,36 @@ ViewPortRecord g_ports[kViewPortCount];
 int32_t g_validPorts = 0;
 }  // namespace
 
-const ViewPortRecord* ViewPort_Get(int32_t view) {
+const ViewPortRecord* Graphics_ViewPortGet(int32_t view) {
   if (view < 0 || view > 31) return nullptr;
   return &g_ports[view];
 }
 
-const ViewPortRecord* ViewPort_Table() { return g_ports; }
+const ViewPortRecord* Graphics_ViewPortTable() { return g_ports; }
 
-int32_t ViewPort_ValidCount() { return g_validPorts; }
+int32_t Graphics_ViewPortValidCount() { return g_validPorts; }
 
-void ViewPort_SetScale(float x, float y) {
-  Window_State().portScaleX = x;
-  Window_State().portScaleY = y;
+void Graphics_ViewPortSetScale(float x, float y) {
+  Graphics_WindowState().portScaleX = x;
+  Graphics_WindowState().portScaleY = y;
 }
 
-void ViewPorts_Reset() { g_gameVars.viewCurrent = 0; }
+void Graphics_ViewPortsReset() { g_gameVars.viewCurrent = 0; }
 
-void ViewPorts_GetPortScale(float* x, float* y) {
-  const WindowState& window = Window_State();
+void Graphics_ViewPortsGetPortScale(float* x, float* y) {
+  const WindowState& window = Graphics_WindowState();
   *x = window.portScaleX;
   *y = window.portScaleY;
 }
 
-void ViewPorts_SetPortScale(float x, float y) { ViewPort_SetScale(x, y); }
+void Graphics_ViewPortsSetPortScale(float x, float y) { Graphics_ViewPortSetScale(x, y); }
 
 }  // namespace bw
 
 void ViewPort_ResetAll() {
   for (ViewPortRecord& p : bw::g_ports) p = ViewPortRecord{};
   bw::g_validPorts = 0;
-  bw::Display_GetState().appSurfaceEnabled = true;
+  bw::Graphics_DisplayGetState().appSurfaceEnabled = true;
 }
 
 void ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,

@@ -21,15 +21,15 @@ void ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW
 void ViewPort_Clear(int32_t view);
 namespace bw {
 constexpr int32_t kViewPortCount = 32;
-const ViewPortRecord* ViewPort_Get(int32_t view);
+const ViewPortRecord* Graphics_ViewPortGet(int32_t view);
 // All kViewPortCount records, indexed by view.
-const ViewPortRecord* ViewPort_Table();
-int32_t ViewPort_ValidCount();
-void ViewPort_SetScale(float x, float y);
+const ViewPortRecord* Graphics_ViewPortTable();
+int32_t Graphics_ViewPortValidCount();
+void Graphics_ViewPortSetScale(float x, float y);
 // The current view back to 0.
-void ViewPorts_Reset();
+void Graphics_ViewPortsReset();
 // The factor from view ports to application-surface pixels (1 outside the view pass), which the
 // room's drawing sets for its view pass.
-void ViewPorts_GetPortScale(float* x, float* y);
-void ViewPorts_SetPortScale(float x, float y);
+void Graphics_ViewPortsGetPortScale(float* x, float* y);
+void Graphics_ViewPortsSetPortScale(float x, float y);
 }  // namespace bw

@@ -16,7 +16,7 @@ constexpr int kInvalidWindowError = 1400;
 
 // Restyles the window keeping its client area where it is on screen.
 void Restyle(uint32_t style) {
-  DisplayState& ds = Display_GetState();
+  DisplayState& ds = Graphics_DisplayGetState();
   ds.resetCode = 10;
   int32_t x = 0, y = 0;
   const bool placed = PlatformWindow_GetPosition(&x, &y);
@@ -26,8 +26,8 @@ void Restyle(uint32_t style) {
 
 }  // namespace
 
-void Window_LetterboxOffsets(int32_t* ox, int32_t* oy) {
-  const DisplayState& ds = Display_GetState();
+void Graphics_WindowLetterboxOffsets(int32_t* ox, int32_t* oy) {
+  const DisplayState& ds = Graphics_DisplayGetState();
   *ox = *oy = 0;
   if (!ds.keepAspectRatio || !ds.appSurfaceEnabled || ds.appSurfaceWidth <= 0 || ds.appSurfaceHeight <= 0) return;
   const double w = ds.backBufferWidth, h = ds.backBufferHeight;
@@ -36,7 +36,7 @@ void Window_LetterboxOffsets(int32_t* ox, int32_t* oy) {
   else *oy = static_cast<int32_t>(std::nearbyint((h - w / ratio) / 2));
 }
 
-std::vector<double> VisibleRects_Compute(const std::vector<bw::DisplayRect>& monitors, double x1,
+std::vector<double> Graphics_VisibleRectsCompute(const std::vector<bw::DisplayRect>& monitors, double x1,
                                          double y1, double x2, double y2) {
   std::vector<double> out(monitors.size() * 8, 0.0);
   for (size_t i = 0; i < monitors.size(); ++i) {
@@ -58,7 +58,7 @@ std::vector<double> VisibleRects_Compute(const std::vector<bw::DisplayRect>& mon
 }
 
 
-void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
+void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
                                int32_t screenHeight, bool keepAspect, int32_t frameHeight) {
   if (*width > screenWidth) {
     if (keepAspect) {
@@ -85,7 +85,7 @@ void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWi
 int32_t Window_GetClientWidth() {
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
-    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
+    bw::Value_MainConsolePrintf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
     return 0;
   }
   return w;
@@ -106,85 +106,85 @@ int32_t Window_GetClientY() {
   return bw::PlatformWindow_GetPosition(&x, &y) ? y : 0;
 }
 
-bool Window_IsFullscreen() { return bw::Window_Block()->fullscreen != 0; }
+bool Window_IsFullscreen() { return bw::Graphics_WindowBlock()->fullscreen != 0; }
 
 bool Window_HasBorder() {
-  const SharedRunnerBlock* b = bw::Window_Block();
+  const SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   return b->currentStyle == b->windowedStyle;
 }
 
-bool Window_GetBorderlessFullscreenEnabled() { return bw::Window_Block()->borderlessFullscreen != 0; }
+bool Window_GetBorderlessFullscreenEnabled() { return bw::Graphics_WindowBlock()->borderlessFullscreen != 0; }
 void Window_SetBorderlessFullscreenEnabled(bool enabled) {
-  bw::Window_Block()->borderlessFullscreen = enabled ? 1 : 0;
+  bw::Graphics_WindowBlock()->borderlessFullscreen = enabled ? 1 : 0;
 }
 
-const char* Window_GetCaption() { return bw::Window_State().caption.c_str(); }
-uint32_t Window_GetColour() { return bw::Window_State().colour & 0xffffffu; }
-void Window_SetColour(uint32_t colour) { bw::Window_State().colour = colour | 0xff000000u; }
+const char* Window_GetCaption() { return bw::Graphics_WindowState().caption.c_str(); }
+uint32_t Window_GetColour() { return bw::Graphics_WindowState().colour & 0xffffffu; }
+void Window_SetColour(uint32_t colour) { bw::Graphics_WindowState().colour = colour | 0xff000000u; }
 
 namespace bw {
 namespace {
 void ApplyLimits() {
-  const SharedRunnerBlock* b = Window_Block();
+  const SharedRunnerBlock* b = Graphics_WindowBlock();
   PlatformWindow_SetSizeLimits(b->minWidth, b->minHeight, b->maxWidth, b->maxHeight);
 }
 }  // namespace
 }  // namespace bw
 
 void Window_SetMinWidth(int32_t width) {
-  bw::Window_Block()->minWidth = width;
+  bw::Graphics_WindowBlock()->minWidth = width;
   bw::ApplyLimits();
 }
 void Window_SetMaxWidth(int32_t width) {
-  bw::Window_Block()->maxWidth = width;
+  bw::Graphics_WindowBlock()->maxWidth = width;
   bw::ApplyLimits();
 }
 void Window_SetMinHeight(int32_t height) {
-  bw::Window_Block()->minHeight = height;
+  bw::Graphics_WindowBlock()->minHeight = height;
   bw::ApplyLimits();
 }
 void Window_SetMaxHeight(int32_t height) {
-  bw::Window_Block()->maxHeight = height;
+  bw::Graphics_WindowBlock()->maxHeight = height;
   bw::ApplyLimits();
 }
 
 void Window_Center() {
-  if (Window_IsFullscreen() || bw::Window_State().wallpaper) return;
+  if (Window_IsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) return;
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   bw::PlatformWindow_GetFrame(&top, &left, &bottom, &right);
-  const DisplayState& ds = bw::Display_GetState();
+  const DisplayState& ds = bw::Graphics_DisplayGetState();
   const int32_t outerLeft = (ds.displayWidth - (w + left + right)) / 2;
   const int32_t outerTop = (ds.displayHeight - (h + top + bottom)) / 2;
   bw::PlatformWindow_SetPosition(outerLeft + left, outerTop + top);
-  SharedRunnerBlock* b = bw::Window_Block();
+  SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   b->windowX = outerLeft + left;
   b->windowY = outerTop + top;
 }
 
 void Window_SetPosition(int32_t x, int32_t y) {
-  if (Window_IsFullscreen() || bw::Window_State().wallpaper) return;
+  if (Window_IsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
   // The window system places the client area itself, frame and caption around it.
   bw::PlatformWindow_SetPosition(x, y);
-  SharedRunnerBlock* b = bw::Window_Block();
+  SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   b->windowX = x;
   b->windowY = y;
 }
 
 void Window_SetSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return;
-  bw::WindowState& st = bw::Window_State();
+  bw::WindowState& st = bw::Graphics_WindowState();
   st.requestedWidth = width;
   st.requestedHeight = height;
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
-    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
+    bw::Value_MainConsolePrintf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
     return;
   }
   if (w == width && h == height) return;
   if (Window_IsFullscreen()) return;
-  DisplayState& ds = bw::Display_GetState();
+  DisplayState& ds = bw::Graphics_DisplayGetState();
   if (ds.resetCode != 1) ds.resetCode = 10;
   ds.windowChanged = true;
   GR_ApplyWindowSize();
@@ -193,11 +193,11 @@ void Window_SetSize(int32_t width, int32_t height) {
 void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
   Window_SetPosition(x, y);
   Window_SetSize(width, height);
-  bw::Display_GetState().windowChanged = true;
+  bw::Graphics_DisplayGetState().windowChanged = true;
 }
 
 void Window_SetShowBorder(bool show) {
-  SharedRunnerBlock* b = bw::Window_Block();
+  SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   const int32_t style = show ? b->windowedStyle : b->fullscreenStyle;
   if (style == b->currentStyle) return;
   b->currentStyle = style;
@@ -205,9 +205,9 @@ void Window_SetShowBorder(bool show) {
 }
 
 void Window_SetFullscreen(bool fullscreen) {
-  SharedRunnerBlock* b = bw::Window_Block();
+  SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   if ((b->fullscreen != 0) == fullscreen) return;
-  DisplayState& ds = bw::Display_GetState();
+  DisplayState& ds = bw::Graphics_DisplayGetState();
   if (fullscreen) {
     b->savedWidth = ds.backBufferWidth;
     b->savedHeight = ds.backBufferHeight;
@@ -227,20 +227,20 @@ void Window_Minimise() { bw::PlatformWindow_Minimise(); }
 void Window_Restore() { bw::PlatformWindow_Restore(); }
 
 void Window_SetCaption(const char* text) {
-  bw::Window_State().caption = text != nullptr ? text : "";
+  bw::Graphics_WindowState().caption = text != nullptr ? text : "";
   Window_ApplyCaption();
 }
 
-void Window_ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Window_State().caption.c_str()); }
+void Window_ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Graphics_WindowState().caption.c_str()); }
 
 std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2) {
-  return bw::VisibleRects_Compute(bw::Monitors_List(), x1, y1, x2, y2);
+  return bw::Graphics_VisibleRectsCompute(bw::Graphics_MonitorsList(), x1, y1, x2, y2);
 }
 
 void Window_KeepOnScreen() {
-  const SharedRunnerBlock* b = bw::Window_Block();
+  const SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   const bw::DisplayRect rect{Window_GetClientX(), Window_GetClientY(), b->clientWidth, b->clientHeight};
-  const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
+  const std::vector<bw::DisplayRect> monitors = bw::Graphics_MonitorsList();
   bool overlaps = false;
   const int32_t best = bw::Monitor_FindBest(monitors, rect, &overlaps);
   if (overlaps || best < 0) return;
@@ -252,11 +252,11 @@ void Window_KeepOnScreen() {
   else if (y >= m.y + m.h) y = m.y + m.h - rect.h;
   Window_SetPosition(x, y);
   Window_SetSize(b->clientWidth, b->clientHeight);
-  bw::Display_GetState().windowChanged = true;
+  bw::Graphics_DisplayGetState().windowChanged = true;
 }
 
 void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
-  const DisplayState& ds = bw::Display_GetState();
+  const DisplayState& ds = bw::Graphics_DisplayGetState();
   const int32_t w = ds.backBufferWidth, h = ds.backBufferHeight;
   *left = 0;
   *top = 0;
@@ -264,7 +264,7 @@ void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32
   *bottom = h;
   if (!ds.keepAspectRatio || !ds.appSurfaceEnabled || ds.appSurfaceWidth <= 0 || ds.appSurfaceHeight <= 0) return;
   int32_t ox = 0, oy = 0;
-  bw::Window_LetterboxOffsets(&ox, &oy);
+  bw::Graphics_WindowLetterboxOffsets(&ox, &oy);
   const double ratio = static_cast<double>(ds.appSurfaceWidth) / ds.appSurfaceHeight;
   if (h <= w / ratio) {
     *left = ox;

@@ -12,16 +12,16 @@
 namespace bw {
 
 // The letterbox bars of the application surface on the back buffer (0 when not letterboxed).
-void Window_LetterboxOffsets(int32_t* ox, int32_t* oy);
+void Graphics_WindowLetterboxOffsets(int32_t* ox, int32_t* oy);
 
 // The part of (x1, y1, x2, y2) on each monitor (left as 0 when it misses), then the monitor:
 // 8 values per monitor.
-std::vector<double> VisibleRects_Compute(const std::vector<DisplayRect>& monitors, double x1,
+std::vector<double> Graphics_VisibleRectsCompute(const std::vector<DisplayRect>& monitors, double x1,
                                          double y1, double x2, double y2);
 
 // Fits a requested client size on the screen: too wide becomes the screen width, too tall the
 // screen height less the frame; with `keepAspect` the other side shrinks by the same factor.
-void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
+void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
                                int32_t screenHeight, bool keepAspect, int32_t frameHeight);
 
 }  // namespace bw

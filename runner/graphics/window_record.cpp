@@ -14,15 +14,15 @@ int64_t Distance(const bw::DisplayRect& m, const bw::DisplayRect& r) {
 }
 }  // namespace
 
-WindowState& Window_State() {
+WindowState& Graphics_WindowState() {
   static WindowState state;
   return state;
 }
 
-SharedRunnerBlock* Window_Block() {
-  if (SharedRunnerBlock* b = SharedRunnerBlock_Get(); b != nullptr) return b;
+SharedRunnerBlock* Graphics_WindowBlock() {
+  if (SharedRunnerBlock* b = Base_SharedRunnerBlockGet(); b != nullptr) return b;
   SharedRunnerBlock_Attach();
-  return SharedRunnerBlock_Get();
+  return Base_SharedRunnerBlockGet();
 }
 
 int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw::DisplayRect& r, bool* overlaps) {
@@ -50,6 +50,6 @@ int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw:
   return best;
 }
 
-std::vector<bw::DisplayRect> Monitors_List() { return Platform_Displays(); }
+std::vector<bw::DisplayRect> Graphics_MonitorsList() { return Platform_Displays(); }
 
 }  // namespace bw

@@ -23,14 +23,14 @@ struct WindowState {
   bool wallpaper = false;         // live-wallpaper mode: the window is never moved or full screen
   float portScaleX = 1, portScaleY = 1;  // the last frame's surface-to-port scale
 };
-WindowState& Window_State();
+WindowState& Graphics_WindowState();
 // The shared window-state block (attached on first use).
-SharedRunnerBlock* Window_Block();
+SharedRunnerBlock* Graphics_WindowBlock();
 
 // The monitor with the largest overlap, else (only when none overlaps) the nearest one, first of
 // equals; -1 without monitors. `overlaps` says which case it was.
 int32_t Monitor_FindBest(const std::vector<DisplayRect>& monitors, const DisplayRect& rect,
                          bool* overlaps);
-std::vector<DisplayRect> Monitors_List();
+std::vector<DisplayRect> Graphics_MonitorsList();
 
 }  // namespace bw

@@ -5,9 +5,9 @@ namespace {
 float g_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }  // namespace
 
-float* Gui_WindowToGuiMatrix() { return g_matrix; }
+float* Graphics_GuiWindowToGuiMatrix() { return g_matrix; }
 
-void Gui_WindowToGui(float x, float y, float* gx, float* gy) {
+void Graphics_GuiWindowToGui(float x, float y, float* gx, float* gy) {
   const float* m = g_matrix;
   *gx = x * m[0] + y * m[4] + m[12];
   *gy = x * m[1] + y * m[5] + m[13];

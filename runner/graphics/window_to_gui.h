@@ -4,7 +4,7 @@
 
 namespace bw {
 
-float* Gui_WindowToGuiMatrix();  // 16 floats, row then column
-void Gui_WindowToGui(float x, float y, float* gx, float* gy);
+float* Graphics_GuiWindowToGuiMatrix();  // 16 floats, row then column
+void Graphics_GuiWindowToGui(float x, float y, float* gx, float* gy);
 
 }  // namespace bw

@@ -13,7 +13,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::device_mouse_builtins_detail {
+namespace bw {
+namespace {
 
 void F_CheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
@@ -27,24 +28,24 @@ void F_CheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* a
   const int32_t device = Arg_GetInt32(args, 0);
   Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 1), device);
 }
-void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_MouseGetRoomX(Arg_GetInt32(args, 0))); }
-void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_MouseGetRoomY(Arg_GetInt32(args, 0))); }
-void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_PointerX(Arg_GetInt32(args, 0))); }
-void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { AssignReal(&r, Input_PointerY(Arg_GetInt32(args, 0))); }
+void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomX(Arg_GetInt32(args, 0))); }
+void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomY(Arg_GetInt32(args, 0))); }
+void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerX(Arg_GetInt32(args, 0))); }
+void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerY(Arg_GetInt32(args, 0))); }
 
 // Outside devices 0..9 the result is left undefined.
 void ToGui(RValue& r, RValue* args, bool y) {
   const int32_t device = Arg_GetInt32(args, 0);
   if (device < 0 || device > 9) return;
   float gx = 0, gy = 0;
-  Gui_WindowToGui(static_cast<float>(Input_PointerX(device)), static_cast<float>(Input_PointerY(device)), &gx, &gy);
-  AssignReal(&r, std::floor(static_cast<double>(y ? gy : gx)));
+  Graphics_GuiWindowToGui(static_cast<float>(Input_PointerX(device)), static_cast<float>(Input_PointerY(device)), &gx, &gy);
+  Value_AssignReal(&r, std::floor(static_cast<double>(y ? gy : gx)));
 }
 void F_XToGui(RValue& r, CInstance*, CInstance*, int, RValue* args) { ToGui(r, args, false); }
 void F_YToGui(RValue& r, CInstance*, CInstance*, int, RValue* args) { ToGui(r, args, true); }
 
 void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  AssignReal(&r, -1);
+  Value_AssignReal(&r, -1);
   VirtualKey* v = Input_VirtualKeyFindFree();
   if (v == nullptr) return;
   v->x = Arg_GetInt32(args, 0);
@@ -57,7 +58,7 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   v->flags = 1;
   v->reserved[0] = v->reserved[1] = 0;
   v->button = 0;
-  AssignReal(&r, v->index + 1);
+  Value_AssignReal(&r, v->index + 1);
 }
 
 VirtualKey* KeyOfHandle(RValue* args) {
@@ -90,10 +91,10 @@ void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Input_RecorderGet().Save(Arg_GetString(args, 0));
 }
 
-}  // namespace bw::device_mouse_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Input_DeviceMouseBuiltinsRegister() {
-  using namespace bw::device_mouse_builtins_detail;
   Function_Add("device_mouse_check_button", F_CheckButton, 2);
   Function_Add("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);
   Function_Add("device_mouse_check_button_released", F_CheckButtonReleased, 2);

@@ -209,7 +209,7 @@ void bw::Input_DInputPoll() {
     if (!bw::JoystickSource_Read(d->instanceId, &d->raw)) {
       d->raw = bw::RawPad{};
       d->record->SetConnected(false);
-      bw::Console_Main()->Output("Lost device -> %s - %08x\n", d->instanceName.c_str(), dbd::kUnplugged);
+      Base_ConsoleMain()->Output("Lost device -> %s - %08x\n", d->instanceName.c_str(), dbd::kUnplugged);
       continue;
     }
     if (const GamepadMapping* m = d->record->Mapping()) {

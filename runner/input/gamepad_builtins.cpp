@@ -18,7 +18,7 @@
 namespace bw::gamepad_builtins_detail {
 
 GamepadRecord* Pad(RValue* args) { return Input_GamepadGet(Arg_GetInt32(args, 0)); }
-void Real(RValue& r, double v) { AssignReal(&r, v); }
+void Real(RValue& r, double v) { Value_AssignReal(&r, v); }
 
 void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Input_XInputIsAvailable() ? 1 : 0); }
 void F_DeviceCount(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Input_GamepadCount()); }
@@ -52,7 +52,7 @@ void F_AddFromFile(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 void F_AddFromString(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const char* text = Arg_GetString(a, 0);
   GamepadMapping* m = Input_GamepadMappingParse(text);
-  if (m == nullptr) Console_Main()->Output("Unable to parse mapping string - %s\n", text);
+  if (m == nullptr) Base_ConsoleMain()->Output("Unable to parse mapping string - %s\n", text);
   delete m;
 }
 void F_HardwareMappings(RValue& r, CInstance*, CInstance*, int, RValue*) {
@@ -132,13 +132,13 @@ void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { Input_XInputWa
 void F_GetOption(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
-  Console_Main()->Output("Could not get option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
+  Base_ConsoleMain()->Output("Could not get option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
 }
 void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
-  Console_Main()->Output("Failed to set option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
-  AssignReal(&r, 0);
+  Base_ConsoleMain()->Output("Failed to set option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
+  Value_AssignReal(&r, 0);
   r.kind = KIND_BOOL;
 }
 

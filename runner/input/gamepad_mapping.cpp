@@ -69,7 +69,7 @@ void ParseValue(GamepadMappingEntry* e, const std::string& value) {
     parsed.kind = 3;
   }
   if (!ok) {
-    bw::Console_Main()->Output("Unable to parse gamepad mapping value - %s", value.c_str());
+    Base_ConsoleMain()->Output("Unable to parse gamepad mapping value - %s", value.c_str());
     return;
   }
   parsed.modifiers = modifiers;
@@ -137,7 +137,7 @@ int32_t bw::Input_GamepadMappingAddText(const char* text, int32_t length) {
         bw::g_database = m;
         ++added;
       } else {
-        bw::Console_Main()->Output("Unable to parse mapping string - %s\n", line.c_str());
+        Base_ConsoleMain()->Output("Unable to parse mapping string - %s\n", line.c_str());
       }
     }
     at = end;
@@ -250,7 +250,7 @@ float getMappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t in
     } else if (e.kind == 3) {
       d = e.index >= 0 && e.index < hatCount && (hats[e.index] & e.hatMask) != 0 ? 1 : 0;
     } else {
-      bw::Console_Main()->Output("Unhandled pEntry->type (%d) in getMappedPadValueForMappingInput()\n", e.kind);
+      bw::Base_ConsoleMain()->Output("Unhandled pEntry->type (%d) in getMappedPadValueForMappingInput()\n", e.kind);
       continue;
     }
     return low + (high - low) * d;

@@ -81,7 +81,7 @@ void GamepadRecord::SetGUID(const uint8_t guid[16]) {
   guid_ = text;
   mapping_ = bw::Input_GamepadMappingFind(guid);
   ownsMapping_ = false;
-  if (mapping_ == nullptr) bw::Console_Main()->Output("No gamepad mapping found for GUID %s\n", text);
+  if (mapping_ == nullptr) bw::Base_ConsoleMain()->Output("No gamepad mapping found for GUID %s\n", text);
 }
 
 void GamepadRecord::SetOwnedMapping(GamepadMapping* mapping) {
@@ -192,7 +192,7 @@ int32_t GamepadRecord::HatValue(int32_t index) const {
 }
 
 void bw::Input_GamepadSetCount(int32_t count) {
-  bw::Console_Main()->Output("Attempting to set gamepadcount to %d\n", count);
+  Base_ConsoleMain()->Output("Attempting to set gamepadcount to %d\n", count);
   if (count < 0) count = 0;
   for (size_t s = static_cast<size_t>(count); s < grd::g_slots.size(); ++s)
     if (grd::g_slots[s] != nullptr) grd::g_slots[s]->slot = -1;

@@ -25,7 +25,7 @@ GestureSettings& S() { return Input_GestureSettings(); }
 #define BW_GESTURE_SETTER(fn, stmt) \
   void fn(RValue&, CInstance*, CInstance*, int, RValue* args) { stmt; }
 #define BW_GESTURE_GETTER(fn, expr) \
-  void fn(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, expr); }
+  void fn(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, expr); }
 
 BW_GESTURE_SETTER(F_DragTime, S().dragTime = Micros(args))
 BW_GESTURE_SETTER(F_DragDistance, S().dragDistance = Arg_GetFloat(args, 0))

@@ -35,7 +35,7 @@ bool ButtonRule(ButtonTest test, int32_t button, int32_t device) {
 }
 
 void Key(RValue& r, RValue* args, KeyTest test, AnyKeyTest anyTest) {
-  AssignReal(&r, KeyRule(test, anyTest, Arg_GetInt32(args, 0)) ? 1 : 0);
+  Value_AssignReal(&r, KeyRule(test, anyTest, Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
 void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, Input_KeyDown, Input_AnyKeyDown); }
@@ -50,7 +50,7 @@ void F_KeyboardSetMap(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Input_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 void F_KeyboardGetMap(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  AssignReal(&r, Input_GetKeyMap(Arg_GetInt32(args, 0)));
+  Value_AssignReal(&r, Input_GetKeyMap(Arg_GetInt32(args, 0)));
 }
 void F_KeyboardUnsetMap(RValue&, CInstance*, CInstance*, int, RValue*) {
   for (int32_t k = 0; k < 256; ++k) Input_SetKeyMap(k, k);
@@ -65,15 +65,15 @@ void F_MouseCheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValu
 void F_MouseCheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
 }
-void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Input_MouseWheelUp(0) ? 1 : 0); }
+void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Input_MouseWheelUp(0) ? 1 : 0); }
 void F_MouseWheelDown(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, Input_MouseWheelDown(0) ? 1 : 0);
+  Value_AssignReal(&r, Input_MouseWheelDown(0) ? 1 : 0);
 }
 
 // The clearing built-ins first take in what already waits in the window's queue, so that it is
 // cleared too.
 void PumpWindow() {
-  if (Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+  if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
 }
 void F_KeyboardClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t key = Arg_GetInt32(args, 0);
@@ -104,13 +104,13 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
 
 void bw::Input_MouseButtonCheck(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonDown, button, device) ? 1 : 0);
+  Value_AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonDown, button, device) ? 1 : 0);
 }
 void bw::Input_MouseButtonCheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonPressed, button, device) ? 1 : 0);
+  Value_AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonPressed, button, device) ? 1 : 0);
 }
 void bw::Input_MouseButtonCheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  bw::AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonReleased, button, device) ? 1 : 0);
+  Value_AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonReleased, button, device) ? 1 : 0);
 }
 
 void bw::Input_CheckBuiltinsRegisterKeyboard() {

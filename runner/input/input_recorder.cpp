@@ -18,22 +18,22 @@ namespace {
 constexpr int32_t kReplayStoppedSubtype = 75;
 
 void Say(const char* format, const char* text = nullptr) {
-  if (text != nullptr) Console_Main()->Output(format, text);
-  else Console_Main()->Output("%s", format);
+  if (text != nullptr) Base_ConsoleMain()->Output(format, text);
+  else Base_ConsoleMain()->Output("%s", format);
 }
 
-void Put(IBuffer* b, int32_t v) { Buffer_WriteNumber(b, buffer_s32, v); }
-void PutU(IBuffer* b, uint32_t v) { Buffer_WriteNumber(b, buffer_u32, v); }
+void Put(IBuffer* b, int32_t v) { Io_BufferWriteNumber(b, buffer_s32, v); }
+void PutU(IBuffer* b, uint32_t v) { Io_BufferWriteNumber(b, buffer_u32, v); }
 
 bool Get(IBuffer* b, int32_t* v) {
   double d = 0;
-  if (!Buffer_ReadNumber(b, buffer_s32, &d)) return false;
+  if (!Io_BufferReadNumber(b, buffer_s32, &d)) return false;
   *v = static_cast<int32_t>(d);
   return true;
 }
 bool GetU(IBuffer* b, uint32_t* v) {
   double d = 0;
-  if (!Buffer_ReadNumber(b, buffer_u32, &d)) return false;
+  if (!Io_BufferReadNumber(b, buffer_u32, &d)) return false;
   *v = static_cast<uint32_t>(d);
   return true;
 }
@@ -60,7 +60,7 @@ void InputRecorder::StartRecording(int32_t flags) {
   flags_ = flags;
   IBuffer* b = Buffer_Get(recordBuffer_);
   RandomState rs{};
-  Random_Save(rs);
+  Io_RandomSave(rs);
   Put(b, kInputRecordingVersion);
   PutU(b, rs.seed);
   PutU(b, static_cast<uint32_t>(rs.index));
@@ -127,7 +127,7 @@ struct Reader {
   }
   void Flag(uint8_t& f) {
     double v = 0;
-    if (ok && (ok = Buffer_ReadNumber(b, buffer_s32, &v))) f = v > 0.5 ? 1 : 0;
+    if (ok && (ok = Io_BufferReadNumber(b, buffer_s32, &v))) f = v > 0.5 ? 1 : 0;
   }
 };
 
@@ -195,7 +195,7 @@ bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
   b->Seek(buffer_seek_start, 0);
   int32_t version = 0;
   if (!Get(b, &version) || version != kInputRecordingVersion) {
-    Console_Main()->Output("Version mismatch in input playback %d to %d \n", version, kInputRecordingVersion);
+    Base_ConsoleMain()->Output("Version mismatch in input playback %d to %d \n", version, kInputRecordingVersion);
     Buffer_Free(play);
     return false;
   }
@@ -213,7 +213,7 @@ bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
     return false;
   }
   rs.index = static_cast<int32_t>(index);
-  Random_Restore(rs);
+  Io_RandomRestore(rs);
   if (playBuffer_ >= 0) Buffer_Free(playBuffer_);
   playBuffer_ = play;
   text_ = text;
@@ -223,7 +223,7 @@ bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
   flags_ = flags;
   size_ = outSize;
   framesDone_ = 0;
-  Console_Main()->Output("Found input playback of %d frames \n", frameCount_);
+  Base_ConsoleMain()->Output("Found input playback of %d frames \n", frameCount_);
   return true;
 }
 
@@ -237,7 +237,7 @@ void InputRecorder::PlayFrame() {
   IBuffer* b = playBuffer_ >= 0 ? Buffer_Get(playBuffer_) : nullptr;
   if (b == nullptr) return Say("Unable to find PlayBuffer, can't playback frame\n");
   if (b->m_Position >= size_ - 16) {
-    Console_Main()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
+    Base_ConsoleMain()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
     Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
     return;
@@ -247,7 +247,7 @@ void InputRecorder::PlayFrame() {
   VisitFrame(flags_, r);
   if (!r.ok) {
     // A cut frame ends the playback like the end of the data does.
-    Console_Main()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
+    Base_ConsoleMain()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
     Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
   }

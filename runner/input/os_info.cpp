@@ -30,8 +30,8 @@ bool GetOsType(CInstance*, int32_t, RValue* o) { return Real(o, OS_GetType()); }
 bool GetOsDevice(CInstance*, int32_t, RValue* o) { return Real(o, -1); }
 bool GetOsVersion(CInstance*, int32_t, RValue* o) { return Real(o, OS_GetVersionNumber()); }
 bool GetOsBrowser(CInstance*, int32_t, RValue* o) { return Real(o, -1); }
-bool GetBrowserWidth(CInstance*, int32_t, RValue* o) { return Real(o, Window_Block()->clientWidth); }
-bool GetBrowserHeight(CInstance*, int32_t, RValue* o) { return Real(o, Window_Block()->clientHeight); }
+bool GetBrowserWidth(CInstance*, int32_t, RValue* o) { return Real(o, Graphics_WindowBlock()->clientWidth); }
+bool GetBrowserHeight(CInstance*, int32_t, RValue* o) { return Real(o, Graphics_WindowBlock()->clientHeight); }
 
 void Locale(std::string* language, std::string* region) {
   const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};

@@ -140,7 +140,7 @@ void Apply(const PadCommand& c, bool* devicesChanged) {
       std::string error;
       const int32_t h = VirtualPad_Attach(c.desc, &error);
       if (h < 0) {
-        Console_Main()->Output("Pad script: pad %s could not be attached (%s)\n", c.pad.c_str(), error.c_str());
+        Base_ConsoleMain()->Output("Pad script: pad %s could not be attached (%s)\n", c.pad.c_str(), error.c_str());
         g_handles.erase(c.pad);
       } else {
         g_handles[c.pad] = h;
@@ -215,7 +215,7 @@ void Input_PadScriptOpen() {
   std::fclose(f);
   std::string error;
   if (!Input_PadScriptParse(text, &psd::g_commands, &error)) {
-    Console_Main()->Output("Pad script %s refused: %s\n", path.c_str(), error.c_str());
+    Base_ConsoleMain()->Output("Pad script %s refused: %s\n", path.c_str(), error.c_str());
     return;
   }
   psd::g_active = true;

@@ -66,7 +66,7 @@ void Input_RawInputFileOpen() {
   if (!s.playback && !s.recording) return;
   // A recording is replayed frame by frame: both runs read a clock on which every frame lasts
   // one period, whatever the machine's speed.
-  GameClock_LockToFrames(true);
+  Base_GameClockLockToFrames(true);
   g_playback = s.playback;
   g_atEnd = false;
   g_playedFocus = true;
@@ -79,7 +79,7 @@ void Input_RawInputFileOpen() {
     Input_PadScriptOpen();
     // The desktop cursor is the played-back one, so device space reads the recorded pointer: the
     // step state the file is read into holds it.
-    if (g_file != nullptr) Display_SetPlaybackPointer(&Input_Step().mouseX, &Input_Step().mouseY);
+    if (g_file != nullptr) Graphics_DisplaySetPlaybackPointer(&Input_Step().mouseX, &Input_Step().mouseY);
   }
 }
 
@@ -89,9 +89,9 @@ void Input_RawInputFileClose() {
   g_file = nullptr;
   g_focusFile = nullptr;
   g_playback = false;
-  GameClock_LockToFrames(false);
+  Base_GameClockLockToFrames(false);
   Input_PadScriptClose();
-  Display_SetPlaybackPointer(nullptr, nullptr);
+  Graphics_DisplaySetPlaybackPointer(nullptr, nullptr);
 }
 
 bool Input_RawInputFilePlaying() { return g_file != nullptr && g_playback; }
@@ -124,7 +124,7 @@ void Input_RawInputFileWriteStep(const InputStepState& state) {
   Input_RawInputPack(state, record);
   std::fwrite(record, 1, sizeof record, g_file);
   std::fflush(g_file);
-  if (g_focusFile != nullptr) std::fputc(Window_Block()->hasFocus != 0 ? 1 : 0, g_focusFile);
+  if (g_focusFile != nullptr) std::fputc(Graphics_WindowBlock()->hasFocus != 0 ? 1 : 0, g_focusFile);
 }
 
 }  // namespace bw

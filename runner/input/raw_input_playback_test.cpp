@@ -37,7 +37,7 @@ class RawInputPlayback : public ::testing::Test {
     Switches().playback = false;
     Switches().recording = false;
     Switches().inputFile.clear();
-    Window_Block()->hasFocus = 1;
+    Graphics_WindowBlock()->hasFocus = 1;
     if (!path_.empty()) {
       std::filesystem::remove(path_);
       std::filesystem::remove(path_ + ".focus");
@@ -120,7 +120,7 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
   Switches().inputFile = path_;
   Input_Init();
   for (int focus : recorded) {
-    Window_Block()->hasFocus = focus;
+    Graphics_WindowBlock()->hasFocus = focus;
     Input_Update();
   }
   Input_Shutdown();
@@ -130,7 +130,7 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
     for (const int windowFocus : {1, 0}) {
       SCOPED_TRACE(std::string(trackKept ? "with" : "without") + " the track, the window's focus " +
                    std::to_string(windowFocus));
-      Window_Block()->hasFocus = windowFocus;
+      Graphics_WindowBlock()->hasFocus = windowFocus;
       Switches().playback = true;
       Switches().inputFile = path_;
       Input_Init();

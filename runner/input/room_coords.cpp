@@ -38,10 +38,10 @@ bool Eligible(const ViewPortRecord* ports, int32_t n) {
 // Step 2 of the view conversion: the application-surface point of a window point.
 void AppSurfacePoint(int32_t x, int32_t y, double* ax, double* ay) {
   int32_t ox = 0, oy = 0;
-  Window_LetterboxOffsets(&ox, &oy);
-  const SharedRunnerBlock* b = Window_Block();
-  const DisplayState& ds = Display_GetState();
-  const WindowState& st = Window_State();
+  Graphics_WindowLetterboxOffsets(&ox, &oy);
+  const SharedRunnerBlock* b = Graphics_WindowBlock();
+  const DisplayState& ds = Graphics_DisplayGetState();
+  const WindowState& st = Graphics_WindowState();
   *ax = std::trunc((x - ox) * Scale(ds.appSurfaceWidth, b->clientWidth - 2.0 * ox) /
                    (st.portScaleX != 0 ? st.portScaleX : 1.0f));
   *ay = std::trunc((y - oy) * Scale(ds.appSurfaceHeight, b->clientHeight - 2.0 * oy) /
@@ -67,8 +67,8 @@ bool CameraMatrices(int32_t camera, const float** viewProjection, const float** 
 // point; -1 when there is none. `last` receives the lowest eligible view.
 int32_t ViewHolding(int32_t x, int32_t y, int32_t* last) {
   *last = -1;
-  if (ViewPort_ValidCount() == 0 || g_currentRoom == nullptr) return -1;
-  const ViewPortRecord* ports = ViewPort_Table();
+  if (Graphics_ViewPortValidCount() == 0 || g_currentRoom == nullptr) return -1;
+  const ViewPortRecord* ports = Graphics_ViewPortTable();
   // The surface point does not depend on the view: worked out once.
   double ax = 0, ay = 0;
   AppSurfacePoint(x, y, &ax, &ay);
@@ -85,7 +85,7 @@ int32_t ViewHolding(int32_t x, int32_t y, int32_t* last) {
 
 void bw::Input_WindowToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
   if (view < 0 || view >= bw::kViewPortCount) return;
-  const ViewPortRecord& p = bw::ViewPort_Table()[view];
+  const ViewPortRecord& p = Graphics_ViewPortTable()[view];
   if (!p.valid || p.portW == 0 || p.portH == 0) return;
   double ax = 0, ay = 0;
   bw::AppSurfacePoint(x, y, &ax, &ay);
@@ -111,8 +111,8 @@ void bw::Input_WindowToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t*
     return;
   }
   int32_t ox = 0, oy = 0;
-  bw::Window_LetterboxOffsets(&ox, &oy);
-  const SharedRunnerBlock* b = bw::Window_Block();
+  Graphics_WindowLetterboxOffsets(&ox, &oy);
+  const SharedRunnerBlock* b = Graphics_WindowBlock();
   const CRoom* room = bw::g_currentRoom;
   const double sx = room ? bw::Scale(room->width, b->clientWidth - 2.0 * ox) : 1.0;
   const double sy = room ? bw::Scale(room->height, b->clientHeight - 2.0 * oy) : 1.0;
@@ -160,7 +160,7 @@ void bw::Input_WindowViewToWindowCoords(int32_t view, float roomX, float roomY, 
   *x = bw::ToInt(std::nearbyint(roomX));
   *y = bw::ToInt(std::nearbyint(roomY));
   if (view < 0 || view >= bw::kViewPortCount) return;
-  const ViewPortRecord& p = bw::ViewPort_Table()[view];
+  const ViewPortRecord& p = Graphics_ViewPortTable()[view];
   if (!p.valid || p.viewW == 0 || p.viewH == 0) return;
   const float* m = nullptr;
   const float* inverse = nullptr;

@@ -20,7 +20,7 @@
 
 namespace bw::system_builtins_detail {
 
-void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 0); }
+void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 0); }
 
 // The device information map with the machine's identifier and word size added.
 void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
@@ -48,21 +48,21 @@ void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* arg
   } else {
     Runtime_ReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
   }
-  AssignReal(&r, state == 2 ? 1 : 0);
+  Value_AssignReal(&r, state == 2 ? 1 : 0);
   r.kind = KIND_BOOL;
 }
-void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Input_OSIsPaused() ? 1 : 0); }
+void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Input_OSIsPaused() ? 1 : 0); }
 void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, static_cast<double>(GameClock_Now()));
+  Value_AssignReal(&r, static_cast<double>(Base_GameClockNow()));
 }
-void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Input_RawInputFileFocused(Window_IsForeground()) ? 1 : 0); }
-void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 1); }
+void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Input_RawInputFileFocused(Window_IsForeground()) ? 1 : 0); }
+void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 1); }
 void F_UrlGetDomain(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, "localhost"); }
 void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetBool(args, 0); }
 void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   (void)Arg_GetBool(args, 0);
   (void)Arg_GetBool(args, 1);
-  AssignReal(&r, 0);
+  Value_AssignReal(&r, 0);
 }
 
 }  // namespace bw::system_builtins_detail

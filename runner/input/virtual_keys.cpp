@@ -27,12 +27,12 @@ using Graphics::ColourVertex;
 }  // namespace
 
 void Input_VirtualKeyDraw() {
-  if (!g_created || !Device_Exists()) return;
+  if (!g_created || !Graphics_DeviceExists()) return;
   int32_t shown = 0;
   for (int32_t i = 0; i < g_count; ++i) shown += (g_table[i].flags & 2) != 0;
   if (shown == 0) return;
-  const SharedRunnerBlock* b = Window_Block();
-  const DisplayState& ds = Display_GetState();
+  const SharedRunnerBlock* b = Graphics_WindowBlock();
+  const DisplayState& ds = Graphics_DisplayGetState();
   const float surfaceW = static_cast<float>(ds.appSurfaceWidth > 0 ? ds.appSurfaceWidth : b->clientWidth);
   const float surfaceH = static_cast<float>(ds.appSurfaceHeight > 0 ? ds.appSurfaceHeight : b->clientHeight);
   const float windowW = static_cast<float>(b->clientWidth), windowH = static_cast<float>(b->clientHeight);
@@ -45,7 +45,7 @@ void Input_VirtualKeyDraw() {
   Graphics::GetMatrix(kMatrixWorld, &world);
   Graphics::GetMatrix(kMatrixView, &view);
   Graphics::GetMatrix(kMatrixProjection, &projection);
-  Matrix_Identity(&identity);
+  Graphics_MatrixIdentity(&identity);
   Graphics::SetMatrices(&identity, nullptr, nullptr);
   GR_SetView2D(0, 0, windowW, windowH, 0);
   auto* v = static_cast<ColourVertex*>(
@@ -110,7 +110,7 @@ void Input_VirtualKeyUpdate() {
   for (int32_t p = 0; p < kPointerRecordCount; ++p) {
     if (!(pointers[p].state & 0x80000000u)) continue;
     float fx = 0, fy = 0;
-    Gui_WindowToGui(static_cast<float>(pointers[p].x), static_cast<float>(pointers[p].y), &fx, &fy);
+    Graphics_GuiWindowToGui(static_cast<float>(pointers[p].x), static_cast<float>(pointers[p].y), &fx, &fy);
     const int32_t gx = static_cast<int32_t>(fx), gy = static_cast<int32_t>(fy);
     for (int32_t k = 0; k < used; ++k) {
       const VirtualKey& v = g_table[k];
@@ -145,29 +145,29 @@ void Input_VirtualKeyUpdate() {
 }
 
 void Input_VirtualKeySaveState(IBuffer* buffer) {
-  Buffer_WriteNumber(buffer, buffer_s32, kMagic);
-  Buffer_WriteNumber(buffer, buffer_s32, g_count);
+  Io_BufferWriteNumber(buffer, buffer_s32, kMagic);
+  Io_BufferWriteNumber(buffer, buffer_s32, g_count);
   for (int32_t i = 0; i < g_count; ++i) {
     const VirtualKey& v = g_table[i];
-    Buffer_WriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.flags));
-    Buffer_WriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.index));
+    Io_BufferWriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.flags));
+    Io_BufferWriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.index));
     for (int32_t f : {v.x, v.y, v.right, v.bottom, v.width, v.height, v.reserved[0], v.reserved[1], v.key, v.button})
-      Buffer_WriteNumber(buffer, buffer_s32, f);
+      Io_BufferWriteNumber(buffer, buffer_s32, f);
   }
 }
 
 bool Input_VirtualKeyLoadState(IBuffer* buffer) {
   double magic = 0, count = 0;
-  if (!Buffer_ReadNumber(buffer, buffer_s32, &magic) || magic != kMagic) return false;
-  if (!Buffer_ReadNumber(buffer, buffer_s32, &count)) return false;
+  if (!Io_BufferReadNumber(buffer, buffer_s32, &magic) || magic != kMagic) return false;
+  if (!Io_BufferReadNumber(buffer, buffer_s32, &count)) return false;
   // The table holds 128 records: a larger saved count reads only those.
   const int32_t n = count < 0 ? 0 : count > kVirtualKeyTableSize ? kVirtualKeyTableSize : static_cast<int32_t>(count);
   VirtualKey read[kVirtualKeyTableSize];
   for (int32_t i = 0; i < n; ++i) {
     double f[12] = {};
-    if (!Buffer_ReadNumber(buffer, buffer_s16, &f[0]) || !Buffer_ReadNumber(buffer, buffer_s16, &f[1])) return false;
+    if (!Io_BufferReadNumber(buffer, buffer_s16, &f[0]) || !Io_BufferReadNumber(buffer, buffer_s16, &f[1])) return false;
     for (int j = 2; j < 12; ++j)
-      if (!Buffer_ReadNumber(buffer, buffer_s32, &f[j])) return false;
+      if (!Io_BufferReadNumber(buffer, buffer_s32, &f[j])) return false;
     VirtualKey& v = read[i];
     v.flags = static_cast<uint16_t>(static_cast<int16_t>(f[0]));
     v.index = static_cast<uint16_t>(static_cast<int16_t>(f[1]));

@@ -30,18 +30,18 @@ class VirtualKeyDrawing : public ::testing::Test {
   }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
-    block_ = *Window_Block();
-    Window_Block()->clientWidth = Window_Block()->clientHeight = kSize;
+    block_ = *Graphics_WindowBlock();
+    Graphics_WindowBlock()->clientWidth = Graphics_WindowBlock()->clientHeight = kSize;
     // Keys map from the application surface to the window: both are kSize here, whatever size
     // an earlier test's window left behind.
-    display_ = Display_GetState();
-    Display_GetState().appSurfaceWidth = Display_GetState().appSurfaceHeight = kSize;
+    display_ = Graphics_DisplayGetState();
+    Graphics_DisplayGetState().appSurfaceWidth = Graphics_DisplayGetState().appSurfaceHeight = kSize;
     Input_VirtualKeyCreateTable();
-    RenderStates().Reset();
+    Graphics_RenderStates().Reset();
     GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
-    RenderStates().Flush();
+    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+    Graphics_RenderStates().Flush();
     ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     Graphics::FlushBatch();
@@ -49,8 +49,8 @@ class VirtualKeyDrawing : public ::testing::Test {
   void TearDown() override {
     GR_EndFrame(false);
     Input_VirtualKeyFreeTable();
-    *Window_Block() = block_;
-    Display_GetState() = display_;
+    *Graphics_WindowBlock() = block_;
+    Graphics_DisplayGetState() = display_;
   }
   static VirtualKey* Add(int32_t x, int32_t y, int32_t w, int32_t h, bool shown) {
     VirtualKey* k = Input_VirtualKeyFindFree();

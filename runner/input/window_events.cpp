@@ -87,16 +87,16 @@ void FeedText(const char* text) {
 }
 
 void CloseRequest() {
-  MainConsole_Printf("###game_end###254\n");
+  Value_MainConsolePrintf("###game_end###254\n");
   Window_PostQuit();
 }
 
 void FocusChange(bool gained) {
-  SharedRunnerBlock* b = Window_Block();
+  SharedRunnerBlock* b = Graphics_WindowBlock();
   // Coming back to an exclusive full-screen window: the display is reset over the next frames.
-  if (gained && !b->hasFocus && b->fullscreen && !b->borderlessFullscreen && Display_GetState().resetCode == 0) {
-    ErrorConsole_Write("Trying to reset display as we're not in fullscreen\n");
-    Frame_Timing().resizeCountdown = 10;
+  if (gained && !b->hasFocus && b->fullscreen && !b->borderlessFullscreen && Graphics_DisplayGetState().resetCode == 0) {
+    Value_ErrorConsoleWrite("Trying to reset display as we're not in fullscreen\n");
+    Base_FrameTiming().resizeCountdown = 10;
   }
   b->hasFocus = gained ? 1 : 0;
   if (!gained) {
@@ -147,12 +147,12 @@ void KeyUp(const PlatformEvent& e) {
 }
 
 void ButtonDown(const PlatformEvent& e) {
-  if (++g_heldButtons == 1 && !Window_State().wallpaper) PlatformWindow_CaptureMouse(true);
+  if (++g_heldButtons == 1 && !Graphics_WindowState().wallpaper) PlatformWindow_CaptureMouse(true);
   Input_OnMouseButtonDown(e.button, e.x, e.y);
 }
 
 void ButtonUp(const PlatformEvent& e) {
-  if (g_heldButtons > 0 && --g_heldButtons == 0 && !Window_State().wallpaper) {
+  if (g_heldButtons > 0 && --g_heldButtons == 0 && !Graphics_WindowState().wallpaper) {
     PlatformWindow_CaptureMouse(false);
   }
   Input_OnMouseButtonUp(e.button, e.x, e.y);
@@ -184,21 +184,21 @@ void Touch(const PlatformEvent& e) {
 }
 
 void Resized(const PlatformEvent& e, bool byUser) {
-  Display_RefreshSizes();
-  const SharedRunnerBlock* b = Window_Block();
-  const bool fullscreen = b->fullscreen != 0 || Display_GetState().fullscreenApplied;
+  Graphics_DisplayRefreshSizes();
+  const SharedRunnerBlock* b = Graphics_WindowBlock();
+  const bool fullscreen = b->fullscreen != 0 || Graphics_DisplayGetState().fullscreenApplied;
   Input_WindowNoteResized(e.width, e.height, fullscreen, byUser);
 }
 
 // The game option that stops the frame while the window is not the active one.
-bool PausedWhileInactive() { return g_Options.pauseInBackground && !Input_RawInputFileFocused(Window_Block()->hasFocus != 0); }
+bool PausedWhileInactive() { return g_Options.pauseInBackground && !Input_RawInputFileFocused(Graphics_WindowBlock()->hasFocus != 0); }
 
 }  // namespace bw::window_events_detail
 
 namespace bw {
 
 void Input_WindowNoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
-  FrameTiming& t = Frame_Timing();
+  FrameTiming& t = Base_FrameTiming();
   if (dragEnd) {
     t.requestedWidth = std::max(width, 1);
     t.requestedHeight = std::max(height, 1);
@@ -235,7 +235,7 @@ void Input_WindowHandleEvent(const PlatformEvent& e) {
     case K::kText: d::FeedText(e.text); break;
     case K::kMouseMove:
       Input_OnMouseMove(e.x, e.y);
-      if (Window_State().mouseLocked) Input_OnLockedMotion(e.dx, e.dy);
+      if (Graphics_WindowState().mouseLocked) Input_OnLockedMotion(e.dx, e.dy);
       break;
     case K::kButtonDown: d::ButtonDown(e); break;
     case K::kButtonUp: d::ButtonUp(e); break;
@@ -256,7 +256,7 @@ void Input_WindowHandleEvent(const PlatformEvent& e) {
       break;
     case K::kMoved: {
       // The block always holds where the window is, ready for a hand-over.
-      SharedRunnerBlock* b = Window_Block();
+      SharedRunnerBlock* b = Graphics_WindowBlock();
       b->windowX = e.x;
       b->windowY = e.y;
       break;
@@ -274,7 +274,7 @@ void Input_WindowPumpEvents() {
   std::memcpy(d::g_previousPointers, d::g_pointers, sizeof d::g_pointers);
   PlatformEvent e;
   while (PlatformWindow_NextEvent(&e)) Input_WindowHandleEvent(e);
-  Display_ApplyPending();
+  Graphics_DisplayApplyPending();
 }
 
 }  // namespace bw

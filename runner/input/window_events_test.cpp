@@ -21,8 +21,8 @@ using K = PlatformEventKind;
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    block_ = *Window_Block();
-    timing_ = Frame_Timing();
+    block_ = *Graphics_WindowBlock();
+    timing_ = Base_FrameTiming();
     vars_ = g_inputVars;
     altEnter_ = g_Options.altEnterFullscreen;
     Input_Init();
@@ -30,12 +30,12 @@ class WindowEvents : public ::testing::Test {
     Input_WindowResetEventState();
   }
   void TearDown() override {
-    *Window_Block() = block_;
-    Frame_Timing() = timing_;
+    *Graphics_WindowBlock() = block_;
+    Base_FrameTiming() = timing_;
     g_inputVars = vars_;
     g_Options.altEnterFullscreen = altEnter_;
-    Display_GetState().resetCode = 0;
-    Display_GetState().windowChanged = false;
+    Graphics_DisplayGetState().resetCode = 0;
+    Graphics_DisplayGetState().windowChanged = false;
     Input_SetJoystickReader(nullptr);
     Input_ResetJoysticks();
     Input_WindowResetEventState();
@@ -102,7 +102,7 @@ TEST_F(WindowEvents, TextArrivesAsSixteenBitUnitsAndKeysSendControlCharacters) {
 }
 
 TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
-  Window_Block()->fullscreen = 0;
+  Graphics_WindowBlock()->fullscreen = 0;
   g_Options.altEnterFullscreen = false;
   Key(K::kKeyDown, 0x0D, false, 2);
   EXPECT_FALSE(Window_IsFullscreen());
@@ -121,7 +121,7 @@ TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
 // its character nor its release. A Return held before Alt joins it, and one pressed alone after
 // the chord, are the game's as ever.
 TEST_F(WindowEvents, AltEnterTakenForTheToggleNeverReachesTheGameAsReturn) {
-  Window_Block()->fullscreen = 0;
+  Graphics_WindowBlock()->fullscreen = 0;
   g_Options.altEnterFullscreen = true;
   const auto repeat = [](uint32_t modifiers) {
     PlatformEvent e;
@@ -194,7 +194,7 @@ TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {
 }
 
 TEST_F(WindowEvents, LockedMotionIsTheFramesDeltaAndMovesReachTheBlock) {
-  Window_State().mouseLocked = true;
+  Graphics_WindowState().mouseLocked = true;
   for (int i = 0; i < 10; ++i) Input_Update();  // the first ten locked steps report no movement
   PlatformEvent move;
   move.kind = K::kMouseMove;
@@ -207,15 +207,15 @@ TEST_F(WindowEvents, LockedMotionIsTheFramesDeltaAndMovesReachTheBlock) {
   EXPECT_EQ(Input_WindowGetMouseDeltaY(), -4);
   Input_Update();  // nothing moved since
   EXPECT_EQ(Input_WindowGetMouseDeltaX(), 0);
-  Window_State().mouseLocked = false;
+  Graphics_WindowState().mouseLocked = false;
 
   PlatformEvent moved;
   moved.kind = K::kMoved;
   moved.x = 120;
   moved.y = 80;
   Input_WindowHandleEvent(moved);
-  EXPECT_EQ(Window_Block()->windowX, 120);
-  EXPECT_EQ(Window_Block()->windowY, 80);
+  EXPECT_EQ(Graphics_WindowBlock()->windowX, 120);
+  EXPECT_EQ(Graphics_WindowBlock()->windowY, 80);
 }
 
 TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
@@ -243,7 +243,7 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   PlatformEvent lost;
   lost.kind = K::kFocusLost;
   Input_WindowHandleEvent(lost);
-  EXPECT_EQ(Window_Block()->hasFocus, 0);
+  EXPECT_EQ(Graphics_WindowBlock()->hasFocus, 0);
   EXPECT_EQ(p[0].id, -1);
   EXPECT_EQ(p[1].id, -1);
   Input_Update();
@@ -253,14 +253,14 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   Input_OSUpdatePausedState();
 
   // Focus back on an exclusive full-screen window starts the display reset countdown.
-  Window_Block()->fullscreen = 1;
-  Window_Block()->borderlessFullscreen = 0;
-  Frame_Timing().resizeCountdown = 0;
+  Graphics_WindowBlock()->fullscreen = 1;
+  Graphics_WindowBlock()->borderlessFullscreen = 0;
+  Base_FrameTiming().resizeCountdown = 0;
   PlatformEvent gained;
   gained.kind = K::kFocusGained;
   Input_WindowHandleEvent(gained);
-  EXPECT_EQ(Window_Block()->hasFocus, 1);
-  EXPECT_EQ(Frame_Timing().resizeCountdown, 10);
+  EXPECT_EQ(Graphics_WindowBlock()->hasFocus, 1);
+  EXPECT_EQ(Base_FrameTiming().resizeCountdown, 10);
 }
 
 namespace {
@@ -289,15 +289,15 @@ TEST_F(WindowEvents, DeviceChangesAndResizesReachTheirHandlers) {
   Input_WindowHandleEvent(e);
   EXPECT_FALSE(Input_JoystickPresent(1)) << "unplugged";
 
-  Window_Block()->fullscreen = 0;
-  Frame_Timing().resizeCountdown = 0;
+  Graphics_WindowBlock()->fullscreen = 0;
+  Base_FrameTiming().resizeCountdown = 0;
   e.kind = K::kUserResized;
   e.width = 500;
   e.height = 0;
   Input_WindowHandleEvent(e);
-  EXPECT_EQ(Frame_Timing().resizeCountdown, 10);
-  EXPECT_EQ(Frame_Timing().requestedWidth, 500);
-  EXPECT_EQ(Frame_Timing().requestedHeight, 1);
+  EXPECT_EQ(Base_FrameTiming().resizeCountdown, 10);
+  EXPECT_EQ(Base_FrameTiming().requestedWidth, 500);
+  EXPECT_EQ(Base_FrameTiming().requestedHeight, 1);
 }
 
 }  // namespace bw::window_events_test

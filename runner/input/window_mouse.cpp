@@ -29,15 +29,15 @@ int32_t Input_CursorSlotForKind(int32_t kind) {
 
 }  // namespace bw
 
-int32_t bw::Input_WindowGetCursor() { return bw::Window_State().cursorKind; }
+int32_t bw::Input_WindowGetCursor() { return Graphics_WindowState().cursorKind; }
 int32_t bw::Input_WindowGetMouseX() { return bw::Input_Step().mouseX; }
 int32_t bw::Input_WindowGetMouseY() { return bw::Input_Step().mouseY; }
 int32_t bw::Input_WindowGetMouseDeltaX() { return bw::Input_MouseDeltaX(); }
 int32_t bw::Input_WindowGetMouseDeltaY() { return bw::Input_MouseDeltaY(); }
-bool bw::Input_WindowGetMouseLocked() { return bw::Window_State().mouseLocked; }
+bool bw::Input_WindowGetMouseLocked() { return Graphics_WindowState().mouseLocked; }
 
 void bw::Input_WindowSetCursor(int32_t kind) {
-  bw::WindowState& st = bw::Window_State();
+  bw::WindowState& st = Graphics_WindowState();
   st.cursorKind = kind;
   const int32_t slot = st.mouseLocked ? 1 : bw::Input_CursorSlotForKind(kind);
   if (slot < 0 || !bw::g_Options.showCursor) return;
@@ -46,7 +46,7 @@ void bw::Input_WindowSetCursor(int32_t kind) {
 }
 
 void bw::Input_WindowSetMouseLocked(bool locked) {
-  bw::WindowState& st = bw::Window_State();
+  bw::WindowState& st = Graphics_WindowState();
   if (st.mouseLocked == locked) return;
   st.mouseLocked = locked;
   bw::Input_NoteMouseLockChanged();

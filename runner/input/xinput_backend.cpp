@@ -147,7 +147,7 @@ bool bw::Input_XInputIsAvailable() { return xbd::g_available; }
 void bw::Input_XInputWarnMissing() {
   if (xbd::g_available || xbd::g_warned) return;
   xbd::g_warned = true;
-  bw::Console_Main()->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
+  Base_ConsoleMain()->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
 }
 
 void bw::Input_XInputShutdown() {

@@ -149,14 +149,14 @@ bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandl
 bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return Instance_SetSpriteIndex(i, ReadSpriteHandle(v)), true; }
 bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->maskIndex), true; }
 bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return Instance_SetMaskIndex(i, ReadSpriteHandle(v)), true; }
-bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, Instance_GetImageIndex(i)), true; }
+bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, Sprite_InstanceGetImageIndex(i)), true; }
 bool SetImageIndex(CInstance* i, int32_t, RValue* v) {
   i->imageIndex = float(Num(v));
   i->frameDelta = 0;
   return true;
 }
 bool GetImageSingle(CInstance* i, int32_t, RValue* o) {
-  return Real(o, i->imageSpeed != 0 ? -1.0 : double(Instance_GetImageIndex(i))), true;
+  return Real(o, i->imageSpeed != 0 ? -1.0 : double(Sprite_InstanceGetImageIndex(i))), true;
 }
 bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
   const double n = Num(v);
@@ -169,7 +169,7 @@ bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
   i->imageSpeed = 0;
   return true;
 }
-bool GetImageNumber(CInstance* i, int32_t, RValue* o) { return Real(o, Instance_GetImageNumber(i)), true; }
+bool GetImageNumber(CInstance* i, int32_t, RValue* o) { return Real(o, Sprite_InstanceGetImageNumber(i)), true; }
 bool GetSpriteWidth(CInstance* i, int32_t, RValue* o) {
   const CSprite* s = Sprite_Get(i->spriteIndex);
   return Real(o, s ? s->width * i->xscale : 0), true;
@@ -333,7 +333,7 @@ void BuiltinVariables_RegisterInstance() {
   Variable_Add("timeline_loop", d::Get_timeline_loop, d::Set_timeline_loop);
   Variable_Add("async_load", d::GetAsyncLoad, nullptr);
   Variable_Add("event_data", d::GetEventData, nullptr);
-  bw::BuiltinVariables_RegisterInstancePhysics();
+  bw::Instance_BuiltinVariablesRegisterInstancePhysics();
   Variable_Add("display_aa", d::GetDisplayAA, nullptr);
   Variable_Add("delta_time", d::GetDeltaTime, nullptr);
   Variable_Add("webgl_enabled", d::GetWebglEnabled, nullptr);
@@ -344,7 +344,7 @@ void BuiltinVariables_RegisterInstance() {
   // The getters that give a float field whole, so that compiled code may read it in place.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-#define BW_FLOAT_FIELD(name, field) bw::BuiltinVariable_SetFloatField(name, int32_t(offsetof(CInstance, field)));
+#define BW_FLOAT_FIELD(name, field) bw::Value_BuiltinVariableSetFloatField(name, int32_t(offsetof(CInstance, field)));
   BW_FLOAT_FIELD("x", x)
   BW_FLOAT_FIELD("y", y)
   BW_FLOAT_FIELD("xprevious", xprevious)

@@ -163,7 +163,7 @@ bool GetNormY(CInstance* i, int32_t n, RValue* o) { return ContactValue(i, n, o,
 }  // namespace bw::physics_vars_detail
 
 namespace bw {
-void BuiltinVariables_RegisterInstancePhysics() {
+void Instance_BuiltinVariablesRegisterInstancePhysics() {
   namespace d = physics_vars_detail;
   Variable_Add("phy_rotation", d::GetRotation, d::SetRotation);
   Variable_Add("phy_position_x", d::GetPosX, d::SetPosX);

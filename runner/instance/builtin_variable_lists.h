@@ -3,11 +3,11 @@
 // setters over the instance record, registered into the value runtime's built-in variable table.
 
 // Registers the instance family (physics last), first into the emptied table
-// (Runner_RegisterVariables).
+// (Main_RunnerRegisterVariables).
 void BuiltinVariables_RegisterInstance();
 
 namespace bw {
-void BuiltinVariables_RegisterInstancePhysics();
+void Instance_BuiltinVariablesRegisterInstancePhysics();
 // Sets runner/instance's entries of the value runtime's hook table.
 void Instance_FillRuntimeHooks();
 }  // namespace bw

@@ -246,7 +246,7 @@ CInstance* OnlyInstanceOfObject(const RValue& target) {
 void RectangleAgainstOnly(RValue& result, const Query& q, CInstance* inst) {
   Result_SetReal(result, kNoone);
   if (q.notme && inst == q.self) return;
-  if (CollisionCandidate_Gone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return;
+  if (Instance_CollisionCandidateGone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return;
   if (Instance_GetCollisionTree(inst) != q.tree) return;
   if (!Instance_CollidesWithRectangle(inst, q.x1, q.y1, q.x2, q.y2, q.precise)) return;
   SetRefPayload(result, Payload(kHandleInstance, inst->id));
@@ -519,7 +519,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
 
 namespace bw {
 
-void CollisionBuiltins_Register() {
+void Instance_CollisionBuiltinsRegister() {
   using namespace collision_builtins_detail;
   Function_Add("collision_point", F_collision_point, 5);
   Function_Add("collision_point_list", F_collision_point_list, 7);

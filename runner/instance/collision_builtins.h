@@ -10,8 +10,8 @@ class CDS_List;
 class CInstance;
 
 namespace bw {
-void CollisionBuiltins_Register();
-void MotionBuiltins_Register();
+void Instance_CollisionBuiltinsRegister();
+void Instance_MotionBuiltinsRegister();
 
 // The payload of the first instance or tilemap reference met at (px, py), -1 when none.
 int64_t Instance_PlaceMeetingTarget(CInstance* self, float px, float py, const RValue& target);

@@ -37,7 +37,7 @@ RValue Ref(uint32_t type, int32_t index) {
 RValue Array(std::vector<RValue> elements) {
   RValue v;
   v.flags = 0;
-  ScriptArray* a = Result_SetNewArray(v, static_cast<int32_t>(elements.size()));
+  ScriptArray* a = Value_ResultSetNewArray(v, static_cast<int32_t>(elements.size()));
   for (size_t i = 0; i < elements.size(); ++i) a->elements[i] = elements[i];
   return v;
 }
@@ -49,13 +49,13 @@ class GameBuiltins : public CollisionWorld {
     CollisionWorld::SetUp();
     int id;
     if (!Function_Find("collision_point", &id)) {
-      CollisionBuiltins_Register();
-      MotionBuiltins_Register();
+      Instance_CollisionBuiltinsRegister();
+      Instance_MotionBuiltinsRegister();
     }
     list_ = DsList_Create();
   }
   void TearDown() override {
-    DsListDestroyIndex(list_);
+    Ds_ListDestroyIndex(list_);
     CollisionWorld::TearDown();
   }
   testing_io::CallResult Call(const char* name, CInstance* self, std::vector<RValue> args,
@@ -279,7 +279,7 @@ class TilemapTargets : public GameBuiltins {
     ts.tileCount = 4;
     ts.frames = frames_;
     ts.maskSprite = 7;
-    Tileset_PutForTests(0, std::move(ts));
+    Tiles_TilesetPutForTests(0, std::move(ts));
     // The tileset's sprite: 64 × 16 (four tiles in a row), each tile's left half opaque.
     sprite_ = Sprite(7, 64, 16, 1, 0, 0, 1);
     std::vector<uint8_t> halves(64 * 16);
@@ -352,7 +352,7 @@ TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
 
   // A damaged tileset with no tile size: no cell can be hit, and none is read.
   TilesetAsset empty;
-  Tileset_PutForTests(0, std::move(empty));
+  Tiles_TilesetPutForTests(0, std::move(empty));
   EXPECT_FALSE(Point(102, 55));
   EXPECT_FALSE(Tilemap_CollisionRect(105, 55, 110, 60, kId, nullptr, false));
   EXPECT_FALSE(Tilemap_CollisionLine(105, 55, 110, 60, kId, nullptr, false));

@@ -120,7 +120,7 @@ void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
   }
 }
 
-void bw::Collision_Phase() {
+void bw::Instance_CollisionPhase() {
   const CRoom* room = bw::g_currentRoom;
   if (room == nullptr || (!room->physics && room->physicsWorld == nullptr)) Collision_ProcessEvents();
 }
@@ -132,7 +132,7 @@ void Collision_ProcessEvents() {
   ced::g_pairs.clear();
   ced::g_carryOver.clear();
   CollisionTrees_RefreshQueued();
-  while (CInstance* e = bw::CollisionQueue_PopCheck()) {
+  while (CInstance* e = bw::Instance_CollisionQueuePopCheck()) {
     if (e->instanceFlags & ced::kGone) continue;
     bw::InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(e));
     tree->busy = true;
@@ -143,11 +143,11 @@ void Collision_ProcessEvents() {
     e->collisionStamp = bw::g_collisionPass;
   }
   ++bw::g_collisionPass;
-  bw::CollisionQueue_ClearChecks();
+  bw::Instance_CollisionQueueClearChecks();
   for (CInstance* inst : ced::g_carryOver) Instance_QueueCollisionCheck(inst);
   for (size_t i = 0; i < ced::g_pairs.size(); ++i)
     Collision_DispatchPair(ced::g_pairs[i].first, ced::g_pairs[i].second);
-  if (RollbackGameRunning && bw::CollisionPairSet_Size() > 0)
-    bw::CollisionPairSet_ForEach(ced::DispatchManagedPair, nullptr);
+  if (RollbackGameRunning && bw::Instance_CollisionPairSetSize() > 0)
+    bw::Instance_CollisionPairSetForEach(ced::DispatchManagedPair, nullptr);
   if (profiled) bw::Profiler::EndSection();
 }

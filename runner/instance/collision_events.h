@@ -12,7 +12,7 @@ void Collision_ProcessEvents();
 namespace bw {
 // The frame's collision phase: the pass above, outside physics rooms (a room with a physics
 // world reports contacts from its world instead).
-void Collision_Phase();
+void Instance_CollisionPhase();
 }  // namespace bw
 // Tree search callback: records the pair (examined, found) when it qualifies; always continues.
 bool Collision_GatherPair(CInstance* found, void* examined);

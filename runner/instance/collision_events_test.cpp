@@ -22,19 +22,19 @@ class CollisionPass : public EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    SpriteTable_Clear();
+    Sprite_TableClear();
     CollisionTrees_Reset();
     g_integerCollisionMode = false;
     sprite_.width = sprite_.height = 10;
     sprite_.frameCount = 1;
     sprite_.bbox[0] = sprite_.bbox[1] = 0;
     sprite_.bbox[2] = sprite_.bbox[3] = 9;
-    SpriteTable_Put(1, &sprite_);
+    Sprite_TablePut(1, &sprite_);
   }
   void TearDown() override {
     for (CInstance* inst : instances_) Instance_RemoveFromCollision(inst);
     CollisionTrees_Reset();
-    SpriteTable_Clear();
+    Sprite_TableClear();
     g_integerCollisionMode = false;
     EventWorld::TearDown();
   }
@@ -155,22 +155,22 @@ TEST_F(CollisionPass, StillInstancesLeaveTheQueueUnlessTheirPreciseMaskAnimates)
   CInstance* ib = AddInstance(b, 100, 100);  // apart
   Start();
   Collision_ProcessEvents();
-  EXPECT_EQ(CollisionQueue_CheckHead(), nullptr);
+  EXPECT_EQ(Instance_CollisionQueueCheckHead(), nullptr);
 
   CSprite animated;
   animated.width = animated.height = 10;
   animated.bbox[2] = animated.bbox[3] = 9;
   animated.frameCount = 3;
   animated.collisionKind = 1;
-  SpriteTable_Put(2, &animated);
+  Sprite_TablePut(2, &animated);
   Instance_SetSpriteIndex(ia, 2);
   Instance_ComputeBoundingBox(ia, true);
   ASSERT_TRUE(ia->HasFlag(INSTANCE_PRECISE_MASK));
   Instance_QueueCollisionCheck(ia);
   Collision_ProcessEvents();
-  EXPECT_EQ(CollisionQueue_CheckHead(), ia) << "examined again next frame";
+  EXPECT_EQ(Instance_CollisionQueueCheckHead(), ia) << "examined again next frame";
   Collision_ProcessEvents();
-  EXPECT_EQ(CollisionQueue_CheckHead(), ia);
+  EXPECT_EQ(Instance_CollisionQueueCheckHead(), ia);
   (void)ib;
 }
 
@@ -202,13 +202,13 @@ TEST_F(CollisionPass, TheFramesCollisionPhaseRunsThePassOutsidePhysicsRooms) {
   CInstance* ib = AddInstance(b, 5, 5);
   Start();
   room_->physics = true;
-  Collision_Phase();
+  Instance_CollisionPhase();
   EXPECT_EQ(Hits(ia, ib), 0) << "a physics world reports contacts instead";
   room_->physics = false;
   Profiler::Init(nullptr, 0);
   Profiler::SetActive(true);
   Profiler::BeginFrame();
-  Collision_Phase();
+  Instance_CollisionPhase();
   Profiler::EndFrame();
   EXPECT_EQ(Hits(ia, ib), 1);
   EXPECT_EQ(Profiler::CallsOf(kProfileEngine, kEngineSectionHandleCollision), 1)
@@ -226,7 +226,7 @@ TEST_F(CollisionPass, ManagedPairsAreTestedDirectlyWhileRollbackRuns) {
   CInstance* far = AddInstance(b, 200, 200);
   BuildLists();
   CreateColPairs();  // a managed object asks for the pair set
-  ASSERT_EQ(CollisionPairSet_Size(), 1);
+  ASSERT_EQ(Instance_CollisionPairSetSize(), 1);
   RollbackGameRunning = true;
   CollisionTrees_BeginRollbackMode();
   EXPECT_FALSE(ia->HasFlag(INSTANCE_IN_COLLISION_TREE));

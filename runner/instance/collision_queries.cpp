@@ -14,17 +14,17 @@
 
 namespace bw {
 
-bool CollisionCandidate_Gone(const CInstance* inst) {
+bool Instance_CollisionCandidateGone(const CInstance* inst) {
   return inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED);
 }
 
-bool CollisionCandidate_Matches(const CInstance* inst, int32_t target) {
+bool Instance_CollisionCandidateMatches(const CInstance* inst, int32_t target) {
   if (target == -3) return true;
   if (target >= 100000) return inst->id == target;
   return Instance_IsOfObject(inst, target);
 }
 
-void CollisionList_AddInstance(CDS_List* list, CInstance* inst) {
+void Instance_CollisionListAddInstance(CDS_List* list, CInstance* inst) {
   RValue v;
   v.ptr = inst;
   v.flags = 0;
@@ -46,11 +46,11 @@ CInstance* Walk(CInstance* self, int32_t target, bool notme, int32_t tree, CDS_L
   if (room == nullptr) return nullptr;
   auto consider = [&](CInstance* inst) -> bool {  // true ends the walk with a hit
     if (notme && inst == self) return false;
-    if (CollisionCandidate_Gone(inst)) return false;
+    if (Instance_CollisionCandidateGone(inst)) return false;
     if (tree != kAnyTree && Instance_GetCollisionTree(inst) != tree) return false;
     if (!test(inst)) return false;
     if (list == nullptr) return true;
-    CollisionList_AddInstance(list, inst);
+    Instance_CollisionListAddInstance(list, inst);
     return false;
   };
   if (target == -3) {
@@ -60,7 +60,7 @@ CInstance* Walk(CInstance* self, int32_t target, bool notme, int32_t tree, CDS_L
   }
   if (target >= 100000) {
     if (notme && self != nullptr && self->id == target) return nullptr;
-    CInstance* inst = InstanceIdMap_Find(target);
+    CInstance* inst = Base_InstanceIdMapFind(target);
     return inst != nullptr && consider(inst) ? inst : nullptr;
   }
   const ObjectAsset* obj = ObjectTable_Find(target);
@@ -75,10 +75,10 @@ CInstance* Walk(CInstance* self, int32_t target, bool notme, int32_t tree, CDS_L
 template <typename Test>
 bool Accept(CInstance* inst, CInstance* self, int32_t target, bool notme, const char* oddTarget,
             Test& test) {
-  if (CollisionCandidate_Gone(inst)) return false;
+  if (Instance_CollisionCandidateGone(inst)) return false;
   if (inst->objectKind != OBJECT_KIND_INSTANCE) return false;
-  if (target < 0 && target != -3) MainConsole_Printf("%s\n", oddTarget);
-  if (!CollisionCandidate_Matches(inst, target)) return false;
+  if (target < 0 && target != -3) Value_MainConsolePrintf("%s\n", oddTarget);
+  if (!Instance_CollisionCandidateMatches(inst, target)) return false;
   if (notme && inst == self) return false;
   return test(inst);
 }

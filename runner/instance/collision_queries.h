@@ -35,11 +35,11 @@ bool Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::R
 
 namespace bw {
 // Whether a candidate is destroyed, deactivated or waiting for a deferred destroy.
-bool CollisionCandidate_Gone(const CInstance* inst);
+bool Instance_CollisionCandidateGone(const CInstance* inst);
 // Whether the candidate is what the target names (-3, its id, its object or an ancestor).
-bool CollisionCandidate_Matches(const CInstance* inst, int32_t target);
+bool Instance_CollisionCandidateMatches(const CInstance* inst, int32_t target);
 // Appends the instance to a hit list as a plain instance pointer.
-void CollisionList_AddInstance(CDS_List* list, CInstance* inst);
+void Instance_CollisionListAddInstance(CDS_List* list, CInstance* inst);
 // A candidate a query has met: without a list it is the answer (kept in `first`) and ends the
 // search; with one it joins the list and the search goes on. True when the search ends.
 inline bool CollisionQuery_TakeMet(CDS_List* list, CInstance* inst, CInstance*& first) {
@@ -47,7 +47,7 @@ inline bool CollisionQuery_TakeMet(CDS_List* list, CInstance* inst, CInstance*& 
     first = inst;
     return true;
   }
-  CollisionList_AddInstance(list, inst);
+  Instance_CollisionListAddInstance(list, inst);
   return false;
 }
 }  // namespace bw

@@ -182,7 +182,7 @@ TEST_F(CollisionQueries, PlacementFromANonInstanceReportsAndFindsNothing) {
     EXPECT_TRUE(bw::Instance_PlaceFree(notInstance, 15, 0));
     EXPECT_TRUE(bw::Instance_PlaceEmpty(notInstance, 15, 0, -3));
     EXPECT_FALSE(bw::Instance_PlaceMeeting(notInstance, 1, 15, 0));
-    SetErrorPending(false);
+    Value_SetErrorPending(false);
   }
   notInstance->objectKind = kind;
 }

@@ -160,23 +160,23 @@ RTreeRect Instance_TreeRect(const CInstance* inst) {
   return r;
 }
 
-CInstance* CollisionQueue_RefreshHead() { return d::Head(d::g_refreshQueue, d::kBboxLinkOffset); }
-CInstance* CollisionQueue_CheckHead() { return d::Head(d::g_checkQueue, d::kCheckLinkOffset); }
+CInstance* Instance_CollisionQueueRefreshHead() { return d::Head(d::g_refreshQueue, d::kBboxLinkOffset); }
+CInstance* Instance_CollisionQueueCheckHead() { return d::Head(d::g_checkQueue, d::kCheckLinkOffset); }
 
-CInstance* CollisionQueue_Next(const CInstance* inst, bool checkQueue) {
+CInstance* Instance_CollisionQueueNext(const CInstance* inst, bool checkQueue) {
   const InstanceLink* link = checkQueue ? &inst->collisionLink : &inst->bboxLink;
   d::InstanceQueue& q = checkQueue ? d::g_checkQueue : d::g_refreshQueue;
   if (link->list != &q || link->next == &q.sentinel) return nullptr;
   return d::FromLink(link->next, checkQueue ? d::kCheckLinkOffset : d::kBboxLinkOffset);
 }
 
-CInstance* CollisionQueue_PopCheck() {
-  CInstance* head = CollisionQueue_CheckHead();
+CInstance* Instance_CollisionQueuePopCheck() {
+  CInstance* head = Instance_CollisionQueueCheckHead();
   if (head != nullptr) d::Unlink(&head->collisionLink);
   return head;
 }
 
-void CollisionQueue_ClearChecks() { d::Empty(d::g_checkQueue); }
+void Instance_CollisionQueueClearChecks() { d::Empty(d::g_checkQueue); }
 
 }  // namespace bw
 
@@ -197,7 +197,7 @@ int32_t Instance_GetCollisionTree(const CInstance* inst) {
   return 0;
 }
 
-void bw::CollisionQueue_PushUpdate(CInstance* inst) {
+void bw::Instance_CollisionQueuePushUpdate(CInstance* inst) {
   d::PushHead(d::g_refreshQueue, &inst->bboxLink);
   Instance_QueueCollisionCheck(inst);
 }
@@ -269,7 +269,7 @@ void CollisionTrees_Rebuild(bool clear) {
   }
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  if (clear) bw::ObjectTable_ForEach(d::ClearQueryFlag, nullptr);
+  if (clear) bw::Instance_ObjectTableForEach(d::ClearQueryFlag, nullptr);
   for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
     inst->instanceFlags = (inst->instanceFlags & ~bw::INSTANCE_IN_COLLISION_TREE) |
                           bw::INSTANCE_BBOX_DIRTY;
@@ -294,7 +294,7 @@ int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
   if (target == -3) {
     if (Collision_AllObjectsSwitch) return 1;
     Collision_AllObjectsSwitch = true;
-    bw::ObjectTable_ForEach(d::MarkAllAndInsert, nullptr);
+    bw::Instance_ObjectTableForEach(d::MarkAllAndInsert, nullptr);
     return 1;
   }
   if (outObject != nullptr) *outObject = obj;
@@ -305,7 +305,7 @@ int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
   if (count < level(0) || count < level(1)) return 2;
   if (bw::Object_TakesPartInCollisions(obj) || Collision_AllObjectsSwitch) return 1;
   d::MarkWalk walk{obj->index};
-  bw::ObjectTable_ForEach(d::MarkParticipant, &walk);
+  bw::Instance_ObjectTableForEach(d::MarkParticipant, &walk);
   for (CInstance* inst : obj->instancesWithChildren)
     if (!(inst->instanceFlags & d::g_exclusionMask)) d::InsertForQuery(inst);
   return 1;

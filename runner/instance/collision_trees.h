@@ -54,20 +54,20 @@ inline bool Object_TakesPartInCollisions(const ObjectAsset* o) {
 }
 
 // The rest of Instance_QueueCollisionUpdate, for an instance found to take part.
-void CollisionQueue_PushUpdate(CInstance* inst);
+void Instance_CollisionQueuePushUpdate(CInstance* inst);
 
 // The instance's tree entry rectangle: its box, normalised.
 RTreeRect Instance_TreeRect(const CInstance* inst);
 
 // The two queues, head first (tests and the collision pass).
-CInstance* CollisionQueue_RefreshHead();
-CInstance* CollisionQueue_CheckHead();
+CInstance* Instance_CollisionQueueRefreshHead();
+CInstance* Instance_CollisionQueueCheckHead();
 // The next instance after inst in the queue it is in, null at the end.
-CInstance* CollisionQueue_Next(const CInstance* inst, bool checkQueue);
+CInstance* Instance_CollisionQueueNext(const CInstance* inst, bool checkQueue);
 // Takes the head of the collision-check queue out; null when empty.
-CInstance* CollisionQueue_PopCheck();
+CInstance* Instance_CollisionQueuePopCheck();
 // Empties the collision-check queue.
-void CollisionQueue_ClearChecks();
+void Instance_CollisionQueueClearChecks();
 
 }  // namespace bw
 
@@ -75,5 +75,5 @@ inline void Instance_QueueCollisionUpdate(CInstance* inst) {
   const ObjectAsset* o = inst->object;
   if (o == nullptr) return;
   if (!bw::Object_TakesPartInCollisions(o) && !inst->HasFlag(bw::INSTANCE_SOLID)) return;
-  bw::CollisionQueue_PushUpdate(inst);
+  bw::Instance_CollisionQueuePushUpdate(inst);
 }

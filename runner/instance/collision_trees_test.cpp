@@ -88,20 +88,20 @@ TEST_F(CollisionTrees, MovesAreQueuedAndAppliedWhenTheQueueIsDrained) {
   CInstance* b = Add(50, 0, 3, 100002);
   CollisionTrees_Rebuild(true);
   CollisionTrees_RefreshQueued();
-  EXPECT_EQ(CollisionQueue_RefreshHead(), nullptr);
+  EXPECT_EQ(Instance_CollisionQueueRefreshHead(), nullptr);
 
   bw::Instance_SetPosition(a, 200, 200);
   bw::Instance_SetPosition(b, 300, 300);
   bw::Instance_SetPosition(a, 210, 200);  // queued again: moves to the head
-  EXPECT_EQ(CollisionQueue_RefreshHead(), a);
-  EXPECT_EQ(CollisionQueue_Next(a, false), b);
-  EXPECT_EQ(CollisionQueue_CheckHead(), a);
+  EXPECT_EQ(Instance_CollisionQueueRefreshHead(), a);
+  EXPECT_EQ(Instance_CollisionQueueNext(a, false), b);
+  EXPECT_EQ(Instance_CollisionQueueCheckHead(), a);
   EXPECT_EQ(CollisionTrees_Get(0)->SearchWith(RTreeRect{205, 195, 215, 205},
                                              [](CInstance*) { return true; }),
             0) << "the tree is not touched before the drain";
   b->instanceFlags |= INSTANCE_DEACTIVATED;
   CollisionTrees_RefreshQueued();
-  EXPECT_EQ(CollisionQueue_RefreshHead(), nullptr);
+  EXPECT_EQ(Instance_CollisionQueueRefreshHead(), nullptr);
   EXPECT_EQ(a->bboxLeft, 210);
   EXPECT_EQ(b->bboxLeft, 50) << "a deactivated instance keeps its box";
   EXPECT_EQ(CollisionTrees_Get(0)->SearchWith(RTreeRect{205, 195, 215, 205},

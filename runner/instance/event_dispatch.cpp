@@ -33,7 +33,7 @@ class DepthScope {
 // persistent instances or instances of a persistent room; clean-up always runs unless an error
 // is pending.
 bool PassesRoomChangeGate(const CInstance* self, int32_t type) {
-  if (type == 12) return !ErrorPending();
+  if (type == 12) return !Value_ErrorPending();
   if (g_pendingRoomChange == bw::kRoomChangeNone) return true;
   if (!self->HasFlag(INSTANCE_PERSISTENT) && !g_currentRoom->persistent) return false;
   return type == 0 || type == 1 || type == 2 || type == 7 || type == 14;
@@ -72,7 +72,7 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
 
 }  // namespace
 
-int32_t EventDispatch_Depth() { return g_depth; }
+int32_t Instance_EventDispatchDepth() { return g_depth; }
 
 }  // namespace bw
 
@@ -86,7 +86,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
   bw::Dispatch(self, other, objectIndex, type, number);
 }
 
-void bw::PerformInheritedEvent(CInstance* self, CInstance* other) {
+void bw::Instance_PerformInheritedEvent(CInstance* self, CInstance* other) {
   const bw::EventContext context = bw::EventContext_Get();
   const ObjectAsset* owner = ObjectTable_Find(context.object);
   if (owner == nullptr) {

@@ -16,7 +16,7 @@ constexpr int32_t kEventNestingLimit = 32;
 constexpr int32_t kTimelineEventType = 100000;  // event_type inside a timeline moment
 
 // The number of PerformEvent calls running now.
-int32_t EventDispatch_Depth();
+int32_t Instance_EventDispatchDepth();
 
 }  // namespace bw
 
@@ -26,7 +26,7 @@ namespace bw {
 // The parent's version of the running event (the event context's type and number, the parent of
 // the object that owns it) on self, as event_inherited runs it: outside an event, or on a record
 // that is not an instance, the report PerformEvent gives; nothing for an owner without a parent.
-void PerformInheritedEvent(CInstance* self, CInstance* other);
+void Instance_PerformInheritedEvent(CInstance* self, CInstance* other);
 }  // namespace bw
 // PerformEvent with the instance's own object; an escaping script exception is reported as
 // unhandled. A null instance does nothing.

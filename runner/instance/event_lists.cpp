@@ -79,7 +79,7 @@ void EventLists_Build() {
               sizeof bw::g_eventObjectCounts[d::kCollisionType]);
   // Each object's own events, objects in ascending order, so every list holds its objects in
   // that order as asking each object for each subtype would, without asking a thousand times.
-  const int32_t objectCount = bw::ObjectTable_SlotCount();
+  const int32_t objectCount = bw::Instance_ObjectTableSlotCount();
   for (int32_t i = 0; i < objectCount; ++i) {
     const ObjectAsset* object = ObjectTable_Find(i);
     if (object == nullptr) continue;
@@ -112,7 +112,7 @@ void EventLists_Free() {
 void CreateColPairs() {
   namespace d = bw::event_lists_detail;
   const int64_t start = Platform_TimeMicroseconds();
-  const int32_t objectCount = bw::ObjectTable_SlotCount();
+  const int32_t objectCount = bw::Instance_ObjectTableSlotCount();
 
   bool pairs = ((g_GameData.featureFlags >> d::kPairsFeatureBit) & 1u) != 0;
   for (int32_t i = 0; i < objectCount && !pairs; ++i) {
@@ -134,36 +134,36 @@ void CreateColPairs() {
   }
 
   const int64_t micros = Platform_TimeMicroseconds() - start;
-  bw::MainConsole_Printf(
+  bw::Value_MainConsolePrintf(
       "CreateColPairs took %lfs %lld usecs for %d object types obj_col_numb=%d physobjcount=%d "
       "resizes %d final size %d\n",
       static_cast<double>(micros / 1000) / 1000.0, static_cast<long long>(micros), objectCount, 0,
       pairs ? withCollisions : 0, 0, static_cast<int>(d::g_pairs.size()));
 }
 
-bool bw::CollisionPairSet_Contains(int32_t objectA, int32_t objectB) {
+bool bw::Instance_CollisionPairSetContains(int32_t objectA, int32_t objectB) {
   return bw::event_lists_detail::g_pairs.count(bw::CollisionPairKey(objectA, objectB)) != 0;
 }
 
-int32_t bw::CollisionPairSet_Size() {
+int32_t bw::Instance_CollisionPairSetSize() {
   return static_cast<int32_t>(bw::event_lists_detail::g_pairs.size());
 }
 
-void bw::CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user) {
+void bw::Instance_CollisionPairSetForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user) {
   for (uint64_t key : bw::event_lists_detail::g_pairs)
     fn(user, static_cast<int32_t>(key & 0xFFFFFFFF), static_cast<int32_t>(key >> 32));
 }
 
 namespace bw {
 
-int64_t Phase_TakeStamp() { return g_phaseCounter++; }
+int64_t Instance_PhaseTakeStamp() { return g_phaseCounter++; }
 
-bool Phase_Skips(const CInstance* inst, int64_t stamp) {
+bool Instance_PhaseSkips(const CInstance* inst, int64_t stamp) {
   constexpr uint32_t kSkipFlags = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
   return (inst->instanceFlags & kSkipFlags) != 0 || inst->creationStamp > stamp;
 }
 
-void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
+void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
                          void (*fn)(CInstance* inst, void* user), void* user) {
   if (type < 0 || type >= EVENT_TYPE_COUNT || number < 0 || number >= EVENT_SUBTYPE_COUNT) return;
   const int32_t count = EventList_Count(type, number);
@@ -187,7 +187,7 @@ void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
         }
         Member_Prefetch(AsObject(next->instance));
       }
-      if (!Phase_Skips(n->instance, stamp)) fn(n->instance, user);
+      if (!Instance_PhaseSkips(n->instance, stamp)) fn(n->instance, user);
       n = next;
     }
   }

@@ -32,14 +32,14 @@ inline const int32_t* EventList_Items(int32_t type, int32_t subtype) {
 }
 
 // Takes the phase counter's value as a phase stamp and advances the counter.
-int64_t Phase_TakeStamp();
+int64_t Instance_PhaseTakeStamp();
 // True when a phase with this stamp passes the instance over: destroyed, deactivated, waiting
 // for a deferred destroy, or created after the stamp was taken.
-bool Phase_Skips(const CInstance* inst, int64_t stamp);
+bool Instance_PhaseSkips(const CInstance* inst, int64_t stamp);
 
 // Calls fn(inst, user) for every instance of every object listed for (type, number) that the
 // stamp does not skip, in list order and oldest first per object.
-void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
+void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
                          void (*fn)(CInstance* inst, void* user), void* user);
 }  // namespace bw
 
@@ -52,10 +52,10 @@ void CreateColPairs();
 namespace bw {
 // The collision pair set: one key per collision event (object, other), the larger index in the
 // high 32 bits.
-bool CollisionPairSet_Contains(int32_t objectA, int32_t objectB);
-int32_t CollisionPairSet_Size();
+bool Instance_CollisionPairSetContains(int32_t objectA, int32_t objectB);
+int32_t Instance_CollisionPairSetSize();
 // Every pair of the set in the set's order, as (lower object index, higher object index).
-void CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user);
+void Instance_CollisionPairSetForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user);
 
 inline uint64_t CollisionPairKey(int32_t a, int32_t b) {
   const uint32_t hi = static_cast<uint32_t>(a > b ? a : b);

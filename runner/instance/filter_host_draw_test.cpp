@@ -77,21 +77,21 @@ class FilterDraw : public code_test::CodeTest {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
   static void TearDownTestSuite() {
-    ShaderSelection_Reset();
-    Shaders_Clear();
+    Draw_ShaderSelectionReset();
+    Graphics_ShadersClear();
     Surface_FreeAll();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
     CodeTest::SetUp();
-    Effects_ResetForTests();
-    ShaderSelection_Reset();
+    Draw_EffectsResetForTests();
+    Draw_ShaderSelectionReset();
     auto shader = std::make_unique<ShaderAsset>();
     shader->name = "_filter_tint_shader";
     shader->vertexText = kVertex;
     shader->pixelText = kTintPixel;
     ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
-    Shader_Assets().push_back(std::move(shader));
+    Draw_ShaderAssets().push_back(std::move(shader));
     EffectDescription d;
     EffectDescription_ParseInfo(&d, kTintInfo, "_filter_tint");
     EffectsManager::AddDescription("_filter_tint", std::move(d));
@@ -107,11 +107,11 @@ class FilterDraw : public code_test::CodeTest {
   void TearDown() override {
     g_currentRoom = savedRoom_;
     Layers_RoomLayersDestroyAll(&room_);
-    while (SurfaceStack_Depth() > 0) Surface_PopTarget();
+    while (Graphics_SurfaceStackDepth() > 0) Surface_PopTarget();
     GR_EndFrame(false);
     Surface_FreeAll();
-    Effects_ResetForTests();
-    ShaderSelection_Reset();
+    Draw_EffectsResetForTests();
+    Draw_ShaderSelectionReset();
     CodeTest::TearDown();
   }
 
@@ -127,9 +127,9 @@ class FilterDraw : public code_test::CodeTest {
       layer_->SetEffect(effect);
     }
     if (std::string(method) == "layer_begin") {
-      Effects_DrawLayerBegin(layer_, drawEvent_);
+      Draw_EffectsDrawLayerBegin(layer_, drawEvent_);
     } else {
-      Effects_DrawLayerEnd(layer_, drawEvent_);
+      Draw_EffectsDrawLayerEnd(layer_, drawEvent_);
     }
   }
   // An opaque white square over room pixels [x0, x1) x [y0, y1).
@@ -146,7 +146,7 @@ class FilterDraw : public code_test::CodeTest {
   // The application surface's pixel (0xAABBGGRR) from its top-left.
   uint32_t Pixel(int32_t x, int32_t y) {
     std::vector<uint8_t> pixels(kSize * kSize * 4);
-    if (!Surface_ReadPixels(application_, false, pixels.data(), static_cast<int32_t>(pixels.size())))
+    if (!Graphics_SurfaceReadPixels(application_, false, pixels.data(), static_cast<int32_t>(pixels.size())))
       return 0xdeadbeefu;
     const uint8_t* p = &pixels[static_cast<size_t>((y * kSize + x) * 4)];
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -190,15 +190,15 @@ TEST_F(FilterDraw, ASingleLayerFilterTintsOnlyWhatTheLayerDrew) {
 // the view looks, not over the surface's own rectangle.
 TEST_F(FilterDraw, ASingleLayerFilterKeepsTheViewsCullingRectangle) {
   GR_SetViewArea(500, 300, 32, 32, 0);
-  const ViewCullRectangle view = GR_GetViewCullRect();
+  const ViewCullRectangle view = Graphics_GetViewCullRect();
   SetSingleLayer(true);
   Call("layer_begin");
   ASSERT_EQ(Surface_GetTarget(), static_cast<FilterHost*>(fx_->host)->tempSurface);
-  EXPECT_EQ(GR_GetViewCullRect().left, view.left);
-  EXPECT_EQ(GR_GetViewCullRect().bottom, view.bottom);
+  EXPECT_EQ(Graphics_GetViewCullRect().left, view.left);
+  EXPECT_EQ(Graphics_GetViewCullRect().bottom, view.bottom);
   Call("layer_end");
-  EXPECT_EQ(GR_GetViewCullRect().left, view.left);
-  EXPECT_EQ(GR_GetViewCullRect().bottom, view.bottom);
+  EXPECT_EQ(Graphics_GetViewCullRect().left, view.left);
+  EXPECT_EQ(Graphics_GetViewCullRect().bottom, view.bottom);
 }
 
 TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {
@@ -221,7 +221,7 @@ TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {
 
 TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   SetSingleLayer(true);
-  const int32_t surfaces = Surface_Count();
+  const int32_t surfaces = Graphics_SurfaceCount();
   // The GUI draw event, and the host's methods called from a step.
   drawEvent_ = 64;
   Call("layer_begin");
@@ -236,7 +236,7 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
     FX_CallHostMethod(fx_->host, "layer_begin", 1, &id);
     FX_CallHostMethod(fx_->host, "layer_end", 1, &id);
   }
-  EXPECT_EQ(Surface_Count(), surfaces);
+  EXPECT_EQ(Graphics_SurfaceCount(), surfaces);
   EXPECT_PRED2(Near, Pixel(8, 8), 0xFFFFFFFFu);
   // A layer whose effect is disabled is drawn as it is.
   drawEvent_ = 0;
@@ -245,13 +245,13 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   WhiteSquare(48, 48, 64, 64);
   Call("layer_end");
   EXPECT_PRED2(Near, Pixel(56, 56), 0xFFFFFFFFu);
-  EXPECT_EQ(Surface_Count(), surfaces);
+  EXPECT_EQ(Graphics_SurfaceCount(), surfaces);
   layer_->effectEnabled = true;
   // Drawing straight to the frame (no surface target): the end call leaves it alone.
   Surface_PopTarget();
   SetSingleLayer(false);
   Call("layer_end");
-  EXPECT_EQ(Surface_Count(), surfaces);
+  EXPECT_EQ(Graphics_SurfaceCount(), surfaces);
 }
 
 TEST_F(FilterDraw, LayersOfOneFrameShareAPooledSurfaceThatExpiresWhenIdle) {
@@ -341,7 +341,7 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   shader->vertexText = kVertex;
   shader->pixelText = kSamplerPixel;
   ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
-  Shader_Assets().push_back(std::move(shader));
+  Draw_ShaderAssets().push_back(std::move(shader));
   EffectDescription d;
   EffectDescription_ParseInfo(&d, R"({"type": "filter", "parameters": [
       {"name": "g_Pattern", "type": "sampler", "elements": 1},
@@ -411,7 +411,7 @@ TEST_F(FilterDraw, InARunThatDropsTheFrameAFilterOverTheFrameDropsItsOwnSurfaceT
     SCOPED_TRACE(c.what);
     Surface_PopTarget();
     // The target stands for the frame as the application surface does.
-    FrameNoRaster_SetStandIn(application_, c.overTheFrame);
+    Graphics_FrameNoRasterSetStandIn(application_, c.overTheFrame);
     GlNoRaster_SetEnabled(true);
     ASSERT_TRUE(Surface_PushTarget(0, application_, -1));
     Graphics::Clear(0xFFFF0000u, 1.0f, 0, 7);
@@ -423,7 +423,7 @@ TEST_F(FilterDraw, InARunThatDropsTheFrameAFilterOverTheFrameDropsItsOwnSurfaceT
       ASSERT_NE(host->tempSurface, -1);
       EXPECT_EQ(GlNoRaster_Dropping(), c.overTheFrame);
       std::vector<uint8_t> pixels(kSize * kSize * 4);
-      EXPECT_EQ(Surface_ReadPixels(host->tempSurface, false, pixels.data(), static_cast<int32_t>(pixels.size())),
+      EXPECT_EQ(Graphics_SurfaceReadPixels(host->tempSurface, false, pixels.data(), static_cast<int32_t>(pixels.size())),
                 !c.overTheFrame);
     }
     WhiteSquare(0, 0, 32, 32);
@@ -437,10 +437,10 @@ TEST_F(FilterDraw, InARunThatDropsTheFrameAFilterOverTheFrameDropsItsOwnSurfaceT
     EXPECT_EQ(after.draws - before.draws, c.overTheFrame ? 2 : 0);
     // Given back, the surface is the game's to draw again.
     if (used != -1) {
-      EXPECT_FALSE(FrameNoRaster_IsFrame(Surface_DeviceTexture(used)));
+      EXPECT_FALSE(Graphics_FrameNoRasterIsFrame(Graphics_SurfaceDeviceTexture(used)));
     }
     GlNoRaster_SetEnabled(false);
-    FrameNoRaster_SetStandIn(application_, false);
+    Graphics_FrameNoRasterSetStandIn(application_, false);
     if (!c.overTheFrame) {
       EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
     }
@@ -479,7 +479,7 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
     g_gameVars.viewCurrent = 0;
     Graphics::Clear(kBlue, 1.0f, 0, 7);
     WhiteSquare(0, 0, kSize, kSize / 2);  // the top half
-    const uint32_t before = Surface_DeviceTexture(application_)->resources->texture;
+    const uint32_t before = Graphics_SurfaceDeviceTexture(application_)->resources->texture;
     SetSingleLayer(false);
     Call("layer_begin");
     Call("layer_end");
@@ -487,9 +487,9 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
     // The copy the filter drew into, given back to the pool.
     const int32_t copy = EffectsManager::AcquireTempSurface(kSize, kSize);
     EffectsManager::ReleaseTempSurface(copy);
-    const uint32_t after = Surface_DeviceTexture(application_)->resources->texture;
+    const uint32_t after = Graphics_SurfaceDeviceTexture(application_)->resources->texture;
     EXPECT_EQ(after != before, c.traded);
-    EXPECT_EQ(Surface_DeviceTexture(copy)->resources->texture == before, c.traded);
+    EXPECT_EQ(Graphics_SurfaceDeviceTexture(copy)->resources->texture == before, c.traded);
     constexpr uint32_t kTintedBlue = 0xFF400000u;
     const bool wholeFiltered = c.traded;
     EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
@@ -500,13 +500,13 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
     ASSERT_TRUE(Surface_PushTarget(0, reader, -1));
     Graphics::Clear(0, 1.0f, 0, 7);
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    Graphics_MatrixIdentity(&identity);
     for (const int32_t m : {kMatrixWorld, kMatrixView, kMatrixProjection}) Graphics::SetMatrix(m, &identity);
     Surface_Draw(application_, -1, 1, 2.0f / kSize, -2.0f / kSize, 0, 0xFFFFFF, 1);
     Graphics::FlushBatch();
     Surface_PopTarget();
     std::vector<uint8_t> pixels(kSize * kSize * 4);
-    ASSERT_TRUE(Surface_ReadPixels(reader, false, pixels.data(), static_cast<int32_t>(pixels.size())));
+    ASSERT_TRUE(Graphics_SurfaceReadPixels(reader, false, pixels.data(), static_cast<int32_t>(pixels.size())));
     const uint8_t* p = &pixels[(8 * kSize + 8) * 4];
     EXPECT_PRED2(Near, p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24, kTintedWhite);
   }
@@ -520,11 +520,11 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
 TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   // Sides that are not powers of two, where the back buffer's are: the pass is drawn in the
   // application surface's kind.
-  const ApplicationSurfaceState savedApplication = Surface_Application();
+  const ApplicationSurfaceState savedApplication = Graphics_SurfaceApplication();
   const int32_t application = Surface_Create(48, 32, -1, 6);
   ASSERT_GE(application, 0);
-  Surface_Application().id = application;
-  Surface_Application().trackedWidth = 48, Surface_Application().trackedHeight = 32;
+  Graphics_SurfaceApplication().id = application;
+  Graphics_SurfaceApplication().trackedWidth = 48, Graphics_SurfaceApplication().trackedHeight = 32;
   ASSERT_TRUE(Surface_PushTarget(0, application, -1));
   Graphics::Clear(kBlue, 1.0f, 0, 7);
   EffectDescription broken;
@@ -534,25 +534,25 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   shader->name = broken.targetName;
   shader->vertexText = kVertex;
   shader->pixelText = "#version 330 core\nvoid main() { no such thing; }\n";
-  Shader_Assets().push_back(std::move(shader));
+  Draw_ShaderAssets().push_back(std::move(shader));
   EffectsManager::AddDescription("_filter_broken", broken);
-  DrawAhead_Reset();
+  Draw_AheadReset();
 
-  EXPECT_EQ(DrawAhead_InWait(5000), 5000) << "a wait too short for the code";
+  EXPECT_EQ(Draw_AheadInWait(5000), 5000) << "a wait too short for the code";
   Shader_SetPending(Shader_Get(Shader_FindByName("_filter_tint_shader")));
-  EXPECT_EQ(DrawAhead_InWait(100000), 100000) << "a shader of the game's selected";
+  EXPECT_EQ(Draw_AheadInWait(100000), 100000) << "a shader of the game's selected";
   Shader_SetPending(nullptr);
-  EXPECT_TRUE(DrawAhead_Drawn().empty());
-  const int64_t left = DrawAhead_InWait(100000);
+  EXPECT_TRUE(Draw_AheadDrawn().empty());
+  const int64_t left = Draw_AheadInWait(100000);
   EXPECT_LT(left, 100000);
   EXPECT_GE(left, 0);
-  EXPECT_EQ(DrawAhead_Drawn(), std::vector<std::string>{"_filter_tint_shader pass surface 3x2"});
-  EXPECT_EQ(DrawAhead_InWait(100000), 100000) << "drawn once; the shader that does not compile is left out";
+  EXPECT_EQ(Draw_AheadDrawn(), std::vector<std::string>{"_filter_tint_shader pass surface 3x2"});
+  EXPECT_EQ(Draw_AheadInWait(100000), 100000) << "drawn once; the shader that does not compile is left out";
   EXPECT_EQ(Surface_GetTarget(), application);
-  EXPECT_EQ(Shader_Pending(), nullptr);
+  EXPECT_EQ(Draw_ShaderPending(), nullptr);
 
   const ShaderAsset* tint = Shader_Get(Shader_FindByName("_filter_tint_shader"));
-  CompiledShader* compiled = Shader_Compiled(tint->compiledIndex);
+  CompiledShader* compiled = Graphics_ShaderCompiled(tint->compiledIndex);
   ASSERT_NE(compiled, nullptr);
   const std::bitset<256> ahead = compiled->drawnKinds;
   EXPECT_EQ(ahead.count(), 1u);
@@ -562,15 +562,15 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   EXPECT_TRUE(compiled->kindPrograms.empty()) << "and needed no device program of another kind";
   // The blue the frame had, tinted by the pass: the draw ahead left it as it was.
   std::vector<uint8_t> pixels(48 * 32 * 4);
-  ASSERT_TRUE(Surface_ReadPixels(application, false, pixels.data(), static_cast<int32_t>(pixels.size())));
+  ASSERT_TRUE(Graphics_SurfaceReadPixels(application, false, pixels.data(), static_cast<int32_t>(pixels.size())));
   const uint8_t* p = &pixels[(16 * 48 + 24) * 4];
   EXPECT_PRED2(Near, p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24, 0xFF400000u);
 
   Surface_PopTarget();
   Surface_Free(application, true);
-  Surface_Application() = savedApplication;
-  DrawAhead_Reset();
-  auto& assets = Shader_Assets();
+  Graphics_SurfaceApplication() = savedApplication;
+  Draw_AheadReset();
+  auto& assets = Draw_ShaderAssets();
   assets.erase(std::remove_if(assets.begin(), assets.end(), [](const auto& a) { return a->name == "_filter_broken_shader"; }),
                assets.end());
 }

@@ -5,8 +5,8 @@
 // runner/main/room_game_builtins.h).
 
 namespace bw {
-void PathMotionBuiltins_Register();
-void MotionPlanningBuiltins_Register();
-void ActivationBuiltins_Register();
-void ShapeBuiltins_Register();
+void Instance_PathMotionBuiltinsRegister();
+void Instance_MotionPlanningBuiltinsRegister();
+void Instance_ActivationBuiltinsRegister();
+void Instance_ShapeBuiltinsRegister();
 }  // namespace bw

@@ -58,7 +58,7 @@ namespace bw {
 
 namespace ged = gesture_events_detail;
 
-void GestureInstanceList_Free(GestureInstanceList& list) {
+void Instance_GestureInstanceListFree(GestureInstanceList& list) {
   std::free(list.ids);
   list = GestureInstanceList{};
 }
@@ -69,7 +69,7 @@ void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t 
   int32_t rx = 0, ry = 0;
   Input_WindowToRoomCoords(x, y, &rx, &ry);
   ged::Collect c{static_cast<float>(rx), static_cast<float>(ry), &list, append};
-  Phase_ForEachListed(type, subtype, Phase_TakeStamp(), &ged::CollectOne, &c);
+  Instance_PhaseForEachListed(type, subtype, Instance_PhaseTakeStamp(), &ged::CollectOne, &c);
 }
 
 void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
@@ -79,7 +79,7 @@ void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList*
 void Gesture_DispatchEvents() {
   for (size_t i = 0; i < ged::g_queue.size(); ++i) {
     const GestureEvent e = ged::g_queue[i];
-    const int64_t stamp = Phase_TakeStamp();
+    const int64_t stamp = Instance_PhaseTakeStamp();
     g_gameVars.eventDataMap = e.map;
     if (e.instances != nullptr) {
       const int32_t count = e.count < e.instances->count ? e.count : e.instances->count;
@@ -87,14 +87,14 @@ void Gesture_DispatchEvents() {
         const int32_t id = e.instances->ids[k];
         if (id < 0) continue;
         CInstance* inst = Instance_FindById(id);
-        if (inst == nullptr || Phase_Skips(inst, stamp)) continue;
+        if (inst == nullptr || Instance_PhaseSkips(inst, stamp)) continue;
         const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
         if (object == nullptr || !object->HasEvent(13, e.subtype)) continue;
         PerformEventCatching(inst, inst, 13, e.subtype);
       }
     }
     ged::Global g{e.subtype + 64};
-    Phase_ForEachListed(13, e.subtype + 64, stamp, &ged::PerformGlobal, &g);
+    Instance_PhaseForEachListed(13, e.subtype + 64, stamp, &ged::PerformGlobal, &g);
     g_gameVars.eventDataMap = -1;
   }
 }
@@ -105,7 +105,7 @@ void Gesture_FreeEvents() {
   ged::g_queue.clear();
 }
 
-int32_t Gesture_QueuedCount() { return static_cast<int32_t>(ged::g_queue.size()); }
-const GestureEvent& Gesture_QueuedEvent(int32_t index) { return ged::g_queue[static_cast<size_t>(index)]; }
+int32_t Instance_GestureQueuedCount() { return static_cast<int32_t>(ged::g_queue.size()); }
+const GestureEvent& Instance_GestureQueuedEvent(int32_t index) { return ged::g_queue[static_cast<size_t>(index)]; }
 
 }  // namespace bw

@@ -13,7 +13,7 @@ struct GestureInstanceList {
   int32_t count = 0;
   int32_t capacity = 0;
 };
-void GestureInstanceList_Free(GestureInstanceList& list);
+void Instance_GestureInstanceListFree(GestureInstanceList& list);
 
 struct GestureEvent {
   int32_t subtype;
@@ -35,7 +35,7 @@ void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList*
 void Gesture_DispatchEvents();
 // Frees every queued record and deletes its map.
 void Gesture_FreeEvents();
-int32_t Gesture_QueuedCount();
-const GestureEvent& Gesture_QueuedEvent(int32_t index);
+int32_t Instance_GestureQueuedCount();
+const GestureEvent& Instance_GestureQueuedEvent(int32_t index);
 
 }  // namespace bw

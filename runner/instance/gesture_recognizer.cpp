@@ -87,7 +87,7 @@ void ToRoom(int32_t view, float x, float y, double* rx, double* ry) {
 }
 void ToGui(float x, float y, double* gx, double* gy) {
   float fx = 0, fy = 0;
-  Gui_WindowToGui(x, y, &fx, &fy);
+  Graphics_GuiWindowToGui(x, y, &fx, &fy);
   *gx = fx;
   *gy = fy;
 }
@@ -111,7 +111,7 @@ double Wrap(double d) {
 class CGesture {
  public:
   CGesture(int32_t kind, int64_t now) : id(g_gestureCounter++), kind(kind), startTime(now), lastUpdateTime(now) {}
-  virtual ~CGesture() { GestureInstanceList_Free(instances); }
+  virtual ~CGesture() { Instance_GestureInstanceListFree(instances); }
   virtual void Update(int64_t now) = 0;
   virtual bool OwnsTouch(int32_t device) const = 0;
   virtual bool OwnsFinger(int32_t touchId) const = 0;
@@ -577,7 +577,7 @@ bool AnyGestureEvent() {
 
 namespace gesrec = bw::gesture_recognizer_detail;
 
-void bw::Gesture_UpdateAt(int64_t now) {
+void bw::Instance_GestureUpdateAt(int64_t now) {
   if (gesrec::g_objectCount < 0) gesrec::g_objectCount = gesrec::AnyGestureEvent() ? 1 : 0;
   if (gesrec::g_objectCount == 0) return;
   Gesture_FreeEvents();
@@ -602,13 +602,13 @@ void bw::Gesture_UpdateAt(int64_t now) {
   gesrec::DetectRotate(now);
 }
 
-void bw::Gesture_ResetForTests() {
+void bw::Instance_GestureResetForTests() {
   Gesture_Shutdown();
   gesrec::g_touches.clear();
   gesrec::g_objectCount = -1;
 }
 
-void Gesture_Update() { bw::Gesture_UpdateAt(Platform_TimeMicroseconds()); }
+void Gesture_Update() { bw::Instance_GestureUpdateAt(Platform_TimeMicroseconds()); }
 
 void Gesture_Shutdown() {
   gesrec::g_gestures.clear();

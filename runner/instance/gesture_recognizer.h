@@ -12,7 +12,7 @@ void Gesture_Shutdown();
 
 namespace bw {
 // The step at a given time in microseconds, for tests.
-void Gesture_UpdateAt(int64_t now);
+void Instance_GestureUpdateAt(int64_t now);
 // Forgets the object count, touches and gestures so the next step starts afresh (tests).
-void Gesture_ResetForTests();
+void Instance_GestureResetForTests();
 }  // namespace bw

@@ -32,7 +32,7 @@ class Gestures : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     saved_ = Input_GestureSettings();
-    Gesture_ResetForTests();
+    Instance_GestureResetForTests();
     Input_Init();
     Input_Update();
     seen_.clear();
@@ -49,7 +49,7 @@ class Gestures : public event_test::EventWorld {
     };
   }
   void TearDown() override {
-    Gesture_ResetForTests();
+    Instance_GestureResetForTests();
     Input_Shutdown();
     Input_GestureSettings() = saved_;
     EventWorld::TearDown();
@@ -63,7 +63,7 @@ class Gestures : public event_test::EventWorld {
   }
   void Step(int64_t now) {
     Input_Update();
-    Gesture_UpdateAt(now);
+    Instance_GestureUpdateAt(now);
   }
   std::vector<int32_t> Subtypes(int32_t from = 0) {
     std::vector<int32_t> out;
@@ -216,13 +216,13 @@ TEST_F(Gestures, LocalDragEventsStayWithTheInstanceUnderTheStart) {
   box.width = box.height = 40;
   box.frameCount = 1;
   box.bbox[2] = box.bbox[3] = 39;
-  SpriteTable_Put(0, &box);
+  Sprite_TablePut(0, &box);
   ObjectAsset* o = AddObject(0);
   o->spriteIndex = 0;
   for (int32_t s = 2; s <= 5; ++s) AddEvent(o, 13, s);
   BuildLists();
-  const SharedRunnerBlock block = *Window_Block();
-  Window_Block()->clientWidth = Window_Block()->clientHeight = 100;  // window pixels are room units
+  const SharedRunnerBlock block = *Graphics_WindowBlock();
+  Graphics_WindowBlock()->clientWidth = Graphics_WindowBlock()->clientHeight = 100;  // window pixels are room units
   CInstance* a = AddInstance(o, 0, 0);
   CInstance* b = AddInstance(o, 60, 0);
   int64_t t = 1000000;
@@ -238,8 +238,8 @@ TEST_F(Gestures, LocalDragEventsStayWithTheInstanceUnderTheStart) {
   std::vector<std::pair<CInstance*, int32_t>> got;
   for (const auto& r : Records()) got.emplace_back(r.self, r.context.number);
   EXPECT_EQ(got, (std::vector<std::pair<CInstance*, int32_t>>{{a, 2}, {a, 3}, {a, 4}, {a, 5}, {b, 5}}));
-  SpriteTable_Put(0, nullptr);
-  *Window_Block() = block;
+  Sprite_TablePut(0, nullptr);
+  *Graphics_WindowBlock() = block;
 }
 
 }  // namespace bw::gesture_recognizer_test

@@ -59,21 +59,21 @@ void PerformLeft(CInstance* inst, void*) {
 
 void Events_DispatchAll(int32_t type, int32_t subtype) {
   bw::Event e{type, subtype};
-  bw::Phase_ForEachListed(type, subtype, bw::Phase_TakeStamp(), &bw::Perform, &e);
+  bw::Instance_PhaseForEachListed(type, subtype, bw::Instance_PhaseTakeStamp(), &bw::Perform, &e);
 }
 
 void Events_DispatchAtMouse(int32_t subtype) {
   bw::Event e{6, subtype};
-  bw::Phase_ForEachListed(6, subtype, bw::Phase_TakeStamp(), &bw::PerformUnderMouse, &e);
+  bw::Instance_PhaseForEachListed(6, subtype, bw::Instance_PhaseTakeStamp(), &bw::PerformUnderMouse, &e);
 }
 
 void Events_DispatchEnterLeave() {
   // Instances listed for both events are tested once: the pass stamp marks them.
-  bw::EnterLeavePass pass{bw::Phase_TakeStamp()};
-  bw::Phase_ForEachListed(6, 10, pass.stamp, &bw::TestPointer, &pass);
-  bw::Phase_ForEachListed(6, 11, pass.stamp, &bw::TestPointer, &pass);
-  bw::Phase_ForEachListed(6, 10, bw::Phase_TakeStamp(), &bw::PerformEntered, nullptr);
-  bw::Phase_ForEachListed(6, 11, bw::Phase_TakeStamp(), &bw::PerformLeft, nullptr);
+  bw::EnterLeavePass pass{bw::Instance_PhaseTakeStamp()};
+  bw::Instance_PhaseForEachListed(6, 10, pass.stamp, &bw::TestPointer, &pass);
+  bw::Instance_PhaseForEachListed(6, 11, pass.stamp, &bw::TestPointer, &pass);
+  bw::Instance_PhaseForEachListed(6, 10, bw::Instance_PhaseTakeStamp(), &bw::PerformEntered, nullptr);
+  bw::Instance_PhaseForEachListed(6, 11, bw::Instance_PhaseTakeStamp(), &bw::PerformLeft, nullptr);
 }
 
 void Events_DispatchKeyboard() {

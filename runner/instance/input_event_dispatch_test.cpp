@@ -83,7 +83,7 @@ TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
   box.width = box.height = 40;
   box.frameCount = 1;
   box.bbox[2] = box.bbox[3] = 39;
-  SpriteTable_Put(0, &box);
+  Sprite_TablePut(0, &box);
   ObjectAsset* o = AddObject(0);
   o->spriteIndex = 0;
   AddEvent(o, 6, 10);
@@ -92,8 +92,8 @@ TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
   onlyEnter->spriteIndex = 0;
   AddEvent(onlyEnter, 6, 10);
   BuildLists();
-  const SharedRunnerBlock block = *Window_Block();
-  Window_Block()->clientWidth = Window_Block()->clientHeight = 100;  // window pixels are room units
+  const SharedRunnerBlock block = *Graphics_WindowBlock();
+  Graphics_WindowBlock()->clientWidth = Graphics_WindowBlock()->clientHeight = 100;  // window pixels are room units
   AddInstance(o, 0, 0);
   AddInstance(onlyEnter, 0, 0);
   const struct {
@@ -110,8 +110,8 @@ TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
       if (e.second == 10 || e.second == 11) got.push_back(e);
     EXPECT_EQ(got, step.raised) << step.x << "," << step.y;
   }
-  SpriteTable_Put(0, nullptr);
-  *Window_Block() = block;
+  Sprite_TablePut(0, nullptr);
+  *Graphics_WindowBlock() = block;
 }
 
 }  // namespace bw::input_event_dispatch_test

@@ -70,7 +70,7 @@ void DeactivateRegionOf(CInstance* head, const Region& region) {
 
 void F_instance_deactivate_all(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const bool notMe = Arg_GetBool(args, 0);
-  for (CInstance* inst : Activation_ActiveSnapshot())
+  for (CInstance* inst : Instance_ActivationActiveSnapshot())
     if (IsActive(inst)) Instance_Deactivate(inst);
   if (notMe && bw::IsInstanceObject(self) && !IsGoing(self)) Instance_Activate(self);
 }
@@ -96,7 +96,7 @@ void F_instance_deactivate_region(RValue&, CInstance* self, CInstance*, int, RVa
 }
 
 void F_instance_activate_all(RValue&, CInstance*, CInstance*, int, RValue*) {
-  for (CInstance* inst : Activation_DeactivatedSnapshot()) {
+  for (CInstance* inst : Instance_ActivationDeactivatedSnapshot()) {
     if (!IsExactlyDeactivated(inst)) continue;
     g_pendingLists.activation.push_back(inst);
     Instance_SetDeactivated(inst, false);
@@ -109,7 +109,7 @@ void F_instance_activate_object(RValue&, CInstance* self, CInstance* other, int,
 
 void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const Region region = ReadRegion(args);
-  for (CInstance* inst : Activation_DeactivatedSnapshot()) {
+  for (CInstance* inst : Instance_ActivationDeactivatedSnapshot()) {
     bool selected;
     if (Sprite_Exists(inst->spriteIndex) || Sprite_Exists(inst->maskIndex)) {
       Instance_RefreshBoundingBox(inst, false);
@@ -125,7 +125,7 @@ void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* ar
 
 namespace bw {
 
-const std::vector<CInstance*>& Activation_ActiveSnapshot() {
+const std::vector<CInstance*>& Instance_ActivationActiveSnapshot() {
   namespace d = instance_activation_detail;
   d::g_active.clear();
   if (g_currentRoom != nullptr) {
@@ -135,7 +135,7 @@ const std::vector<CInstance*>& Activation_ActiveSnapshot() {
   return d::g_active;
 }
 
-const std::vector<CInstance*>& Activation_DeactivatedSnapshot() {
+const std::vector<CInstance*>& Instance_ActivationDeactivatedSnapshot() {
   namespace d = instance_activation_detail;
   d::g_deactivated.clear();
   if (g_currentRoom != nullptr) {
@@ -155,17 +155,17 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) 
     return;
   }
   if (target >= 100000) {
-    CInstance* inst = bw::InstanceIdMap_Find(target);
+    CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst != nullptr && !d::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) bw::Instance_Activate(inst);
     return;
   }
-  for (CInstance* inst : bw::Activation_DeactivatedSnapshot()) {
+  for (CInstance* inst : bw::Instance_ActivationDeactivatedSnapshot()) {
     if (!d::IsExactlyDeactivated(inst)) continue;
     if (target == -3 || bw::Instance_IsOfObject(inst, target)) bw::Instance_Activate(inst);
   }
 }
 
-void bw::ActivationBuiltins_Register() {
+void bw::Instance_ActivationBuiltinsRegister() {
   namespace d = bw::instance_activation_detail;
   Function_Add("instance_deactivate_all", d::F_instance_deactivate_all, 1);
   Function_Add("instance_deactivate_object", d::F_instance_deactivate_object, 1);

@@ -17,8 +17,8 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target);
 namespace bw {
 // The active instances of the current room: its active list, then, while activation changes
 // are pending, the active instances still on its deactivated list.
-const std::vector<CInstance*>& Activation_ActiveSnapshot();
+const std::vector<CInstance*>& Instance_ActivationActiveSnapshot();
 // The exactly deactivated instances: while changes are pending those still on the active list,
 // then those on the deactivated list.
-const std::vector<CInstance*>& Activation_DeactivatedSnapshot();
+const std::vector<CInstance*>& Instance_ActivationDeactivatedSnapshot();
 }  // namespace bw

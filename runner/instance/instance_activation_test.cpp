@@ -31,8 +31,8 @@ TEST_F(Activation, DeactivateAllButMe) {
   EXPECT_TRUE(Active(me));
   EXPECT_FALSE(Active(a));
   EXPECT_FALSE(Active(b));
-  EXPECT_EQ(Activation_ActiveSnapshot().size(), 1u);
-  EXPECT_EQ(Activation_DeactivatedSnapshot().size(), 2u) << "pending changes: still on the active list";
+  EXPECT_EQ(Instance_ActivationActiveSnapshot().size(), 1u);
+  EXPECT_EQ(Instance_ActivationDeactivatedSnapshot().size(), 2u) << "pending changes: still on the active list";
   CallAs(me, "instance_deactivate_all", {Num(0)});
   EXPECT_FALSE(Active(me));
   CallAs(me, "instance_activate_all", {});

@@ -18,11 +18,11 @@ class Animation : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     fps_ = FrameClock::GetFPS();
-    bw::Frame_SetSpeed(60);
+    Base_FrameSetSpeed(60);
   }
   void TearDown() override {
-    bw::Frame_SetSpeed(fps_);
-    SpriteTable_Clear();
+    Base_FrameSetSpeed(fps_);
+    Sprite_TableClear();
     EventWorld::TearDown();
   }
   double fps_ = 60;
@@ -34,8 +34,8 @@ TEST_F(Animation, IndexAdvancesAndWrapsWithAnimationEnd) {
   perFrame.speedType = 1;
   perFrame.playbackSpeed = 2;
   perSecond.playbackSpeed = 30;  // half a frame per step at 60 steps a second
-  SpriteTable_Put(0, &perFrame);
-  SpriteTable_Put(1, &perSecond);
+  Sprite_TablePut(0, &perFrame);
+  Sprite_TablePut(1, &perSecond);
   ObjectAsset* object = AddObject(0);
   AddEvent(object, 7, 7);
   struct Case {
@@ -65,7 +65,7 @@ TEST_F(Animation, IndexAdvancesAndWrapsWithAnimationEnd) {
   }
   // Without a game speed the frame clock answers 30 until it has measured a frame: a
   // per-second sprite advances by its playback speed over 30.
-  bw::Frame_SetSpeed(0);
+  Base_FrameSetSpeed(0);
   CInstance* unpaced = AddInstance(object);
   unpaced->spriteIndex = 1;
   unpaced->imageIndex = 2;

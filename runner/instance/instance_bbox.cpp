@@ -137,10 +137,10 @@ constexpr int kProfileBoundingBox = 2;
 // ---- OrientedRect ----
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst) {
-  return bw::OrientedRect_FromInstanceAt(inst, inst->x, inst->y);
+  return bw::Instance_OrientedRectFromInstanceAt(inst, inst->x, inst->y);
 }
 
-OrientedRect bw::OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y) {
+OrientedRect bw::Instance_OrientedRectFromInstanceAt(const CInstance* inst, float x, float y) {
   OrientedRect r{};
   float o[4] = {0, 0, 0, 0};
   if (const CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst))
@@ -230,7 +230,7 @@ float bw::Instance_GetCollisionFrame(CInstance* inst, bool consume) {
 bool bw::Instance_RefreshBoundingBox(CInstance* inst, bool updateTree) {
   bw::Instance_GetMaskSkeleton(inst);
   if (!inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) {
-    if (!bw::Instance_HasSkeletonCollision(inst)) return false;
+    if (!Sprite_InstanceHasSkeletonCollision(inst)) return false;
     SkeletonState* sk = bw::Instance_GetCollisionSkeleton(inst);
     if (!sk) return false;
     float frame = bw::Instance_GetCollisionFrame(inst, sk == inst->spriteSkeleton);
@@ -274,7 +274,7 @@ bool bw::Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? inst->imageIndex : 0.0f;
     skeletonBox(inst->maskSkeleton, frame);
   } else if (inst->maskIndex < 0 && inst->spriteSkeleton != nullptr &&
-             bw::Instance_KeepSpriteSkeletonFor(inst, boxSprite) && boxSprite->collisionKind == 3) {
+             Sprite_InstanceKeepSpriteSkeletonFor(inst, boxSprite) && boxSprite->collisionKind == 3) {
     float frame = inst->imageIndex + inst->frameDelta;
     inst->frameDelta = 0;
     SkeletonInstanceScope current(inst);
@@ -325,7 +325,7 @@ bool bw::Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, 
   // Without a sprite skeleton only a mask can ask for the skeleton test.
   const CSprite* boxSprite = spr;
   if (inst->maskIndex >= 0) {
-    if (bw::Instance_HasSkeletonCollision(inst)) return false;
+    if (Sprite_InstanceHasSkeletonCollision(inst)) return false;
     boxSprite = Sprite_Get(inst->maskIndex);
   }
   if (!compute) return true;
@@ -540,8 +540,8 @@ bool bw::Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool r
   if (other == inst || bw::instance_bbox_detail::Excluded(inst) ||
       bw::instance_bbox_detail::Excluded(other))
     return false;
-  if (bw::Instance_HasSkeletonCollision(inst)) return bw::Instance_CollidesBySkeleton(inst, other, true);
-  if (bw::Instance_HasSkeletonCollision(other)) return bw::Instance_CollidesBySkeleton(other, inst, true);
+  if (Sprite_InstanceHasSkeletonCollision(inst)) return bw::Instance_CollidesBySkeleton(inst, other, true);
+  if (Sprite_InstanceHasSkeletonCollision(other)) return bw::Instance_CollidesBySkeleton(other, inst, true);
   if (refresh) {
     if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) bw::Instance_ComputeBoundingBox(other, true);
     if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) bw::Instance_ComputeBoundingBox(inst, true);
@@ -562,7 +562,7 @@ bool bw::Instance_MeetsAt(CInstance* inst, const CInstance* other, const float o
   bool anyPrecise = a->collisionKind == 1 || b->collisionKind == 1;
   if (a->collisionKind == 2 || b->collisionKind == 2 ||
       (anyPrecise && (inst->angle != 0.0f || other->angle != 0.0f))) {
-    if (!OrientedRect_FromInstance(inst).Intersects(OrientedRect_FromInstanceAt(other, ox, oy)))
+    if (!OrientedRect_FromInstance(inst).Intersects(Instance_OrientedRectFromInstanceAt(other, ox, oy)))
       return false;
   }
   if (anyPrecise) {

@@ -47,7 +47,7 @@ inline bool Instance_BoxesApart(const float a[4], const float b[4], float e) {
 
 namespace bw {
 // OrientedRect_FromInstance's rectangle with the instance standing at (x, y).
-OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y);
+OrientedRect Instance_OrientedRectFromInstanceAt(const CInstance* inst, float x, float y);
 // Whether the instance's box and its test against another instance follow from its position
 // alone: no skeleton state, no skeletal sprite that would make one, no mask asking for the
 // skeleton test. For such an instance, with compute, also the box (left, top, right, bottom) that

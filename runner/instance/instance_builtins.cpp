@@ -72,7 +72,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
           "rollback start event.");
     }
     if (inst->HasFlag(bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED)) continue;
-    if (!noDeferral && inst->HasFlag(bw::INSTANCE_MANAGED) && bw::Rollback_GetDeferDestroys()) {
+    if (!noDeferral && inst->HasFlag(bw::INSTANCE_MANAGED) && bw::Base_RollbackGetDeferDestroys()) {
       if (!inst->HasFlag(bw::INSTANCE_DESTROY_DEFERRED)) {
         inst->instanceFlags |= bw::INSTANCE_DESTROY_DEFERRED;
         ++bw::g_deferredDestroyCount;
@@ -148,7 +148,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   // The source's layer and collision-tree entries are its own: the copy gets its own when the
   // room files it.
   copy->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
-  Room_AdoptInstance(g_currentRoom, copy);
+  Instance_RoomAdoptInstance(g_currentRoom, copy);
   if (events) {
     PerformEventCatching(copy, copy, ibd::kPreCreate, 0);
     copy->instanceFlags |= INSTANCE_CREATED;
@@ -196,7 +196,7 @@ void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, R
 // hero's object before they read him: a number that is noone or an instance id is answered here,
 // and an object whose first instance in its list is live (the first the built-in's walk meets, so
 // its answer too). Self, other, all, any other object and references take the built-in.
-bool InstanceExists_Direct(RValue& result, const RValue* target, const RValue*, const RValue*, const RValue*) {
+bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, const RValue*, const RValue*) {
   if ((target->kind & KIND_MASK) != KIND_REAL || !(target->real > -2147483649.0) || !(target->real < 2147483648.0))
     return false;
   const int32_t id = static_cast<int32_t>(target->real);
@@ -280,7 +280,7 @@ void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw
 
-void bw::InstanceBuiltins_Register() {
+void bw::Instance_BuiltinsRegister() {
   using namespace bw;
   Function_Add("instance_create_depth", F_instance_create_depth, 4);
   Function_Add("instance_create_layer", F_instance_create_layer, 4);
@@ -288,7 +288,7 @@ void bw::InstanceBuiltins_Register() {
   Function_Add("instance_change", F_instance_change, 2);
   Function_Add("instance_destroy", F_instance_destroy, -1);
   Function_Add("instance_exists", F_instance_exists, 1);
-  Function_SetDirectForm("instance_exists", 1, &InstanceExists_Direct);
+  Value_FunctionSetDirectForm("instance_exists", 1, &Instance_ExistsDirect);
   Function_Add("instance_number", F_instance_number, 1);
   Function_Add("instance_find", F_instance_find, 2);
   Function_Add("instance_nearest", F_instance_nearest, 3);

@@ -12,7 +12,7 @@ class CInstance;
 
 namespace bw {
 // Registers the family in its fixed order (the "Game.." group).
-void InstanceBuiltins_Register();
+void Instance_BuiltinsRegister();
 }  // namespace bw
 
 // Destroys every instance the target selects (deactivated ones excluded), in iteration order:
@@ -31,7 +31,7 @@ void F_instance_change(RValue& result, CInstance* self, CInstance* other, int ar
 void F_instance_destroy(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // Its direct form (function_registry.h).
-bool InstanceExists_Direct(RValue& result, const RValue* target, const RValue*, const RValue*, const RValue*);
+bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, const RValue*, const RValue*);
 void F_instance_number(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_find(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_nearest(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -44,7 +44,7 @@ class InstanceBuiltins : public Lifecycle {
 
 TEST(InstanceBuiltinsRegistration, TheFamilyIsRegisteredInItsOrderWithItsCounts) {
   Function_Clear();
-  InstanceBuiltins_Register();
+  Instance_BuiltinsRegister();
   struct Entry {
     const char* name;
     int argc;
@@ -174,7 +174,7 @@ TEST_F(InstanceBuiltins, ExistsDirectFormAnswersAsTheRoutineOrDeclines) {
     RValue direct;
     direct.flags = 7;
     InitUndefined(&direct);
-    const bool answered = InstanceExists_Direct(direct, &cases[i].target, nullptr, nullptr, nullptr);
+    const bool answered = Instance_ExistsDirect(direct, &cases[i].target, nullptr, nullptr, nullptr);
     EXPECT_EQ(answered, cases[i].answered) << "case " << i;
     if (!answered) continue;
     const RValue routine = Call(F_instance_exists, {cases[i].target}, a_);
@@ -202,7 +202,7 @@ TEST_F(InstanceBuiltins, CreationResultsAndFailures) {
     EXPECT_EQ(RefId(Call(F_instance_create_depth, {Real(0), Real(0), Real(0), Real(9)})), -1);
   });
   EXPECT_EQ(error, "Creating instance for non-existing object: 9");
-  SetErrorReportingSuppressed(true);
+  Value_SetErrorReportingSuppressed(true);
   EXPECT_EQ(RefId(Call(F_instance_create_depth, {Real(0), Real(0), Real(0), Real(9)})), -1);
   // A missing layer gives a reference with id -4, not the real -4.
   EXPECT_EQ(RefId(Call(F_instance_create_layer, {Real(0), Real(0), Real(55), Real(1)})), -4);
@@ -210,7 +210,7 @@ TEST_F(InstanceBuiltins, CreationResultsAndFailures) {
   const int32_t plain =
       RefId(Call(F_instance_create_depth, {Real(0), Real(0), Real(0), Real(1), Real(3)}));
   EXPECT_NE(Instance_FindById(plain), nullptr);
-  SetErrorReportingSuppressed(false);
+  Value_SetErrorReportingSuppressed(false);
   EXPECT_EQ(RaisedError([&] {
               Call(F_instance_create_depth, {Real(0), Real(0), Real(0), Real(1), Real(3)});
             }),

@@ -95,7 +95,7 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
-  CInstance* inst = bw::Room_CreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
+  CInstance* inst = bw::Instance_RoomCreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -110,10 +110,10 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
                          ? RoomLayers_FindLayerById(bw::g_currentRoom, layerId)
                          : nullptr;
   if (layer == nullptr) {
-    bw::MainConsole_Printf("Specified layer does not exist\n");
+    bw::Value_MainConsolePrintf("Specified layer does not exist\n");
     return nullptr;
   }
-  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -132,7 +132,7 @@ CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, con
                         layerName != nullptr ? layerName : "");
     return nullptr;
   }
-  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 

@@ -177,7 +177,7 @@ TEST_F(InstanceLifecycle, PositionCommandsActOnInstancesCoveringThePoint) {
   box.frameCount = 1;
   box.bbox[2] = box.bbox[3] = 9;
   box.collisionKind = 1;
-  SpriteTable_Put(0, &box);
+  Sprite_TablePut(0, &box);
   thing_->spriteIndex = plain_->spriteIndex = 0;
   CInstance* inst = Live(thing_, 100001);
   Instance_DestroyAtPosition(50, 50);
@@ -187,7 +187,7 @@ TEST_F(InstanceLifecycle, PositionCommandsActOnInstancesCoveringThePoint) {
   EXPECT_TRUE(EventTypesOf(inst).empty());
   Instance_DestroyAtPosition(5, 5);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_DESTROYED));
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 // An instance whose object changed this step is filed under its old object until the commit;

@@ -70,7 +70,7 @@ CInstance::~CInstance() {
   pathTimeline = nullptr;
   sequenceInstance = nullptr;
   if (gcSlot >= 0) {
-    if (bw::g_gc.table.slots) bw::GC_ReleaseSlot(gcSlot);
+    if (bw::g_gc.table.slots) bw::Value_GCReleaseSlot(gcSlot);
     gcSlot = -1;
   }
 }

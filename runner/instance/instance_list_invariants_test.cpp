@@ -28,7 +28,7 @@ TEST_F(InstanceListInvariants, AnInstanceListedTwiceOrInTheWrongListStopsTheProg
   EXPECT_DEATH(
       {
         CInstance other(0, 0, inst->id, door->index, false);
-        InstanceIdMap_Add(inst->id, &other);  // filed again under the same id
+        Base_InstanceIdMapAdd(inst->id, &other);  // filed again under the same id
         InstanceIdMap::Remove(inst);
       },
       "invariant broken: an instance takes only its own node out of the id map");
@@ -40,7 +40,7 @@ TEST_F(InstanceListInvariants, AnInstanceListedTwiceOrInTheWrongListStopsTheProg
   EXPECT_EQ(door->instances.Count(), 1);
   door->RemoveInstance(inst);
   InstanceIdMap::Remove(inst);
-  EXPECT_EQ(InstanceIdMap_Find(100001), nullptr);
+  EXPECT_EQ(Base_InstanceIdMapFind(100001), nullptr);
 }
 
 }  // namespace bw::instance_list_invariants_test

@@ -14,7 +14,7 @@
 
 namespace bw {
 
-float SnapToWhole(float v) {
+float Instance_SnapToWhole(float v) {
   float r = std::rint(v);
   return std::fabs(v - r) < 0.0001f ? r : v;
 }
@@ -48,16 +48,16 @@ void bw::Instance_UpdateSpeedDirection(CInstance* inst) {
   } else if (v < 0.0f) {
     inst->direction = 90.0f;
   }
-  inst->direction = std::fmod(bw::SnapToWhole(inst->direction), 360.0f);
-  inst->speed = bw::SnapToWhole(std::sqrt(h * h + v * v));
+  inst->direction = std::fmod(Instance_SnapToWhole(inst->direction), 360.0f);
+  inst->speed = Instance_SnapToWhole(std::sqrt(h * h + v * v));
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   Instance_QueueCollisionUpdate(inst);
 }
 
 void bw::Instance_UpdateHVSpeed(CInstance* inst) {
   float r = bw::DegToRad(inst->direction);
-  inst->hspeed = bw::SnapToWhole(std::cos(r) * inst->speed);
-  inst->vspeed = bw::SnapToWhole(-std::sin(r) * inst->speed);
+  inst->hspeed = Instance_SnapToWhole(std::cos(r) * inst->speed);
+  inst->vspeed = Instance_SnapToWhole(-std::sin(r) * inst->speed);
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   Instance_QueueCollisionUpdate(inst);
 }
@@ -97,7 +97,7 @@ void bw::Instance_AddMotion(CInstance* inst, float dir, float spd) {
 
 void bw::Instance_SetPosition(CInstance* inst, float nx, float ny) {
   // A skeletal sprite re-poses even without a move, so it still marks the box.
-  if (nx == inst->x && ny == inst->y && !Instance_GetSkeletonInstance(inst)) return;
+  if (nx == inst->x && ny == inst->y && !Sprite_InstanceGetSkeletonInstance(inst)) return;
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   inst->x = nx;
   inst->y = ny;

@@ -14,7 +14,7 @@ inline float DegToRad(float degrees) { return degrees * kMotionPi / 180.0f; }
 
 // Snaps a result within 0.0001 of a whole number onto it (nearest, ties to even), so that
 // e.g. cos(90°) × speed reads as exactly 0.
-float SnapToWhole(float v);
+float Instance_SnapToWhole(float v);
 
 // One motion step of an instance in a room without physics: friction and gravity, path advance
 // (end-of-path event for instances that existed before the phase began), then position.

@@ -88,9 +88,9 @@ CInstance* SearchAround(CInstance* self, int32_t treeIndex, CDS_List* list, Acce
 }
 
 bool AcceptPlaced(CInstance* inst, int32_t target, const char* oddTarget) {
-  if (CollisionCandidate_Gone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return false;
-  if (target < 0 && target != -3) MainConsole_Printf("%s\n", oddTarget);
-  return CollisionCandidate_Matches(inst, target);
+  if (Instance_CollisionCandidateGone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return false;
+  if (target < 0 && target != -3) Value_MainConsolePrintf("%s\n", oddTarget);
+  return Instance_CollisionCandidateMatches(inst, target);
 }
 
 // For an instance whose box follows from its position alone, the box at the trial position is
@@ -252,13 +252,13 @@ void TakeBack(CDS_List* list, int32_t size) {
   TrialMove move(self, px, py);
   CInstance* first = nullptr;
   auto consider = [&](CInstance* inst) {  // true ends the walk
-    if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
+    if (inst == self || Instance_CollisionCandidateGone(inst)) return false;
     if (Instance_GetCollisionTree(inst) != tree) return false;
     if (!Instance_CollidesWithInstance(inst, self, true)) return false;
     return bw::CollisionQuery_TakeMet(list, inst, first);
   };
   if (target >= 100000) {
-    if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
+    if (CInstance* inst = Base_InstanceIdMapFind(target)) consider(inst);
   } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
     for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
       if (consider(n->instance)) break;
@@ -292,7 +292,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
         if (inst == self || !bw::AcceptPlaced(inst, target, "Not sure if this should happen"))
           return true;
         if (bw::TrialBox::Excluded(self, inst)) return true;
-        if (Instance_HasSkeletonCollision(inst)) return decided = false;
+        if (Sprite_InstanceHasSkeletonCollision(inst)) return decided = false;
         if (!trial.Meets(self, inst)) return true;
         return !bw::CollisionQuery_TakeMet(list, inst, first);
       });
@@ -313,10 +313,10 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
     bool decided = true, recomputed = false;
     CInstance* first = nullptr;
     auto consider = [&](CInstance* inst) {  // true ends the walk
-      if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
+      if (inst == self || Instance_CollisionCandidateGone(inst)) return false;
       if (Instance_GetCollisionTree(inst) != tree) return false;
       if (bw::TrialBox::Excluded(self, inst)) return false;
-      if (Instance_HasSkeletonCollision(inst)) {
+      if (Sprite_InstanceHasSkeletonCollision(inst)) {
         decided = false;
         return true;
       }
@@ -339,7 +339,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
     {
       Marks marks{trial, self, decided, recomputed};
       if (target >= 100000) {
-        if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
+        if (CInstance* inst = Base_InstanceIdMapFind(target)) consider(inst);
       } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
         for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
           if (consider(n->instance)) break;
@@ -380,8 +380,8 @@ bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target
   bw::TrialMove move(self, px, py);
   const int32_t tree = Instance_GetCollisionTree(self);
   if (target >= 100000) {
-    CInstance* inst = InstanceIdMap_Find(target);
-    if (inst == nullptr || bw::CollisionCandidate_Gone(inst) ||
+    CInstance* inst = Base_InstanceIdMapFind(target);
+    if (inst == nullptr || Instance_CollisionCandidateGone(inst) ||
         Instance_GetCollisionTree(inst) != tree)
       return true;
     return !Instance_CollidesWithInstance(inst, self, true);
@@ -418,7 +418,7 @@ bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
   if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
   const int32_t selfId = self->id;
   return bw::SearchAround(self, tree, nullptr, [selfId](CInstance* inst) {
-           return !bw::CollisionCandidate_Gone(inst) && inst->objectKind == OBJECT_KIND_INSTANCE &&
+           return !Instance_CollisionCandidateGone(inst) && inst->objectKind == OBJECT_KIND_INSTANCE &&
                   inst->id != selfId && inst->HasFlag(bw::INSTANCE_SOLID);
          }) == nullptr;
 }

@@ -9,12 +9,12 @@
 namespace bw {
 
 void Instance_ReleaseToCollector(CInstance* inst) {
-  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap::Remove(inst);
+  if (Base_InstanceIdMapFind(inst->id) == inst) InstanceIdMap::Remove(inst);
   inst->roomNext = inst->roomPrev = nullptr;
   inst->SetFlag(INSTANCE_DESTROYED, true);
   Instance_UnlinkFromRoom(inst);
   GlobalObjectContainer_Remove(inst);
-  if (!GC_IsEnabled()) {
+  if (!Value_GCIsEnabled()) {
     GC_ForgetObject(inst);
     delete inst;
   }

@@ -45,19 +45,19 @@ TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFree
   room.firstActive = active;
   room.instanceCount = 1;
   room.firstDeactivated = deactivated;
-  for (CInstance* inst : {active, deactivated}) InstanceIdMap_Add(inst->id, inst);
+  for (CInstance* inst : {active, deactivated}) Base_InstanceIdMapAdd(inst->id, inst);
   // A script variable still refers to both when the room is cleared.
   StoreObject(global, 1, active);
   StoreObject(global, 2, deactivated);
   const int32_t live = Live();
 
-  Room_RemoveAllActiveInstances(&room);
-  Room_RemoveAllDeactivatedInstances(&room);
+  Instance_RoomRemoveAllActiveInstances(&room);
+  Instance_RoomRemoveAllDeactivatedInstances(&room);
   EXPECT_EQ(room.firstActive, nullptr);
   EXPECT_EQ(room.firstDeactivated, nullptr);
   EXPECT_EQ(room.instanceCount, 0);
   for (CInstance* inst : {active, deactivated}) {
-    EXPECT_EQ(InstanceIdMap_Find(inst->id), nullptr);
+    EXPECT_EQ(Base_InstanceIdMapFind(inst->id), nullptr);
     EXPECT_TRUE(inst->HasFlag(INSTANCE_DESTROYED));
     EXPECT_TRUE(IsRegistered(inst)) << "left to the collector";
   }

@@ -16,11 +16,11 @@ CInstance* ScratchInstance() { return new CInstance(0, 0, 0, -1, false); }
 }  // namespace
 
 void Instance_FillRuntimeHooks() {
-  Runtime_Hooks().instanceWriteRefused = &Instance_WriteRefused;
-  Runtime_Hooks().instanceId = &Instance_Id;
-  Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
-  Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
-  Runtime_Hooks().scratchInstance = &ScratchInstance;
+  Value_RuntimeHooks().instanceWriteRefused = &Instance_WriteRefused;
+  Value_RuntimeHooks().instanceId = &Instance_Id;
+  Value_RuntimeHooks().firstInstanceOf = &Instance_FirstOfTarget;
+  Value_RuntimeHooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
+  Value_RuntimeHooks().scratchInstance = &ScratchInstance;
 }
 
 }  // namespace bw

@@ -195,7 +195,7 @@ TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
   CInstance* src = Make(0, 0);
   ScriptArray* a = ScriptArray_Create();
   ASSERT_NE(a, nullptr);
-  ScriptArrayResize(a, 2);
+  Value_ScriptArrayResize(a, 2);
   a->elements[0].flags = 0;
   RValue_InitString(&a->elements[0], "sword");
   a->elements[1].flags = 0;

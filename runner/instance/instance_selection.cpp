@@ -14,7 +14,7 @@ namespace bw {
 
 int32_t Instance_Id(const VxObjectBase* inst) { return static_cast<const CInstance*>(inst)->id; }
 
-VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other) {
+VxObjectBase* Instance_TargetFirstObject(int32_t target, CInstance* self, CInstance* other) {
   switch (target) {
     case -1:
       return self;
@@ -27,7 +27,7 @@ VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* oth
         if ((i->instanceFlags & 0x3) == 0) return i;
       return nullptr;
     default:
-      if (target >= 100000) return InstanceIdMap_Find(target);
+      if (target >= 100000) return Base_InstanceIdMapFind(target);
       if (ObjectAsset* o = ObjectTable_Find(target); o != nullptr && !o->instancesWithChildren.empty())
         return o->instancesWithChildren.front();
       return nullptr;
@@ -40,14 +40,14 @@ bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex) {
   return false;
 }
 
-int32_t CurrentInstanceObjectIndex() {
+int32_t Instance_CurrentInstanceObjectIndex() {
   VxObjectBase* current = g_variableCurrentObject;
   if (current == nullptr || current->objectKind != OBJECT_KIND_INSTANCE) return -1;
   return static_cast<CInstance*>(current)->objectIndex;
 }
 
 void Instance_DestroyPhysicsBody(VxObjectBase* obj) {
-  bw::PhysicsBody_Release(static_cast<CInstance*>(obj));
+  Instance_PhysicsBodyRelease(static_cast<CInstance*>(obj));
 }
 
 }  // namespace bw

@@ -281,7 +281,7 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
   for (const Case& c : cases) {
     o->physics.points = c.points;
     inst->yscale = c.yscale;
-    bw::PhysicsBody_Release(inst);
+    Instance_PhysicsBodyRelease(inst);
     std::string text = ReportedError([&] { Instance_CreatePhysicsBody(inst, &room); });
     if (text != "<reported>") {
       EXPECT_EQ(text, c.error);
@@ -301,11 +301,11 @@ TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
   ObjectAsset* o = Object(2);
   auto* a = new CInstance(0, 0, 100100, 2, true);
   auto* b = new CInstance(0, 0, 100101, 2, true);
-  InstanceIdMap_Add(a->id, a);
-  InstanceIdMap_Add(b->id, b);
+  Base_InstanceIdMapAdd(a->id, a);
+  Base_InstanceIdMapAdd(b->id, b);
   EXPECT_EQ(o->instances.size(), 2u);
   InstanceIdMap_DeleteAll();
-  EXPECT_EQ(InstanceIdMap_Find(100100), nullptr);
+  EXPECT_EQ(Base_InstanceIdMapFind(100100), nullptr);
   EXPECT_TRUE(o->instances.empty());
 }
 
@@ -326,23 +326,23 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   skeletal->speedType = 1;
   Sprite(2, 8, 8);
   CInstance* inst = Make(5, 6);
-  bw::Frame_SetSpeed(10);
+  Base_FrameSetSpeed(10);
 
   Instance_SetSpriteIndex(inst, 1);
   SkeletonState* sk = inst->spriteSkeleton;
   ASSERT_NE(sk, nullptr);
   EXPECT_EQ(sk->spriteData, bones);
-  EXPECT_TRUE(Instance_HasSkeletonCollision(inst));
+  EXPECT_TRUE(Sprite_InstanceHasSkeletonCollision(inst));
   EXPECT_EQ(Instance_GetCollisionSkeleton(inst), sk);
 
   // image_index is rescaled when the animation's length changes under it: "walk" lasts one
   // second (10 frames at 10 per second), then the game speed doubles it to 20.
   inst->imageIndex = 4;
-  EXPECT_EQ(Instance_GetImageIndex(inst), 4.0f);
-  EXPECT_EQ(Instance_GetImageNumber(inst), 10.0f);
-  bw::Frame_SetSpeed(20);
+  EXPECT_EQ(Sprite_InstanceGetImageIndex(inst), 4.0f);
+  EXPECT_EQ(Sprite_InstanceGetImageNumber(inst), 10.0f);
+  Base_FrameSetSpeed(20);
   sk->frame = 1;
-  EXPECT_EQ(Instance_GetImageIndex(inst), 8.0f);
+  EXPECT_EQ(Sprite_InstanceGetImageIndex(inst), 8.0f);
   EXPECT_EQ(sk->frame, 2.0f);
   FrameClock::Reset();
 
@@ -363,7 +363,7 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   EXPECT_EQ(Instance_GetCollisionSkeleton(inst), mask);
   Instance_SetMaskIndex(inst, 2);
   EXPECT_EQ(Instance_GetMaskSkeleton(inst), nullptr);
-  EXPECT_FALSE(Instance_HasSkeletonCollision(inst));
+  EXPECT_FALSE(Sprite_InstanceHasSkeletonCollision(inst));
 }
 
 TEST_F(InstanceRecord, SkeletonStatesOfReplacedSkeletonDataAreDropped) {
@@ -379,14 +379,14 @@ TEST_F(InstanceRecord, SkeletonStatesOfReplacedSkeletonDataAreDropped) {
   skeletal->skeleton = skeleton_test::Load(-1, skeleton_test::kJson).release();
   old.reset();
   // The stale state goes unread; the next request makes one from the new data.
-  EXPECT_FALSE(Instance_HasSkeletonCollision(inst));
+  EXPECT_FALSE(Sprite_InstanceHasSkeletonCollision(inst));
   EXPECT_EQ(inst->spriteSkeleton, nullptr);
-  SkeletonState* fresh = Instance_GetSkeletonInstance(inst);
+  SkeletonState* fresh = Sprite_InstanceGetSkeletonInstance(inst);
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->spriteData, skeletal->skeleton);
-  EXPECT_TRUE(Instance_HasSkeletonCollision(inst));
+  EXPECT_TRUE(Sprite_InstanceHasSkeletonCollision(inst));
   EXPECT_EQ(Instance_GetCollisionSkeleton(inst), fresh);
-  Instance_GetImageIndex(inst);
+  Sprite_InstanceGetImageIndex(inst);
   EXPECT_EQ(inst->spriteSkeleton, fresh);
 }
 

@@ -56,7 +56,7 @@ void MarkRoomListsDirty() {
 // skeletons. Every step tests for null so it can run more than once.
 void bw::Instance_DetachFromEverything(CInstance* inst) {
   Instance_RemoveFromPendingLists(inst);
-  bw::PhysicsBody_Release(inst);
+  Instance_PhysicsBodyRelease(inst);
   Instance_RemoveFromCollision(inst);
   bw::instance_detail::LeaveObjectLists(inst);
   delete inst->spriteSkeleton;
@@ -73,7 +73,7 @@ void bw::Instance_UnlinkFromRoom(CInstance* inst) {
 }
 
 void InstanceIdMap_DeleteAll() {
-  for (CInstance* inst : bw::InstanceIdMap_TakeAll()) delete inst;
+  for (CInstance* inst : bw::Base_InstanceIdMapTakeAll()) delete inst;
 }
 
 // ---- object type ----
@@ -131,7 +131,7 @@ void bw::Instance_ChangeObject(CInstance* inst, int32_t index) {
   if (bw::g_countInstancesMade) ++obj->instancesMade;
   inst->maskIndex = obj->maskIndex;
   bw::instance_detail::ApplyObjectCollisionFlags(inst, obj);
-  bw::PhysicsBody_Release(inst);
+  Instance_PhysicsBodyRelease(inst);
   if (obj->usesPhysics) bw::Instance_CreatePhysicsBody(inst, bw::g_currentRoom);
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   Instance_QueueCollisionUpdate(inst);
@@ -275,7 +275,7 @@ void bw::Instance_SetSpriteIndex(CInstance* inst, int32_t index) {
   int32_t n = 0;
   if (spr) {
     n = spr->frameCount;
-    if (spr->kind == 2) bw::Instance_GetSkeletonInstance(inst);
+    if (spr->kind == 2) Sprite_InstanceGetSkeletonInstance(inst);
   }
   if (static_cast<int64_t>(inst->imageIndex) >= n) {
     float start = 0;
@@ -316,7 +316,7 @@ SkeletonState* bw::Instance_GetMaskSkeleton(CInstance* inst) {
 SkeletonState* bw::Instance_GetCollisionSkeleton(CInstance* inst) {
   if (inst->maskIndex >= 0) return bw::Instance_GetMaskSkeleton(inst);
   CSprite* spr = Sprite_Get(inst->spriteIndex);
-  bw::Instance_KeepSpriteSkeletonFor(inst, spr);
+  Sprite_InstanceKeepSpriteSkeletonFor(inst, spr);
   return spr && spr->collisionKind == 3 ? inst->spriteSkeleton : nullptr;
 }
 
@@ -386,6 +386,6 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
 }
 
 void bw::Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room) {
-  bw::PhysicsBody_Release(inst);
+  Instance_PhysicsBodyRelease(inst);
   if (inst->object && inst->object->usesPhysics) bw::Instance_CreatePhysicsBody(inst, room);
 }

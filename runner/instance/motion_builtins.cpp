@@ -147,7 +147,7 @@ BW_MOTION_BUILTIN(move_and_collide) {
     RValue& result;
     std::vector<int64_t>& met;
     ~Finish() {
-      ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(met.size()));
+      ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(met.size()));
       for (size_t i = 0; i < met.size(); ++i)
         InitRef(&a->elements[i], static_cast<uint32_t>(static_cast<uint64_t>(met[i]) >> 32),
                 static_cast<int32_t>(met[i] & 0xFFFFFFFF));
@@ -256,7 +256,7 @@ BW_MOTION_BUILTIN(move_and_collide) {
 
 namespace bw {
 
-void MotionBuiltins_Register() {
+void Instance_MotionBuiltinsRegister() {
   using namespace motion_builtins_detail;
   Function_Add("motion_set", F_motion_set, 2);
   Function_Add("motion_add", F_motion_add, 2);

@@ -23,8 +23,8 @@ class MotionBuiltins : public CollisionWorld {
     CollisionWorld::SetUp();
     int id;
     if (!Function_Find("motion_set", &id)) {
-      CollisionBuiltins_Register();
-      MotionBuiltins_Register();
+      Instance_CollisionBuiltinsRegister();
+      Instance_MotionBuiltinsRegister();
     }
     Obj(1);
     Obj(2, OBJECT_SOLID);

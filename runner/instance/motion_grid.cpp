@@ -254,7 +254,7 @@ bool CGrid::FindPath(PathAsset* path, int32_t xStart, int32_t yStart, int32_t xG
 
 // ---- the grid table ----------------------------------------------------------------------------
 
-int32_t bw::MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth,
+int32_t bw::Instance_MotionGridCreate(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth,
                           int32_t cellHeight) {
   int32_t slot = 0;
   while (slot < g_gridCount && g_grids[slot] != nullptr) ++slot;
@@ -268,10 +268,10 @@ int32_t bw::MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_
   return slot;
 }
 
-CGrid* bw::MotionGrid_Get(int32_t index) { return index >= 0 && index < g_gridCount ? g_grids[index] : nullptr; }
+CGrid* bw::Instance_MotionGridGet(int32_t index) { return index >= 0 && index < g_gridCount ? g_grids[index] : nullptr; }
 
-void bw::MotionGrid_Destroy(int32_t index) {
-  if (CGrid* grid = bw::MotionGrid_Get(index)) {
+void bw::Instance_MotionGridDestroy(int32_t index) {
+  if (CGrid* grid = Instance_MotionGridGet(index)) {
     delete grid;
     g_grids[index] = nullptr;
   }
@@ -297,8 +297,8 @@ void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {
 }
 
 void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function) {
-  const CDS_Array2D* source = bw::DsGridTable().Get(dsGrid);
-  CGrid* target = bw::MotionGrid_Get(grid);
+  const CDS_Array2D* source = bw::Ds_GridTable().Get(dsGrid);
+  CGrid* target = bw::Instance_MotionGridGet(grid);
   if (source == nullptr || target == nullptr) {
     Runtime_ReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
     return;
@@ -327,8 +327,8 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         RValue_ReleaseIfRef(&result);
         // The function may have destroyed or resized either grid; the fill ends there rather
         // than touch cells that are gone.
-        if (bw::MotionGrid_Get(grid) != target) return;
-        if (bw::DsGridTable().Get(dsGrid) != source || source->Width() != target->columns ||
+        if (bw::Instance_MotionGridGet(grid) != target) return;
+        if (bw::Ds_GridTable().Get(dsGrid) != source || source->Width() != target->columns ||
             source->Height() != target->rows) {
           target->Set(x, y, blocked ? -1 : 0);
           return;

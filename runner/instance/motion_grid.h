@@ -58,12 +58,12 @@ class CGrid {
 
 namespace bw {
 // The grid table: a new grid takes the first empty slot, else the table grows by one slot.
-int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth,
+int32_t Instance_MotionGridCreate(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth,
                           int32_t cellHeight);
 // Deletes the grid; its slot becomes empty. Indices naming no grid are ignored.
-void MotionGrid_Destroy(int32_t index);
+void Instance_MotionGridDestroy(int32_t index);
 // Null for an index outside the table or an empty slot.
-CGrid* MotionGrid_Get(int32_t index);
+CGrid* Instance_MotionGridGet(int32_t index);
 }  // namespace bw
 // Deletes every grid and the table.
 void MotionGrid_FreeAll();
@@ -77,5 +77,5 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
 
 namespace bw {
 // The mp_grid built-ins, registered in the game group.
-void MotionGridBuiltins_Register();
+void Instance_MotionGridBuiltinsRegister();
 }  // namespace bw

@@ -22,16 +22,16 @@ namespace bw::motion_grid_builtins_detail {
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define BW_MP_UNUSED (void)result, (void)self, (void)other, (void)argc
 
-CGrid* GridArg(const RValue* args) { return MotionGrid_Get(Arg_GetInt32(args, 0)); }
+CGrid* GridArg(const RValue* args) { return Instance_MotionGridGet(Arg_GetInt32(args, 0)); }
 
 BW_MP_GRID_BUILTIN(mp_grid_create) {
   BW_MP_UNUSED;
-  Result_SetReal(result, MotionGrid_Create(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+  Result_SetReal(result, Instance_MotionGridCreate(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
                                            Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), Arg_GetInt32(args, 5)));
 }
 BW_MP_GRID_BUILTIN(mp_grid_destroy) {
   BW_MP_UNUSED;
-  MotionGrid_Destroy(Arg_GetInt32(args, 0));
+  Instance_MotionGridDestroy(Arg_GetInt32(args, 0));
 }
 BW_MP_GRID_BUILTIN(mp_grid_clear_all) {
   BW_MP_UNUSED;
@@ -109,7 +109,7 @@ BW_MP_GRID_BUILTIN(mp_grid_draw) {
     float x, y, z;
     uint32_t colour;
   };
-  const float z = Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   for (int32_t h = 0; h < g->columns; ++h) {
     for (int32_t v = 0; v < g->rows; ++v) {
       const uint32_t colour = 0xFF000000u | (g->Get(h, v) == -1 ? 0x0000FFu : 0x008000u);
@@ -132,7 +132,7 @@ BW_MP_GRID_BUILTIN(mp_grid_draw) {
 BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
   BW_MP_UNUSED;
   const CGrid* g = GridArg(args);
-  CDS_Array2D* ds = DsGridTable().Get(Arg_GetInt32(args, 1));
+  CDS_Array2D* ds = Ds_GridTable().Get(Arg_GetInt32(args, 1));
   if (g == nullptr || ds == nullptr) {
     Runtime_ReportError("Invalid source or destination grid");
     return;
@@ -153,7 +153,7 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
 
 }  // namespace bw::motion_grid_builtins_detail
 
-void bw::MotionGridBuiltins_Register() {
+void bw::Instance_MotionGridBuiltinsRegister() {
   namespace d = bw::motion_grid_builtins_detail;
   Function_Add("mp_grid_create", d::F_mp_grid_create, 6);
   Function_Add("mp_grid_destroy", d::F_mp_grid_destroy, 1);

@@ -18,24 +18,24 @@ namespace bw::motion_grid_test {
 
 TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
   MotionGrid_FreeAll();
-  EXPECT_EQ(MotionGrid_Create(0, 0, 2, 2, 16, 16), 0);
-  EXPECT_EQ(MotionGrid_Create(0, 0, 2, 2, 16, 16), 1);
-  MotionGrid_Destroy(0);
-  MotionGrid_Destroy(0);
-  MotionGrid_Destroy(-1);
-  MotionGrid_Destroy(7);
-  EXPECT_EQ(MotionGrid_Get(0), nullptr);
-  EXPECT_EQ(MotionGrid_Get(2), nullptr);
-  EXPECT_EQ(MotionGrid_Create(0, 0, 3, 1, 8, 8), 0);
-  EXPECT_EQ(MotionGrid_Create(0, 0, 3, 1, 8, 8), 2);
+  EXPECT_EQ(Instance_MotionGridCreate(0, 0, 2, 2, 16, 16), 0);
+  EXPECT_EQ(Instance_MotionGridCreate(0, 0, 2, 2, 16, 16), 1);
+  Instance_MotionGridDestroy(0);
+  Instance_MotionGridDestroy(0);
+  Instance_MotionGridDestroy(-1);
+  Instance_MotionGridDestroy(7);
+  EXPECT_EQ(Instance_MotionGridGet(0), nullptr);
+  EXPECT_EQ(Instance_MotionGridGet(2), nullptr);
+  EXPECT_EQ(Instance_MotionGridCreate(0, 0, 3, 1, 8, 8), 0);
+  EXPECT_EQ(Instance_MotionGridCreate(0, 0, 3, 1, 8, 8), 2);
   int32_t count, highest, length;
-  MotionGrid_Destroy(2);
+  Instance_MotionGridDestroy(2);
   MotionGrid_Stats(&count, &highest, &length);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(highest, 1);
   EXPECT_EQ(length, 3);
   MotionGrid_FreeAll();
-  EXPECT_EQ(MotionGrid_Get(0), nullptr);
+  EXPECT_EQ(Instance_MotionGridGet(0), nullptr);
   MotionGrid_Stats(&count, &highest, &length);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(highest, -1);
@@ -44,7 +44,7 @@ TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
 
 TEST(MotionGrids, CellsAreColumnMajorAndOutsideReadsBlocked) {
   MotionGrid_FreeAll();
-  CGrid* g = MotionGrid_Get(MotionGrid_Create(10, 20, 3, 2, 16, 16));
+  CGrid* g = Instance_MotionGridGet(Instance_MotionGridCreate(10, 20, 3, 2, 16, 16));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->cellCount, 6);
   EXPECT_EQ(g->Get(2, 1), 0);
@@ -258,22 +258,22 @@ TEST_F(MpGrid, CopiesIntoAndFromDsGrids) {
   Call("mp_grid_add_cell", {Num(g), Num(2), Num(1)});
   // The grids are made in the containers' own table, as ds_grid_create makes them.
   const auto made = [](int32_t w, int32_t h) {
-    const int32_t index = DsGridTable().AllocIndex();
-    DsGridTable().slots[index] = new CDS_Array2D(w, h);
+    const int32_t index = Ds_GridTable().AllocIndex();
+    Ds_GridTable().slots[index] = new CDS_Array2D(w, h);
     return index;
   };
   const int32_t ds = made(3, 2);
   const int32_t small = made(2, 2);
   EXPECT_EQ(Call("mp_grid_to_ds_grid", {Num(g), Num(ds)}).error, "");
-  EXPECT_EQ(DsGridTable().Get(ds)->Cell(2, 1)->real, -1);
-  EXPECT_EQ(DsGridTable().Get(ds)->Cell(0, 1)->real, 0);
+  EXPECT_EQ(Ds_GridTable().Get(ds)->Cell(2, 1)->real, -1);
+  EXPECT_EQ(Ds_GridTable().Get(ds)->Cell(0, 1)->real, 0);
   EXPECT_EQ(Call("mp_grid_to_ds_grid", {Num(g), Num(small)}).error,
             "Error, grid sizes do not match (mp_grid_to_ds_grid) ");
   EXPECT_EQ(Call("mp_grid_to_ds_grid", {Num(g), Num(99)}).error, "Invalid source or destination grid");
   EXPECT_EQ(Call("mp_grid_to_ds_grid", {Num(7), Num(ds)}).error, "Invalid source or destination grid");
   for (const int32_t index : {ds, small}) {
-    delete DsGridTable().slots[index];
-    DsGridTable().slots[index] = nullptr;
+    delete Ds_GridTable().slots[index];
+    Ds_GridTable().slots[index] = nullptr;
   }
 }
 

@@ -154,7 +154,7 @@ void F_mp_potential_path_object(RValue& result, CInstance* self, CInstance*, int
 }
 
 void F_mp_potential_settings(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  MotionPlan_SetSettings(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+  Instance_MotionPlanSetSettings(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                          Arg_GetBool(args, 3));
 }
 
@@ -186,7 +186,7 @@ bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, i
   return true;
 }
 
-void bw::MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot) {
+void bw::Instance_MotionPlanSetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot) {
   auto& s = bw::motion_planning_detail::g_settings;
   // NaN is not above 1, so it stores 1 too: a turn step must move the fan on.
   s.maxTurn = maxTurn > 1.0f ? maxTurn : 1.0f;
@@ -195,7 +195,7 @@ void bw::MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, 
   s.turnOnSpot = turnOnSpot;
 }
 
-const MotionPlanSettings& bw::MotionPlan_Settings() { return bw::motion_planning_detail::g_settings; }
+const MotionPlanSettings& bw::Instance_MotionPlanSettings() { return bw::motion_planning_detail::g_settings; }
 
 bool bw::Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
                          bool checkAll) {
@@ -307,7 +307,7 @@ bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, 
   return success;
 }
 
-void bw::MotionPlanningBuiltins_Register() {
+void bw::Instance_MotionPlanningBuiltinsRegister() {
   namespace d = bw::motion_planning_detail;
   Function_Add("mp_linear_step", d::F_mp_linear_step, 4);
   Function_Add("mp_linear_step_object", d::F_mp_linear_step_object, 4);

@@ -29,8 +29,8 @@ struct MotionPlanSettings {
 
 namespace bw {
 // Each number is stored as at least 1.
-void MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot);
-const MotionPlanSettings& MotionPlan_Settings();
+void Instance_MotionPlanSetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot);
+const MotionPlanSettings& Instance_MotionPlanSettings();
 }  // namespace bw
 
 // The direction from the first point to the second in degrees (0 right, 90 up; screen y grows

@@ -30,14 +30,14 @@ class Planning : public instance_test::CollisionWorld {
  protected:
   void SetUp() override {
     CollisionWorld::SetUp();
-    MotionPlan_SetSettings(30, 10, 3, true);
+    Instance_MotionPlanSetSettings(30, 10, 3, true);
     Obj(1);
     Obj(5, OBJECT_SOLID);
     me_ = Add(100, 100, 1);
     path_ = Path_Add();
   }
   void TearDown() override {
-    MotionPlan_SetSettings(30, 10, 3, true);
+    Instance_MotionPlanSetSettings(30, 10, 3, true);
     CollisionWorld::TearDown();
   }
   CInstance* Wall(float x, float y) { return Add(x, y, 5); }
@@ -98,7 +98,7 @@ TEST_F(Planning, LinearPathsRecordTheWalkAndPutTheInstanceBack) {
 
 TEST_F(Planning, SettingsAreAtLeastOne) {
   CallAs(nullptr, "mp_potential_settings", {Num(0.5), Num(0), Num(0), Num(0)});
-  const MotionPlanSettings& s = MotionPlan_Settings();
+  const MotionPlanSettings& s = Instance_MotionPlanSettings();
   EXPECT_EQ(s.maxTurn, 1);
   EXPECT_EQ(s.turnStep, 1);
   EXPECT_EQ(s.lookAhead, 1);

@@ -12,7 +12,7 @@ namespace bw {
 namespace {
 
 int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Arg_GetHandleInRange(args, i, bw::kHandleObject, ObjectTable_SlotCount(), nullptr,
+  return Arg_GetHandleInRange(args, i, bw::kHandleObject, Instance_ObjectTableSlotCount(), nullptr,
                               allowInvalid, lenient);
 }
 ObjectAsset* ObjectOf(const RValue* args, int i) {
@@ -40,7 +40,7 @@ void F_object_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   Result_SetBool(result, ObjectTable_Exists(ObjectArg(args, 0, true, true)));
 }
 void F_object_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, ObjectTable_GetName(ObjectArg(args, 0, true, false)));
+  Base_ResultSetString(result, ObjectTable_GetName(ObjectArg(args, 0, true, false)));
 }
 void F_object_get_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
@@ -55,7 +55,7 @@ void F_object_get_parent(RValue& result, CInstance*, CInstance*, int, RValue* ar
   Result_SetRef(result, bw::kHandleObject, o != nullptr ? o->parentIndex : -1);
 }
 // Wall tests ask for the mover's parent on every call.
-bool ObjectGetParent_Direct(RValue& result, const RValue* object, const RValue*, const RValue*, const RValue*) {
+bool Instance_ObjectGetParentDirect(RValue& result, const RValue* object, const RValue*, const RValue*, const RValue*) {
   int32_t h;
   const uint32_t kind = object->kind & KIND_MASK;
   if (kind == KIND_REF) {
@@ -66,7 +66,7 @@ bool ObjectGetParent_Direct(RValue& result, const RValue* object, const RValue*,
   } else {
     return false;
   }
-  if (h < 0 || h >= ObjectTable_SlotCount()) return false;
+  if (h < 0 || h >= Instance_ObjectTableSlotCount()) return false;
   const ObjectAsset* o = ObjectTable_Find(h);
   Result_SetRef(result, kHandleObject, o != nullptr ? o->parentIndex : -1);
   return true;

@@ -14,7 +14,7 @@ void F_object_get_visible(RValue& result, CInstance* self, CInstance* other, int
 void F_object_get_persistent(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_object_get_mask(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_object_get_parent(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-bool ObjectGetParent_Direct(RValue& result, const RValue* object, const RValue*, const RValue*, const RValue*);
+bool Instance_ObjectGetParentDirect(RValue& result, const RValue* object, const RValue*, const RValue*, const RValue*);
 void F_object_get_physics(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_object_is_ancestor(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_object_set_sprite(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -20,15 +20,15 @@ using testing_io::Num;
 class ObjectBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     Add(0, "oBase", -1);
     Add(1, "oMid", 0);
     Add(2, "oLeaf", 1);
-    ObjectTable_SetSlotCount(4);
+    Instance_ObjectTableSetSlotCount(4);
   }
   void TearDown() override {
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
   }
   ObjectAsset* Add(int32_t index, const char* name, int32_t parent) {
     objects_.push_back(std::make_unique<ObjectAsset>());
@@ -38,7 +38,7 @@ class ObjectBuiltins : public ::testing::Test {
     o->flags = 0;
     o->parentIndex = parent;
     o->parent = ObjectTable_Find(parent);
-    ObjectTable_Put(o);
+    Instance_ObjectTablePut(o);
     return o;
   }
   std::vector<std::unique_ptr<ObjectAsset>> objects_;
@@ -83,7 +83,7 @@ TEST_F(ObjectBuiltins, ParentDirectFormAnswersAsTheRoutineOrDeclines) {
     RValue direct;
     direct.flags = 7;
     InitUndefined(&direct);
-    const bool answered = ObjectGetParent_Direct(direct, &cases[i].value, nullptr, nullptr, nullptr);
+    const bool answered = Instance_ObjectGetParentDirect(direct, &cases[i].value, nullptr, nullptr, nullptr);
     EXPECT_EQ(answered, cases[i].answered) << "case " << i;
     const auto routine = Call(F_object_get_parent, {cases[i].value});
     if (!answered) continue;

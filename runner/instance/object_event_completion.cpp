@@ -16,7 +16,7 @@ constexpr int32_t kHighestParentIndex = 99999;
 
 std::vector<ObjectAsset*> AllObjects() {
   std::vector<ObjectAsset*> all;
-  ObjectTable_ForEach([](void* user, ObjectAsset* o) {
+  Instance_ObjectTableForEach([](void* user, ObjectAsset* o) {
     static_cast<std::vector<ObjectAsset*>*>(user)->push_back(o);
   }, &all);
   return all;
@@ -124,7 +124,7 @@ void FanOutCollisions(ObjectAsset* o, std::vector<FanOut>& work) {
 
 namespace bw {
 
-bool Objects_ConnectAndComplete(int32_t* loopingObject) {
+bool Instance_ObjectsConnectAndComplete(int32_t* loopingObject) {
   namespace d = object_event_completion_detail;
   const std::vector<ObjectAsset*> all = d::AllObjects();
   d::ConnectParents(all);

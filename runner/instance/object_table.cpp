@@ -146,9 +146,9 @@ void ObjectTable_Free() {
 
 namespace bw {
 
-void ObjectTable_Put(ObjectAsset* object) { ObjectTable_Adopt(object, false); }
+void Instance_ObjectTablePut(ObjectAsset* object) { Instance_ObjectTableAdopt(object, false); }
 
-void ObjectTable_Adopt(ObjectAsset* object, bool owned) {
+void Instance_ObjectTableAdopt(ObjectAsset* object, bool owned) {
   namespace d = object_table_detail;
   if (d::Node* n = d::FindNode(object->index)) {
     if (n->owned && n->record != object) delete n->record;
@@ -167,12 +167,12 @@ void ObjectTable_Adopt(ObjectAsset* object, bool owned) {
   ++d::g_nodeCount;
 }
 
-void ObjectTable_Clear() {
+void Instance_ObjectTableClear() {
   object_table_detail::DropAll(false);
   object_table_detail::g_objectCount = 0;
 }
 
-void ObjectTable_ForEach(void (*fn)(void* user, ObjectAsset* object), void* user) {
+void Instance_ObjectTableForEach(void (*fn)(void* user, ObjectAsset* object), void* user) {
   namespace d = object_table_detail;
   for (uint32_t w = 0; w < d::kBucketCount / 64; ++w) {
     for (uint64_t bits = d::g_usedBuckets[w]; bits != 0; bits &= bits - 1) {
@@ -183,12 +183,12 @@ void ObjectTable_ForEach(void (*fn)(void* user, ObjectAsset* object), void* user
   }
 }
 
-int32_t ObjectTable_NodeCount() { return object_table_detail::g_nodeCount; }
-int32_t ObjectTable_SlotCount() { return object_table_detail::g_objectCount; }
-void ObjectTable_SetSlotCount(int32_t count) { object_table_detail::g_objectCount = count; }
-int32_t ObjectTable_InternalIndex() { return object_table_detail::g_internalIndex; }
-void ObjectTable_SetInternalIndex(int32_t index) { object_table_detail::g_internalIndex = index; }
-bool ObjectTable_AnyManaged() { return object_table_detail::g_anyManaged; }
-void ObjectTable_SetAnyManaged(bool any) { object_table_detail::g_anyManaged = any; }
+int32_t Instance_ObjectTableNodeCount() { return object_table_detail::g_nodeCount; }
+int32_t Instance_ObjectTableSlotCount() { return object_table_detail::g_objectCount; }
+void Instance_ObjectTableSetSlotCount(int32_t count) { object_table_detail::g_objectCount = count; }
+int32_t Instance_ObjectTableInternalIndex() { return object_table_detail::g_internalIndex; }
+void Instance_ObjectTableSetInternalIndex(int32_t index) { object_table_detail::g_internalIndex = index; }
+bool Instance_ObjectTableAnyManaged() { return object_table_detail::g_anyManaged; }
+void Instance_ObjectTableSetAnyManaged(bool any) { object_table_detail::g_anyManaged = any; }
 
 }  // namespace bw

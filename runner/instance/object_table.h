@@ -30,21 +30,21 @@ void ObjectTable_Free();
 namespace bw {
 // Enters the record under its object index (replacing what was there); the table does not own
 // it until ObjectTable_Free.
-void ObjectTable_Put(ObjectAsset* object);
+void Instance_ObjectTablePut(ObjectAsset* object);
 // The same for a record the table owns from now on (the objects chunk's reader).
-void ObjectTable_Adopt(ObjectAsset* object, bool owned);
+void Instance_ObjectTableAdopt(ObjectAsset* object, bool owned);
 // Forgets every node without deleting the records (tests that own their objects).
-void ObjectTable_Clear();
+void Instance_ObjectTableClear();
 // Every record in table order.
-void ObjectTable_ForEach(void (*fn)(void* user, ObjectAsset* object), void* user);
+void Instance_ObjectTableForEach(void (*fn)(void* user, ObjectAsset* object), void* user);
 // Number of records the table holds.
-int32_t ObjectTable_NodeCount();
+int32_t Instance_ObjectTableNodeCount();
 // Object indexes run from 0 to this count - 1; a slot may be empty.
-int32_t ObjectTable_SlotCount();
-void ObjectTable_SetSlotCount(int32_t count);
-int32_t ObjectTable_InternalIndex();
-void ObjectTable_SetInternalIndex(int32_t index);
+int32_t Instance_ObjectTableSlotCount();
+void Instance_ObjectTableSetSlotCount(int32_t count);
+int32_t Instance_ObjectTableInternalIndex();
+void Instance_ObjectTableSetInternalIndex(int32_t index);
 // Whether some object's instances are rollback-managed.
-bool ObjectTable_AnyManaged();
-void ObjectTable_SetAnyManaged(bool any);
+bool Instance_ObjectTableAnyManaged();
+void Instance_ObjectTableSetAnyManaged(bool any);
 }  // namespace bw

@@ -51,7 +51,7 @@ void ObjectAsset::AddOwnEvent(int32_t type, int32_t subtype, std::unique_ptr<CEv
 
 bool ObjectAsset::IsDescendantOf(int32_t ancestorIndex) const {
   // The reader refuses parent chains that loop; the step limit keeps a hand-built table safe too.
-  int32_t steps = bw::ObjectTable_NodeCount() + 1;
+  int32_t steps = bw::Instance_ObjectTableNodeCount() + 1;
   for (int32_t p = parentIndex; p >= 0 && steps-- > 0;) {
     if (p == ancestorIndex) return true;
     const ObjectAsset* o = ObjectTable_Find(p);

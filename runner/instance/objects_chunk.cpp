@@ -79,7 +79,7 @@ void ObjectAsset::LoadFromRecord(const bw::ChunkView& c, uint32_t record) {
   if (!Word(c, uint64_t{record} + 0x08)) o->flags &= ~0x02u;
   if (Word(c, uint64_t{record} + 0x0C)) {
     o->flags |= 0x80;
-    bw::ObjectTable_SetAnyManaged(true);
+    bw::Instance_ObjectTableSetAnyManaged(true);
   }
   if (Word(c, uint64_t{record} + 0x10)) o->flags |= 0x01;
   o->depth = static_cast<float>(c.I32(uint64_t{record} + 0x14));
@@ -93,20 +93,20 @@ void ObjectAsset::LoadFromRecord(const bw::ChunkView& c, uint32_t record) {
 
 void Objects_LoadChunk(const bw::ChunkView& c) {
   const uint32_t n = c.ListCount();
-  bw::ObjectTable_SetSlotCount(static_cast<int32_t>(n));
+  bw::Instance_ObjectTableSetSlotCount(static_cast<int32_t>(n));
   try {
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t record = c.ListEntry(i);
       if (record == 0) continue;
       auto o = std::make_unique<ObjectAsset>(static_cast<int32_t>(i));
-      bw::ObjectTable_Adopt(o.get(), true);
+      bw::Instance_ObjectTableAdopt(o.get(), true);
       ObjectAsset* object = o.release();
       object->LoadFromRecord(c, record);
       const char* name = c.String(c.U32(record));
       object->SetName(name != nullptr && name[0] != 0 ? name : nullptr);
     }
     int32_t looping = -1;
-    if (!bw::Objects_ConnectAndComplete(&looping)) {
+    if (!bw::Instance_ObjectsConnectAndComplete(&looping)) {
       c.Fail("the parent chain of object " + std::to_string(looping) +
              " loops back on itself");
     }
@@ -116,9 +116,9 @@ void Objects_LoadChunk(const bw::ChunkView& c) {
   }
   auto internal = std::make_unique<ObjectAsset>(static_cast<int32_t>(n));
   internal->SetName(("__VxInternalObject__" + std::to_string(n)).c_str());
-  bw::ObjectTable_Adopt(internal.release(), true);
-  bw::ObjectTable_SetInternalIndex(static_cast<int32_t>(n));
-  bw::ObjectTable_SetSlotCount(static_cast<int32_t>(n) + 1);
+  bw::Instance_ObjectTableAdopt(internal.release(), true);
+  bw::Instance_ObjectTableSetInternalIndex(static_cast<int32_t>(n));
+  bw::Instance_ObjectTableSetSlotCount(static_cast<int32_t>(n) + 1);
 }
 
 

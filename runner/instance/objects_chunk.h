@@ -24,5 +24,5 @@ namespace bw {
 // inherited, and collision events aimed at an object are fanned out to its descendants. False
 // (with the index of an object on the loop) when a parent chain loops back on itself; nothing
 // is inherited then.
-bool Objects_ConnectAndComplete(int32_t* loopingObject);
+bool Instance_ObjectsConnectAndComplete(int32_t* loopingObject);
 }  // namespace bw

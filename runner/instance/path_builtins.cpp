@@ -68,7 +68,7 @@ void F_path_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, Path_Exists(pbd::PathArgSilent(args, 0)) ? 1 : 0);
 }
 void F_path_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, Path_GetName(pbd::PathArgUnranged(args, 0)));
+  Base_ResultSetString(result, Path_GetName(pbd::PathArgUnranged(args, 0)));
 }
 void F_path_get_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   pbd::PathGetter<pbd::LengthOf>(result, args, -1);

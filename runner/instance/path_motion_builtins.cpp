@@ -37,7 +37,7 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
 }  // namespace
 }  // namespace bw
 
-void bw::PathMotionBuiltins_Register() {
+void bw::Instance_PathMotionBuiltinsRegister() {
   Function_Add("path_start", bw::F_path_start, 4);
   Function_Add("path_end", bw::F_path_end, 0);
 }

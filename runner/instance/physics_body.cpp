@@ -82,7 +82,7 @@ bool PhysicsBody::RayCast(float x1, float y1, float x2, float y2, float maxFract
   return hit;
 }
 
-void bw::PhysicsBody_Release(CInstance* inst) {
+void bw::Instance_PhysicsBodyRelease(CInstance* inst) {
   PhysicsBody* pb = inst->physicsBody;
   if (pb == nullptr) return;
   if (pb->world != nullptr && pb->body != nullptr) {

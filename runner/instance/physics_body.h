@@ -36,5 +36,5 @@ struct PhysicsBody {
 namespace bw {
 // Destroys the instance's library body (and the joints and contacts that name it) in the world
 // that owns it and frees the record; the instance's pointer is cleared.
-void PhysicsBody_Release(CInstance* inst);
+void Instance_PhysicsBodyRelease(CInstance* inst);
 }  // namespace bw

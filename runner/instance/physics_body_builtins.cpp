@@ -17,7 +17,7 @@ int32_t Bind(CInstance* self, CInstance* other, const RValue* args, float ox, fl
     Runtime_ReportError("The physics fixture does not exist");
     return -1;
   }
-  PhysicsWorld* w = bw::PhysicsWorld_Current();
+  PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) {
     Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
     return -1;
@@ -157,7 +157,7 @@ BW_PHYSICS_BUILTIN(physics_set_restitution) {
 BW_PHYSICS_BUILTIN(physics_remove_fixture) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
-  if (bw::PhysicsWorld_Current() == nullptr) {
+  if (Instance_PhysicsWorldCurrent() == nullptr) {
     Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
     return;
   }

@@ -56,5 +56,5 @@ namespace bw {
 BW_PHYSICS_BUILTINS(BW_PHYSICS_DECLARE)
 #undef BW_PHYSICS_DECLARE
 
-void PhysicsBuiltins_Register();
+void Instance_PhysicsBuiltinsRegister();
 }  // namespace bw

@@ -17,7 +17,7 @@ inline constexpr const char* kNoBody = "The instance does not have an associated
 
 // The current world, or null after reporting kNoWorld.
 inline PhysicsWorld* WorldOrReport() {
-  PhysicsWorld* w = bw::PhysicsWorld_Current();
+  PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) Runtime_ReportError("%s", kNoWorld);
   return w;
 }

@@ -49,12 +49,12 @@ BW_PHYSICS_BUILTIN(physics_draw_debug) {
   BW_PHYSICS_UNUSED;
   PhysicsWorld* w = WorldOrReport();
   if (w == nullptr || self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) return;
-  bw::PhysicsBody_DrawDebug(w, self);
+  Instance_PhysicsBodyDrawDebug(w, self);
 }
 
 BW_PHYSICS_BUILTIN(physics_raycast) {
   BW_PHYSICS_UNUSED;
-  if (bw::PhysicsWorld_Current() == nullptr) {
+  if (Instance_PhysicsWorldCurrent() == nullptr) {
     Runtime_ReportError("physics_raycast() %s", kNoWorld);
     return;
   }

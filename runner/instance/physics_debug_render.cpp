@@ -23,7 +23,7 @@ class Render final : public b2Draw {
  public:
   explicit Render(PhysicsWorld* world) : world_(world) {}
   void DrawPolygon(const b2Vec2* v, int32 count, const b2Color& color) override {
-    ColourScope scope(bw::PhysicsDebug_Colour(color));
+    ColourScope scope(Instance_PhysicsDebugColour(color));
     const float k = 1 / world_->scale;
     for (int32 i = 0; i < count; ++i) {
       const b2Vec2& a = v[i];
@@ -32,18 +32,18 @@ class Render final : public b2Draw {
     }
   }
   void DrawSolidPolygon(const b2Vec2* v, int32 count, const b2Color& color) override {
-    ColourScope scope(bw::PhysicsDebug_Colour(color));
+    ColourScope scope(Instance_PhysicsDebugColour(color));
     const float k = 1 / world_->scale;
     for (int32 i = 1; i + 1 < count; ++i)
       Draw_Triangle(v[0].x * k, v[0].y * k, v[i].x * k, v[i].y * k, v[i + 1].x * k, v[i + 1].y * k, false);
   }
   void DrawCircle(const b2Vec2& c, float r, const b2Color& color) override {
-    ColourScope scope(bw::PhysicsDebug_Colour(color));
+    ColourScope scope(Instance_PhysicsDebugColour(color));
     const float k = 1 / world_->scale;
     Draw_Ellipse((c.x - r) * k, (c.y - r) * k, (c.x + r) * k, (c.y + r) * k, true);
   }
   void DrawSolidCircle(const b2Vec2& c, float r, const b2Vec2&, const b2Color& color) override {
-    ColourScope scope(bw::PhysicsDebug_Colour(color));
+    ColourScope scope(Instance_PhysicsDebugColour(color));
     const float k = 1 / world_->scale;
     Draw_Ellipse((c.x - r) * k, (c.y - r) * k, (c.x + r) * k, (c.y + r) * k, false);
   }
@@ -51,7 +51,7 @@ class Render final : public b2Draw {
     DrawLineBetween(p1, p2, color);
   }
   void DrawLineBetween(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
-    ColourScope scope(bw::PhysicsDebug_Colour(color));
+    ColourScope scope(Instance_PhysicsDebugColour(color));
     const float k = 1 / world_->scale;
     Draw_Line(p1.x * k, p1.y * k, p2.x * k, p2.y * k);
   }
@@ -68,7 +68,7 @@ class Render final : public b2Draw {
     Draw_Line(o.x * k, o.y * k, py.x * k, py.y * k);
   }
   void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override {
-    ColourScope scope(bw::PhysicsDebug_Colour(color));
+    ColourScope scope(Instance_PhysicsDebugColour(color));
     const float k = 1 / world_->scale;
     const float r = size * 0.5f * world_->scale;
     Draw_Ellipse((p.x - r) * k, (p.y - r) * k, (p.x + r) * k, (p.y + r) * k, false);
@@ -81,16 +81,16 @@ class Render final : public b2Draw {
 }  // namespace
 }  // namespace bw
 
-uint32_t bw::PhysicsDebug_Colour(const b2Color& c) {
+uint32_t bw::Instance_PhysicsDebugColour(const b2Color& c) {
   return Colour_MakeRGB(static_cast<int32_t>(c.r * 256), static_cast<int32_t>(c.g * 256),
                         static_cast<int32_t>(c.b * 256));
 }
 
-std::unique_ptr<b2Draw> bw::PhysicsDebugRender_Create(PhysicsWorld* world) {
+std::unique_ptr<b2Draw> bw::Instance_PhysicsDebugRenderCreate(PhysicsWorld* world) {
   return std::make_unique<bw::Render>(world);
 }
 
-void bw::PhysicsWorld_DrawDebug(PhysicsWorld* world, uint32_t scriptFlags) {
+void bw::Instance_PhysicsWorldDrawDebug(PhysicsWorld* world, uint32_t scriptFlags) {
   uint32 flags = 0;
   if (scriptFlags & 0x01) flags |= b2Draw::e_shapeBit;
   if (scriptFlags & 0x02) flags |= b2Draw::e_jointBit;
@@ -102,7 +102,7 @@ void bw::PhysicsWorld_DrawDebug(PhysicsWorld* world, uint32_t scriptFlags) {
   world->debugRender->SetFlags(0);
 }
 
-void bw::PhysicsBody_DrawDebug(PhysicsWorld* world, CInstance* inst) {
+void bw::Instance_PhysicsBodyDrawDebug(PhysicsWorld* world, CInstance* inst) {
   using namespace bw;
   PhysicsBody* pb = inst->physicsBody;
   if (pb == nullptr || pb->body == nullptr) return;

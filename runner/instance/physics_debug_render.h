@@ -11,10 +11,10 @@ class CInstance;
 struct PhysicsWorld;
 
 namespace bw {
-std::unique_ptr<b2Draw> PhysicsDebugRender_Create(PhysicsWorld* world);
+std::unique_ptr<b2Draw> Instance_PhysicsDebugRenderCreate(PhysicsWorld* world);
 // Script flags: bit 0 shapes, 1 joints, 2 centres of mass, 3 bounding boxes, 6 pairs.
-void PhysicsWorld_DrawDebug(PhysicsWorld* world, uint32_t scriptFlags);
-void PhysicsBody_DrawDebug(PhysicsWorld* world, CInstance* inst);
+void Instance_PhysicsWorldDrawDebug(PhysicsWorld* world, uint32_t scriptFlags);
+void Instance_PhysicsBodyDrawDebug(PhysicsWorld* world, CInstance* inst);
 // A library colour as a draw colour word (components × 256, low 8 bits each).
-uint32_t PhysicsDebug_Colour(const b2Color& c);
+uint32_t Instance_PhysicsDebugColour(const b2Color& c);
 }  // namespace bw

@@ -25,7 +25,7 @@ void WakeBoth(b2Joint* j) {
 
 }  // namespace bw::physics_joint_detail
 
-PhysicsJoint* bw::PhysicsJoint_Add(PhysicsWorld* world, b2Joint* joint) {
+PhysicsJoint* bw::Instance_PhysicsJointAdd(PhysicsWorld* world, b2Joint* joint) {
   auto& r = bw::physics_joint_detail::Joints();
   auto record = std::make_unique<PhysicsJoint>();
   record->world = world;
@@ -48,9 +48,9 @@ PhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint) {
   return nullptr;
 }
 
-void bw::PhysicsJoint_Forget(int32_t id) { bw::physics_joint_detail::Joints().byId.erase(id); }
+void bw::Instance_PhysicsJointForget(int32_t id) { bw::physics_joint_detail::Joints().byId.erase(id); }
 
-void bw::PhysicsJoint_ForgetWorld(const PhysicsWorld* world) {
+void bw::Instance_PhysicsJointForgetWorld(const PhysicsWorld* world) {
   std::erase_if(bw::physics_joint_detail::Joints().byId,
                 [world](const auto& e) { return e.second->world == world; });
 }

@@ -27,9 +27,9 @@ struct PhysicsJoint {
 PhysicsJoint* PhysicsJoint_Find(int32_t id);
 PhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint);
 namespace bw {
-PhysicsJoint* PhysicsJoint_Add(PhysicsWorld* world, b2Joint* joint);
+PhysicsJoint* Instance_PhysicsJointAdd(PhysicsWorld* world, b2Joint* joint);
 // Drops the record (the library joint is the caller's).
-void PhysicsJoint_Forget(int32_t id);
+void Instance_PhysicsJointForget(int32_t id);
 // Drops every record of the world.
-void PhysicsJoint_ForgetWorld(const PhysicsWorld* world);
+void Instance_PhysicsJointForgetWorld(const PhysicsWorld* world);
 }  // namespace bw

@@ -24,7 +24,7 @@ CInstance* Resolve(int32_t which, CInstance* self, CInstance* other) {
     it.Begin(which, self, other, false);
     return it.Current();
   }
-  return InstanceIdMap_Find(which);
+  return Base_InstanceIdMapFind(which);
 }
 
 // Both bodies of a creation built-in, or false after the reports in their order.
@@ -40,7 +40,7 @@ bool Bodies(CInstance* self, CInstance* other, const RValue* args, const char* b
     Runtime_ReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 1)));
     return false;
   }
-  PhysicsWorld* w = bw::PhysicsWorld_Current();
+  PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (i1->physicsBody == nullptr || i2->physicsBody == nullptr) {
     Runtime_ReportError("%s", w != nullptr ? bodyError : kNoWorld);
     return false;

@@ -24,7 +24,7 @@ namespace physics_particle_builtins_detail {
 
 // The current world, or null after "<name>() The current room does not have ...".
 PhysicsWorld* World(const char* name) {
-  PhysicsWorld* w = bw::PhysicsWorld_Current();
+  PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) Runtime_ReportError("%s() %s", name, kNoWorld);
   return w;
 }

@@ -45,7 +45,7 @@ class ContactListener final : public b2ContactListener {
 class DestructionListener final : public b2DestructionListener {
  public:
   void SayGoodbye(b2Joint* joint) override {
-    if (PhysicsJoint* record = PhysicsJoint_FindByJoint(joint)) PhysicsJoint_Forget(record->id);
+    if (PhysicsJoint* record = PhysicsJoint_FindByJoint(joint)) Instance_PhysicsJointForget(record->id);
   }
   void SayGoodbye(b2Fixture*) override {}
 };
@@ -75,17 +75,17 @@ void CountPartners(void* user, int32_t lower, int32_t higher) {
 }
 int32_t PartnerCount(int32_t object) {
   PartnerScan scan{object};
-  CollisionPairSet_ForEach(&CountPartners, &scan);
+  Instance_CollisionPairSetForEach(&CountPartners, &scan);
   return scan.count;
 }
 
 }  // namespace bw::physics_world_detail
 
-PhysicsWorld* bw::PhysicsWorld_Current() {
+PhysicsWorld* bw::Instance_PhysicsWorldCurrent() {
   return bw::g_currentRoom != nullptr ? bw::g_currentRoom->physicsWorld : nullptr;
 }
 
-CInstance* bw::PhysicsFixture_Instance(const b2Fixture* fixture) {
+CInstance* bw::Instance_PhysicsFixtureInstance(const b2Fixture* fixture) {
   return fixture == nullptr ? nullptr : bw::physics_world_detail::BodyInstance(fixture->GetBody());
 }
 
@@ -107,7 +107,7 @@ void PhysicsWorld::Init() {
   listener = std::make_unique<bw::physics_world_detail::ContactListener>(this);
   world->SetContactListener(listener.get());
   world->SetDestructionListener(&bw::physics_world_detail::g_destructionListener);
-  debugRender = bw::PhysicsDebugRender_Create(this);
+  debugRender = bw::Instance_PhysicsDebugRenderCreate(this);
   world->SetDebugDraw(debugRender.get());
 }
 
@@ -124,7 +124,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     b = next;
   }
-  bw::PhysicsJoint_ForgetWorld(this);
+  bw::Instance_PhysicsJointForgetWorld(this);
   world->SetDebugDraw(nullptr);
   world.reset();
 }
@@ -165,7 +165,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     CInstance* inst = BodyInstance(b);
     if (inst != nullptr && inst->physicsBody != nullptr) {
       if (inst->HasFlag(INSTANCE_DESTROYED)) {
-        bw::PhysicsBody_Release(inst);
+        bw::Instance_PhysicsBodyRelease(inst);
       } else {
         inst->physicsBody->prevX = b->GetPosition().x;
         inst->physicsBody->prevY = b->GetPosition().y;
@@ -203,8 +203,8 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
   // A popped entry keeps its storage while its events run (nothing pushes then), and a fixture
   // an event removes is cleared from it too, so the collision queries never see a freed one.
   while (PhysicsContactEntry* entry = contacts.Pop()) {
-    CInstance* a = bw::PhysicsFixture_Instance(entry->fixtureA);
-    CInstance* b = bw::PhysicsFixture_Instance(entry->fixtureB);
+    CInstance* a = bw::Instance_PhysicsFixtureInstance(entry->fixtureA);
+    CInstance* b = bw::Instance_PhysicsFixtureInstance(entry->fixtureB);
     if (a == nullptr || b == nullptr) continue;
     currentContact = entry;
     constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
@@ -244,7 +244,7 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
   }
   std::vector<int32_t> partners(static_cast<size_t>(k));
   PartnerScan scan{objectIndex, 0, partners.data()};
-  bw::CollisionPairSet_ForEach(&CountPartners, &scan);
+  bw::Instance_CollisionPairSetForEach(&CountPartners, &scan);
   for (int32_t p : partners)
     for (CategorySlot& s : categories)
       if (s.objectIndex == p && p != -1) {
@@ -324,7 +324,7 @@ void PhysicsWorld::PushContact(b2Contact* contact) {
   if (found >= 0) {
     PhysicsContactEntry& e = contacts[static_cast<size_t>(found)];
     if (e.manifoldCount >= 8) {
-      bw::Console_Main()->Output("%s", "WARNING: Too many manifolds in collision\n");
+      bw::Base_ConsoleMain()->Output("%s", "WARNING: Too many manifolds in collision\n");
       return;
     }
     e.manifolds[e.manifoldCount] = *contact->GetManifold();
@@ -369,11 +369,11 @@ void PhysicsWorld::ForgetFixture(const b2Fixture* fixture) {
 const PhysicsContactEntry* PhysicsWorld::EntryFor(const CInstance* inst, bool* isB) const {
   const PhysicsContactEntry* e = currentContact;
   if (e == nullptr) return nullptr;
-  if (e->fixtureB != nullptr && bw::PhysicsFixture_Instance(e->fixtureB) == inst) {
+  if (e->fixtureB != nullptr && bw::Instance_PhysicsFixtureInstance(e->fixtureB) == inst) {
     *isB = true;
     return e;
   }
-  if (e->fixtureA != nullptr && bw::PhysicsFixture_Instance(e->fixtureA) == inst) {
+  if (e->fixtureA != nullptr && bw::Instance_PhysicsFixtureInstance(e->fixtureA) == inst) {
     *isB = false;
     return e;
   }
@@ -431,7 +431,7 @@ bool PhysicsWorld::CollisionNormal(const CInstance* inst, int32_t index, float* 
 
 PhysicsJoint* PhysicsWorld::CreateJoint(const b2JointDef& def) {
   b2Joint* joint = world->CreateJoint(&def);
-  return joint == nullptr ? nullptr : bw::PhysicsJoint_Add(this, joint);
+  return joint == nullptr ? nullptr : bw::Instance_PhysicsJointAdd(this, joint);
 }
 
 void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
@@ -441,7 +441,7 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
       auto* gear = static_cast<b2GearJoint*>(j);
       if (gear->GetJoint1() == joint || gear->GetJoint2() == joint) {
         if (next == j) next = nullptr;
-        if (PhysicsJoint* r = PhysicsJoint_FindByJoint(j)) bw::PhysicsJoint_Forget(r->id);
+        if (PhysicsJoint* r = PhysicsJoint_FindByJoint(j)) bw::Instance_PhysicsJointForget(r->id);
         world->DestroyJoint(j);
         j = world->GetJointList();  // the list changed under the walk
         continue;
@@ -449,7 +449,7 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
     }
     j = next;
   }
-  if (PhysicsJoint* r = PhysicsJoint_FindByJoint(joint)) bw::PhysicsJoint_Forget(r->id);
+  if (PhysicsJoint* r = PhysicsJoint_FindByJoint(joint)) bw::Instance_PhysicsJointForget(r->id);
   world->DestroyJoint(joint);
 }
 

@@ -119,7 +119,7 @@ struct PhysicsWorld {
 
 namespace bw {
 // The current room's world, or null.
-PhysicsWorld* PhysicsWorld_Current();
+PhysicsWorld* Instance_PhysicsWorldCurrent();
 // The instance whose body owns the fixture, or null.
-CInstance* PhysicsFixture_Instance(const b2Fixture* fixture);
+CInstance* Instance_PhysicsFixtureInstance(const b2Fixture* fixture);
 }  // namespace bw

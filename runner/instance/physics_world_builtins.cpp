@@ -61,7 +61,7 @@ BW_PHYSICS_BUILTIN(physics_world_update_iterations) {
 }
 BW_PHYSICS_BUILTIN(physics_pause_enable) {
   BW_PHYSICS_UNUSED;
-  PhysicsWorld* w = bw::PhysicsWorld_Current();
+  PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) {
     Runtime_ReportError("physics_pause_enable() %s", kNoWorld);
     return;
@@ -70,7 +70,7 @@ BW_PHYSICS_BUILTIN(physics_pause_enable) {
 }
 BW_PHYSICS_BUILTIN(physics_world_draw_debug) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = WorldOrReport()) bw::PhysicsWorld_DrawDebug(w, Arg_GetUInt32(args, 0));
+  if (PhysicsWorld* w = WorldOrReport()) Instance_PhysicsWorldDrawDebug(w, Arg_GetUInt32(args, 0));
 }
 
 BW_PHYSICS_BUILTIN(physics_fixture_create) {

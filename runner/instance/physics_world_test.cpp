@@ -39,14 +39,14 @@ class Physics : public EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     int id;
-    if (!Function_Find("physics_world_create", &id)) bw::PhysicsBuiltins_Register();
+    if (!Function_Find("physics_world_create", &id)) Instance_PhysicsBuiltinsRegister();
     caller_ = AddInstance(AddObject(0), 0, 0);
     Call("physics_world_create", {Num(0.1)});
     world_ = room_->physicsWorld;
   }
   void TearDown() override {
     RValue_ReleaseIfRef(&last_);
-    for (CInstance* inst : instances_) bw::PhysicsBody_Release(inst);
+    for (CInstance* inst : instances_) Instance_PhysicsBodyRelease(inst);
     EventWorld::TearDown();
   }
   // Calls the built-in as caller_ (or self); the result stays in last_.
@@ -144,7 +144,7 @@ TEST_F(Physics, SubStepsCoverOneFrameWhateverTheUpdateSpeedAndSpeedZeroOnlyWrite
       EXPECT_FLOAT_EQ(inst->x, 30) << "written back from the body without a library step";
       EXPECT_FLOAT_EQ(inst->y, 40);
     }
-    bw::PhysicsBody_Release(inst);
+    Instance_PhysicsBodyRelease(inst);
   }
 }
 
@@ -320,7 +320,7 @@ TEST_F(Physics, JointsHoldTheirBodiesAndDieWithThem) {
   EXPECT_EQ(Error("physics_joint_rope_create",
                   {Num(123456), Num(spare->id), Num(0), Num(0), Num(0), Num(0), Num(0), Num(0)}),
             "Unable to find instance: 123456");
-  bw::PhysicsBody_Release(bob);
+  Instance_PhysicsBodyRelease(bob);
   for (double id : {j, r, w})
     EXPECT_EQ(Error("physics_joint_get_value", {Num(id), Num(0)}), "A joint does not exist");
 }
@@ -389,15 +389,15 @@ TEST_F(Physics, DebugDrawingFollowsTheFlags) {
   int32_t pending = 0;
   for (const Case& c : {Case{1, true}, Case{4, true}, Case{8, true}, Case{16, false}}) {
     Graphics::FlushBatch();
-    const int32_t flushes = VertexBatch_FlushCount();
+    const int32_t flushes = Graphics_VertexBatchFlushCount();
     Call("physics_world_draw_debug", {Num(c.flags)});
-    VertexBatch_Pending(&pending);
-    EXPECT_EQ(pending > 0 || VertexBatch_FlushCount() != flushes, c.any) << c.flags;
+    Graphics_VertexBatchPending(&pending);
+    EXPECT_EQ(pending > 0 || Graphics_VertexBatchFlushCount() != flushes, c.any) << c.flags;
   }
-  EXPECT_EQ(bw::PhysicsDebug_Colour(b2Color(0.9f, 0.5f, 0)), Colour_MakeRGB(230, 128, 0));
+  EXPECT_EQ(Instance_PhysicsDebugColour(b2Color(0.9f, 0.5f, 0)), Colour_MakeRGB(230, 128, 0));
   Graphics::FlushBatch();
   Call("physics_draw_debug", {}, inst);
-  const auto* ends = static_cast<const Graphics::ColourVertex*>(VertexBatch_Pending(&pending));
+  const auto* ends = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&pending));
   ASSERT_EQ(pending, 8) << "the box's four sides, two ends each";
   EXPECT_NEAR(ends[0].x, 40 + kShapeOffsetX, 1e-3);
   Graphics::FlushBatch();

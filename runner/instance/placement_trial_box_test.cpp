@@ -105,12 +105,12 @@ class PlacementTrialBox : public CollisionWorld {
     const float box[4] = {mover->bboxLeft, mover->bboxTop, mover->bboxRight, mover->bboxBottom};
     std::memcpy(out.box, box, sizeof box);
     out.flags = mover->instanceFlags & (INSTANCE_BBOX_DIRTY | INSTANCE_PRECISE_MASK);
-    out.refreshHead = CollisionQueue_RefreshHead() == mover;
-    out.checkHead = CollisionQueue_CheckHead() == mover;
+    out.refreshHead = Instance_CollisionQueueRefreshHead() == mover;
+    out.checkHead = Instance_CollisionQueueCheckHead() == mover;
 
     for (CInstance* inst = room_.firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
-      InstanceIdMap_Remove(inst->id);
+      Base_InstanceIdMapRemove(inst->id);
       Forget(inst);
       delete inst;
       inst = next;

@@ -64,7 +64,7 @@ bool Unlink(CRoom* room, CInstance* inst, bool deactivated) {
 }
 
 void Withdraw(CInstance* inst) {
-  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap::Remove(inst);
+  if (Base_InstanceIdMapFind(inst->id) == inst) InstanceIdMap::Remove(inst);
   Instance_RemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
   if (inst->object != nullptr) inst->object->RemoveInstance(inst);
@@ -124,7 +124,7 @@ void ReportManagedLocked(const CInstance* inst) {
 
 }  // namespace bw::room_lists
 
-CInstance* bw::Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex) {
+CInstance* bw::Instance_RoomCreateInstance(CRoom* room, float x, float y, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   bw::Instance_CreatePhysicsBody(inst, room);
   return bw::room_lists::File(room, inst, nullptr);
@@ -132,7 +132,7 @@ CInstance* bw::Room_CreateInstance(CRoom* room, float x, float y, int32_t object
 
 // The locked-managed report may throw to a script's handler: it comes once the instance is filed,
 // so that the instance is created either way and nothing is left half made.
-CInstance* bw::Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex) {
+CInstance* bw::Instance_RoomCreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(depth);
   bw::Instance_CreatePhysicsBody(inst, room);
@@ -141,7 +141,7 @@ CInstance* bw::Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t
   return inst;
 }
 
-CInstance* bw::Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex) {
+CInstance* bw::Instance_RoomCreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex) {
   if (layer == nullptr) return nullptr;
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(layer->depth);
@@ -152,9 +152,9 @@ CInstance* bw::Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLay
   return inst;
 }
 
-void bw::Room_AdoptInstance(CRoom* room, CInstance* inst) { bw::room_lists::File(room, inst, nullptr); }
+void bw::Instance_RoomAdoptInstance(CRoom* room, CInstance* inst) { bw::room_lists::File(room, inst, nullptr); }
 
-void bw::Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
+void bw::Instance_RoomRemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
   if (withdraw || takeOffLayer) bw::Layers_RoomRemoveInstanceFromLayer(room, inst);
   bw::room_lists::Withdraw(inst);
   const bool deactivated = (inst->instanceFlags & bw::INSTANCE_DEACTIVATED) != 0;
@@ -165,18 +165,18 @@ void bw::Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool t
   if (withdraw) bw::Instance_ReleaseToCollector(inst);
 }
 
-void bw::Room_DetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer) {
+void bw::Instance_RoomDetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer) {
   ObjectAsset* object = inst->object;
-  bw::Room_RemoveInstance(room, inst, false, takeOffLayer, true);
+  Instance_RoomRemoveInstance(room, inst, false, takeOffLayer, true);
   inst->object = object;
 }
 
-void bw::Room_TakeOutInstance(CRoom* room, CInstance* inst) {
+void bw::Instance_RoomTakeOutInstance(CRoom* room, CInstance* inst) {
   if (!bw::room_lists::Unlink(room, inst, false)) bw::room_lists::Unlink(room, inst, true);
   GlobalObjectContainer_Remove(inst);
 }
 
-void bw::Room_RemoveAllActiveInstances(CRoom* room) {
+void bw::Instance_RoomRemoveAllActiveInstances(CRoom* room) {
   auto& depth = bw::g_depthChangeList;
   if (!depth.empty()) {
     std::unordered_set<const CInstance*> leaving;
@@ -187,20 +187,20 @@ void bw::Room_RemoveAllActiveInstances(CRoom* room) {
   bw::room_lists::RemoveAll(room, false);
 }
 
-void bw::Room_RemoveAllDeactivatedInstances(CRoom* room) { bw::room_lists::RemoveAll(room, true); }
+void bw::Instance_RoomRemoveAllDeactivatedInstances(CRoom* room) { bw::room_lists::RemoveAll(room, true); }
 
-void bw::Room_RemoveManagedInstances(CRoom* room) {
+void bw::Instance_RoomRemoveManagedInstances(CRoom* room) {
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & bw::INSTANCE_MANAGED) != 0) {
       inst->instanceFlags &= ~bw::INSTANCE_PERSISTENT;
-      bw::Room_RemoveInstance(room, inst, true, true, true);
+      Instance_RoomRemoveInstance(room, inst, true, true, true);
     }
     inst = next;
   }
 }
 
-void bw::Room_RunPersistentCleanUp(CRoom* room) {
+void bw::Instance_RoomRunPersistentCleanUp(CRoom* room) {
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & bw::INSTANCE_PERSISTENT) != 0)

@@ -2,7 +2,7 @@
 // The room's two intrusive instance lists: linking and unlinking in constant time, shared by the
 // room record, its saved state, its instance list operations and its purge of destroyed
 // instances (runner/room); and the room's instance list operations
-// (room_instance_lists.cpp; Room_PurgeDestroyedInstances: room_purge.cpp).
+// (room_instance_lists.cpp; Instance_RoomPurgeDestroyedInstances: room_purge.cpp).
 
 #include <cstdint>
 
@@ -11,20 +11,20 @@ struct CRoom;
 struct RoomLayer;
 
 namespace bw {
-CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex);
-CInstance* Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex);
+CInstance* Instance_RoomCreateInstance(CRoom* room, float x, float y, int32_t objectIndex);
+CInstance* Instance_RoomCreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex);
 // Null (and nothing made) when the layer is null.
-CInstance* Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex);
-void Room_AdoptInstance(CRoom* room, CInstance* inst);
-void Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer,
+CInstance* Instance_RoomCreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex);
+void Instance_RoomAdoptInstance(CRoom* room, CInstance* inst);
+void Instance_RoomRemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer,
                          bool checkMembership);
-void Room_DetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer);
-void Room_TakeOutInstance(CRoom* room, CInstance* inst);
-void Room_RemoveAllActiveInstances(CRoom* room);
-void Room_RemoveAllDeactivatedInstances(CRoom* room);
-void Room_RemoveManagedInstances(CRoom* room);
-void Room_RunPersistentCleanUp(CRoom* room);
-void Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame);
+void Instance_RoomDetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer);
+void Instance_RoomTakeOutInstance(CRoom* room, CInstance* inst);
+void Instance_RoomRemoveAllActiveInstances(CRoom* room);
+void Instance_RoomRemoveAllDeactivatedInstances(CRoom* room);
+void Instance_RoomRemoveManagedInstances(CRoom* room);
+void Instance_RoomRunPersistentCleanUp(CRoom* room);
+void Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame);
 }  // namespace bw
 void Room_ApplyActivationChanges(CRoom* room);
 

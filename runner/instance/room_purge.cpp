@@ -14,9 +14,9 @@
 #include "runner/instance/room_instance_lists.h"
 #include "runner/layers/layer_instances.h"
 
-void bw::Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
+void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
   using namespace bw;
-  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : bw::Rollback_GetConfirmedFrame();
+  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : Base_RollbackGetConfirmedFrame();
   if (g_deferredDestroyCount > 0) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;

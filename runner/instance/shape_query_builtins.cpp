@@ -190,7 +190,7 @@ BW_SHAPE_BUILTIN(distance_to_object) {
 
 }  // namespace bw::shape_query_builtins_detail
 
-void bw::ShapeBuiltins_Register() {
+void bw::Instance_ShapeBuiltinsRegister() {
   namespace d = bw::shape_query_builtins_detail;
   Function_Add("point_in_rectangle", d::F_point_in_rectangle, 6);
   Function_Add("point_in_circle", d::F_point_in_circle, 5);

@@ -59,7 +59,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    bw::Frame_SetSpeed(30);
+    Base_FrameSetSpeed(30);
     world_.Open();
     // The skeleton sprite comes from a game data file written by the data writer, as a game
     // ships it, so every test here runs on what the sprite chunk reader made of it.
@@ -88,7 +88,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     plain_ = BitmapSprite(2, 2, {0xFFFFFFFF});
     inst_ = world_.AddInstance(world_.AddObject(0));
     Instance_SetSpriteIndex(inst_, sprite_);
-    if (FindFunction("skeleton_animation_set") == nullptr) SkeletonBuiltins_Register();
+    if (FindFunction("skeleton_animation_set") == nullptr) Sprite_SkeletonBuiltinsRegister();
   }
   void TearDown() override {
     world_.Close();
@@ -121,7 +121,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     for (RValue& a : args) RValue_ReleaseIfRef(&a);
     return out;
   }
-  SkeletonState* State() { return Instance_GetSkeletonInstance(inst_); }
+  SkeletonState* State() { return Sprite_InstanceGetSkeletonInstance(inst_); }
 
   World world_;
   std::vector<uint8_t> file_;
@@ -200,7 +200,7 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
   // An array holding "alt" and a number; each call takes (and releases) an array of its own.
   auto list = [] {
     ScriptArray* array = ScriptArray_Create();
-    ScriptArrayResize(array, 2);
+    Value_ScriptArrayResize(array, 2);
     RValue_InitString(&array->elements[0], "alt");
     RValue_InitReal(&array->elements[1], 4);
     RValue v;
@@ -222,7 +222,7 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
   again.flags = 0;
   again.kind = KIND_ARRAY;
   ScriptArray* names = ScriptArray_Create();
-  ScriptArrayResize(names, 1);
+  Value_ScriptArrayResize(names, 1);
   RValue_InitString(&names->elements[0], "alt");
   again.arr = names;
   sprite_test::Outcome made = Call("skeleton_skin_create", {Str("mine"), again});

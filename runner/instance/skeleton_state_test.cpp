@@ -39,7 +39,7 @@ class SkeletonStateTest : public sprite_test::SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    bw::Frame_SetSpeed(10);
+    Base_FrameSetSpeed(10);
     data_ = skeleton_test::Load();
     ASSERT_TRUE(data_->IsValid()) << data_->GetError();
   }
@@ -155,7 +155,7 @@ TEST_F(SkeletonStateTest, PoseFollowsTheFrameAndMixesBetweenAnimations) {
 }
 
 TEST_F(SkeletonStateTest, TrackAndAnimationQueriesConvertAtTheGameSpeed) {
-  bw::Frame_SetSpeed(59.94);
+  Base_FrameSetSpeed(59.94);
   SkeletonState s(data_.get());
   s.animationState->GetCurrent(0)->trackTime = 0.5f;
   EXPECT_NEAR(s.GetTrackFrame(0), 29.5f, 1e-4);  // 59 whole frames a second

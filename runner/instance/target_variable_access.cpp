@@ -89,7 +89,7 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
     return true;
   }
   if (value->Kind() == KIND_REF) {
-    CInstance* target = InstanceIdMap_Find(int32_t(value->i64 & 0xffffffff));
+    CInstance* target = Base_InstanceIdMapFind(int32_t(value->i64 & 0xffffffff));
     if (target != nullptr && (target->instanceFlags & bw::INSTANCE_MANAGED) == 0) {
       Runtime_ReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
@@ -129,7 +129,7 @@ namespace {
 // Variable_GetFromTargetChecked of an object target but for the plain member read made inline.
 [[gnu::noinline]] bool GetFromObjectChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
                                             bool byReference, bool grow) {
-  if (bw::Object_GetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
+  if (Value_ObjectGetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
   const int32_t objectIndex = ObjectIndexOf(obj);
   if (ArrayIndexError.raised) {
     Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
@@ -148,18 +148,18 @@ namespace {
 }  // namespace
 }  // namespace bw
 
-bool bw::GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
+bool bw::Instance_GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
                                    bool grow) {
-  return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex, out, byReference,
+  return Variable_GetFromTargetIdChecked(Value_VariableTargetIdFromValue(target), id, arrayIndex, out, byReference,
                                          grow);
 }
 
-bool bw::SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Instance_SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (!bw::IsNumberTarget(target.Kind())) return false;
   return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
-bool bw::GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
+bool bw::Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
                                     bool byReference, bool grow) {
   // A struct's plain member first: the read compiled code makes most, with no call and no
   // register saved; the rest of the read, and its reports, out of line, as the reads of every
@@ -172,14 +172,14 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
                                      bool byReference, bool grow) {
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::InstanceIdMap_Find(target);
+    CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst == nullptr || !bw::IsUsableById(inst)) return true;
-    ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+    ok = bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
     return Variable_GetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetGlobal) {
     if (bw::g_globalObject != nullptr)
-      ok = bw::Object_GetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
+      ok = bw::Value_ObjectGetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetNoone) {
     out->i64 = 0;
     out->kind = KIND_UNDEFINED;
@@ -187,18 +187,18 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   } else if (target == bw::kTargetAll) {
     if (bw::g_currentRoom == nullptr) return false;
     if (CInstance* inst = bw::FirstLiveOfRoom())
-      ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+      ok = bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   }
   if (ok) return true;
   bw::ReportFailedTargetIdRead(target, id, arrayIndex);
   return false;
 }
 
-CInstance* bw::Variable_TargetInstanceForRead(const RValue& target) {
+CInstance* bw::Instance_VariableTargetInstanceForRead(const RValue& target) {
   if (target.Kind() == KIND_OBJECT) return nullptr;
-  const int32_t id = bw::Variable_TargetIdFromValue(target);
+  const int32_t id = Value_VariableTargetIdFromValue(target);
   if (id >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::InstanceIdMap_Find(id);
+    CInstance* inst = Base_InstanceIdMapFind(id);
     return inst != nullptr && bw::IsUsableById(inst) ? inst : nullptr;
   }
   return id >= 0 ? bw::FirstLiveOfObject(id) : nullptr;
@@ -208,7 +208,7 @@ bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t
                                         RValue* out, bool byReference, bool grow) {
   CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) return true;
-  return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+  return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
 }
 
 bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
@@ -218,7 +218,7 @@ bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayI
     VariableTargetNotFound = true;
     return false;
   }
-  return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+  return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
 }
 
 bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
@@ -226,11 +226,11 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
   VariableTargetNotFound = false;
   if (target == bw::kTargetAll) {
     CInstance* inst = bw::g_currentRoom != nullptr ? bw::FirstLiveOfRoom() : nullptr;
-    if (inst != nullptr) return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+    if (inst != nullptr) return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::InstanceIdMap_Find(target);
+    CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst != nullptr && bw::IsUsableById(inst))
-      return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+      return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
     return Variable_GetFromObjectIndex(target, id, arrayIndex, out, byReference, grow);
   }
@@ -241,7 +241,7 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
 bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
                             CInstance* self, CInstance* other) {
   if (target.Kind() == KIND_OBJECT)
-    return bw::Object_GetVariable(target.obj, id, arrayIndex, out, false, false);
+    return bw::Value_ObjectGetVariable(target.obj, id, arrayIndex, out, false, false);
   if (!bw::IsNumberTarget(target.Kind())) return false;
   int32_t t = RValue_ToInt32(&target);
   if (t == bw::kTargetOther && other != nullptr) t = other->id;
@@ -272,7 +272,7 @@ CInstance* Instance_FindFirstOfObject(int32_t n) {
         if (bw::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) return inst;
       return choice;
     }
-  } else if (CInstance* inst = bw::InstanceIdMap_Find(n)) {
+  } else if (CInstance* inst = bw::Base_InstanceIdMapFind(n)) {
     return inst;
   }
   Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
@@ -281,7 +281,7 @@ CInstance* Instance_FindFirstOfObject(int32_t n) {
 }
 
 const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target) {
-  VxObjectBase* obj = bw::Target_FirstObject(target, self, other);
+  VxObjectBase* obj = bw::Instance_TargetFirstObject(target, self, other);
   const char* name = nullptr;
   if (obj != nullptr) {
     if (obj->objectKind == 1) {
@@ -305,7 +305,7 @@ const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t ta
 }
 
 
-bool bw::SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value) {
   // A struct's plain member first, inline, as the checked read does.
   if (bw::Object_SetPlainMemberAtHome(obj, id, arrayIndex, value)) return true;
   return Variable_SetOnObject(obj, id, arrayIndex, value);
@@ -325,7 +325,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     return result;
   }
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::InstanceIdMap_Find(target);
+    CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst == nullptr) {
       Runtime_ReportError("Unable to find any instance for object index '%d'", target);
       return false;
@@ -375,7 +375,7 @@ bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex
   }
   if (target < 0) return false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::InstanceIdMap_Find(target);
+    CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst != nullptr && bw::IsUsableById(inst)) bw::DirectStore(inst, id, arrayIndex, value);
     return true;
   }
@@ -405,7 +405,7 @@ void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* 
                           targetId, ObjectTable_GetName(targetId));
     } else {
       int shown = targetId;
-      if (shown == -1) shown = bw::CurrentInstanceObjectIndex();
+      if (shown == -1) shown = bw::Instance_CurrentInstanceObjectIndex();
       Runtime_ReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
     }
     return;

@@ -27,18 +27,18 @@ void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* 
 // target that is a local value stays out of memory, and every store through a pointer leaves its
 // kind and object known (rvalue.h says why that matters).
 namespace bw {
-bool GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
+bool Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
                                 bool byReference, bool grow);
-bool GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
+bool Instance_GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
                                bool grow);
-bool SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value);
-bool SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value);
+bool Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value);
+bool Instance_SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value);
 }  // namespace bw
 inline bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
                                           RValue* out, bool byReference, bool grow) {
   if (target.Kind() == KIND_OBJECT)
-    return bw::GetFromObjectTargetChecked(target.obj, id, arrayIndex, out, byReference, grow);
-  return bw::GetFromTargetValueChecked(target, id, arrayIndex, out, byReference, grow);
+    return bw::Instance_GetFromObjectTargetChecked(target.obj, id, arrayIndex, out, byReference, grow);
+  return bw::Instance_GetFromTargetValueChecked(target, id, arrayIndex, out, byReference, grow);
 }
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                      bool byReference, bool grow);
@@ -46,7 +46,7 @@ namespace bw {
 // The instance whose variable Variable_GetFromTargetChecked reads for `target` when the target is
 // an instance id or an object index and that instance exists; null for every other target (a
 // struct, global, noone, all) and when none exists, whose reads take that routine's full path.
-CInstance* Variable_TargetInstanceForRead(const RValue& target);
+CInstance* Instance_VariableTargetInstanceForRead(const RValue& target);
 }  // namespace bw
 bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
                                         RValue* out, bool byReference, bool grow);
@@ -59,8 +59,8 @@ const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t ta
 
 // Writing: honour built-in setters and the managed-object rules.
 inline bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
-  if (target.Kind() == KIND_OBJECT) return bw::SetOnObjectTarget(target.obj, id, arrayIndex, value);
-  return bw::SetOnOtherTarget(target, id, arrayIndex, value);
+  if (target.Kind() == KIND_OBJECT) return bw::Instance_SetOnObjectTarget(target.obj, id, arrayIndex, value);
+  return bw::Instance_SetOnOtherTarget(target, id, arrayIndex, value);
 }
 bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);
 // Raw slot writes for user variables: no built-in dispatch, no managed checks, no messages.

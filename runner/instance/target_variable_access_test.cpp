@@ -68,9 +68,9 @@ TEST_F(VariableAccess, TheInstanceAReadOfATargetReadsFrom) {
     CInstance* expected;
   } cases[] = {{Real(100002), b_}, {Real(3), a_}, {Real(7), b_}, {Real(9), nullptr}, {Real(123456), nullptr},
                {Real(-4), nullptr}, {Real(-5), nullptr}, {Real(-3), nullptr}, {self, nullptr}};
-  for (const auto& c : cases) EXPECT_EQ(bw::Variable_TargetInstanceForRead(c.target), c.expected) << c.target.real;
+  for (const auto& c : cases) EXPECT_EQ(bw::Instance_VariableTargetInstanceForRead(c.target), c.expected) << c.target.real;
   b_->instanceFlags |= bw::INSTANCE_DESTROYED;
-  EXPECT_EQ(bw::Variable_TargetInstanceForRead(Real(100002)), nullptr) << "being destroyed";
+  EXPECT_EQ(bw::Instance_VariableTargetInstanceForRead(Real(100002)), nullptr) << "being destroyed";
   b_->instanceFlags &= ~bw::INSTANCE_DESTROYED;
 }
 
@@ -101,7 +101,7 @@ TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
   target.flags = 0;
   target.kind = KIND_OBJECT;
   RValue out = Real(1);
-  EXPECT_FALSE(bw::Object_GetVariable(&s, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(bw::Value_ObjectGetVariable(&s, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.Kind(), KIND_UNSET);
   RValue v = Real(3);
   EXPECT_TRUE(Variable_SetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
@@ -154,7 +154,7 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
       RValue_CopyInit(&readVariable, &other.value);
       RValue_CopyInit(&readSlot, &other.value);
       auto before = references();
-      EXPECT_TRUE(bw::Object_GetVariable(&viaVariable, score_, ARRAY_INDEX_NONE, &readVariable, false, false));
+      EXPECT_TRUE(bw::Value_ObjectGetVariable(&viaVariable, score_, ARRAY_INDEX_NONE, &readVariable, false, false));
       const auto afterVariable = references();
       EXPECT_TRUE(RValue_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
       const auto afterSlot = references();
@@ -204,7 +204,7 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   const auto read = [&](int32_t id, bool viaTarget, RValue* out) {
     *out = bw::value_test::Undefined();
     return viaTarget ? Variable_GetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
-                     : bw::Object_GetVariable(&s, id, ARRAY_INDEX_NONE, out, false, false);
+                     : bw::Value_ObjectGetVariable(&s, id, ARRAY_INDEX_NONE, out, false, false);
   };
   for (bool viaTarget : {false, true}) {
     SCOPED_TRACE(viaTarget ? "through the target" : "through the object");
@@ -237,7 +237,7 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
 TEST_F(VariableAccess, ByReferenceReadOfAMissingMemberCreatesAnEmptyArray) {
   VxObjectBase s(0, KIND_UNSET);
   RValue out = Unset();
-  EXPECT_TRUE(bw::Object_GetVariable(&s, score_, 2, &out, true, true));
+  EXPECT_TRUE(bw::Value_ObjectGetVariable(&s, score_, 2, &out, true, true));
   RValue* slot = s.FindMapSlot(score_);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->Kind(), KIND_ARRAY);
@@ -252,14 +252,14 @@ TEST_F(VariableAccess, PrototypeChainAndCodeStaticsAreSearchedForReads) {
   Variable_SetOnObject(&proto, score_, ARRAY_INDEX_NONE, &v);
   s.prototype = &proto;
   RValue out = Unset();
-  EXPECT_TRUE(bw::Object_GetVariable(&s, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Value_ObjectGetVariable(&s, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 9);
   EXPECT_EQ(s.FindMapSlot(score_), nullptr);  // nothing added to the object read
 
   VxObjectBase noProto(0, KIND_UNSET);
   bw::g_runningCodeStatics = &proto;
   out = Unset();
-  EXPECT_TRUE(bw::Object_GetVariable(&noProto, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Value_ObjectGetVariable(&noProto, score_, ARRAY_INDEX_NONE, &out, false, false));
   bw::g_runningCodeStatics = nullptr;
   EXPECT_EQ(out.real, 9);
   EXPECT_EQ(bw::g_variableCurrentObject, nullptr);

@@ -169,7 +169,7 @@ void CTimeLine::DeleteMoment(int time) {
 
 namespace bw {
 
-void Timelines_InitTables() {
+void Instance_TimelinesInitTables() {
   timelines_detail::g_timelines.clear();
   timelines_detail::g_timelineNames.clear();
   timelines_detail::g_ownedNames.clear();
@@ -203,8 +203,8 @@ bool Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* im
       bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "TMLN"));
   return true;
 }
-void Timelines_Init() { bw::Timelines_InitTables(); }
-void Timelines_Free() { bw::Timelines_InitTables(); }
+void Timelines_Init() { bw::Instance_TimelinesInitTables(); }
+void Timelines_Free() { bw::Instance_TimelinesInitTables(); }
 bool Timelines_Prepare() { return true; }
 
 CTimeLine* Timeline_Get(int i) {

@@ -11,7 +11,7 @@ class CEvent;
 namespace bw {
 class ChunkView;
 void Timelines_LoadChunk(const ChunkView& c);
-void Timelines_InitTables();
+void Instance_TimelinesInitTables();
 }  // namespace bw
 
 class CTimeLine {

@@ -105,7 +105,7 @@ uint32_t WordAt(const uint8_t* code, uint32_t offset) {
 
 uint32_t InstructionSize(uint32_t word) {
   uint32_t size = 4;
-  if (word & 0x40000000u) size += uint32_t(Bytecode_OperandSize((word >> 16) & 0xf));
+  if (word & 0x40000000u) size += uint32_t(Interp_BytecodeOperandSize((word >> 16) & 0xf));
   return size;
 }
 
@@ -130,12 +130,12 @@ VMOpcodeHandler PickHandler(const uint8_t* code, uint32_t offset, uint32_t size,
 
 namespace bw {
 
-int32_t Bytecode_OperandSize(uint32_t dataType) {
+int32_t Interp_BytecodeOperandSize(uint32_t dataType) {
   static const int32_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
   return kSizes[dataType & 0xf];
 }
 
-void InstructionIndex_Prepare(const void* owner, const uint8_t* bytecode, uint32_t size,
+void Interp_InstructionIndexPrepare(const void* owner, const uint8_t* bytecode, uint32_t size,
                               InstructionIndex& index) {
   namespace d = bytecode_index_detail;
   if (index.handlers != nullptr) return;
@@ -169,7 +169,7 @@ void InstructionIndex_Prepare(const void* owner, const uint8_t* bytecode, uint32
   d::g_instructionRegistry.Insert({owner, key, 0, index.handlers, index.offsets});
 }
 
-void InstructionIndex_Free(const void* owner, const uint8_t* bytecode, InstructionIndex& index) {
+void Interp_InstructionIndexFree(const void* owner, const uint8_t* bytecode, InstructionIndex& index) {
   namespace d = bytecode_index_detail;
   const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(bytecode));
   d::RegistryEntry* e = d::g_instructionRegistry.Find(key);
@@ -182,7 +182,7 @@ void InstructionIndex_Free(const void* owner, const uint8_t* bytecode, Instructi
   index.offsets = nullptr;
 }
 
-const void* InstructionIndex_Builder(const uint8_t* bytecode) {
+const void* Interp_InstructionIndexBuilder(const uint8_t* bytecode) {
   auto* e = bytecode_index_detail::g_instructionRegistry.Find(
       uint64_t(reinterpret_cast<uintptr_t>(bytecode)));
   return e ? e->owner : nullptr;
@@ -192,19 +192,19 @@ const void* InstructionIndex_Builder(const uint8_t* bytecode) {
 
 namespace bw {
 
-void VMBuffer_PrepareInstructionIndex(VMBuffer* buffer) {
+void Interp_VMBufferPrepareInstructionIndex(VMBuffer* buffer) {
   InstructionIndex index{static_cast<VMOpcodeHandler*>(buffer->handlerTable),
                          static_cast<int32_t*>(buffer->offsetTable)};
-  InstructionIndex_Prepare(buffer, buffer->bytecode, uint32_t(buffer->size), index);
+  Interp_InstructionIndexPrepare(buffer, buffer->bytecode, uint32_t(buffer->size), index);
   buffer->handlerTable = reinterpret_cast<void*>(index.handlers);
   buffer->offsetTable = index.offsets;
 }
 
-void Interpreter_FreeInstructionIndex(VMBuffer* buffer) {
+void Interp_InterpreterFreeInstructionIndex(VMBuffer* buffer) {
   InstructionIndex index{static_cast<VMOpcodeHandler*>(buffer->handlerTable),
                          static_cast<int32_t*>(buffer->offsetTable)};
   if (index.handlers == nullptr) return;
-  InstructionIndex_Free(buffer, buffer->bytecode, index);
+  Interp_InstructionIndexFree(buffer, buffer->bytecode, index);
   buffer->handlerTable = nullptr;
   buffer->offsetTable = nullptr;
 }

@@ -32,22 +32,22 @@ struct InstructionIndex {
   int32_t* offsets = nullptr;
 };
 
-int32_t Bytecode_OperandSize(uint32_t dataType);
+int32_t Interp_BytecodeOperandSize(uint32_t dataType);
 
 // Builds (or borrows from the registry) the tables of `owner`'s bytecode. No effect when
 // `index.handlers` is already set.
-void InstructionIndex_Prepare(const void* owner, const uint8_t* bytecode, uint32_t size,
+void Interp_InstructionIndexPrepare(const void* owner, const uint8_t* bytecode, uint32_t size,
                               InstructionIndex& index);
 // Frees the tables when `owner` built them; a borrower only forgets them.
-void InstructionIndex_Free(const void* owner, const uint8_t* bytecode, InstructionIndex& index);
+void Interp_InstructionIndexFree(const void* owner, const uint8_t* bytecode, InstructionIndex& index);
 
 // The registry entry for a bytecode address, or null.
-const void* InstructionIndex_Builder(const uint8_t* bytecode);
+const void* Interp_InstructionIndexBuilder(const uint8_t* bytecode);
 
 // The two operations on a code unit's buffer: the first run builds (or borrows) the tables; the
 // buffer's destructor frees them when this buffer built them.
-void VMBuffer_PrepareInstructionIndex(VMBuffer* buffer);
-void Interpreter_FreeInstructionIndex(VMBuffer* buffer);
+void Interp_VMBufferPrepareInstructionIndex(VMBuffer* buffer);
+void Interp_InterpreterFreeInstructionIndex(VMBuffer* buffer);
 
 }  // namespace bw
 

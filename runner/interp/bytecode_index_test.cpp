@@ -58,7 +58,7 @@ TEST_F(InstructionIndexTest, SpecialisedRoutinesAndOperandWordsAreDecodedOnce) {
   };
   VMBuffer b;
   Over(b, code);
-  bw::VMBuffer_PrepareInstructionIndex(&b);
+  bw::Interp_VMBufferPrepareInstructionIndex(&b);
   bw::VMOpcodeHandler* h = Handlers(b);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h[0], IntToRealOp);
@@ -70,7 +70,7 @@ TEST_F(InstructionIndexTest, SpecialisedRoutinesAndOperandWordsAreDecodedOnce) {
   EXPECT_EQ(h[6], OpA);
   const std::vector<int32_t> expected = {0, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1, -1, 6, -1};
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Offsets(b)[i], expected[i]) << i;
-  bw::Interpreter_FreeInstructionIndex(&b);
+  bw::Interp_InterpreterFreeInstructionIndex(&b);
   b.bytecode = nullptr;
 }
 
@@ -80,21 +80,21 @@ TEST_F(InstructionIndexTest, BuffersOverTheSameBytecodeShareOneIndex) {
   VMBuffer* second = new VMBuffer();
   Over(*first, code);
   Over(*second, code);
-  bw::VMBuffer_PrepareInstructionIndex(first);
-  bw::VMBuffer_PrepareInstructionIndex(second);
+  bw::Interp_VMBufferPrepareInstructionIndex(first);
+  bw::Interp_VMBufferPrepareInstructionIndex(second);
   EXPECT_EQ(first->handlerTable, second->handlerTable);
-  EXPECT_EQ(bw::InstructionIndex_Builder(first->bytecode), first);
+  EXPECT_EQ(bw::Interp_InstructionIndexBuilder(first->bytecode), first);
   delete second;  // the borrower frees nothing
-  EXPECT_EQ(bw::InstructionIndex_Builder(first->bytecode), first);
+  EXPECT_EQ(bw::Interp_InstructionIndexBuilder(first->bytecode), first);
   EXPECT_EQ(Handlers(*first)[1], OpA);
   delete first;
-  EXPECT_EQ(bw::InstructionIndex_Builder(reinterpret_cast<uint8_t*>(code.data())), nullptr);
+  EXPECT_EQ(bw::Interp_InstructionIndexBuilder(reinterpret_cast<uint8_t*>(code.data())), nullptr);
   // A later buffer at the same address builds afresh instead of taking freed tables.
   VMBuffer third;
   Over(third, code);
-  bw::VMBuffer_PrepareInstructionIndex(&third);
-  EXPECT_EQ(bw::InstructionIndex_Builder(third.bytecode), &third);
-  bw::Interpreter_FreeInstructionIndex(&third);
+  bw::Interp_VMBufferPrepareInstructionIndex(&third);
+  EXPECT_EQ(bw::Interp_InstructionIndexBuilder(third.bytecode), &third);
+  bw::Interp_InterpreterFreeInstructionIndex(&third);
   third.bytecode = nullptr;
 }
 
@@ -103,19 +103,19 @@ TEST_F(InstructionIndexTest, EmptyAndTruncatedBytecodeGetsSafeTables) {
   VMBuffer b;
   b.bytecode = empty;
   b.size = 0;
-  bw::VMBuffer_PrepareInstructionIndex(&b);
+  bw::Interp_VMBufferPrepareInstructionIndex(&b);
   EXPECT_EQ(Handlers(b)[0], nullptr);
   EXPECT_EQ(Offsets(b)[0], -1);
-  bw::Interpreter_FreeInstructionIndex(&b);
+  bw::Interp_InterpreterFreeInstructionIndex(&b);
 
   // An instruction whose operand runs past the end is the last one indexed.
   std::vector<uint32_t> code = {Word(0x01, 0, false), Word(0x01, 0, true)};
   VMBuffer t;
   Over(t, code);
-  bw::VMBuffer_PrepareInstructionIndex(&t);
+  bw::Interp_VMBufferPrepareInstructionIndex(&t);
   EXPECT_EQ(Offsets(t)[0], 0);
   EXPECT_EQ(Offsets(t)[1], 1);
-  bw::Interpreter_FreeInstructionIndex(&t);
+  bw::Interp_InterpreterFreeInstructionIndex(&t);
   b.bytecode = t.bytecode = nullptr;
 }
 
@@ -124,15 +124,15 @@ TEST_F(InstructionIndexTest, RegistryKeepsEveryBlockAcrossGrowth) {
   std::vector<VMBuffer> buffers(40);
   for (size_t i = 0; i < blocks.size(); ++i) {
     Over(buffers[i], blocks[i]);
-    bw::VMBuffer_PrepareInstructionIndex(&buffers[i]);
+    bw::Interp_VMBufferPrepareInstructionIndex(&buffers[i]);
   }
   for (size_t i = 0; i < blocks.size(); ++i)
-    EXPECT_EQ(bw::InstructionIndex_Builder(buffers[i].bytecode), &buffers[i]);
-  for (size_t i = 0; i < blocks.size(); i += 2) bw::Interpreter_FreeInstructionIndex(&buffers[i]);
+    EXPECT_EQ(bw::Interp_InstructionIndexBuilder(buffers[i].bytecode), &buffers[i]);
+  for (size_t i = 0; i < blocks.size(); i += 2) bw::Interp_InterpreterFreeInstructionIndex(&buffers[i]);
   for (size_t i = 1; i < blocks.size(); i += 2)
-    EXPECT_EQ(bw::InstructionIndex_Builder(buffers[i].bytecode), &buffers[i]);
+    EXPECT_EQ(bw::Interp_InstructionIndexBuilder(buffers[i].bytecode), &buffers[i]);
   for (auto& b : buffers) {
-    bw::Interpreter_FreeInstructionIndex(&b);
+    bw::Interp_InterpreterFreeInstructionIndex(&b);
     b.bytecode = nullptr;
   }
 }

@@ -125,7 +125,7 @@ int32_t Disasm_Instruction(const uint8_t* code, int32_t offset, std::string* con
         uint32_t index;
         std::memcpy(&index, operand, 4);
         int32_t count = 0;
-        const char* const* texts = VM_GameStrings(&count);
+        const char* const* texts = Interp_VMGameStrings(&count);
         const char* text = texts != nullptr && index < uint32_t(count) ? texts[index] : nullptr;
         TextBuilder_Printf(&line, "\"%s\"", text != nullptr ? text : "");
         break;
@@ -133,7 +133,7 @@ int32_t Disasm_Instruction(const uint8_t* code, int32_t offset, std::string* con
       case 7: {
         uint32_t index;
         std::memcpy(&index, operand, 4);
-        const char* text = VM_CurrentCodeString(index);
+        const char* text = Interp_VMCurrentCodeString(index);
         TextBuilder_Printf(&line, "\"%s\"", text != nullptr ? text : "");
         break;
       }

@@ -39,11 +39,11 @@ TEST(Disassembler, InstructionLines) {
 // `.ds` operand is four bytes wide as the interpreter reads it.
 TEST(Disassembler, StringOperandsAndTheirWidth) {
   const char* const strings[] = {"foo", nullptr, "baz"};
-  VM_SetGameStrings(strings, 3);
+  Interp_VMSetGameStrings(strings, 3);
   EXPECT_EQ(Line({0xC0060000u, 2}), "00000000 : 000006c002000000         push.s    \"baz\"\n");
   EXPECT_EQ(Line({0xC0060000u, 1}), "00000000 : 000006c001000000         push.s    \"\"\n") << "an empty entry";
   EXPECT_EQ(Line({0xC0060000u, 7}), "00000000 : 000006c007000000         push.s    \"\"\n") << "past the table";
-  VM_SetGameStrings(nullptr, 0);
+  Interp_VMSetGameStrings(nullptr, 0);
 
   const std::vector<uint32_t> words = {0xC0070000u, 5, 0x0C000000u};
   std::string out;

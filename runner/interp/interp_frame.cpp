@@ -61,7 +61,7 @@ RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   frame->self = record->callerSelf;
   frame->other = record->callerOther;
   VMBuffer* code = frame->code;
-  bw::VMBuffer_PrepareInstructionIndex(code);
+  bw::Interp_VMBufferPrepareInstructionIndex(code);
   frame->handlers = static_cast<bw::VMOpcodeHandler*>(code->handlerTable);
   frame->offsets = static_cast<int32_t*>(code->offsetTable);
   if (code->bytecode != nullptr && frame->ip >= 0 && frame->ip + 4 <= code->size)
@@ -112,17 +112,17 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
     // held back until the instruction has ended (as a failed one ends), so that the run unwinds
     // from a stack of known shape, to a try block's handler or out of the run.
     try {
-      bw::Runtime_RaiseError(message, true, false);
+      bw::Value_RuntimeRaiseError(message, true, false);
     } catch (const VxBWSException& e) {
-      bw::VM_DeferError(frame, e.Value());
+      bw::Interp_VMDeferError(frame, e.Value());
       frame->ip = frame->code != nullptr ? frame->code->size : 0;
       frame->depth = 0;
       return 0;
     }
-    bw::Process_Exit(-1);
+    bw::Value_ProcessExit(-1);
   }
-  bw::Runtime_RaiseError(message, true, false);
-  bw::Process_Exit(-1);
+  bw::Value_RuntimeRaiseError(message, true, false);
+  bw::Value_ProcessExit(-1);
 }
 
 TErrStreamConsole::TErrStreamConsole() {

@@ -15,32 +15,32 @@
 namespace {
 
 TEST(Breakpoints, OneSlotPerAddressAndArmingWritesTheBreakWord) {
-  bw::VMBreakpoints_Clear();
+  bw::Interp_VMBreakpointsClear();
   uint32_t code[3] = {0x11111111, 0x22222222, 0x33333333};
   auto* at = reinterpret_cast<uint8_t*>(&code[1]);
-  EXPECT_TRUE(bw::VMBreakpoints_Add(at, {}));
-  EXPECT_FALSE(bw::VMBreakpoints_Add(at, {1, 2, 3, 4}));
-  ASSERT_NE(bw::VMBreakpoints_Find(at), nullptr);
-  EXPECT_EQ(bw::VMBreakpoints_Find(at)->savedWord, 0x22222222u);
-  EXPECT_TRUE(bw::VMBreakpoints_Find(at)->condition.empty());  // the first setting stays
-  bw::VMBreakpoints_ArmAll();
+  EXPECT_TRUE(bw::Interp_VMBreakpointsAdd(at, {}));
+  EXPECT_FALSE(bw::Interp_VMBreakpointsAdd(at, {1, 2, 3, 4}));
+  ASSERT_NE(bw::Interp_VMBreakpointsFind(at), nullptr);
+  EXPECT_EQ(bw::Interp_VMBreakpointsFind(at)->savedWord, 0x22222222u);
+  EXPECT_TRUE(bw::Interp_VMBreakpointsFind(at)->condition.empty());  // the first setting stays
+  bw::Interp_VMBreakpointsArmAll();
   EXPECT_EQ(code[1], bw::kBreakWord);
   EXPECT_EQ(code[0], 0x11111111u);
-  bw::VMBreakpoints_Clear();
-  EXPECT_EQ(bw::VMBreakpoints_Find(at), nullptr);
+  bw::Interp_VMBreakpointsClear();
+  EXPECT_EQ(bw::Interp_VMBreakpointsFind(at), nullptr);
   EXPECT_EQ(code[1], 0x22222222u);  // clearing gives the word back
 }
 
 // The interpreter's entries and the debugger link's packets fill one table of 256 slots.
 TEST(Breakpoints, AFullTableChangesNothing) {
-  bw::VMBreakpoints_Clear();
+  bw::Interp_VMBreakpointsClear();
   std::vector<uint32_t> code(bw::kDebuggerBreakpointSlots + 1, 7);
   auto* at = reinterpret_cast<uint8_t*>(code.data());
-  for (int i = 0; i < bw::kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(bw::VMBreakpoints_Add(at + 4 * i, {}));
-  EXPECT_FALSE(bw::VMBreakpoints_Add(at + 4 * bw::kDebuggerBreakpointSlots, {}));
-  EXPECT_EQ(bw::VMBreakpoints_Find(at + 4 * bw::kDebuggerBreakpointSlots), nullptr);
-  EXPECT_NE(bw::VMBreakpoints_Find(at), nullptr);
-  bw::VMBreakpoints_Clear();
+  for (int i = 0; i < bw::kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(bw::Interp_VMBreakpointsAdd(at + 4 * i, {}));
+  EXPECT_FALSE(bw::Interp_VMBreakpointsAdd(at + 4 * bw::kDebuggerBreakpointSlots, {}));
+  EXPECT_EQ(bw::Interp_VMBreakpointsFind(at + 4 * bw::kDebuggerBreakpointSlots), nullptr);
+  EXPECT_NE(bw::Interp_VMBreakpointsFind(at), nullptr);
+  bw::Interp_VMBreakpointsClear();
 }
 
 class WithListTest : public bw::registries_test::World {
@@ -139,7 +139,7 @@ TEST(FramePop, RestoresTheCallerAndReleasesTheCallsArguments) {
   EXPECT_EQ(record.tryRecord, nullptr);
   EXPECT_EQ(stack[0].Kind(), KIND_REAL);  // the caller's own argument stays
   for (int i = 1; i < 4; ++i) EXPECT_EQ(stack[i].Kind(), KIND_UNDEFINED) << i;
-  bw::Interpreter_FreeInstructionIndex(&caller);
+  bw::Interp_InterpreterFreeInstructionIndex(&caller);
   caller.bytecode = nullptr;
 
   // A call entered from native code returns its own result slot.

@@ -68,7 +68,7 @@ void ForgetElementRef(const VM_Frame* frame, const RValue* v) {
 RValue* ResolvePointer(const VM_Frame* frame, RValue* v) {
   auto it = FindElementRef(frame, v->ptr);
   if (it == g_elementRefs.end()) return static_cast<RValue*>(v->ptr);
-  if (it->passes != GC_PassCount()) {
+  if (it->passes != Value_GCPassCount()) {
     Runtime_ReportError("Array setup incorrect");
     return nullptr;  // reached only while error reports are suppressed
   }
@@ -188,7 +188,7 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
           ReportRangeError();
         } else if ((out.kind & KIND_MASK) == KIND_PTR && (holder->kind & KIND_MASK) == KIND_ARRAY) {
           // The element of the array the holder has now (a write may have copied it).
-          g_elementRefs.push_back(ElementRef{&f, out.ptr, holder->arr, index, GC_PassCount()});
+          g_elementRefs.push_back(ElementRef{&f, out.ptr, holder->arr, index, bw::Value_GCPassCount()});
         }
       }
       ForgetElementRef(&f, v);
@@ -255,18 +255,18 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
 
 namespace bw {
 
-void VM_ForgetElementPointer(const uint8_t* entry) {
+void Interp_VMForgetElementPointer(const uint8_t* entry) {
   RValue v;
   std::memcpy(&v, entry, sizeof v);
   vm_break_family_detail::ForgetElementRef(VM_CurrentFrame, &v);
 }
 
-void VM_RememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index) {
+void Interp_VMRememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index) {
   vm_break_family_detail::g_elementRefs.push_back(
-      vm_break_family_detail::ElementRef{frame, pointer->ptr, array, index, GC_PassCount()});
+      vm_break_family_detail::ElementRef{frame, pointer->ptr, array, index, Value_GCPassCount()});
 }
 
-void VM_ForgetElementPointers(const VM_Frame* frame) {
+void Interp_VMForgetElementPointers(const VM_Frame* frame) {
   auto& refs = vm_break_family_detail::g_elementRefs;
   for (size_t i = refs.size(); i > 0; --i)
     if (refs[i - 1].frame == frame) refs.erase(refs.begin() + long(i - 1));

@@ -27,15 +27,15 @@ void StoreWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
 
 }  // namespace
 
-VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address) {
+VMBreakpointSlot* Interp_VMBreakpointsFind(const uint8_t* address) {
   if (address == nullptr) return nullptr;
   for (VMBreakpointSlot& s : g_slots)
     if (s.address == address) return &s;
   return nullptr;
 }
 
-bool VMBreakpoints_Add(uint8_t* address, std::vector<uint8_t> condition) {
-  if (address == nullptr || VMBreakpoints_Find(address) != nullptr) return false;
+bool Interp_VMBreakpointsAdd(uint8_t* address, std::vector<uint8_t> condition) {
+  if (address == nullptr || Interp_VMBreakpointsFind(address) != nullptr) return false;
   for (VMBreakpointSlot& s : g_slots) {
     if (s.address != nullptr) continue;
     s.savedWord = LoadWord(address);
@@ -48,13 +48,13 @@ bool VMBreakpoints_Add(uint8_t* address, std::vector<uint8_t> condition) {
 }
 
 void VMBreakpoints_Remove(const uint8_t* address) {
-  VMBreakpointSlot* s = VMBreakpoints_Find(address);
+  VMBreakpointSlot* s = Interp_VMBreakpointsFind(address);
   if (s == nullptr) return;
   if (g_armed) StoreWord(s->address, s->savedWord);
   *s = VMBreakpointSlot{};
 }
 
-void VMBreakpoints_Clear() {
+void Interp_VMBreakpointsClear() {
   VMBreakpoints_RestoreAll();
   for (VMBreakpointSlot& s : g_slots) s = VMBreakpointSlot{};
   g_rearmPending = false;
@@ -67,7 +67,7 @@ void VMBreakpoints_RestoreAll() {
   g_armed = false;
 }
 
-void VMBreakpoints_ArmAll() {
+void Interp_VMBreakpointsArmAll() {
   if (g_armed) return;
   for (VMBreakpointSlot& s : g_slots) {
     if (s.address == nullptr) continue;
@@ -78,16 +78,16 @@ void VMBreakpoints_ArmAll() {
   g_rearmPending = false;
 }
 
-bool VMBreakpoints_Armed() { return g_armed; }
-bool VMBreakpoints_RearmPending() { return g_rearmPending; }
-void VMBreakpoints_SetRearmPending(bool pending) { g_rearmPending = pending; }
+bool Interp_VMBreakpointsArmed() { return g_armed; }
+bool Interp_VMBreakpointsRearmPending() { return g_rearmPending; }
+void Interp_VMBreakpointsSetRearmPending(bool pending) { g_rearmPending = pending; }
 
-VMDebuggerHooks& VM_DebuggerHooks() { return g_hooks; }
+VMDebuggerHooks& Interp_VMDebuggerHooks() { return g_hooks; }
 
-uint32_t VM_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
+uint32_t Interp_VMBeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
   if (g_hooks.beforeInstruction != nullptr) return g_hooks.beforeInstruction(frame, at, word);
   if (word != kBreakWord) return word;
-  const VMBreakpointSlot* slot = VMBreakpoints_Find(at);
+  const VMBreakpointSlot* slot = Interp_VMBreakpointsFind(at);
   return slot != nullptr ? slot->savedWord : word;
 }
 

@@ -9,7 +9,7 @@
 //
 // The debugger stands above the interpreter and drives it (it reads the frames, runs evaluations),
 // so the one call the other way, the test before an instruction, is a hook the interpreter owns
-// and the debugger fills (VM_DebuggerHooks).
+// and the debugger fills (Interp_VMDebuggerHooks).
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +27,7 @@ struct VMBreakpointSlot {
 };
 
 // Set while a debugger runs; the run loop then goes on in the debugger-aware loop, which asks
-// VM_DebuggerHooks().beforeInstruction about each instruction.
+// Interp_VMDebuggerHooks().beforeInstruction about each instruction.
 extern bool g_vmDebuggerActive;
 
 // The instructions a debugger evaluation (a watch, a breakpoint condition), the scripts it calls
@@ -36,23 +36,23 @@ extern bool g_vmDebuggerActive;
 extern int64_t g_vmEvaluationStepsLeft;
 
 // The slot of an address, or null.
-VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address);
+VMBreakpointSlot* Interp_VMBreakpointsFind(const uint8_t* address);
 // Places a breakpoint in the first free slot; an address already present keeps its slot and
 // condition; false when the table is full or the address is already there.
-bool VMBreakpoints_Add(uint8_t* address, std::vector<uint8_t> condition);
+bool Interp_VMBreakpointsAdd(uint8_t* address, std::vector<uint8_t> condition);
 // Frees the slot of the address (nothing when none has it).
 void VMBreakpoints_Remove(const uint8_t* address);
 // Frees every slot, writing armed words back first.
-void VMBreakpoints_Clear();
+void Interp_VMBreakpointsClear();
 // Writes every armed slot's saved word back (the slots stay).
 void VMBreakpoints_RestoreAll();
 // Writes the break word over every slot's instruction.
-void VMBreakpoints_ArmAll();
-bool VMBreakpoints_Armed();
+void Interp_VMBreakpointsArmAll();
+bool Interp_VMBreakpointsArmed();
 // Whether a hit ran its instruction with the words set aside: they go back before the next
 // instruction. ArmAll and Clear end it.
-bool VMBreakpoints_RearmPending();
-void VMBreakpoints_SetRearmPending(bool pending);
+bool Interp_VMBreakpointsRearmPending();
+void Interp_VMBreakpointsSetRearmPending(bool pending);
 
 // Filled by the debugger link (runner/debug) at start-up and when its server starts.
 struct VMDebuggerHooks {
@@ -62,9 +62,9 @@ struct VMDebuggerHooks {
   // step stops.
   uint32_t (*beforeInstruction)(VM_Frame* frame, const uint8_t* at, uint32_t word) = nullptr;
 };
-VMDebuggerHooks& VM_DebuggerHooks();
+VMDebuggerHooks& Interp_VMDebuggerHooks();
 
 // The run loop's test before an instruction, through the hook.
-uint32_t VM_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word);
+uint32_t Interp_VMBeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word);
 
 }  // namespace bw

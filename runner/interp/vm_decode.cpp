@@ -64,7 +64,7 @@ bool IsComparison(uint16_t shape) {
 
 namespace bw {
 
-void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out) {
+void Interp_VMDecode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out) {
   using namespace vm;
   using namespace vm_decode_detail;
   out.insns.clear();

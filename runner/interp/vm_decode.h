@@ -121,6 +121,6 @@ inline uint8_t VM_CompareOutcomes(int32_t kind) {
 
 // Decodes a block the verifier passed. `sites` has one member site per word of the block (and
 // one more); the entries point into it, so it must not move while the decoded form lives.
-void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out);
+void Interp_VMDecode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out);
 
 }  // namespace bw

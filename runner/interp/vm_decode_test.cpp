@@ -62,8 +62,8 @@ class Decoded : public globals_test::GlobalsWorld {
   }
   void TearDown() override {
     g_vmDebuggerActive = false;
-    VM_DebuggerHooks().beforeInstruction = nullptr;
-    VMBreakpoints_Clear();
+    Interp_VMDebuggerHooks().beforeInstruction = nullptr;
+    Interp_VMBreakpointsClear();
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
     Function_Clear();
@@ -84,7 +84,7 @@ TEST_F(Decoded, EveryInstructionHasAnEntryAndBranchesNameEntries) {
   const int32_t length = int32_t(words.size() * 4);
   std::vector<MemberSite> sites(size_t(length / 4) + 1);
   VMDecodedCode decoded;
-  VM_Decode(reinterpret_cast<const uint8_t*>(words.data()), length, sites, decoded);
+  Interp_VMDecode(reinterpret_cast<const uint8_t*>(words.data()), length, sites, decoded);
   ASSERT_EQ(decoded.insns.size(), 14u);  // 13 instructions and the end
   const std::vector<int32_t> offsets = {0, 12, 20, 28, 40, 44, 48, 56, 68, 72, 80, 84, 92, 96};
   for (size_t i = 0; i < offsets.size(); ++i) {
@@ -191,7 +191,7 @@ TEST_F(Decoded, ShapesThatDoNotApplyFallBackToTheGeneralHandlers) {
 // array elements at a local index give what the instructions one by one give.
 TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
   const char* const strings[] = {"foo", "bar", "2"};
-  VM_SetGameStrings(strings, 3);
+  Interp_VMSetGameStrings(strings, 3);
   const std::string element =
       "push.d 9\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"   // the first write makes the array
       "push.d 4\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"   // the second overwrites the element
@@ -249,7 +249,7 @@ TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
     EXPECT_EQ(g_vmErrorHappened, c.error) << c.program;
     RValue_ReleaseIfRef(&r);
   }
-  VM_SetGameStrings(nullptr, 0);
+  Interp_VMSetGameStrings(nullptr, 0);
 }
 
 // The decoded loop and the general handlers alone (the debugger-aware loop) give the same
@@ -277,7 +277,7 @@ TEST_F(Decoded, TheDecodedLoopAgreesWithTheGeneralHandlers) {
       "done:\npushloc s\npush.v stack.x\nret.v",
   };
   const char* const strings[] = {"text"};
-  VM_SetGameStrings(strings, 1);
+  Interp_VMSetGameStrings(strings, 1);
   for (const std::string& program : programs) {
     std::string seen[2];
     bool failed[2];
@@ -293,7 +293,7 @@ TEST_F(Decoded, TheDecodedLoopAgreesWithTheGeneralHandlers) {
     EXPECT_EQ(seen[0], seen[1]) << program;
     EXPECT_EQ(failed[0], failed[1]) << program;
   }
-  VM_SetGameStrings(nullptr, 0);
+  Interp_VMSetGameStrings(nullptr, 0);
 }
 
 // A built-in called from the decoded loop sees the frame at the byte offset after its call, as
@@ -413,7 +413,7 @@ TEST_F(Decoded, JoinedRunsAgreeWithTheirInstructionsOneByOne) {
        "test:\npushloc j\npush.d 10\nset.d.v lt\nbt top\npushloc j\nret.v", "real 10", false},
   };
   const char* const strings[] = {"2"};
-  VM_SetGameStrings(strings, 1);
+  Interp_VMSetGameStrings(strings, 1);
   for (const auto& c : cases) {
     for (int general = 0; general < 2; ++general) {
       g_vmDebuggerActive = general == 1;
@@ -425,7 +425,7 @@ TEST_F(Decoded, JoinedRunsAgreeWithTheirInstructionsOneByOne) {
     }
   }
   g_vmDebuggerActive = false;
-  VM_SetGameStrings(nullptr, 0);
+  Interp_VMSetGameStrings(nullptr, 0);
 }
 
 // A comparison of two reals and its branch give what the general comparison gives, for every
@@ -520,7 +520,7 @@ uint32_t CountingHook(VM_Frame*, const uint8_t* at, uint32_t word) {
   ++g_hookCalls;
   if (word != kBreakWord) return word;
   g_hookSawBreak = true;
-  return VMBreakpoints_Find(at)->savedWord;
+  return Interp_VMBreakpointsFind(at)->savedWord;
 }
 
 // While a debugger runs, the debugger-aware loop asks the interpreter's hook about every
@@ -538,9 +538,9 @@ TEST_F(Decoded, TheDebuggerHookIsAskedAboutEachInstructionAndUnfilledRunsTheRepl
   for (const bool filled : {false, true}) {
     g_hookCalls = 0;
     g_hookSawBreak = false;
-    VM_DebuggerHooks().beforeInstruction = filled ? &CountingHook : nullptr;
-    ASSERT_TRUE(VMBreakpoints_Add(code + at, {}));
-    VMBreakpoints_ArmAll();
+    Interp_VMDebuggerHooks().beforeInstruction = filled ? &CountingHook : nullptr;
+    ASSERT_TRUE(Interp_VMBreakpointsAdd(code + at, {}));
+    Interp_VMBreakpointsArmAll();
     g_vmDebuggerActive = true;
     EXPECT_EQ(Describe(Run(unit.get())), "real 3") << filled;
     EXPECT_FALSE(g_vmErrorHappened) << filled;
@@ -550,7 +550,7 @@ TEST_F(Decoded, TheDebuggerHookIsAskedAboutEachInstructionAndUnfilledRunsTheRepl
     EXPECT_EQ(g_hookCalls, filled ? 6 : 0);
     EXPECT_EQ(g_hookSawBreak, filled);
     g_vmDebuggerActive = false;
-    VMBreakpoints_Clear();
+    Interp_VMBreakpointsClear();
   }
 }
 

@@ -55,7 +55,7 @@ uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
     int32_t t;
     std::memcpy(&t, sp, 4);
     sp += 4;
-    if (VM_WithTakesValue(*run.verified, run.at)) {
+    if (bw::Interp_VMWithTakesValue(*run.verified, run.at)) {
       std::memcpy(&target, sp, sizeof target);
       sp += 16;
     } else {
@@ -96,7 +96,7 @@ uint8_t* DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
 
 namespace bw {
 
-void VM_ReleaseWithRecord(uint8_t* record) {
+void Interp_VMReleaseWithRecord(uint8_t* record) {
   WithIterator it = vm_env_detail::LoadRecord(record);
   CInstance* self = nullptr;
   CInstance* other = nullptr;

@@ -73,7 +73,7 @@ const char* const* g_gameStrings = nullptr;
 // loop in the interpreter keeps the window alive.
 uint32_t g_branchCounter = 0;
 inline void CountBranch() {
-  if ((g_branchCounter++ & 0xFFF) == 0xFFF && Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+  if ((g_branchCounter++ & 0xFFF) == 0xFFF && Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
 }
 int32_t g_gameStringCount = 0;
 
@@ -166,10 +166,10 @@ VMVerifyLimits LimitsOf(const BufferState* state) {
 
 bool Verify(VMBuffer* buffer, BufferState* state) {
   if (!state->verified) {
-    state->sound = VM_Verify(buffer->bytecode, buffer->size, 0, LimitsOf(state), state->code);
+    state->sound = Interp_VMVerify(buffer->bytecode, buffer->size, 0, LimitsOf(state), state->code);
     state->sites.assign(size_t(buffer->size > 0 ? buffer->size / 4 : 0) + 1, MemberSite{});
     state->decoded = VMDecodedCode{};
-    if (state->sound) VM_Decode(buffer->bytecode, buffer->size, state->sites, state->decoded);
+    if (state->sound) Interp_VMDecode(buffer->bytecode, buffer->size, state->sites, state->decoded);
     state->verified = true;
   }
   return state->sound;
@@ -220,7 +220,7 @@ inline int32_t TruncToInt32(double d) {
 SharedString* NewString(const char* text, uint32_t length) {
   RValue v;
   v.flags = 0;
-  RValue_InitStringBytes(&v, text != nullptr ? text : "", text != nullptr ? length : 0);
+  Value_RValueInitStringBytes(&v, text != nullptr ? text : "", text != nullptr ? length : 0);
   return v.str;
 }
 SharedString* NewString(const char* text) {
@@ -294,7 +294,7 @@ struct Run : VMRun {
         if (slot->kind == KIND_ARRAY) return RValue_GetIndexed(out, slot, object, index);
       }
     }
-    return Object_GetVariable(object, id, index, out, byRef, false);
+    return Value_ObjectGetVariable(object, id, index, out, byRef, false);
   }
 
   bool Write(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* value) {
@@ -355,14 +355,14 @@ struct Run : VMRun {
       case kInt: e.tag = kI; e.l = Load<int32_t>(p); return e;
       case kLong: e.tag = kL; e.l = Load<int64_t>(p); return e;
       case kBool: e.tag = kB; e.l = Load<int32_t>(p); return e;
-      case kString: e.tag = kS; e.s = Load<SharedString*>(p); if (e.s) SharedString_AddRef(e.s); break;
+      case kString: e.tag = kS; e.s = Load<SharedString*>(p); if (e.s) Value_SharedStringAddRef(e.s); break;
       case kVar: {
         const RValue v = Load<RValue>(p);
         switch (v.kind & KIND_MASK) {
           case KIND_REAL: case KIND_BOOL: e.d = v.real; return e;
           case KIND_INT32: e.tag = kI; e.l = v.i32; return e;
           case KIND_INT64: e.tag = kL; e.l = v.i64; return e;
-          case KIND_STRING: e.tag = kS; e.s = v.str; if (e.s) SharedString_AddRef(e.s); break;
+          case KIND_STRING: e.tag = kS; e.s = v.str; if (e.s) Value_SharedStringAddRef(e.s); break;
           default: {
             const uint32_t k = v.kind & KIND_MASK;
             const char* ending = k == KIND_ARRAY ? "illegal array use" : k == KIND_PTR ? "illegal pointer use"
@@ -955,7 +955,7 @@ struct Run : VMRun {
     // array when it is used, as `pushac`'s are.
     if ((ref & kRefByReference) != 0 && (out.kind & KIND_MASK) == KIND_PTR && ArrayRef_CurrentOwner != nullptr &&
         ArrayRef_CurrentOwner->objectKind == OBJECT_KIND_ARRAY_HOLDER)
-      VM_RememberElementPointer(&frame, &out, static_cast<GCArrayThing*>(ArrayRef_CurrentOwner)->array, index);
+      Interp_VMRememberElementPointer(&frame, &out, static_cast<GCArrayThing*>(ArrayRef_CurrentOwner)->array, index);
     Store(sp, out);
     return sp;
   }
@@ -1053,10 +1053,10 @@ struct Run : VMRun {
     } else if (t == kString || t == kCodeString) {
       ReleaseString(Load<SharedString*>(p));
     } else if (t == kVMWithRecordType) {
-      VM_ReleaseWithRecord(p);
+      Interp_VMReleaseWithRecord(p);
     } else if (t == kVMElementPointerType) {
       // Such an entry holds a value of its own when the read gave one in place of a pointer.
-      VM_ForgetElementPointer(p);
+      Interp_VMForgetElementPointer(p);
       RValue v = Load<RValue>(p);
       RValue_ReleaseIfRef(&v);
     }
@@ -1385,9 +1385,9 @@ struct Run : VMRun {
       if (trace) {
         line.clear();
         Disasm_Instruction(code, pc, &line);
-        DebugConsole_Write(line.c_str());
+        Value_DebugConsoleWrite(line.c_str());
       }
-      if (g_vmDebuggerActive) w = VM_BeforeInstruction(&frame, code + pc, w);
+      if (g_vmDebuggerActive) w = Interp_VMBeforeInstruction(&frame, code + pc, w);
       if (g_vmEvaluationStepsLeft >= 0) {
         if (g_vmEvaluationStepsLeft == 0) {
           Error("%s", "The debugger's evaluation ran past its bound of instructions");
@@ -1453,7 +1453,7 @@ struct Run : VMRun {
   // member's id is not at hand (-1): the barrier remembers an old object whole.
   [[gnu::always_inline]] static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
     if (KindsCopyPlain(slot->kind, value->kind)) CopyPlain(slot, value);
-    else Member_AssignSlow(object, -1, slot, value);
+    else Value_MemberAssignSlow(object, -1, slot, value);
   }
 
   // The decoded loop: the common shapes inline, everything else through the general handlers.
@@ -1602,7 +1602,7 @@ void VMRun::Error(const char* format, const char* a) {
   stopped = true;
 }
 
-void VMRun_ReleaseEntry(uint8_t* p, uint32_t type) { vm_exec_detail::Run::ReleaseEntry(p, type); }
+void Interp_VMRunReleaseEntry(uint8_t* p, uint32_t type) { vm_exec_detail::Run::ReleaseEntry(p, type); }
 
 }  // namespace bw
 
@@ -1613,11 +1613,11 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 // from the block as written: armed breakpoints' words are set aside for the walk.
 bool StackAround(bool after, const uint8_t* code, int32_t length, const VMVerifyLimits& limits, int32_t offset,
                  std::vector<uint8_t>& types) {
-  const bool armed = VMBreakpoints_Armed();
+  const bool armed = Interp_VMBreakpointsArmed();
   if (armed) VMBreakpoints_RestoreAll();
-  const bool found = after ? VM_StackAfter(code, length, 0, limits, offset, types)
-                           : VM_StackBefore(code, length, 0, limits, offset, types);
-  if (armed) VMBreakpoints_ArmAll();
+  const bool found = after ? Interp_VMStackAfter(code, length, 0, limits, offset, types)
+                           : Interp_VMStackBefore(code, length, 0, limits, offset, types);
+  if (armed) Interp_VMBreakpointsArmAll();
   return found;
 }
 
@@ -1699,8 +1699,8 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   struct ForgetTries {
     VM_Frame* frame;
     ~ForgetTries() {
-      bw::VM_ForgetTries(frame);
-      bw::VM_ForgetElementPointers(frame);
+      bw::Interp_VMForgetTries(frame);
+      bw::Interp_VMForgetElementPointers(frame);
     }
   } forgetTries{&run.frame};
   run.frame.ip = 0;
@@ -1709,7 +1709,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   // the verifier proved, with the margin. The debugger-aware loop asks before every instruction.
   if (const int32_t short_ = kStackMargin + state->code.maxBytes - int32_t(sp - run.frame.stackBlock); short_ > 0)
     sp = GrowStackBy(sp, &run.frame, (short_ + kStackGrowth - 1) / kStackGrowth * kStackGrowth);
-  const int32_t rootDepth = bw::GCRoots_Count();
+  const int32_t rootDepth = bw::Value_GCRootsCount();
   for (;;) {
     bool deferred = false;  // an interpreter error held back until its instruction ended
     try {
@@ -1717,7 +1717,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
       sp = run.Loop(sp);
       run.frame.liveRun = nullptr;
       RValue error;
-      if (!run.stopped || !bw::VM_TakeDeferredError(&run.frame, &error)) break;
+      if (!run.stopped || !bw::Interp_VMTakeDeferredError(&run.frame, &error)) break;
       deferred = true;
       VxBWSException raised(error);
       RValue_ReleaseIfRef(&error);
@@ -1728,11 +1728,11 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
       // how the instruction ended.
       if (!deferred) {  // an error held back is superseded by the one raised in its instruction
         RValue superseded;
-        if (bw::VM_TakeDeferredError(&run.frame, &superseded)) RValue_ReleaseIfRef(&superseded);
+        if (bw::Interp_VMTakeDeferredError(&run.frame, &superseded)) RValue_ReleaseIfRef(&superseded);
       }
       std::vector<uint8_t> live;
       const bool known = LiveEntries(run, state, deferred, live);
-      if (known && bw::VM_ResumeAtHandler(&run.frame, live, base(), &sp)) {
+      if (known && bw::Interp_VMResumeAtHandler(&run.frame, live, base(), &sp)) {
         run.stopped = false;
         continue;
       }
@@ -1741,8 +1741,8 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
         for (uint8_t t : live) bytes += EntryWidth(t);
         ReleaseStack(base() - bytes, live, nullptr);
       }
-      if (bw::GCRoots_Count() > rootDepth) bw::GCRoots_Truncate(rootDepth);
-      bw::VM_PassException(&run.frame);
+      if (bw::Value_GCRootsCount() > rootDepth) bw::Value_GCRootsTruncate(rootDepth);
+      bw::Interp_VMPassException(&run.frame);
       return;
     }
   }
@@ -1791,43 +1791,43 @@ SharedString* VMString_CreateSized(uint32_t length) {
   char* text = static_cast<char*>(MemoryManager::Alloc(size_t(length) + 1, __FILE__, __LINE__, true));
   if (text == nullptr) return nullptr;
   std::memset(text, 0, size_t(length) + 1);
-  return bw::SharedString_Adopt(text, length);
+  return bw::Value_SharedStringAdopt(text, length);
 }
 
 namespace bw {
 
-void VM_SetGameStrings(const char* const* texts, int32_t count) {
+void Interp_VMSetGameStrings(const char* const* texts, int32_t count) {
   vm_exec_detail::g_gameStrings = texts;
   vm_exec_detail::g_gameStringCount = texts != nullptr ? count : 0;
 }
 
-const char* const* VM_GameStrings(int32_t* count) {
+const char* const* Interp_VMGameStrings(int32_t* count) {
   *count = vm_exec_detail::g_gameStringCount;
   return vm_exec_detail::g_gameStrings;
 }
 
-void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count) {
+void Interp_VMBufferSetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count) {
   vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
   state->codeStrings.assign(texts, texts + (texts != nullptr ? count : 0));
   state->verified = false;
 }
 
-const char* VM_CurrentCodeString(uint32_t index) {
+const char* Interp_VMCurrentCodeString(uint32_t index) {
   const VM_Frame* frame = VM_CurrentFrame;
   if (frame == nullptr || frame->code == nullptr || frame->code->interpreterState == nullptr) return nullptr;
   const auto* state = static_cast<const vm_exec_detail::BufferState*>(frame->code->interpreterState);
   return index < state->codeStrings.size() ? state->codeStrings[index] : nullptr;
 }
 
-int32_t VMStackPool_FreeCount() { return int32_t(vm_exec_detail::g_freeBlocks.size()); }
+int32_t Interp_VMStackPoolFreeCount() { return int32_t(vm_exec_detail::g_freeBlocks.size()); }
 
-void VM_ForgetBuffer(VMBuffer* buffer) {
+void Interp_VMForgetBuffer(VMBuffer* buffer) {
   delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
   buffer->interpreterState = nullptr;
-  Interpreter_FreeInstructionIndex(buffer);
+  Interp_InterpreterFreeInstructionIndex(buffer);
 }
 
-void VM_MarkRoots() {
+void Interp_VMMarkRoots() {
   using namespace vm_exec_detail;
   std::vector<uint8_t> types;
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
@@ -1847,12 +1847,12 @@ void VM_MarkRoots() {
   }
 }
 
-const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer) {
+const VMVerifiedCode* Interp_VMVerifiedCode(VMBuffer* buffer) {
   auto* state = static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
   return state != nullptr && state->verified && state->sound ? &state->code : nullptr;
 }
 
-bool VM_BufferIsSound(VMBuffer* buffer, const char** error) {
+bool Interp_VMBufferIsSound(VMBuffer* buffer, const char** error) {
   vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
   const bool sound = vm_exec_detail::Verify(buffer, state);
   if (!sound && error != nullptr) *error = state->code.error.c_str();

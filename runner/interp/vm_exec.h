@@ -38,33 +38,33 @@ SharedString* VMString_CreateSized(uint32_t length);
 namespace bw {
 
 // The game data's string table that `.s` operands index. The texts must outlive every run.
-void VM_SetGameStrings(const char* const* texts, int32_t count);
+void Interp_VMSetGameStrings(const char* const* texts, int32_t count);
 // That table (the console's completions read it); null with *count 0 when there is none.
-const char* const* VM_GameStrings(int32_t* count);
+const char* const* Interp_VMGameStrings(int32_t* count);
 // The block's own strings that `.ds` operands index (the debugger's watch code); null for none.
-void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count);
+void Interp_VMBufferSetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count);
 // The running block's own string with that index; null when no block runs or the index is
 // outside its strings.
-const char* VM_CurrentCodeString(uint32_t index);
+const char* Interp_VMCurrentCodeString(uint32_t index);
 
 // The stack blocks waiting in the pool for the next run (test support).
-int32_t VMStackPool_FreeCount();
+int32_t Interp_VMStackPoolFreeCount();
 
 // Frees what the interpreter keeps for a buffer (its verification and instruction index).
-void VM_ForgetBuffer(VMBuffer* buffer);
+void Interp_VMForgetBuffer(VMBuffer* buffer);
 
 // Marks what every live run holds outside collected objects, through the collector's marking
 // entry points: the value entries on its stack (their types those the verifier finds before the
 // instruction under way) and its locals. The collector calls it on every pass (the
 // `interpreterMarkRoots` hook).
-void VM_MarkRoots();
+void Interp_VMMarkRoots();
 
 struct VMVerifiedCode;
 // What the verifier found in the buffer's block; null when it has not been verified or is damaged.
-const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer);
+const VMVerifiedCode* Interp_VMVerifiedCode(VMBuffer* buffer);
 
 // Whether the buffer's block passed the verifier (verifying it when that has not happened yet);
 // `error` receives the refusal text otherwise.
-bool VM_BufferIsSound(VMBuffer* buffer, const char** error);
+bool Interp_VMBufferIsSound(VMBuffer* buffer, const char** error);
 
 }  // namespace bw

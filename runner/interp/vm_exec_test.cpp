@@ -42,14 +42,14 @@ class Interpreter : public globals_test::GlobalsWorld {
   void SetUp() override {
     GlobalsWorld::SetUp();
     Function_Add("vm_test_pair", &PairBuiltin, 2);
-    VM_SetGameStrings(kStrings, 5);
+    Interp_VMSetGameStrings(kStrings, 5);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
   }
   void TearDown() override {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    VM_SetGameStrings(nullptr, 0);
+    Interp_VMSetGameStrings(nullptr, 0);
     Function_Clear();
     GlobalsWorld::TearDown();
   }
@@ -293,7 +293,7 @@ TEST_F(Interpreter, RunTimeErrorsEndTheRunAndLeaveTheResult) {
 int g_pumps = 0;
 
 TEST_F(Interpreter, EveryFourThousandNinetySixthBranchPumpsTheWindowFirst) {
-  RuntimeHooks& hooks = Runtime_Hooks();
+  RuntimeHooks& hooks = Value_RuntimeHooks();
   const auto saved = hooks.pumpMessages;
   hooks.pumpMessages = [] { ++g_pumps; };
   // Warm the counter to a known phase: count pumps over exactly 3 * 4096 branches.
@@ -311,15 +311,15 @@ std::string g_traceText;
 // "-vmtrace": each instruction's disassembly reaches the debug console before it runs, with the
 // running block's own strings; without the switch the run writes nothing.
 TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
-  auto saved = Runtime_Hooks().debugConsoleWrite;
-  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_traceText += text; };
+  auto saved = Value_RuntimeHooks().debugConsoleWrite;
+  Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_traceText += text; };
   const bool wasTracing = Switches().vmTrace;
   const char* const own[] = {"alpha", "beta"};
   for (bool trace : {true, false}) {
     g_traceText.clear();
     Switches().vmTrace = trace;
     auto unit = Unit(Assemble("push.ds 1\nconv.s.v\nret.v"));
-    VMBuffer_SetCodeStrings(unit->bytecode, own, 2);
+    Interp_VMBufferSetCodeStrings(unit->bytecode, own, 2);
     RValue result = globals_test::Unset();
     VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
     EXPECT_EQ(Text(result), "string beta");
@@ -332,7 +332,7 @@ TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
     }
   }
   Switches().vmTrace = wasTracing;
-  Runtime_Hooks().debugConsoleWrite = saved;
+  Value_RuntimeHooks().debugConsoleWrite = saved;
 }
 
 TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
@@ -382,7 +382,7 @@ TEST_F(Interpreter, DamagedBlocksAreRefusedBeforeTheyRun) {
   for (const Damaged& d : cases) {
     auto unit = Unit(d.words);
     const char* error = nullptr;
-    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error));
+    EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error));
     EXPECT_STREQ(error, d.reason);
     g_vmErrorHappened = false;
     RValue r = registries_test::Real(-1);
@@ -393,7 +393,7 @@ TEST_F(Interpreter, DamagedBlocksAreRefusedBeforeTheyRun) {
   // A length that is not whole words.
   auto unit = Unit({pushD, 0, 0});
   unit->bytecode->size = 10;
-  EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, nullptr));
+  EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, nullptr));
 }
 
 // A run that an error stops still gives back what its stack holds: the global's text keeps
@@ -483,12 +483,12 @@ std::string DeepSum(int n) {
 TEST_F(Interpreter, AStackDeeperThanItsBlockGrows) {
   for (const bool debugLoop : {false, true}) {
     Run("push.d 1\nret.d\n");  // a block waits in the pool
-    const int32_t pooled = VMStackPool_FreeCount();
+    const int32_t pooled = Interp_VMStackPoolFreeCount();
     g_vmDebuggerActive = debugLoop;
     for (const int n : {100, 2100, 5000}) {
       RValue r = Run(DeepSum(n));
       EXPECT_EQ(Text(r), "real " + std::to_string(n)) << n << " debug loop " << debugLoop;
-      EXPECT_EQ(VMStackPool_FreeCount(), pooled) << n << " debug loop " << debugLoop;
+      EXPECT_EQ(Interp_VMStackPoolFreeCount(), pooled) << n << " debug loop " << debugLoop;
     }
     g_vmDebuggerActive = false;
   }

@@ -230,7 +230,7 @@ TEST_F(VMFamilies, WithTargetsThatAreErrors) {
                               "pushi -1\npushenv d2\nt2:\nret.v\nd2:\npopenv t2\nexit\n"}) {
     auto unit = Unit(program);
     const char* error = nullptr;
-    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+    EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error)) << program;
   }
 }
 
@@ -286,7 +286,7 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
                               "pushi 0\npush.v global.arr[&]\npushi 0\npushac\nconv.v.i\nexit"}) {
     auto unit = Unit(program);
     const char* error = nullptr;
-    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+    EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error)) << program;
   }
   // It may be dropped.
   RValue dropped = Run("pushi 0\npush.v global.arr[&]\npopz.v\npush.d 1\nret.d");
@@ -326,7 +326,7 @@ TEST_F(VMFamilies, FamilyErrorsEndTheRun) {
     EXPECT_TRUE(g_vmErrorHappened) << program;
     EXPECT_EQ(r.real, -999) << program;
   }
-  SetErrorReportingSuppressed(false);
+  Value_SetErrorReportingSuppressed(false);
   g_vmErrorsSuppressed = false;
   RValue one;
   one.flags = 0;
@@ -340,8 +340,8 @@ TEST_F(VMFamilies, FamilyErrorsEndTheRun) {
 
 TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   static CompiledRoutineEntry routines[1];
-  FillCompiledEntry(&routines[0], "bws_Script_vm_test", RecordingScript);
-  SetCompiledRoutineTable(routines, 1);
+  Value_FillCompiledEntry(&routines[0], "bws_Script_vm_test", RecordingScript);
+  Value_SetCompiledRoutineTable(routines, 1);
   AdditionalScriptEntry extra[] = {{"bws_Script_vm_test", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
@@ -425,22 +425,22 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
 std::string g_debugText;
 TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   static CompiledRoutineEntry routines[1];
-  FillCompiledEntry(&routines[0], "bws_Script_vm_traced", RecordingScript);
-  SetCompiledRoutineTable(routines, 1);
+  Value_FillCompiledEntry(&routines[0], "bws_Script_vm_traced", RecordingScript);
+  Value_SetCompiledRoutineTable(routines, 1);
   AdditionalScriptEntry extra[] = {{"bws_Script_vm_traced", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
   ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
   ASSERT_TRUE(Script_PrepareAll());
-  auto saved = Runtime_Hooks().debugConsoleWrite;
-  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
+  auto saved = Value_RuntimeHooks().debugConsoleWrite;
+  Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
   g_debugText.clear();
   Run("call #100000 0\nret.v");
   EXPECT_EQ(g_debugText, "") << "off by default";
   Switches().trace = true;
   Run("call #100000 0\nret.v");
   Switches().trace = false;
-  Runtime_Hooks().debugConsoleWrite = saved;
+  Value_RuntimeHooks().debugConsoleWrite = saved;
   EXPECT_EQ(g_debugText, "script = vm_test_unit\nscript call = bws_Script_vm_traced\n");
   Script_Free();
 }
@@ -504,7 +504,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
                               "push.i -1\nconv.i.v\npush.i 6\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\nexit"}) {
     auto unit = Unit(program);
     const char* error = nullptr;
-    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+    EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error)) << program;
   }
 }
 
@@ -655,7 +655,7 @@ void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
     grid.kind = KIND_UNDEFINED;
     grid.i64 = 0;
     GlobalVariable_Get(id, vm::kNoIndex, &grid, false, false);
-    if ((grid.kind & KIND_MASK) == KIND_ARRAY) ScriptArrayResize(grid.arr, 0);
+    if ((grid.kind & KIND_MASK) == KIND_ARRAY) Value_ScriptArrayResize(grid.arr, 0);
     RValue_ReleaseIfRef(&grid);
   }
   RValue_InitReal(&result, 1);
@@ -738,14 +738,14 @@ void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc,
 // A struct that only a run's stack (or its locals) holds survives a full collection that a call
 // of the run forces, in both loops, also when the collection happens in a nested run.
 TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
-  const bool wasEnabled = GC_IsEnabled();
-  const bool wasMultithreaded = GC_IsMultithreadedRelease();
+  const bool wasEnabled = Value_GCIsEnabled();
+  const bool wasMultithreaded = Value_GCIsMultithreadedRelease();
   const int allocGeneration = GC_GetAllocGeneration();
-  auto savedHook = Runtime_Hooks().interpreterMarkRoots;
-  Runtime_Hooks().interpreterMarkRoots = &VM_MarkRoots;
-  GC_SetEnabled(true);
-  GC_SetMultithreadedRelease(false);
-  GC_WaitForThread();
+  auto savedHook = Value_RuntimeHooks().interpreterMarkRoots;
+  Value_RuntimeHooks().interpreterMarkRoots = &Interp_VMMarkRoots;
+  Value_GCSetEnabled(true);
+  Value_GCSetMultithreadedRelease(false);
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
   Function_Add("vm_test_make", &MakeStruct, 0);
   Function_Add("vm_test_collect", &CollectAll, 0);
@@ -760,10 +760,10 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
     VxObjectBase* o = t.slots[i];
     if (o == nullptr) continue;
     o->generation = 4;
-    GCGeneration_WidenSlotRange(GC_GetGeneration(4), i);
-    GCGeneration_Remember(GC_GetGeneration(4), o);
+    GCGeneration_WidenSlotRange(Value_GCGetGeneration(4), i);
+    GCGeneration_Remember(Value_GCGetGeneration(4), o);
   }
-  GC_SetAllocGeneration(0);
+  Value_GCSetAllocGeneration(0);
   const char* const programs[] = {
       // made by a call and not stored anywhere
       "call vm_test_make 0\ncall vm_test_collect 0\npopz.v\npush.v stack.x\nret.v",
@@ -786,25 +786,25 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
       auto unit = Unit(program);
       unit->localsCount = 1;
       const char* error = nullptr;
-      ASSERT_TRUE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+      ASSERT_TRUE(Interp_VMBufferIsSound(unit->bytecode, &error)) << program;
       if (std::strstr(program, "over:") != nullptr) {
         // `push.d 0` after `bt over`: 32 bytes from the start (12 + 12 + 4 + 4).
-        ASSERT_TRUE(VMBreakpoints_Add(unit->bytecode->bytecode + 32, {}));
-        VMBreakpoints_ArmAll();
+        ASSERT_TRUE(Interp_VMBreakpointsAdd(unit->bytecode->bytecode + 32, {}));
+        Interp_VMBreakpointsArmAll();
       }
       RValue r = Real(-999);
       VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
-      VMBreakpoints_Clear();
+      Interp_VMBreakpointsClear();
       g_vmDebuggerActive = false;
       EXPECT_TRUE(g_survived) << program << "\ndebug loop " << debugLoop;
       EXPECT_EQ(Text(r), "5") << program << "\ndebug loop " << debugLoop;
       RValue_ReleaseIfRef(&r);
     }
   }
-  Runtime_Hooks().interpreterMarkRoots = savedHook;
-  GC_SetMultithreadedRelease(wasMultithreaded);
-  GC_SetEnabled(wasEnabled);
-  GC_SetAllocGeneration(allocGeneration);
+  Value_RuntimeHooks().interpreterMarkRoots = savedHook;
+  Value_GCSetMultithreadedRelease(wasMultithreaded);
+  Value_GCSetEnabled(wasEnabled);
+  Value_GCSetAllocGeneration(allocGeneration);
 }
 
 }  // namespace
@@ -977,15 +977,15 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
   for (const bool debugLoop : {false, true}) {
     auto unit = Unit(TryCatch(body.c_str()));
     const char* error = nullptr;
-    ASSERT_TRUE(VM_BufferIsSound(unit->bytecode, &error));
+    ASSERT_TRUE(Interp_VMBufferIsSound(unit->bytecode, &error));
     const double marker = 4242.5;
     uint8_t* code = unit->bytecode->bytecode;
     int32_t at = -1;
     for (int32_t pc = 4; pc + 8 <= unit->bytecode->size; pc += 4)
       if (std::memcmp(code + pc, &marker, 8) == 0) at = pc - 4;
     ASSERT_GE(at, 0);
-    ASSERT_TRUE(VMBreakpoints_Add(code + at, {}));
-    VMBreakpoints_ArmAll();
+    ASSERT_TRUE(Interp_VMBreakpointsAdd(code + at, {}));
+    Interp_VMBreakpointsArmAll();
     g_vmDebuggerActive = debugLoop;
     RValue r = Real(-999);
     bool escaped = false;
@@ -995,7 +995,7 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
       escaped = true;
     }
     g_vmDebuggerActive = false;
-    VMBreakpoints_Clear();
+    Interp_VMBreakpointsClear();
     EXPECT_FALSE(escaped) << "debug loop " << debugLoop;
     EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << "debug loop " << debugLoop;
     RValue_ReleaseIfRef(&r);

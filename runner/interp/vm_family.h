@@ -26,17 +26,17 @@ constexpr int32_t kVMWithRecordBytes = 24;
 constexpr uint32_t kVMElementPointerType = 11;
 
 // Gives back the instance list of a with record left on a stack that is being released.
-void VM_ReleaseWithRecord(uint8_t* record);
+void Interp_VMReleaseWithRecord(uint8_t* record);
 
 // `pushac` keeps, for each element pointer it makes, the array and the index the pointer stands
 // for: the instructions that take the pointer find the element again through them, since a call
 // between may have grown the array (its storage moved) or shrunk it. These drop the record of the
 // element pointer entry at p (the entry is being released), and every record of a run that ends.
-void VM_ForgetElementPointer(const uint8_t* entry);
-void VM_ForgetElementPointers(const VM_Frame* frame);
+void Interp_VMForgetElementPointer(const uint8_t* entry);
+void Interp_VMForgetElementPointers(const VM_Frame* frame);
 // Keeps the same record for the element pointer `pointer` that a read by reference made on
 // `frame`: element `index` of `array`.
-void VM_RememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index);
+void Interp_VMRememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index);
 
 }  // namespace bw
 

@@ -10,8 +10,8 @@ namespace {
 std::vector<const char*> g_texts;
 }  // namespace
 
-void VM_LoadGameStrings(const ChunkView& c) {
-  VM_ForgetGameStrings();
+void Interp_VMLoadGameStrings(const ChunkView& c) {
+  Interp_VMForgetGameStrings();
   const uint32_t count = c.ListCount(0);
   std::vector<const char*> texts;
   texts.reserve(count);
@@ -24,11 +24,11 @@ void VM_LoadGameStrings(const ChunkView& c) {
     texts.push_back(text);
   }
   g_texts = std::move(texts);
-  VM_SetGameStrings(g_texts.data(), int32_t(g_texts.size()));
+  Interp_VMSetGameStrings(g_texts.data(), int32_t(g_texts.size()));
 }
 
-void VM_ForgetGameStrings() {
-  VM_SetGameStrings(nullptr, 0);
+void Interp_VMForgetGameStrings() {
+  Interp_VMSetGameStrings(nullptr, 0);
   g_texts.clear();
 }
 

@@ -9,8 +9,8 @@ class ChunkView;
 // Hands the interpreter the texts of the string table chunk `c` (they stay in the loaded image).
 // An entry that reaches outside the image, or whose text is not terminated where its length
 // says, is damage: the chunk is refused and the interpreter keeps no table.
-void VM_LoadGameStrings(const ChunkView& c);
+void Interp_VMLoadGameStrings(const ChunkView& c);
 // Forgets the table (the image is going away).
-void VM_ForgetGameStrings();
+void Interp_VMForgetGameStrings();
 
 }  // namespace bw

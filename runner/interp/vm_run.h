@@ -43,6 +43,6 @@ struct VMRun {
 using VMFamilyHandler = uint8_t* (*)(VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
 
 // Releases what a stack entry of type `type` at p owns (a value's reference, a string record).
-void VMRun_ReleaseEntry(uint8_t* p, uint32_t type);
+void Interp_VMRunReleaseEntry(uint8_t* p, uint32_t type);
 
 }  // namespace bw

@@ -54,22 +54,22 @@ bool ChainHasTry(const VM_Frame* frame) {
 
 }  // namespace
 
-void VM_PushTry(int32_t catchAt, int32_t finallyAt) {
+void Interp_VMPushTry(int32_t catchAt, int32_t finallyAt) {
   VM_Frame* f = VM_CurrentFrame;
   if (f == nullptr) {
     VM_Error(nullptr, "try block opened outside a try statement");
     return;
   }
-  const VMVerifiedCode* verified = f->code != nullptr ? VM_VerifiedCode(f->code) : nullptr;
-  const VMTrySite* site = verified != nullptr ? VM_TrySiteAfter(*verified, f->ip) : nullptr;
+  const VMVerifiedCode* verified = f->code != nullptr ? Interp_VMVerifiedCode(f->code) : nullptr;
+  const VMTrySite* site = verified != nullptr ? Interp_VMTrySiteAfter(*verified, f->ip) : nullptr;
   if (site == nullptr || site->catchAt != catchAt || site->finallyAt != finallyAt) {
     VM_Error(f, "try block opened outside a try statement");
     return;
   }
-  g_tries.push_back(ActiveTry{f, *site, f->self, f->other, GCRoots_Count()});
+  g_tries.push_back(ActiveTry{f, *site, f->self, f->other, Value_GCRootsCount()});
 }
 
-void VM_PopTry() {
+void Interp_VMPopTry() {
   for (size_t i = g_tries.size(); i > 0; --i) {
     if (g_tries[i - 1].frame == VM_CurrentFrame) {
       g_tries.erase(g_tries.begin() + long(i - 1));
@@ -78,12 +78,12 @@ void VM_PopTry() {
   }
 }
 
-bool VM_CatchPending() {
+bool Interp_VMCatchPending() {
   if (g_raisingUncaught || !ChainHasTry(VM_CurrentFrame)) return false;
   throw ScriptThrow{};
 }
 
-bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8_t* base, uint8_t** sp) {
+bool Interp_VMResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8_t* base, uint8_t** sp) {
   using namespace bw::vm;
   size_t index = g_tries.size();
   while (index > 0 && g_tries[index - 1].frame != frame) --index;
@@ -108,7 +108,7 @@ bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8
     return false;
   }
   g_tries.erase(g_tries.begin() + long(index - 1), g_tries.end());
-  if (GCRoots_Count() > active.rootDepth) GCRoots_Truncate(active.rootDepth);
+  if (Value_GCRootsCount() > active.rootDepth) Value_GCRootsTruncate(active.rootDepth);
   int32_t bytes = 0;
   for (uint8_t t : kept) bytes += EntryWidth(t);
   uint8_t* resume = base - bytes;
@@ -116,7 +116,7 @@ bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8
   uint8_t* p = resume;
   for (size_t i = kept.size(); i < live.size(); ++i) {
     p -= EntryWidth(live[i]);
-    VMRun_ReleaseEntry(p, live[i]);
+    Interp_VMRunReleaseEntry(p, live[i]);
   }
   frame->self = active.self;
   frame->other = active.other;
@@ -136,14 +136,14 @@ bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8
   return true;
 }
 
-void VM_DeferError(VM_Frame* frame, const RValue& value) {
+void Interp_VMDeferError(VM_Frame* frame, const RValue& value) {
   if (g_deferred.frame != nullptr) return;  // the first error of the instruction is the one raised
   g_deferred.frame = frame;
   g_deferred.value.flags = 0;
   RValue_CopyInit(&g_deferred.value, &value);
 }
 
-bool VM_TakeDeferredError(VM_Frame* frame, RValue* value) {
+bool Interp_VMTakeDeferredError(VM_Frame* frame, RValue* value) {
   if (g_deferred.frame == nullptr || g_deferred.frame != frame) return false;
   *value = g_deferred.value;
   g_deferred.value.i64 = 0;
@@ -153,7 +153,7 @@ bool VM_TakeDeferredError(VM_Frame* frame, RValue* value) {
   return true;
 }
 
-void VM_PassException(VM_Frame* frame) {
+void Interp_VMPassException(VM_Frame* frame) {
   try {
     throw;
   } catch (const ScriptThrow&) {
@@ -166,7 +166,7 @@ void VM_PassException(VM_Frame* frame) {
   }
 }
 
-void VM_ForgetTries(VM_Frame* frame) {
+void Interp_VMForgetTries(VM_Frame* frame) {
   if (g_deferred.frame == frame) {
     g_deferred.frame = nullptr;
     RValue_ReleaseIfRef(&g_deferred.value);

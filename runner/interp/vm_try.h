@@ -25,27 +25,27 @@ namespace bw {
 
 struct VMVerifyLimits;
 
-void VM_PushTry(int32_t catchAt, int32_t finallyAt);
-void VM_PopTry();
+void Interp_VMPushTry(int32_t catchAt, int32_t finallyAt);
+void Interp_VMPopTry();
 // Whether an interpreter frame has a try block for the exception in flight; when so, this does not
 // return: the exception unwinds to the runs.
-bool VM_CatchPending();
+bool Interp_VMCatchPending();
 
 // For a run that stopped on the exception being handled, with the entries of `live` (bottom
 // first, laid out down from `base`) still owning what they hold: resumes it at a handler of its
 // frame's innermost try block (the frame's `ip` and *sp set) and releases the entries above the
 // block's; false, with nothing done, when it cannot.
-bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8_t* base, uint8_t** sp);
+bool Interp_VMResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8_t* base, uint8_t** sp);
 // Holds back the error value `value` (a reference is taken) raised by an instruction of `frame`,
 // for the run to raise once the instruction has ended.
-void VM_DeferError(VM_Frame* frame, const RValue& value);
+void Interp_VMDeferError(VM_Frame* frame, const RValue& value);
 // Takes the error held back for `frame` into *value; false when there is none.
-bool VM_TakeDeferredError(VM_Frame* frame, RValue* value);
+bool Interp_VMTakeDeferredError(VM_Frame* frame, RValue* value);
 // For a run that could not take the exception being handled: lets it go on (rethrows), or, for a
 // script throw that no outer interpreter frame can catch, raises it again the runtime's way (which
 // returns only while error reports are suppressed).
-void VM_PassException(VM_Frame* frame);
+void Interp_VMPassException(VM_Frame* frame);
 // Drops the try blocks of a frame whose run ends.
-void VM_ForgetTries(VM_Frame* frame);
+void Interp_VMForgetTries(VM_Frame* frame);
 
 }  // namespace bw

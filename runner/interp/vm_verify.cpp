@@ -531,13 +531,13 @@ struct Walker {
 
 namespace bw {
 
-const VMTrySite* VM_TrySiteAfter(const VMVerifiedCode& code, int32_t after) {
+const VMTrySite* Interp_VMTrySiteAfter(const VMVerifiedCode& code, int32_t after) {
   for (const VMTrySite& site : code.trySites)
     if (site.after == after) return &site;
   return nullptr;
 }
 
-bool VM_WithTakesValue(const VMVerifiedCode& code, int32_t offset) {
+bool Interp_VMWithTakesValue(const VMVerifiedCode& code, int32_t offset) {
   return std::binary_search(code.withValueTargets.begin(), code.withValueTargets.end(), offset);
 }
 
@@ -547,21 +547,21 @@ const std::vector<uint8_t>* VMVerifiedCode::EndStack(int32_t offset) const {
   return nullptr;
 }
 
-bool VM_StackAfter(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+bool Interp_VMStackAfter(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                    int32_t offset, std::vector<uint8_t>& types) {
   VMVerifiedCode scratch;
   vm_verify_detail::Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false};
   return walker.Run(start) && walker.found;
 }
 
-bool VM_StackBefore(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+bool Interp_VMStackBefore(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                     int32_t offset, std::vector<uint8_t>& types) {
   VMVerifiedCode scratch;
   vm_verify_detail::Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false, true};
   return walker.Run(start) && walker.found;
 }
 
-bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+bool Interp_VMVerify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                VMVerifiedCode& out) {
   out = VMVerifiedCode{};
   vm_verify_detail::Walker walker{code, length, limits, out, {}, {}, {}, {}, {}, -1, nullptr, false};

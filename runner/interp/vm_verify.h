@@ -43,27 +43,27 @@ struct VMVerifiedCode {
 };
 
 // The try block that the call ending at `after` opens, or null.
-const VMTrySite* VM_TrySiteAfter(const VMVerifiedCode& code, int32_t after);
+const VMTrySite* Interp_VMTrySiteAfter(const VMVerifiedCode& code, int32_t after);
 
 // Whether the `pushenv` at `offset` takes its target from a value entry.
-bool VM_WithTakesValue(const VMVerifiedCode& code, int32_t offset);
+bool Interp_VMWithTakesValue(const VMVerifiedCode& code, int32_t offset);
 
 // The deepest stack a block may use: deeper blocks are refused.
 constexpr int32_t kVMMaxStackBytes = 256 * 1024;
 
 // The entry types on the stack (bottom first) right after the instruction at `offset` of a sound
 // block runs; false when no path from `start` reaches that instruction.
-bool VM_StackAfter(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+bool Interp_VMStackAfter(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                    int32_t offset, std::vector<uint8_t>& types);
 
 // The entry types on the stack (bottom first) right before the instruction at `offset` of a sound
 // block runs; false when no path from `start` reaches that instruction.
-bool VM_StackBefore(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+bool Interp_VMStackBefore(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                     int32_t offset, std::vector<uint8_t>& types);
 
 // Verifies the block `code[0, length)` for a run starting at `start`. True when sound; otherwise
 // `out.error` says what is wrong and `out.errorOffset` where.
-bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+bool Interp_VMVerify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                VMVerifiedCode& out);
 
 }  // namespace bw

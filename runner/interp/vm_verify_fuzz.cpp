@@ -45,12 +45,12 @@ void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 const char* const kStrings[] = {"1", "abc", "true", ""};
 
 bool Text(CInstance*, int32_t, RValue* out) {
-  bw::RValue_InitStringBytes(out, "built-in", 8);
+  bw::Value_RValueInitStringBytes(out, "built-in", 8);
   return true;
 }
 
 bool Setup() {
-  bw::Runner_RegisterVariables();
+  bw::Main_RunnerRegisterVariables();
   Variable_Global_Init();
   Variable_InitNameTables(0, 0);
   bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
@@ -59,15 +59,15 @@ bool Setup() {
   Function_Add("fuzz_identity", &Identity, -1);
   // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
   InternalBuiltins_Register();
-  bw::Runtime_Hooks().interpreterPushTry = &bw::VM_PushTry;
-  bw::Runtime_Hooks().interpreterPopTry = &bw::VM_PopTry;
-  bw::Runtime_Hooks().interpreterCatchPending = &bw::VM_CatchPending;
+  bw::Value_RuntimeHooks().interpreterPushTry = &bw::Interp_VMPushTry;
+  bw::Value_RuntimeHooks().interpreterPopTry = &bw::Interp_VMPopTry;
+  bw::Value_RuntimeHooks().interpreterCatchPending = &bw::Interp_VMCatchPending;
   Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
-  bw::VM_SetGameStrings(kStrings, 4);
+  bw::Interp_VMSetGameStrings(kStrings, 4);
   // As the runner does: a buffer's end frees what the interpreter keeps for it.
-  bw::Runtime_Hooks().freeInstructionIndex = &bw::VM_ForgetBuffer;
+  bw::Value_RuntimeHooks().freeInstructionIndex = &bw::Interp_VMForgetBuffer;
   bw::g_vmErrorsSuppressed = true;
-  bw::SetErrorReportingSuppressed(true);
+  bw::Value_SetErrorReportingSuppressed(true);
   return true;
 }
 
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int tryHook = -1;
   if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
-  if (!bw::VM_Verify(data, length, 0, limits, verified)) return 0;
+  if (!bw::Interp_VMVerify(data, length, 0, limits, verified)) return 0;
   bool throws = false;  // the block calls the throw built-in, or the one that ends a finally
   for (int32_t pc = 0; pc + 4 <= length; pc += 4) {
     uint32_t w;
@@ -171,15 +171,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::g_vmDebuggerActive = (i & 1) == 1;
     const bool live = i >= 2;
     bw::g_vmErrorsSuppressed = !live;
-    bw::SetErrorReportingSuppressed(!live);
-    bw::Runtime_Hooks().raiseError = live ? &RaiseRuntimeError : nullptr;
+    bw::Value_SetErrorReportingSuppressed(!live);
+    bw::Value_RuntimeHooks().raiseError = live ? &RaiseRuntimeError : nullptr;
     outcomes[i] = RunOnce(&unit);
   }
   bw::g_vmDebuggerActive = false;
   bw::g_vmErrorsSuppressed = true;
-  bw::SetErrorReportingSuppressed(true);
-  bw::Runtime_Hooks().raiseError = nullptr;
-  bw::VM_ForgetBuffer(buffer);  // the verification and decoded form kept for the block
+  bw::Value_SetErrorReportingSuppressed(true);
+  bw::Value_RuntimeHooks().raiseError = nullptr;
+  bw::Interp_VMForgetBuffer(buffer);  // the verification and decoded form kept for the block
   if (!(outcomes[0] == outcomes[1])) __builtin_trap();
   if (runs == 4 && !(outcomes[2] == outcomes[3])) __builtin_trap();
   return 0;

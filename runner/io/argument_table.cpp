@@ -14,19 +14,19 @@ int32_t CommandLine_Count() {
 }
 
 char* CommandLine_GetCopy(int32_t n) {
-  const char* entry = bw::ArgumentTable_Get(n);
+  const char* entry = bw::Io_ArgumentTableGet(n);
   return entry != nullptr ? strdup(entry) : nullptr;
 }
 
 namespace bw {
 
-void ArgumentTable_Clear() { argument_table_detail::g_entries.clear(); }
+void Io_ArgumentTableClear() { argument_table_detail::g_entries.clear(); }
 
-void ArgumentTable_Add(const char* token) {
+void Io_ArgumentTableAdd(const char* token) {
   argument_table_detail::g_entries.emplace_back(token != nullptr ? token : "");
 }
 
-const char* ArgumentTable_Get(int32_t n) {
+const char* Io_ArgumentTableGet(int32_t n) {
   const auto& entries = argument_table_detail::g_entries;
   if (n < 0 || n >= static_cast<int32_t>(entries.size())) return nullptr;
   return entries[static_cast<size_t>(n)].c_str();

@@ -13,10 +13,10 @@ char* CommandLine_GetCopy(int32_t n);
 namespace bw {
 
 // Empties the table (a new launch's parse starts from nothing).
-void ArgumentTable_Clear();
+void Io_ArgumentTableClear();
 // Appends a copy of the token.
-void ArgumentTable_Add(const char* token);
+void Io_ArgumentTableAdd(const char* token);
 // Entry n, null outside 0..count-1; valid until the table changes.
-const char* ArgumentTable_Get(int32_t n);
+const char* Io_ArgumentTableGet(int32_t n);
 
 }  // namespace bw

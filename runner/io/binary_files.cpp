@@ -50,7 +50,7 @@ void File_CloseAllBinaryFiles() {
 
 BW_FILE_BUILTIN(file_bin_open) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   int32_t id = 1;
   while (id < bf::kMaxBinaryFiles && bf::g_open[id]) ++id;
   if (id == bf::kMaxBinaryFiles) {
@@ -59,7 +59,7 @@ BW_FILE_BUILTIN(file_bin_open) {
   }
   const char* name = Arg_GetString(args, 0);
   int32_t mode = Arg_GetInt32(args, 1);
-  std::string path = bw::ResolveExistingOrSavePath(name ? name : "");
+  std::string path = bw::Io_ResolveExistingOrSavePath(name ? name : "");
   if (mode != 0) File_CreateParentDirectory(path.c_str());
   LoadSaveFile* handle = path.empty() ? nullptr : LoadSave_fopen(path.c_str(), bf::ModeText(mode));
   if (mode != 0 && !handle) {
@@ -74,7 +74,7 @@ BW_FILE_BUILTIN(file_bin_open) {
   bf::g_files[id].mode = mode;
   bf::g_files[id].handle = handle;
   bf::g_open[id] = true;
-  bw::AssignReal(&result, id);
+  bw::Value_AssignReal(&result, id);
 }
 
 BW_FILE_BUILTIN(file_bin_rewrite) {
@@ -89,19 +89,19 @@ BW_FILE_BUILTIN(file_bin_rewrite) {
 
 BW_FILE_BUILTIN(file_bin_close) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, 0);
+  bw::Value_AssignReal(&result, 0);
   int32_t id = Arg_GetInt32(args, 0);
   bf::BinaryFile* f = bf::OpenEntry(id, "Trying to close unopened file.");
   if (!f) return;
   bool stored = LoadSave_fclose(f->handle);
   bf::Clear(id);
-  bw::AssignReal(&result, stored ? 1 : 0);
+  bw::Value_AssignReal(&result, stored ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_bin_position) {
   (void)self, (void)other, (void)argc;
   bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
-  if (f) bw::AssignReal(&result, static_cast<double>(LoadSave_ftell(f->handle)));
+  if (f) bw::Value_AssignReal(&result, static_cast<double>(LoadSave_ftell(f->handle)));
 }
 
 BW_FILE_BUILTIN(file_bin_size) {
@@ -111,7 +111,7 @@ BW_FILE_BUILTIN(file_bin_size) {
   int64_t saved = LoadSave_ftell(f->handle);
   int64_t size = LoadSave_fseek(f->handle, 0, 2);
   LoadSave_fseek(f->handle, saved, 0);
-  bw::AssignReal(&result, static_cast<double>(size));
+  bw::Value_AssignReal(&result, static_cast<double>(size));
 }
 
 BW_FILE_BUILTIN(file_bin_seek) {
@@ -126,11 +126,11 @@ BW_FILE_BUILTIN(file_bin_read_byte) {
   if (!f) return;
   uint8_t byte = 0;
   if (!f->handle || (f->mode != 0 && f->mode != 2) || LoadSave_fread(&byte, 1, 1, f->handle) != 1) {
-    bw::AssignReal(&result, 0);
+    bw::Value_AssignReal(&result, 0);
     Runtime_ReportErrorText("Error reading byte.");
     return;
   }
-  bw::AssignReal(&result, byte);
+  bw::Value_AssignReal(&result, byte);
 }
 
 BW_FILE_BUILTIN(file_bin_write_byte) {
@@ -142,7 +142,7 @@ BW_FILE_BUILTIN(file_bin_write_byte) {
 }
 
 namespace bw {
-void BinaryFiles_Reset() {
+void Io_BinaryFilesReset() {
   for (int id = 0; id < binary_files_detail::kMaxBinaryFiles; ++id) binary_files_detail::Clear(id);
 }
 }  // namespace bw

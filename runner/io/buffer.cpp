@@ -46,7 +46,7 @@ void SetText(RValue& out, const char* text, int32_t length, bool terminated) {
     return;
   }
   RValue_Release(&out);
-  bw::RValue_InitStringBytes(&out, text, static_cast<uint32_t>(length));
+  Value_RValueInitStringBytes(&out, text, static_cast<uint32_t>(length));
 }
 
 static void StoreLE(uint8_t* dst, uint64_t v, int width) {
@@ -658,7 +658,7 @@ void Buffer_Fast::Poke(int32_t position, int32_t type, const RValue& value) {
 
 namespace bw {
 
-void Buffer_WriteNumber(IBuffer* buffer, int32_t type, double value) {
+void Io_BufferWriteNumber(IBuffer* buffer, int32_t type, double value) {
   RValue v;
   v.real = value;
   v.flags = 0;
@@ -666,7 +666,7 @@ void Buffer_WriteNumber(IBuffer* buffer, int32_t type, double value) {
   buffer->Write(type, v);
 }
 
-bool Buffer_ReadNumber(IBuffer* buffer, int32_t type, double* out) {
+bool Io_BufferReadNumber(IBuffer* buffer, int32_t type, double* out) {
   RValue& v = buffer->m_Scratch;
   if (buffer->Read(type, v) != 0) return false;
   switch (v.Kind()) {

@@ -156,7 +156,7 @@ int32_t Surface_FormatBytesPerPixel(int32_t format);
 
 namespace bw {
 // A number through the buffer's typed write (a real of the given data type).
-void Buffer_WriteNumber(IBuffer* buffer, int32_t type, double value);
+void Io_BufferWriteNumber(IBuffer* buffer, int32_t type, double value);
 // A typed read as a number; false when the stream ended or the value read is no number.
-bool Buffer_ReadNumber(IBuffer* buffer, int32_t type, double* out);
+bool Io_BufferReadNumber(IBuffer* buffer, int32_t type, double* out);
 }  // namespace bw

@@ -37,7 +37,7 @@ void Bool(RValue& r, bool b) {
 // The handle reader checks only that the index lies in the table: an empty entry (a deleted
 // buffer) is each built-in's own case, with its own message or none at all.
 int32_t BufferIndexArg(RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandleBuffer, Buffer_TableCapacity(), nullptr, false,
+  return Arg_GetHandleInRange(args, i, bw::kHandleBuffer, Io_BufferTableCapacity(), nullptr, false,
                               false);
 }
 
@@ -63,7 +63,7 @@ bool QuietIndexKind(const RValue& v) {
 
 IBuffer* QuietBufferArg(RValue* args) {
   if (!QuietIndexKind(args[0])) return nullptr;
-  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleBuffer, Buffer_TableCapacity(),
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
                                              nullptr, true, true);
   return Buffer_Get(index);
 }
@@ -79,7 +79,7 @@ void RangeToValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace
 
-void Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t size = Arg_GetInt32(args, 0);
   const int32_t kind = Arg_GetInt32(args, 1);
   const int32_t alignment = Arg_GetInt32(args, 2);
@@ -93,15 +93,15 @@ void Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* 
     return;
   }
   const int32_t index = Buffer_Create(size, kind, alignment);
-  if (index >= 0) Buffer_MakeReference(result, index);
+  if (index >= 0) Io_BufferMakeReference(result, index);
 }
 
-void Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t users = Buffer_DeleteUnlessInUse(BufferIndexArg(args, 0));
+void Io_Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t users = Io_BufferDeleteUnlessInUse(BufferIndexArg(args, 0));
   if (users > 0) Runtime_ReportError("Cannot delete buffer, it's in use by %d others", users);
 }
 
-void Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
   IBuffer* b = BufferArg(args, 0, &index);
   Real(result, -1);
@@ -113,7 +113,7 @@ void Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* a
   Real(result, b->Write(type, args[2]));
 }
 
-void Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   Real(result, 0);
   if (b == nullptr) return;
@@ -124,39 +124,39 @@ void Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue* ar
   }
 }
 
-void Builtin_buffer_poke(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_poke(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Poke(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), args[3]);
 }
 
-void Builtin_buffer_peek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_peek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
 }
 
-void Builtin_buffer_seek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_seek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   Real(result, -1);
   if (b == nullptr) return;
   Real(result, b->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
 }
 
-void Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, 0);
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->SaveRegion(Arg_GetString(args, 1), 0, -1);
 }
 
-void Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->SaveRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
-void Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard();
@@ -166,24 +166,24 @@ void Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* ar
     return;
   }
   b->m_Position = 0;
-  const int32_t index = Buffer_AddToTable(b);
-  if (index >= 0) Buffer_MakeReference(result, index);
+  const int32_t index = Io_BufferAddToTable(b);
+  if (index >= 0) Io_BufferMakeReference(result, index);
 }
 
-void Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->LoadRegion(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
 }
 
-void Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->LoadRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
                 Arg_GetInt32(args, 4));
 }
 
-void Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, 0);
   int32_t srcIndex, dstIndex;
   IBuffer* src = BufferArg(args, 0, &srcIndex, false);
@@ -203,7 +203,7 @@ void Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* ar
   src->CopyTo(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), dst, Arg_GetInt32(args, 4));
 }
 
-void Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, 0);
   const int32_t srcIndex = Arg_GetInt32(args, 0);
   int64_t srcOffset = Arg_GetInt32(args, 1);
@@ -264,59 +264,59 @@ void Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RVa
   }
 }
 
-void Builtin_buffer_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Bool(result, QuietBufferArg(args) != nullptr);
 }
 
-void Builtin_buffer_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = QuietBufferArg(args);
   Real(result, b ? b->m_Kind : -1);
 }
 
-void Builtin_buffer_get_alignment(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_get_alignment(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = QuietBufferArg(args);
   Real(result, b ? b->m_Alignment : -1);
 }
 
-void Builtin_buffer_fill(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_fill(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Fill(Arg_GetInt32(args, 1), Arg_GetInt32(args, 4), Arg_GetInt32(args, 2), args[3], -1, true);
 }
 
-void Builtin_buffer_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   Real(result, b ? b->m_Size : -1);
 }
 
-void Builtin_buffer_tell(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_tell(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   Real(result, b ? b->m_Position : -1);
 }
 
-void Builtin_buffer_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Resize(Arg_GetInt32(args, 1));
 }
 
-void Builtin_buffer_md5(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+void Io_Builtin_buffer_md5(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
   RangeToValue<&IBuffer::MD5>(r, a, b, n, args);
 }
 
-void Builtin_buffer_sha1(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+void Io_Builtin_buffer_sha1(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
   RangeToValue<&IBuffer::SHA1>(r, a, b, n, args);
 }
 
-void Builtin_buffer_crc32(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+void Io_Builtin_buffer_crc32(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
   RangeToValue<&IBuffer::CRC32>(r, a, b, n, args);
 }
 
-void Builtin_buffer_base64_encode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+void Io_Builtin_buffer_base64_encode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
   RangeToValue<&IBuffer::Base64Encode>(r, a, b, n, args);
 }
 
-void Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = Arg_GetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard(0, buffer_grow, 1);
@@ -324,25 +324,25 @@ void Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, R
     delete b;
     return;
   }
-  const int32_t index = Buffer_AddToTable(b);
-  if (index >= 0) Buffer_MakeReference(result, index);
+  const int32_t index = Io_BufferAddToTable(b);
+  if (index >= 0) Io_BufferMakeReference(result, index);
 }
 
-void Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   b->Base64DecodeInto(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
-IBuffer* Buffer_BuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {
+IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {
   return BufferArg(args, i, indexOut, report);
 }
 
-void Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, Buffer_DataTypeSize(Arg_GetInt32(args, 0)));
 }
 
-void Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   RValue_Release(&result);
   result.ptr = b ? b->m_pData : nullptr;
@@ -350,7 +350,7 @@ void Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RVa
   result.kind = KIND_PTR;
 }
 
-void Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 1);
@@ -372,12 +372,12 @@ void WrapNewBlock(RValue& result, IBuffer* source, uint8_t* block, int32_t size)
   const bool fast = source->m_Kind == buffer_fast;
   const int32_t index = Buffer_CreateFromMemory(block, size, true, source->m_Kind, source->m_Alignment);
   if (fast) std::free(block);  // the fast buffer copied the bytes
-  if (index >= 0) Buffer_MakeReference(result, index);
+  if (index >= 0) Io_BufferMakeReference(result, index);
 }
 
 }  // namespace
 
-void Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
@@ -389,7 +389,7 @@ void Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RValue
   WrapNewBlock(result, b, block, size);
 }
 
-void Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void Io_Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
@@ -401,7 +401,7 @@ void Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, RVal
   WrapNewBlock(result, b, block, size);
 }
 
-void Buffer_DecompressSoundPart(RValue& result, const RValue& buffer) {
+void Io_BufferDecompressSoundPart(RValue& result, const RValue& buffer) {
   Real(result, -1);
   IBuffer* b = BufferArg(const_cast<RValue*>(&buffer), 0, nullptr, false);
   if (b == nullptr) return;

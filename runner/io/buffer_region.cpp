@@ -122,7 +122,7 @@ void IBuffer::MD5(RValue& out, int32_t offset, int32_t count) {
   });
   Md5_Final(&ctx);
   char hex[33];
-  bw::Md5_ToHex(ctx, hex);
+  bw::Io_Md5ToHex(ctx, hex);
   RValue_AssignString(&out, hex);
 }
 
@@ -134,7 +134,7 @@ void IBuffer::SHA1(RValue& out, int32_t offset, int32_t count) {
   });
   Sha1_Result(&ctx);
   char hex[41];
-  bw::Sha1_ToHex(ctx, hex);
+  bw::Io_Sha1ToHex(ctx, hex);
   RValue_AssignString(&out, hex);
 }
 

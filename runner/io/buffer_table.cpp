@@ -84,7 +84,7 @@ int32_t Buffer_CreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, in
     buffer = new Buffer_Standard(bytes, size, kind, alignment, ownsBytes);
   }
   buffer->m_UsedSize = buffer->m_Size;
-  return bw::Buffer_AddToTable(buffer);
+  return bw::Io_BufferAddToTable(buffer);
 }
 
 IBuffer* Buffer_Get(int32_t index) {
@@ -143,7 +143,7 @@ void Buffer_DeleteAll() {
 
 namespace bw {
 
-int32_t Buffer_AddToTable(IBuffer* buffer) {
+int32_t Io_BufferAddToTable(IBuffer* buffer) {
   const int32_t index = Buffer_AllocIndex();
   if (index < 0) {
     delete buffer;
@@ -153,7 +153,7 @@ int32_t Buffer_AddToTable(IBuffer* buffer) {
   return index;
 }
 
-int32_t Buffer_DeleteUnlessInUse(int32_t index) {
+int32_t Io_BufferDeleteUnlessInUse(int32_t index) {
   MutexHold hold(btd::AllocLock());
   if (index < 0 || index >= btd::g_capacity || !btd::Live(btd::g_entries[index])) return 0;
   const int32_t users = btd::g_entries[index]->m_UserCount;
@@ -163,13 +163,13 @@ int32_t Buffer_DeleteUnlessInUse(int32_t index) {
   return 0;
 }
 
-void Buffer_MakeReference(RValue& out, int32_t index) {
+void Io_BufferMakeReference(RValue& out, int32_t index) {
   out.i64 = static_cast<int64_t>((static_cast<uint64_t>(bw::kHandleBuffer) << 32) |
                                  static_cast<uint32_t>(index));
   out.flags = 0;
   out.kind = KIND_REF;
 }
 
-int32_t Buffer_TableCapacity() { return btd::g_capacity; }
+int32_t Io_BufferTableCapacity() { return btd::g_capacity; }
 
 }  // namespace bw

@@ -36,13 +36,13 @@ void Buffer_DeleteAll();
 
 namespace bw {
 // Places an existing buffer at a new index (buffer_load, base64 decode, the vertex creators).
-int32_t Buffer_AddToTable(IBuffer* buffer);
+int32_t Io_BufferAddToTable(IBuffer* buffer);
 // Under "Buffer_Alloc": destroys the buffer unless queued loads still use it; returns that
 // user count (0 when destroyed or when the entry was empty).
-int32_t Buffer_DeleteUnlessInUse(int32_t index);
+int32_t Io_BufferDeleteUnlessInUse(int32_t index);
 // A reference value for a buffer index.
-void Buffer_MakeReference(RValue& out, int32_t index);
+void Io_BufferMakeReference(RValue& out, int32_t index);
 // The table's capacity, for the handle readers' range test (whether an entry holds a buffer is
 // each built-in's own check, through Buffer_Get).
-int32_t Buffer_TableCapacity();
+int32_t Io_BufferTableCapacity();
 }  // namespace bw

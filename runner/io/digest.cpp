@@ -190,11 +190,11 @@ int Sha1_Result(Sha1Context* ctx) {
 
 namespace bw {
 
-void Md5_ToHex(const Md5Context& ctx, char out[33]) {
+void Io_Md5ToHex(const Md5Context& ctx, char out[33]) {
   for (int i = 0; i < 16; ++i) std::snprintf(out + i * 2, 3, "%02x", ctx.digest[i]);
 }
 
-void Sha1_ToHex(const Sha1Context& ctx, char out[41]) {
+void Io_Sha1ToHex(const Sha1Context& ctx, char out[41]) {
   for (int i = 0; i < 5; ++i) std::snprintf(out + i * 8, 9, "%08x", ctx.hash[i]);
 }
 

@@ -33,6 +33,6 @@ int Sha1_Result(Sha1Context* ctx);
 
 namespace bw {
 // Lower-case hex forms: 32 digits for MD5, 40 for SHA-1 (plus a NUL).
-void Md5_ToHex(const Md5Context& ctx, char out[33]);
-void Sha1_ToHex(const Sha1Context& ctx, char out[41]);
+void Io_Md5ToHex(const Md5Context& ctx, char out[33]);
+void Io_Sha1ToHex(const Sha1Context& ctx, char out[41]);
 }  // namespace bw

@@ -13,7 +13,7 @@
 
 namespace bw {
 
-std::string Digest_SixteenBitForm(const char* text) {
+std::string Io_DigestSixteenBitForm(const char* text) {
   std::string out;
   const auto* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
   auto unit = [&](uint32_t u) {
@@ -45,7 +45,8 @@ std::string Digest_SixteenBitForm(const char* text) {
 
 }  // namespace bw
 
-namespace bw::digest_builtins_detail {
+namespace bw {
+namespace {
 
 std::string Md5Hex(const void* bytes, size_t length) {
   Md5Context ctx;
@@ -53,7 +54,7 @@ std::string Md5Hex(const void* bytes, size_t length) {
   Md5_Update(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
   Md5_Final(&ctx);
   char hex[33];
-  Md5_ToHex(ctx, hex);
+  Io_Md5ToHex(ctx, hex);
   return hex;
 }
 
@@ -63,7 +64,7 @@ std::string Sha1Hex(const void* bytes, size_t length) {
   Sha1_Input(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
   Sha1_Result(&ctx);
   char hex[41];
-  Sha1_ToHex(ctx, hex);
+  Io_Sha1ToHex(ctx, hex);
   return hex;
 }
 
@@ -87,7 +88,7 @@ void Utf8(RValue& r, RValue* args, Hasher h) {
   RValue_AssignString(&r, h(t, std::strlen(t)).c_str());
 }
 void Unicode(RValue& r, RValue* args, Hasher h) {
-  const std::string form = Digest_SixteenBitForm(Arg_GetString(args, 0));
+  const std::string form = Io_DigestSixteenBitForm(Arg_GetString(args, 0));
   RValue_AssignString(&r, h(form.data(), form.size()).c_str());
 }
 void File(RValue& r, RValue* args, Hasher h) {
@@ -119,10 +120,10 @@ void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignString(&r, reinterpret_cast<const char*>(out.data()));
 }
 
-}  // namespace bw::digest_builtins_detail
+}  // namespace
+}  // namespace bw
 
-void bw::DigestBuiltins_Register() {
-  using namespace bw::digest_builtins_detail;
+void bw::Io_DigestBuiltinsRegister() {
   Function_Add("md5_string_unicode", F_Md5Unicode, 1);
   Function_Add("md5_string_utf8", F_Md5Utf8, 1);
   Function_Add("md5_file", F_Md5File, 1);

@@ -5,9 +5,9 @@
 #include <string>
 
 namespace bw {
-void DigestBuiltins_Register();
+void Io_DigestBuiltinsRegister();
 
 // A text's 16-bit form as hashed by the "unicode" digests: one little-endian unit per code point
 // below 0x10000, else its low 16 bits then the rest (not a surrogate pair).
-std::string Digest_SixteenBitForm(const char* text);
+std::string Io_DigestSixteenBitForm(const char* text);
 }  // namespace bw

@@ -13,7 +13,7 @@ class DigestBuiltins : public testing_io::GameFolders {
   void SetUp() override {
     GameFolders::SetUp();
     Function_Clear();
-    DigestBuiltins_Register();
+    Io_DigestBuiltinsRegister();
   }
   void TearDown() override {
     Function_Clear();
@@ -48,8 +48,8 @@ TEST_F(DigestBuiltins, PublishedVectorsAndTheSixteenBitForm) {
       {"base64_decode", "YW*Jj", "a"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.name, c.arg), c.expected) << c.name << " " << c.arg;
-  EXPECT_EQ(Digest_SixteenBitForm("abc"), std::string("a\0b\0c\0", 6));
-  EXPECT_EQ(Digest_SixteenBitForm("\xF0\x9F\x98\x80"), std::string("\x00\xF6\x01\x00", 4));  // U+1F600
+  EXPECT_EQ(Io_DigestSixteenBitForm("abc"), std::string("a\0b\0c\0", 6));
+  EXPECT_EQ(Io_DigestSixteenBitForm("\xF0\x9F\x98\x80"), std::string("\x00\xF6\x01\x00", 4));  // U+1F600
   EXPECT_EQ(Text("md5_string_unicode", "abc"), "ce1473cf80c6b3fda8e3dfc006adc315");  // md5 of 61 00 62 00 63 00
 }
 

@@ -16,7 +16,7 @@ std::string Md5Hex(const std::string& text) {
   Md5_Update(&ctx, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
   Md5_Final(&ctx);
   char hex[33];
-  Md5_ToHex(ctx, hex);
+  Io_Md5ToHex(ctx, hex);
   return hex;
 }
 
@@ -30,7 +30,7 @@ std::string Sha1Hex(const std::string& text, int pieces = 1) {
   }
   EXPECT_EQ(Sha1_Result(&ctx), 1);
   char hex[41];
-  Sha1_ToHex(ctx, hex);
+  Io_Sha1ToHex(ctx, hex);
   return hex;
 }
 

@@ -80,16 +80,16 @@ void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { RValu
 }  // namespace
 }  // namespace bw
 
-void bw::DirectKeyboardBuiltins_RegisterKeys() {
+void bw::Io_DirectKeyboardBuiltinsRegisterKeys() {
   Function_Add("keyboard_get_numlock", bw::GetNumLock, 0);
   Function_Add("keyboard_set_numlock", bw::SetNumLock, 1);
   Function_Add("keyboard_key_press", bw::KeyPress, 1);
   Function_Add("keyboard_key_release", bw::KeyRelease, 1);
 }
 
-void bw::DirectKeyboardBuiltins_RegisterCheck() { Function_Add("keyboard_check_direct", bw::CheckDirect, 1); }
+void bw::Io_DirectKeyboardBuiltinsRegisterCheck() { Function_Add("keyboard_check_direct", bw::CheckDirect, 1); }
 
-void bw::DirectKeyboardBuiltins_RegisterVirtual() {
+void bw::Io_DirectKeyboardBuiltinsRegisterVirtual() {
   Function_Add("keyboard_virtual_show", bw::VirtualShow, 4);
   Function_Add("keyboard_virtual_hide", bw::VirtualHide, 0);
   Function_Add("keyboard_virtual_status", bw::VirtualStatus, 0);
@@ -105,5 +105,5 @@ void Keyboard_ReleaseSyntheticKeys() {
 }
 
 namespace bw {
-bool DirectKeyboard_IsMarked(int32_t key) { return key >= 0 && key <= 255 && g_pressed[key] != 0; }
+bool Io_DirectKeyboardIsMarked(int32_t key) { return key >= 0 && key <= 255 && g_pressed[key] != 0; }
 }  // namespace bw

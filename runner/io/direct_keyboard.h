@@ -7,9 +7,9 @@
 
 namespace bw {
 // Entries 22-25, 32 and 38-41 of the interaction group.
-void DirectKeyboardBuiltins_RegisterKeys();
-void DirectKeyboardBuiltins_RegisterCheck();
-void DirectKeyboardBuiltins_RegisterVirtual();
+void Io_DirectKeyboardBuiltinsRegisterKeys();
+void Io_DirectKeyboardBuiltinsRegisterCheck();
+void Io_DirectKeyboardBuiltinsRegisterVirtual();
 }  // namespace bw
 
 // Releases every key a script pressed and has not released.
@@ -17,5 +17,5 @@ void Keyboard_ReleaseSyntheticKeys();
 
 namespace bw {
 // Test support: whether a script's press of the key is still outstanding.
-bool DirectKeyboard_IsMarked(int32_t key);
+bool Io_DirectKeyboardIsMarked(int32_t key);
 }  // namespace bw

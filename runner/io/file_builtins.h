@@ -78,6 +78,6 @@ BW_FILE_BUILTIN(ini_section_delete);
 namespace bw {
 
 // Clears the binary and text file tables (at registration).
-void FileTables_Reset();
+void Io_FileTablesReset();
 
 }  // namespace bw

@@ -23,7 +23,7 @@ class FileBuiltins : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    FileTables_Reset();
+    Io_FileTablesReset();
   }
   void TearDown() override {
     File_CloseAllBinaryFiles();
@@ -266,8 +266,8 @@ TEST_F(FilenameResolved, BareNamesTakeTheirAreasFolder) {
 }
 
 TEST(ProcessBuiltins, ParametersAndEnvironment) {
-  bw::ArgumentTable_Clear();
-  for (const char* token : {"brasswick", "-game", "x.win"}) bw::ArgumentTable_Add(token);
+  Io_ArgumentTableClear();
+  for (const char* token : {"brasswick", "-game", "x.win"}) Io_ArgumentTableAdd(token);
   EXPECT_EQ(Call(parameter_count, {}).real(), 3);
   EXPECT_EQ(Call(parameter_string, {Num(1)}).text(), "-game");
   EXPECT_EQ(Call(parameter_string, {Num(-1)}).text(), "");

@@ -21,7 +21,7 @@ bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r');
 // makes the open fail, as an open for appending and reading fails where either right is missing.
 // A file not there yet is made; a name the sandbox refuses stores nothing anyway.
 bool MayAppendTo(const char* name, bool* exists) {
-  const std::string path = bw::ResolveSavePath(name);
+  const std::string path = Io_ResolveSavePath(name);
   const int attributes = path.empty() ? -1 : bw::host::FileAttributes(path);
   *exists = attributes >= 0;
   constexpr int kNotWritable = 1;
@@ -30,7 +30,7 @@ bool MayAppendTo(const char* name, bool* exists) {
 
 }  // namespace
 
-int32_t ParseNumberPrefix(const char* text, int32_t length, double* value) {
+int32_t Io_ParseNumberPrefix(const char* text, int32_t length, double* value) {
   *value = 0;
   int32_t i = 0;
   while (i < length && IsSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
@@ -88,7 +88,7 @@ LoadSaveFile* LoadSave_fopen(const char* name, const char* mode) {
   return handle;
 }
 
-LoadSaveFile* bw::LoadSave_fopenMemory(const void* data, int32_t size) {
+LoadSaveFile* bw::Io_LoadSave_fopenMemory(const void* data, int32_t size) {
   auto* handle = new LoadSaveFile;
   if (data && size > 0) {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -165,7 +165,7 @@ int32_t LoadSave_ReadReal(LoadSaveFile* handle, double* value) {
   int32_t used = 0;
   if (handle && handle->position >= 0 &&
       handle->position < static_cast<int64_t>(handle->bytes.size())) {
-    used = bw::ParseNumberPrefix(reinterpret_cast<const char*>(handle->bytes.data()) +
+    used = bw::Io_ParseNumberPrefix(reinterpret_cast<const char*>(handle->bytes.data()) +
                                      handle->position,
                                  static_cast<int32_t>(handle->bytes.size() - handle->position),
                                  &v);

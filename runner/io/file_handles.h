@@ -25,7 +25,7 @@ struct LoadSaveFile {
 LoadSaveFile* LoadSave_fopen(const char* name, const char* mode);
 namespace bw {
 // Makes a read-only handle over a copy of the bytes (file_text_open_from_string).
-LoadSaveFile* LoadSave_fopenMemory(const void* data, int32_t size);
+LoadSaveFile* Io_LoadSave_fopenMemory(const void* data, int32_t size);
 }  // namespace bw
 bool LoadSave_fclose(LoadSaveFile* handle);
 int32_t LoadSave_fread(void* destination, int32_t elementSize, int32_t count, LoadSaveFile* h);
@@ -42,5 +42,5 @@ namespace bw {
 // The longest number at the start of text[0, length) after white space (sign, digits, point,
 // exponent; 0x hexadecimal; INF, INFINITY, NAN in any case). Never reads past length. Returns
 // the bytes consumed (0 when nothing converts, *value then 0).
-int32_t ParseNumberPrefix(const char* text, int32_t length, double* value);
+int32_t Io_ParseNumberPrefix(const char* text, int32_t length, double* value);
 }  // namespace bw

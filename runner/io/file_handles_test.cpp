@@ -124,7 +124,7 @@ TEST_F(FileHandles, TextModeSkipsTheByteOrderMark) {
 }
 
 TEST(FileHandleOps, SeekTellGetcAndPuts) {
-  LoadSaveFile* h = LoadSave_fopenMemory("0123456789", 10);
+  LoadSaveFile* h = Io_LoadSave_fopenMemory("0123456789", 10);
   EXPECT_EQ(LoadSave_fseek(h, 2, 2), 8);
   EXPECT_EQ(LoadSave_fseek(h, -5, 2), 10);
   EXPECT_EQ(LoadSave_fseek(h, 20, 2), 0);
@@ -138,7 +138,7 @@ TEST(FileHandleOps, SeekTellGetcAndPuts) {
   EXPECT_TRUE(LoadSave_IsLineEnd(h));
   LoadSave_fclose(h);
 
-  h = LoadSave_fopenMemory(nullptr, 0);
+  h = Io_LoadSave_fopenMemory(nullptr, 0);
   EXPECT_EQ(LoadSave_fputs(h, "x\ny\r\nz"), 7);
   EXPECT_EQ(LoadSave_fputs(h, "\n"), 2);
   EXPECT_EQ(LoadSave_fputs(h, ""), 0);
@@ -156,7 +156,7 @@ TEST(FileHandleOps, ReadRealTakesTheLongestNumberPrefix) {
       {"\t\n+.5", 0.5, 5},      {"1e", 1, 1},    {"", 0, 0},
   };
   for (const Case& c : cases) {
-    LoadSaveFile* h = LoadSave_fopenMemory(c.text, static_cast<int32_t>(std::strlen(c.text)));
+    LoadSaveFile* h = Io_LoadSave_fopenMemory(c.text, static_cast<int32_t>(std::strlen(c.text)));
     double v = -1;
     EXPECT_EQ(LoadSave_ReadReal(h, &v), c.used) << c.text;
     EXPECT_EQ(v, c.value) << c.text;
@@ -164,12 +164,12 @@ TEST(FileHandleOps, ReadRealTakesTheLongestNumberPrefix) {
     LoadSave_fclose(h);
   }
   // Unterminated data: the conversion stops at the end of the bytes.
-  LoadSaveFile* h = LoadSave_fopenMemory("12345", 2);
+  LoadSaveFile* h = Io_LoadSave_fopenMemory("12345", 2);
   double v = 0;
   LoadSave_ReadReal(h, &v);
   EXPECT_EQ(v, 12);
   LoadSave_fclose(h);
-  h = LoadSave_fopenMemory("nAn", 3);
+  h = Io_LoadSave_fopenMemory("nAn", 3);
   LoadSave_ReadReal(h, &v);
   EXPECT_TRUE(std::isnan(v));
   LoadSave_fclose(h);

@@ -126,7 +126,7 @@ int CopyOut(char* destination, int capacity, const std::string& text) {
 
 }  // namespace
 
-void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePath, bool roaming) {
+void Io_FileSandboxSetGame(std::string_view gameName, std::string_view dataFilePath, bool roaming) {
   Folders& f = TheFolders();
   std::string named(dataFilePath);
   for (char& c : named)
@@ -140,18 +140,18 @@ void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePat
   if (!gameName.empty()) {
     std::string base = PerUserFolder(roaming);
     if (!base.empty()) {
-      f.save = AbsolutePathForm(base + "/" + SaveFolderName(gameName) + "/", cwd);
+      f.save = AbsolutePathForm(base + "/" + Io_SaveFolderName(gameName) + "/", cwd);
       if (f.save.back() != '/') f.save += '/';
       Console_DebugPrintf("SavePrePend = %s\n", f.save.c_str());
     }
   }
 }
 
-void FileSandbox_SetEnabled(bool on) { TheFolders().sandboxOn = on; }
-bool FileSandbox_Enabled() { return TheFolders().sandboxOn; }
-const std::string& FileSandbox_BundleFolder() { return TheFolders().bundle; }
-const std::string& FileSandbox_LaunchFolder() { return TheFolders().launch; }
-const std::string& FileSandbox_SaveFolder() { return TheFolders().save; }
+void Io_FileSandboxSetEnabled(bool on) { TheFolders().sandboxOn = on; }
+bool Io_FileSandboxEnabled() { return TheFolders().sandboxOn; }
+const std::string& Io_FileSandboxBundleFolder() { return TheFolders().bundle; }
+const std::string& Io_FileSandboxLaunchFolder() { return TheFolders().launch; }
+const std::string& Io_FileSandboxSaveFolder() { return TheFolders().save; }
 
 std::string AbsolutePathForm(std::string_view name, std::string_view base) {
   std::string text;
@@ -184,7 +184,7 @@ std::string AbsolutePathForm(std::string_view name, std::string_view base) {
   return out;
 }
 
-std::string ResolveBundlePath(std::string_view name) {
+std::string Io_ResolveBundlePath(std::string_view name) {
   const Folders& f = TheFolders();
   std::string cwd = host::CurrentDirectory();
   std::string abs = AbsolutePathForm(name, cwd);
@@ -203,7 +203,7 @@ std::string ResolveBundlePath(std::string_view name) {
   return result;
 }
 
-std::string ResolveSavePath(std::string_view name) {
+std::string Io_ResolveSavePath(std::string_view name) {
   const Folders& f = TheFolders();
   if (name.empty()) return {};
   std::string abs = AbsolutePathForm(name, f.save.empty() ? std::string("/") : f.save);
@@ -239,17 +239,17 @@ std::string ResolveSavePath(std::string_view name) {
 
 namespace {
 std::string ResolveExisting(std::string_view name, bool fallBackToSave) {
-  std::string save = ResolveSavePath(name);
+  std::string save = Io_ResolveSavePath(name);
   if (!save.empty() && host::IsReadableFile(save)) return save;
-  std::string bundle = ResolveBundlePath(name);
+  std::string bundle = Io_ResolveBundlePath(name);
   if (!bundle.empty() && host::IsReadableFile(bundle)) return bundle;
   return fallBackToSave ? save : std::string();
 }
 }  // namespace
 
-std::string ResolveExistingPath(std::string_view name) { return ResolveExisting(name, false); }
+std::string Io_ResolveExistingPath(std::string_view name) { return ResolveExisting(name, false); }
 
-std::string ResolveExistingOrSavePath(std::string_view name) {
+std::string Io_ResolveExistingOrSavePath(std::string_view name) {
   return ResolveExisting(name, true);
 }
 
@@ -288,7 +288,7 @@ int LoadSave_ResolveBundlePath(char* destination, int capacity, const char* name
     bw::CopyOut(destination, capacity, {});
     return -1;
   }
-  return bw::CopyOut(destination, capacity, bw::ResolveBundlePath(name));
+  return bw::CopyOut(destination, capacity, bw::Io_ResolveBundlePath(name));
 }
 
 int LoadSave_ResolveSavePath(char* destination, int capacity, const char* name) {
@@ -296,7 +296,7 @@ int LoadSave_ResolveSavePath(char* destination, int capacity, const char* name) 
     bw::CopyOut(destination, capacity, {});
     return -1;
   }
-  return bw::CopyOut(destination, capacity, bw::ResolveSavePath(name));
+  return bw::CopyOut(destination, capacity, bw::Io_ResolveSavePath(name));
 }
 
 std::FILE* File_OpenUTF8(const char* path, const char* mode) {
@@ -329,29 +329,29 @@ void File_CreateParentDirectory(const char* path) {
 }
 
 bool LoadSave_BundleFileExists(const char* name) {
-  return name && File_ExistsUTF8(bw::ResolveBundlePath(name).c_str());
+  return name && File_ExistsUTF8(bw::Io_ResolveBundlePath(name).c_str());
 }
 
 bool LoadSave_SaveFileExists(const char* name) {
   if (!name || !*name) return false;
-  return File_ExistsUTF8(bw::ResolveSavePath(name).c_str());
+  return File_ExistsUTF8(bw::Io_ResolveSavePath(name).c_str());
 }
 
 uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (!name) return nullptr;
-  std::string path = bw::ResolveBundlePath(name);
+  std::string path = bw::Io_ResolveBundlePath(name);
   return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
 }
 
 uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (!name || !*name) return nullptr;
-  std::string path = bw::ResolveSavePath(name);
+  std::string path = bw::Io_ResolveSavePath(name);
   return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
 }
 
-uint8_t* bw::LoadSave_ReadFile(const char* name, int32_t* size) {
+uint8_t* bw::Io_LoadSaveReadFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
   if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);
@@ -360,7 +360,7 @@ uint8_t* bw::LoadSave_ReadFile(const char* name, int32_t* size) {
 
 bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size) {
   if (!name || size < 0 || (size > 0 && !data)) return false;
-  std::string path = bw::ResolveSavePath(name);
+  std::string path = bw::Io_ResolveSavePath(name);
   if (path.empty()) return false;
   File_CreateParentDirectory(path.c_str());
   return bw::host::WriteFileAtomic(path, data, static_cast<size_t>(size));
@@ -368,7 +368,7 @@ bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size) {
 
 bool LoadSave_DeleteSaveFile(const char* name) {
   if (!name || !*name) return false;
-  std::string path = bw::ResolveSavePath(name);
+  std::string path = bw::Io_ResolveSavePath(name);
   return !path.empty() && bw::host::RemoveFile(path);
 }
 
@@ -393,7 +393,7 @@ void RunBundleRead(void* p) {
 bool LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
   if (!name || !callback || !g_pJobManager) return false;
   // Resolved here, on the caller's thread; a worker reads and calls back.
-  auto* job = new bw::BundleReadJob{bw::ResolveBundlePath(name), callback, context};
+  auto* job = new bw::BundleReadJob{bw::Io_ResolveBundlePath(name), callback, context};
   if (g_pJobManager->SubmitJob(bw::RunBundleRead, 0, job, -1, nullptr, 0, false) < 0) {
     delete job;
     return false;

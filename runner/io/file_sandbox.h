@@ -11,7 +11,7 @@
 // area is refused as well.
 //
 // All folder texts end in '/'. The folders are set once at start-up (and on a game change) by
-// the runner frame through FileSandbox_SetGame; the allowed-path lists only grow, and a new
+// the runner frame through Io_FileSandboxSetGame; the allowed-path lists only grow, and a new
 // entry is complete before it becomes the head, so readers on other threads need no lock.
 
 #include <atomic>
@@ -49,7 +49,7 @@ uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size);
 uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size);
 namespace bw {
 // The save area's file of that name when there is one, else the game's own; null in neither.
-uint8_t* LoadSave_ReadFile(const char* name, int32_t* size);
+uint8_t* Io_LoadSaveReadFile(const char* name, int32_t* size);
 }  // namespace bw
 bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size);
 bool LoadSave_DeleteSaveFile(const char* name);
@@ -66,29 +66,29 @@ void File_CreateParentDirectory(const char* path);
 namespace bw {
 
 // Set by the runner frame at start-up and on a game change: the game's name (names the save
-// folder, made safe by SaveFolderName), the game data file's path as given at launch, and whether the roaming per-user
+// folder, made safe by Io_SaveFolderName), the game data file's path as given at launch, and whether the roaming per-user
 // folder is wanted (${XDG_CONFIG_HOME:-~/.config}). LOCALAPPDATA / APPDATA, when set, take the
 // place of the XDG folders so that tests and hosts can point the save area anywhere.
-void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePath, bool roaming);
+void Io_FileSandboxSetGame(std::string_view gameName, std::string_view dataFilePath, bool roaming);
 // The sandbox switch as the frame decides it (the options flag, live-wallpaper mode).
-void FileSandbox_SetEnabled(bool on);
-bool FileSandbox_Enabled();
+void Io_FileSandboxSetEnabled(bool on);
+bool Io_FileSandboxEnabled();
 
-const std::string& FileSandbox_BundleFolder();  // absolute, ends in '/'
-const std::string& FileSandbox_LaunchFolder();  // as named at launch, may be relative or empty
-const std::string& FileSandbox_SaveFolder();    // absolute, ends in '/'; empty without a game name
+const std::string& Io_FileSandboxBundleFolder();  // absolute, ends in '/'
+const std::string& Io_FileSandboxLaunchFolder();  // as named at launch, may be relative or empty
+const std::string& Io_FileSandboxSaveFolder();    // absolute, ends in '/'; empty without a game name
 
 // The text-only absolute form: '\' becomes '/', a relative name is taken against base (a folder
 // ending in '/'), "." and ".." steps are folded (never above the root), a final separator kept.
 std::string AbsolutePathForm(std::string_view name, std::string_view base);
 
-std::string ResolveBundlePath(std::string_view name);  // empty when refused
-std::string ResolveSavePath(std::string_view name);    // empty when refused or empty
+std::string Io_ResolveBundlePath(std::string_view name);  // empty when refused
+std::string Io_ResolveSavePath(std::string_view name);    // empty when refused or empty
 
 // The path a file built-in opens: the save-area path when the file exists there, else the
-// bundle path when it exists there (ResolveExistingPath: else empty; ResolveExistingOrSavePath:
+// bundle path when it exists there (Io_ResolveExistingPath: else empty; Io_ResolveExistingOrSavePath:
 // else the save-area path, empty when refused).
-std::string ResolveExistingPath(std::string_view name);
-std::string ResolveExistingOrSavePath(std::string_view name);
+std::string Io_ResolveExistingPath(std::string_view name);
+std::string Io_ResolveExistingOrSavePath(std::string_view name);
 
 }  // namespace bw

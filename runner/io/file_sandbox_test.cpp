@@ -15,7 +15,7 @@ namespace {
 
 // Tests of this program that use plain host paths (the buffer tests) run with the sandbox off;
 // the sandbox fixtures switch it on for their own cases and off again afterwards.
-const bool kFileSandboxTestDefaultOff = (FileSandbox_SetEnabled(false), true);
+const bool kFileSandboxTestDefaultOff = (Io_FileSandboxSetEnabled(false), true);
 
 using testing_io::GameFolders;
 
@@ -63,21 +63,21 @@ TEST_F(FileSandbox, GameNameNamesOneFolderBelowThePerUserFolder) {
       {"...", "___"},               {"My Game", "My Game"}, {".hidden", ".hidden"},
   };
   for (const Case& c : cases) {
-    FileSandbox_SetGame(c.name, game_ + "data.win", false);
-    EXPECT_EQ(FileSandbox_SaveFolder(), root_ + "user/" + c.folder + "/") << c.name;
-    const std::string written = ResolveSavePath("scores.txt");
+    Io_FileSandboxSetGame(c.name, game_ + "data.win", false);
+    EXPECT_EQ(Io_FileSandboxSaveFolder(), root_ + "user/" + c.folder + "/") << c.name;
+    const std::string written = Io_ResolveSavePath("scores.txt");
     EXPECT_EQ(written, root_ + "user/" + c.folder + "/scores.txt") << c.name;
   }
 }
 
 TEST_F(FileSandbox, NamesInTheGameFolderLandInTheSaveArea) {
   EXPECT_EQ(save_, root_ + "user/Game/");
-  EXPECT_EQ(ResolveSavePath("scores.txt"), save_ + "scores.txt");
-  EXPECT_EQ(ResolveSavePath("data\\a.txt"), save_ + "data/a.txt");
-  EXPECT_EQ(ResolveSavePath(game_ + "data/b.txt"), save_ + "data/b.txt");
-  EXPECT_EQ(ResolveSavePath(save_ + "c.txt"), save_ + "c.txt");
-  EXPECT_EQ(ResolveSavePath(""), "");
-  EXPECT_EQ(ResolveBundlePath("data\\a.txt"), game_ + "data/a.txt");
+  EXPECT_EQ(Io_ResolveSavePath("scores.txt"), save_ + "scores.txt");
+  EXPECT_EQ(Io_ResolveSavePath("data\\a.txt"), save_ + "data/a.txt");
+  EXPECT_EQ(Io_ResolveSavePath(game_ + "data/b.txt"), save_ + "data/b.txt");
+  EXPECT_EQ(Io_ResolveSavePath(save_ + "c.txt"), save_ + "c.txt");
+  EXPECT_EQ(Io_ResolveSavePath(""), "");
+  EXPECT_EQ(Io_ResolveBundlePath("data\\a.txt"), game_ + "data/a.txt");
 }
 
 TEST_F(FileSandbox, EscapesAreRefusedWhileTheSandboxIsOn) {
@@ -88,18 +88,18 @@ TEST_F(FileSandbox, EscapesAreRefusedWhileTheSandboxIsOn) {
       "/etc/passwd"};
   for (const std::string& name : escapes) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ResolveSavePath(name), "") << name;
+    EXPECT_EQ(Io_ResolveSavePath(name), "") << name;
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Error! not allowing file operation"),
               std::string::npos);
-    EXPECT_EQ(ResolveBundlePath(name), "") << name;
+    EXPECT_EQ(Io_ResolveBundlePath(name), "") << name;
   }
   EXPECT_FALSE(LoadSave_WriteSaveFile("../../outside/new.txt", "x", 1));
   EXPECT_EQ(Read(outside_ + "new.txt"), "<missing>");
   EXPECT_EQ(LoadSave_ReadBundleFile("../outside/secret.txt", nullptr), nullptr);
 
-  FileSandbox_SetEnabled(false);
-  EXPECT_EQ(ResolveSavePath(outside_ + "secret.txt"), outside_ + "secret.txt");
-  EXPECT_EQ(ResolveBundlePath(outside_ + "secret.txt"), outside_ + "secret.txt");
+  Io_FileSandboxSetEnabled(false);
+  EXPECT_EQ(Io_ResolveSavePath(outside_ + "secret.txt"), outside_ + "secret.txt");
+  EXPECT_EQ(Io_ResolveBundlePath(outside_ + "secret.txt"), outside_ + "secret.txt");
 }
 
 TEST_F(FileSandbox, SymbolicLinksLeavingAnAreaAreRefused) {
@@ -113,8 +113,8 @@ TEST_F(FileSandbox, SymbolicLinksLeavingAnAreaAreRefused) {
   EXPECT_EQ(LoadSave_ReadSaveFile("link/secret.txt", nullptr), nullptr);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(outside_ + "new.txt"), "<missing>");
-  EXPECT_EQ(ResolveBundlePath("blink/secret.txt"), "");
-  EXPECT_EQ(ResolveBundlePath("flink"), "");
+  EXPECT_EQ(Io_ResolveBundlePath("blink/secret.txt"), "");
+  EXPECT_EQ(Io_ResolveBundlePath("flink"), "");
   // A link that stays inside its area is fine.
   ASSERT_EQ(symlink((save_ + "keep.txt").c_str(), (save_ + "inner").c_str()), 0);
   int32_t size = 0;
@@ -145,11 +145,11 @@ TEST_F(FileSandbox, AnAreaSwappedForALinkLaterLetsNothingOut) {
 
 TEST_F(FileSandbox, AllowedWritePathsOpenNamesOutsideTheAreas) {
   PathList_Add(AllowedWritePaths, (outside_ + "Picked.txt").c_str(), 0);
-  EXPECT_EQ(ResolveSavePath(outside_ + "picked.TXT"), outside_ + "picked.TXT");
+  EXPECT_EQ(Io_ResolveSavePath(outside_ + "picked.TXT"), outside_ + "picked.TXT");
   // A listed name inside the working folder is still redirected, with a warning.
   PathList_Add(AllowedWritePaths, (game_ + "here.txt").c_str(), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ResolveSavePath(game_ + "here.txt"), save_ + "here.txt");
+  EXPECT_EQ(Io_ResolveSavePath(game_ + "here.txt"), save_ + "here.txt");
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "Warning! Save location - redirected to: '" + save_ + "here.txt'"),
             std::string::npos);

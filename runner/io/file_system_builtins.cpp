@@ -91,18 +91,18 @@ void AssignOwnedText(RValue& result, char* text) {
 
 void FileFind_Collect(std::vector<std::string>& list, const char* savePattern,
                       const char* programPattern, int32_t attributes) {
-  if (savePattern != nullptr) bw::Collect(list, bw::ResolveSavePath(savePattern), attributes);
+  if (savePattern != nullptr) bw::Collect(list, bw::Io_ResolveSavePath(savePattern), attributes);
   if (programPattern != nullptr)
-    bw::Collect(list, bw::ResolveBundlePath(programPattern), attributes);
+    bw::Collect(list, bw::Io_ResolveBundlePath(programPattern), attributes);
 }
 
 int32_t File_GetAttributes(const char* name) {
   if (name == nullptr) return 0;
   int attrs = -1;
-  const std::string save = bw::ResolveSavePath(name);
+  const std::string save = bw::Io_ResolveSavePath(name);
   if (!save.empty()) attrs = bw::host::FileAttributes(save);
   if (attrs < 0) {
-    const std::string bundle = bw::ResolveBundlePath(name);
+    const std::string bundle = bw::Io_ResolveBundlePath(name);
     if (!bundle.empty()) attrs = bw::host::FileAttributes(bundle);
   }
   return attrs < 0 ? 0 : (attrs & 0x37);
@@ -112,35 +112,35 @@ BW_FILE_BUILTIN(file_exists) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
   bool found = name && (LoadSave_BundleFileExists(name) || LoadSave_SaveFileExists(name));
-  bw::AssignReal(&result, found ? 1 : 0);
+  bw::Value_AssignReal(&result, found ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_delete) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
   bool done = name && LoadSave_SaveFileExists(name) && LoadSave_DeleteSaveFile(name);
-  bw::AssignReal(&result, done ? 1 : 0);
+  bw::Value_AssignReal(&result, done ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_rename) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, 0);
+  bw::Value_AssignReal(&result, 0);
   std::string from = Arg_GetString(args, 0);
   std::string to = Arg_GetString(args, 1);
-  std::string a = bw::ResolveSavePath(from), b = bw::ResolveSavePath(to);
+  std::string a = bw::Io_ResolveSavePath(from), b = bw::Io_ResolveSavePath(to);
   // A file the player may not read is still there: it can be moved aside, so that what cannot be
   // read is kept rather than written over.
   if (a.empty() || b.empty() || !bw::host::IsPlainFile(a)) return;
-  bw::AssignReal(&result, File_Rename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
+  bw::Value_AssignReal(&result, File_Rename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_copy) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   std::string source = Arg_GetString(args, 0);
   std::string destination = Arg_GetString(args, 1);
-  std::string from = bw::ResolveExistingPath(source);
-  std::string to = bw::ResolveSavePath(destination);
+  std::string from = bw::Io_ResolveExistingPath(source);
+  std::string to = bw::Io_ResolveSavePath(destination);
   int32_t size = 0;
   uint8_t* data = from.empty() ? nullptr : File_ReadWhole(from.c_str(), &size);
   if (!data) data = LoadSave_ReadBundleFile(source.c_str(), &size);
@@ -158,7 +158,7 @@ BW_FILE_BUILTIN(file_copy) {
     Console_DebugPrintf("Unable to open destination file %s\n", destination.c_str());
     return;
   }
-  bw::AssignReal(&result, 0);
+  bw::Value_AssignReal(&result, 0);
 }
 
 BW_FILE_BUILTIN(directory_exists) {
@@ -166,27 +166,27 @@ BW_FILE_BUILTIN(directory_exists) {
   const char* name = Arg_GetString(args, 0);
   bool found = false;
   if (name) {
-    std::string save = bw::ResolveSavePath(name);
+    std::string save = bw::Io_ResolveSavePath(name);
     found = !save.empty() && Directory_Exists(save.c_str());
     if (!found) {
-      std::string bundle = bw::ResolveBundlePath(name);
+      std::string bundle = bw::Io_ResolveBundlePath(name);
       found = !bundle.empty() && Directory_Exists(bundle.c_str());
     }
   }
-  bw::AssignReal(&result, found ? 1 : 0);
+  bw::Value_AssignReal(&result, found ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(directory_create) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
-  std::string path = bw::ResolveSavePath(name ? name : "");
-  bw::AssignReal(&result, !path.empty() && Directory_CreatePath(path.c_str()) ? 1 : 0);
+  std::string path = bw::Io_ResolveSavePath(name ? name : "");
+  bw::Value_AssignReal(&result, !path.empty() && Directory_CreatePath(path.c_str()) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(directory_destroy) {
   (void)self, (void)other, (void)argc, (void)result;
   const char* name = Arg_GetString(args, 0);
-  std::string path = bw::ResolveSavePath(name ? name : "");
+  std::string path = bw::Io_ResolveSavePath(name ? name : "");
   if (path.empty()) return;
   Directory_DeleteRecursive(path.c_str());
 }
@@ -221,7 +221,7 @@ BW_FILE_BUILTIN(file_attributes) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
   const int32_t mask = Arg_GetInt32(args, 1);
-  bw::AssignReal(&result, File_GetAttributes(name) & mask);
+  bw::Value_AssignReal(&result, File_GetAttributes(name) & mask);
 }
 
 BW_FILE_BUILTIN(filename_name) {
@@ -245,7 +245,7 @@ BW_FILE_BUILTIN(filename_path) {
     bw::AssignOwnedText(result, Path_GetDirectory(path.c_str(), true));
     return;
   }
-  std::string resolved = bw::ResolveExistingPath(path);
+  std::string resolved = bw::Io_ResolveExistingPath(path);
   if (resolved.empty()) {
     RValue_AssignString(&result, "");
     return;
@@ -269,7 +269,7 @@ BW_FILE_BUILTIN(filename_dir) {
     dir = d;
     std::free(d);
   } else if (!path.empty()) {
-    std::string resolved = bw::ResolveExistingPath(path);
+    std::string resolved = bw::Io_ResolveExistingPath(path);
     if (!resolved.empty()) dir = bw::FolderOf(resolved);
   }
   if (dir.size() >= 2 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
@@ -307,7 +307,7 @@ BW_FILE_BUILTIN(filename_change_ext) {
 
 BW_FILE_BUILTIN(parameter_count) {
   (void)self, (void)other, (void)argc, (void)args;
-  bw::AssignReal(&result, CommandLine_Count());
+  bw::Value_AssignReal(&result, CommandLine_Count());
 }
 
 BW_FILE_BUILTIN(parameter_string) {

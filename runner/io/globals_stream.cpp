@@ -145,7 +145,7 @@ struct SectionReader {
         if (out != nullptr) {
           a = ScriptArray_Create();
           out->arr = a;
-          if (n > 0) ScriptArrayResize(a, n);
+          if (n > 0) Value_ScriptArrayResize(a, n);
           GCRoots_Push(a->owner);
         }
         for (int32_t i = 0; i < n && !failed; ++i) Value(a != nullptr ? &a->elements[i] : nullptr);
@@ -228,9 +228,9 @@ void GlobalVariables_Save(IBuffer* buffer) {
       RValue_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
                         false);
       bw::g_variableCurrentObject = nullptr;
-      if (fresh.Kind() == KIND_UNSET && bw::GlobalVariable_ResolveCallable(e.key, &fresh)) {
+      if (fresh.Kind() == KIND_UNSET && bw::Value_GlobalVariableResolveCallable(e.key, &fresh)) {
         GCRoots_Push(g);
-        bw::GlobalVariable_StoreKeepingFlags(e.slot, &fresh, ARRAY_INDEX_NONE);
+        bw::Value_GlobalVariableStoreKeepingFlags(e.slot, &fresh, ARRAY_INDEX_NONE);
         GCRoots_PopOne();
       }
       RValue_ReleaseIfRef(&fresh);
@@ -261,12 +261,12 @@ bool GlobalVariables_Load(IBuffer* buffer) {
     r.Value(&v);
     RValue* slot = VxObjectBase::GetMapSlot(g, i);
     GCRoots_Push(g);
-    bw::GlobalVariable_StoreKeepingFlags(slot, &v, ARRAY_INDEX_NONE);
+    bw::Value_GlobalVariableStoreKeepingFlags(slot, &v, ARRAY_INDEX_NONE);
     GCRoots_PopOne();
     RValue_ReleaseIfRef(&v);
   }
   const int32_t m = r.S32();
-  bw::GlobalVariableFlags_Free();
+  bw::Value_GlobalVariableFlagsFree();
   if (m > 0) {
     GlobalVariableFlags.bytes = static_cast<uint8_t*>(BW_ALLOC_ZERO(size_t(m)));
     GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? m : 0;
@@ -283,7 +283,7 @@ bool GlobalVariables_Load(IBuffer* buffer) {
     RValue v;
     r.Value(&v);
     GCRoots_Push(g);
-    if (slots != 0) bw::GlobalVariable_StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), &v, ARRAY_INDEX_NONE);
+    if (slots != 0) bw::Value_GlobalVariableStoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), &v, ARRAY_INDEX_NONE);
     GCRoots_PopOne();
     RValue_ReleaseIfRef(&v);
   }

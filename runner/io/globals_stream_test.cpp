@@ -138,9 +138,9 @@ TEST_F(GlobalsStream, ADifferentMapEntryCountIsReportedButStillLoaded) {
   Write(100006, Real(1));  // one more map entry than the saved state has
   buffer.Seek(buffer_seek_start, 0);
   bw::ErrorSuppressionScope quiet;
-  bw::SetErrorPending(false);
+  Value_SetErrorPending(false);
   EXPECT_TRUE(GlobalVariables_Load(&buffer));
-  EXPECT_TRUE(bw::ErrorPending());
+  EXPECT_TRUE(Value_ErrorPending());
   EXPECT_EQ(Read(100005).real, 6);
 }
 

@@ -6,12 +6,12 @@
 
 void Win8Stub(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 0.0);
-  bw::MainConsole_Printf("%s", "Windows8 functionality not supported\n");
+  bw::Value_MainConsolePrintf("%s", "Windows8 functionality not supported\n");
 }
 
 void UwpStub(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 0.0);
-  bw::MainConsole_Printf("%s", "Windows UWP functionality not supported\n");
+  bw::Value_MainConsolePrintf("%s", "Windows UWP functionality not supported\n");
 }
 
 namespace bw {

@@ -15,8 +15,8 @@ std::string g_console;
 void Capture(const char* text) { g_console += text; }
 
 TEST(InertPlatformBuiltins, AnswerZeroAndSayWhichModelIsMissing) {
-  auto saved = Runtime_Hooks().mainConsoleWrite;
-  Runtime_Hooks().mainConsoleWrite = Capture;
+  auto saved = Value_RuntimeHooks().mainConsoleWrite;
+  Value_RuntimeHooks().mainConsoleWrite = Capture;
   g_console.clear();
   EXPECT_EQ(Call(Win8Stub, {Str("a"), Str("b"), Str("c")}).real(), 0);
   EXPECT_EQ(g_console, "Windows8 functionality not supported\n");
@@ -25,7 +25,7 @@ TEST(InertPlatformBuiltins, AnswerZeroAndSayWhichModelIsMissing) {
   EXPECT_EQ(r.value.Kind(), KIND_REAL);
   EXPECT_EQ(r.real(), 0);
   EXPECT_EQ(g_console, "Windows UWP functionality not supported\n");
-  Runtime_Hooks().mainConsoleWrite = saved;
+  Value_RuntimeHooks().mainConsoleWrite = saved;
 }
 
 }  // namespace bw::inert_platform_builtins_test_detail

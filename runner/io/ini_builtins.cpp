@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 
 IniFile* Current(const char* error) {
-  IniFile* ini = Ini_Current();
+  IniFile* ini = Io_IniCurrent();
   if (!ini) Runtime_ReportErrorText(error);
   return ini;
 }
@@ -40,8 +40,8 @@ std::string RenderText(const RValue* value) {
 void Direct_ini_open(const char* name) {
   if (!name || !*name) return;
   // The current file is stored first, so reopening it reads what was just written.
-  bw::Ini_CloseCurrent();
-  bw::Ini_Replace(new IniFile(name, true));
+  bw::Io_IniCloseCurrent();
+  bw::Io_IniReplace(new IniFile(name, true));
 }
 
 double Direct_ini_read_real(const char* section, const char* key, double defaultValue) {
@@ -50,7 +50,7 @@ double Direct_ini_read_real(const char* section, const char* key, double default
   IniKey* k = ini->FindKey(section, key);
   if (!k) return defaultValue;
   double value = 0;
-  bw::ParseNumberPrefix(k->value.c_str(), static_cast<int32_t>(k->value.size()), &value);
+  bw::Io_ParseNumberPrefix(k->value.c_str(), static_cast<int32_t>(k->value.size()), &value);
   return value;
 }
 
@@ -62,13 +62,13 @@ BW_FILE_BUILTIN(ini_open) {
 BW_FILE_BUILTIN(ini_open_from_string) {
   (void)self, (void)other, (void)argc, (void)result;
   std::string text = Arg_GetString(args, 0);
-  bw::Ini_CloseCurrent();
-  bw::Ini_Replace(IniFile::FromText(text.c_str()));
+  bw::Io_IniCloseCurrent();
+  bw::Io_IniReplace(IniFile::FromText(text.c_str()));
 }
 
 BW_FILE_BUILTIN(ini_close) {
   (void)self, (void)other, (void)argc, (void)args;
-  RValue_AssignString(&result, bw::Ini_CloseCurrent().c_str());
+  RValue_AssignString(&result, bw::Io_IniCloseCurrent().c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_string) {
@@ -86,8 +86,8 @@ BW_FILE_BUILTIN(ini_read_real) {
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
   double fallback = Arg_GetReal(args, 2);
-  bw::AssignReal(&result, fallback);
-  bw::AssignReal(&result, Direct_ini_read_real(section.c_str(), key.c_str(), fallback));
+  bw::Value_AssignReal(&result, fallback);
+  bw::Value_AssignReal(&result, Direct_ini_read_real(section.c_str(), key.c_str(), fallback));
 }
 
 BW_FILE_BUILTIN(ini_write_string) {
@@ -117,14 +117,14 @@ BW_FILE_BUILTIN(ini_key_exists) {
   if (!ini) return;
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
-  bw::AssignReal(&result, ini->FindKey(section.c_str(), key.c_str()) ? 1 : 0);
+  bw::Value_AssignReal(&result, ini->FindKey(section.c_str(), key.c_str()) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(ini_section_exists) {
   (void)self, (void)other, (void)argc;
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
-  bw::AssignReal(&result, ini->FindSection(Arg_GetString(args, 0)) ? 1 : 0);
+  bw::Value_AssignReal(&result, ini->FindSection(Arg_GetString(args, 0)) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(ini_key_delete) {

@@ -253,9 +253,9 @@ namespace {
 IniFile* g_currentIni = nullptr;
 }
 
-IniFile* Ini_Current() { return g_currentIni; }
+IniFile* Io_IniCurrent() { return g_currentIni; }
 
-std::string Ini_CloseCurrent() {
+std::string Io_IniCloseCurrent() {
   IniFile*& current = g_currentIni;
   if (!current) return {};
   char* text = current->Serialise();
@@ -266,8 +266,8 @@ std::string Ini_CloseCurrent() {
   return out;
 }
 
-void Ini_Replace(IniFile* next) {
-  Ini_CloseCurrent();
+void Io_IniReplace(IniFile* next) {
+  Io_IniCloseCurrent();
   g_currentIni = next;
 }
 

@@ -67,11 +67,11 @@ void IniFile_PlatformHook(IniFile* ini);
 namespace bw {
 
 // The one current ini file of the script built-ins (null when none is open).
-IniFile* Ini_Current();
+IniFile* Io_IniCurrent();
 // Serialises (storing when changed) and destroys the current file; returns its text.
-std::string Ini_CloseCurrent();
-// Closes the current file as Ini_CloseCurrent does and makes `next` current.
-void Ini_Replace(IniFile* next);
+std::string Io_IniCloseCurrent();
+// Closes the current file as Io_IniCloseCurrent does and makes `next` current.
+void Io_IniReplace(IniFile* next);
 
 }  // namespace bw
 

@@ -125,9 +125,9 @@ std::string g_debugText;
 // read hang, the test fails and then feeds the FIFO so that the reader can end.
 TEST_F(IniStore, AFifoInTheFilesPlaceIsSkippedAndReportedWithoutWaiting) {
   ASSERT_EQ(mkfifo((game_ + "options.ini").c_str(), 0600), 0);
-  void (*saved)(const char*) = Runtime_Hooks().debugConsoleWrite;
+  void (*saved)(const char*) = Value_RuntimeHooks().debugConsoleWrite;
   g_debugText.clear();
-  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
+  Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
   std::future<size_t> sections = std::async(std::launch::async, [] { return IniFile("options.ini", true).sections.size(); });
   if (sections.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
     ADD_FAILURE() << "the ini read waits on a FIFO";
@@ -136,7 +136,7 @@ TEST_F(IniStore, AFifoInTheFilesPlaceIsSkippedAndReportedWithoutWaiting) {
     if (unblock >= 0) close(unblock);
   }
   EXPECT_EQ(sections.get(), 0u);
-  Runtime_Hooks().debugConsoleWrite = saved;
+  Value_RuntimeHooks().debugConsoleWrite = saved;
   EXPECT_NE(g_debugText.find("options.ini' is not a regular file"), std::string::npos) << g_debugText;
 }
 

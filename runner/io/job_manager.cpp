@@ -49,8 +49,8 @@ void DestroyThread(Thread* t) {
 }
 
 }  // namespace
-int64_t JobManager_FrameCounter() { return g_frameCounter.load(); }
-void JobManager_SetFrameCounter(int64_t frame) { g_frameCounter = frame; }
+int64_t Io_JobManagerFrameCounter() { return g_frameCounter.load(); }
+void Io_JobManagerSetFrameCounter(int64_t frame) { g_frameCounter = frame; }
 }  // namespace bw
 
 JobWorker::JobWorker(JobManager* manager, int32_t index, bool hasThread)
@@ -351,7 +351,7 @@ int64_t JobManager::RunMainThreadJobs(int64_t budgetMicroseconds) {
     if (Platform_TimeMicroseconds() >= deadline) break;
   }
   if (m_WorkerCount > 0) {
-    const int64_t frame = bw::JobManager_FrameCounter();
+    const int64_t frame = bw::Io_JobManagerFrameCounter();
     m_Workers[static_cast<int32_t>(frame % m_WorkerCount)]->ReapThread();
   }
   return std::max<int64_t>(deadline - Platform_TimeMicroseconds(), 0);

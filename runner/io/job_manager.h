@@ -109,6 +109,6 @@ extern JobManager* g_pJobManager;
 
 namespace bw {
 // The frame counter RunMainThreadJobs reads to pick the worker it reaps (counted by the frame).
-int64_t JobManager_FrameCounter();
-void JobManager_SetFrameCounter(int64_t frame);
+int64_t Io_JobManagerFrameCounter();
+void Io_JobManagerSetFrameCounter(int64_t frame);
 }  // namespace bw

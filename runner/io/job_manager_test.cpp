@@ -133,15 +133,15 @@ TEST(JobManagerTokens, ReleasingAMissingTokenReportsAndChangesNothing) {
   jm.Init(2);
   const int32_t token = jm.CreateTaskToken();
   bw::ErrorSuppressionScope quiet;
-  bw::SetErrorPending(false);
+  Value_SetErrorPending(false);
   jm.ReleaseTaskToken(token + 100);
-  EXPECT_TRUE(bw::ErrorPending());
+  EXPECT_TRUE(Value_ErrorPending());
   EXPECT_TRUE(jm.TokenExists(token));
   jm.ReleaseTaskToken(token);
   EXPECT_FALSE(jm.TokenExists(token));
-  bw::SetErrorPending(false);
+  Value_SetErrorPending(false);
   jm.ReleaseTaskToken(token);  // again after its last reference
-  EXPECT_TRUE(bw::ErrorPending());
+  EXPECT_TRUE(Value_ErrorPending());
   EXPECT_EQ(jm.CreateTaskToken(), token + 1);
 }
 
@@ -156,7 +156,7 @@ TEST(JobManagerWorkers, StoppedThreadIsReapedAndRestarted) {
   // What the ten idle seconds would do: the thread is asked to stop and finishes.
   w->m_pThread->RequestStop();
   AwaitTrue([&] { return w->m_State.load() == JOB_WORKER_FINISHED; });
-  bw::JobManager_SetFrameCounter(0);
+  Io_JobManagerSetFrameCounter(0);
   jm.RunMainThreadJobs(0);
   EXPECT_EQ(w->m_State.load(), JOB_WORKER_NOT_STARTED);
   EXPECT_EQ(w->m_pThread, nullptr);

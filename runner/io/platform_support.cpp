@@ -59,7 +59,7 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   do {
     now = Platform_TimeMicroseconds();
   } while (now >= start && now < target);
-  if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
+  if (bw::Value_RuntimeHooks().pumpMessages != nullptr) bw::Value_RuntimeHooks().pumpMessages();
 }
 
 namespace bw {
@@ -75,10 +75,10 @@ int64_t ThreadCpuMicros() {
 }  // namespace
 }  // namespace bw
 
-int64_t bw::Platform_FrameWaitTotal() { return bw::g_frameWaitTotal; }
-int64_t bw::Platform_FrameWaitCpuTotal() { return bw::g_frameWaitCpuTotal; }
+int64_t bw::Io_PlatformFrameWaitTotal() { return bw::g_frameWaitTotal; }
+int64_t bw::Io_PlatformFrameWaitCpuTotal() { return bw::g_frameWaitCpuTotal; }
 
-void bw::Platform_FrameWait(int64_t microseconds) {
+void bw::Io_PlatformFrameWait(int64_t microseconds) {
   if (microseconds > 0) bw::g_frameWaitTotal += microseconds;
   if (!Platform_Unpaced()) {
     if (microseconds <= 0) return;
@@ -89,7 +89,7 @@ void bw::Platform_FrameWait(int64_t microseconds) {
   }
   if (microseconds <= 0) return;
   Platform_SkipAhead(std::min<int64_t>(microseconds, 3000000));
-  if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
+  if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
 }
 
 char* Platform_GetEnv(const char* name) {
@@ -148,12 +148,12 @@ bool Platform_NeedsByteSwap() { return false; }
 
 namespace bw {
 
-void Platform_SetSleepMargin(int32_t milliseconds) {
+void Io_PlatformSetSleepMargin(int32_t milliseconds) {
   g_sleepMarginMs = milliseconds < 0 ? 0 : milliseconds;
 }
-int32_t Platform_GetSleepMargin() { return g_sleepMarginMs; }
+int32_t Io_PlatformGetSleepMargin() { return g_sleepMarginMs; }
 
-CsvTable ParseCsv(const char* data, int32_t length) {
+CsvTable Io_ParseCsv(const char* data, int32_t length) {
   CsvTable table;
   if (!data || length <= 0) return table;
   // The data ends at its length or its first NUL.

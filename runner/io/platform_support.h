@@ -16,13 +16,13 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise);
 namespace bw {
 // The wait between two frames: a precise sleep, or in an unpaced run (Platform_Unpaced) the
 // clock moved on by as much at once, window messages pumped as the sleep pumps them at its end.
-void Platform_FrameWait(int64_t microseconds);
-// The microseconds every Platform_FrameWait so far was asked to wait, slept or skipped: what a
+void Io_PlatformFrameWait(int64_t microseconds);
+// The microseconds every Io_PlatformFrameWait so far was asked to wait, slept or skipped: what a
 // frame's own work leaves out.
-int64_t Platform_FrameWaitTotal();
-// The calling thread's processor time spent in Platform_FrameWait so far, in microseconds: the
+int64_t Io_PlatformFrameWaitTotal();
+// The calling thread's processor time spent in Io_PlatformFrameWait so far, in microseconds: the
 // precise sleep spins its last stretch, which a frame's own processor time leaves out.
-int64_t Platform_FrameWaitCpuTotal();
+int64_t Io_PlatformFrameWaitCpuTotal();
 }  // namespace bw
 
 // A new text (std::free) with the variable's value, or null when it is not set. Names are
@@ -40,8 +40,8 @@ bool Platform_NeedsByteSwap();
 namespace bw {
 
 // The frame timing's sleep margin in milliseconds (10 by default, never below 0).
-void Platform_SetSleepMargin(int32_t milliseconds);
-int32_t Platform_GetSleepMargin();
+void Io_PlatformSetSleepMargin(int32_t milliseconds);
+int32_t Io_PlatformGetSleepMargin();
 
 // The CSV reading rules on a text: rows of fields (quotes removed, doubled quotes reduced) and
 // the grid width taken from the first row; empty lines are not rows. Stops at a NUL byte.
@@ -49,6 +49,6 @@ struct CsvTable {
   int32_t width = 0;
   std::vector<std::vector<std::string>> rows;
 };
-CsvTable ParseCsv(const char* data, int32_t length);
+CsvTable Io_ParseCsv(const char* data, int32_t length);
 
 }  // namespace bw

@@ -61,9 +61,9 @@ TEST(PlatformSupport, ClockAdvancesAndSleepsReturn) {
   Platform_SleepMicroseconds(2000, true);
   Platform_SleepMicroseconds(-5, true);
   EXPECT_GT(Platform_TimeMicroseconds(), a);
-  Platform_SetSleepMargin(-3);
-  EXPECT_EQ(Platform_GetSleepMargin(), 0);
-  Platform_SetSleepMargin(10);
+  Io_PlatformSetSleepMargin(-3);
+  EXPECT_EQ(Io_PlatformGetSleepMargin(), 0);
+  Io_PlatformSetSleepMargin(10);
 }
 
 // The precise sleep spins its last stretch on the clock and reads the window's events once, as it
@@ -71,7 +71,7 @@ TEST(PlatformSupport, ClockAdvancesAndSleepsReturn) {
 TEST(PlatformSupport, APreciseSleepReadsTheWindowOnceAtItsEnd) {
   static int pumps = 0;
   static int64_t pumpedAt = 0;
-  RuntimeHooks& hooks = Runtime_Hooks();
+  RuntimeHooks& hooks = Value_RuntimeHooks();
   const auto saved = hooks.pumpMessages;
   hooks.pumpMessages = [] {
     ++pumps;
@@ -86,7 +86,7 @@ TEST(PlatformSupport, APreciseSleepReadsTheWindowOnceAtItsEnd) {
   } cases[] = {{3000, 10, true, 1}, {12000, 1, true, 1}, {3000, 10, false, 0}};
   for (const Case& c : cases) {
     pumps = 0;
-    Platform_SetSleepMargin(c.marginMs);
+    Io_PlatformSetSleepMargin(c.marginMs);
     const int64_t from = Platform_TimeMicroseconds();
     Platform_SleepMicroseconds(c.micros, c.precise);
     EXPECT_EQ(pumps, c.pumps) << c.micros << " us, margin " << c.marginMs;
@@ -94,7 +94,7 @@ TEST(PlatformSupport, APreciseSleepReadsTheWindowOnceAtItsEnd) {
       EXPECT_GE(pumpedAt - from, c.micros) << "the events are read once the wait is over";
     }
   }
-  Platform_SetSleepMargin(10);
+  Io_PlatformSetSleepMargin(10);
   hooks.pumpMessages = saved;
 }
 
@@ -105,12 +105,12 @@ TEST(PlatformSupport, TheFrameWaitCountsWhatItSpins) {
   Platform_InitClock();
   for (const bool pace : {true, false}) {
     Platform_SetUnpaced(!pace);
-    const int64_t before = Platform_FrameWaitCpuTotal();
-    Platform_FrameWait(3000);  // under the 10 ms margin: all of it is spun
+    const int64_t before = Io_PlatformFrameWaitCpuTotal();
+    Io_PlatformFrameWait(3000);  // under the 10 ms margin: all of it is spun
     if (pace) {
-      EXPECT_GT(Platform_FrameWaitCpuTotal(), before);
+      EXPECT_GT(Io_PlatformFrameWaitCpuTotal(), before);
     } else {
-      EXPECT_EQ(Platform_FrameWaitCpuTotal(), before);
+      EXPECT_EQ(Io_PlatformFrameWaitCpuTotal(), before);
     }
   }
   Platform_SetUnpaced(unpaced);
@@ -119,17 +119,17 @@ TEST(PlatformSupport, TheFrameWaitCountsWhatItSpins) {
 TEST(CsvParse, QuotesLineEndsAndRowWidths) {
   for (const char* eol : {"\r\n", "\n", "\r"}) {
     std::string text = std::string("a,b") + eol + eol + "1,\"x,\"\"y\"\"\",3" + eol;
-    CsvTable t = ParseCsv(text.data(), static_cast<int32_t>(text.size()));
+    CsvTable t = Io_ParseCsv(text.data(), static_cast<int32_t>(text.size()));
     ASSERT_EQ(t.rows.size(), 2u) << eol;
     EXPECT_EQ(t.width, 2);
     EXPECT_EQ(t.rows[0], (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(t.rows[1][1], "x,\"y\"");
   }
-  EXPECT_EQ(ParseCsv("a,b\nc", 5).rows.size(), 2u);  // last line without a break counts
-  EXPECT_TRUE(ParseCsv("\r\n\n\r", 4).rows.empty());
-  EXPECT_EQ(ParseCsv("a\"b\nc\"\nd", 9).rows.size(), 2u);  // quoted line break
-  EXPECT_EQ(ParseCsv("x\0y\nz", 5).rows.size(), 1u);     // stops at NUL
-  EXPECT_EQ(ParseCsv("\"unterminated", 13).rows.size(), 1u);
+  EXPECT_EQ(Io_ParseCsv("a,b\nc", 5).rows.size(), 2u);  // last line without a break counts
+  EXPECT_TRUE(Io_ParseCsv("\r\n\n\r", 4).rows.empty());
+  EXPECT_EQ(Io_ParseCsv("a\"b\nc\"\nd", 9).rows.size(), 2u);  // quoted line break
+  EXPECT_EQ(Io_ParseCsv("x\0y\nz", 5).rows.size(), 1u);     // stops at NUL
+  EXPECT_EQ(Io_ParseCsv("\"unterminated", 13).rows.size(), 1u);
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ double Random_Real(double x) {
 
 namespace bw {
 
-void Random_Save(RandomState& out) { out = rgd::g_state; }
-void Random_Restore(const RandomState& in) {
+void Io_RandomSave(RandomState& out) { out = rgd::g_state; }
+void Io_RandomRestore(const RandomState& in) {
   rgd::g_state = in;
   rgd::g_state.index &= 15;
 }
-uint32_t Random_GetSeed() { return rgd::g_state.seed; }
+uint32_t Io_RandomGetSeed() { return rgd::g_state.seed; }
 
 }  // namespace bw

@@ -22,10 +22,10 @@ struct RandomState {
   uint32_t seed;
 };
 
-void Random_Save(RandomState& out);
-void Random_Restore(const RandomState& in);
+void Io_RandomSave(RandomState& out);
+void Io_RandomRestore(const RandomState& in);
 // The last seed given to Random_SetSeed (what random_get_seed reports).
-uint32_t Random_GetSeed();
+uint32_t Io_RandomGetSeed();
 
 }  // namespace bw
 

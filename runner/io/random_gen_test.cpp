@@ -17,7 +17,7 @@ TEST(RandomGen, FirstStateWordsAndDrawsFromASeed) {
   for (const auto& c : cases) {
     EXPECT_EQ(Random_SetSeed(c.seed), c.seed);
     bw::RandomState s;
-    bw::Random_Save(s);
+    Io_RandomSave(s);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.words[i], c.words[i]) << c.seed;
     EXPECT_EQ(s.index, 0);
     for (uint32_t d : c.draws) EXPECT_EQ(Random_Next(), d) << c.seed;
@@ -28,22 +28,22 @@ TEST(RandomGen, RestoreRepeatsTheSequenceAndTheSeed) {
   Random_SetSeed(777);
   Random_Next();
   bw::RandomState saved;
-  bw::Random_Save(saved);
+  Io_RandomSave(saved);
   uint32_t first[20];
   for (uint32_t& v : first) v = Random_Next();
   Random_SetSeed(5);
-  EXPECT_EQ(bw::Random_GetSeed(), 5u);
-  bw::Random_Restore(saved);
-  EXPECT_EQ(bw::Random_GetSeed(), 777u);
+  EXPECT_EQ(Io_RandomGetSeed(), 5u);
+  Io_RandomRestore(saved);
+  EXPECT_EQ(Io_RandomGetSeed(), 777u);
   for (uint32_t v : first) EXPECT_EQ(Random_Next(), v);
 }
 
 TEST(RandomGen, IntBelowUsesTheMagnitudeAndRealStaysInRange) {
   bw::RandomState s;
   Random_SetSeed(42);
-  bw::Random_Save(s);
+  Io_RandomSave(s);
   const uint32_t pos = Random_IntBelow(6);
-  bw::Random_Restore(s);
+  Io_RandomRestore(s);
   EXPECT_EQ(Random_IntBelow(-6), pos);
   EXPECT_LT(pos, 6u);
   EXPECT_EQ(Random_IntBelow(0), 0u);  // no divisor: no fault
@@ -64,12 +64,12 @@ TEST(RandomGen, PairsBelowGiveTheDrawsOfIntBelowAndLeaveTheSameState) {
     Random_SetSeed(static_cast<uint32_t>(n) * 2654435761u + 9);
     Random_Next();  // an index other than 0
     bw::RandomState start;
-    bw::Random_Save(start);
+    Io_RandomSave(start);
     std::vector<uint32_t> expected(700);
     for (uint32_t& e : expected) e = Random_IntBelow(n);
     bw::RandomState after;
-    bw::Random_Save(after);
-    bw::Random_Restore(start);
+    Io_RandomSave(after);
+    Io_RandomRestore(start);
     std::vector<uint32_t> got;
     auto keep = [&got](uint32_t a, uint32_t b) {
       got.push_back(a);
@@ -80,7 +80,7 @@ TEST(RandomGen, PairsBelowGiveTheDrawsOfIntBelowAndLeaveTheSameState) {
     Random_PairsBelow(n, 197, keep);
     ASSERT_EQ(got, expected) << "n " << n;
     bw::RandomState end;
-    bw::Random_Save(end);
+    Io_RandomSave(end);
     EXPECT_EQ(end.index, after.index) << n;
     for (int w = 0; w < 16; ++w) EXPECT_EQ(end.words[w], after.words[w]) << n;
   }

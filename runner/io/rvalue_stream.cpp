@@ -104,7 +104,7 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
       ScriptArray* a = ScriptArray_Create();
       v->arr = a;
       if (a == nullptr || length == 0) break;
-      ScriptArrayResize(a, length);
+      Value_ScriptArrayResize(a, length);
       for (int32_t i = 0; i < a->length; ++i) ReadValue(&a->elements[i], buffer, depth + 1, budget);
       break;
     }

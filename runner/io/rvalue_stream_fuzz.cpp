@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t i32;
   bool b;
   for (bool strict : {true, false}) {
-    bw::SetStrictNumberParsing(strict);
+    bw::Value_SetStrictNumberParsing(strict);
     String_ToReal(text.c_str(), &real);
     String_ToInt64(text.c_str(), &i64);
     String_ToInt32(text.c_str(), &i32);

@@ -52,12 +52,12 @@ TEST(RValueStream, StringsArraysAndStructs) {
 
   RValue inner = OfKind(KIND_ARRAY);
   inner.arr = ScriptArray_Create();
-  ScriptArrayResize(inner.arr, 2);
+  Value_ScriptArrayResize(inner.arr, 2);
   RValue_InitString(&inner.arr->elements[0], "deep");
   inner.arr->elements[1] = Int32(9);
   RValue outer = OfKind(KIND_ARRAY);
   outer.arr = ScriptArray_Create();
-  ScriptArrayResize(outer.arr, 4);
+  Value_ScriptArrayResize(outer.arr, 4);
   outer.arr->elements[0] = Real(1.5);
   outer.arr->elements[1] = inner;
   outer.arr->elements[2] = OfKind(KIND_ARRAY);  // an array value without a record

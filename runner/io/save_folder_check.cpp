@@ -40,8 +40,8 @@ namespace bw {
 namespace sfc = save_folder_check_detail;
 
 SaveFolderState Io_SaveFolderCheck() {
-  if (FileSandbox_SaveFolder().empty()) return {SaveFolderTrouble::kNoFolder, ""};
-  const std::string folder = sfc::WithoutSeparator(FileSandbox_SaveFolder());
+  if (Io_FileSandboxSaveFolder().empty()) return {SaveFolderTrouble::kNoFolder, ""};
+  const std::string folder = sfc::WithoutSeparator(Io_FileSandboxSaveFolder());
   // The folder itself, or else the nearest folder above it that is there, in which the missing
   // ones would be made.
   for (std::string at = folder;; at = sfc::Parent(at)) {
@@ -56,7 +56,7 @@ SaveFolderState Io_SaveFolderCheck() {
 }
 
 bool Io_SaveFolderLacksRoomFor(const char* name, uint64_t extra) {
-  const std::string& folder = FileSandbox_SaveFolder();
+  const std::string& folder = Io_FileSandboxSaveFolder();
   struct statvfs vfs;
   if (folder.empty() || statvfs(folder.c_str(), &vfs) != 0) return false;
   uint64_t bytes = extra;

@@ -26,7 +26,7 @@ namespace sfl = save_folder_lock_detail;
 SaveFolderHold Io_SaveFolderTake() {
   Io_SaveFolderRelease();
   sfl::g_tried = true;
-  const std::string& folder = FileSandbox_SaveFolder();
+  const std::string& folder = Io_FileSandboxSaveFolder();
   if (folder.empty()) return sfl::g_hold;
   Directory_CreatePath(folder.c_str());
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -41,11 +41,11 @@ SaveFolderHold Io_SaveFolderTake() {
   close(fd);
   if (error == EWOULDBLOCK) {
     sfl::g_hold = SaveFolderHold::kElsewhere;
-    MainConsole_Printf("The save folder %s is in use by another copy of the game: this one writes nothing there\n",
+    Value_MainConsolePrintf("The save folder %s is in use by another copy of the game: this one writes nothing there\n",
                        folder.c_str());
   } else {
     sfl::g_hold = SaveFolderHold::kOwned;
-    MainConsole_Printf("The save folder %s cannot be locked (%s): another copy of the game would not be told\n",
+    Value_MainConsolePrintf("The save folder %s cannot be locked (%s): another copy of the game would not be told\n",
                        folder.c_str(), std::strerror(error));
   }
   return sfl::g_hold;
@@ -59,7 +59,7 @@ SaveFolderHold Io_SaveFolderConfirm() {
     // The path may name another folder since (that one removed, and made again by a save of this
     // copy or by another copy, which then locks the new one): the folder the path names now is
     // the one the game writes in, so it is taken, or found held elsewhere, before any write.
-    const std::string& folder = FileSandbox_SaveFolder();
+    const std::string& folder = Io_FileSandboxSaveFolder();
     struct stat now;
     if (!folder.empty() && stat(folder.c_str(), &now) == 0 && now.st_dev == sfl::g_locked.st_dev &&
         now.st_ino == sfl::g_locked.st_ino)
@@ -67,7 +67,7 @@ SaveFolderHold Io_SaveFolderConfirm() {
     return Io_SaveFolderTake();
   }
   // A take that found no folder to lock is tried again once there is one.
-  if (sfl::g_tried && sfl::g_hold == SaveFolderHold::kNone && !FileSandbox_SaveFolder().empty()) return Io_SaveFolderTake();
+  if (sfl::g_tried && sfl::g_hold == SaveFolderHold::kNone && !Io_FileSandboxSaveFolder().empty()) return Io_SaveFolderTake();
   return sfl::g_hold;
 }
 

@@ -33,8 +33,8 @@ int InAnotherProcess() {
 
 TEST(SaveFolderLock, OneProcessAtATimeOwnsTheFolderAndTakingItWritesNothing) {
   test::TemporarySaveHome home;
-  FileSandbox_SetGame("LockGame", "/nowhere/data.win", false);
-  const fs::path folder = FileSandbox_SaveFolder();
+  Io_FileSandboxSetGame("LockGame", "/nowhere/data.win", false);
+  const fs::path folder = Io_FileSandboxSaveFolder();
   ASSERT_FALSE(fs::exists(folder));
 
   EXPECT_EQ(Io_SaveFolderTake(), SaveFolderHold::kOwned);
@@ -106,8 +106,8 @@ TEST(SaveFolderLock, AFolderRemovedOrMadeAgainIsCheckedAgainBeforeTheGameWrites)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TemporarySaveHome home;
-    FileSandbox_SetGame("LockGame", "/nowhere/data.win", false);
-    const fs::path folder = FileSandbox_SaveFolder();
+    Io_FileSandboxSetGame("LockGame", "/nowhere/data.win", false);
+    const fs::path folder = Io_FileSandboxSaveFolder();
     const fs::path moved = folder.parent_path().string() + ".old";  // where the old folder goes
     ASSERT_EQ(Io_SaveFolderTake(), SaveFolderHold::kOwned);
     fs::rename(folder, moved);
@@ -133,7 +133,7 @@ TEST(SaveFolderLock, AFolderRemovedOrMadeAgainIsCheckedAgainBeforeTheGameWrites)
 
 TEST(SaveFolderLock, WithoutASaveFolderNothingIsHeld) {
   test::TemporarySaveHome home;
-  FileSandbox_SetGame("", "/nowhere/data.win", false);
+  Io_FileSandboxSetGame("", "/nowhere/data.win", false);
   EXPECT_EQ(Io_SaveFolderTake(), SaveFolderHold::kNone);
   EXPECT_EQ(Io_SaveFolderHold(), SaveFolderHold::kNone);
 }

@@ -2,7 +2,7 @@
 
 namespace bw {
 
-std::string SaveFolderName(std::string_view gameName) {
+std::string Io_SaveFolderName(std::string_view gameName) {
   std::string name(gameName);
   bool onlyDots = !name.empty();
   for (char& c : name) {

@@ -12,6 +12,6 @@ namespace bw {
 // becomes '_', and a name made only of dots ("." and ".." step out of the folder) has each dot
 // turned into '_'. Other names, ordinary ones and names that merely start with a dot, are kept as
 // they are. An empty name stays empty (no save area).
-std::string SaveFolderName(std::string_view gameName);
+std::string Io_SaveFolderName(std::string_view gameName);
 
 }  // namespace bw

@@ -100,7 +100,7 @@ void TempDirectory_Create() {
       return;
     }
     if (errno != EEXIST) {
-      bw::MainConsole_Printf("Unable to create temporary directory %s (%u)\n", folder.c_str(),
+      bw::Value_MainConsolePrintf("Unable to create temporary directory %s (%u)\n", folder.c_str(),
                              static_cast<unsigned>(errno));
       return;
     }
@@ -125,7 +125,7 @@ const char* CacheDirectory_Get() {
   const std::string folder = bw::TempRoot() + project + "/";
   if (folder.size() > bw::kMaxFolder) return nullptr;
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    bw::MainConsole_Printf("Unable to create cache directory %s (%u)\n", folder.c_str(),
+    bw::Value_MainConsolePrintf("Unable to create cache directory %s (%u)\n", folder.c_str(),
                            static_cast<unsigned>(errno));
     return nullptr;
   }

@@ -53,7 +53,7 @@ void Take(int32_t id, const std::string& name, LoadSaveFile* handle, State state
   g_files[id].name = name;
   g_files[id].handle = handle;
   g_state[id] = state;
-  AssignReal(&result, id);
+  Value_AssignReal(&result, id);
 }
 
 // Opens the resolved path in the mode and takes the slot; a failure prints and leaves the
@@ -74,11 +74,11 @@ namespace tf = bw::text_files_detail;
 
 BW_FILE_BUILTIN(file_text_open_read) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   int32_t id = tf::FreeId();
   if (id < 0) return;
   const char* name = Arg_GetString(args, 0);
-  std::string path = bw::ResolveExistingPath(name ? name : "");
+  std::string path = bw::Io_ResolveExistingPath(name ? name : "");
   if (path.empty()) {
     Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
     return;
@@ -88,22 +88,22 @@ BW_FILE_BUILTIN(file_text_open_read) {
 
 BW_FILE_BUILTIN(file_text_open_write) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   int32_t id = tf::FreeId();
   if (id < 0) return;
   const char* name = Arg_GetString(args, 0);
-  std::string path = bw::ResolveSavePath(name ? name : "");
+  std::string path = bw::Io_ResolveSavePath(name ? name : "");
   File_CreateParentDirectory(path.c_str());
   tf::OpenAndTake(id, path, "w", tf::kWriting, result);
 }
 
 BW_FILE_BUILTIN(file_text_open_append) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   int32_t id = tf::FreeId();
   if (id < 0) return;
   const char* name = Arg_GetString(args, 0);
-  std::string path = bw::ResolveSavePath(name ? name : "");
+  std::string path = bw::Io_ResolveSavePath(name ? name : "");
   // Appending to a file of the bundle appends to a save-area copy of it.
   if (!path.empty() && !LoadSave_SaveFileExists(name) && LoadSave_BundleFileExists(name)) {
     int32_t size = 0;
@@ -119,7 +119,7 @@ BW_FILE_BUILTIN(file_text_open_append) {
 
 BW_FILE_BUILTIN(file_text_open_from_string) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, -1);
+  bw::Value_AssignReal(&result, -1);
   int32_t id = tf::FreeId();
   if (id < 0) return;
   if (args[0].Kind() != KIND_STRING) {
@@ -128,13 +128,13 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
   }
   const char* text = bw::StringText(&args[0]);
   uint32_t length = args[0].str ? bw::StringLength(args[0].str) : 0;
-  tf::Take(id, "FileFromString", bw::LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
+  tf::Take(id, "FileFromString", bw::Io_LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
            tf::kReading, result);
 }
 
 BW_FILE_BUILTIN(file_text_close) {
   (void)self, (void)other, (void)argc;
-  bw::AssignReal(&result, 0);
+  bw::Value_AssignReal(&result, 0);
   int32_t id = Arg_GetInt32(args, 0);
   if (id < 1 || id >= tf::kMaxTextFiles) {
     Runtime_ReportErrorText("Trying to close text file that has not been opened.");
@@ -142,7 +142,7 @@ BW_FILE_BUILTIN(file_text_close) {
   }
   if (tf::g_state[id] == tf::kReading || tf::g_state[id] == tf::kWriting) {
     bool stored = LoadSave_fclose(tf::g_files[id].handle);
-    if (tf::g_state[id] == tf::kWriting && stored) bw::AssignReal(&result, 1);
+    if (tf::g_state[id] == tf::kWriting && stored) bw::Value_AssignReal(&result, 1);
   }
   tf::g_files[id] = tf::TextFile();
   tf::g_state[id] = tf::kClosed;
@@ -150,12 +150,12 @@ BW_FILE_BUILTIN(file_text_close) {
 
 BW_FILE_BUILTIN(file_text_eof) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = tf::Reading(args)) bw::AssignReal(&result, LoadSave_feof(h) ? 1 : 0);
+  if (LoadSaveFile* h = tf::Reading(args)) bw::Value_AssignReal(&result, LoadSave_feof(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_eoln) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = tf::Reading(args)) bw::AssignReal(&result, LoadSave_IsLineEnd(h) ? 1 : 0);
+  if (LoadSaveFile* h = tf::Reading(args)) bw::Value_AssignReal(&result, LoadSave_IsLineEnd(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_readln) {
@@ -191,7 +191,7 @@ BW_FILE_BUILTIN(file_text_read_real) {
   if (!h) return;
   double value = 0;
   LoadSave_ReadReal(h, &value);
-  bw::AssignReal(&result, value);
+  bw::Value_AssignReal(&result, value);
 }
 
 BW_FILE_BUILTIN(file_text_write_string) {
@@ -216,9 +216,9 @@ BW_FILE_BUILTIN(file_text_writeln) {
 }
 
 namespace bw {
-void BinaryFiles_Reset();
-void FileTables_Reset() {
-  BinaryFiles_Reset();
+void Io_BinaryFilesReset();
+void Io_FileTablesReset() {
+  Io_BinaryFilesReset();
   for (int id = 0; id < text_files_detail::kMaxTextFiles; ++id) {
     text_files_detail::g_files[id] = text_files_detail::TextFile();
     text_files_detail::g_state[id] = text_files_detail::kClosed;

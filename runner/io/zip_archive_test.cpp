@@ -66,7 +66,7 @@ TEST_F(ZipExtract, WritesEntriesIntoTheSaveFolderAndSkipsEscapes) {
                  {"../x.txt", "escape"},
                  {"sub\\..\\..\\y.txt", "escape"},
                  {"..\\z.txt", "escape"}}));
-  std::string folder = ResolveSavePath("F");
+  std::string folder = Io_ResolveSavePath("F");
   testing::internal::CaptureStderr();
   EXPECT_EQ(Zip_ExtractToFolder((game_ + "pack.zip").c_str(), folder.c_str()), 7);
   std::string console = testing::internal::GetCapturedStderr();
@@ -82,7 +82,7 @@ TEST_F(ZipExtract, WritesEntriesIntoTheSaveFolderAndSkipsEscapes) {
 
 TEST_F(ZipExtract, LinksInTheDestinationCannotLeadOut) {
   Write(game_ + "pack.zip", MakeZip({{"link/evil.txt", "x"}}));
-  std::string folder = ResolveSavePath("F");
+  std::string folder = Io_ResolveSavePath("F");
   Write(folder + "/keep", "");
   ASSERT_EQ(symlink(outside_.c_str(), (folder + "/link").c_str()), 0);
   testing::internal::CaptureStderr();
@@ -94,7 +94,7 @@ TEST_F(ZipExtract, LinksInTheDestinationCannotLeadOut) {
 
 TEST_F(ZipExtract, DamagedArchivesFailCleanly) {
   std::string good = MakeZip({{"a.txt", std::string(20000, 'q') + "tail"}});
-  std::string folder = ResolveSavePath("F");
+  std::string folder = Io_ResolveSavePath("F");
   // Every truncation gives "cannot open" or skips the entry; nothing crashes or over-reads.
   for (size_t cut : {size_t(0), size_t(10), good.size() / 2, good.size() - 1}) {
     Write(game_ + "cut.zip", good.substr(0, cut));

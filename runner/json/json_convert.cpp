@@ -114,7 +114,7 @@ json_object* RefToJSON(int64_t payload) {
   text += HandleType_Name(type);
   uint32_t family = type >> 24;
   if (family == 0x01) {
-    const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+    const bw::RuntimeHooks& hooks = Value_RuntimeHooks();
     const char* name = hooks.assetGetName != nullptr
                            ? hooks.assetGetName(index, static_cast<int32_t>(type & 0xFFFFFF))
                            : nullptr;
@@ -271,7 +271,7 @@ void RefFromText(RValue* out, const char* text) {
   uint32_t family = code >> 24;
   if (family == 0x01) {
     int32_t assetType = -1;
-    const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+    const bw::RuntimeHooks& hooks = Value_RuntimeHooks();
     int32_t index = hooks.assetFindByName != nullptr ? hooks.assetFindByName(id.c_str(), &assetType) : -1;
     bool valid = index >= 0 && assetType == static_cast<int32_t>(code & 0xFFFFFF);
     InitRef(out, code, valid ? index : -1);
@@ -285,26 +285,26 @@ void RefFromText(RValue* out, const char* text) {
 }
 
 void StringFromJSON(RValue* out, json_object* object, bool markers) {
-  bw::JSON_StringValue(out, json_object_get_string(object), static_cast<size_t>(json_object_get_string_len(object)),
+  Json_JSONStringValue(out, json_object_get_string(object), static_cast<size_t>(json_object_get_string_len(object)),
                        markers);
 }
 
 }  // namespace bw::json_convert_detail
 
-void bw::JSON_NewStruct(RValue* out) { json_convert_detail::NewPlainStruct(out); }
+void bw::Json_JSONNewStruct(RValue* out) { json_convert_detail::NewPlainStruct(out); }
 
-void bw::JSON_IntValue(RValue* out, int64_t v) {
+void bw::Json_JSONIntValue(RValue* out, int64_t v) {
   if (v > 2147483647LL || v < -2147483647LL)
     RValue_InitInt64(out, v);
   else
     RValue_InitReal(out, static_cast<double>(v));
 }
 
-void bw::JSON_StringValue(RValue* out, const char* text, size_t length, bool markers) {
+void bw::Json_JSONStringValue(RValue* out, const char* text, size_t length, bool markers) {
   using json_convert_detail::EndsWith;
   using json_convert_detail::RefFromText;
   if (!markers || length == 0 || text[0] != '@') {
-    RValue_InitStringBytes(out, text, static_cast<uint32_t>(length));
+    Value_RValueInitStringBytes(out, text, static_cast<uint32_t>(length));
     return;
   }
   if (std::strncmp(text, "@ref ", 5) == 0) {
@@ -319,7 +319,7 @@ void bw::JSON_StringValue(RValue* out, const char* text, size_t length, bool mar
              EndsWith(text, length, "$i64$")) {
     RValue_InitInt64(out, static_cast<int64_t>(std::strtoull(text + 5, nullptr, 16)));
   } else {
-    RValue_InitStringBytes(out, text, static_cast<uint32_t>(length));
+    Value_RValueInitStringBytes(out, text, static_cast<uint32_t>(length));
   }
 }
 
@@ -338,7 +338,7 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
       RValue_InitReal(out, json_object_get_double(object));
       break;
     case json_type_int:
-      bw::JSON_IntValue(out, json_object_get_int64(object));
+      Json_JSONIntValue(out, json_object_get_int64(object));
       break;
     case json_type_object: {
       NewPlainStruct(out);
@@ -495,7 +495,7 @@ bool ParseText(RValue* out, const char* text, bool direct) {
   out->flags = 0;
   bw::InitUndefined(out);
   if (!text) return true;
-  if (direct && bw::JsonValueRead_Plain(text, std::strlen(text), true, out)) return true;
+  if (direct && Json_ValueReadPlain(text, std::strlen(text), true, out)) return true;
   FilterScope scope;
   g_filters.plainStrings = false;
   bw::InitUndefined(&g_filters.replacer);
@@ -513,14 +513,14 @@ bool ParseText(RValue* out, const char* text, bool direct) {
 
 bool JSON_ParseText(RValue* out, const char* text) { return jcd::ParseText(out, text, true); }
 
-bool bw::JSON_ParseTextThroughTree(RValue* out, const char* text) { return jcd::ParseText(out, text, false); }
+bool bw::Json_JSONParseTextThroughTree(RValue* out, const char* text) { return jcd::ParseText(out, text, false); }
 
 namespace bw {
 
-void JSON_SetStrictParsing(bool strict) { jcd::g_strict = strict; }
-const std::string& JSON_LastParseError() { return jcd::g_lastError; }
+void Json_JSONSetStrictParsing(bool strict) { jcd::g_strict = strict; }
+const std::string& Json_JSONLastParseError() { return jcd::g_lastError; }
 
-std::string JSON_Print(json_object* object, bool pretty) {
+std::string Json_JSONPrint(json_object* object, bool pretty) {
   if (!object) return "null";
   return json_object_to_json_string_ext(object,
                                         pretty ? JSON_C_TO_STRING_PRETTY : JSON_C_TO_STRING_PLAIN);
@@ -539,7 +539,7 @@ void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc,
   bw::InitUndefined(&jcd::g_filters.replacer);
   if (argc > 2) jcd::g_filters.replacer = args[2];  // borrowed for the call
   json_object* object = jcd::ValueToJSON("", &args[0]);
-  std::string text = bw::JSON_Print(object, pretty);
+  std::string text = bw::Json_JSONPrint(object, pretty);
   json_object_put(object);
   RValue_AssignString(&result, text.c_str());
 }
@@ -559,7 +559,7 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
   // Plain JSON is read straight into values unless a reviver must see each one.
   RValue direct;
   if (text != nullptr && !jcd::IsCallable(jcd::g_filters.reviver) &&
-      bw::JsonValueRead_Plain(text, std::strlen(text), !jcd::g_filters.plainStrings, &direct)) {
+      bw::Json_ValueReadPlain(text, std::strlen(text), !jcd::g_filters.plainStrings, &direct)) {
     RValue_ReleaseIfRef(&result);
     result = direct;
     return;
@@ -627,7 +627,7 @@ void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RV
       jcd::FilterScope scope;
       bw::InitUndefined(&jcd::g_filters.replacer);
       json_object* object = jcd::DsMapToJSON(index);
-      text = bw::JSON_Print(object, pretty);
+      text = bw::Json_JSONPrint(object, pretty);
       json_object_put(object);
     }
   }

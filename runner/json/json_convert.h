@@ -48,18 +48,18 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
 namespace bw {
 
 // Strict parsing refuses text after the value (on unless the game's options turn it off).
-void JSON_SetStrictParsing(bool strict);
-const std::string& JSON_LastParseError();
+void Json_JSONSetStrictParsing(bool strict);
+const std::string& Json_JSONLastParseError();
 // json-c's plain form, or its pretty form (two-space indents); "null" for a null object.
-std::string JSON_Print(json_object* object, bool pretty);
+std::string Json_JSONPrint(json_object* object, bool pretty);
 
 // The pieces of a parsed value both readers make alike: a struct as a struct literal makes one;
 // a JSON integer as a real, or a 64-bit integer outside -2147483647..2147483647; a string (text
 // NUL-terminated at length) with its marker decoded when `markers`. Each overwrites *out.
-void JSON_NewStruct(RValue* out);
-void JSON_IntValue(RValue* out, int64_t v);
-void JSON_StringValue(RValue* out, const char* text, size_t length, bool markers);
+void Json_JSONNewStruct(RValue* out);
+void Json_JSONIntValue(RValue* out, int64_t v);
+void Json_JSONStringValue(RValue* out, const char* text, size_t length, bool markers);
 // JSON_ParseText by way of json-c's tree alone, which words the errors; for comparing readers.
-bool JSON_ParseTextThroughTree(RValue* out, const char* text);
+bool Json_JSONParseTextThroughTree(RValue* out, const char* text);
 
 }  // namespace bw

@@ -171,13 +171,13 @@ TEST(JsonParse, ObjectsRoundTripAndErrors) {
   EXPECT_NE(Call(json_parse, {Str("[1,2")}).error, "");
   EXPECT_NE(Call(json_parse, {Str("")}).error, "");
   EXPECT_EQ(Call(json_parse, {Num(3)}).error, "json_parse : expects a string argument");
-  JSON_SetStrictParsing(false);
+  Json_JSONSetStrictParsing(false);
   EXPECT_EQ(Call(json_parse, {Str("{\"a\":1} stray")}).error, "");
-  JSON_SetStrictParsing(true);
+  Json_JSONSetStrictParsing(true);
 
   RValue quiet;
   EXPECT_FALSE(JSON_ParseText(&quiet, "[1,"));
-  EXPECT_FALSE(JSON_LastParseError().empty());
+  EXPECT_FALSE(Json_JSONLastParseError().empty());
   EXPECT_TRUE(JSON_ParseText(&quiet, nullptr));
   EXPECT_EQ(quiet.Kind(), KIND_UNDEFINED);
 }
@@ -205,14 +205,14 @@ RValue& KeepValue(CInstance*, CInstance*, RValue& result, int argc, RValue** arg
 RValue& DropX(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   const char* key = argc > 0 ? StringText(args[0]) : nullptr;
   if (key && std::strcmp(key, "x") == 0)
-    AssignUndefined(&result);
+    Value_AssignUndefined(&result);
   else if (argc > 1)
     RValue_Assign(&result, args[1]);
   return result;
 }
 RValue& DoubleNumbers(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   if (argc > 1 && args[1]->Kind() == KIND_REAL)
-    AssignReal(&result, args[1]->real * 2);
+    Value_AssignReal(&result, args[1]->real * 2);
   else if (argc > 1)
     RValue_Assign(&result, args[1]);
   return result;

@@ -121,7 +121,7 @@ TEST(JsonDs, DecodeOfWhatIsNotAnObjectGoesUnderDefault) {
 TEST(JsonDs, EncodeOfAMissingMapIsEmpty) {
   EXPECT_EQ(Encode(-1), "");
   EXPECT_EQ(Encode(1000000), "");
-  const int32_t map = DsMap_Create();
+  const int32_t map = Ds_MapCreate();
   DsMap_Destroy(map);
   EXPECT_EQ(Encode(map), "");
 }

@@ -124,7 +124,7 @@ class Reader {
       if (n > kMaxIntegerDigits) return false;
       int64_t v = 0;
       for (const char* d = digits; d != p_; ++d) v = v * 10 + (*d - '0');
-      JSON_IntValue(out, negative ? -v : v);
+      Json_JSONIntValue(out, negative ? -v : v);
       return true;
     }
     // The general reader's conversion, on a copy that ends where the number does.
@@ -191,10 +191,10 @@ class Reader {
   // the same few texts (and the empty one) thousands of times. Only short texts are kept, and
   // only so many, so a text of distinct strings costs a lookup each and no more memory.
   void StringValue(RValue* out) {
-    if (markers_ && !text_.empty() && text_[0] == '@') return JSON_StringValue(out, text_.c_str(), text_.size(), markers_);
-    if (text_.size() > kMostSharedLength) return RValue_InitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
+    if (markers_ && !text_.empty() && text_[0] == '@') return Json_JSONStringValue(out, text_.c_str(), text_.size(), markers_);
+    if (text_.size() > kMostSharedLength) return Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
     if (const auto it = strings_.find(text_); it != strings_.end()) return RValue_AssignSharedString(out, it->second.str);
-    RValue_InitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
+    Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
     if (out->str == nullptr || strings_.size() >= kMostShared) return;
     RValue kept;
     kept.flags = 0;
@@ -238,7 +238,7 @@ class Reader {
   bool ReadObject(RValue* out, int depth) {
     if (depth > kMaxDepth) return false;
     ++p_;
-    JSON_NewStruct(out);
+    Json_JSONNewStruct(out);
     // A repeated key is found by the member count below: its id is the one it had, so the map
     // does not grow. The empty name takes a new id each time it is asked for, so it is watched
     // here.
@@ -413,7 +413,7 @@ void Describe(const RValue& v, std::string* out) {
 
 }  // namespace
 
-bool JsonValueRead_Plain(const char* text, size_t length, bool markers, RValue* out) {
+bool Json_ValueReadPlain(const char* text, size_t length, bool markers, RValue* out) {
   // What *out held is not this reader's: it is overwritten, never released (a caller's fresh
   // local holds whatever its stack slot held before).
   out->flags = 0;
@@ -426,7 +426,7 @@ bool JsonValueRead_Plain(const char* text, size_t length, bool markers, RValue* 
   return false;
 }
 
-std::string JsonValueRead_Describe(const RValue& value) {
+std::string Json_ValueReadDescribe(const RValue& value) {
   std::string out;
   Describe(value, &out);
   return out;

@@ -17,10 +17,10 @@ namespace bw {
 
 // The text's value in *out (overwritten without release), with the marker strings decoded when
 // `markers`; false, *out undefined, when the text must be read the general way.
-bool JsonValueRead_Plain(const char* text, size_t length, bool markers, RValue* out);
+bool Json_ValueReadPlain(const char* text, size_t length, bool markers, RValue* out);
 
 // A value as text, kind by kind (exact bits of numbers, string bytes, members by name), so that
 // two reads of the same JSON can be compared.
-std::string JsonValueRead_Describe(const RValue& value);
+std::string Json_ValueReadDescribe(const RValue& value);
 
 }  // namespace bw

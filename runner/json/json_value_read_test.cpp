@@ -30,11 +30,11 @@ struct Reads {
 Reads ReadBoth(const std::string& text, bool markers = true) {
   Reads r;
   RValue v;
-  r.plain = JsonValueRead_Plain(text.c_str(), text.size(), markers, &v);
-  r.direct = r.plain ? JsonValueRead_Describe(v) : "refused";
+  r.plain = Json_ValueReadPlain(text.c_str(), text.size(), markers, &v);
+  r.direct = r.plain ? Json_ValueReadDescribe(v) : "refused";
   RValue_ReleaseIfRef(&v);
   RValue t;
-  r.tree = JSON_ParseTextThroughTree(&t, text.c_str()) ? JsonValueRead_Describe(t) : "error: " + JSON_LastParseError();
+  r.tree = Json_JSONParseTextThroughTree(&t, text.c_str()) ? Json_ValueReadDescribe(t) : "error: " + Json_JSONLastParseError();
   RValue_ReleaseIfRef(&t);
   return r;
 }
@@ -98,13 +98,13 @@ TEST(JsonValueRead, EverythingElseGoesTheGeneralWay) {
   for (const auto& c : cases) {
     const std::string text = c.text;
     RValue v;
-    EXPECT_FALSE(JsonValueRead_Plain(text.c_str(), text.size(), true, &v)) << text;
+    EXPECT_FALSE(Json_ValueReadPlain(text.c_str(), text.size(), true, &v)) << text;
     EXPECT_EQ(v.Kind(), KIND_UNDEFINED) << text;
     const auto r = Call(json_parse, {Str(c.text)});
     EXPECT_EQ(r.error, c.error) << text;
     if (c.error[0] == '\0') {
       const Reads both = ReadBoth(text);
-      EXPECT_EQ(JsonValueRead_Describe(r.value), both.tree) << text;
+      EXPECT_EQ(Json_ValueReadDescribe(r.value), both.tree) << text;
     }
   }
   EXPECT_EQ(Call(json_parse, {Num(3)}).error, "json_parse : expects a string argument");
@@ -120,7 +120,7 @@ TEST(JsonValueRead, AValueTheResultHeldBeforeIsNeverReleased) {
     SharedString* record = held.str;
     const int32_t references = record->refcount;
     RValue v = held;  // the bits only: no reference of its own
-    EXPECT_FALSE(JsonValueRead_Plain(text.c_str(), text.size(), true, &v)) << text;
+    EXPECT_FALSE(Json_ValueReadPlain(text.c_str(), text.size(), true, &v)) << text;
     EXPECT_EQ(v.Kind(), KIND_UNDEFINED) << text;
     EXPECT_EQ(record->refcount, references) << "\"" << text << "\" released a value it does not own";
     RValue_ReleaseIfRef(&held);
@@ -138,7 +138,7 @@ TEST(JsonValueRead, RepeatedStringsOfOneTextShareTheirRecord) {
   EXPECT_TRUE(r.plain);
   EXPECT_EQ(r.direct, r.tree);
   RValue v;
-  ASSERT_TRUE(JsonValueRead_Plain(text.c_str(), text.size(), true, &v));
+  ASSERT_TRUE(Json_ValueReadPlain(text.c_str(), text.size(), true, &v));
   ASSERT_EQ(v.Kind(), KIND_ARRAY);
   const RValue* e = v.arr->elements;
   EXPECT_EQ(e[0].str->refcount, 2);  // e[0] and the struct's "k", none kept by the reader
@@ -148,7 +148,7 @@ TEST(JsonValueRead, RepeatedStringsOfOneTextShareTheirRecord) {
   EXPECT_EQ(e[3].str->refcount, 1);
   EXPECT_EQ(e[5].Kind(), KIND_REAL);
   RValue other;
-  ASSERT_TRUE(JsonValueRead_Plain("\"a\"", 3, true, &other));  // another text: a record of its own
+  ASSERT_TRUE(Json_ValueReadPlain("\"a\"", 3, true, &other));  // another text: a record of its own
   EXPECT_NE(other.str, e[0].str);
   EXPECT_EQ(other.str->refcount, 1);
   RValue_ReleaseIfRef(&other);

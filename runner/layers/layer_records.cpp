@@ -230,9 +230,9 @@ void bw::Layers_RoomLayersInitPools() {
     p.tile.Fill(1024);
     p.sequence.Fill(32);
     p.text.Fill(32);
-    bw::Tilemap_ResetGlobalMask();
+    Tiles_TilemapResetGlobalMask();
   }
-  bw::LayerScript_Forget();
+  Base_LayerScriptForget();
 }
 
 // ---- counters ----

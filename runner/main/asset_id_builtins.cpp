@@ -56,12 +56,12 @@ void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t type = Arg_GetInt32(args, 0);
   std::vector<int32_t> ids;
-  Asset_ListIds(type, ids);
-  Result_SetRefArray(result, bw::kHandleAssetGroup + static_cast<uint32_t>(type), ids);
+  Main_AssetListIds(type, ids);
+  Base_ResultSetRefArray(result, bw::kHandleAssetGroup + static_cast<uint32_t>(type), ids);
 }
 
 void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetNewArray(result, 0);
+  Value_ResultSetNewArray(result, 0);
   if (argc != 2) {
     Runtime_ReportError("tag_get_asset_ids() - wrong number of arguments");
     return;
@@ -70,7 +70,7 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
   const int32_t type = Arg_GetInt32(args, 1);
   if (tags.texts == nullptr) return;
   const std::vector<int32_t> keys = TagManager::GetAssetKeysWithTags(tags.texts.get(), type, tags.count);
-  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(keys.size()));
+  ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(keys.size()));
   for (size_t i = 0; i < keys.size(); ++i) {
     // With every type asked for (-1), each reference carries its own asset's type.
     const uint32_t assetType = type == -1 ? static_cast<uint32_t>(keys[i]) >> 24 : static_cast<uint32_t>(type);
@@ -79,7 +79,7 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
 }
 
 void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetNewArray(result, 0);
+  Value_ResultSetNewArray(result, 0);
   if (argc != 1) {
     Runtime_ReportError("tag_get_assets() - wrong number of arguments");
     return;
@@ -87,7 +87,7 @@ void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   TagTexts tags = ReadTags(args, "tag_get_assets");
   if (tags.texts == nullptr) return;
   const std::vector<const char*> names = TagManager::GetAssetsWithTags(tags.texts.get(), tags.count);
-  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(names.size()));
+  ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(names.size()));
   for (size_t i = 0; i < names.size(); ++i) RValue_InitString(&a->elements[i], names[i]);
 }
 

@@ -60,7 +60,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_SHADER:
       return Shader_Exists(index) ? Shader_GetName(index) : nullptr;
     case ASSET_PARTICLE_SYSTEM:
-      return PartSystemAsset_GetName(index);
+      return bw::Draw_PartSystemAssetGetName(index);
     default:
       return nullptr;
   }
@@ -87,13 +87,13 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindIndex(name), ASSET_SEQUENCE)) return i;
   if (hit(i = bw::Sequence_AnimCurveFindIndex(name), ASSET_ANIMCURVE)) return i;
-  if (hit(i = PartSystemAsset_FindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
+  if (hit(i = bw::Draw_PartSystemAssetFindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
   return -1;
 }
 
 namespace bw {
 
-void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
+void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
   std::vector<int> ints;
   switch (assetType) {
     case ASSET_OBJECT:
@@ -133,7 +133,7 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       Shader_ListIndices(out);
       return;
     case ASSET_PARTICLE_SYSTEM:
-      PartSystemAsset_ListIds(out);
+      Draw_PartSystemAssetListIds(out);
       return;
     default:
       return;

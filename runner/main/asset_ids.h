@@ -29,7 +29,7 @@ enum AssetType : int32_t {
 // Appends the index of every existing asset of the type in table order (objects in the object
 // table's order without the internal ones; scripts as ids 100000 + every slot; sounds only while
 // audio is initialised); nothing for code 12 or codes outside 0..13.
-void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out);
+void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out);
 }  // namespace bw
 
 // The index of the first asset named exactly `name`, searching object, sprite, sound, tileset,

@@ -38,14 +38,14 @@ using testing_io::Str;
 class AssetIds : public ::testing::Test {
  protected:
   void SetUp() override {
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     AddObject(0, "door");
     AddObject(2, "lever");
     AddObject(3, "__VxInternalObject__ghost");
-    AudioSounds_Clear();
-    ShaderSelection_Reset();
-    PartSystemAssets_Free();
-    SpriteTable_Clear();
+    Audio_SoundsClear();
+    Draw_ShaderSelectionReset();
+    Draw_PartSystemAssetsFree();
+    Sprite_TableClear();
     AddSprite(1, "door");
     AddSprite(4, "spark");
     AudioSoundDesc shared;
@@ -55,7 +55,7 @@ class AssetIds : public ::testing::Test {
     ASSERT_EQ(sound, 0);
     Audio_SetInitialised(false);
     Path_FreeAll();
-    PathTable_PutNamed(1, "shared", new PathAsset());
+    Base_PathTablePutNamed(1, "shared", new PathAsset());
     Timelines_Init();
     Timelines_Add();
     Timelines_Add();
@@ -65,12 +65,12 @@ class AssetIds : public ::testing::Test {
     TagManager::Reset();
   }
   void TearDown() override {
-    ObjectTable_Clear();
-    AudioSounds_Clear();
+    Instance_ObjectTableClear();
+    Audio_SoundsClear();
     Audio_SetInitialised(false);
-    ShaderSelection_Reset();
-    PartSystemAssets_Free();
-    SpriteTable_Clear();
+    Draw_ShaderSelectionReset();
+    Draw_PartSystemAssetsFree();
+    Sprite_TableClear();
     Path_FreeAll();
     Timelines_Init();
     Script_Free();
@@ -80,12 +80,12 @@ class AssetIds : public ::testing::Test {
     objects_.push_back(std::make_unique<ObjectAsset>());
     objects_.back()->index = index;
     objects_.back()->name = name;
-    ObjectTable_Put(objects_.back().get());
+    Instance_ObjectTablePut(objects_.back().get());
   }
   void AddSprite(int32_t index, const char* name) {
     sprites_.push_back(std::make_unique<CSprite>());
     sprites_.back()->name = name;
-    SpriteTable_Put(index, sprites_.back().get());
+    Sprite_TablePut(index, sprites_.back().get());
   }
   // The (type code, index) pairs of an array of references.
   static std::vector<std::pair<uint32_t, int32_t>> Refs(const RValue& v) {
@@ -196,7 +196,7 @@ TEST_F(AssetIds, TagQueriesFollowTheTagTableOrder) {
 
   // Names of existing assets only (no tileset table here), each once.
   RValue tags = Call(F_asset_get_ids, {Num(99)}).value;  // an empty array to fill
-  ScriptArray* a = Result_SetNewArray(tags, 2);
+  ScriptArray* a = Value_ResultSetNewArray(tags, 2);
   RValue_InitString(&a->elements[0], "red");
   RValue_InitString(&a->elements[1], "blue");
   const RValue names = Call(F_tag_get_assets, {tags}).value;
@@ -222,7 +222,7 @@ TEST(ArgGetStringList, StringsArraysAndOtherKinds) {
 
   args[1].flags = 0;
   InitUndefined(&args[1]);
-  ScriptArray* a = Result_SetNewArray(args[1], 3);
+  ScriptArray* a = Value_ResultSetNewArray(args[1], 3);
   RValue_InitString(&a->elements[0], "a");  // element 1 stays a number and is skipped
   RValue_InitString(&a->elements[2], "c");
   list.reset(Arg_GetStringList(args, 1, "tag_test", &n));

@@ -22,8 +22,8 @@ void RunAsyncEvent(CInstance* inst, void* user) {
 
 }  // namespace
 
-void Async_DispatchToInstances(int32_t subtype) {
-  Phase_ForEachListed(7, subtype, Phase_TakeStamp(), &RunAsyncEvent, &subtype);
+void Main_AsyncDispatchToInstances(int32_t subtype) {
+  Instance_PhaseForEachListed(7, subtype, Instance_PhaseTakeStamp(), &RunAsyncEvent, &subtype);
 }
 
 }  // namespace bw

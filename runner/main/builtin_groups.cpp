@@ -55,40 +55,40 @@ struct Group {
 const Group kGroups[] = {
     {"HighScore..", {&Highscore_Load /* runner/builtins: reads the saved high-score table */}},
     {"Game..",
-     {&CollisionBuiltins_Register /* runner/instance: collision and position queries */,
-      &InstanceBuiltins_Register /* runner/instance: instance lifecycle and lookup */,
-      &MotionBuiltins_Register /* runner/instance: motion */,
-      &bw::PathMotionBuiltins_Register /* runner/instance: following paths */,
-      &MotionGridBuiltins_Register /* runner/instance: motion-planning grids */,
-      &bw::MotionPlanningBuiltins_Register /* runner/instance: straight-line and potential-field planning */,
-      &RoomGameBuiltins_Register /* runner/main: room and game control, saved game states */,
-      &bw::ActivationBuiltins_Register /* runner/instance: activation */,
-      &bw::ShapeBuiltins_Register /* runner/instance: shape tests and distances */}},
-    {"Math..", {&bw::MathGroup_Register /* runner/builtins: math, strings, arrays, types */}},
+     {&Instance_CollisionBuiltinsRegister /* runner/instance: collision and position queries */,
+      &Instance_BuiltinsRegister /* runner/instance: instance lifecycle and lookup */,
+      &Instance_MotionBuiltinsRegister /* runner/instance: motion */,
+      &Instance_PathMotionBuiltinsRegister /* runner/instance: following paths */,
+      &Instance_MotionGridBuiltinsRegister /* runner/instance: motion-planning grids */,
+      &Instance_MotionPlanningBuiltinsRegister /* runner/instance: straight-line and potential-field planning */,
+      &Main_RoomGameBuiltinsRegister /* runner/main: room and game control, saved game states */,
+      &Instance_ActivationBuiltinsRegister /* runner/instance: activation */,
+      &Instance_ShapeBuiltinsRegister /* runner/instance: shape tests and distances */}},
+    {"Math..", {&Builtins_MathGroupRegister /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
-     {&bw::GraphicsBuiltins_Register /* runner/draw: drawing, with the skeleton built-ins */,
-      &DisplayBuiltins_Register /* runner/main: display, window */}},
+     {&Draw_GraphicsBuiltinsRegister /* runner/draw: drawing, with the skeleton built-ins */,
+      &Main_DisplayBuiltinsRegister /* runner/main: display, window */}},
     {"File..", {&FileFunctions_Register /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
-     {&bw::InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
+     {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {&Particles_RegisterBuiltins /* runner/draw: particle types and systems */}},
     {"Misc..",
      {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,
-      &DebugViewBuiltins_Register /* runner/debug: debug views, their controls and dbgrefs */}},
+      &Debug_ViewBuiltinsRegister /* runner/debug: debug views, their controls and dbgrefs */}},
     {"Time..", {&TimeFunctions_Register /* runner/base: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
-    {"Sound..", {&SoundBuiltins_Register /* runner/audio: audio */}},
-    {"Physics..", {&bw::PhysicsBuiltins_Register /* runner/instance: physics */}},
+    {"Sound..", {&Audio_SoundBuiltinsRegister /* runner/audio: audio */}},
+    {"Physics..", {&Instance_PhysicsBuiltinsRegister /* runner/instance: physics */}},
     {"Gamepad..", {&Input_GamepadBuiltinsRegister /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
-      &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
+      &Graphics_VertexBufferBuiltinsRegister /* runner/graphics: vertex buffers */}},
     {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",
-     {&Shader_RegisterBuiltins /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
+     {&Shader_RegisterBuiltins /* runner/draw: shaders */, &Graphics_VertexFormatBuiltinsRegister /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {&Input_SystemBuiltinsRegister /* runner/input: operating-system functions */,
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
@@ -105,10 +105,10 @@ const Group kGroups[] = {
 
 void Builtins_RegisterAll() {
   for (const auto& group : bw::kGroups) {
-    bw::Console_StartupLog()->Output("%s", group.name);
+    bw::Base_ConsoleStartupLog()->Output("%s", group.name);
     for (auto registrar : group.families) {
       if (registrar != nullptr) registrar();
     }
   }
-  bw::Console_StartupLog()->Output("%s", "Fini\n");
+  bw::Base_ConsoleStartupLog()->Output("%s", "Fini\n");
 }

@@ -62,7 +62,7 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   EXPECT_STREQ(Highscore_GetName(1), "top");
   EXPECT_EQ(Highscore_GetValue(1), 42);
   EXPECT_EQ(Highscore_GetName(2), nullptr);
-  EXPECT_FALSE(Highscore_Changed());
+  EXPECT_FALSE(Builtins_HighscoreChanged());
 
   const int resource = IdOf("asset_get_index");
   const int clear = IdOf("highscore_clear");

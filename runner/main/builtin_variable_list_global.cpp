@@ -182,7 +182,7 @@ bool GetGameDisplayName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameV
 bool GetGameProjectName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameVars.projectName); }
 bool GetGameSaveId(CInstance*, int32_t, RValue* o) {
   // The folder the file built-ins resolve save names into, where the player finds the files.
-  RValue_AssignDirectoryText(o, FileSandbox_SaveFolder().c_str());
+  RValue_AssignDirectoryText(o, Io_FileSandboxSaveFolder().c_str());
   return true;
 }
 bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {
@@ -242,7 +242,7 @@ bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
     Runtime_ReportError("Trying to set the room speed to a value <= 0.");
     return false;
   }
-  bw::Frame_SetSpeed(n);
+  Base_FrameSetSpeed(n);
   return true;
 }
 bool GetRoomPersistent(CInstance*, int32_t, RValue* o) {
@@ -430,9 +430,9 @@ bool GetCaptionHealth(CInstance*, int32_t, RValue* o) { return GetSharedText(g_g
 bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&g_gameVars.captionHealth, v); }
 
 // Time, events and errors.
-bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Timing().fps); }
-bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, bw::FrameFigures_Get().fpsReal); }
-bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::GameClock_Now() / 1000)); }
+bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, Base_FrameTiming().fps); }
+bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, Debug_FrameFiguresGet().fpsReal); }
+bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Base_GameClockNow() / 1000)); }
 // In local time or UTC, as the date built-ins' time-zone setting says.
 std::tm CurrentTm() { return Date_GetCurrentTm(); }
 bool GetCurrentYear(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_year + 1900); }
@@ -583,12 +583,12 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("font_texture_page_size", d::GetFontTexturePageSize, d::SetFontTexturePageSize);
   Variable_Add("audio_bus_main", d::GetAudioBusMain, nullptr);
   bw::Input_OSRegisterVariables();
-  bw::RollbackVariables_Register();
+  bw::Rollback_VariablesRegister();
   Wallpaper_RegisterVariables();
 }
 
 namespace bw {
-void Runner_RegisterVariables() {
+void Main_RunnerRegisterVariables() {
   VariableTable_Init();
   BuiltinVariables_RegisterInstance();
   BuiltinVariables_RegisterGlobal();

@@ -50,7 +50,7 @@ class BuiltinVariableList : public bw::registries_test::World {
   }
   void TearDown() override {
     InterpreterArguments = {};
-    bw::PhysicsBody_Release(self_);
+    bw::Instance_PhysicsBodyRelease(self_);
     World::TearDown();
   }
   std::vector<std::unique_ptr<CEvent>> events_;
@@ -147,11 +147,11 @@ TEST_F(BuiltinVariableList, RoomSpeedRefusesValuesRoundingToZero) {
 // speed; room_speed then answers 30 until a frame has been measured.)
 TEST_F(BuiltinVariableList, ASpeedSetInTheMiddleOfAFrameHoldsForTheRestOfIt) {
   const double keptSpeed = FrameClock::Speed();
-  const bw::FrameTiming keptTiming = bw::Frame_Timing();
+  const bw::FrameTiming keptTiming = bw::Base_FrameTiming();
   CSprite perSecond;
   perSecond.frameCount = 100;
   perSecond.playbackSpeed = 30;
-  bw::SpriteTable_Put(0, &perSecond);
+  bw::Sprite_TablePut(0, &perSecond);
   auto speedArgs = [](double speed, double type) {
     return std::vector<RValue>{Real(speed), Real(type)};
   };
@@ -183,7 +183,7 @@ TEST_F(BuiltinVariableList, ASpeedSetInTheMiddleOfAFrameHoldsForTheRestOfIt) {
   };
   for (const Case& c : cases) {
     FrameClock::SetFPS(40);
-    bw::Frame_BeginTime(Platform_TimeMicroseconds());  // a frame at 40 frames a second
+    bw::Base_FrameBeginTime(Platform_TimeMicroseconds());  // a frame at 40 frames a second
     c.set();
     EXPECT_EQ(GetReal("room_speed"), c.roomSpeed) << c.what;
     RValue type = Real(0), got = Unset();
@@ -196,9 +196,9 @@ TEST_F(BuiltinVariableList, ASpeedSetInTheMiddleOfAFrameHoldsForTheRestOfIt) {
     EXPECT_FLOAT_EQ(self_->imageIndex, static_cast<float>(30 / c.roomSpeed)) << c.what;
   }
   self_->spriteIndex = -1;
-  bw::SpriteTable_Clear();
+  bw::Sprite_TableClear();
   FrameClock::SetFPS(keptSpeed);
-  bw::Frame_Timing() = keptTiming;
+  bw::Base_FrameTiming() = keptTiming;
 }
 
 TEST_F(BuiltinVariableList, ImageSingleSwitchesAnimationOffAndOn) {
@@ -340,7 +340,7 @@ TEST_F(BuiltinVariableList, ConstantsHaveTheirExactBits) {
 // fps and delta_time read the main loop's frame timing: the rate it measured over the last whole
 // second and the time from the previous frame's start to this one's.
 TEST_F(BuiltinVariableList, FrameRateAndDeltaTimeReadTheMainLoopsTiming) {
-  bw::FrameTiming& t = bw::Frame_Timing();
+  bw::FrameTiming& t = bw::Base_FrameTiming();
   const bw::FrameTiming kept = t;
   t.fps = 48;
   t.time.delta = 16667;
@@ -365,10 +365,10 @@ TEST_F(BuiltinVariableList, DirectoryTextsEndInASeparator) {
   const char* oldFolder = std::getenv("LOCALAPPDATA");
   const std::string kept = oldFolder != nullptr ? oldFolder : "";
   setenv("LOCALAPPDATA", "/home/player/.local/share", 1);
-  bw::FileSandbox_SetGame("Tiles", "/opt/tiles/data.win", false);
+  bw::Io_FileSandboxSetGame("Tiles", "/opt/tiles/data.win", false);
   EXPECT_EQ(TextOf(Get("game_save_id")), "/home/player/.local/share/Tiles/");
-  EXPECT_EQ(TextOf(Get("game_save_id")), bw::ResolveSavePath("x").substr(0, bw::ResolveSavePath("x").size() - 1));
-  bw::FileSandbox_SetGame("", "", false);
+  EXPECT_EQ(TextOf(Get("game_save_id")), bw::Io_ResolveSavePath("x").substr(0, bw::Io_ResolveSavePath("x").size() - 1));
+  bw::Io_FileSandboxSetGame("", "", false);
   if (oldFolder != nullptr)
     setenv("LOCALAPPDATA", kept.c_str(), 1);
   else
@@ -435,8 +435,8 @@ TEST_F(BuiltinVariableList, PhysicsVariablesNeedABodyAndAWorld) {
   EXPECT_TRUE(BuiltinVariable_Get(self_, Id("phy_collision_x"), 5, &missing));
   EXPECT_EQ(missing.Kind(), KIND_UNSET);
   world.currentContact = nullptr;
-  bw::PhysicsBody_Release(self_);
-  bw::PhysicsBody_Release(partner);
+  bw::Instance_PhysicsBodyRelease(self_);
+  bw::Instance_PhysicsBodyRelease(partner);
   room_->physicsWorld = nullptr;
 }
 

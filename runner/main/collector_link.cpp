@@ -5,10 +5,10 @@
 
 namespace bw {
 
-void CollectorLink_ShowSwitches() { Collector_View().headless.store(Switches().headless); }
+void Main_CollectorLinkShowSwitches() { Value_CollectorView().headless.store(Switches().headless); }
 
-void CollectorLink_Disconnect() {
-  CollectorView& view = Collector_View();
+void Main_CollectorLinkDisconnect() {
+  CollectorView& view = Value_CollectorView();
   view.gameSpeedFPS = 0.0;
   view.headless = false;
   view.gameRunning = false;

@@ -7,7 +7,7 @@
 namespace bw {
 
 // "-headless" as the command line gave it.
-void CollectorLink_ShowSwitches();
-void CollectorLink_Disconnect();
+void Main_CollectorLinkShowSwitches();
+void Main_CollectorLinkDisconnect();
 
 }  // namespace bw

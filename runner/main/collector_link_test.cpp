@@ -14,7 +14,7 @@ namespace bw::collector_link_test {
 // after the view is reset.
 TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag) {
   const double speed = FrameClock::Speed();
-  const bool running = Game_IsRunning();
+  const bool running = Main_GameIsRunning();
   const bool headless = Switches().headless;
 
   struct Case {
@@ -25,23 +25,23 @@ TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag
   for (const Case& c : cases) {
     FrameClock::SetFPS(c.speed);
     Switches().headless = c.headless;
-    CollectorLink_ShowSwitches();
-    Game_SetRunning(c.running);
-    EXPECT_EQ(Runner_GameSpeedFPS(), c.seenSpeed) << c.speed;
-    EXPECT_EQ(Runner_IsHeadless(), c.headless) << c.speed;
-    EXPECT_EQ(Runner_IsGameRunning(), c.running) << c.speed;
+    Main_CollectorLinkShowSwitches();
+    Main_GameSetRunning(c.running);
+    EXPECT_EQ(Value_RunnerGameSpeedFPS(), c.seenSpeed) << c.speed;
+    EXPECT_EQ(Value_RunnerIsHeadless(), c.headless) << c.speed;
+    EXPECT_EQ(Value_RunnerIsGameRunning(), c.running) << c.speed;
   }
   // Without a speed the collector follows the measured rate of the last frame.
   FrameClock::Tick(FrameClock::LastTick() + 20000);
-  EXPECT_DOUBLE_EQ(Runner_GameSpeedFPS(), 50.0);
+  EXPECT_DOUBLE_EQ(Value_RunnerGameSpeedFPS(), 50.0);
 
-  CollectorLink_Disconnect();
-  EXPECT_EQ(Runner_GameSpeedFPS(), 60);
-  EXPECT_FALSE(Runner_IsHeadless());
-  EXPECT_FALSE(Runner_IsGameRunning());
+  Main_CollectorLinkDisconnect();
+  EXPECT_EQ(Value_RunnerGameSpeedFPS(), 60);
+  EXPECT_FALSE(Value_RunnerIsHeadless());
+  EXPECT_FALSE(Value_RunnerIsGameRunning());
 
   FrameClock::SetFPS(speed);
-  Game_SetRunning(running);
+  Main_GameSetRunning(running);
   Switches().headless = headless;
 }
 

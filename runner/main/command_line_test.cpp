@@ -18,10 +18,10 @@ namespace {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bw::GameFile_Set(nullptr);
+    bw::Base_GameFileSet(nullptr);
     bw::Switches() = bw::RunnerSwitches();
   }
-  void TearDown() override { bw::GameFile_Set(nullptr); }
+  void TearDown() override { bw::Base_GameFileSet(nullptr); }
 };
 
 TEST_F(CommandLineTest, QuotedGamePathKeepsSpacesAndBlocksLaterDebug) {
@@ -96,16 +96,16 @@ TEST_F(CommandLineTest, QuoteInsideTokenJoinsWords) {
   bw::CommandLine_Parse("p -game=a\" b\" next");
   EXPECT_EQ(g_pGameFileName, nullptr);
   ASSERT_EQ(CommandLine_Count(), 3);
-  EXPECT_STREQ(bw::ArgumentTable_Get(1), "-game=a b");
-  EXPECT_STREQ(bw::ArgumentTable_Get(2), "next");
+  EXPECT_STREQ(bw::Io_ArgumentTableGet(1), "-game=a b");
+  EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "next");
 }
 
 TEST_F(CommandLineTest, ArgumentTableAndPerLaunchReset) {
   bw::CommandLine_Parse("/usr/bin/brasswick -noaudio word");
   EXPECT_EQ(CommandLine_Count(), 3);
-  EXPECT_STREQ(bw::ArgumentTable_Get(2), "word");
-  EXPECT_EQ(bw::ArgumentTable_Get(3), nullptr);
-  EXPECT_EQ(bw::ArgumentTable_Get(-1), nullptr);
+  EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "word");
+  EXPECT_EQ(bw::Io_ArgumentTableGet(3), nullptr);
+  EXPECT_EQ(bw::Io_ArgumentTableGet(-1), nullptr);
   bw::CommandLine_Parse("p -noerrors -oldexec -inawindow -ext");
   bw::CommandLine_Parse("p");
   // The per-launch switches reset; the others keep the previous launch's value.
@@ -163,14 +163,14 @@ TEST_F(CommandLineTest, OverlongTokenIsCut) {
   const std::string longWord(5000, 'x');
   bw::CommandLine_Parse(("p " + longWord + " after").c_str());
   ASSERT_EQ(CommandLine_Count(), 3);
-  EXPECT_EQ(std::string(bw::ArgumentTable_Get(1)).size(), 4095u);
-  EXPECT_STREQ(bw::ArgumentTable_Get(2), "after");
+  EXPECT_EQ(std::string(bw::Io_ArgumentTableGet(1)).size(), 4095u);
+  EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "after");
 }
 
 TEST_F(CommandLineTest, JoinQuotesArgumentsWithBlanks) {
   char a0[] = "prog", a1[] = "-game", a2[] = "my dir/data.win", a3[] = "";
   char* argv[] = {a0, a1, a2, a3};
-  const std::string line = bw::CommandLine_Join(4, argv);
+  const std::string line = bw::Base_CommandLineJoin(4, argv);
   EXPECT_EQ(line, "prog -game \"my dir/data.win\" \"\"");
   bw::CommandLine_Parse(line.c_str());
   EXPECT_STREQ(g_pGameFileName, "my dir/data.win");
@@ -197,16 +197,16 @@ TEST_F(CommandLineTest, JoinedArgumentsComeBackUnchanged) {
   std::vector<std::string> copies = args;
   std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
-  const std::string line = bw::CommandLine_Join(static_cast<int>(argv.size()), argv.data());
+  const std::string line = bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data());
   bw::CommandLine_Parse(line.c_str());
   ASSERT_EQ(CommandLine_Count(), static_cast<int32_t>(args.size())) << line;
   for (size_t i = 0; i < args.size(); ++i)
-    EXPECT_EQ(std::string(bw::ArgumentTable_Get(static_cast<int32_t>(i))), args[i]) << line;
+    EXPECT_EQ(std::string(bw::Io_ArgumentTableGet(static_cast<int32_t>(i))), args[i]) << line;
   EXPECT_EQ(std::string(g_pGameFileName), args[2]);
-  EXPECT_EQ(bw::CommandLine_Split(line.c_str()), args);
+  EXPECT_EQ(bw::Base_CommandLineSplit(line.c_str()), args);
   // A quoted text stays one argument and comes back as it was.
   for (const std::string& a : args)
-    EXPECT_EQ(bw::CommandLine_Split(bw::CommandLine_Quote(a).c_str()), std::vector<std::string>{a}) << a;
+    EXPECT_EQ(bw::Base_CommandLineSplit(bw::Base_CommandLineQuote(a).c_str()), std::vector<std::string>{a}) << a;
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ namespace {
 
 class CommandLineAnswerTest : public CommandLineTest {
  protected:
-  // Runs CommandLine_AnswerBeforeStart on the words; its exit code (-1: the game starts) and
+  // Runs Base_CommandLineAnswerBeforeStart on the words; its exit code (-1: the game starts) and
   // what it wrote to each stream.
   int Answer(std::vector<std::string> words, std::string* out, std::string* err) {
     std::vector<char*> argv;
@@ -223,7 +223,7 @@ class CommandLineAnswerTest : public CommandLineTest {
     std::FILE* o = std::tmpfile();
     std::FILE* e = std::tmpfile();
     const std::optional<int> code =
-        bw::CommandLine_AnswerBeforeStart(static_cast<int>(argv.size()), argv.data(), "9.8.7", o, e);
+        bw::Base_CommandLineAnswerBeforeStart(static_cast<int>(argv.size()), argv.data(), "9.8.7", o, e);
     *out = Read(o);
     *err = Read(e);
     return code.value_or(-1);
@@ -240,14 +240,14 @@ class CommandLineAnswerTest : public CommandLineTest {
 // The help's list and the parse are one set: every listed option is one the parse acts on and
 // takes exactly the arguments listed, so the word after them is read as an option again.
 TEST_F(CommandLineAnswerTest, EveryListedOptionIsParsedWithItsArguments) {
-  for (const bw::RunnerOption& o : bw::RunnerOptions()) {
+  for (const bw::RunnerOption& o : bw::Base_RunnerOptions()) {
     std::string line = std::string("p ") + o.name;
-    for (const std::string& word : bw::CommandLine_Split(o.arguments)) line += " " + std::string(word == "main|span|N" ? "main" : "7");
+    for (const std::string& word : bw::Base_CommandLineSplit(o.arguments)) line += " " + std::string(word == "main|span|N" ? "main" : "7");
     line += " -notanoption";
     bw::CommandLine_Parse(line.c_str());
     EXPECT_EQ(bw::Switches().unknownOptions, std::vector<std::string>{"-notanoption"}) << line;
   }
-  bw::GameFile_Set(nullptr);
+  bw::Base_GameFileSet(nullptr);
 }
 
 TEST_F(CommandLineAnswerTest, UnknownOptionsAreRecordedInOrderButNotTheProgramOrArguments) {
@@ -269,7 +269,7 @@ TEST_F(CommandLineAnswerTest, HelpVersionAndUnknownOptionsAnswerBeforeTheGame) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(out.rfind("Usage: brasswick ", 0), 0u) << out;
     // One line per option, each starting with its name.
-    for (const bw::RunnerOption& o : bw::RunnerOptions())
+    for (const bw::RunnerOption& o : bw::Base_RunnerOptions())
       EXPECT_NE(out.find(std::string("\n  ") + o.name + " "), std::string::npos) << o.name;
   }
   EXPECT_EQ(Answer({"/opt/bin/brasswick", "--version"}, &out, &err), 0);
@@ -283,7 +283,7 @@ TEST_F(CommandLineAnswerTest, HelpVersionAndUnknownOptionsAnswerBeforeTheGame) {
 }
 
 TEST_F(CommandLineAnswerTest, AKnownLineStartsTheGameWithNothingChanged) {
-  bw::GameFile_Set("/before/data.win");
+  bw::Base_GameFileSet("/before/data.win");
   std::string out, err;
   EXPECT_EQ(Answer({"brasswick", "-game", "other.win", "-inawindow", "-noerrors", "-debugger", "6502"}, &out, &err), -1);
   EXPECT_EQ(out + err, "");

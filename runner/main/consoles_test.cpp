@@ -17,8 +17,8 @@ TEST(Consoles, StandardOutputFoldsLineEndsButTheLogFileKeepsThem) {
   std::remove(log.c_str());
   bw::Switches().outputFile = log;
   testing::internal::CaptureStdout();
-  bw::Console_Main()->Output("a\r\nb\n\rc %d\n", 7);
-  bw::Console_Error()->Output("%s", "only on screen\n");  // no "-debugoutput" file
+  bw::Base_ConsoleMain()->Output("a\r\nb\n\rc %d\n", 7);
+  bw::Base_ConsoleError()->Output("%s", "only on screen\n");  // no "-debugoutput" file
   const std::string out = testing::internal::GetCapturedStdout();
   bw::Switches().outputFile.clear();
   EXPECT_EQ(out, "a\nb\nc 7\nonly on screen\n");
@@ -38,13 +38,13 @@ TEST(Consoles, TheMainConsoleIsQuietWithoutVerboseButForErrorReports) {
   for (const bool verbose : {false, true}) {
     bw::Switches().verbose = verbose;
     testing::internal::CaptureStdout();
-    bw::Console_Main()->Output("GR_D3D_Init()\n");
-    bw::Console_Main()->Output("ERROR!!! :: %s\n", "bad");
-    bw::Console_Main()->Output("FATAL ERROR in action\n");
-    bw::Console_Error()->Output("No game data file was found\n");
+    bw::Base_ConsoleMain()->Output("GR_D3D_Init()\n");
+    bw::Base_ConsoleMain()->Output("ERROR!!! :: %s\n", "bad");
+    bw::Base_ConsoleMain()->Output("FATAL ERROR in action\n");
+    bw::Base_ConsoleError()->Output("No game data file was found\n");
     testing::internal::CaptureStderr();
-    bw::Console_WriteDebug("Preparing 365 objects:\n");
-    bw::Console_WriteDebug("ERROR!!! :: Failed to open file: x\n");
+    bw::Base_ConsoleWriteDebug("Preparing 365 objects:\n");
+    bw::Base_ConsoleWriteDebug("ERROR!!! :: Failed to open file: x\n");
     const std::string debug = testing::internal::GetCapturedStderr();
     EXPECT_EQ(debug.find("Preparing") != std::string::npos, verbose) << debug;
     EXPECT_NE(debug.find("ERROR!!! :: Failed to open file: x\n"), std::string::npos) << debug;
@@ -69,32 +69,32 @@ std::string g_hostReceived;
 
 TEST(Consoles, TheHostCallbackReceivesEveryLineUnfolded) {
   g_hostReceived.clear();
-  bw::Console_SetHostCallback([](const char* text) { g_hostReceived += text; });
+  bw::Base_ConsoleSetHostCallback([](const char* text) { g_hostReceived += text; });
   testing::internal::CaptureStdout();
-  bw::Console_Main()->Output("x\r\n");
-  bw::Console_Error()->Output("%d\n", 5);
+  bw::Base_ConsoleMain()->Output("x\r\n");
+  bw::Base_ConsoleError()->Output("%d\n", 5);
   testing::internal::GetCapturedStdout();
-  bw::Console_SetHostCallback(nullptr);
+  bw::Base_ConsoleSetHostCallback(nullptr);
   testing::internal::CaptureStdout();
-  bw::Console_Main()->Output("not seen\n");
+  bw::Base_ConsoleMain()->Output("not seen\n");
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(g_hostReceived, "x\r\n5\n");
 }
 
 TEST(Consoles, StartupLogWritesOnlyWithDebugOutput) {
   bw::Switches().debugOutputFile.clear();
-  bw::Console_UpdateStartupLog();
+  bw::Base_ConsoleUpdateStartupLog();
   testing::internal::CaptureStdout();
-  bw::Console_StartupLog()->Output("Create Window\n");
+  bw::Base_ConsoleStartupLog()->Output("Create Window\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string log = "/tmp/bw_debugout_" + std::to_string(getpid()) + ".log";
   bw::Switches().debugOutputFile = log;
-  bw::Console_UpdateStartupLog();
+  bw::Base_ConsoleUpdateStartupLog();
   testing::internal::CaptureStdout();
-  bw::Console_StartupLog()->Output("Create Window\n");
+  bw::Base_ConsoleStartupLog()->Output("Create Window\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Create Window\n");
   bw::Switches().debugOutputFile.clear();
-  bw::Console_UpdateStartupLog();
+  bw::Base_ConsoleUpdateStartupLog();
   std::remove(log.c_str());
 }
 

@@ -7,7 +7,8 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 
-namespace bw::coverage_detail {
+namespace bw {
+namespace {
 
 CoverageRoutines g_routines;
 bool g_written = false;
@@ -33,7 +34,7 @@ void Write() {
   if (g_written) return;
   g_written = true;
   const std::string& path = Switches().coverage;
-  const std::string report = Coverage_Report();
+  const std::string report = Main_CoverageReport();
   std::FILE* f = std::fopen(path.c_str(), "a");
   bool ok = f != nullptr && std::fwrite(report.data(), 1, report.size(), f) == report.size();
   if (f != nullptr && std::fclose(f) != 0) ok = false;
@@ -46,38 +47,34 @@ void Write() {
   std::fflush(stdout);
 }
 
-}  // namespace bw::coverage_detail
+}  // namespace
 
-namespace bw {
+void Main_CoverageSetRoutines(const CoverageRoutines& routines) { g_routines = routines; }
 
-namespace cov = coverage_detail;
-
-void Coverage_SetRoutines(const CoverageRoutines& routines) { cov::g_routines = routines; }
-
-void Coverage_Start() {
+void Main_CoverageStart() {
   if (Switches().coverage.empty()) return;
-  cov::g_written = false;
+  g_written = false;
   g_countInstancesMade = true;
-  for (size_t i = 0; i < cov::g_routines.count; ++i) cov::g_routines.lines[i].calls = 0;
-  if (cov::g_routines.counting != nullptr) *cov::g_routines.counting = true;
+  for (size_t i = 0; i < g_routines.count; ++i) g_routines.lines[i].calls = 0;
+  if (g_routines.counting != nullptr) *g_routines.counting = true;
 }
 
-void Coverage_StepDone() {
-  if (Switches().coverage.empty() || cov::g_written) return;
-  if (Input_RawInputFilePlaybackEnded()) cov::Write();
+void Main_CoverageStepDone() {
+  if (Switches().coverage.empty() || g_written) return;
+  if (Input_RawInputFilePlaybackEnded()) Write();
 }
 
-void Coverage_Finish() {
+void Main_CoverageFinish() {
   if (Switches().coverage.empty()) return;
-  cov::Write();
+  Write();
   g_countInstancesMade = false;
 }
 
-std::string Coverage_Report() {
+std::string Main_CoverageReport() {
   std::string out = "# coverage\n";
-  for (size_t i = 0; i < cov::g_routines.count; ++i) cov::AddRoutine(&out, cov::g_routines.lines[i]);
-  cov::ObjectLines lines{&out, ObjectTable_InternalIndex()};
-  ObjectTable_ForEach(&cov::AddObject, &lines);
+  for (size_t i = 0; i < g_routines.count; ++i) AddRoutine(&out, g_routines.lines[i]);
+  ObjectLines lines{&out, Instance_ObjectTableInternalIndex()};
+  Instance_ObjectTableForEach(&AddObject, &lines);
   return out;
 }
 

@@ -33,15 +33,15 @@ struct CoverageRoutines {
   size_t count = 0;
   bool* counting = nullptr;
 };
-void Coverage_SetRoutines(const CoverageRoutines& routines);
+void Main_CoverageSetRoutines(const CoverageRoutines& routines);
 
 // Starts the counting of a launch when "-coverage" was given.
-void Coverage_Start();
+void Main_CoverageStart();
 // After a step: writes the launch's block once the played-back input has run out.
-void Coverage_StepDone();
+void Main_CoverageStepDone();
 // At the end of the run: writes the launch's block unless it is written, and stops counting.
-void Coverage_Finish();
+void Main_CoverageFinish();
 // The block as it stands now.
-std::string Coverage_Report();
+std::string Main_CoverageReport();
 
 }  // namespace bw

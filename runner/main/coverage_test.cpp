@@ -35,24 +35,24 @@ class Coverage : public ::testing::Test {
   void SetUp() override {
     Routines() = {{"bws_Script_Called", "/src/game/a/called.cpp", 3}, {"bws_Object_oNever_Step_0", "/src/game/b/never.cpp", 0}};
     g_counting = false;
-    Coverage_SetRoutines({Routines().data(), Routines().size(), &g_counting});
-    ObjectTable_Clear();
-    internal_ = ObjectTable_InternalIndex();
+    Main_CoverageSetRoutines({Routines().data(), Routines().size(), &g_counting});
+    Instance_ObjectTableClear();
+    internal_ = Instance_ObjectTableInternalIndex();
     parent_ = Add(0, "oParent", nullptr);
     made_ = Add(1, "oMade", parent_);
     Add(2, "oNeverMade", parent_);
     Add(3, "", nullptr);  // a slot with no name: no object of the data
     Add(4, "oRunnerOwn", nullptr);
-    ObjectTable_SetInternalIndex(4);
+    Instance_ObjectTableSetInternalIndex(4);
     path_ = (std::filesystem::temp_directory_path() / ("bw_coverage_test_" + std::to_string(getpid()))).string();
     std::filesystem::remove(path_);
   }
   void TearDown() override {
     Switches().coverage.clear();
     g_countInstancesMade = false;
-    Coverage_SetRoutines({});
-    ObjectTable_Clear();
-    ObjectTable_SetInternalIndex(internal_);
+    Main_CoverageSetRoutines({});
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetInternalIndex(internal_);
     std::filesystem::remove(path_);
   }
   ObjectAsset* Add(int32_t index, const char* name, ObjectAsset* parent) {
@@ -61,7 +61,7 @@ class Coverage : public ::testing::Test {
     o->SetName(name);
     o->parent = parent;
     o->parentIndex = parent != nullptr ? parent->index : -1;
-    ObjectTable_Put(o);
+    Instance_ObjectTablePut(o);
     return o;
   }
   static std::vector<std::string> SortedLines(const std::string& text) {
@@ -86,7 +86,7 @@ class Coverage : public ::testing::Test {
 
 TEST_F(Coverage, TheReportHasEveryRoutineAndNamedObjectWithItsCountZerosIncluded) {
   made_->instancesMade = 2;
-  EXPECT_EQ(SortedLines(Coverage_Report()), (std::vector<std::string>{
+  EXPECT_EQ(SortedLines(Main_CoverageReport()), (std::vector<std::string>{
                                                 "# coverage",
                                                 "object\t0\toNeverMade\toParent",
                                                 "object\t0\toParent\t-",
@@ -95,49 +95,49 @@ TEST_F(Coverage, TheReportHasEveryRoutineAndNamedObjectWithItsCountZerosIncluded
                                                 "routine\t3\tbws_Script_Called\t/src/game/a/called.cpp",
                                             }));
   // A program that hands down no routines reports its objects alone.
-  Coverage_SetRoutines({});
-  EXPECT_EQ(Coverage_Report().find("routine\t"), std::string::npos);
-  EXPECT_NE(Coverage_Report().find("object\t2\toMade\toParent\n"), std::string::npos);
+  Main_CoverageSetRoutines({});
+  EXPECT_EQ(Main_CoverageReport().find("routine\t"), std::string::npos);
+  EXPECT_NE(Main_CoverageReport().find("object\t2\toMade\toParent\n"), std::string::npos);
 }
 
 TEST_F(Coverage, ALaunchCountsOnlyWithTheSwitchAndAppendsItsBlockOnce) {
-  Coverage_Start();
-  Coverage_Finish();
+  Main_CoverageStart();
+  Main_CoverageFinish();
   EXPECT_FALSE(g_counting);
   EXPECT_EQ(Routines()[0].calls, 3) << "no switch, no start";
   EXPECT_FALSE(g_countInstancesMade);
   EXPECT_FALSE(std::filesystem::exists(path_)) << "no switch, no file";
 
   Switches().coverage = path_;
-  Coverage_Start();
+  Main_CoverageStart();
   EXPECT_TRUE(g_counting) << "the program counts its routines' calls from the start";
   EXPECT_EQ(Routines()[0].calls, 0) << "the counts before the start are forgotten";
   EXPECT_TRUE(g_countInstancesMade);
   Routines()[1].calls = 2;  // as the program counts
-  EXPECT_NE(Coverage_Report().find("routine\t2\tbws_Object_oNever_Step_0\t"), std::string::npos);
-  Coverage_StepDone();
+  EXPECT_NE(Main_CoverageReport().find("routine\t2\tbws_Object_oNever_Step_0\t"), std::string::npos);
+  Main_CoverageStepDone();
   EXPECT_FALSE(std::filesystem::exists(path_)) << "no played-back input ran out";
   ::testing::internal::CaptureStdout();
-  Coverage_Finish();
-  Coverage_Finish();
+  Main_CoverageFinish();
+  Main_CoverageFinish();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "coverage: written to " + path_ + "\n");
   EXPECT_FALSE(g_countInstancesMade);
   const std::string one = FileText();
-  EXPECT_EQ(one, Coverage_Report()) << "written once";
+  EXPECT_EQ(one, Main_CoverageReport()) << "written once";
 
   // The next launch appends its own block, of its own counts, so the runs of one walk add up.
-  Coverage_Start();
-  Coverage_Finish();
+  Main_CoverageStart();
+  Main_CoverageFinish();
   EXPECT_EQ(Routines()[1].calls, 0);
-  EXPECT_EQ(FileText(), one + Coverage_Report());
-  EXPECT_NE(one, Coverage_Report());
+  EXPECT_EQ(FileText(), one + Main_CoverageReport());
+  EXPECT_NE(one, Main_CoverageReport());
 }
 
 TEST_F(Coverage, AFileThatCannotBeWrittenIsSaid) {
   Switches().coverage = path_ + "/no/such/folder/coverage.tsv";
-  Coverage_Start();
+  Main_CoverageStart();
   ::testing::internal::CaptureStderr();
-  Coverage_Finish();
+  Main_CoverageFinish();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "coverage: cannot write " + Switches().coverage + "\n");
 }
 

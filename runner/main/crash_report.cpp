@@ -57,7 +57,7 @@ void OnFatalSignal(int signal) {
 
 namespace bw {
 
-std::string Uuid_NewText() {
+std::string Main_UuidNewText() {
   unsigned char b[16] = {};
   if (getrandom(b, sizeof b, 0) != static_cast<ssize_t>(sizeof b)) {
     for (auto& c : b) c = static_cast<unsigned char>(std::rand());
@@ -72,7 +72,7 @@ std::string Uuid_NewText() {
   return text;
 }
 
-std::string CrashReport_PathFor(const std::string& folder, const std::string& uuid) {
+std::string Main_CrashReportPathFor(const std::string& folder, const std::string& uuid) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
   path += uuid;
@@ -80,15 +80,15 @@ std::string CrashReport_PathFor(const std::string& folder, const std::string& uu
   return path;
 }
 
-void CrashReport_Install() {
+void Main_CrashReportInstall() {
   namespace d = crash_report_detail;
   if (d::g_installed) return;
   std::string folder = Switches().minidumpDir;
   if (folder.empty()) folder = Save_GetAreaPrefix();
   if (folder.empty()) folder.assign(1, '.');
   mkdir(folder.c_str(), 0700);  // one level; an existing folder is fine
-  const std::string uuid = Uuid_NewText();
-  const std::string path = CrashReport_PathFor(folder, uuid);
+  const std::string uuid = Main_UuidNewText();
+  const std::string path = Main_CrashReportPathFor(folder, uuid);
   std::snprintf(d::g_path, sizeof d::g_path, "%s", path.c_str());
   struct sigaction sa {};
   sa.sa_handler = &d::OnFatalSignal;

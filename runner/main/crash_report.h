@@ -7,11 +7,11 @@
 namespace bw {
 
 // Installs the handlers for the fatal signals; the report's path is fixed at installation.
-void CrashReport_Install();
+void Main_CrashReportInstall();
 // The file a crash would be written to ("%s%s.dmp" when the folder ends in a separator, else
 // "%s/%s.dmp").
-std::string CrashReport_PathFor(const std::string& folder, const std::string& uuid);
-std::string Uuid_NewText();
+std::string Main_CrashReportPathFor(const std::string& folder, const std::string& uuid);
+std::string Main_UuidNewText();
 
 }  // namespace bw
 

@@ -9,7 +9,7 @@
 
 namespace bw {
 
-std::vector<std::string> DefaultGameFile_Places(const std::string& programPath) {
+std::vector<std::string> Main_DefaultGameFilePlaces(const std::string& programPath) {
   const size_t cut = programPath.rfind('/');
   if (cut == std::string::npos) return {};
   const std::string folder = programPath.substr(0, cut + 1);
@@ -18,18 +18,18 @@ std::vector<std::string> DefaultGameFile_Places(const std::string& programPath) 
   return {folder + "data.win", installed.string()};
 }
 
-void DefaultGameFile_Choose() {
-  for (const std::string& place : DefaultGameFile_Places(Program_GetPath())) {
+void Main_DefaultGameFileChoose() {
+  for (const std::string& place : Main_DefaultGameFilePlaces(Program_GetPath())) {
     if (access(place.c_str(), R_OK) == 0) {
-      GameFile_Set(place.c_str());
+      Base_GameFileSet(place.c_str());
       return;
     }
   }
 }
 
-std::string DefaultGameFile_NoneFound() {
+std::string Main_DefaultGameFileNoneFound() {
   std::string text = "No game data file was found";
-  const std::vector<std::string> places = DefaultGameFile_Places(Program_GetPath());
+  const std::vector<std::string> places = Main_DefaultGameFilePlaces(Program_GetPath());
   for (size_t i = 0; i < places.size(); ++i) text += (i == 0 ? ": looked for " : " and ") + places[i];
   return text + ". Name one with -game FILE.\n";
 }

@@ -10,14 +10,14 @@ namespace bw {
 
 // The places looked at for the program at `programPath`, in order; none when the path has no
 // folder part.
-std::vector<std::string> DefaultGameFile_Places(const std::string& programPath);
+std::vector<std::string> Main_DefaultGameFilePlaces(const std::string& programPath);
 
 // Sets the game file to the first of the program's places that can be read; leaves it as it is
 // when none can.
-void DefaultGameFile_Choose();
+void Main_DefaultGameFileChoose();
 
 // The player's message when no game data file was named and none was found: the places looked
 // at and how to name another.
-std::string DefaultGameFile_NoneFound();
+std::string Main_DefaultGameFileNoneFound();
 
 }  // namespace bw

@@ -38,15 +38,15 @@ void F_EmptyZero(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, 0); }
 void F_Empty(RValue&, CInstance*, CInstance*, int, Args) {}
 
 void F_DisplayReset(RValue&, CInstance*, CInstance*, int argc, Args args) {
-  DisplayState& ds = Display_GetState();
+  DisplayState& ds = Graphics_DisplayGetState();
   // The vertical-sync flag is the second argument; a call that gives none keeps the current one.
   const bool vsync = argc >= 2 ? Arg_GetBool(args, 1) : ds.vsync;
   Display_SetAntialias(Arg_GetInt32(args, 0) & 0xff);
   Display_SetVsync(vsync);
-  Frame_Timing().vsync = vsync;
+  Base_FrameTiming().vsync = vsync;
   // The next frame starts by resetting the display with the new settings.
   ds.resetCode = 1;
-  Frame_Timing().resizeCountdown = 1;
+  Base_FrameTiming().resizeCountdown = 1;
 }
 
 void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetMouseX()); }
@@ -57,13 +57,13 @@ void F_DisplayMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
 
 void F_DisplaySetTimingMethod(RValue&, CInstance*, CInstance*, int, Args args) {
   const int32_t method = Arg_GetInt32(args, 0);
-  if (method >= 0 && method <= 2) Frame_Timing().timingMethod = method;
+  if (method >= 0 && method <= 2) Base_FrameTiming().timingMethod = method;
 }
-void F_DisplayGetTimingMethod(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Frame_Timing().timingMethod); }
+void F_DisplayGetTimingMethod(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Base_FrameTiming().timingMethod); }
 void F_DisplaySetSleepMargin(RValue&, CInstance*, CInstance*, int, Args args) {
-  Platform_SetSleepMargin(Arg_GetInt32(args, 0));
+  Io_PlatformSetSleepMargin(Arg_GetInt32(args, 0));
 }
-void F_DisplayGetSleepMargin(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Platform_GetSleepMargin()); }
+void F_DisplayGetSleepMargin(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Io_PlatformGetSleepMargin()); }
 
 // --- window_ ---
 
@@ -72,7 +72,7 @@ void F_WindowGetVisible(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, 
 // chose it, and Alt+Return (window_events.cpp) still brings full screen when wanted.
 void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
   const bool on = Arg_GetBool(args, 0);
-  if (on && GameData_InAWindow()) return;
+  if (on && Base_GameDataInAWindow()) return;
   Window_SetFullscreen(on);
 }
 void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_IsFullscreen() ? 1 : 0); }
@@ -116,7 +116,7 @@ void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) 
   const std::vector<double> values = Window_GetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
                                                             Arg_GetReal(args, 2), Arg_GetReal(args, 3));
   ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, static_cast<int32_t>(values.size()));
+  Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
   RValue_ReleaseIfRef(&r);
   r.arr = array;
@@ -153,7 +153,7 @@ void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real
 
 }  // namespace bw::display_builtins_detail
 
-void bw::DisplayBuiltins_Register() {
+void bw::Main_DisplayBuiltinsRegister() {
   namespace d = bw::display_builtins_detail;
   Function_Add("display_get_width", d::F_DisplayGetWidth, 0);
   Function_Add("display_get_height", d::F_DisplayGetHeight, 0);

@@ -3,5 +3,5 @@
 // group.
 
 namespace bw {
-void DisplayBuiltins_Register();
+void Main_DisplayBuiltinsRegister();
 }  // namespace bw

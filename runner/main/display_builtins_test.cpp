@@ -27,23 +27,23 @@ using testing_io::Str;
 class DisplayBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    block_ = *Window_Block();
-    display_ = Display_GetState();
-    timing_ = Frame_Timing();
+    block_ = *Graphics_WindowBlock();
+    display_ = Graphics_DisplayGetState();
+    timing_ = Base_FrameTiming();
     displayName_ = g_GameData.displayName;
     g_GameData.displayName.clear();  // no display name: the default caption
     Function_Clear();
-    DisplayBuiltins_Register();
+    Main_DisplayBuiltinsRegister();
     ::Window_Create(400, 300);
     ASSERT_TRUE(Window_Exists());
   }
   void TearDown() override {
     Window_Destroy();
     Function_Clear();
-    *Window_Block() = block_;
-    Display_GetState() = display_;
-    Frame_Timing() = timing_;
-    Window_State() = WindowState{};
+    *Graphics_WindowBlock() = block_;
+    Graphics_DisplayGetState() = display_;
+    Base_FrameTiming() = timing_;
+    Graphics_WindowState() = WindowState{};
     g_GameData.displayName = displayName_;
   }
   static CallResult Call(const char* name, std::vector<RValue> args = {}) {
@@ -89,15 +89,15 @@ TEST_F(DisplayBuiltins, DisplayAndWindowSizesComeFromTheWindowSystem) {
   Call("window_set_size", {Num(320), Num(200)});
   EXPECT_EQ(Real("window_get_width"), 320);
   EXPECT_EQ(Real("window_get_height"), 200);
-  EXPECT_EQ(Display_GetState().resetCode, 10);
+  EXPECT_EQ(Graphics_DisplayGetState().resetCode, 10);
   Input_WindowPumpEvents();  // the display applies the change
-  EXPECT_EQ(Display_GetState().resetCode, 0);
+  EXPECT_EQ(Graphics_DisplayGetState().resetCode, 0);
   EXPECT_EQ(Real("window_get_width"), 320);
-  EXPECT_EQ(Window_Block()->clientWidth, 320);
+  EXPECT_EQ(Graphics_WindowBlock()->clientWidth, 320);
 
   Call("window_set_size", {Num(0), Num(100)});
   EXPECT_EQ(Real("window_get_width"), 320);
-  EXPECT_EQ(Window_State().requestedWidth, 320);
+  EXPECT_EQ(Graphics_WindowState().requestedWidth, 320);
 
   Call("window_set_position", {Num(40), Num(30)});
   EXPECT_EQ(Real("window_get_x"), 40);
@@ -105,7 +105,7 @@ TEST_F(DisplayBuiltins, DisplayAndWindowSizesComeFromTheWindowSystem) {
 }
 
 TEST_F(DisplayBuiltins, CentringAndKeepingTheWindowOnScreen) {
-  const DisplayState& ds = Display_GetState();
+  const DisplayState& ds = Graphics_DisplayGetState();
   Call("window_center");
   EXPECT_EQ(Real("window_get_x"), (ds.displayWidth - 400) / 2);
   EXPECT_EQ(Real("window_get_y"), (ds.displayHeight - 300) / 2);
@@ -123,7 +123,7 @@ TEST_F(DisplayBuiltins, WithoutAWindowTheClientSizeCannotBeRead) {
   Call("window_set_size", {Num(123), Num(45)});
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("GetClientRect failed (1400)\n"), std::string::npos) << out;
-  EXPECT_EQ(Window_State().requestedWidth, 123);  // still recorded
+  EXPECT_EQ(Graphics_WindowState().requestedWidth, 123);  // still recorded
 }
 
 // A borderless window keeping its aspect ratio, asked for twice the display: the display's size.
@@ -146,7 +146,7 @@ TEST_F(DisplayBuiltins, FullScreenFlagAndBorder) {
   EXPECT_EQ(Real("window_get_showborder"), 1);
   Call("window_set_fullscreen", {Num(1)});
   EXPECT_EQ(Real("window_get_fullscreen"), 1);
-  EXPECT_EQ(Window_Block()->savedWidth, 400);  // the windowed size comes back on leaving
+  EXPECT_EQ(Graphics_WindowBlock()->savedWidth, 400);  // the windowed size comes back on leaving
   Input_WindowPumpEvents();
   Call("window_set_fullscreen", {Num(0)});
   Input_WindowPumpEvents();
@@ -181,15 +181,15 @@ TEST_F(DisplayBuiltins, DisplaySettings) {
   Call("display_set_timing_method", {Num(5)});
   EXPECT_EQ(Real("display_get_timing_method"), 2);
 
-  Display_GetState().multisampleMask = 4 | 8;
-  Display_GetState().vsync = false;
+  Graphics_DisplayGetState().multisampleMask = 4 | 8;
+  Graphics_DisplayGetState().vsync = false;
   Call("display_reset", {Num(3), Num(1)});
-  EXPECT_EQ(Display_GetState().antialias, 0);
-  EXPECT_TRUE(Display_GetState().vsync);
-  EXPECT_EQ(Display_GetState().resetCode, 1);
+  EXPECT_EQ(Graphics_DisplayGetState().antialias, 0);
+  EXPECT_TRUE(Graphics_DisplayGetState().vsync);
+  EXPECT_EQ(Graphics_DisplayGetState().resetCode, 1);
   Call("display_reset", {Num(0x104)});  // low 8 bits: 4; no flag given keeps vertical sync
-  EXPECT_EQ(Display_GetState().antialias, 4);
-  EXPECT_TRUE(Display_GetState().vsync);
+  EXPECT_EQ(Graphics_DisplayGetState().antialias, 4);
+  EXPECT_TRUE(Graphics_DisplayGetState().vsync);
 
   Call("display_set_sleep_margin", {Num(7)});
   EXPECT_EQ(Real("display_get_sleep_margin"), 7);
@@ -200,10 +200,10 @@ TEST_F(DisplayBuiltins, WindowStateReadsBackAndEmptyOnesAnswerZero) {
   Call("window_set_caption", {Str("Brass \xC3\xA9")});
   EXPECT_EQ(Call("window_get_caption").text(), "Brass \xC3\xA9");
 
-  const int32_t slot = Window_State().cursorSlot;
+  const int32_t slot = Graphics_WindowState().cursorSlot;
   Call("window_set_cursor", {Num(-20)});
   EXPECT_EQ(Real("window_get_cursor"), -20);
-  EXPECT_EQ(Window_State().cursorSlot, slot);
+  EXPECT_EQ(Graphics_WindowState().cursorSlot, slot);
 
   Call("window_set_colour", {Num(0x123456)});
   EXPECT_EQ(Real("window_get_color"), 0x123456);
@@ -215,7 +215,7 @@ TEST_F(DisplayBuiltins, WindowStateReadsBackAndEmptyOnesAnswerZero) {
   EXPECT_EQ(Call("window_minimise").value.kind & 0xFFFFFF, static_cast<uint32_t>(KIND_UNDEFINED));
 
   Call("window_set_min_width", {Num(100)});
-  EXPECT_EQ(Window_Block()->minWidth, 100);
+  EXPECT_EQ(Graphics_WindowBlock()->minWidth, 100);
 
   Call("window_mouse_set_locked", {Num(1)});
   const CallResult locked = Call("window_mouse_get_locked");

@@ -90,21 +90,21 @@ CompiledRoutineEntry g_routines[] = {{"bws_Script_effect_rain", &RainConstructor
 class EffectsGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    Effects_ResetForTests();
-    ShaderSelection_Reset();
+    Draw_EffectsResetForTests();
+    Draw_ShaderSelectionReset();
   }
   void TearDown() override {
     Room_ClearEffects();
     Rooms_Free();
     g_currentRoom = nullptr;
-    CodeTable_Clear();
+    Value_CodeTableClear();
     // The script names point into the file's bytes, which go with it.
     Script_Free();
     GameData_Free();
-    SetCompiledRoutineTable(nullptr, 0);
+    Value_SetCompiledRoutineTable(nullptr, 0);
     CameraRegistry_Init();
-    Effects_ResetForTests();
-    ShaderSelection_Reset();
+    Draw_EffectsResetForTests();
+    Draw_ShaderSelectionReset();
   }
   bool Load() {
     datawin::Writer w;
@@ -143,15 +143,15 @@ class EffectsGame : public ::testing::Test {
     datawin::WriteRoomChunk(w, {hall, yard});
     file_ = w.Finish();
     GameData_Free();
-    CodeTable_Clear();
-    SetCompiledRoutineTable(g_routines, 1);
+    Value_CodeTableClear();
+    Value_SetCompiledRoutineTable(g_routines, 1);
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     const bool loaded = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) &&
                         Script_PrepareAll();
     for (const char* name : {"_filter_tint_shader", "_filter_glow_shader"}) {
       auto shader = std::make_unique<ShaderAsset>();
       shader->name = name;
-      Shader_Assets().push_back(std::move(shader));
+      Draw_ShaderAssets().push_back(std::move(shader));
     }
     return loaded;
   }

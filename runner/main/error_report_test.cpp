@@ -15,13 +15,13 @@ namespace {
 class ErrorShowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bw::Error_ClearAborting();
+    bw::Base_ErrorClearAborting();
     bw::Switches().showErrors = false;
     bw::g_gameVars.errorOccurred = false;
     bw::g_pendingRoomChange = -1;
   }
   void TearDown() override {
-    bw::Error_ClearAborting();
+    bw::Base_ErrorClearAborting();
     bw::Switches().showErrors = true;
     bw::g_pendingRoomChange = -1;
   }
@@ -38,7 +38,7 @@ TEST_F(ErrorShowTest, WithoutTheFormStillRecordsAndPrints) {
   EXPECT_TRUE(bw::g_gameVars.errorOccurred);
   EXPECT_EQ(ErrorLast(), "first problem");
   EXPECT_EQ(bw::g_pendingRoomChange, -1);
-  EXPECT_FALSE(bw::Error_Aborting());
+  EXPECT_FALSE(bw::Base_ErrorAborting());
 }
 
 TEST_F(ErrorShowTest, FatalAbortsOnceAndDropsLaterErrors) {
@@ -48,23 +48,23 @@ TEST_F(ErrorShowTest, FatalAbortsOnceAndDropsLaterErrors) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "ERROR!!! :: fatal one\n");
   EXPECT_EQ(bw::g_pendingRoomChange, -400);
-  EXPECT_TRUE(bw::Error_Aborting());
+  EXPECT_TRUE(bw::Base_ErrorAborting());
   EXPECT_EQ(ErrorLast(), "fatal one");
 }
 
 TEST_F(ErrorShowTest, AbortOnErrorMakesEveryErrorFatal) {
-  bw::Error_SetAbortOnError(true);
+  bw::Base_ErrorSetAbortOnError(true);
   testing::internal::CaptureStdout();
   Error_Show("minor", false);
   testing::internal::GetCapturedStdout();
-  bw::Error_SetAbortOnError(false);
+  bw::Base_ErrorSetAbortOnError(false);
   EXPECT_EQ(bw::g_pendingRoomChange, -400);
 }
 
 TEST(ErrorFormLayout, LinesTabsAndRule) {
-  EXPECT_EQ(bw::ErrorForm_Layout("a\r\nb\tc\n\nd"),
+  EXPECT_EQ(bw::Base_ErrorFormLayout("a\r\nb\tc\n\nd"),
             "\r\n___________________________________________\r\na\r\nb       c\r\n\r\nd");
-  EXPECT_EQ(bw::ErrorForm_Layout("x\n\ry"),
+  EXPECT_EQ(bw::Base_ErrorFormLayout("x\n\ry"),
             "\r\n___________________________________________\r\nx\r\ny");
 }
 

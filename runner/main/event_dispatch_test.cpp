@@ -55,7 +55,7 @@ TEST_F(Dispatch, NestingStopsAtThirtyTwoAndUnwindsDepthAndContext) {
             "parenting");
   ASSERT_EQ(Records().size(), 32u) << "the 33rd dispatch runs nothing";
   EXPECT_EQ(Records().back().depth, 32);
-  EXPECT_EQ(EventDispatch_Depth(), 0);
+  EXPECT_EQ(Instance_EventDispatchDepth(), 0);
   const EventContext c = EventContext_Get();
   EXPECT_EQ(c.type, 9);
   EXPECT_EQ(c.number, 8);
@@ -88,7 +88,7 @@ TEST_F(Dispatch, ExceptionPassesThroughWithContextAndDepthRestored) {
   OnEvent() = [](CInstance*, CInstance*) { Throw("boom"); };
   EventContext_Set({4, 5, 6});
   EXPECT_EQ(ReportedText([&] { PerformEvent(inst, inst, 0, 3, 1); }), "boom");
-  EXPECT_EQ(EventDispatch_Depth(), 0);
+  EXPECT_EQ(Instance_EventDispatchDepth(), 0);
   EXPECT_EQ(EventContext_Get().type, 4);
   EXPECT_EQ(EventContext_Get().number, 5);
   EXPECT_EQ(EventContext_Get().object, 6);
@@ -107,11 +107,11 @@ TEST_F(Dispatch, EventRunsWithRelativeArgumentsOffAndGivesTheFlagBack) {
     bool sawPending = true;
     OnEvent() = [&](CInstance*, CInstance*) {
       sawRelative = RelativeArgumentFlag;
-      sawPending = ErrorPending();
+      sawPending = Value_ErrorPending();
       if (throws) Throw("boom");
     };
     RelativeArgumentFlag = true;
-    SetErrorPending(true);
+    Value_SetErrorPending(true);
     EXPECT_EQ(ReportedText([&] { PerformEvent(inst, inst, 0, 3, 0); }), throws ? "boom" : "");
     EXPECT_FALSE(sawRelative);
     EXPECT_FALSE(sawPending);
@@ -120,9 +120,9 @@ TEST_F(Dispatch, EventRunsWithRelativeArgumentsOffAndGivesTheFlagBack) {
   RelativeArgumentFlag = false;
   OnEvent() = nullptr;
   Records().clear();
-  SetCodeExecutionEnabled(false);
+  Value_SetCodeExecutionEnabled(false);
   PerformEvent(inst, inst, 0, 3, 0);
-  SetCodeExecutionEnabled(true);
+  Value_SetCodeExecutionEnabled(true);
   EXPECT_TRUE(Records().empty());
   PerformEvent(inst, inst, 0, 3, 0);
   EXPECT_EQ(Records().size(), 1u);
@@ -156,9 +156,9 @@ TEST_F(Dispatch, NonInstanceTargetIsReported) {
   {
     ErrorSuppressionScope quiet;
     PerformEvent(reinterpret_cast<CInstance*>(&notAnInstance), nullptr, 0, 3, 0);
-    EXPECT_TRUE(ErrorPending());
+    EXPECT_TRUE(Value_ErrorPending());
   }
-  SetErrorPending(false);
+  Value_SetErrorPending(false);
   EXPECT_TRUE(Records().empty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(Dispatch, RoomChangeGate) {
     g_pendingRoomChange = c.pending ? 4 : -1;
     inst->SetFlag(INSTANCE_PERSISTENT, c.persistentInstance);
     room_->persistent = c.persistentRoom;
-    SetErrorPending(c.errorPending);
+    Value_SetErrorPending(c.errorPending);
     PerformEvent(inst, inst, 0, c.type, 0);
     EXPECT_EQ(Records().size(), c.runs ? 1u : 0u)
         << "type " << c.type << " pending " << c.pending << " instance " << c.persistentInstance
@@ -194,7 +194,7 @@ TEST_F(Dispatch, RoomChangeGate) {
   g_pendingRoomChange = 4;
   PerformEventDirect(inst, inst, 0, 3, 0);
   EXPECT_EQ(Records().size(), 1u);
-  SetErrorPending(false);
+  Value_SetErrorPending(false);
 }
 
 TEST_F(Dispatch, PerformEventAllSkipsDeadInstancesAndSurvivesRemoval) {
@@ -237,21 +237,21 @@ class TimelineMoment : public Dispatch {
   void SetUp() override {
     Dispatch::SetUp();
     g_momentRuns = 0;
-    FillCompiledEntry(&routine_, "bws_Script_moment", &MomentScript);
-    SetCompiledRoutineTable(&routine_, 1);
+    Value_FillCompiledEntry(&routine_, "bws_Script_moment", &MomentScript);
+    Value_SetCompiledRoutineTable(&routine_, 1);
     const uint32_t emptyBody = 0;
     const AdditionalScriptEntry extra{"bws_Script_moment", 0, 0};
     ASSERT_TRUE(Script_LoadChunk(reinterpret_cast<const uint8_t*>(&emptyBody), 4,
                                  reinterpret_cast<const uint8_t*>(&emptyBody), 4, &extra, 1));
     ASSERT_TRUE(Script_Get(0)->BindCode());
-    Timelines_InitTables();
+    Instance_TimelinesInitTables();
     timeline_ = Timelines_Add();
     Timeline_Get(timeline_)->InsertMoment(12, 0);
   }
   void TearDown() override {
-    Timelines_InitTables();
+    Instance_TimelinesInitTables();
     Script_Free();
-    SetCompiledRoutineTable(nullptr, 0);
+    Value_SetCompiledRoutineTable(nullptr, 0);
     Dispatch::TearDown();
   }
   CompiledRoutineEntry routine_{};

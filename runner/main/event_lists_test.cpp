@@ -21,13 +21,13 @@ class EventLists : public ::testing::Test {
  protected:
   void SetUp() override {
     EventLists_Free();
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     g_GameData.featureFlags = 0;
   }
   void TearDown() override {
     EventLists_Free();
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
     g_GameData.featureFlags = ~uint64_t{0};
   }
 
@@ -36,8 +36,8 @@ class EventLists : public ::testing::Test {
     ObjectAsset* o = objects_.back().get();
     o->index = index;
     o->flags = flags;
-    ObjectTable_Put(o);
-    if (index + 1 > ObjectTable_SlotCount()) ObjectTable_SetSlotCount(index + 1);
+    Instance_ObjectTablePut(o);
+    if (index + 1 > Instance_ObjectTableSlotCount()) Instance_ObjectTableSetSlotCount(index + 1);
     return o;
   }
   // An event owned by `owner`, with or without a code unit; the object map holds it.
@@ -101,7 +101,7 @@ TEST_F(EventLists, ListsAreWhatAskingEveryObjectForEverySubtypeGives) {
     if (type == 4) continue;
     for (int32_t subtype = 0; subtype < 140; ++subtype) {
       std::vector<int32_t> want;
-      for (int32_t i = 0; i < ObjectTable_SlotCount() && subtype <= highest[type]; ++i) {
+      for (int32_t i = 0; i < Instance_ObjectTableSlotCount() && subtype <= highest[type]; ++i) {
         const ObjectAsset* o = ObjectTable_Find(i);
         const CEvent* e = o != nullptr ? o->GetEvent(type, subtype) : nullptr;
         if (e != nullptr && (e->code != nullptr || type == 2)) want.push_back(i);
@@ -134,16 +134,16 @@ TEST_F(EventLists, CollisionEventsFlagBothObjectsAndPairOnlyWhenAsked) {
   std::string log = BuildLog();
   EXPECT_NE(a->flags & OBJECT_FLAG_COLLISION_EVENTS, 0u);
   EXPECT_NE(b->flags & OBJECT_FLAG_COLLISION_EVENTS, 0u);
-  EXPECT_EQ(CollisionPairSet_Size(), 0);
+  EXPECT_EQ(Instance_CollisionPairSetSize(), 0);
   EXPECT_NE(log.find("obj_col_numb=0 physobjcount=0 resizes 0 final size 0\n"), std::string::npos) << log;
   EXPECT_EQ(EventList_Count(4, 5), 0);
 
   EventLists_Free();
   b->usesPhysics = true;  // any physics object switches the pairs on
   log = BuildLog();
-  EXPECT_EQ(CollisionPairSet_Size(), 2);  // (1,5) and (5,1) are one pair
-  EXPECT_TRUE(CollisionPairSet_Contains(5, 1));
-  EXPECT_TRUE(CollisionPairSet_Contains(6, 6));
+  EXPECT_EQ(Instance_CollisionPairSetSize(), 2);  // (1,5) and (5,1) are one pair
+  EXPECT_TRUE(Instance_CollisionPairSetContains(5, 1));
+  EXPECT_TRUE(Instance_CollisionPairSetContains(6, 6));
   EXPECT_EQ(CollisionPairKey(1, 5), uint64_t{5} << 32 | 1);
   EXPECT_NE(log.find("for 7 object types obj_col_numb=0 physobjcount=3 resizes 0 final size 2\n"), std::string::npos) << log;
 }
@@ -152,7 +152,7 @@ TEST_F(EventLists, HeaderFeatureBitSwitchesPairsOn) {
   Event(Object(0), 4, 0, true);
   g_GameData.featureFlags = uint64_t{1} << 57;
   BuildLog();
-  EXPECT_EQ(CollisionPairSet_Size(), 1);
+  EXPECT_EQ(Instance_CollisionPairSetSize(), 1);
 }
 
 // The pairs follow the feature flags of the header the loader read: a header old enough to have
@@ -181,7 +181,7 @@ TEST_F(EventLists, PairsFollowTheLoadedHeadersFeatureFlags) {
     ::testing::internal::GetCapturedStderr();
     EventLists_Free();
     BuildLog();
-    EXPECT_EQ(CollisionPairSet_Size(), c.pairs)
+    EXPECT_EQ(Instance_CollisionPairSetSize(), c.pairs)
         << "version " << int(c.version) << " flags " << c.flags;
   }
   GameData_Free();
@@ -197,8 +197,8 @@ struct ImageCase {
 };
 
 TEST(CEventBinding, BindsTheFirstActionsCodeOnlyWhenItIsThere) {
-  const bool compiled = CompiledMode();
-  SetCompiledMode(true);
+  const bool compiled = Value_CompiledMode();
+  Value_SetCompiledMode(true);
   const ImageCase cases[] = {
       {1, 16, 5, 8, true},
       {1, 16, -1, 8, false},   // action without code
@@ -219,7 +219,7 @@ TEST(CEventBinding, BindsTheFirstActionsCodeOnlyWhenItIsThere) {
       EXPECT_EQ(event.code->index, c.codeIndex);
     }
   }
-  SetCompiledMode(compiled);
+  Value_SetCompiledMode(compiled);
 }
 
 }  // namespace bw::event_lists_test

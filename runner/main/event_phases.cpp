@@ -226,7 +226,7 @@ void RunTimeline(CInstance* inst) {
 
 }  // namespace
 
-bool Timelines_AnyRunning() {
+bool Main_TimelinesAnyRunning() {
   if (g_currentRoom == nullptr) return false;
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
     if (inst->HasFlag(INSTANCE_TIMELINE_RUNNING) && inst->pathTimeline != nullptr &&
@@ -237,30 +237,30 @@ bool Timelines_AnyRunning() {
 }
 
 void Main_PerformMouseEvent(int32_t number) {
-  Phase_ForEachListed(6, number, Phase_TakeStamp(), &RunMouseEvent, &number);
+  Instance_PhaseForEachListed(6, number, Instance_PhaseTakeStamp(), &RunMouseEvent, &number);
 }
 
 }  // namespace bw
 
 void EventPhase_Step(int32_t number) {
   bw::ProfiledPhase timed(bw::kProfileStep);
-  bw::Phase_ForEachListed(3, number, bw::Phase_TakeStamp(), &bw::RunStep, &number);
+  bw::Instance_PhaseForEachListed(3, number, bw::Instance_PhaseTakeStamp(), &bw::RunStep, &number);
 }
 
 void EventPhase_Alarms() {
   bw::ProfiledPhase timed(bw::kProfileAlarms);
-  const int64_t stamp = bw::Phase_TakeStamp();
+  const int64_t stamp = bw::Instance_PhaseTakeStamp();
   for (int32_t i = 0; i < bw::kAlarmCount; ++i)
-    bw::Phase_ForEachListed(2, i, stamp, &bw::RunAlarm, &i);
+    bw::Instance_PhaseForEachListed(2, i, stamp, &bw::RunAlarm, &i);
 }
 
 void EventPhase_Timelines() {
   CRoom* room = bw::g_currentRoom;
-  const int64_t stamp = bw::Phase_TakeStamp();
+  const int64_t stamp = bw::Instance_PhaseTakeStamp();
   if (room == nullptr) return;
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
-    if (!bw::Phase_Skips(inst, stamp) && inst->HasFlag(bw::INSTANCE_TIMELINE_RUNNING))
+    if (!bw::Instance_PhaseSkips(inst, stamp) && inst->HasFlag(bw::INSTANCE_TIMELINE_RUNNING))
       bw::RunTimeline(inst);
     inst = next;
   }
@@ -272,23 +272,23 @@ void EventPhase_Other() {
   bw::ProfiledPhase timed(bw::kProfileOther);
   bw::OtherPhaseState state{static_cast<float>(room->width), static_cast<float>(room->height),
                              nullptr, 0};
-  bw::Phase_ForEachListed(7, 0, bw::Phase_TakeStamp(), &bw::RunOutsideRoom, &state);
-  bw::Phase_ForEachListed(7, 1, bw::Phase_TakeStamp(), &bw::RunBoundary, &state);
+  bw::Instance_PhaseForEachListed(7, 0, bw::Instance_PhaseTakeStamp(), &bw::RunOutsideRoom, &state);
+  bw::Instance_PhaseForEachListed(7, 1, bw::Instance_PhaseTakeStamp(), &bw::RunBoundary, &state);
   if (!room->viewsEnabled) return;
   bw::ViewRegion regions[8];
   for (int j = 0; j < 8; ++j) regions[j] = bw::MakeViewRegion(room->views[j]);
-  const int64_t outsideStamp = bw::Phase_TakeStamp();
+  const int64_t outsideStamp = bw::Instance_PhaseTakeStamp();
   for (int j = 0; j < 8; ++j) {
     if (!regions[j].visible) continue;
     state.region = &regions[j];
     state.number = 40 + j;
-    bw::Phase_ForEachListed(7, 40 + j, outsideStamp, &bw::RunOutsideView, &state);
+    bw::Instance_PhaseForEachListed(7, 40 + j, outsideStamp, &bw::RunOutsideView, &state);
   }
-  const int64_t boundaryStamp = bw::Phase_TakeStamp();
+  const int64_t boundaryStamp = bw::Instance_PhaseTakeStamp();
   for (int j = 0; j < 8; ++j) {
     if (!regions[j].visible) continue;
     state.region = &regions[j];
     state.number = 50 + j;
-    bw::Phase_ForEachListed(7, 50 + j, boundaryStamp, &bw::RunViewBoundary, &state);
+    bw::Instance_PhaseForEachListed(7, 50 + j, boundaryStamp, &bw::RunViewBoundary, &state);
   }
 }

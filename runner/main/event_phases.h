@@ -18,7 +18,7 @@ namespace bw {
 constexpr uint32_t INSTANCE_OUTSIDE_ROOM = 0x2000;
 
 // Whether some instance of the current room has a running timeline.
-bool Timelines_AnyRunning();
+bool Main_TimelinesAnyRunning();
 
 // Mouse event `number` on every live instance of the objects listed for (6, number), with a
 // fresh phase stamp.
@@ -27,7 +27,7 @@ void Main_PerformMouseEvent(int32_t number);
 // Joystick state for tests: a fresh start (the cached answer and the devices found forgotten,
 // so the next joystick step looks for them again). The reader is runner/input's
 // (joystick_devices.h).
-void Joystick_ResetState();
+void Main_JoystickResetState();
 
 }  // namespace bw
 
@@ -43,5 +43,5 @@ namespace bw {
 // Performs event (7, subtype) on every instance of every object type that has it, skipping
 // destroyed, deactivated and newly created instances (io's asynchronous pass, through the
 // runtime's hooks).
-void Async_DispatchToInstances(int32_t subtype);
+void Main_AsyncDispatchToInstances(int32_t subtype);
 }  // namespace bw

@@ -122,7 +122,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   CSprite sprite;
   sprite.width = sprite.height = 10;
   sprite.bbox[2] = sprite.bbox[3] = 9;
-  SpriteTable_Put(0, &sprite);
+  Sprite_TablePut(0, &sprite);
   CameraRegistry_Init();
   ObjectAsset* o = AddObject(0);
   o->spriteIndex = 0;
@@ -163,7 +163,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   EXPECT_EQ(count(inside, 40), 0);
   EXPECT_EQ(count(inside, 50), 0);
   CameraRegistry_Init();
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 // Timelines with script moments that record the instance's position.
@@ -183,9 +183,9 @@ class TimelinePhase : public Phases {
   void SetUp() override {
     Phases::SetUp();
     g_moments.clear();
-    FillCompiledEntry(&routines_[0], "bws_Script_moment", &MomentScript);
-    FillCompiledEntry(&routines_[1], "bws_Script_move", &MovingMoment);
-    SetCompiledRoutineTable(routines_, 2);
+    Value_FillCompiledEntry(&routines_[0], "bws_Script_moment", &MomentScript);
+    Value_FillCompiledEntry(&routines_[1], "bws_Script_move", &MovingMoment);
+    Value_SetCompiledRoutineTable(routines_, 2);
     const uint32_t emptyBody = 0;
     const AdditionalScriptEntry extra[2] = {{"bws_Script_moment", 0, 0},
                                             {"bws_Script_move", 1, 0}};
@@ -193,7 +193,7 @@ class TimelinePhase : public Phases {
     ASSERT_TRUE(Script_LoadChunk(body, 4, body, 4, extra, 2));
     ASSERT_TRUE(Script_Get(0)->BindCode());
     ASSERT_TRUE(Script_Get(1)->BindCode());
-    Timelines_InitTables();
+    Instance_TimelinesInitTables();
     timeline_ = Timelines_Add();
     inst_ = AddInstance(AddObject(0));
     inst_->SetTimelineIndex(timeline_);
@@ -202,9 +202,9 @@ class TimelinePhase : public Phases {
     inst_->SetFlag(INSTANCE_TIMELINE_RUNNING, true);
   }
   void TearDown() override {
-    Timelines_InitTables();
+    Instance_TimelinesInitTables();
     Script_Free();
-    SetCompiledRoutineTable(nullptr, 0);
+    Value_SetCompiledRoutineTable(nullptr, 0);
     Phases::TearDown();
   }
   CTimeLine* Line() { return Timeline_Get(timeline_); }
@@ -217,7 +217,7 @@ TEST_F(TimelinePhase, MomentsRunOnePerStepAndAMovedPositionIsKept) {
   Line()->InsertMoment(0, 0);
   Line()->InsertMoment(1, 1);  // sets the position to 7
   Line()->InsertMoment(8, 0);
-  EXPECT_TRUE(Timelines_AnyRunning());
+  EXPECT_TRUE(Main_TimelinesAnyRunning());
   EventPhase_Timelines();
   EXPECT_EQ(g_moments, std::vector<int32_t>{0});
   EXPECT_EQ(inst_->pathTimeline->timelinePosition, 1.0f);
@@ -228,7 +228,7 @@ TEST_F(TimelinePhase, MomentsRunOnePerStepAndAMovedPositionIsKept) {
   EventPhase_Timelines();
   EXPECT_EQ(g_moments, (std::vector<int32_t>{0, 1, 8}));
   inst_->SetFlag(INSTANCE_TIMELINE_RUNNING, false);
-  EXPECT_FALSE(Timelines_AnyRunning());
+  EXPECT_FALSE(Main_TimelinesAnyRunning());
 }
 
 TEST_F(TimelinePhase, LoopingReturnsToTheStartAfterTheLastMoment) {
@@ -321,12 +321,12 @@ class JoystickPhase : public Phases {
     g_pad = JoystickPosition{};
     g_padPresent = true;
     Input_SetJoystickReader(&FakeReader);
-    Joystick_ResetState();
+    Main_JoystickResetState();
     Switches().noDirectInput = false;
   }
   void TearDown() override {
     Input_SetJoystickReader(nullptr);
-    Joystick_ResetState();
+    Main_JoystickResetState();
     Switches().noDirectInput = false;
     Phases::TearDown();
   }

@@ -88,7 +88,7 @@ bool Open(Figures& f) {
   const char* each = std::getenv("BW_FRAME_EACH");
   f.eachFrame = each != nullptr && std::strcmp(each, "1") == 0;
   // The summary is written however the process ends.
-  std::atexit(FrameFigures_Finish);
+  std::atexit(Main_FrameFiguresFinish);
   std::fprintf(f.file,
                "second\tframes\twork_median_us\twork_p99_us\twork_max_us\tmax_step\tmax_room\tgc_frame\t"
                "gc_collection_us\tgc_touched\tgc_live\trss_kb\tcpu_max_us\n");
@@ -97,7 +97,7 @@ bool Open(Figures& f) {
 }
 
 void WriteSecond(Figures& f) {
-  const GCStats gc = GC_GetStats();
+  const GCStats gc = Value_GCGetStats();
   ++f.seconds;
   std::fprintf(f.file, "%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%d\t%d\t%lld\t%d\t%d\t%ld\t%lld\n",
                static_cast<long long>(f.seconds), static_cast<long long>(f.second.Count()),
@@ -105,7 +105,7 @@ void WriteSecond(Figures& f) {
                static_cast<long long>(f.secondWorst.micros), static_cast<long long>(f.secondWorst.step),
                f.secondWorst.room, gc.valid ? gc.gcFrame : -1,
                static_cast<long long>(gc.valid ? gc.collectionTime : 0), gc.valid ? gc.objectsTouched : 0,
-               GC_LiveObjectCount(), ResidentKilobytes(), static_cast<long long>(f.secondCpuMost));
+               Value_GCLiveObjectCount(), ResidentKilobytes(), static_cast<long long>(f.secondCpuMost));
   std::fflush(f.file);
   f.second.Clear();
   f.secondWorst = Worst{};
@@ -114,7 +114,7 @@ void WriteSecond(Figures& f) {
 
 }  // namespace
 
-void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros) {
+void Main_FrameFiguresFrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros) {
   if (Switches().frameFigures.empty()) return;
   Figures& f = F();
   if (!Open(f)) return;
@@ -141,13 +141,13 @@ void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int6
   f.secondCpuMost = std::max(f.secondCpuMost, cpuMicros);
 }
 
-int64_t FrameFigures_ThreadCpuMicros() {
+int64_t Main_FrameFiguresThreadCpuMicros() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-void FrameFigures_Finish() {
+void Main_FrameFiguresFinish() {
   Figures& f = F();
   if (f.file == nullptr) return;
   rusage usage{};

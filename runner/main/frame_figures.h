@@ -31,12 +31,12 @@ constexpr int64_t kLongFrameMicros = 33000;
 // A frame's work, in microseconds, at step `step` in room `room`, ending at `now` (microseconds of
 // wall time), of which `cpuMicros` the main thread's own processor time; the first frame ending a
 // second or more after the last second began writes that second's line and begins the next.
-void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros = 0);
+void Main_FrameFiguresFrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros = 0);
 
 // The calling thread's processor time so far, in microseconds.
-int64_t FrameFigures_ThreadCpuMicros();
+int64_t Main_FrameFiguresThreadCpuMicros();
 // Writes the run's summary line and closes the file; called when the game ends.
-void FrameFigures_Finish();
+void Main_FrameFiguresFinish();
 
 // The median (q 0.5), the 99th percentile (q 0.99) or any quantile of microsecond figures kept
 // as a histogram of 10-microsecond bins, with everything at or past `kMaxMicros` in the last bin.

@@ -53,9 +53,9 @@ TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
   int64_t now = 5000000;
   for (int i = 0; i <= 120; ++i) {
     now += 16667;
-    FrameFigures_FrameDone(i == 90 ? 20000 : 1000, 100 + i, i < 60 ? 3 : 4, now, i == 30 ? 700 : 400);
+    Main_FrameFiguresFrameDone(i == 90 ? 20000 : 1000, 100 + i, i < 60 ? 3 : 4, now, i == 30 ? 700 : 400);
   }
-  FrameFigures_Finish();
+  Main_FrameFiguresFinish();
   CommandLine_Parse("p");
   const std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 3u + 1u) << "a head, two seconds' lines and the summary";
@@ -91,8 +91,8 @@ TEST(FrameFigures, LongFramesAreListedOneByOne) {
   CommandLine_Parse(("p -framefigures " + file.string()).c_str());
   const int64_t works[] = {1000, kLongFrameMicros, kLongFrameMicros + 1, 62000, 2000};
   int64_t now = 5000000;
-  for (int i = 0; i < 5; ++i) FrameFigures_FrameDone(works[i], 40 + i, 3, now += 70000, 900 + i);
-  FrameFigures_Finish();
+  for (int i = 0; i < 5; ++i) Main_FrameFiguresFrameDone(works[i], 40 + i, 3, now += 70000, 900 + i);
+  Main_FrameFiguresFinish();
   CommandLine_Parse("p");
   std::vector<std::string> longs;
   for (const std::string& l : Lines(file))
@@ -113,8 +113,8 @@ TEST(FrameFigures, EveryFrameIsListedOnlyWhenAsked) {
     CommandLine_Parse(("p -framefigures " + file.string()).c_str());
     const int64_t works[] = {1500, kLongFrameMicros + 7, 20};
     int64_t now = 5000000;
-    for (int i = 0; i < 3; ++i) FrameFigures_FrameDone(works[i], 10 + i, 2 + i, now += 20000, 300 + i);
-    FrameFigures_Finish();
+    for (int i = 0; i < 3; ++i) Main_FrameFiguresFrameDone(works[i], 10 + i, 2 + i, now += 20000, 300 + i);
+    Main_FrameFiguresFinish();
     unsetenv("BW_FRAME_EACH");
     CommandLine_Parse("p");
     std::vector<std::string> frames;

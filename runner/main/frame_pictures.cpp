@@ -35,7 +35,7 @@ void ReadRequests(const std::string& file) {
     g_partial.erase(0, end + 1);
     int32_t step = 0;
     std::string path;
-    if (!FramePictures_ParseRequest(line, &step, &path)) {
+    if (!Main_FramePicturesParseRequest(line, &step, &path)) {
       std::fprintf(stderr, "pictures: a request is not \"STEP PATH\": %s\n", line.c_str());
       continue;
     }
@@ -68,7 +68,7 @@ bool Save(const std::string& path, std::string* why) {
   // for it, so its size matters less than the time the step it stops spends making it (the
   // library's row filters and its default level took most of that).
   const bool encoded =
-      Png_WriteRgba(reinterpret_cast<const uint8_t*>(pixels), width, height, true, &PngToString, &png, nullptr, 1);
+      Graphics_PngWriteRgba(reinterpret_cast<const uint8_t*>(pixels), width, height, true, &PngToString, &png, nullptr, 1);
   std::free(pixels);
   if (!encoded) {
     *why = "the PNG could not be made";
@@ -93,7 +93,7 @@ bool Save(const std::string& path, std::string* why) {
 
 }  // namespace
 
-bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::string* path) {
+bool Main_FramePicturesParseRequest(const std::string& line, int32_t* step, std::string* path) {
   const size_t blank = line.find(' ');
   if (blank == 0 || blank == std::string::npos || blank + 1 >= line.size() || blank > 10) return false;
   int64_t value = 0;
@@ -107,7 +107,7 @@ bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::str
   return true;
 }
 
-void FramePictures_FrameStart() {
+void Main_FramePicturesFrameStart() {
   const std::string& file = Switches().pictures;
   if (file.empty()) return;
   ReadRequests(file);
@@ -118,9 +118,9 @@ void FramePictures_FrameStart() {
   if (g_droppingBefore) GlNoRaster_SetEnabled(false);
 }
 
-bool FramePictures_Drawing() { return g_forcedFrom >= 0; }
+bool Main_FramePicturesDrawing() { return g_forcedFrom >= 0; }
 
-void FramePictures_StepDrawn() {
+void Main_FramePicturesStepDrawn() {
   const int32_t step = Input_StepCount();
   const auto found = g_requests.find(step);
   if (found != g_requests.end()) {

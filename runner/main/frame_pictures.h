@@ -21,14 +21,14 @@ namespace bw {
 
 // One request line: STEP (digits, 1 or more, within int32) then one blank and a non-empty PATH
 // (which may hold blanks); false for anything else.
-bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::string* path);
+bool Main_FramePicturesParseRequest(const std::string& line, int32_t* step, std::string* path);
 
 // Before the frame is cleared: reads new requests and, when this frame is a requested step's or
 // the one before, has it drawn.
-void FramePictures_FrameStart();
+void Main_FramePicturesFrameStart();
 // After the step's drawing, before its state line: saves the requested picture of this step.
-void FramePictures_StepDrawn();
+void Main_FramePicturesStepDrawn();
 // Whether this frame is drawn for a picture asked of it or of the frame after it.
-bool FramePictures_Drawing();
+bool Main_FramePicturesDrawing();
 
 }  // namespace bw

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line = text.substr(from, end - from);
     int32_t step = 0;
     std::string path;
-    if (bw::FramePictures_ParseRequest(line, &step, &path)) {
+    if (bw::Main_FramePicturesParseRequest(line, &step, &path)) {
       if (step < 1 || path.empty() || line.size() < path.size() + 2 ||
           line.compare(line.size() - path.size(), path.size(), path) != 0)
         std::abort();

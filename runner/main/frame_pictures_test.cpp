@@ -33,7 +33,7 @@ TEST(FramePicturesRequest, ALineNamesAStepAndAPathOrNothing) {
   for (const Case& c : cases) {
     int32_t step = 0;
     std::string path;
-    EXPECT_EQ(FramePictures_ParseRequest(c.line, &step, &path), c.taken) << "\"" << c.line << "\"";
+    EXPECT_EQ(Main_FramePicturesParseRequest(c.line, &step, &path), c.taken) << "\"" << c.line << "\"";
     if (!c.taken) continue;
     EXPECT_EQ(step, c.step) << c.line;
     EXPECT_EQ(path, c.path) << c.line;

@@ -65,7 +65,7 @@ enum class FrameStep : int32_t {
 using FrameStandIn = bool (*)(FrameStep step);
 
 // Sets the stand-in (null: every step runs its own work, as in the shipped program).
-void Frame_SetStandIn(FrameStandIn standIn);
-FrameStandIn Frame_GetStandIn();
+void Main_FrameSetStandIn(FrameStandIn standIn);
+FrameStandIn Main_FrameGetStandIn();
 
 }  // namespace bw

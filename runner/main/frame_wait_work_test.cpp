@@ -26,15 +26,15 @@ TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
   FillPool(20);
   // A budget already spent stops after the first batch: the list keeps the rest.
   EXPECT_EQ(DeferredWork_Run(-1), 0);
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 12);
+  EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 12);
   // Time enough deletes everything and hands back what is left of the budget.
   const int64_t left = DeferredWork_Run(10000000);
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 0);
+  EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 0);
   EXPECT_GT(left, 0);
   EXPECT_LE(left, 10000000);
   // Objects still come from an emptied pool.
   FillPool(1);
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 1);
+  EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 1);
   ObjectPools_Drain();
 }
 
@@ -42,17 +42,17 @@ TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
 TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) {
   ObjectPools_Drain();
   FillPool(20);
-  const FrameHooks saved = Frame_Hooks();
+  const FrameHooks saved = Base_FrameHooks();
   static std::vector<int64_t> asked;
   asked.clear();
-  Frame_Hooks().drawInWait = [](int64_t budget) -> int64_t {
+  Base_FrameHooks().drawInWait = [](int64_t budget) -> int64_t {
     asked.push_back(budget);
     return -1;  // it took the whole wait and more
   };
   EXPECT_EQ(DeferredWork_Run(10000000), 0);
   EXPECT_EQ(asked, std::vector<int64_t>{10000000});
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 12) << "one batch only, as for a spent budget";
-  Frame_Hooks() = saved;
+  EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 12) << "one batch only, as for a spent budget";
+  Base_FrameHooks() = saved;
   ObjectPools_Drain();
 }
 
@@ -80,12 +80,12 @@ TEST(DeferredWork, FaultsTheHeapInAheadOnlyWithinTheBudget) {
 
 TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
   SharedRunnerBlock_Attach();
-  SharedRunnerBlock* block = SharedRunnerBlock_Get();
+  SharedRunnerBlock* block = Base_SharedRunnerBlockGet();
   ASSERT_NE(block, nullptr);
-  FrameTiming& t = Frame_Timing();
+  FrameTiming& t = Base_FrameTiming();
   const FrameTiming saved = t;
-  const bool game = Game_IsRunning();
-  Game_SetRunning(false);  // the frame ends after its wait
+  const bool game = Main_GameIsRunning();
+  Main_GameSetRunning(false);  // the frame ends after its wait
   t.timingMethod = 1;
   t.vsync = true;
   block->presentWithoutSync = 0;
@@ -97,7 +97,7 @@ TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
   EXPECT_FALSE(t.vsync);
   block->presentWithoutSync = 0;
   t = saved;
-  Game_SetRunning(game);
+  Main_GameSetRunning(game);
 }
 
 }  // namespace bw::deferred_work_test

@@ -13,25 +13,25 @@
 
 namespace bw {
 
-void Frame_ClearTarget() {
+void Main_FrameClearTarget() {
   if (Debug_BeginFrame()) Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   else Window_Clear(0xff000000u);
 }
 
-void Frame_EndTarget(bool present) {
+void Main_FrameEndTarget(bool present) {
   // With a device the frame target is copied to the window and presented, paced on the
   // vertical blank; without one the window shows what was drawn into it.
   if (!Debug_EndFrame(present)) {
     if (!present) return;
-    Window_Present(Frame_Timing().swapInterval);
+    Window_Present(Base_FrameTiming().swapInterval);
   }
-  if (present) GameChange_NoteFirstPresent();
+  if (present) Main_GameChangeNoteFirstPresent();
 }
 
-void Runner_WireFrame() {
+void Main_RunnerWireFrame() {
   // The error report's input clear, and the frame wait's drawing ahead.
-  Frame_Hooks().inputClear = &Input_Clear;
-  Frame_Hooks().drawInWait = &DrawAhead_InWait;
+  Base_FrameHooks().inputClear = &Input_Clear;
+  Base_FrameHooks().drawInWait = &Draw_AheadInWait;
 }
 
 }  // namespace bw

@@ -6,11 +6,11 @@
 namespace bw {
 
 // Fills the frame hook table. Start-up calls it once, before the game data is read.
-void Runner_WireFrame();
+void Main_RunnerWireFrame();
 
 // The frame target cleared at the frame's start.
-void Frame_ClearTarget();
+void Main_FrameClearTarget();
 // The frame's end: shown when `present`, paced on the vertical blank.
-void Frame_EndTarget(bool present);
+void Main_FrameEndTarget(bool present);
 
 }  // namespace bw

@@ -20,24 +20,24 @@ namespace bw::frame_wiring_test {
 class FrameWiring : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Frame_Hooks();
-    Runner_WireFrame();
+    saved_ = Base_FrameHooks();
+    Main_RunnerWireFrame();
     Input_Init();
     Input_Update();
   }
   void TearDown() override {
     Input_Shutdown();
     Input_WindowResetEventState();
-    Frame_Hooks() = saved_;
+    Base_FrameHooks() = saved_;
     g_pendingRoomChange = kRoomChangeNone;
-    RenderStates().Reset();
+    Graphics_RenderStates().Reset();
   }
   FrameHooks saved_;
 };
 
 // Start-up wires the frame with this one routine: every entry of the table is then filled.
 TEST_F(FrameWiring, EveryHookIsFilled) {
-  const FrameHooks& h = Frame_Hooks();
+  const FrameHooks& h = Base_FrameHooks();
   const std::pair<const char*, bool> hooks[] = {
       {"inputClear", h.inputClear != nullptr},
       {"drawInWait", h.drawInWait != nullptr},
@@ -68,7 +68,7 @@ TEST_F(FrameWiring, ARestartResetsEveryInputDevice) {
   Input_Update();
   ASSERT_TRUE(Input_KeyDown(66));
   ASSERT_TRUE(Input_MouseButtonDown(1, 3));
-  Frame_Hooks().inputClear();  // the load's clear keeps the other devices
+  Base_FrameHooks().inputClear();  // the load's clear keeps the other devices
   EXPECT_TRUE(Input_MouseButtonDown(1, 3));
   Input_ResetDevices();  // the restart's (main_loop_test: after the game's end, before its start)
   EXPECT_FALSE(Input_KeyDown(66));
@@ -78,7 +78,7 @@ TEST_F(FrameWiring, ARestartResetsEveryInputDevice) {
 // The frame's start hands the render states set since the last frame to the device record; a
 // game's end puts the manager back to its defaults and the next game's start applies them all.
 TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   rs.Reset();
   rs.ApplyDirty();
   const int32_t before = rs.GetRenderState(kRsFillMode);
@@ -96,17 +96,17 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
 // The frame's target, on a device, holds the debug overlay's frame: begun with it, ended (drawn)
 // before it is presented; without a device there is neither.
 TEST_F(FrameWiring, TheFrameOnTheDeviceHoldsTheOverlaysFrame) {
-  ASSERT_FALSE(Device_Exists());
+  ASSERT_FALSE(Graphics_DeviceExists());
   // A frame an earlier test began on a device it then closed is forgotten first.
   DebugOverlay_Init();
-  Frame_ClearTarget();
-  EXPECT_FALSE(DebugOverlay_FrameBegun());
+  Main_FrameClearTarget();
+  EXPECT_FALSE(Debug_OverlayFrameBegun());
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(32, 32));
   DebugOverlay_Init();
-  Frame_ClearTarget();
-  EXPECT_TRUE(DebugOverlay_FrameBegun());
-  Frame_EndTarget(false);
-  EXPECT_FALSE(DebugOverlay_FrameBegun());
+  Main_FrameClearTarget();
+  EXPECT_TRUE(Debug_OverlayFrameBegun());
+  Main_FrameEndTarget(false);
+  EXPECT_FALSE(Debug_OverlayFrameBegun());
   device_test_support::CloseDevice();
 }
 

@@ -30,7 +30,7 @@ void (*g_filler)(CompiledCodeInfo*) = nullptr;
     Runtime_ReportError("%s", message);
   } catch (const VxBWSException&) {
   }
-  ErrorConsole_Write(message);
+  Value_ErrorConsoleWrite(message);
   throw LaunchExit(1);
 }
 
@@ -110,13 +110,13 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
 }
 
 bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
-  bw::Functions_LoadChunk(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
+  bw::Main_FunctionsLoadChunk(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
   return true;
 }
 
 namespace bw {
 
-void Functions_LoadChunk(const ChunkView& c) {
+void Main_FunctionsLoadChunk(const ChunkView& c) {
   using namespace function_binding_detail;
   const bool newer = g_GameData.newFormat;
   uint32_t at = 0, count = 0;
@@ -148,25 +148,25 @@ void Functions_LoadChunk(const ChunkView& c) {
   }
 }
 
-void SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info)) {
+void Main_SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info)) {
   function_binding_detail::g_filler = fill;
 }
 
-void CompiledBinding_Create() {
+void Main_CompiledBindingCreate() {
   CompiledCodeInfo* info = new CompiledCodeInfo();
   if (function_binding_detail::g_filler != nullptr) function_binding_detail::g_filler(info);
   g_GameData.compiled = info;
-  SetCompiledRoutineTable(info->routines, info->routines ? info->routineCount : 0);
+  Value_SetCompiledRoutineTable(info->routines, info->routines ? info->routineCount : 0);
   g_GameData.codeCount = static_cast<uint32_t>(info->routineCount > 0 ? info->routineCount : 0);
 }
 
-void CompiledBinding_Free() {
-  SetCompiledRoutineTable(nullptr, 0);
+void Main_CompiledBindingFree() {
+  Value_SetCompiledRoutineTable(nullptr, 0);
   delete g_GameData.compiled;
   g_GameData.compiled = nullptr;
 }
 
-void CompiledBinding_EnterGlobals() {
+void Main_CompiledBindingEnterGlobals() {
   GameDataState& g = g_GameData;
   CompiledCodeInfo* info = g.compiled;
   if (info == nullptr) return;
@@ -182,16 +182,16 @@ void CompiledBinding_EnterGlobals() {
     CompiledNameRef* ref = info->variables[i];
     char* copy = String_Duplicate(ref->name);
     ref->id = Variable_FindOrAddInstanceName(copy);
-    VariableNameListAppend(GlobalSlotNameList, copy);
+    Value_VariableNameListAppend(GlobalSlotNameList, copy);
   }
 }
 
-void CompiledBinding_BindReferences() {
+void Main_CompiledBindingBindReferences() {
   CompiledCodeInfo* info = g_GameData.compiled;
   if (info == nullptr) return;
   const int32_t slots = info->instanceCount > 0 ? info->instanceCount : 0;
   GlobalNameList.count = 0;
-  VariableNameListReserve(GlobalNameList, slots);
+  Value_VariableNameListReserve(GlobalNameList, slots);
   for (int32_t i = 0; i < slots && i < GlobalNameList.capacity; ++i) GlobalNameList.names[i] = nullptr;
   GlobalNameList.count = slots < GlobalNameList.capacity ? slots : GlobalNameList.capacity;
   if (info->variables != nullptr) {
@@ -207,12 +207,12 @@ void CompiledBinding_BindReferences() {
       if (pos >= GlobalNameList.count) continue;
       char* copy = String_Duplicate(ref->name);
       GlobalNameList.names[pos] = copy;
-      VariableNameListReserve(VariableNameTable, pos + 1);
+      Value_VariableNameListReserve(VariableNameTable, pos + 1);
       if (pos >= VariableNameTable.capacity) continue;
       for (int32_t k = VariableNameTable.count; k < pos; ++k) VariableNameTable.names[k] = nullptr;
       VariableNameTable.names[pos] = copy;
       if (VariableNameTable.count < pos + 1) VariableNameTable.count = pos + 1;
-      if (copy != nullptr) Variable_AddLastingNameWithId(copy, ref->id);
+      if (copy != nullptr) Value_VariableAddLastingNameWithId(copy, ref->id);
     }
   }
   if (info->functions != nullptr) {

@@ -31,10 +31,10 @@ bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image);
 
 namespace bw {
 
-void Functions_LoadChunk(const ChunkView& c);
-void CompiledBinding_Create();
-void CompiledBinding_Free();
-void CompiledBinding_EnterGlobals();
-void CompiledBinding_BindReferences();
+void Main_FunctionsLoadChunk(const ChunkView& c);
+void Main_CompiledBindingCreate();
+void Main_CompiledBindingFree();
+void Main_CompiledBindingEnterGlobals();
+void Main_CompiledBindingBindReferences();
 
 }  // namespace bw

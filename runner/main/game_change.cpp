@@ -39,15 +39,15 @@ std::atomic_ref<int32_t> Counter(SharedRunnerBlock* block) {
 
 }  // namespace
 
-bool GameChange_Start(const char* program, const char* workingFolder, const char* parameters,
+bool Main_GameChangeStart(const char* program, const char* workingFolder, const char* parameters,
                       pid_t* pid) {
-  SharedRunnerBlock* block = SharedRunnerBlock_Get();
+  SharedRunnerBlock* block = Base_SharedRunnerBlockGet();
   if (block == nullptr) return false;
   SharedRunnerBlock_Export();
   const int32_t before = Counter(block).load();
 
   // Split as the new runner reads its command line, so quoted arguments arrive whole.
-  std::vector<std::string> args = CommandLine_Split(parameters);
+  std::vector<std::string> args = Base_CommandLineSplit(parameters);
   args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -65,7 +65,7 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
     char text[64];
     std::snprintf(text, sizeof text, "CreateProcess() failed with error code: 0x%x\n",
                   static_cast<unsigned>(rc));
-    ErrorConsole_Write(text);
+    Value_ErrorConsoleWrite(text);
     SharedRunnerBlock_ClearEnvironment();
     return false;
   }
@@ -82,15 +82,15 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
   return true;
 }
 
-void GameChange_ShutDown() {
+void Main_GameChangeShutDown() {
   Audio_Quit();
   DebugOverlay_Shutdown();
   GR_Shutdown();
   Buffer_DeleteAll();
   // The debug views name the old game's variables and scripts.
-  bw::DebugOverlay_ClearViews();
+  Debug_OverlayClearViews();
   // The collector thread's work finished and its reference drops returned before the containers go.
-  if (GC_ThreadStarted()) GC_WaitForThread();
+  if (Value_GCThreadStarted()) Value_GCWaitForThread();
   GC_ProcessDecrefList();
   Ds_FreeAll();
   GC_CollectAll();
@@ -98,12 +98,12 @@ void GameChange_ShutDown() {
   GC_Flush();
 }
 
-void GameChange_NoteFirstPresent() {
-  if (g_counted || !SharedRunnerBlock_Inherited()) return;
+void Main_GameChangeNoteFirstPresent() {
+  if (g_counted || !Base_SharedRunnerBlockInherited()) return;
   g_counted = true;
   // The handed-over window was opened hidden; the first frame is ready now.
   PlatformWindow_Show();
-  Counter(SharedRunnerBlock_Get()).fetch_add(1);
+  Counter(Base_SharedRunnerBlockGet()).fetch_add(1);
 }
 
 }  // namespace bw
@@ -121,15 +121,15 @@ void Runner_GameChange(const char* executable, const char* parameters, const cha
     std::string base = cwd;
     if (!folder.empty() && folder[0] != '/' && folder[0] != '\\') base += '/';
     folder = base + folder;
-    bw::MainConsole_Printf("Setting workingdir to %s\n", folder.c_str());
+    bw::Value_MainConsolePrintf("Setting workingdir to %s\n", folder.c_str());
   }
   // The new runner may be this same game: it finds the save folder free.
   bw::Io_SaveFolderRelease();
-  if (!bw::GameChange_Start(program.c_str(), folder.c_str(), parameters ? parameters : "", nullptr)) {
+  if (!bw::Main_GameChangeStart(program.c_str(), folder.c_str(), parameters ? parameters : "", nullptr)) {
     bw::Io_SaveFolderTake();
     return;
   }
   // The new runner has the window: this one shuts its services down and ends.
-  bw::GameChange_ShutDown();
+  bw::Main_GameChangeShutDown();
   throw bw::LaunchExit(0);
 }

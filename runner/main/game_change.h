@@ -11,15 +11,15 @@ namespace bw {
 // its hand-over in the shared block, or until it ends. True when the hand-over happened; the new
 // process id goes to *pid when given. On a failed start writes "CreateProcess() failed with error
 // code: 0x%x\n" and removes the block's environment variable.
-bool GameChange_Start(const char* program, const char* workingFolder, const char* parameters,
+bool Main_GameChangeStart(const char* program, const char* workingFolder, const char* parameters,
                       pid_t* pid);
 
 // The new process's side: called after its first present; counts the hand-over once.
-void GameChange_NoteFirstPresent();
+void Main_GameChangeNoteFirstPresent();
 // Before this launch ends for the new runner: audio, the graphics device, every buffer, the
 // collector's pending reference drops, every data structure, a full collection and the
 // collector's pending work, in that order.
-void GameChange_ShutDown();
+void Main_GameChangeShutDown();
 
 }  // namespace bw
 

@@ -20,12 +20,12 @@ std::string g_errors;
 TEST(RunnerGameChange, FailedStartLeavesTheGameRunning) {
   SharedRunnerBlock_Attach();
   g_errors.clear();
-  auto saved = Runtime_Hooks().errorConsoleWrite;
-  Runtime_Hooks().errorConsoleWrite = [](const char* text) { g_errors += text; };
+  auto saved = Value_RuntimeHooks().errorConsoleWrite;
+  Value_RuntimeHooks().errorConsoleWrite = [](const char* text) { g_errors += text; };
   EXPECT_NO_THROW(Runner_GameChange(nullptr, "-game x", ""));
   EXPECT_EQ(g_errors, "");
   EXPECT_NO_THROW(Runner_GameChange("/nonexistent/runner", "-game x", "/tmp"));
-  Runtime_Hooks().errorConsoleWrite = saved;
+  Value_RuntimeHooks().errorConsoleWrite = saved;
   EXPECT_EQ(g_errors, "CreateProcess() failed with error code: 0x2\n");
 }
 
@@ -37,10 +37,10 @@ TEST(RunnerGameChange, ShutDownFreesTheBuffers) {
   ASSERT_NE(Buffer_Get(a), nullptr);
   ASSERT_NE(Buffer_Get(b), nullptr);
   ASSERT_NE(DebugView_AddView("old game", true, 0, 0, 100, 100), nullptr);
-  GameChange_ShutDown();
+  Main_GameChangeShutDown();
   EXPECT_EQ(Buffer_Get(a), nullptr);
   EXPECT_EQ(Buffer_Get(b), nullptr);
-  EXPECT_TRUE(DebugOverlay_Views().empty());
+  EXPECT_TRUE(Debug_OverlayViews().empty());
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ void ReadHeaderFields(const ChunkView& c, bool mainPass) {
   g.headerLength = c.Length();
   g.version = c.Body()[1];
   const uint8_t v = g.version;
-  const uint32_t orderAt = bw::HeaderRoomOrderOffsetFor(v);
+  const uint32_t orderAt = Main_HeaderRoomOrderOffsetFor(v);
   c.NeedInBody(0, orderAt + 4, "the header");
   if (!mainPass) {
     g.quiet = c.Body()[0] != 0;
@@ -112,7 +112,7 @@ void ReadHeaderFields(const ChunkView& c, bool mainPass) {
     if (v >= 13) g.word120 = c.U32(b + 120);
     if (v >= 14) g.word124 = c.U32(b + 124);
     g.newFormat = v >= 15;
-    VariableNames_SetNewerFormat(g.newFormat);
+    Value_VariableNamesSetNewerFormat(g.newFormat);
   } else {
     std::memcpy(g.gameIdAndGuid, c.Body() + 20, 20);
     g.lastInstanceId = c.U32(b + 12);
@@ -127,12 +127,12 @@ void ReadHeaderFields(const ChunkView& c, bool mainPass) {
     g.windowWidth = c.I32(b + 60);
     g.windowHeight = c.I32(b + 64);
     g.windowFlags = c.U32(b + 68);
-    if (bw::GameData_InAWindow()) g.windowFlags &= ~1u;
+    if (Base_GameDataInAWindow()) g.windowFlags &= ~1u;
   }
   // The save area is named for the game, the bundle area is the data file's folder, and header
   // flag 0x2000 puts the save area in the roaming per-user folder.
   if (!mainPass) {
-    FileSandbox_SetGame(g.gameName, g_pGameFileName != nullptr ? g_pGameFileName : "",
+    Io_FileSandboxSetGame(g.gameName, g_pGameFileName != nullptr ? g_pGameFileName : "",
                         (g.windowFlags & 0x2000) != 0);
   }
 }
@@ -141,7 +141,7 @@ void ReadHeaderFields(const ChunkView& c, bool mainPass) {
 
 namespace bw {
 
-uint32_t HeaderRoomOrderOffsetFor(uint8_t version) {
+uint32_t Main_HeaderRoomOrderOffsetFor(uint8_t version) {
   if (version < 8) return 44;
   if (version < 10) return 100;
   switch (version) {
@@ -153,7 +153,7 @@ uint32_t HeaderRoomOrderOffsetFor(uint8_t version) {
   }
 }
 
-void GameData_SetImage(uint8_t* image, uint32_t size, bool owned) {
+void Main_GameDataSetImage(uint8_t* image, uint32_t size, bool owned) {
   // The room assets' view cameras not made yet borrow their records from the image.
   if (image != g_GameData.image) bw::CameraRegistry::ForgetViewRecords();
   if (g_GameData.ownsImage) {
@@ -169,7 +169,7 @@ void GameData_SetImage(uint8_t* image, uint32_t size, bool owned) {
   g_GameData.imageMapped = false;
 }
 
-std::string GameData_OptionsIniPath(const char* gamePath) {
+std::string Main_GameDataOptionsIniPath(const char* gamePath) {
   if (gamePath == nullptr) return {};
   std::string p(gamePath);
   size_t cut = p.rfind('/');
@@ -178,7 +178,7 @@ std::string GameData_OptionsIniPath(const char* gamePath) {
   return p.substr(0, cut) + "/options.ini";
 }
 
-std::string GameData_DebugInfoPath(const char* gamePath) {
+std::string Main_GameDataDebugInfoPath(const char* gamePath) {
   if (gamePath == nullptr) return {};
   std::string p(gamePath);
   size_t dot = p.rfind('.');
@@ -219,7 +219,7 @@ namespace bw::game_data_detail {
 // pass's read of the header to report.
 int32_t FirstRoomOfOrder(const bw::ChunkView& header) {
   try {
-    const uint32_t orderAt = bw::HeaderRoomOrderOffsetFor(g_GameData.version);
+    const uint32_t orderAt = Main_HeaderRoomOrderOffsetFor(g_GameData.version);
     if (header.ListCount(orderAt) == 0) return -1;
     return static_cast<int32_t>(header.ListEntry(0, orderAt));
   } catch (const bw::GameDataError&) {
@@ -256,7 +256,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
   if (const std::string fault = bw::Main_DataFileFault(image, size); !fault.empty()) {
     g.damage = bw::Main_DataFileRefusal(
         g_pGameFileName != nullptr && g_pGameFileName[0] != 0 ? g_pGameFileName : "(in memory)", fault);
-    bw::ErrorConsole_Write((g.damage + "\n").c_str());
+    bw::Value_ErrorConsoleWrite((g.damage + "\n").c_str());
     return;
   }
   int32_t firstRoom = -1;
@@ -265,43 +265,43 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
       if (c.Length() == 0) return;
       const uint32_t tag = ReadLE32(image + c.BodyOffset() - 8);
       if (tag == kTagGEN8 || tag == kTagGEN7 || tag == kTagGENL) {
-        bw::MainConsole_Printf("Get Header Information\n");
+        bw::Value_MainConsolePrintf("Get Header Information\n");
         ReadHeaderFields(c, false);
         firstRoom = FirstRoomOfOrder(c);
-        bw::MainConsole_Printf("InitBWSFunctions\n");
+        bw::Value_MainConsolePrintf("InitBWSFunctions\n");
         Builtins_RegisterAll();
       } else if (std::memcmp(c.Tag(), "STRG", 4) == 0) {
-        bw::MainConsole_Printf("ID_STRG\n");
+        bw::Value_MainConsolePrintf("ID_STRG\n");
         g.stringOffsets = WordTable(c, 0, &g.stringCount);
-        bw::VM_LoadGameStrings(c);
+        bw::Interp_VMLoadGameStrings(c);
       } else if (std::memcmp(c.Tag(), "CODE", 4) == 0) {
-        bw::MainConsole_Printf("Code_Load()\n");
+        bw::Value_MainConsolePrintf("Code_Load()\n");
         g.hasCodeChunk = true;
         if (g.compiled == nullptr || g.compiled->routineCount == 0) {
           g.codeOffsets = WordTable(c, 0, &g.codeCount);
           for (uint32_t i = 0; i < g.codeCount; ++i) c.Record(g.codeOffsets[i], 8);
           g_codeView = {image, size, static_cast<int32_t>(g.codeCount), g.codeOffsets, false};
-          bw::SetGameDataCodeChunk(&g_codeView);
+          bw::Value_SetGameDataCodeChunk(&g_codeView);
         }
       } else if (std::memcmp(c.Tag(), "VARI", 4) == 0) {
-        bw::MainConsole_Printf("VARI_Load()\n");
+        bw::Value_MainConsolePrintf("VARI_Load()\n");
         Variables_BindChunk(image + c.BodyOffset(), c.Length(), image);
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
-        if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extension_ChunkDamage());
+        if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extensions_ExtensionChunkDamage());
       } else if (std::memcmp(c.Tag(), "ROOM", 4) == 0) {
         ReadFirstRoomWindowSize(c, firstRoom);
       } else if (std::memcmp(c.Tag(), "TXTR", 4) == 0) {
         // The pages decode while the window and its device are made and the rest is read.
-        bw::Textures_DecodeAhead(c);
+        bw::Graphics_TexturesDecodeAhead(c);
       }
     });
   } catch (const bw::GameDataError& e) {
     g.damage = e.what();
-    bw::ErrorConsole_Write((g.damage + "\n").c_str());
+    bw::Value_ErrorConsoleWrite((g.damage + "\n").c_str());
   }
-  if (bw::GameData_CodeChunk() == &g_codeView) g_codeView.newFormat = g.newFormat;
+  if (bw::Value_GameDataCodeChunk() == &g_codeView) g_codeView.newFormat = g.newFormat;
 }
 
 namespace bw::game_data_detail {
@@ -321,7 +321,7 @@ void WalkBytecode(const ChunkView& c, uint64_t start, uint64_t length) {
   while (at + 4 <= length) {
     const uint32_t word = c.U32(start + at);
     at += 4;
-    if (word & 0x40000000u) at += static_cast<uint32_t>(bw::Bytecode_OperandSize((word >> 16) & 0xFF));
+    if (word & 0x40000000u) at += static_cast<uint32_t>(Interp_BytecodeOperandSize((word >> 16) & 0xFF));
   }
   if (at > length) c.Fail("an instruction's operands run past its code entry");
 }
@@ -376,7 +376,7 @@ void SkipChunk(const ChunkView&) {}
 
 const ChunkEntry kChunkReaders[] = {
     {"GEN8", [](const ChunkView& c) { GameData_ReadHeader(c.Body(), c.Length(), c.Image()); }},
-    {"OPTN", &bw::Options_LoadChunk},
+    {"OPTN", &Main_OptionsLoadChunk},
     {"LANG", &bw::Languages_LoadChunk},
     {"EXTN", &SkipChunk},
     {"DAFL", &SkipChunk},
@@ -406,7 +406,7 @@ const ChunkEntry kChunkReaders[] = {
     {"OBJT", &Objects_LoadChunk, true},
     {"ACRV", &Sequence_AnimCurveLoadChunk},
     {"SEQN", &bw::Sequence_LoadChunk, true},
-    {"TAGS", &bw::Tags_LoadChunk},
+    {"TAGS", &Main_TagsLoadChunk},
     {"ROOM", &bw::Rooms_LoadChunk, true},
     {"TPAG",
      [](const ChunkView& c) {
@@ -415,11 +415,11 @@ const ChunkEntry kChunkReaders[] = {
      }},
     {"TXTR", &bw::Textures_LoadChunk},
     {"CODE", &ProcessCodeChunk, true},
-    {"FUNC", &bw::Functions_LoadChunk, true},
+    {"FUNC", &Main_FunctionsLoadChunk, true},
     {"AUDO", [](const ChunkView& c) { Audio_LoadSoundData(c, 0); }},
     {"EMBI",
      [](const ChunkView& c) {
-       EmbeddedTextures_LoadChunk(c);
+       Graphics_EmbeddedTexturesLoadChunk(c);
        Particles_FindShapeTextures();
      }},
     {"TGIN", [](const ChunkView& c) { TextureGroups_LoadChunk(c); }},
@@ -433,9 +433,9 @@ const ChunkEntry kChunkReaders[] = {
        g.featureCount = n;
      }},
     {"FEDS", &Effects_LoadChunk},
-    {"PSEM", &PartEmitters_LoadChunk},
-    {"PSYS", &PartSystems_LoadChunk},
-    {"NINE", [](const ChunkView&) { bw::ErrorConsole_Write("Nine-slice resource type not handled yet\n"); }},
+    {"PSEM", &Draw_PartEmittersLoadChunk},
+    {"PSYS", &Draw_PartSystemsLoadChunk},
+    {"NINE", [](const ChunkView&) { Value_ErrorConsoleWrite("Nine-slice resource type not handled yet\n"); }},
     {"BwEN",
      [](const ChunkView& c) { g_GameData.gameEndCodes = WordTable(c, 0, &g_GameData.gameEndCount); }},
 };
@@ -452,23 +452,23 @@ const ChunkEntry* FindChunkReader(const char* tag) {
 bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   using namespace bw::game_data_detail;
   GameDataState& g = g_GameData;
-  bw::MainConsole_Printf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
+  bw::Value_MainConsolePrintf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
   Sprite_Init();
   bw::Backgrounds_Init();
   Path_FreeAll();
   Script_Init();
   Font_Init();
-  bw::Timelines_InitTables();
+  bw::Instance_TimelinesInitTables();
   Objects_Init();
-  bw::Rooms_InitTables();
-  bw::PartSystemAssets_Free();
+  bw::Room_RoomsInitTables();
+  bw::Draw_PartSystemAssetsFree();
   Options_Reset();
   bw::CameraRegistry::Clear();
   bw::Camera_CreateDefault();
-  if (g.compiled != nullptr) bw::CompiledBinding_EnterGlobals();
+  if (g.compiled != nullptr) bw::Main_CompiledBindingEnterGlobals();
   bw::g_instanceVariableCount =
       static_cast<uint32_t>(g.instanceVarCount > 0 ? g.instanceVarCount : 2);
-  bw::GameData_CreateGlobalObject(g.globalVarCount > g.instanceVarCount ? g.globalVarCount
+  bw::Base_GameDataCreateGlobalObject(g.globalVarCount > g.instanceVarCount ? g.globalVarCount
                                                                           : g.instanceVarCount);
   if (image == nullptr) return false;
   bool result = true;
@@ -479,7 +479,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
     try {
       bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
         // The start-up log: a line per chunk, empty ones too, which only "-debugoutput" keeps.
-        bw::Console_StartupLog()->Output(
+        bw::Base_ConsoleStartupLog()->Output(
             "Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
             static_cast<double>(static_cast<float>(c.Length()) * (1.0f / 1048576.0f)));
         if (c.Length() == 0) return;
@@ -491,25 +491,25 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
           char line[64];
           std::snprintf(line, sizeof line, "unknown Chunk %s:%d\n", c.Tag(),
                         static_cast<int>(ReadLE32(image + c.BodyOffset() - 8)));
-          bw::ErrorConsole_Write(line);
+          bw::Value_ErrorConsoleWrite(line);
           result = false;
         }
       });
     } catch (const bw::GameDataError& e) {
       g.damage = e.what();
-      bw::ErrorConsole_Write((g.damage + "\n").c_str());
+      bw::Value_ErrorConsoleWrite((g.damage + "\n").c_str());
       result = false;
     }
   }
   GR_Texture_FindFallback();
   Font_FindSDFShaders();
-  if (g.compiled != nullptr) bw::CompiledBinding_BindReferences();
-  bw::GameData_EndLoadGeneration();
+  if (g.compiled != nullptr) bw::Main_CompiledBindingBindReferences();
+  bw::Base_GameDataEndLoadGeneration();
   return result;
 }
 
 bool LoadGameData() {
-  bw::MainConsole_Printf("LoadGameData()\n");
+  bw::Value_MainConsolePrintf("LoadGameData()\n");
   return GameData_ProcessChunks(g_GameData.image, g_GameData.size);
 }
 
@@ -520,9 +520,9 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
   bw::ChunkView c(image, g.size, bodyOffset, length, "GEN8");
   ReadHeaderFields(c, true);
   Instance_LastId = static_cast<int32_t>(g.lastInstanceId);
-  const uint32_t orderAt = bw::HeaderRoomOrderOffsetFor(g.version);
+  const uint32_t orderAt = bw::Main_HeaderRoomOrderOffsetFor(g.version);
   const uint32_t n = c.ListCount(orderAt);
-  bw::RoomOrder_Set(reinterpret_cast<const int32_t*>(body + orderAt + 4), n);
+  bw::Room_OrderSet(reinterpret_cast<const int32_t*>(body + orderAt + 4), n);
   g.headerRead = true;
   if (g.version >= 14) {
     const uint32_t speedAt = orderAt + 4 + 4 * n + 8 + 32;
@@ -530,7 +530,7 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
     g.gameSpeed = c.F32(uint64_t{bodyOffset} + speedAt);
     // The header's game speed holds until the first room's speed replaces it when the game is
     // prepared.
-    bw::Frame_SetSpeed(g.gameSpeed);
+    bw::Base_FrameSetSpeed(g.gameSpeed);
   }
 }
 
@@ -554,7 +554,7 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
   if (size < 8 || uint64_t{ReadLE32(image + 4)} + 8 != size) return;
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
-      bw::Console_StartupLog()->Output("Process Chunk: %s   %d\n", c.Tag(), static_cast<int>(c.Length()));
+      Base_ConsoleStartupLog()->Output("Process Chunk: %s   %d\n", c.Tag(), static_cast<int>(c.Length()));
       if (c.Length() == 0) return;
       if (TagIs(c, "DBGI")) {
         g.dbgIndexes = WordTable(c, 0, &g.dbgIndexCount);
@@ -566,7 +566,7 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
       }
     });
   } catch (const bw::GameDataError& e) {
-    bw::ErrorConsole_Write((std::string(e.what()) + " (debug information)\n").c_str());
+    Value_ErrorConsoleWrite((std::string(e.what()) + " (debug information)\n").c_str());
     g.dbgIndexCount = g.dbgOffsetCount = g.dbgScriptCount = g.dbgInstanceCount = 0;
   }
   // The code units bound from now on take their debug tables and source texts from here.
@@ -581,20 +581,20 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
 void RunnerLoadGame() {
   using namespace bw::game_data_detail;
   GameDataState& g = g_GameData;
-  if (g_pGameFileName != nullptr) bw::MainConsole_Printf("RunnerLoadGame: %s\n", g_pGameFileName);
-  bw::CompiledBinding_Create();
+  if (g_pGameFileName != nullptr) bw::Value_MainConsolePrintf("RunnerLoadGame: %s\n", g_pGameFileName);
+  bw::Main_CompiledBindingCreate();
   if (g.compiled->image != nullptr) {
-    bw::MainConsole_Printf("Reading File %s\n", "(in memory)");
+    bw::Value_MainConsolePrintf("Reading File %s\n", "(in memory)");
     // The program's own image may be read-only data: the loader patches a copy.
     const uint32_t n = g.compiled->imageSize;
     auto* copy = static_cast<uint8_t*>(std::malloc(n > 0 ? n : 1));
     if (copy == nullptr) {
-      bw::MainConsole_Printf("FAILED to load File %s\n", "(in memory)");
+      bw::Value_MainConsolePrintf("FAILED to load File %s\n", "(in memory)");
       ShowMessageBox("Unable to find game!!: (in memory)");
       throw bw::LaunchExit(1);
     }
     if (n > 0) std::memcpy(copy, g.compiled->image, n);
-    bw::GameData_SetImage(copy, n, true);
+    bw::Main_GameDataSetImage(copy, n, true);
     return;
   }
   // The file is read through the sandbox: from the game's own folder when it is there, else
@@ -603,53 +603,53 @@ void RunnerLoadGame() {
   std::string path;
   auto resolve = [&](const char* name) {
     WorkingDirectory_Init(name);
-    bw::FileSandbox_SetGame(g.gameName, name, false);
+    bw::Io_FileSandboxSetGame(g.gameName, name, false);
     char resolved[4096];
     inBundle = LoadSave_BundleFileExists(name);
     if (inBundle) {
       LoadSave_ResolveBundlePath(resolved, sizeof resolved, name);
     } else {
       LoadSave_ResolveSavePath(resolved, sizeof resolved, name);
-      bw::MainConsole_Printf("not in bundle\n");
+      bw::Value_MainConsolePrintf("not in bundle\n");
     }
     path = resolved;
   };
   if (g_pGameFileName != nullptr && g_pGameFileName[0] != 0) {
     resolve(g_pGameFileName);
   } else {
-    bw::ErrorConsole_Write(bw::DefaultGameFile_NoneFound().c_str());
+    bw::Value_ErrorConsoleWrite(bw::Main_DefaultGameFileNoneFound().c_str());
     const char* chosen = bw::Switches().headless ? nullptr : Runner_AskForGameFile();
     if (chosen == nullptr) throw bw::LaunchExit(1);
     const std::string name = chosen;
     resolve(name.c_str());
-    bw::MainConsole_Printf("RunnerLoadGame() - %s\n", path.c_str());
+    bw::Value_MainConsolePrintf("RunnerLoadGame() - %s\n", path.c_str());
   }
   // A name the sandbox refused keeps its own text for the messages below; nothing is read.
   const bool refused = path.empty();
   if (refused) path = g_pGameFileName != nullptr ? g_pGameFileName : "";
-  bw::GameFile_Set(path.c_str());
+  bw::Base_GameFileSet(path.c_str());
   WorkingDirectory_Init(path.c_str());
-  bw::MainConsole_Printf("VXG Game launching. Game file: %s\n", path.c_str());
-  const std::string ini = bw::GameData_OptionsIniPath(path.c_str());
+  bw::Value_MainConsolePrintf("VXG Game launching. Game file: %s\n", path.c_str());
+  const std::string ini = bw::Main_GameDataOptionsIniPath(path.c_str());
   if (!ini.empty()) {
-    bw::MainConsole_Printf("Checking if INIFile exists at %s\n", ini.c_str());
-    bw::GameData_UseOptionsIni(ini);
+    bw::Value_MainConsolePrintf("Checking if INIFile exists at %s\n", ini.c_str());
+    bw::Main_GameDataUseOptionsIni(ini);
   }
-  const std::string debugPath = bw::GameData_DebugInfoPath(path.c_str());
+  const std::string debugPath = bw::Main_GameDataDebugInfoPath(path.c_str());
   if (!debugPath.empty()) {
     uint32_t dsize = 0;
     if (uint8_t* dimage = ReadWholeFile(debugPath, &dsize)) ReadDebugInfo(dimage, dsize);
   }
-  bw::MainConsole_Printf("Reading File %s\n", path.c_str());
+  bw::Value_MainConsolePrintf("Reading File %s\n", path.c_str());
   int32_t size = 0;
   uint8_t* image = nullptr;
   if (!refused) {
     // Mapped, not read: the loader uses the records in place and patches only a few of them.
-    const std::string host = inBundle ? bw::ResolveBundlePath(path) : bw::ResolveSavePath(path);
+    const std::string host = inBundle ? bw::Io_ResolveBundlePath(path) : bw::Io_ResolveSavePath(path);
     if (!host.empty()) image = bw::host::MapFileCopyOnWrite(host, &size);
   }
   if (image != nullptr) {
-    bw::MainConsole_Printf("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(size));
+    bw::Value_MainConsolePrintf("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(size));
     // A file that is no whole game data file is refused here, before the window and before any
     // of its scripts: nothing in it is read.
     const std::string fault = bw::Main_DataFileFault(image, static_cast<uint32_t>(size));
@@ -658,12 +658,12 @@ void RunnerLoadGame() {
       bw::Main_RefuseDataFile(bw::Main_DataFileRefusal(path, fault));
       throw bw::LaunchExit(1);
     }
-    bw::GameData_SetImage(image, static_cast<uint32_t>(size), true);
+    bw::Main_GameDataSetImage(image, static_cast<uint32_t>(size), true);
     g.imageMapped = true;
     return;
   }
-  bw::MainConsole_Printf("FAILED to load File %s\n", path.c_str());
-  bw::ErrorConsole_Write(("The game data file " + path + " cannot be read. Name another with -game FILE.\n").c_str());
+  bw::Value_MainConsolePrintf("FAILED to load File %s\n", path.c_str());
+  bw::Value_ErrorConsoleWrite(("The game data file " + path + " cannot be read. Name another with -game FILE.\n").c_str());
   char message[1024];
   std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
   ShowMessageBox(message);
@@ -671,21 +671,21 @@ void RunnerLoadGame() {
 }
 
 bool GameData_InitGraphics() {
-  bw::MainConsole_Printf("GR_D3D_Init()\n");
+  bw::Value_MainConsolePrintf("GR_D3D_Init()\n");
   bool created = false;
   {
     bw::DriverFaultGuard guard("Failed to create the graphics device");
-    created = bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
+    created = bw::Graphics_GameDataCreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
                                                 g_GameData.windowFlags);
   }
   if (!created) {
-    bw::MainConsole_Printf("Failed to create the graphics device\n");
+    bw::Value_MainConsolePrintf("Failed to create the graphics device\n");
     return false;
   }
-  if (bw::Device_Exists()) DebugOverlay_Init();
-  bw::MainConsole_Printf("Tileset_InitTextures()\n");
+  if (bw::Graphics_DeviceExists()) DebugOverlay_Init();
+  bw::Value_MainConsolePrintf("Tileset_InitTextures()\n");
   Tileset_InitTextures();
-  bw::MainConsole_Printf("Sprite_InitTextures()\n");
+  bw::Value_MainConsolePrintf("Sprite_InitTextures()\n");
   Sprite_InitTextures();
   return true;
 }
@@ -694,11 +694,11 @@ void GameData_Free() {
   GameDataState& g = g_GameData;
   Path_FreeAll();
   Timelines_Free();
-  bw::GameData_SetImage(nullptr, 0, false);
-  bw::CompiledBinding_Free();
-  bw::SetGameDataCodeChunk(nullptr);
+  bw::Main_GameDataSetImage(nullptr, 0, false);
+  bw::Main_CompiledBindingFree();
+  bw::Value_SetGameDataCodeChunk(nullptr);
   bw::Value_SetDebugInfo(nullptr);
-  bw::VM_ForgetGameStrings();
+  bw::Interp_VMForgetGameStrings();
   bw::g_localSlotCount = 0;
   bw::g_instanceVariableCount = 2;
   std::free(g.debugImage);

@@ -23,18 +23,18 @@ void GameData_Free();
 namespace bw {
 // When the game is prepared: binds every script's code, then runs the GLOB chunk's global
 // scripts in order; false when a script cannot be prepared.
-bool Prepare_Scripts();
+bool Main_PrepareScripts();
 // Byte offset of the header's room order count for a bytecode version.
-uint32_t HeaderRoomOrderOffsetFor(uint8_t version);
+uint32_t Main_HeaderRoomOrderOffsetFor(uint8_t version);
 // The program's compiled code: the filler that the loader calls to fill its CompiledCodeInfo
 // record. Set once before the runner starts (the game, the sample and tests each have theirs);
 // with none the record stays empty.
-void SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info));
+void Main_SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info));
 // Takes an image the caller has read (tests, the sample tool); the loader frees it in
 // GameData_Free when owned is set.
-void GameData_SetImage(uint8_t* image, uint32_t size, bool owned);
+void Main_GameDataSetImage(uint8_t* image, uint32_t size, bool owned);
 // The path of the options.ini beside a game file, empty when the path has no separator.
-std::string GameData_OptionsIniPath(const char* gamePath);
+std::string Main_GameDataOptionsIniPath(const char* gamePath);
 // The debug-information path for a game file, empty when the path has no '.'.
-std::string GameData_DebugInfoPath(const char* gamePath);
+std::string Main_GameDataDebugInfoPath(const char* gamePath);
 }  // namespace bw

@@ -71,7 +71,7 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
   GameData_Free();
   GameData_PreScan(file.data(), uint32_t(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), uint32_t(file.size())));
-  SetCompiledMode(false);
+  Value_SetCompiledMode(false);
   CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0));
   ASSERT_NE(unit, nullptr);
   ASSERT_NE(unit->bytecode, nullptr);
@@ -80,8 +80,8 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
   EXPECT_EQ(r.kind & KIND_MASK, KIND_REAL);
   EXPECT_EQ(r.real, 17);
   EXPECT_FALSE(g_vmErrorHappened);
-  CodeTable_Clear();
-  SetCompiledMode(true);
+  Value_CodeTableClear();
+  Value_SetCompiledMode(true);
   GameData_Free();
 }
 

@@ -21,7 +21,7 @@
 
 // Runtime errors are thrown as a running game throws them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   return 0;
 }
 
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameData_PreScan(image.data(), static_cast<uint32_t>(size));
     GameData_ProcessChunks(image.data(), static_cast<uint32_t>(size));
   } catch (const VxBWSException&) {
-    bw::GameData_EndLoadGeneration();
+    bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {
-    bw::GameData_EndLoadGeneration();
+    bw::Base_GameDataEndLoadGeneration();
   }
   // Rooms outlive the image by design (a relaunch reads the new file first): free them here,
   // or the last input's rooms are reported as leaked at exit.
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A process loads one file: the built-ins the pre-scan registers and the code units the
   // records register are cleared here, so that each input starts from empty tables.
   Function_Clear();
-  bw::CodeTable_Clear();
+  bw::Value_CodeTableClear();
   // Each load makes a new global object; the collector frees the old ones.
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();

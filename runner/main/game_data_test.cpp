@@ -126,7 +126,7 @@ TEST(GameDataHeader, FieldsFollowTheVersion) {
     EXPECT_EQ(g_GameData.version, k.version);
     EXPECT_EQ(g_GameData.gameName, "Demo");
     EXPECT_EQ(g_GameData.configName, "Release");
-    EXPECT_EQ(RoomOrder(), (std::vector<int32_t>{2, 0, 1})) << int(k.version);
+    EXPECT_EQ(Room_Order(), (std::vector<int32_t>{2, 0, 1})) << int(k.version);
     EXPECT_EQ(g_GameData.gameSpeed, k.hasSpeed ? 50.0 : 0.0) << int(k.version);
     EXPECT_EQ(g_GameData.featureFlags, k.readsFeatureFlags ? h.featureFlags : ~uint64_t{0});
     EXPECT_EQ(g_GameData.windowWidth, k.version >= 8 ? 320 : 0);
@@ -250,11 +250,11 @@ TEST(GameDataLoader, TruncatedFileIsRefusedByThePreScan) {
 }
 
 TEST(GameDataLoader, PathsOfTheCompanionFiles) {
-  EXPECT_EQ(GameData_OptionsIniPath("games/demo/data.win"), "games/demo/options.ini");
-  EXPECT_EQ(GameData_OptionsIniPath("C:\\g\\data.win"), "C:\\g/options.ini");
-  EXPECT_EQ(GameData_OptionsIniPath("data.win"), "");
-  EXPECT_EQ(GameData_DebugInfoPath("g/data.win"), "g/data.vxdebug");
-  EXPECT_EQ(GameData_DebugInfoPath("g/data"), "");
+  EXPECT_EQ(Main_GameDataOptionsIniPath("games/demo/data.win"), "games/demo/options.ini");
+  EXPECT_EQ(Main_GameDataOptionsIniPath("C:\\g\\data.win"), "C:\\g/options.ini");
+  EXPECT_EQ(Main_GameDataOptionsIniPath("data.win"), "");
+  EXPECT_EQ(Main_GameDataDebugInfoPath("g/data.win"), "g/data.vxdebug");
+  EXPECT_EQ(Main_GameDataDebugInfoPath("g/data"), "");
 }
 
 TEST(OptionsChunk, FlagsConstantsAndVersion) {
@@ -268,12 +268,12 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
     datawin::WriteOptionsChunk(w, o);
   });
   // The chunk's margin replaces the one in force, whether the command line or options.ini set it.
-  const int32_t marginBefore = Platform_GetSleepMargin();
-  Platform_SetSleepMargin(3);
+  const int32_t marginBefore = Io_PlatformGetSleepMargin();
+  Io_PlatformSetSleepMargin(3);
   ASSERT_TRUE(LoadImage(file));
   EXPECT_EQ(g_Options.drawColour, 16711680u);
   EXPECT_EQ(g_Options.sleepMargin, 7);
-  EXPECT_EQ(Platform_GetSleepMargin(), 7);
+  EXPECT_EQ(Io_PlatformGetSleepMargin(), 7);
   EXPECT_EQ(g_Options.version[0], 3);
   ASSERT_EQ(g_Options.constants.size(), 1u);
   EXPECT_EQ(g_Options.constants[0].first, "Custom");
@@ -298,7 +298,7 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
   EXPECT_TRUE(g_Options.showCursor);
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // kept from the earlier load, not reset
   EXPECT_TRUE(g_integerCollisionMode);
-  EXPECT_EQ(Platform_GetSleepMargin(), 7);     // a chunk without the constant leaves the margin
+  EXPECT_EQ(Io_PlatformGetSleepMargin(), 7);     // a chunk without the constant leaves the margin
   // Bit 33 set: the audio library's misuse is only told, not raised (clear, as above, it is raised).
   std::vector<uint8_t> quiet = WithHeader([](Writer& w) {
     datawin::OptionsChunk o;
@@ -314,7 +314,7 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
     Audio_SetThrowOnError(true);
   }
 
-  Platform_SetSleepMargin(marginBefore);
+  Io_PlatformSetSleepMargin(marginBefore);
   g_integerCollisionMode = false;
 }
 
@@ -403,7 +403,7 @@ TEST(Timelines, AChunkReadOverRunTimeTimelinesReplacesThemAndTheirNames) {
   const ChunkView c(file.data(), static_cast<uint32_t>(file.size()), body, length, "TMLN");
   for (int added : {2, 5}) {
     SCOPED_TRACE(added);
-    Timelines_InitTables();
+    Instance_TimelinesInitTables();
     for (int i = 0; i < added; ++i) Timelines_Add();
     Timelines_LoadChunk(c);
     EXPECT_EQ(Timeline_Count(), 3);
@@ -415,7 +415,7 @@ TEST(Timelines, AChunkReadOverRunTimeTimelinesReplacesThemAndTheirNames) {
     EXPECT_EQ(Timelines_Add(), 3);
     EXPECT_STREQ(Timeline_GetName(3), "__newtimeline3");
   }
-  Timelines_InitTables();
+  Instance_TimelinesInitTables();
 }
 
 // Moments read from the file run the code their action list names.
@@ -434,17 +434,17 @@ class MomentRoutineTable {
  public:
   explicit MomentRoutineTable(const char* name) {
     for (CompiledRoutineEntry& e : routines_)
-      FillCompiledEntry(&e, name, reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&MomentRoutine)));
-    oldTable_ = CompiledRoutineTable(&oldCount_);
-    oldMode_ = CompiledMode();
-    SetCompiledMode(true);
+      Value_FillCompiledEntry(&e, name, reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&MomentRoutine)));
+    oldTable_ = Value_CompiledRoutineTable(&oldCount_);
+    oldMode_ = Value_CompiledMode();
+    Value_SetCompiledMode(true);
   }
   ~MomentRoutineTable() {
-    SetCompiledMode(oldMode_);
-    SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable_), oldCount_);
+    Value_SetCompiledMode(oldMode_);
+    Value_SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable_), oldCount_);
   }
   // The program's routine table, which the load keeps.
-  void Install() { SetCompiledRoutineTable(routines_, N); }
+  void Install() { Value_SetCompiledRoutineTable(routines_, N); }
 
  private:
   CompiledRoutineEntry routines_[N];
@@ -506,9 +506,9 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
   GameData_Free();
   routines.Install();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-  const int32_t unitsBefore = CodeList_Count();
+  const int32_t unitsBefore = Value_CodeListCount();
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
-  EXPECT_EQ(CodeList_Count(), unitsBefore);
+  EXPECT_EQ(Value_CodeListCount(), unitsBefore);
   CTimeLine* t = Timeline_Get(0);
   ASSERT_NE(t, nullptr);
   auto codeOf = [&](int moment) {
@@ -519,10 +519,10 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
     return code != nullptr ? code->index : -1;
   };
   EXPECT_EQ(codeOf(1), 1);
-  EXPECT_EQ(CodeList_Count(), unitsBefore + 1);
+  EXPECT_EQ(Value_CodeListCount(), unitsBefore + 1);
   const uintptr_t at10 = t->GetAction(1);
   EXPECT_EQ(t->GetAction(1), at10);  // made once
-  EXPECT_EQ(CodeList_Count(), unitsBefore + 1);
+  EXPECT_EQ(Value_CodeListCount(), unitsBefore + 1);
   t->DeleteMoment(0);  // the moments after it move down, unmade ones too
   t->InsertMoment(15, 6);
   struct Case {
@@ -540,7 +540,7 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
     }
   }
   EXPECT_EQ(t->GetAction(0), at10);
-  EXPECT_EQ(CodeList_Count(), unitsBefore + 2);  // the moment at 0 was never made
+  EXPECT_EQ(Value_CodeListCount(), unitsBefore + 2);  // the moment at 0 was never made
   auto* self = new CInstance(0, 0, 0, -1, false);
   MomentRuns().clear();
   const int32_t pending = g_pendingRoomChange;
@@ -550,7 +550,7 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 30}}));
   delete self;
   GameData_Free();
-  EXPECT_EQ(CodeList_Count(), unitsBefore);
+  EXPECT_EQ(Value_CodeListCount(), unitsBefore);
 }
 
 TEST(Tilesets, RecordsByTileVersion) {
@@ -667,12 +667,12 @@ TEST(ChunkWalk, EmptyChunksAreLoggedOnlyToTheStartupLog) {
   RunnerSwitches& s = Switches();
   const std::string saved = s.debugOutputFile;
   s.debugOutputFile = "/dev/null";
-  Console_UpdateStartupLog();
+  Base_ConsoleUpdateStartupLog();
   testing::internal::CaptureStdout();
   EXPECT_TRUE(LoadImage(few));
   out = testing::internal::GetCapturedStdout();
   s.debugOutputFile = saved;
-  Console_UpdateStartupLog();
+  Base_ConsoleUpdateStartupLog();
   size_t lines = 0;
   for (size_t at = out.find("Process Chunk: DAFL   0  (0.00MB)\n"); at != std::string::npos;
        at = out.find("Process Chunk: DAFL   0  (0.00MB)\n", at + 1)) {
@@ -696,7 +696,7 @@ TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
     code = exit.Code();
   }
   const std::string out = testing::internal::GetCapturedStdout();
-  GameData_EndLoadGeneration();
+  Base_GameDataEndLoadGeneration();
   GameData_Free();
   EXPECT_EQ(code, 1);
   EXPECT_NE(out.find("Error on load\nUnable to find function no_such_function\n"), std::string::npos)
@@ -744,9 +744,9 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   EXPECT_TRUE(LoadImage(file));
   EXPECT_EQ(g_GameData.globalVarCount, 2);
   EXPECT_EQ(g_GameData.instanceVarCount, 2);
-  EXPECT_EQ(bw::LocalSlotCount(), 2) << "script call frames take the chunk's local slot count";
+  EXPECT_EQ(Value_LocalSlotCount(), 2) << "script call frames take the chunk's local slot count";
   GameData_Free();
-  EXPECT_EQ(bw::LocalSlotCount(), 0);
+  EXPECT_EQ(Value_LocalSlotCount(), 0);
 
   // Instances record the chunk's instance variable count as their slot count.
   file = WithHeader([](Writer& w) {
@@ -838,13 +838,13 @@ TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
   readOnly = static_cast<const uint8_t*>(region);
   readOnlySize = static_cast<uint32_t>(file.size());
   GameData_Free();
-  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+  Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->image = readOnly;
     info->imageSize = readOnlySize;
   });
   ConsoleCapture capture;
   RunnerLoadGame();
-  SetCompiledCodeFiller(nullptr);
+  Main_SetCompiledCodeFiller(nullptr);
   ASSERT_NE(g_GameData.image, nullptr);
   EXPECT_NE(g_GameData.image, readOnly);
   GameData_PreScan(g_GameData.image, g_GameData.size);
@@ -915,9 +915,9 @@ TEST(TextureChunk, PageNumbersBecomeTextureIds) {
     return v;
   };
   // Pages 1 and 0 renumbered to the texture indexes made for them.
-  EXPECT_EQ(page(0), TextureTable_PageTexture(1));
-  EXPECT_EQ(page(1), TextureTable_PageTexture(0));
-  EXPECT_EQ(GR_Texture_GetEntry(TextureTable_PageTexture(1))->pageIndex, 1);
+  EXPECT_EQ(page(0), Graphics_TextureTablePageTexture(1));
+  EXPECT_EQ(page(1), Graphics_TextureTablePageTexture(0));
+  EXPECT_EQ(GR_Texture_GetEntry(Graphics_TextureTablePageTexture(1))->pageIndex, 1);
   EXPECT_EQ(page(2), 5);            // out of range: unchanged
 }
 
@@ -979,17 +979,17 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
       {"bw_binding_compiled_fn", BindingTestRoutine, &routineRef},
       {"bws_Script_missing", BindingTestRoutine, &keptRef}};
   GameData_Free();
-  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+  Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->instanceCount = 10;
     info->routineCount = 2;
     info->variables = variables;
     info->functions = functions;
     info->routines = routines;
   });
-  CompiledBinding_Create();
-  SetCompiledCodeFiller(nullptr);
+  Main_CompiledBindingCreate();
+  Main_SetCompiledCodeFiller(nullptr);
   int32_t count = 0;
-  EXPECT_EQ(CompiledRoutineTable(&count), routines);
+  EXPECT_EQ(Value_CompiledRoutineTable(&count), routines);
   EXPECT_EQ(count, 2);
   std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
@@ -1039,13 +1039,13 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
       Function_Add(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
   }
   GameData_Free();
-  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+  Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->instanceCount = kPresets;
     info->variables = variables.data();
     info->functions = functions.data();
   });
-  CompiledBinding_Create();
-  SetCompiledCodeFiller(nullptr);
+  Main_CompiledBindingCreate();
+  Main_SetCompiledCodeFiller(nullptr);
   std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
@@ -1093,7 +1093,7 @@ namespace bw::global_object_setup_test {
 TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
   VxObjectBase* savedGlobal = g_globalObject;
   GCObjectContainer* savedContainer = g_globalObjectContainer;
-  GameData_CreateGlobalObject(3);
+  Base_GameDataCreateGlobalObject(3);
   ASSERT_NE(g_globalObject, nullptr);
   EXPECT_NE(g_globalObject, savedGlobal);
   EXPECT_EQ(GC_GetAllocGeneration(), GC_GENERATION_COUNT - 1);
@@ -1102,8 +1102,8 @@ TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
   EXPECT_EQ(member.Kind(), KIND_OBJECT);
   EXPECT_EQ(member.obj, g_globalObjectContainer);
   EXPECT_EQ(g_globalObject->prototype, ObjectPrototype_Create());
-  EXPECT_TRUE(GC_ThreadStarted());
-  GameData_EndLoadGeneration();
+  EXPECT_TRUE(Value_GCThreadStarted());
+  Base_GameDataEndLoadGeneration();
   EXPECT_EQ(GC_GetAllocGeneration(), 0);
   g_globalObject = savedGlobal;
   g_globalObjectContainer = savedContainer;
@@ -1126,8 +1126,8 @@ TEST(GameDataLoader, HeaderSetsTheSandboxAreas) {
   std::vector<uint8_t> file = w.Finish();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   g_pGameFileName = saved;
-  EXPECT_EQ(FileSandbox_BundleFolder(), "/tmp/bw_sandbox_game/");
-  const std::string& save = FileSandbox_SaveFolder();
+  EXPECT_EQ(Io_FileSandboxBundleFolder(), "/tmp/bw_sandbox_game/");
+  const std::string& save = Io_FileSandboxSaveFolder();
   ASSERT_GE(save.size(), 12u);
   EXPECT_EQ(save.substr(save.size() - 12), "SandboxGame/");
   GameData_Free();

@@ -26,7 +26,7 @@ void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace
 }  // namespace bw
 
-void bw::GameStateBuiltins_Register() {
+void bw::Main_GameStateBuiltinsRegister() {
   Function_Add("game_save", bw::F_GameSave, 1);
   Function_Add("game_save_buffer", bw::F_GameSaveBuffer, 1);
   Function_Add("game_load", bw::F_GameLoad, 1);

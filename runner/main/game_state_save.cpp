@@ -98,7 +98,7 @@ bool GetText(IBuffer* b, std::string* out) {
 }
 
 SharedString* NewCaption(const std::string& text) {
-  return SharedString_Adopt(String_Duplicate(text.c_str()), static_cast<uint32_t>(text.size()));
+  return Value_SharedStringAdopt(String_Duplicate(text.c_str()), static_cast<uint32_t>(text.size()));
 }
 void ReplaceCaption(SharedString** slot, const std::string& text) {
   SharedString* old = *slot;
@@ -149,8 +149,8 @@ void ApplyHeader(const Header& h) {
   g.showHealth = h.showHealth;
   ReplaceCaption(&g.captionHealth, h.captionHealth);
   g.cursorSprite = h.cursorSprite;
-  Draw_FrameCounter() = h.frameCounter;
-  Frame_Timing().drawEventsEnabled = h.drawEvents;
+  Base_DrawFrameCounter() = h.frameCounter;
+  Base_FrameTiming().drawEventsEnabled = h.drawEvents;
 }
 
 void TearDownRoom(CRoom* room) {
@@ -162,8 +162,8 @@ void TearDownRoom(CRoom* room) {
 
 bool ReadRooms(IBuffer* b) {
   if (CRoom* current = g_currentRoom) {
-    Room_RemoveAllActiveInstances(current);
-    Room_RemoveAllDeactivatedInstances(current);
+    Instance_RoomRemoveAllActiveInstances(current);
+    Instance_RoomRemoveAllDeactivatedInstances(current);
   }
   ObjectTable_ClearInstanceLists();
   InstanceIdMap_DeleteAll();
@@ -207,41 +207,41 @@ bool ReadRooms(IBuffer* b) {
 
 }  // namespace
 
-void GameState_Write(IBuffer* b) {
+void Main_GameStateWrite(IBuffer* b) {
   const GameVariableState& g = g_gameVars;
-  bw::Buffer_WriteNumber(b, buffer_s32, kGameStateTag);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.gameId);
-  bw::Buffer_WriteNumber(b, buffer_s32, g_currentRoomIndex);
-  bw::Buffer_WriteNumber(b, buffer_s32, g_pendingRoomChange);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.transitionKind);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.score);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.showScore ? 1 : 0);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.showScoreWasSet ? 1 : 0);
+  Io_BufferWriteNumber(b, buffer_s32, kGameStateTag);
+  Io_BufferWriteNumber(b, buffer_s32, g.gameId);
+  Io_BufferWriteNumber(b, buffer_s32, g_currentRoomIndex);
+  Io_BufferWriteNumber(b, buffer_s32, g_pendingRoomChange);
+  Io_BufferWriteNumber(b, buffer_s32, g.transitionKind);
+  Io_BufferWriteNumber(b, buffer_s32, g.score);
+  Io_BufferWriteNumber(b, buffer_s32, g.showScore ? 1 : 0);
+  Io_BufferWriteNumber(b, buffer_s32, g.showScoreWasSet ? 1 : 0);
   PutText(b, g.captionScore);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.lives);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.showLives ? 1 : 0);
+  Io_BufferWriteNumber(b, buffer_s32, g.lives);
+  Io_BufferWriteNumber(b, buffer_s32, g.showLives ? 1 : 0);
   PutText(b, g.captionLives);
-  bw::Buffer_WriteNumber(b, buffer_f64, g.health);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.showHealth ? 1 : 0);
+  Io_BufferWriteNumber(b, buffer_f64, g.health);
+  Io_BufferWriteNumber(b, buffer_s32, g.showHealth ? 1 : 0);
   PutText(b, g.captionHealth);
-  bw::Buffer_WriteNumber(b, buffer_s32, g.cursorSprite);
-  bw::Buffer_WriteNumber(b, buffer_s32, Draw_FrameCounter());
-  bw::Buffer_WriteNumber(b, buffer_s32, Frame_Timing().drawEventsEnabled ? 1 : 0);
+  Io_BufferWriteNumber(b, buffer_s32, g.cursorSprite);
+  Io_BufferWriteNumber(b, buffer_s32, Base_DrawFrameCounter());
+  Io_BufferWriteNumber(b, buffer_s32, Base_FrameTiming().drawEventsEnabled ? 1 : 0);
   GlobalVariables_Save(b);
   CameraRegistry::SaveState(b);
   const std::vector<CRoom*>& table = RoomTable();
-  bw::Buffer_WriteNumber(b, buffer_s32, static_cast<double>(table.size()));
-  bw::Buffer_WriteNumber(b, buffer_s32, Instance_LastId);
-  bw::Buffer_WriteNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
+  Io_BufferWriteNumber(b, buffer_s32, static_cast<double>(table.size()));
+  Io_BufferWriteNumber(b, buffer_s32, Instance_LastId);
+  Io_BufferWriteNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
   for (CRoom* room : table) {
-    bw::Buffer_WriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
+    Io_BufferWriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
     if (room != nullptr) bw::Room_SaveState(room, b);
   }
   Input_VirtualKeySaveState(b);
   QueueDebugMessage("Save game");
 }
 
-bool GameLoad_IsQueued() { return g_queued.buffer != nullptr; }
+bool Main_GameLoadIsQueued() { return g_queued.buffer != nullptr; }
 
 }  // namespace bw
 
@@ -253,30 +253,30 @@ bool GameSave_ToFile(const char* name) {
     int32_t index;
     ~FreeBuffer() { Buffer_Free(index); }
   } release{index};
-  bw::GameState_Write(b);
+  bw::Main_GameStateWrite(b);
   return LoadSave_WriteSaveFile(name, b->m_pData, b->m_Position);
 }
 
 bool GameSave_ToBuffer(int32_t index) {
   IBuffer* b = Buffer_Get(index);
   if (b == nullptr) return false;
-  bw::GameState_Write(b);
+  bw::Main_GameStateWrite(b);
   return true;
 }
 
 void GameLoad_FromFile(const char* name) {
   if (name == nullptr) {
-    bw::MainConsole_Printf("WARNING: Game load failed, null filename passed\n");
+    bw::Value_MainConsolePrintf("WARNING: Game load failed, null filename passed\n");
     return;
   }
   std::string path;
   if (LoadSave_SaveFileExists(name))
-    path = bw::ResolveSavePath(name);
+    path = bw::Io_ResolveSavePath(name);
   else if (LoadSave_BundleFileExists(name))
-    path = bw::ResolveBundlePath(name);
+    path = bw::Io_ResolveBundlePath(name);
   std::FILE* f = path.empty() ? nullptr : File_OpenUTF8(path.c_str(), "rb");
   if (f == nullptr) {
-    bw::MainConsole_Printf("WARNING: Game load failed, %s not found\n", path.c_str());
+    bw::Value_MainConsolePrintf("WARNING: Game load failed, %s not found\n", path.c_str());
     return;
   }
   std::fseek(f, 0, SEEK_END);
@@ -292,7 +292,7 @@ void GameLoad_FromFile(const char* name) {
   std::fclose(f);
   if (b == nullptr) return;
   if (bw::g_queued.buffer != nullptr) {
-    bw::MainConsole_Printf("WARNING: Load game being ignored due to load game already queued\n");
+    bw::Value_MainConsolePrintf("WARNING: Load game being ignored due to load game already queued\n");
     Buffer_Free(index);
     return;
   }
@@ -302,12 +302,12 @@ void GameLoad_FromFile(const char* name) {
 
 bool GameLoad_FromBuffer(int32_t index) {
   if (bw::g_queued.buffer != nullptr) {
-    bw::MainConsole_Printf("WARNING: Load game being ignored due to load game already queued\n");
+    bw::Value_MainConsolePrintf("WARNING: Load game being ignored due to load game already queued\n");
     return false;
   }
   IBuffer* b = Buffer_Get(index);
   if (b == nullptr) {
-    bw::MainConsole_Printf("WARNING: No buffer available for %d\n", index);
+    bw::Value_MainConsolePrintf("WARNING: No buffer available for %d\n", index);
     return false;
   }
   bw::g_queued = {b, index, -1};

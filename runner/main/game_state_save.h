@@ -16,9 +16,9 @@ class IBuffer;
 namespace bw {
 constexpr int32_t kGameStateTag = 853;
 // Writes the whole state at the buffer's position.
-void GameState_Write(IBuffer* buffer);
+void Main_GameStateWrite(IBuffer* buffer);
 // Whether a load is queued (test support).
-bool GameLoad_IsQueued();
+bool Main_GameLoadIsQueued();
 }  // namespace bw
 
 // False when the file could not be written.
@@ -31,5 +31,5 @@ bool GameLoad_ApplyQueued();
 
 namespace bw {
 // game_save, game_save_buffer, game_load, game_load_buffer.
-void GameStateBuiltins_Register();
+void Main_GameStateBuiltinsRegister();
 }  // namespace bw

@@ -48,14 +48,14 @@ class GameState : public testing_io::GameFolders {
     g_globalObject = global_;
     ReleaseCaptions();
     g_gameVars = GameVariableState{};
-    ObjectTable_Clear();
-    InstanceIdMap_TakeAll();
+    Instance_ObjectTableClear();
+    Base_InstanceIdMapTakeAll();
     object_.index = 1;
-    ObjectTable_Put(&object_);
-    ObjectTable_SetSlotCount(2);
+    Instance_ObjectTablePut(&object_);
+    Instance_ObjectTableSetSlotCount(2);
     CameraRegistry_Init();
     Input_VirtualKeyCreateTable();
-    Debug_ClearQueuedMessages();
+    Base_DebugClearQueuedMessages();
     g_GameData.quiet = false;
     g_pendingRoomChange = -1;
     g_currentRoomIndex = 0;
@@ -68,7 +68,7 @@ class GameState : public testing_io::GameFolders {
     CInstance* prev = nullptr;
     for (int32_t id : {100007, 100009}) {
       auto* inst = new CInstance(static_cast<float>(id - 100000), 3, id, 1, true);
-      InstanceIdMap_Add(id, inst);
+      Base_InstanceIdMapAdd(id, inst);
       (prev ? prev->roomNext : room->firstActive) = inst;
       inst->roomPrev = prev;
       prev = inst;
@@ -102,8 +102,8 @@ class GameState : public testing_io::GameFolders {
     }
     RoomTable().clear();
     InstanceIdMap_DeleteAll();
-    ObjectTable_Clear();
-    ObjectTable_SetSlotCount(0);
+    Instance_ObjectTableClear();
+    Instance_ObjectTableSetSlotCount(0);
     CameraRegistry_Init();
     Input_VirtualKeyFreeTable();
     ReleaseCaptions();
@@ -114,7 +114,7 @@ class GameState : public testing_io::GameFolders {
     GameFolders::TearDown();
   }
   static SharedString* Caption(const char* text) {
-    return SharedString_Adopt(String_Duplicate(text), static_cast<uint32_t>(strlen(text)));
+    return Value_SharedStringAdopt(String_Duplicate(text), static_cast<uint32_t>(strlen(text)));
   }
   static void ReleaseCaptions() {
     for (SharedString** s : {&g_gameVars.captionScore, &g_gameVars.captionLives,
@@ -177,7 +177,7 @@ class GameState : public testing_io::GameFolders {
     EXPECT_EQ(first->x, 7.0f);
     EXPECT_EQ(first->GetAlarm(2), 17);
     EXPECT_EQ(first->roomNext->id, 100009);
-    EXPECT_EQ(InstanceIdMap_Find(100009), first->roomNext);
+    EXPECT_EQ(Base_InstanceIdMapFind(100009), first->roomNext);
     EXPECT_EQ(object_.instances.size(), 2u);
     ASSERT_NE(CameraRegistry::GetCamera(g_currentRoom->views[0].cameraId), nullptr);
     EXPECT_EQ(CameraRegistry::GetCamera(g_currentRoom->views[0].cameraId)->viewW, 300.0f);
@@ -201,10 +201,10 @@ TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
   EXPECT_EQ(g_gameVars.score, 99) << "a load is only queued";
   EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
-  EXPECT_FALSE(GameLoad_IsQueued());
+  EXPECT_FALSE(Main_GameLoadIsQueued());
   EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_NE(Buffer_Get(index), nullptr) << "the caller keeps its buffer";
-  EXPECT_EQ(Debug_QueuedMessages(), (std::vector<std::string>{"Save game", "Load game"}));
+  EXPECT_EQ(Base_DebugQueuedMessages(), (std::vector<std::string>{"Save game", "Load game"}));
   Buffer_Free(index);
 }
 
@@ -312,7 +312,7 @@ TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
   EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_EQ(g_currentRoom, room);
-  EXPECT_EQ(InstanceIdMap_Find(100007), room->firstActive);
+  EXPECT_EQ(Base_InstanceIdMapFind(100007), room->firstActive);
   // A stream that ends inside the header changes nothing either.
   const int32_t shortIndex = Buffer_Create(12, buffer_fixed, 1);
   Buffer_Get(shortIndex)->m_pData[0] = 0x55;  // 853, then two integers
@@ -353,9 +353,9 @@ TEST_F(GameState, SaveFileRoundTripFreesItsTemporaryBuffer) {
   Disturb();
   GameLoad_FromFile(nullptr);
   GameLoad_FromFile("missing.sav");
-  EXPECT_FALSE(GameLoad_IsQueued());
+  EXPECT_FALSE(Main_GameLoadIsQueued());
   GameLoad_FromFile("games/one.sav");
-  ASSERT_TRUE(GameLoad_IsQueued());
+  ASSERT_TRUE(Main_GameLoadIsQueued());
   EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
   EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), used);
@@ -369,12 +369,12 @@ TEST_F(GameState, BufferFreedWhileQueuedIsNotRead) {
   Disturb();
   EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
-  EXPECT_FALSE(GameLoad_IsQueued());
+  EXPECT_FALSE(Main_GameLoadIsQueued());
 }
 
 TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
   Function_Clear();
-  GameStateBuiltins_Register();
+  Main_GameStateBuiltinsRegister();
   auto call = [](const char* name, RValue arg) {
     int id = -1;
     ASSERT_TRUE(Function_Find(name, &id)) << name;
@@ -392,12 +392,12 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
   };
   const int32_t index = Buffer_Create(64, buffer_grow, 1);
   RValue ref;
-  Buffer_MakeReference(ref, index);
+  Io_BufferMakeReference(ref, index);
   call("game_save_buffer", ref);
   EXPECT_GT(Buffer_Get(index)->m_Position, 0);
-  Buffer_MakeReference(ref, index);
+  Io_BufferMakeReference(ref, index);
   call("game_load_buffer", ref);
-  EXPECT_TRUE(GameLoad_IsQueued());
+  EXPECT_TRUE(Main_GameLoadIsQueued());
   Disturb();
   EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
@@ -408,7 +408,7 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
   EXPECT_NE(Read(save_ + "builtin.sav"), "<missing>");
   RValue_InitString(&name, "builtin.sav");
   call("game_load", name);
-  EXPECT_TRUE(GameLoad_IsQueued());
+  EXPECT_TRUE(Main_GameLoadIsQueued());
   Buffer_Free(index);
   Function_Clear();
 }

@@ -29,9 +29,9 @@ class SdlGestures : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    block_ = *Window_Block();
+    block_ = *Graphics_WindowBlock();
     saved_ = Input_GestureSettings();
-    Gesture_ResetForTests();
+    Instance_GestureResetForTests();
     ::Window_Create(kWidth, kHeight);
     ASSERT_TRUE(Window_Exists());
     Input_Init();
@@ -49,19 +49,19 @@ class SdlGestures : public event_test::EventWorld {
     AddInstance(o);
   }
   void TearDown() override {
-    Gesture_ResetForTests();
+    Instance_GestureResetForTests();
     Input_Shutdown();
     Window_Destroy();
     Input_WindowResetEventState();
     Input_GestureSettings() = saved_;
-    *Window_Block() = block_;
-    Window_State() = WindowState{};
+    *Graphics_WindowBlock() = block_;
+    Graphics_WindowState() = WindowState{};
     EventWorld::TearDown();
   }
   void Step(int64_t now) {
     Input_WindowPumpEvents();
     Input_Update();
-    Gesture_UpdateAt(now);
+    Instance_GestureUpdateAt(now);
   }
   static void Button(bool down, int x, int y) {
     SDL_Event e{};

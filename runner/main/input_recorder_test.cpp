@@ -36,7 +36,7 @@ class InputRecording : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    block_ = *Window_Block();
+    block_ = *Graphics_WindowBlock();
     ::Window_Create(320, 240);
     ASSERT_TRUE(Window_Exists());
     Input_RecorderGet().Reset();
@@ -48,8 +48,8 @@ class InputRecording : public testing_io::GameFolders {
     Input_Shutdown();
     Window_Destroy();
     Input_WindowResetEventState();
-    *Window_Block() = block_;
-    Window_State() = WindowState{};
+    *Graphics_WindowBlock() = block_;
+    Graphics_WindowState() = WindowState{};
     GameFolders::TearDown();
   }
   static void Step() {
@@ -76,7 +76,7 @@ class InputRecording : public testing_io::GameFolders {
   static std::vector<uint8_t> Pack(const std::vector<int32_t>& words) {
     const int32_t index = Buffer_Create(64, buffer_grow, 1);
     IBuffer* b = Buffer_Get(index);
-    for (int32_t w : words) Buffer_WriteNumber(b, buffer_s32, w);
+    for (int32_t w : words) Io_BufferWriteNumber(b, buffer_s32, w);
     int32_t size = 0;
     uint8_t* packed = b->Compress(0, b->m_Position, size);
     std::vector<uint8_t> out(packed, packed + size);

@@ -22,7 +22,7 @@ using testing_io::Num;
 class InputState : public ::testing::Test {
  protected:
   void SetUp() override {
-    block_ = *Window_Block();
+    block_ = *Graphics_WindowBlock();
     Function_Clear();
     Input_CheckBuiltinsRegisterKeyboard();
     Input_CheckBuiltinsRegisterMouse();
@@ -37,8 +37,8 @@ class InputState : public ::testing::Test {
     Window_Destroy();
     Input_WindowResetEventState();
     Function_Clear();
-    *Window_Block() = block_;
-    Window_State() = WindowState{};
+    *Graphics_WindowBlock() = block_;
+    Graphics_WindowState() = WindowState{};
   }
   static void Step() {
     Input_WindowPumpEvents();

@@ -32,7 +32,7 @@ bool AnyJoystickEvents() {
 
 namespace bw {
 
-void Joystick_ResetState() {
+void Main_JoystickResetState() {
   joystick_phase_detail::g_state = {};
   Input_ResetJoysticks();
 }

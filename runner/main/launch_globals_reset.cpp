@@ -6,8 +6,8 @@
 
 void Runner_ResetLaunchGlobals() {
   bw::GameVariableState& g = bw::g_gameVars;
-  bw::GameFile_Set(nullptr);
-  bw::Folders_ResetCached();
+  bw::Base_GameFileSet(nullptr);
+  bw::Base_FoldersResetCached();
   g.tempDirectory.clear();
   g.cacheDirectory.clear();
   g.asyncLoadMap = -1;

@@ -18,10 +18,10 @@ void Runner_ResetLaunchGlobals();
 namespace bw {
 
 // Runs the runner for this process's command line and returns the process exit code.
-int RunnerMain(int argc, char** argv);
+int Main_RunnerMain(int argc, char** argv);
 // True when the last start-up failed (window, graphics or game data).
-bool Runner_StartUpFailed();
+bool Main_RunnerStartUpFailed();
 // The calendar time (seconds) taken right after the game file was read.
-int64_t Runner_GameStartTime();
+int64_t Main_RunnerGameStartTime();
 
 }  // namespace bw

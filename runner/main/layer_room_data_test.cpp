@@ -29,7 +29,7 @@ class LayerFile : public ::testing::Test {
   void TearDown() override {
     Rooms_Free();
     g_currentRoom = nullptr;
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_Free();
   }
   bool Load(const datawin::RoomRecord& room) {
@@ -44,7 +44,7 @@ class LayerFile : public ::testing::Test {
   bool Reload(std::vector<uint8_t>& bytes) {
     Rooms_Free();
     GameData_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_PreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return GameData_ProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size()));
   }
@@ -303,7 +303,7 @@ TEST_F(LayerFile, ATruncatedTileStreamDecodesWhatItHas) {
   r.layers[0].tileData = datawin::EncodeTileRuns({1, 2, 3});
   ASSERT_TRUE(Load(r));
   auto* map = static_cast<TilemapElement*>(Room_Get(0)->firstLayer->firstElement);
-  Tilemap_EnsureOwnCells(map);
+  Room_TilemapEnsureOwnCells(map);
   ASSERT_NE(map->cells, nullptr);
   EXPECT_EQ(map->cells[0], 1u);
   EXPECT_EQ(map->cells[2], 3u);

@@ -140,26 +140,26 @@ void EndStep() {
 inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAfter, int64_t waitCpuBefore) {
   if (Switches().frameFigures.empty()) return;
   const int64_t now = Platform_TimeMicroseconds();
-  const int64_t waited = Platform_FrameWaitTotal() - waitedBefore;
-  const int64_t waitCpu = Platform_FrameWaitCpuTotal() - waitCpuBefore;
-  FrameFigures_FrameDone(std::max<int64_t>(0, now - after - waited), Input_StepCount(), g_currentRoomIndex, now,
-                         std::max<int64_t>(0, FrameFigures_ThreadCpuMicros() - cpuAfter - waitCpu));
+  const int64_t waited = Io_PlatformFrameWaitTotal() - waitedBefore;
+  const int64_t waitCpu = Io_PlatformFrameWaitCpuTotal() - waitCpuBefore;
+  Main_FrameFiguresFrameDone(std::max<int64_t>(0, now - after - waited), Input_StepCount(), g_currentRoomIndex, now,
+                         std::max<int64_t>(0, Main_FrameFiguresThreadCpuMicros() - cpuAfter - waitCpu));
 }
 
 }  // namespace bw::main_loop_detail
 
 namespace bw {
 
-FrameStandIn Frame_GetStandIn() { return main_loop_detail::g_standIn; }
-void Frame_SetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = standIn; }
+FrameStandIn Main_FrameGetStandIn() { return main_loop_detail::g_standIn; }
+void Main_FrameSetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = standIn; }
 
-bool Game_IsRunning() { return main_loop_detail::g_running; }
-void Game_SetRunning(bool running) {
+bool Main_GameIsRunning() { return main_loop_detail::g_running; }
+void Main_GameSetRunning(bool running) {
   main_loop_detail::g_running = running;
-  Collector_View().gameRunning.store(running, std::memory_order_release);
+  Value_CollectorView().gameRunning.store(running, std::memory_order_release);
 }
 
-FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
+FrameWait Main_FrameComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted) {
   FrameWait w;
   if (fps > 0) {
@@ -203,7 +203,7 @@ void MainLoop_Update() {
   if (!PhaseThenSafePoint(FrameStep::kBeginStep, &BeginStep)) return;
   if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &Network_Poll)) return;
   // The timelines' safe point runs even when no timeline runs.
-  if (Ask(FrameStep::kTimelinesRunning, &bw::Timelines_AnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
+  if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
   if (!SafePoint()) return;
   if (!PhaseThenSafePoint(FrameStep::kTimeSources, &EventPhase_TimeSources)) return;
   if (!PhaseThenSafePoint(FrameStep::kAlarms, &EventPhase_Alarms)) return;
@@ -215,7 +215,7 @@ void MainLoop_Update() {
   if (!PhaseThenSafePoint(FrameStep::kMotion, &Motion)) return;
   if (!PhaseThenSafePoint(FrameStep::kOther, &EventPhase_Other)) return;
   if (!PhaseThenSafePoint(FrameStep::kAsync, &EventPhase_Async)) return;
-  if (!PhaseThenSafePoint(FrameStep::kCollision, &bw::Collision_Phase)) return;
+  if (!PhaseThenSafePoint(FrameStep::kCollision, &bw::Instance_CollisionPhase)) return;
   if (!PhaseThenSafePoint(FrameStep::kEndStep, &EndStep)) return;
   Run(FrameStep::kParticles, &PartSystem_UpdateAll);
 }
@@ -231,7 +231,7 @@ void MainLoop_InputStep(MainLoop_FrameContext*) { bw::main_loop_detail::Run(bw::
 void MainLoop_UpdateStep(MainLoop_FrameContext*) {
   MainLoop_Update();
   // The live-wallpaper host link (made only in live-wallpaper mode).
-  if (NetworkManager* link = bw::NetworkManager_Get()) link->Process();
+  if (NetworkManager* link = bw::Net_NetworkManagerGet()) link->Process();
 }
 
 void MainLoop_Draw(MainLoop_FrameContext*) {
@@ -240,12 +240,12 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   // The countdown's last frame is not presented, and the next frame begins by making the display
   // anew, which frees every surface: nothing this frame draws on the frame can reach the window,
   // so the device is spared rasterising it (unless a picture is to be taken of it).
-  bw::GlNoRaster_SetFrameUnshown(bw::Frame_Timing().resizeCountdown == 1 && !bw::FramePictures_Drawing());
+  bw::GlNoRaster_SetFrameUnshown(bw::Base_FrameTiming().resizeCountdown == 1 && !bw::Main_FramePicturesDrawing());
   Run(bw::FrameStep::kDrawBegin, &bw::Sprite_TextureLoaderStep);
   Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
-  if (bw::Frame_Timing().drawEventsEnabled) {
+  if (bw::Base_FrameTiming().drawEventsEnabled) {
     // A program for switch values that play waits for is drawn before the views that need it.
-    Run(bw::FrameStep::kDrawWaiting, [] { bw::DrawAhead_StepWaiting(); });
+    Run(bw::FrameStep::kDrawWaiting, [] { bw::Draw_AheadStepWaiting(); });
     const int64_t viewsFrom = Platform_TimeMicroseconds();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
     Run(bw::FrameStep::kSafePoint, &Room_ProcessPendingLists);
@@ -253,12 +253,12 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
     // a frame whose drawing asked for another room draws none. Or the back buffer's, while the
     // frame is drawn there.
     Run(bw::FrameStep::kDrawAhead, [viewsFrom] {
-      bw::DrawAhead_Step(viewsFrom);
-      bw::DrawAhead_StepOnWindow();
+      bw::Draw_AheadStep(viewsFrom);
+      bw::Draw_AheadStepOnWindow();
     });
   }
   Run(bw::FrameStep::kDrawEnd, &Video_Tick);
-  ++bw::Draw_FrameCounter();
+  ++bw::Base_DrawFrameCounter();
 }
 
 void MainLoop_CollectStep(MainLoop_FrameContext*) {
@@ -302,7 +302,7 @@ inline void WalkPhases(MainLoop_FrameContext* context, std::index_sequence<Phase
 }  // namespace bw::main_loop_detail
 
 namespace bw {
-const FramePhaseList& MainLoop_Phases() { return main_loop_detail::kPhases; }
+const FramePhaseList& Main_LoopPhases() { return main_loop_detail::kPhases; }
 }  // namespace bw
 
 void MainLoop_UpdateAndDraw() {
@@ -321,7 +321,7 @@ bool Room_ProcessPendingChange() {
   switch (code) {
     case bw::kRoomChangeEndAfterError:
     case bw::kRoomChangeEndGame:
-      bw::Game_SetRunning(false);
+      bw::Main_GameSetRunning(false);
       return true;
     case bw::kRoomChangeLoadGame:
       bw::g_pendingRoomChange = bw::kRoomChangeNone;
@@ -346,18 +346,18 @@ bool Room_ProcessPendingChange() {
 bool Game_Init() {
   using bw::main_loop_detail::Run;
   bw::Room_InitEffects();
-  bw::MainConsole_Printf("Done g_EffectsManager.Init()\n");
+  bw::Value_MainConsolePrintf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
   Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
-    bw::ErrorConsole_Write("Game ended before loading first room\n");
-    bw::Game_SetRunning(false);
+    bw::Value_ErrorConsoleWrite("Game ended before loading first room\n");
+    bw::Main_GameSetRunning(false);
     return true;
   }
   if (bw::g_pendingRoomChange == bw::kRoomChangeRestartGame || bw::g_pendingRoomChange == bw::kRoomChangeNone) {
     bw::g_pendingRoomChange = Room_First();
   }
-  bw::MainConsole_Printf("About to startroom\n");
+  bw::Value_MainConsolePrintf("About to startroom\n");
   // The first room starts from the pending change, which its start takes.
   Run(bw::FrameStep::kFirstRoomStart, [] { bw::Room_Start(bw::g_pendingRoomChange, true); });
   if (const int32_t next = bw::g_pendingRoomChange; next >= 0)
@@ -385,21 +385,21 @@ void Game_Teardown() {
 }
 
 void Game_RunStart() {
-  bw::FrameTiming& t = bw::Frame_Timing();
-  if (!bw::Game_IsRunning()) {
-    bw::Game_SetRunning(true);
+  bw::FrameTiming& t = bw::Base_FrameTiming();
+  if (!bw::Main_GameIsRunning()) {
+    bw::Main_GameSetRunning(true);
     Game_Init();
   }
   t.debuggerHold = false;
   const int64_t now = Platform_TimeMicroseconds();
-  t.time.start = t.time.previousStart = bw::GameClock_LockedToFrames() ? 0 : now;
+  t.time.start = t.time.previousStart = bw::Base_GameClockLockedToFrames() ? 0 : now;
   t.time.delta = 0;
   t.waitFrom = t.secondStart = now;
   t.framesThisSecond = 0;
   Window_PumpMessages();
-  bw::MainConsole_Printf("**********************************.\n");
-  bw::MainConsole_Printf("Entering main loop.\n");
-  bw::MainConsole_Printf("**********************************.\n");
+  bw::Value_MainConsolePrintf("**********************************.\n");
+  bw::Value_MainConsolePrintf("Entering main loop.\n");
+  bw::Value_MainConsolePrintf("**********************************.\n");
   if (!g_GameData.quiet) {
     const bw::RunnerSwitches& s = bw::Switches();
     bw::Profiler::Init(s.profileDump ? s.profileDumpFile.c_str() : nullptr, s.profileDump ? s.profileFrames : 0);
@@ -409,7 +409,7 @@ void Game_RunStart() {
 int32_t MainLoop_RunFrame() {
   using bw::main_loop_detail::Run;
   using bw::FrameStep;
-  bw::FrameTiming& t = bw::Frame_Timing();
+  bw::FrameTiming& t = bw::Base_FrameTiming();
 
   Nursery_Reset();
   bw::Profiler::BeginFrame();
@@ -418,21 +418,21 @@ int32_t MainLoop_RunFrame() {
   // runner's clock, or in a run of recorded input one period of the game's speed after the last
   // frame's), the delta every reader counts by, and the frame clock's rate; the wait below is the
   // wall's.
-  const bw::FrameTime& time = bw::Frame_BeginTime(now);
+  const bw::FrameTime& time = bw::Base_FrameBeginTime(now);
   t.waitFrom = std::min(t.waitFrom, now);
   // Time sources count the game's time from one frame start to the next.
-  bw::TimeSource_TickRoots();
+  bw::Base_TimeSourceTickRoots();
 
   const double speed = time.rate;
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
 
   // A display that presents without waiting for the vertical blank cannot pace the game.
-  if (const SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
+  if (const SharedRunnerBlock* block = bw::Base_SharedRunnerBlockGet();
       block != nullptr && block->presentWithoutSync != 0 && t.timingMethod == 1) {
     t.timingMethod = 0;
     t.vsync = false;
   }
-  const bw::FrameWait wait = bw::Frame_ComputeWait(now - t.waitFrom, speed, t.timingMethod, t.vsync,
+  const bw::FrameWait wait = bw::Main_FrameComputeWait(now - t.waitFrom, speed, t.timingMethod, t.vsync,
                                                    t.refreshRate, t.vsyncReverted);
   t.lastSleepMicros = 0;
   if (t.frameLimiting && t.timingMethod != 2) {
@@ -442,20 +442,20 @@ int32_t MainLoop_RunFrame() {
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
     if (left > 0) left = DeferredWork_Run(left);
     if (left > 0) {
-      bw::Platform_FrameWait(left);
+      bw::Io_PlatformFrameWait(left);
       t.lastSleepMicros = left;
     }
     DebugOverlay_EndMarker();
   }
-  if (!bw::Game_IsRunning()) {
+  if (!bw::Main_GameIsRunning()) {
     bw::Profiler::EndFrame();
     return 60;
   }
 
   const int64_t after = Platform_TimeMicroseconds();
-  const int64_t waitedBefore = bw::Platform_FrameWaitTotal();
-  const int64_t cpuAfter = bw::Switches().frameFigures.empty() ? 0 : bw::FrameFigures_ThreadCpuMicros();
-  const int64_t waitCpuBefore = bw::Platform_FrameWaitCpuTotal();
+  const int64_t waitedBefore = bw::Io_PlatformFrameWaitTotal();
+  const int64_t cpuAfter = bw::Switches().frameFigures.empty() ? 0 : bw::Main_FrameFiguresThreadCpuMicros();
+  const int64_t waitCpuBefore = bw::Io_PlatformFrameWaitCpuTotal();
   t.waitFrom = after;
   ++t.framesThisSecond;
   if (after / 1000000 > t.secondStart / 1000000) {
@@ -473,7 +473,7 @@ int32_t MainLoop_RunFrame() {
       bw::GlNoRaster_SetFrameUnshown(false);
       if (t.resizeCountdown > 1) {
         // A size the user gave the window is already the window's: the display only follows it.
-        Run(FrameStep::kApplyWindowSize, &bw::Display_RefreshSizes);
+        Run(FrameStep::kApplyWindowSize, &bw::Graphics_DisplayRefreshSizes);
         --t.resizeCountdown;
       } else if (t.resizeCountdown == 1) {
         // The countdown's end: the display is set up anew (surfaces freed, the mode, the back
@@ -481,17 +481,17 @@ int32_t MainLoop_RunFrame() {
         Run(FrameStep::kResetDisplay, [] { GR_ResetDisplay(); });
         t.resizeCountdown = 0;
       }
-      bw::FramePictures_FrameStart();
-      Run(FrameStep::kGraphicsBegin, &bw::Frame_ClearTarget);
+      bw::Main_FramePicturesFrameStart();
+      Run(FrameStep::kGraphicsBegin, &bw::Main_FrameClearTarget);
       bw::Profiler::BeginStep();
       MainLoop_UpdateAndDraw();
-      bw::FramePictures_StepDrawn();
-      bw::StateLines_PrintStep();
-      bw::Coverage_StepDone();
+      bw::Main_FramePicturesStepDrawn();
+      bw::Main_StateLinesPrintStep();
+      bw::Main_CoverageStepDone();
       bw::Profiler::EndStep();
       Run(FrameStep::kVirtualKeys, &bw::Input_VirtualKeyDraw);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
-      Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Frame_EndTarget(present); });
+      Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Main_FrameEndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
         bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
@@ -512,16 +512,16 @@ int32_t MainLoop_RunFrame() {
   }
   g_pBufferMutex->Unlock();
   ++t.frameNumber;
-  bw::JobManager_SetFrameCounter(t.frameNumber);
+  bw::Io_JobManagerSetFrameCounter(t.frameNumber);
   return speed > 0 ? static_cast<int32_t>(speed) : 60;
 }
 
 namespace bw {
 
-void Prepare_ResetTiming() {
-  if (const CRoom* first = Room_Get(Room_First())) bw::Frame_SetSpeed(first->speed);
+void Main_PrepareResetTiming() {
+  if (const CRoom* first = Room_Get(Room_First())) Base_FrameSetSpeed(first->speed);
   RunState_Init();
-  Draw_FrameCounter() = 0;
+  Base_DrawFrameCounter() = 0;
   Input_WindowSetCursor(g_Options.showCursor ? 0 : -1);
 }
 

@@ -11,15 +11,15 @@
 namespace bw {
 
 // The list of the body's phases that the body walks and hands to an installed frame callback.
-const FramePhaseList& MainLoop_Phases();
+const FramePhaseList& Main_LoopPhases();
 
 // When the game is prepared: the first room's speed, the game-wide values, and the cursor the
 // options ask for.
-void Prepare_ResetTiming();
+void Main_PrepareResetTiming();
 
 // The running flag of the launch loop.
-bool Game_IsRunning();
-void Game_SetRunning(bool running);
+bool Main_GameIsRunning();
+void Main_GameSetRunning(bool running);
 
 // Sleep and swap interval for one frame: the result of the timing decision.
 struct FrameWait {
@@ -28,7 +28,7 @@ struct FrameWait {
 };
 // busy: microseconds since the wait's starting point; fps: the game speed's fps (0 when set
 // as a period).
-FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
+FrameWait Main_FrameComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted);
 
 }  // namespace bw
@@ -38,7 +38,7 @@ void MainLoop_UpdateAndDraw();
 void MainLoop_Update();
 
 // The frame body's pieces, in the order the body runs them; the list of the body's phases
-// (MainLoop_Phases, frame_context.h) runs them, and a frame callback walks the same list.
+// (Main_LoopPhases, frame_context.h) runs them, and a frame callback walks the same list.
 // Elapsed-time bookkeeping and render state flush (the frame-start hook), a queued game load.
 void MainLoop_FrameStart(MainLoop_FrameContext* context);
 // Input update and paused state.

@@ -120,7 +120,7 @@ bool StandIn(FrameStep step) {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = bw::Frame_Hooks();
+    saved_ = bw::Base_FrameHooks();
     g_trace.clear();
     g_changeAtPhase = -1;
     g_changeTo = -1;
@@ -129,24 +129,24 @@ class FrameTest : public ::testing::Test {
     g_windowSizesApplied = g_displayResets = 0;
     g_onStep = nullptr;
     bw::g_pendingRoomChange = -1;
-    bw::Frame_Hooks() = bw::FrameHooks();
-    bw::Frame_SetStandIn(&StandIn);
+    bw::Base_FrameHooks() = bw::FrameHooks();
+    bw::Main_FrameSetStandIn(&StandIn);
     g_onRoomStart = nullptr;
     const int32_t order[] = {3, 1};
-    bw::RoomOrder_Set(order, 2);
+    bw::Room_OrderSet(order, 2);
     g_gameInitEndsGame = false;
-    bw::Frame_SetSpeed(1000000);  // the timing wait stays negligible
-    bw::Frame_Timing().frameLimiting = false;
-    bw::Game_SetRunning(true);
+    bw::Base_FrameSetSpeed(1000000);  // the timing wait stays negligible
+    bw::Base_FrameTiming().frameLimiting = false;
+    bw::Main_GameSetRunning(true);
   }
   void TearDown() override {
-    bw::Frame_SetStandIn(nullptr);
-    bw::Frame_Hooks() = saved_;
-    bw::RoomOrder_Set(nullptr, 0);
-    bw::Game_SetRunning(false);
+    bw::Main_FrameSetStandIn(nullptr);
+    bw::Base_FrameHooks() = saved_;
+    bw::Room_OrderSet(nullptr, 0);
+    bw::Main_GameSetRunning(false);
     bw::g_pendingRoomChange = -1;
-    bw::Frame_Timing().frameLimiting = true;
-    bw::Frame_SetSpeed(60);
+    bw::Base_FrameTiming().frameLimiting = true;
+    bw::Base_FrameSetSpeed(60);
   }
   static std::string Joined() {
     std::string s;
@@ -190,11 +190,11 @@ TEST_F(FrameTest, RoomChangeDuringBeginStepStopsUpdateAndPresent) {
 // The wait between frames: slept in a paced run; in an unpaced one the clock moves on by it at
 // once, so each frame still lasts its period on the clock the game reads.
 TEST_F(FrameTest, TheFrameWaitIsSleptOrInAnUnpacedRunAddedToTheClock) {
-  bw::FrameTiming& t = bw::Frame_Timing();
+  bw::FrameTiming& t = bw::Base_FrameTiming();
   const int32_t method = t.timingMethod;
   t.timingMethod = 0;  // sleep-based timing
   t.frameLimiting = true;
-  bw::Frame_SetSpeed(50);  // a period of 20 ms
+  bw::Base_FrameSetSpeed(50);  // a period of 20 ms
   for (const bool unpaced : {false, true}) {
     Platform_SetUnpaced(unpaced);
     MainLoop_RunFrame();
@@ -229,9 +229,9 @@ TEST_F(FrameTest, ProfiledFramesCountTheStepAndItsPhases) {
 }
 
 TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
-  bw::Frame_Timing().drawEventsEnabled = false;
+  bw::Base_FrameTiming().drawEventsEnabled = false;
   MainLoop_RunFrame();
-  bw::Frame_Timing().drawEventsEnabled = true;
+  bw::Base_FrameTiming().drawEventsEnabled = true;
   const std::string s = Joined();
   EXPECT_NE(s.find("phase17 drawBegin purge drawEnd collect noPresent "), std::string::npos) << s;
 }
@@ -253,10 +253,10 @@ TEST_F(FrameTest, RoomChangeCodes) {
   };
   for (const Case& c : cases) {
     g_trace.clear();
-    bw::Game_SetRunning(true);
+    bw::Main_GameSetRunning(true);
     bw::g_pendingRoomChange = c.code;
     EXPECT_EQ(Room_ProcessPendingChange(), c.ends) << c.code;
-    EXPECT_EQ(bw::Game_IsRunning(), c.running) << c.code;
+    EXPECT_EQ(bw::Main_GameIsRunning(), c.running) << c.code;
     EXPECT_EQ(bw::g_pendingRoomChange, c.after) << c.code;
     EXPECT_EQ(Joined(), c.trace) << c.code;
   }
@@ -266,7 +266,7 @@ TEST_F(FrameTest, RoomChangeCodes) {
 TEST_F(FrameTest, ARestartClearsTheDebuggersPendingRestart) {
   ASSERT_GE(bw::Debug_StartServer(0, "127.0.0.1", 0), 0);
   bw::Debug_Link().restartPending = true;
-  bw::Game_SetRunning(true);
+  bw::Main_GameSetRunning(true);
   bw::g_pendingRoomChange = -200;
   Room_ProcessPendingChange();
   EXPECT_FALSE(bw::Debug_Link().restartPending);
@@ -276,7 +276,7 @@ TEST_F(FrameTest, ARestartClearsTheDebuggersPendingRestart) {
 TEST_F(FrameTest, GameEndedBeforeTheFirstRoom) {
   g_gameInitEndsGame = true;
   Game_Init();
-  EXPECT_FALSE(bw::Game_IsRunning());
+  EXPECT_FALSE(bw::Main_GameIsRunning());
   EXPECT_EQ(Joined(), "gameInit ") << "no room starts";
 }
 
@@ -301,34 +301,34 @@ TEST_F(FrameTest, RoomChangeAskedDuringARoomSwitchWaitsForTheNextFrame) {
 }
 
 TEST_F(FrameTest, StoppedGameSkipsTheFrame) {
-  bw::Game_SetRunning(false);
+  bw::Main_GameSetRunning(false);
   EXPECT_EQ(MainLoop_RunFrame(), 60);
   EXPECT_EQ(Joined(), "");
 }
 
 TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
-  bw::Frame_Timing().debuggerHold = true;
+  bw::Base_FrameTiming().debuggerHold = true;
   bw::g_pendingRoomChange = 2;
   MainLoop_RunFrame();
-  bw::Frame_Timing().debuggerHold = false;
+  bw::Base_FrameTiming().debuggerHold = false;
   EXPECT_EQ(Joined(), "");
   EXPECT_EQ(bw::g_pendingRoomChange, 2);
 }
 
 TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
   bw::Input_WindowNoteResized(800, 0, false, false);
-  EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
+  EXPECT_EQ(bw::Base_FrameTiming().requestedWidth, -1);
   bw::Input_WindowNoteResized(1024, 768, false, false);  // ignored while counting down
-  EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
+  EXPECT_EQ(bw::Base_FrameTiming().requestedWidth, -1);
   bw::Input_WindowNoteResized(1024, 0, false, true);     // a drag's end always counts
-  EXPECT_EQ(bw::Frame_Timing().requestedWidth, 1024);
-  EXPECT_EQ(bw::Frame_Timing().requestedHeight, 1);
+  EXPECT_EQ(bw::Base_FrameTiming().requestedWidth, 1024);
+  EXPECT_EQ(bw::Base_FrameTiming().requestedHeight, 1);
   for (int i = 0; i < 12; ++i) MainLoop_RunFrame();
   EXPECT_EQ(g_windowSizesApplied, 9);
   EXPECT_EQ(g_displayResets, 1);
-  EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
+  EXPECT_EQ(bw::Base_FrameTiming().resizeCountdown, 0);
   bw::Input_WindowNoteResized(640, 480, true, false);  // full screen: ignored
-  EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
+  EXPECT_EQ(bw::Base_FrameTiming().resizeCountdown, 0);
 }
 
 // The frame drawn while the display is to be made anew at the next frame's start (the countdown's
@@ -354,11 +354,11 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
   const std::string requests = ::testing::TempDir() + "frame_before_reset_pictures.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    bw::Frame_Timing().resizeCountdown = c.countdown;
+    bw::Base_FrameTiming().resizeCountdown = c.countdown;
     static bool resetNow;
     resetNow = c.resetInFirstStep;
     g_onStep = [] {
-      if (resetNow) bw::Frame_Timing().resizeCountdown = 1;
+      if (resetNow) bw::Base_FrameTiming().resizeCountdown = 1;
       resetNow = false;
     };
     if (c.pictured) {
@@ -426,20 +426,20 @@ TEST(FrameWait, SwapIntervalAndSleepFromTheDisplayRate) {
       {60, 60, false, 1, false},  {0, 60, true, 1, false},
   };
   for (const Case& c : cases) {
-    const bw::FrameWait w = bw::Frame_ComputeWait(0, c.fps, 1, c.vsync, c.refresh, false);
+    const bw::FrameWait w = bw::Main_FrameComputeWait(0, c.fps, 1, c.vsync, c.refresh, false);
     EXPECT_EQ(w.swapInterval, c.interval) << c.fps << "@" << c.refresh;
     EXPECT_EQ(w.sleepMicros > 0, c.sleeps) << c.fps << "@" << c.refresh;
   }
 }
 
 TEST(FrameWait, SleepIsThePeriodLessTheBusyTime) {
-  EXPECT_EQ(bw::Frame_ComputeWait(6000, 100, 0, true, 60, false).sleepMicros, 4000);
-  EXPECT_EQ(bw::Frame_ComputeWait(50000, 60, 0, true, 60, false).sleepMicros, 0);
+  EXPECT_EQ(bw::Main_FrameComputeWait(6000, 100, 0, true, 60, false).sleepMicros, 4000);
+  EXPECT_EQ(bw::Main_FrameComputeWait(50000, 60, 0, true, 60, false).sleepMicros, 0);
   // A speed below 1 truncates to 0 frames per second: the longest wait, not a division fault.
-  EXPECT_EQ(bw::Frame_ComputeWait(0, 0.5, 0, true, 60, false).sleepMicros, 1000000);
-  EXPECT_EQ(bw::Frame_ComputeWait(0, 1, 0, true, 60, false).sleepMicros, 1000000);
+  EXPECT_EQ(bw::Main_FrameComputeWait(0, 0.5, 0, true, 60, false).sleepMicros, 1000000);
+  EXPECT_EQ(bw::Main_FrameComputeWait(0, 1, 0, true, 60, false).sleepMicros, 1000000);
   // Timing method 0 or a reverted sync never asks for a swap interval.
-  EXPECT_EQ(bw::Frame_ComputeWait(0, 60, 1, true, 60, true).swapInterval, 0);
+  EXPECT_EQ(bw::Main_FrameComputeWait(0, 60, 1, true, 60, true).swapInterval, 0);
 }
 
 }  // namespace
@@ -450,18 +450,18 @@ namespace bw::main_loop_reset_test {
 // no rooms the game speed stays the header's.
 TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
   Rooms_Init();  // rooms another test loaded would give their speed
-  bw::Frame_SetSpeed(45);
+  Base_FrameSetSpeed(45);
   g_gameVars.score = 12;
   g_gameVars.lives = 3;
   g_gameVars.cursorSprite = 7;
-  Draw_FrameCounter() = 99;
+  Base_DrawFrameCounter() = 99;
   for (bool show : {true, false}) {
     g_Options.showCursor = show;
-    Prepare_ResetTiming();
+    Main_PrepareResetTiming();
     EXPECT_EQ(g_gameVars.score, 0);
     EXPECT_EQ(g_gameVars.lives, -1);
     EXPECT_EQ(g_gameVars.cursorSprite, -1);
-    EXPECT_EQ(Draw_FrameCounter(), 0);
+    EXPECT_EQ(Base_DrawFrameCounter(), 0);
     EXPECT_EQ(Input_WindowGetCursor(), show ? 0 : -1);
   }
   EXPECT_EQ(FrameClock::GetFPS(), 45);
@@ -579,8 +579,8 @@ TEST(FrameContext, RollbackValuesAreKeptInTheContext) {
   EXPECT_EQ(c->rollbackFrame, 12);
   EXPECT_EQ(Rollback_GetFrame(), 12);
   EXPECT_EQ(c->confirmedFrame, 9);
-  EXPECT_EQ(bw::Rollback_GetConfirmedFrame(), 9);
-  EXPECT_TRUE(bw::Rollback_GetDeferDestroys());
+  EXPECT_EQ(bw::Base_RollbackGetConfirmedFrame(), 9);
+  EXPECT_TRUE(bw::Base_RollbackGetDeferDestroys());
   Rollback_SetFrame(0);
   Rollback_SetConfirmedFrame(0);
   Rollback_SetDeferDestroys(false);

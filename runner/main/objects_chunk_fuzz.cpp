@@ -27,7 +27,7 @@ void PutU32(std::vector<uint8_t>& image, size_t at, uint32_t v) { std::memcpy(&i
 }  // namespace objects_chunk_fuzz_detail
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   return 0;
 }
 
@@ -49,15 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
     GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   } catch (const VxBWSException&) {
-    bw::GameData_EndLoadGeneration();
+    bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {
-    bw::GameData_EndLoadGeneration();
+    bw::Base_GameDataEndLoadGeneration();
   }
   ObjectTable_Free();
   Rooms_Free();
   GameData_Free();
   Function_Clear();
-  bw::CodeTable_Clear();
+  bw::Value_CodeTableClear();
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();
   return 0;

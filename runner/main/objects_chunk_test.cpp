@@ -75,7 +75,7 @@ TEST_F(ObjectsChunk, RecordsRoundTrip) {
   ball.vertices = {0, 0, 16, 0, 16, 16};
   ASSERT_TRUE(Load({wall, {}, ball}, 17, {false, true, false}));
 
-  EXPECT_EQ(ObjectTable_SlotCount(), 4);
+  EXPECT_EQ(Instance_ObjectTableSlotCount(), 4);
   EXPECT_FALSE(ObjectTable_Exists(1));
   const ObjectAsset* w = ObjectTable_Find(0);
   ASSERT_NE(w, nullptr);
@@ -94,7 +94,7 @@ TEST_F(ObjectsChunk, RecordsRoundTrip) {
   EXPECT_TRUE(b->IsDescendantOf(0));
   EXPECT_FALSE(b->IsDescendantOf(2)) << "an object is not its own descendant";
   EXPECT_EQ(b->flags & 0x80u, 0x80u);
-  EXPECT_TRUE(ObjectTable_AnyManaged());
+  EXPECT_TRUE(Instance_ObjectTableAnyManaged());
   EXPECT_TRUE(b->usesPhysics);
   EXPECT_TRUE(b->physics.sensor);
   EXPECT_EQ(b->physics.shape, 2);
@@ -107,7 +107,7 @@ TEST_F(ObjectsChunk, RecordsRoundTrip) {
 
   // The internal object follows the slots and is left out of the listing.
   EXPECT_STREQ(ObjectTable_GetName(3), "__VxInternalObject__3");
-  EXPECT_EQ(ObjectTable_InternalIndex(), 3);
+  EXPECT_EQ(Instance_ObjectTableInternalIndex(), 3);
   EXPECT_FALSE(ObjectTable_Find(3)->HasEvent(0, 0));
   std::vector<int32_t> ids;
   ObjectTable_ListIds(ids);
@@ -189,10 +189,10 @@ TEST_F(ObjectsChunk, CollisionEventsFanOutToTheTargetsDescendants) {
 }
 
 TEST_F(ObjectsChunk, EventsBindTheCodeTheirFirstActionNames) {
-  const bool oldMode = CompiledMode();
-  SetCompiledMode(true);
+  const bool oldMode = Value_CompiledMode();
+  Value_SetCompiledMode(true);
   ASSERT_TRUE(Load({Named("oCode", -1, {{0, 0, 4}, {3, 1, -1}, {3, 2, {}}})}));
-  SetCompiledMode(oldMode);
+  Value_SetCompiledMode(oldMode);
   const ObjectAsset* o = ObjectTable_Find(0);
   ASSERT_NE(o->GetEvent(0, 0), nullptr);
   ASSERT_NE(o->GetEvent(0, 0)->code, nullptr);
@@ -216,7 +216,7 @@ TEST_F(ObjectsChunk, ParentChainsThatLoopAreRefused) {
     EXPECT_FALSE(Load(objects)) << k.parents.size();
     EXPECT_NE(g_GameData.damage.find("OBJT"), std::string::npos) << g_GameData.damage;
     EXPECT_NE(g_GameData.damage.find("loops back on itself"), std::string::npos);
-    EXPECT_EQ(ObjectTable_NodeCount(), 0);
+    EXPECT_EQ(Instance_ObjectTableNodeCount(), 0);
   }
 }
 
@@ -245,7 +245,7 @@ TEST_F(ObjectsChunk, DamagedRecordsEndTheLoad) {
     GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
     EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
     EXPECT_NE(g_GameData.damage.find("OBJT"), std::string::npos) << g_GameData.damage;
-    EXPECT_EQ(ObjectTable_NodeCount(), 0);
+    EXPECT_EQ(Instance_ObjectTableNodeCount(), 0);
   }
 }
 

@@ -26,7 +26,7 @@ bool ReadChecked(const ChunkView& c) {
     if (c.BodyI32(4) != 2) return false;
     uint64_t f = c.U64(uint64_t{c.BodyOffset()} + 8);
     c.NeedInBody(0, 64, "the options");
-    if (GameData_InAWindow()) f &= ~uint64_t{1};
+    if (Base_GameDataInAWindow()) f &= ~uint64_t{1};
     o.storedBits = f & ((1ull << 0) | (1ull << 1) | (1ull << 3) | (1ull << 5) | (1ull << 20) |
                         (1ull << 22));
     o.showCursor = Bit(f, 4);
@@ -38,7 +38,7 @@ bool ReadChecked(const ChunkView& c) {
     o.integerCollisions = Bit(f, 27);
     // The bounding-box code reads its own switch on every collision test.
     g_integerCollisionMode = o.integerCollisions;
-    o.sandboxOff = Bit(f, 28) && !GameData_LiveWallpaper();
+    o.sandboxOff = Bit(f, 28) && !Base_GameDataLiveWallpaper();
     o.copyOnWriteArrays = Bit(f, 29);
     o.lenientJsonEnd = Bit(f, 30);
     o.lenientNumbers = Bit(f, 31);
@@ -65,11 +65,11 @@ bool ReadChecked(const ChunkView& c) {
     if (value == nullptr) value = "";
     if (std::strcmp(name, "@@SleepMargin") == 0) {
       o.sleepMargin = std::atoi(value);
-      Platform_SetSleepMargin(o.sleepMargin);
+      Io_PlatformSetSleepMargin(o.sleepMargin);
     } else if (std::strcmp(name, "@@DrawColour") == 0) {
       o.hasDrawColour = true;
       o.drawColour = static_cast<uint32_t>(std::strtoll(value, nullptr, 0));
-      Draw_SetDefaultColour(o.drawColour);
+      Base_DrawSetDefaultColour(o.drawColour);
     } else if (std::strcmp(name, "@@VersionMajor") == 0) {
       o.version[0] = std::atoi(value);
     } else if (std::strcmp(name, "@@VersionMinor") == 0) {
@@ -86,7 +86,7 @@ bool ReadChecked(const ChunkView& c) {
 }
 }  // namespace
 
-void Options_LoadChunk(const ChunkView& c) { ReadChecked(c); }
+void Main_OptionsLoadChunk(const ChunkView& c) { ReadChecked(c); }
 
 }  // namespace bw
 

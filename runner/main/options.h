@@ -8,7 +8,7 @@
 namespace bw {
 class ChunkView;
 
-void Options_LoadChunk(const ChunkView& c);
+void Main_OptionsLoadChunk(const ChunkView& c);
 }  // namespace bw
 
 bool Options_Read(const uint8_t* body, uint32_t length, const uint8_t* image);

@@ -29,14 +29,14 @@ bool ReadInt(IniFile* ini, const char* section, const char* key, int32_t* out) {
 
 }  // namespace
 
-IniFile* OptionsIni_Current() { return g_startupIni.get(); }
+IniFile* Main_OptionsIniCurrent() { return g_startupIni.get(); }
 
-void GameData_UseOptionsIni(const std::string& path) {
+void Main_GameDataUseOptionsIni(const std::string& path) {
   if (File_ExistsUTF8(path.c_str())) {
-    Console_Main()->Output("INIFile %s Exists, loading....\n", path.c_str());
+    Base_ConsoleMain()->Output("INIFile %s Exists, loading....\n", path.c_str());
     g_startupIni = std::make_unique<IniFile>(path.c_str(), true);
   }
-  IniFile* ini = OptionsIni_Current();
+  IniFile* ini = Main_OptionsIniCurrent();
   if (ini != nullptr) IniFile_PlatformHook(ini);
   // Applies the runner settings of section "Windows" first, then those of "DEFAULT".
   Ini_ApplyStartupSettings(ini);
@@ -72,7 +72,7 @@ void Options_ApplyPreGraphicsIni(IniFile* ini) {
     s.manualVsync = true;
   }
   if (!s.sleepMarginGiven && bw::ReadInt(ini, "Windows", "SleepMargin", &value)) {
-    bw::Platform_SetSleepMargin(std::max(value, 0));
+    bw::Io_PlatformSetSleepMargin(std::max(value, 0));
   }
   // The network's limits: what one connection may hold for a message still arriving, and the
   // backlog of connects a stream server's system completes before the server takes them.

@@ -12,9 +12,9 @@ namespace bw {
 // When the file at path exists it replaces the start-up ini ("INIFile %s Exists, loading....\n"
 // on the main console); then the start-up ini is applied. Without a file there the previous
 // start-up ini, if any, stays and is applied again.
-void GameData_UseOptionsIni(const std::string& path);
+void Main_GameDataUseOptionsIni(const std::string& path);
 // The start-up ini; null until an options.ini has been found.
-IniFile* OptionsIni_Current();
+IniFile* Main_OptionsIniCurrent();
 
 }  // namespace bw
 

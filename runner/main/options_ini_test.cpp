@@ -19,13 +19,13 @@ class OptionsIni : public testing_io::GameFolders {
   void SetUp() override {
     GameFolders::SetUp();
     saved_ = Switches();
-    margin_ = Platform_GetSleepMargin();
+    margin_ = Io_PlatformGetSleepMargin();
     Switches() = RunnerSwitches();
-    Platform_SetSleepMargin(10);
+    Io_PlatformSetSleepMargin(10);
   }
   void TearDown() override {
     Switches() = saved_;
-    Platform_SetSleepMargin(margin_);
+    Io_PlatformSetSleepMargin(margin_);
     Net_SetMaxMessageBytes(kDefaultMaxMessageBytes);
     Net_SetListenBacklog(kDefaultListenBacklog);
     GameFolders::TearDown();
@@ -33,7 +33,7 @@ class OptionsIni : public testing_io::GameFolders {
   std::string Use(const std::string& text) {
     const std::string path = game_ + "options.ini";
     Write(path, text);
-    GameData_UseOptionsIni(path);
+    Main_GameDataUseOptionsIni(path);
     return path;
   }
   RunnerSwitches saved_;
@@ -45,15 +45,15 @@ class OptionsIni : public testing_io::GameFolders {
 TEST_F(OptionsIni, PreGraphicsLibrariesInSectionOrder) {
   static std::string debug;
   debug.clear();
-  auto saved = Runtime_Hooks().debugConsoleWrite;
-  Runtime_Hooks().debugConsoleWrite = [](const char* text) { debug += text; };
+  auto saved = Value_RuntimeHooks().debugConsoleWrite;
+  Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { debug += text; };
   Use("[Zeta]\nPreGraphicsInitFile=z1.so|z2.so\n[Windows]\nSleepMargin=4\n[Alpha]\nPreGraphicsInitFile=a.so\n"
       "PreGraphicsInitArg=x\n");
-  Runtime_Hooks().debugConsoleWrite = saved;
+  Value_RuntimeHooks().debugConsoleWrite = saved;
   EXPECT_EQ(debug,
             "Failed to initialized extension, tried files: z1.so|z2.so.\n"
             "Failed to initialized extension, tried files: a.so.\n");
-  EXPECT_EQ(Platform_GetSleepMargin(), 4);
+  EXPECT_EQ(Io_PlatformGetSleepMargin(), 4);
 }
 
 TEST_F(OptionsIni, StartupAndRunnerSettingsAreApplied) {
@@ -67,10 +67,10 @@ TEST_F(OptionsIni, StartupAndRunnerSettingsAreApplied) {
   EXPECT_TRUE(s.manualVsync);
   EXPECT_EQ(s.vertexBufferMethod, 1);
   EXPECT_TRUE(s.noVertexBuffers);
-  EXPECT_EQ(Platform_GetSleepMargin(), 3);
+  EXPECT_EQ(Io_PlatformGetSleepMargin(), 3);
   EXPECT_EQ(Net_MaxMessageBytes(), 1048576u);
   EXPECT_EQ(Net_ListenBacklog(), 64);
-  ASSERT_NE(OptionsIni_Current(), nullptr);
+  ASSERT_NE(Main_OptionsIniCurrent(), nullptr);
 
   // Zero turns the debug and trace switches off again.
   Use("[DEFAULT]\nDebug=0\nTrace=0\n");
@@ -86,9 +86,9 @@ TEST_F(OptionsIni, CommandLineOptionsTakePrecedenceOverTheRunnerKeys) {
   } cases[] = {{"7", false, 7}, {"-4", false, 0}, {"7", true, 10}, {"x", false, 0}};
   for (const Case& c : cases) {
     Switches().sleepMarginGiven = c.marginGiven;
-    Platform_SetSleepMargin(10);
+    Io_PlatformSetSleepMargin(10);
     Use(std::string("[Windows]\nSleepMargin=") + c.margin + "\n");
-    EXPECT_EQ(Platform_GetSleepMargin(), c.expected) << c.margin << " given " << c.marginGiven;
+    EXPECT_EQ(Io_PlatformGetSleepMargin(), c.expected) << c.margin << " given " << c.marginGiven;
   }
 
   // After "-multivb" the ini's vertex buffer method is passed over.
@@ -100,10 +100,10 @@ TEST_F(OptionsIni, CommandLineOptionsTakePrecedenceOverTheRunnerKeys) {
 
 TEST_F(OptionsIni, WithoutAFileThePreviousStartupIniStaysAndIsAppliedAgain) {
   Use("[DEFAULT]\nTrace=1\n");
-  IniFile* found = OptionsIni_Current();
+  IniFile* found = Main_OptionsIniCurrent();
   Switches().trace = false;
-  GameData_UseOptionsIni(outside_ + "options.ini");  // no such file
-  EXPECT_EQ(OptionsIni_Current(), found);
+  Main_GameDataUseOptionsIni(outside_ + "options.ini");  // no such file
+  EXPECT_EQ(Main_OptionsIniCurrent(), found);
   EXPECT_TRUE(Switches().trace);
 }
 

@@ -31,7 +31,7 @@ bool g_installed = false;
 
 namespace bw {
 
-void OutOfMemory_InstallExit() {
+void Main_OutOfMemoryInstallExit() {
   namespace d = out_of_memory_exit_detail;
   if (d::g_installed) return;
   d::g_installed = true;

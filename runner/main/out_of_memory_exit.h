@@ -7,6 +7,6 @@ namespace bw {
 
 // Installs the process's terminate handler once; any other uncaught exception still goes to the
 // handler that was there before.
-void OutOfMemory_InstallExit();
+void Main_OutOfMemoryInstallExit();
 
 }  // namespace bw

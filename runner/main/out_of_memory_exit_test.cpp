@@ -12,7 +12,7 @@ TEST(OutOfMemoryExit, MemoryRunningOutOnAnotherThreadEndsWithExitCodeOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        OutOfMemory_InstallExit();
+        Main_OutOfMemoryInstallExit();
         std::thread([] { throw std::bad_alloc(); }).join();
       },
       ::testing::ExitedWithCode(1), "Unable to run the game: out of memory");
@@ -22,7 +22,7 @@ TEST(OutOfMemoryExit, OtherUncaughtExceptionsStillAbort) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
-        OutOfMemory_InstallExit();
+        Main_OutOfMemoryInstallExit();
         std::thread([] { throw std::runtime_error("not memory"); }).join();
       },
       "not memory");

@@ -94,10 +94,10 @@ class ParticleAssets : public ::testing::Test {
   void TearDown() override {
     if (g_currentRoom != nullptr) Room_End(true);
     Particles_Reset();
-    PartSystemAssets_Free();
+    Draw_PartSystemAssetsFree();
     Rooms_Free();
     g_currentRoom = nullptr;
-    CodeTable_Clear();
+    Value_CodeTableClear();
     Script_Free();
     GameData_Free();
     CameraRegistry_Init();
@@ -130,7 +130,7 @@ class ParticleAssets : public ::testing::Test {
   bool Load() {
     file_ = File();
     GameData_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
@@ -165,7 +165,7 @@ class ParticleAssets : public ::testing::Test {
     return names;
   }
   static int32_t CountIn(int32_t system, int32_t emitter) {
-    const PartEmitter* e = PartEmitter_Get(system, emitter);
+    const PartEmitter* e = Draw_PartEmitterGet(system, emitter);
     return e != nullptr ? e->count : -1;
   }
   std::vector<uint8_t> file_;
@@ -173,7 +173,7 @@ class ParticleAssets : public ::testing::Test {
 
 TEST_F(ParticleAssets, TablesReadBackFromTheWrittenFile) {
   ASSERT_TRUE(Load());
-  const PartSystemAsset* fire = PartSystemAsset_Get(0);
+  const PartSystemAsset* fire = Draw_PartSystemAssetGet(0);
   ASSERT_NE(fire, nullptr);
   EXPECT_EQ(fire->name, "psFire");
   EXPECT_EQ(fire->originX, 3);
@@ -183,13 +183,13 @@ TEST_F(ParticleAssets, TablesReadBackFromTheWrittenFile) {
   EXPECT_EQ(fire->emitters, (std::vector<int32_t>{0, 2, 3}));
   // The empty system slot is passed over: the next entry becomes asset 1.
   ASSERT_TRUE(PartSystemAsset_Exists(1));
-  EXPECT_EQ(PartSystemAsset_Get(1)->id, 1);
+  EXPECT_EQ(Draw_PartSystemAssetGet(1)->id, 1);
   EXPECT_FALSE(PartSystemAsset_Exists(2));
-  EXPECT_EQ(PartSystemAsset_FindByName("psOdd"), 1);
-  EXPECT_STREQ(PartSystemAsset_GetName(0), "psFire");
+  EXPECT_EQ(Draw_PartSystemAssetFindByName("psOdd"), 1);
+  EXPECT_STREQ(Draw_PartSystemAssetGetName(0), "psFire");
 
-  EXPECT_EQ(PartEmitterAsset_Get(1), nullptr);
-  const PartEmitter* a = PartEmitterAsset_Get(0);
+  EXPECT_EQ(Draw_PartEmitterAssetGet(1), nullptr);
+  const PartEmitter* a = Draw_PartEmitterAssetGet(0);
   ASSERT_NE(a, nullptr);
   EXPECT_STREQ(a->name, "emA");
   EXPECT_FALSE(a->exists);
@@ -200,14 +200,14 @@ TEST_F(ParticleAssets, TablesReadBackFromTheWrittenFile) {
   EXPECT_EQ(a->xmax, 110);
   EXPECT_EQ(a->ymin, 45);
   EXPECT_EQ(a->ymax, 55);
-  EXPECT_EQ(PartEmitterAsset_Get(2)->shape, 1);
-  EXPECT_EQ(PartEmitterAsset_Get(2)->distribution, 2);
-  EXPECT_EQ(PartEmitterAsset_Get(3)->delayMin, 10);
+  EXPECT_EQ(Draw_PartEmitterAssetGet(2)->shape, 1);
+  EXPECT_EQ(Draw_PartEmitterAssetGet(2)->distribution, 2);
+  EXPECT_EQ(Draw_PartEmitterAssetGet(3)->delayMin, 10);
   // One type per entry, made in entry order.
   EXPECT_EQ(a->type, 0);
-  EXPECT_EQ(PartEmitterAsset_Get(2)->type, 1);
-  EXPECT_EQ(PartEmitterAsset_Get(3)->type, 2);
-  const PartType* t = PartType_Get(a->type);
+  EXPECT_EQ(Draw_PartEmitterAssetGet(2)->type, 1);
+  EXPECT_EQ(Draw_PartEmitterAssetGet(3)->type, 2);
+  const PartType* t = Draw_PartTypeGet(a->type);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->shape, 4);
   EXPECT_EQ(t->subimage, 2);
@@ -263,10 +263,10 @@ TEST_F(ParticleAssets, DamagedChunksAreRefused) {
     const ChunkView chunk(static_cast<const uint8_t*>(f.data()), static_cast<uint32_t>(f.size()),
                           emitters ? psem : psys, emitters ? psemLength : psysLength, c.tag);
     if (emitters)
-      EXPECT_THROW(PartEmitters_LoadChunk(chunk), GameDataError) << c.what;
+      EXPECT_THROW(Draw_PartEmittersLoadChunk(chunk), GameDataError) << c.what;
     else
-      EXPECT_THROW(PartSystems_LoadChunk(chunk), GameDataError) << c.what;
-    PartSystemAssets_Free();
+      EXPECT_THROW(Draw_PartSystemsLoadChunk(chunk), GameDataError) << c.what;
+    Draw_PartSystemAssetsFree();
   }
 }
 
@@ -274,17 +274,17 @@ TEST_F(ParticleAssets, InstancingReversesTheEmittersAndFiresBurstsByTheirDelay) 
   ASSERT_TRUE(Load());
   Room_Start(0, true);
   const int32_t s = Made(Invoke(F_part_system_create, {Num(0)}));
-  const PartSystem* system = PartSystem_Get(s);
+  const PartSystem* system = Draw_PartSystemGet(s);
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->asset, 0);
   EXPECT_FALSE(system->oldToNew);
   EXPECT_TRUE(system->globalSpace);
   EXPECT_FALSE(system->destroyAtRoomEnd);
   // The asset's last emitter is emitter 0; the live records point at the asset's names.
-  ASSERT_NE(PartEmitter_Get(s, 2), nullptr);
-  EXPECT_STREQ(PartEmitter_Get(s, 0)->name, "emC");
-  EXPECT_STREQ(PartEmitter_Get(s, 1)->name, "emB");
-  EXPECT_EQ(PartEmitter_Get(s, 2)->name, PartEmitterAsset_Get(0)->name);
+  ASSERT_NE(Draw_PartEmitterGet(s, 2), nullptr);
+  EXPECT_STREQ(Draw_PartEmitterGet(s, 0)->name, "emC");
+  EXPECT_STREQ(Draw_PartEmitterGet(s, 1)->name, "emB");
+  EXPECT_EQ(Draw_PartEmitterGet(s, 2)->name, Draw_PartEmitterAssetGet(0)->name);
   EXPECT_TRUE(PartEmitter_Exists(s, 0));
   EXPECT_EQ(CountIn(s, 1), 5) << "a burst with no delay fires at once";
   EXPECT_EQ(CountIn(s, 0), 0) << "a delayed burst waits";
@@ -300,7 +300,7 @@ TEST_F(ParticleAssets, InfoOfAnAssetAndOfALiveSystem) {
   ASSERT_TRUE(Load());
   Room_Start(0, true);
   const int32_t s = Made(Invoke(F_part_system_create, {Num(0)}));
-  PartSystem_SetPosition(s, 7, 8);
+  Draw_PartSystemSetPosition(s, 7, 8);
 
   auto live = Invoke(F_particle_get_info, {SystemRef(s)});
   ASSERT_EQ(live.error, "");
@@ -360,7 +360,7 @@ TEST_F(ParticleAssets, BurstFillsTheEnabledEmittersAndAddsMissingOnes) {
   EXPECT_EQ(CountIn(s, 2), 5);
   EXPECT_EQ(CountIn(s, 3), 2);
   // emA's region (90..110, 45..55) moved by the burst position.
-  const PartEmitter* moved = PartEmitter_Get(s, 3);
+  const PartEmitter* moved = Draw_PartEmitterGet(s, 3);
   for (int32_t i = 0; i < moved->count; ++i) {
     EXPECT_GE(moved->particles[i].x, 1090);
     EXPECT_LE(moved->particles[i].x, 1110);
@@ -377,7 +377,7 @@ TEST_F(ParticleAssets, ARoomElementNamingAnAssetGetsItsSystem) {
   ASSERT_NE(fx->firstElement, nullptr);
   ASSERT_EQ(fx->firstElement->kind, kElementParticleSystem);
   const auto* element = static_cast<const ParticleSystemElement*>(fx->firstElement);
-  const PartSystem* s = PartSystem_Get(element->system);
+  const PartSystem* s = Draw_PartSystemGet(element->system);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->asset, 0);
   EXPECT_EQ(s->layerElement, element->id);

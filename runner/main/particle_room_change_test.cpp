@@ -35,7 +35,7 @@ class ParticleRoomChange : public ::testing::Test {
     Particles_Reset();
     Rooms_Free();
     g_currentRoom = nullptr;
-    CodeTable_Clear();
+    Value_CodeTableClear();
     Script_Free();
     GameData_Free();
     CameraRegistry_Init();
@@ -66,7 +66,7 @@ class ParticleRoomChange : public ::testing::Test {
     datawin::WriteRoomChunk(w, {hall, yard, cellar});
     file_ = w.Finish();
     GameData_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
@@ -77,7 +77,7 @@ class ParticleRoomChange : public ::testing::Test {
   }
   static RoomLayer* LayerOf(int32_t system) {
     RoomLayer* layer = nullptr;
-    const PartSystem* s = PartSystem_Get(system);
+    const PartSystem* s = Draw_PartSystemGet(system);
     if (s == nullptr || RoomLayers_FindElement(g_currentRoom, s->layerElement, &layer) == nullptr)
       return nullptr;
     return layer;
@@ -92,7 +92,7 @@ TEST_F(ParticleRoomChange, PersistentSystemsFollowTheRoomChange) {
   const int32_t sparks = Made(Invoke(F_part_system_create_layer, {Str("Sparks"), Num(1)}));
   const int32_t floating = Made(Invoke(F_part_system_create, {}));
   PartSystem_SetDepth(floating, -20);
-  PartSystems_ApplyPendingDepths();
+  Draw_PartSystemsApplyPendingDepths();
   const int32_t local = Made(Invoke(F_part_system_create_layer, {Str("Floor")}));
   ASSERT_NE(LayerOf(local), nullptr);
   EXPECT_EQ(LayerOf(local)->id, 6);

@@ -163,9 +163,9 @@ TEST(PathDrawing, OneVertexEveryFourPixels) {
   };
   auto drawn = [](const PathAsset& p, float x, float y, bool absolute) {
     Graphics::FlushBatch();
-    bw::Path_Draw(&p, x, y, absolute, 0xFF00FF00u);
+    Draw_PathDraw(&p, x, y, absolute, 0xFF00FF00u);
     int32_t count = 0;
-    const auto* v = static_cast<const Vertex*>(bw::VertexBatch_Pending(&count));
+    const auto* v = static_cast<const Vertex*>(Graphics_VertexBatchPending(&count));
     std::vector<Vertex> out(v, v + count);
     Graphics::UnallocVerts(count);
     return out;
@@ -188,9 +188,9 @@ TEST(PathDrawing, OneVertexEveryFourPixels) {
   // batch can hold, each continuing from the last.
   const PathAsset huge = Make(0, false, 4, {{0, 0, 100}, {1e12f, 0, 100}});
   Graphics::FlushBatch();
-  bw::Path_Draw(&huge, 0, 0, true, 0);
+  Draw_PathDraw(&huge, 0, 0, true, 0);
   int32_t pending = 0;
-  bw::VertexBatch_Pending(&pending);
+  Graphics_VertexBatchPending(&pending);
   EXPECT_LE(pending, Graphics::GetMaxBatchVerts());
   Graphics::UnallocVerts(pending);
 }
@@ -297,7 +297,7 @@ TEST_F(PathTable, DamagedChunksEndTheLoad) {
 }
 
 TEST_F(PathTable, AddDuplicateAssignDelete) {
-  for (int i = 0; i < 3; ++i) PathTable_PutNamed(i, "p", new PathAsset());
+  for (int i = 0; i < 3; ++i) Base_PathTablePutNamed(i, "p", new PathAsset());
   EXPECT_EQ(Path_Add(), 3);
   EXPECT_EQ(Path_Add(), 4);
   EXPECT_STREQ(Path_GetName(3), "__newpath3");

@@ -41,8 +41,8 @@ namespace {
 bool g_endSignalTaken = false;
 
 void Quit() {
-  Game_SetRunning(false);
-  Launch_SetQuitReceived(true);
+  Main_GameSetRunning(false);
+  Base_LaunchSetQuitReceived(true);
 }
 
 // The end of a launch that cannot go on: the job workers, the HTTP workers and the collector
@@ -56,15 +56,15 @@ void StopThreads() {
   }
   delete g_pJobManager;
   g_pJobManager = nullptr;
-  Http_Shutdown();
-  GC_StopThread();
+  Async_HttpShutdown();
+  Value_GCStopThread();
 }
 
 void MakeGameFileAbsolute() {
   if (g_pGameFileName == nullptr || g_pGameFileName[0] == 0) return;
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(g_pGameFileName, ec);
-  if (!ec) GameFile_Set(full.lexically_normal().c_str());
+  if (!ec) Base_GameFileSet(full.lexically_normal().c_str());
 }
 }  // namespace
 }  // namespace bw
@@ -80,81 +80,81 @@ void Window_PumpMessages() {
     quit.kind = bw::PlatformEventKind::kQuit;
     bw::Input_WindowHandleEvent(quit);
   }
-  if (bw::Window_TakePostedQuit()) bw::Quit();
+  if (bw::Base_WindowTakePostedQuit()) bw::Quit();
 }
 
 namespace bw {
 
-int RunnerMain(int argc, char** argv) {
+int Main_RunnerMain(int argc, char** argv) {
   // Before any thread is started: the settings are written into the environment.
   host::GlDriver_ChooseSettings();
   host::DesktopBus_ChooseAddress();
   host::KeepFreedHeapMemory();
-  OutOfMemory_InstallExit();
+  Main_OutOfMemoryInstallExit();
   EndSignals_Install();
-  Runner_FillRuntimeHooks();
+  Main_RunnerFillRuntimeHooks();
   g_exitCode = 0;
-  Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());
-  AtFiles_Move(".");
+  Base_LaunchSetCommandLine(Base_CommandLineJoin(argc, argv).c_str());
+  Base_AtFilesMove(".");
   try {
     do {
-      Launch_SetRelaunch(false);
-      Window_TakePostedQuit();  // a quit the last launch posted ends nothing of this one
-      Launch_SetQuitReceived(false);
-      DefaultGameFile_Choose();
-      CommandLine_Parse(Launch_CommandLine());
-      CollectorLink_ShowSwitches();
-      Coverage_Start();
-      Console_UpdateStartupLog();
+      Base_LaunchSetRelaunch(false);
+      Base_WindowTakePostedQuit();  // a quit the last launch posted ends nothing of this one
+      Base_LaunchSetQuitReceived(false);
+      Main_DefaultGameFileChoose();
+      CommandLine_Parse(Base_LaunchCommandLine());
+      Main_CollectorLinkShowSwitches();
+      Main_CoverageStart();
+      Base_ConsoleUpdateStartupLog();
       RunnerSwitches& s = Switches();
       // The sound library's own probing lines are the verbose console's, like the runner's.
       if (!s.verbose) AlsaMessages_Silence();
-      if (s.sleepMarginGiven) bw::Platform_SetSleepMargin(s.sleepMargin);
+      if (s.sleepMarginGiven) Io_PlatformSetSleepMargin(s.sleepMargin);
       if (s.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         // Headless runs need no display: the window lives off screen.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
       }
-      if (s.minidump) CrashReport_Install();
+      if (s.minidump) Main_CrashReportInstall();
       MakeGameFileAbsolute();
       if (!Runner_Init()) {
-        CollectorLink_Disconnect();
+        Main_CollectorLinkDisconnect();
         return 0;
       }
-      SchedulerResolution_Set(SchedulerResolution_MinimumPeriod());
+      SchedulerResolution_Set(Base_SchedulerResolutionMinimumPeriod());
       Runner_StartUp();
-      if (Runner_StartUpFailed()) g_exitCode = 1;
+      if (Main_RunnerStartUpFailed()) g_exitCode = 1;
       if (!s.headless) {
-        while (Game_IsRunning()) {
+        while (Main_GameIsRunning()) {
           MainLoop_RunFrame();
           Window_PumpMessages();
         }
       }
-      if (!Game_IsRunning() && !Runner_StartUpFailed()) Game_Teardown();
+      if (!Main_GameIsRunning() && !Main_RunnerStartUpFailed()) Game_Teardown();
       Runner_EndOfRun();
       Runner_Shutdown();
-      Game_SetRunning(false);
+      Main_GameSetRunning(false);
       GameChange_PrepareRelaunch();
       // The per-launch globals: texts freed, a full collection, the object pools emptied.
       Runner_ResetLaunchGlobals();
-    } while (Launch_RelaunchRequested());
+    } while (Base_LaunchRelaunchRequested());
   } catch (const LaunchExit& exit) {
     // Its message is out already (the error console, a message box or the unhandled-exception
     // report).
     StopThreads();
-    CollectorLink_Disconnect();
+    Main_CollectorLinkDisconnect();
     g_exitCode = exit.Code();
     return g_exitCode;
   } catch (const std::bad_alloc&) {
     // Memory ran out where no error report could be made (the report itself needs memory).
-    ErrorConsole_Write("Unable to run the game: out of memory\n");
+    Value_ErrorConsoleWrite("Unable to run the game: out of memory\n");
     StopThreads();
-    CollectorLink_Disconnect();
+    Main_CollectorLinkDisconnect();
     g_exitCode = 1;
     return g_exitCode;
   }
   // HTTP workers outlive launches; none may run while the process ends.
-  Http_Shutdown();
-  CollectorLink_Disconnect();
+  Async_HttpShutdown();
+  Main_CollectorLinkDisconnect();
   SchedulerResolution_Set(0);
   return g_exitCode;
 }

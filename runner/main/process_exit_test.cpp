@@ -27,8 +27,8 @@ TEST(ProcessExit, ChildSide) {
   char file[] = "/nonexistent/folder/data.win";
   char headless[] = "-headless";
   char* argv[] = {program, game, file, headless, nullptr};
-  const int code = RunnerMain(4, argv);
-  std::printf("entry returned %d with %d transfers running\n", code, Http_RunningWorkers());
+  const int code = Main_RunnerMain(4, argv);
+  std::printf("entry returned %d with %d transfers running\n", code, Async_HttpRunningWorkers());
   std::fflush(stdout);
 }
 

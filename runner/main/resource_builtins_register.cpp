@@ -144,7 +144,7 @@ void ResourceBuiltins_Register() {
   Function_Add("object_get_persistent", bw::F_object_get_persistent, 1);
   Function_Add("object_get_mask", bw::F_object_get_mask, 1);
   Function_Add("object_get_parent", bw::F_object_get_parent, 1);
-  bw::Function_SetDirectForm("object_get_parent", 1, &bw::ObjectGetParent_Direct);
+  bw::Value_FunctionSetDirectForm("object_get_parent", 1, &bw::Instance_ObjectGetParentDirect);
   Function_Add("object_get_physics", bw::F_object_get_physics, 1);
   Function_Add("object_is_ancestor", bw::F_object_is_ancestor, 2);
   Function_Add("object_set_sprite", bw::F_object_set_sprite, 2);

@@ -47,11 +47,11 @@ class SyncTestGame : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    savedHooks_ = Frame_Hooks();
-    Frame_Hooks() = FrameHooks();
+    savedHooks_ = Base_FrameHooks();
+    Base_FrameHooks() = FrameHooks();
     // The game's frames run the room's motion and the step events; the rest of the frame (the
     // draw, the window's input, the other event phases) stays out of the way.
-    Frame_SetStandIn([](FrameStep step) {
+    Main_FrameSetStandIn([](FrameStep step) {
       switch (step) {
         case FrameStep::kPreStep:
         case FrameStep::kScrollElements:
@@ -68,26 +68,26 @@ class SyncTestGame : public event_test::EventWorld {
       }
     });
     Console().clear();
-    Console_SetHostCallback([](const char* text) { Console() += text; });
+    Base_ConsoleSetHostCallback([](const char* text) { Console() += text; });
     g_outsideCounter = 0;
     Random_SetSeed(1);
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_ResetInputDefinition();
     Rollback_State().randomInput = false;
     // The layer player objects are made on.
     Layers_RoomLayersCreateLayer(room_.get(), 0, "Instances");
   }
   void TearDown() override {
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_SetManagedMode(false);
     Rollback_InSimulation = false;
     Rollback_ResetInputDefinition();
-    Console_SetHostCallback(nullptr);
+    Base_ConsoleSetHostCallback(nullptr);
     event_test::OnEvent() = nullptr;
-    Room_RemoveAllActiveInstances(room_.get());
-    Room_RemoveAllDeactivatedInstances(room_.get());
-    Frame_SetStandIn(nullptr);
-    Frame_Hooks() = savedHooks_;
+    Instance_RoomRemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllDeactivatedInstances(room_.get());
+    Main_FrameSetStandIn(nullptr);
+    Base_FrameHooks() = savedHooks_;
     EventWorld::TearDown();
   }
 
@@ -130,7 +130,7 @@ TEST_F(SyncTestGame, DeterministicGameRunsHundredsOfFramesWithRollbacksAndNoMism
     if (static_cast<int>(n) % 50 == 49) self->alarms[0] = static_cast<int32_t>(n);
   };
   for (int i = 0; i < 3; ++i) {
-    CInstance* inst = Room_CreateInstance(room_.get(), 10.0f * i, 5, ball->index);
+    CInstance* inst = Instance_RoomCreateInstance(room_.get(), 10.0f * i, 5, ball->index);
     inst->hspeed = 1.0f + i;
   }
   CreateSyncTest(2);
@@ -158,8 +158,8 @@ TEST_F(SyncTestGame, NonDeterministicObjectIsCaughtAndItsFieldReported) {
     else
       self->x += 1;
   };
-  Room_CreateInstance(room_.get(), 0, 0, fair->index);
-  Room_CreateInstance(room_.get(), 0, 0, cheat->index);
+  Instance_RoomCreateInstance(room_.get(), 0, 0, fair->index);
+  Instance_RoomCreateInstance(room_.get(), 0, 0, cheat->index);
   CreateSyncTest(1);
   testing::internal::CaptureStderr();
   RunFrames(5);
@@ -181,8 +181,8 @@ TEST_F(SyncTestGame, DestroyedManagedInstancesLeaveOnceTheirFrameIsConfirmed) {
     self->x += 1;
     if (self->x >= 4) Instance_DestroyTarget(self, self, -1, true, false);
   };
-  Room_CreateInstance(room_.get(), 0, 0, ball->index);
-  CInstance* stays = Room_CreateInstance(room_.get(), -100, 0, ball->index);
+  Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
+  CInstance* stays = Instance_RoomCreateInstance(room_.get(), -100, 0, ball->index);
   CreateSyncTest(1);
   testing::internal::CaptureStderr();
   RunFrames(12);
@@ -199,7 +199,7 @@ TEST_F(SyncTestGame, DestroyedManagedInstancesLeaveOnceTheirFrameIsConfirmed) {
 TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
   ObjectAsset* ball = ManagedObject(0, "oBall");
   BuildLists();
-  CInstance* waiting = Room_CreateInstance(room_.get(), 0, 0, ball->index);
+  CInstance* waiting = Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
   CreateSyncTest(1);
   RunFrames(3);
   Instance_DestroyTarget(nullptr, nullptr, waiting->id, true, false);
@@ -210,13 +210,13 @@ TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
   RunFrames(2);
   EXPECT_EQ(room_->firstActive, nullptr) << "purged once the game was over";
 
-  CInstance* next = Room_CreateInstance(room_.get(), 0, 0, ball->index);
+  CInstance* next = Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
   Rollback_State().created = false;
   CreateSyncTest(1);
-  EXPECT_EQ(Rollback_GetConfirmedFrame(), 0);
+  EXPECT_EQ(Base_RollbackGetConfirmedFrame(), 0);
   EXPECT_EQ(Rollback_GetFrame(), 0);
   Instance_DestroyTarget(nullptr, nullptr, next->id, true, false);
-  Room_PurgeDestroyedInstances(room_.get(), false);
+  Instance_RoomPurgeDestroyedInstances(room_.get(), false);
   EXPECT_EQ(room_->firstActive, next) << "its frame is not confirmed yet";
 }
 
@@ -242,7 +242,7 @@ TEST_F(SyncTestGame, LeavingTheGameResetsOnTheNextFrame) {
 TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   ObjectAsset* ball = ManagedObject(0, "oBall");
   BuildLists();
-  CInstance* a = Room_CreateInstance(room_.get(), 3, 4, ball->index);
+  CInstance* a = Instance_RoomCreateInstance(room_.get(), 3, 4, ball->index);
   a->SetReal("hp", 9, 0);
   CreateSyncTest(1);
   RunFrames(2);
@@ -254,7 +254,7 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   const uint32_t draw = Random_Next();
   a->x = 77;
   a->SetReal("hp", 1, 0);
-  CInstance* extra = Room_CreateInstance(room_.get(), 0, 0, ball->index);
+  CInstance* extra = Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
   ASSERT_TRUE(listener.LoadState(bytes, length, ids, idLength));
   EXPECT_EQ(a->x, 3);
   EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
@@ -273,7 +273,7 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
       {"variable count larger than the bytes", 12 + 4 + 190, 0x7f, -1},
   };
   for (const Damage& d : cases) {
-    RollbackState_Reset();
+    Rollback_StateReset();
     CreateSyncTest(1);
     RunFrames(1);
     std::vector<uint8_t> bad(bytes, bytes + length);
@@ -295,7 +295,7 @@ TEST_F(SyncTestGame, ListenerEventsPrintChangeStateAndReachTheInstances) {
   ObjectAsset* ball = ManagedObject(0, "oBall");
   AddEvent(ball, 7, 78);
   BuildLists();
-  Room_CreateInstance(room_.get(), 0, 0, ball->index);
+  Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
   Rollback_State().playerCount = 2;
   Rollback_AddPlayerInfo(1, true);
   struct Case {

@@ -97,18 +97,18 @@ class RoomBuiltins : public ::testing::Test {
     datawin::WriteRoomChunk(w, {room, {}}, {false, true});
     file_ = w.Finish();
     GameData_Free();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     ASSERT_TRUE(GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())));
     object_.index = 3;
     object_.name = "oPlayer";
-    ObjectTable_Put(&object_);
+    Instance_ObjectTablePut(&object_);
   }
   void TearDown() override {
     if (Room_Get(0) != nullptr) Room_Get(0)->firstLayer = nullptr;
     Rooms_Free();
-    ObjectTable_Clear();
-    CodeTable_Clear();
+    Instance_ObjectTableClear();
+    Value_CodeTableClear();
     GameData_Free();
   }
   std::vector<uint8_t> file_;

@@ -31,7 +31,7 @@ void GameEnd(bool withCode, int32_t code) {
   // A game_end from the game's end code itself does nothing.
   if (g_gameEndScriptsRunning) return;
   Game_End();
-  MainConsole_Printf("###game_end###%d\n", g_exitCode);
+  Value_MainConsolePrintf("###game_end###%d\n", g_exitCode);
 }
 
 void F_room_goto(RValue&, CInstance*, CInstance*, int, RValue* args) { Room_Goto(RoomArg(args)); }
@@ -78,7 +78,7 @@ void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw::room_game_builtins_detail
 
 namespace bw {
-int32_t GameEnd_ExitCode() { return room_game_builtins_detail::g_exitCode; }
+int32_t Main_GameEndExitCode() { return room_game_builtins_detail::g_exitCode; }
 }  // namespace bw
 
 void Direct_game_end(int argc, RValue** args) {
@@ -88,7 +88,7 @@ void Direct_game_end(int argc, RValue** args) {
 
 void Direct_room_goto_next() { Room_GotoNext(); }
 
-void bw::RoomGameBuiltins_Register() {
+void bw::Main_RoomGameBuiltinsRegister() {
   namespace d = bw::room_game_builtins_detail;
   Function_Add("room_goto", d::F_room_goto, 1);
   Function_Add("room_goto_next", d::F_room_goto_next, 0);
@@ -99,7 +99,7 @@ void bw::RoomGameBuiltins_Register() {
   Function_Add("game_end", d::F_game_end, -1);
   Function_Add("game_restart", d::F_game_restart, 0);
   // game_save, game_save_buffer, game_load, game_load_buffer, in their places here.
-  bw::GameStateBuiltins_Register();
+  Main_GameStateBuiltinsRegister();
   Function_Add("game_change", d::F_game_change, 2);
   Function_Add("scheduler_resolution_set", d::F_scheduler_resolution_set, 1);
   Function_Add("scheduler_resolution_get", d::F_scheduler_resolution_get, 0);

@@ -8,7 +8,7 @@ struct RValue;
 
 namespace bw {
 // Registers the family in its fixed order, between the planning and the activation families.
-void RoomGameBuiltins_Register();
+void Main_RoomGameBuiltinsRegister();
 }  // namespace bw
 
 // game_end with the exit code read from the first of argc values, when there is one.
@@ -17,5 +17,5 @@ void Direct_room_goto_next();
 
 namespace bw {
 // The exit code game_end stores and prints (0 until one is given).
-int32_t GameEnd_ExitCode();
+int32_t Main_GameEndExitCode();
 }  // namespace bw

@@ -18,7 +18,7 @@
 namespace bw::room_game_builtins_test {
 
 // The family joins the game group in its place when the group is registered for a test.
-const bool kRoomGameFamilyNamed = (testing_game::HigherFamily = &RoomGameBuiltins_Register, true);
+const bool kRoomGameFamilyNamed = (testing_game::HigherFamily = &Main_RoomGameBuiltinsRegister, true);
 
 using testing_game::Call;
 using testing_game::Real;
@@ -30,7 +30,7 @@ class RoomGame : public ::testing::Test {
     Rooms_Free();
     for (int i = 0; i < 3; ++i) Rooms_Add();
     const int32_t order[] = {2, 0, 1};
-    RoomOrder_Set(order, 3);
+    Room_OrderSet(order, 3);
     g_currentRoomIndex = 0;
     g_pendingRoomChange = kRoomChangeNone;
   }
@@ -102,7 +102,7 @@ TEST_F(RoomGame, GameEndPrintsTheStoredExitCode) {
   EXPECT_EQ(Output("game_end", {Num(4)}).find("###game_end###"), std::string::npos);
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeNone);
   g_gameEndScriptsRunning = false;
-  EXPECT_EQ(GameEnd_ExitCode(), 4);
+  EXPECT_EQ(Main_GameEndExitCode(), 4);
   Call("game_end", {Num(0)});
 }
 

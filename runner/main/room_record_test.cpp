@@ -62,8 +62,8 @@ class RoomFile : public ::testing::Test {
   void TearDown() override {
     Rooms_Free();
     g_currentRoom = nullptr;
-    ObjectTable_Clear();
-    CodeTable_Clear();
+    Instance_ObjectTableClear();
+    Value_CodeTableClear();
     GameData_Free();
     CameraRegistry_Init();
   }
@@ -86,8 +86,8 @@ class RoomFile : public ::testing::Test {
     }
     file_ = w.Finish();
     GameData_Free();
-    CodeTable_Clear();
-    SetCompiledRoutineTable(routines, routineCount);
+    Value_CodeTableClear();
+    Value_SetCompiledRoutineTable(routines, routineCount);
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
@@ -382,7 +382,7 @@ TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
   std::memset(patched.data() + list + 4, 0, 4);  // entry 0 missing
   Rooms_Free();
   GameData_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   CameraRegistry_Init();
   GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
   ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
@@ -430,7 +430,7 @@ TEST_F(RoomFile, LayerRecordsAreCheckedAgainstTheFile) {
   std::memcpy(damaged.data() + first + 44, &huge, 4);
   Rooms_Free();
   GameData_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
   EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
 }
@@ -490,12 +490,12 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_FALSE(Rooms_Assign(-1, 0));
   ObjectAsset& object = object_;
   object.index = 4;
-  ObjectTable_Put(&object);
+  Instance_ObjectTablePut(&object);
   ASSERT_TRUE(Rooms_Assign(1, 0));
   EXPECT_EQ(Room_Get(1)->width, 800);
   EXPECT_EQ(Room_Get(1)->storedInstances.size(), 2u);
   // The assigned asset makes no live instances; entering the room does.
-  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(Base_InstanceIdMapFind(100010), nullptr);
   EXPECT_EQ(Room_Get(1)->firstActive, nullptr);
   EXPECT_TRUE(object.instances.empty());
   EXPECT_STREQ(Room_GetName(1), "__newroom1");
@@ -533,7 +533,7 @@ CompiledRoutineEntry g_routines[] = {
 TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
   g_seen = Seen{};
   ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 2, {1, 1}));
-  ASSERT_TRUE(Prepare_Scripts());
+  ASSERT_TRUE(Main_PrepareScripts());
   EXPECT_EQ(g_seen.instanceRuns, 2);
   EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
 }
@@ -541,7 +541,7 @@ TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
 TEST_F(RoomFile, GlobalScriptsStopOnceOneEndsTheGame) {
   g_seen = Seen{};
   ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 3, {1, 2, 1}));
-  ASSERT_TRUE(Prepare_Scripts());
+  ASSERT_TRUE(Main_PrepareScripts());
   EXPECT_EQ(g_seen.instanceRuns, 1) << "the global script after the one that ends the game never runs";
   g_pendingRoomChange = kRoomChangeNone;
 }
@@ -558,7 +558,7 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
   for (bool persistent : {false, true}) {
     room.persistent = persistent;
     ASSERT_TRUE(Load({room}, 17, g_routines, 2));
-    ObjectTable_Put(&object);  // the load empties the object table
+    Instance_ObjectTablePut(&object);  // the load empties the object table
     g_seen = Seen{};
     g_gameVars.eventType = 5;
     auto preCreate = event_test::RecordingEvent(4);
@@ -582,11 +582,11 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     EXPECT_EQ(g_seen.instanceRuns, 1);
     EXPECT_EQ(g_seen.selfId, 100010);
     EXPECT_EQ(g_currentRoom->instanceCount, 1);
-    CInstance* inst = InstanceIdMap_Find(100010);
+    CInstance* inst = Base_InstanceIdMapFind(100010);
     ASSERT_NE(inst, nullptr);
     EXPECT_TRUE(inst->HasFlag(INSTANCE_CREATED));
     EXPECT_EQ(inst->x, -12.0f);
-    EXPECT_EQ(InstanceIdMap_Find(100011), nullptr);
+    EXPECT_EQ(Base_InstanceIdMapFind(100011), nullptr);
     EXPECT_TRUE(g_currentRoom->creationOrder.empty());
     // The instance gets pre-create and create, then game start, then room start.
     ASSERT_EQ(event_test::Records().size(), 4u);
@@ -599,16 +599,16 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
 
     Room_End(false);
     EXPECT_EQ(g_currentRoom, nullptr);
-    EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+    EXPECT_EQ(Base_InstanceIdMapFind(100010), nullptr);
     EXPECT_EQ(Room_GetLive(0) != nullptr, persistent);
     Room_Start(0, false);
     // A persistent room comes back with its instance and runs no creation code again.
     EXPECT_EQ(g_seen.roomRuns, persistent ? 1 : 2) << persistent;
     EXPECT_EQ(g_seen.instanceRuns, persistent ? 1 : 2) << persistent;
-    EXPECT_NE(InstanceIdMap_Find(100010), nullptr);
+    EXPECT_NE(Base_InstanceIdMapFind(100010), nullptr);
     Room_End(true);
     EXPECT_EQ(Room_GetLive(0), nullptr);
-    EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+    EXPECT_EQ(Base_InstanceIdMapFind(100010), nullptr);
   }
   g_gameVars.eventType = -1;
 }
@@ -623,10 +623,10 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   first.instances[0].creationCode = 1;
   second.name = "rNext";
   ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
-  ObjectTable_Put(&object);  // the load empties the object table
+  Instance_ObjectTablePut(&object);  // the load empties the object table
   g_seen = Seen{};
   Room_Start(0, true);
-  CInstance* hero = InstanceIdMap_Find(100010);
+  CInstance* hero = Base_InstanceIdMapFind(100010);
   ASSERT_NE(hero, nullptr);
   // Live room instances are pinned for the collector by the global object container.
   ASSERT_NE(g_globalObjectContainer, nullptr);
@@ -638,13 +638,13 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   ASSERT_NE(g_currentRoom, nullptr);
   EXPECT_EQ(g_currentRoom->firstActive, hero);
   EXPECT_EQ(g_currentRoom->instanceCount, 1);
-  EXPECT_EQ(InstanceIdMap_Find(100010), hero);
+  EXPECT_EQ(Base_InstanceIdMapFind(100010), hero);
   EXPECT_EQ(hero->x, 77.0f);
   EXPECT_EQ(g_seen.instanceRuns, 1);  // no second creation
   EXPECT_EQ(Room_FirstActive(), hero);
   EXPECT_EQ(hero->roomNext, nullptr);
   Room_End(true);
-  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(Base_InstanceIdMapFind(100010), nullptr);
   EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
   EXPECT_EQ(Room_FirstActive(), nullptr);
 }
@@ -663,24 +663,24 @@ TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
   for (bool persistent : {false, true}) {
     first.persistent = persistent;
     ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
-    ObjectTable_Put(&object);  // the load empties the object table
+    Instance_ObjectTablePut(&object);  // the load empties the object table
     g_seen = Seen{};
     Room_Start(0, true);
-    CInstance* hero = InstanceIdMap_Find(100010);
+    CInstance* hero = Base_InstanceIdMapFind(100010);
     ASSERT_NE(hero, nullptr);
     hero->x = 77;
     if (persistent) {
       Room_Switch(1);
-      EXPECT_EQ(InstanceIdMap_Find(100010), nullptr) << "kept by the room, out of the map";
+      EXPECT_EQ(Base_InstanceIdMapFind(100010), nullptr) << "kept by the room, out of the map";
       Room_Switch(0);
-      EXPECT_EQ(InstanceIdMap_Find(100010), hero);
+      EXPECT_EQ(Base_InstanceIdMapFind(100010), hero);
       EXPECT_EQ(hero->x, 77.0f);
       EXPECT_EQ(g_seen.instanceRuns, 1);
     } else {
       Room_Goto(g_currentRoomIndex);
       EXPECT_EQ(g_pendingRoomChange, 0) << "the running room is a valid target";
       Room_Switch(0);
-      CInstance* again = InstanceIdMap_Find(100010);
+      CInstance* again = Base_InstanceIdMapFind(100010);
       ASSERT_NE(again, nullptr);
       EXPECT_EQ(again->x, -12.0f);
       EXPECT_EQ(g_currentRoom->instanceCount, 1);
@@ -693,7 +693,7 @@ TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
 
 TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
   ASSERT_TRUE(Load({FullRoom(), FullRoom()}, 17, g_routines, 2));
-  RoomOrder_Set(std::vector<int32_t>{0, 1}.data(), 2);
+  Room_OrderSet(std::vector<int32_t>{0, 1}.data(), 2);
   const auto error = [](void (*command)()) {
     try {
       command();
@@ -714,16 +714,16 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
   EXPECT_EQ(g_pendingRoomChange, -400);
 
   // The debugger hears of a restart only from a game built for debugging (header byte 0 clear).
-  Debug_ClearQueuedMessages();
+  Base_DebugClearQueuedMessages();
   Game_Restart();
   EXPECT_EQ(g_pendingRoomChange, -200);
-  EXPECT_TRUE(Debug_QueuedMessages().empty());
+  EXPECT_TRUE(Base_DebugQueuedMessages().empty());
   const uint8_t* header = g_GameData.header;
   const uint8_t debugHeader[1] = {0};
   g_GameData.header = debugHeader;
   Game_Restart();
   g_GameData.header = header;
-  EXPECT_EQ(Debug_QueuedMessages(), std::vector<std::string>{"Game restarted"});
+  EXPECT_EQ(Base_DebugQueuedMessages(), std::vector<std::string>{"Game restarted"});
 
   const uint32_t scripts[] = {1};
   g_GameData.gameEndCodes = scripts;
@@ -754,8 +754,8 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   room.instances[1].y = 100;
   room.instances[1].preCreationCode = -1;
   ASSERT_TRUE(Load({room}));
-  ObjectTable_Put(&object);  // the load empties the object table
-  ObjectTable_SetSlotCount(5);
+  Instance_ObjectTablePut(&object);  // the load empties the object table
+  Instance_ObjectTableSetSlotCount(5);
   const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
   auto outside = event_test::RecordingEvent(4);
   (&object)->events.Insert(ObjectEventMap::Key(7, 40), outside.get());
@@ -801,7 +801,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   EXPECT_EQ(CameraRegistry::GetCamera(id), nullptr);
   EXPECT_NE(CameraRegistry::GetCamera(assetCamera), nullptr);
   EventLists_Build();
-  ObjectTable_SetSlotCount(0);
+  Instance_ObjectTableSetSlotCount(0);
 }
 
 // Waiting rooms' view cameras are taken as runs of ids at load, with nothing written for each:
@@ -881,7 +881,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   ASSERT_TRUE(Load({first, second}));
   g_pendingRoomChange = kRoomChangeNone;
   g_gameVars.transitionKind = 3;
-  bw::Runner_RegisterVariables();
+  Main_RunnerRegisterVariables();
   const int32_t roomId = BuiltinVariable_Find("room");
   ASSERT_GE(roomId, 0);
   const auto read = [](const char* name) {
@@ -912,7 +912,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeNone);
 
   const int32_t order[] = {1, 0};
-  RoomOrder_Set(order, 2);
+  Room_OrderSet(order, 2);
   EXPECT_EQ(read("room_first"), 1);
   EXPECT_EQ(read("room_last"), 0);
 

@@ -22,7 +22,7 @@ TEST(AtFiles, MovedIntoFoldersUnlessReadOnlyOrEscaping) {
     std::ofstream(dir / name) << "x";
   }
   fs::permissions(dir / "locked@c.txt", fs::perms::owner_read, fs::perm_options::replace);
-  bw::AtFiles_Move(dir.string());
+  bw::Base_AtFilesMove(dir.string());
   EXPECT_TRUE(fs::is_regular_file(dir / "levels" / "a" / "b.txt"));
   EXPECT_FALSE(fs::exists(dir / "levels@a@b.txt"));
   EXPECT_TRUE(fs::exists(dir / "locked@c.txt"));
@@ -34,43 +34,43 @@ TEST(AtFiles, MovedIntoFoldersUnlessReadOnlyOrEscaping) {
 }
 
 TEST(CrashReport, FileNameHasNoDoubledSeparator) {
-  EXPECT_EQ(bw::CrashReport_PathFor("dumps/", "u"), "dumps/u.dmp");
-  EXPECT_EQ(bw::CrashReport_PathFor("dumps\\", "u"), "dumps\\u.dmp");
-  EXPECT_EQ(bw::CrashReport_PathFor("dumps", "u"), "dumps/u.dmp");
-  const std::string a = bw::Uuid_NewText(), b = bw::Uuid_NewText();
+  EXPECT_EQ(bw::Main_CrashReportPathFor("dumps/", "u"), "dumps/u.dmp");
+  EXPECT_EQ(bw::Main_CrashReportPathFor("dumps\\", "u"), "dumps\\u.dmp");
+  EXPECT_EQ(bw::Main_CrashReportPathFor("dumps", "u"), "dumps/u.dmp");
+  const std::string a = bw::Main_UuidNewText(), b = bw::Main_UuidNewText();
   EXPECT_EQ(a.size(), 36u);
   EXPECT_NE(a, b);
 }
 
 TEST(SaveArea, FollowsTheDataHomeAndTheGameName) {
-  bw::Folders_ResetCached();
+  bw::Base_FoldersResetCached();
   EXPECT_EQ(bw::Save_GetAreaPrefix(), "");  // no game name yet
   setenv("XDG_DATA_HOME", "/tmp/bwdata", 1);
-  bw::Save_SetGameName("Game");
+  bw::Base_SaveSetGameName("Game");
   EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");
   setenv("XDG_DATA_HOME", "/elsewhere", 1);
   EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");  // cached
   // The name from the game data file stays one folder: separators and dot steps cannot move
   // the save area out of the data home.
-  bw::Folders_ResetCached();
+  bw::Base_FoldersResetCached();
   setenv("XDG_DATA_HOME", "/tmp/bwdata", 1);
-  bw::Save_SetGameName("../../etc");
+  bw::Base_SaveSetGameName("../../etc");
   EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/.._.._etc/");
-  bw::Folders_ResetCached();
-  bw::Save_SetGameName("..");
+  bw::Base_FoldersResetCached();
+  bw::Base_SaveSetGameName("..");
   EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/__/");
-  bw::Folders_ResetCached();
+  bw::Base_FoldersResetCached();
   unsetenv("XDG_DATA_HOME");
 }
 
 TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
-  bw::Platform_SetSleepMargin(10);
+  bw::Io_PlatformSetSleepMargin(10);
   SchedulerResolution_Set(1);
-  EXPECT_EQ(bw::SchedulerResolution_Current(), 1);
-  EXPECT_EQ(bw::Platform_GetSleepMargin(), 1);
+  EXPECT_EQ(bw::Base_SchedulerResolutionCurrent(), 1);
+  EXPECT_EQ(bw::Io_PlatformGetSleepMargin(), 1);
   SchedulerResolution_Set(0);
-  EXPECT_EQ(bw::SchedulerResolution_Current(), 0);
-  EXPECT_EQ(bw::Platform_GetSleepMargin(), 10);
+  EXPECT_EQ(bw::Base_SchedulerResolutionCurrent(), 0);
+  EXPECT_EQ(bw::Io_PlatformGetSleepMargin(), 10);
 }
 
 }  // namespace
@@ -80,11 +80,11 @@ TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
 namespace {
 TEST(DrawDepth, ClampedToTheDepthRange) {
   Draw_SetDepth(20000.0f);
-  EXPECT_EQ(bw::Draw_GetDepth(), 16000.0f);
+  EXPECT_EQ(bw::Base_DrawGetDepth(), 16000.0f);
   Draw_SetDepth(-20000.0f);
-  EXPECT_EQ(bw::Draw_GetDepth(), -16000.0f);
+  EXPECT_EQ(bw::Base_DrawGetDepth(), -16000.0f);
   Draw_SetDepth(12.5f);
-  EXPECT_EQ(bw::Draw_GetDepth(), 12.5f);
+  EXPECT_EQ(bw::Base_DrawGetDepth(), 12.5f);
   EXPECT_GE(Display_GetRefreshRate(), 0);
 }
 }  // namespace

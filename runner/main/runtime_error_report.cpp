@@ -53,14 +53,14 @@ const char* ObjectName(int32_t index) {
 
 namespace bw {
 
-std::string RuntimeError_ContextLine(const char* message, int32_t actionNumber) {
+std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumber) {
   namespace d = runtime_error_report_detail;
   if (message == nullptr) message = "";
   std::vector<char> text(d::kContextLimit);
   const GameVariableState& g = g_gameVars;
   // -1 is also the resting event type outside any event: only a running shader compilation
   // makes it the shader context.
-  const bool shaderContext = g.eventType == -1 && Shader_CompileContext().active;
+  const bool shaderContext = g.eventType == -1 && Graphics_ShaderCompileContext().active;
   switch (g.eventType == -1 && !shaderContext ? INT32_MIN : g.eventType) {
     case -2: {
       const char* room = Room_GetName(g_currentRoomIndex);
@@ -69,7 +69,7 @@ std::string RuntimeError_ContextLine(const char* message, int32_t actionNumber) 
       break;
     }
     case -1: {
-      const ShaderCompileContext& shader = Shader_CompileContext();
+      const ShaderCompileContext& shader = Graphics_ShaderCompileContext();
       std::snprintf(text.data(), text.size(), "%s%s\n\n\n%s\n",
                     shader.fragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                     : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
@@ -109,7 +109,7 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
   // it) cannot be reported the same way: the report would raise it again, without end.
   static thread_local int reporting = 0;
   if (reporting > 0) {
-    bw::ErrorConsole_Write(message);
+    bw::Value_ErrorConsoleWrite(message);
     if (fatal) std::_Exit(1);
     return;
   }
@@ -124,13 +124,13 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
 
   const VM_Frame* frame = VM_CurrentFrame;
   const bool debugInfo =
-      frame != nullptr && bw::DebugInfo_LookupPosition(frame, &script, &line, &sourceLine);
+      frame != nullptr && bw::Debug_InfoLookupPosition(frame, &script, &line, &sourceLine);
   if (debugInfo && script != nullptr && std::strncmp(script, "bws_Object", 10) == 0) {
     actionNumber = d::TrailingNumber(script);
   }
 
   std::vector<std::string> stack;
-  if (const StackTraceEntry* head = bw::StackTrace_Head(); head != nullptr) {
+  if (const StackTraceEntry* head = bw::Value_StackTraceHead(); head != nullptr) {
     script = head->name;
     for (const StackTraceEntry* e = head; e != nullptr; e = e->prev) {
       const char* name = e->name != nullptr ? e->name : "";
@@ -142,10 +142,10 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
     }
   }
 
-  const std::string context = bw::RuntimeError_ContextLine(message, actionNumber);
+  const std::string context = bw::Main_RuntimeErrorContextLine(message, actionNumber);
   TErrStreamConsole report;
   report.Output("%s\n", context.c_str());
-  const char* routine = frame != nullptr ? bw::CodeFrame_RoutineName(frame) : nullptr;
+  const char* routine = frame != nullptr ? bw::Debug_CodeFrameRoutineName(frame) : nullptr;
   if (frame != nullptr) {
     if (debugInfo) {
       report.Output(" at %s (line %d) - %s\n", script != nullptr ? script : (routine ? routine : ""),

@@ -28,16 +28,16 @@ class RuntimeErrorReport : public ::testing::Test {
     saved_ = g_gameVars;
     object_.name = "oPlayer";
     object_.index = 7;
-    ObjectTable_Put(&object_);
+    Instance_ObjectTablePut(&object_);
   }
   void TearDown() override {
-    ObjectTable_Clear();
+    Instance_ObjectTableClear();
     g_gameVars.eventType = saved_.eventType;
     g_gameVars.eventNumber = saved_.eventNumber;
     g_gameVars.eventObject = saved_.eventObject;
     g_gameVars.eventAction = saved_.eventAction;
-    Shader_CompileContext() = ShaderCompileContext();
-    Error_ClearAborting();
+    Graphics_ShaderCompileContext() = ShaderCompileContext();
+    Base_ErrorClearAborting();
     Switches().showErrors = true;
     g_pendingRoomChange = -1;
   }
@@ -60,31 +60,31 @@ class RuntimeErrorReport : public ::testing::Test {
 
 TEST_F(RuntimeErrorReport, ContextLinesOfEachKindOfRunningCode) {
   Event(0, 0, 7, 2);
-  EXPECT_EQ(RuntimeError_ContextLine("boom", 3),
+  EXPECT_EQ(Main_RuntimeErrorContextLine("boom", 3),
             "ERROR in action number 3\nof Create Event for object oPlayer:\nboom");
   Event(2, 4, 99, 0);
-  EXPECT_EQ(RuntimeError_ContextLine(nullptr, 1),
+  EXPECT_EQ(Main_RuntimeErrorContextLine(nullptr, 1),
             "ERROR in action number 1\nof Alarm Event for alarm 4 for object <undefined>:\n");
   Event(-2, 0, -1, 0);
-  EXPECT_EQ(RuntimeError_ContextLine("bad room", 1),
+  EXPECT_EQ(Main_RuntimeErrorContextLine("bad room", 1),
             std::string("FATAL ERROR in Room Creation Code for room ") +
                 Room_GetName(g_currentRoomIndex) + "\n\n\nbad room\n");
   const int timeline = Timelines_Add();
   Event(100000, 30, timeline, 0);
-  EXPECT_EQ(RuntimeError_ContextLine("late", 1),
+  EXPECT_EQ(Main_RuntimeErrorContextLine("late", 1),
             std::string("ERROR in action number 1\nat time step30 of time line ") +
                 Timeline_GetName(timeline) + ":\nlate");
   Timelines_Delete(timeline);
   Event(-1, 0, -1, 0);
-  Shader_CompileContext() = {true, "shBlur", true};
-  EXPECT_EQ(RuntimeError_ContextLine("syntax", 1),
+  Graphics_ShaderCompileContext() = {true, "shBlur", true};
+  EXPECT_EQ(Main_RuntimeErrorContextLine("syntax", 1),
             "FATAL ERROR in Fragment Shader compilation\n\nShaderName: shBlur\n\n\nsyntax\n");
-  Shader_CompileContext().fragment = false;
-  EXPECT_EQ(RuntimeError_ContextLine("syntax", 1),
+  Graphics_ShaderCompileContext().fragment = false;
+  EXPECT_EQ(Main_RuntimeErrorContextLine("syntax", 1),
             "FATAL ERROR in Vertex Shader compilation\n\nShaderName: shBlur\n\n\nsyntax\n");
   // Outside any event and any shader compilation, -1 names no shader.
-  Shader_CompileContext() = ShaderCompileContext();
-  EXPECT_EQ(RuntimeError_ContextLine("x", 1),
+  Graphics_ShaderCompileContext() = ShaderCompileContext();
+  EXPECT_EQ(Main_RuntimeErrorContextLine("x", 1),
             "ERROR in action number 1\nof <Unknown Event> for object <undefined>:\nx");
 }
 

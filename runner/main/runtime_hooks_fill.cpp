@@ -40,43 +40,43 @@
 
 namespace bw {
 
-void Runner_FillRuntimeHooks() {
+void Main_RunnerFillRuntimeHooks() {
   Instance_FillRuntimeHooks();
   Instance_FillSpriteHooks();
   Draw_FillSpriteHooks();
   Sequence_FillSpriteHooks();
   Sequence_FillRecordHooks();
-  Rooms_FillLayerHooks();
-  Rooms_FillRoomHooks();
-  Dialogs_FillRuntimeHooks();
-  RuntimeHooks& hooks = Runtime_Hooks();
+  Room_RoomsFillLayerHooks();
+  Room_RoomsFillRoomHooks();
+  Desktop_DialogsFillRuntimeHooks();
+  RuntimeHooks& hooks = Value_RuntimeHooks();
   hooks.raiseError = &RaiseRuntimeError;
   hooks.showError = &Error_Show;
-  hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
-  hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
-  hooks.debugConsoleWrite = &Console_WriteDebug;
-  hooks.freeInstructionIndex = &VM_ForgetBuffer;
+  hooks.mainConsoleWrite = [](const char* text) { Base_ConsoleMain()->Output("%s", text); };
+  hooks.errorConsoleWrite = [](const char* text) { Base_ConsoleError()->Output("%s", text); };
+  hooks.debugConsoleWrite = &Base_ConsoleWriteDebug;
+  hooks.freeInstructionIndex = &Interp_VMForgetBuffer;
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
                      int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };
   hooks.runUnit = [](CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc) {
     bw::ProfiledScope timed(bw::kProfileCode, unit->index);
     VM_RunCode(unit, self, other, result, nullptr, argc, nullptr);
   };
-  hooks.interpreterPushTry = &VM_PushTry;
-  hooks.interpreterPopTry = &VM_PopTry;
-  hooks.interpreterCatchPending = &VM_CatchPending;
-  hooks.interpreterMarkRoots = &bw::VM_MarkRoots;
+  hooks.interpreterPushTry = &Interp_VMPushTry;
+  hooks.interpreterPopTry = &Interp_VMPopTry;
+  hooks.interpreterCatchPending = &Interp_VMCatchPending;
+  hooks.interpreterMarkRoots = &Interp_VMMarkRoots;
   hooks.debuggerDialogOpens = &Debug_ModalDialogOpens;
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
   hooks.debuggerConsoleText = &Debug_SendConsoleText;
   hooks.debuggerBreakOnError = &Debug_BreakOnError;
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
-  hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
+  hooks.asyncDispatchToInstances = &Main_AsyncDispatchToInstances;
   hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequence_PerformRoomEvent(g_currentRoom, 7, subtype); };
   hooks.pumpMessages = &Window_PumpMessages;
   // What the native extension record offers from above io.
-  RunnerInterfaceUpcalls& up = RunnerInterface_Upcalls();
+  RunnerInterfaceUpcalls& up = Extensions_RunnerInterfaceUpcalls();
   up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;
   up.spriteRequestFree = &SpriteLoadRecord_Free;
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {

@@ -20,7 +20,7 @@ TEST(SharedRunnerBlock, LayoutAndInitialContents) {
   static_assert(offsetof(SharedRunnerBlock, handoverCounter) == 88);
   static_assert(offsetof(SharedRunnerBlock, placement) == 92);
   SharedRunnerBlock b;
-  bw::SharedRunnerBlock_FillInitial(&b);
+  bw::Base_SharedRunnerBlockFillInitial(&b);
   EXPECT_EQ(b.clientWidth, 640);
   EXPECT_EQ(b.windowHeight, 480);
   EXPECT_EQ(b.savedWidth, -1);
@@ -32,18 +32,18 @@ TEST(SharedRunnerBlock, LayoutAndInitialContents) {
 TEST(SharedRunnerBlock, CreatedBlockIsExportedAsItsDescriptor) {
   unsetenv(kSharedRunnerBlockVariable);
   SharedRunnerBlock_Attach();
-  ASSERT_NE(bw::SharedRunnerBlock_Get(), nullptr);
-  EXPECT_TRUE(bw::SharedRunnerBlock_Exportable());
-  EXPECT_FALSE(bw::SharedRunnerBlock_Inherited());
+  ASSERT_NE(bw::Base_SharedRunnerBlockGet(), nullptr);
+  EXPECT_TRUE(bw::Base_SharedRunnerBlockExportable());
+  EXPECT_FALSE(bw::Base_SharedRunnerBlockInherited());
   SharedRunnerBlock_Export();
   const char* value = std::getenv(kSharedRunnerBlockVariable);
   ASSERT_NE(value, nullptr);
   char expected[32];
-  std::snprintf(expected, sizeof expected, "%X", bw::SharedRunnerBlock_Descriptor());
+  std::snprintf(expected, sizeof expected, "%X", bw::Base_SharedRunnerBlockDescriptor());
   EXPECT_STREQ(value, expected);
   SharedRunnerBlock_ClearEnvironment();
   EXPECT_EQ(std::getenv(kSharedRunnerBlockVariable), nullptr);
-  bw::SharedRunnerBlock_Detach();
+  bw::Base_SharedRunnerBlockDetach();
 }
 
 TEST(SharedRunnerBlockDeathTest, InheritedNameThatIsNoBlockEndsTheProcess) {
@@ -66,28 +66,28 @@ TEST(SharedRunnerBlockDeathTest, InheritedNameThatIsNoBlockEndsTheProcess) {
 
 TEST(GameChangeRelaunch, ExitPathBecomesTheNextCommandLine) {
   bw::Switches().exitPath = "/games/the menu/data.win";
-  bw::Launch_SetRelaunch(false);
+  bw::Base_LaunchSetRelaunch(false);
   GameChange_PrepareRelaunch();
-  EXPECT_TRUE(bw::Launch_RelaunchRequested());
-  EXPECT_STREQ(bw::Launch_CommandLine(), "-game \"/games/the menu/data.win\"");
+  EXPECT_TRUE(bw::Base_LaunchRelaunchRequested());
+  EXPECT_STREQ(bw::Base_LaunchCommandLine(), "-game \"/games/the menu/data.win\"");
   EXPECT_TRUE(bw::Switches().exitPath.empty());
-  bw::GameFile_Set(nullptr);
-  bw::CommandLine_Parse(bw::Launch_CommandLine());
+  bw::Base_GameFileSet(nullptr);
+  bw::CommandLine_Parse(bw::Base_LaunchCommandLine());
   EXPECT_STREQ(g_pGameFileName, "/games/the menu/data.win");
-  bw::GameFile_Set(nullptr);
+  bw::Base_GameFileSet(nullptr);
   // Any path the "-exit" option could carry comes back whole from the new command line.
   for (const char* path : {"/games/say \"hi\"/it's/data.win", "/games/\"/data.win", "/games/x\\"}) {
     bw::Switches().exitPath = path;
     GameChange_PrepareRelaunch();
-    bw::CommandLine_Parse(bw::Launch_CommandLine());
+    bw::CommandLine_Parse(bw::Base_LaunchCommandLine());
     ASSERT_NE(g_pGameFileName, nullptr);
-    EXPECT_STREQ(g_pGameFileName, path) << bw::Launch_CommandLine();
-    bw::GameFile_Set(nullptr);
+    EXPECT_STREQ(g_pGameFileName, path) << bw::Base_LaunchCommandLine();
+    bw::Base_GameFileSet(nullptr);
   }
   // Without "-exit" nothing is due.
-  bw::Launch_SetRelaunch(false);
+  bw::Base_LaunchSetRelaunch(false);
   GameChange_PrepareRelaunch();
-  EXPECT_FALSE(bw::Launch_RelaunchRequested());
+  EXPECT_FALSE(bw::Base_LaunchRelaunchRequested());
 }
 
 }  // namespace

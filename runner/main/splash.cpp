@@ -33,18 +33,18 @@ void Load() {
   int32_t size = 0;
   uint8_t* data = LoadSave_ReadBundleFile(kFile, &size);
   const bool ok = data != nullptr &&
-                  Image_DetectFormat(data, static_cast<size_t>(size)) == ImageFormat::Png &&
-                  Image_Decode(data, static_cast<size_t>(size), &s.image);
+                  Graphics_ImageDetectFormat(data, static_cast<size_t>(size)) == ImageFormat::Png &&
+                  Graphics_ImageDecode(data, static_cast<size_t>(size), &s.image);
   if (!ok) {
     s.image = CBitmap32{};
-    if (data != nullptr) ErrorConsole_Write("splash.png: not a usable PNG picture\n");
+    if (data != nullptr) Value_ErrorConsoleWrite("splash.png: not a usable PNG picture\n");
   }
   std::free(data);
 }
 
 }  // namespace
 
-SplashRect Splash_Fit(int32_t w, int32_t h, int32_t pw, int32_t ph) {
+SplashRect Main_SplashFit(int32_t w, int32_t h, int32_t pw, int32_t ph) {
   SplashRect r{0, 0, w, h};
   if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return r;
   const double screen = static_cast<double>(w) / h;
@@ -77,7 +77,7 @@ void Splash_Draw(int32_t step) {
   if (s.texture != 0) {
     int32_t x = 0, y = 0, w = 0, h = 0;
     if (bw::Window_GetGeometry(&x, &y, &w, &h)) {
-      const bw::SplashRect r = bw::Splash_Fit(w, h, s.image.width, s.image.height);
+      const bw::SplashRect r = bw::Main_SplashFit(w, h, s.image.width, s.image.height);
       bw::GlImage_Blit(s.texture, s.image.width, s.image.height, r.x0, r.y0, r.x1, r.y1, h);
     }
   }

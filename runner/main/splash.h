@@ -17,6 +17,6 @@ struct SplashRect {
   int32_t x0, y0, x1, y1;  // pixels from the top-left of the back buffer
 };
 // The picture (pw by ph) fitted into a w by h back buffer, centred, aspect kept.
-SplashRect Splash_Fit(int32_t w, int32_t h, int32_t pw, int32_t ph);
+SplashRect Main_SplashFit(int32_t w, int32_t h, int32_t pw, int32_t ph);
 
 }  // namespace bw

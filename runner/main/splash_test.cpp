@@ -39,7 +39,7 @@ TEST(SplashPicture, DecodesAndRefusesDamagedData) {
   const uint8_t teal[4] = {0, 128, 128, 255};
   const std::vector<uint8_t> png = SolidPng(5, 3, teal);
   CBitmap32 image;
-  ASSERT_TRUE(Image_Decode(png.data(), png.size(), &image));
+  ASSERT_TRUE(Graphics_ImageDecode(png.data(), png.size(), &image));
   EXPECT_EQ(image.width, 5);
   EXPECT_EQ(image.height, 3);
   ASSERT_EQ(image.pixels.size(), 5u * 3);
@@ -50,10 +50,10 @@ TEST(SplashPicture, DecodesAndRefusesDamagedData) {
   std::vector<uint8_t> damaged = png;
   for (size_t i = 40; i < damaged.size() - 12; ++i) damaged[i] ^= 0x5a;
   const char garbage[] = "this is no picture";
-  EXPECT_FALSE(Image_Decode(cut.data(), cut.size(), &image));
-  EXPECT_FALSE(Image_Decode(damaged.data(), damaged.size(), &image));
-  EXPECT_FALSE(Image_Decode(reinterpret_cast<const uint8_t*>(garbage), sizeof garbage, &image));
-  EXPECT_FALSE(Image_Decode(nullptr, 0, &image));
+  EXPECT_FALSE(Graphics_ImageDecode(cut.data(), cut.size(), &image));
+  EXPECT_FALSE(Graphics_ImageDecode(damaged.data(), damaged.size(), &image));
+  EXPECT_FALSE(Graphics_ImageDecode(reinterpret_cast<const uint8_t*>(garbage), sizeof garbage, &image));
+  EXPECT_FALSE(Graphics_ImageDecode(nullptr, 0, &image));
 }
 
 TEST(SplashPicture, FitsTheWindowKeepingItsAspect) {
@@ -66,7 +66,7 @@ TEST(SplashPicture, FitsTheWindowKeepingItsAspect) {
       {640, 480, 320, 240, {0, 0, 640, 480}},
   };
   for (const Case& c : cases) {
-    const SplashRect r = Splash_Fit(c.w, c.h, c.pw, c.ph);
+    const SplashRect r = Main_SplashFit(c.w, c.h, c.pw, c.ph);
     EXPECT_EQ(r.x0, c.r.x0);
     EXPECT_EQ(r.y0, c.r.y0);
     EXPECT_EQ(r.x1, c.r.x1);
@@ -79,7 +79,7 @@ class SplashWindow : public ::testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/bw_splash_XXXXXX";
     dir_ = std::string(mkdtemp(tmpl)) + "/";
-    FileSandbox_SetGame("Game", dir_ + "data.win", false);
+    Io_FileSandboxSetGame("Game", dir_ + "data.win", false);
     std::string error;
     ASSERT_TRUE(Window_Create(200, 100, "splash", &error)) << error;
   }

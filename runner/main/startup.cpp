@@ -103,18 +103,18 @@ namespace {
 bool g_startUpFailed = false;
 int64_t g_gameStartTime = 0;
 
-void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
+void Log(const char* text) { Base_ConsoleStartupLog()->Output("%s", text); }
 
 }  // namespace
-bool Runner_StartUpFailed() { return g_startUpFailed; }
-int64_t Runner_GameStartTime() { return g_gameStartTime; }
+bool Main_RunnerStartUpFailed() { return g_startUpFailed; }
+int64_t Main_RunnerGameStartTime() { return g_gameStartTime; }
 }  // namespace bw
 
 bool Runner_Init() {
   try {
-    bw::EmbeddedImages_RegisterBuiltin();
-    bw::TextureLoader_Create();
-    bw::Runner_WireFrame();
+    bw::Graphics_EmbeddedImagesRegisterBuiltin();
+    bw::Graphics_TextureLoaderCreate();
+    bw::Main_RunnerWireFrame();
     Platform_InitClock();
     Crc32_InitTable();
     Platform_InitShell();
@@ -124,16 +124,16 @@ bool Runner_Init() {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
-    bw::ViewPorts_Reset();
+    bw::Graphics_ViewPortsReset();
     Particles_Reset();
     RunState_Init();
-    bw::Runner_RegisterVariables();
+    bw::Main_RunnerRegisterVariables();
     Path_ResetTable();
     Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
     CameraRegistry_Init();
-    bw::TimeSources_Init();
+    bw::Base_TimeSourcesInit();
     Window_PumpMessages();
     return true;
   } catch (const VxBWSException& e) {
@@ -144,21 +144,21 @@ bool Runner_Init() {
 void Runner_StartUp() {
   bw::g_startUpFailed = false;
   try {
-    bw::MainThread_Mark();
+    bw::Value_MainThreadMark();
     bw::Log("Create Error Form\n");
-    bw::ErrorForm_Record() = bw::ErrorFormRecord{};
+    bw::Base_ErrorFormRecord() = bw::ErrorFormRecord{};
     if (g_pJobManager == nullptr) {
       g_pJobManager = new JobManager();
       g_pJobManager->Init();
     }
-    bw::Console_StartupLog()->Output("Brasswick Runner v%d.%d.%d.%d\n", 2024, 11, 0, 227);
+    bw::Base_ConsoleStartupLog()->Output("Brasswick Runner v%d.%d.%d.%d\n", 2024, 11, 0, 227);
     RunnerLoadGame();
     bw::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
     bw::Log("Get Resolution\n");
     GameData_PreScan(g_GameData.image, g_GameData.size);
     // A fatal error shown while the data was read (before scripts can catch anything) ends the
     // launch as a game that could not be loaded.
-    if (bw::Error_Aborting()) {
+    if (bw::Base_ErrorAborting()) {
       bw::g_startUpFailed = true;
       return;
     }
@@ -189,14 +189,14 @@ void Runner_StartUp() {
         bw::GlDevice_BindFramebuffer(0);
         bw::Window_Clear(0xff000000u);
         Splash_Draw(step);
-        bw::Window_Present(bw::Frame_Timing().swapInterval);
+        bw::Window_Present(bw::Base_FrameTiming().swapInterval);
         Graphics::ApplyRenderTargets();
         Window_PumpMessages();
       }
       Splash_Draw(-1);
     }
     bw::Log("Start Frame\n");
-    bw::Frame_ClearTarget();
+    bw::Main_FrameClearTarget();
     bw::Log("Part Create Textures\n");
     Particles_CreateShapeTextures();
     bw::Log("Debug Init Remote Interface\n");
@@ -211,36 +211,36 @@ void Runner_StartUp() {
     bw::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
-    bw::Native_SetLiveWallpaper(bw::Switches().wallpaper);
-    bw::Native_SetCallsDisabled(bw::Switches().extensions);
-    bw::Http_SetLiveWallpaper(bw::Switches().wallpaper);
+    bw::Extensions_NativeSetLiveWallpaper(bw::Switches().wallpaper);
+    bw::Extensions_NativeSetCallsDisabled(bw::Switches().extensions);
+    bw::Async_HttpSetLiveWallpaper(bw::Switches().wallpaper);
     if (!LoadGameData()) {
-      bw::ErrorConsole_Write("Failed to load the game\n");
+      bw::Value_ErrorConsoleWrite("Failed to load the game\n");
       bw::g_startUpFailed = true;
       return;
     }
     if (!Room_Exists(Room_First())) {
       // Nothing could ever run: the launch fails instead of ending at once as a success.
-      bw::ErrorConsole_Write("Failed to load the game: it has no room to start\n");
+      bw::Value_ErrorConsoleWrite("Failed to load the game: it has no room to start\n");
       bw::g_startUpFailed = true;
       return;
     }
     // Before any script runs, so that a copy that does not own the save folder never writes there.
     bw::Io_SaveFolderTake();
-    bw::MainConsole_Printf("Variable_Global_Init()\n");
+    bw::Value_MainConsolePrintf("Variable_Global_Init()\n");
     Variable_Global_Init();
-    bw::MainConsole_Printf("PrepareGame()\n");
+    bw::Value_MainConsolePrintf("PrepareGame()\n");
     if (PrepareGame() && Extension_Initialize()) {
-      bw::MainConsole_Printf("Run_Start\n");
+      bw::Value_MainConsolePrintf("Run_Start\n");
       Game_RunStart();
       Audio_PostSystemStatus();
     } else {
       bw::g_startUpFailed = true;
     }
-    if (const int32_t errors = bw::Skeleton_LoadErrorCount(); errors > 0) {
+    if (const int32_t errors = bw::Sprite_SkeletonLoadErrorCount(); errors > 0) {
       Runtime_ReportError(
           "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
-          errors, bw::Skeleton_LastLoadError());
+          errors, bw::Sprite_SkeletonLastLoadError());
     }
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());
@@ -249,7 +249,7 @@ void Runner_StartUp() {
 
 void Runner_EndOfRun() {
   // Before anything is freed: the report reads the object table.
-  bw::Coverage_Finish();
+  bw::Main_CoverageFinish();
   bw::Input_EndRun();
   bw::Profiler::DumpAtExit();
 }
@@ -258,8 +258,8 @@ void Runner_EndOfRun() {
 void Runner_Shutdown() {
   try {
     Extension_Finalize();
-    bw::NetworkManager_Destroy();
-    bw::Wallpaper_Reset();
+    bw::Net_NetworkManagerDestroy();
+    bw::Net_WallpaperReset();
     // No key a script pressed stays down on the desktop after the game.
     Keyboard_ReleaseSyntheticKeys();
     TempDirectory_Delete();
@@ -278,21 +278,21 @@ void Runner_Shutdown() {
     Particles_Shutdown();
     Sprite_DrawShutdown();
     Sprite_FreeAll();
-    bw::FileTables_Reset();
-    bw::VertexBuffers_Free();
+    bw::Io_FileTablesReset();
+    bw::Graphics_VertexBuffersFree();
     VertexFormats_Free();
     Display_Free();
     Backgrounds_Free();
     GR_Texture_FreeAll();
     Script_Free();
     BuiltinVariable_ClearTable();
-    bw::Fonts_Clear();
+    bw::Draw_FontsClear();
     ReadBack_Free();
     File_CloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
     Timelines_Free();
-    bw::TimeSources_Shutdown();
+    bw::Base_TimeSourcesShutdown();
     GameData_Free();
     bw::Profiler::Shutdown();
     Audio_Quit();
@@ -302,7 +302,7 @@ void Runner_Shutdown() {
     bw::Window_Destroy();
     Buffer_DeleteAll();
     // The collector thread's work finished and its reference drops returned.
-    if (bw::GC_ThreadStarted()) bw::GC_WaitForThread();
+    if (bw::Value_GCThreadStarted()) bw::Value_GCWaitForThread();
     GC_ProcessDecrefList();
     Ds_FreeAll();
     GC_CollectAll();

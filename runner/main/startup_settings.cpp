@@ -27,7 +27,7 @@ const char* LookupIni(const char* key, void* context) {
 }
 }  // namespace
 
-StartupSettings ReadStartupSettings(const char* (*lookup)(const char*, void*), void* context) {
+StartupSettings Main_ReadStartupSettings(const char* (*lookup)(const char*, void*), void* context) {
   StartupSettings s;
   s.orientLandscape = Orientation(lookup("OrientLandscape", context));
   s.orientLandscapeFlipped = Orientation(lookup("OrientLandscapeFlipped", context));
@@ -45,7 +45,7 @@ void Ini_ApplyStartupSettings(IniFile* ini) {
   Options_ApplyPreGraphicsIni(ini);
   if (ini == nullptr) return;
   const bw::StartupSettings s =
-      bw::ReadStartupSettings(bw::LookupIni, ini);
+      bw::Main_ReadStartupSettings(bw::LookupIni, ini);
   // Orientation has no effect on this platform: the values are read and dropped, as the
   // platform hook does nothing.
   bw::RunnerSwitches& switches = bw::Switches();
@@ -58,10 +58,10 @@ void Ini_ApplyStartupSettings(IniFile* ini) {
   if (s.trace >= 0) switches.trace = s.trace == 1;
   if (s.secureMapKey != nullptr) {
     DsSecureKey key;
-    if (bw::DsMap_ParseSecureKey(s.secureMapKey, &key)) {
-      bw::DsMap_SetSecureKey(key);
+    if (bw::Builtins_DsMapParseSecureKey(s.secureMapKey, &key)) {
+      bw::Builtins_DsMapSetSecureKey(key);
     } else {
-      bw::MainConsole_Printf("options.ini: SecureMapKey \"%s\" is not index,even,odd (even and odd 0 to 255); the "
+      bw::Value_MainConsolePrintf("options.ini: SecureMapKey \"%s\" is not index,even,odd (even and odd 0 to 255); the "
                              "key stays as it was\n",
                              s.secureMapKey);
     }

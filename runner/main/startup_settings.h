@@ -17,7 +17,7 @@ struct StartupSettings {
 };
 
 // Reads the settings through lookup(key) -> value text of the DEFAULT key, or null.
-StartupSettings ReadStartupSettings(const char* (*lookup)(const char* key, void* context),
+StartupSettings Main_ReadStartupSettings(const char* (*lookup)(const char* key, void* context),
                                     void* context);
 
 }  // namespace bw

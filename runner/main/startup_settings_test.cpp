@@ -20,7 +20,7 @@ TEST(StartupSettings, ValuesAndAbsentKeys) {
                                              {"OrientPortrait", "2"},
                                              {"OrientPortraitFlipped", "true"},
                                              {"Debug", "0"}};
-  StartupSettings s = ReadStartupSettings(FromMap, &keys);
+  StartupSettings s = Main_ReadStartupSettings(FromMap, &keys);
   EXPECT_EQ(s.orientLandscape, 1);
   EXPECT_EQ(s.orientLandscapeFlipped, 0);
   EXPECT_EQ(s.orientPortrait, 1);
@@ -29,7 +29,7 @@ TEST(StartupSettings, ValuesAndAbsentKeys) {
   EXPECT_EQ(s.trace, -1);                 // absent: unchanged
   EXPECT_EQ(s.secureMapKey, nullptr);
   keys["SecureMapKey"] = "3,1,2";
-  EXPECT_STREQ(ReadStartupSettings(FromMap, &keys).secureMapKey, "3,1,2");
+  EXPECT_STREQ(Main_ReadStartupSettings(FromMap, &keys).secureMapKey, "3,1,2");
 }
 
 }  // namespace bw::startup_settings_test

@@ -139,7 +139,7 @@ bool ReadMember(VxObjectBase* object, Name& name, HeldValue* out) {
   if (id < 0) return false;
   RValue_ReleaseIfRefNoThrow(&out->v);
   out->v.kind = KIND_UNDEFINED;
-  return Object_GetVariable(object, id, ARRAY_INDEX_NONE, &out->v, false, false);
+  return Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out->v, false, false);
 }
 
 void AppendNumber(std::string& out, double d) {
@@ -333,7 +333,7 @@ void StateLineReader::Item::Append(std::string& out) {
       out += std::to_string(g_currentRoomIndex);
       return;
     case Kind::kGui:
-      out += std::to_string(Gui_Width()) + ':' + std::to_string(Gui_Height());
+      out += std::to_string(Graphics_GuiWidth()) + ':' + std::to_string(Graphics_GuiHeight());
       return;
     case Kind::kCount: {
       const int32_t index = object.Index();
@@ -387,13 +387,13 @@ void StateLineReader::AppendLine(std::string* out) {
   }
 }
 
-std::string StateLines_Format(const std::string& list) {
+std::string Main_StateLinesFormat(const std::string& list) {
   std::string out;
   StateLineReader(list).AppendLine(&out);
   return out;
 }
 
-bool StateLines_Spec(const std::string& value, std::string* spec, std::string* error) {
+bool Main_StateLinesSpec(const std::string& value, std::string* spec, std::string* error) {
   if (value.empty() || value[0] != '@') {
     *spec = value;
     return true;
@@ -412,12 +412,12 @@ bool StateLines_Spec(const std::string& value, std::string* spec, std::string* e
   return true;
 }
 
-void StateLines_PrintStep() {
+void Main_StateLinesPrintStep() {
   if (Switches().stateLines.empty()) return;
   // The list is read once; an unreadable one is reported once, and its lines hold no item.
   static StateLineReader reader([] {
     std::string resolved, error;
-    if (!StateLines_Spec(Switches().stateLines, &resolved, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!Main_StateLinesSpec(Switches().stateLines, &resolved, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     return resolved;
   }());
   // One text for every step's line: a line is as long as the one before it, give or take.

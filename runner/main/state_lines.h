@@ -38,7 +38,7 @@ class StateLineReader {
   ~StateLineReader();
   StateLineReader(const StateLineReader&) = delete;
   StateLineReader& operator=(const StateLineReader&) = delete;
-  // The line's items as StateLines_Format gives them, appended to *out.
+  // The line's items as Main_StateLinesFormat gives them, appended to *out.
   void AppendLine(std::string* out);
 
   struct Item;
@@ -52,11 +52,11 @@ class StateLineReader {
 
 // The lines of one step with the items of `list`, without the "state STEP " head: for tests of the
 // reader; an empty list gives an empty text.
-std::string StateLines_Format(const std::string& list);
+std::string Main_StateLinesFormat(const std::string& list);
 // The list a "-statelines" value names: the value itself, or with "@FILE" the text of FILE
 // without its line ends; false with the reason when FILE cannot be read.
-bool StateLines_Spec(const std::string& value, std::string* spec, std::string* error);
+bool Main_StateLinesSpec(const std::string& value, std::string* spec, std::string* error);
 // Prints the step's line when "-statelines" was given.
-void StateLines_PrintStep();
+void Main_StateLinesPrintStep();
 
 }  // namespace bw

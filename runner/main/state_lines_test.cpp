@@ -121,46 +121,46 @@ TEST_F(StateLines, EachItemReadsItsValue) {
       {"global.Level.Index.More", "global.Level.Index.More=none"},
       {"global", "global=none"},
   };
-  for (const auto& c : cases) EXPECT_EQ(StateLines_Format(c.spec), c.line) << c.spec;
-  EXPECT_EQ(StateLines_Format(""), "");
+  for (const auto& c : cases) EXPECT_EQ(Main_StateLinesFormat(c.spec), c.line) << c.spec;
+  EXPECT_EQ(Main_StateLinesFormat(""), "");
 }
 
 // The GUI layer's size, as the game's GUI draws read it: the size a game set, or the application
 // surface's.
 TEST_F(StateLines, TheGuiItemReadsTheGuiLayersSize) {
-  Gui_Settings().width = 800;
-  Gui_Settings().height = 450;
-  EXPECT_EQ(StateLines_Format("gui"), "gui=800:450");
-  EXPECT_EQ(StateLines_Format("room,gui"), "room=3 gui=800:450");
-  Gui_ResetSettings();
-  EXPECT_EQ(StateLines_Format("gui"), "gui=" + std::to_string(Gui_Width()) + ":" + std::to_string(Gui_Height()));
+  Graphics_GuiSettings().width = 800;
+  Graphics_GuiSettings().height = 450;
+  EXPECT_EQ(Main_StateLinesFormat("gui"), "gui=800:450");
+  EXPECT_EQ(Main_StateLinesFormat("room,gui"), "room=3 gui=800:450");
+  Graphics_GuiResetSettings();
+  EXPECT_EQ(Main_StateLinesFormat("gui"), "gui=" + std::to_string(Graphics_GuiWidth()) + ":" + std::to_string(Graphics_GuiHeight()));
 }
 
 // Reading changes nothing: a name no code uses is not added, a member an object lacks is not
 // made, and an instance's own variables stay as they were.
 TEST_F(StateLines, ReadingMakesNoNameNoMemberAndNoInstanceVariable) {
   const int32_t hp = Variable_FindId("hp");
-  EXPECT_EQ(StateLines_Format("oHero.neverUsedName,global.alsoNeverUsed,oHero[neverUsedEither]"),
+  EXPECT_EQ(Main_StateLinesFormat("oHero.neverUsedName,global.alsoNeverUsed,oHero[neverUsedEither]"),
             "oHero.neverUsedName=none global.alsoNeverUsed=none oHero[neverUsedEither]=none/none");
   for (const char* name : {"neverUsedName", "alsoNeverUsed", "neverUsedEither"})
     EXPECT_EQ(Variable_FindId(name), -1) << name;
   // A known name that b_ and the global object lack stays missing on them.
-  EXPECT_EQ(StateLines_Format("oHeroChild.hp,global.hp"), "oHeroChild.hp=none global.hp=none");
+  EXPECT_EQ(Main_StateLinesFormat("oHeroChild.hp,global.hp"), "oHeroChild.hp=none global.hp=none");
   RValue out = registries_test::Unset();
-  EXPECT_FALSE(Object_GetVariable(b_, hp, ARRAY_INDEX_NONE, &out, false, false));
-  EXPECT_FALSE(Object_GetVariable(GlobalObject(), hp, ARRAY_INDEX_NONE, &out, false, false));
-  EXPECT_EQ(StateLines_Format("oHero.hp"), "oHero.hp=6");
+  EXPECT_FALSE(Value_ObjectGetVariable(b_, hp, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(Value_ObjectGetVariable(GlobalObject(), hp, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(Main_StateLinesFormat("oHero.hp"), "oHero.hp=6");
 }
 
 // A new game in the same process may number its objects otherwise: each item's object is the
 // one the table has under its name now, whatever an earlier line found.
 TEST_F(StateLines, AnObjectIsReadWhereTheTableNowHasIt) {
-  EXPECT_EQ(StateLines_Format("#oHero,#oGuard"), "#oHero=2 #oGuard=0");
-  ObjectTable_Clear();
+  EXPECT_EQ(Main_StateLinesFormat("#oHero,#oGuard"), "#oHero=2 #oGuard=0");
+  Instance_ObjectTableClear();
   ObjectAsset* hero = AddObject(3, "oHero");  // where the guard was
   AddObject(1, "oGuard");
   AddInstance(hero, 100003);
-  EXPECT_EQ(StateLines_Format("#oHero,#oGuard"), "#oHero=1 #oGuard=0");
+  EXPECT_EQ(Main_StateLinesFormat("#oHero,#oGuard"), "#oHero=1 #oGuard=0");
 }
 
 // The reader a run keeps for all its lines reads each line anew: a name no code used at the first
@@ -189,7 +189,7 @@ TEST_F(StateLines, AKeptReaderReadsEachLineAsTheTablesAreThen) {
   Set(a_, "hp", Real(9));
   EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=2 #oGuard=0 oHero[hp]=9/none oHero.hp=9 oHero.shield=none");
 
-  ObjectTable_Clear();
+  Instance_ObjectTableClear();
   ObjectAsset* hero = AddObject(3, "oHero");  // where the guard was
   AddObject(1, "oGuard");
   AddInstance(hero, 100003);
@@ -216,7 +216,7 @@ TEST(StateLinesSpec, AnAtSignNamesTheFileThatHoldsTheList) {
                {"@" + file + ".missing", "", false}, {"", "", true}};
   for (const auto& c : cases) {
     std::string spec, error;
-    EXPECT_EQ(StateLines_Spec(c.value, &spec, &error), c.read) << c.value.substr(0, 40);
+    EXPECT_EQ(Main_StateLinesSpec(c.value, &spec, &error), c.read) << c.value.substr(0, 40);
     EXPECT_EQ(spec, c.spec) << c.value.substr(0, 40);
     EXPECT_EQ(error.empty(), c.read) << error;
   }

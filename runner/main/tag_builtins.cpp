@@ -9,7 +9,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::tag_builtins_detail {
+namespace bw {
+namespace {
 
 // A type code that no tag list has: an index given in a form that carries no type.
 constexpr int32_t kNoAssetType = 255;
@@ -70,44 +71,41 @@ bool HasAny(int index, int type, const char** texts, int count) {
   return TagManager::HasTags(index, type, texts, count, false);
 }
 
-}  // namespace bw::tag_builtins_detail
-
-namespace bw {
-namespace tagsbd = tag_builtins_detail;
+}  // namespace
 
 void F_asset_add_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tagsbd::WithTags(result, argc, args, "asset_add_tags", "asset_add_tags() - wrong number of arguments",
+  WithTags(result, argc, args, "asset_add_tags", "asset_add_tags() - wrong number of arguments",
                 "asset_add_tags() - asset type argument is required", &TagManager::AddTags);
 }
 
 void F_asset_remove_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tagsbd::WithTags(result, argc, args, "asset_remove_tags",
+  WithTags(result, argc, args, "asset_remove_tags",
                 "asset_remove_tags() - wrong number of arguments",
                 "asset_remove_tags() - asset type argument is required", &TagManager::RemoveTags);
 }
 
 void F_asset_has_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tagsbd::WithTags(result, argc, args, "asset_has_tag", "asset_has_tag() - wrong number of arguments",
-                "asset_has_tag() - asset type argument is required", &tagsbd::HasAll);
+  WithTags(result, argc, args, "asset_has_tag", "asset_has_tag() - wrong number of arguments",
+                "asset_has_tag() - asset type argument is required", &HasAll);
 }
 
 void F_asset_has_any_tag(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tagsbd::WithTags(result, argc, args, "asset_has_tag",
+  WithTags(result, argc, args, "asset_has_tag",
                 "asset_has_any_tag() - wrong number of arguments",
-                "asset_has_any_tag() - asset type argument is required", &tagsbd::HasAny);
+                "asset_has_any_tag() - asset type argument is required", &HasAny);
 }
 
 void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tagsbd::SetFlag(result, false);
+  SetFlag(result, false);
   if (argc != 1 && argc != 2) {
     Runtime_ReportError("asset_clear_tags() - wrong number of arguments");
     return;
   }
   int32_t index = -1, type = -1;
-  if (!tagsbd::ReadAsset(args, argc, 1, "asset_clear_tags() - asset type argument is required",
+  if (!ReadAsset(args, argc, 1, "asset_clear_tags() - asset type argument is required",
                       &index, &type))
     return;
-  tagsbd::SetFlag(result, TagManager::ClearTags(index, type));
+  SetFlag(result, TagManager::ClearTags(index, type));
 }
 
 void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -121,13 +119,13 @@ void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     return;
   }
   int32_t index = -1, type = -1;
-  if (!tagsbd::ReadAsset(args, argc, 1, "asset_get_tags() - asset type argument is required", &index,
+  if (!ReadAsset(args, argc, 1, "asset_get_tags() - asset type argument is required", &index,
                       &type))
     return;
   const TagManager::TagList* list = TagManager::GetTags(index, type);
   if (list == nullptr) return;
   const auto n = static_cast<int32_t>(list->tags.size());
-  ScriptArrayResize(array, n);
+  Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
     RValue_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);

@@ -30,7 +30,7 @@ RValue Strings(std::vector<const char*> texts) {
   v.flags = 0;
   v.arr = ScriptArray_Create();
   v.kind = KIND_ARRAY;
-  ScriptArrayResize(v.arr, static_cast<int32_t>(texts.size()));
+  Value_ScriptArrayResize(v.arr, static_cast<int32_t>(texts.size()));
   for (size_t i = 0; i < texts.size(); ++i) {
     if (texts[i] == nullptr) {
       RValue_InitReal(&v.arr->elements[i], 7);
@@ -55,9 +55,9 @@ class TagBuiltins : public code_test::CodeTest {
     TagManager::Reset();
   }
   void TearDown() override {
-    AudioSounds_Clear();
-    ShaderSelection_Reset();
-    PartSystemAssets_Free();
+    Audio_SoundsClear();
+    Draw_ShaderSelectionReset();
+    Draw_PartSystemAssetsFree();
     TagManager::Reset();
     CodeTest::TearDown();
   }
@@ -96,7 +96,7 @@ TEST_F(TagBuiltins, TagsOfAnAssetGivenByIndexAndTypeAreAddedTestedRemovedAndClea
 TEST_F(TagBuiltins, AnAssetNamedByItsNameNeedsNoType) {
   CSprite hero;
   hero.name = "spr_hero";
-  SpriteTable_Put(2, &hero);
+  Sprite_TablePut(2, &hero);
   EXPECT_EQ(Invoke(F_asset_add_tags, {Str("spr_hero"), Str("hero")}).real(), 1.0);
   EXPECT_EQ(Invoke(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 0.0);
   EXPECT_EQ(Invoke(F_asset_has_any_tag, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
@@ -104,7 +104,7 @@ TEST_F(TagBuiltins, AnAssetNamedByItsNameNeedsNoType) {
   EXPECT_EQ(Invoke(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
   EXPECT_EQ(Texts(Invoke(F_asset_get_tags, {Num(2), Num(kSprite)}).value),
             (std::vector<std::string>{"hero", "player"}));
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 TEST_F(TagBuiltins, NamesThatNameNoAssetAndUnusableTagListsGiveZero) {

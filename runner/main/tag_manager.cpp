@@ -146,7 +146,7 @@ bool TagManager::LoadChecked(const bw::ChunkView& c) {
   auto& s = bw::tag_manager_detail::State();
   const int32_t version = c.BodyI32(0);
   if (version != 1) {
-    bw::MainConsole_Printf("unknown TAGS_VERSION:%d expected:%d\n", version, 1);
+    bw::Value_MainConsolePrintf("unknown TAGS_VERSION:%d expected:%d\n", version, 1);
     return false;
   }
   const uint32_t t = c.ListCount(4);
@@ -289,5 +289,5 @@ std::vector<const char*> TagManager::GetAssetsWithTags(const char** texts, int c
 }
 
 namespace bw {
-void Tags_LoadChunk(const ChunkView& c) { TagManager::LoadChecked(c); }
+void Main_TagsLoadChunk(const ChunkView& c) { TagManager::LoadChecked(c); }
 }  // namespace bw

@@ -44,5 +44,5 @@ class TagManager {
 };
 
 namespace bw {
-void Tags_LoadChunk(const ChunkView& c);
+void Main_TagsLoadChunk(const ChunkView& c);
 }

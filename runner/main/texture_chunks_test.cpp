@@ -52,22 +52,22 @@ class TextureChunks : public ::testing::Test {
     root_ = mkdtemp(tmpl);
     mkdir((root_ + "/game").c_str(), 0777);
     mkdir((root_ + "/game/tex").c_str(), 0777);
-    FileSandbox_SetEnabled(true);
-    FileSandbox_SetGame("TextureChunks", root_ + "/game/data.win", false);
+    Io_FileSandboxSetEnabled(true);
+    Io_FileSandboxSetGame("TextureChunks", root_ + "/game/data.win", false);
     GR_Texture_FreeAll();
-    TextureGroups_Clear();
-    TextureLoader_Destroy();
-    TextureLoader_Create();
+    Graphics_TextureGroupsClear();
+    Graphics_TextureLoaderDestroy();
+    Graphics_TextureLoaderCreate();
   }
   void TearDown() override {
     // The data file goes first: textures whose pages lie inside it must not free them.
     GameData_Free();
     GR_Texture_FreeAll();
-    TextureGroups_Clear();
-    EmbeddedTextures_Clear();
-    TextureLoader_Destroy();
-    TextureLoader_Create();
-    FileSandbox_SetEnabled(false);
+    Graphics_TextureGroupsClear();
+    Graphics_EmbeddedTexturesClear();
+    Graphics_TextureLoaderDestroy();
+    Graphics_TextureLoaderCreate();
+    Io_FileSandboxSetEnabled(false);
     (void)!system(("rm -rf '" + root_ + "'").c_str());
     Window_Destroy();
   }
@@ -107,7 +107,7 @@ class TextureChunks : public ::testing::Test {
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     const bool ok = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     // The header names the game afresh; its files stay in the test's folder.
-    FileSandbox_SetGame("TextureChunks", root_ + "/game/data.win", false);
+    Io_FileSandboxSetGame("TextureChunks", root_ + "/game/data.win", false);
     return ok;
   }
   // The texture index written over a page entry's page number.
@@ -139,14 +139,14 @@ TEST_F(TextureChunks, PagesEntriesGroupsAndImagesRoundTrip) {
   std::vector<uint8_t> file = File();
   ASSERT_TRUE(Load(file));
   for (uint32_t p = 0; p < 5; ++p) {
-    const int32_t index = TextureTable_PageTexture(static_cast<int32_t>(p));
+    const int32_t index = Graphics_TextureTablePageTexture(static_cast<int32_t>(p));
     EXPECT_EQ(EntryTexture(p), index);
     EXPECT_EQ(GR_Texture_GetEntry(index)->pageIndex, static_cast<int32_t>(p));
     if (p < 4) {
       EXPECT_EQ(FirstPixel(index), kColours[p]) << "page " << p;
     }
   }
-  const TextureEntry* dynamic = GR_Texture_GetEntry(TextureTable_PageTexture(4));
+  const TextureEntry* dynamic = GR_Texture_GetEntry(Graphics_TextureTablePageTexture(4));
   EXPECT_EQ(dynamic->texture, nullptr) << "kept in a file, not loaded yet";
   EXPECT_EQ(dynamic->imageWidth, 8);
   EXPECT_FLOAT_EQ(dynamic->texelWidth, 0.125f);
@@ -156,7 +156,7 @@ TEST_F(TextureChunks, PagesEntriesGroupsAndImagesRoundTrip) {
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(index, 1);
   EXPECT_STREQ(level->directory, "tex");
-  EXPECT_EQ(level->textures, std::vector<int32_t>{TextureTable_PageTexture(4)});
+  EXPECT_EQ(level->textures, std::vector<int32_t>{Graphics_TextureTablePageTexture(4)});
   EXPECT_EQ(level->fonts, std::vector<int32_t>{2});
   EXPECT_EQ(TextureGroup_Find("Default", nullptr)->sprites, std::vector<int32_t>{7});
   EXPECT_EQ(dynamic->textureGroup, 1);
@@ -167,8 +167,8 @@ TEST_F(TextureChunks, PagesEntriesGroupsAndImagesRoundTrip) {
   ASSERT_NE(fire, nullptr);
   EXPECT_STREQ(fire->name, "particle_fire");
   EXPECT_EQ(EmbeddedTexture_Find("fire", false), nullptr);
-  ASSERT_NE(Texture_FallbackImage(), nullptr);
-  EXPECT_EQ(Texture_FallbackImage()->textureIndex, TextureTable_PageTexture(0));
+  ASSERT_NE(Graphics_TextureFallbackImage(), nullptr);
+  EXPECT_EQ(Graphics_TextureFallbackImage()->textureIndex, Graphics_TextureTablePageTexture(0));
 }
 
 // A dynamic page borrows the fallback image while its group loads, then gets its own texture
@@ -176,11 +176,11 @@ TEST_F(TextureChunks, PagesEntriesGroupsAndImagesRoundTrip) {
 TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
   std::vector<uint8_t> file = File();
   ASSERT_TRUE(Load(file));
-  const int32_t page = TextureTable_PageTexture(4);
+  const int32_t page = Graphics_TextureTablePageTexture(4);
   TextureEntry* e = GR_Texture_Get(page, false, false, false, true);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->borrowed, 1);
-  EXPECT_EQ(e->texture, GR_Texture_GetEntry(TextureTable_PageTexture(0))->texture);
+  EXPECT_EQ(e->texture, GR_Texture_GetEntry(Graphics_TextureTablePageTexture(0))->texture);
   EXPECT_EQ(TextureGroup_GetStatus(1), 1) << "a group request is pending";
 
   WritePageFile(datawin::EncodePageImage(PageImageKind::Png, 8, 8, Flat(8, 8, 0xFF123456)));
@@ -189,7 +189,7 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
     g_pJobManager = new JobManager;
     g_pJobManager->Init(2);
   }
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
   for (int step = 0; step < 200 && TextureGroup_GetStatus(1) != 3; ++step) {
     m->Update();
     usleep(1000);
@@ -208,12 +208,12 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
 TEST_F(TextureChunks, AMissingOrDamagedPageFileKeepsTheFallback) {
   std::vector<uint8_t> file = File();
   ASSERT_TRUE(Load(file));
-  TextureLoadManager* m = TextureLoader_Get();
-  const int32_t page = TextureTable_PageTexture(4);
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
+  const int32_t page = Graphics_TextureTablePageTexture(4);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(m->LoadGroup(1, true, false)) << "no file";
   EXPECT_EQ(GR_Texture_GetEntry(page)->loadFailed, -1);
-  EXPECT_EQ(TextureGroups_At(1)->error, 1);
+  EXPECT_EQ(Graphics_TextureGroupsAt(1)->error, 1);
 
   GR_Texture_GetEntry(page)->loadFailed = 0;
   WritePageFile({0x89, 'P', 'N', 'G', 1, 2, 3});
@@ -221,7 +221,7 @@ TEST_F(TextureChunks, AMissingOrDamagedPageFileKeepsTheFallback) {
   testing::internal::GetCapturedStderr();
   TextureEntry* e = GR_Texture_Get(page, false, false, true, true);
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(FirstPixel(TextureTable_PageTexture(0)), kColours[0]);
+  EXPECT_EQ(FirstPixel(Graphics_TextureTablePageTexture(0)), kColours[0]);
   EXPECT_NE(TextureGroup_GetStatus(1), 3) << "a page that cannot be made does not count as loaded";
 }
 
@@ -238,7 +238,7 @@ TEST_F(TextureChunks, SurfacePixelsSaveAsPngFiles) {
   uint8_t* bytes = LoadSave_ReadSaveFile("shots/new/s.png", &size);
   ASSERT_NE(bytes, nullptr);
   CBitmap32 decoded;
-  EXPECT_TRUE(Image_Decode(bytes, static_cast<size_t>(size), &decoded));
+  EXPECT_TRUE(Graphics_ImageDecode(bytes, static_cast<size_t>(size), &decoded));
   std::free(bytes);
   EXPECT_EQ(decoded.width, 3);
   EXPECT_EQ(decoded.pixels, pixels);
@@ -248,9 +248,9 @@ TEST_F(TextureChunks, SurfacePixelsSaveAsPngFiles) {
 TEST_F(TextureChunks, NewerChunkVersionsAreRefused) {
   std::vector<uint8_t> file = File(2, 2);
   ASSERT_TRUE(Load(file));
-  EXPECT_EQ(TextureGroups_Count(), 0);
+  EXPECT_EQ(Graphics_TextureGroupsCount(), 0);
   EXPECT_EQ(EmbeddedTexture_Find("fire", true), nullptr);
-  EXPECT_EQ(Texture_FallbackImage(), nullptr);
+  EXPECT_EQ(Graphics_TextureFallbackImage(), nullptr);
 }
 
 }  // namespace bw::texture_chunks_test

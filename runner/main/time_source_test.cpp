@@ -29,23 +29,23 @@ class TimeSources : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    TimeSources_Shutdown();
-    TimeSources_Init();
+    Base_TimeSourcesShutdown();
+    Base_TimeSourcesInit();
     TimeFunctions_Register();
-    Frame_Timing().time.delta = 0;
+    Base_FrameTiming().time.delta = 0;
     g_fired.clear();
     g_onFire = nullptr;
     RValue_InitMethod(&callback_, RecordingCallback, nullptr);
   }
   void TearDown() override {
-    TimeSources_Shutdown();
+    Base_TimeSourcesShutdown();
     CodeTest::TearDown();
   }
 
   // One frame: real time to the roots at frame start, then the update's time-source phase.
   static void Step(int64_t micros) {
-    Frame_Timing().time.delta = micros;
-    TimeSource_TickRoots();
+    Base_FrameTiming().time.delta = micros;
+    Base_TimeSourceTickRoots();
     EventPhase_TimeSources();
   }
 
@@ -166,7 +166,7 @@ TEST_F(TimeSources, DestroyRefusalsAndTreeDestruction) {
   EXPECT_FALSE(TimeSource_Exists(parent));
   EXPECT_FALSE(TimeSource_Exists(child));
   EXPECT_TRUE(TimeSource_Exists(TIME_SOURCE_GLOBAL));
-  EXPECT_TRUE(TimeSource_Root(0)->children.empty());
+  EXPECT_TRUE(Base_TimeSourceRoot(0)->children.empty());
 }
 
 int32_t g_victim = -1;
@@ -182,7 +182,7 @@ TEST_F(TimeSources, DestroyingTheRunningSourceWaitsForItsCallback) {
   Step(0);  // the victim destroys itself; its sibling still fires in the same walk
   EXPECT_EQ(g_fired.size(), 2u);
   EXPECT_FALSE(TimeSource_Exists(g_victim));
-  EXPECT_EQ(TimeSource_Root(0)->children.size(), 1u);
+  EXPECT_EQ(Base_TimeSourceRoot(0)->children.size(), 1u);
   Step(0);
   EXPECT_EQ(g_fired.size(), 3u);
 }
@@ -191,7 +191,7 @@ TEST_F(TimeSources, ArgumentsReachTheCallbackAndSurviveTheCaller) {
   RValue array = Undefined();
   RValue_InitReal(&array, 0);
   ScriptArray* a = ScriptArray_Create();
-  ScriptArrayResize(a, 1);
+  Value_ScriptArrayResize(a, 1);
   RValue_InitReal(&a->elements[0], 42);
   array.arr = a;
   array.kind = KIND_ARRAY;
@@ -209,7 +209,7 @@ TEST_F(TimeSources, ConfigurationErrorsAreRuntimeErrors) {
   EXPECT_EQ(code_test::ReportedError([&] { Create(TIME_SOURCE_GAME, 1, 7); }),
             "Illegal time source unit type: 7");
   // The rejected source does not linger under its parent, where starting the parent would run it.
-  EXPECT_TRUE(TimeSource_Root(1)->children.empty());
+  EXPECT_TRUE(Base_TimeSourceRoot(1)->children.empty());
   EXPECT_EQ(code_test::ReportedError([&] {
               RValue notCallable = Real(1e9);
               TimeSource_Create(TIME_SOURCE_GAME, 1, 1, &notCallable, nullptr, 1, 1);
@@ -226,7 +226,7 @@ TEST_F(TimeSources, ConfigurationErrorsAreRuntimeErrors) {
               TimeSource_Create(TIME_SOURCE_GAME, 1, 1, &callback_, nullptr, 1, 2);
             }),
             "Illegal time source expiry type: 2");
-  EXPECT_TRUE(TimeSource_Root(1)->children.empty());
+  EXPECT_TRUE(Base_TimeSourceRoot(1)->children.empty());
 }
 
 TEST_F(TimeSources, ChildrenListAndBpmConversions) {
@@ -248,8 +248,8 @@ TEST_F(TimeSources, GameSourceLosesTimeTheGlobalSourceKeeps) {
   TimeSource_Start(game);
   TimeSource_Start(global);
   // Three skipped frames: real time reaches the roots, no update runs.
-  Frame_Timing().time.delta = 1000000;
-  for (int i = 0; i < 3; ++i) TimeSource_TickRoots();
+  Base_FrameTiming().time.delta = 1000000;
+  for (int i = 0; i < 3; ++i) Base_TimeSourceTickRoots();
   Step(1000);
   EXPECT_EQ(TimeSource_GetRepsCompleted(global), 1.0);  // one catch-up firing
   EXPECT_EQ(TimeSource_GetRepsCompleted(game), 0.0);
@@ -273,7 +273,7 @@ RValue& ReconfiguringCallback(CInstance*, CInstance*, RValue& result, int, RValu
 TEST_F(TimeSources, ReconfiguringFromItsOwnCallbackKeepsTheRunningCall) {
   auto makeArray = [](double x) {
     ScriptArray* a = ScriptArray_Create();
-    ScriptArrayResize(a, 1);
+    Value_ScriptArrayResize(a, 1);
     RValue_InitReal(&a->elements[0], x);
     RValue v;
     v.flags = 0;

@@ -27,7 +27,7 @@ void F_timeline_exists(RValue& result, CInstance*, CInstance*, int, RValue* args
   Result_SetRef(result, 0, Timeline_Exists(TimelineArg(args, 0, true, true)) ? 1 : 0);
 }
 void F_timeline_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, Timeline_GetName(TimelineArg(args, 0, true, false)));
+  Base_ResultSetString(result, Timeline_GetName(TimelineArg(args, 0, true, false)));
 }
 void F_timeline_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetRef(result, bw::kHandleTimeline, Timelines_Add());

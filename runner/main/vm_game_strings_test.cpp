@@ -33,8 +33,8 @@ class GameStrings : public globals_test::GlobalsWorld {
   void TearDown() override {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    CodeTable_Clear();
-    SetCompiledMode(true);
+    Value_CodeTableClear();
+    Value_SetCompiledMode(true);
     GameData_Free();
     GlobalsWorld::TearDown();
   }
@@ -64,7 +64,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     GameData_PreScan(file.data(), uint32_t(file.size()));
     RValue r = registries_test::Real(-999);
     if (!GameData_ProcessChunks(file.data(), uint32_t(file.size()))) return r;
-    SetCompiledMode(false);
+    Value_SetCompiledMode(false);
     CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0));
     if (unit == nullptr || unit->bytecode == nullptr) return r;
     VM_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
@@ -110,13 +110,13 @@ TEST_F(GameStrings, DamagedEntriesAreRefused) {
     EXPECT_NE(g_GameData.damage.find("STRG"), std::string::npos) << g_GameData.damage;
     const char* error = nullptr;
     // With no table, the code's `.s` operand is refused before it runs.
-    SetCompiledMode(false);
+    Value_SetCompiledMode(false);
     GameData_ProcessChunks(file.data(), uint32_t(file.size()));
     if (CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0)); unit != nullptr && unit->bytecode != nullptr) {
-      EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error));
+      EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error));
       EXPECT_STREQ(error, "string index out of range");
     }
-    CodeTable_Clear();
+    Value_CodeTableClear();
   }
 }
 

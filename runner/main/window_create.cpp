@@ -47,9 +47,9 @@ bw::DisplayRect WallpaperArea(const std::vector<bw::DisplayRect>& monitors) {
 
 
 void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
-  SharedRunnerBlock* b = bw::Window_Block();
-  bw::WindowState& st = bw::Window_State();
-  DisplayState& ds = bw::Display_GetState();
+  SharedRunnerBlock* b = bw::Graphics_WindowBlock();
+  bw::WindowState& st = bw::Graphics_WindowState();
+  DisplayState& ds = bw::Graphics_DisplayGetState();
   const uint32_t flags = g_GameData.windowFlags;
   const bool wallpaper = bw::Switches().wallpaper;
   const bool borderless = (flags & bw::kWindowFlagBorderless) != 0;
@@ -73,14 +73,14 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
     videoUp = bw::PlatformWindow_StartVideo(&error, &notice);
   }
   if (!videoUp) {
-    bw::ErrorConsole_Write((error + "\n").c_str());
-    bw::MainConsole_Printf("Failed to create mainwindow\n");
+    bw::Value_ErrorConsoleWrite((error + "\n").c_str());
+    bw::Value_MainConsolePrintf("Failed to create mainwindow\n");
     return;
   }
-  const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
+  const std::vector<bw::DisplayRect> monitors = bw::Graphics_MonitorsList();
   const bw::DisplayRect primary = monitors.empty() ? bw::DisplayRect{0, 0, requestedWidth, requestedHeight} : monitors[0];
   bw::PlatformWindowSpec spec;
-  if (!bw::SharedRunnerBlock_Inherited()) {
+  if (!bw::Base_SharedRunnerBlockInherited()) {
     int32_t originX = primary.x, originY = primary.y;
     int32_t screenW = primary.w, screenH = primary.h;
     if (wallpaper) {
@@ -103,7 +103,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
                               (flags & bw::kWindowFlagKeepAspect) != 0);
     } else {
       const int32_t frame = borderless ? 0 : bw::kWindowFrameHeight;
-      bw::Window_ClampRequestedSize(&requestedWidth, &requestedHeight, screenW, screenH,
+      bw::Graphics_WindowClampRequestedSize(&requestedWidth, &requestedHeight, screenW, screenH,
                                     (flags & bw::kWindowFlagKeepAspect) != 0, frame);
     }
     b->clientWidth = b->windowWidth = requestedWidth;
@@ -145,10 +145,10 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
     opened = bw::PlatformWindow_Open(spec, &error, &notice);
   }
   // What went wrong with the display is said where a player starting the game sees it.
-  if (!notice.empty()) bw::ErrorConsole_Write((notice + "\n").c_str());
+  if (!notice.empty()) bw::Value_ErrorConsoleWrite((notice + "\n").c_str());
   if (!opened) {
-    bw::ErrorConsole_Write((error + "\n").c_str());
-    bw::MainConsole_Printf("Failed to create mainwindow\n");
+    bw::Value_ErrorConsoleWrite((error + "\n").c_str());
+    bw::Value_MainConsolePrintf("Failed to create mainwindow\n");
     return;
   }
   st.requestedWidth = requestedWidth;
@@ -157,11 +157,11 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   bw::PlatformWindow_SetSizeLimits(b->minWidth, b->minHeight, b->maxWidth, b->maxHeight);
 
   // The display's view of the new window: sizes, the application surface, full screen to apply.
-  bw::Display_RefreshSizes();
+  bw::Graphics_DisplayRefreshSizes();
   ds.appSurfaceWidth = requestedWidth;
   ds.appSurfaceHeight = requestedHeight;
   ds.keepAspectRatio = (flags & bw::kWindowFlagKeepAspect) != 0;
-  if ((flags & bw::kWindowFlagFullscreen) && !wallpaper && !bw::SharedRunnerBlock_Inherited()) {
+  if ((flags & bw::kWindowFlagFullscreen) && !wallpaper && !bw::Base_SharedRunnerBlockInherited()) {
     b->fullscreen = 1;
     b->exclusiveFullscreen = b->borderlessFullscreen ? 0 : 1;
     ds.windowChanged = true;

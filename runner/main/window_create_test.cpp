@@ -24,8 +24,8 @@ namespace bw::window_create_test {
 // start of the video subsystem: bringing it up (the display connection, its input method and
 // compose tables) is the dearest part of opening a window. Closing the window ends it.
 TEST(WindowCreate, BringsTheVideoUpOnce) {
-  const SharedRunnerBlock block = *Window_Block();
-  const DisplayState display = Display_GetState();
+  const SharedRunnerBlock block = *Graphics_WindowBlock();
+  const DisplayState display = Graphics_DisplayGetState();
   const std::string displayName = g_GameData.displayName;
   Window_Destroy();
   const int32_t before = PlatformVideo_Starts();
@@ -37,17 +37,17 @@ TEST(WindowCreate, BringsTheVideoUpOnce) {
   ASSERT_TRUE(Window_Exists());
   EXPECT_EQ(PlatformVideo_Starts() - before, 2);
   Window_Destroy();
-  *Window_Block() = block;
-  Display_GetState() = display;
-  Window_State() = WindowState{};
+  *Graphics_WindowBlock() = block;
+  Graphics_DisplayGetState() = display;
+  Graphics_WindowState() = WindowState{};
   g_GameData.displayName = displayName;
 }
 
 // The window's graphics driver is loaded on a worker ahead of the window, so that the window's own
 // load finds it loaded (the platform's test checks it is the same file).
 TEST(WindowCreate, LoadsTheGraphicsDriverAheadOfTheWindow) {
-  const SharedRunnerBlock block = *Window_Block();
-  const DisplayState display = Display_GetState();
+  const SharedRunnerBlock block = *Graphics_WindowBlock();
+  const DisplayState display = Graphics_DisplayGetState();
   const std::string displayName = g_GameData.displayName;
   Window_Destroy();
   ::Window_Create(320, 200);
@@ -56,9 +56,9 @@ TEST(WindowCreate, LoadsTheGraphicsDriverAheadOfTheWindow) {
   const bool mesa = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr ||
                     dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr;
   Window_Destroy();
-  *Window_Block() = block;
-  Display_GetState() = display;
-  Window_State() = WindowState{};
+  *Graphics_WindowBlock() = block;
+  Graphics_DisplayGetState() = display;
+  Graphics_WindowState() = WindowState{};
   g_GameData.displayName = displayName;
   if (!mesa) GTEST_SKIP() << "the window's context is not Mesa's: nothing of it is loaded ahead";
   ASSERT_FALSE(ahead.empty());
@@ -83,12 +83,12 @@ TEST(WindowCreate, OpensAtTheSizeTheFirstRoomFitsItTo) {
       {"ports larger than the display, each side limited", 0, 2400, 1200, 1920, 1080},
       {"ports smaller than the display", 0, 1600, 900, 1600, 900},
   };
-  const SharedRunnerBlock block = *Window_Block();
-  const DisplayState display = Display_GetState();
+  const SharedRunnerBlock block = *Graphics_WindowBlock();
+  const DisplayState display = Graphics_DisplayGetState();
   const GameDataState data = g_GameData;
   for (const Case& c : cases) {
     Window_Destroy();
-    *Window_Block() = block;
+    *Graphics_WindowBlock() = block;
     g_GameData.windowFlags = c.flags;
     g_GameData.firstRoomWindowWidth = c.portW;
     g_GameData.firstRoomWindowHeight = c.portH;
@@ -101,8 +101,8 @@ TEST(WindowCreate, OpensAtTheSizeTheFirstRoomFitsItTo) {
     // What the room start asks of this window, on the display the swap chain's set-up records.
     const std::vector<DisplayRect> displays = Platform_Displays();
     ASSERT_FALSE(displays.empty());
-    Display_GetState().displayWidth = displays[0].x + displays[0].w;
-    Display_GetState().displayHeight = displays[0].y + displays[0].h;
+    Graphics_DisplayGetState().displayWidth = displays[0].x + displays[0].w;
+    Graphics_DisplayGetState().displayHeight = displays[0].y + displays[0].h;
     CRoom room;
     room.viewsEnabled = true;
     room.views[0].visible = true;
@@ -115,9 +115,9 @@ TEST(WindowCreate, OpensAtTheSizeTheFirstRoomFitsItTo) {
     EXPECT_EQ(fitH, h) << c.what;
   }
   Window_Destroy();
-  *Window_Block() = block;
-  Display_GetState() = display;
-  Window_State() = WindowState{};
+  *Graphics_WindowBlock() = block;
+  Graphics_DisplayGetState() = display;
+  Graphics_WindowState() = WindowState{};
   g_GameData = data;
 }
 

@@ -17,20 +17,20 @@ namespace bw::window_geometry_test {
 class WindowGeometry : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Display_GetState();
-    DisplayState& ds = Display_GetState();
+    saved_ = Graphics_DisplayGetState();
+    DisplayState& ds = Graphics_DisplayGetState();
     ds.backBufferWidth = 400;
     ds.backBufferHeight = 300;
     ds.appSurfaceWidth = 400;
     ds.appSurfaceHeight = 300;
     ds.keepAspectRatio = false;
-    SharedRunnerBlock* b = Window_Block();
+    SharedRunnerBlock* b = Graphics_WindowBlock();
     savedWidth_ = b->clientWidth;
     savedHeight_ = b->clientHeight;
     b->clientWidth = 400;
     b->clientHeight = 300;
     ViewPort_ResetAll();
-    ViewPort_SetScale(1, 1);
+    Graphics_ViewPortSetScale(1, 1);
     CameraRegistry_Init();
     room_.width = 800;
     room_.height = 600;
@@ -39,9 +39,9 @@ class WindowGeometry : public ::testing::Test {
     g_currentRoom = nullptr;
     ViewPort_ResetAll();
     CameraRegistry_Init();
-    Display_GetState() = saved_;
-    Window_Block()->clientWidth = savedWidth_;
-    Window_Block()->clientHeight = savedHeight_;
+    Graphics_DisplayGetState() = saved_;
+    Graphics_WindowBlock()->clientWidth = savedWidth_;
+    Graphics_WindowBlock()->clientHeight = savedHeight_;
   }
   // A visible view of the room drawn to the screen through a port.
   void ShowView(int32_t n, int32_t x, int32_t y, int32_t w, int32_t h, int32_t camera = -1) {
@@ -63,7 +63,7 @@ class WindowGeometry : public ::testing::Test {
 };
 
 TEST_F(WindowGeometry, LetterboxBarsAndTheApplicationSurfaceRectangle) {
-  DisplayState& ds = Display_GetState();
+  DisplayState& ds = Graphics_DisplayGetState();
   struct Case {
     int32_t w, h, appW, appH;
     bool keep;
@@ -81,7 +81,7 @@ TEST_F(WindowGeometry, LetterboxBarsAndTheApplicationSurfaceRectangle) {
     ds.appSurfaceHeight = c.appH;
     ds.keepAspectRatio = c.keep;
     int32_t ox = -1, oy = -1, l = -1, t = -1, r = -1, b = -1;
-    Window_LetterboxOffsets(&ox, &oy);
+    Graphics_WindowLetterboxOffsets(&ox, &oy);
     Window_GetAppSurfaceRect(&l, &t, &r, &b);
     EXPECT_EQ(ox, c.ox);
     EXPECT_EQ(oy, c.oy);
@@ -93,14 +93,14 @@ TEST_F(WindowGeometry, LetterboxBarsAndTheApplicationSurfaceRectangle) {
 }
 
 TEST_F(WindowGeometry, ViewConversionScalesToTheSurfaceThenTakesThePortOff) {
-  Window_Block()->clientWidth = 800;
-  Window_Block()->clientHeight = 600;
+  Graphics_WindowBlock()->clientWidth = 800;
+  Graphics_WindowBlock()->clientHeight = 600;
   ViewPort_Register(0, 100, 50, 200, 150, 0, 0, 200, 150, 0, -1, -1);
   int32_t x = -1, y = -1;
   Input_WindowToViewCoords(0, 300, 200, &x, &y);
   EXPECT_EQ(x, 50);
   EXPECT_EQ(y, 50);
-  ViewPort_SetScale(2, 2);
+  Graphics_ViewPortSetScale(2, 2);
   Input_WindowToViewCoords(0, 300, 200, &x, &y);
   EXPECT_EQ(x, -25);
   EXPECT_EQ(y, 0);
@@ -160,7 +160,7 @@ TEST_F(WindowGeometry, RoomConversionWithoutViewsScalesTheWindowToTheRoom) {
   EXPECT_EQ(Input_MouseGetRoomY(0), 40);
   EXPECT_EQ(Input_MouseGetRoomX(10), 0);
   // A window collapsed to nothing converts without dividing by zero.
-  Window_Block()->clientWidth = 0;
+  Graphics_WindowBlock()->clientWidth = 0;
   EXPECT_EQ(ToRoom(100, 40).x, 100);
 }
 
@@ -168,12 +168,12 @@ TEST_F(WindowGeometry, PortTableTakesIndexesUpTo31AndCountsValidEntries) {
   ViewPort_Register(31, 0, 0, 10, 10, 0, 0, 10, 10, 0, -1, -1);
   ViewPort_Register(32, 0, 0, 10, 10, 0, 0, 10, 10, 0, -1, -1);
   ViewPort_Register(31, 0, 0, 20, 20, 0, 0, 20, 20, 0, -1, -1);
-  EXPECT_EQ(ViewPort_ValidCount(), 1);
-  EXPECT_EQ(ViewPort_Get(31)->portW, 20);
-  EXPECT_EQ(ViewPort_Get(32), nullptr);
+  EXPECT_EQ(Graphics_ViewPortValidCount(), 1);
+  EXPECT_EQ(Graphics_ViewPortGet(31)->portW, 20);
+  EXPECT_EQ(Graphics_ViewPortGet(32), nullptr);
   ViewPort_Clear(31);
-  EXPECT_EQ(ViewPort_ValidCount(), 0);
-  EXPECT_FALSE(ViewPort_Get(31)->valid);
+  EXPECT_EQ(Graphics_ViewPortValidCount(), 0);
+  EXPECT_FALSE(Graphics_ViewPortGet(31)->valid);
 }
 
 TEST(WindowCursor, KindsMapToSlots) {
@@ -185,11 +185,11 @@ TEST(WindowCursor, KindsMapToSlots) {
 
 TEST(WindowMonitors, VisibleRectsAndTheBestMonitor) {
   const std::vector<DisplayRect> monitors = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-  const std::vector<double> both = VisibleRects_Compute(monitors, 1800, 100, 2000, 300);
+  const std::vector<double> both = Graphics_VisibleRectsCompute(monitors, 1800, 100, 2000, 300);
   const std::vector<double> expected = {1800, 100, 1920, 300, 0,    0, 1920, 1080,
                                         1920, 100, 2000, 300, 1920, 0, 3200, 1024};
   EXPECT_EQ(both, expected);
-  const std::vector<double> first = VisibleRects_Compute(monitors, 10, 10, 20, 20);
+  const std::vector<double> first = Graphics_VisibleRectsCompute(monitors, 10, 10, 20, 20);
   EXPECT_EQ(std::vector<double>(first.begin() + 8, first.begin() + 12), std::vector<double>(4, 0.0));
   bool overlaps = false;
   EXPECT_EQ(Monitor_FindBest(monitors, DisplayRect{1800, 0, 400, 100}, &overlaps), 1);
@@ -213,7 +213,7 @@ TEST(WindowCreate, RequestedSizeIsClampedToTheScreen) {
   };
   for (const Case& c : cases) {
     int32_t w = c.w, h = c.h;
-    Window_ClampRequestedSize(&w, &h, 1366, 768, c.keep, c.frame);
+    Graphics_WindowClampRequestedSize(&w, &h, 1366, 768, c.keep, c.frame);
     EXPECT_EQ(w, c.outW);
     EXPECT_EQ(h, c.outH);
   }

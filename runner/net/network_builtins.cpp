@@ -36,7 +36,7 @@ void Real(RValue& result, double v) {
 
 // Networking is not offered to a live wallpaper; the call is reported and goes on.
 void CheckWallpaper() {
-  if (GameData_LiveWallpaper()) {
+  if (Base_GameDataLiveWallpaper()) {
     const char* name = BuiltinFunction_Name(CurrentBuiltin());
     Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
   }
@@ -92,7 +92,7 @@ int32_t MakeSocket(int32_t kind) {
 void network_create_socket(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
   Real(result, -1);
-  Network_EnsureStarted();
+  Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   const int32_t kind = Arg_GetInt32(args, 0);
   const int32_t id = MakeSocket(kind);
@@ -104,7 +104,7 @@ void network_create_socket(RValue& result, CInstance*, CInstance*, int, RValue* 
 void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
   Real(result, -1);
-  Network_EnsureStarted();
+  Net_NetworkEnsureStarted();
   const int32_t kind = Arg_GetInt32(args, 0);
   const int32_t port = Arg_GetInt32(args, 1);
   SocketMutexHold hold;
@@ -123,7 +123,7 @@ void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RVal
 void CreateServer(RValue& result, RValue* args, bool raw) {
   CheckWallpaper();
   Real(result, -1);
-  Network_EnsureStarted();
+  Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   const int32_t kind = Arg_GetInt32(args, 0);
   const int32_t port = Arg_GetInt32(args, 1);
@@ -181,7 +181,7 @@ vxSocket* ConnectSocket(RValue* args) {
 void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
   Real(result, 0);
-  Network_EnsureStarted();
+  Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
     Runtime_ReportError("Illegal argument count");
@@ -198,7 +198,7 @@ void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   CheckWallpaper();
   Real(result, -1);
-  Network_EnsureStarted();
+  Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
     Runtime_ReportError("Illegal argument count");
@@ -224,7 +224,7 @@ void network_connect_raw_async(RValue& result, CInstance*, CInstance*, int argc,
 void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
   Real(result, -1);
-  Network_EnsureStarted();
+  Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
@@ -292,7 +292,7 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
   Real(result, -1);
-  Network_EnsureStarted();
+  Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   const int32_t id = Arg_GetInt32(args, 0);
   const int32_t port = Arg_GetInt32(args, 1);
@@ -338,7 +338,7 @@ void network_resolve(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   CheckWallpaper();
   {
     SocketMutexHold hold;
-    Network_EnsureStarted();
+    Net_NetworkEnsureStarted();
   }
   const std::string text = SocketAddress_ResolveText(Arg_GetString(args, 0));
   RValue_ReleaseIfRef(&result);
@@ -431,7 +431,7 @@ int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
   if (size < 0) size = 0;
   if (size > b->m_Size) size = b->m_Size;
   if (withHeader && row->socket != nullptr && row->socket->reliable) {
-    const int32_t sent = bw::Rely_Send(id, address, port, b->m_pData, size);
+    const int32_t sent = bw::Net_RelySend(id, address, port, b->m_pData, size);
     if (sent < 0) return sent;
     return sent <= 12 ? -4 : sent - 12;
   }

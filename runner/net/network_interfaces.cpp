@@ -33,7 +33,7 @@ void DrainNotices() {
 }
 }  // namespace
 
-bool NetworkInterfaces_WatchChanges() {
+bool Net_NetworkInterfacesWatchChanges() {
   if (g_notices >= 0) return true;
   const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
   if (fd < 0) {

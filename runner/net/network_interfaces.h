@@ -10,7 +10,7 @@ namespace bw {
 using InterfaceSet = std::set<uint32_t>;
 
 // Opens the change-notice socket; false (and the socket error kept) when it cannot be opened.
-bool NetworkInterfaces_WatchChanges();
+bool Net_NetworkInterfacesWatchChanges();
 const InterfaceSet& NetworkInterfaces_Get();
 }  // namespace bw
 

@@ -32,9 +32,9 @@ int RawConnect(int32_t port) {
 
 std::string Packet(const std::string& payload) {
   std::string p(12, '\0');
-  WriteU32LE(reinterpret_cast<uint8_t*>(p.data()), kPacketMagicA);
-  WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 4, 12);
-  WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 8, static_cast<uint32_t>(payload.size()));
+  Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()), kPacketMagicA);
+  Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 4, 12);
+  Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 8, static_cast<uint32_t>(payload.size()));
   return p + payload;
 }
 
@@ -223,7 +223,7 @@ TEST_F(Loopback, MalformedStreamDataIsDroppedAndOversizedPacketsCloseTheClient) 
   EXPECT_EQ(events[0].Text(), "garb");
   // A header announcing 4 GB would have the server hold the connection's bytes for good.
   std::string huge = Packet("");
-  WriteU32LE(reinterpret_cast<uint8_t*>(huge.data()) + 8, 0xFFFFFFF0u);
+  Net_WriteU32LE(reinterpret_cast<uint8_t*>(huge.data()) + 8, 0xFFFFFFF0u);
   const int32_t hb = MakeBuffer(huge);
   N("network_send_raw", {Num(client), BufferRef(hb), Num(12)});
   events.clear();
@@ -414,9 +414,9 @@ TEST_F(Loopback, HalfSentLargeFramesAreNotHeld) {
     ASSERT_TRUE(PumpUntil([&] { return recv(fd, greeting, sizeof greeting, MSG_PEEK | MSG_DONTWAIT) == kGreetingSize; }));
     ASSERT_EQ(recv(fd, greeting, sizeof greeting, 0), kGreetingSize);
     uint8_t block[16] = {};
-    WriteU32LE(block, kClientWord1);
-    WriteU32LE(block + 4, kClientWord2);
-    WriteU32LE(block + 8, 16);
+    Net_WriteU32LE(block, kClientWord1);
+    Net_WriteU32LE(block + 4, kClientWord2);
+    Net_WriteU32LE(block + 8, 16);
     ASSERT_EQ(send(fd, block, sizeof block, 0), 16);
     timeval limit{5, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
@@ -428,7 +428,7 @@ TEST_F(Loopback, HalfSentLargeFramesAreNotHeld) {
   const size_t before = ResidentBytes();
   std::thread senders([&] {
     std::string header = Packet("");
-    WriteU32LE(reinterpret_cast<uint8_t*>(header.data()) + 8, 60u << 20);
+    Net_WriteU32LE(reinterpret_cast<uint8_t*>(header.data()) + 8, 60u << 20);
     for (int fd : fds) {
       if (send(fd, header.data(), header.size(), MSG_NOSIGNAL) != 12) continue;
       for (size_t at = 0; at < kSent;) {

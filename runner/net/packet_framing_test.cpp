@@ -15,9 +15,9 @@ namespace {
 std::string HeaderA(uint32_t size, uint32_t headerSize = 12, uint32_t magic = kPacketMagicA) {
   std::string h(12, '\0');
   auto* p = reinterpret_cast<uint8_t*>(h.data());
-  WriteU32LE(p, magic);
-  WriteU32LE(p + 4, headerSize);
-  WriteU32LE(p + 8, size);
+  Net_WriteU32LE(p, magic);
+  Net_WriteU32LE(p + 4, headerSize);
+  Net_WriteU32LE(p + 8, size);
   return h;
 }
 
@@ -41,9 +41,9 @@ std::vector<std::string> Unpack(vxSocket& s, const std::vector<std::string>& rea
 TEST_F(NetFixture, StreamPacketsAreCutAtTheirHeaders) {
   const std::string b = [] {
     std::string p(44, 'b');
-    WriteU32LE(reinterpret_cast<uint8_t*>(p.data()), kPacketMagicB);
-    WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 4, 44);
-    WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 8, 48);
+    Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()), kPacketMagicB);
+    Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 4, 44);
+    Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 8, 48);
     return p + "tail";
   }();
   const struct {
@@ -69,9 +69,9 @@ TEST_F(NetFixture, StreamPacketsAreCutAtTheirHeaders) {
 TEST_F(NetFixture, ShortHeaderBTotalIsMalformedNotAnEndlessWalk) {
   // A total below its own header size would yield empty packets forever.
   std::string p(44, '\0');
-  WriteU32LE(reinterpret_cast<uint8_t*>(p.data()), kPacketMagicB);
-  WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 4, 44);
-  WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 8, 0);
+  Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()), kPacketMagicB);
+  Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 4, 44);
+  Net_WriteU32LE(reinterpret_cast<uint8_t*>(p.data()) + 8, 0);
   vxSocket s(kSocketTcp);
   EXPECT_TRUE(Unpack(s, {p}).empty());
   EXPECT_TRUE(Printed("Discarding malformed data"));

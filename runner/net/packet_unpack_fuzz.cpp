@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int mode = data[0] & 3;
   const size_t step = size_t(data[1]) + 1;
   // The console texts of bad input would only slow the run.
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   data += 2;
   size -= 2;
   static vxServer* server = new vxServer(false);

@@ -75,9 +75,9 @@ int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int3
   uint8_t* p = b->m_pData;
   p[4] = kind;
   p[5] = p[6] = p[7] = 0;
-  WriteU32LE(p + 8, packetId);
+  Net_WriteU32LE(p + 8, packetId);
   if (size > 0) std::memcpy(p + 12, body, size_t(size));
-  WriteU32LE(p, Crc32_Block(p + 4, size + 8));
+  Net_WriteU32LE(p, Crc32_Block(p + 4, size + 8));
   b->m_UsedSize = size + 12;
   return index;
 }
@@ -98,7 +98,7 @@ void RelyPeer::SendAck() {
   if (n == 0) return;
   std::vector<uint8_t> ids(size_t(n) * 4);
   int32_t at = 0;
-  for (int32_t i = read; i != write; i = (i + 1) % kRing) WriteU32LE(ids.data() + 4 * at++, ring[i]);
+  for (int32_t i = read; i != write; i = (i + 1) % kRing) Net_WriteU32LE(ids.data() + 4 * at++, ring[i]);
   const uint32_t packetId = g_nextId++;
   const int32_t buffer = BuildDatagram(2, packetId, ids.data(), n * 4);
   if (buffer >= 0) {
@@ -112,7 +112,7 @@ void RelyPeer::SendAck() {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Rely_Send(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size) {
+int32_t bw::Net_RelySend(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size) {
   const uint32_t packetId = bw::g_nextId++;
   const int32_t buffer = bw::BuildDatagram(1, packetId, payload, size);
   if (buffer < 0) return -1;
@@ -172,7 +172,7 @@ bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPor
 const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
                            int32_t senderPort) {
   // Shorter than the CRC and kind: nothing to check, so nothing to trust.
-  if (length < 8 || bw::ReadU32LE(datagram) != Crc32_Block(datagram + 4, length - 4)) {
+  if (length < 8 || bw::Net_ReadU32LE(datagram) != Crc32_Block(datagram + 4, length - 4)) {
     Console_DebugPrintf("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
     return nullptr;
   }
@@ -183,13 +183,13 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
     return nullptr;
   }
   if (kind == 1) {
-    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::ReadU32LE(datagram + 8))) return nullptr;
+    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::Net_ReadU32LE(datagram + 8))) return nullptr;
     return datagram + 12;
   }
   if (kind == 2) {
-    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::ReadU32LE(datagram + 8))) return nullptr;
+    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::Net_ReadU32LE(datagram + 8))) return nullptr;
     for (int32_t at = 12; at + 4 <= length; at += 4) {
-      const uint32_t acked = bw::ReadU32LE(datagram + at);
+      const uint32_t acked = bw::Net_ReadU32LE(datagram + at);
       for (auto it = bw::g_pending.begin(); it != bw::g_pending.end(); ++it) {
         if (it->packetId == acked) {
           it->Remove();
@@ -205,7 +205,7 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
 
 // At most one re-send a poll, the oldest, so a backlog of lost datagrams is spread over frames
 // instead of flooding one.
-void bw::Rely_ProcessTimers() {
+void bw::Net_RelyProcessTimers() {
   for (auto& peer : bw::g_peers)
     if (bw::SecondsSince(peer.lastAck) > bw::kAckSeconds) peer.SendAck();
   while (!bw::g_pending.empty() && bw::SecondsSince(bw::g_pending.front().lastSend) > bw::kResendSeconds) {
@@ -222,9 +222,9 @@ void bw::Rely_ProcessTimers() {
 }
 
 namespace bw {
-int32_t Rely_PendingCount() { return static_cast<int32_t>(g_pending.size()); }
-int32_t Rely_PeerCount() { return static_cast<int32_t>(g_peers.size()); }
-void Rely_Reset() {
+int32_t Net_RelyPendingCount() { return static_cast<int32_t>(g_pending.size()); }
+int32_t Net_RelyPeerCount() { return static_cast<int32_t>(g_peers.size()); }
+void Net_RelyReset() {
   for (auto& p : g_pending) Buffer_Free(p.buffer);
   g_pending.clear();
   g_peers.clear();

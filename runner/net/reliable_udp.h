@@ -9,7 +9,7 @@
 
 namespace bw {
 // Sends the payload reliably; the send result (negative on failure, else the datagram's size).
-int32_t Rely_Send(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size);
+int32_t Net_RelySend(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size);
 }  // namespace bw
 // Sends the buffer's bytes (size -1: its used size) as one datagram; -1 without the buffer.
 int32_t Rely_SendRaw(int32_t socketId, const char* address, int32_t port, int32_t buffer, int32_t size);
@@ -20,11 +20,11 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
 bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId);
 namespace bw {
 // The two timers: acknowledgements due, then at most one re-send.
-void Rely_ProcessTimers();
+void Net_RelyProcessTimers();
 
 // Test support: pending records and known peers.
-int32_t Rely_PendingCount();
-int32_t Rely_PeerCount();
+int32_t Net_RelyPendingCount();
+int32_t Net_RelyPeerCount();
 // Forgets every record (program end).
-void Rely_Reset();
+void Net_RelyReset();
 }  // namespace bw

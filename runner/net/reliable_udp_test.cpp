@@ -14,7 +14,7 @@ class ReliableUdp : public NetFixture {
  protected:
   void SetUp() override {
     NetFixture::SetUp();
-    Rely_Reset();
+    Net_RelyReset();
     a_ = static_cast<int32_t>(N("network_create_socket_ext", {Num(1), Num(0)}));
     b_ = static_cast<int32_t>(N("network_create_socket_ext", {Num(1), Num(0)}));
     N("network_set_config", {Num(2), Num(a_)});
@@ -22,7 +22,7 @@ class ReliableUdp : public NetFixture {
     portB_ = PortOf(b_);
   }
   void TearDown() override {
-    Rely_Reset();
+    Net_RelyReset();
     NetFixture::TearDown();
   }
   static int32_t PortOf(int32_t id) {
@@ -37,14 +37,14 @@ class ReliableUdp : public NetFixture {
 TEST_F(ReliableUdp, DeliveredOnceAndAcknowledged) {
   const int32_t buffer = MakeBuffer(std::string(100, 'r'));
   EXPECT_EQ(N("network_send_udp", {Num(a_), Str("127.0.0.1"), Num(portB_), BufferRef(buffer), Num(100)}), 100);
-  EXPECT_EQ(Rely_PendingCount(), 1);
+  EXPECT_EQ(Net_RelyPendingCount(), 1);
   std::vector<NetEvent> events;
   ASSERT_TRUE(PumpEvents(&events, 1));
   EXPECT_EQ(events[0]["id"], b_);
   EXPECT_EQ(events[0]["size"], 100);
   // Within about a second the receiver acknowledges, and the sender forgets the packet. The
   // acknowledgement is reliable too, so one record (the acknowledgement's own) remains.
-  ASSERT_TRUE(PumpUntil([] { return Rely_PendingCount() == 1 && Rely_PeerCount() == 2; }, 2500)) << Console();
+  ASSERT_TRUE(PumpUntil([] { return Net_RelyPendingCount() == 1 && Net_RelyPeerCount() == 2; }, 2500)) << Console();
   EXPECT_TRUE(TakeEvents().empty());
   Buffer_Free(buffer);
 }
@@ -55,8 +55,8 @@ TEST_F(ReliableUdp, DamagedAndRepeatedDatagramsAreDropped) {
   d += "payload";
   auto* p = reinterpret_cast<uint8_t*>(d.data());
   p[4] = 1;
-  WriteU32LE(p + 8, 777777);
-  WriteU32LE(p, Crc32_Block(p + 4, static_cast<int32_t>(d.size()) - 4));
+  Net_WriteU32LE(p + 8, 777777);
+  Net_WriteU32LE(p, Crc32_Block(p + 4, static_cast<int32_t>(d.size()) - 4));
   const int32_t good = MakeBuffer(d);
   std::string flipped = d;
   flipped[15] ^= 0x04;
@@ -85,11 +85,11 @@ TEST_F(ReliableUdp, AcknowledgementsRemoveThePendingRecordsTheyName) {
   const int32_t buffer = MakeBuffer("x");
   N("network_send_udp", {Num(a_), Str("127.0.0.1"), Num(portB_), BufferRef(buffer), Num(1)});
   N("network_send_udp", {Num(a_), Str("127.0.0.1"), Num(portB_), BufferRef(buffer), Num(1)});
-  ASSERT_EQ(Rely_PendingCount(), 2);
+  ASSERT_EQ(Net_RelyPendingCount(), 2);
   // Both ids are the two newest; an acknowledgement of 20 bytes names two ids.
   std::vector<NetEvent> events;
   ASSERT_TRUE(PumpEvents(&events, 2));
-  ASSERT_TRUE(PumpUntil([] { return Rely_PendingCount() <= 1; }, 2500));
+  ASSERT_TRUE(PumpUntil([] { return Net_RelyPendingCount() <= 1; }, 2500));
   Buffer_Free(buffer);
 }
 

@@ -91,7 +91,7 @@ std::string SocketAddress_ResolveText(const char* text) {
   return block;
 }
 
-std::string SocketAddress_WithPort(const sockaddr_in6& address) {
+std::string Net_SocketAddressWithPort(const sockaddr_in6& address) {
   char host[64];
   SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&address), host, sizeof host);
   const unsigned port = ntohs(address.sin6_port);
@@ -107,7 +107,7 @@ std::string SocketAddress_WithPort(const sockaddr_in6& address) {
   return out;
 }
 
-int32_t SocketAddress_Port(const sockaddr* address) {
+int32_t Net_SocketAddressPort(const sockaddr* address) {
   if (address->sa_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port);
   if (address->sa_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(address)->sin6_port);
   return 0;

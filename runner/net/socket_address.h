@@ -20,7 +20,7 @@ std::string SocketAddress_ResolveText(const char* text);
 // link-local address. False (and an empty text) for other families.
 bool SocketAddress_ToText(const sockaddr* address, char* block, int32_t size);
 // "a.b.c.d:port" for IPv4-mapped addresses, else "[v6%scope]:port" (the port left out when 0).
-std::string SocketAddress_WithPort(const sockaddr_in6& address);
+std::string Net_SocketAddressWithPort(const sockaddr_in6& address);
 // The port of an IPv4 or IPv6 address in host order, else 0.
-int32_t SocketAddress_Port(const sockaddr* address);
+int32_t Net_SocketAddressPort(const sockaddr* address);
 }  // namespace bw

@@ -131,7 +131,7 @@ void Winsock_ReportError() {
 int32_t Winsock_Init() {
   // A peer that goes away must show as a failed send, never end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  if (!bw::NetworkInterfaces_WatchChanges())
+  if (!bw::Net_NetworkInterfacesWatchChanges())
     Console_DebugPrintf("Unable to register for network interface change events (%u)\n",
                         static_cast<unsigned>(bw::Net_LastError()));
   return 0;

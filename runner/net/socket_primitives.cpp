@@ -225,7 +225,7 @@ int32_t vxSocket::RecvFrom(uint8_t* block, int32_t size, int32_t recvFlags, cons
   bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&from), bw::g_senderText,
                            sizeof bw::g_senderText);
   if (senderText != nullptr) *senderText = bw::g_senderText;
-  if (senderPort != nullptr) *senderPort = bw::SocketAddress_Port(reinterpret_cast<const sockaddr*>(&from));
+  if (senderPort != nullptr) *senderPort = bw::Net_SocketAddressPort(reinterpret_cast<const sockaddr*>(&from));
   return static_cast<int32_t>(r);
 }
 
@@ -271,14 +271,14 @@ void vxSocket::FetchPeerAddress() {
     // The numeric text of a mapped IPv4 peer is its dotted form.
     bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&a), addressText, sizeof addressText);
   }
-  otherPort = bw::SocketAddress_Port(reinterpret_cast<const sockaddr*>(&a));
+  otherPort = bw::Net_SocketAddressPort(reinterpret_cast<const sockaddr*>(&a));
 }
 
 int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
   auto to = bw::SocketAddress_Resolve(address);
   if (!to) return -1;
   to->sin6_port = htons(static_cast<uint16_t>(portNumber));
-  const std::string text = bw::SocketAddress_WithPort(*to);
+  const std::string text = bw::Net_SocketAddressWithPort(*to);
   std::snprintf(addressText, sizeof addressText, "%s", text.c_str());
   port = portNumber;
   if (handle < 0) Create();

@@ -137,7 +137,7 @@ int32_t FreeSocket(vxSocket* socket) {
   return -1;
 }
 
-void bw::Network_EnsureStarted() {
+void bw::Net_NetworkEnsureStarted() {
   if (g_winsock_started) return;
   Winsock_Init();
   g_winsock_started = true;
@@ -182,12 +182,12 @@ void Network_Poll() {
       row.server->Process();
     }
   }
-  bw::Rely_ProcessTimers();
+  bw::Net_RelyProcessTimers();
 }
 
 void Network_Shutdown() {
   for (int32_t id = 0; id < kSocketTableSize; ++id) FreeSocket(id);
-  bw::Rely_Reset();
+  bw::Net_RelyReset();
 }
 
 // The event maps are built under SocketMutex and so take the ds_map lock inside it: the one
@@ -226,7 +226,7 @@ void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32
   if (row.owningServer != nullptr) m.Real("server", row.owningServer->id);
   RValue ref;
   ref.flags = 0;
-  bw::Buffer_MakeReference(ref, buffer);
+  bw::Io_BufferMakeReference(ref, buffer);
   m.Value("buffer", ref);
   m.Text("ip", s != nullptr ? s->addressText : "");
   m.Real("port", s != nullptr ? s->port : 0);

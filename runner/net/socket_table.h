@@ -47,7 +47,7 @@ void Network_PollServers();
 void Network_Shutdown();
 namespace bw {
 // Starts the socket layer once.
-void Network_EnsureStarted();
+void Net_NetworkEnsureStarted();
 }  // namespace bw
 
 // The three asynchronous network event maps (subtype 68). Message type -1 means none.

@@ -16,7 +16,7 @@
 
 namespace bw {
 
-std::string Url_FoldSlashes(const std::string& address) {
+std::string Net_UrlFoldSlashes(const std::string& address) {
   std::string s = address;
   for (char& c : s)
     if (c == '\\') c = '/';
@@ -34,7 +34,7 @@ std::string Url_FoldSlashes(const std::string& address) {
   return s;
 }
 
-std::string Url_Normalise(const std::string& address) {
+std::string Net_UrlNormalise(const std::string& address) {
   // What a browser ignores is dropped before the scheme is judged, so that the text judged is
   // the text opened: spaces and control characters at either end, tabs and line breaks
   // anywhere; backslashes count as slashes.
@@ -56,14 +56,14 @@ std::string Url_Normalise(const std::string& address) {
   return s;
 }
 
-bool Url_SchemeAllowed(const std::string& normalised) {
+bool Net_UrlSchemeAllowed(const std::string& normalised) {
   const size_t colon = normalised.find(':');
   if (colon == std::string::npos) return false;
   const std::string scheme = normalised.substr(0, colon);
   return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
-std::string Url_FromFilePath(const std::string& path) {
+std::string Net_UrlFromFilePath(const std::string& path) {
   // An absolute path as a file URL with an empty host; bytes a URL gives meaning to are escaped.
   static const char kHex[] = "0123456789ABCDEF";
   std::string out = "file://";
@@ -81,11 +81,12 @@ std::string Url_FromFilePath(const std::string& path) {
 
 }  // namespace bw
 
-namespace bw::url_builtins_detail {
+namespace bw {
+namespace {
 
 void UrlOpen(RValue& r, int argc, RValue* args) {
-  if (GameData_LiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open");
-  AssignReal(&r, 0);
+  if (Base_GameDataLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open");
+  Value_AssignReal(&r, 0);
   if (argc != 1) return Runtime_ReportError("Illegal argument count");
   if (args[0].Kind() != KIND_STRING) return Runtime_ReportError("Illegal argument type");
   const char* text = args[0].str != nullptr ? args[0].str->text : "";
@@ -99,15 +100,15 @@ void UrlOpen(RValue& r, int argc, RValue* args) {
           "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included "
           "file.");
     if (path[0] == '/') {
-      AssignReal(&r, OS_OpenUrl(Url_FromFilePath(path).c_str()));
+      Value_AssignReal(&r, OS_OpenUrl(Net_UrlFromFilePath(path).c_str()));
       return;
     }
   }
   // Only web and mail addresses reach the opener: a file, a script or any other handler the
   // desktop knows is never started by a game's text.
-  const std::string address = Url_Normalise(text);
-  if (Url_SchemeAllowed(address)) {
-    AssignReal(&r, OS_OpenUrl(address.c_str()));
+  const std::string address = Net_UrlNormalise(text);
+  if (Net_UrlSchemeAllowed(address)) {
+    Value_AssignReal(&r, OS_OpenUrl(address.c_str()));
     return;
   }
   Runtime_ReportError("Requested URI protocol is not supported.");
@@ -115,25 +116,25 @@ void UrlOpen(RValue& r, int argc, RValue* args) {
 
 void F_UrlOpen(RValue& r, CInstance*, CInstance*, int argc, RValue* args) { UrlOpen(r, argc, args); }
 void F_UrlOpenExt(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  if (GameData_LiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_ext");
+  if (Base_GameDataLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_ext");
   UrlOpen(r, argc > 0 ? 1 : 0, args);
 }
 void F_UrlOpenFull(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  if (GameData_LiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_full");
+  if (Base_GameDataLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_full");
   UrlOpen(r, argc > 0 ? 1 : 0, args);
 }
 
-}  // namespace bw::url_builtins_detail
+}  // namespace
+}  // namespace bw
 
 double OS_OpenUrl(const char* address) {
-  const std::string folded = bw::Url_FoldSlashes(address != nullptr ? address : "");
+  const std::string folded = bw::Net_UrlFoldSlashes(address != nullptr ? address : "");
   if (bw::Platform_OpenUrl(folded.c_str())) return 0;
   Console_DebugPrintf("OpenURL: ShellExecute failed.");
   return 1;
 }
 
-void bw::UrlBuiltins_Register() {
-  using namespace bw::url_builtins_detail;
+void bw::Net_UrlBuiltinsRegister() {
   Function_Add("url_open", F_UrlOpen, 1);
   Function_Add("url_open_ext", F_UrlOpenExt, 2);
   Function_Add("url_open_full", F_UrlOpenFull, 3);

@@ -16,10 +16,10 @@ namespace bw::url_builtins_test {
 using testing_io::Str;
 
 TEST(UrlText, SlashesFoldExceptAfterTheSchemesColon) {
-  EXPECT_EQ(Url_FoldSlashes("http://a.b//c\\\\d/e"), "http://a.b/c/d/e");
-  EXPECT_EQ(Url_FoldSlashes("//x///y"), "/x/y");
-  EXPECT_EQ(Url_FoldSlashes("mailto:me@x"), "mailto:me@x");
-  EXPECT_EQ(Url_FoldSlashes("file:///tmp//a"), "file:///tmp/a");
+  EXPECT_EQ(Net_UrlFoldSlashes("http://a.b//c\\\\d/e"), "http://a.b/c/d/e");
+  EXPECT_EQ(Net_UrlFoldSlashes("//x///y"), "/x/y");
+  EXPECT_EQ(Net_UrlFoldSlashes("mailto:me@x"), "mailto:me@x");
+  EXPECT_EQ(Net_UrlFoldSlashes("file:///tmp//a"), "file:///tmp/a");
 }
 
 // The opener is a script that writes its arguments where the test can read them.
@@ -31,7 +31,7 @@ class UrlOpen : public testing_io::GameFolders {
     chmod((root_ + "opener.sh").c_str(), 0755);
     setenv("BRASSWICK_URL_OPENER", (root_ + "opener.sh").c_str(), 1);
     Function_Clear();
-    UrlBuiltins_Register();
+    Net_UrlBuiltinsRegister();
   }
   void TearDown() override {
     unsetenv("BRASSWICK_URL_OPENER");

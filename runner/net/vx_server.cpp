@@ -80,7 +80,7 @@ int32_t PollSet_Count(const PollSet* set) { return static_cast<int32_t>(set->soc
 // Datagram servers read into receiveBuffer; 64 KiB holds the largest UDP payload (65,507).
 vxServer::vxServer(bool rawFlag) : raw(rawFlag) {
   receiveBuffer.resize(65536);
-  bw::Network_EnsureStarted();
+  bw::Net_NetworkEnsureStarted();
 }
 
 vxServer::~vxServer() { Destroy(); }
@@ -303,12 +303,12 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
   const bool datagram = bw::SocketKind_IsDatagram(kind);
   if (!datagram && client->state == bw::kStateWaitingUpgrade) return UpgradeWebSocket(client, bytes, length);
   if (!datagram && client->state == bw::kStateWaitingBlock) {
-    if (length == 16 && bw::ReadU32LE(bytes) == bw::kClientWord1 && bw::ReadU32LE(bytes + 4) == bw::kClientWord2 &&
-        bw::ReadU32LE(bytes + 8) == 16) {
+    if (length == 16 && bw::Net_ReadU32LE(bytes) == bw::kClientWord1 && bw::Net_ReadU32LE(bytes + 4) == bw::kClientWord2 &&
+        bw::Net_ReadU32LE(bytes + 8) == 16) {
       uint8_t reply[12];
-      bw::WriteU32LE(reply, bw::kServerWord1);
-      bw::WriteU32LE(reply + 4, bw::kServerWord2);
-      bw::WriteU32LE(reply + 8, 12);
+      bw::Net_WriteU32LE(reply, bw::kServerWord1);
+      bw::Net_WriteU32LE(reply + 4, bw::kServerWord2);
+      bw::Net_WriteU32LE(reply + 8, 12);
       if (kind == bw::kSocketWs)
         client->SendWebSocket(reply, 12, false, false);
       else
@@ -326,15 +326,15 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
     return false;
   }
   if (datagram || client->state == bw::kStateConnected) {
-    if (client->debuggerLink && length >= 44 && bw::ReadU32LE(bytes) == bw::kPacketMagicB &&
-        bw::ReadU32LE(bytes + 4) == 44) {
+    if (client->debuggerLink && length >= 44 && bw::Net_ReadU32LE(bytes) == bw::kPacketMagicB &&
+        bw::Net_ReadU32LE(bytes + 4) == 44) {
       debuggerEvents.push_back({DebuggerLinkEvent::kPacket, client, std::vector<uint8_t>(bytes, bytes + length)});
       return true;
     }
-    if (datagram && length >= 12 && bw::ReadU32LE(bytes) == bw::kPacketMagicA && bw::ReadU32LE(bytes + 4) == 12 &&
-        uint64_t(length) >= uint64_t(bw::ReadU32LE(bytes + 8)) + 12) {
+    if (datagram && length >= 12 && bw::Net_ReadU32LE(bytes) == bw::kPacketMagicA && bw::Net_ReadU32LE(bytes + 4) == 12 &&
+        uint64_t(length) >= uint64_t(bw::Net_ReadU32LE(bytes + 8)) + 12) {
       bytes += 12;
-      length = static_cast<int32_t>(bw::ReadU32LE(bytes - 4));
+      length = static_cast<int32_t>(bw::Net_ReadU32LE(bytes - 4));
     }
     client->DeliverData(length, bytes, messageType);
   }
@@ -410,7 +410,7 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
   if (!upgrade) return fail("'Upgrade' was not sent");
   const std::string answer =
       "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
-      bw::WebSocket_AcceptValue(key) + "\r\n\r\n";
+      bw::Net_WebSocketAcceptValue(key) + "\r\n\r\n";
   client->Send(reinterpret_cast<const uint8_t*>(answer.data()), static_cast<int32_t>(answer.size()));
   Console_DebugPrintf("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
   if (raw) {

@@ -38,10 +38,10 @@ void Net_SetListenBacklog(int32_t backlog) {
   g_listenBacklog.store(backlog > 0 ? backlog : kDefaultListenBacklog, std::memory_order_relaxed);
 }
 
-uint32_t ReadU32LE(const uint8_t* p) {
+uint32_t Net_ReadU32LE(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-void WriteU32LE(uint8_t* p, uint32_t v) {
+void Net_WriteU32LE(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);
   p[2] = uint8_t(v >> 16);
@@ -258,10 +258,10 @@ int32_t vxSocket::ProcessBWTHandshake() {
     const int32_t r = ReadExact(greeting, bw::kGreetingSize);
     if (r == 2 && std::strncmp(reinterpret_cast<const char*>(greeting), bw::kGreeting, bw::kGreetingSize) == 0) {
       uint8_t block[16];
-      bw::WriteU32LE(block, bw::kClientWord1);
-      bw::WriteU32LE(block + 4, bw::kClientWord2);
-      bw::WriteU32LE(block + 8, 16);
-      bw::WriteU32LE(block + 12, 0);
+      bw::Net_WriteU32LE(block, bw::kClientWord1);
+      bw::Net_WriteU32LE(block + 4, bw::kClientWord2);
+      bw::Net_WriteU32LE(block + 8, 16);
+      bw::Net_WriteU32LE(block + 12, 0);
       if (bw::SocketKind_IsWebSocket(kind)) {
         if (wsClient != nullptr) wsClient->Send(block, 16, false);
       } else {
@@ -284,7 +284,7 @@ int32_t vxSocket::ProcessBWTHandshake() {
   uint8_t reply[12];
   const int32_t r = ReadExact(reply, 12);
   if (r == 2) {
-    const uint32_t a = bw::ReadU32LE(reply), b = bw::ReadU32LE(reply + 4), c = bw::ReadU32LE(reply + 8);
+    const uint32_t a = bw::Net_ReadU32LE(reply), b = bw::Net_ReadU32LE(reply + 4), c = bw::Net_ReadU32LE(reply + 8);
     if (a == bw::kServerWord1 && b == bw::kServerWord2 && c == 12) {
       Console_DebugPrintf("ProcessBWTHandshakeData2 returning true %d\n", id);
       Console_DebugPrintf("Socket(%d): Handshake completed.\n", id);
@@ -360,7 +360,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
   }
   if (raw && stream) return avail > 0 && yield(c, avail, avail);
   if (avail >= 12) {
-    const uint32_t magic = bw::ReadU32LE(c), headerSize = bw::ReadU32LE(c + 4), size = bw::ReadU32LE(c + 8);
+    const uint32_t magic = bw::Net_ReadU32LE(c), headerSize = bw::Net_ReadU32LE(c + 4), size = bw::Net_ReadU32LE(c + 8);
     if (magic == bw::kPacketMagicA && headerSize == 12) {
       if (size > bw::Net_MaxMessageBytes()) {
         if (stream) {
@@ -528,9 +528,9 @@ int32_t vxSocket::SendPacket(const uint8_t* data, int32_t length) {
   }
   const size_t total = size_t(length) + 12;
   if (sendBuffer.size() < total) sendBuffer.resize(total);
-  bw::WriteU32LE(sendBuffer.data(), bw::kPacketMagicA);
-  bw::WriteU32LE(sendBuffer.data() + 4, 12);
-  bw::WriteU32LE(sendBuffer.data() + 8, uint32_t(length));
+  bw::Net_WriteU32LE(sendBuffer.data(), bw::kPacketMagicA);
+  bw::Net_WriteU32LE(sendBuffer.data() + 4, 12);
+  bw::Net_WriteU32LE(sendBuffer.data() + 8, uint32_t(length));
   if (length > 0) std::memcpy(sendBuffer.data() + 12, data, size_t(length));
   return Send(sendBuffer.data(), static_cast<int32_t>(total));
 }
@@ -542,9 +542,9 @@ int32_t vxSocket::SendDatagram(const char* address, int32_t portNumber, const ui
   if (sendBuffer.size() < total) sendBuffer.resize(total);
   uint8_t* at = sendBuffer.data();
   if (withHeader) {
-    bw::WriteU32LE(at, bw::kPacketMagicA);
-    bw::WriteU32LE(at + 4, 12);
-    bw::WriteU32LE(at + 8, uint32_t(length));
+    bw::Net_WriteU32LE(at, bw::kPacketMagicA);
+    bw::Net_WriteU32LE(at + 4, 12);
+    bw::Net_WriteU32LE(at + 8, uint32_t(length));
     at += 12;
   }
   if (length > 0) std::memcpy(at, data, size_t(length));
@@ -560,9 +560,9 @@ int32_t vxSocket::SendWebSocket(const uint8_t* data, int32_t length, bool withHe
   int32_t size = length;
   if (withHeader) {
     framed.resize(size_t(length) + 12);
-    bw::WriteU32LE(framed.data(), bw::kPacketMagicA);
-    bw::WriteU32LE(framed.data() + 4, 12);
-    bw::WriteU32LE(framed.data() + 8, uint32_t(length));
+    bw::Net_WriteU32LE(framed.data(), bw::kPacketMagicA);
+    bw::Net_WriteU32LE(framed.data() + 4, 12);
+    bw::Net_WriteU32LE(framed.data() + 8, uint32_t(length));
     if (length > 0) std::memcpy(framed.data() + 12, data, size_t(length));
     payload = framed.data();
     size = length + 12;

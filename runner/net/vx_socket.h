@@ -87,8 +87,8 @@ enum SocketState : int32_t {
   kStateWaitingUpgrade = 4,
 };
 
-uint32_t ReadU32LE(const uint8_t* p);
-void WriteU32LE(uint8_t* p, uint32_t v);
+uint32_t Net_ReadU32LE(const uint8_t* p);
+void Net_WriteU32LE(uint8_t* p, uint32_t v);
 }  // namespace bw
 
 // Bytes held between reads (a frame that has not fully arrived); grows, never shrinks.

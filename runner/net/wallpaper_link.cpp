@@ -88,7 +88,7 @@ std::string HolderText(VxObjectBase* holder) {
 }
 
 void PerformAll(int32_t subtype) {
-  if (Runtime_Hooks().asyncDispatchToInstances != nullptr) Runtime_Hooks().asyncDispatchToInstances(subtype);
+  if (Value_RuntimeHooks().asyncDispatchToInstances != nullptr) Value_RuntimeHooks().asyncDispatchToInstances(subtype);
 }
 
 void SendText(const std::string& text) {
@@ -140,7 +140,7 @@ void NetworkManager::Connect() {
   // One socket for both address families, without waiting, without delaying small writes.
   const int fd = socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
-    bw::MainConsole_Printf("Error connecting socket to %s:%i. Error code: %i, errno: %i!\n", host.c_str(), port, -1,
+    bw::Value_MainConsolePrintf("Error connecting socket to %s:%i. Error code: %i, errno: %i!\n", host.c_str(), port, -1,
                            errno);
     return;
   }
@@ -149,7 +149,7 @@ void NetworkManager::Connect() {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &readSize, sizeof readSize);
   setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &readSize, sizeof readSize);
-  bw::MainConsole_Printf("Connecting to %s:%i...\n", host.c_str(), port);
+  bw::Value_MainConsolePrintf("Connecting to %s:%i...\n", host.c_str(), port);
   sockaddr_in6 address{};
   address.sin6_family = AF_INET6;
   address.sin6_port = htons(static_cast<uint16_t>(port));
@@ -164,7 +164,7 @@ void NetworkManager::Connect() {
   }
   const int result = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   if (result < 0 && errno != EINPROGRESS) {
-    bw::MainConsole_Printf("Error connecting socket to %s:%i. Error code: %i, errno: %i!\n", host.c_str(), port,
+    bw::Value_MainConsolePrintf("Error connecting socket to %s:%i. Error code: %i, errno: %i!\n", host.c_str(), port,
                            result, errno);
     close(fd);
     return;
@@ -214,14 +214,14 @@ void NetworkManager::Process() {
     static const char kPing[] = "{\"type\": \"ping\"}";
     const int32_t result = Send(kPing, static_cast<int32_t>(sizeof kPing - 1));
     if (result < 0) {
-      bw::MainConsole_Printf("Error sending packet. Error code: %i!\n", result);
+      bw::Value_MainConsolePrintf("Error sending packet. Error code: %i!\n", result);
       DropSocket();
       return;
     }
   }
   if (fd_ < 0) return;
   if (!Flush()) {
-    bw::MainConsole_Printf("Error sending packet. Error code: %i!\n", -1);
+    bw::Value_MainConsolePrintf("Error sending packet. Error code: %i!\n", -1);
     DropSocket();
     return;
   }
@@ -234,7 +234,7 @@ void NetworkManager::Process() {
   while (bytes.size() < static_cast<size_t>(kMaxMessage)) {
     const ssize_t n = recv(fd_, chunk.data(), chunk.size(), 0);
     if (n <= 0) break;
-    bw::MainConsole_Printf("NetworkManager::Process, read %i bytes.\n", static_cast<int>(n));
+    bw::Value_MainConsolePrintf("NetworkManager::Process, read %i bytes.\n", static_cast<int>(n));
     bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
   }
   HandleBytes(bytes.data(), bytes.size());
@@ -250,7 +250,7 @@ void NetworkManager::HandleBytes(const char* bytes, size_t size) {
     if (size - at < static_cast<size_t>(n) + 4) break;
     const std::string text(bytes + at + 4, static_cast<size_t>(n));
     at += static_cast<size_t>(n) + 4;
-    bw::MainConsole_Printf("NetworkManager::Process, processing message of %i bytes: %s.\n", n, text.c_str());
+    bw::Value_MainConsolePrintf("NetworkManager::Process, processing message of %i bytes: %s.\n", n, text.c_str());
     HandleMessage(text.c_str());
   }
 }
@@ -296,9 +296,9 @@ NetworkManager* NetworkManager_Create(int32_t port) {
   return bw::g_manager;
 }
 
-NetworkManager* bw::NetworkManager_Get() { return bw::g_manager; }
+NetworkManager* bw::Net_NetworkManagerGet() { return bw::g_manager; }
 
-void bw::NetworkManager_Destroy() {
+void bw::Net_NetworkManagerDestroy() {
   delete bw::g_manager;
   bw::g_manager = nullptr;
 }
@@ -456,13 +456,13 @@ void Wallpaper_RegisterVariables() {
 
 namespace bw {
 
-bool Wallpaper_DesktopMouse() { return g_desktopMouse; }
+bool Net_WallpaperDesktopMouse() { return g_desktopMouse; }
 
-void Wallpaper_ReadConfig(RValue* out) { GetHolderValue(g_configHolder, out); }
+void Net_WallpaperReadConfig(RValue* out) { GetHolderValue(g_configHolder, out); }
 
-void Wallpaper_ReadSubscriptionData(RValue* out) { GetHolderValue(g_subscriptionHolder, out); }
+void Net_WallpaperReadSubscriptionData(RValue* out) { GetHolderValue(g_subscriptionHolder, out); }
 
-void Wallpaper_Reset() {
+void Net_WallpaperReset() {
   g_definitionMessage.clear();
   g_initialConfig.clear();
   g_subscriptionsMessage.clear();

@@ -64,8 +64,8 @@ class NetworkManager {
 // Made at start-up in live-wallpaper mode; live-wallpaper mode is exactly while it exists.
 NetworkManager* NetworkManager_Create(int32_t port = NetworkManager::kPort);
 namespace bw {
-NetworkManager* NetworkManager_Get();
-void NetworkManager_Destroy();
+NetworkManager* Net_NetworkManagerGet();
+void Net_NetworkManagerDestroy();
 }  // namespace bw
 
 // Builds a configuration struct (`into`, a struct value) from a definition array; false after
@@ -87,11 +87,11 @@ void wallpaper_set_subscriptions(RValue& result, CInstance* self, CInstance* oth
 
 namespace bw {
 // Whether a subscription asked for the desktop mouse (the main loop's desktop-mouse mode).
-bool Wallpaper_DesktopMouse();
+bool Net_WallpaperDesktopMouse();
 // What `wallpaper_config` and `wallpaper_subscription_data` read: the holders' "value", undefined
 // while there is no holder.
-void Wallpaper_ReadConfig(RValue* out);
-void Wallpaper_ReadSubscriptionData(RValue* out);
+void Net_WallpaperReadConfig(RValue* out);
+void Net_WallpaperReadSubscriptionData(RValue* out);
 // Forgets the stored configuration and subscriptions (end of a launch, tests).
-void Wallpaper_Reset();
+void Net_WallpaperReset();
 }  // namespace bw

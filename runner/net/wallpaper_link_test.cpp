@@ -32,7 +32,7 @@ RValue Json(const char* text) {
 
 std::string Member(const char* path) {
   RValue config = Undef();
-  Wallpaper_ReadConfig(&config);
+  Net_WallpaperReadConfig(&config);
   RValue* at = &config;
   std::string rest = path;
   while (at != nullptr && at->Kind() == KIND_OBJECT) {
@@ -117,18 +117,18 @@ class WallpaperLink : public ::testing::Test {
  protected:
   void SetUp() override {
     g_events.clear();
-    saved_ = Runtime_Hooks().asyncDispatchToInstances;
-    Runtime_Hooks().asyncDispatchToInstances = [](int32_t subtype) { g_events.push_back(subtype); };
+    saved_ = Value_RuntimeHooks().asyncDispatchToInstances;
+    Value_RuntimeHooks().asyncDispatchToInstances = [](int32_t subtype) { g_events.push_back(subtype); };
   }
   void TearDown() override {
-    NetworkManager_Destroy();
-    Wallpaper_Reset();
-    Runtime_Hooks().asyncDispatchToInstances = saved_;
+    Net_NetworkManagerDestroy();
+    Net_WallpaperReset();
+    Value_RuntimeHooks().asyncDispatchToInstances = saved_;
   }
   // Frames until the host's bytes have reached the link.
   static void ProcessSoon() {
     usleep(40000);
-    NetworkManager_Get()->Process();
+    Net_NetworkManagerGet()->Process();
   }
   void (*saved_)(int32_t) = nullptr;
 };
@@ -163,7 +163,7 @@ TEST_F(WallpaperLink, ConfigIsBuiltFromTheDefinition) {
   EXPECT_EQ(Member("speed"), "3");
   // Without a host link the subscriptions are not taken.
   Invoke(wallpaper_set_subscriptions, {Json(R"(["desktop_mouse"])")});
-  EXPECT_FALSE(Wallpaper_DesktopMouse());
+  EXPECT_FALSE(Net_WallpaperDesktopMouse());
 }
 
 TEST_F(WallpaperLink, HostExchange) {
@@ -180,11 +180,11 @@ TEST_F(WallpaperLink, HostExchange) {
   EXPECT_TRUE(Has(host.Receive(), {R"("type":"config_definition")", R"("name":"speed")"}));
   EXPECT_TRUE(Has(host.Receive(), {R"("type":"config")", R"("speed":3.0)", R"("colors":{"bg":"red"})"}));
   Invoke(wallpaper_set_subscriptions, {Json(R"(["weather", "desktop_mouse"])")});
-  EXPECT_TRUE(Wallpaper_DesktopMouse());
+  EXPECT_TRUE(Net_WallpaperDesktopMouse());
   EXPECT_TRUE(Has(host.Receive(), {R"("type":"subscriptions")", R"("subscriber":"win_runner")",
                                    R"("subscriptions":["weather","desktop_mouse"])"}));
   Invoke(wallpaper_set_subscriptions, {Json(R"(["weather"])")});
-  EXPECT_FALSE(Wallpaper_DesktopMouse());
+  EXPECT_FALSE(Net_WallpaperDesktopMouse());
   host.Receive();
   g_events.clear();
 
@@ -251,14 +251,14 @@ TEST_F(WallpaperLink, NoHostMeansRetriesAtPingTime) {
   }
   static std::string console;
   console.clear();
-  auto saved = Runtime_Hooks().mainConsoleWrite;
-  Runtime_Hooks().mainConsoleWrite = [](const char* text) { console += text; };
+  auto saved = Value_RuntimeHooks().mainConsoleWrite;
+  Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { console += text; };
   NetworkManager* link = NetworkManager_Create(port);
   link->PingNow();
   link->Process();
   usleep(20000);
   link->Process();  // the refusal shows when the queued ping goes out
-  Runtime_Hooks().mainConsoleWrite = saved;
+  Value_RuntimeHooks().mainConsoleWrite = saved;
   EXPECT_NE(console.find("Connecting to 127.0.0.1:" + std::to_string(port) + "...\n"), std::string::npos) << console;
   EXPECT_NE(console.find("Error sending packet. Error code: -1!\n"), std::string::npos) << console;
   EXPECT_FALSE(link->HasSocket());

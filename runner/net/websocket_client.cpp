@@ -309,7 +309,7 @@ bool SocketWebSocketClient::StepResponse() {
     while (v < line.size() && line[v] == ' ') ++v;
     accept = line.substr(v);
   }
-  if (accept != bw::WebSocket_AcceptValue(key_)) {
+  if (accept != bw::Net_WebSocketAcceptValue(key_)) {
     Console_DebugPrintf("Socket(%d): WebSocket upgrade failed (error code %u)\n", id_, 0u);
     Fail();
     return false;
@@ -365,7 +365,7 @@ void SocketWebSocketClient::QueueFrame(uint8_t opcode, const uint8_t* bytes, int
   uint8_t mask[4];
   const uint32_t m = bw::NextMask(maskState_);
   std::memcpy(mask, &m, 4);
-  const int32_t headerSize = bw::WebSocket_FrameHeader(header, opcode, static_cast<uint64_t>(length), mask);
+  const int32_t headerSize = bw::Net_WebSocketFrameHeader(header, opcode, static_cast<uint64_t>(length), mask);
   const size_t at = out_.size();
   out_.resize(at + size_t(headerSize) + size_t(length));
   std::memcpy(out_.data() + at, header, size_t(headerSize));

@@ -18,7 +18,7 @@
 namespace bw {
 
 // The length takes 7 bits up to 125, else 126 and 16 bits, else 127 and 64 bits, big-endian.
-int32_t WebSocket_FrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, const uint8_t* maskKey) {
+int32_t Net_WebSocketFrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, const uint8_t* maskKey) {
   int32_t n = 0;
   out[n++] = static_cast<uint8_t>(0x80 | opcode);
   const uint8_t maskBit = maskKey != nullptr ? 0x80 : 0;
@@ -39,7 +39,7 @@ int32_t WebSocket_FrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, con
   return n;
 }
 
-std::string WebSocket_AcceptValue(const std::string& key) {
+std::string Net_WebSocketAcceptValue(const std::string& key) {
   // The fixed value every WebSocket end appends to the key (RFC 6455 1.3).
   static const char kGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
   Sha1Context ctx;
@@ -69,7 +69,7 @@ bool WebSocket_WriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* pay
     *blockSize = total;
     return false;
   }
-  bw::WebSocket_FrameHeader(block, text ? 1 : 2, static_cast<uint64_t>(length), nullptr);
+  bw::Net_WebSocketFrameHeader(block, text ? 1 : 2, static_cast<uint64_t>(length), nullptr);
   if (length > 0) std::memcpy(block + header, payload, static_cast<size_t>(length));
   *blockSize = total;
   return true;
@@ -91,7 +91,7 @@ constexpr size_t kMaxRequestBytes = 16384;
 void SendControl(vxSocket* s, uint8_t opcode, const uint8_t* payload, int32_t length) {
   uint8_t frame[kMaxFrameHeader + 125];
   if (length > 125) length = 125;
-  const int32_t header = WebSocket_FrameHeader(frame, opcode, static_cast<uint64_t>(length), nullptr);
+  const int32_t header = Net_WebSocketFrameHeader(frame, opcode, static_cast<uint64_t>(length), nullptr);
   if (length > 0) std::memcpy(frame + header, payload, static_cast<size_t>(length));
   s->Send(frame, header + length);
 }

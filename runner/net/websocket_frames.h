@@ -9,9 +9,9 @@ namespace bw {
 // The longest header a frame can have: 2 bytes, 8 of length, 4 of mask.
 constexpr int32_t kMaxFrameHeader = 14;
 // Writes a frame header (FIN set) into out; the mask key is written when given. Its size.
-int32_t WebSocket_FrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, const uint8_t* maskKey);
+int32_t Net_WebSocketFrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, const uint8_t* maskKey);
 // The Sec-WebSocket-Accept value for a Sec-WebSocket-Key.
-std::string WebSocket_AcceptValue(const std::string& key);
+std::string Net_WebSocketAcceptValue(const std::string& key);
 }  // namespace bw
 
 // One unmasked frame holding one whole text or binary message. When the block is smaller than

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool upgrade = (data[0] & 1) != 0;
   const size_t step = size_t(data[1]) + 1;
   // The console texts of bad input would only slow the run.
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   data += 2;
   size -= 2;
   // Not raw: an accepted upgrade goes on to the handshake, which raises no event.

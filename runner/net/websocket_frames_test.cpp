@@ -19,7 +19,7 @@ namespace {
 std::string Frame(uint8_t first, const std::string& payload) {
   uint8_t header[kMaxFrameHeader];
   const uint8_t key[4] = {0x11, 0x22, 0x33, 0x44};
-  const int32_t n = WebSocket_FrameHeader(header, 0, payload.size(), key);
+  const int32_t n = Net_WebSocketFrameHeader(header, 0, payload.size(), key);
   header[0] = first;
   std::string out(reinterpret_cast<char*>(header), size_t(n));
   for (size_t i = 0; i < payload.size(); ++i) out += static_cast<char>(payload[i] ^ key[i & 3]);
@@ -99,7 +99,7 @@ TEST_F(ServerClientFrames, CloseUnknownOpcodeAndOversizedFrames) {
 }
 
 TEST(WebSocketAccept, MatchesTheStandardsExample) {
-  EXPECT_EQ(WebSocket_AcceptValue("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
+  EXPECT_EQ(Net_WebSocketAcceptValue("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
 }
 
 TEST(WebSocketWriteFrame, AsksForRoomThenWrites) {

@@ -357,7 +357,7 @@ void bw::Rollback_RegisterBuiltins() {
   Function_Add("rollback_chat", F_rollback_chat, 2);
 }
 
-void bw::RollbackVariables_Register() {
+void bw::Rollback_VariablesRegister() {
   Variable_Add("rollback_current_frame", bw::GetCurrentFrame, nullptr);
   Variable_Add("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
   Variable_Add("rollback_event_id", bw::GetEventId, nullptr);

@@ -9,7 +9,7 @@ namespace bw {
 // Registers the 20 functions in their fixed order (the "Multiplayer.." group).
 void Rollback_RegisterBuiltins();
 // Registers the 6 read-only variables (after the runtime's own global variables).
-void RollbackVariables_Register();
+void Rollback_VariablesRegister();
 
 void F_rollback_define_player(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_rollback_define_input(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -32,20 +32,20 @@ class RollbackBuiltins : public registries_test::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_ResetInputDefinition();
     Console().clear();
-    Console_SetHostCallback([](const char* text) { Console() += text; });
+    Base_ConsoleSetHostCallback([](const char* text) { Console() += text; });
   }
   void TearDown() override {
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_SetManagedMode(false);
     Rollback_InSimulation = false;
     Rollback_State().created = false;
     Rollback_State().playerObject = -1;
     Rollback_ResetInputDefinition();
-    Console_SetHostCallback(nullptr);
-    ArgumentTable_Clear();
+    Base_ConsoleSetHostCallback(nullptr);
+    Io_ArgumentTableClear();
     World::TearDown();
   }
   RValue Call(BuiltinRoutine f, std::vector<RValue> args) {
@@ -78,7 +78,7 @@ TEST_F(RollbackBuiltins, CreateGameKinds) {
        "rollback_create_game, number of players set to 5 but must be in the range 1 to 4."},
   };
   for (const Case& c : cases) {
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_State().created = false;
     Console().clear();
     const std::string error = RaisedError([&] { Call(F_rollback_create_game, c.args); });
@@ -90,14 +90,14 @@ TEST_F(RollbackBuiltins, CreateGameKinds) {
     EXPECT_NE(Console().find(c.console), std::string::npos) << Console();
     EXPECT_TRUE(RollbackGameRunning) << "the mode flag is set by every create";
     EXPECT_EQ(MainLoop_GetFrameCallback() != nullptr, c.session);
-    EXPECT_EQ(Rollback_GetDeferDestroys(), c.kind == kRollbackSyncTest);
+    EXPECT_EQ(Base_RollbackGetDeferDestroys(), c.kind == kRollbackSyncTest);
   }
   // The five-player sync test still starts when the range report returns.
-  RollbackState_Reset();
+  Rollback_StateReset();
   Rollback_State().created = false;
-  SetErrorReportingSuppressed(true);
+  Value_SetErrorReportingSuppressed(true);
   Call(F_rollback_create_game, {Real(5)});
-  SetErrorReportingSuppressed(false);
+  Value_SetErrorReportingSuppressed(false);
   EXPECT_EQ(Rollback_State().gameKind, kRollbackSyncTest);
   EXPECT_EQ(Rollback_State().playerCount, 5);
 }
@@ -143,9 +143,9 @@ TEST_F(RollbackBuiltins, PlayerInfoAndInputBeforeAndWhileRunning) {
 TEST_F(RollbackBuiltins, PreferencesTravelThroughTheBackEnd) {
   EXPECT_EQ(RaisedError([&] { Call(F_rollback_get_player_prefs, {}); }),
             "rollback_use_player_prefs must be called before rollback_get_player_prefs.");
-  SetErrorReportingSuppressed(true);
+  Value_SetErrorReportingSuppressed(true);
   EXPECT_EQ(Call(F_rollback_get_player_prefs, {}).Kind(), KIND_UNDEFINED) << "nothing set yet";
-  SetErrorReportingSuppressed(false);
+  Value_SetErrorReportingSuppressed(false);
   RValue prefs;
   prefs.flags = 0;
   RValue_InitNewStruct(&prefs);
@@ -177,12 +177,12 @@ TEST_F(RollbackBuiltins, ApiServerFromTheLaunchParameters) {
       {{"/usr/bin/brasswick", "api_envx=a=b"}, "https://a=b"},
       {{"api_env=skipped"}, "https://api.lumora.example"},
   };
-  if (BuiltinVariable_Find("rollback_api_server") < 0) RollbackVariables_Register();
+  if (BuiltinVariable_Find("rollback_api_server") < 0) Rollback_VariablesRegister();
   const int32_t id = BuiltinVariable_Find("rollback_api_server");
   ASSERT_GE(id, 0);
   for (const Case& c : cases) {
-    ArgumentTable_Clear();
-    for (const char* a : c.args) ArgumentTable_Add(a);
+    Io_ArgumentTableClear();
+    for (const char* a : c.args) Io_ArgumentTableAdd(a);
     RValue out;
     InitUndefined(&out);
     out.flags = 0;

@@ -38,7 +38,7 @@ void Print(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  Console_Main()->Output("%s", text);
+  Base_ConsoleMain()->Output("%s", text);
 }
 
 // Addresses are printed by their low 32 bits: enough to tell two objects apart in one report.
@@ -365,7 +365,7 @@ void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* 
   }
   delete a;
   delete b;
-  bw::RollbackState_DeleteDetached(&ia);
-  bw::RollbackState_DeleteDetached(&ib);
+  bw::Rollback_StateDeleteDetached(&ia);
+  bw::Rollback_StateDeleteDetached(&ib);
   bw::Print("=========== End Diff ===========\n");
 }

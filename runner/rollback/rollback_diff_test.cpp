@@ -28,10 +28,10 @@ class RollbackDiffReport : public registries_test::World {
     World::SetUp();
     object_ = AddObject(0, "oUnit");
     Console().clear();
-    Console_SetHostCallback([](const char* text) { Console() += text; });
+    Base_ConsoleSetHostCallback([](const char* text) { Console() += text; });
   }
   void TearDown() override {
-    Console_SetHostCallback(nullptr);
+    Base_ConsoleSetHostCallback(nullptr);
     Sequence_AnimCurveDestroyAll();
     World::TearDown();
   }

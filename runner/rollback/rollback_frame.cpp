@@ -45,14 +45,14 @@ constexpr int32_t kOtherEvent = 7, kStartEvent = 77, kPreCreate = 14, kCreate = 
 class SimulationRandom {
  public:
   SimulationRandom() {
-    Random_Save(live_);
-    Random_Restore(Rollback_State().simulationRandom);
+    Io_RandomSave(live_);
+    Io_RandomRestore(Rollback_State().simulationRandom);
     Rollback_InSimulation = true;
   }
   ~SimulationRandom() {
     Rollback_InSimulation = false;
-    Random_Save(Rollback_State().simulationRandom);
-    Random_Restore(live_);
+    Io_RandomSave(Rollback_State().simulationRandom);
+    Io_RandomRestore(live_);
   }
   SimulationRandom(const SimulationRandom&) = delete;
   SimulationRandom& operator=(const SimulationRandom&) = delete;
@@ -124,7 +124,7 @@ void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
 }
 
 void Rollback_CheckRoomReferences() {
-  const std::vector<CInstance*> live = bw::RollbackState_SavedInstances();
+  const std::vector<CInstance*> live = bw::Rollback_StateSavedInstances();
   RollbackRefCheck check(live);
   for (CInstance* inst : live)
     if (inst->HasFlag(bw::INSTANCE_PERSISTENT)) check.CheckInstance(inst);
@@ -147,7 +147,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
     return;
   }
   if (bw::g_currentRoom == nullptr) return;
-  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
+  CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
   if (inst == nullptr) return;
   if (!inst->HasFlag(bw::INSTANCE_MANAGED))
     Runtime_ReportError("Player objects must be managed when running multiplayer games.");
@@ -312,12 +312,12 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 }  // namespace bw::rollback_frame_detail
 
 // Called by the main loop once a frame while a rollback game exists (MainLoop_SetFrameCallback in
-// rollback_create_game; RollbackState_Reset takes it out again).
+// rollback_create_game; Rollback_StateReset takes it out again).
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
   RollbackState& s = bw::Rollback_State();
   if (s.resetRequested) {
     bw::Rollback_Console("Resetting the game state\n");
-    bw::RollbackState_Reset();
+    bw::Rollback_StateReset();
     return;
   }
   const rfd::WalkingFrame walking(phases);

@@ -49,12 +49,12 @@ class RollbackFrame : public registries_test::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_ResetInputDefinition();
     g_trace.clear();
   }
   void TearDown() override {
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_SetManagedMode(false);
     Rollback_InSimulation = false;
     Rollback_State().created = false;
@@ -80,7 +80,7 @@ TEST_F(RollbackFrame, WalksTheBodysPhasesInTheBodysOrderWithTheGamesWorkAroundEa
       {"a reset asked", true, false, true, ""},
   };
   for (const Case& c : cases) {
-    RollbackState_Reset();
+    Rollback_StateReset();
     Rollback_State().created = false;
     g_trace.clear();
     if (c.session) {

@@ -136,7 +136,7 @@ namespace bw {
 
 // Bit position p is bit p % 8 of byte p / 8 (low bit first within a byte); the value's bits go in
 // from its most significant one. The caller keeps position + width within the bytes.
-void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value) {
+void Rollback_BitsPut(uint8_t* bytes, int32_t position, int32_t width, uint32_t value) {
   for (int32_t i = 0; i < width; ++i) {
     const uint32_t bit = (value >> (width - 1 - i)) & 1u;
     const int32_t p = position + i;
@@ -145,7 +145,7 @@ void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t 
   }
 }
 
-uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width) {
+uint32_t Rollback_BitsGet(const uint8_t* bytes, int32_t position, int32_t width) {
   uint32_t v = 0;
   for (int32_t i = 0; i < width; ++i) {
     const int32_t p = position + i;
@@ -277,7 +277,7 @@ const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
   for (const InputDefinition& d : s.definition) {
     const int32_t width = bw::Rollback_InputWidth(d.keyCode);
     if (p + width > limit) break;
-    bw::RollbackBits_Put(s.capture.data(), p, width, rid::Capture(d.keyCode));
+    bw::Rollback_BitsPut(s.capture.data(), p, width, rid::Capture(d.keyCode));
     p += width;
   }
   return s.capture;
@@ -321,7 +321,7 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
   for (const InputDefinition& d : s.definition) {
     const int32_t width = bw::Rollback_InputWidth(d.keyCode);
     if (p + width > limit) break;
-    const uint32_t v = bw::RollbackBits_Get(cur, p, width);
+    const uint32_t v = bw::Rollback_BitsGet(cur, p, width);
     switch (rid::SourceOf(d.keyCode)) {
       case rid::Source::PadValue:
         rid::SetMember(st, set, d.label, static_cast<float>(v) / 250.0f);
@@ -338,7 +338,7 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
         rid::SetMember(st, set, d.label, static_cast<float>(v));
         break;
       default: {
-        const uint32_t was = bw::RollbackBits_Get(prev, p, width);
+        const uint32_t was = bw::Rollback_BitsGet(prev, p, width);
         rid::SetMember(st, set, d.label, v);
         rid::SetMember(st, set, d.label + "_pressed", (v != 0 && was == 0) ? 1 : 0);
         rid::SetMember(st, set, d.label + "_released", (was != 0 && v == 0) ? 1 : 0);

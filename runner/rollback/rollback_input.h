@@ -41,8 +41,8 @@ namespace bw {
 // Bits a key code takes in the bit string.
 int32_t Rollback_InputWidth(int32_t keyCode);
 // Writes the low `width` bits of value at bit position p, most significant bit first.
-void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value);
-uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width);
+void Rollback_BitsPut(uint8_t* bytes, int32_t position, int32_t width, uint32_t value);
+uint32_t Rollback_BitsGet(const uint8_t* bytes, int32_t position, int32_t width);
 
 const std::vector<InputDefinition>& Rollback_InputDefinition();
 // Input bytes per player: (total bits + 7) / 8.

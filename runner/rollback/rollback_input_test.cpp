@@ -30,11 +30,11 @@ TEST(RollbackInputBits, ValuesArePackedMostSignificantBitFirstAndCut) {
       {0, 1, 1, 1}, {3, 8, 250, 250}, {5, 9, 250, 250}, {1, 14, 16384 + 5, 5}, {7, 32, 0xfffffff6u, 0xfffffff6u}};
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes(8, 0);
-    RollbackBits_Put(bytes.data(), c.position, c.width, c.value);
-    EXPECT_EQ(RollbackBits_Get(bytes.data(), c.position, c.width), c.readBack) << c.position << "/" << c.width;
+    Rollback_BitsPut(bytes.data(), c.position, c.width, c.value);
+    EXPECT_EQ(Rollback_BitsGet(bytes.data(), c.position, c.width), c.readBack) << c.position << "/" << c.width;
   }
   std::vector<uint8_t> one(2, 0);
-  RollbackBits_Put(one.data(), 3, 4, 0x8);  // the top bit of the value goes first: bit 3
+  Rollback_BitsPut(one.data(), 3, 4, 0x8);  // the top bit of the value goes first: bit 3
   EXPECT_EQ(one[0], 0x08);
 }
 
@@ -91,8 +91,8 @@ TEST_F(RollbackInputStruct, StickAndTriggerValuesReadBackExactly) {
   Rollback_SetupInputBuffers(1);
   auto& sync = Rollback_SynchronisedInput();
   // Sorted by key code: jump (1 bit), fire (8 bits), move (9 bits).
-  RollbackBits_Put(sync.data(), 1, 8, 125);
-  RollbackBits_Put(sync.data(), 9, 9, 250);
+  Rollback_BitsPut(sync.data(), 1, 8, 125);
+  Rollback_BitsPut(sync.data(), 9, 9, 250);
   Rollback_ShiftInputs();
   RValue out;
   InitUndefined(&out);

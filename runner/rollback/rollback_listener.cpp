@@ -59,15 +59,15 @@ struct StateBuffer {
 // reading (the generator has 16 words), so a damaged state cannot point it outside them.
 void PutRandomState(IBuffer* b) {
   RandomState r;
-  Random_Save(r);
-  RollbackPut(b, r.words, sizeof r.words);
+  Io_RandomSave(r);
+  Rollback_Put(b, r.words, sizeof r.words);
   RollbackPutScalar<uint32_t>(b, static_cast<uint32_t>(r.index));
   RollbackPutScalar<uint32_t>(b, r.seed);
 }
 
 bool GetRandomState(IBuffer* b, RandomState* r) {
   uint32_t index = 0;
-  if (!RollbackGet(b, r->words, sizeof r->words) || !RollbackGetScalar(b, &index) ||
+  if (!Rollback_Get(b, r->words, sizeof r->words) || !RollbackGetScalar(b, &index) ||
       !RollbackGetScalar(b, &r->seed))
     return false;
   r->index = static_cast<int32_t>(index & 15);
@@ -118,7 +118,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
     s.session->statistics.instanceCount = count;
   }
   const std::vector<uint8_t>& previous = bw::Rollback_PreviousInput();
-  if (!previous.empty()) bw::RollbackPut(&buffer, previous.data(), static_cast<int32_t>(previous.size()));
+  if (!previous.empty()) bw::Rollback_Put(&buffer, previous.data(), static_cast<int32_t>(previous.size()));
   rld::PutRandomState(&buffer);
   *length = buffer.m_UsedSize;
   *bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(buffer.m_UsedSize)));
@@ -140,7 +140,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   try {
     if (ok && idList == nullptr) {
       if (room != bw::g_currentRoomIndex) Room_Switch(room);
-      if (bw::g_currentRoom != nullptr) bw::Room_RemoveManagedInstances(bw::g_currentRoom);
+      if (bw::g_currentRoom != nullptr) bw::Instance_RoomRemoveManagedInstances(bw::g_currentRoom);
     }
     ok = ok && RollbackState_Load(b, idList, idList != nullptr ? idListLength : 0);
   } catch (const VxBWSException&) {
@@ -150,7 +150,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   bw::RandomState random{};
   // The generator is restored only once the whole state has read well, so a damaged state never
   // leaves the game drawing from half a state.
-  ok = ok && bw::RollbackGet(b, previous.data(), static_cast<int32_t>(previous.size())) &&
+  ok = ok && bw::Rollback_Get(b, previous.data(), static_cast<int32_t>(previous.size())) &&
        rld::GetRandomState(b, &random);
   if (!ok) {
     // A state that cannot be read back cannot be played on from: the session ends.
@@ -160,7 +160,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
     OnEvent(ended);
     return false;
   }
-  bw::Random_Restore(random);
+  bw::Io_RandomRestore(random);
   return true;
 }
 
@@ -276,7 +276,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       Rollback_SetFrame(s.currentFrame);
       if (!s.lateJoin) {
         Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
-        for (CInstance* inst : bw::RollbackState_SavedInstances()) inst->imageIndex = 0;
+        for (CInstance* inst : bw::Rollback_StateSavedInstances()) inst->imageIndex = 0;
       }
       return true;
     case 1004: {
@@ -457,5 +457,5 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
     }
     bw::Rollback_Console("%s\n", line.c_str());
   }
-  bw::RollbackState_DeleteDetached(&instances);
+  bw::Rollback_StateDeleteDetached(&instances);
 }

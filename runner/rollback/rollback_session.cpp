@@ -117,7 +117,7 @@ RollbackState& bw::Rollback_State() {
 
 // Runs from the frame hook, never from inside the back end: it destroys the session. It also
 // takes the hook out of the main loop, so the next frame is the body's own again.
-void bw::RollbackState_Reset() {
+void bw::Rollback_StateReset() {
   RollbackState& s = bw::Rollback_State();
   s.playerObjectsPending = true;
   s.startEventPosted = s.created = s.resetRequested = s.connected = s.running = s.lateJoin = false;
@@ -238,5 +238,5 @@ void bw::Rollback_Console(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  bw::Console_Main()->Output("%s", text);
+  Base_ConsoleMain()->Output("%s", text);
 }

@@ -7,7 +7,7 @@
 // Invariants: one RollbackState per process (Rollback_State), touched only on the main thread,
 // by the rollback built-ins, the listener and the rollback frame. gameKind is kRollbackNone and
 // session null between games; a single-player or sync-test session exists from
-// rollback_create_game until the reset that a finished game gets (RollbackState_Reset, run by
+// rollback_create_game until the reset that a finished game gets (Rollback_StateReset, run by
 // the next frame's hook). Player ids count from 0; -1 means "none" for the local player id and
 // "not made yet" in playerObjects.
 
@@ -139,7 +139,7 @@ RollbackState& Rollback_State();
 // The reset a finished game gets: everything but the settings that outlive a game (display
 // events, random input, manual start, late join, the player object and layer, the frame delay,
 // the latency and the input definition).
-void RollbackState_Reset();
+void Rollback_StateReset();
 
 // Launch parameter "name=value": the text after the first "=" of the first parameter after the
 // program path that begins with the name and holds "="; empty when none.

@@ -58,7 +58,7 @@ bool PeekObjectIndex(IBuffer* buffer, int32_t* objectIndex) {
 }  // namespace
 }  // namespace bw
 
-std::vector<CInstance*> bw::RollbackState_SavedInstances() {
+std::vector<CInstance*> bw::Rollback_StateSavedInstances() {
   std::vector<CInstance*> saved;
   InstanceIterator it;
   it.Begin(bw::kAllInstances, nullptr, nullptr, false);
@@ -69,7 +69,7 @@ std::vector<CInstance*> bw::RollbackState_SavedInstances() {
 
 bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
                         int32_t* count) {
-  const std::vector<CInstance*> saved = bw::RollbackState_SavedInstances();
+  const std::vector<CInstance*> saved = bw::Rollback_StateSavedInstances();
   const int32_t n = static_cast<int32_t>(saved.size());
   auto* list = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (1 + saved.size())));
   list[0] = n;
@@ -121,7 +121,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
     int32_t objectIndex = 0;
     if (room == nullptr || !bw::PeekObjectIndex(buffer, &objectIndex)) return false;
     if (!ObjectTable_Exists(objectIndex)) return false;
-    CInstance* inst = bw::Room_CreateInstance(room, 0, 0, objectIndex);
+    CInstance* inst = bw::Instance_RoomCreateInstance(room, 0, 0, objectIndex);
     return inst != nullptr && reader.ReadInstance(buffer, inst, false);
   };
   if (idList != nullptr || n == 0) {
@@ -166,7 +166,7 @@ bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instan
   return true;
 }
 
-void bw::RollbackState_DeleteDetached(std::vector<CInstance*>* instances) {
+void bw::Rollback_StateDeleteDetached(std::vector<CInstance*>* instances) {
   for (CInstance* inst : *instances) {
     if ((inst->flags & VXOBJ_GC_REMEMBERED) != 0) GC_ForgetObject(inst);
     delete inst;
@@ -207,7 +207,7 @@ void RollbackRefCheck::Walk(CInstance* checked, const RValue& value, int32_t var
     case KIND_REF: {
       const auto index = static_cast<int32_t>(static_cast<uint32_t>(value.i64));
       if (ids_.count(index) == 0)
-        bw::Console_Main()->Output(
+        bw::Base_ConsoleMain()->Output(
             "Warning! Object referenced in variable '%s' does not exist in the current room. Likely "
             "caused by creating the object in a different room. This reference will be replaced "
             "with 'undefined' in Rollback state.\n",

@@ -19,7 +19,7 @@ using RollbackIdList = int32_t;
 namespace bw {
 // The managed instances a state holds: managed, neither destroyed nor awaiting a deferred
 // destruction, in the room's all-instances order.
-std::vector<CInstance*> RollbackState_SavedInstances();
+std::vector<CInstance*> Rollback_StateSavedInstances();
 }  // namespace bw
 
 // Appends the instance count and records at the buffer's position.
@@ -29,10 +29,10 @@ bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idLis
 // changed rooms and removed the managed instances).
 bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes);
 // Reads them into new instances outside any room, which the caller deletes
-// (RollbackState_DeleteDetached). Pending instance references stay unresolved.
+// (Rollback_StateDeleteDetached). Pending instance references stay unresolved.
 bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances);
 namespace bw {
-void RollbackState_DeleteDetached(std::vector<CInstance*>* instances);
+void Rollback_StateDeleteDetached(std::vector<CInstance*>* instances);
 }  // namespace bw
 
 class RollbackRefCheck {

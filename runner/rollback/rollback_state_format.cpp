@@ -32,7 +32,7 @@
 
 namespace bw {
 
-void RollbackPut(IBuffer* buffer, const void* bytes, int32_t count) {
+void Rollback_Put(IBuffer* buffer, const void* bytes, int32_t count) {
   const int64_t need = int64_t{std::max(buffer->m_Position, 0)} + count;
   if (buffer->m_Kind == buffer_grow && need > buffer->m_Size && need <= INT32_MAX) {
     const int64_t doubled = std::min<int64_t>(int64_t{buffer->m_Size} * 2, INT32_MAX);
@@ -48,7 +48,7 @@ void RollbackPut(IBuffer* buffer, const void* bytes, int32_t count) {
   buffer->WriteBlock(bytes, 1, count);
 }
 
-bool RollbackGet(IBuffer* buffer, void* bytes, int32_t count) {
+bool Rollback_Get(IBuffer* buffer, void* bytes, int32_t count) {
   if (count <= 0) return true;
   if (buffer->m_Position < 0 || int64_t{buffer->m_Position} + count > buffer->m_Size ||
       buffer->m_Kind == buffer_wrap) {
@@ -121,7 +121,7 @@ void PutText(IBuffer* b, const char* text);
 
 void WritePoint(IBuffer* b, const CCurvePoint* p) {
   const float v[] = {p->posx, p->value, p->inHandle[0], p->inHandle[1], p->outHandle[0], p->outHandle[1]};
-  RollbackPut(b, v, sizeof v);
+  Rollback_Put(b, v, sizeof v);
 }
 
 void WriteChannel(IBuffer* b, const CAnimCurveChannel* c) {
@@ -155,7 +155,7 @@ const char* ReadText(IBuffer* b) {
 
 void PutText(IBuffer* b, const char* text) {
   if (text == nullptr) text = "\x04";  // the buffer's form of an absent text
-  RollbackPut(b, text, static_cast<int32_t>(std::strlen(text)) + 1);
+  Rollback_Put(b, text, static_cast<int32_t>(std::strlen(text)) + 1);
 }
 
 // object.id = value, as a named set would do it but without looking the name up again.
@@ -172,7 +172,7 @@ void SetMember(VxObjectBase* object, int32_t id, const RValue* value) {
 // The records of curves, channels and points; a null target reads and drops them.
 bool ReadPoint(IBuffer* b, CCurvePoint* p) {
   float v[6];
-  if (!RollbackGet(b, v, sizeof v)) return false;
+  if (!Rollback_Get(b, v, sizeof v)) return false;
   if (p != nullptr) {
     p->posx = v[0];
     p->value = v[1];
@@ -375,7 +375,7 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
         rsf::Put<int32_t>(buffer, 0);
         return true;
       }
-      if (!WriteReference(buffer, bw::ScriptArray_OwnerOf(array), root)) return true;
+      if (!WriteReference(buffer, bw::Value_ScriptArrayOwnerOf(array), root)) return true;
       rsf::Put<int32_t>(buffer, array->length);
       for (int32_t i = 0; i < array->length; ++i)
         if (!WriteValue(buffer, root, array->elements[i])) return false;
@@ -402,7 +402,7 @@ bool RollbackStateWriter::WriteInstance(IBuffer* buffer, CInstance* inst) {
   const float image[] = {inst->sequenceHead, inst->spriteAnimWords[0], inst->spriteAnimWords[1],
                          inst->imageIndex,   inst->imageSpeed,         inst->xscale,
                          inst->yscale,       inst->angle,              inst->alpha};
-  bw::RollbackPut(buffer, image, sizeof image);
+  bw::Rollback_Put(buffer, image, sizeof image);
   Put<uint32_t>(buffer, inst->blend);
   Put<int32_t>(buffer, inst->maskIndex);
   Put<float>(buffer, inst->depth);
@@ -411,16 +411,16 @@ bool RollbackStateWriter::WriteInstance(IBuffer* buffer, CInstance* inst) {
                           inst->friction,  inst->gravityDirection, inst->gravity, inst->hspeed,
                           inst->vspeed,    inst->bboxLeft,  inst->bboxRight, inst->bboxTop,
                           inst->bboxBottom};
-  bw::RollbackPut(buffer, motion, sizeof motion);
+  bw::Rollback_Put(buffer, motion, sizeof motion);
   Put<int32_t>(buffer, inst->HasFlag(bw::INSTANCE_PERSISTENT) ? 1 : 0);
-  bw::RollbackPut(buffer, inst->alarms, sizeof inst->alarms);
+  bw::Rollback_Put(buffer, inst->alarms, sizeof inst->alarms);
   const PathTimelineState* p = inst->pathTimeline;
   Put<int32_t>(buffer, p != nullptr ? 1 : 0);
   if (p != nullptr) {
     Put<int32_t>(buffer, p->pathIndex);
     const float path[] = {p->pathPosition, p->pathPositionPrevious, p->pathSpeed, p->pathScale,
                           p->pathOrientation};
-    bw::RollbackPut(buffer, path, sizeof path);
+    bw::Rollback_Put(buffer, path, sizeof path);
     Put<int32_t>(buffer, p->pathEndAction);
     Put<float>(buffer, p->pathXStart);
     Put<float>(buffer, p->pathYStart);
@@ -486,7 +486,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       int32_t refId = -1;
       if (refKind == 0 && !rsf::Get(buffer, &refId)) return false;
       array = ScriptArray_Create();
-      VxObjectBase* holder = bw::ScriptArray_OwnerOf(array);
+      VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
       rsf::TakeNewArray(out, array);
       GC_WriteBarrier(container, holder);
       if (refKind == 0) refIds_[refId] = holder;
@@ -502,7 +502,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       }
       // Only an array holder may become an array value.
       if (it->second->objectKind == OBJECT_KIND_ARRAY_HOLDER)
-        rsf::AssignArray(out, bw::ArrayHolder_ArrayOf(it->second));
+        rsf::AssignArray(out, bw::Value_ArrayHolderArrayOf(it->second));
       return true;
     }
     case ReferenceKind::kRoot:
@@ -514,8 +514,8 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
   int32_t length = 0;
   if (!rsf::Get(buffer, &length)) return false;
   if (length < 0 || length > rsf::Remaining(buffer) / 4) return false;
-  bw::ScriptArrayResize(array, length);
-  VxObjectBase* holder = bw::ScriptArray_OwnerOf(array);
+  bw::Value_ScriptArrayResize(array, length);
+  VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
   const int32_t savedVariable = slotVariable_, savedElement = slotElement_;
   for (int32_t i = 0; i < length; ++i) {
     slotVariable_ = -1;
@@ -548,7 +548,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
   if (objectKind == OBJECT_KIND_INSTANCE) {
     int32_t id = 0, objectIndex = 0;
     if (!rsf::Get(buffer, &id) || !rsf::Get(buffer, &objectIndex)) return false;
-    CInstance* inst = id == -1 ? root : bw::InstanceIdMap_Find(id);
+    CInstance* inst = id == -1 ? root : bw::Base_InstanceIdMapFind(id);
     if (inst == nullptr && id != -1) NotePending(container, id, objectIndex);
     rsf::SetObjectValue(out, kindWord, bw::AsObject(inst));
     return true;
@@ -596,7 +596,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     if (rsf::FunctionIdExists(function)) {
       RValue_ReleaseIfRef(out);
       out->flags = 0;
-      bw::MakeUnboundMethod(out, function);
+      bw::Value_MakeUnboundMethod(out, function);
       out->kind = (kindWord & ~KIND_MASK) | KIND_OBJECT;
       object = out->obj;
       // The method is bound to the object it is read into, as the method built-in binds it.
@@ -617,10 +617,10 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     if (object != nullptr) rsf::SetObjectValue(out, kindWord, object);
   } else if (objectKind == OBJECT_KIND_ARRAY_HOLDER) {
     ScriptArray* array = ScriptArray_Create();
-    object = bw::ScriptArray_OwnerOf(array);
+    object = bw::Value_ScriptArrayOwnerOf(array);
     // The holder of a struct-typed value keeps its array alive through the collector.
     rsf::SetObjectValue(out, kindWord, object);
-    bw::ScriptArray_DropReference(array);
+    bw::Value_ScriptArrayDropReference(array);
   } else {
     Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
   }
@@ -752,9 +752,9 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
   uint32_t blend = 0;
   int32_t alarms[bw::kAlarmCount];
   if (!Get(buffer, &flags) || !Get(buffer, &objectIndex) || !Get(buffer, &sprite) ||
-      !bw::RollbackGet(buffer, image, sizeof image) || !Get(buffer, &blend) || !Get(buffer, &mask) ||
-      !Get(buffer, &depth) || !bw::RollbackGet(buffer, motion, sizeof motion) ||
-      !Get(buffer, &persistent) || !bw::RollbackGet(buffer, alarms, sizeof alarms) ||
+      !bw::Rollback_Get(buffer, image, sizeof image) || !Get(buffer, &blend) || !Get(buffer, &mask) ||
+      !Get(buffer, &depth) || !bw::Rollback_Get(buffer, motion, sizeof motion) ||
+      !Get(buffer, &persistent) || !bw::Rollback_Get(buffer, alarms, sizeof alarms) ||
       !Get(buffer, &hasPath))
     return false;
   // The live instance keeps its layer and collision-tree membership: the state does not carry them.
@@ -789,9 +789,9 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
   if (hasPath > 0) {
     int32_t pathIndex = 0, endAction = 0, timelineIndex = 0;
     float path[5], xs = 0, ys = 0, timeline[3];
-    if (!Get(buffer, &pathIndex) || !bw::RollbackGet(buffer, path, sizeof path) ||
+    if (!Get(buffer, &pathIndex) || !bw::Rollback_Get(buffer, path, sizeof path) ||
         !Get(buffer, &endAction) || !Get(buffer, &xs) || !Get(buffer, &ys) ||
-        !Get(buffer, &timelineIndex) || !bw::RollbackGet(buffer, timeline, sizeof timeline))
+        !Get(buffer, &timelineIndex) || !bw::Rollback_Get(buffer, timeline, sizeof timeline))
       return false;
     if (inst->pathTimeline == nullptr) inst->pathTimeline = new PathTimelineState();
     PathTimelineState* p = inst->pathTimeline;
@@ -818,7 +818,7 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
 
 void RollbackStateReader::ResolvePendingInstances() {
   for (const Pending& p : pending_) {
-    CInstance* inst = bw::InstanceIdMap_Find(p.instanceId);
+    CInstance* inst = bw::Base_InstanceIdMapFind(p.instanceId);
     if (inst == nullptr) {
       Runtime_ReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
                           p.instanceId, p.objectIndex, ObjectTable_GetName(p.objectIndex));
@@ -835,7 +835,7 @@ void RollbackStateReader::ResolvePendingInstances() {
     } else if (p.variableId >= 0) {
       rsf::SetMember(p.holder, p.variableId, &value);
     } else if (p.holder->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
-      ScriptArray* array = bw::ArrayHolder_ArrayOf(p.holder);
+      ScriptArray* array = bw::Value_ArrayHolderArrayOf(p.holder);
       if (array != nullptr && p.element >= 0 && p.element < array->length)
         RValue_Assign(&array->elements[p.element], &value);
     }

@@ -114,15 +114,15 @@ namespace bw {
 
 // Little-endian scalars on a buffer at its position (a grow buffer doubles as it fills, so a
 // whole state costs a few reallocations). Reads fail at the end of the bytes.
-void RollbackPut(IBuffer* buffer, const void* bytes, int32_t count);
-bool RollbackGet(IBuffer* buffer, void* bytes, int32_t count);
+void Rollback_Put(IBuffer* buffer, const void* bytes, int32_t count);
+bool Rollback_Get(IBuffer* buffer, void* bytes, int32_t count);
 template <typename T>
 inline void RollbackPutScalar(IBuffer* buffer, T value) {
-  RollbackPut(buffer, &value, static_cast<int32_t>(sizeof value));
+  Rollback_Put(buffer, &value, static_cast<int32_t>(sizeof value));
 }
 template <typename T>
 inline bool RollbackGetScalar(IBuffer* buffer, T* value) {
-  return RollbackGet(buffer, value, static_cast<int32_t>(sizeof *value));
+  return Rollback_Get(buffer, value, static_cast<int32_t>(sizeof *value));
 }
 
 // The length of an instance record up to and including its variable count, with no path: the

@@ -90,7 +90,7 @@ TEST_F(RollbackFormat, SharedObjectsAndCyclesReadBackShared) {
   from->SetObject("b", s.obj, 0);
   s.obj->SetObject("self", s.obj, 0);
   ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, 2);
+  Value_ScriptArrayResize(array, 2);
   RValue av;
   av.i64 = 0, av.arr = array, av.flags = 0, av.kind = KIND_ARRAY;
   VxObjectBase::SetValue(from, "list", &av, 0);
@@ -218,9 +218,9 @@ TEST_F(RollbackFormat, DamagedRecordsFailWithoutReadingPastTheirEnd) {
   for (size_t n = 0; n < whole.size(); ++n) {
     std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
     IBuffer* b = Over(cut);
-    SetErrorReportingSuppressed(true);
+    Value_SetErrorReportingSuppressed(true);
     EXPECT_FALSE(RollbackStateReader({100002}).ReadInstance(b, to, false)) << n;
-    SetErrorReportingSuppressed(false);
+    Value_SetErrorReportingSuppressed(false);
     EXPECT_LE(b->m_Position, b->m_Size);
     delete b;
   }

@@ -26,14 +26,14 @@ ObjectAsset g_object;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
-  bw::Runner_RegisterVariables();
+  bw::Main_RunnerFillRuntimeHooks();
+  bw::Main_RunnerRegisterVariables();
   Variable_Global_Init();
   Variable_InitNameTables(0, 0);
   g_object.index = 0;
   g_object.name = "oFuzz";
-  bw::ObjectTable_Put(&g_object);
-  bw::SetErrorReportingSuppressed(true);
+  bw::Instance_ObjectTablePut(&g_object);
+  bw::Value_SetErrorReportingSuppressed(true);
   return 0;
 }
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RollbackState_ReadDetached(&buffer, &instances);
     } catch (const VxBWSException&) {
     }
-    bw::RollbackState_DeleteDetached(&instances);
+    bw::Rollback_StateDeleteDetached(&instances);
   }
   {
     IBuffer buffer(n, buffer_fixed, 1);

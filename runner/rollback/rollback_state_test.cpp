@@ -27,10 +27,10 @@ class RollbackRoomState : public registries_test::World {
     managed_->flags |= OBJECT_MANAGED;
     plain_ = AddObject(1, "oPlain");
     Console().clear();
-    Console_SetHostCallback([](const char* text) { Console() += text; });
+    Base_ConsoleSetHostCallback([](const char* text) { Console() += text; });
   }
   void TearDown() override {
-    Console_SetHostCallback(nullptr);
+    Base_ConsoleSetHostCallback(nullptr);
     World::TearDown();
   }
   static int Count(const std::string& text, const std::string& part) {
@@ -76,7 +76,7 @@ TEST_F(RollbackRoomState, ReferenceCheckWarnsOncePerReferenceAndWalksSharedArray
   keeper->instanceFlags |= INSTANCE_PERSISTENT;
   CInstance* local = AddInstance(managed_, 100002);
   ScriptArray* refs = ScriptArray_Create();
-  ScriptArrayResize(refs, 4);
+  Value_ScriptArrayResize(refs, 4);
   InitRef(&refs->elements[0], kHandleInstance, 100900);
   InitRef(&refs->elements[1], kHandleInstance, 100901);
   InitRef(&refs->elements[2], kHandleInstance, 100902);
@@ -85,7 +85,7 @@ TEST_F(RollbackRoomState, ReferenceCheckWarnsOncePerReferenceAndWalksSharedArray
   array.i64 = 0, array.arr = refs, array.flags = 0, array.kind = KIND_ARRAY;
   VxObjectBase::SetValue(keeper, "targets", &array, 0);
   // The array also holds itself: walked once.
-  ScriptArrayResize(refs, 5);
+  Value_ScriptArrayResize(refs, 5);
   RValue_Assign(&refs->elements[4], &array);
   RollbackRefCheck check({keeper, local});
   check.CheckInstance(keeper);

@@ -16,7 +16,8 @@
 #include "runner/io/platform_support.h"
 #include "runner/rollback/rollback_listener.h"
 
-namespace bw::rollback_sync_detail {
+namespace bw {
+namespace {
 
 // The log's switches (read once), its file (opened at the first line when logging to a file, then
 // kept open for the process) and the time of its first line, in milliseconds.
@@ -32,7 +33,8 @@ LogState& Log() {
   return state;
 }
 
-}  // namespace bw::rollback_sync_detail
+}  // namespace
+}  // namespace bw
 
 void GameInput::Init(const uint8_t* bytes, int32_t new_size) {
   ROLLBACK_ASSERT(new_size);
@@ -160,7 +162,7 @@ bool Rollback_EnvFlag(const char* name) {
 }
 
 void Rollback_Log(const char* format, ...) {
-  auto& log = bw::rollback_sync_detail::Log();
+  auto& log = bw::Log();
   std::call_once(log.once, [&log] {
     log.on = Rollback_EnvFlag("ggpo_log");
     log.toFile = log.on && Rollback_EnvFlag("ggpo_log_file");

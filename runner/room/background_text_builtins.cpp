@@ -22,7 +22,7 @@ namespace bw {
 namespace {
 
 BackgroundData* Background(const RValue* args) {
-  auto* e = static_cast<BackgroundElement*>(ElementArg_FindKind(args, 0, kElementBackground));
+  auto* e = static_cast<BackgroundElement*>(Room_ElementArgFindKind(args, 0, kElementBackground));
   return e != nullptr ? e->data : nullptr;
 }
 
@@ -44,9 +44,9 @@ void SetText(TextElement* e, const char* text) {
 
 BW_LAYER_BUILTIN(F_layer_background_create) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 2, "layer_background_create")) return;
+  if (!Room_ElementRuleCount(argc, 2, "layer_background_create")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_background_create() - could not find specified layer in current room");
     return;
@@ -54,32 +54,32 @@ BW_LAYER_BUILTIN(F_layer_background_create) {
   BackgroundElement* e = Layers_ElementPoolTakeBackground();
   e->data = new BackgroundData();
   e->data->sprite = Arg_GetInt32(args, 1);
-  Result_SetReal(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_background_destroy) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_background_destroy")) return;
-  ElementRule_Destroy(args);
+  if (!Room_ElementRuleCount(argc, 1, "layer_background_destroy")) return;
+  Room_ElementRuleDestroy(args);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_background_exists) {
   Result_SetReal(result, 0);
-  if (!ElementRule_Count(argc, 2, "layer_background_exists")) return;
-  Result_SetReal(result, ElementRule_Exists(args, kElementBackground));
+  if (!Room_ElementRuleCount(argc, 2, "layer_background_exists")) return;
+  Result_SetReal(result, Room_ElementRuleExists(args, kElementBackground));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_background_get_id) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_background_get_id")) return;
+  if (!Room_ElementRuleCount(argc, 1, "layer_background_get_id")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr || layer->name == nullptr) return;
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->name == nullptr || strcasecmp(e->name, layer->name) != 0) continue;
@@ -93,7 +93,7 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
 #define BW_BACKGROUND_SETTER(fn, stmt)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                             \
     Result_SetReal(result, -1);                                        \
-    if (!ElementRule_Count(argc, 2, #fn)) return;                        \
+    if (!Room_ElementRuleCount(argc, 2, #fn)) return;                        \
     if (BackgroundData* d = Background(args)) {                     \
       stmt;                                                              \
     }                                                                    \
@@ -103,7 +103,7 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
 #define BW_BACKGROUND_GETTER(fn, expr)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                             \
     Result_SetReal(result, -1);                                        \
-    if (!ElementRule_Count(argc, 1, #fn)) return;                        \
+    if (!Room_ElementRuleCount(argc, 1, #fn)) return;                        \
     if (const BackgroundData* d = Background(args))                 \
       Result_SetReal(result, (expr));                                  \
     (void)self;                                                          \
@@ -146,7 +146,7 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
     return;
   }
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_textitem_create() - could not find specified layer in current room\n");
     return;
@@ -156,31 +156,31 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
   SetText(e, Arg_GetString(args, 4));
-  Result_SetReal(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_text_destroy) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_text_destroy")) return;
-  ElementRule_Destroy(args);
+  if (!Room_ElementRuleCount(argc, 1, "layer_text_destroy")) return;
+  Room_ElementRuleDestroy(args);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_text_exists) {
   Result_SetReal(result, 0);
-  if (!ElementRule_Count(argc, 2, "layer_text_exists")) return;
-  Result_SetReal(result, ElementRule_Exists(args, kElementText));
+  if (!Room_ElementRuleCount(argc, 2, "layer_text_exists")) return;
+  Result_SetReal(result, Room_ElementRuleExists(args, kElementText));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_text_get_id) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 2, "layer_text_get_id")) return;
-  Result_SetReal(result, ElementRule_GetId(args, kElementText));
+  if (!Room_ElementRuleCount(argc, 2, "layer_text_get_id")) return;
+  Result_SetReal(result, Room_ElementRuleGetId(args, kElementText));
   (void)self;
   (void)other;
 }
@@ -189,8 +189,8 @@ BW_LAYER_BUILTIN(F_layer_text_get_id) {
 #define BW_TEXT_SETTER0(fn, stmt)                                                           \
   BW_LAYER_BUILTIN(F_##fn) {                                                                \
     Result_SetReal(result, 0);                                                            \
-    if (!ElementRule_Count(argc, 2, #fn)) return;                                           \
-    if (auto* e = static_cast<TextElement*>(ElementArg_FindKind(args, 0, kElementText))) {  \
+    if (!Room_ElementRuleCount(argc, 2, #fn)) return;                                           \
+    if (auto* e = static_cast<TextElement*>(Room_ElementArgFindKind(args, 0, kElementText))) {  \
       stmt;                                                                                 \
     }                                                                                       \
     (void)self;                                                                             \
@@ -238,8 +238,8 @@ BW_ELEMENT_GETTER(layer_text_get_wrap, TextElement, kElementText, 0, e->wrap ? 1
 #define BW_TEXT_VALUE_GETTER(fn, stmt)                                                        \
   BW_LAYER_BUILTIN(F_##fn) {                                                                  \
     Result_SetReal(result, 0);                                                              \
-    if (!ElementRule_Count(argc, 1, #fn)) return;                                             \
-    if (auto* e = static_cast<TextElement*>(ElementArg_FindKind(args, 0, kElementText))) {    \
+    if (!Room_ElementRuleCount(argc, 1, #fn)) return;                                             \
+    if (auto* e = static_cast<TextElement*>(Room_ElementArgFindKind(args, 0, kElementText))) {    \
       RValue_ReleaseIfRef(&result);                                                           \
       result.flags = 0;                                                                       \
       stmt;                                                                                   \
@@ -249,7 +249,7 @@ BW_ELEMENT_GETTER(layer_text_get_wrap, TextElement, kElementText, 0, e->wrap ? 1
   }
 
 BW_TEXT_VALUE_GETTER(layer_text_get_font, InitRef(&result, kHandleFont, e->font))
-BW_TEXT_VALUE_GETTER(layer_text_get_text, Result_SetString(result, e->text != nullptr ? e->text : ""))
+BW_TEXT_VALUE_GETTER(layer_text_get_text, Base_ResultSetString(result, e->text != nullptr ? e->text : ""))
 BW_TEXT_VALUE_GETTER(layer_text_get_halign, InitInt32(&result, static_cast<int32_t>(e->alignment & 0xFF)))
 BW_TEXT_VALUE_GETTER(layer_text_get_valign,
                      InitInt32(&result, static_cast<int32_t>((e->alignment >> 8) & 0xFF)))

@@ -14,7 +14,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::camera_builtins_detail {
+namespace bw {
+namespace {
 
 ViewCamera* CameraArg(const RValue* args, int index) {
   return CameraRegistry::GetCamera(Arg_GetInt32(args, index));
@@ -28,7 +29,7 @@ bool CountIs(int argc, int wanted, const char* name) {
 }
 
 void ReturnMatrix(RValue& result, const Matrix4& m) {
-  ScriptArray* a = Result_SetNewArray(result, 16);
+  ScriptArray* a = Value_ResultSetNewArray(result, 16);
   for (int i = 0; i < 16; ++i) RValue_InitReal(&a->elements[i], m.m[i]);
 }
 
@@ -73,19 +74,15 @@ void GetScript(RValue& result, int argc, RValue* args, const char* name, RValue 
   if (const ViewCamera* c = CameraArg(args, 0)) RValue_Assign(&result, &(c->*field));
 }
 
-}  // namespace bw::camera_builtins_detail
-
-namespace bw {
-
-namespace cbd = camera_builtins_detail;
+}  // namespace
 
 // ---- field getters and setters ----
 
 #define BW_CAMERA_GETTER(name, field)                                                   \
   void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {       \
     Result_SetReal(result, -1);                                                         \
-    if (!cbd::CountIs(argc, 1, #name)) return;                                          \
-    if (const ViewCamera* c = cbd::CameraArg(args, 0)) Result_SetReal(result, c->field); \
+    if (!CountIs(argc, 1, #name)) return;                                          \
+    if (const ViewCamera* c = CameraArg(args, 0)) Result_SetReal(result, c->field); \
   }
 BW_CAMERA_GETTER(camera_get_view_x, viewX)
 BW_CAMERA_GETTER(camera_get_view_y, viewY)
@@ -102,8 +99,8 @@ BW_CAMERA_GETTER(camera_get_view_border_y, borderY)
 #define BW_CAMERA_SETTER(name, count, marksDirty, assign)                          \
   void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {  \
     Result_SetReal(result, -1);                                                    \
-    if (!cbd::CountIs(argc, count, #name)) return;                                 \
-    ViewCamera* c = cbd::CameraArg(args, 0);                                       \
+    if (!CountIs(argc, count, #name)) return;                                 \
+    ViewCamera* c = CameraArg(args, 0);                                       \
     if (c == nullptr) return;                                                      \
     assign;                                                                        \
     if (marksDirty) c->dirty = true;                                               \
@@ -123,8 +120,8 @@ BW_CAMERA_SETTER(camera_set_view_target, 2, false, c->target = Arg_GetInt32(args
 // A target of an object index reads back as an instance reference too.
 void F_camera_get_view_target(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  if (!cbd::CountIs(argc, 1, "camera_get_view_target")) return;
-  const ViewCamera* c = cbd::CameraArg(args, 0);
+  if (!CountIs(argc, 1, "camera_get_view_target")) return;
+  const ViewCamera* c = CameraArg(args, 0);
   if (c == nullptr) return;
   if (c->target < 0)
     Result_SetReal(result, c->target);
@@ -167,21 +164,21 @@ void F_camera_create_view(RValue& result, CInstance*, CInstance*, int argc, RVal
 
 void F_camera_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  if (!cbd::CountIs(argc, 1, "camera_destroy")) return;
-  if (const ViewCamera* c = cbd::CameraArg(args, 0)) CameraRegistry::DestroyCamera(c->id);
+  if (!CountIs(argc, 1, "camera_destroy")) return;
+  if (const ViewCamera* c = CameraArg(args, 0)) CameraRegistry::DestroyCamera(c->id);
 }
 
 void F_camera_apply(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  if (!cbd::CountIs(argc, 1, "camera_apply")) return;
-  if (ViewCamera* c = cbd::CameraArg(args, 0)) c->Apply();
+  if (!CountIs(argc, 1, "camera_apply")) return;
+  if (ViewCamera* c = CameraArg(args, 0)) c->Apply();
 }
 
 void F_camera_copy_transforms(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  if (!cbd::CountIs(argc, 2, "camera_copy_transforms")) return;
-  ViewCamera* to = cbd::CameraArg(args, 0);
-  const ViewCamera* from = cbd::CameraArg(args, 1);
+  if (!CountIs(argc, 2, "camera_copy_transforms")) return;
+  ViewCamera* to = CameraArg(args, 0);
+  const ViewCamera* from = CameraArg(args, 1);
   if (to == nullptr) {
     Runtime_ReportError("camera_copy_transforms() - camera to copy to doesn't exist");
     return;
@@ -210,59 +207,59 @@ void F_camera_get_default(RValue& result, CInstance*, CInstance*, int, RValue*) 
 // Takes no count test, but a call without the argument reads nothing.
 void F_camera_set_default(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
-  if (const ViewCamera* c = cbd::CameraArg(args, 0)) DefaultCameraId = c->id;
+  if (const ViewCamera* c = CameraArg(args, 0)) DefaultCameraId = c->id;
 }
 
 // ---- matrices ----
 
 void F_camera_set_view_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::SetMatrix(result, argc, args, "camera_set_view_mat", &ViewCamera::SetViewMat);
+  SetMatrix(result, argc, args, "camera_set_view_mat", &ViewCamera::SetViewMat);
 }
 
 void F_camera_set_proj_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::SetMatrix(result, argc, args, "camera_set_proj_mat", &ViewCamera::SetProjMat);
+  SetMatrix(result, argc, args, "camera_set_proj_mat", &ViewCamera::SetProjMat);
 }
 
 void F_camera_get_view_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  if (!cbd::CountIs(argc, 1, "camera_get_view_mat")) return;
-  ViewCamera* c = cbd::CameraArg(args, 0);
+  if (!CountIs(argc, 1, "camera_get_view_mat")) return;
+  ViewCamera* c = CameraArg(args, 0);
   if (c == nullptr) return;
   if (c->dirty) c->RebuildFromRect();
-  cbd::ReturnMatrix(result, c->view);
+  ReturnMatrix(result, c->view);
 }
 
 // The projection as it is applied, y flipped.
 void F_camera_get_proj_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  if (!cbd::CountIs(argc, 1, "camera_get_proj_mat")) return;
-  ViewCamera* c = cbd::CameraArg(args, 0);
+  if (!CountIs(argc, 1, "camera_get_proj_mat")) return;
+  ViewCamera* c = CameraArg(args, 0);
   if (c == nullptr) return;
   if (c->dirty) c->RebuildFromRect();
   Matrix4 applied;
   c->GetAppliedProjection(&applied);
-  cbd::ReturnMatrix(result, applied);
+  ReturnMatrix(result, applied);
 }
 
 // ---- scripts ----
 
 void F_camera_set_update_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::SetScript(result, argc, args, "camera_set_update_script", &ViewCamera::SetUpdateScript);
+  SetScript(result, argc, args, "camera_set_update_script", &ViewCamera::SetUpdateScript);
 }
 void F_camera_set_begin_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::SetScript(result, argc, args, "camera_set_begin_script", &ViewCamera::SetBeginScript);
+  SetScript(result, argc, args, "camera_set_begin_script", &ViewCamera::SetBeginScript);
 }
 void F_camera_set_end_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::SetScript(result, argc, args, "camera_set_end_script", &ViewCamera::SetEndScript);
+  SetScript(result, argc, args, "camera_set_end_script", &ViewCamera::SetEndScript);
 }
 void F_camera_get_update_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::GetScript(result, argc, args, "camera_get_update_script", &ViewCamera::updateScript);
+  GetScript(result, argc, args, "camera_get_update_script", &ViewCamera::updateScript);
 }
 void F_camera_get_begin_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::GetScript(result, argc, args, "camera_get_begin_script", &ViewCamera::beginScript);
+  GetScript(result, argc, args, "camera_get_begin_script", &ViewCamera::beginScript);
 }
 void F_camera_get_end_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  cbd::GetScript(result, argc, args, "camera_get_end_script", &ViewCamera::endScript);
+  GetScript(result, argc, args, "camera_get_end_script", &ViewCamera::endScript);
 }
 
 }  // namespace bw

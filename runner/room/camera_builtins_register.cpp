@@ -8,5 +8,5 @@ void bw::Camera_RegisterBuiltins() {
 #define BW_REGISTER_CAMERA_BUILTIN(name, count) Function_Add(#name, &bw::F_##name, count);
   BW_CAMERA_BUILTINS(BW_REGISTER_CAMERA_BUILTIN)
 #undef BW_REGISTER_CAMERA_BUILTIN
-  RoomViews_RegisterBuiltins();
+  Room_ViewsRegisterBuiltins();
 }

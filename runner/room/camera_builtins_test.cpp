@@ -39,7 +39,7 @@ RValue Array(int32_t length, double first = 0) {
   RValue r;
   r.flags = 0;
   InitUndefined(&r);
-  ScriptArray* a = Result_SetNewArray(r, length);
+  ScriptArray* a = Value_ResultSetNewArray(r, length);
   for (int32_t i = 0; i < length; ++i) RValue_InitReal(&a->elements[i], first + i);
   return r;
 }
@@ -173,8 +173,8 @@ TEST_F(CameraBuiltins, DestroyingCopyingAndTheDefaultCamera) {
   CameraRegistry::GetCamera(a)->dirty = true;
   Invoke(F_camera_apply, {Num(a)});
   EXPECT_FALSE(CameraRegistry::GetCamera(a)->dirty);
-  EXPECT_FLOAT_EQ(GR_GetViewArea().width, 30);
-  EXPECT_FLOAT_EQ(GR_GetViewArea().x, 10);
+  EXPECT_FLOAT_EQ(Graphics_GetViewArea().width, 30);
+  EXPECT_FLOAT_EQ(Graphics_GetViewArea().x, 10);
   EXPECT_EQ(Invoke(F_camera_get_active, {}).real(), -1);
   CameraRegistry::SetActiveCamera(a);
   EXPECT_EQ(Invoke(F_camera_get_active, {}).real(), a);
@@ -281,15 +281,15 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   RValue method;
   method.flags = 0;
   InitUndefined(&method);
-  MakeUnboundMethod(&method, fn);
+  Value_MakeUnboundMethod(&method, fn);
   Invoke(F_camera_set_begin_script, {Num(c), method});
   ASSERT_NE(camera->proxy, nullptr);
   Camera_GCProxy* proxy = camera->proxy;
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = camera->beginScript.obj;
-  const int32_t withMethod = GC_LiveObjectCount();
+  const int32_t withMethod = Value_GCLiveObjectCount();
   GC_CollectAll();
-  EXPECT_EQ(GC_LiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
+  EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   const testing_io::Called got = Invoke(F_camera_get_begin_script, {Num(c)});
   EXPECT_EQ(got.value.obj, held);
 
@@ -307,7 +307,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_EQ(proxy->camera, nullptr) << "let go with its camera";
   EXPECT_FALSE(container.Holds(proxy));
   GC_CollectAll();
-  EXPECT_LT(GC_LiveObjectCount(), withMethod) << "the method and the proxy are collectable";
+  EXPECT_LT(Value_GCLiveObjectCount(), withMethod) << "the method and the proxy are collectable";
 
   saved.Seek(buffer_seek_start, 0);
   ASSERT_TRUE(CameraRegistry::LoadState(&saved));

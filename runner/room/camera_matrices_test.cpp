@@ -95,7 +95,7 @@ TEST_F(CameraMatrices, SingularMatricesAndTheTwoDimensionalFlag) {
   EXPECT_FALSE(c->SetViewMat(singular));
   EXPECT_EQ(std::memcmp(&c->inverseView, &singular, sizeof singular), 0);
   Matrix4 tilted;
-  Matrix_Identity(&tilted);
+  Graphics_MatrixIdentity(&tilted);
   tilted.m[2] = 0.5f;
   EXPECT_TRUE(c->SetViewMat(tilted));
   EXPECT_FALSE(c->is2D) << "x tilted into depth";
@@ -105,7 +105,7 @@ TEST_F(CameraMatrices, SingularMatricesAndTheTwoDimensionalFlag) {
   c->viewW = 0;
   c->RebuildFromRect();
   Matrix4 identity;
-  Matrix_Identity(&identity);
+  Graphics_MatrixIdentity(&identity);
   EXPECT_EQ(std::memcmp(&c->projection, &identity, sizeof identity), 0);
 }
 
@@ -141,14 +141,14 @@ TEST_F(CameraMatrices, APerspectiveCameraPointedAtAnAreaRecordsThatArea) {
   Matrix_BuildPerspective(&p, 1, 1, 1, 100);
   c->SetProjMat(p);
   Camera_SetViewArea(40, 30, 200, 100, 15, c);
-  const ViewArea& area = GR_GetViewArea();
+  const ViewArea& area = Graphics_GetViewArea();
   EXPECT_EQ(area.x, 40);
   EXPECT_EQ(area.y, 30);
   EXPECT_EQ(area.width, 200);
   EXPECT_EQ(area.height, 100);
   EXPECT_EQ(area.angle, 15);
-  EXPECT_NEAR(GR_GetViewCullRect().left, -0.999f, 1e-4);
-  EXPECT_NEAR(GR_GetViewCullRect().top, -0.999f, 1e-4);
+  EXPECT_NEAR(Graphics_GetViewCullRect().left, -0.999f, 1e-4);
+  EXPECT_NEAR(Graphics_GetViewCullRect().top, -0.999f, 1e-4);
   EXPECT_FALSE(c->is2D);
   EXPECT_FLOAT_EQ(c->inverseView.m[14], -200) << "the eye is the area's width away";
   Camera_SetViewArea(0, 0, 200, 100, 0, c);

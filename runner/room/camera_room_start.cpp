@@ -8,7 +8,7 @@ namespace bw {
 
 void CameraRegistry::RoomStart() {
   // The runner's internal object at (0, 0), id 0, in no room list.
-  if (ScriptInstance() == nullptr) SetScriptInstance(new CInstance(0, 0, 0, ObjectTable_InternalIndex(), false));
+  if (ScriptInstance() == nullptr) SetScriptInstance(new CInstance(0, 0, 0, Instance_ObjectTableInternalIndex(), false));
   RefreshViewCameras();
 }
 

@@ -9,7 +9,8 @@
 #include "runner/graphics/view_camera.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::camera_view_area_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kCacheEntries = 16;
 
@@ -48,12 +49,9 @@ void SetArea(ViewCamera* camera, float x, float y, float w, float h, float angle
   camera->angle = angle;
 }
 
-}  // namespace bw::camera_view_area_detail
-
-namespace bw {
+}  // namespace
 
 void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera) {
-  using namespace camera_view_area_detail;
   if (camera == nullptr) return;
   if (!camera->is2D) {
     SetArea(camera, x, y, w, h, angle);
@@ -61,11 +59,11 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
     camera->Apply();
     // Applying it made the whole room the culling area; the recorded view area is still the
     // area the camera was pointed at.
-    GR_RecordViewArea(x, y, w, h, angle);
+    Graphics_RecordViewArea(x, y, w, h, angle);
     return;
   }
   if (CacheEntry* hit = Find(x, y, w, h, angle)) {
-    hit->stamp = Draw_FrameCounter();
+    hit->stamp = Base_DrawFrameCounter();
     camera->CopyTransformsFrom(hit->transforms);
     camera->Apply();
     return;
@@ -75,7 +73,7 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
   camera->Apply();
   CacheEntry* entry = Victim();
   entry->transforms.CopyTransformsFrom(*camera);
-  entry->stamp = Draw_FrameCounter();
+  entry->stamp = Base_DrawFrameCounter();
 }
 
 ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float angle) {
@@ -88,21 +86,21 @@ ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float 
 }
 
 int32_t Camera_CreateDefault() {
-  CameraAreaCache_Clear();
+  Room_CameraAreaCacheClear();
   ViewCamera* camera = CameraRegistry::CreateCamera();
   DefaultCameraId = camera != nullptr ? camera->id : -1;
   return DefaultCameraId;
 }
 
-void Camera_StartActive() {
+void Room_CameraStartActive() {
   if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
     camera->CallBeginScript();
     camera->Apply();
   }
 }
 
-void CameraAreaCache_Clear() {
-  for (camera_view_area_detail::CacheEntry& e : camera_view_area_detail::g_cache) e.stamp = -1;
+void Room_CameraAreaCacheClear() {
+  for (CacheEntry& e : g_cache) e.stamp = -1;
 }
 
 }  // namespace bw

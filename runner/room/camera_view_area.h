@@ -20,8 +20,8 @@ ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float 
 int32_t Camera_CreateDefault();
 // The active camera made current for drawing: its begin script run, then the camera applied.
 // Nothing without an active camera.
-void Camera_StartActive();
+void Room_CameraStartActive();
 // The area cache emptied (game data load; tests).
-void CameraAreaCache_Clear();
+void Room_CameraAreaCacheClear();
 
 }  // namespace bw

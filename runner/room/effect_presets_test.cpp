@@ -29,25 +29,25 @@ class EffectPresets : public LayerWorld {
   void SetUp() override {
     LayerWorld::SetUp();
     savedSpeed_ = FrameClock::Speed();
-    savedFps_ = Frame_Timing().fps;
+    savedFps_ = Base_FrameTiming().fps;
     Particles_Reset();
     Speed(30, 30);
   }
   void TearDown() override {
     g_currentRoom = Room();
     Particles_Reset();
-    bw::Frame_SetSpeed(savedSpeed_);
-    Frame_Timing().fps = savedFps_;
+    Base_FrameSetSpeed(savedSpeed_);
+    Base_FrameTiming().fps = savedFps_;
     LayerWorld::TearDown();
   }
   static void Speed(double speed, int32_t counted) {
-    bw::Frame_SetSpeed(speed);
-    Frame_Timing().fps = counted;
+    Base_FrameSetSpeed(speed);
+    Base_FrameTiming().fps = counted;
   }
   // Every particle of the system, wherever its emitters keep them.
   static std::vector<const Particle*> ParticlesOf(int32_t system) {
     std::vector<const Particle*> out;
-    for (int32_t i = 0; const PartEmitter* e = PartEmitter_Get(system, i); ++i)
+    for (int32_t i = 0; const PartEmitter* e = Draw_PartEmitterGet(system, i); ++i)
       for (int32_t k = 0; k < e->count; ++k) out.push_back(&e->particles[k]);
     return out;
   }
@@ -89,29 +89,29 @@ TEST_F(EffectPresets, EachKindAndSizeMakesItsParticlesInTheSystemBelowOrAbove) {
   for (const Case& c : cases) {
     for (int32_t size = 0; size < 3; ++size) {
       ASSERT_EQ(Invoke(F_effect_create_below, {Num(c.kind), Num(50), Num(60), Num(size), Num(0xFF)}).error, "");
-      EXPECT_EQ(Particles_Count(Effect_SystemBelow()), c.counts[size]) << c.kind << " size " << size;
+      EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), c.counts[size]) << c.kind << " size " << size;
       Invoke(F_effect_clear, {});
     }
     Invoke(F_effect_create_above, {Num(c.kind), Num(50), Num(60), Num(7), Num(0xFF)});
-    EXPECT_EQ(Particles_Count(Effect_SystemAbove()), c.counts[1]) << c.kind << ": any other size is medium";
-    EXPECT_EQ(Particles_Count(Effect_SystemBelow()), 0);
+    EXPECT_EQ(Particles_Count(Draw_EffectSystemAbove()), c.counts[1]) << c.kind << ": any other size is medium";
+    EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0);
     Invoke(F_effect_clear, {});
   }
   Invoke(F_effect_create_below, {Num(12), Num(0), Num(0), Num(1), Num(0)});
-  EXPECT_EQ(Particles_Count(Effect_SystemBelow()), 0) << "kinds past 11 make nothing";
+  EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0) << "kinds past 11 make nothing";
   // The two systems: persistent, at their depths once the deferred depths are applied.
-  PartSystems_ApplyPendingDepths();
-  EXPECT_FALSE(PartSystem_Get(Effect_SystemBelow())->destroyAtRoomEnd);
-  EXPECT_EQ(PartSystem_Get(Effect_SystemBelow())->depth, 50);
-  EXPECT_EQ(PartSystem_Get(Effect_SystemAbove())->depth, -15000);
+  Draw_PartSystemsApplyPendingDepths();
+  EXPECT_FALSE(Draw_PartSystemGet(Draw_EffectSystemBelow())->destroyAtRoomEnd);
+  EXPECT_EQ(Draw_PartSystemGet(Draw_EffectSystemBelow())->depth, 50);
+  EXPECT_EQ(Draw_PartSystemGet(Draw_EffectSystemAbove())->depth, -15000);
 }
 
 TEST_F(EffectPresets, ASmallExplosionAtHalfSpeedScalesItsTypes) {
   Speed(60, 60);
   Invoke(F_effect_create_below, {Num(kEffectExplosion), Num(10), Num(20), Num(0), Num(0x0000FF)});
   // The preset types are the first types made: small explosion A, then B.
-  const PartType* a = PartType_Get(0);
-  const PartType* b = PartType_Get(1);
+  const PartType* a = Draw_PartTypeGet(0);
+  const PartType* b = Draw_PartTypeGet(1);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(PartType_TableSize(), 35);
@@ -124,7 +124,7 @@ TEST_F(EffectPresets, ASmallExplosionAtHalfSpeedScalesItsTypes) {
   EXPECT_FLOAT_EQ(a->alpha[1], 0.3f);
   EXPECT_EQ(b->lifeMin, 30);
   int32_t black = 0, tinted = 0;
-  for (const Particle* p : ParticlesOf(Effect_SystemBelow())) {
+  for (const Particle* p : ParticlesOf(Draw_EffectSystemBelow())) {
     EXPECT_EQ(p->x, 10);
     EXPECT_EQ(p->y, 20);
     (p->type == 1 ? black : tinted) += 1;
@@ -146,7 +146,7 @@ TEST_F(EffectPresets, RainAndSnowFallFromAboveTheRoomWhateverThePosition) {
     int32_t system;
     float left;
     int32_t life;
-  } weathers[] = {{Effect_SystemBelow(), 0, 20}, {Effect_SystemAbove(), -60, 50}};
+  } weathers[] = {{Draw_EffectSystemBelow(), 0, 20}, {Draw_EffectSystemAbove(), -60, 50}};
   for (const auto& w : weathers) {
     const auto particles = ParticlesOf(w.system);
     ASSERT_FALSE(particles.empty());
@@ -161,7 +161,7 @@ TEST_F(EffectPresets, RainAndSnowFallFromAboveTheRoomWhateverThePosition) {
   g_currentRoom = nullptr;
   Invoke(F_effect_clear, {});
   Invoke(F_effect_create_below, {Num(kEffectRain), Num(0), Num(0), Num(2), Num(0)});
-  EXPECT_EQ(Particles_Count(Effect_SystemBelow()), 0) << "no room, no weather";
+  EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0) << "no room, no weather";
 }
 
 TEST_F(EffectPresets, LayerEffectsOutliveEffectClear) {
@@ -174,7 +174,7 @@ TEST_F(EffectPresets, LayerEffectsOutliveEffectClear) {
   const int32_t depthSystem = byDepth->particleSystem;
   EXPECT_EQ(Particles_Count(depthSystem), 2) << "and its system";
   EXPECT_EQ(PartSystem_GetLayer(depthSystem), byDepth->id);
-  EXPECT_TRUE(PartSystem_Get(depthSystem)->destroyAtRoomEnd);
+  EXPECT_TRUE(Draw_PartSystemGet(depthSystem)->destroyAtRoomEnd);
 
   RoomLayer* named = Layers_RoomLayersCreateLayer(Room(), -5, "Sky");
   ASSERT_EQ(Invoke(F_effect_create_layer, {Str("sky"), Num(kEffectCloud), Num(0), Num(0), Num(0), Num(0)}).error, "");
@@ -182,7 +182,7 @@ TEST_F(EffectPresets, LayerEffectsOutliveEffectClear) {
   Invoke(F_effect_create_below, {Num(kEffectFlare), Num(0), Num(0), Num(0), Num(0)});
 
   Invoke(F_effect_clear, {});
-  EXPECT_EQ(Particles_Count(Effect_SystemBelow()), 0);
+  EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0);
   EXPECT_EQ(Particles_Count(depthSystem), 2);
   EXPECT_EQ(Particles_Count(named->particleSystem), 1);
 

@@ -7,16 +7,16 @@
 
 namespace bw {
 
-bool ElementRule_Count(int argc, int want, const char* name);
+bool Room_ElementRuleCount(int argc, int want, const char* name);
 // Puts a new element on the layer of the target room (the next element id, attached behind
 // the leading active instances, instantiated in the current room); returns its id.
-int32_t ElementRule_Attach(CRoom* room, RoomLayer* layer, LayerElement* element);
+int32_t Room_ElementRuleAttach(CRoom* room, RoomLayer* layer, LayerElement* element);
 // Destroy: whatever element has that id goes (its emptied auto-created layer too).
-void ElementRule_Destroy(const RValue* args);
+void Room_ElementRuleDestroy(const RValue* args);
 // Exists: the layer's first element with that id decides; 1 for the kind.
-double ElementRule_Exists(const RValue* args, int32_t kind);
+double Room_ElementRuleExists(const RValue* args, int32_t kind);
 // Get-id: the layer's first named element whose name matches decides.
-double ElementRule_GetId(const RValue* args, int32_t kind);
+double Room_ElementRuleGetId(const RValue* args, int32_t kind);
 
 }  // namespace bw
 
@@ -25,9 +25,9 @@ double ElementRule_GetId(const RValue* args, int32_t kind);
 #define BW_ELEMENT_GETTER(fn, Type, kind, missing, expr)                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                           \
     Result_SetReal(result, -1);                                                      \
-    if (!ElementRule_Count(argc, 1, #fn)) return;                                      \
+    if (!bw::Room_ElementRuleCount(argc, 1, #fn)) return;                                      \
     Result_SetReal(result, (missing));                                               \
-    if (auto* e = static_cast<Type*>(ElementArg_FindKind(args, 0, kind))) {            \
+    if (auto* e = static_cast<Type*>(bw::Room_ElementArgFindKind(args, 0, kind))) {            \
       Result_SetReal(result, (expr));                                                \
     }                                                                                  \
     (void)self;                                                                        \
@@ -37,8 +37,8 @@ double ElementRule_GetId(const RValue* args, int32_t kind);
 #define BW_ELEMENT_SETTER(fn, Type, kind, stmt)                                        \
   BW_LAYER_BUILTIN(F_##fn) {                                                           \
     Result_SetReal(result, -1);                                                      \
-    if (!ElementRule_Count(argc, 2, #fn)) return;                                      \
-    if (auto* e = static_cast<Type*>(ElementArg_FindKind(args, 0, kind))) {            \
+    if (!bw::Room_ElementRuleCount(argc, 2, #fn)) return;                                      \
+    if (auto* e = static_cast<Type*>(bw::Room_ElementArgFindKind(args, 0, kind))) {            \
       stmt;                                                                            \
     }                                                                                  \
     (void)self;                                                                        \

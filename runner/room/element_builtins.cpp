@@ -22,27 +22,27 @@
 
 namespace bw {
 
-bool ElementRule_Count(int argc, int want, const char* name) {
+bool Room_ElementRuleCount(int argc, int want, const char* name) {
   if (argc == want) return true;
   Runtime_ReportError("%s() - wrong number of arguments", name);
   return false;
 }
 
-int32_t ElementRule_Attach(CRoom* room, RoomLayer* layer, LayerElement* e) {
+int32_t Room_ElementRuleAttach(CRoom* room, RoomLayer* layer, LayerElement* e) {
   e->id = Layers_RoomLayersNextElementId();
   Layers_RoomLayersAttachElement(room, layer, e, false);
   if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, e);
   return e->id;
 }
 
-void ElementRule_Destroy(const RValue* args) {
+void Room_ElementRuleDestroy(const RValue* args) {
   CRoom* room = Layer_GetTargetRoom();
   if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
 }
 
-double ElementRule_Exists(const RValue* args, int32_t kind) {
+double Room_ElementRuleExists(const RValue* args, int32_t kind) {
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return 0;
   const int32_t id = Arg_GetInt32(args, 1);
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -51,9 +51,9 @@ double ElementRule_Exists(const RValue* args, int32_t kind) {
   return 0;
 }
 
-double ElementRule_GetId(const RValue* args, int32_t kind) {
+double Room_ElementRuleGetId(const RValue* args, int32_t kind) {
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return -1;
   const char* name = Arg_GetString(args, 1);
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -85,9 +85,9 @@ const IKeyframeStore* SpriteFrames(int32_t spriteIndex) {
 
 BW_LAYER_BUILTIN(F_layer_sprite_create) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 4, "layer_sprite_create")) return;
+  if (!Room_ElementRuleCount(argc, 4, "layer_sprite_create")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_sprite_create() - could not find specified layer in current room\n");
     return;
@@ -96,39 +96,39 @@ BW_LAYER_BUILTIN(F_layer_sprite_create) {
   e->sprite = Arg_GetInt32(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
-  Result_SetReal(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_destroy) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_sprite_destroy")) return;
-  ElementRule_Destroy(args);
+  if (!Room_ElementRuleCount(argc, 1, "layer_sprite_destroy")) return;
+  Room_ElementRuleDestroy(args);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_exists) {
   Result_SetReal(result, 0);
-  if (!ElementRule_Count(argc, 2, "layer_sprite_exists")) return;
-  Result_SetReal(result, ElementRule_Exists(args, kElementSprite));
+  if (!Room_ElementRuleCount(argc, 2, "layer_sprite_exists")) return;
+  Result_SetReal(result, Room_ElementRuleExists(args, kElementSprite));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_get_id) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 2, "layer_sprite_get_id")) return;
-  Result_SetReal(result, ElementRule_GetId(args, kElementSprite));
+  if (!Room_ElementRuleCount(argc, 2, "layer_sprite_get_id")) return;
+  Result_SetReal(result, Room_ElementRuleGetId(args, kElementSprite));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_index) {
   Result_SetReal(result, 0);
-  if (!ElementRule_Count(argc, 2, "layer_sprite_index")) return;
-  auto* e = static_cast<SpriteElement*>(ElementArg_FindKind(args, 0, kElementSprite));
+  if (!Room_ElementRuleCount(argc, 2, "layer_sprite_index")) return;
+  auto* e = static_cast<SpriteElement*>(Room_ElementArgFindKind(args, 0, kElementSprite));
   if (e == nullptr) return;
   float value = Arg_GetFloat(args, 1);
   if (const IKeyframeStore* frames = SpriteFrames(e->sprite)) {
@@ -173,11 +173,11 @@ BW_ELEMENT_GETTER(layer_sprite_get_y, SpriteElement, kElementSprite, 0, e->y)
 
 BW_LAYER_BUILTIN(F_layer_tile_create) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 8, "layer_tile_create")) return;
+  if (!Room_ElementRuleCount(argc, 8, "layer_tile_create")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    MainConsole_Printf("layer_tile_create() - could not find specified layer in current room\n");
+    Value_MainConsolePrintf("layer_tile_create() - could not find specified layer in current room\n");
     return;
   }
   TileElement* e = Layers_ElementPoolTakeTile();
@@ -189,15 +189,15 @@ BW_LAYER_BUILTIN(F_layer_tile_create) {
   e->width = Arg_GetInt32(args, 6);
   e->height = Arg_GetInt32(args, 7);
   e->visible = true;
-  Result_SetReal(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tile_destroy) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_tile_destroy")) return;
-  ElementRule_Destroy(args);
+  if (!Room_ElementRuleCount(argc, 1, "layer_tile_destroy")) return;
+  Room_ElementRuleDestroy(args);
   (void)self;
   (void)other;
 }
@@ -210,18 +210,18 @@ BW_LAYER_BUILTIN(F_layer_tile_exists) {
   }
   if (argc == 1) {
     CRoom* room = Layer_GetTargetRoom();
-    Result_SetReal(result, ElementArg_Find(room, args, 0) != nullptr ? 1 : 0);
+    Result_SetReal(result, Room_ElementArgFind(room, args, 0) != nullptr ? 1 : 0);
     return;
   }
-  Result_SetReal(result, ElementRule_Exists(args, kElementTile));
+  Result_SetReal(result, Room_ElementRuleExists(args, kElementTile));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tile_region) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 5, "layer_tile_region")) return;
-  if (auto* e = static_cast<TileElement*>(ElementArg_FindKind(args, 0, kElementTile))) {
+  if (!Room_ElementRuleCount(argc, 5, "layer_tile_region")) return;
+  if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile))) {
     e->left = Arg_GetInt32(args, 1);
     e->top = Arg_GetInt32(args, 2);
     e->width = Arg_GetInt32(args, 3);
@@ -233,9 +233,9 @@ BW_LAYER_BUILTIN(F_layer_tile_region) {
 
 BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_tile_get_region")) return;
-  if (auto* e = static_cast<TileElement*>(ElementArg_FindKind(args, 0, kElementTile)))
-    Result_SetRealArray(result, {e->left, e->top, e->width, e->height});
+  if (!Room_ElementRuleCount(argc, 1, "layer_tile_get_region")) return;
+  if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile)))
+    Base_ResultSetRealArray(result, {e->left, e->top, e->width, e->height});
   (void)self;
   (void)other;
 }
@@ -248,7 +248,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
       Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
-    if (auto* e = static_cast<TileElement*>(ElementArg_FindKind(args, 0, kElementTile))) { \
+    if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile))) { \
       stmt;                                                                               \
     }                                                                                     \
     (void)self;                                                                           \
@@ -262,7 +262,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
       return;                                                                             \
     }                                                                                     \
     Result_SetReal(result, (missing));                                                  \
-    if (auto* e = static_cast<TileElement*>(ElementArg_FindKind(args, 0, kElementTile)))   \
+    if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile)))   \
       Result_SetReal(result, (expr));                                                   \
     (void)self;                                                                           \
     (void)other;                                                                          \

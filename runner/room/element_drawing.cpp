@@ -46,7 +46,7 @@ void DrawSprite(const RoomLayer* layer, const SpriteElement* e) {
 void DrawTile(const RoomLayer* layer, const TileElement* t) {
   if (!t->visible) return;
   const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-  const bool overlaps = Overlaps(GR_GetViewCullRect(), t->x, t->y, w, h, t->xscale, t->yscale);
+  const bool overlaps = Overlaps(Graphics_GetViewCullRect(), t->x, t->y, w, h, t->xscale, t->yscale);
   if (!overlaps && !ViewCullOff) return;
   if (CSprite* s = SpriteOf(t->sprite))
     s->RenderPart(0, static_cast<float>(t->left), static_cast<float>(t->top), w, h,
@@ -57,13 +57,13 @@ void DrawTile(const RoomLayer* layer, const TileElement* t) {
 // The system drawn under its element's placement: moved to the element, scaled and turned
 // about the system's own position.
 void DrawParticleSystem(const ParticleSystemElement* e) {
-  PartSystem* system = PartSystem_Get(e->system);
+  PartSystem* system = Draw_PartSystemGet(e->system);
   if (system == nullptr || !system->automaticDraw) return;
   Matrix4 saved;
   Graphics::GetMatrix(kMatrixWorld, &saved);
   Matrix4 toOrigin, scale, rotation, scaled, world;
-  Matrix_BuildTranslation(&toOrigin, -system->x, -system->y, 0);
-  Matrix_BuildScale(&scale, e->xscale, e->yscale, 1);
+  Graphics_MatrixBuildTranslation(&toOrigin, -system->x, -system->y, 0);
+  Graphics_MatrixBuildScale(&scale, e->xscale, e->yscale, 1);
   Matrix_BuildRotationZ(&rotation, system->angle + e->angle);
   Matrix_Multiply(&scaled, &toOrigin, &scale);
   Matrix_Multiply(&world, &scaled, &rotation);
@@ -89,9 +89,9 @@ void FillTarget(const BackgroundData* b) {
   Graphics::GetMatrix(kMatrixWorld, &world);
   Graphics::GetMatrix(kMatrixView, &view);
   Graphics::GetMatrix(kMatrixProjection, &projection);
-  Matrix_Identity(&identity);
+  Graphics_MatrixIdentity(&identity);
   Graphics::SetMatrices(&identity, &identity, &identity);
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   states.SetRenderState(kRsCullMode, 0);
   states.SetRenderState(kRsFogEnable, 0);
@@ -99,7 +99,7 @@ void FillTarget(const BackgroundData* b) {
   const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   GPUTexture* white = Graphics_DefaultTexture();
   constexpr int32_t kTriangleStrip = 5;
-  if (Shader_Pending() != nullptr && white != nullptr) {
+  if (Draw_ShaderPending() != nullptr && white != nullptr) {
     auto* v = static_cast<Graphics::TexturedVertex*>(
         Graphics::AllocVerts(kTriangleStrip, white, Graphics::kFormatTextured, 4));
     for (int i = 0; i < 4; ++i)
@@ -117,7 +117,7 @@ void FillTarget(const BackgroundData* b) {
 
 }  // namespace
 
-void Element_DrawInstanceSprite(CInstance* inst) {
+void Room_ElementDrawInstanceSprite(CInstance* inst) {
   CSprite* sprite = SpriteOf(inst->spriteIndex);
   if (sprite == nullptr) return;
   if (inst->HasFlag(INSTANCE_PLAIN_DRAW))
@@ -126,7 +126,7 @@ void Element_DrawInstanceSprite(CInstance* inst) {
     sprite->RenderInstance(inst);
 }
 
-void Element_Draw(RoomLayer* layer, LayerElement* e) {
+void Room_ElementDraw(RoomLayer* layer, LayerElement* e) {
   switch (e->kind) {
     case kElementBackground:
       Layer_DrawBackground(layer, static_cast<BackgroundElement*>(e));
@@ -163,7 +163,7 @@ void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* backg
   sprite->yOrigin = 0;
   if (sprite->nineSlice != nullptr && sprite->nineSlice->enabled)
     Runtime_ReportError("Background can't draw sprites that have nine-slice drawing enabled\n");
-  const ViewCullRectangle& visible = GR_GetViewCullRect();
+  const ViewCullRectangle& visible = Graphics_GetViewCullRect();
   sprite->RenderTiled(std::trunc(b->imageIndex), layer->xoffset, layer->yoffset, xscale, yscale,
                       b->htiled, b->vtiled, visible.left, visible.top,
                       visible.right - visible.left, visible.bottom - visible.top,
@@ -175,7 +175,7 @@ void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* backg
 void Layer_DrawText(const RoomLayer*, const TextElement* e) {
   if (e == nullptr || e->text == nullptr) return;
   Matrix4 transform;
-  Matrix_Identity(&transform);
+  Graphics_MatrixIdentity(&transform);
   bool changed = false;
   auto apply = [&](const Matrix4& part) {
     Matrix4 product;
@@ -185,11 +185,11 @@ void Layer_DrawText(const RoomLayer*, const TextElement* e) {
   };
   Matrix4 part;
   if (e->xorigin != 0 || e->yorigin != 0) {
-    Matrix_BuildTranslation(&part, -e->xorigin, -e->yorigin, 0);
+    Graphics_MatrixBuildTranslation(&part, -e->xorigin, -e->yorigin, 0);
     apply(part);
   }
   if (e->xscale != 1 || e->yscale != 1) {
-    Matrix_BuildScale(&part, e->xscale, e->yscale, 1);
+    Graphics_MatrixBuildScale(&part, e->xscale, e->yscale, 1);
     apply(part);
   }
   if (e->angle != 0) {
@@ -197,7 +197,7 @@ void Layer_DrawText(const RoomLayer*, const TextElement* e) {
     apply(part);
   }
   if (e->x != 0 || e->y != 0) {
-    Matrix_BuildTranslation(&part, e->x, e->y, 0);
+    Graphics_MatrixBuildTranslation(&part, e->x, e->y, 0);
     apply(part);
   }
   Matrix4 saved;

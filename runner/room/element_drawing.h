@@ -13,11 +13,11 @@ class CInstance;
 namespace bw {
 
 // One element that is not an instance element, by its kind; tiles are culled against the
-// culling rectangle the element meets (GR_GetViewCullRect), the one its layer's sprites see.
-void Element_Draw(RoomLayer* layer, LayerElement* element);
+// culling rectangle the element meets (Graphics_GetViewCullRect), the one its layer's sprites see.
+void Room_ElementDraw(RoomLayer* layer, LayerElement* element);
 // An instance drawn with its sprite's default instance drawing (the plain form for instances
 // with the plain-drawing flag); nothing without a sprite.
-void Element_DrawInstanceSprite(CInstance* inst);
+void Room_ElementDrawInstanceSprite(CInstance* inst);
 
 void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* background);
 void Layer_DrawText(const RoomLayer* layer, const TextElement* text);

@@ -15,10 +15,10 @@ class CInstance;
 
 namespace bw {
 
-RoomLayer* LayerArg_Find(CRoom* room, const RValue* args, int index);
-LayerElement* ElementArg_Find(CRoom* room, const RValue* args, int index);
+RoomLayer* Room_LayerArgFind(CRoom* room, const RValue* args, int index);
+LayerElement* Room_ElementArgFind(CRoom* room, const RValue* args, int index);
 // The element of that id and kind in the target room, or null.
-LayerElement* ElementArg_FindKind(const RValue* args, int index, int32_t kind);
+LayerElement* Room_ElementArgFindKind(const RValue* args, int index, int32_t kind);
 
 }  // namespace bw
 

@@ -34,19 +34,19 @@ float ForcedDrawDepthValue = 0;
 
 namespace bw {
 
-RoomLayer* LayerArg_Find(CRoom* room, const RValue* args, int index) {
+RoomLayer* Room_LayerArgFind(CRoom* room, const RValue* args, int index) {
   if (args[index].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, Arg_GetString(args, index));
   const int32_t id = Arg_GetHandle(args, index, kHandleLayer, false);
   return RoomLayers_FindLayerById(room, id);
 }
 
-LayerElement* ElementArg_Find(CRoom* room, const RValue* args, int index) {
+LayerElement* Room_ElementArgFind(CRoom* room, const RValue* args, int index) {
   if (room == nullptr) return nullptr;
   return RoomLayers_FindElement(room, Arg_GetInt32(args, index), nullptr);
 }
 
-LayerElement* ElementArg_FindKind(const RValue* args, int index, int32_t kind) {
-  LayerElement* e = ElementArg_Find(Layer_GetTargetRoom(), args, index);
+LayerElement* Room_ElementArgFindKind(const RValue* args, int index, int32_t kind) {
+  LayerElement* e = Room_ElementArgFind(Layer_GetTargetRoom(), args, index);
   return e != nullptr && e->kind == kind ? e : nullptr;
 }
 
@@ -61,7 +61,7 @@ bool Count(int argc, int want, const char* message) {
   return false;
 }
 
-void Console(const char* text) { MainConsole_Printf("%s", text); }
+void Console(const char* text) { Value_MainConsolePrintf("%s", text); }
 
 float ClampDepth(float d) { return std::clamp(d, -16000.0f, 16000.0f); }
 
@@ -70,7 +70,7 @@ RoomLayer* Layer(const RValue* args, int index, CRoom** roomOut = nullptr) {
   CRoom* room = Layer_GetTargetRoom();
   if (roomOut != nullptr) *roomOut = room;
   if (room == nullptr) return nullptr;
-  return LayerArg_Find(room, args, index);
+  return Room_LayerArgFind(room, args, index);
 }
 
 void QueueDepthChange(CInstance* inst) {
@@ -159,10 +159,10 @@ BW_LAYER_BUILTIN(F_layer_get_id_at_depth) {
     }
   }
   if (ids.empty()) {
-    Result_SetRealArray(result, {-1});
+    Base_ResultSetRealArray(result, {-1});
     return;
   }
-  Result_SetRefArray(result, kHandleLayer, ids);
+  Base_ResultSetRefArray(result, kHandleLayer, ids);
   (void)self;
   (void)other;
 }
@@ -171,7 +171,7 @@ BW_LAYER_BUILTIN(F_layer_get_name) {
   Result_SetReal(result, -1);
   if (!lbd::Count(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
   if (RoomLayer* layer = lbd::Layer(args, 0))
-    Result_SetString(result, layer->name != nullptr ? layer->name : "");
+    Base_ResultSetString(result, layer->name != nullptr ? layer->name : "");
   (void)self;
   (void)other;
 }
@@ -185,7 +185,7 @@ BW_LAYER_BUILTIN(F_layer_get_all) {
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
     if (!l->autoCreated) ids.push_back(l->id);
   }
-  Result_SetRefArray(result, kHandleLayer, ids);
+  Base_ResultSetRefArray(result, kHandleLayer, ids);
   (void)args;
   (void)self;
   (void)other;
@@ -209,7 +209,7 @@ BW_LAYER_BUILTIN(F_layer_depth) {
   if (!lbd::Count(argc, 2, "layer_depth() - wrong number of parameters")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
-  RoomLayer* layer = LayerArg_Find(room, args, 0);
+  RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
     lbd::Console("layer_depth() - can't find specified layer\n");
     return;
@@ -233,7 +233,7 @@ BW_LAYER_BUILTIN(F_layer_set_target_room) {
     LayerTargetRoom = Arg_GetInt32(args, 0);
     // The cell built-ins' kept maps were found in the current room; they are kept again only
     // once no target room is set, so they need no test of it on every call.
-    TilemapCells_Forget();
+    Tiles_TilemapCellsForget();
   }
   (void)result;
   (void)self;
@@ -358,7 +358,7 @@ BW_LAYER_BUILTIN(F_layer_script_begin) {
   RoomLayer* layer = lbd::Layer(args, 0);
   if (layer == nullptr) return;
   layer->SetBeginScript(args[1], "layer_script_begin");
-  if (layer->HasBeginScript()) bw::LayerScript_Ensure();
+  if (layer->HasBeginScript()) Room_LayerScriptEnsure();
   (void)self;
   (void)other;
 }
@@ -369,7 +369,7 @@ BW_LAYER_BUILTIN(F_layer_script_end) {
   RoomLayer* layer = lbd::Layer(args, 0);
   if (layer == nullptr) return;
   layer->SetEndScript(args[1], "layer_script_end");
-  if (layer->HasEndScript()) bw::LayerScript_Ensure();
+  if (layer->HasEndScript()) Room_LayerScriptEnsure();
   (void)self;
   (void)other;
 }
@@ -425,7 +425,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
       if (holder->autoCreated && holder->elementCount == 0 && holder != layer)
         Layers_RoomLayersDestroyLayer(room, holder->id);
     } else {
-      MainConsole_Printf("Layer system integrity compromised, instance %d not on layer %d\n", id,
+      Value_MainConsolePrintf("Layer system integrity compromised, instance %d not on layer %d\n", id,
                          old->layer->id);
     }
   }
@@ -473,7 +473,7 @@ BW_LAYER_BUILTIN(F_layer_destroy_instances) {
   if (!lbd::Count(argc, 1, "layer_destroy_instances() - takes one argument")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
-  RoomLayer* layer = LayerArg_Find(room, args, 0);
+  RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
     lbd::Console("layer_destroy_instances() - can't find specified layer\n");
     return;
@@ -529,7 +529,7 @@ BW_LAYER_BUILTIN(F_instance_deactivate_layer) {
 BW_LAYER_BUILTIN(F_layer_instance_get_instance) {
   Result_SetReal(result, -4);
   if (!lbd::Count(argc, 1, "layer_instance_get_instance() - wrong number of arguments")) return;
-  if (LayerElement* e = ElementArg_FindKind(args, 0, kElementInstance)) {
+  if (LayerElement* e = Room_ElementArgFindKind(args, 0, kElementInstance)) {
     RValue_ReleaseIfRef(&result);
     InitRef(&result, kHandleInstance, static_cast<InstanceElement*>(e)->instanceId);
   }
@@ -542,7 +542,7 @@ BW_LAYER_BUILTIN(F_layer_get_all_elements) {
   if (!lbd::Count(argc, 1, "layer_get_all_elements() - takes one argument")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
-  RoomLayer* layer = LayerArg_Find(room, args, 0);
+  RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
     lbd::Console("layer_get_all_elements() - can't find specified layer\n");
     return;
@@ -554,11 +554,11 @@ BW_LAYER_BUILTIN(F_layer_get_all_elements) {
       const CInstance* inst = static_cast<InstanceElement*>(e)->instance;
       if (inst != nullptr && inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED)) continue;
     } else if (e->kind == kElementTilemap) {
-      Tilemap_EnsureOwnCells(static_cast<TilemapElement*>(e));
+      Room_TilemapEnsureOwnCells(static_cast<TilemapElement*>(e));
     }
     ids.push_back(e->id);
   }
-  Result_SetRealArray(result, ids);
+  Base_ResultSetRealArray(result, ids);
   (void)self;
   (void)other;
 }
@@ -571,7 +571,7 @@ BW_LAYER_BUILTIN(F_layer_get_element_layer) {
     lbd::Console("layer_get_element_layer() - room is invalid\n");
     return;
   }
-  LayerElement* e = ElementArg_Find(room, args, 0);
+  LayerElement* e = Room_ElementArgFind(room, args, 0);
   if (e == nullptr) {
     lbd::Console("layer_get_element_layer() - can't find specified element\n");
     return;
@@ -593,7 +593,7 @@ BW_LAYER_BUILTIN(F_layer_get_element_type) {
     lbd::Console("layer_get_element_type() - room is invalid\n");
     return;
   }
-  LayerElement* e = ElementArg_Find(room, args, 0);
+  LayerElement* e = Room_ElementArgFind(room, args, 0);
   if (e == nullptr) {
     lbd::Console("layer_get_element_type() - can't find specified element\n");
     return;
@@ -611,12 +611,12 @@ BW_LAYER_BUILTIN(F_layer_element_move) {
     lbd::Console("layer_element_move() - room is invalid\n");
     return;
   }
-  LayerElement* e = ElementArg_Find(room, args, 0);
+  LayerElement* e = Room_ElementArgFind(room, args, 0);
   if (e == nullptr) {
     lbd::Console("layer_element_move() - can't find specified element\n");
     return;
   }
-  RoomLayer* target = LayerArg_Find(room, args, 1);
+  RoomLayer* target = Room_LayerArgFind(room, args, 1);
   if (target == nullptr) {
     lbd::Console("layer_element_move() - can't find target layer\n");
     return;

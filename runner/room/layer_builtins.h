@@ -239,10 +239,10 @@ BW_LAYER_BUILTINS(BW_DECLARE_LAYER_BUILTIN)
 #undef BW_DECLARE_LAYER_BUILTIN
 // The direct forms of tilemap_get (three arguments) and tilemap_set (four) (function_registry.h):
 // their common case from the caller's own argument values.
-bool TilemapGet_Direct(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue* unused);
-bool TilemapSet_Direct(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y);
+bool Room_TilemapGetDirect(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue* unused);
+bool Room_TilemapSetDirect(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y);
 // The direct form of tilemap_get_at_pixel (three arguments): a tilemap reference and two reals.
-bool TilemapGetAtPixel_Direct(RValue& result, const RValue* map, const RValue* px, const RValue* py,
+bool Room_TilemapGetAtPixelDirect(RValue& result, const RValue* map, const RValue* px, const RValue* py,
                               const RValue* unused);
 // Registers every name of the list, then the tileset built-ins; the cell built-ins get their
 // direct forms.

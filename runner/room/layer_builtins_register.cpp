@@ -15,7 +15,7 @@ void bw::RoomLayers_RegisterBuiltins() {
   Function_Add("tileset_get_name", &F_tileset_get_name, 1);
   Function_Add("tileset_get_texture", &F_tileset_get_texture, 1);
   Function_Add("tileset_get_uvs", &F_tileset_get_uvs, 1);
-  Function_SetDirectForm("tilemap_get", 3, &TilemapGet_Direct);
-  Function_SetDirectForm("tilemap_set", 4, &TilemapSet_Direct);
-  Function_SetDirectForm("tilemap_get_at_pixel", 3, &TilemapGetAtPixel_Direct);
+  Value_FunctionSetDirectForm("tilemap_get", 3, &Room_TilemapGetDirect);
+  Value_FunctionSetDirectForm("tilemap_set", 4, &Room_TilemapSetDirect);
+  Value_FunctionSetDirectForm("tilemap_get_at_pixel", 3, &Room_TilemapGetAtPixelDirect);
 }

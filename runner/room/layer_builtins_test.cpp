@@ -68,7 +68,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
   }
   EXPECT_EQ(Invoke(F_layer_create, {}).error, "layer_create() - must have at least 1 argument");
   // Depth 100: both script layers in creation order; auto-created layers are left out.
-  Room_CreateInstanceAtDepth(Room(), 0, 0, 100, 0);
+  Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 100, 0);
   auto atDepth = Invoke(F_layer_get_id_at_depth, {Num(100)});
   EXPECT_EQ(RefIds(atDepth.value), (std::vector<int32_t>{a, a + 1}));
   auto none = Invoke(F_layer_get_id_at_depth, {Num(77)});
@@ -96,7 +96,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
 // instances on a destroyed layer are destroyed, depth moves reach the instances at the safe point.
 TEST_F(LayerBuiltins, LayersMadeAndDestroyedByScriptsDuringAStep) {
   const int32_t walls = Create(10, "Walls");
-  CInstance* a = Room_CreateInstance(Room(), 0, 0, 0);
+  CInstance* a = Instance_RoomCreateInstance(Room(), 0, 0, 0);
   EXPECT_EQ(Invoke(F_layer_add_instance, {Str("walls"), Num(a->id)}).error, "");
   EXPECT_EQ(a->layer, walls);
   EXPECT_EQ(a->depth, 10);
@@ -116,11 +116,11 @@ TEST_F(LayerBuiltins, LayersMadeAndDestroyedByScriptsDuringAStep) {
   EXPECT_EQ(Invoke(F_layer_exists, {LayerRef(walls)}).real(), 0);
   Invoke(F_layer_destroy, {Str("Walls")});
   EXPECT_NE(ConsoleText().find("layer_destroy() - layer not found in current room\n"), std::string::npos);
-  Room_PurgeDestroyedInstances(Room(), false);
+  Instance_RoomPurgeDestroyedInstances(Room(), false);
   EXPECT_EQ(Room()->instanceCount, 0);
 
   const int32_t floor = Create(0, "Floor");
-  CInstance* b = Room_CreateInstanceOnLayer(Room(), 0, 0, RoomLayers_FindLayerById(Room(), floor), 0);
+  CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, RoomLayers_FindLayerById(Room(), floor), 0);
   Invoke(F_layer_destroy_instances, {LayerRef(floor)});
   EXPECT_TRUE(b->HasFlag(INSTANCE_DESTROYED));
   EXPECT_EQ(Invoke(F_layer_exists, {LayerRef(floor)}).real(), 1) << "the layer stays";
@@ -168,24 +168,24 @@ TEST_F(LayerBuiltins, PropertiesScrollWithTheRoomUpdate) {
 }
 
 TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
-  LayerScript_Forget();
+  Base_LayerScriptForget();
   const int32_t id = Create(0, "Scripted");
   RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
   Invoke(F_layer_script_begin, {LayerRef(id), Num(-1)});
-  EXPECT_EQ(LayerScript_Instance(), nullptr);
+  EXPECT_EQ(Base_LayerScriptInstance(), nullptr);
   EXPECT_FALSE(layer->HasBeginScript());
   Invoke(F_layer_script_begin, {LayerRef(id), Num(0)});
   EXPECT_TRUE(layer->HasBeginScript());
-  CInstance* shared = LayerScript_Instance();
+  CInstance* shared = Base_LayerScriptInstance();
   ASSERT_NE(shared, nullptr);
   Invoke(F_layer_script_end, {LayerRef(id), Num(3)});
-  EXPECT_EQ(LayerScript_Instance(), shared) << "made once";
+  EXPECT_EQ(Base_LayerScriptInstance(), shared) << "made once";
   EXPECT_EQ(Invoke(F_layer_get_script_end, {LayerRef(id)}).real(), 3);
   EXPECT_EQ(Invoke(F_layer_script_begin, {LayerRef(id), Str("nope")}).error,
             "layer_script_begin :: invalid script reference");
   EXPECT_EQ(layer->proxy, nullptr) << "numbers need no proxy";
   RoomLayers_ReleaseAll(Room());
-  EXPECT_EQ(LayerScript_Instance(), nullptr) << "forgotten at room end";
+  EXPECT_EQ(Base_LayerScriptInstance(), nullptr) << "forgotten at room end";
   // The forgotten instance is the collector's now: free it while the test's object types exist.
   GC_Collect(4);
 }
@@ -206,7 +206,7 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
     ASSERT_TRUE(Function_Find("layer_exists", &fn));
   }
   GC_CollectAll();  // what earlier tests left behind
-  MakeUnboundMethod(&method, fn);
+  Value_MakeUnboundMethod(&method, fn);
   ASSERT_TRUE(IsMethodValue(&method));
   layer->SetBeginScript(method);
   RValue_ReleaseIfRef(&method);
@@ -214,9 +214,9 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   Layer_GCProxy* proxy = layer->proxy;
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = layer->beginScript.obj;
-  const int32_t withMethod = GC_LiveObjectCount();
+  const int32_t withMethod = Value_GCLiveObjectCount();
   GC_CollectAll();
-  EXPECT_EQ(GC_LiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
+  EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   EXPECT_EQ(layer->beginScript.obj, held);
   EXPECT_EQ(proxy->layer, layer);
   RValue none;
@@ -225,20 +225,20 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   layer->SetBeginScript(none);
   EXPECT_EQ(layer->proxy, proxy) << "kept once made";
   GC_CollectAll();
-  const int32_t proxyOnly = GC_LiveObjectCount();
+  const int32_t proxyOnly = Value_GCLiveObjectCount();
   EXPECT_EQ(proxyOnly, withMethod - 1) << "the replaced method is freed, the proxy stays";
   Invoke(F_layer_destroy, {LayerRef(id)});
   EXPECT_EQ(proxy->layer, nullptr) << "detached with its layer";
   EXPECT_FALSE(container.Holds(proxy));
   GC_CollectAll();
-  EXPECT_EQ(GC_LiveObjectCount(), proxyOnly - 1) << "and freed once let go";
+  EXPECT_EQ(Value_GCLiveObjectCount(), proxyOnly - 1) << "and freed once let go";
 }
 
 TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
   const int32_t id = Create(0, "Crowd");
   RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
-  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
-  CInstance* b = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Invoke(F_instance_deactivate_layer, {LayerRef(id)});
   EXPECT_TRUE(a->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_TRUE(b->HasFlag(INSTANCE_DEACTIVATED));
@@ -255,10 +255,10 @@ TEST_F(LayerBuiltins, ElementQueriesAndMoves) {
   const int32_t from = Create(0, "From");
   const int32_t to = Create(1, "to_gui_gui_layer");
   RoomLayer* fromLayer = RoomLayers_FindLayerById(Room(), from);
-  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
+  CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
   const int32_t sprite = static_cast<int32_t>(
       Invoke(F_layer_sprite_create, {LayerRef(from), Num(1), Num(2), Num(3)}).real());
-  CInstance* gone = Room_CreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
+  CInstance* gone = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
   gone->instanceFlags |= INSTANCE_DESTROYED;
   auto all = Invoke(F_layer_get_all_elements, {LayerRef(from)});
   EXPECT_EQ(all.value.arr->length, 2) << "a destroyed instance's element is left out";
@@ -494,14 +494,14 @@ namespace bw::layer_test {
 // The shared layer-script instance stays a root while it is held, also with no room current:
 // a layer of a room record can make it, and the pointer kept to it must stay good.
 TEST(LayerScriptInstance, IsARootWhileHeld) {
-  LayerScript_Forget();
+  Base_LayerScriptForget();
   EXPECT_EQ(g_collectorHeld[kHeldLayerScript], nullptr);
   CRoom* previous = g_currentRoom;
   g_currentRoom = nullptr;
-  bw::LayerScript_Ensure();
-  ASSERT_NE(LayerScript_Instance(), nullptr);
-  EXPECT_EQ(g_collectorHeld[kHeldLayerScript], LayerScript_Instance());
-  LayerScript_Forget();
+  Room_LayerScriptEnsure();
+  ASSERT_NE(Base_LayerScriptInstance(), nullptr);
+  EXPECT_EQ(g_collectorHeld[kHeldLayerScript], Base_LayerScriptInstance());
+  Base_LayerScriptForget();
   EXPECT_EQ(g_collectorHeld[kHeldLayerScript], nullptr);
   g_currentRoom = previous;
 }

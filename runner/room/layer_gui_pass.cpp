@@ -21,9 +21,9 @@ constexpr int32_t kRoomViewCount = 8;
 
 using namespace bw::layer_gui_pass_detail;
 
-void bw::Layer_EnterGuiPass(RoomLayer* layer) {
+void bw::Room_LayerEnterGuiPass(RoomLayer* layer) {
   if (layer->drawPassBits != kViewPortSpacePass) return;
-  const bw::DeviceViewportRecord& viewport = bw::Device_Viewport();
+  const bw::DeviceViewportRecord& viewport = Graphics_DeviceViewport();
   layer->savedViewport[0] = viewport.x;
   layer->savedViewport[1] = viewport.y;
   layer->savedViewport[2] = viewport.w;
@@ -37,7 +37,7 @@ void bw::Layer_EnterGuiPass(RoomLayer* layer) {
     layer->savedCameraArea[3] = camera->viewH;
     layer->savedCameraArea[4] = camera->angle;
   }
-  bw::Camera_StartActive();
+  Room_CameraStartActive();
 
   // The drawn view's port; a view index outside the room's views leaves the viewport and the
   // camera as they are.
@@ -45,7 +45,7 @@ void bw::Layer_EnterGuiPass(RoomLayer* layer) {
   if (bw::g_currentRoom == nullptr || view < 0 || view >= kRoomViewCount) return;
   const RoomView& port = bw::g_currentRoom->views[view];
   float scaleX = 1, scaleY = 1;
-  bw::ViewPorts_GetPortScale(&scaleX, &scaleY);
+  Graphics_ViewPortsGetPortScale(&scaleX, &scaleY);
   const float width = static_cast<float>(port.wport) * scaleX;
   const float height = static_cast<float>(port.hport) * scaleY;
   GR_SetViewport(bw::TruncateToInt32(static_cast<float>(port.xport) * scaleX),
@@ -54,7 +54,7 @@ void bw::Layer_EnterGuiPass(RoomLayer* layer) {
   bw::Camera_SetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
 }
 
-void bw::Layer_LeaveGuiPass(RoomLayer* layer) {
+void bw::Room_LayerLeaveGuiPass(RoomLayer* layer) {
   if (layer->drawPassBits != kViewPortSpacePass) return;
   const int32_t* saved = layer->savedViewport;
   GR_SetViewport(saved[0], saved[1], saved[2], saved[3]);
@@ -68,5 +68,5 @@ void bw::Layer_LeaveGuiPass(RoomLayer* layer) {
     camera->angle = layer->savedCameraArea[4];
     camera->dirty = true;
   }
-  bw::Camera_StartActive();
+  Room_CameraStartActive();
 }

@@ -21,7 +21,7 @@ struct Rect {
 };
 
 Rect Viewport() {
-  const DeviceViewportRecord& v = Device_Viewport();
+  const DeviceViewportRecord& v = Graphics_DeviceViewport();
   return {v.x, v.y, v.w, v.h};
 }
 
@@ -51,7 +51,7 @@ class LayerGuiPass : public ::testing::Test {
   void TearDown() override {
     g_currentRoom = saved_;
     g_gameVars.viewCurrent = 0;
-    ViewPort_SetScale(1, 1);
+    Graphics_ViewPortSetScale(1, 1);
     CameraRegistry_Init();
   }
   ViewCamera* Camera() { return CameraRegistry::GetCamera(camera_); }
@@ -80,12 +80,12 @@ TEST_F(LayerGuiPass, PortSpaceLayerDrawsInTheScaledPortAndPutsViewportAndCameraB
   };
   for (const Case& c : {Case{1, 1, {20, 10, 300, 200}}, Case{1.5f, 0.5f, {30, 5, 450, 100}}}) {
     SCOPED_TRACE(c.scaleX);
-    ViewPort_SetScale(c.scaleX, c.scaleY);
+    Graphics_ViewPortSetScale(c.scaleX, c.scaleY);
     CameraRegistry::SetActiveCamera(camera_);
     float matrices[16];
     for (int i = 0; i < 16; ++i) matrices[i] = Camera()->viewProjection.m[i];
 
-    bw::Layer_EnterGuiPass(&layer_);
+    Room_LayerEnterGuiPass(&layer_);
     EXPECT_EQ(Viewport(), c.port);
     EXPECT_EQ(CameraRegistry::GetActiveCamera(), Camera());
     ExpectArea(Camera(), 0, 0, static_cast<float>(c.port.w), static_cast<float>(c.port.h), 0);
@@ -93,7 +93,7 @@ TEST_F(LayerGuiPass, PortSpaceLayerDrawsInTheScaledPortAndPutsViewportAndCameraB
 
     // Whatever the layer's drawing made active, the camera from before comes back.
     CameraRegistry::SetActiveCamera(DefaultCameraId);
-    bw::Layer_LeaveGuiPass(&layer_);
+    Room_LayerLeaveGuiPass(&layer_);
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(CameraRegistry::GetActiveCamera(), Camera());
     ExpectArea(Camera(), 100, 50, 320, 240, 30);
@@ -108,12 +108,12 @@ TEST_F(LayerGuiPass, OtherLayersLeaveViewportAndCameraAlone) {
     SCOPED_TRACE(bits);
     layer_.drawPassBits = bits;
     CameraRegistry::SetActiveCamera(camera_);
-    bw::Layer_EnterGuiPass(&layer_);
+    Room_LayerEnterGuiPass(&layer_);
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(Camera()->viewW, 320.0f);
     EXPECT_EQ(layer_.savedCamera, -1);
     CameraRegistry::SetActiveCamera(DefaultCameraId);
-    bw::Layer_LeaveGuiPass(&layer_);
+    Room_LayerLeaveGuiPass(&layer_);
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(CameraRegistry::GetActiveCamera(), CameraRegistry::GetCamera(DefaultCameraId));
   }
@@ -122,13 +122,13 @@ TEST_F(LayerGuiPass, OtherLayersLeaveViewportAndCameraAlone) {
 // With no active camera only the viewport follows the port, and none is active afterwards.
 TEST_F(LayerGuiPass, WithoutAnActiveCameraOnlyTheViewportMoves) {
   CameraRegistry::SetActiveCamera(-1);
-  bw::Layer_EnterGuiPass(&layer_);
+  Room_LayerEnterGuiPass(&layer_);
   EXPECT_EQ(Viewport(), (Rect{20, 10, 300, 200}));
   EXPECT_EQ(layer_.savedCamera, -1);
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
   ExpectArea(Camera(), 100, 50, 320, 240, 30);
   CameraRegistry::SetActiveCamera(camera_);
-  bw::Layer_LeaveGuiPass(&layer_);
+  Room_LayerLeaveGuiPass(&layer_);
   EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
 }

@@ -10,7 +10,8 @@
 #include "runner/layers/layer_hooks.h"
 #include "runner/room/rooms.h"
 
-namespace bw::layer_hooks_fill_detail {
+namespace bw {
+namespace {
 
 // A persistent room's live record while it lives, else the room asset.
 CRoom* TargetRoomOf(int32_t index) {
@@ -27,17 +28,14 @@ void DestroyInstance(int32_t instanceId) {
     Instance_DestroyTarget(nullptr, nullptr, instanceId, true, false);
 }
 
-}  // namespace bw::layer_hooks_fill_detail
+}  // namespace
 
-namespace bw {
-
-void Rooms_FillLayerHooks() {
-  namespace d = layer_hooks_fill_detail;
-  Layer_TargetHooks().roomOf = &d::TargetRoomOf;
+void Room_RoomsFillLayerHooks() {
+  Base_LayerTargetHooks().roomOf = &TargetRoomOf;
   LayerHooks& h = Layers_Hooks();
   h.instantiateElement = &RoomLayers_InstantiateElement;
   h.releaseElement = &RoomLayers_ReleaseElement;
-  h.destroyInstance = &d::DestroyInstance;
+  h.destroyInstance = &DestroyInstance;
 }
 
 }  // namespace bw

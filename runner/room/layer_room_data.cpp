@@ -465,7 +465,7 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
   return at;
 }
 
-void bw::Tilemap_EnsureOwnCells(TilemapElement* map) {
+void bw::Room_TilemapEnsureOwnCells(TilemapElement* map) {
   if (map->cells != nullptr || map->packed == nullptr) return;
   bw::TilemapCells_ForgetMap(map);
   const int64_t n = int64_t{map->width > 0 ? map->width : 0} * (map->height > 0 ? map->height : 0);
@@ -475,10 +475,10 @@ void bw::Tilemap_EnsureOwnCells(TilemapElement* map) {
   map->packedLength = 0;
 }
 
-void bw::Tilemap_Resize(TilemapElement* map, int32_t newWidth, int32_t newHeight) {
+void bw::Room_TilemapResize(TilemapElement* map, int32_t newWidth, int32_t newHeight) {
   if (newWidth == map->width && newHeight == map->height) return;
   bw::TilemapCells_ForgetMap(map);
-  bw::Tilemap_EnsureOwnCells(map);
+  Room_TilemapEnsureOwnCells(map);
   if (newWidth < 2) newWidth = 1;
   if (newHeight < 2) newHeight = 1;
   if (int64_t{newWidth} * newHeight > kMaxTilemapCells) return;
@@ -508,7 +508,7 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
     case kElementParticleSystem: {
       // An element that names an asset gets a live system made from it, ending with the room.
       auto* p = static_cast<ParticleSystemElement*>(e);
-      if (p->system == -1 && p->asset != -1) bw::PartSystemAsset_Instantiate(p->asset, layer->id, false, p);
+      if (p->system == -1 && p->asset != -1) bw::Draw_PartSystemAssetInstantiate(p->asset, layer->id, false, p);
       break;
     }
     case kElementSequence: {
@@ -602,7 +602,7 @@ void RoomLayers_ReleaseAll(CRoom* room) {
       for (LayerElement* e = l->firstElement; e != nullptr; e = e->next) RoomLayers_ReleaseElement(room, e);
     }
   }
-  bw::LayerScript_Forget();
+  bw::Base_LayerScriptForget();
 }
 
 void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
@@ -626,7 +626,7 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
     l->shaderIndex = from->shaderIndex;
     if (from->effect.Kind() == KIND_OBJECT) target->AddEffectLayer(l->id);
     l->effectInfo = LayerEffectInfo_Copy(from->effectInfo);
-    if (l->HasBeginScript() || l->HasEndScript()) bw::LayerScript_Ensure();
+    if (l->HasBeginScript() || l->HasEndScript()) bw::Room_LayerScriptEnsure();
     l->ownsName = from->ownsName;
     l->name = from->ownsName ? CopyText(from->name) : from->name;
     for (const LayerElement* e = from->firstElement; e != nullptr; e = e->next) {

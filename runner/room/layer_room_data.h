@@ -25,17 +25,17 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source);
 namespace bw {
 // The layer's values and its background, tilemap, sprite and tile elements in a saved game
 // state (room_layer_state.cpp).
-void Layer_SaveState(RoomLayer* layer, IBuffer* buffer);
+void Room_LayerSaveState(RoomLayer* layer, IBuffer* buffer);
 }  // namespace bw
-// A layer written by Layer_SaveState; false when the state is damaged.
+// A layer written by Room_LayerSaveState; false when the state is damaged.
 bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer);
 namespace bw {
 // Decodes packed cells into an own block (once); nothing for own cells or none. Hot callers
 // test `cells` first and call this only when it is null.
-void Tilemap_EnsureOwnCells(TilemapElement* map);
+void Room_TilemapEnsureOwnCells(TilemapElement* map);
 // A new block of the new size keeping the top-left overlap; sizes below 2 become 1; more
 // than kMaxTilemapCells cells leave the map as it is.
-void Tilemap_Resize(TilemapElement* map, int32_t newWidth, int32_t newHeight);
+void Room_TilemapResize(TilemapElement* map, int32_t newWidth, int32_t newHeight);
 
 class ChunkView;
 // Checks a room record's layer list against the file (throws the loader's error) and builds

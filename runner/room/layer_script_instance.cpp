@@ -5,8 +5,8 @@
 #include "runner/base/layers.h"
 #include "runner/instance/object_table.h"
 
-void bw::LayerScript_Ensure() {
-  if (LayerScript_Instance() != nullptr) return;
+void bw::Room_LayerScriptEnsure() {
+  if (Base_LayerScriptInstance() != nullptr) return;
   // The instance of the runner's internal object at (0, 0), id 0; only a current room roots it.
-  LayerScript_Hold(new CInstance(0, 0, 0, bw::ObjectTable_InternalIndex(), false));
+  Base_LayerScriptHold(new CInstance(0, 0, 0, Instance_ObjectTableInternalIndex(), false));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The shared instance layer scripts run with, made when a layer first has a script (the base
-// keeps it: LayerScript_Instance, runner/base/layers.h).
+// keeps it: Base_LayerScriptInstance, runner/base/layers.h).
 
 namespace bw {
 // Makes the instance unless one is held.
-void LayerScript_Ensure();
+void Room_LayerScriptEnsure();
 }  // namespace bw

@@ -57,8 +57,8 @@ struct Wrapping {
 };
 
 void Begin(RoomLayer* layer, const Wrapping& w) {
-  if (w.guiPass) bw::Layer_EnterGuiPass(layer);
-  Effects_DrawLayerBegin(layer, w.subtype);
+  if (w.guiPass) Room_LayerEnterGuiPass(layer);
+  Draw_EffectsDrawLayerBegin(layer, w.subtype);
   Layer_SetShader(layer->shaderIndex);
   if (w.scripts) Layer_RunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
   if (w.depth) SetLayerDepth(layer);
@@ -67,8 +67,8 @@ void Begin(RoomLayer* layer, const Wrapping& w) {
 void End(RoomLayer* layer, const Wrapping& w) {
   if (w.scripts) Layer_RunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
   if (layer->shaderIndex != -1) Direct_shader_reset();
-  Effects_DrawLayerEnd(layer, w.subtype);
-  if (w.guiPass) bw::Layer_LeaveGuiPass(layer);
+  Draw_EffectsDrawLayerEnd(layer, w.subtype);
+  if (w.guiPass) Room_LayerLeaveGuiPass(layer);
 }
 
 // Runs the event on one instance. The pre-draw walk clears the target first, once.
@@ -134,7 +134,7 @@ void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
   bw::Graphics_ViewOrProjectionChanged() = true;
   CRoom* room = g_currentRoom;
   if (room == nullptr) return;
-  const bool layerScripts = LayerScript_Instance() != nullptr;
+  const bool layerScripts = Base_LayerScriptInstance() != nullptr;
   Wrapping w{subtype, !preDraw, preDraw || layerScripts, !preDraw};
   if (!layerScripts) {
     if (EventList_Count(kDrawEventType, subtype) == 0) return;
@@ -186,28 +186,28 @@ void Room_DrawLayers(int32_t mask) {
         if (inst == nullptr) continue;
         if (Deactivated(inst)) break;
         if (Drawable(inst) && (inst->instanceFlags & kSequenceDrawn) != kSequenceDrawn)
-          Instance_DrawOnLayer(inst);
+          Room_InstanceDrawOnLayer(inst);
         continue;
       }
-      Element_Draw(layer, e);
+      Room_ElementDraw(layer, e);
     }
     End(layer, w);
   }
   Graphics::FlushBatch();
 }
 
-bool Instance_IsDrawable(const CInstance* inst) { return layer_walks_detail::Drawable(inst); }
+bool Room_InstanceIsDrawable(const CInstance* inst) { return layer_walks_detail::Drawable(inst); }
 
 // The default drawing of an instance without a draw event: its sprite, when it has one.
-void Instance_DrawOnLayer(CInstance* inst) {
+void Room_InstanceDrawOnLayer(CInstance* inst) {
   if (inst->object->HasEvent(layer_walks_detail::kDrawEventType, 0)) {
-    RoomDrawState& state = RoomDraw_State();
+    RoomDrawState& state = Base_RoomDrawState();
     state.instanceBeingDrawn = inst;
     PerformEventCatching(inst, inst, layer_walks_detail::kDrawEventType, 0);
     state.instanceBeingDrawn = nullptr;
     return;
   }
-  Element_DrawInstanceSprite(inst);
+  Room_ElementDrawInstanceSprite(inst);
 }
 
 void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype) {
@@ -223,8 +223,8 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
   } else {
     const int32_t id = kind == KIND_REF ? RefIndex(script.i64) : RValue_ToInt32(&script);
     if (id == -1) return;
-    bw::LayerScript_Ensure();
-    CInstance* self = LayerScript_Instance();
+    Room_LayerScriptEnsure();
+    CInstance* self = Base_LayerScriptInstance();
     self->SetFlag(INSTANCE_ON_LAYER, true);
     self->layer = layerId;
     Script_Run(id < layer_walks_detail::kScriptIndexBase ? id + layer_walks_detail::kScriptIndexBase

@@ -11,7 +11,7 @@
 // its object exists.
 //
 // The walks take no culling rectangle: what they draw is culled against the one set when it is
-// drawn (GR_GetViewCullRect), which the room drawing sets before it calls them (the view's camera,
+// drawn (Graphics_GetViewCullRect), which the room drawing sets before it calls them (the view's camera,
 // the GUI's area, the window's) and which a layer's scripts and events may move meanwhile.
 
 #include <cstdint>
@@ -35,9 +35,9 @@ bool Room_PerformPreDrawEvent(int32_t type, int32_t subtype, bool clearFirst);
 void Room_DrawLayers(int32_t mask);
 
 // Whether the instance can run a draw-type event or be drawn (see above).
-bool Instance_IsDrawable(const CInstance* inst);
+bool Room_InstanceIsDrawable(const CInstance* inst);
 // Its draw event with it as the instance being drawn, or without one its sprite's default drawing.
-void Instance_DrawOnLayer(CInstance* inst);
+void Room_InstanceDrawOnLayer(CInstance* inst);
 
 // A layer's begin or end script with event_object = the layer id and the event given: a method
 // runs with the camera registry's script instance as self, a script index with the shared

@@ -81,9 +81,9 @@ TEST_F(Layers, IdsSharingAHashFindTheirOwnLayers) {
 
 TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
   RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "L");
-  CInstance* first = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
-  CInstance* second = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
-  CInstance* resting = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* first = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* second = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* resting = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Instance_SetDeactivated(resting, true);
   g_pendingLists.activation.push_back(resting);
   Room_ApplyActivationChanges(Room());
@@ -122,8 +122,8 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
   AddEvent(object_, 1, 0);  // destroy
   RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "Walls");
   const int32_t layerId = layer->id;
-  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
-  CInstance* b = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Layers_RoomLayersAddElement(Room(), layer, Layers_ElementPoolTakeSprite(), false);
   // A destroy event that destroys the same layer again changes nothing more.
   int nested = 0;
@@ -142,7 +142,7 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
   EXPECT_EQ(Room()->layerCount, 0);
 
   RoomLayer* other = Layers_RoomLayersCreateLayer(Room(), 0, "Floor");
-  CInstance* c = Room_CreateInstanceOnLayer(Room(), 0, 0, other, 0);
+  CInstance* c = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, other, 0);
   event_test::Records().clear();
   Layers_RoomLayersDestroyAll(Room());
   EXPECT_EQ(event_test::CountEvents(1, 0), 0);
@@ -156,9 +156,9 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
 
 TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   RoomLayer* named = Layers_RoomLayersCreateLayer(Room(), 100, "Named");
-  CInstance* a = Room_CreateInstanceAtDepth(Room(), 0, 0, 0, 0);
+  CInstance* a = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 0, 0);
   a->depth = 50.7f;
-  CInstance* b = Room_CreateInstance(Room(), 0, 0, 0);
+  CInstance* b = Instance_RoomCreateInstance(Room(), 0, 0, 0);
   // Recreated at their own depths.
   for (CInstance* i : {a, b}) Layers_RoomRemoveInstanceFromLayer(Room(), i);
   a->depth = 50.7f;
@@ -169,12 +169,12 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   RoomLayer* shared = RoomLayers_FindLayerById(Room(), a->layer);
   EXPECT_EQ(shared->depth, 50);
   EXPECT_TRUE(shared->autoCreated);
-  CInstance* c = Room_CreateInstance(Room(), 0, 0, 0);
+  CInstance* c = Instance_RoomCreateInstance(Room(), 0, 0, 0);
   Layers_RoomRemoveInstanceFromLayer(Room(), c);
   c->depth = -0.5f;
   Layers_RoomLayersAddInstance(Room(), c);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), c->layer)->depth, 0);
-  CInstance* d = Room_CreateInstanceAtDepth(Room(), 0, 0, 100, 0);
+  CInstance* d = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 100, 0);
   RoomLayer* dLayer = RoomLayers_FindLayerById(Room(), d->layer);
   EXPECT_NE(dLayer, named) << "a depth takes an auto-created layer, not a named one";
   EXPECT_EQ(named->next, dLayer);
@@ -192,7 +192,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
 // Depth changes are applied at the safe point: a small change moves the instance's own
 // auto-created layer, a large one moves the instance, an equal auto-created layer merges.
 TEST_F(Layers, DepthChangesMoveOrMergeAutoLayersAtTheSafePoint) {
-  CInstance* a = Room_CreateInstanceAtDepth(Room(), 0, 0, 100, 0);
+  CInstance* a = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 100, 0);
   const int32_t ownLayer = a->layer;
   a->depth = 110;
   g_depthChangeList.push_back(a);
@@ -207,7 +207,7 @@ TEST_F(Layers, DepthChangesMoveOrMergeAutoLayersAtTheSafePoint) {
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), ownLayer), nullptr);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), a->layer)->depth, 130);
 
-  CInstance* b = Room_CreateInstanceAtDepth(Room(), 0, 0, 140, 0);
+  CInstance* b = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 140, 0);
   const int32_t bLayer = b->layer;
   a->depth = 140;
   const int32_t aLayer = a->layer;
@@ -236,7 +236,7 @@ TEST_F(Layers, LayerDepthMovesWithoutMerging) {
 
 TEST_F(Layers, ActivationChangesMoveTheInstancesElement) {
   RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "L");
-  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Layers_RoomLayersAddElement(Room(), layer, Layers_ElementPoolTakeSprite(), false);
   ASSERT_EQ(layer->firstElement->kind, kElementInstance);
   Instance_SetDeactivated(a, true);
@@ -257,7 +257,7 @@ TEST_F(Layers, TreeFlagsFollowTheLayersDrawPassBits) {
   for (const Case& k : cases) {
     RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "L");
     layer->drawPassBits = k.bits;
-    CInstance* inst = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+    CInstance* inst = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
     EXPECT_EQ(inst->HasFlag(INSTANCE_TREE_A), k.a) << k.bits;
     EXPECT_EQ(inst->HasFlag(INSTANCE_TREE_B), k.b) << k.bits;
   }

@@ -43,7 +43,7 @@ class ParticleSystems : public LayerWorld {
   }
   // The layer holding the system's element in the current room, or null.
   static RoomLayer* LayerOf(int32_t system) {
-    const PartSystem* s = PartSystem_Get(system);
+    const PartSystem* s = Draw_PartSystemGet(system);
     if (s == nullptr) return nullptr;
     RoomLayer* layer = nullptr;
     LayerElement* e = RoomLayers_FindElement(g_currentRoom, s->layerElement, &layer);
@@ -69,7 +69,7 @@ TEST_F(ParticleSystems, CreatedOnDepthZeroSlotsReusedAndAutoLayersDropped) {
   EXPECT_TRUE(layer->autoCreated);
   EXPECT_EQ(layer->depth, 0);
   EXPECT_EQ(LayerOf(b), layer);
-  EXPECT_FALSE(PartSystem_Get(a)->destroyAtRoomEnd) << "part_system_create makes persistent systems";
+  EXPECT_FALSE(Draw_PartSystemGet(a)->destroyAtRoomEnd) << "part_system_create makes persistent systems";
   Invoke(F_part_system_destroy, {Num(a)});
   EXPECT_EQ(Invoke(F_part_system_exists, {Num(a)}).real(), 0);
   EXPECT_EQ(Invoke(F_part_system_exists, {Num(b)}).real(), 1);
@@ -94,12 +94,12 @@ TEST_F(ParticleSystems, CreateLayerFindsLayersByNameOrIdAndReportsMissingOnes) {
   RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
   const int32_t byName = Made(Invoke(F_part_system_create_layer, {Str("fx")}));
   EXPECT_EQ(LayerOf(byName), fx);
-  EXPECT_EQ(PartSystem_Get(byName)->depth, 100);
-  EXPECT_TRUE(PartSystem_Get(byName)->destroyAtRoomEnd) << "not persistent by default";
+  EXPECT_EQ(Draw_PartSystemGet(byName)->depth, 100);
+  EXPECT_TRUE(Draw_PartSystemGet(byName)->destroyAtRoomEnd) << "not persistent by default";
   EXPECT_EQ(Invoke(F_part_system_get_layer, {Num(byName)}).real(), fx->id);
   const int32_t byId = Made(Invoke(F_part_system_create_layer, {LayerRef(fx->id), Num(1)}));
   EXPECT_EQ(LayerOf(byId), fx);
-  EXPECT_FALSE(PartSystem_Get(byId)->destroyAtRoomEnd);
+  EXPECT_FALSE(Draw_PartSystemGet(byId)->destroyAtRoomEnd);
   const std::string noName = Invoke(F_part_system_create_layer, {Str("Missing")}).error;
   EXPECT_NE(noName.find("invalid argument 1 layer name (Missing) does not exist"), std::string::npos) << noName;
   const std::string noId = Invoke(F_part_system_create_layer, {LayerRef(9999)}).error;
@@ -125,15 +125,15 @@ TEST_F(ParticleSystems, ClearRestoresDefaultsAndMovesOffLayersNotAtDepthZero) {
     Invoke(F_part_system_colour, {Num(s), Num(0xFF), Num(0.5)});
     Invoke(F_part_system_draw_order, {Num(s), Num(0)});
     Invoke(F_part_system_clear, {Num(s)});
-    const PartSystem& p = *PartSystem_Get(s);
+    const PartSystem& p = *Draw_PartSystemGet(s);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.colour, 0xFFFFFFu);
     EXPECT_EQ(p.alpha, 1);
     EXPECT_TRUE(p.oldToNew);
     EXPECT_EQ(p.depth, 0);
   }
-  EXPECT_FALSE(PartSystem_Get(onFx)->destroyAtRoomEnd) << "clearing keeps persistence";
-  EXPECT_TRUE(PartSystem_Get(onZero)->destroyAtRoomEnd);
+  EXPECT_FALSE(Draw_PartSystemGet(onFx)->destroyAtRoomEnd) << "clearing keeps persistence";
+  EXPECT_TRUE(Draw_PartSystemGet(onZero)->destroyAtRoomEnd);
   EXPECT_EQ(LayerOf(onZero), zero) << "a layer at depth 0 keeps its system";
   RoomLayer* moved = LayerOf(onFx);
   ASSERT_NE(moved, nullptr);
@@ -148,7 +148,7 @@ TEST_F(ParticleSystems, DepthMovesAtTheDeferredWorkPointOnce) {
   Invoke(F_part_system_depth, {Num(s), Num(40.7)});
   Invoke(F_part_system_depth, {Num(s), Num(50.9)});
   EXPECT_EQ(LayerOf(s), fx) << "not moved at once";
-  EXPECT_EQ(PartSystem_Get(s)->depth, 50.9f);
+  EXPECT_EQ(Draw_PartSystemGet(s)->depth, 50.9f);
   Room_ProcessPendingLists();
   RoomLayer* layer = LayerOf(s);
   ASSERT_NE(layer, nullptr);
@@ -162,7 +162,7 @@ TEST_F(ParticleSystems, DepthMovesAtTheDeferredWorkPointOnce) {
   ASSERT_EQ(next, s);
   Room_ProcessPendingLists();
   EXPECT_EQ(LayerOf(next), fx);
-  EXPECT_EQ(PartSystem_Get(next)->depth, 100);
+  EXPECT_EQ(Draw_PartSystemGet(next)->depth, 100);
 }
 
 TEST_F(ParticleSystems, LayerMovesTheElementAndTakesTheLayersDepth) {
@@ -170,7 +170,7 @@ TEST_F(ParticleSystems, LayerMovesTheElementAndTakesTheLayersDepth) {
   const int32_t s = Made(Invoke(F_part_system_create, {}));
   Invoke(F_part_system_layer, {Num(s), Str("Fx")});
   EXPECT_EQ(LayerOf(s), fx);
-  EXPECT_EQ(PartSystem_Get(s)->depth, 100);
+  EXPECT_EQ(Draw_PartSystemGet(s)->depth, 100);
   EXPECT_EQ(Depths(), (std::vector<int32_t>{100})) << "the depth-0 layer it left is gone";
   const std::string error = Invoke(F_part_system_layer, {Num(s), Str("Nope")}).error;
   EXPECT_NE(error.find("invalid argument 2 layer name (Nope) does not exist"), std::string::npos) << error;
@@ -186,7 +186,7 @@ TEST_F(ParticleSystems, SettersStoreTheirValues) {
   Invoke(F_part_system_automatic_update, {Num(s), Num(0)});
   Invoke(F_part_system_automatic_draw, {Num(s), Num(0)});
   Invoke(F_part_system_global_space, {Num(s), Num(1)});
-  const PartSystem& p = *PartSystem_Get(s);
+  const PartSystem& p = *Draw_PartSystemGet(s);
   EXPECT_EQ(p.x, 3);
   EXPECT_EQ(p.y, 4);
   EXPECT_EQ(p.angle, 30);
@@ -207,10 +207,10 @@ TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
   const int32_t named = PartSystem_CreateOnLayer(fx->id, true);
   const int32_t atDepth = PartSystem_CreateOnLayer(-1, true);
   PartSystem_SetDepth(atDepth, 30);
-  PartSystems_ApplyPendingDepths();
+  Draw_PartSystemsApplyPendingDepths();
   const int32_t endsOnRoomLayer = PartSystem_CreateOnLayer(fx->id, false);
   const int32_t endsOnAutoLayer = PartSystem_CreateOnLayer(-1, false);
-  const int32_t leftElement = PartSystem_Get(endsOnRoomLayer)->layerElement;
+  const int32_t leftElement = Draw_PartSystemGet(endsOnRoomLayer)->layerElement;
   Invoke(F_part_system_position, {Num(named), Num(12), Num(13)});
 
   PartSystems_RoomEnd();
@@ -223,8 +223,8 @@ TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
   EXPECT_EQ(Depths(), (std::vector<int32_t>{100})) << "the auto-created layers went with their elements";
   ASSERT_TRUE(PartSystem_Exists(named));
   ASSERT_TRUE(PartSystem_Exists(atDepth));
-  EXPECT_EQ(PartSystem_Get(named)->layerElement, -1);
-  EXPECT_EQ(PartSystem_Get(named)->x, 12) << "a persistent system keeps its state";
+  EXPECT_EQ(Draw_PartSystemGet(named)->layerElement, -1);
+  EXPECT_EQ(Draw_PartSystemGet(named)->x, 12) << "a persistent system keeps its state";
 
   // The next room has a layer of that name (case ignored): the system goes there.
   CRoom* next = NewRoom();
@@ -264,7 +264,7 @@ TEST_F(ParticleSystems, ResetAndShutdownEmptyBothTables) {
   // Without a room a system is still made; the next room start places it at its depth.
   g_currentRoom = nullptr;
   const int32_t s = PartSystem_CreateOnLayer(-1, true);
-  EXPECT_EQ(PartSystem_Get(s)->layerElement, -1);
+  EXPECT_EQ(Draw_PartSystemGet(s)->layerElement, -1);
   g_currentRoom = Room();
   PartSystems_RoomStart();
   ASSERT_NE(LayerOf(s), nullptr);

@@ -20,8 +20,8 @@ class RoomChangeInvariants : public event_test::EventWorld {
     AddObject(0);
   }
   void TearDown() override {
-    Room_RemoveAllActiveInstances(room_.get());
-    Room_RemoveAllDeactivatedInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllDeactivatedInstances(room_.get());
     g_pendingLists.activation.clear();
     EventWorld::TearDown();
   }
@@ -29,8 +29,8 @@ class RoomChangeInvariants : public event_test::EventWorld {
 
 TEST_F(RoomChangeInvariants, AnInstanceInTwoListsOrCarriedWhileInTheOldRoomStopsTheProgram) {
   if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
-  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
-  CInstance* b = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* a = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  CInstance* b = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
   EXPECT_DEATH(room_lists::Append(room_.get(), a, true), "invariant broken: an instance joins a room list unlinked");
   EXPECT_DEATH(room_lists::Append(room_.get(), b, false), "invariant broken: an instance joins a room list unlinked");
   EXPECT_DEATH(

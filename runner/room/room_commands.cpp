@@ -23,7 +23,7 @@ bool g_gameEndScriptsRunning = false;
 void Room_Goto(int32_t room) {
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndGame ||
       bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError) {
-    bw::DebugConsole_Write("Unable to change room when exiting the game\n");
+    bw::Value_DebugConsoleWrite("Unable to change room when exiting the game\n");
     return;
   }
   bw::g_gameVars.transitionKind = 0;

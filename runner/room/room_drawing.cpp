@@ -54,13 +54,13 @@ constexpr int32_t kSectionDrawViews = 12, kSectionDrawView = 13;
 
 // The application surface made, resized or freed as the display asks; true when it is on.
 bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
-  DisplayState& ds = Display_GetState();
-  ApplicationSurfaceState& app = Surface_Application();
-  RoomDrawState& state = RoomDraw_State();
+  DisplayState& ds = Graphics_DisplayGetState();
+  ApplicationSurfaceState& app = Graphics_SurfaceApplication();
+  RoomDrawState& state = Base_RoomDrawState();
   const bool enabled = ds.appSurfaceEnabled;
   if (enabled) {
     if (!state.appSurfaceEnabledLastFrame) {
-      const WindowState& window = Window_State();
+      const WindowState& window = Graphics_WindowState();
       ds.appSurfaceWidth = window.requestedWidth > 0 ? window.requestedWidth : windowWidth;
       ds.appSurfaceHeight = window.requestedHeight > 0 ? window.requestedHeight : windowHeight;
     }
@@ -115,7 +115,7 @@ bool LayersNeedPortPixels(const CRoom& room) {
 bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int32_t pw, int32_t ph, ViewPixelPass* pass) {
   if (Room_FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
   if (LayersNeedPortPixels(room)) return false;
-  const int32_t application = Surface_Application().id;
+  const int32_t application = Graphics_SurfaceApplication().id;
   if (Surface_GetTarget() != application || !Surface_Exists(application)) return false;
   const float w = camera->viewW, h = camera->viewH;
   if (w < 1 || h < 1 || w != std::floor(w) || h != std::floor(h)) return false;
@@ -137,7 +137,7 @@ bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int
 // View i's port on the application surface, as the view loop scales it.
 PixelRect PortOf(const RoomView& view) {
   float scaleX = 1, scaleY = 1;
-  ViewPorts_GetPortScale(&scaleX, &scaleY);
+  Graphics_ViewPortsGetPortScale(&scaleX, &scaleY);
   return {TruncateToInt32(static_cast<float>(view.xport) * scaleX), TruncateToInt32(static_cast<float>(view.yport) * scaleY),
           TruncateToInt32(static_cast<float>(view.wport) * scaleX), TruncateToInt32(static_cast<float>(view.hport) * scaleY)};
 }
@@ -151,7 +151,7 @@ std::vector<PixelRect> PortLeftShowing(const CRoom& room, int32_t i, const Pixel
     const RoomView& later = room.views[j];
     if (!later.visible || (later.surfaceId != -1 && Surface_Exists(later.surfaceId))) continue;
     next.clear();
-    for (const PixelRect& r : parts) PixelRect_Subtract(r, PortOf(later), &next);
+    for (const PixelRect& r : parts) Graphics_PixelRectSubtract(r, PortOf(later), &next);
     parts.swap(next);
   }
   return parts;
@@ -163,9 +163,9 @@ std::vector<PixelRect> PortLeftShowing(const CRoom& room, int32_t i, const Pixel
 // needed (port_pictures.h).
 void PutPixelPass(const std::vector<PixelRect>& parts, int32_t px, int32_t py, int32_t pw, int32_t ph) {
   float uv[4];
-  GPUTexture* picture = ViewPixelTarget_End(uv);
+  GPUTexture* picture = Graphics_ViewPixelTargetEnd(uv);
   if (picture == nullptr) return;
-  PortPictures_Put(Surface_DeviceTexture(Surface_Application().id), picture, uv, {px, py, pw, ph}, parts.data(),
+  Graphics_PortPicturesPut(Graphics_SurfaceDeviceTexture(Graphics_SurfaceApplication().id), picture, uv, {px, py, pw, ph}, parts.data(),
                    static_cast<int32_t>(parts.size()));
 }
 
@@ -173,7 +173,7 @@ void PutPixelPass(const std::vector<PixelRect>& parts, int32_t px, int32_t py, i
 // own surface.
 void DrawEachView() {
   const CRoom* room = g_currentRoom;
-  RoomDrawState& state = RoomDraw_State();
+  RoomDrawState& state = Base_RoomDrawState();
   if (room->clearViewportBackground) Draw_Clear(Window_GetColour() | 0xFF000000u);
   for (int32_t i = 0; i < 8; ++i) {
     g_gameVars.viewCurrent = i;
@@ -181,7 +181,7 @@ void DrawEachView() {
     if (!view.visible) continue;
     state.viewSurfaceTexture = -1;
     float scaleX = 1, scaleY = 1;
-    ViewPorts_GetPortScale(&scaleX, &scaleY);
+    Graphics_ViewPortsGetPortScale(&scaleX, &scaleY);
     int32_t px = TruncateToInt32(static_cast<float>(view.xport) * scaleX);
     int32_t py = TruncateToInt32(static_cast<float>(view.yport) * scaleY);
     int32_t pw = TruncateToInt32(static_cast<float>(view.wport) * scaleX);
@@ -201,10 +201,10 @@ void DrawEachView() {
     }
     GR_SetViewport(px, py, pw, ph);
     CameraRegistry::SetActiveCamera(view.cameraId);
-    Camera_StartActive();
+    Room_CameraStartActive();
     ViewPixelPass pass;
     const bool small = !ownSurface && PixelPassFor(*room, i, CameraRegistry::GetActiveCamera(), pw, ph, &pass) &&
-                       ViewPixelTarget_Begin(pass);
+                       Graphics_ViewPixelTargetBegin(pass);
     Room_DrawView();
     CameraRegistry::SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
@@ -215,7 +215,7 @@ void DrawEachView() {
       ViewCullOff = false;
       Surface_PopTarget();
     }
-    ViewPorts_SetPortScale(scaleX, scaleY);
+    Graphics_ViewPortsSetPortScale(scaleX, scaleY);
   }
   Graphics::FlushBatch();
 }
@@ -225,12 +225,12 @@ void DrawWholeRoom(float windowWidth, float windowHeight) {
   const CRoom* room = g_currentRoom;
   g_gameVars.viewCurrent = 0;
   Graphics::FlushBatch();
-  const DisplayState& ds = Display_GetState();
+  const DisplayState& ds = Graphics_DisplayGetState();
   GR_SetViewport(0, 0, ds.appSurfaceWidth, ds.appSurfaceHeight);
   const float w = room != nullptr ? static_cast<float>(room->width) : windowWidth;
   const float h = room != nullptr ? static_cast<float>(room->height) : windowHeight;
   Camera_SetDefaultViewArea(0, 0, w, h, 0);
-  Camera_StartActive();
+  Room_CameraStartActive();
   Room_DrawView();
   ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
   if (camera == nullptr) camera = CameraRegistry::GetFallbackCamera();
@@ -246,11 +246,11 @@ void EventWalkOver(const ViewCullRectangle& area, int32_t subtype, int32_t mask)
 }
 
 void GuiPass() {
-  RoomDrawState& state = RoomDraw_State();
+  RoomDrawState& state = Base_RoomDrawState();
   state.guiPass = true;
   Gui_ApplyProjection();
-  SurfaceStack_SetGuiViewSetup(&Gui_ApplyProjection);
-  const ViewCullRectangle gui = GR_GetViewCullRect();
+  Graphics_SurfaceStackSetGuiViewSetup(&Gui_ApplyProjection);
+  const ViewCullRectangle gui = Graphics_GetViewCullRect();
   EventWalkOver(gui, kBegin, kGuiLayers);
   Room_ProcessPendingLists();
   EventWalkOver(gui, kGuiBegin, kViewPass);
@@ -263,7 +263,7 @@ void GuiPass() {
   Room_ProcessPendingLists();
   EventWalkOver(gui, kGuiEnd, kViewPass);
   Room_ProcessPendingLists();
-  SurfaceStack_SetGuiViewSetup(nullptr);
+  Graphics_SurfaceStackSetGuiViewSetup(nullptr);
   state.guiPass = false;
 }
 
@@ -272,10 +272,10 @@ void DrawCursor(float windowWidth, float windowHeight) {
   const int32_t sprite = g_gameVars.cursorSprite;
   if (!Sprite_Exists(sprite)) return;
   Matrix4 view;
-  Matrix_BuildTranslation(&view, -windowWidth / 2, -windowHeight / 2, 16000);
+  Graphics_MatrixBuildTranslation(&view, -windowWidth / 2, -windowHeight / 2, 16000);
   Graphics::SetMatrix(kMatrixView, &view);
   ViewCullOff = true;
-  Sprite_Get(sprite)->RenderExt(static_cast<float>(Draw_FrameCounter()),
+  Sprite_Get(sprite)->RenderExt(static_cast<float>(Base_DrawFrameCounter()),
                                 static_cast<float>(Input_WindowGetMouseX()),
                                 static_cast<float>(Input_WindowGetMouseY()), 1, 1, 0, 0xFFFFFF, 1);
   Graphics::FlushBatch();
@@ -315,7 +315,7 @@ void Room_DrawViews() {
   const bool appSurface = KeepApplicationSurface(windowW, windowH);
   GR_SetViewport(0, 0, windowW, windowH);
   Camera_SetDefaultViewArea(0, 0, ww, wh, 0);
-  ViewPorts_SetPortScale(1, 1);
+  Graphics_ViewPortsSetPortScale(1, 1);
 
   const bool clearDisplay = room != nullptr && room->clearDisplayBuffer;
   GR_SetViewCullRect(window);
@@ -330,10 +330,10 @@ void Room_DrawViews() {
       Draw_Clear(Window_GetColour() | 0xFF000000u);
     }
   }
-  if (appSurface) Surface_PushTarget(0, Surface_Application().id, -1);
+  if (appSurface) Surface_PushTarget(0, Graphics_SurfaceApplication().id, -1);
 
   Room_UpdateViewCameras(room);
-  RoomDraw_State().viewSurfaceTexture = -1;
+  Base_RoomDrawState().viewSurfaceTexture = -1;
   if (room != nullptr && room->viewsEnabled)
     DrawEachView();
   else
@@ -343,8 +343,8 @@ void Room_DrawViews() {
   GR_SetViewport(0, 0, windowW, windowH);
   GR_SetViewArea(0, 0, ww, wh, 0);
   float portX = 1, portY = 1;
-  ViewPorts_GetPortScale(&portX, &portY);
-  ViewPorts_SetPortScale(1, 1);
+  Graphics_ViewPortsGetPortScale(&portX, &portY);
+  Graphics_ViewPortsSetPortScale(1, 1);
   if (clearBackBuffer) {
     // The window's picture begins afresh here: the rest of the frame may be drawn straight on it.
     bw::Graphics_MoveFrameBeforeClear();
@@ -354,10 +354,10 @@ void Room_DrawViews() {
   EventWalkOver(window, kPostDraw, kViewPass);
   Room_ProcessPendingLists();
 
-  if (const int32_t depth = SurfaceStack_Depth(); depth != 0) {
+  if (const int32_t depth = Graphics_SurfaceStackDepth(); depth != 0) {
     // The targets left set are taken down first, so that the next frame draws where it should
     // whether or not the report returns.
-    while (SurfaceStack_Depth() > 0 && Surface_PopTarget()) {
+    while (Graphics_SurfaceStackDepth() > 0 && Surface_PopTarget()) {
     }
     g_gameVars.viewCurrent = 0;
     Runtime_ReportError(
@@ -365,12 +365,12 @@ void Room_DrawViews() {
         depth);
     return;
   }
-  ViewPorts_SetPortScale(portX, portY);
+  Graphics_ViewPortsSetPortScale(portX, portY);
   Draw_SetDepth(0);
 
-  if (appSurface && Gui_Settings().drawAppSurfaceAutomatically)
-    AppSurface_DrawLetterboxed(Surface_Application().id, 0, 0, ww, wh,
-                               Display_GetState().keepAspectRatio, true);
+  if (appSurface && Graphics_GuiSettings().drawAppSurfaceAutomatically)
+    AppSurface_DrawLetterboxed(Graphics_SurfaceApplication().id, 0, 0, ww, wh,
+                               Graphics_DisplayGetState().keepAspectRatio, true);
   GuiPass();
   DrawCursor(ww, wh);
   g_gameVars.viewCurrent = 0;
@@ -380,8 +380,8 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
                                 bool keepAspect, bool resetStates) {
   Graphics::FlushBatch();
   if (Surface_GetTexture(surface) < 0) return;
-  RenderStateManager& states = RenderStates();
-  ShaderAsset* shader = Shader_Pending();
+  RenderStateManager& states = Graphics_RenderStates();
+  ShaderAsset* shader = Draw_ShaderPending();
   if (resetStates) {
     states.PushStates();
     for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsLightingEnable, kRsFogEnable,
@@ -405,7 +405,7 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
   }
   // With the states reset the surface replaces what it covers: the rest of the frame may be drawn
   // straight on the window from here, so that the present has nothing to copy.
-  if (resetStates) bw::Graphics_MoveFrameBeforeCover(x, y, x + width, y + height, Draw_GetDepth());
+  if (resetStates) bw::Graphics_MoveFrameBeforeCover(x, y, x + width, y + height, Base_DrawGetDepth());
   Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   if (resetStates) {

@@ -70,15 +70,15 @@ class RoomDrawing : public layer_test::LayerWorld {
   void SetUp() override {
     LayerWorld::SetUp();
     CameraRegistry::Clear();
-    CameraAreaCache_Clear();
+    Room_CameraAreaCacheClear();
     Camera_CreateDefault();
-    Gui_ResetSettings();
-    Window_State().requestedWidth = kWindow;
-    Window_State().requestedHeight = kWindow;
+    Graphics_GuiResetSettings();
+    Graphics_WindowState().requestedWidth = kWindow;
+    Graphics_WindowState().requestedHeight = kWindow;
     Window_SetColour(0x404040);
-    Display_GetState().appSurfaceEnabled = true;
-    Display_GetState().keepAspectRatio = false;
-    RoomDraw_State() = RoomDrawState{};
+    Graphics_DisplayGetState().appSurfaceEnabled = true;
+    Graphics_DisplayGetState().keepAspectRatio = false;
+    Base_RoomDrawState() = RoomDrawState{};
     g_gameVars.cursorSprite = -1;
     room_->width = kWindow;
     room_->height = kWindow;
@@ -91,12 +91,12 @@ class RoomDrawing : public layer_test::LayerWorld {
   }
   void TearDown() override {
     GR_EndFrame(false);
-    ApplicationSurfaceState& app = Surface_Application();
+    ApplicationSurfaceState& app = Graphics_SurfaceApplication();
     if (Surface_Exists(app.id)) Surface_Free(app.id, true);
     app.id = kNoApplicationSurface;
-    for (int32_t id : Surface_Ids()) Surface_Free(id, true);
+    for (int32_t id : Graphics_SurfaceIds()) Surface_Free(id, true);
     CameraRegistry::Clear();
-    SpriteTable_Clear();
+    Sprite_TableClear();
     LayerWorld::TearDown();
   }
 
@@ -129,7 +129,7 @@ class RoomDrawing : public layer_test::LayerWorld {
     return layer;
   }
   CInstance* Place(ObjectAsset* object, RoomLayer* layer, float x = 0, float y = 0) {
-    return Room_CreateInstanceOnLayer(Room(), x, y, layer, object->index);
+    return Instance_RoomCreateInstanceOnLayer(Room(), x, y, layer, object->index);
   }
   // A camera over a room rectangle.
   static int32_t Camera(float x, float y, float w, float h) {
@@ -161,7 +161,7 @@ class RoomDrawing : public layer_test::LayerWorld {
 TEST_F(RoomDrawing, RoomWithoutViewsFillsTheWindowThroughTheDefaultCamera) {
   for (bool appSurface : {true, false}) {
     SCOPED_TRACE(appSurface);
-    Display_GetState().appSurfaceEnabled = appSurface;
+    Graphics_DisplayGetState().appSurfaceEnabled = appSurface;
     room_->width = 2 * kWindow;
     room_->height = 2 * kWindow;
     const Box box{64, 0, 128, 64, kRed};  // the room's top-right quarter
@@ -171,7 +171,7 @@ TEST_F(RoomDrawing, RoomWithoutViewsFillsTheWindowThroughTheDefaultCamera) {
     EXPECT_EQ(Pixel(48, 16), kRedPixel);
     EXPECT_EQ(Pixel(16, 16), kBlackPixel);  // the room's colour
     EXPECT_EQ(Pixel(48, 48), kBlackPixel);
-    EXPECT_EQ(Surface_Exists(Surface_Application().id), appSurface);
+    EXPECT_EQ(Surface_Exists(Graphics_SurfaceApplication().id), appSurface);
     TearDown();
     SetUp();
   }
@@ -218,12 +218,12 @@ TEST_F(RoomDrawing, ViewWithTargetSurfaceDrawsIntoTheSurface) {
   Room()->views[0].surfaceId = surface;
   Draw();
   std::vector<uint32_t> pixels(32 * 32);
-  ASSERT_TRUE(Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(pixels.data()),
+  ASSERT_TRUE(Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(pixels.data()),
                                  static_cast<int32_t>(pixels.size() * 4)));
   EXPECT_EQ(pixels[24 * 32 + 24], kBluePixel);
   EXPECT_EQ(pixels[8 * 32 + 8], kBlackPixel);
   EXPECT_EQ(Pixel(24, 24), kGreyPixel);  // the window shows the application surface, untouched
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
 // A view whose port is a whole multiple of its camera's rectangle is drawn at its own pixel size
@@ -261,7 +261,7 @@ TEST_F(RoomDrawing, ViewAtAWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSize) {
     const Matrix4 fullProjection = projectionSeen_;
     EXPECT_EQ(frame(c, false), full);
     EXPECT_EQ(targetSeen_, fullTarget);
-    EXPECT_EQ(targetSeen_, Surface_Application().id);
+    EXPECT_EQ(targetSeen_, Graphics_SurfaceApplication().id);
     for (int32_t k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(projectionSeen_.m[k], fullProjection.m[k]) << k;
     EXPECT_GT(std::count(full.begin(), full.end(), kBluePixel), 0);  // the boxes are there at all
 
@@ -279,7 +279,7 @@ TEST_F(RoomDrawing, ViewAtAWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSize) {
     EXPECT_EQ(mixed, 0);
     EXPECT_NE(small, frame(c, true));  // drawn at the port's size the half pixels show
   }
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
 // A port that is no whole multiple of its camera's rectangle, nor the same multiple on both axes
@@ -328,7 +328,7 @@ TEST_F(RoomDrawing, APortThatIsNoWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSiz
     boxes_[4] = between;
     EXPECT_NE(frame(c, false), frame(c, true));  // drawn at the port's size the half pixels show
   }
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
 // A veil over exactly the camera's rectangle (a red screen, a fade), with the camera between whole
@@ -360,7 +360,7 @@ TEST_F(RoomDrawing, AVeilOverTheWholeViewCoversEveryPortPixelWhereverTheCameraLi
             uncovered.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
       EXPECT_TRUE(uncovered.empty()) << "not veiled: " << testing::PrintToString(uncovered);
     }
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
 // Views that overlap, as the dungeon's side panels and its room: each at its own pixel size, the
@@ -402,7 +402,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
     std::function<void()> run;
   };
   std::vector<uint8_t> read;
-  const auto app = [] { return Surface_Application().id; };
+  const auto app = [] { return Graphics_SurfaceApplication().id; };
   const Case cases[] = {
       {"nothing", [] {}},
       {"a part drawn", [&] { Surface_DrawPart(app(), 12, 4, 24, 30, 2, 3, 1, 1, 0xFFFFFF, 1); }},
@@ -427,7 +427,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
          Draw_Clear(kGreen | kRed);
          Surface_PopTarget();
        }},
-      {"read", [&] { read = Graphics::ReadTextureRegion(Surface_DeviceTexture(app()), 14, 6, 20, 30); }},
+      {"read", [&] { read = Graphics::ReadTextureRegion(Graphics_SurfaceDeviceTexture(app()), 14, 6, 20, 30); }},
       {"laid at half its size", [&] { Surface_DrawStretched(app(), 0, 0, 32, 32, 0xFFFFFF, 1); }},
   };
   for (const Case& c : cases) {
@@ -440,7 +440,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
     std::vector<uint32_t> window[2], surface[2];
     std::vector<uint8_t> reads[2];
     for (int32_t way = 0; way < 2; ++way) {
-      PortPictures_Wait() = way == 1;
+      Graphics_PortPicturesWait() = way == 1;
       read.clear();
       // Texels left from the frame before would look right: the surface starts magenta.
       if (Surface_Exists(app())) {
@@ -453,18 +453,18 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
       Draw();
       // Untouched, the surface's texels are still waiting after the frame.
       if (way == 1 && std::string(c.touch) == "nothing") {
-        EXPECT_EQ(GpuTexture_WaitingTarget(), Surface_DeviceTexture(app()));
+        EXPECT_EQ(Graphics_GpuTextureWaitingTarget(), Graphics_SurfaceDeviceTexture(app()));
       }
       for (int32_t y = 0; y < kWindow; ++y)
         for (int32_t x = 0; x < kWindow; ++x) window[way].push_back(Pixel(x, y));
-      const std::vector<uint8_t> texels = Graphics::ReadTextureRegion(Surface_DeviceTexture(app()), 0, 0, kWindow, kWindow);
+      const std::vector<uint8_t> texels = Graphics::ReadTextureRegion(Graphics_SurfaceDeviceTexture(app()), 0, 0, kWindow, kWindow);
       for (size_t i = 0; i + 3 < texels.size(); i += 4)
         surface[way].push_back(uint32_t(texels[i]) | uint32_t(texels[i + 1]) << 8 | uint32_t(texels[i + 2]) << 16 |
                                uint32_t(texels[i + 3]) << 24);
-      EXPECT_EQ(GpuTexture_WaitingTarget(), nullptr);
+      EXPECT_EQ(Graphics_GpuTextureWaitingTarget(), nullptr);
       reads[way] = read;
     }
-    PortPictures_Wait() = true;
+    Graphics_PortPicturesWait() = true;
     EXPECT_EQ(window[1], window[0]);
     EXPECT_EQ(surface[1], surface[0]);
     EXPECT_EQ(reads[1], reads[0]);
@@ -474,7 +474,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
     }
   }
   Surface_Free(other, true);
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
 // Layers are drawn from the highest depth to the lowest, and of equal depths the one made later
@@ -541,7 +541,7 @@ TEST_F(RoomDrawing, DrawEventsRunInFrameOrder) {
 TEST_F(RoomDrawing, ClearDisplayClearsOnceBeforeThePreDrawEvent) {
   for (bool preDraw : {true, false}) {
     SCOPED_TRACE(preDraw);
-    Display_GetState().appSurfaceEnabled = false;
+    Graphics_DisplayGetState().appSurfaceEnabled = false;
     room_->clearDisplayBuffer = true;
     room_->showColour = false;
     ObjectAsset* o = DrawingObject(1, "o", {preDraw ? 76 : 0});
@@ -582,8 +582,8 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
       Draw_SetColour(kRed);
       Direct_draw_rectangle(4 + shift, 10, 30 + shift, 40, false);
     } else if (number == 77) {
-      if (!Gui_Settings().drawAppSurfaceAutomatically)
-        Surface_DrawStretched(Surface_Application().id, 0, 8, 64, 48, 0xFFFFFF, 1);
+      if (!Graphics_GuiSettings().drawAppSurfaceAutomatically)
+        Surface_DrawStretched(Graphics_SurfaceApplication().id, 0, 8, 64, 48, 0xFFFFFF, 1);
       Draw_SetColour(kGreen);
       Direct_draw_rectangle(0, 4, 63, 12, false);
     } else if (number == 64) {
@@ -610,18 +610,18 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
   const auto frames = [&](FrameAt place, bool clear, bool automatic) {
     GR_EndFrame(false);
     // Each run makes its application surface afresh.
-    ApplicationSurfaceState& app = Surface_Application();
+    ApplicationSurfaceState& app = Graphics_SurfaceApplication();
     if (Surface_Exists(app.id)) Surface_Free(app.id, true);
     app.id = kNoApplicationSurface;
-    RoomDraw_State() = RoomDrawState{};
-    FrameOnWindow_Allowed() = place == FrameAt::kOnWindow;
-    FrameMove_Allowed() = place != FrameAt::kOwnTexture;
+    Base_RoomDrawState() = RoomDrawState{};
+    Graphics_FrameOnWindowAllowed() = place == FrameAt::kOnWindow;
+    Graphics_FrameMoveAllowed() = place != FrameAt::kOwnTexture;
     Graphics::RecreateFrameTarget();
     EXPECT_TRUE(GR_BeginFrame());
     Graphics::Clear(kBlackPixel, 1.0f, 0, 7);
     room_->clearDisplayBuffer = clear;
     room_->showColour = false;
-    Gui_Settings().drawAppSurfaceAutomatically = automatic;
+    Graphics_GuiSettings().drawAppSurfaceAutomatically = automatic;
     std::vector<uint32_t> shown;
     for (frame = 0; frame < 3; ++frame) {
       Draw();
@@ -646,22 +646,22 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
       for (const bool automatic : {true, false}) {
         SCOPED_TRACE(std::string(clear ? "clearing" : "not clearing") + (preDraw ? ", pre-draw" : "") +
                      (automatic ? ", drawn automatically" : ", drawn by the post-draw event"));
-        Window_State().requestedHeight = 48;
-        Display_GetState().keepAspectRatio = true;
+        Graphics_WindowState().requestedHeight = 48;
+        Graphics_DisplayGetState().keepAspectRatio = true;
         event_test::OnEvent() = events;
         Place(DrawingObject(1, "o", preDraw ? std::vector<int32_t>{76, 0, 77, 64} : std::vector<int32_t>{0, 77, 64}),
               Layer(1, 0));
-        const int32_t movesBefore = FrameMove_Count();
+        const int32_t movesBefore = Graphics_FrameMoveCount();
         const std::vector<uint32_t> want = frames(FrameAt::kOnWindow, clear, automatic);
 
 
         EXPECT_EQ(Differences(want, frames(FrameAt::kMovedWhenCovered, clear, automatic)), "");
         // Each frame moves onto the window at the room's clear or at the automatic draw.
-        EXPECT_EQ(FrameMove_Count() - movesBefore, clear || automatic ? 3 : 0);
+        EXPECT_EQ(Graphics_FrameMoveCount() - movesBefore, clear || automatic ? 3 : 0);
         EXPECT_EQ(Differences(want, frames(FrameAt::kOwnTexture, clear, automatic)), "");
         GR_EndFrame(false);
-        FrameOnWindow_Allowed() = true;
-        FrameMove_Allowed() = true;
+        Graphics_FrameOnWindowAllowed() = true;
+        Graphics_FrameMoveAllowed() = true;
         Graphics::RecreateFrameTarget();
         EXPECT_TRUE(GR_BeginFrame());
         Graphics::Clear(kBlackPixel, 1.0f, 0, 7);
@@ -691,7 +691,7 @@ TEST_F(RoomDrawing, UnbalancedSurfaceStackIsReportedAndEndsTheFrame) {
             std::string::npos)
       << error;
   EXPECT_EQ(order_, (std::vector<std::string>{"o0"}));
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
 // While profiling, the frame's room drawing is one section and each view drawn one section
@@ -735,7 +735,7 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
     SCOPED_TRACE(c.name);
     int id = -1;
     if (!Function_Find(c.name, &id)) {
-      DisplayGuiBuiltins_Register();
+      Graphics_DisplayGuiBuiltinsRegister();
       ASSERT_TRUE(Function_Find(c.name, &id));
     }
     const char* name = nullptr;
@@ -749,7 +749,7 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
       Draw_SetColour(kGreen);
       Direct_draw_rectangle(0, 0, 7, 7, false);
       testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
-      cullRight = GR_GetViewCullRect().right;
+      cullRight = Graphics_GetViewCullRect().right;
       Draw_SetColour(kRed);
       Direct_draw_rectangle(8, 8, 15, 15, false);
     };
@@ -759,7 +759,7 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
     EXPECT_EQ(Pixel(20, 20), kRedPixel);
     EXPECT_EQ(Pixel(30, 30), kRedPixel);
     EXPECT_EQ(cullRight, 32.0f);
-    Gui_ResetSettings();
+    Graphics_GuiResetSettings();
     TearDown();
     SetUp();
   }
@@ -771,7 +771,7 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
 TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
   int id = -1;
   if (!Function_Find("display_set_gui_size", &id)) {
-    DisplayGuiBuiltins_Register();
+    Graphics_DisplayGuiBuiltinsRegister();
     ASSERT_TRUE(Function_Find("display_set_gui_size", &id));
   }
   const char* name = nullptr;
@@ -794,17 +794,17 @@ TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
   Draw();
   EXPECT_EQ(Pixel(44, 4), kGreenPixel);
   EXPECT_EQ(Pixel(36, 4), kBlackPixel);
-  Gui_ResetSettings();
+  Graphics_GuiResetSettings();
 }
 
 // The GUI pass leaves the window-to-GUI transform the mouse conversions use: a 32-unit GUI over
 // the 64-pixel window halves window positions.
 TEST_F(RoomDrawing, GuiPassKeepsTheWindowToGuiTransform) {
-  Gui_Settings().width = 32;
-  Gui_Settings().height = 32;
+  Graphics_GuiSettings().width = 32;
+  Graphics_GuiSettings().height = 32;
   Draw();
   float gx = 0, gy = 0;
-  Gui_WindowToGui(20, 6, &gx, &gy);
+  Graphics_GuiWindowToGui(20, 6, &gx, &gy);
   EXPECT_EQ(gx, 10.0f);
   EXPECT_EQ(gy, 3.0f);
 }

@@ -38,7 +38,7 @@ void Room_StepMotion(CRoom* room) {
   if (room->physics) return;
   // Instances created from here on (by an end-of-path event) still move, but raise no
   // end-of-path event this step.
-  const int64_t stamp = Phase_TakeStamp();
+  const int64_t stamp = Instance_PhaseTakeStamp();
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if (!inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED))

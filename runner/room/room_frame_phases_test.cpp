@@ -23,15 +23,15 @@ class RoomPhases : public event_test::EventWorld {
     AddObject(0);
   }
   void TearDown() override {
-    Room_RemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
     EventWorld::TearDown();
   }
 };
 
 TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWere) {
-  CInstance* a = Room_CreateInstance(room_.get(), 10, 20, 0);
-  CInstance* b = Room_CreateInstance(room_.get(), 50, 20, 0);
-  CInstance* gone = Room_CreateInstance(room_.get(), 90, 20, 0);
+  CInstance* a = Instance_RoomCreateInstance(room_.get(), 10, 20, 0);
+  CInstance* b = Instance_RoomCreateInstance(room_.get(), 50, 20, 0);
+  CInstance* gone = Instance_RoomCreateInstance(room_.get(), 90, 20, 0);
   for (CInstance* inst : {a, b, gone}) bw::Instance_SetHSpeed(inst, 4);
   bw::Instance_SetVSpeed(b, -2);
   gone->SetFlag(INSTANCE_DESTROYED, true);
@@ -61,13 +61,13 @@ TEST_F(RoomPhases, TheSafePointAndTheFramesPurgeTakeTheDestroyedInstancesOut) {
     void (*purge)();
   };
   for (const Case& k : {Case{"the safe point", &Room_ProcessPendingLists}, Case{"the purge", &Room_PurgeDestroyed}}) {
-    CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
-    Room_CreateInstance(room_.get(), 0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);
+    CInstance* a = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+    Instance_RoomCreateInstance(room_.get(), 0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);
     g_destroyedInstanceCount = 1;
     k.purge();
     EXPECT_EQ(room_->instanceCount, 1) << k.name;
     EXPECT_EQ(room_->firstActive, a) << k.name;
-    Room_RemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
   }
 }
 

@@ -42,8 +42,8 @@ class RoomLists : public event_test::EventWorld {
   }
   void TearDown() override {
     // Instances the room made are the room's: they go with it, not with the fixture.
-    Room_RemoveAllActiveInstances(room_.get());
-    Room_RemoveAllDeactivatedInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllDeactivatedInstances(room_.get());
     g_pendingLists.activation.clear();
     EventWorld::TearDown();
   }
@@ -60,27 +60,27 @@ class RoomLists : public event_test::EventWorld {
 };
 
 TEST_F(RoomLists, CreatedInstancesJoinTheActiveListTheIdMapAndALayer) {
-  CInstance* a = Room_CreateInstanceAtDepth(room_.get(), 1, 2, -5, 0);
-  CInstance* b = Room_CreateInstance(room_.get(), 3, 4, 0);
+  CInstance* a = Instance_RoomCreateInstanceAtDepth(room_.get(), 1, 2, -5, 0);
+  CInstance* b = Instance_RoomCreateInstance(room_.get(), 3, 4, 0);
   EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, b->id}));
   EXPECT_EQ(b->id, a->id + 1);
   EXPECT_EQ(room_->lastActive, b);
   EXPECT_EQ(room_->instanceCount, 2);
   EXPECT_EQ(a->depth, -5);
-  EXPECT_EQ(InstanceIdMap_Find(b->id), b);
+  EXPECT_EQ(Base_InstanceIdMapFind(b->id), b);
   EXPECT_TRUE(a->HasFlag(INSTANCE_ON_LAYER));
-  EXPECT_EQ(Room_CreateInstanceOnLayer(room_.get(), 0, 0, nullptr, 0), nullptr);
+  EXPECT_EQ(Instance_RoomCreateInstanceOnLayer(room_.get(), 0, 0, nullptr, 0), nullptr);
   EXPECT_EQ(room_->instanceCount, 2);
 }
 
 // A managed instance made while managed objects are locked is reported, and still made.
 TEST_F(RoomLists, ManagedInstanceCreatedWhileLockedIsReportedAndStillCreated) {
   object_->flags |= OBJECT_MANAGED;
-  Room_CreateInstanceAtDepth(room_.get(), 0, 0, 0, 0);  // unlocked: no report
+  Instance_RoomCreateInstanceAtDepth(room_.get(), 0, 0, 0, 0);  // unlocked: no report
   RollbackReadOnlyCount = 1;
   std::string message;
   try {
-    Room_CreateInstanceAtDepth(room_.get(), 0, 0, 0, 0);
+    Instance_RoomCreateInstanceAtDepth(room_.get(), 0, 0, 0, 0);
   } catch (const VxBWSException& e) {
     message = testing_io::ThrownMessage(e.Value());
   }
@@ -93,27 +93,27 @@ TEST_F(RoomLists, ManagedInstanceCreatedWhileLockedIsReportedAndStillCreated) {
 }
 
 TEST_F(RoomLists, RemovalWithTheMembershipTestLeavesOtherListsAlone) {
-  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
-  CInstance* b = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* a = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  CInstance* b = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
   CRoom other;
-  Room_RemoveInstance(&other, a, false, false, true);  // not in that room: its lists stay as they are
+  Instance_RoomRemoveInstance(&other, a, false, false, true);  // not in that room: its lists stay as they are
   EXPECT_EQ(room_->instanceCount, 2);
   EXPECT_EQ(other.instanceCount, 0);
-  Room_DetachInstance(room_.get(), b, true);
+  Instance_RoomDetachInstance(room_.get(), b, true);
   EXPECT_EQ(Ids(room_->firstActive), std::vector<int32_t>{a->id});
   EXPECT_EQ(room_->lastActive, a);
   EXPECT_EQ(b->object, object_) << "a detached instance keeps its object";
-  EXPECT_EQ(InstanceIdMap_Find(b->id), nullptr);
+  EXPECT_EQ(Base_InstanceIdMapFind(b->id), nullptr);
   EXPECT_FALSE(b->HasFlag(INSTANCE_ON_LAYER));
-  Room_AdoptInstance(room_.get(), b);
+  Instance_RoomAdoptInstance(room_.get(), b);
   EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, b->id}));
-  EXPECT_EQ(InstanceIdMap_Find(b->id), b);
+  EXPECT_EQ(Base_InstanceIdMapFind(b->id), b);
 }
 
 TEST_F(RoomLists, ActivationChangesWaitForTheSafePoint) {
-  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
-  CInstance* b = Room_CreateInstance(room_.get(), 0, 0, 0);
-  CInstance* c = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* a = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  CInstance* b = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  CInstance* c = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
   Deactivate(b, true);
   // Deactivated and reactivated before the safe point: it stays where it is.
   Deactivate(c, true);
@@ -141,7 +141,7 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
   // Past 250 destroyed instances the trees are dropped and rebuilt instead.
   for (const Case& k : {Case{250}, Case{251}}) {
     std::vector<CInstance*> made;
-    for (int i = 0; i < k.destroyed + 2; ++i) made.push_back(Room_CreateInstance(room_.get(), 0, 0, 0));
+    for (int i = 0; i < k.destroyed + 2; ++i) made.push_back(Instance_RoomCreateInstance(room_.get(), 0, 0, 0));
     // One destroyed instance sits in the deactivated list.
     Deactivate(made[0], true);
     Room_ProcessPendingLists();
@@ -149,7 +149,7 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
       made[i]->SetFlag(INSTANCE_DESTROYED, true);
       ++g_destroyedInstanceCount;
     }
-    Room_PurgeDestroyedInstances(room_.get(), false);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), false);
     // Whether the trees were dropped and rebuilt or entries removed one by one, no destroyed
     // instance is left in them.
     EXPECT_LE(CollisionTrees_Get(0)->Count(), 2) << k.destroyed;
@@ -158,7 +158,7 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
     EXPECT_EQ(room_->instanceCount, 2);
     EXPECT_EQ(room_->deactivatedCount, 0);
     EXPECT_EQ(g_destroyedInstanceCount, 0);
-    Room_RemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
   box.frameCount = 1;
   box.width = box.height = 10;
   box.bbox[2] = box.bbox[3] = 9;
-  SpriteTable_Put(0, &box);
+  Sprite_TablePut(0, &box);
   object_->spriteIndex = 0;
   object_->flags |= uint32_t{OBJECT_COLLIDES} | uint32_t{OBJECT_MAY_ENTER_TREES};
   struct Case {
@@ -178,14 +178,14 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
   for (const Case& k : {Case{3}, Case{250}, Case{251}}) {
     std::vector<CInstance*> made;
     for (int i = 0; i < k.destroyed + 2; ++i)
-      made.push_back(Room_CreateInstance(room_.get(), static_cast<float>(20 * i), 0, 0));
+      made.push_back(Instance_RoomCreateInstance(room_.get(), static_cast<float>(20 * i), 0, 0));
     CollisionTrees_RefreshQueued();
     ASSERT_EQ(CollisionTrees_Get(0)->Count(), k.destroyed + 2) << k.destroyed;
     for (int i = 0; i < k.destroyed; ++i) {
       made[i]->SetFlag(INSTANCE_DESTROYED, true);
       ++g_destroyedInstanceCount;
     }
-    Room_PurgeDestroyedInstances(room_.get(), false);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), false);
     CollisionTrees_RefreshQueued();
     std::vector<CInstance*> entries;
     CollisionTrees_Get(0)->SearchWith(RTreeRect{-1e6f, -1e6f, 1e6f, 1e6f}, [&](CInstance* i) {
@@ -202,11 +202,11 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
           << k.destroyed << " survivor " << i;
     EXPECT_EQ(Collision_PointQuery(nullptr, 5, 5, -3, false, false, nullptr), nullptr)
         << k.destroyed;
-    Room_RemoveAllActiveInstances(room_.get());
+    Instance_RoomRemoveAllActiveInstances(room_.get());
   }
   object_->spriteIndex = -1;
   object_->flags &= ~uint32_t{OBJECT_COLLIDES};
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsItsOwn) {
@@ -216,37 +216,37 @@ TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsIt
   CSprite box;
   box.width = box.height = 8;
   box.bbox[2] = box.bbox[3] = 7;
-  SpriteTable_Put(0, &box);
+  Sprite_TablePut(0, &box);
   object_->spriteIndex = 0;
   object_->usesPhysics = true;
   object_->physics.shape = 1;
   object_->physics.points = {0, 0, 4, 0, 4, 4};
   room_->physicsWorld = &world;
   RoomLayer* layer = Layers_RoomLayersAddForTests(room_.get(), 7, "Bodies", 7);
-  CInstance* made[] = {Room_CreateInstance(room_.get(), 0, 0, 0), Room_CreateInstanceAtDepth(room_.get(), 0, 0, 7, 0),
-                       Room_CreateInstanceOnLayer(room_.get(), 0, 0, layer, 0)};
+  CInstance* made[] = {Instance_RoomCreateInstance(room_.get(), 0, 0, 0), Instance_RoomCreateInstanceAtDepth(room_.get(), 0, 0, 7, 0),
+                       Instance_RoomCreateInstanceOnLayer(room_.get(), 0, 0, layer, 0)};
   for (CInstance* inst : made) EXPECT_NE(inst->physicsBody, nullptr);
   EXPECT_EQ(world.world->GetBodyCount() - before, 3);
   auto* adopted = new CInstance(0, 0, ++Instance_LastId, 0, true);
-  Room_AdoptInstance(room_.get(), adopted);
+  Instance_RoomAdoptInstance(room_.get(), adopted);
   EXPECT_EQ(adopted->physicsBody, nullptr);
   EXPECT_EQ(world.world->GetBodyCount() - before, 3);
-  Room_RemoveAllActiveInstances(room_.get());
+  Instance_RoomRemoveAllActiveInstances(room_.get());
   room_->physicsWorld = nullptr;
   object_->usesPhysics = false;
   object_->spriteIndex = -1;
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent) {
   AddEvent(object_, 12, 0);
   auto room = std::make_unique<CRoom>();
-  CInstance* plain = Room_CreateInstance(room.get(), 0, 0, 0);
-  CInstance* persistent = Room_CreateInstance(room.get(), 0, 0, 0);
+  CInstance* plain = Instance_RoomCreateInstance(room.get(), 0, 0, 0);
+  CInstance* persistent = Instance_RoomCreateInstance(room.get(), 0, 0, 0);
   persistent->SetFlag(INSTANCE_PERSISTENT, true);
-  CInstance* destroyed = Room_CreateInstance(room.get(), 0, 0, 0);
+  CInstance* destroyed = Instance_RoomCreateInstance(room.get(), 0, 0, 0);
   destroyed->SetFlag(INSTANCE_DESTROYED, true);
-  CInstance* resting = Room_CreateInstance(room.get(), 0, 0, 0);
+  CInstance* resting = Instance_RoomCreateInstance(room.get(), 0, 0, 0);
   resting->SetFlag(INSTANCE_DEACTIVATED, true);
   Room_ApplyActivationChanges(room.get());
   event_test::Records().clear();
@@ -259,23 +259,23 @@ TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent
 
 TEST_F(RoomLists, ManagedInstancesLeaveAndPersistentOnesGetTheirCleanUp) {
   AddEvent(object_, 12, 0);
-  CInstance* plain = Room_CreateInstance(room_.get(), 0, 0, 0);
-  CInstance* managed = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* plain = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  CInstance* managed = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
   managed->SetFlag(INSTANCE_MANAGED | INSTANCE_PERSISTENT, true);
-  CInstance* keeper = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* keeper = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
   keeper->SetFlag(INSTANCE_PERSISTENT, true);
-  Room_RemoveManagedInstances(room_.get());
+  Instance_RoomRemoveManagedInstances(room_.get());
   EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{plain->id, keeper->id}));
   event_test::Records().clear();
-  Room_RunPersistentCleanUp(room_.get());
+  Instance_RoomRunPersistentCleanUp(room_.get());
   ASSERT_EQ(event_test::Records().size(), 1u);
   EXPECT_EQ(event_test::Records()[0].self, keeper);
 }
 
 TEST_F(RoomLists, ACopyTakesTheLiveInstancesOfItsSource) {
   CRoom source;
-  CInstance* a = Room_CreateInstance(&source, 5, 6, 0);
-  CInstance* b = Room_CreateInstance(&source, 7, 8, 0);
+  CInstance* a = Instance_RoomCreateInstance(&source, 5, 6, 0);
+  CInstance* b = Instance_RoomCreateInstance(&source, 7, 8, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
   Room_ApplyActivationChanges(&source);
   CRoom copy;
@@ -287,10 +287,10 @@ TEST_F(RoomLists, ACopyTakesTheLiveInstancesOfItsSource) {
   EXPECT_EQ(copy.firstActive->x, 5.0f);
   EXPECT_EQ(copy.firstDeactivated->id, b->id);
   EXPECT_TRUE(copy.firstDeactivated->HasFlag(INSTANCE_DEACTIVATED_COMMITTED));
-  Room_RemoveAllActiveInstances(&copy);
-  Room_RemoveAllDeactivatedInstances(&copy);
-  Room_RemoveAllActiveInstances(&source);
-  Room_RemoveAllDeactivatedInstances(&source);
+  Instance_RoomRemoveAllActiveInstances(&copy);
+  Instance_RoomRemoveAllDeactivatedInstances(&copy);
+  Instance_RoomRemoveAllActiveInstances(&source);
+  Instance_RoomRemoveAllDeactivatedInstances(&source);
 }
 
 TEST_F(RoomLists, EffectLayerAndSequenceElementIdsStayUnique) {
@@ -332,8 +332,8 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   for (LayerElement* e : {static_cast<LayerElement*>(bg), static_cast<LayerElement*>(tilemap),
                           static_cast<LayerElement*>(sprite)})
     Layers_RoomLayersAddElement(&r, layer, e, false);
-  CInstance* a = Room_CreateInstance(&r, 11, 12, 0);
-  CInstance* b = Room_CreateInstance(&r, 13, 14, 0);
+  CInstance* a = Instance_RoomCreateInstance(&r, 11, 12, 0);
+  CInstance* b = Instance_RoomCreateInstance(&r, 13, 14, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
   Room_ApplyActivationChanges(&r);
 
@@ -391,10 +391,10 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
     buffer->m_Size = cut;
     CRoom damaged;
     EXPECT_FALSE(bw::Room_LoadState(&damaged, buffer, false)) << cut;
-    Room_RemoveAllActiveInstances(&damaged);
+    Instance_RoomRemoveAllActiveInstances(&damaged);
   }
-  Room_RemoveAllActiveInstances(&back);
-  Room_RemoveAllDeactivatedInstances(&back);
+  Instance_RoomRemoveAllActiveInstances(&back);
+  Instance_RoomRemoveAllDeactivatedInstances(&back);
   Layers_RoomLayersDestroyAll(&back);
   Layers_RoomLayersDestroyAll(&r);
   delete buffer;

@@ -13,9 +13,9 @@
 
 namespace bw::room_layer_state_detail {
 
-void Int(IBuffer* b, int32_t v) { Buffer_WriteNumber(b, buffer_s32, v); }
-void Float(IBuffer* b, float v) { Buffer_WriteNumber(b, buffer_f32, v); }
-void Word(IBuffer* b, uint32_t v) { Buffer_WriteNumber(b, buffer_u32, v); }
+void Int(IBuffer* b, int32_t v) { Io_BufferWriteNumber(b, buffer_s32, v); }
+void Float(IBuffer* b, float v) { Io_BufferWriteNumber(b, buffer_f32, v); }
+void Word(IBuffer* b, uint32_t v) { Io_BufferWriteNumber(b, buffer_u32, v); }
 
 // A script value saved as its number; a method (or a struct) has none and saves as -1.
 int32_t ScriptNumber(const RValue& v) {
@@ -139,7 +139,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
 
 }  // namespace bw::room_layer_state_detail
 
-void bw::Layer_SaveState(RoomLayer* layer, IBuffer* b) {
+void bw::Room_LayerSaveState(RoomLayer* layer, IBuffer* b) {
   using namespace bw::room_layer_state_detail;
   Int(b, layer->id);
   b->WriteString(layer->name);
@@ -173,7 +173,7 @@ void bw::Layer_SaveState(RoomLayer* layer, IBuffer* b) {
         Int(b, d.speedType);
       } else if (kind == kElementTilemap) {
         auto* t = static_cast<TilemapElement*>(e);
-        bw::Tilemap_EnsureOwnCells(t);
+        Room_TilemapEnsureOwnCells(t);
         Int(b, t->tileset);
         b->WriteString(t->name);
         Float(b, t->x);
@@ -234,7 +234,7 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
   RValue_InitRealFromInt(&v, r.Int());
   layer->SetEffect(v);
   layer->shaderIndex = r.Int();
-  if (layer->HasBeginScript() || layer->HasEndScript()) bw::LayerScript_Ensure();
+  if (layer->HasBeginScript() || layer->HasEndScript()) bw::Room_LayerScriptEnsure();
   if (room != nullptr) bw::Layers_InsertByDepth(room, layer);
   const bool current = room != nullptr && room == bw::g_currentRoom;
   for (int32_t kind : {kElementBackground, kElementTilemap, kElementSprite, kElementTile}) {

@@ -29,13 +29,13 @@ class LayerUpdate : public ::testing::Test {
     sprite_.frameCount = 4;
     sprite_.playbackSpeed = 1;
     sprite_.speedType = 1;  // per game frame
-    SpriteTable_Put(2, &sprite_);
-    bw::Frame_SetSpeed(30);
+    Sprite_TablePut(2, &sprite_);
+    Base_FrameSetSpeed(30);
     layer_ = Layers_RoomLayersAddForTests(&room_, 1, "L", 0);
   }
   void TearDown() override {
     Layers_RoomLayersDestroyAll(&room_);
-    SpriteTable_Clear();
+    Sprite_TableClear();
   }
   // Elements appended in order (at the end of the list).
   template <typename T>
@@ -94,7 +94,7 @@ TEST_F(LayerUpdate, LayersScrollAndElementsAdvanceWrappingOnce) {
 TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
   CInstance resting(0, 0, 400001, -1, false);
   resting.SetFlag(INSTANCE_DEACTIVATED, true);
-  InstanceIdMap_Add(resting.id, &resting);
+  Base_InstanceIdMapAdd(resting.id, &resting);
   BackgroundData* before = AddBackground(2, 0, 1, 1);
   InstanceElement* held = Layers_ElementPoolTakeInstance();
   held->instanceId = resting.id;
@@ -103,7 +103,7 @@ TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
   BackgroundData* after = AddBackground(2, 0, 1, 1);
   Room_UpdateLayers(&room_);
   held->instance = nullptr;
-  InstanceIdMap_Remove(resting.id);
+  Base_InstanceIdMapRemove(resting.id);
   EXPECT_EQ(before->imageIndex, 1.0f);
   EXPECT_EQ(after->imageIndex, 0.0f);
 }

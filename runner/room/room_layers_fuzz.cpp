@@ -14,7 +14,7 @@
 #include "runner/base/room.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   return 0;
 }
 

@@ -103,7 +103,7 @@ void MakePhysicsWorld(CRoom* room) {
 
 namespace bw {
 
-uint32_t RoomRecord_Size(int16_t recordVersion) {
+uint32_t Room_RecordSize(int16_t recordVersion) {
   return recordVersion >= 3 ? 96 : recordVersion >= 2 ? 92 : 88;
 }
 
@@ -162,7 +162,7 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
       numbers[count++] = r->creationCode;
       numbers[count++] = r->preCreationCode;
     }
-    Code_RegisterMany(numbers.data(), count, 0);
+    Value_CodeRegisterMany(numbers.data(), count, 0);
     ids.firstCode = count != 0 ? numbers[0] : 0;
     ids.codeCount = static_cast<uint32_t>(count);
   }
@@ -207,7 +207,7 @@ void Room_CreateStoredInstances(CRoom* room) {
     // Live instances are pinned for the collector until they are taken out of the game.
     GlobalObjectContainer_Add(inst);
     room_lists::Append(room, inst, false);
-    InstanceIdMap_Add(r->id, inst);
+    Base_InstanceIdMapAdd(r->id, inst);
     Instance_RefreshCollision(inst);
     room->creationOrder.push_back(r->id);
   }
@@ -217,7 +217,7 @@ void Room_CreateStoredInstances(CRoom* room) {
 
 namespace bw::room_record_detail {
 
-// The room record's destructor (Room_Hooks().destroy): everything but its members' own end.
+// The room record's destructor (Base_RoomHooks().destroy): everything but its members' own end.
 void Destroy(CRoom* room) {
   CRoom* previous = bw::g_currentRoom;
   bw::g_currentRoom = room;
@@ -233,7 +233,7 @@ void Destroy(CRoom* room) {
     PerformEventCatching(inst, inst, 12, 0);
   }
   // Carried-over persistent instances survive into the next room.
-  for (CInstance* inst : bw::Room_CarriedInstances()) Room_DetachInstance(room, inst, true);
+  for (CInstance* inst : bw::Room_CarriedInstances()) Instance_RoomDetachInstance(room, inst, true);
   bw::room_record_detail::ResetSettings(room);
   bw::Room_Reset(room);
   if (room->ownsPhysicsWorld) delete room->physicsWorld;
@@ -243,12 +243,12 @@ void Destroy(CRoom* room) {
 
 }  // namespace bw::room_record_detail
 
-void bw::Rooms_FillRoomHooks() { Room_Hooks().destroy = &room_record_detail::Destroy; }
+void bw::Room_RoomsFillRoomHooks() { Base_RoomHooks().destroy = &room_record_detail::Destroy; }
 
 void bw::Room_Reset(CRoom* room) {
   bw::room_record_detail::ResetSettings(room);
-  Room_RemoveAllActiveInstances(room);
-  Room_RemoveAllDeactivatedInstances(room);
+  Instance_RoomRemoveAllActiveInstances(room);
+  Instance_RoomRemoveAllDeactivatedInstances(room);
   room->creationOrder.clear();
   bw::Layers_RoomLayersDestroyAll(room);
   room->sequenceElementIds.clear();
@@ -342,7 +342,7 @@ void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t
 void bw::Room_InitBlankData(CRoom* room) {
   using namespace bw::room_record_detail;
   bw::Room_Reset(room);
-  auto* own = static_cast<uint8_t*>(std::calloc(1, bw::RoomRecord_Size(3)));
+  auto* own = static_cast<uint8_t*>(std::calloc(1, Room_RecordSize(3)));
   const int32_t defaultSpeed = 30;
   std::memcpy(own + 16, &defaultSpeed, 4);
   room->record = own;

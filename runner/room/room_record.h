@@ -15,7 +15,7 @@ struct CRoom;
 
 namespace bw {
 // Size of a room record of a record version, and of its view and stored instance records.
-uint32_t RoomRecord_Size(int16_t recordVersion);
+uint32_t Room_RecordSize(int16_t recordVersion);
 constexpr uint32_t kRoomViewRecordSize = 56;
 constexpr uint32_t kRoomInstanceRecordSize = 48;
 // What loading a room record registers outside the room, in the load's order: its creation
@@ -40,8 +40,8 @@ void Room_ResetCollisionState();
 // Creates the instances of the room's stored records whose object exists (appended to the
 // active list, entered in the instance id map) and notes them in the creation order.
 void Room_CreateStoredInstances(CRoom* room);
-// Sets the room record's destructor hook (Room_Hooks, runner/base/room.h).
-void Rooms_FillRoomHooks();
+// Sets the room record's destructor hook (Base_RoomHooks, runner/base/room.h).
+void Room_RoomsFillRoomHooks();
 
 // Restores the construction defaults and empties the room (instances, layers, lists).
 void Room_Reset(CRoom* room);

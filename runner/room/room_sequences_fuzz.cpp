@@ -15,7 +15,7 @@
 #include "runner/sequence/sequence_model.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   // A few loaded sequences for the indices to name.
   for (int i = 0; i < 4; ++i) SequenceManager::CreateSequence();
   return 0;

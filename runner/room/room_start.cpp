@@ -55,7 +55,7 @@ void PlaceCarried(CRoom* room) {
     BW_ASSERT(inst->HasFlag(INSTANCE_PERSISTENT) && inst->roomNext == nullptr && inst->roomPrev == nullptr &&
                   inst->objectListings == 0,
               "a carried instance is persistent and in no room or object list");
-    BW_ASSERT(InstanceIdMap_Find(inst->id) == nullptr || InstanceIdMap_Find(inst->id) == inst,
+    BW_ASSERT(Base_InstanceIdMapFind(inst->id) == nullptr || Base_InstanceIdMapFind(inst->id) == inst,
               "a carried instance comes back under an id no other instance holds");
     if (inst->object != nullptr) inst->object->AddInstance(inst);
     inst->SetFlag(INSTANCE_BBOX_DIRTY, true);
@@ -83,13 +83,13 @@ void RunCode(CInstance* self, CCode* code) {
 
 void SafePoint(CRoom* room, bool ending) {
   Room_ProcessPendingLists();
-  Room_PurgeDestroyedInstances(room, ending);
+  Instance_RoomPurgeDestroyedInstances(room, ending);
 }
 
 // Create events and creation code of the room's new instances, in creation order.
 void RunCreation(CRoom* room) {
   for (int32_t id : room->creationOrder) {
-    CInstance* inst = InstanceIdMap_Find(id);
+    CInstance* inst = Base_InstanceIdMapFind(id);
     if (inst == nullptr) continue;
     if (inst->HasFlag(INSTANCE_SKIP_CREATE_ONCE)) {
       inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, false);
@@ -146,7 +146,7 @@ CRoom* Room_GetLive(int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < live.size() ? live[index] : nullptr;
 }
 
-void Rooms_FreeLive() {
+void Room_RoomsFreeLive() {
   for (CRoom*& room : RoomTable()) {
     if (room == g_currentRoom) g_currentRoom = nullptr;
     delete room;
@@ -164,7 +164,7 @@ void Room_Start(int32_t index, bool firstRoom) {
     char line[96];
     std::snprintf(line, sizeof line, "Room_Start: there is no room %d to start\n",
                   static_cast<int>(index));
-    ErrorConsole_Write(line);
+    Value_ErrorConsoleWrite(line);
     g_currentRoom = nullptr;
     return;
   }
@@ -175,7 +175,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   if (restored) {
     // A persistent room entered again: its instances come back to their objects and the map.
     for (CInstance* inst = slot->firstActive; inst != nullptr; inst = inst->roomNext) {
-      BW_ASSERT(InstanceIdMap_Find(inst->id) == nullptr || InstanceIdMap_Find(inst->id) == inst,
+      BW_ASSERT(Base_InstanceIdMapFind(inst->id) == nullptr || Base_InstanceIdMapFind(inst->id) == inst,
                 "a kept room's instance comes back under an id no other instance holds");
       if (inst->object != nullptr) inst->object->AddInstance(inst);
       InstanceIdMap::Insert(inst);
@@ -227,7 +227,7 @@ void Room_End(bool gameEnding) {
     SafePoint(room, true);
     if (gameEnding) {
       PerformEventAll(7, 3);
-      Room_RunPersistentCleanUp(room);
+      Instance_RoomRunPersistentCleanUp(room);
       SafePoint(room, true);
     }
     PartSystems_RoomEnd();
@@ -243,7 +243,7 @@ void Room_End(bool gameEnding) {
           carried.push_back(inst);
         }
       }
-      for (size_t i = first; i < carried.size(); ++i) Room_DetachInstance(room, carried[i], true);
+      for (size_t i = first; i < carried.size(); ++i) Instance_RoomDetachInstance(room, carried[i], true);
     }
     SafePoint(room, true);
     RoomLayers_ReleaseAll(room);
@@ -264,7 +264,7 @@ void Room_End(bool gameEnding) {
     }
     g_currentRoom = nullptr;
   }
-  if (gameEnding) Rooms_FreeLive();
+  if (gameEnding) Room_RoomsFreeLive();
 }
 
 }  // namespace bw

@@ -22,14 +22,14 @@ namespace {
 void SaveList(IBuffer* buffer, CInstance* first) {
   int32_t count = 0;
   for (const CInstance* i = first; i != nullptr; i = i->roomNext) ++count;
-  SavedState_PutInt(buffer, count);
+  Base_SavedStatePutInt(buffer, count);
   for (CInstance* i = first; i != nullptr; i = i->roomNext) bw::Instance_SaveState(i, buffer);
 }
 
 // Each instance takes more than 4 bytes: a count beyond what is left is a damaged state.
 bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
   int32_t count = 0;
-  if (!SavedState_GetInt(buffer, &count)) return false;
+  if (!Base_SavedStateGetInt(buffer, &count)) return false;
   if (count < 0 || count > (buffer->m_Size - buffer->m_Position) / 4) return false;
   for (int32_t n = 0; n < count; ++n) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
@@ -51,44 +51,44 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
 }  // namespace bw
 
 void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
-  using bw::SavedState_PutInt;
+  using bw::Base_SavedStatePutInt;
   if (room->physics) Runtime_ReportError("ERROR: game_save unavailable for rooms using physics");
   buffer->WriteString(room->caption);
-  SavedState_PutInt(buffer, room->width);
-  SavedState_PutInt(buffer, room->height);
-  SavedState_PutInt(buffer, room->speed);
-  SavedState_PutInt(buffer, room->persistent ? 1 : 0);
-  bw::Buffer_WriteNumber(buffer, buffer_u32, room->colour);
-  SavedState_PutInt(buffer, room->showColour ? 1 : 0);
+  Base_SavedStatePutInt(buffer, room->width);
+  Base_SavedStatePutInt(buffer, room->height);
+  Base_SavedStatePutInt(buffer, room->speed);
+  Base_SavedStatePutInt(buffer, room->persistent ? 1 : 0);
+  Io_BufferWriteNumber(buffer, buffer_u32, room->colour);
+  Base_SavedStatePutInt(buffer, room->showColour ? 1 : 0);
   buffer->WriteString(room->creationCodeText);
-  SavedState_PutInt(buffer, room->viewsEnabled ? 1 : 0);
+  Base_SavedStatePutInt(buffer, room->viewsEnabled ? 1 : 0);
   for (const RoomView& v : room->views) v.SaveState(buffer);
   int32_t layers = 0;
   for (const RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) ++layers;
-  SavedState_PutInt(buffer, layers);
-  for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) Layer_SaveState(l, buffer);
+  Base_SavedStatePutInt(buffer, layers);
+  for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) Room_LayerSaveState(l, buffer);
   bw::SaveList(buffer, room->firstActive);
   bw::SaveList(buffer, room->firstDeactivated);
 }
 
 bool bw::Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
-  using bw::SavedState_GetBool;
-  using bw::SavedState_GetInt;
+  using bw::Base_SavedStateGetBool;
+  using bw::Base_SavedStateGetInt;
   MemoryManager::Free(room->caption);
-  room->caption = bw::SavedState_GetText(buffer);
+  room->caption = Base_SavedStateGetText(buffer);
   double c = 0;
-  if (!SavedState_GetInt(buffer, &room->width) || !SavedState_GetInt(buffer, &room->height) ||
-      !SavedState_GetInt(buffer, &room->speed) || !SavedState_GetBool(buffer, &room->persistent) ||
-      !bw::Buffer_ReadNumber(buffer, buffer_u32, &c) || !SavedState_GetBool(buffer, &room->showColour))
+  if (!Base_SavedStateGetInt(buffer, &room->width) || !Base_SavedStateGetInt(buffer, &room->height) ||
+      !Base_SavedStateGetInt(buffer, &room->speed) || !Base_SavedStateGetBool(buffer, &room->persistent) ||
+      !Io_BufferReadNumber(buffer, buffer_u32, &c) || !Base_SavedStateGetBool(buffer, &room->showColour))
     return false;
   room->colour = static_cast<uint32_t>(c);
   MemoryManager::Free(room->creationCodeText);
-  room->creationCodeText = bw::SavedState_GetText(buffer);
-  if (!SavedState_GetBool(buffer, &room->viewsEnabled)) return false;
+  room->creationCodeText = Base_SavedStateGetText(buffer);
+  if (!Base_SavedStateGetBool(buffer, &room->viewsEnabled)) return false;
   for (RoomView& v : room->views)
     if (!v.LoadState(buffer)) return false;
   int32_t layers = 0;
-  if (!SavedState_GetInt(buffer, &layers)) return false;
+  if (!Base_SavedStateGetInt(buffer, &layers)) return false;
   // A layer takes well over 4 bytes.
   if (layers < 0 || layers > (buffer->m_Size - buffer->m_Position) / 4) return false;
   for (int32_t i = 0; i < layers; ++i)

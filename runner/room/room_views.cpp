@@ -68,8 +68,8 @@ void Room_UpdateViewCameras(CRoom* room) {
     ViewPort_Register(i, v.xport, v.yport, v.wport, v.hport, v.xview, v.yview, v.wview, v.hview,
                       v.angle, v.surfaceId, v.cameraId);
   }
-  const DisplayState& display = Display_GetState();
-  ViewPorts_SetPortScale(static_cast<float>(display.appSurfaceWidth) / (maxX - minX),
+  const DisplayState& display = Graphics_DisplayGetState();
+  Graphics_ViewPortsSetPortScale(static_cast<float>(display.appSurfaceWidth) / (maxX - minX),
                          static_cast<float>(display.appSurfaceHeight) / (maxY - minY));
 }
 
@@ -110,7 +110,7 @@ void Room_LimitToDisplay(int32_t* width, int32_t* height, int32_t displayW, int3
   // A game that keeps its aspect ratio shrinks both sides by one factor: limiting each on its own
   // would make the application surface, which takes the window's size, a stretched picture.
   if (keepAspect && displayW > 0 && displayH > 0) {
-    Window_ClampRequestedSize(width, height, displayW, displayH, true, 0);
+    Graphics_WindowClampRequestedSize(width, height, displayW, displayH, true, 0);
     return;
   }
   if (displayW > 0) *width = std::min(*width, displayW);
@@ -119,7 +119,7 @@ void Room_LimitToDisplay(int32_t* width, int32_t* height, int32_t displayW, int3
 
 void Room_WindowSizeOnDisplay(const CRoom* room, int32_t* width, int32_t* height) {
   Room_WindowSizeForViews(room, width, height);
-  Room_LimitToDisplay(width, height, Display_GetWidth(), Display_GetHeight(), Display_GetState().keepAspectRatio);
+  Room_LimitToDisplay(width, height, Display_GetWidth(), Display_GetHeight(), Graphics_DisplayGetState().keepAspectRatio);
 }
 
 void Room_FitWindowToViews(CRoom* room) {

@@ -119,7 +119,7 @@ TEST_F(RoomViews, WindowSizeForViews) {
 // On a display smaller than the views, each side is limited on its own, unless the game keeps its
 // aspect ratio: then both shrink by one factor, so the application surface keeps the views' shape.
 TEST_F(RoomViews, WindowSizeOnASmallDisplayKeepsTheAspectWhenAsked) {
-  DisplayState& ds = Display_GetState();
+  DisplayState& ds = Graphics_DisplayGetState();
   const DisplayState saved = ds;
   room_.viewsEnabled = true;
   RoomView& v = room_.views[0];

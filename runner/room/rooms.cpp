@@ -181,7 +181,7 @@ void CheckRecord(const ChunkView& c, uint32_t record) {
   c.Record(record, 40);
   int16_t version;
   std::memcpy(&version, c.Image() + record + 38, 2);
-  c.Record(record, RoomRecord_Size(version));
+  c.Record(record, Room_RecordSize(version));
   for (uint32_t field : {0u, 4u}) {
     if (const uint32_t text = c.U32(uint64_t{record} + field)) c.String(text);
   }
@@ -254,13 +254,13 @@ CRoom* MakePending(size_t index) {
 
 namespace bw {
 
-void Rooms_InitTables() {
+void Room_RoomsInitTables() {
   rooms_detail::ClearRooms();
   rooms_detail::g_roomOrder.clear();
-  Gui_ResetSettings();
+  Graphics_GuiResetSettings();
 }
 
-void RoomOrder_Set(const int32_t* order, uint32_t count) {
+void Room_OrderSet(const int32_t* order, uint32_t count) {
   rooms_detail::g_roomOrder.resize(count);
   if (count) std::memcpy(rooms_detail::g_roomOrder.data(), order, 4 * size_t{count});
 }
@@ -274,7 +274,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
   g_pending.assign(n, PendingRoom{});
   g_pendingImage = c.Image();
   const RoomRecordCounts needs = RecordNeedsBound(c, n);
-  Code_ReserveSlots(needs.codeSlots);
+  Value_CodeReserveSlots(needs.codeSlots);
   CameraRegistry::ReserveSlots(needs.views);
   // Whether the collision state is as a fresh room's reset leaves it: resetting it again for
   // the next waiting room would change nothing until a room is made here.
@@ -319,9 +319,9 @@ void Rooms_LoadChunk(const ChunkView& c) {
 }  // namespace bw
 
 
-void Rooms_Init() { bw::Rooms_InitTables(); }
+void Rooms_Init() { bw::Room_RoomsInitTables(); }
 void Rooms_Free() {
-  bw::Rooms_FreeLive();
+  bw::Room_RoomsFreeLive();
   bw::rooms_detail::ClearRooms();
   bw::rooms_detail::g_roomOrder.clear();
 }
@@ -372,7 +372,7 @@ void Rooms_CollectIndices(std::vector<int>& out) {
   }
 }
 
-const std::vector<int32_t>& bw::RoomOrder() { return bw::rooms_detail::g_roomOrder; }
+const std::vector<int32_t>& bw::Room_Order() { return bw::rooms_detail::g_roomOrder; }
 
 int Room_First() {
   const auto& o = bw::rooms_detail::g_roomOrder;

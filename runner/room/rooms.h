@@ -12,8 +12,8 @@ class CInstance;
 namespace bw {
 class ChunkView;
 void Rooms_LoadChunk(const ChunkView& c);
-void Rooms_InitTables();
-void RoomOrder_Set(const int32_t* order, uint32_t count);
+void Room_RoomsInitTables();
+void Room_OrderSet(const int32_t* order, uint32_t count);
 // Room start and end, the live room table (one room per index while it lives; persistent rooms
 // keep theirs), freed at shutdown.
 void Room_Start(int32_t index, bool firstRoom);
@@ -24,7 +24,7 @@ CRoom* Room_GetLive(int32_t index);
 // The live room table: one slot per room index, the CRoom made for it while it lives. The saved
 // game state reads and restores it.
 std::vector<CRoom*>& RoomTable();
-void Rooms_FreeLive();
+void Room_RoomsFreeLive();
 }  // namespace bw
 
 // Ends the current room and starts room `index` now, not at the frame's end; the pending change
@@ -41,7 +41,7 @@ namespace bw {
 // The room of an index as far as it is made: null for no room and for a room asset not asked for
 // since the load (it is made from its record on first use and holds no layers until then).
 CRoom* Room_GetMade(int index);
-const std::vector<int32_t>& RoomOrder();
+const std::vector<int32_t>& Room_Order();
 }  // namespace bw
 bool Room_Exists(int index);
 int Room_Count();

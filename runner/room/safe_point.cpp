@@ -12,7 +12,7 @@
 namespace bw {
 
 void Room_PurgeDestroyed() {
-  if (g_currentRoom != nullptr) Room_PurgeDestroyedInstances(g_currentRoom, false);
+  if (g_currentRoom != nullptr) Instance_RoomPurgeDestroyedInstances(g_currentRoom, false);
 }
 
 }  // namespace bw
@@ -23,7 +23,7 @@ void Room_ProcessPendingLists() {
   bw::g_pendingLists.activation.clear();
   bw::Instance_CommitObjectChanges();
   bw::Layers_RoomLayersApplyDepthChanges();
-  bw::PartSystems_ApplyPendingDepths();
+  bw::Draw_PartSystemsApplyPendingDepths();
   // The audio's deferred work runs only while the audio runs (none with audio off).
   if (bw::Audio_IsInitialised()) Audio_SubTick();
   // Instances destroyed during the phase leave the room's lists before the next one runs.

@@ -69,7 +69,7 @@ class WorldScope {
 
 Matrix4 Translation(float x, float y) {
   Matrix4 m;
-  Matrix_BuildTranslation(&m, x, y, 0);
+  Graphics_MatrixBuildTranslation(&m, x, y, 0);
   return m;
 }
 
@@ -241,7 +241,7 @@ void Sequence_DrawTextTrack(const Walk& w, const TrackEvalNode* node, const CSeq
 // The states of a pass over the mask tracks: only the stencil is written, where the stencil
 // holds the reference, by the pass operation.
 void MaskStates(int32_t reference, int32_t stencilPass) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   rs.SetRenderState(kRsAlphaTestEnable, 1);
   rs.SetRenderState(kRsAlphaTestRef, 0);
   rs.SetRenderState(kRsAlphaTestFunc, 5);  // greater
@@ -256,7 +256,7 @@ void MaskStates(int32_t reference, int32_t stencilPass) {
 // Drawing where the stencil holds the reference: the colour, depth and alpha-test states the
 // outermost clip mask found, the stencil kept.
 void SubjectStates(int32_t reference) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   for (const int32_t s : {kRsColorWriteEnable, kRsZWriteEnable, kRsAlphaTestEnable, kRsAlphaTestRef, kRsAlphaTestFunc})
     rs.SetRenderState(s, rs.PeekPrevState(s));
   rs.SetRenderState(kRsStencilRef, reference);
@@ -294,7 +294,7 @@ void Sequence_DrawClipMaskTrack(const Walk& w, const TrackEvalNode* node, const 
   // where the stencil holds L + 1 (so a clip mask inside the subject works from there), then
   // takes its mask out again. Only the outermost one keeps and gives back the render states.
   const int32_t level = g_clipLevel;
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   if (level == 0) rs.PushStates();
   MaskStates(level, 7);  // increment
   g_clipLevel = level + 1;
@@ -323,14 +323,14 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
   if (w.instance != nullptr) {
     WorldScope scope;
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
     for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
       Sequence_EvalStackPush(key);
       CInstance* inst = Instance_FindById(Sequence_InstanceFindInstanceAtStack(w.instance));
-      if (inst != nullptr && inst->HasFlag(INSTANCE_DRAWN_BY_SEQUENCE) && Instance_IsDrawable(inst))
-        Instance_DrawOnLayer(inst);
+      if (inst != nullptr && inst->HasFlag(INSTANCE_DRAWN_BY_SEQUENCE) && Room_InstanceIsDrawable(inst))
+        Room_InstanceDrawOnLayer(inst);
       Sequence_EvalStackPopOne();
     }
   }
@@ -341,7 +341,7 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
 // ended) or whose slot now holds another system no longer counts.
 int32_t LiveTrackSystem(const CSequenceInstance* instance, int32_t trackId, int32_t asset) {
   const int32_t system = TrackParticleMap_Get(instance->particleMap, trackId);
-  const PartSystem* s = PartSystem_Get(system);
+  const PartSystem* s = Draw_PartSystemGet(system);
   return s != nullptr && s->asset == asset ? system : -1;
 }
 
@@ -362,13 +362,13 @@ void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const 
   }
   if (system == -1) {
     instance->particleMap.Insert(id, -1);
-    if (asset != -1) system = PartSystemAsset_Instantiate(asset, -1, false);
+    if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, -1, false);
     if (system == -1) {
       instance->particleAssetMap.Insert(id, asset);
       return;
     }
-    PartSystem_SetAutomaticUpdate(system, false);
-    PartSystem_SetAutomaticDraw(system, false);
+    Draw_PartSystemSetAutomaticUpdate(system, false);
+    Draw_PartSystemSetAutomaticDraw(system, false);
     instance->particleMap.Insert(id, system);
   }
   int32_t colour;
@@ -462,7 +462,7 @@ void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
     return;
   }
   Matrix4 scale, rotate, placed;
-  bw::Matrix_BuildScale(&scale, element->xscale, element->yscale, 1);
+  bw::Graphics_MatrixBuildScale(&scale, element->xscale, element->yscale, 1);
   Matrix_BuildRotationZ(&rotate, element->angle);
   Matrix_Multiply(&placed, &scale, &rotate);
   placed.m[12] = element->x;

@@ -49,7 +49,7 @@ namespace bw::sprite_draw_test {
 // A node with an identity matrix; the collector takes it once nothing holds it.
 TrackEvalNode& NewNode() {
   auto* n = new TrackEvalNode();
-  Matrix_Identity(&n->matrix);
+  Graphics_MatrixIdentity(&n->matrix);
   return *n;
 }
 
@@ -89,12 +89,12 @@ class SequenceDrawing : public SpriteDrawTest {
   }
   static Matrix4 Translation(float x, float y) {
     Matrix4 m;
-    Matrix_Identity(&m);
+    Graphics_MatrixIdentity(&m);
     m.m[12] = x;
     m.m[13] = y;
     return m;
   }
-  static int32_t LastSprite() { return SpriteTable_Size() - 1; }
+  static int32_t LastSprite() { return Sprite_TableSize() - 1; }
   void Draw() {
     Layer_DrawSequence(&layer_, &element_);
   }
@@ -330,7 +330,7 @@ TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
 // A text track draws its key's text in its font from the node's place, on the baseline, in the
 // element's colour times the node's factors.
 TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
-  Fonts_Clear();
+  Draw_FontsClear();
   Text_ResetState();
   const CSprite* glyphs = StripSprite(7, 8, 0, 0, {kWhite});
   CTextTrackKey* key = nullptr;
@@ -346,7 +346,7 @@ TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
   EXPECT_EQ(Pixel(12, 12), 0u) << "a line lower: on the baseline";
   EXPECT_EQ(Pixel(18, 20), 0u);
   Text_ResetState();
-  Fonts_Clear();
+  Draw_FontsClear();
 }
 
 // Tracks are drawn from the one added last, each with its own node; an invisible track still
@@ -419,15 +419,15 @@ TEST_F(SequenceDrawing, ClipMaskShowsTheSubjectWhereTheMaskDraws) {
   maskSprite0.matrix = Translation(4, 4);
   clip.node.matrix = Translation(10, 10);
   instance_->activeTracks = &clip.node;
-  const int32_t colourWrite = RenderStates().GetRenderState(kRsColorWriteEnable);
+  const int32_t colourWrite = Graphics_RenderStates().GetRenderState(kRsColorWriteEnable);
   Draw();
   const uint32_t blue = kBlue & 0xffffffu;
   EXPECT_EQ(Pixel(15, 15), blue) << "inside the mask";
   EXPECT_EQ(Pixel(21, 21), blue);
   EXPECT_EQ(Pixel(11, 11), 0u) << "subject outside the mask";
   EXPECT_EQ(Pixel(23, 23), 0u);
-  EXPECT_EQ(RenderStates().GetRenderState(kRsStencilEnable), 0) << "states popped";
-  EXPECT_EQ(RenderStates().GetRenderState(kRsColorWriteEnable), colourWrite);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsStencilEnable), 0) << "states popped";
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsColorWriteEnable), colourWrite);
   Graphics::Clear(0xff000000u, 1.0f, 0, 1);  // colour only: the stencil stays as the draw left it
   maskSprite0.matrix = Translation(0, 0);
   Draw();
@@ -488,11 +488,11 @@ class SequenceTracks : public layer_test::LayerWorld {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    EmbeddedImages_Register(BuiltinImages_Table());
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
     Particles_CreateShapeTextures();
   }
   static void TearDownTestSuite() {
-    Particles_FreeShapeTextures();
+    Draw_ParticlesFreeShapeTextures();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
@@ -513,8 +513,8 @@ class SequenceTracks : public layer_test::LayerWorld {
     SequenceManager::DestroyInstance(Sequence_InstanceGet(instance_->index));
     Particles_Reset();
     PartType_FreeAll();
-    PartSystemAssets_Free();
-    SpriteTable_Clear();
+    Draw_PartSystemAssetsFree();
+    Sprite_TableClear();
     LayerWorld::TearDown();
   }
   // A track of the type whose keyframes start at 0, 10, 20... each with one key per channel.
@@ -624,8 +624,8 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   uint32_t psem = 0, psemLength = 0, psys = 0, psysLength = 0;
   ASSERT_TRUE(datawin::FindWrittenChunk(file_, "PSEM", &psem, &psemLength));
   ASSERT_TRUE(datawin::FindWrittenChunk(file_, "PSYS", &psys, &psysLength));
-  PartEmitters_LoadChunk(ChunkView(file_.data(), uint32_t(file_.size()), psem, psemLength, "PSEM"));
-  PartSystems_LoadChunk(ChunkView(file_.data(), uint32_t(file_.size()), psys, psysLength, "PSYS"));
+  Draw_PartEmittersLoadChunk(ChunkView(file_.data(), uint32_t(file_.size()), psem, psemLength, "PSEM"));
+  Draw_PartSystemsLoadChunk(ChunkView(file_.data(), uint32_t(file_.size()), psys, psysLength, "PSYS"));
 
   std::vector<CTrackKeyBase*> keys;
   for (int32_t asset : {0, 1}) {
@@ -642,9 +642,9 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
 
   Draw(5);
   const int32_t first = live();
-  ASSERT_NE(PartSystem_Get(first), nullptr);
-  EXPECT_FALSE(PartSystem_Get(first)->automaticUpdate);
-  EXPECT_FALSE(PartSystem_Get(first)->automaticDraw);
+  ASSERT_NE(Draw_PartSystemGet(first), nullptr);
+  EXPECT_FALSE(Draw_PartSystemGet(first)->automaticUpdate);
+  EXPECT_FALSE(Draw_PartSystemGet(first)->automaticDraw);
   EXPECT_EQ(Pixel(10, 10), kRedPixel);
   EXPECT_EQ(Pixel(40, 40), kBlackPixel);
   Draw(6);
@@ -652,8 +652,8 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   EXPECT_EQ(count(), 1);
 
   Draw(15);
-  ASSERT_NE(PartSystem_Get(live()), nullptr);
-  EXPECT_EQ(PartSystem_Get(live())->asset, 1);
+  ASSERT_NE(Draw_PartSystemGet(live()), nullptr);
+  EXPECT_EQ(Draw_PartSystemGet(live())->asset, 1);
   EXPECT_EQ(count(), 1) << "asset A's system is gone";
   EXPECT_EQ(Pixel(10, 10), kBlackPixel);
   EXPECT_EQ(Pixel(40, 40), kGreenPixel);

@@ -17,7 +17,7 @@ namespace bw {
 namespace {
 
 SequenceElement* Element(const RValue* args) {
-  return static_cast<SequenceElement*>(ElementArg_FindKind(args, 0, kElementSequence));
+  return static_cast<SequenceElement*>(Room_ElementArgFindKind(args, 0, kElementSequence));
 }
 
 CSequenceInstance* Instance(const RValue* args) {
@@ -47,9 +47,9 @@ void SetObject(RValue& result, VxObjectBase* object) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_create) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 4, "layer_sequence_create")) return;
+  if (!Room_ElementRuleCount(argc, 4, "layer_sequence_create")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_sequence_create() - could not find specified layer in current room");
     return;
@@ -63,14 +63,14 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
   e->x = static_cast<float>(Arg_GetReal(args, 1));
   e->y = static_cast<float>(Arg_GetReal(args, 2));
   e->sequence = sequence;
-  Result_SetReal(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_sequence_destroy")) return;
+  if (!Room_ElementRuleCount(argc, 1, "layer_sequence_destroy")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePerformEvent(instance, 1);
@@ -81,16 +81,16 @@ BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_exists) {
   Result_SetReal(result, 0);
-  if (!ElementRule_Count(argc, 2, "layer_sequence_exists")) return;
+  if (!Room_ElementRuleCount(argc, 2, "layer_sequence_exists")) return;
   if (args[1].Kind() == KIND_UNDEFINED) return;
-  Result_SetReal(result, ElementRule_Exists(args, kElementSequence));
+  Result_SetReal(result, Room_ElementRuleExists(args, kElementSequence));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_sequence_instance_exists) {
   Result_SetBool(result, false);
-  if (!ElementRule_Count(argc, 1, "sequence_instance_exists")) return;
+  if (!Room_ElementRuleCount(argc, 1, "sequence_instance_exists")) return;
   const int32_t sequence = Arg_GetInt32(args, 0);
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
@@ -109,10 +109,10 @@ BW_LAYER_BUILTIN(F_sequence_instance_exists) {
 #define BW_SEQUENCE_SETTER(fn, field, flag)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
     Result_SetReal(result, -1);                                             \
-    if (!ElementRule_Count(argc, 2, #fn)) return;                             \
+    if (!Room_ElementRuleCount(argc, 2, #fn)) return;                             \
     SequenceElement* e = Element(args);                                  \
     if (e == nullptr) {                                                       \
-      MainConsole_Printf("%s", #fn "() - invalid sequence element specified"); \
+      Value_MainConsolePrintf("%s", #fn "() - invalid sequence element specified"); \
       return;                                                                 \
     }                                                                         \
     const float value = Arg_GetFloat(args, 1);                                \
@@ -130,7 +130,7 @@ BW_SEQUENCE_SETTER(layer_sequence_angle, angle, 0x100)
 #define BW_SEQUENCE_GETTER(fn, field)                                         \
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
     Result_SetReal(result, -1);                                             \
-    if (!ElementRule_Count(argc, 1, #fn)) return;                             \
+    if (!Room_ElementRuleCount(argc, 1, #fn)) return;                             \
     if (SequenceElement* e = Element(args)) Result_SetReal(result, e->field); \
     (void)self;                                                               \
     (void)other;                                                              \
@@ -143,7 +143,7 @@ BW_SEQUENCE_GETTER(layer_sequence_get_angle, angle)
 
 BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 2, "layer_sequence_headpos")) return;
+  if (!Room_ElementRuleCount(argc, 2, "layer_sequence_headpos")) return;
   SequenceElement* e = Element(args);
   CSequenceInstance* instance = e != nullptr ? Sequence_InstanceGet(e->instance) : nullptr;
   if (instance == nullptr) return;
@@ -161,7 +161,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 2, "layer_sequence_headdir")) return;
+  if (!Room_ElementRuleCount(argc, 2, "layer_sequence_headdir")) return;
   if (CSequenceInstance* instance = Instance(args)) {
     const float d = Arg_GetFloat(args, 1);
     if (d > 0) instance->headDirection = 1;
@@ -173,7 +173,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 2, "layer_sequence_speedscale")) return;
+  if (!Room_ElementRuleCount(argc, 2, "layer_sequence_speedscale")) return;
   if (CSequenceInstance* instance = Instance(args)) instance->speedScale = Arg_GetFloat(args, 1);
   (void)self;
   (void)other;
@@ -181,7 +181,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_pause) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_sequence_pause")) return;
+  if (!Room_ElementRuleCount(argc, 1, "layer_sequence_pause")) return;
   if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePause(instance);
   (void)self;
   (void)other;
@@ -189,7 +189,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_pause) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_play) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_sequence_play")) return;
+  if (!Room_ElementRuleCount(argc, 1, "layer_sequence_play")) return;
   CSequenceInstance* instance = Instance(args);
   if (instance == nullptr) return;
   Sequence_InstanceResume(instance);
@@ -209,7 +209,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_play) {
 #define BW_SEQUENCE_INSTANCE_GETTER(fn, preset, expr)                          \
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
     Result_SetReal(result, -1);                                              \
-    if (!ElementRule_Count(argc, 1, #fn)) return;                              \
+    if (!Room_ElementRuleCount(argc, 1, #fn)) return;                              \
     Result_SetReal(result, (preset));                                        \
     if (CSequenceInstance* instance = Instance(args)) Result_SetReal(result, (expr)); \
     (void)self;                                                                \
@@ -223,7 +223,7 @@ BW_SEQUENCE_INSTANCE_GETTER(layer_sequence_is_finished, -1, instance->finished ?
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_sequence_get_length")) return;
+  if (!Room_ElementRuleCount(argc, 1, "layer_sequence_get_length")) return;
   if (CSequenceInstance* instance = Instance(args)) {
     if (const CSequence* sequence = Sequence_Get(instance->sequence))
       Result_SetReal(result, sequence->length);
@@ -234,7 +234,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_sequence_get_instance")) return;
+  if (!Room_ElementRuleCount(argc, 1, "layer_sequence_get_instance")) return;
   if (CSequenceInstance* instance = Instance(args)) SetObject(result, instance);
   (void)self;
   (void)other;
@@ -242,7 +242,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_sequence) {
   Result_SetReal(result, -1);
-  if (!ElementRule_Count(argc, 1, "layer_sequence_get_sequence")) return;
+  if (!Room_ElementRuleCount(argc, 1, "layer_sequence_get_sequence")) return;
   if (CSequenceInstance* instance = Instance(args)) {
     if (CSequence* sequence = Sequence_Get(instance->sequence)) SetObject(result, sequence);
   }

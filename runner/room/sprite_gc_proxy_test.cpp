@@ -31,9 +31,9 @@ TEST_F(SpriteProxy, AnAttachedObjectLivesUntilTheSpriteLetsGo) {
   EXPECT_EQ(proxy->sprite, sprite);
   EXPECT_TRUE(container.Holds(proxy));
   EXPECT_FALSE(container.Holds(first)) << "kept through the proxy alone";
-  const int32_t live = GC_LiveObjectCount();
+  const int32_t live = Value_GCLiveObjectCount();
   GC_CollectAll();
-  EXPECT_EQ(GC_LiveObjectCount(), live) << "neither the proxy nor the object is freed";
+  EXPECT_EQ(Value_GCLiveObjectCount(), live) << "neither the proxy nor the object is freed";
   EXPECT_TRUE(testing_support::IsRegistered(first));
 
   auto* second = new CNineSliceData();
@@ -41,7 +41,7 @@ TEST_F(SpriteProxy, AnAttachedObjectLivesUntilTheSpriteLetsGo) {
   EXPECT_EQ(sprite->scriptObject, proxy) << "one proxy per sprite";
   EXPECT_EQ(sprite->nineSlice, second);
   GC_CollectAll();
-  EXPECT_EQ(GC_LiveObjectCount(), live) << "the replaced object is freed, the new one kept";
+  EXPECT_EQ(Value_GCLiveObjectCount(), live) << "the replaced object is freed, the new one kept";
   EXPECT_TRUE(testing_support::IsRegistered(second));
 
   sprite->SetNineSliceObject(nullptr);
@@ -50,17 +50,17 @@ TEST_F(SpriteProxy, AnAttachedObjectLivesUntilTheSpriteLetsGo) {
   EXPECT_EQ(proxy->sprite, nullptr) << "detached";
   EXPECT_FALSE(container.Holds(proxy));
   GC_CollectAll();
-  EXPECT_EQ(GC_LiveObjectCount(), live - 2) << "the proxy and the object are freed";
+  EXPECT_EQ(Value_GCLiveObjectCount(), live - 2) << "the proxy and the object are freed";
 }
 
 TEST_F(SpriteProxy, DetachingNothingTouchesNoTable) {
   RootedObjectContainer container;
   GC_CollectAll();
   CSprite* sprite = Sprite_Get(Sprite_AddNew());
-  const int32_t live = GC_LiveObjectCount();
+  const int32_t live = Value_GCLiveObjectCount();
   sprite->SetNineSliceObject(nullptr);
   EXPECT_EQ(sprite->scriptObject, nullptr);
-  EXPECT_EQ(GC_LiveObjectCount(), live);
+  EXPECT_EQ(Value_GCLiveObjectCount(), live);
 }
 
 // With the collector switched off an attached or replaced object is never deleted under the
@@ -69,8 +69,8 @@ TEST_F(SpriteProxy, SwitchingTheCollectorOffDeletesNothingAndKeepsTheObjectSafe)
   RootedObjectContainer container;
   GC_CollectAll();
   CSprite* sprite = Sprite_Get(Sprite_AddNew());
-  const bool wasEnabled = GC_IsEnabled();
-  GC_SetEnabled(false);
+  const bool wasEnabled = Value_GCIsEnabled();
+  Value_GCSetEnabled(false);
   auto* held = new CNineSliceData();
   sprite->SetNineSliceObject(held);
   sprite->SetNineSliceObject(held);  // the same object again
@@ -80,11 +80,11 @@ TEST_F(SpriteProxy, SwitchingTheCollectorOffDeletesNothingAndKeepsTheObjectSafe)
   sprite->SetNineSliceObject(next);
   EXPECT_TRUE(testing_support::IsRegistered(held)) << "a script may still hold it";
   EXPECT_EQ(held->left, 3);
-  GC_SetEnabled(true);
+  Value_GCSetEnabled(true);
   GC_CollectAll();
   EXPECT_TRUE(testing_support::IsRegistered(next)) << "the attached object survives";
   EXPECT_EQ(sprite->nineSlice, next);
-  GC_SetEnabled(wasEnabled);
+  Value_GCSetEnabled(wasEnabled);
   sprite->SetNineSliceObject(nullptr);  // while the container that holds the proxy exists
 }
 

@@ -42,7 +42,7 @@ void FillAt(float z, float x, float y, float w, float h, uint32_t abgr) {
 
 uint32_t SurfacePixel(int32_t id, int32_t x, int32_t y) {
   Graphics::FlushBatch();
-  const std::vector<uint8_t> p = Graphics::ReadTextureRegion(Surface_DeviceTexture(id), x, y, 1, 1);
+  const std::vector<uint8_t> p = Graphics::ReadTextureRegion(Graphics_SurfaceDeviceTexture(id), x, y, 1, 1);
   uint32_t word = 0xdeadbeefu;
   if (p.size() == 4) std::memcpy(&word, p.data(), 4);
   return word;
@@ -56,7 +56,7 @@ class SurfaceStack : public code_test::CodeTest {
     ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    while (SurfaceStack_Depth() > 0) Surface_PopTarget();
+    while (Graphics_SurfaceStackDepth() > 0) Surface_PopTarget();
     Surface_FreeAll();
     GR_EndFrame(false);
     dts::CloseDevice();
@@ -85,7 +85,7 @@ TEST_F(SurfaceStack, NestedTargetsRestoreTargetViewportAndMatrices) {
   ASSERT_TRUE(Surface_PushTarget(0, outer, -1));
   EXPECT_EQ(Surface_GetTarget(), outer);
   EXPECT_EQ(Surface_GetTargetDepth(), outer);
-  EXPECT_EQ(Device_Viewport().w, 8);
+  EXPECT_EQ(Graphics_DeviceViewport().w, 8);
   Graphics::Clear(0xff0000ffu, 1, 0, 1);  // red
   Fill(0, 0, 4, 8, 0xff00ff00u);          // left half green: one unit is one surface pixel
 
@@ -97,14 +97,14 @@ TEST_F(SurfaceStack, NestedTargetsRestoreTargetViewportAndMatrices) {
 
   // Back on the outer surface with its own view: drawing lands where it did before.
   EXPECT_EQ(Surface_GetTarget(), outer);
-  EXPECT_EQ(Device_Viewport().w, 8);
+  EXPECT_EQ(Graphics_DeviceViewport().w, 8);
   Fill(6, 6, 2, 2, 0xffffffffu);
   ASSERT_TRUE(Surface_PopTarget());
 
   EXPECT_EQ(Surface_GetTarget(), -1);
   EXPECT_EQ(Surface_GetTargetDepth(), -1);
-  EXPECT_EQ(SurfaceStack_Depth(), 0);
-  const DeviceViewportRecord& vp = Device_Viewport();
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
+  const DeviceViewportRecord& vp = Graphics_DeviceViewport();
   EXPECT_EQ(vp.x, 16);
   EXPECT_EQ(vp.w, 16);
   Matrix4 viewAfter, projectionAfter;
@@ -139,13 +139,13 @@ TEST_F(SurfaceStack, NestedTargetsGiveBackTheCullingRectangleTheyFound) {
     GR_SetViewArea(0, 0, 16, 32, 0);
     GR_SetViewCullRect(r);
     ASSERT_TRUE(Surface_PushTarget(0, outer, -1));
-    EXPECT_FLOAT_EQ(GR_GetViewCullRect().right, 8.999f);
+    EXPECT_FLOAT_EQ(Graphics_GetViewCullRect().right, 8.999f);
     ASSERT_TRUE(Surface_PushTarget(0, inner, -1));
-    EXPECT_FLOAT_EQ(GR_GetViewCullRect().right, 4.999f);
+    EXPECT_FLOAT_EQ(Graphics_GetViewCullRect().right, 4.999f);
     ASSERT_TRUE(Surface_PopTarget());
-    EXPECT_FLOAT_EQ(GR_GetViewCullRect().right, 8.999f);
+    EXPECT_FLOAT_EQ(Graphics_GetViewCullRect().right, 8.999f);
     ASSERT_TRUE(Surface_PopTarget());
-    const ViewCullRectangle& back = GR_GetViewCullRect();
+    const ViewCullRectangle& back = Graphics_GetViewCullRect();
     EXPECT_EQ(back.left, r.left);
     EXPECT_EQ(back.top, r.top);
     EXPECT_EQ(back.right, r.right);
@@ -174,7 +174,7 @@ TEST_F(SurfaceStack, RefusalsLeaveTheStackAsItWas) {
       ErrorSuppressionScope quiet;  // the report returns: the refusal is the result
       EXPECT_FALSE(Surface_PushTarget(c.stage, c.id, c.depth)) << c.name;
     }
-    EXPECT_EQ(SurfaceStack_Depth(), 0) << c.name;
+    EXPECT_EQ(Graphics_SurfaceStackDepth(), 0) << c.name;
     EXPECT_EQ(Surface_GetTarget(), -1) << c.name;
   }
   EXPECT_EQ(Reported([] { Surface_PopTarget(); }),
@@ -185,16 +185,16 @@ TEST_F(SurfaceStack, RefusalsLeaveTheStackAsItWas) {
 
 TEST_F(SurfaceStack, SameTargetTwiceThenTwoPopsAndAThirdIsUnbalanced) {
   const int32_t s = Surface_Create(4, 4, -1, 6);
-  const int32_t before = RenderTarget_Level();
+  const int32_t before = Graphics_RenderTargetLevel();
   ASSERT_TRUE(Surface_PushTarget(0, s, -1));
   ASSERT_TRUE(Surface_PushTarget(0, s, -1));  // nothing changes on the device
-  EXPECT_EQ(RenderTarget_Level(), before + 1);
-  EXPECT_EQ(SurfaceStack_Depth(), 2);
+  EXPECT_EQ(Graphics_RenderTargetLevel(), before + 1);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 2);
   EXPECT_TRUE(Surface_PopTarget());
   EXPECT_EQ(Surface_GetTarget(), s);
   EXPECT_TRUE(Surface_PopTarget());
   EXPECT_EQ(Surface_GetTarget(), -1);
-  EXPECT_EQ(RenderTarget_Level(), before);
+  EXPECT_EQ(Graphics_RenderTargetLevel(), before);
   EXPECT_NE(Reported([] { Surface_PopTarget(); }), "<none>");
 }
 
@@ -213,8 +213,8 @@ TEST_F(SurfaceStack, DeviceAndSurfaceStackLimits) {
             "surface stack is full - ensure surface_reset_target() is called for each "
             "surface_set_target().");
   EXPECT_EQ(pushed, 7);  // level 0 is the frame's
-  EXPECT_EQ(SurfaceStack_Depth(), 8);
-  while (SurfaceStack_Depth() > 0) ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 8);
+  while (Graphics_SurfaceStackDepth() > 0) ASSERT_TRUE(Surface_PopTarget());
 
   // The same surface again and again never touches the device: the surface stack's 17 levels
   // are the limit.
@@ -222,7 +222,7 @@ TEST_F(SurfaceStack, DeviceAndSurfaceStackLimits) {
   EXPECT_EQ(Reported([&] { Surface_PushTarget(0, a, -1); }),
             "Surface stack is full - ensure surface_reset_target() is called for each "
             "surface_set_target().");
-  EXPECT_EQ(SurfaceStack_Depth(), kSurfaceStackLimit);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), kSurfaceStackLimit);
 }
 
 TEST_F(SurfaceStack, OtherStagesBindWithoutAPushAndCountAsInUse) {
@@ -230,10 +230,10 @@ TEST_F(SurfaceStack, OtherStagesBindWithoutAPushAndCountAsInUse) {
   const int32_t spare = Surface_Create(4, 4, -1, 6);
   ASSERT_TRUE(Surface_PushTarget(0, main, -1));
   ASSERT_TRUE(Surface_PushTarget(1, second, -1));
-  EXPECT_EQ(SurfaceStack_Depth(), 1);
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 1);
   EXPECT_EQ(Surface_GetTargetExt(1), second);
   EXPECT_EQ(Surface_GetTargetExt(4), -1);
-  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 1), Surface_DeviceTexture(second));
+  EXPECT_EQ(Graphics_RenderTargetColour(Graphics_RenderTargetLevel(), 1), Graphics_SurfaceDeviceTexture(second));
   EXPECT_TRUE(Surface_IsInUse(main));
   EXPECT_TRUE(Surface_IsInUse(second));
   EXPECT_FALSE(Surface_IsInUse(spare));
@@ -242,7 +242,7 @@ TEST_F(SurfaceStack, OtherStagesBindWithoutAPushAndCountAsInUse) {
   // Saved in an entry below the top counts too.
   ASSERT_TRUE(Surface_PushTarget(0, spare, -1));
   EXPECT_TRUE(Surface_IsInUse(main));
-  EXPECT_FALSE(Surface_IsTarget(main));
+  EXPECT_FALSE(Graphics_SurfaceIsTarget(main));
   ASSERT_TRUE(Surface_PopTarget());
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(Surface_GetTargetExt(1), -1);
@@ -252,7 +252,7 @@ TEST_F(SurfaceStack, OtherStagesBindWithoutAPushAndCountAsInUse) {
 // A surface larger than the frame is drawn into whole: the frame's clipping does not follow it.
 TEST_F(SurfaceStack, ASurfaceIsDrawnIntoWholeAndTheFrameClipComesBack) {
   const int32_t big = Surface_Create(64, 48, -1, 6);
-  Device_SetScissorRect(0, 0, 16, 16);
+  Graphics_DeviceSetScissorRect(0, 0, 16, 16);
   ASSERT_TRUE(Surface_PushTarget(0, big, -1));
   Graphics::Clear(0xff000000u, 1, 0, 1);
   Fill(40, 40, 24, 8, 0xff00ff00u);
@@ -276,9 +276,9 @@ TEST_F(SurfaceStack, ReleasingABoundSurfaceLetsGoOfItEverywhere) {
   EXPECT_FALSE(Surface_Exists(bound));
   EXPECT_EQ(Surface_GetTargetExt(2), -1);
   EXPECT_EQ(Surface_GetTarget(), first);
-  EXPECT_EQ(SurfaceStack_Depth(), 1);
-  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 2), nullptr);
-  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 0), Surface_DeviceTexture(first));
+  EXPECT_EQ(Graphics_SurfaceStackDepth(), 1);
+  EXPECT_EQ(Graphics_RenderTargetColour(Graphics_RenderTargetLevel(), 2), nullptr);
+  EXPECT_EQ(Graphics_RenderTargetColour(Graphics_RenderTargetLevel(), 0), Graphics_SurfaceDeviceTexture(first));
   ASSERT_TRUE(Surface_PopTarget());
 }
 
@@ -291,19 +291,19 @@ TEST_F(SurfaceStack, TheActiveCameraComesBackUnlessItWasForgotten) {
   CameraRegistry::SetActiveCamera(camera);
   ASSERT_TRUE(Surface_PushTarget(0, s, -1));
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
-  EXPECT_EQ(GR_GetViewArea().width, 4);
+  EXPECT_EQ(Graphics_GetViewArea().width, 4);
   ASSERT_TRUE(Surface_PopTarget());
   ASSERT_NE(CameraRegistry::GetActiveCamera(), nullptr);
   EXPECT_EQ(CameraRegistry::GetActiveCamera()->id, camera);
   EXPECT_EQ(CameraRegistry::GetActiveCamera()->viewW, 64);
-  EXPECT_EQ(GR_GetViewArea().x, 10);
-  EXPECT_EQ(GR_GetViewArea().height, 48);
+  EXPECT_EQ(Graphics_GetViewArea().x, 10);
+  EXPECT_EQ(Graphics_GetViewArea().height, 48);
 
   ASSERT_TRUE(Surface_PushTarget(0, s, -1));
   SurfaceStack_ForgetCamera(camera);
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
-  EXPECT_EQ(GR_GetViewArea().width, 64);  // the saved view all the same
+  EXPECT_EQ(Graphics_GetViewArea().width, 64);  // the saved view all the same
   CameraRegistry_Init();
 }
 
@@ -312,24 +312,24 @@ TEST_F(SurfaceStack, EmptyingTheStackDuringTheGuiPassSetsTheGuiViewUp) {
   static int32_t setUps = 0;
   setUps = 0;
   const int32_t s = Surface_Create(4, 4, -1, 6);
-  SurfaceStack_SetGuiViewSetup([] { ++setUps; });
+  Graphics_SurfaceStackSetGuiViewSetup([] { ++setUps; });
   ASSERT_TRUE(Surface_PushTarget(0, s, -1));
   ASSERT_TRUE(Surface_PushTarget(0, s, -1));
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(setUps, 0);
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(setUps, 1);
-  EXPECT_EQ(Device_Viewport().w, 4);  // the saved viewport was not put back
-  SurfaceStack_SetGuiViewSetup(nullptr);
+  EXPECT_EQ(Graphics_DeviceViewport().w, 4);  // the saved viewport was not put back
+  Graphics_SurfaceStackSetGuiViewSetup(nullptr);
   EXPECT_EQ(Surface_GetTarget(), -1);
 }
 
 // A surface drawn with another's depth buffer tests against what was drawn into that buffer.
 TEST_F(SurfaceStack, ADepthSurfaceLendsItsDepthBuffer) {
   const int32_t a = Surface_Create(4, 4, -1, 6), b = Surface_Create(4, 4, -1, 6);
-  RenderStates().SetRenderState(kRsZTestEnable, 1);
-  RenderStates().SetRenderState(kRsZWriteEnable, 1);
-  RenderStates().SetRenderState(kRsZFunc, 2);  // less
+  Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  Graphics_RenderStates().SetRenderState(kRsZFunc, 2);  // less
 
   ASSERT_TRUE(Surface_PushTarget(0, b, -1));
   Graphics::Clear(0xff000000u, 1, 0, 3);
@@ -347,7 +347,7 @@ TEST_F(SurfaceStack, ADepthSurfaceLendsItsDepthBuffer) {
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(SurfacePixel(a, 1, 1), 0xff000000u);
   EXPECT_EQ(SurfacePixel(a, 3, 1), 0xffffffffu);
-  RenderStates().Reset();
+  Graphics_RenderStates().Reset();
 }
 
 }  // namespace bw::surface_stack_test_detail

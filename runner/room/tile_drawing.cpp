@@ -108,9 +108,9 @@ constexpr double kLeastOverlap = 1.0 / 256;
 // transform: then a tile, which covers exactly its cell, shows only where its cell overlaps the
 // area itself.
 bool CullsTheViewArea(const ViewCullRectangle& cull) {
-  const ViewArea& a = GR_GetViewArea();
+  const ViewArea& a = Graphics_GetViewArea();
   if (a.angle != 0.0f) return false;
-  const ViewCullRectangle widened = GR_CullRectOfArea(a.x, a.y, a.width, a.height);
+  const ViewCullRectangle widened = Graphics_CullRectOfArea(a.x, a.y, a.width, a.height);
   if (widened.left != cull.left || widened.top != cull.top || widened.right != cull.right ||
       widened.bottom != cull.bottom)
     return false;
@@ -137,7 +137,7 @@ CellsInView Cells(const ViewCullRectangle& cull, float x, float y, int32_t tw, i
   };
   CellsInView c;
   if (CullsTheViewArea(cull)) {
-    const ViewArea& a = GR_GetViewArea();
+    const ViewArea& a = Graphics_GetViewArea();
     c.column0 = bound(std::floor((double{a.x} + kLeastOverlap - x) / tw), width);
     c.columnEnd = bound(std::ceil((double{a.x} + a.width - kLeastOverlap - x) / tw), width);
     c.row0 = bound(std::floor((double{a.y} + kLeastOverlap - y) / th), height);
@@ -201,7 +201,7 @@ void DrawTilePart(const TilesetAsset* ts, uint32_t d, uint32_t word, float x, fl
 // Region draws take their z from the drawing depth: hold it at the tile's depth meanwhile.
 class DepthScope {
  public:
-  explicit DepthScope(float depth) : saved_(Draw_GetDepth()) { Draw_SetDepth(depth); }
+  explicit DepthScope(float depth) : saved_(Base_DrawGetDepth()) { Draw_SetDepth(depth); }
   ~DepthScope() { Draw_SetDepth(saved_); }
   DepthScope(const DepthScope&) = delete;
   DepthScope& operator=(const DepthScope&) = delete;
@@ -345,7 +345,7 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
     }
   }
   k->used = ++g_keptDraws;
-  if (!k->listed) bw::VertexBatch_KeepRecord(&k->record), k->listed = true;
+  if (!k->listed) Graphics_VertexBatchKeepRecord(&k->record), k->listed = true;
   if (!StillKept(*k, map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd)) {
     k->map = map, k->tileset = ts, k->layout = l;
     k->tileWidth = ts->tileWidth, k->tileHeight = ts->tileHeight, k->tileCount = ts->tileCount;
@@ -360,7 +360,7 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
     }
   }
   if (k->quads > 0)
-    bw::VertexBatch_DrawKept(l.texture, Graphics::kFormatTextured, k->record, k->quads * 4, QuadIndices().data(),
+    Graphics_VertexBatchDrawKept(l.texture, Graphics::kFormatTextured, k->record, k->quads * 4, QuadIndices().data(),
                              k->quads * 6);
   return true;
 }
@@ -372,12 +372,12 @@ namespace tdd = bw::tile_drawing_detail;
 void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
   const TilesetAsset* ts = Tileset_Get(map->tileset);
   if (!tdd::Drawable(ts)) return;
-  if (map->cells == nullptr) bw::Tilemap_EnsureOwnCells(map);
+  if (map->cells == nullptr) bw::Room_TilemapEnsureOwnCells(map);
   if (map->cells == nullptr || map->width <= 0 || map->height <= 0) return;
   if (layer != nullptr) {
     x = layer->xoffset + map->x;
     y = layer->yoffset + map->y;
-    depth = bw::Draw_GetDepth();
+    depth = bw::Base_DrawGetDepth();
   }
   tdd::TileLayout l;
   if (!tdd::Layout(ts, &l)) return;
@@ -403,14 +403,14 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
 
   int32_t column0 = 0, columnEnd = width, row0 = 0, rowEnd = map->height;
   if (!ViewCullOff) {
-    const tdd::CellsInView in = tdd::Cells(bw::GR_GetViewCullRect(), x, y, tw, th, width, map->height);
+    const tdd::CellsInView in = tdd::Cells(bw::Graphics_GetViewCullRect(), x, y, tw, th, width, map->height);
     column0 = in.column0, columnEnd = in.columnEnd, row0 = in.row0, rowEnd = in.rowEnd;
   }
   if (row0 >= rowEnd || column0 >= columnEnd) return;
 
   const uint32_t* white = Draw_QuadColours(0xFFFFFFFFu, 1.0f);
   const uint32_t colours[4] = {white[0], white[1], white[2], white[3]};
-  if (int64_t{rowEnd - row0} * (columnEnd - column0) >= tdd::kLeastKeptCells && bw::VertexBatch_CanDrawKept() &&
+  if (int64_t{rowEnd - row0} * (columnEnd - column0) >= tdd::kLeastKeptCells && bw::Graphics_VertexBatchCanDrawKept() &&
       tdd::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd))
     return;
   const int32_t perRun = std::max(1, Graphics::GetMaxBatchVerts() / 6);

@@ -109,7 +109,7 @@ class TileDrawing : public LayerWorld {
       ts.image = std::make_unique<CBitmap32>(std::move(image));
       ts.preload = true;
     }
-    Tileset_PutForTests(0, std::move(ts));
+    Tiles_TilesetPutForTests(0, std::move(ts));
     Tileset_InitTextures();
     return Tileset_Get(0);
   }
@@ -277,13 +277,13 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
     GR_SetViewArea(c.left, c.top, 320, 240, 0);
     if (c.cull == kGuiRectangle) GR_SetViewCullRect(ViewCullRectangle{c.left, c.top, c.left + 320, c.top + 240});
     Matrix4 world;
-    Matrix_BuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
+    Graphics_MatrixBuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
     Graphics::SetMatrix(kMatrixWorld, &world);
     Layer_DrawTilemap(nullptr, m, c.x, 0, 0);
     ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
   Matrix4 identity;
-  Matrix_BuildScale(&identity, 1.0f, 1.0f, 1.0f);
+  Graphics_MatrixBuildScale(&identity, 1.0f, 1.0f, 1.0f);
   Graphics::SetMatrix(kMatrixWorld, &identity);
 }
 
@@ -383,16 +383,16 @@ TEST_F(TileDrawing, DrawTileAndDrawTilemapBuiltins) {
 // buffers given up.
 TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   MakeTileset(4, false);  // tile 1 in quarters of two pixels, tile 2 yellow
-  ShaderSelection_Reset();
+  Draw_ShaderSelectionReset();
   auto shader = std::make_unique<ShaderAsset>();
   shader->name = "shTexture";
   shader->vertexText = shader_test_support::kTextureVertex;
   shader->pixelText = shader_test_support::kTexturePixel;
   ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
   Shader_SetPending(shader.get());
-  Shader_Assets().push_back(std::move(shader));
+  Draw_ShaderAssets().push_back(std::move(shader));
   Shader_Commit();
-  ASSERT_TRUE(bw::VertexBatch_CanDrawKept());
+  ASSERT_TRUE(Graphics_VertexBatchCanDrawKept());
   TilemapElement* m = Map(32, 32, std::vector<uint32_t>(32 * 32, 1));  // more cells than the screen's 16 x 16
   struct Case {
     const char* change;
@@ -435,7 +435,7 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   EXPECT_FALSE(Pending().empty());
   EXPECT_EQ(Pixel(0, 0), kRed) << "the same tiles through the batch";
   Graphics::FlushBatch();
-  ShaderSelection_Reset();
+  Draw_ShaderSelectionReset();
 }
 
 }  // namespace bw::layer_test

@@ -136,7 +136,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
   Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
   TileGlobalMask = Arg_GetUInt32(args, 0);
-  TilemapCells_Forget();
+  Tiles_TilemapCellsForget();
   (void)self;
   (void)other;
 }
@@ -147,7 +147,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   tbd::SetRef(result, -1);
   if (!tbd::Count(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_tilemap_create() - could not find specified layer in current room\n");
     return;
@@ -187,9 +187,9 @@ BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
   Result_SetReal(result, 0);
   if (!tbd::Count(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    MainConsole_Printf("layer_tilemap_exists() - specified tilemap not found\n");
+    Value_MainConsolePrintf("layer_tilemap_exists() - specified tilemap not found\n");
     return;
   }
   const int32_t id = Arg_GetInt32(args, 1);
@@ -206,14 +206,14 @@ BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
   tbd::SetRef(result, -1);
   if (!tbd::Count(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    MainConsole_Printf("layer_tilemap_get_id() - specified tilemap not found\n");
+    Value_MainConsolePrintf("layer_tilemap_get_id() - specified tilemap not found\n");
     return;
   }
   for (LayerElement* e = layer->lastElement; e != nullptr; e = e->prev) {
     if (e->kind != kElementTilemap) continue;
-    Tilemap_EnsureOwnCells(static_cast<TilemapElement*>(e));
+    Room_TilemapEnsureOwnCells(static_cast<TilemapElement*>(e));
     tbd::SetRef(result, e->id);
     return;
   }
@@ -238,15 +238,15 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
   if (!tbd::Count(argc, 3, "tilemap_get() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
-    MainConsole_Printf("tilemap_get() - couldn't find specified tilemap\n");
+    Value_MainConsolePrintf("tilemap_get() - couldn't find specified tilemap\n");
     return;
   }
   if (!t->HasCells()) {
     Runtime_ReportError("tilemap_get() - tilemap element corrupted");
     return;
   }
-  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
-  TilemapCells_Remember(Layer_GetTargetRoom(), t);
+  if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
+  Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
   const uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
   if (cell == nullptr) return;
   Result_SetReal(result, static_cast<double>(*cell));
@@ -259,21 +259,21 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   if (!tbd::Count(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
-    MainConsole_Printf("tilemap_set() - couldn't find specified tilemap\n");
+    Value_MainConsolePrintf("tilemap_set() - couldn't find specified tilemap\n");
     return;
   }
   if (!t->HasCells()) {
-    MainConsole_Printf("tilemap_set() - tilemap is 0 by 0, not setting anything\n");
+    Value_MainConsolePrintf("tilemap_set() - tilemap is 0 by 0, not setting anything\n");
     return;
   }
   // Cells still in the data image are never written as words.
-  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
-  TilemapCells_Remember(Layer_GetTargetRoom(), t);
+  if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
+  Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
   if (cell == nullptr) return;
   if (!tbd::WordFits(t, word)) {
-    MainConsole_Printf("tilemap_set() - tile index outside tile set size\n");
+    Value_MainConsolePrintf("tilemap_set() - tile index outside tile set size\n");
     return;
   }
   *cell = word;
@@ -295,11 +295,11 @@ BW_LAYER_BUILTIN(F_tilemap_set) {
   tbd::TilemapSet_General(result, self, other, argc, args);
 }
 
-bool TilemapGet_Direct(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue*) {
+bool Room_TilemapGetDirect(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue*) {
   return TilemapCells_Get(result, *map, *x, *y);
 }
 
-bool TilemapSet_Direct(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y) {
+bool Room_TilemapSetDirect(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y) {
   return TilemapCells_Set(result, *map, *word, *x, *y);
 }
 
@@ -312,14 +312,14 @@ struct PixelMap {
 bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap* m) {
   m->t = Tilemap_FindFast(Arg_GetInt32(args, 0), true);
   if (m->t == nullptr) {
-    MainConsole_Printf("%s() - couldn't find specified tilemap\n", name);
+    Value_MainConsolePrintf("%s() - couldn't find specified tilemap\n", name);
     return false;
   }
   if (!m->t->HasCells()) {
     Runtime_ReportError("%s() - tilemap element corrupted%s", name, lineEnds ? "\n" : "");
     return false;
   }
-  Tilemap_EnsureOwnCells(m->t);
+  Room_TilemapEnsureOwnCells(m->t);
   m->ts = Tileset_Get(m->t->tileset);
   if (m->ts == nullptr) {
     Runtime_ReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
@@ -340,7 +340,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
     return;
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   if (!tbd::IndexFits(m.t, m.ts, word)) {
-    MainConsole_Printf("tilemap_set_at_pixel() - tile index outside tile set count\n");
+    Value_MainConsolePrintf("tilemap_set_at_pixel() - tile index outside tile set count\n");
     return;
   }
   uint32_t* cell = Tilemap_Cell(m.t, cx, cy);
@@ -371,7 +371,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
   (void)other;
 }
 
-bool TilemapGetAtPixel_Direct(RValue& result, const RValue* map, const RValue* px, const RValue* py, const RValue*) {
+bool Room_TilemapGetAtPixelDirect(RValue& result, const RValue* map, const RValue* px, const RValue* py, const RValue*) {
   static_assert(KIND_REAL == 0);
   // A tilemap reference and two reals, a map of the room with its own cells and a tileset: what
   // an enemy's water test asks every step. A map named by a number, packed cells (the routine
@@ -430,7 +430,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
     Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
-  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
+  if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
@@ -488,7 +488,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_frame) {
   if (!tbd::Count(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
   const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
-    MainConsole_Printf("tilemap_get_frame() - couldn't find specified tilemap\n");
+    Value_MainConsolePrintf("tilemap_get_frame() - couldn't find specified tilemap\n");
     return;
   }
   Result_SetReal(result, t->frame);
@@ -510,7 +510,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
   if (!tbd::Count(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
-    MainConsole_Printf("tilemap_set_mask() - couldn't find specified tilemap\n");
+    Value_MainConsolePrintf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
   }
   t->mask = Arg_GetUInt32(args, 1);
@@ -531,8 +531,8 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
 BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1); TilemapCells_ForgetMap(t))
-BW_TILEMAP_SETTER(tilemap_set_width, Tilemap_Resize(t, Arg_GetInt32(args, 1), t->height))
-BW_TILEMAP_SETTER(tilemap_set_height, Tilemap_Resize(t, t->width, Arg_GetInt32(args, 1)))
+BW_TILEMAP_SETTER(tilemap_set_width, Room_TilemapResize(t, Arg_GetInt32(args, 1), t->height))
+BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Arg_GetInt32(args, 1)))
 
 // ---- tile drawing ----
 
@@ -541,18 +541,18 @@ BW_LAYER_BUILTIN(F_draw_tile) {
   if (!tbd::Count(argc, 5, "draw_tile() - wrong number of arguments")) return;
   const TilesetAsset* ts = Tileset_Get(Arg_GetInt32(args, 0));
   if (ts == nullptr) {
-    MainConsole_Printf("draw_tile() - couldn't find specified tilemap\n");
+    Value_MainConsolePrintf("draw_tile() - couldn't find specified tilemap\n");
     return;
   }
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   if ((word & kTileIndexMask) >= static_cast<uint32_t>(ts->tileCount)) {
-    MainConsole_Printf("draw_tile() - tile index outside tile set count\n");
+    Value_MainConsolePrintf("draw_tile() - tile index outside tile set count\n");
     return;
   }
   const int32_t frame = Arg_GetInt32(args, 2);
   const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
   float depth = ForcedDrawDepthValue;
-  if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : bw::Draw_GetDepth(), -16000.0f, 16000.0f);
+  if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Base_DrawGetDepth(), -16000.0f, 16000.0f);
   Tile_Draw(ts, word, frame, x, y, depth);
   (void)other;
 }
@@ -562,15 +562,15 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
   if (!tbd::Count(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
-    MainConsole_Printf("draw_tilemap() - couldn't find specified tilemap\n");
+    Value_MainConsolePrintf("draw_tilemap() - couldn't find specified tilemap\n");
     return;
   }
   if (!t->HasCells()) {
     Runtime_ReportError("draw_tilemap() - tilemap element corrupted");
     return;
   }
-  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
-  const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(bw::Draw_GetDepth(), -16000.0f, 16000.0f);
+  if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
+  const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Base_DrawGetDepth(), -16000.0f, 16000.0f);
   Layer_DrawTilemap(nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;
   (void)other;

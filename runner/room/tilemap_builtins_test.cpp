@@ -36,7 +36,7 @@ class Tilemaps : public LayerWorld {
     TilesetAsset ts;
     ts.tileWidth = ts.tileHeight = 16;
     ts.tileCount = 6;
-    Tileset_PutForTests(0, std::move(ts));
+    Tiles_TilesetPutForTests(0, std::move(ts));
     layer_ = Layers_RoomLayersCreateLayer(Room(), 0, "Tiles");
     layer_->xoffset = 6;
     auto made = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(10), Num(0), Num(0), Num(4), Num(3)});
@@ -381,7 +381,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        [] {
          TilesetAsset two;
          two.tileCount = 2;
-         Tileset_PutForTests(1, std::move(two));
+         Tiles_TilesetPutForTests(1, std::move(two));
        },
        [this] { Invoke(F_tilemap_tileset, {Num(map_), Num(1)}); },
        [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(5), Num(0), Num(0)}).value.real); }},
@@ -390,7 +390,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        [] {
          TilesetAsset two;
          two.tileCount = 2;
-         Tileset_PutForTests(0, std::move(two));
+         Tiles_TilesetPutForTests(0, std::move(two));
        },
        [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(5), Num(0), Num(0)}).value.real); }},
       {"the map mask",
@@ -540,7 +540,7 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
     for (int byId = 0; byId < 2; ++byId) {
       for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(k % 6);
       Invoke(F_tilemap_get, {Num(map_), Num(0), Num(0)});  // keeps the map
-      if (byId == 0) TilemapCells_Forget();
+      if (byId == 0) Tiles_TilemapCellsForget();
       ConsoleText().clear();
       std::vector<RValue> args{c.byRef ? ref : Num(map_)};
       for (double a : c.rest) args.push_back(Num(a));

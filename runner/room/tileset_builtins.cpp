@@ -60,8 +60,8 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
     if (!animated) continue;
     RValue arr;
     arr.flags = 0;
-    InitUndefined(&arr);  // Result_SetNewArray releases what the value held
-    ScriptArray* a = Result_SetNewArray(arr, n);
+    InitUndefined(&arr);  // Value_ResultSetNewArray releases what the value held
+    ScriptArray* a = Value_ResultSetNewArray(arr, n);
     for (int32_t j = 0; j < n; ++j) RValue_InitReal(&a->elements[j], list[j]);
     SetMember(frames, std::to_string(tile).c_str(), &arr);
   }
@@ -103,7 +103,7 @@ void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_tileset_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, Tileset_GetName(Arg_GetInt32(args, 0)));
+  Base_ResultSetString(result, Tileset_GetName(Arg_GetInt32(args, 0)));
 }
 
 // A pointer value: the tileset's page entry when it has one, else its run-time texture index.
@@ -124,8 +124,8 @@ void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
   double uvs[8];
   for (int i = 0; i < 8; ++i) uvs[i] = kWholeTextureUVs[i];
   if (t->pageEntry != nullptr) {
-    const TexturePageEntry e = PageEntry_Read(reinterpret_cast<const TexturePageEntry*>(t->pageEntry));
-    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) PageEntry_UVs(e, *page, uvs);
+    const TexturePageEntry e = Draw_PageEntryRead(reinterpret_cast<const TexturePageEntry*>(t->pageEntry));
+    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
   ArrayValue_FromReals(result, 8, uvs);
 }

@@ -118,7 +118,7 @@ TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
     TilesetAsset ts;
     ts.textureId = 7;
     if (cases[i].entry >= 0) ts.pageEntry = image.data() + 1 + cases[i].entry * sizeof(Entry);
-    Tileset_PutForTests(static_cast<int>(i), std::move(ts));
+    Tiles_TilesetPutForTests(static_cast<int>(i), std::move(ts));
   }
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);

@@ -29,5 +29,5 @@ namespace bw {
 BW_VIEW_BUILTINS(BW_DECLARE_VIEW_BUILTIN)
 #undef BW_DECLARE_VIEW_BUILTIN
 // Registered by the camera registrar after the camera built-ins.
-void RoomViews_RegisterBuiltins();
+void Room_ViewsRegisterBuiltins();
 }  // namespace bw

@@ -116,20 +116,20 @@ struct Fixture : ::testing::Test {
   // as a texture of its own, its frame moved onto the back buffer when covered or copied there at
   // the present.
   static void PlaceFrame(Place place) {
-    FrameOnWindow_Allowed() = place == Place::kOnWindow;
-    FrameMove_Allowed() = place != Place::kOwnTexture;
+    Graphics_FrameOnWindowAllowed() = place == Place::kOnWindow;
+    Graphics_FrameMoveAllowed() = place != Place::kOwnTexture;
     Graphics::RecreateFrameTarget();
     ASSERT_EQ(Graphics_FrameOnWindow(), place == Place::kOnWindow);
   }
 
   // Default states, nearest sampling, the view and the rectangles over the bound target.
   static void Prepare() {
-    RenderStates().Reset();
+    Graphics_RenderStates().Reset();
     GR_SetTextureInterpolation(false);
     GR_SetViewArea(0, 0, float(kWidth), float(kHeight), 0);
-    Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
-    Device_SetScissorRect(0, 0, kWidth, kHeight);
-    RenderStates().Flush();
+    Graphics_DeviceSetViewport(0, 0, kWidth, kHeight, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kWidth, kHeight);
+    Graphics_RenderStates().Flush();
   }
 
   // The scene drawn into an offscreen target the window's size, cleared to opaque black first, as
@@ -141,9 +141,9 @@ struct Fixture : ::testing::Test {
   static std::vector<uint32_t> Offscreen(Draw&& draw) {
     const int32_t surface = Surface_Create(kWidth, kHeight, -1, 6);
     EXPECT_GE(surface, 0);
-    GPUTexture* target = Surface_DeviceTexture(surface);
+    GPUTexture* target = Graphics_SurfaceDeviceTexture(surface);
     EXPECT_TRUE(Graphics::PushRenderTarget());
-    EXPECT_TRUE(Graphics::SetRenderTarget(0, target, Surface_DeviceDepth(surface)));
+    EXPECT_TRUE(Graphics::SetRenderTarget(0, target, Graphics_SurfaceDeviceDepth(surface)));
     bw::Graphics_MakeBoundDepth();
     Prepare();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -171,7 +171,7 @@ struct Fixture : ::testing::Test {
     EXPECT_TRUE(GR_EndFrame(true));
     std::vector<uint32_t> out(size_t(kWidth) * kHeight, 0xdeadbeefu);
     for (int32_t y = 0; y < kHeight; ++y)
-      for (int32_t x = 0; x < kWidth; ++x) Device_ReadWindowPixel(x, y, &out[size_t(y) * kWidth + x]);
+      for (int32_t x = 0; x < kWidth; ++x) Graphics_DeviceReadWindowPixel(x, y, &out[size_t(y) * kWidth + x]);
     return out;
   }
 
@@ -223,17 +223,17 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
       "}\n";
   ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
   ShaderAsset* positioned = shader.get();
-  Shader_Assets().push_back(std::move(shader));
+  Draw_ShaderAssets().push_back(std::move(shader));
 
   // The application surface's picture, drawn into it afresh for each use.
   const int32_t app = Surface_Create(40, 30, -1, 6);
   ASSERT_GE(app, 0);
   const auto fillApp = [&] {
     ASSERT_TRUE(Graphics::PushRenderTarget());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
     GR_SetViewArea(0, 0, 40, 30, 0);
-    Device_SetViewport(0, 0, 40, 30, 0, 1);
-    Device_SetScissorRect(0, 0, 40, 30);
+    Graphics_DeviceSetViewport(0, 0, 40, 30, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, 40, 30);
     Graphics::Clear(0xff203040u, 1.0f, 0, 7);
     Shapes(40, 30);
     Graphics::FlushBatch();
@@ -274,7 +274,7 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
   }
   Surface_Free(app, true);
   Graphics::FreeTexture(texture);
-  Shader_Assets().pop_back();
+  Draw_ShaderAssets().pop_back();
 }
 
 // A frame that does not clear draws over the picture the frame before it showed.
@@ -311,10 +311,10 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
   ASSERT_GE(app, 0);
   const auto fillApp = [&](uint32_t colour) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
     GR_SetViewArea(0, 0, 40, 30, 0);
-    Device_SetViewport(0, 0, 40, 30, 0, 1);
-    Device_SetScissorRect(0, 0, 40, 30);
+    Graphics_DeviceSetViewport(0, 0, 40, 30, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, 40, 30);
     Graphics::Clear(colour, 1.0f, 0, 7);
     Triangle(2, 2, 38, 4, 10, 28, 0xff00ff00u);
     Graphics::FlushBatch();
@@ -326,11 +326,11 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
     Graphics::SetMatrix(kMatrixWorld, &world);
     draw();
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
   };
   Matrix4 shifted, turned;
-  Matrix_BuildTranslation(&shifted, 3, -2, 0);
+  Graphics_MatrixBuildTranslation(&shifted, 3, -2, 0);
   Matrix_BuildRotationZ(&turned, 10);
 
   struct Case {
@@ -346,9 +346,9 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
        [&] { withWorld(shifted, letterboxed); }, true},
       {"the application surface within a scissor",
        [&] {
-         Device_SetScissorRect(4, 6, 68, 44);
+         Graphics_DeviceSetScissorRect(4, 6, 68, 44);
          letterboxed();
-         Device_SetScissorRect(0, 0, kWidth, kHeight);
+         Graphics_DeviceSetScissorRect(0, 0, kWidth, kHeight);
        },
        true},
       {"the application surface turned: no upright cover", [&] { withWorld(turned, letterboxed); }, false},
@@ -356,12 +356,12 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
        [&] { AppSurface_DrawLetterboxed(app, 20, 9, 40, 30, false, true); }, false},
       {"a clear within the upper three quarters",
        [&] {
-         Device_SetViewport(0, 0, kWidth, 36, 0, 1);
-         Device_SetScissorRect(0, 0, kWidth, 36);
+         Graphics_DeviceSetViewport(0, 0, kWidth, 36, 0, 1);
+         Graphics_DeviceSetScissorRect(0, 0, kWidth, 36);
          bw::Graphics_MoveFrameBeforeClear();
          Graphics::Clear(0xff402010u, 1.0f, 0, 7);
-         Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
-         Device_SetScissorRect(0, 0, kWidth, kHeight);
+         Graphics_DeviceSetViewport(0, 0, kWidth, kHeight, 0, 1);
+         Graphics_DeviceSetScissorRect(0, 0, kWidth, kHeight);
        },
        true},
   };
@@ -400,12 +400,12 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
       };
       Presented([] { Shapes(kWidth, kHeight); });
       forget();
-      const int32_t movesBefore = FrameMove_Count();
+      const int32_t movesBefore = Graphics_FrameMoveCount();
       Presented([&] { frame2(c); }, false);
       forget();
       const std::vector<uint32_t> got = Presented([&] { frame3(c); }, false);
       EXPECT_EQ(Differences(want, got), "");
-      EXPECT_EQ(FrameMove_Count() - movesBefore, place == Place::kMovedWhenCovered && c.moves ? 2 : 0);
+      EXPECT_EQ(Graphics_FrameMoveCount() - movesBefore, place == Place::kMovedWhenCovered && c.moves ? 2 : 0);
     }
   }
   Surface_Free(app, true);
@@ -419,7 +419,7 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
   const int32_t app = Surface_Create(kWidth, kHeight, -1, 6);
   ASSERT_GE(app, 0);
   ASSERT_TRUE(Graphics::PushRenderTarget());
-  ASSERT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+  ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
   Prepare();
   Graphics::Clear(0xff203040u, 1.0f, 0, 7);
   Triangle(2, 2, 78, 4, 10, 46, 0xff00ff00u);
@@ -429,13 +429,13 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
   // depth, in the frame's target. The rectangle lies at depth 0.5.
   const auto tested = [](float depth) {
     Graphics::Clear(0, depth, 0, 2);
-    RenderStates().SetRenderState(kRsZTestEnable, 1);
-    RenderStates().SetRenderState(kRsZWriteEnable, 0);
-    RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
+    Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
+    Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 0);
+    Graphics_RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
     Rect(20, 10, 60, 40, 0xffff0000u);
     Graphics::FlushBatch();
-    RenderStates().SetRenderState(kRsZTestEnable, 0);
-    RenderStates().Flush();
+    Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
+    Graphics_RenderStates().Flush();
   };
   struct Case {
     const char* name;
@@ -454,7 +454,7 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
     c.after();
     Triangle(70, 0, 80, 0, 80, 20, 0xffffffffu);
   };
-  FrameMove_WindowDepthUsed() = false;
+  Graphics_FrameMoveWindowDepthUsed() = false;
   std::vector<std::vector<uint32_t>> shown;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -462,14 +462,14 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
     ASSERT_NO_FATAL_FAILURE(PlaceFrame(Place::kOwnTexture));
     const std::vector<uint32_t> want = Presented([&] { frame(c); });
     ASSERT_NO_FATAL_FAILURE(PlaceFrame(Place::kMovedWhenCovered));
-    const int32_t moves = FrameMove_Count(), back = FrameMove_BackCount();
+    const int32_t moves = Graphics_FrameMoveCount(), back = Graphics_FrameMoveBackCount();
     const std::vector<uint32_t> got = Presented([&] { frame(c); });
     EXPECT_EQ(Differences(want, got), "");
-    EXPECT_EQ(FrameMove_Count() - moves, 1);
-    EXPECT_EQ(FrameMove_BackCount() - back, c.back);
+    EXPECT_EQ(Graphics_FrameMoveCount() - moves, 1);
+    EXPECT_EQ(Graphics_FrameMoveBackCount() - back, c.back);
     shown.push_back(got);
   }
-  FrameMove_WindowDepthUsed() = true;
+  Graphics_FrameMoveWindowDepthUsed() = true;
   EXPECT_NE(Differences(shown[1], shown[2]), "") << "the depth decides whether the tested rectangle shows";
   Surface_Free(app, true);
 }
@@ -484,16 +484,16 @@ void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRec
   const float uvs[4] = {0, 0, 1, 1};
   // Put while the surface is the target, as a view drawn at its own size puts its picture.
   EXPECT_TRUE(Graphics::PushRenderTarget());
-  EXPECT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+  EXPECT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
   for (const PixelRect& port : ports)
-    PortPictures_Put(Surface_DeviceTexture(app), Surface_DeviceTexture(picture), uvs, port, &port, 1);
+    Graphics_PortPicturesPut(Graphics_SurfaceDeviceTexture(app), Graphics_SurfaceDeviceTexture(picture), uvs, port, &port, 1);
   EXPECT_TRUE(Graphics::PopRenderTarget());
   Fixture::Prepare();
-  RenderStates().SetRenderState(kRsBlendEnable, blended ? 1 : 0);
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, blended ? 1 : 0);
   Surface_DrawSimple(app, 0, 0, 1);
   Graphics::FlushBatch();
-  RenderStates().SetRenderState(kRsBlendEnable, 1);
-  PortPictures_Forget();
+  Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
+  Graphics_PortPicturesForget();
 }
 
 // A clear of the whole frame's colour is kept back until the frame is drawn on or read, and
@@ -510,11 +510,11 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
   ASSERT_GE(whole, 0);
   for (const int32_t app : {small, whole}) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
     const int32_t w = Surface_GetWidth(app), h = Surface_GetHeight(app);
     GR_SetViewArea(0, 0, float(w), float(h), 0);
-    Device_SetViewport(0, 0, w, h, 0, 1);
-    Device_SetScissorRect(0, 0, w, h);
+    Graphics_DeviceSetViewport(0, 0, w, h, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, w, h);
     Graphics::Clear(0xff203040u, 1.0f, 0, 7);
     Triangle(2, 2, float(w) - 2, 4, 10, float(h) - 2, 0xff00ff00u);
     Graphics::FlushBatch();
@@ -542,7 +542,7 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
          Graphics::Clear(kClear, 1.0f, 0, 7);
          uint32_t* block = nullptr;
          int32_t format = 0;
-         if (Device_ReadBackBuffer(3, 3, 1, 1, &block, &format)) readInFrame = block[0], std::free(block);
+         if (Graphics_DeviceReadBackBuffer(3, 3, 1, 1, &block, &format)) readInFrame = block[0], std::free(block);
          Triangle(5, 5, 60, 10, 20, 40, 0xffffffffu);
        },
        false},
@@ -599,7 +599,7 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
       });
       const uint64_t colourClears = GlDevice_ColourClears() - before;
       EXPECT_EQ(Differences(want, got), "");
-      EXPECT_FALSE(FrameClear_Waits());
+      EXPECT_FALSE(Graphics_FrameClearWaits());
       if (c.sendsNoColourClear) {
         EXPECT_EQ(colourClears, 0u);
       }

@@ -16,16 +16,16 @@
 #include "runner/value/memory/runtime_hooks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   // The shared prototypes live in the global container for the whole run.
-  bw::GameData_CreateGlobalObject(0);
+  bw::Base_GameDataCreateGlobalObject(0);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "ACRV", 4);
   const uint32_t body = static_cast<uint32_t>(size);

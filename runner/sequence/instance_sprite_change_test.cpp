@@ -52,7 +52,7 @@ TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
   // A sprite that does not exist has no frames.
   Instance_SetSpriteIndex(inst, 99);
   EXPECT_EQ(inst->imageIndex, 0.0f);
-  EXPECT_EQ(Instance_GetImageNumber(inst), 0.0f);
+  EXPECT_EQ(Sprite_InstanceGetImageNumber(inst), 0.0f);
 }
 
 }  // namespace bw::instance_sprite_change_test

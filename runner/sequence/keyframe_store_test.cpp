@@ -37,7 +37,7 @@ class KeyframeStores : public sequence_test::SequenceTest {
     RValue v = Undefined();
     v.arr = ScriptArray_Create();
     v.kind = KIND_ARRAY;
-    ScriptArrayResize(v.arr, static_cast<int32_t>(items.size()));
+    Value_ScriptArrayResize(v.arr, static_cast<int32_t>(items.size()));
     int32_t i = 0;
     for (const RValue& item : items) v.arr->elements[i++] = item;
     return v;

@@ -9,7 +9,7 @@
 namespace bw {
 
 void Sequence_FillRecordHooks() {
-  SequenceRecordHooks& hooks = Sequence_RecordHooks();
+  SequenceRecordHooks& hooks = Base_SequenceRecordHooks();
   hooks.bindSequence = &Sequence_BindScriptClass;
   hooks.bindTrackKey = &Sequence_TrackKeyBindScriptClass;
   hooks.newKeyframeStore = &Sequence_KeyframeStoreCreate;

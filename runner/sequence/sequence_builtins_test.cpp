@@ -181,7 +181,7 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
 TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObject) {
   ObjectAsset object;
   object.index = 5;
-  ObjectTable_Put(&object);
+  Instance_ObjectTablePut(&object);
   CSequence* seq = SequenceManager::CreateSequence();
   CSequenceBaseTrack* shows = InstanceTrack({5});
   CSequenceBaseTrack* other = InstanceTrack({6});
@@ -209,7 +209,7 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
             "sequence_instance_override_object() - specified sequence instance is not valid");
   EXPECT_EQ(Run(F_sequence_instance_override_object, {Object(instance), Real(5)}).error,
             "sequence_instance_override_object() - wrong number of arguments");
-  ObjectTable_Clear();
+  Instance_ObjectTableClear();
 }
 
 TEST_F(SequenceBuiltins, CurveArgumentsAreStructsOrHandlesInRange) {
@@ -247,7 +247,7 @@ class SequenceCollection : public testing_support::HeapTest {
   }
   static void Collect() {
     GC_Collect(4);
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
   }
   GCObjectContainer* saved_ = nullptr;

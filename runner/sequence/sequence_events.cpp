@@ -134,7 +134,7 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
                                                   "message", 0.0, text.c_str());
       g_gameVars.asyncLoadMap = map;
       Sequence_PerformRoomEvent(bw::g_currentRoom, 7, 76);
-      if (Runtime_Hooks().asyncDispatchToInstances != nullptr) Runtime_Hooks().asyncDispatchToInstances(76);
+      if (Value_RuntimeHooks().asyncDispatchToInstances != nullptr) Value_RuntimeHooks().asyncDispatchToInstances(76);
       DsMap_Destroy(map);
       g_gameVars.asyncLoadMap = -1;
     }
@@ -241,7 +241,7 @@ bool bw::Sequence_BindEventScripts() {
       RValue method;
       method.flags = 0;
       method.kind = KIND_UNDEFINED;
-      bw::MakeUnboundMethod(&method, function);
+      Value_MakeUnboundMethod(&method, function);
       if (bw::IsMethodValue(&method)) s->SetObject(kMembers[event], method.obj, 0);
       RValue_ReleaseIfRef(&method);
     }
@@ -255,7 +255,7 @@ bool bw::Sequence_BindEventScripts() {
         RValue method;
         method.flags = 0;
         method.kind = KIND_UNDEFINED;
-        bw::MakeUnboundMethod(&method, function);
+        Value_MakeUnboundMethod(&method, function);
         if (bw::IsMethodValue(&method)) key->SetObject("event", method.obj, 0);
         RValue_ReleaseIfRef(&method);
       }

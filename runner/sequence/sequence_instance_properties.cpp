@@ -51,7 +51,7 @@ RValue& Object(RValue& result, VxObjectBase* object) {
 }
 RValue& Array(RValue& result, const float* values, int32_t count) {
   ScriptArray* array = ScriptArray_Create();
-  bw::ScriptArrayResize(array, count);
+  Value_ScriptArrayResize(array, count);
   for (int32_t i = 0; i < count; ++i) RValue_InitReal(&array->elements[i], values[i]);
   RValue_ReleaseIfRef(&result);
   result.arr = array;
@@ -73,7 +73,7 @@ RValue& NodeList(RValue& result, TrackEvalNode* first, int32_t index) {
     return Object(result, n);
   }
   ScriptArray* array = ScriptArray_Create();
-  bw::ScriptArrayResize(array, count);
+  Value_ScriptArrayResize(array, count);
   int32_t i = 0;
   for (TrackEvalNode* n = first; n != nullptr; n = n->next, ++i) {
     array->elements[i].flags = 0;
@@ -106,24 +106,24 @@ RValue& SetSequence(CInstance* self, CInstance*, RValue& result, int, RValue** a
   int32_t index = -1;
   if ((v->kind & KIND_MASK) == KIND_OBJECT) {
     if (v->obj == nullptr) {
-      MainConsole_Printf("sequence property - invalid sequence specified\n");
+      Value_MainConsolePrintf("sequence property - invalid sequence specified\n");
       return result;
     }
     if (v->obj->objectKind != 8) {
-      MainConsole_Printf("sequence property - specified object is not a sequence\n");
+      Value_MainConsolePrintf("sequence property - specified object is not a sequence\n");
       return result;
     }
     index = static_cast<CSequence*>(v->obj)->index;
   } else {
     index = RValue_ToInt32(v);
     if (Sequence_Get(index) == nullptr) {
-      MainConsole_Printf("sequence property - specified sequence does not exist\n");
+      Value_MainConsolePrintf("sequence property - specified sequence does not exist\n");
       return result;
     }
   }
   i->sequence = index;
   if (CSequence* s = Sequence_Get(index)) GC_WriteBarrier(i, s);
-  MainConsole_Printf("setting sequence ID %d!!!\n", RValue_ToInt32(v));
+  Value_MainConsolePrintf("setting sequence ID %d!!!\n", RValue_ToInt32(v));
   return result;
 }
 RValue& GetHead(CInstance* self, CInstance*, RValue& result, int, RValue**) { return Real(result, Inst(self)->headPosition); }
@@ -204,7 +204,7 @@ const NativeAccessorEntry kInstanceAccessors[] = {
 // ---- SequenceEvalNode ----
 
 void Rebuild(TrackEvalNode* n) {
-  Matrix_Identity(&n->matrix);
+  Graphics_MatrixIdentity(&n->matrix);
   Sequence_TrackEvalNodeBuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
                                  n->yorigin);
 }

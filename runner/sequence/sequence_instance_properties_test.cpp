@@ -30,8 +30,8 @@ class ScriptSequenceInstances : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    saved_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Console() += text; };
+    saved_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Console() += text; };
     Console().clear();
     sequence_ = SequenceManager::CreateSequence();
     sequence_->length = 30;
@@ -40,7 +40,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     node_ = new TrackEvalNode();
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = saved_;
+    Value_RuntimeHooks().mainConsoleWrite = saved_;
     SequenceManager::DestroyInstance(instance_);
     SequenceManager::DestroySequence(sequence_);
     CodeTest::TearDown();
@@ -87,7 +87,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     v.flags = 0;
     v.arr = ScriptArray_Create();
     v.kind = KIND_ARRAY;
-    bw::ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
+    Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
     return v;
   }

@@ -46,8 +46,8 @@ TEST_F(SequenceModel, LinkChainsEndAtTheirLastTrackAndCyclesCountAsNoLink) {
   EXPECT_EQ(Sequence_TrackCreate(11)->GetKeyframeCount(), 0) << "no store";
   CSequenceBaseTrack* gone = Sequence_TrackCreate(1);
   Link(a, gone);
-  EXPECT_EQ(bw::SequenceTrack_FindById(gone->id), gone);
-  EXPECT_EQ(bw::SequenceTrack_FindById(-5), nullptr);
+  EXPECT_EQ(Base_SequenceTrackFindById(gone->id), gone);
+  EXPECT_EQ(Base_SequenceTrackFindById(-5), nullptr);
 }
 
 TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
@@ -60,7 +60,7 @@ TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
   t->PrepareRelease();
   EXPECT_EQ(Sequence_AnimCurveGet(1), nullptr);
   EXPECT_NE(Sequence_AnimCurveGet(0), nullptr);
-  EXPECT_EQ(bw::SequenceTrack_FindById(id), nullptr);
+  EXPECT_EQ(Base_SequenceTrackFindById(id), nullptr);
   t->PrepareRelease();  // nothing more
   EXPECT_NE(Sequence_AnimCurveGet(0), nullptr);
   EXPECT_EQ(Sequence_AnimCurveCreate()->index, 1) << "the freed slot is taken again";

@@ -96,7 +96,7 @@ BW_SEQ_ACCESSOR(GetNumber) {
 // Refused numbers leave the field as it was and say so on the console.
 bool InRange(const RValue* v, uint32_t limit, const char* what) {
   if (static_cast<uint32_t>(RValue_ToInt32(v)) <= limit) return true;
-  bw::MainConsole_Printf("Trying to set %s to out-of-bounds value %f\n", what, RValue_ToReal(v));
+  Value_MainConsolePrintf("Trying to set %s to out-of-bounds value %f\n", what, RValue_ToReal(v));
   return false;
 }
 

@@ -38,7 +38,7 @@ void SetText(RValue& result, const std::string& text) { RValue_AssignString(&res
 
 ScriptArray* NewArray(int32_t count) {
   ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, count);
+  Value_ScriptArrayResize(array, count);
   return array;
 }
 

@@ -73,7 +73,7 @@ namespace {
 // The element's placement: the sequence's origin, then its scale, angle and position on the layer.
 void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequence* s, Matrix4* m) {
   const float lx = layer != nullptr ? layer->xoffset : 0, ly = layer != nullptr ? layer->yoffset : 0;
-  Matrix_Identity(m);
+  Graphics_MatrixIdentity(m);
   Sequence_TrackEvalNodeBuildLocalMatrix(m, lx + e->x, ly + e->y, e->xscale, e->yscale, e->angle, s->xorigin, s->yorigin);
 }
 

@@ -65,7 +65,7 @@ class SpriteBuiltins : public SpriteTest {
     s->kind = kind;
     s->width = s->height = 4;
     s->frameCount = 1;
-    SpriteTable_Put(index, s);
+    Sprite_TablePut(index, s);
     return s;
   }
   std::vector<std::unique_ptr<CSprite>> kept_;
@@ -423,7 +423,7 @@ CBitmap32 ReadPng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   CBitmap32 out;
-  EXPECT_TRUE(Image_Decode(bytes.data(), bytes.size(), &out)) << path;
+  EXPECT_TRUE(Graphics_ImageDecode(bytes.data(), bytes.size(), &out)) << path;
   return out;
 }
 
@@ -453,9 +453,9 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
   EXPECT_EQ(events[0].status, 0.0);
   EXPECT_EQ(events[0].httpStatus, 200.0);
 
-  const int32_t before = SpriteTable_Size();
+  const int32_t before = Sprite_TableSize();
   EXPECT_EQ(Run(F_sprite_add_ext, {String("absent.png"), Real(1), Real(0), Real(0), Real(0)}).refIndex(), -1);
-  EXPECT_EQ(SpriteTable_Size(), before) << "the slot is taken back";
+  EXPECT_EQ(Sprite_TableSize(), before) << "the slot is taken back";
   events = take();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].status, -3.0);
@@ -485,7 +485,7 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
   for (const int32_t status : {404, 200}) {
     const int32_t web = Sprite_AddNew();
     auto* request = new SpriteImageRequest("http://example.invalid/strip.png", web, 2, 0, 0, false);
-    TextureLoader_Get()->ProcessImageRequest(request, true);
+    Graphics_TextureLoaderGet()->ProcessImageRequest(request, true);
     auto* response = new HTTP_REQ_CONTEXT("http://example.invalid/strip.png", 0, nullptr, nullptr, nullptr, true);
     response->m_HttpStatus = status;
     if (status == 200) {
@@ -507,13 +507,13 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
 
 TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {
   Run(F_sprite_save, {Real(0), Real(1), String("frame.png")});
-  const CBitmap32 frame = ReadPng(FileSandbox_SaveFolder() + "frame.png");
+  const CBitmap32 frame = ReadPng(Io_FileSandboxSaveFolder() + "frame.png");
   EXPECT_EQ(frame.width, 16);
   EXPECT_EQ(frame.height, 8);
   EXPECT_EQ(frame.pixels, Sprite_Get(0)->bitmaps[1]->pixels);
 
   Run(F_sprite_save_strip, {Real(0), String("strip.png")});
-  const CBitmap32 strip = ReadPng(FileSandbox_SaveFolder() + "strip.png");
+  const CBitmap32 strip = ReadPng(Io_FileSandboxSaveFolder() + "strip.png");
   EXPECT_EQ(strip.width, 48);
   EXPECT_EQ(strip.height, 8);
   EXPECT_EQ(strip.Row(7)[47], 0xFFFF0000u);
@@ -540,7 +540,7 @@ TEST_F(SpriteBuiltins, SurfaceSpritesNeedAPositiveSize) {
                                                           Real(10), Real(0), Real(0), Real(0),
                                                           Real(0)});
   EXPECT_EQ(none.refIndex(), -1);
-  EXPECT_EQ(SpriteTable_Size(), 1);
+  EXPECT_EQ(Sprite_TableSize(), 1);
   // A surface that cannot be read back still leaves the new, empty sprite.
   const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(0), Real(0), Real(4),
                                                           Real(4), Real(0), Real(0), Real(0),
@@ -561,7 +561,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;  // surfaces live on the device
   ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
-  ASSERT_TRUE(Surface_WritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
+  ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
   RValue surface;
   surface.flags = 0;
   InitRef(&surface, 0x8000004, 7);
@@ -598,7 +598,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;
   ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
-  ASSERT_TRUE(Surface_WritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
+  ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
   std::vector<int32_t> made;
   for (const Case& c : cases) {
     RValue surface;
@@ -633,16 +633,16 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   group.name = "Default";
   const std::vector<int32_t> textures(s->textures, s->textures + s->textureCount);
   group.textures = textures;
-  TextureGroups_Add(group);
+  Graphics_TextureGroupsAdd(group);
   for (int32_t t : textures) GR_Texture_GetEntry(t)->textureGroup = 0;
   EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
   for (int32_t t : textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
-  EXPECT_TRUE(TextureGroups_At(0)->fetched);  // the group's status was refreshed
+  EXPECT_TRUE(Graphics_TextureGroupsAt(0)->fetched);  // the group's status was refreshed
 
-  const int32_t batches = VertexBatch_FlushCount();
+  const int32_t batches = Graphics_VertexBatchFlushCount();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
   for (int32_t t : textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
-  EXPECT_EQ(VertexBatch_FlushCount(), batches + 1);
+  EXPECT_EQ(Graphics_VertexBatchFlushCount(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
   EXPECT_EQ(missing.real(), 0.0);
@@ -667,7 +667,7 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   skel->skeleton = data;
   // [0, skeleton, b]: 0 and the skeleton's atlas are fetched, b is not.
   ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, 3);
+  Value_ScriptArrayResize(array, 3);
   RValue_InitReal(&array->elements[0], 0);
   RValue_InitReal(&array->elements[1], 5);
   RValue_InitReal(&array->elements[2], b);
@@ -699,8 +699,8 @@ double g_loadedId = -99;
 TEST_F(SpriteBuiltins, AddFromAWebAddressFillsTheSpriteWhenTheResponseArrives) {
   bw::testing_io::HttpTestServer server;
   ASSERT_TRUE(server.Running());
-  auto saved = Runtime_Hooks().asyncDispatchToInstances;
-  Runtime_Hooks().asyncDispatchToInstances = [](int32_t subtype) {
+  auto saved = Value_RuntimeHooks().asyncDispatchToInstances;
+  Value_RuntimeHooks().asyncDispatchToInstances = [](int32_t subtype) {
     if (subtype != 60) return;
     bw::testing_io::MapNumber(Async_GetLoadMap(), "status", &g_loadedStatus);
     bw::testing_io::MapNumber(Async_GetLoadMap(), "id", &g_loadedId);
@@ -726,7 +726,7 @@ TEST_F(SpriteBuiltins, AddFromAWebAddressFillsTheSpriteWhenTheResponseArrives) {
     EXPECT_EQ(Sprite_Get(index)->frameCount, c.frames) << c.path;
     EXPECT_EQ(Sprite_Get(index)->width, c.frames == 2 ? 2 : 1) << c.path;
   }
-  Runtime_Hooks().asyncDispatchToInstances = saved;
+  Value_RuntimeHooks().asyncDispatchToInstances = saved;
 }
 
 }  // namespace bw::sprite_test

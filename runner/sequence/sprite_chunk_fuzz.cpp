@@ -20,8 +20,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
-  bw::GC_SetEnabled(false);
+  bw::Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
+  bw::Value_GCSetEnabled(false);
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "SPRT", 4);
   const uint32_t body = static_cast<uint32_t>(size);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const bw::GameDataError&) {
   }
   uint64_t total = 0;
-  for (int32_t i = 0; i < bw::SpriteTable_Size(); ++i) {
+  for (int32_t i = 0; i < bw::Sprite_TableSize(); ++i) {
     const CSprite* s = Sprite_Get(i);
     if (s == nullptr) continue;
     total += std::strlen(Sprite_GetName(i));

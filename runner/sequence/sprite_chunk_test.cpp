@@ -39,11 +39,11 @@ class SpriteChunk : public ::testing::Test {
   void SetUp() override {
     Sprite_Init();
     g_console.clear();
-    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
-    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
   }
   void TearDown() override {
-    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Value_RuntimeHooks().mainConsoleWrite = savedConsole_;
     Sprite_Init();
   }
 
@@ -351,16 +351,16 @@ TEST_F(SpriteChunk, SequencesAreReadWithTheirSpriteAndGiveItTheirOrigin) {
   Sprite_Init();
   EXPECT_FALSE(held(q)) << "freed with its sprite";
 
-  GC_SetEnabled(false);
+  Value_GCSetEnabled(false);
   Build({s});
   ASSERT_EQ(Load(), "");
   const CSequence* kept = Sprite_Get(0)->sequence;
   EXPECT_TRUE(held(kept));
-  const int32_t live = GC_LiveObjectCount();
+  const int32_t live = Value_GCLiveObjectCount();
   Sprite_Init();
   EXPECT_FALSE(held(kept));
-  EXPECT_EQ(GC_LiveObjectCount(), live - 1) << "the sequence left the collector's table";
-  GC_SetEnabled(true);
+  EXPECT_EQ(Value_GCLiveObjectCount(), live - 1) << "the sequence left the collector's table";
+  Value_GCSetEnabled(true);
   g_globalObjectContainer = saved;
 }
 

@@ -46,15 +46,15 @@ void bw::Sequence_TrackEvalNodeBuildLocalMatrix(Matrix4* matrix, float posx, flo
                                     float rotation, float xorigin, float yorigin) {
   Matrix4 step, product;
   if (xorigin != 0 || yorigin != 0) {
-    Matrix_BuildTranslation(&step, -xorigin, -yorigin, 0);
+    Graphics_MatrixBuildTranslation(&step, -xorigin, -yorigin, 0);
     Matrix_Multiply(&product, matrix, &step);
     *matrix = product;
   }
-  Matrix_BuildScale(&step, scalex, scaley, 1);
+  Graphics_MatrixBuildScale(&step, scalex, scaley, 1);
   Matrix_Multiply(&product, matrix, &step);
   Matrix_BuildRotationZ(&step, rotation);
   Matrix_Multiply(matrix, &product, &step);
-  Matrix_BuildTranslation(&step, posx, posy, 0);
+  Graphics_MatrixBuildTranslation(&step, posx, posy, 0);
   Matrix_Multiply(&product, matrix, &step);
   *matrix = product;
 }

@@ -197,12 +197,12 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
   if (t->type == kSequence && changed)
     Sequence_TrackEvaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
   if (changed) {
-    Matrix_Identity(&n->matrix);
+    Graphics_MatrixIdentity(&n->matrix);
     Sequence_TrackEvalNodeBuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
                                    n->yorigin);
     if (parent != nullptr && (parentTrack == nullptr || (parentTrack->traits & 1) == 0)) {
       Matrix4 shift, product;
-      Matrix_BuildTranslation(&shift, parent->xorigin, parent->yorigin, 0);
+      Graphics_MatrixBuildTranslation(&shift, parent->xorigin, parent->yorigin, 0);
       Matrix_Multiply(&product, &n->matrix, &shift);
       n->matrix = product;
     }

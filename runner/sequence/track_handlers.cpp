@@ -319,7 +319,7 @@ void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CS
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   if (ctx.instance == nullptr || bw::Sequence_KeyframeFirstKey(thd::Covering(track, head, sequence->length)) == nullptr) return;
   const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) return;
   PartSystem_SetMatrix(system, world.m);
   if (ctx.instance->wrappedThisStep) {

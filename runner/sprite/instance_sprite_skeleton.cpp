@@ -12,10 +12,10 @@
 // When the skeleton's frame count changed since the instance last asked (another animation on
 // track 0, or another game speed), image_index and the state's frame are rescaled by the ratio,
 // so the instance stays at the same point of its animation.
-float bw::Instance_GetImageIndex(CInstance* inst) {
+float bw::Sprite_InstanceGetImageIndex(CInstance* inst) {
   if (inst->spriteSkeleton) {
     CSprite* spr = Sprite_Get(inst->spriteIndex);
-    if (bw::Instance_KeepSpriteSkeletonFor(inst, spr)) {
+    if (Sprite_InstanceKeepSpriteSkeletonFor(inst, spr)) {
       float n = inst->spriteSkeleton->GetTrackFrameCount(spr, 0);
       if (n > 0 && inst->skeletonFrameCount > 0 && inst->skeletonFrameCount != n) {
         float ratio = n / inst->skeletonFrameCount;
@@ -28,11 +28,11 @@ float bw::Instance_GetImageIndex(CInstance* inst) {
   return inst->imageIndex;
 }
 
-float bw::Instance_GetImageNumber(CInstance* inst) {
+float bw::Sprite_InstanceGetImageNumber(CInstance* inst) {
   CSprite* spr = Sprite_Get(inst->spriteIndex);
   if (!spr) return 0;
   if (spr->kind == 2) {
-    SkeletonState* sk = bw::Instance_GetSkeletonInstance(inst);
+    SkeletonState* sk = Sprite_InstanceGetSkeletonInstance(inst);
     return sk ? sk->GetTrackFrameCount(spr, 0) : 0;
   }
   return static_cast<float>(spr->frameCount);
@@ -40,7 +40,7 @@ float bw::Instance_GetImageNumber(CInstance* inst) {
 
 // A sprite replaced at run time frees the skeleton data its instances' states were made from,
 // so a state is kept only while the sprite still holds that data.
-bool bw::Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* spr) {
+bool bw::Sprite_InstanceKeepSpriteSkeletonFor(CInstance* inst, const CSprite* spr) {
   if (inst->spriteSkeleton != nullptr &&
       (spr == nullptr || spr->kind != 2 || inst->spriteSkeleton->spriteData != spr->skeleton)) {
     delete inst->spriteSkeleton;
@@ -49,22 +49,22 @@ bool bw::Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* spr) {
   return inst->spriteSkeleton != nullptr;
 }
 
-SkeletonState* bw::Instance_GetSkeletonInstance(CInstance* inst) {
+SkeletonState* bw::Sprite_InstanceGetSkeletonInstance(CInstance* inst) {
   CSprite* spr = Sprite_Get(inst->spriteIndex);
-  bw::Instance_KeepSpriteSkeletonFor(inst, spr);
+  Sprite_InstanceKeepSpriteSkeletonFor(inst, spr);
   if (spr && spr->kind == 2 && !inst->spriteSkeleton)
     inst->spriteSkeleton = new SkeletonState(spr->skeleton);
   return inst->spriteSkeleton;
 }
 
-// Kept beside Instance_KeepSpriteSkeletonFor: the bounding-box refresh asks this of every instance
+// Kept beside Sprite_InstanceKeepSpriteSkeletonFor: the bounding-box refresh asks this of every instance
 // it meets.
-bool bw::Instance_HasSkeletonCollision(CInstance* inst) {
+bool bw::Sprite_InstanceHasSkeletonCollision(CInstance* inst) {
   if (inst->maskIndex >= 0) {
     CSprite* mask = Sprite_Get(inst->maskIndex);
     return mask && mask->collisionKind == 3;
   }
   CSprite* spr = Sprite_Get(inst->spriteIndex);
-  if (!bw::Instance_KeepSpriteSkeletonFor(inst, spr)) return false;
+  if (!Sprite_InstanceKeepSpriteSkeletonFor(inst, spr)) return false;
   return spr->collisionKind == 3;
 }

@@ -9,13 +9,13 @@ struct CSprite;
 namespace bw {
 // The frame the instance shows; a skeletal sprite's frame count changed since the last call
 // rescales it.
-float Instance_GetImageIndex(CInstance* inst);
-float Instance_GetImageNumber(CInstance* inst);
+float Sprite_InstanceGetImageIndex(CInstance* inst);
+float Sprite_InstanceGetImageNumber(CInstance* inst);
 
 // The instance's sprite skeleton, made for a skeletal sprite when it has none.
-SkeletonState* Instance_GetSkeletonInstance(CInstance* inst);
+SkeletonState* Sprite_InstanceGetSkeletonInstance(CInstance* inst);
 // Deletes the sprite skeleton unless `sprite` is skeletal and still holds the data the state
 // was made from; true when a state is left.
-bool Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* sprite);
-bool Instance_HasSkeletonCollision(CInstance* inst);
+bool Sprite_InstanceKeepSpriteSkeletonFor(CInstance* inst, const CSprite* sprite);
+bool Sprite_InstanceHasSkeletonCollision(CInstance* inst);
 }  // namespace bw

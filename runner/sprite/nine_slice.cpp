@@ -44,7 +44,7 @@ bool RefuseModeIndex(int32_t index) {
 // A mode outside 0..4 becomes stretch, with a line on the output console.
 int32_t CheckedMode(int32_t mode) {
   if (mode >= kNineSliceStretch && mode <= kNineSliceHidden) return mode;
-  bw::MainConsole_Printf(
+  Value_MainConsolePrintf(
       "Invalid mode (%d) passed to tilemode property in nineslice, defaulting to stretch mode\n",
       mode);
   return kNineSliceStretch;
@@ -77,7 +77,7 @@ RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValu
   CNineSliceData* n = Self(self);
   if (index == INT32_MIN) {
     ScriptArray* array = ScriptArray_Create();
-    bw::ScriptArrayResize(array, 5);
+    Value_ScriptArrayResize(array, 5);
     for (int i = 0; i < 5; ++i) RValue_InitReal(&array->elements[i], n->tileModes[i]);
     RValue_ReleaseIfRef(&result);
     result.arr = array;
@@ -144,5 +144,5 @@ void CNineSliceData::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 
 namespace bw {
 // Test support: the shared prototype belongs to the global object container of its time.
-void NineSlice_ForgetPrototype() { g_prototype = nullptr; }
+void Sprite_NineSliceForgetPrototype() { g_prototype = nullptr; }
 }  // namespace bw

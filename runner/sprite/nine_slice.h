@@ -53,5 +53,5 @@ class CNineSliceData : public VxObjectBase {
 };
 
 namespace bw {
-void NineSlice_ForgetPrototype();  // test support: drops the shared prototype of a past test
+void Sprite_NineSliceForgetPrototype();  // test support: drops the shared prototype of a past test
 }

@@ -351,7 +351,7 @@ void CNineSliceData::RenderCached(float x, float y, float angle, int32_t colour,
   const nsd::Placement place(x, y, angle, stretched ? 0.0f : cachedXOffset,
                              stretched ? 0.0f : cachedYOffset);
   const uint32_t word = nsd::ColourWord(colour, alpha);
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   const int32_t perRequest = Graphics::GetMaxBatchVerts() / 3 * 3;
   for (int32_t done = 0; done < cacheCount && perRequest > 0;) {
     const int32_t count = std::min(perRequest, cacheCount - done);
@@ -422,7 +422,7 @@ void CNineSliceData::Render(float x, float y, float width, float height, float a
     for (int c = 0; c < 4; ++c) place.Apply(ax.d[c] * signX, ay.d[r] * signY, &px[r][c], &py[r][c]);
 
   const uint32_t word = nsd::ColourWord(colour, alpha);
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   const nsd::Corner* wind = nsd::Winding(signX, signY);
   auto* out = static_cast<Graphics::TexturedVertex*>(
       Graphics::AllocVerts(4, img.texture->texture, Graphics::kFormatTextured, 54));

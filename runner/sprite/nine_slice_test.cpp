@@ -81,7 +81,7 @@ class NineSlice : public SpriteDrawTest {
     RValue v;
     v.flags = 0;
     ScriptArray* array = ScriptArray_Create();
-    ScriptArrayResize(array, static_cast<int32_t>(values.size()));
+    Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
     v.arr = array;
     v.kind = KIND_ARRAY;

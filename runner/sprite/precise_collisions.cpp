@@ -54,8 +54,8 @@ bool CentreRange(float lo, float hi, float& first, int32_t& count) {
     lo = std::max(lo, -kFar);
     hi = std::min(hi, kFar);
   }
-  first = CentreGridFloor(lo) + 0.5f;
-  const float end = CentreGridCeil(hi);
+  first = Sprite_CentreGridFloor(lo) + 0.5f;
+  const float end = Sprite_CentreGridCeil(hi);
   if (!(first < end)) return false;
   count = static_cast<int32_t>(std::ceil(double(end) - double(first)));
   return count > 0;
@@ -213,14 +213,14 @@ namespace bw {
 // positive values, and the shift makes every value above -32768 positive; values outside the
 // shifted range take the library's floor and ceiling. The shifted sum is rounded to float first,
 // so a value within half a float step (at v + 32768) of a whole number counts as that number:
-// CentreGridFloor(0.999f) is 1 and CentreGridCeil(5.0001f) is 5. The sample grids are defined by
+// Sprite_CentreGridFloor(0.999f) is 1 and Sprite_CentreGridCeil(5.0001f) is 5. The sample grids are defined by
 // these results, which the pixel-centre tests depend on.
-float CentreGridFloor(float v) {
+float Sprite_CentreGridFloor(float v) {
   if (v > -32768.0f && v < 1073741824.0f) return float(int32_t(v + 32768.0f) - 32768);
   return std::floor(v);
 }
 
-float CentreGridCeil(float v) {
+float Sprite_CentreGridCeil(float v) {
   if (v > -32768.0f && v < 1073741824.0f) return float(32768 - int32_t(32768.0f - v));
   return std::ceil(v);
 }
@@ -313,7 +313,7 @@ bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const
   return false;
 }
 
-bool MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& pa,
+bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& pa,
                                      const MaskSubject& b, const MaskPlacement& pb,
                                      double epsilon) {
   if (pa.xscale == 0 || pa.yscale == 0 || pb.xscale == 0 || pb.yscale == 0) return false;
@@ -378,7 +378,7 @@ bool MaskCollidesWithPoint(const MaskSubject& s, const MaskPlacement& p, float p
   return preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
 }
 
-bool MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlacement& p, float px,
+bool Sprite_MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlacement& p, float px,
                                     float py) {
   if (s.mask.Solid()) return true;
   const float dx = px - p.x, dy = py - p.y;
@@ -388,7 +388,7 @@ bool MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlacement& p
   return preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
 }
 
-bool MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement& p, const float rect[4]) {
+bool Sprite_MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement& p, const float rect[4]) {
   if (s.mask.Solid()) return true;
   int32_t L, R, T, B;
   if (!preccoll::WholeRange(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]), L, R) ||
@@ -415,7 +415,7 @@ bool MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement& p, con
   return false;
 }
 
-bool MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskPlacement& p,
+bool Sprite_MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskPlacement& p,
                                         const float rect[4], double epsilon) {
   if (s.mask.Solid()) return true;
   float x0, y0;
@@ -454,7 +454,7 @@ bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1
   if (s.mask.Solid()) return true;
   if (x1 == x2 || y1 == y2) {
     const float rect[4] = {x1, std::min(y1, y2), x2, std::max(y1, y2)};
-    return MaskCollidesWithRectangle(s, p, rect);
+    return Sprite_MaskCollidesWithRectangle(s, p, rect);
   }
   const preccoll::Inverse inv(s, p);
   const float rx = p.x - 0.5f, ry = p.y - 0.5f;
@@ -492,14 +492,14 @@ bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1
   return false;
 }
 
-bool MaskCollidesWithLineAtCentres(const MaskSubject& s, const MaskPlacement& p, float x1,
+bool Sprite_MaskCollidesWithLineAtCentres(const MaskSubject& s, const MaskPlacement& p, float x1,
                                    float y1, float x2, float y2) {
   if (s.mask.Solid()) return true;
   if (x1 == x2 && y1 == y2) {
     MaskPlacement whole = p;
     whole.x = std::trunc(p.x);
     whole.y = std::trunc(p.y);
-    return MaskCollidesWithPointAtCentres(s, whole, x1, y1);
+    return Sprite_MaskCollidesWithPointAtCentres(s, whole, x1, y1);
   }
   const preccoll::Inverse inv(s, p);
   auto hit = [&](float px, float py) {
@@ -562,7 +562,7 @@ bool MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const
   return false;
 }
 
-bool MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, bool precise,
+bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, bool precise,
                           const TileQuad& room, const TileQuad& image, const MaskSubject& tileset,
                           double epsilon) {
   float x0, y0;
@@ -672,8 +672,8 @@ bool TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& r
 
 namespace bw::precise_collisions_detail {
 // The floor and ceiling of the quad tests, exact for values above -32768.
-float QuadFloor(float v) { return CentreGridFloor(v); }
-float QuadCeil(float v) { return CentreGridCeil(v); }
+float QuadFloor(float v) { return Sprite_CentreGridFloor(v); }
+float QuadCeil(float v) { return Sprite_CentreGridCeil(v); }
 }  // namespace bw::precise_collisions_detail
 
 bool Collision_EllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {

@@ -39,31 +39,31 @@ struct MaskPlacement {
 
 bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const MaskSubject& b,
                             const MaskPlacement& pb, double epsilon);
-bool MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& pa,
+bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& pa,
                                      const MaskSubject& b, const MaskPlacement& pb,
                                      double epsilon);
 bool MaskCollidesWithPoint(const MaskSubject& s, const MaskPlacement& p, float px, float py);
-bool MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlacement& p, float px,
+bool Sprite_MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlacement& p, float px,
                                     float py);
-bool MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement& p, const float rect[4]);
-bool MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskPlacement& p,
+bool Sprite_MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement& p, const float rect[4]);
+bool Sprite_MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskPlacement& p,
                                         const float rect[4], double epsilon);
 bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1, float y1,
                           float x2, float y2);
-bool MaskCollidesWithLineAtCentres(const MaskSubject& s, const MaskPlacement& p, float x1,
+bool Sprite_MaskCollidesWithLineAtCentres(const MaskSubject& s, const MaskPlacement& p, float x1,
                                    float y1, float x2, float y2);
 bool MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const float rect[4]);
 // `precise` is whether the sprite's collision kind is the pixel kind (its range is then also
 // kept inside the image).
-bool MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, bool precise,
+bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, bool precise,
                           const TileQuad& room, const TileQuad& image, const MaskSubject& tileset,
                           double epsilon);
 
 // The pixel-centre sample grid over [lo, hi]: floor(lo) + 0.5, + 1.5, ... while below ceil(hi).
 // Above -32768 the floor and ceiling are taken by truncating v + 32768 and 32768 - v in single
 // precision, so a value within that sum's rounding of a whole number counts as that number.
-float CentreGridFloor(float v);
-float CentreGridCeil(float v);
+float Sprite_CentreGridFloor(float v);
+float Sprite_CentreGridCeil(float v);
 
 }  // namespace bw
 

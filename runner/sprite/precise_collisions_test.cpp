@@ -131,11 +131,11 @@ TEST(PreciseSprite, CornerPixelsMeetUnderTheEdgeInclusiveRules) {
   const float boxA[4] = {10, 10, 14, 14}, boxB[4] = {13, 13, 17, 17};
   std::copy(boxA, boxA + 4, ca.box);
   std::copy(boxB, boxB + 4, cb.box);
-  EXPECT_TRUE(bw::MaskCollidesWithSpriteAtCentres(a.subject, ca, b.subject, cb, 1e-5));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithSpriteAtCentres(a.subject, ca, b.subject, cb, 1e-5));
   cb.x = 14;
   cb.box[0] = 14;
   cb.box[2] = 18;
-  EXPECT_FALSE(bw::MaskCollidesWithSpriteAtCentres(a.subject, ca, b.subject, cb, 1e-5));
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithSpriteAtCentres(a.subject, ca, b.subject, cb, 1e-5));
 }
 
 TEST(PreciseSprite, NegativeScaleMovesTheReferencePointOnePixelBack) {
@@ -168,7 +168,7 @@ TEST(PreciseSprite, AnyZeroScaleNeverCollides) {
     pb.xscale = s[2];
     pb.yscale = s[3];
     EXPECT_FALSE(bw::MaskCollidesWithSprite(a.subject, pa, b.subject, pb, 1e-5));
-    EXPECT_FALSE(bw::MaskCollidesWithSpriteAtCentres(a.subject, pa, b.subject, pb, 1e-5));
+    EXPECT_FALSE(bw::Sprite_MaskCollidesWithSpriteAtCentres(a.subject, pa, b.subject, pb, 1e-5));
   }
   EXPECT_TRUE(bw::MaskCollidesWithSprite(a.subject, At(a, 0, 0), b.subject, At(b, 0, 0), 1e-5));
 }
@@ -253,7 +253,7 @@ TEST(PreciseSprite, RotatedAndScaledTestsAgreeWithSamplingEveryPixel) {
     const bool want = ReferenceRotated(disc.subject, pa, ring.subject, pb);
     ASSERT_EQ(bw::MaskCollidesWithSprite(disc.subject, pa, ring.subject, pb, 1e-5), want) << n;
     const bool wantCentres = ReferenceCentres(disc.subject, pa, ring.subject, pb);
-    ASSERT_EQ(bw::MaskCollidesWithSpriteAtCentres(disc.subject, pa, ring.subject, pb, 1e-5),
+    ASSERT_EQ(bw::Sprite_MaskCollidesWithSpriteAtCentres(disc.subject, pa, ring.subject, pb, 1e-5),
               wantCentres)
         << n;
     (want ? hits : misses)++;
@@ -297,7 +297,7 @@ TEST(PreciseLine, AHorizontalLineIsAOnePixelRectangle) {
     for (int32_t x1 = 14; x1 <= 24; x1 += 3) {
       const float rect[4] = {float(x1), float(y), float(x1 + 4), float(y)};
       EXPECT_EQ(bw::MaskCollidesWithLine(m.subject, p, float(x1), float(y), float(x1 + 4), float(y)),
-                bw::MaskCollidesWithRectangle(m.subject, p, rect))
+                bw::Sprite_MaskCollidesWithRectangle(m.subject, p, rect))
           << x1 << "," << y;
     }
   // The solid pixel (6, 5) is room (22, 21) with the half-pixel shift of the edge rules.
@@ -316,8 +316,8 @@ TEST(PreciseRectangle, CentreSamplesOutsideTheRectangleAreRejected) {
   const bw::MaskPlacement p = At(m, 0, 0);
   const float from37[4] = {3.7f, 0, 6, 7};
   const float from32[4] = {3.2f, 0, 6, 7};
-  EXPECT_FALSE(bw::MaskCollidesWithRectangleAtCentres(m.subject, p, from37, 1e-5));
-  EXPECT_TRUE(bw::MaskCollidesWithRectangleAtCentres(m.subject, p, from32, 1e-5));
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithRectangleAtCentres(m.subject, p, from37, 1e-5));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithRectangleAtCentres(m.subject, p, from32, 1e-5));
 }
 
 TEST(PreciseEllipse, SamplesOutsideTheEllipseAreSkipped) {
@@ -332,7 +332,7 @@ TEST(PreciseEllipse, SamplesOutsideTheEllipseAreSkipped) {
   // (0, 0) is a corner of the rectangle (0, 0, 3, 3): outside its ellipse; nothing else is set
   // there.
   EXPECT_FALSE(bw::MaskCollidesWithEllipse(m.subject, p, corner));
-  EXPECT_TRUE(bw::MaskCollidesWithRectangle(m.subject, p, corner));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithRectangle(m.subject, p, corner));
 }
 
 TileQuad Quad(float l, float t, float r, float b) {
@@ -368,13 +368,13 @@ TEST(TileMask, SpriteAgainstTile) {
   tileset.Set(2, 2);
   tileset.Refresh();
   const TileQuad room = Quad(0, 0, 16, 16), image = Quad(0, 0, 16, 16);
-  EXPECT_TRUE(bw::MaskCollidesWithTile(sprite.subject, At(sprite, 1, 1), true, room, image,
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithTile(sprite.subject, At(sprite, 1, 1), true, room, image,
                                        tileset.subject, 1e-5));
-  EXPECT_FALSE(bw::MaskCollidesWithTile(sprite.subject, At(sprite, 3, 3), true, room, image,
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithTile(sprite.subject, At(sprite, 3, 3), true, room, image,
                                         tileset.subject, 1e-5));
   bw::MaskSubject solid = tileset.subject;
   solid.mask = bw::MaskView{};
-  EXPECT_TRUE(bw::MaskCollidesWithTile(sprite.subject, At(sprite, 3, 3), true, room, image, solid,
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithTile(sprite.subject, At(sprite, 3, 3), true, room, image, solid,
                                        1e-5));
 }
 

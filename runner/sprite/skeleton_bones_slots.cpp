@@ -25,7 +25,8 @@ bool DsMap_ReadFloat(CDS_Dictionary* map, const char* key, float* out) {
   return true;
 }
 
-namespace bw::skeleton_bones_slots_detail {
+namespace bw {
+namespace {
 
 // (wx, wy) rotated about (X, Y) by `degrees` of image angle taken negatively.
 void Rotate(double degrees, double X, double Y, double wx, double wy, double* ox, double* oy) {
@@ -35,7 +36,8 @@ void Rotate(double degrees, double X, double Y, double wx, double wy, double* ox
   *oy = s * (wx - X) + c * (wy - Y) + Y;
 }
 
-}  // namespace bw::skeleton_bones_slots_detail
+}  // namespace
+}  // namespace bw
 
 bool SkeletonState::GetBoneData(const char* bone, int32_t map) {
   bw::DsLock lock;
@@ -77,7 +79,7 @@ bool SkeletonState::GetBoneState(CInstance* inst, const char* bone, int32_t map)
   if (b == nullptr || m == nullptr) return false;
   const double imageAngle = inst != nullptr ? inst->angle : 0.0;
   double wx, wy;
-  bw::skeleton_bones_slots_detail::Rotate(imageAngle, skeleton->x, skeleton->y, b->worldX,
+  bw::Rotate(imageAngle, skeleton->x, skeleton->y, b->worldX,
                                           b->worldY, &wx, &wy);
   m->Clear();
   m->AddKeyValue("x", b->x, nullptr);
@@ -106,13 +108,13 @@ bool SkeletonState::SetBoneState(CInstance* inst, const char* bone, int32_t map)
   DsMap_ReadFloat(m, "yscale", &b->scaleY);
   const double imageAngle = inst != nullptr ? inst->angle : 0.0;
   double wx, wy;
-  bw::skeleton_bones_slots_detail::Rotate(imageAngle, skeleton->x, skeleton->y, b->worldX,
+  bw::Rotate(imageAngle, skeleton->x, skeleton->y, b->worldX,
                                           b->worldY, &wx, &wy);
   float fx = static_cast<float>(wx), fy = static_cast<float>(wy);
   DsMap_ReadFloat(m, "worldX", &fx);
   DsMap_ReadFloat(m, "worldY", &fy);
   double ux, uy;
-  bw::skeleton_bones_slots_detail::Rotate(-imageAngle, skeleton->x, skeleton->y, fx, fy, &ux,
+  bw::Rotate(-imageAngle, skeleton->x, skeleton->y, fx, fy, &ux,
                                           &uy);
   if (std::fabs(ux - b->worldX) <= 0.01 && std::fabs(uy - b->worldY) <= 0.01) {
     DsMap_ReadFloat(m, "x", &b->x);

@@ -49,7 +49,7 @@ void SetArray(RValue& result, ScriptArray* array) {
 
 ScriptArray* NewArray(int32_t length) {
   ScriptArray* array = ScriptArray_Create();
-  bw::ScriptArrayResize(array, length);
+  Value_ScriptArrayResize(array, length);
   return array;
 }
 
@@ -58,12 +58,12 @@ ScriptArray* NewArray(int32_t length) {
 SkeletonState* SelfState(CInstance* self) {
   Builtin_RequireInstance(self);
   if (!bw::IsInstanceObject(self)) return nullptr;
-  return Instance_GetSkeletonInstance(self);
+  return Sprite_InstanceGetSkeletonInstance(self);
 }
 
 // The skeleton data of the sprite named by argument 0, or null after the runtime error given.
 SkeletonSpriteData* SpriteData(const RValue* args, const char* error) {
-  CSprite* sprite = Sprite_Get(bw::SpriteArg_Strict(args, 0));
+  CSprite* sprite = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (sprite == nullptr || sprite->kind != 2 || sprite->skeleton == nullptr) {
     Runtime_ReportErrorText(error);
     return nullptr;
@@ -357,7 +357,7 @@ void F_skeleton_attachment_set(RValue& result, CInstance* self, CInstance*, int,
              (a.Kind() == KIND_INT64 && a.i64 == -1)) {
     empty = true;
   } else {
-    CSprite* sprite = Sprite_Get(bw::SpriteArg_Strict(args, 1));
+    CSprite* sprite = Sprite_Get(Sprite_ArgStrict(args, 1));
     if (sprite == nullptr) return;
     name = sprite->name != nullptr ? sprite->name : "";
     if (s->FindAttachment(slot.c_str(), name.c_str(), false) == nullptr)
@@ -376,7 +376,7 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const std::string name = Arg_GetString(args, 0);
-  CSprite* sprite = Sprite_Get(bw::SpriteArg_Unranged(args, 1));
+  CSprite* sprite = Sprite_Get(Sprite_ArgUnranged(args, 1));
   const int32_t frame = Arg_GetInt32(args, 2);
   if (sprite == nullptr || frame < 0) return;
   if (sprite->kind != 0) {
@@ -418,7 +418,7 @@ void F_skeleton_attachment_destroy(RValue& result, CInstance* self, CInstance*, 
   if (s == nullptr) return;
   const char* name = Arg_GetString(args, 0);
   if (!s->DestroyCustomAttachment(name))
-    bw::MainConsole_Printf(
+    Value_MainConsolePrintf(
         "skeleton_attachment_destroy: Attempted to destroy non-existant attachment '%s'\n", name);
 }
 
@@ -553,7 +553,7 @@ void F_skeleton_find_slot(RValue& result, CInstance* self, CInstance*, int, RVal
 
 // A skeleton sprite's data for the drawing built-ins, null (nothing drawn) for any other sprite.
 SkeletonSpriteData* DrawData(const RValue* args, CSprite** sprite) {
-  *sprite = Sprite_Get(bw::SpriteArg_Strict(args, 0));
+  *sprite = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (*sprite == nullptr || (*sprite)->kind != 2) return nullptr;
   SkeletonSpriteData* data = (*sprite)->skeleton;
   return data != nullptr && data->IsValid() ? data : nullptr;
@@ -607,12 +607,12 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
   const int32_t id = Arg_GetInt32(args, 0);
   CInstance* inst = Instance_FindById(id);
   if (inst == nullptr) {
-    bw::MainConsole_Printf("skeleton_draw_instance: could not find specified instance %d\n", id);
+    Value_MainConsolePrintf("skeleton_draw_instance: could not find specified instance %d\n", id);
     return;
   }
-  SkeletonState* state = Instance_GetSkeletonInstance(inst);
+  SkeletonState* state = Sprite_InstanceGetSkeletonInstance(inst);
   if (state == nullptr) {
-    bw::MainConsole_Printf(
+    Value_MainConsolePrintf(
         "skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);
     return;
   }
@@ -629,7 +629,7 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
 
 }  // namespace bw::skeleton_builtins_detail
 
-void bw::SkeletonBuiltins_Register() {
+void bw::Sprite_SkeletonBuiltinsRegister() {
   namespace d = bw::skeleton_builtins_detail;
   Function_Add("skeleton_animation_set", d::F_skeleton_animation_set, 1);
   Function_Add("skeleton_animation_set_ext", d::F_skeleton_animation_set_ext, 2);

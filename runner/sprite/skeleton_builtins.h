@@ -3,5 +3,5 @@
 // drawing built-ins), registered among the drawing built-ins.
 
 namespace bw {
-void SkeletonBuiltins_Register();
+void Sprite_SkeletonBuiltinsRegister();
 }  // namespace bw

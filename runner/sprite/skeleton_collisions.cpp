@@ -42,7 +42,7 @@ float EdgeSide(const float* s, const float* e, float px, float py) {
 
 bool SkeletonState::ComputeBoundingBox(float out[4], float f, float x, float y, float xscale,
                                        float yscale, float angleIn) {
-  CInstance* current = bw::Skeleton_CurrentInstance();
+  CInstance* current = bw::Sprite_SkeletonCurrentInstance();
   CSprite* sprite = current != nullptr ? Sprite_Get(current->spriteIndex) : nullptr;
   UpdateToFrame(f, x, y, xscale, yscale, angleIn, nullptr, sprite);
   if (bounds == nullptr || bounds->Count() == 0) return false;
@@ -224,7 +224,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
   if (out == nullptr) return;
   out->Clear();
   k::Bone::SetYDown(true);
-  SkeletonState* state = inst != nullptr ? bw::Instance_GetSkeletonInstance(inst) : nullptr;
+  SkeletonState* state = inst != nullptr ? bw::Sprite_InstanceGetSkeletonInstance(inst) : nullptr;
   std::unique_ptr<SkeletonState> temporary;
   if (state != nullptr) {
     if (animation != nullptr) state->SetAnimation(animation, true, nullptr);
@@ -277,7 +277,7 @@ bool CSprite::FindSkeletonSlotsAt(CInstance* instance, float x, float y, int32_t
   if (instance == nullptr || kind != SpriteKind::Skeleton || skeleton == nullptr ||
       DsList_Get(list) == nullptr)
     return false;
-  const SkeletonState* state = bw::Instance_GetSkeletonInstance(instance);
+  const SkeletonState* state = bw::Sprite_InstanceGetSkeletonInstance(instance);
   const float n = state != nullptr ? state->GetTrackFrameCount(this, 0) : 0.0f;
   float f = instance->imageIndex;
   if (n > 0 && (f < 0 || f >= n)) f = std::fmod(std::fmod(f, n) + n, n);

@@ -68,12 +68,12 @@ void Skeleton_EnsureVertexScratch(size_t pairs) {
 }
 
 namespace bw {
-void Skeleton_SetBlendModesEnabled(bool on) { g_blendModes = on; }
-bool Skeleton_BlendModesEnabled() { return g_blendModes; }
+void Sprite_SkeletonSetBlendModesEnabled(bool on) { g_blendModes = on; }
+bool Sprite_SkeletonBlendModesEnabled() { return g_blendModes; }
 }  // namespace bw
 
 void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
-  if (bw::Shader_Current() == nullptr) {
+  if (bw::Graphics_ShaderCurrent() == nullptr) {
     // The shapes' own line, a floor above (Sprite_Hooks).
     if (bw::Sprite_Hooks().drawLine != nullptr) bw::Sprite_Hooks().drawLine(x1, y1, x2, y2);
     return;
@@ -82,7 +82,7 @@ void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
       Graphics::AllocVerts(2, nullptr, Graphics::kFormatTextured, 2));
   if (v == nullptr) return;
   const uint32_t colour = Draw_GetColour();
-  const float z = bw::Draw_GetDepth();
+  const float z = bw::Base_DrawGetDepth();
   v[0] = {0, 0, colour, x1, y1, z};
   v[1] = {0, 0, colour, x2, y2, z};
 }
@@ -110,7 +110,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
                                         float pivotY) {
   namespace k = bw::kit;
   if (data == nullptr || skeleton == nullptr) return;
-  RenderStateManager& states = bw::RenderStates();
+  RenderStateManager& states = bw::Graphics_RenderStates();
   const bool blendModes = bw::g_blendModes;
   int32_t saved[4] = {0, 0, 0, 0};
   if (blendModes) {
@@ -123,7 +123,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
   const float blendG = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
   const float blendB = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
 
-  const ShaderAsset* shader = bw::Shader_Current();
+  const ShaderAsset* shader = bw::Graphics_ShaderCurrent();
   bool mustSend = false;
   if (shader != bw::g_lastShader) {
     bw::g_lastShader = shader;
@@ -133,7 +133,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
   }
   const double a = -static_cast<double>(angle) * M_PI / 180.0;
   const double ca = std::cos(a), sa = std::sin(a);
-  const float depth = bw::Draw_GetDepth();
+  const float depth = bw::Base_DrawGetDepth();
   static const uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
 
   // Every slot passed over, drawn or not, may be where a clip ends.
@@ -235,7 +235,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       }
     }
 
-    const int32_t texture = region != nullptr ? bw::SkeletonPage_Texture(region->page) : -1;
+    const int32_t texture = region != nullptr ? bw::Sprite_SkeletonPageTexture(region->page) : -1;
     TextureEntry* entry = texture >= 0 ? GR_Texture_Get(texture, false, false, false, true) : nullptr;
     if (vertexCount > 0 && triangleCount > 0 && entry != nullptr) {
       auto* out = static_cast<Graphics::TexturedVertex*>(
@@ -266,8 +266,8 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
 
 void SkeletonSpriteData::Draw(float f, float x, float y, float xscale, float yscale, float angle,
                               uint32_t colour, float alpha, CSprite* sprite) {
-  CInstance* inst = bw::Skeleton_CurrentInstance();
-  SkeletonState* state = inst != nullptr ? bw::Instance_GetSkeletonInstance(inst) : nullptr;
+  CInstance* inst = bw::Sprite_SkeletonCurrentInstance();
+  SkeletonState* state = inst != nullptr ? bw::Sprite_InstanceGetSkeletonInstance(inst) : nullptr;
   if (state != nullptr) {
     bw::kit::Bone::SetYDown(true);
     if (state->skeleton != nullptr) {
@@ -288,7 +288,7 @@ void SkeletonSpriteData::DrawAnimation(const char* animation, const char* skin, 
                                        uint32_t colour, float alpha, CInstance* inst,
                                        CSprite* sprite) {
   bw::kit::Bone::SetYDown(true);
-  SkeletonState* own = inst != nullptr ? bw::Instance_GetSkeletonInstance(inst) : nullptr;
+  SkeletonState* own = inst != nullptr ? bw::Sprite_InstanceGetSkeletonInstance(inst) : nullptr;
   std::unique_ptr<SkeletonState> temporary;
   if (own == nullptr) {
     temporary = std::make_unique<SkeletonState>(this);
@@ -362,7 +362,7 @@ void SkeletonSpriteData::DrawInstance(SkeletonState* source, const char* animati
       const bw::kit::Attachment* shown = from->attachment;
       if (copy.skeleton == nullptr || copy.skeleton->skin == nullptr) {
         const char* attachmentName = shown != nullptr ? shown->name.c_str() : "";
-        bw::MainConsole_Printf(
+        bw::Value_MainConsolePrintf(
             copy.skeleton == nullptr
                 ? "Skeleton instance invalid - attempting to set attachment \"%s\" on slot "
                   "\"%s\"\n"

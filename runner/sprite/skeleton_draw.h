@@ -17,6 +17,6 @@ void Skeleton_EnsureVertexScratch(size_t pairs);
 
 namespace bw {
 // Off until a script turns it on: slots then draw with their own blend mode.
-void Skeleton_SetBlendModesEnabled(bool on);
-bool Skeleton_BlendModesEnabled();
+void Sprite_SkeletonSetBlendModesEnabled(bool on);
+bool Sprite_SkeletonBlendModesEnabled();
 }  // namespace bw

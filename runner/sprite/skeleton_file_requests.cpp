@@ -37,7 +37,7 @@ int32_t ContextId(void* context) {
 }
 
 SpriteImageRequest* Find(int32_t id) {
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
   return m != nullptr ? m->FindImageRequest(id) : nullptr;
 }
 
@@ -119,7 +119,7 @@ void ParseJob(void* context) {
     }
     data->error = data->json->Error();
   }
-  MainConsole_Printf("Error: %s\n", data->error.c_str());
+  Value_MainConsolePrintf("Error: %s\n", data->error.c_str());
   r->state = 13;
 }
 
@@ -156,7 +156,7 @@ bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
   r->skeletonFolder = folder;
   // A prefetching request has its page images decoded on workers as well.
   r->decodePages = r->prefetch;
-  bw::SkeletonPages_InstallHooks();
+  bw::Sprite_SkeletonPagesInstallHooks();
   r->pending.exchange(2);
   d::ReadText(r, folder + baseName + ".atlas", true);
   d::ReadText(r, folder + baseName + jsonExtension, false);
@@ -165,10 +165,10 @@ bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
 }
 
 namespace bw {
-void SkeletonPages_RecordForRequest(void* request, kit::AtlasPage* page, const char* path) {
+void Sprite_SkeletonPagesRecordForRequest(void* request, kit::AtlasPage* page, const char* path) {
   auto* r = static_cast<SpriteImageRequest*>(request);
   const int32_t n = r->pageCount.fetch_add(1);
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
   if (m == nullptr) return;
   TextureLoadLockGuard hold(m);
   const size_t need = size_t(n) + 1;
@@ -218,7 +218,7 @@ void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height,
   r->pageHeights[size_t(page)] = height;
 }
 
-int32_t bw::SkeletonLoad_ReadPages(SpriteImageRequest* r) {
+int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
   namespace d = bw::skeleton_file_requests_detail;
   if (r->spriteDeleted) return 8;
   const size_t n = r->pages.size();
@@ -251,7 +251,7 @@ int32_t bw::SkeletonLoad_ReadPages(SpriteImageRequest* r) {
   return 3;
 }
 
-int32_t bw::SkeletonLoad_DecodePages(SpriteImageRequest* r) {
+int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
   namespace d = bw::skeleton_file_requests_detail;
   if (r->spriteDeleted) return 8;
   if (r->skeleton == nullptr || r->pages.empty() || g_pJobManager == nullptr) return 12;
@@ -262,7 +262,7 @@ int32_t bw::SkeletonLoad_DecodePages(SpriteImageRequest* r) {
     if (bytes == nullptr || size == 0) continue;
     auto* context = new d::PageContext{r->id, static_cast<int32_t>(i)};
     bool queued = false;
-    switch (bw::Image_DetectFormat(bytes, size)) {
+    switch (Graphics_ImageDetectFormat(bytes, size)) {
       case bw::ImageFormat::Png:
         queued = PNG_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
@@ -310,7 +310,7 @@ bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
     } else {
       const uint8_t* bytes = i < r->pageBytes.size() ? r->pageBytes[i] : nullptr;
       const int32_t size = i < r->pageSizes.size() ? r->pageSizes[i] : 0;
-      texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+      texture = bw::Sprite_SkeletonPagesTextureFromFile(page, bytes, size);
     }
     if (texture < 0) continue;
     page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};
@@ -319,7 +319,7 @@ bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
   return true;
 }
 
-void bw::SkeletonLoad_FreeRequest(SpriteImageRequest* r) {
+void bw::Sprite_SkeletonLoadFreeRequest(SpriteImageRequest* r) {
   std::free(r->atlasText.exchange(nullptr));
   std::free(r->jsonText.exchange(nullptr));
   for (uint32_t* p : r->pagePixels) std::free(p);

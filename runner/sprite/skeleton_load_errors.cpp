@@ -16,27 +16,27 @@ constexpr const char* kRule =
 }  // namespace
 }  // namespace bw
 
-void bw::Skeleton_ReportLoadError(const char* spriteName) {
+void bw::Sprite_SkeletonReportLoadError(const char* spriteName) {
   char text[1024];
   std::snprintf(text, sizeof text, "Spine Error Detected: %s - %s\n",
                 spriteName != nullptr ? spriteName : "", bw::g_last.c_str());
   bw::g_last = text;
   ++bw::g_count;
-  bw::MainConsole_Printf("%s", bw::kRule);
-  bw::MainConsole_Printf("%s", bw::kRule);
-  bw::MainConsole_Printf("%s", text);
-  bw::MainConsole_Printf("%s", bw::kRule);
-  bw::MainConsole_Printf("%s", bw::kRule);
+  Value_MainConsolePrintf("%s", bw::kRule);
+  Value_MainConsolePrintf("%s", bw::kRule);
+  Value_MainConsolePrintf("%s", text);
+  Value_MainConsolePrintf("%s", bw::kRule);
+  Value_MainConsolePrintf("%s", bw::kRule);
 }
 
-void bw::Skeleton_SetLastError(const char* text) {
+void bw::Sprite_SkeletonSetLastError(const char* text) {
   bw::g_last = text != nullptr ? text : "";
 }
-int32_t bw::Skeleton_LoadErrorCount() { return bw::g_count; }
-const char* bw::Skeleton_LastLoadError() { return bw::g_last.c_str(); }
+int32_t bw::Sprite_SkeletonLoadErrorCount() { return bw::g_count; }
+const char* bw::Sprite_SkeletonLastLoadError() { return bw::g_last.c_str(); }
 
 namespace bw {
-void Skeleton_ResetLoadErrors() {
+void Sprite_SkeletonResetLoadErrors() {
   g_count = 0;
   g_last.clear();
 }

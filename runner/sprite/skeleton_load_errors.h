@@ -8,11 +8,11 @@ namespace bw {
 // Formats "Spine Error Detected: <sprite> - <last error>" (the last error text being the one
 // recorded before), records it as the new last error text, counts it and writes it between
 // two rule lines, twice each, to the console.
-void Skeleton_ReportLoadError(const char* spriteName);
-int32_t Skeleton_LoadErrorCount();
+void Sprite_SkeletonReportLoadError(const char* spriteName);
+int32_t Sprite_SkeletonLoadErrorCount();
 // The last error text: set by a skeleton load that fails (the kit's reason) and by each report.
-void Skeleton_SetLastError(const char* text);
-const char* Skeleton_LastLoadError();
+void Sprite_SkeletonSetLastError(const char* text);
+const char* Sprite_SkeletonLastLoadError();
 
-void Skeleton_ResetLoadErrors();  // a new game's load starts with none
+void Sprite_SkeletonResetLoadErrors();  // a new game's load starts with none
 }  // namespace bw

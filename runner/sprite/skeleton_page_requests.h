@@ -12,7 +12,7 @@ struct AtlasPage;
 
 namespace bw {
 // The page hook's request mode: `request` is the SpriteImageRequest the atlas is parsed for.
-void SkeletonPages_RecordForRequest(void* request, kit::AtlasPage* page, const char* path);
+void Sprite_SkeletonPagesRecordForRequest(void* request, kit::AtlasPage* page, const char* path);
 }  // namespace bw
 
 // Gives every recorded page of the request its texture (main thread); false when the request
@@ -20,11 +20,11 @@ void SkeletonPages_RecordForRequest(void* request, kit::AtlasPage* page, const c
 bool SkeletonLoad_CreatePageTextures(int32_t requestId);
 namespace bw {
 // Frees the request's skeleton texts, pages and (unless the sprite took it) its record.
-void SkeletonLoad_FreeRequest(SpriteImageRequest* request);
+void Sprite_SkeletonLoadFreeRequest(SpriteImageRequest* request);
 // The manager's skeleton steps: read every recorded page image (state 2), decode them (state 4).
 // Each returns the request's next state.
-int32_t SkeletonLoad_ReadPages(SpriteImageRequest* request);
-int32_t SkeletonLoad_DecodePages(SpriteImageRequest* request);
+int32_t Sprite_SkeletonLoadReadPages(SpriteImageRequest* request);
+int32_t Sprite_SkeletonLoadDecodePages(SpriteImageRequest* request);
 }  // namespace bw
 void SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context);
 void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context);

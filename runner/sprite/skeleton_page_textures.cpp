@@ -26,7 +26,7 @@ uint32_t Word(const uint8_t* p) {
 
 }  // namespace bw::skeleton_page_textures_detail
 
-int32_t bw::SkeletonPage_Texture(const bw::kit::AtlasPage* page) {
+int32_t bw::Sprite_SkeletonPageTexture(const bw::kit::AtlasPage* page) {
   if (page == nullptr || page->rendererObject == nullptr) return -1;
   const auto* record = static_cast<const SkeletonPageRecord*>(page->rendererObject);
   return record->entry != nullptr ? record->entry->textureIndex : record->texture;
@@ -34,7 +34,7 @@ int32_t bw::SkeletonPage_Texture(const bw::kit::AtlasPage* page) {
 
 namespace bw {
 
-int32_t SkeletonPages_TextureFromFile(kit::AtlasPage* page, const uint8_t* bytes, int32_t size) {
+int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t* bytes, int32_t size) {
   namespace d = skeleton_page_textures_detail;
   if (bytes == nullptr || size < 4) return -1;
   const uint32_t tag = d::Word(bytes);
@@ -54,8 +54,8 @@ int32_t SkeletonPages_TextureFromFile(kit::AtlasPage* page, const uint8_t* bytes
       return -1;
     image = CBitmap32(static_cast<int32_t>(w), static_cast<int32_t>(h));
     std::memcpy(image.pixels.data(), bytes + 16, size_t{w} * h * 4);
-  } else if (Image_DetectFormat(bytes, static_cast<size_t>(size)) == ImageFormat::Unknown ||
-             !Image_Decode(bytes, static_cast<size_t>(size), &image) || image.Empty()) {
+  } else if (Graphics_ImageDetectFormat(bytes, static_cast<size_t>(size)) == ImageFormat::Unknown ||
+             !Graphics_ImageDecode(bytes, static_cast<size_t>(size), &image) || image.Empty()) {
     return -1;
   }
   const int32_t texture = GR_Texture_CreateFromBitmap(&image);
@@ -65,11 +65,11 @@ int32_t SkeletonPages_TextureFromFile(kit::AtlasPage* page, const uint8_t* bytes
   return texture;
 }
 
-void SkeletonPages_SetTable(const std::vector<SkeletonPendingPage>& pages) {
+void Sprite_SkeletonPagesSetTable(const std::vector<SkeletonPendingPage>& pages) {
   skeleton_page_textures_detail::g_table = pages;
   skeleton_page_textures_detail::g_cursor = 0;
 }
-void SkeletonPages_ClearTable() {
+void Sprite_SkeletonPagesClearTable() {
   skeleton_page_textures_detail::g_table.clear();
   skeleton_page_textures_detail::g_cursor = 0;
 }
@@ -77,7 +77,7 @@ void SkeletonPages_ClearTable() {
 SkeletonAtlasDisposal::SkeletonAtlasDisposal() { ++skeleton_page_textures_detail::g_disposing; }
 SkeletonAtlasDisposal::~SkeletonAtlasDisposal() { --skeleton_page_textures_detail::g_disposing; }
 
-void SkeletonPages_InstallHooks() {
+void Sprite_SkeletonPagesInstallHooks() {
   // Parse jobs read the hooks on workers: once installed they are never written again.
   const kit::AtlasPageHooks& installed = kit::Atlas_PageHooks();
   if (installed.createTexture == &SkeletonAtlas_CreatePageTexture &&
@@ -96,13 +96,13 @@ void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path)
   if (page == nullptr) return;
   if (page->atlas != nullptr && page->atlas->rendererObject != nullptr) {
     // Parsing for an image request: only note the page; its texture is made when the sprite is.
-    bw::SkeletonPages_RecordForRequest(page->atlas->rendererObject, page, path);
+    bw::Sprite_SkeletonPagesRecordForRequest(page->atlas->rendererObject, page, path);
     return;
   }
   if (d::g_table.empty()) {
     int32_t size = 0;
-    uint8_t* bytes = bw::LoadSave_ReadFile(path != nullptr ? path : "", &size);
-    const int32_t texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+    uint8_t* bytes = bw::Io_LoadSaveReadFile(path != nullptr ? path : "", &size);
+    const int32_t texture = bw::Sprite_SkeletonPagesTextureFromFile(page, bytes, size);
     std::free(bytes);
     if (texture >= 0) page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};
     return;

@@ -20,16 +20,16 @@ struct SkeletonPageRecord {
 namespace bw {
 // The texture index a page draws with: its entry's texture page, else its record's texture;
 // -1 for a page without a record.
-int32_t SkeletonPage_Texture(const bw::kit::AtlasPage* page);
+int32_t Sprite_SkeletonPageTexture(const bw::kit::AtlasPage* page);
 }  // namespace bw
 
-// The kit's page hooks (installed by SkeletonPages_InstallHooks).
+// The kit's page hooks (installed by Sprite_SkeletonPagesInstallHooks).
 void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path);
 void SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page);
 
 namespace bw {
 
-void SkeletonPages_InstallHooks();
+void Sprite_SkeletonPagesInstallHooks();
 
 // The pending page table, used on the main thread while a skeleton payload of the game data
 // file is read: one entry per page; pages past the last entry reuse it. Count 0: page images
@@ -39,8 +39,8 @@ struct SkeletonPendingPage {
   const TexturePageEntry* entry = nullptr;
   int32_t texture = -1;
 };
-void SkeletonPages_SetTable(const std::vector<SkeletonPendingPage>& pages);
-void SkeletonPages_ClearTable();
+void Sprite_SkeletonPagesSetTable(const std::vector<SkeletonPendingPage>& pages);
+void Sprite_SkeletonPagesClearTable();
 
 // Raised while a skeleton record disposes its own atlas: only then are owned textures freed.
 class SkeletonAtlasDisposal {
@@ -53,7 +53,7 @@ class SkeletonAtlasDisposal {
 
 // A page texture from an image file's bytes by their first four bytes ("RAW ", PNG, qoif, GIF,
 // JPEG); -1 when they are none of these or do not decode. The page takes the decoded size.
-int32_t SkeletonPages_TextureFromFile(bw::kit::AtlasPage* page, const uint8_t* bytes,
+int32_t Sprite_SkeletonPagesTextureFromFile(bw::kit::AtlasPage* page, const uint8_t* bytes,
                                       int32_t size);
 
 }  // namespace bw

@@ -71,7 +71,7 @@ CSkeletonSkin* SkeletonState::CreateSkin(const char* name, const std::vector<std
   for (const std::string& from : skins) {
     const bw::kit::Skin* found = skeletonData->FindSkin(from);
     if (found == nullptr) {
-      bw::MainConsole_Printf("Skin %s not found in skeleton\n", from.c_str());
+      bw::Value_MainConsolePrintf("Skin %s not found in skeleton\n", from.c_str());
       continue;
     }
     skin->AddSkin(*found);
@@ -203,7 +203,7 @@ void SkeletonState::CreateAttachmentFromSprite(const char* name, const CSprite* 
     texelH = e->texelHeight;
   }
   if (r.width != r.fullWidth || r.height != r.fullHeight)
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         "WARNING: Sprite '%s' is cropped, sprites used by Spine must be uncropped\n", spriteName);
   const float c[4] = {static_cast<float>(colour & 0xFF) / 255.0f,
                       static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
@@ -246,7 +246,7 @@ const char* SkeletonState::FindAttachment(const char* slot, const char* name,
 
 void SkeletonState::SetAttachment(const char* slot, const char* name, bool customOnly) {
   if (skeleton == nullptr || skeleton->skin == nullptr) {
-    bw::MainConsole_Printf(
+    bw::Value_MainConsolePrintf(
         skeleton == nullptr
             ? "Skeleton instance invalid - attempting to set attachment \"%s\" on slot \"%s\"\n"
             : "Skeleton instance has no skin set so cannot set attachment \"%s\" on slot "

@@ -81,7 +81,7 @@ bool CSprite::ComputeSkeletonSize(bw::kit::Skeleton* skeleton, int32_t* width, i
 
 namespace bw {
 
-void SkeletonSprite_FullImageBox(CSprite* sprite) {
+void Sprite_SkeletonSpriteFullImageBox(CSprite* sprite) {
   SkeletonState state(sprite->skeleton);
   float box[4];
   if (state.skeleton == nullptr || !CSprite::ComputeSkeletonBounds(state.skeleton.get(), box))
@@ -96,7 +96,7 @@ void SkeletonSprite_FullImageBox(CSprite* sprite) {
   std::copy(box, box + 4, sprite->bbox);
 }
 
-void SkeletonSprite_Adopt(CSprite* sprite, SkeletonSpriteData* data) {
+void Sprite_SkeletonSpriteAdopt(CSprite* sprite, SkeletonSpriteData* data) {
   sprite->skeleton = data;
   sprite->frameCount = INT32_MAX;
   sprite->kind = SpriteKind::Skeleton;

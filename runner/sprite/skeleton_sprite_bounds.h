@@ -9,10 +9,10 @@ namespace bw {
 
 // The full-image box of a skeleton sprite into its `bbox`, in image coordinates (y down), from a
 // temporary skeleton of its data; the box stays as it was when no skin shows anything.
-void SkeletonSprite_FullImageBox(CSprite* sprite);
+void Sprite_SkeletonSpriteFullImageBox(CSprite* sprite);
 
 // Turns the (freed) sprite into a skeleton sprite owning `data`: endless frames, its size from
 // the skeleton's attachments, the full-image box mode and bounding-box collisions.
-void SkeletonSprite_Adopt(CSprite* sprite, SkeletonSpriteData* data);
+void Sprite_SkeletonSpriteAdopt(CSprite* sprite, SkeletonSpriteData* data);
 
 }  // namespace bw

@@ -128,7 +128,7 @@ TEST(SkeletonSpriteBounds, AnAdoptedRecordMakesASkeletonSpriteOfItsSize) {
   YDownScope up(false);
   CSprite sprite;
   SkeletonSpriteData* data = skeleton_test::Load(-1, kSecondSkin).release();
-  SkeletonSprite_Adopt(&sprite, data);
+  Sprite_SkeletonSpriteAdopt(&sprite, data);
   EXPECT_EQ(sprite.skeleton, data);
   EXPECT_EQ(sprite.kind, SpriteKind::Skeleton);
   EXPECT_EQ(sprite.frameCount, INT32_MAX);

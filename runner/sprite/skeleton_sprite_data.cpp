@@ -47,12 +47,12 @@ void AddReal(CDS_List* list, double value) {
 }  // namespace bw::skeleton_sprite_data_detail
 
 namespace bw {
-bool SkeletonSprite_NamesFile(const char* path) {
+bool Sprite_SkeletonSpriteNamesFile(const char* path) {
   const size_t n = path != nullptr ? std::strlen(path) : 0;
   return n > 4 && strncasecmp(path + n - 5, ".json", 5) == 0;
 }
 
-const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page) {
+const TexturePageEntry* Sprite_SkeletonSpritePageEntry(const CSprite* sprite, int32_t page) {
   if (sprite == nullptr || sprite->frames == nullptr || page < 0) return nullptr;
   // The frame block holds one entry per atlas page; a table that names more pages than the
   // sprite has entries gives the surplus pages none.
@@ -82,7 +82,7 @@ bool SkeletonSpriteData::IsValid() const {
 // destructor.
 bool SkeletonSpriteData::Build(const char* jsonText, size_t jsonLength, const char* atlasText,
                                size_t atlasLength, const char* folder, void* context) {
-  bw::SkeletonPages_InstallHooks();
+  bw::Sprite_SkeletonPagesInstallHooks();
   {
     // An atlas refused half-way gives back the textures its pages already made.
     bw::SkeletonAtlasDisposal disposing;
@@ -109,7 +109,7 @@ bool SkeletonSpriteData::LoadFromChunk(const uint8_t* payload, size_t available,
   if (payload == nullptr || jsonLength < 0 || atlasLength < 0 ||
       uint64_t(uint32_t(jsonLength)) + uint32_t(atlasLength) > available) {
     error = "the skeleton payload is shorter than its texts";
-    bw::Skeleton_SetLastError(error.c_str());
+    bw::Sprite_SkeletonSetLastError(error.c_str());
     return false;
   }
   // The texts are unscrambled in a copy: the game data image stays as it was read.
@@ -121,11 +121,11 @@ bool SkeletonSpriteData::LoadFromChunk(const uint8_t* payload, size_t available,
   page.width = pageWidth;
   page.height = pageHeight;
   page.texture = textureIndex;
-  bw::SkeletonPages_SetTable({page});
+  bw::Sprite_SkeletonPagesSetTable({page});
   const bool built = Build(texts.data(), size_t(jsonLength), texts.data() + jsonLength,
                            size_t(atlasLength), "", nullptr);
-  bw::SkeletonPages_ClearTable();
-  if (!built) bw::Skeleton_SetLastError(error.c_str());
+  bw::Sprite_SkeletonPagesClearTable();
+  if (!built) bw::Sprite_SkeletonSetLastError(error.c_str());
   return built;
 }
 
@@ -137,7 +137,7 @@ bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t avail
   if (payload == nullptr || jsonLength < 0 || atlasLength < 0 || pageCount < 0 ||
       textEnd + uint64_t(uint32_t(pageCount)) * 12 > available) {
     error = "the skeleton payload is shorter than its texts and pages";
-    bw::Skeleton_SetLastError(error.c_str());
+    bw::Sprite_SkeletonSetLastError(error.c_str());
     return false;
   }
   std::string texts(reinterpret_cast<const char*>(payload), size_t(textEnd));
@@ -149,13 +149,13 @@ bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t avail
     const uint8_t* record = payload + textEnd + size_t(i) * 12;
     pages[size_t(i)].width = static_cast<int32_t>(d::Word(record));
     pages[size_t(i)].height = static_cast<int32_t>(d::Word(record + 4));
-    pages[size_t(i)].entry = bw::SkeletonSprite_PageEntry(sprite, i);
+    pages[size_t(i)].entry = bw::Sprite_SkeletonSpritePageEntry(sprite, i);
   }
-  bw::SkeletonPages_SetTable(pages);
+  bw::Sprite_SkeletonPagesSetTable(pages);
   const bool built = Build(texts.data(), size_t(jsonLength), texts.data() + jsonLength,
                            size_t(atlasLength), "", nullptr);
-  bw::SkeletonPages_ClearTable();
-  if (!built) bw::Skeleton_SetLastError(error.c_str());
+  bw::Sprite_SkeletonPagesClearTable();
+  if (!built) bw::Sprite_SkeletonSetLastError(error.c_str());
   return built;
 }
 
@@ -177,9 +177,9 @@ bool SkeletonSpriteData::LoadFromFiles(const char* path, int32_t requestId) {
   }
   const std::string folder = text.substr(0, start);
   const std::string base = text.substr(start, end > start ? end - start : 0);
-  const bool ownExtension = dotSeen && bw::SkeletonSprite_NamesFile(path);
+  const bool ownExtension = dotSeen && bw::Sprite_SkeletonSpriteNamesFile(path);
   const std::string extension = ownExtension ? text.substr(end) : ".json";
-  bw::SkeletonPages_ClearTable();
+  bw::Sprite_SkeletonPagesClearTable();
   if (requestId < 0) return LoadFromFilesSync(base, folder, extension);
   return LoadFromFilesAsync(base, folder, requestId, extension);
 }
@@ -189,11 +189,11 @@ bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
                                            const std::string& jsonExtension) {
   namespace d = bw::skeleton_sprite_data_detail;
   int32_t atlasSize = 0, jsonSize = 0;
-  uint8_t* atlasText = bw::LoadSave_ReadFile((folder + baseName + ".atlas").c_str(), &atlasSize);
-  uint8_t* jsonText = bw::LoadSave_ReadFile((folder + baseName + jsonExtension).c_str(), &jsonSize);
+  uint8_t* atlasText = bw::Io_LoadSaveReadFile((folder + baseName + ".atlas").c_str(), &atlasSize);
+  uint8_t* jsonText = bw::Io_LoadSaveReadFile((folder + baseName + jsonExtension).c_str(), &jsonSize);
   bool built = false;
   if (atlasText != nullptr && jsonText != nullptr) {
-    bw::SkeletonPages_ClearTable();
+    bw::Sprite_SkeletonPagesClearTable();
     built = Build(reinterpret_cast<const char*>(jsonText), size_t(jsonSize),
                   reinterpret_cast<const char*>(atlasText), size_t(atlasSize), folder.c_str(),
                   nullptr);
@@ -202,15 +202,15 @@ bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
           skeletonData->defaultSkin != nullptr) {
         const bw::kit::AtlasRegion& region = *atlas->regions[0];
         const bw::kit::AtlasPage& page = *atlas->pages[0];
-        bw::MainConsole_Printf("First region name: %s, x: %d, y: %d\n", region.name.c_str(),
+        bw::Value_MainConsolePrintf("First region name: %s, x: %d, y: %d\n", region.name.c_str(),
                                region.x, region.y);
-        bw::MainConsole_Printf("First page name: %s, size: %d, %d\n", page.name.c_str(),
+        bw::Value_MainConsolePrintf("First page name: %s, size: %d, %d\n", page.name.c_str(),
                                page.width, page.height);
-        bw::MainConsole_Printf("Default skin name: %s\n",
+        bw::Value_MainConsolePrintf("Default skin name: %s\n",
                                skeletonData->defaultSkin->name.c_str());
       }
     } else {
-      bw::MainConsole_Printf("Error: %s\n", error.c_str());
+      bw::Value_MainConsolePrintf("Error: %s\n", error.c_str());
     }
   }
   std::free(atlasText);
@@ -229,7 +229,7 @@ int32_t SkeletonSpriteData::GetAtlasPageTexture(int32_t n) const {
   if (n <= 0 || n >= static_cast<int32_t>(atlas->pages.size())) n = 0;
   const bw::kit::AtlasPage* page = atlas->pages[size_t(n)].get();
   if (page->rendererObject == nullptr) return -1;
-  return bw::SkeletonPage_Texture(page);
+  return bw::Sprite_SkeletonPageTexture(page);
 }
 
 std::vector<std::string> SkeletonSpriteData::GetSlotAttachmentNames(const char* slotName) const {

@@ -25,9 +25,9 @@ struct TexturePageEntry;
 
 namespace bw {
 // Whether a path names a skeleton sprite's file: it ends in ".json", in any case.
-bool SkeletonSprite_NamesFile(const char* path);
+bool Sprite_SkeletonSpriteNamesFile(const char* path);
 // The sprite's texture page entry of atlas page `page` (its frame entry of that index), or null.
-const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page);
+const TexturePageEntry* Sprite_SkeletonSpritePageEntry(const CSprite* sprite, int32_t page);
 }  // namespace bw
 
 class SkeletonSpriteData {

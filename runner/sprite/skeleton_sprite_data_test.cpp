@@ -79,9 +79,9 @@ TEST_F(SkeletonSpriteDataTest, PageEntriesPastTheSpritesFramesAreNone) {
   const TexturePageEntry* frames[1] = {&entry};
   sprite.frames = frames;
   sprite.frameCount = 1;
-  EXPECT_EQ(SkeletonSprite_PageEntry(&sprite, 0), &entry);
-  EXPECT_EQ(SkeletonSprite_PageEntry(&sprite, 1), nullptr);
-  EXPECT_EQ(SkeletonSprite_PageEntry(&sprite, -1), nullptr);
+  EXPECT_EQ(Sprite_SkeletonSpritePageEntry(&sprite, 0), &entry);
+  EXPECT_EQ(Sprite_SkeletonSpritePageEntry(&sprite, 1), nullptr);
+  EXPECT_EQ(Sprite_SkeletonSpritePageEntry(&sprite, -1), nullptr);
   sprite.frames = nullptr;
 }
 
@@ -154,19 +154,19 @@ TEST_F(SkeletonSpriteDataTest, DamagedPayloadsAreRefused) {
 }
 
 TEST_F(SkeletonSpriteDataTest, LoadErrorsAreCountedWithTheLastText) {
-  Skeleton_ResetLoadErrors();
+  Sprite_SkeletonResetLoadErrors();
   auto bad = skeleton_test::Load(-1, "{", kAtlas);
   ASSERT_FALSE(bad->IsValid());
   ::testing::internal::CaptureStderr();
   ::testing::internal::CaptureStdout();
-  Skeleton_ReportLoadError("sHero");
+  Sprite_SkeletonReportLoadError("sHero");
   (void)::testing::internal::GetCapturedStdout();
   (void)::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Skeleton_LoadErrorCount(), 1);
-  const std::string last = Skeleton_LastLoadError();
+  EXPECT_EQ(Sprite_SkeletonLoadErrorCount(), 1);
+  const std::string last = Sprite_SkeletonLastLoadError();
   EXPECT_EQ(last.rfind("Spine Error Detected: sHero - ", 0), 0u) << last;
   EXPECT_NE(last.find(bad->GetError()), std::string::npos) << last;
-  Skeleton_ResetLoadErrors();
+  Sprite_SkeletonResetLoadErrors();
 }
 
 TEST_F(SkeletonSpriteDataTest, FilePairIsFoundFromTheJsonPathByItsLastDot) {
@@ -205,7 +205,7 @@ TEST_F(SkeletonSpriteDataTest, PageImageWithAnUnknownTagLeavesThatPageWithoutTex
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   SkeletonSpriteData data;
-  const bool built = data.LoadFromFiles((FileSandbox_BundleFolder() + "hero.json").c_str(), -1);
+  const bool built = data.LoadFromFiles((Io_FileSandboxBundleFolder() + "hero.json").c_str(), -1);
   (void)::testing::internal::GetCapturedStdout();
   (void)::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(built) << data.GetError();

@@ -42,7 +42,7 @@ class SkeletonSpriteFiles : public sprite_test::SpriteTest {
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) image.Row(y)[x] = 0xFF0000FFu;
     std::vector<uint8_t> png;
-    Image_EncodePng(image, &png);
+    Graphics_ImageEncodePng(image, &png);
     return std::string(png.begin(), png.end());
   }
   static RValue Str(const char* t) {
@@ -102,10 +102,10 @@ TEST_F(SkeletonSpriteFiles, AJsonPathThatIsNoSkeletonIsTriedAsAnImage) {
   Write("broken.atlas", skeleton_test::kAtlas);
   Write("page.png", Png(32, 32));
   Write("picture.json", Png(6, 3));
-  const int32_t before = SpriteTable_Size();
+  const int32_t before = Sprite_TableSize();
   for (const char* refused : {"lonely.json", "broken.json"}) {
     EXPECT_EQ(Add(refused).refIndex(), -1) << refused;
-    EXPECT_EQ(SpriteTable_Size(), before) << refused;
+    EXPECT_EQ(Sprite_TableSize(), before) << refused;
   }
   const int32_t index = Add("picture.json").refIndex();
   ASSERT_GE(index, 0);

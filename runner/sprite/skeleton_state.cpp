@@ -55,10 +55,10 @@ void RewindMixingFrom(kit::TrackEntry* entry, double step) {
 
 }  // namespace bw::skeleton_state_detail
 
-CInstance* bw::Skeleton_CurrentInstance() { return bw::skeleton_state_detail::g_current; }
-void bw::Skeleton_SetCurrentInstance(CInstance* inst) { bw::skeleton_state_detail::g_current = inst; }
+CInstance* bw::Sprite_SkeletonCurrentInstance() { return bw::skeleton_state_detail::g_current; }
+void bw::Sprite_SkeletonSetCurrentInstance(CInstance* inst) { bw::skeleton_state_detail::g_current = inst; }
 
-double bw::Skeleton_SecondsPerFrame(const CSprite* sprite) {
+double bw::Sprite_SkeletonSecondsPerFrame(const CSprite* sprite) {
   if (sprite != nullptr && sprite->speedType != 1 && sprite->playbackSpeed != 0)
     return 1.0 / sprite->playbackSpeed;
   return 1.0 / bw::Frame_Time().rate;
@@ -183,7 +183,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
   if (changed) {
     const CSprite* speedSprite = sprite;
     if (speedSprite == nullptr && inst != nullptr) speedSprite = Sprite_Get(inst->spriteIndex);
-    const double spf = bw::Skeleton_SecondsPerFrame(speedSprite);
+    const double spf = bw::Sprite_SkeletonSecondsPerFrame(speedSprite);
     double L = 0;
     if (bw::kit::TrackEntry* t0 = TrackEntryAt(0); t0 != nullptr && t0->animation != nullptr)
       L = t0->animation->duration / spf;
@@ -238,7 +238,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
 
 void SkeletonState::SyncWithInstance(CInstance* inst) {
   if (inst == nullptr) return;
-  const float f = bw::Instance_GetImageIndex(inst) + inst->frameDelta;
+  const float f = bw::Sprite_InstanceGetImageIndex(inst) + inst->frameDelta;
   inst->frameDelta = 0;
   SkeletonInstanceScope current(inst);
   UpdateToFrame(f, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,
@@ -266,13 +266,13 @@ void SkeletonState::UpdateWorldAndBounds() {
   if (any) bounds->ComputeAabb();
 }
 
-// Counted at the sprite's own speed (Skeleton_SecondsPerFrame), while GetTrackFrame and
+// Counted at the sprite's own speed (Sprite_SkeletonSecondsPerFrame), while GetTrackFrame and
 // SetTrackFrame below count at the whole game speed: the two agree only when the sprite plays at
 // the game's speed.
 float SkeletonState::GetTrackFrameCount(const CSprite* sprite, int32_t track) const {
   bw::kit::TrackEntry* entry = TrackEntryAt(track);
   if (entry == nullptr || entry->animation == nullptr) return 0;
-  return static_cast<float>(entry->animation->duration / bw::Skeleton_SecondsPerFrame(sprite));
+  return static_cast<float>(entry->animation->duration / bw::Sprite_SkeletonSecondsPerFrame(sprite));
 }
 
 float SkeletonState::GetTrackFrame(int32_t track) const {
@@ -316,7 +316,7 @@ float SkeletonState::GetAnimationDuration(const char* name) const {
   const bw::kit::Animation* a =
       skeletonData != nullptr && name != nullptr ? skeletonData->FindAnimation(name) : nullptr;
   if (a == nullptr) {
-    bw::MainConsole_Printf("WARNING: Could not find animation \"%s\"\n", name ? name : "");
+    bw::Value_MainConsolePrintf("WARNING: Could not find animation \"%s\"\n", name ? name : "");
     return 0;
   }
   return a->duration;
@@ -326,7 +326,7 @@ int32_t SkeletonState::GetAnimationFrames(const char* name) const {
   const bw::kit::Animation* a =
       skeletonData != nullptr && name != nullptr ? skeletonData->FindAnimation(name) : nullptr;
   if (a == nullptr) {
-    bw::MainConsole_Printf("WARNING: Could not find animation \"%s\"\n", name ? name : "");
+    bw::Value_MainConsolePrintf("WARNING: Could not find animation \"%s\"\n", name ? name : "");
     return 0;
   }
   return static_cast<int32_t>(bw::skeleton_state_detail::WholeGameSpeed() * a->duration + 0.5);
@@ -340,11 +340,11 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
   const bw::kit::Animation* found =
       skeletonData != nullptr ? skeletonData->FindAnimation(a) : nullptr;
   if (found == nullptr) {
-    bw::MainConsole_Printf("WARNING: Could not find animation \"%s\"\n", a);
+    bw::Value_MainConsolePrintf("WARNING: Could not find animation \"%s\"\n", a);
     return false;
   }
   if (found->timelines.empty()) {
-    bw::MainConsole_Printf("WARNING: Animation \"%s\" has no timelines\n", a);
+    bw::Value_MainConsolePrintf("WARNING: Animation \"%s\" has no timelines\n", a);
     return false;
   }
   const bw::kit::EventTimeline* timeline = nullptr;
@@ -355,7 +355,7 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
     }
   }
   if (timeline == nullptr) {
-    bw::MainConsole_Printf("WARNING: Could not find any events in animation \"%s\"\n", a);
+    bw::Value_MainConsolePrintf("WARNING: Could not find any events in animation \"%s\"\n", a);
     return false;
   }
   const double speed = bw::Frame_Time().rate;
@@ -363,7 +363,7 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
     if (key.data != nullptr && key.data->name == e)
       frames->push_back(static_cast<float>(speed * key.time));
   if (frames->empty()) {
-    bw::MainConsole_Printf("WARNING: Could not find event with name \"%s\" in animation \"%s\"\n",
+    bw::Value_MainConsolePrintf("WARNING: Could not find event with name \"%s\" in animation \"%s\"\n",
                            e, a);
     return false;
   }
@@ -393,7 +393,7 @@ void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::Eve
   {
     bw::DsLock lock;
     const int32_t held = bw::g_gameVars.eventDataMap;
-    if (held >= 0 && DsMap_Get(held) != nullptr) bw::DsMapDestroyIndex(held);
+    if (held >= 0 && DsMap_Get(held) != nullptr) bw::Ds_MapDestroyIndex(held);
   }
   bw::g_gameVars.eventDataMap = -1;
 }
@@ -423,7 +423,7 @@ void SkeletonState::CopyFrom(const SkeletonState& source) {
     if (r == nullptr) continue;
     const float colour[4] = {a.color.r, a.color.g, a.color.b, a.color.a};
     CreateCustomAttachment(a.name.c_str(), r->page != nullptr ? r->page->name.c_str() : "",
-                           bw::SkeletonPage_Texture(r->page), static_cast<float>(r->width),
+                           bw::Sprite_SkeletonPageTexture(r->page), static_cast<float>(r->width),
                            static_cast<float>(r->height), r->u, r->v, r->u2, r->v2, a.x, a.y,
                            a.scaleX, a.scaleY, a.rotation, colour, false);
   }

@@ -7,8 +7,8 @@
 // Invariants: a state belongs to one instance (or to a sprite's drawing state) and is used on the
 // main thread only. It points into its sprite's SkeletonSpriteData (skeletonData, the atlas),
 // which the sprite owns: the instance keeps the state only while its sprite still holds that data
-// (Instance_KeepSpriteSkeletonFor), since a replaced sprite frees it. Frames are the engine's
-// (image_index units); seconds per frame come from the sprite's speed (Skeleton_SecondsPerFrame).
+// (Sprite_InstanceKeepSpriteSkeletonFor), since a replaced sprite frees it. Frames are the engine's
+// (image_index units); seconds per frame come from the sprite's speed (Sprite_SkeletonSecondsPerFrame).
 
 #include <cstdint>
 #include <memory>
@@ -157,15 +157,15 @@ class SkeletonState {
 namespace bw {
 // The instance whose skeleton is being updated or drawn (null when none): skeleton events go to
 // it. Setters restore the previous value; SkeletonInstanceScope does that.
-CInstance* Skeleton_CurrentInstance();
-void Skeleton_SetCurrentInstance(CInstance* inst);
+CInstance* Sprite_SkeletonCurrentInstance();
+void Sprite_SkeletonSetCurrentInstance(CInstance* inst);
 }  // namespace bw
 class SkeletonInstanceScope {
  public:
-  explicit SkeletonInstanceScope(CInstance* inst) : previous_(bw::Skeleton_CurrentInstance()) {
-    bw::Skeleton_SetCurrentInstance(inst);
+  explicit SkeletonInstanceScope(CInstance* inst) : previous_(bw::Sprite_SkeletonCurrentInstance()) {
+    bw::Sprite_SkeletonSetCurrentInstance(inst);
   }
-  ~SkeletonInstanceScope() { bw::Skeleton_SetCurrentInstance(previous_); }
+  ~SkeletonInstanceScope() { bw::Sprite_SkeletonSetCurrentInstance(previous_); }
   SkeletonInstanceScope(const SkeletonInstanceScope&) = delete;
   SkeletonInstanceScope& operator=(const SkeletonInstanceScope&) = delete;
 
@@ -176,7 +176,7 @@ class SkeletonInstanceScope {
 namespace bw {
 // Seconds per frame of a sprite: its own speed unless it counts frames per game frame, else the
 // game speed's.
-double Skeleton_SecondsPerFrame(const CSprite* sprite);
+double Sprite_SkeletonSecondsPerFrame(const CSprite* sprite);
 }  // namespace bw
 void Skeleton_SetSlotsToSetupPose(bw::kit::Skeleton* skeleton);
 

@@ -54,7 +54,7 @@ void CSprite::Free() {
   // free, which also gives back its collector slot.
   if (sequence != nullptr) {
     GlobalObjectContainer_Remove(sequence);
-    if (!bw::GC_IsEnabled()) sequence->FreeImmediately(false);
+    if (!bw::Value_GCIsEnabled()) sequence->FreeImmediately(false);
     sequence = nullptr;
   }
   SetNineSliceObject(nullptr);
@@ -140,7 +140,7 @@ int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
 void CSprite::GetFrameBounds(float box[4], int32_t frame) const {
   box[0] = box[1] = box[2] = box[3] = 0;
   if (frame < 0 || frame >= frameCount) return;
-  if (bw::VectorSprite_FrameBox(*this, frame, box)) return;
+  if (bw::Sprite_VectorSpriteFrameBox(*this, frame, box)) return;
   if (frames != nullptr) {
     const TexturePageEntry* e = ownsFrames && frame >= frameEntryCount ? nullptr : frames[frame];
     if (e == nullptr) return;

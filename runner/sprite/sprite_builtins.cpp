@@ -26,25 +26,25 @@ void Sprite_MarkInstancesDirty(int32_t sprite) {
 
 namespace bw {
 
-int32_t SpriteArg_Strict(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, SpriteTable_Size(), SpriteTable_Slots(),
+int32_t Sprite_ArgStrict(const RValue* args, int index) {
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
                               false, false);
 }
-int32_t SpriteArg_Unranged(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, SpriteTable_Size(), SpriteTable_Slots(),
+int32_t Sprite_ArgUnranged(const RValue* args, int index) {
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
                               true, false);
 }
-int32_t SpriteArg_Silent(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, SpriteTable_Size(), SpriteTable_Slots(),
+int32_t Sprite_ArgSilent(const RValue* args, int index) {
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
                               true, true);
 }
 
-void Result_Real(RValue& result, double value) {
+void Sprite_ResultReal(RValue& result, double value) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, value);
 }
 
-void Result_SpriteRef(RValue& result, int32_t index) {
+void Sprite_ResultSpriteRef(RValue& result, int32_t index) {
   RValue_ReleaseIfRef(&result);
   InitRef(&result, bw::kHandleSprite, index);
 }
@@ -60,7 +60,7 @@ namespace {
 template <int32_t (*Read)(const RValue*, int), double (*Field)(const CSprite*)>
 void Getter(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Read(args, 0));
-  Result_Real(result, s ? Field(s) : -1.0);
+  Sprite_ResultReal(result, s ? Field(s) : -1.0);
 }
 double FrameCount(const CSprite* s) { return s->frameCount; }
 double Width(const CSprite* s) { return s->width; }
@@ -74,7 +74,7 @@ double BBoxTop(const CSprite* s) { return s->bbox[1]; }
 double BBoxBottom(const CSprite* s) { return s->bbox[3]; }
 
 CSprite* StrictOrReport(const RValue* args, int32_t* index) {
-  *index = SpriteArg_Strict(args, 0);
+  *index = Sprite_ArgStrict(args, 0);
   CSprite* s = Sprite_Get(*index);
   if (s == nullptr) Console_DebugPrintf("Sprite id %d not found\n", *index);
   return s;
@@ -90,58 +90,58 @@ void ResultStruct(RValue& result, VxObjectBase* object) {
 }  // namespace
 
 void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_Real(result, Sprite_Exists(SpriteArg_Silent(args, 0)) ? 1.0 : 0.0);
+  Sprite_ResultReal(result, Sprite_Exists(Sprite_ArgSilent(args, 0)) ? 1.0 : 0.0);
 }
 
 void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Sprite_GetName(SpriteArg_Unranged(args, 0));
+  const char* name = Sprite_GetName(Sprite_ArgUnranged(args, 0));
   RValue_ReleaseIfRef(&result);
   RValue_InitString(&result, name);
 }
 
 void F_sprite_get_number(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Unranged, FrameCount>(r, a, b, n, args);
+  Getter<Sprite_ArgUnranged, FrameCount>(r, a, b, n, args);
 }
 void F_sprite_get_width(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Unranged, Width>(r, a, b, n, args);
+  Getter<Sprite_ArgUnranged, Width>(r, a, b, n, args);
 }
 void F_sprite_get_height(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, Height>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, Height>(r, a, b, n, args);
 }
 void F_sprite_get_xoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, OriginX>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, OriginX>(r, a, b, n, args);
 }
 void F_sprite_get_yoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, OriginY>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, OriginY>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_mode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, BBoxMode>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, BBoxMode>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_left(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, BBoxLeft>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, BBoxLeft>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_right(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, BBoxRight>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, BBoxRight>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_top(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, BBoxTop>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, BBoxTop>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_bottom(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  Getter<SpriteArg_Strict, BBoxBottom>(r, a, b, n, args);
+  Getter<Sprite_ArgStrict, BBoxBottom>(r, a, b, n, args);
 }
 
 void F_sprite_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
   const CSprite* s = StrictOrReport(args, &index);
-  if (s == nullptr) return Result_Real(result, -1.0);
-  Result_Real(result, s->sequence ? s->sequence->playbackSpeed : s->playbackSpeed);
+  if (s == nullptr) return Sprite_ResultReal(result, -1.0);
+  Sprite_ResultReal(result, s->sequence ? s->sequence->playbackSpeed : s->playbackSpeed);
 }
 
 void F_sprite_get_speed_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
   const CSprite* s = StrictOrReport(args, &index);
-  if (s == nullptr) return Result_Real(result, -1.0);
-  Result_Real(result, s->sequence ? s->sequence->playbackSpeedType : s->speedType);
+  if (s == nullptr) return Sprite_ResultReal(result, -1.0);
+  Sprite_ResultReal(result, s->sequence ? s->sequence->playbackSpeedType : s->speedType);
 }
 
 void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -159,7 +159,7 @@ void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_Real(result, -1.0);
+  Sprite_ResultReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
     return;
@@ -172,7 +172,7 @@ void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
 }
 
 void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_Real(result, -1.0);
+  Sprite_ResultReal(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
     return;
@@ -196,14 +196,14 @@ void F_sprite_nineslice_create(RValue& result, CInstance*, CInstance*, int, RVal
 }
 
 void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_Real(result, 0.0);
-  SpriteArg_Strict(args, 0);
+  Sprite_ResultReal(result, 0.0);
+  Sprite_ArgStrict(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_REAL)
     Runtime_ReportError("%s argument %d should be a Real!", BuiltinFunction_Name(CurrentBuiltin()), 1);
 }
 
 void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
   const int32_t x = Arg_GetInt32(args, 1);
   const int32_t y = Arg_GetInt32(args, 2);
   CSprite* s = Sprite_Get(index);
@@ -215,7 +215,7 @@ void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
   const float rect[4] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                          Arg_GetFloat(args, 4)};
   CSprite* s = Sprite_Get(index);
@@ -225,7 +225,7 @@ void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
   const int32_t mode = Arg_GetInt32(args, 1);
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
@@ -243,7 +243,7 @@ void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) 
 // 0) and every other kind by its mask (1); a skeleton sprite takes only rectangle or skeleton.
 // The tolerance is an alpha level, moved into the alpha byte of the pixels it is compared with.
 void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
   const bool separate = Arg_GetInt32(args, 1) > 0;
   const int32_t mode = Arg_GetInt32(args, 2);
   float left = Arg_GetFloat(args, 3), top = Arg_GetFloat(args, 4);
@@ -284,8 +284,8 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
 }
 
 void F_sprite_set_alpha_from_sprite(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
-  const CSprite* source = Sprite_Get(SpriteArg_Strict(args, 1));
+  CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
+  const CSprite* source = Sprite_Get(Sprite_ArgStrict(args, 1));
   if (s == nullptr || source == nullptr) return;
   if (s->kind != 0) {
     Runtime_ReportError(
@@ -301,10 +301,10 @@ void F_sprite_set_alpha_from_sprite(RValue&, CInstance*, CInstance*, int, RValue
 }
 
 void F_sprite_set_cache_size(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_Real(result, 0.0);
+  Sprite_ResultReal(result, 0.0);
 }
 void F_sprite_set_cache_size_ext(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_Real(result, 0.0);
+  Sprite_ResultReal(result, 0.0);
 }
 
 }  // namespace bw

@@ -17,13 +17,13 @@ void Sprite_MarkInstancesDirty(int32_t sprite);
 namespace bw {
 
 // Strict: a bad index is reported; unranged: no range report; silent: no report at all.
-int32_t SpriteArg_Strict(const RValue* args, int index);
-int32_t SpriteArg_Unranged(const RValue* args, int index);
-int32_t SpriteArg_Silent(const RValue* args, int index);
+int32_t Sprite_ArgStrict(const RValue* args, int index);
+int32_t Sprite_ArgUnranged(const RValue* args, int index);
+int32_t Sprite_ArgSilent(const RValue* args, int index);
 
 // Result helpers (the old result is released first).
-void Result_Real(RValue& result, double value);
-void Result_SpriteRef(RValue& result, int32_t index);
+void Sprite_ResultReal(RValue& result, double value);
+void Sprite_ResultSpriteRef(RValue& result, int32_t index);
 
 // Vector sprites are kinds 1 and 3.
 bool Sprite_IsVector(const CSprite* s);

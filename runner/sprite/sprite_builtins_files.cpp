@@ -30,10 +30,10 @@ namespace {
 bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h,
                        CBitmap32* out) {
   SurfacePixels info;
-  if (!Surface_Describe(surface, info) || info.width <= 0 || info.height <= 0 || info.format != 6)
+  if (!Graphics_SurfaceDescribe(surface, info) || info.width <= 0 || info.height <= 0 || info.format != 6)
     return false;
   CBitmap32 whole(info.width, info.height);
-  if (!Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(whole.pixels.data()),
+  if (!Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(whole.pixels.data()),
                           static_cast<int32_t>(whole.pixels.size() * 4)))
     return false;
   // The usual region is the whole surface, which the crop would only copy.
@@ -78,7 +78,7 @@ void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bool smooth = Arg_GetInt32(args, 3) > 0;
   const int32_t x = Arg_GetInt32(args, 4);
   const int32_t y = Arg_GetInt32(args, 5);
-  Result_SpriteRef(result,
+  Sprite_ResultSpriteRef(result,
                    Sprite_Add(name.c_str(), frames, false, removeBackground, smooth, x, y));
 }
 
@@ -88,7 +88,7 @@ void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const int32_t x = Arg_GetInt32(args, 2);
   const int32_t y = Arg_GetInt32(args, 3);
   const bool prefetch = Arg_GetBool(args, 4);
-  Result_SpriteRef(result, Sprite_AddExt(name.c_str(), frames, x, y, prefetch));
+  Sprite_ResultSpriteRef(result, Sprite_AddExt(name.c_str(), frames, x, y, prefetch));
 }
 
 // The slot is made before the surface is read: a surface that cannot be read (not 8-bit RGBA, or
@@ -97,9 +97,9 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
   const int32_t surface = Arg_GetHandle(args, 0, bw::kHandleSurface, false);
   int32_t v[8];
   for (int i = 0; i < 8; ++i) v[i] = Arg_GetInt32(args, i + 1);
-  if (v[2] <= 0 || v[3] <= 0) return Result_SpriteRef(result, -1);
+  if (v[2] <= 0 || v[3] <= 0) return Sprite_ResultSpriteRef(result, -1);
   const int32_t index = Sprite_AddNew();
-  Result_SpriteRef(result, index);
+  Sprite_ResultSpriteRef(result, index);
   CBitmap32 region;
   if (!ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
   const bool removeBackground = v[4] > 0;
@@ -108,7 +108,7 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
 }
 
 void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
+  CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   const int32_t surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
   int32_t v[6];
   for (int i = 0; i < 6; ++i) v[i] = Arg_GetInt32(args, i + 2);
@@ -129,27 +129,27 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
   std::string name = Arg_GetString(args, 1);
   const int32_t frames = Arg_GetInt32(args, 2);
   const bool removeBackground = Arg_GetInt32(args, 3) > 0;
   const bool smooth = Arg_GetInt32(args, 4) > 0;
   const int32_t x = Arg_GetInt32(args, 5);
   const int32_t y = Arg_GetInt32(args, 6);
-  if (!Sprite_Exists(index)) return Result_SpriteRef(result, -1);
+  if (!Sprite_Exists(index)) return Sprite_ResultSpriteRef(result, -1);
   const bool ok = Sprite_Replace(index, name.c_str(), frames, true, removeBackground, smooth, x, y);
   Sprite_MarkInstancesDirty(index);
-  Result_SpriteRef(result, ok ? 1 : 0);
+  Sprite_ResultSpriteRef(result, ok ? 1 : 0);
 }
 
 void F_sprite_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = SpriteArg_Strict(args, 0);
-  if (!Sprite_Exists(index)) return Result_Real(result, -1.0);
-  Result_Real(result, Sprite_Delete(index) ? 1.0 : 0.0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
+  if (!Sprite_Exists(index)) return Sprite_ResultReal(result, -1.0);
+  Sprite_ResultReal(result, Sprite_Delete(index) ? 1.0 : 0.0);
 }
 
 void F_sprite_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
   const CSprite* s = Sprite_Get(index);
   if (s != nullptr && Sprite_IsVector(s)) {
     Runtime_ReportError("sprite_duplicate: not supported for vector sprites");
@@ -159,12 +159,12 @@ void F_sprite_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* arg
     Runtime_ReportError("sprite_duplicate: not supported for skeleton based sprites");
     return;
   }
-  Result_SpriteRef(result, s ? Sprite_Duplicate(index) : -1);
+  Sprite_ResultSpriteRef(result, s ? Sprite_Duplicate(index) : -1);
 }
 
 void F_sprite_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t to = SpriteArg_Strict(args, 0);
-  const int32_t from = SpriteArg_Strict(args, 1);
+  const int32_t to = Sprite_ArgStrict(args, 0);
+  const int32_t from = Sprite_ArgStrict(args, 1);
   CSprite* dst = Sprite_Get(to);
   const CSprite* src = Sprite_Get(from);
   if (RefuseCopy(dst, src, "Cannot assign to or from non-existing sprite", "sprite_assign"))
@@ -177,15 +177,15 @@ void F_sprite_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_sprite_merge(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CSprite* dst = Sprite_Get(SpriteArg_Strict(args, 0));
-  const CSprite* src = Sprite_Get(SpriteArg_Strict(args, 1));
+  CSprite* dst = Sprite_Get(Sprite_ArgStrict(args, 0));
+  const CSprite* src = Sprite_Get(Sprite_ArgStrict(args, 1));
   if (RefuseCopy(dst, src, "Cannot merge to or from non-existing sprite", "sprite_merge"))
     return;
   dst->AddFromSprite(src);
 }
 
 void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
+  const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   const int32_t frame = Arg_GetInt32(args, 1);
   std::string name = Arg_GetString(args, 2);
   if (s == nullptr) return;
@@ -205,7 +205,7 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
 // The frames side by side at the sprite's size on opaque black; any frame without readable pixels
 // stops the save with a console line, writing nothing.
 void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
+  const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   std::string name = Arg_GetString(args, 1);
   if (s == nullptr) return;
   if (s->kind != 0) {

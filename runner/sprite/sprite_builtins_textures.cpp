@@ -70,20 +70,20 @@ Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name
 
 void Single(RValue& result, RValue* args, bool prefetch) {
   const char* name = prefetch ? "sprite_prefetch" : "sprite_flush";
-  Result_Real(result, -1.0);
-  const int32_t index = SpriteArg_Strict(args, 0);
+  Sprite_ResultReal(result, -1.0);
+  const int32_t index = Sprite_ArgStrict(args, 0);
   const CSprite* s = Sprite_Get(index);
   if (s == nullptr) {
     Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
-    return Result_Real(result, 0.0);
+    return Sprite_ResultReal(result, 0.0);
   }
   if (!prefetch) Graphics::FlushBatch();
-  if (Process(s, index, prefetch, name) == Outcome::Done) Result_Real(result, 0.0);
+  if (Process(s, index, prefetch, name) == Outcome::Done) Sprite_ResultReal(result, 0.0);
 }
 
 void Multi(RValue& result, RValue* args, bool prefetch) {
   const char* name = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
-  Result_Real(result, -1.0);
+  Sprite_ResultReal(result, -1.0);
   if (args[0].Kind() != KIND_ARRAY) {
     Console_DebugPrintf("%s: parameter should be array of sprite indices\n", name);
     return;
@@ -95,7 +95,7 @@ void Multi(RValue& result, RValue* args, bool prefetch) {
   }
   if (!prefetch) Graphics::FlushBatch();
   for (int32_t i = 0; i < array->length; ++i) {
-    const int32_t index = SpriteArg_Strict(array->elements, i);
+    const int32_t index = Sprite_ArgStrict(array->elements, i);
     const CSprite* s = Sprite_Get(index);
     if (s == nullptr) {
       Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
@@ -103,7 +103,7 @@ void Multi(RValue& result, RValue* args, bool prefetch) {
     }
     if (Process(s, index, prefetch, name) != Outcome::Done) return;
   }
-  Result_Real(result, 0.0);
+  Sprite_ResultReal(result, 0.0);
 }
 
 }  // namespace bw::sprite_textures_detail

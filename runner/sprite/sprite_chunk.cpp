@@ -98,7 +98,7 @@ void ReadFrameBlock(CSprite* s, const ChunkView& c, uint64_t at, int32_t count) 
 }
 
 // The skeleton loads keep the last error text and the count start-up reports.
-void ReportSkeletonError(const char* spriteName) { Skeleton_ReportLoadError(spriteName); }
+void ReportSkeletonError(const char* spriteName) { Sprite_SkeletonReportLoadError(spriteName); }
 
 // The block of a skeleton sprite: its atlas page entries, then the payload's head, whose texts
 // must lie inside the file. The skeleton data is built from the texts when the runner has a
@@ -243,7 +243,7 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
 
 bool Sprite_LoadChunk(const bw::ChunkView& c) {
   const uint32_t n = c.ListCount(0);
-  bw::SpriteTable_Resize(int32_t(n));
+  bw::Sprite_TableResize(int32_t(n));
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     if (record == 0) continue;
@@ -251,11 +251,11 @@ bool Sprite_LoadChunk(const bw::ChunkView& c) {
     const char* name = c.String(c.U32(record));
     auto sprite = std::make_unique<CSprite>();
     sprite->LoadFromGameData(record, c);
-    bw::SpriteTable_Fill(int32_t(i), sprite.release(), name);
+    bw::Sprite_TableFill(int32_t(i), sprite.release(), name);
   }
   return true;
 }
 
 namespace bw {
-void SpriteChunk_FreeFrameArrays() { S().frameArrays.clear(); }
+void Sprite_ChunkFreeFrameArrays() { S().frameArrays.clear(); }
 }  // namespace bw

@@ -63,7 +63,7 @@ bool CSprite::CollidesWithSpriteAtCentres(float frame1, const float box1[4], flo
                                           float yscale2, float angle2) const {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   if (sprite2 == nullptr || frameCount <= 0 || sprite2->frameCount <= 0) return false;
-  return bw::MaskCollidesWithSpriteAtCentres(
+  return bw::Sprite_MaskCollidesWithSpriteAtCentres(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame1)),
       bw::Place(box1, x1, y1, xscale1, yscale1, angle1),
       bw::Sprite_MaskSubject(*sprite2, bw::Sprite_FrameFromFloat(frame2)),
@@ -82,7 +82,7 @@ bool CSprite::CollidesWithPointAtCentres(float frame, const void*, int32_t x, in
                                          float xscale, float yscale, float angle, float px,
                                          float py) const {
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithPointAtCentres(
+  return bw::Sprite_MaskCollidesWithPointAtCentres(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
       bw::Place(nullptr, float(x), float(y), xscale, yscale, angle), px, py);
 }
@@ -93,7 +93,7 @@ bool CSprite::CollidesWithRectangle(float frame, const float box[4], int32_t x, 
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithRectangle(
+  return bw::Sprite_MaskCollidesWithRectangle(
       s, bw::Place(box, float(x), float(y), xscale, yscale, angle), rect);
 }
 
@@ -103,7 +103,7 @@ bool CSprite::CollidesWithRectangleAtCentres(float frame, const float box[4], fl
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithRectangleAtCentres(
+  return bw::Sprite_MaskCollidesWithRectangleAtCentres(
       s, bw::Place(box, x, y, xscale, yscale, angle), rect, MathEpsilon);
 }
 
@@ -123,7 +123,7 @@ bool CSprite::CollidesWithLineAtCentres(float frame, const float box[4], float x
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithLineAtCentres(s, bw::Place(box, x, y, xscale, yscale, angle), x1,
+  return bw::Sprite_MaskCollidesWithLineAtCentres(s, bw::Place(box, x, y, xscale, yscale, angle), x1,
                                            y1, x2, y2);
 }
 
@@ -144,7 +144,7 @@ bool CSprite::CollidesWithTile(float frame, const float box[4], float x, float y
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   if (frameCount <= 0 || roomQuad == nullptr || imageQuad == nullptr || tileset == nullptr)
     return false;
-  return bw::MaskCollidesWithTile(
+  return bw::Sprite_MaskCollidesWithTile(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
       bw::Place(box, x, y, xscale, yscale, angle),
       collisionKind == SpriteCollisionKind::Precise, *roomQuad, *imageQuad,

@@ -75,12 +75,12 @@ int32_t Texture(const CSprite* s, int32_t frame) {
 }
 
 void Failed(const char* format, const CSprite* s) {
-  MainConsole_Printf(format, s->name != nullptr ? s->name : "");
+  Value_MainConsolePrintf(format, s->name != nullptr ? s->name : "");
 }
 
 bool CulledOut(float x, float y, float radius) {
-  if (Sprite_CullingOff() || ViewCullOff) return false;
-  const float point[3] = {x, y, Draw_GetDepth()};
+  if (Graphics_SpriteCullingOff() || ViewCullOff) return false;
+  const float point[3] = {x, y, Base_DrawGetDepth()};
   return !Sprite_SphereVisible(point, radius);
 }
 
@@ -236,7 +236,7 @@ void CSprite::RenderInstance(CInstance* instance) {
   const float xscale = instance->xscale, yscale = instance->yscale;
   if (kind != SpriteKind::Skeleton && spd::CulledOut(x, y, spd::ScaledRadius(this, xscale, yscale)))
     return;
-  const float imageIndex = bw::Instance_GetImageIndex(instance);
+  const float imageIndex = bw::Sprite_InstanceGetImageIndex(instance);
   const int32_t frame = spd::WrapFloor(imageIndex, frameCount);
   const float angle = instance->angle, alpha = instance->alpha;
   const auto colour = static_cast<int32_t>(instance->blend);
@@ -260,7 +260,7 @@ void CSprite::RenderInstanceSimple(CInstance* instance) {
   const float x = instance->x, y = instance->y;
   if (kind != SpriteKind::Skeleton && spd::CulledOut(x, y, float(cullRadius))) return;
   if (frameCount <= 0) return;
-  const float imageIndex = bw::Instance_GetImageIndex(instance);
+  const float imageIndex = bw::Sprite_InstanceGetImageIndex(instance);
   const int32_t frame = spd::Wrap(spd::IntegerPart(imageIndex), frameCount);
   // The index wrapped into [0, frameCount) as a float, for the skeleton and nine-slice paths.
   float wrapped = imageIndex;
@@ -366,12 +366,12 @@ void CSprite::RenderGeneral(float subimg, float left, float top, float w, float 
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (kind != SpriteKind::Bitmap) return;
   const float radians = angle * 3.1415927f / 180.0f;
-  if (!bw::Sprite_CullingOff() && !ViewCullOff) {
+  if (!bw::Graphics_SpriteCullingOff() && !ViewCullOff) {
     // The circle around the drawn part's centre.
     const float f = w * xscale, g = h * yscale;
     const float cs = std::cos(radians), sn = std::sin(radians);
     const float centre[3] = {x + (f * cs + g * sn) / 2, y + (g * cs - f * sn) / 2,
-                             bw::Draw_GetDepth()};
+                             bw::Base_DrawGetDepth()};
     if (!Sprite_SphereVisible(centre, std::sqrt(f * f + g * g) / 2)) return;
   }
   if (NineSliceEnabled()) {

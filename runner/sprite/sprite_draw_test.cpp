@@ -170,7 +170,7 @@ TEST_F(SpriteDraw, SphereVisibilityFollowsTheWorldMatrix) {
   EXPECT_TRUE(Sprite_SphereVisible(outside, 60));
   EXPECT_TRUE(Sprite_SphereVisible(nullptr, 1)) << "the origin is the view's corner";
   Matrix4 world;
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   world.m[12] = 80;  // moves (-50, 32) to (30, 32)
   Graphics::SetMatrix(kMatrixWorld, &world);
   EXPECT_TRUE(Sprite_SphereVisible(outside, 10));
@@ -180,7 +180,7 @@ TEST_F(SpriteDraw, SphereVisibilityFollowsTheWorldMatrix) {
   const float point[3] = {70, 8, 0};  // lands at x = -20
   EXPECT_FALSE(Sprite_SphereVisible(point, 4));
   EXPECT_TRUE(Sprite_SphereVisible(point, 6));
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
 

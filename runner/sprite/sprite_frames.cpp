@@ -257,7 +257,7 @@ bool CSprite::LoadFromGIF(const uint8_t* data, int32_t size, int32_t n, bool pre
 bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool removeBackground,
                            bool smoothArg, int32_t xo, int32_t yo, bool raw) {
   if (path == nullptr) return false;
-  if (bw::SkeletonSprite_NamesFile(path)) {
+  if (bw::Sprite_SkeletonSpriteNamesFile(path)) {
     // The previous contents go first, so a replaced sprite never keeps frames of its old kind.
     const int32_t keepIndex = index;
     const char* keepName = name;
@@ -267,13 +267,13 @@ bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool remov
     auto data = std::make_unique<SkeletonSpriteData>();
     data->LoadFromFiles(path, -1);
     if (data->IsValid()) {
-      bw::SkeletonSprite_Adopt(this, data.release());
+      bw::Sprite_SkeletonSpriteAdopt(this, data.release());
       return true;
     }
     // Not a skeleton after all: the file is tried as an image, which normally refuses it.
   }
   int32_t size = 0;
-  uint8_t* data = bw::LoadSave_ReadFile(path, &size);
+  uint8_t* data = bw::Io_LoadSaveReadFile(path, &size);
   if (data == nullptr) return false;
   bool ok = false;
   const auto has = [&](const char* sig, int32_t len) {

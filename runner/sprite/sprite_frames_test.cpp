@@ -34,7 +34,7 @@ class SpriteFrames : public SpriteTest {
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) image.Row(y)[x] = 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
     std::vector<uint8_t> png;
-    Image_EncodePng(image, &png);
+    Graphics_ImageEncodePng(image, &png);
     return png;
   }
 };
@@ -139,10 +139,10 @@ TEST_F(SpriteFrames, ImageFilesLoadByTheirFirstBytes) {
 
 TEST_F(SpriteFrames, AddedSpritesKeepTheirSlotOrGiveItBack) {
   WriteGameFile("strip.png", Png(8, 4));
-  const int32_t before = SpriteTable_Size();
+  const int32_t before = Sprite_TableSize();
   EXPECT_EQ(Sprite_Add("missing.png", 1, false, false, false, 0, 0), -1);
   EXPECT_EQ(Sprite_Add(nullptr, 1, false, false, false, 0, 0), -1);
-  EXPECT_EQ(SpriteTable_Size(), before);
+  EXPECT_EQ(Sprite_TableSize(), before);
   const int32_t added = Sprite_Add("strip.png", 2, false, false, false, 0, 0);
   EXPECT_EQ(added, before);
   EXPECT_EQ(Sprite_Get(added)->frameCount, 2);
@@ -156,7 +156,7 @@ TEST_F(SpriteFrames, AddedSpritesKeepTheirSlotOrGiveItBack) {
   EXPECT_EQ(Sprite_Get(added)->collisionKind, 1);
   EXPECT_STREQ(Sprite_Get(added)->name, Sprite_GetName(added));
   EXPECT_FALSE(Sprite_Replace(added, "missing.png", 1, true, false, false, 0, 0));
-  EXPECT_FALSE(Sprite_Replace(SpriteTable_Size(), "strip.png", 1, true, false, false, 0, 0));
+  EXPECT_FALSE(Sprite_Replace(Sprite_TableSize(), "strip.png", 1, true, false, false, 0, 0));
   EXPECT_EQ(Sprite_Get(added)->frameCount, 4);
   // A deleted slot is filled again by a replacement.
   ASSERT_TRUE(Sprite_Delete(added));
@@ -170,7 +170,7 @@ TEST_F(SpriteFrames, DuplicatesAndAssignedCopiesOwnTheirFrames) {
   const int32_t copy = Sprite_Duplicate(source);
   ASSERT_GE(copy, 0);
   EXPECT_EQ(Sprite_Duplicate(-1), -1);
-  EXPECT_EQ(Sprite_Duplicate(SpriteTable_Size()), -1);
+  EXPECT_EQ(Sprite_Duplicate(Sprite_TableSize()), -1);
   CSprite* c = Sprite_Get(copy);
   EXPECT_EQ(c->index, copy);
   EXPECT_EQ(c->xOrigin, 2);
@@ -184,7 +184,7 @@ TEST_F(SpriteFrames, DuplicatesAndAssignedCopiesOwnTheirFrames) {
   const int32_t target = Sprite_AddNew();
   EXPECT_TRUE(Sprite_Assign(target, copy));
   EXPECT_FALSE(Sprite_Assign(target, source));  // the source slot is empty now
-  EXPECT_FALSE(Sprite_Assign(SpriteTable_Size(), copy));
+  EXPECT_FALSE(Sprite_Assign(Sprite_TableSize(), copy));
   EXPECT_EQ(Sprite_Get(target)->frameCount, 2);
   EXPECT_EQ(Sprite_Get(target)->index, target);
   EXPECT_STREQ(Sprite_Get(target)->name, Sprite_GetName(target));
@@ -304,9 +304,9 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
   game.width = game.height = 16;
   game.fromGameData = true;
   const int32_t source = Sprite_AddNew();
-  SpriteTable_Put(source, &game);
+  Sprite_TablePut(source, &game);
   const int32_t copy = Sprite_Duplicate(source);
-  SpriteTable_Put(source, nullptr);
+  Sprite_TablePut(source, nullptr);
   game.frames = nullptr;
   const CSprite* c = Sprite_Get(copy);
   ASSERT_NE(c, nullptr);

@@ -115,7 +115,7 @@ void Sprite_DecodeRequestData(SpriteImageRequest* r) {
     started = JPEG_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
   }
   if (started) return;
-  if (kind != nullptr) bw::MainConsole_Printf("sprite_add_ext() - couldn't decompress %s\n", kind);
+  if (kind != nullptr) bw::Value_MainConsolePrintf("sprite_add_ext() - couldn't decompress %s\n", kind);
   r->state = 14;
 }
 
@@ -189,7 +189,7 @@ void SpriteRequestId_Free(HTTP_REQ_CONTEXT* record) {
 
 bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
                                 bool prefetch, bool fromGameFiles) {
-  TextureLoadManager* m = bw::TextureLoader_Get();
+  TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   auto* r = new SpriteImageRequest(name, index, frames, xOrigin, yOrigin, prefetch);
   if (m == nullptr) {
     delete r;
@@ -197,7 +197,7 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
   }
   m->ProcessImageRequest(r, true);
   const int32_t id = r->id;
-  if (bw::SkeletonSprite_NamesFile(name)) {
+  if (bw::Sprite_SkeletonSpriteNamesFile(name)) {
     // The texts and page images are read from wherever each is found, so the flag is not used.
     r->skeleton = new SkeletonSpriteData();
     r->skeleton->LoadFromFiles(name, id);
@@ -225,7 +225,7 @@ bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
     SkeletonLoad_CreatePageTextures(r->id);
     if (!r->skeleton->IsValid()) return false;
     // The sprite owns the record from now on; the request no longer frees it.
-    bw::SkeletonSprite_Adopt(this, std::exchange(r->skeleton, nullptr));
+    bw::Sprite_SkeletonSpriteAdopt(this, std::exchange(r->skeleton, nullptr));
     Sprite_MarkInstancesDirty(index);
     return true;
   }

@@ -167,7 +167,7 @@ void CSprite::ComputeBoundingBox() {
   // Skeleton sprites measure their skeleton for the full-image box and otherwise keep the box
   // they have, filled by their loader.
   if ((!transparent || bboxMode == 1) && kind == SpriteKind::Skeleton)
-    bw::SkeletonSprite_FullImageBox(this);
+    bw::Sprite_SkeletonSpriteFullImageBox(this);
   if ((!transparent || bboxMode == 1) && kind != SpriteKind::Skeleton) {
     bbox[0] = bbox[1] = 0;
     bbox[2] = static_cast<float>(width - 1);
@@ -176,7 +176,7 @@ void CSprite::ComputeBoundingBox() {
   if (frameCount == 0) bbox[0] = bbox[1] = bbox[2] = bbox[3] = 0;
   // Vector sprites have no pixels to scan: in the automatic and full-image modes alike their box
   // is that of their timeline or shape.
-  if (bw::VectorSprite_Box(*this, bbox)) return;
+  if (bw::Sprite_VectorSpriteBox(*this, bbox)) return;
   if (bboxMode != 0) return;
   bw::TemporaryBitmaps made;
   std::vector<const CBitmap32*> sources = bw::OwnBitmaps(*this);

@@ -2,7 +2,7 @@
 // assigned and merged, and made from surface contents.
 //
 // Invariants: script calls on the main thread. An add appends its slot first and gives it back
-// (SpriteTable_DropLastSlot) when the file is missing or does not load, so a failed add leaves no
+// (Sprite_TableDropLastSlot) when the file is missing or does not load, so a failed add leaves no
 // slot behind; a web add keeps its slot at once, empty until the response fills it. A replace
 // keeps the sprite's index. The name enters the name map only once the sprite holds something
 // (or is waiting for the web). Copies read textures back from the GPU, so duplicating a sprite
@@ -75,9 +75,9 @@ int32_t Flags(bool precise, bool removeBackground, bool smooth) {
 void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigin,
                   int32_t yOrigin, int32_t flags) {
   auto* record = new SpriteLoadRecord{index, frames, xOrigin, yOrigin, flags};
-  Http_MarkUsed();
+  Async_HttpMarkUsed();
   LoadSave_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
-                   Http_ConnectTimeout());
+                   Async_HttpConnectTimeout());
 }
 
 // A copy of a texture made from its pixels read back; -1 when it is missing, borrowed or cannot
@@ -124,7 +124,7 @@ void AppendEntryCopies(CSprite* s, const CSprite* source, float sx, float sy, co
     e->targetHeight = int16_t(float(e->targetHeight) * sy);
     const int32_t j = TexturePosition(source, e->textureIndex);
     if (j < 0) {
-      MainConsole_Printf(what, source->index);
+      Value_MainConsolePrintf(what, source->index);
       e->textureIndex = -1;
     } else {
       e->textureIndex = int16_t(s->textures[firstTexture + j]);
@@ -144,15 +144,15 @@ int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackgro
                    int32_t xOrigin, int32_t yOrigin) {
   if (name == nullptr) return -1;
   auto* sprite = new CSprite();
-  const int32_t index = bw::SpriteTable_AppendSlot(sprite, false);
+  const int32_t index = bw::Sprite_TableAppendSlot(sprite, false);
   if (bw::IsWebAddress(name)) {
     bw::StartWebLoad(name, index, n, xOrigin, yOrigin,
                       bw::Flags(precise, removeBackground, smooth));
-    bw::SpriteTable_RegisterName(index);
+    bw::Sprite_TableRegisterName(index);
     return index;
   }
   if (bw::Locate(name) == bw::Where::Nowhere) {
-    bw::SpriteTable_DropLastSlot();
+    bw::Sprite_TableDropLastSlot();
     return -1;
   }
   const bool loaded = bw::IsVectorFile(name)
@@ -160,10 +160,10 @@ int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackgro
                           : sprite->LoadFromFile(name, n, precise, removeBackground, smooth,
                                                  xOrigin, yOrigin, !removeBackground);
   if (!loaded) {
-    bw::SpriteTable_DropLastSlot();
+    bw::Sprite_TableDropLastSlot();
     return -1;
   }
-  bw::SpriteTable_RegisterName(index);
+  bw::Sprite_TableRegisterName(index);
   return index;
 }
 
@@ -175,21 +175,21 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
   if (name == nullptr) return -1;
   if (n == 0) n = 1;
   auto* sprite = new CSprite();
-  const int32_t index = bw::SpriteTable_AppendSlot(sprite, false);
-  TextureLoadManager* m = bw::TextureLoader_Get();
+  const int32_t index = bw::Sprite_TableAppendSlot(sprite, false);
+  TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (bw::IsWebAddress(name) && m != nullptr) {
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
     m->ProcessImageRequest(request, true);
-    bw::Http_MarkUsed();
+    bw::Async_HttpMarkUsed();
     LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
-                     new int32_t(request->id), bw::Http_ConnectTimeout());
-    bw::SpriteTable_RegisterName(index);
+                     new int32_t(request->id), bw::Async_HttpConnectTimeout());
+    bw::Sprite_TableRegisterName(index);
     return index;
   }
   const bw::Where where = bw::Locate(name);
   if (where == bw::Where::Nowhere) {
     bw::PostLoadFailed(name, -3.0);
-    bw::SpriteTable_DropLastSlot();
+    bw::Sprite_TableDropLastSlot();
     return -1;
   }
   // Vector files load at once; images through the loading manager.
@@ -199,28 +199,28 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
                                                        where == bw::Where::GameFiles);
   if (!started) {
     bw::PostLoadFailed(name, -4.0);
-    bw::SpriteTable_DropLastSlot();
+    bw::Sprite_TableDropLastSlot();
     return -1;
   }
-  bw::SpriteTable_RegisterName(index);
+  bw::Sprite_TableRegisterName(index);
   return index;
 }
 
 bool Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
                     bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin) {
-  if (index < 0 || index >= bw::SpriteTable_Size() || name == nullptr) return false;
+  if (index < 0 || index >= bw::Sprite_TableSize() || name == nullptr) return false;
   if (bw::IsWebAddress(name)) {
-    if (Sprite_Get(index) == nullptr) bw::SpriteTable_Place(index, new CSprite());
+    if (Sprite_Get(index) == nullptr) bw::Sprite_TablePlace(index, new CSprite());
     bw::StartWebLoad(name, index, n, xOrigin, yOrigin,
                       bw::Flags(precise, removeBackground, smooth) | 8);
     return false;
   }
   if (bw::Locate(name) == bw::Where::Nowhere) return false;
-  if (Sprite_Get(index) == nullptr) bw::SpriteTable_Place(index, new CSprite());
+  if (Sprite_Get(index) == nullptr) bw::Sprite_TablePlace(index, new CSprite());
   CSprite* sprite = Sprite_Get(index);
   const bool ok = sprite->LoadFromFile(name, n, precise, removeBackground, smooth, xOrigin,
                                        yOrigin, !removeBackground);
-  bw::SpriteTable_RegisterName(index);
+  bw::Sprite_TableRegisterName(index);
   Sprite_MarkInstancesDirty(index);
   return ok;
 }
@@ -233,7 +233,7 @@ int32_t Sprite_Duplicate(int32_t index) {
   const CSprite* source = Sprite_Get(index);
   if (source == nullptr) return -1;
   auto* copy = new CSprite();
-  const int32_t to = bw::SpriteTable_AppendSlot(copy, true);
+  const int32_t to = bw::Sprite_TableAppendSlot(copy, true);
   source = Sprite_Get(index);  // the table's arrays moved; the sprite did not
   copy->Assign(source);
   if (copy->bitmapCount == 0 && copy->GenerateBitmaps()) {
@@ -253,18 +253,18 @@ int32_t Sprite_Duplicate(int32_t index) {
       e->targetHeight = e->boundingHeight = int16_t(k * h);
     }
   }
-  bw::SpriteTable_RegisterName(to);
+  bw::Sprite_TableRegisterName(to);
   return to;
 }
 
 bool Sprite_Assign(int32_t destination, int32_t source) {
-  const int32_t count = bw::SpriteTable_Size();
+  const int32_t count = bw::Sprite_TableSize();
   if (destination < 0 || destination >= count || source < 0 || source >= count) return false;
   const CSprite* from = Sprite_Get(source);
   if (from == nullptr) return false;
-  if (Sprite_Get(destination) == nullptr) bw::SpriteTable_Place(destination, new CSprite());
+  if (Sprite_Get(destination) == nullptr) bw::Sprite_TablePlace(destination, new CSprite());
   Sprite_Get(destination)->Assign(from);
-  bw::SpriteTable_RegisterName(destination);
+  bw::Sprite_TableRegisterName(destination);
   return true;
 }
 

@@ -14,7 +14,8 @@
 #include "runner/sprite/sprite_chunk.h"
 #include "runner/value/memory/name_map.h"
 
-namespace bw::sprite_table_detail {
+namespace bw {
+namespace {
 
 // The slots every bounding box and collision test looks a sprite up in, as plain data at
 // namespace scope: a lookup loads them directly, without the first-use guard of a function-local
@@ -93,62 +94,61 @@ void Empty() {
   t.count = 0;
 }
 
-}  // namespace bw::sprite_table_detail
-
-namespace stbl = bw::sprite_table_detail;
+}  // namespace
+}  // namespace bw
 
 CSprite* Sprite_Get(int32_t index) {
-  const stbl::SpriteSlots& t = stbl::g_slots;
+  const bw::SpriteSlots& t = bw::g_slots;
   return index >= 0 && index < t.count ? t.sprites[index] : nullptr;
 }
 
 bool Sprite_Exists(int32_t index) { return Sprite_Get(index) != nullptr; }
 
 const char* Sprite_GetName(int32_t index) {
-  const stbl::SpriteTable& t = stbl::T();
+  const bw::SpriteTable& t = bw::T();
   if (Sprite_Get(index) == nullptr || t.names[index] == nullptr) return "<undefined>";
   return t.names[index];
 }
 
 int32_t Sprite_FindByName(const char* name) {
   if (name == nullptr) return -1;
-  const NameMap::Entry* e = stbl::T().nameMap.FindByHash(NameMap::Hash(name));
+  const NameMap::Entry* e = bw::T().nameMap.FindByHash(NameMap::Hash(name));
   return e != nullptr ? e->value : -1;
 }
 
 int32_t Sprite_Count() {
-  const stbl::SpriteTable& t = stbl::T();
+  const bw::SpriteTable& t = bw::T();
   int32_t n = 0;
   for (int32_t i = 0; i < t.count; ++i) n += t.sprites[i] != nullptr;
   return n;
 }
 
 void Sprite_CollectIds(std::vector<int32_t>* out) {
-  const stbl::SpriteTable& t = stbl::T();
+  const bw::SpriteTable& t = bw::T();
   for (int32_t i = 0; i < t.count; ++i)
     if (t.sprites[i] != nullptr) out->push_back(i);
 }
 
-int32_t Sprite_AddNew() { return bw::SpriteTable_AppendSlot(new CSprite(), true); }
+int32_t Sprite_AddNew() { return bw::Sprite_TableAppendSlot(new CSprite(), true); }
 
 // The slot stays, empty, and its name leaves the map; image requests still on their way to the
 // sprite are cancelled first, so none lands in a freed record.
 bool Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
-  if (TextureLoadManager* m = bw::TextureLoader_Get()) m->CancelImageRequests(index);
-  stbl::DeleteSprite(index);
-  stbl::ForgetName(index);
+  if (TextureLoadManager* m = bw::Graphics_TextureLoaderGet()) m->CancelImageRequests(index);
+  bw::DeleteSprite(index);
+  bw::ForgetName(index);
   return true;
 }
 
 void Sprite_Init() {
-  stbl::Empty();
-  bw::SpriteChunk_FreeFrameArrays();
-  stbl::T().nameMap.Clear();
+  bw::Empty();
+  bw::Sprite_ChunkFreeFrameArrays();
+  bw::T().nameMap.Clear();
 }
 
 void Sprite_InitTextures() {
-  const stbl::SpriteTable& t = stbl::T();
+  const bw::SpriteTable& t = bw::T();
   for (int32_t i = 0; i < t.count; ++i) {
     CSprite* s = t.sprites[i];
     if (s == nullptr || s->bitmapCount == 0) continue;
@@ -158,14 +158,14 @@ void Sprite_InitTextures() {
 }
 
 void Sprite_FreeAll() {
-  stbl::SpriteTable& t = stbl::T();
+  bw::SpriteTable& t = bw::T();
   for (int32_t i = 0; i < t.count; ++i) {
     std::free(t.names[i]);
     t.names[i] = nullptr;
     if (t.sprites[i] != nullptr && !t.borrowed[i]) t.sprites[i]->FreeTextures();
   }
-  stbl::Empty();
-  bw::SpriteChunk_FreeFrameArrays();
+  bw::Empty();
+  bw::Sprite_ChunkFreeFrameArrays();
   // Every name the map referred to is gone: the map is emptied with them rather than left
   // pointing at freed texts.
   t.nameMap.Clear();
@@ -173,16 +173,16 @@ void Sprite_FreeAll() {
 
 namespace bw {
 
-int32_t SpriteTable_Size() { return stbl::T().count; }
-void* const* SpriteTable_Slots() { return reinterpret_cast<void* const*>(stbl::T().sprites); }
+int32_t Sprite_TableSize() { return T().count; }
+void* const* Sprite_TableSlots() { return reinterpret_cast<void* const*>(T().sprites); }
 
-int32_t SpriteTable_AppendSlot(CSprite* sprite, bool registerName) {
-  stbl::SpriteTable& t = stbl::T();
+int32_t Sprite_TableAppendSlot(CSprite* sprite, bool registerName) {
+  SpriteTable& t = T();
   const int32_t index = t.count;
-  stbl::Resize(index + 1);
+  Resize(index + 1);
   char text[256];
   std::snprintf(text, sizeof text, "__newsprite%d", index);
-  t.names[index] = stbl::CopyName(text);
+  t.names[index] = CopyName(text);
   t.sprites[index] = sprite;
   sprite->index = index;
   sprite->name = t.names[index];
@@ -190,8 +190,8 @@ int32_t SpriteTable_AppendSlot(CSprite* sprite, bool registerName) {
   return index;
 }
 
-void SpriteTable_RegisterName(int32_t index) {
-  stbl::SpriteTable& t = stbl::T();
+void Sprite_TableRegisterName(int32_t index) {
+  SpriteTable& t = T();
   if (index < 0 || index >= t.count) return;
   if (t.names[index] != nullptr) t.nameMap.Insert(t.names[index], index);
   if (CSprite* s = t.sprites[index]) {
@@ -200,49 +200,49 @@ void SpriteTable_RegisterName(int32_t index) {
   }
 }
 
-void SpriteTable_DropLastSlot() {
-  stbl::SpriteTable& t = stbl::T();
+void Sprite_TableDropLastSlot() {
+  SpriteTable& t = T();
   if (t.count == 0) return;
-  stbl::DeleteSprite(t.count - 1);
-  stbl::ForgetName(t.count - 1);
-  stbl::Resize(t.count - 1);
+  DeleteSprite(t.count - 1);
+  ForgetName(t.count - 1);
+  Resize(t.count - 1);
 }
 
-void SpriteTable_Resize(int32_t n) {
-  if (n > stbl::T().count) stbl::Resize(n);
+void Sprite_TableResize(int32_t n) {
+  if (n > T().count) Resize(n);
 }
 
-void SpriteTable_Fill(int32_t index, CSprite* sprite, const char* name) {
-  stbl::SpriteTable& t = stbl::T();
+void Sprite_TableFill(int32_t index, CSprite* sprite, const char* name) {
+  SpriteTable& t = T();
   if (index < 0 || index >= t.count) return;
-  stbl::DeleteSprite(index);
-  stbl::ForgetName(index);
+  DeleteSprite(index);
+  ForgetName(index);
   t.sprites[index] = sprite;
   if (name != nullptr) {
-    t.names[index] = stbl::CopyName(name);
+    t.names[index] = CopyName(name);
     t.nameMap.Insert(t.names[index], index);
   }
   sprite->index = index;
   sprite->name = t.names[index];
 }
 
-void SpriteTable_Place(int32_t index, CSprite* sprite) {
-  stbl::SpriteTable& t = stbl::T();
+void Sprite_TablePlace(int32_t index, CSprite* sprite) {
+  SpriteTable& t = T();
   if (index < 0 || index >= t.count) return;
-  stbl::DeleteSprite(index);
+  DeleteSprite(index);
   t.sprites[index] = sprite;
   sprite->index = index;
   sprite->name = t.names[index];
 }
 
-void SpriteTable_Put(int32_t index, CSprite* sprite) {
-  stbl::SpriteTable& t = stbl::T();
+void Sprite_TablePut(int32_t index, CSprite* sprite) {
+  SpriteTable& t = T();
   if (index < 0) return;
-  if (index >= t.count) stbl::Resize(index + 1);
-  stbl::DeleteSprite(index);
+  if (index >= t.count) Resize(index + 1);
+  DeleteSprite(index);
   const char* keep = sprite != nullptr ? sprite->name : nullptr;
-  char* copy = keep != nullptr ? stbl::CopyName(keep) : nullptr;
-  stbl::ForgetName(index);
+  char* copy = keep != nullptr ? CopyName(keep) : nullptr;
+  ForgetName(index);
   t.sprites[index] = sprite;
   t.borrowed[index] = sprite != nullptr;
   if (sprite == nullptr) {
@@ -255,22 +255,24 @@ void SpriteTable_Put(int32_t index, CSprite* sprite) {
   sprite->name = copy;
 }
 
-void SpriteTable_Clear() { Sprite_Init(); }
+void Sprite_TableClear() { Sprite_Init(); }
 
 }  // namespace bw
 
-namespace bw::sprite_table_detail {
+namespace bw {
+namespace {
 // The texture loader below hands image requests to their sprites and takes the fallback sprite's
 // texture through its hook table: filled as soon as the sprites' code is part of the program.
 const bool g_textureHooksFilled = [] {
-  TextureSpriteHooks& h = Texture_SpriteHooks();
+  TextureSpriteHooks& h = Graphics_TextureSpriteHooks();
   h.firstFrameTexture = [](int32_t sprite, int32_t* texture) {
     const CSprite* s = Sprite_Get(sprite);
     if (s == nullptr) return false;
     *texture = s->frameCount > 0 ? s->GetFrameTexture(0).TextureIndex() : -1;
     return true;
   };
-  h.freeSkeletonRequest = &SkeletonLoad_FreeRequest;
+  h.freeSkeletonRequest = &Sprite_SkeletonLoadFreeRequest;
   return true;
 }();
-}  // namespace bw::sprite_table_detail
+}  // namespace
+}  // namespace bw

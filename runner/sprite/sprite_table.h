@@ -27,29 +27,29 @@ void Sprite_InitTextures();
 void Sprite_FreeAll();
 
 namespace bw {
-int32_t SpriteTable_Size();        // slots, used or not
-void* const* SpriteTable_Slots();  // for the handle readers
+int32_t Sprite_TableSize();        // slots, used or not
+void* const* Sprite_TableSlots();  // for the handle readers
 
 // Slot making for the loaders and the run-time entries.
 // Appends a slot holding `sprite` (owned by the table) named "__newsprite<index>"; the name
 // enters the name map at once when `registerName` is set. The sprite's `index` and `name` are
 // set. Returns the index.
-int32_t SpriteTable_AppendSlot(CSprite* sprite, bool registerName);
+int32_t Sprite_TableAppendSlot(CSprite* sprite, bool registerName);
 // Enters the slot's name into the name map and sets its sprite's `index` and `name` again.
-void SpriteTable_RegisterName(int32_t index);
+void Sprite_TableRegisterName(int32_t index);
 // Takes back the slot appended last (failure path of the run-time adds).
-void SpriteTable_DropLastSlot();
+void Sprite_TableDropLastSlot();
 // Grows the table to n slots (new slots empty).
-void SpriteTable_Resize(int32_t n);
+void Sprite_TableResize(int32_t n);
 // Puts an owned sprite in an existing slot with a copy of `name` as its name (a name already in
 // that slot is removed from the map and freed first); the name enters the map.
-void SpriteTable_Fill(int32_t index, CSprite* sprite, const char* name);
+void Sprite_TableFill(int32_t index, CSprite* sprite, const char* name);
 
 // Puts an owned sprite in an empty slot; the slot keeps its name.
-void SpriteTable_Place(int32_t index, CSprite* sprite);
+void Sprite_TablePlace(int32_t index, CSprite* sprite);
 
 // Test support: places a caller's sprite (not owned by the table) in a slot, growing the
 // table; and empties the table.
-void SpriteTable_Put(int32_t index, CSprite* sprite);
-void SpriteTable_Clear();
+void Sprite_TablePut(int32_t index, CSprite* sprite);
+void Sprite_TableClear();
 }  // namespace bw

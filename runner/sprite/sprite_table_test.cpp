@@ -34,7 +34,7 @@ TEST_F(SpriteTable, MissingSlotsGiveNoneAndDeletedSlotsAreNeverReused) {
   }
   EXPECT_EQ(Sprite_FindByName("__newsprite1"), -1);
   EXPECT_EQ(Sprite_FindByName("__newsprite2"), c);  // still reachable after the removal
-  EXPECT_EQ(SpriteTable_Size(), 3);
+  EXPECT_EQ(Sprite_TableSize(), 3);
   EXPECT_EQ(Sprite_Count(), 2);
   std::vector<int32_t> ids;
   Sprite_CollectIds(&ids);
@@ -45,7 +45,7 @@ TEST_F(SpriteTable, MissingSlotsGiveNoneAndDeletedSlotsAreNeverReused) {
 
 TEST_F(SpriteTable, NamesWithEqualHashesAreOneName) {
   const int32_t a = Sprite_AddNew();
-  SpriteTable_Fill(a, new CSprite(), "spr18756");
+  Sprite_TableFill(a, new CSprite(), "spr18756");
   EXPECT_EQ(Sprite_FindByName("spr23335"), a);
   EXPECT_EQ(Sprite_FindByName(nullptr), -1);
 }
@@ -53,7 +53,7 @@ TEST_F(SpriteTable, NamesWithEqualHashesAreOneName) {
 TEST_F(SpriteTable, InitEmptiesTheTableAndItsNames) {
   for (int i = 0; i < 20; ++i) Sprite_AddNew();
   Sprite_Init();
-  EXPECT_EQ(SpriteTable_Size(), 0);
+  EXPECT_EQ(Sprite_TableSize(), 0);
   EXPECT_EQ(Sprite_FindByName("__newsprite5"), -1);
   EXPECT_EQ(Sprite_AddNew(), 0);
   EXPECT_EQ(Sprite_FindByName("__newsprite0"), 0);
@@ -64,7 +64,7 @@ TEST_F(SpriteTable, FreeAllFreesTheSpritesTextures) {
   const int32_t texture = Sprite_Get(index)->textures[1];
   ASSERT_NE(GR_Texture_GetEntry(texture), nullptr);
   Sprite_FreeAll();
-  EXPECT_EQ(SpriteTable_Size(), 0);
+  EXPECT_EQ(Sprite_TableSize(), 0);
   EXPECT_EQ(Sprite_FindByName("__newsprite0"), -1);
   EXPECT_TRUE(GR_Texture_GetEntry(texture) == nullptr ||
               GR_Texture_GetEntry(texture)->texture == nullptr);

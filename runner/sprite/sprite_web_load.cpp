@@ -48,8 +48,8 @@ int32_t Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int32_t*
   if (!ok && begins("\x89PNG", 4))
     ok = sprite->LoadFromPNG(body, size, record->frames, precise, removeBackground, smooth,
                              record->xOrigin, record->yOrigin, raw);
-  if (!ok) bw::MainConsole_Printf("Failed to decode data in Sprite_Add %s\n", address);
-  bw::SpriteTable_RegisterName(record->index);
+  if (!ok) bw::Value_MainConsolePrintf("Failed to decode data in Sprite_Add %s\n", address);
+  bw::Sprite_TableRegisterName(record->index);
   Sprite_MarkInstancesDirty(record->index);
   return 60;
 }

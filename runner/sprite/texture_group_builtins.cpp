@@ -62,14 +62,14 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
   }
   const TextureGroup* g = TextureGroup_Find(Arg_GetString(args, 0), nullptr);
   if (g == nullptr) {
-    Result_SetNewArray(result, 0);
+    Value_ResultSetNewArray(result, 0);
     return;
   }
   const std::vector<int32_t>& list = which == GroupList::Textures  ? g->textures
                                      : which == GroupList::Sprites ? g->sprites
                                      : which == GroupList::Fonts   ? g->fonts
                                                                    : g->tilesets;
-  Result_SetRealArray(result, list);
+  Base_ResultSetRealArray(result, list);
 }
 
 }  // namespace bw::texture_group_builtins_detail
@@ -114,7 +114,7 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
 // flushed texture back on the device.
 void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
-  TextureLoadManager* loader = TextureLoader_Get();
+  TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (tgbd::IsString(args[0])) {
     int32_t index = -1;
     const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
@@ -137,7 +137,7 @@ void F_texturegroup_load(RValue& result, CInstance*, CInstance*, int argc, RValu
   if (tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
                           "texturegroup_load(): Texture group \"%s\" not found\n") == nullptr)
     return;
-  TextureLoadManager* loader = TextureLoader_Get();
+  TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (loader != nullptr && loader->LoadGroup(index, prefetch, loader->automaticLoading))
     Result_SetReal(result, 0);
 }
@@ -149,7 +149,7 @@ void F_texturegroup_unload(RValue& result, CInstance*, CInstance*, int, RValue* 
   if (tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
                           "texturegroup_load(): Texture group %s not found\n") == nullptr)
     return;
-  TextureLoadManager* loader = TextureLoader_Get();
+  TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (loader != nullptr && loader->UnloadGroup(index)) Result_SetReal(result, 0);
 }
 
@@ -161,7 +161,7 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
   if (tgbd::GroupOrReport(name, &index, "texturegroup_load(): Texture group %s not found\n") ==
       nullptr)
     return;
-  const int32_t status = TextureLoader_Get() != nullptr ? TextureGroup_GetStatus(index) : -1;
+  const int32_t status = Graphics_TextureLoaderGet() != nullptr ? TextureGroup_GetStatus(index) : -1;
   if (status < 0) {
     Console_DebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
     return;
@@ -171,7 +171,7 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
 
 void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  TextureLoadManager* loader = TextureLoader_Get();
+  TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (argc >= 1) {
     const bool explicitLoading = Arg_GetBool(args, 0);
     if (loader != nullptr) loader->automaticLoading = !explicitLoading;
@@ -197,11 +197,11 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
 }
 
 void F_texturegroup_get_names(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  const int32_t count = TextureGroups_Count();
+  const int32_t count = Graphics_TextureGroupsCount();
   if (count == 0) return;
-  ScriptArray* a = Result_SetNewArray(result, count);
+  ScriptArray* a = Value_ResultSetNewArray(result, count);
   for (int32_t i = count; i-- > 0;) {
-    const char* name = TextureGroups_At(i)->name;
+    const char* name = Graphics_TextureGroupsAt(i)->name;
     RValue_InitString(&a->elements[i], name != nullptr ? name : "");
   }
 }
@@ -224,7 +224,7 @@ void F_texturegroup_get_tilesets(RValue& result, CInstance*, CInstance*, int arg
 }
 
 void F_texture_debug_messages(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  TextureDebug_SetLevel(Arg_GetInt32(args, 0));
+  Graphics_TextureDebugSetLevel(Arg_GetInt32(args, 0));
   Result_SetReal(result, -1);
 }
 

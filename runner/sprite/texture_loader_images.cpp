@@ -67,10 +67,10 @@ bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchr
       }
       return true;
     case 2:
-      r->state = bw::SkeletonLoad_ReadPages(r);
+      r->state = bw::Sprite_SkeletonLoadReadPages(r);
       return true;
     case 4:
-      r->state = bw::SkeletonLoad_DecodePages(r);
+      r->state = bw::Sprite_SkeletonLoadDecodePages(r);
       return true;
     case 6: {
       if (r->spriteDeleted) {
@@ -103,5 +103,5 @@ bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchr
 }
 
 void bw::Sprite_TextureLoaderStep() {
-  if (TextureLoadManager* m = TextureLoader_Get()) m->Update();
+  if (TextureLoadManager* m = Graphics_TextureLoaderGet()) m->Update();
 }

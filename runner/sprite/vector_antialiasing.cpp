@@ -4,7 +4,7 @@
 
 namespace bw {
 
-VectorAntiAliasing& Vector_AntiAliasing() {
+VectorAntiAliasing& Sprite_VectorAntiAliasing() {
   static VectorAntiAliasing settings;
   return settings;
 }

@@ -11,6 +11,6 @@ struct VectorAntiAliasing {
   float shapeLevel = 1;
 };
 
-VectorAntiAliasing& Vector_AntiAliasing();
+VectorAntiAliasing& Sprite_VectorAntiAliasing();
 
 }  // namespace bw

@@ -149,7 +149,7 @@ Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
 }
 Matrix4 ScaleTranslate(float sx, float sy, float tx, float ty) {
   Matrix4 m;
-  Matrix_Identity(&m);
+  Graphics_MatrixIdentity(&m);
   m.m[0] = sx, m.m[5] = sy, m.m[12] = tx, m.m[13] = ty;
   return m;
 }
@@ -164,7 +164,7 @@ enum class FillOutcome { Drawn, Skipped, SkipSubShape };
 // Picks the texture, texture matrix and colours of a gradient or bitmap fill.
 FillOutcome PrepareTextureFill(const CSprite* sprite, const VectorFillStyle* style,
                                const Matrix4& gradientBase, Emit* e, Matrix4* uv) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   if (style->type == 2) {
     const auto* g = static_cast<const VectorGradientFill*>(style);
     if (g->frameEntry >= 0) {
@@ -220,25 +220,25 @@ FillOutcome PrepareTextureFill(const CSprite* sprite, const VectorFillStyle* sty
 
 namespace bw {
 
-void VectorSubShapes_Render(const CSprite* sprite, const std::vector<VectorSubShape>& subShapes,
+void Sprite_VectorSubShapesRender(const CSprite* sprite, const std::vector<VectorSubShape>& subShapes,
                             const Matrix4& m, float f, bool antiAlias, bool textured,
                             const Matrix4& gradientBase, const VectorDrawColours& colours,
                             GPUTexture* spriteTexture, float su, float sv) {
   namespace r = vector_shape_render;
-  const float z = Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   for (const VectorSubShape& sub : subShapes) {
     for (const VectorMesh& mesh : sub.meshes) {
       if (mesh.fillStyle >= 0 && !mesh.fillTriangles.empty()) {
         const size_t n = mesh.fillPoints.size();
         if (n > r::kMaxPoints) {
-          MainConsole_Printf("SWF/Vector subshape has too many verts!!\n");
+          Value_MainConsolePrintf("SWF/Vector subshape has too many verts!!\n");
           continue;
         }
         r::Transform(m, mesh.fillPoints, n, r::g_fill);
         const bool hasOffsets = antiAlias && !mesh.fillOffsets.empty();
         if (hasOffsets) {
           if (mesh.fillOffsets.size() > r::kMaxPoints) {
-            MainConsole_Printf("SWF/Vector subshape has too many aa verts!!\n");
+            Value_MainConsolePrintf("SWF/Vector subshape has too many aa verts!!\n");
             continue;
           }
           r::Copies(m, r::g_fill, mesh.fillOffsets, std::min(n, mesh.fillOffsets.size()), f, r::g_fillFringe);
@@ -310,7 +310,7 @@ void VectorShapeItem_Render(const CSprite* sprite, const VectorItem* item, const
                             GPUTexture* spriteTexture, float su, float sv) {
   if (item == nullptr || item->type != 1) return;
   const bw::VectorDrawColours colours{colour, fringeColour, multiply, add, fringeAdd};
-  bw::VectorSubShapes_Render(sprite, static_cast<const VectorShapeItem*>(item)->subShapes, matrix,
+  bw::Sprite_VectorSubShapesRender(sprite, static_cast<const VectorShapeItem*>(item)->subShapes, matrix,
                              fringeScale, antiAlias, textured, gradientBase, colours,
                              spriteTexture, su, sv);
 }

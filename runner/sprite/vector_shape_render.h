@@ -32,7 +32,7 @@ struct VectorDrawColours {
   const int32_t* fringeAdd;
 };
 
-void VectorSubShapes_Render(const CSprite* sprite, const std::vector<VectorSubShape>& subShapes,
+void Sprite_VectorSubShapesRender(const CSprite* sprite, const std::vector<VectorSubShape>& subShapes,
                             const Matrix4& matrix, float fringeScale, bool antiAlias,
                             bool textured, const Matrix4& gradientBase,
                             const VectorDrawColours& colours, GPUTexture* spriteTexture, float su,

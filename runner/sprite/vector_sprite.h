@@ -171,10 +171,10 @@ namespace bw {
 
 // Reads timeline (kind-1) data. False with a reason when a count, length or index does not fit
 // the bytes given; nothing is read outside them.
-bool VectorData_Parse(const uint8_t* data, size_t size, VectorDataContents* out,
+bool Sprite_VectorDataParse(const uint8_t* data, size_t size, VectorDataContents* out,
                       std::string* error);
 // Reads single-shape (kind-3) data, likewise.
-bool VectorShape_Parse(const uint8_t* data, size_t size, VectorDataContents* out,
+bool Sprite_VectorShapeParse(const uint8_t* data, size_t size, VectorDataContents* out,
                        std::string* error);
 
 }  // namespace bw

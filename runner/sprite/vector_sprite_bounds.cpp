@@ -17,7 +17,7 @@ void Put(float box[4], float left, float right, float top, float bottom) {
 }
 }  // namespace vector_sprite_bounds_detail
 
-bool VectorSprite_Box(const CSprite& s, float box[4]) {
+bool Sprite_VectorSpriteBox(const CSprite& s, float box[4]) {
   namespace d = vector_sprite_bounds_detail;
   if (s.kind == SpriteKind::Vector && s.vectorTimeline != nullptr) {
     const VectorTimeline& t = *s.vectorTimeline;
@@ -32,10 +32,10 @@ bool VectorSprite_Box(const CSprite& s, float box[4]) {
   return false;
 }
 
-bool VectorSprite_FrameBox(const CSprite& s, int32_t frame, float box[4]) {
+bool Sprite_VectorSpriteFrameBox(const CSprite& s, int32_t frame, float box[4]) {
   namespace d = vector_sprite_bounds_detail;
   if (s.kind == SpriteKind::VectorShape) {
-    VectorSprite_Box(s, box);
+    Sprite_VectorSpriteBox(s, box);
     return true;
   }
   if (s.kind != SpriteKind::Vector) return false;

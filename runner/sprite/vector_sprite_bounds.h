@@ -11,10 +11,10 @@ namespace bw {
 
 // The box of the whole sprite. False, with the box untouched, unless the sprite is a timeline
 // sprite with a timeline or a shape sprite with its shape.
-bool VectorSprite_Box(const CSprite& sprite, float box[4]);
+bool Sprite_VectorSpriteBox(const CSprite& sprite, float box[4]);
 
 // The box of one frame. False, with the box untouched, unless the sprite is of a vector kind;
 // a vector sprite without the data or the frame asked for leaves the box as it is and gives true.
-bool VectorSprite_FrameBox(const CSprite& sprite, int32_t frame, float box[4]);
+bool Sprite_VectorSpriteFrameBox(const CSprite& sprite, int32_t frame, float box[4]);
 
 }  // namespace bw

@@ -28,12 +28,12 @@ Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
 // T(-ox, -oy) x S(xs, ys) x Rz(angle) x T(x, y), row vectors.
 Matrix4 DrawMatrix(float ox, float oy, float xs, float ys, float angle, float x, float y) {
   Matrix4 t, s, r, t2;
-  Matrix_Identity(&t);
+  Graphics_MatrixIdentity(&t);
   t.m[12] = -ox, t.m[13] = -oy;
-  Matrix_Identity(&s);
+  Graphics_MatrixIdentity(&s);
   s.m[0] = xs, s.m[5] = ys;
   Matrix_BuildRotationZ(&r, angle);
-  Matrix_Identity(&t2);
+  Graphics_MatrixIdentity(&t2);
   t2.m[12] = x, t2.m[13] = y;
   return Mul(Mul(Mul(t, s), r), t2);
 }
@@ -64,8 +64,8 @@ float FringeScale(const Matrix4& m, float level) {
   Graphics::GetMatrix(kMatrixView, &view);
   Graphics::GetMatrix(kMatrixProjection, &projection);
   const Matrix4 q = Mul(Mul(Mul(m, world), view), projection);
-  const float z = Draw_GetDepth();
-  const DeviceViewportRecord& vp = Device_Viewport();
+  const float z = Base_DrawGetDepth();
+  const DeviceViewportRecord& vp = Graphics_DeviceViewport();
   float px[3], py[3];
   const float xs[3] = {0, 1, 0}, ys[3] = {0, 0, 1};
   for (int i = 0; i < 3; ++i) {
@@ -103,13 +103,13 @@ struct SavedStates {
   static constexpr int32_t kRender[6] = {kRsStencilRef, kRsStencilEnable, kRsStencilFunc,
                                          kRsStencilPass, kRsColorWriteEnable, kRsZWriteEnable};
   SavedStates() {
-    RenderStateManager& rs = RenderStates();
+    RenderStateManager& rs = Graphics_RenderStates();
     addressU = rs.GetSamplerState(0, kSsAddressU);
     addressV = rs.GetSamplerState(0, kSsAddressV);
     for (int i = 0; i < 6; ++i) render[i] = rs.GetRenderState(kRender[i]);
   }
   void Restore() const {
-    RenderStateManager& rs = RenderStates();
+    RenderStateManager& rs = Graphics_RenderStates();
     rs.SetSamplerState(0, kSsAddressU, addressU);
     rs.SetSamplerState(0, kSsAddressV, addressV);
     for (int i = 0; i < 6; ++i) rs.SetRenderState(kRender[i], render[i]);
@@ -141,8 +141,8 @@ void CSprite::RenderVector(int32_t frame, float xOrigin, float yOrigin, float x,
   // Timeline data is in twentieths of a pixel: the origin is scaled up and the scales down by 20.
   const Matrix4 m = d::DrawMatrix(20 * xOrigin, 20 * yOrigin, xscale / 20, yscale / 20, angle, x, y);
   const Matrix4 base = d::GradientBase();
-  const bool aa = bw::Vector_AntiAliasing().timelineOn;
-  RenderStateManager& rs = bw::RenderStates();
+  const bool aa = bw::Sprite_VectorAntiAliasing().timelineOn;
+  RenderStateManager& rs = bw::Graphics_RenderStates();
   const std::vector<VectorPlacement>& placements = t.frames[static_cast<size_t>(f)].placements;
   std::vector<const VectorPlacement*>& stack = d::MaskStack();
   stack.clear();
@@ -203,10 +203,10 @@ void CSprite::RenderVectorPlacement(const VectorPlacement* placement, const Matr
                                     const int32_t fringeColour[4], bool antiAlias) {
   namespace d = bw::vector_sprite_draw;
   const Matrix4 pm = d::Mul(placement->matrix, draw);
-  const float f = antiAlias ? d::FringeScale(pm, bw::Vector_AntiAliasing().timelineLevel) : 1.0f;
+  const float f = antiAlias ? d::FringeScale(pm, bw::Sprite_VectorAntiAliasing().timelineLevel) : 1.0f;
   GPUTexture* texture = nullptr;
   float su = 0, sv = 0;
-  const bool textured = d::SpriteTexture(this, &texture, &su, &sv) && bw::Shader_Current() != nullptr;
+  const bool textured = d::SpriteTexture(this, &texture, &su, &sv) && bw::Graphics_ShaderCurrent() != nullptr;
   if (placement->w0 == 0) return;
   if (placement->itemIndex < 0 || placement->itemIndex >= vectorItemCount) return;
   VectorShapeItem_Render(this, vectorItems[placement->itemIndex], pm, f, antiAlias, textured,
@@ -224,7 +224,7 @@ void CSprite::RenderVectorShape(int32_t, float xOrigin, float yOrigin, float x, 
   d::Colours(colour, alpha, draw, fringe);
   const Matrix4 m = d::DrawMatrix(xOrigin, yOrigin, xscale, yscale, angle, x, y);
   RenderVectorShapeData(vectorShape, m, d::GradientBase(), draw, fringe,
-                        bw::Vector_AntiAliasing().shapeOn);
+                        bw::Sprite_VectorAntiAliasing().shapeOn);
   saved.Restore();
 }
 
@@ -233,14 +233,14 @@ void CSprite::RenderVectorShapeData(const VectorShapeData* shape, const Matrix4&
                                     const int32_t fringeColour[4], bool antiAlias) {
   namespace d = bw::vector_sprite_draw;
   if (shape == nullptr) return;
-  const float f = antiAlias ? d::FringeScale(draw, bw::Vector_AntiAliasing().shapeLevel) : 1.0f;
+  const float f = antiAlias ? d::FringeScale(draw, bw::Sprite_VectorAntiAliasing().shapeLevel) : 1.0f;
   GPUTexture* texture = nullptr;
   float su = 0, sv = 0;
-  const bool textured = d::SpriteTexture(this, &texture, &su, &sv) && bw::Shader_Current() != nullptr;
+  const bool textured = d::SpriteTexture(this, &texture, &su, &sv) && bw::Graphics_ShaderCurrent() != nullptr;
   static const int32_t kMultiply[4] = {255, 255, 255, 255};
   static const int32_t kZero[4] = {0, 0, 0, 0};
   const bw::VectorDrawColours colours{colour, fringeColour, kMultiply, kZero, kZero};
-  bw::VectorSubShapes_Render(this, shape->subShapes, draw, f, antiAlias, textured, gradientBase,
+  bw::Sprite_VectorSubShapesRender(this, shape->subShapes, draw, f, antiAlias, textured, gradientBase,
                              colours, texture, su, sv);
 }
 

@@ -77,7 +77,7 @@ class VectorSpriteDraw : public ::testing::Test {
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
-    Vector_AntiAliasing() = VectorAntiAliasing{};
+    Sprite_VectorAntiAliasing() = VectorAntiAliasing{};
   }
   void TearDown() override {
     Graphics::FlushBatch();
@@ -96,7 +96,7 @@ class VectorSpriteDraw : public ::testing::Test {
   }
   static int32_t PendingCount() {
     int32_t n = 0;
-    VertexBatch_Pending(&n);
+    Graphics_VertexBatchPending(&n);
     return n;
   }
   static void Load(CSprite* s, const VectorDataDesc& d) {
@@ -133,7 +133,7 @@ TEST_F(VectorSpriteDraw, SolidColoursAndPositionsOnTheVertices) {
   Draw_SetDepth(0.5f);
   s.RenderVector(0, 10, 0, 7, 3, 1, 1, 0, 0xffffff, 1);
   int32_t n = 0;
-  auto* v = static_cast<const Graphics::ColourVertex*>(VertexBatch_Pending(&n));
+  auto* v = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&n));
   ASSERT_EQ(n, 6) << "untextured 16-byte vertices without a shader";
   EXPECT_EQ(v[0].colour, 0xfe0000feu);
   EXPECT_FLOAT_EQ(v[1].x, 7.0f) << "point (200, 0) in twentieths lands on x with origin 10";
@@ -142,7 +142,7 @@ TEST_F(VectorSpriteDraw, SolidColoursAndPositionsOnTheVertices) {
   EXPECT_EQ(v[0].z, 0.5f);
   Graphics::FlushBatch();
   s.RenderVector(1, 0, 0, 0, 0, 1, 1, 0, 0xffffff, 0.5f);
-  v = static_cast<const Graphics::ColourVertex*>(VertexBatch_Pending(&n));
+  v = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&n));
   ASSERT_EQ(n, 6);
   // red ((255*255)>>8)*128>>8 = 127, green clamped to 255, alpha (255*127)>>8 = 126.
   EXPECT_EQ(v[0].colour, 0x7e00ff7fu);
@@ -213,13 +213,13 @@ TEST_F(VectorSpriteDraw, GradientFillsSampleTheirRamp) {
   const auto* item = static_cast<const VectorShapeItem*>(s.vectorItems[0]);
   const auto* fill = static_cast<const VectorGradientFill*>(item->subShapes[0].fillStyles[0].get());
   ASSERT_GE(fill->rampTexture, 0);
-  const int32_t addressU = RenderStates().GetSamplerState(0, kSsAddressU);
+  const int32_t addressU = Graphics_RenderStates().GetSamplerState(0, kSsAddressU);
   s.RenderVector(0, 0, 0, 0, 0, 1, 1, 0, 0xffffff, 1);
   const uint32_t left = Pixel(2, 30) & 0xff, middle = Pixel(32, 30) & 0xff, right = Pixel(61, 30) & 0xff;
   EXPECT_LT(left, 16u);
   EXPECT_NEAR(static_cast<int>(middle), 128, 12);
   EXPECT_GT(right, 238u);
-  EXPECT_EQ(RenderStates().GetSamplerState(0, kSsAddressU), addressU) << "addressing set back";
+  EXPECT_EQ(Graphics_RenderStates().GetSamplerState(0, kSsAddressU), addressU) << "addressing set back";
 }
 
 // A 2 x 2 raw bitmap that comes with the data, stretched over a 40 x 40 square.
@@ -273,8 +273,8 @@ TEST_F(VectorSpriteDraw, MaskPlacementsClipThroughTheStencil) {
   EXPECT_PRED2(Near, Pixel(10, 50), 0xff00fe00u) << "unclipped";
   EXPECT_PRED2(Near, Pixel(50, 50), 0xff00fe00u) << "unclipped";
   EXPECT_EQ(Pixel(10, 35), 0xff000000u) << "the mask itself writes no colour";
-  EXPECT_EQ(RenderStates().GetRenderState(kRsStencilEnable), 0);
-  EXPECT_NE(RenderStates().GetRenderState(kRsColorWriteEnable), 0);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsStencilEnable), 0);
+  EXPECT_NE(Graphics_RenderStates().GetRenderState(kRsColorWriteEnable), 0);
 }
 
 // Two nested masks: the placement inside both is drawn with stencil reference 2, where they
@@ -360,12 +360,12 @@ TEST_F(VectorSpriteDraw, AntiAliasingFringes) {
   s.RenderVector(0, 0, 0, 10, 10, 1, 1, 0, 0xffffff, 1);
   EXPECT_EQ(PendingCount(), 6);
   Graphics::FlushBatch();
-  Vector_AntiAliasing().timelineOn = true;
-  Vector_AntiAliasing().timelineLevel = 2;
+  Sprite_VectorAntiAliasing().timelineOn = true;
+  Sprite_VectorAntiAliasing().timelineLevel = 2;
   for (float scale : {1.0f, 3.0f}) {
     s.RenderVector(0, 0, 0, 10, 10, scale, scale, 0, 0xffffff, 1);
     int32_t n = 0;
-    auto* v = static_cast<const Graphics::ColourVertex*>(VertexBatch_Pending(&n));
+    auto* v = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&n));
     ASSERT_EQ(n, 12) << scale;
     EXPECT_NEAR(v[2].y, 10 - 2.0f, 1e-3) << "the copy of point a, 2 pixels out at scale " << scale;
     EXPECT_EQ(v[2].colour >> 24, 0u) << "fringe alpha";

@@ -9,7 +9,7 @@
 bool CSprite::LoadVectorFile(const char* path, int32_t xOrigin, int32_t yOrigin) {
   if (path == nullptr) return false;
   int32_t size = 0;
-  uint8_t* block = bw::LoadSave_ReadFile(path, &size);
+  uint8_t* block = bw::Io_LoadSaveReadFile(path, &size);
   if (block == nullptr) return false;
   const bool ok = LoadVectorData(block, size > 0 ? static_cast<size_t>(size) : 0, xOrigin, yOrigin);
   if (ok) kind = SpriteKind::Vector;

@@ -98,7 +98,7 @@ bool Finish(CSprite* s, const VectorDataContents& c, const float bounds[4], int3
   s->height = static_cast<int32_t>(c.maskHeight);
   if (!s->fromGameData) s->collisionKind = 1;
   if (!MasksFitBox(c, s->bbox)) {
-    bw::MainConsole_Printf("Vector sprite data refused: a mask stream is too short for its box\n");
+    Value_MainConsolePrintf("Vector sprite data refused: a mask stream is too short for its box\n");
     return false;
   }
   // The box is settled before the masks are decoded: masks are laid out for the box.
@@ -123,8 +123,8 @@ bool CSprite::LoadVectorData(const uint8_t* data, size_t size, int32_t xOrigin, 
   FreeVectorData();
   VectorDataContents c;
   std::string error;
-  if (!bw::VectorData_Parse(data, size, &c, &error)) {
-    bw::MainConsole_Printf("Vector sprite data refused: %s\n", error.c_str());
+  if (!bw::Sprite_VectorDataParse(data, size, &c, &error)) {
+    bw::Value_MainConsolePrintf("Vector sprite data refused: %s\n", error.c_str());
     return false;
   }
   vectorItemCount = static_cast<int32_t>(c.items.size());
@@ -158,8 +158,8 @@ bool CSprite::LoadVectorShape(const uint8_t* data, size_t size, int32_t xOrigin,
   FreeVectorShapeData();
   VectorDataContents c;
   std::string error;
-  if (!bw::VectorShape_Parse(data, size, &c, &error)) {
-    bw::MainConsole_Printf("Vector shape data refused: %s\n", error.c_str());
+  if (!bw::Sprite_VectorShapeParse(data, size, &c, &error)) {
+    bw::Value_MainConsolePrintf("Vector shape data refused: %s\n", error.c_str());
     return false;
   }
   vectorShape = c.shape.release();

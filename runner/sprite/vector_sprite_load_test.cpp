@@ -269,12 +269,12 @@ TEST_F(VectorSpriteFile, AddedVxsFilesLoadAtOnceAsTimelineSprites) {
                {"ship.vxs", true, true},  {"SHIP.VXS", true, true},  {"cut.vxs", true, false}};
   for (const Case& k : cases) {
     const std::string what = std::string(k.name) + (k.ext ? " (ext)" : "");
-    const int32_t next = SpriteTable_Size();
+    const int32_t next = Sprite_TableSize();
     const int32_t index = k.ext ? Sprite_AddExt(k.name, 5, 2, 3, false)
                                 : Sprite_Add(k.name, 5, true, true, false, 2, 3);
     if (!k.loads) {
       EXPECT_EQ(index, -1) << what;
-      EXPECT_EQ(SpriteTable_Size(), next) << what;
+      EXPECT_EQ(Sprite_TableSize(), next) << what;
       EXPECT_EQ(TakeImageLoadedStatuses(), k.ext ? std::vector<double>{-4} : std::vector<double>{})
           << what;
       continue;

@@ -75,7 +75,7 @@ class Words {
   void Matrix2D(Matrix4* m) {
     float w[9];
     for (float& v : w) v = F32();
-    Matrix_Identity(m);
+    Graphics_MatrixIdentity(m);
     m->m[0] = w[0];
     m->m[1] = w[3];
     m->m[4] = w[1];
@@ -376,7 +376,7 @@ bool ReadTimeline(Words& in, VectorDataContents* out) {
 
 namespace bw {
 
-bool VectorData_Parse(const uint8_t* data, size_t size, VectorDataContents* out,
+bool Sprite_VectorDataParse(const uint8_t* data, size_t size, VectorDataContents* out,
                       std::string* error) {
   namespace r = vector_sprite_reader;
   if (data == nullptr) {
@@ -401,7 +401,7 @@ bool VectorData_Parse(const uint8_t* data, size_t size, VectorDataContents* out,
   return r::ReadTimeline(in, out);
 }
 
-bool VectorShape_Parse(const uint8_t* data, size_t size, VectorDataContents* out,
+bool Sprite_VectorShapeParse(const uint8_t* data, size_t size, VectorDataContents* out,
                        std::string* error) {
   namespace r = vector_sprite_reader;
   if (data == nullptr) {

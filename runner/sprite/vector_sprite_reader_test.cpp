@@ -72,7 +72,7 @@ VectorDataDesc OneShapeSprite(int32_t version) {
 }
 
 bool Parse(const std::vector<uint8_t>& bytes, VectorDataContents* out, std::string* error) {
-  return VectorData_Parse(bytes.data(), bytes.size(), out, error);
+  return Sprite_VectorDataParse(bytes.data(), bytes.size(), out, error);
 }
 
 TEST(VectorDataReader, ReadsWhatTheWriterWrote) {
@@ -242,7 +242,7 @@ TEST(VectorShapeReader, ReadsShapeDataWithEveryOptionalWord) {
   const std::vector<uint8_t> bytes = VectorShape_Write(d);
   VectorDataContents c;
   std::string error;
-  ASSERT_TRUE(VectorShape_Parse(bytes.data(), bytes.size(), &c, &error)) << error;
+  ASSERT_TRUE(Sprite_VectorShapeParse(bytes.data(), bytes.size(), &c, &error)) << error;
   ASSERT_NE(c.shape, nullptr);
   EXPECT_EQ(c.shape->right, 30.5f);
   const VectorSubShape& s = c.shape->subShapes[0];
@@ -267,7 +267,7 @@ TEST(VectorDataReader, RefusesDamagedData) {
   }
   VectorDataContents none;
   std::string error;
-  EXPECT_FALSE(VectorData_Parse(nullptr, 0, &none, &error));
+  EXPECT_FALSE(Sprite_VectorDataParse(nullptr, 0, &none, &error));
 
   struct Damage {
     const char* what;

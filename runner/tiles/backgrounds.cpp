@@ -15,7 +15,7 @@ std::vector<const char*> g_tilesetNames;
 
 namespace bw {
 void Backgrounds_Init() {
-  TilemapCells_Forget();
+  Tiles_TilemapCellsForget();
   for (auto& t : tiles_detail::g_tilesets) {
     if (t) t->FreeTexture();
   }
@@ -23,9 +23,9 @@ void Backgrounds_Init() {
   tiles_detail::g_tilesetNames.clear();
 }
 
-void Tileset_PutForTests(int index, TilesetAsset tileset) {
+void Tiles_TilesetPutForTests(int index, TilesetAsset tileset) {
   using namespace tiles_detail;
-  TilemapCells_Forget();
+  Tiles_TilemapCellsForget();
   if (g_tilesets.size() <= static_cast<size_t>(index)) {
     g_tilesets.resize(index + 1);
     g_tilesetNames.resize(index + 1);
@@ -38,7 +38,7 @@ void Tileset_PutForTests(int index, TilesetAsset tileset) {
 void Backgrounds_LoadChunk(const ChunkView& c) {
   using namespace tiles_detail;
   const uint32_t n = c.ListCount();
-  TilemapCells_Forget();
+  Tiles_TilemapCellsForget();
   for (auto& t : g_tilesets) {
     if (t) t->FreeTexture();
   }

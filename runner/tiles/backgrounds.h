@@ -16,7 +16,7 @@ void Backgrounds_LoadChunk(const ChunkView& c);
 namespace bw {
 void Backgrounds_Init();
 // Test support: the record under that index, with an empty name.
-void Tileset_PutForTests(int index, TilesetAsset tileset);
+void Tiles_TilesetPutForTests(int index, TilesetAsset tileset);
 }
 void Backgrounds_Free();
 // Every record's run-time texture and the page entry that follows it, once the device exists.

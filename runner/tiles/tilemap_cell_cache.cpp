@@ -20,22 +20,22 @@ TilemapCellCache g_tilemapCells[kTilemapCellCacheCount] = {
     tiles_detail::Empty(tiles_detail::NoRoom()),
     tiles_detail::Empty(tiles_detail::NoRoom())};
 
-void TilemapCells_Forget() {
+void Tiles_TilemapCellsForget() {
   namespace d = tiles_detail;
   for (TilemapCellCache& c : g_tilemapCells) c = d::Empty(d::NoRoom());
 }
 
-void TilemapCells_ForgetMapSlow(const LayerElement* map) {
+void Tiles_TilemapCellsForgetMapSlow(const LayerElement* map) {
   namespace d = tiles_detail;
   for (TilemapCellCache& c : g_tilemapCells)
     if (c.map == map) c = d::Empty(d::NoRoom());
 }
 
-void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
+void Tiles_TilemapCellsRemember(const CRoom* room, TilemapElement* map) {
   namespace d = tiles_detail;
   if (map == nullptr) return;
   // A map is kept once: its old record goes, whether or not it is kept again.
-  TilemapCells_ForgetMapSlow(map);
+  Tiles_TilemapCellsForgetMapSlow(map);
   if (room == nullptr || room != g_currentRoom || LayerTargetRoom != -1 || map->cells == nullptr ||
       map->id == d::kNotTruncated || map->width < 0 || map->height < 0 ||
       int64_t{map->width} * map->height > kMaxTilemapCells)

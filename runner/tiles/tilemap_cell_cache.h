@@ -40,13 +40,13 @@ extern TilemapCellCache g_tilemapCells[kTilemapCellCacheCount];
 // Keeps the map found in the room, when the room is the current one with no layer target room
 // and the map has its own cells, in the first record, which calls test first (the map there
 // before moves to the second, in place of the one kept longest); otherwise keeps nothing new.
-void TilemapCells_Remember(const CRoom* room, TilemapElement* map);
+void Tiles_TilemapCellsRemember(const CRoom* room, TilemapElement* map);
 // Forgets every kept map.
-void TilemapCells_Forget();
+void Tiles_TilemapCellsForget();
 // Forgets the map when it is kept.
-void TilemapCells_ForgetMapSlow(const LayerElement* map);
+void Tiles_TilemapCellsForgetMapSlow(const LayerElement* map);
 inline void TilemapCells_ForgetMap(const LayerElement* map) {
-  if (g_tilemapCells[0].map == map || g_tilemapCells[1].map == map) TilemapCells_ForgetMapSlow(map);
+  if (g_tilemapCells[0].map == map || g_tilemapCells[1].map == map) Tiles_TilemapCellsForgetMapSlow(map);
 }
 
 namespace tiles_detail {

@@ -6,9 +6,9 @@
 
 uint32_t TileGlobalMask = 0x7FFFFFFFu;
 
-void bw::Tilemap_ResetGlobalMask() {
+void bw::Tiles_TilemapResetGlobalMask() {
   TileGlobalMask = 0x7FFFFFFFu;
-  TilemapCells_Forget();
+  Tiles_TilemapCellsForget();
 }
 
 TilemapElement* Tilemap_Find(int32_t elementId, bool needLayer) {

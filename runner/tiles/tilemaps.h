@@ -18,7 +18,7 @@ extern uint32_t TileGlobalMask;
 namespace bw {
 // The global tile mask back to 0x7FFFFFFF, the cell records forgotten (the layer pools' first
 // fill).
-void Tilemap_ResetGlobalMask();
+void Tiles_TilemapResetGlobalMask();
 }  // namespace bw
 
 // The tilemap with that element id in the layer target room; null when there is none, it is of

@@ -106,7 +106,7 @@ TEST_F(TilesetAssetDrawing, RunTimeImagesDrawTheirParts) {
   TilesetAsset t;
   t.image = Halves();
   t.preload = true;
-  Tileset_PutForTests(0, std::move(t));
+  Tiles_TilesetPutForTests(0, std::move(t));
   Tileset_InitTextures();
   TilesetAsset* ts = Tileset_Get(0);
   ASSERT_GE(ts->textureId, 0);

@@ -16,7 +16,7 @@ CompiledNameRef* g_functions[] = {&g_screenSave, nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
 
 void CameraDrawGui(CInstance* self, CInstance* other) {
-  if (Frame_Timing().frameNumber != 2) return;
+  if (Base_FrameTiming().frameNumber != 2) return;
   RValue name = Text("frame.png");
   CallDropping(self, other, g_screenSave, {&name});
   RValue_ReleaseIfRef(&name);

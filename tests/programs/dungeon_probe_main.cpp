@@ -335,7 +335,7 @@ EventRoutine g_heroEndStep = nullptr;
 CompiledRoutine g_roomActivate = nullptr;
 CompiledRoutine g_itemExists = nullptr;
 
-void Print(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Print(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();
@@ -359,7 +359,7 @@ std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : Num(v
 bool g_frontEndPlayed = false;
 int64_t g_dungeonEnteredAt = -1;
 bool Probe_DungeonEntered() { return g_dungeonEnteredAt >= 0; }
-int ProbeFrame() { return int(Frame_Timing().frameNumber - g_dungeonEnteredAt); }
+int ProbeFrame() { return int(Base_FrameTiming().frameNumber - g_dungeonEnteredAt); }
 
 constexpr int kItemMessagesPref = 4;
 
@@ -429,7 +429,7 @@ TilemapElement* Tilemap(const Value& id) {
   LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
   if (e == nullptr || e->kind != kElementTilemap) return nullptr;
   auto* map = static_cast<TilemapElement*>(e);
-  Tilemap_EnsureOwnCells(map);
+  Room_TilemapEnsureOwnCells(map);
   return map->cells != nullptr ? map : nullptr;
 }
 
@@ -620,7 +620,7 @@ void Build(RoutineFrame& f, int seed) {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
   const double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
   // Wall time, and the main thread's own processor time (less sensitive to a busy machine).
-  if (g_options.time) Console_Main()->Output("probe build ms %.4f cpu %.4f\n", took.count(), cpu);
+  if (g_options.time) Base_ConsoleMain()->Output("probe build ms %.4f cpu %.4f\n", took.count(), cpu);
 }
 
 // Between two species segments the floor is built again as the first build made it: what each
@@ -811,7 +811,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   if (!Probe_DungeonEntered()) {
     // Entered by a room change, the room is made at the end of the front end's last frame and its
     // own first frame is the next; a data file that starts in it makes it before frame 0.
-    g_dungeonEnteredAt = Frame_Timing().frameNumber + (g_frontEndPlayed ? 1 : 0);
+    g_dungeonEnteredAt = Base_FrameTiming().frameNumber + (g_frontEndPlayed ? 1 : 0);
     if (g_frontEndPlayed) Input_RawInputFileOpen();
   }
   f.Call(random_set_seed, g_options.seed);
@@ -832,7 +832,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     SaveTemplateOrder(f);
     SaveStart(f);
     SaveInput(f);
-    Frame_SetStandIn(&SegmentStart);
+    Main_FrameSetStandIn(&SegmentStart);
   }
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.
@@ -841,12 +841,12 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     if (!g_options.time && !g_options.walk) Dump(f);
     if (!g_options.time && !g_options.walk && g_options.walls) WallsDump(f);
     if (GalleryProbe_Asked()) GalleryProbe_Report();
-    if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
+    if (g_options.failRooms) Base_ConsoleMain()->Output("probe special objects tried %d\n", g_specialObjectTries);
     if (g_passTimes) PassTimes_Report(f);
   }
 
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
-    Console_Main()->Output("probe instance %s\n", f.Call(object_get_name, i->objectIndex).Text());
+    Base_ConsoleMain()->Output("probe instance %s\n", f.Call(object_get_name, i->objectIndex).Text());
   const Value level = f.Global(Level);
   if (g_options.walk) {
     // The level build placed the hero and gave the camera his room: its doors.
@@ -998,7 +998,7 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
     Print("probe floor sample " + std::to_string(px - cx) + " " + std::to_string(py - cy) + " tile " +
           Num(f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), px, py)));
   }
-  Console_Main()->Output("probe saved frame %d\n", kSavedFrame);
+  Base_ConsoleMain()->Output("probe saved frame %d\n", kSavedFrame);
   Game_End();
 }
 
@@ -1088,7 +1088,7 @@ void PassTimes_Report(RoutineFrame& f) {
   for (size_t room = 0; room < g_passTimesByRoom.size(); ++room) {
     const PassTime& t = g_passTimesByRoom[room];
     if (t.calls > 0)
-      Console_Main()->Output("probe pass level=%s room=%zu calls=%d ms=%.4f cpu=%.4f\n", Num(level).c_str(), room,
+      Base_ConsoleMain()->Output("probe pass level=%s room=%zu calls=%d ms=%.4f cpu=%.4f\n", Num(level).c_str(), room,
                              t.calls, t.ms, t.cpu);
   }
   g_passTimesByRoom.clear();
@@ -1220,7 +1220,7 @@ int main(int argc, char** argv) {
     }
   }
   rest.push_back(nullptr);
-  bw::SetCompiledCodeFiller(&bw::game::dungeon_probe::FillWithProbe);
+  bw::Main_SetCompiledCodeFiller(&bw::game::dungeon_probe::FillWithProbe);
   bw::game::dungeon_probe::g_framesDropped = bw::GlNoRaster_Enabled();
-  return bw::RunnerMain(int(rest.size()) - 1, rest.data());
+  return bw::Main_RunnerMain(int(rest.size()) - 1, rest.data());
 }

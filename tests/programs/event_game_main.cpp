@@ -57,7 +57,7 @@ void With(CInstance* self, CInstance* other, double target, Body body) {
 
 void PrintVisits(CInstance* self, CInstance* other, const char* label, double target) {
   With(self, other, target, [label](CInstance* inst) {
-    Console_Main()->Output("%s: instance %d x %g\n", label, static_cast<int>(inst->id),
+    Base_ConsoleMain()->Output("%s: instance %d x %g\n", label, static_cast<int>(inst->id),
                            static_cast<double>(inst->x));
   });
 }
@@ -91,7 +91,7 @@ void SaveChangeLoad(CInstance* self, CInstance* other) {
 }
 
 RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Console_Main()->Output("timeout\n");
+  Base_ConsoleMain()->Output("timeout\n");
   Game_End();
   return result;
 }
@@ -109,10 +109,10 @@ void StartTimeline(CInstance* self, CInstance* other) {
 
 void Moment(CInstance* self, CInstance*) {
   const EventContext c = EventContext_Get();
-  Console_Main()->Output("moment at step %d of timeline %d on instance %d in frame %lld\n",
+  Base_ConsoleMain()->Output("moment at step %d of timeline %d on instance %d in frame %lld\n",
                          static_cast<int>(c.number), static_cast<int>(c.object),
                          static_cast<int>(self->id),
-                         static_cast<long long>(Frame_Timing().frameNumber));
+                         static_cast<long long>(Base_FrameTiming().frameNumber));
 }
 
 void LastMoment(CInstance* self, CInstance* other) {
@@ -124,8 +124,8 @@ void PrintLife(CInstance* self, CInstance* other, const char* label) {
   RValue base = Real(0);
   const double number = AsReal(Call(self, other, g_instanceNumber, {&base}));
   const double exists = AsReal(Call(self, other, g_instanceExists, {&base}));
-  Console_Main()->Output("%s: frame %lld number %g exists %g\n", label,
-                         static_cast<long long>(Frame_Timing().frameNumber), number, exists);
+  Base_ConsoleMain()->Output("%s: frame %lld number %g exists %g\n", label,
+                         static_cast<long long>(Base_FrameTiming().frameNumber), number, exists);
   PrintVisits(self, other, label, 0);
 }
 
@@ -147,7 +147,7 @@ void CreateChildren(CInstance* self, CInstance* other) {
   for (int i = 0; i < 3; ++i) {
     RValue x = Real(100 * i), y = Real(0), depth = Real(0), object = Real(1);
     const double id = AsReal(Call(self, other, g_instanceCreateDepth, {&x, &y, &depth, &object}));
-    Console_Main()->Output("created instance %g\n", id);
+    Base_ConsoleMain()->Output("created instance %g\n", id);
   }
   CallLater(self, other, 3, &AfterSteps);
 }
@@ -155,7 +155,7 @@ void CreateChildren(CInstance* self, CInstance* other) {
 void Step(CInstance* self, CInstance*) { self->x += 1; }
 
 void Destroyed(CInstance* self, CInstance*) {
-  Console_Main()->Output("destroy event of instance %d (event object %d)\n",
+  Base_ConsoleMain()->Output("destroy event of instance %d (event object %d)\n",
                          static_cast<int>(self->id), static_cast<int>(EventContext_Get().object));
 }
 

@@ -102,7 +102,7 @@ void PrintGame(RoutineFrame& f, const char* what) {
                    std::to_string(f.Member(slot, ItemIndex).Int()) + ":" + std::to_string(f.Member(slot, Amount).Int());
     }
   }
-  Console_Main()->Output("probe %s level=%d saveLevel=%d character=%d boomerang=%d inventory=%s\n", what,
+  Base_ConsoleMain()->Output("probe %s level=%d saveLevel=%d character=%d boomerang=%d inventory=%s\n", what,
                          f.Member(f.Global(Level), Index).Int(), f.Global(SaveLevel).Truthy() ? 1 : 0,
                          f.Global(TavinCharacterIndex).Int(), boomerang ? 1 : 0, inventory.c_str());
 }
@@ -117,17 +117,17 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   if (Exists(f, asset::oMenu_Game)) state += " pause 1";
   if (Exists(f, asset::oSave)) state += " save 1";
   if (state != g_last) {
-    Console_Main()->Output("probe step %d %s\n", step, state.c_str());
+    Base_ConsoleMain()->Output("probe step %d %s\n", step, state.c_str());
     g_last = state;
   }
   if (rm == kTitleRoom && g_titleFrom < 0) g_titleFrom = step;
   if (rm == kTitleRoom && g_options.titleAfter >= 0 && step == g_titleFrom + g_options.titleAfter) {
     f.Call(surface_save, BuiltinGlobal(f, application_surface), "title.png");
-    Console_Main()->Output("probe title saved at step %d\n", step);
+    Base_ConsoleMain()->Output("probe title saved at step %d\n", step);
   }
   if (step == g_options.surfaceAt) {
     f.Call(surface_save, BuiltinGlobal(f, application_surface), "surface.png");
-    Console_Main()->Output("probe surface saved at step %d\n", step);
+    Base_ConsoleMain()->Output("probe surface saved at step %d\n", step);
   }
   if (rm != kDungeonRoom) {
     g_gameShown = false;
@@ -167,7 +167,7 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   if (Input_StepCount() != g_options.pictureAt) return;
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
-  Console_Main()->Output("probe saved the picture at step %d\n", Input_StepCount());
+  Base_ConsoleMain()->Output("probe saved the picture at step %d\n", Input_StepCount());
 }
 
 std::vector<CompiledRoutineEntry> g_table;
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     else rest.push_back(argv[i]);
   }
   rest.push_back(nullptr);
-  bw::SetCompiledCodeFiller(&bw::game::frontend_probe::FillWithProbe);
+  bw::Main_SetCompiledCodeFiller(&bw::game::frontend_probe::FillWithProbe);
   bw::game::frontend_probe::g_framesDropped = bw::GlNoRaster_Enabled();
-  return bw::RunnerMain(int(rest.size()) - 1, rest.data());
+  return bw::Main_RunnerMain(int(rest.size()) - 1, rest.data());
 }

@@ -55,7 +55,7 @@ Value GlobalNamed(const char* name) {
   return Value::Adopt(out);
 }
 
-void Print(const char* name, const Value& v) { Console_Main()->Output("probe %s = %s\n", name, Show(v).c_str()); }
+void Print(const char* name, const Value& v) { Base_ConsoleMain()->Output("probe %s = %s\n", name, Show(v).c_str()); }
 
 void PostDrawProbe(CInstance* self, CInstance* other) {
   ++g_postDraws;
@@ -65,7 +65,7 @@ void PostDrawProbe(CInstance* self, CInstance* other) {
   g_postDraw(self, other);
   const Value names = GlobalNamed("DungeonNames");
   if (names.Kind() == KIND_UNSET) return;
-  Console_Main()->Output("probe INIT ran at post-draw %d\n", g_postDraws);
+  Base_ConsoleMain()->Output("probe INIT ran at post-draw %d\n", g_postDraws);
   Print("Borderless", borderless);
   Print("LOADING shown", loadingShown);
   for (const char* g : {"MusicVol", "SFXVol", "Gamepad_AnalogueThreshold", "Gore", "GlobalLighting", "AltTabPause",
@@ -101,6 +101,6 @@ void FillWithProbe(CompiledCodeInfo* info) {
 }  // namespace bw::game::game_probe
 
 int main(int argc, char** argv) {
-  bw::SetCompiledCodeFiller(&bw::game::game_probe::FillWithProbe);
-  return bw::RunnerMain(argc, argv);
+  bw::Main_SetCompiledCodeFiller(&bw::game::game_probe::FillWithProbe);
+  return bw::Main_RunnerMain(argc, argv);
 }

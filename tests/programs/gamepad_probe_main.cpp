@@ -55,13 +55,13 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
   const int step = Input_StepCount();
   const int gamepad = f.Call(input_player_get_gamepad, 0).Int();
-  if (gamepad != g_gamepad) Console_Main()->Output("probe step %d player 0 gamepad %d\n", step, gamepad);
+  if (gamepad != g_gamepad) Base_ConsoleMain()->Output("probe step %d player 0 gamepad %d\n", step, gamepad);
   g_gamepad = gamepad;
   if (f.Call(gamepad_button_check, 4, 3).Truthy())
-    Console_Main()->Output("probe step %d runner pad 4 button 3 at %d ms\n", step, BuiltinGlobal(f, current_time).Int());
+    Base_ConsoleMain()->Output("probe step %d runner pad 4 button 3 at %d ms\n", step, BuiltinGlobal(f, current_time).Int());
   for (const char* verb : kVerbs) {
-    if (f.Call(input_check_pressed, verb).Truthy()) Console_Main()->Output("probe step %d pressed %s\n", step, verb);
-    if (f.Call(input_check, verb).Truthy()) Console_Main()->Output("probe step %d held %s\n", step, verb);
+    if (f.Call(input_check_pressed, verb).Truthy()) Base_ConsoleMain()->Output("probe step %d pressed %s\n", step, verb);
+    if (f.Call(input_check, verb).Truthy()) Base_ConsoleMain()->Output("probe step %d held %s\n", step, verb);
   }
   const Value tester = f.Member(f.Call(__input_global), __gamepad_tester_data);
   if (step == g_testerAt) {
@@ -73,7 +73,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
     const Value view = f.Member(tester, __view_pointer);
     const Value desc = f.Member(tester, __gamepad_desc);
     const Value face = f.Call(variable_struct_get, f.Member(tester, __input_values).Get(), "gp_face1");
-    Console_Main()->Output("probe step %d tester overlay %d view %d %s gp_face1 \"%s\"\n", step,
+    Base_ConsoleMain()->Output("probe step %d tester overlay %d view %d %s gp_face1 \"%s\"\n", step,
                            f.Call(is_debug_overlay_open).Truthy() ? 1 : 0,
                            !view.IsUndefined() && f.Call(dbg_view_exists, view).Truthy() ? 1 : 0,
                            desc.Text() != nullptr ? desc.Text() : "", face.Text() != nullptr ? face.Text() : "");
@@ -84,7 +84,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
 // The dungeon room's creation code only says the room was entered: its controllers need a built
 // level, and this probe is about the input library.
 EventRoutine g_dungeonCreation = nullptr;
-void DungeonCreationProbe(CInstance*, CInstance*) { Console_Main()->Output("probe entered the dungeon room\n"); }
+void DungeonCreationProbe(CInstance*, CInstance*) { Base_ConsoleMain()->Output("probe entered the dungeon room\n"); }
 
 std::vector<CompiledRoutineEntry> g_table;
 
@@ -109,6 +109,6 @@ int main(int argc, char** argv) {
   const char* end = std::getenv("BW_GAMEPAD_PROBE_END");
   bw::game::gamepad_probe::g_testerAt = tester != nullptr ? std::atoi(tester) : 0;
   bw::game::gamepad_probe::g_endAt = end != nullptr ? std::atoi(end) : 120;
-  bw::SetCompiledCodeFiller(&bw::game::gamepad_probe::FillWithProbe);
-  return bw::RunnerMain(argc, argv);
+  bw::Main_SetCompiledCodeFiller(&bw::game::gamepad_probe::FillWithProbe);
+  return bw::Main_RunnerMain(argc, argv);
 }

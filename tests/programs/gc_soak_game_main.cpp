@@ -65,13 +65,13 @@ RValue& EveryFrame(CInstance*, CInstance*, RValue& result, int, RValue**) {
   }
   ++g_frames;
   if (g_frames % 600 == 0) {
-    const GCStats stats = GC_GetStats();
+    const GCStats stats = Value_GCGetStats();
     const int32_t* n = stats.objectsInGeneration;
     const GCCollector& gc = g_gc;
-    Console_Main()->Output(
+    Base_ConsoleMain()->Output(
         "frame %lld: %d objects, by generation %d %d %d %d %d, collections %d, nursery %llu, "
         "phase %d of generation %d, remembered %d %d %d %d\n",
-        static_cast<long long>(g_frames), GC_LiveObjectCount(), n[0], n[1], n[2], n[3], n[4],
+        static_cast<long long>(g_frames), Value_GCLiveObjectCount(), n[0], n[1], n[2], n[3], n[4],
         stats.gcFrame, static_cast<unsigned long long>(gc.nurseryCollections), g_gcPhase,
         gc.collectingGeneration, gc.generations[0].rememberedSet.count,
         gc.generations[1].rememberedSet.count, gc.generations[2].rememberedSet.count,

@@ -59,14 +59,14 @@ void PrintPointer(RoutineFrame& f, int step) {
     px[s] = f.Call(input_mouse_x, s).Real();
     py[s] = f.Call(input_mouse_y, s).Real();
   }
-  Console_Main()->Output("probe step %d pointer room %g %g gui %g %g device %g %g\n", step, px[0], py[0], px[1], py[1],
+  Base_ConsoleMain()->Output("probe step %d pointer room %g %g gui %g %g device %g %g\n", step, px[0], py[0], px[1], py[1],
                          px[2], py[2]);
   // The transform's result struct is shared: each conversion is read before the next.
   for (int s = 0; s < 3; ++s) {
     const Value p = f.Call(__input_transform_coordinate, px[0], py[0], 0, s, Value());
     const double tx = RoutineFrame::Member(p, x).Get().Real(), ty = RoutineFrame::Member(p, y).Get().Real();
     const Value back = f.Call(__input_transform_coordinate, tx, ty, s, 0, Value());
-    Console_Main()->Output("probe step %d room point in space %d %g %g back %g %g\n", step, s, tx, ty,
+    Base_ConsoleMain()->Output("probe step %d room point in space %d %g %g back %g %g\n", step, s, tx, ty,
                            RoutineFrame::Member(back, x).Get().Real(), RoutineFrame::Member(back, y).Get().Real());
   }
 }
@@ -76,16 +76,16 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   g_controllerBeginStep(self, other);
   RoutineFrame f(self, other, "probe");
   const int step = Input_StepCount();
-  if (f.Call(input_check_pressed, "sword").Truthy()) Console_Main()->Output("probe step %d pressed sword\n", step);
-  if (f.Call(input_check, "sword").Truthy()) Console_Main()->Output("probe step %d held sword\n", step);
-  if (f.Call(input_check_released, "sword").Truthy()) Console_Main()->Output("probe step %d released sword\n", step);
+  if (f.Call(input_check_pressed, "sword").Truthy()) Base_ConsoleMain()->Output("probe step %d pressed sword\n", step);
+  if (f.Call(input_check, "sword").Truthy()) Base_ConsoleMain()->Output("probe step %d held sword\n", step);
+  if (f.Call(input_check_released, "sword").Truthy()) Base_ConsoleMain()->Output("probe step %d released sword\n", step);
   if (played.mouseX != g_lastX || played.mouseY != g_lastY) {
     g_lastX = played.mouseX;
     g_lastY = played.mouseY;
     PrintPointer(f, step);
   }
   if (step == g_rebindAt) {
-    Console_Main()->Output("probe opens the rebinding of sword at step %d\n", step);
+    Base_ConsoleMain()->Output("probe opens the rebinding of sword at step %d\n", step);
     RoutineFrame::Global(BindingRemap_InputIndex) = int64_t{kKeyboardDevice};
     RoutineFrame::Global(BindingRemap_VerbIndex) = kSwordRow;
     f.Call(input_binding_scan_params_set, kBackspace, Value(), Value(), 0);
@@ -93,15 +93,15 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
            RoutineFrame::FunctionValue(input_binding_scan_set_Failure), 0);
   }
   if (step > g_rebindAt && g_rebindAt > 0 && f.Call(input_binding_scan_in_progress, 0).Truthy())
-    Console_Main()->Output("probe step %d scanning\n", step);
+    Base_ConsoleMain()->Output("probe step %d scanning\n", step);
   if (step >= g_endAt) {
     const Value exported = f.Call(input_profile_export, "keyboard", 0, true, false);
-    Console_Main()->Output("probe keyboard profile %s\n", exported.Text() != nullptr ? exported.Text() : "(none)");
+    Base_ConsoleMain()->Output("probe keyboard profile %s\n", exported.Text() != nullptr ? exported.Text() : "(none)");
     Game_End();
   }
 }
 
-void DungeonCreationProbe(CInstance*, CInstance*) { Console_Main()->Output("probe entered the dungeon room\n"); }
+void DungeonCreationProbe(CInstance*, CInstance*) { Base_ConsoleMain()->Output("probe entered the dungeon room\n"); }
 
 std::vector<CompiledRoutineEntry> g_table;
 EventRoutine g_dungeonCreation = nullptr;
@@ -127,6 +127,6 @@ int main(int argc, char** argv) {
   const char* end = std::getenv("BW_INPUT_LIBRARY_PROBE_END");
   bw::game::input_library_probe::g_rebindAt = rebind != nullptr ? std::atoi(rebind) : 0;
   bw::game::input_library_probe::g_endAt = end != nullptr ? std::atoi(end) : 120;
-  bw::SetCompiledCodeFiller(&bw::game::input_library_probe::FillWithProbe);
-  return bw::RunnerMain(argc, argv);
+  bw::Main_SetCompiledCodeFiller(&bw::game::input_library_probe::FillWithProbe);
+  return bw::Main_RunnerMain(argc, argv);
 }

@@ -49,20 +49,20 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   g_controllerBeginStep(self, other);
   RoutineFrame f(self, other, "probe");
   const int step = Input_StepCount();
-  Console_Main()->Output("probe step %d room %d\n", step, BuiltinGlobal(f, room).Int());
+  Base_ConsoleMain()->Output("probe step %d room %d\n", step, BuiltinGlobal(f, room).Int());
   for (const char* verb : kVerbs) {
-    if (f.Call(input_check_pressed, verb).Truthy()) Console_Main()->Output("probe step %d pressed %s\n", step, verb);
-    if (f.Call(input_check, verb).Truthy()) Console_Main()->Output("probe step %d held %s\n", step, verb);
-    if (f.Call(input_check_released, verb).Truthy()) Console_Main()->Output("probe step %d released %s\n", step, verb);
+    if (f.Call(input_check_pressed, verb).Truthy()) Base_ConsoleMain()->Output("probe step %d pressed %s\n", step, verb);
+    if (f.Call(input_check, verb).Truthy()) Base_ConsoleMain()->Output("probe step %d held %s\n", step, verb);
+    if (f.Call(input_check_released, verb).Truthy()) Base_ConsoleMain()->Output("probe step %d released %s\n", step, verb);
   }
   if (step == g_destroyAt) {
-    Console_Main()->Output("probe destroys the controller at step %d\n", step);
+    Base_ConsoleMain()->Output("probe destroys the controller at step %d\n", step);
     f.Call(instance_destroy);
   }
   if (step >= g_endAt) Game_End();
 }
 
-void DungeonCreationProbe(CInstance*, CInstance*) { Console_Main()->Output("probe entered the dungeon room\n"); }
+void DungeonCreationProbe(CInstance*, CInstance*) { Base_ConsoleMain()->Output("probe entered the dungeon room\n"); }
 
 std::vector<CompiledRoutineEntry> g_table;
 
@@ -87,6 +87,6 @@ int main(int argc, char** argv) {
   const char* end = std::getenv("BW_INPUT_PROBE_END");
   bw::game::input_probe::g_destroyAt = destroy != nullptr ? std::atoi(destroy) : 0;
   bw::game::input_probe::g_endAt = end != nullptr ? std::atoi(end) : 120;
-  bw::SetCompiledCodeFiller(&bw::game::input_probe::FillWithProbe);
-  return bw::RunnerMain(argc, argv);
+  bw::Main_SetCompiledCodeFiller(&bw::game::input_probe::FillWithProbe);
+  return bw::Main_RunnerMain(argc, argv);
 }

@@ -49,7 +49,7 @@ namespace {
 std::string Num(const Value& v) { return v.IsUndefined() ? "undefined" : std::to_string(int64_t(v.Real())); }
 std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : Num(v); }
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 
 // The instances of `object` and its children whose box meets the camera's view, by sprite and box.
 void SayInView(RoutineFrame& f, int object, const char* what, double vx, double vy) {

@@ -75,7 +75,7 @@ int g_at = -1;
 bool g_exitTaken = false, g_gone = false, g_heartCrystal = false, g_heartCrystalGone = false, g_container = false,
      g_containerTaken = false, g_crystal = false;
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();

@@ -105,7 +105,7 @@ bool g_census = false;
 bool g_dump = false;
 bool g_placeable = false;
 
-void Print(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Print(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 
 std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : ""; }
 

@@ -95,7 +95,7 @@ Value g_secretDoor = -4;
 int g_openedAt = -1;
 std::vector<std::pair<int, int>> g_equips;  // (frame, item class)
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();

@@ -78,7 +78,7 @@ bool g_savedScene = false, g_savedBoss = false, g_savedGate = false;
 std::vector<const char*> g_pendingSaves;  // asked for in an undrawn frame, saved in the next
 test_probe::EventRoutine g_titleCreate = nullptr;
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();

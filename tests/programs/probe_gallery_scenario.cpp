@@ -83,7 +83,7 @@ std::pair<int, int> g_sampleAt{-1, -1};  // the one the hero is put beside, in r
 int64_t g_sampleTile = 0;
 int g_objects = 0;
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();
@@ -106,7 +106,7 @@ TilemapElement* Tilemap(const Value& id) {
   LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
   if (e == nullptr || e->kind != kElementTilemap) return nullptr;
   auto* map = static_cast<TilemapElement*>(e);
-  Tilemap_EnsureOwnCells(map);
+  Room_TilemapEnsureOwnCells(map);
   return map->cells != nullptr ? map : nullptr;
 }
 

@@ -68,7 +68,7 @@ Value g_dropped = -4;
 int g_openSince = -1;  // the frame from which the screen stood open
 bool g_savedInventory = false;
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();

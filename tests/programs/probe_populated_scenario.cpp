@@ -111,7 +111,7 @@ struct Asked {
   double room = -1, x1 = 0, y1 = 0, x2 = 0, y2 = 0, kind = -1;
 } g_asked;
 
-void Print(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Print(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();

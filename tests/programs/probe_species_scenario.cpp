@@ -137,7 +137,7 @@ struct Placed {
 };
 std::vector<Placed> g_placed;
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();

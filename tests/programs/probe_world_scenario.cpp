@@ -100,7 +100,7 @@ bool g_castleRun = false;  // the run began on level 0
 Value g_pot = -4, g_block = -4, g_crystal = -4;
 std::vector<Value> g_switchBlocks;
 
-void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+void Say(const std::string& line) { Base_ConsoleMain()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
   const double d = v.Real();

@@ -37,7 +37,7 @@ CompiledNameRef* g_variables[] = {nullptr};
 RValue g_boxSprite;
 bool g_boxLoaded = false;
 
-long long FrameNumber() { return static_cast<long long>(Frame_Timing().frameNumber); }
+long long FrameNumber() { return static_cast<long long>(Base_FrameTiming().frameNumber); }
 
 void SetVariable(CInstance* inst, const char* name, RValue* value) {
   Variable_SetOnObject(AsObject(inst), BuiltinVariable_Find(name), ARRAY_INDEX_NONE, value);
@@ -58,19 +58,19 @@ void Created(CInstance* self, CInstance* other) {
 void Collided(CInstance* self, CInstance* other) {
   RValue otherId = Real(other->id);
   const double otherExists = AsReal(Call(self, other, g_instanceExists, {&otherId}));
-  Console_Main()->Output("frame %lld: collision of %d with %d at %g and %g, other exists %g\n",
+  Base_ConsoleMain()->Output("frame %lld: collision of %d with %d at %g and %g, other exists %g\n",
                          FrameNumber(), static_cast<int>(self->id), static_cast<int>(other->id),
                          static_cast<double>(self->x), static_cast<double>(other->x), otherExists);
   CallDropping(self, other, g_instanceDestroy, {});
 }
 
 void BeginStep(CInstance* self, CInstance*) {
-  Console_Main()->Output("frame %lld: begin step of %d, room lists %d\n", FrameNumber(),
+  Base_ConsoleMain()->Output("frame %lld: begin step of %d, room lists %d\n", FrameNumber(),
                          static_cast<int>(self->id), static_cast<int>(g_currentRoom->instanceCount));
 }
 
 void EndStep(CInstance* self, CInstance*) {
-  Console_Main()->Output("frame %lld: end step of %d at %g from %g, room lists %d\n",
+  Base_ConsoleMain()->Output("frame %lld: end step of %d at %g from %g, room lists %d\n",
                          FrameNumber(), static_cast<int>(self->id), static_cast<double>(self->x),
                          static_cast<double>(self->xprevious),
                          static_cast<int>(g_currentRoom->instanceCount));
@@ -78,7 +78,7 @@ void EndStep(CInstance* self, CInstance*) {
 }
 
 void RoomStart(CInstance* self, CInstance* other) {
-  Console_Main()->Output("sprite box %g to %g\n", AsReal(Call(self, other, g_bboxLeft, {&g_boxSprite})),
+  Base_ConsoleMain()->Output("sprite box %g to %g\n", AsReal(Call(self, other, g_bboxLeft, {&g_boxSprite})),
                          AsReal(Call(self, other, g_bboxRight, {&g_boxSprite})));
 }
 

@@ -79,13 +79,13 @@ int RunWithRoutines(int argc, char** argv, CompiledRoutineEntry (&routines)[N],
   s_routines = routines;
   s_functions = functions;
   s_variables = variables;
-  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+  Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->routineCount = static_cast<int32_t>(N);
     info->routines = s_routines;
     info->variables = s_variables;
     info->functions = s_functions;
   });
-  return RunnerMain(argc, argv);
+  return Main_RunnerMain(argc, argv);
 }
 
 }  // namespace bw::test_routines

@@ -35,7 +35,7 @@ double Play(CInstance* self, CInstance* other, double sound) {
 }
 
 RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Console_Main()->Output("timeout\n");
+  Base_ConsoleMain()->Output("timeout\n");
   Game_End();
   return result;
 }
@@ -43,7 +43,7 @@ RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
 void RoomStart(CInstance* self, CInstance* other) {
   const double voice = Play(self, other, 0);
   RValue playing = Real(voice);
-  Console_Main()->Output("played sound 0 as voice %g, playing %g\n", voice,
+  Base_ConsoleMain()->Output("played sound 0 as voice %g, playing %g\n", voice,
                          AsReal(Call(self, other, g_isPlaying, {&playing})));
   RValue period = Real(300), units = Real(1), callback;
   Method_CreateFromRoutine(&callback, &Timeout, nullptr);
@@ -53,11 +53,11 @@ void RoomStart(CInstance* self, CInstance* other) {
 
 void PlaybackEnded(CInstance* self, CInstance* other) {
   const double asset = Loaded("asset_id");
-  Console_Main()->Output("playback ended: voice %g asset %g stopped %g\n", Loaded("sound_id"), asset,
+  Base_ConsoleMain()->Output("playback ended: voice %g asset %g stopped %g\n", Loaded("sound_id"), asset,
                          Loaded("was_stopped"));
   if (asset == 0) {
     RValue group = Real(1);
-    Console_Main()->Output("group 1 load started %g\n",
+    Base_ConsoleMain()->Output("group 1 load started %g\n",
                            AsReal(Call(self, other, g_groupLoad, {&group})));
   }
   if (asset == 1) Game_End();
@@ -65,8 +65,8 @@ void PlaybackEnded(CInstance* self, CInstance* other) {
 
 void GroupLoaded(CInstance* self, CInstance* other) {
   const double group = Loaded("group_id");
-  Console_Main()->Output("group loaded: %g\n", group);
-  if (group == 1) Console_Main()->Output("played sound 1 as voice %g\n", Play(self, other, 1));
+  Base_ConsoleMain()->Output("group loaded: %g\n", group);
+  if (group == 1) Base_ConsoleMain()->Output("played sound 1 as voice %g\n", Play(self, other, 1));
 }
 
 CompiledRoutineEntry g_routines[] = {

@@ -40,15 +40,15 @@ void AddScore(CInstance* self, CInstance* other, const char* name, double value)
 
 void RoomCreate(CInstance* self, CInstance* other) {
   const int count = static_cast<int>(AsReal(Call(self, other, g_parameterCount, {})));
-  Console_Main()->Output("parameter_count: %d\n", count);
+  Base_ConsoleMain()->Output("parameter_count: %d\n", count);
   bool addScores = false;
   for (int i = 0; i < count; ++i) {
     RValue index = Real(i);
     const std::string text = AsText(Call(self, other, g_parameterString, {&index}));
-    Console_Main()->Output("parameter_string(%d): [%s]\n", i, text.c_str());
+    Base_ConsoleMain()->Output("parameter_string(%d): [%s]\n", i, text.c_str());
     if (text == "add-scores") addScores = true;
   }
-  Console_Main()->Output("sleep margin: %g\n", AsReal(Call(self, other, g_sleepMargin, {})));
+  Base_ConsoleMain()->Output("sleep margin: %g\n", AsReal(Call(self, other, g_sleepMargin, {})));
 
   if (addScores) {
     AddScore(self, other, "ann", 50);
@@ -58,7 +58,7 @@ void RoomCreate(CInstance* self, CInstance* other) {
     RValue p = Real(place);
     const std::string name = AsText(Call(self, other, g_highscoreName, {&p}));
     const double value = AsReal(Call(self, other, g_highscoreValue, {&p}));
-    Console_Main()->Output("highscore %d: %s %g\n", place, name.c_str(), value);
+    Base_ConsoleMain()->Output("highscore %d: %s %g\n", place, name.c_str(), value);
   }
 }
 

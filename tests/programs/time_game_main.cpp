@@ -39,14 +39,14 @@ CompiledNameRef* g_functions[] = {&g_callLater,     &g_timeSourceCreate, &g_time
 CompiledNameRef* g_variables[] = {nullptr};
 
 RValue& Ticked(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Console_Main()->Output("time source fired in frame %lld\n",
-                         static_cast<long long>(Frame_Timing().frameNumber));
+  Base_ConsoleMain()->Output("time source fired in frame %lld\n",
+                         static_cast<long long>(Base_FrameTiming().frameNumber));
   return result;
 }
 
 RValue& Fired(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Console_Main()->Output("call_later fired in frame %lld\n",
-                         static_cast<long long>(Frame_Timing().frameNumber));
+  Base_ConsoleMain()->Output("call_later fired in frame %lld\n",
+                         static_cast<long long>(Base_FrameTiming().frameNumber));
   Game_End();
   return result;
 }
@@ -60,7 +60,7 @@ void PrintAssets(CInstance* self, CInstance* other) {
   const std::string roomName = AsText(Call(self, other, g_roomGetName, {&room}));
   const double exists = AsReal(Call(self, other, g_roomExists, {&noRoom}));
   const std::string spriteName = AsText(Call(self, other, g_spriteGetName, {&noSprite}));
-  Console_Main()->Output(
+  Base_ConsoleMain()->Output(
       "asset rTime: index %g type %g; nothing: %g; room 0: %s; room 5 exists: %g; sprite 3: %s\n",
       index, type, missing, roomName.c_str(), exists, spriteName.c_str());
 
@@ -70,7 +70,7 @@ void PrintAssets(CInstance* self, CInstance* other) {
   RValue b = Call(self, other, g_pathAddPoint, {&path, &x1, &y1, &speed});
   RValue_ReleaseIfRef(&a);
   RValue_ReleaseIfRef(&b);
-  Console_Main()->Output("path length %g\n", AsReal(Call(self, other, g_pathGetLength, {&path})));
+  Base_ConsoleMain()->Output("path length %g\n", AsReal(Call(self, other, g_pathGetLength, {&path})));
   RValue_ReleaseIfRef(&path);
   RValue_ReleaseIfRef(&name);
   RValue_ReleaseIfRef(&missingName);
@@ -88,8 +88,8 @@ void RoomCreate(CInstance* self, CInstance* other) {
   RValue period = Real(3), units = Real(1), callback;  // units: time_source_units_frames
   Method_CreateFromRoutine(&callback, &Fired, nullptr);
   RValue asked = Call(self, other, g_callLater, {&period, &units, &callback});
-  Console_Main()->Output("call_later asked in frame %lld\n",
-                         static_cast<long long>(Frame_Timing().frameNumber));
+  Base_ConsoleMain()->Output("call_later asked in frame %lld\n",
+                         static_cast<long long>(Base_FrameTiming().frameNumber));
   RValue_ReleaseIfRef(&asked);
   RValue_ReleaseIfRef(&callback);
   RValue_ReleaseIfRef(&ticked);

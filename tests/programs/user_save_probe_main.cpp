@@ -52,16 +52,16 @@ long g_saves = 0;
 void Check(RoutineFrame& f) {
   const Value b = f.Call(packlet_read, "Users", "UserData");
   if (!f.Call(buffer_exists, b).Truthy()) {
-    Console_Main()->Output("probe users unreadable\n");
+    Base_ConsoleMain()->Output("probe users unreadable\n");
     return;
   }
   try {
     const Value users = f.Call(json_parse, f.Call(buffer_read, b, 11));
     const int n = f.Call(is_array, users).Truthy() ? f.Call(array_length, users).Int() : -1;
     const Value first = n > 0 ? Value(f.Member(users[0], Name)) : Value("");
-    Console_Main()->Output("probe users %d first %s\n", n, first.Text() != nullptr ? first.Text() : "?");
+    Base_ConsoleMain()->Output("probe users %d first %s\n", n, first.Text() != nullptr ? first.Text() : "?");
   } catch (const VxBWSException&) {
-    Console_Main()->Output("probe users unreadable\n");
+    Base_ConsoleMain()->Output("probe users unreadable\n");
   }
   f.Call(buffer_delete, b);
 }
@@ -93,7 +93,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
     f.Member(f.Global(Users)[0].Get(), Name) = ("Saved" + std::to_string(++g_saves)).c_str();
     f.Call(User_Save);
   }
-  Console_Main()->Output("probe saved %ld\n", g_saves);
+  Base_ConsoleMain()->Output("probe saved %ld\n", g_saves);
 }
 
 std::vector<CompiledRoutineEntry> g_table;
@@ -114,6 +114,6 @@ void FillWithProbe(CompiledCodeInfo* info) {
 int main(int argc, char** argv) {
   const char* mode = std::getenv("BW_USER_SAVE_PROBE");
   bw::game::user_save_probe::g_check = mode != nullptr && std::strcmp(mode, "check") == 0;
-  bw::SetCompiledCodeFiller(&bw::game::user_save_probe::FillWithProbe);
-  return bw::RunnerMain(argc, argv);
+  bw::Main_SetCompiledCodeFiller(&bw::game::user_save_probe::FillWithProbe);
+  return bw::Main_RunnerMain(argc, argv);
 }

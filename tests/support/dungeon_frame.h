@@ -24,7 +24,7 @@ namespace bw::test {
 inline bool ReadSavedFrame(const std::filesystem::path& file, CBitmap32* frame) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Image_Decode(bytes.data(), bytes.size(), frame);
+  return Graphics_ImageDecode(bytes.data(), bytes.size(), frame);
 }
 
 struct DungeonFrame {

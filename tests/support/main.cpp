@@ -24,7 +24,7 @@ class NameRegistryEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-void bw::test::RegisterVariableFamilies() { bw::Runner_RegisterVariables(); }
+void bw::test::RegisterVariableFamilies() { Main_RunnerRegisterVariables(); }
 
 int main(int argc, char** argv) {
   // The programs a test starts (and the runner inside it) write their whole console, which the
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   ::testing::AddGlobalTestEnvironment(new NameRegistryEnvironment);
   const int result = RUN_ALL_TESTS();
   bw::test::RunTempFolder_Remove();

@@ -156,7 +156,7 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   static std::atomic<int> counted{0};
   const int runs = ++counted;
   if (const char* more = std::getenv("BW_WALK_ARGS"))
-    for (std::string arg : CommandLine_Split(more)) {
+    for (std::string arg : Base_CommandLineSplit(more)) {
       for (size_t at = arg.find("{run}"); at != std::string::npos; at = arg.find("{run}"))
         arg.replace(at, 5, std::to_string(runs));
       args.push_back(arg);
@@ -239,7 +239,7 @@ bool PlaythroughDriver::Picture(const std::string& path) {
   if (!x_) return PictureOfStep(path);
   CBitmap32 picture;
   std::vector<uint8_t> png;
-  if (!x_->Capture(x_->TopWindow(), &picture) || !Image_EncodePng(picture, &png)) return false;
+  if (!x_->Capture(x_->TopWindow(), &picture) || !Graphics_ImageEncodePng(picture, &png)) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   return bool(out);

@@ -37,7 +37,7 @@ inline bool LoadShippedData(std::vector<uint8_t>* file, std::vector<uint8_t>* im
   }
   *image = *file;
   GameData_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
   if (!GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size()))) {
     *why = "the runner does not load data.win";
@@ -50,7 +50,7 @@ inline bool LoadShippedData(std::vector<uint8_t>* file, std::vector<uint8_t>* im
 inline void UnloadShippedData() {
   Sequence_TableReset();
   Rooms_Free();
-  CodeTable_Clear();
+  Value_CodeTableClear();
   Script_Free();
   GameData_Free();
 }
@@ -67,7 +67,7 @@ inline bool DecodeShippedPage(const std::vector<uint8_t>& file, int32_t page, CB
     return false;
   const uint32_t record = u32(body + 4 + 4 * static_cast<uint32_t>(page));
   const uint32_t size = u32(record + 8), data = u32(record + 24);
-  return data != 0 && data + uint64_t{size} <= file.size() && Image_Decode(file.data() + data, size, out);
+  return data != 0 && data + uint64_t{size} <= file.size() && Graphics_ImageDecode(file.data() + data, size, out);
 }
 
 // The w x h frame a page entry makes of its region of `page`, as ink.

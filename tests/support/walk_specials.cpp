@@ -55,7 +55,7 @@ void Picture(const std::string& name) {
   XClient x(display);
   CBitmap32 picture;
   std::vector<uint8_t> png;
-  if (!x.Ready() || !x.Capture(x.TopWindow(), &picture) || !Image_EncodePng(picture, &png)) return;
+  if (!x.Ready() || !x.Capture(x.TopWindow(), &picture) || !Graphics_ImageEncodePng(picture, &png)) return;
   std::ofstream(fs::path(folder) / (name + ".png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
 }
 

@@ -88,7 +88,7 @@ TEST(ExtensionChunk, RoundTripThroughTheRunnersReader) {
   ASSERT_GT(w.length, 0u);
   ASSERT_TRUE(Extension_LoadChunk(w.file.data() + w.body, w.length, w.file.data(),
                                   static_cast<uint32_t>(w.file.size())));
-  const auto& packages = Extension_Packages();
+  const auto& packages = Extensions_ExtensionPackages();
   ASSERT_EQ(packages.size(), 4u);
   ASSERT_TRUE(packages[0]);
   EXPECT_EQ(packages[0]->folder, "ext");
@@ -114,7 +114,7 @@ TEST(ExtensionChunk, RoundTripThroughTheRunnersReader) {
   EXPECT_FALSE(Extension_Call(nullptr, nullptr, 4, 0, nullptr, &result));
   EXPECT_FALSE(Extension_Call(nullptr, nullptr, 100, 0, nullptr, &result));
   EXPECT_EQ(result.real, 77);
-  Extension_Clear();
+  Extensions_ExtensionClear();
 }
 
 TEST(ExtensionChunk, OptionValuesDecodeByType) {
@@ -144,7 +144,7 @@ TEST(ExtensionChunk, OptionValuesDecodeByType) {
   EXPECT_EQ(Extension_GetVersionText("Nope"), "undefined");
   EXPECT_EQ(Extension_GetOptionText("Alpha", "enabled"), "1");
   EXPECT_EQ(Extension_GetOptionReal("Alpha", "ratio"), 12.5);
-  Extension_Clear();
+  Extensions_ExtensionClear();
 }
 
 // Counts are bounded by the chunk, not by the file around it: a list whose count would reach
@@ -153,9 +153,9 @@ TEST(ExtensionChunk, CountsPastTheChunkAreDamage) {
   Written w = WriteSample();
   // The file beyond the chunk: room that a count bounded by the file would accept.
   w.file.resize(w.file.size() + 4096, 0);
-  ASSERT_TRUE(Extension_ReadChunk(w.file.data() + w.body, w.length, w.file.data(),
+  ASSERT_TRUE(Extensions_ExtensionReadChunk(w.file.data() + w.body, w.length, w.file.data(),
                                   static_cast<uint32_t>(w.file.size())));
-  EXPECT_EQ(Extension_ChunkDamage(), "");
+  EXPECT_EQ(Extensions_ExtensionChunkDamage(), "");
   uint32_t package, files, file;
   std::memcpy(&package, w.file.data() + w.body + 4, 4);
   std::memcpy(&files, w.file.data() + package + 16, 4);
@@ -167,11 +167,11 @@ TEST(ExtensionChunk, CountsPastTheChunkAreDamage) {
     std::memcpy(copy.data() + at, &count, 4);
     EXPECT_FALSE(Extension_LoadChunk(copy.data() + w.body, w.length, copy.data(),
                                      static_cast<uint32_t>(copy.size())));
-    EXPECT_NE(Extension_ChunkDamage().find("runs past the chunk's end"), std::string::npos)
-        << at << ": " << Extension_ChunkDamage();
-    EXPECT_TRUE(Extension_Packages().empty());
+    EXPECT_NE(Extensions_ExtensionChunkDamage().find("runs past the chunk's end"), std::string::npos)
+        << at << ": " << Extensions_ExtensionChunkDamage();
+    EXPECT_TRUE(Extensions_ExtensionPackages().empty());
   }
-  Extension_Clear();
+  Extensions_ExtensionClear();
 }
 
 // Every word of the chunk and of the records it points at made wild: the reader stays inside
@@ -185,7 +185,7 @@ TEST(ExtensionChunk, DamagedOffsetsStayInsideTheFile) {
       Extension_LoadChunk(copy.data() + w.body, w.length, copy.data(), static_cast<uint32_t>(copy.size()));
     }
   }
-  Extension_Clear();
+  Extensions_ExtensionClear();
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ FontRaster::~FontRaster() = default;
 
 bool FontRaster::Load(std::vector<uint8_t> bytes, std::string* error) {
   face_.reset();
-  FT_Library library = static_cast<FT_Library>(Font_FreeTypeLibrary());
+  FT_Library library = static_cast<FT_Library>(Draw_FontFreeTypeLibrary());
   if (library == nullptr) {
-    Font_StartFreeType();
-    library = static_cast<FT_Library>(Font_FreeTypeLibrary());
+    Draw_FontStartFreeType();
+    library = static_cast<FT_Library>(Draw_FontFreeTypeLibrary());
   }
   if (library == nullptr) {
     *error = "FreeType did not start";

@@ -117,26 +117,26 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(Room_Next(1), 0);
   EXPECT_EQ(Room_FindByName("rB"), 1);
-  ASSERT_NE(PartSystemAsset_Get(0), nullptr);
-  EXPECT_EQ(PartSystemAsset_Get(0)->name, "psA");
-  EXPECT_EQ(PartSystemAsset_Get(0)->originX, 5);
-  EXPECT_EQ(PartSystemAsset_Get(0)->drawOrder, 1);
-  EXPECT_TRUE(PartSystemAsset_Get(0)->globalSpace);
-  EXPECT_EQ(PartSystemAsset_Get(0)->emitters, (std::vector<int32_t>{0, 1}));
-  EXPECT_EQ(PartEmitterAsset_Get(1), nullptr);
-  const PartEmitter* em = PartEmitterAsset_Get(0);
+  ASSERT_NE(Draw_PartSystemAssetGet(0), nullptr);
+  EXPECT_EQ(Draw_PartSystemAssetGet(0)->name, "psA");
+  EXPECT_EQ(Draw_PartSystemAssetGet(0)->originX, 5);
+  EXPECT_EQ(Draw_PartSystemAssetGet(0)->drawOrder, 1);
+  EXPECT_TRUE(Draw_PartSystemAssetGet(0)->globalSpace);
+  EXPECT_EQ(Draw_PartSystemAssetGet(0)->emitters, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Draw_PartEmitterAssetGet(1), nullptr);
+  const PartEmitter* em = Draw_PartEmitterAssetGet(0);
   ASSERT_NE(em, nullptr);
   EXPECT_STREQ(em->name, "emA");
   EXPECT_EQ(em->mode, 1);
   EXPECT_EQ(em->number, 2.5f);
   EXPECT_EQ(em->xmin, 8);
   EXPECT_EQ(em->xmax, 12);
-  ASSERT_NE(PartType_Get(em->type), nullptr);
-  EXPECT_EQ(PartType_Get(em->type)->shape, 6);
-  EXPECT_TRUE(PartType_Get(em->type)->orientationRelative);
-  EXPECT_EQ(PartType_Get(em->type)->colour[0], 0x80FFFFFFu);
-  EXPECT_EQ(PartType_Get(em->type)->colour[1], 0xFFFFFFFFu) << "colours left out stay opaque white";
-  PartSystemAssets_Free();
+  ASSERT_NE(Draw_PartTypeGet(em->type), nullptr);
+  EXPECT_EQ(Draw_PartTypeGet(em->type)->shape, 6);
+  EXPECT_TRUE(Draw_PartTypeGet(em->type)->orientationRelative);
+  EXPECT_EQ(Draw_PartTypeGet(em->type)->colour[0], 0x80FFFFFFu);
+  EXPECT_EQ(Draw_PartTypeGet(em->type)->colour[1], 0xFFFFFFFFu) << "colours left out stay opaque white";
+  Draw_PartSystemAssetsFree();
   PartType_FreeAll();
   ASSERT_NE(Timeline_Get(0), nullptr);
   EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
@@ -173,7 +173,7 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   ASSERT_NE(Shader_Get(2), nullptr);
   EXPECT_EQ(Shader_Get(2)->errorText, "0:1 error") << "the lone stage's text is its error";
   EXPECT_EQ(Shader_Get(2)->errorInPixel, 1);
-  ShaderSelection_Reset();
+  Draw_ShaderSelectionReset();
   Rooms_Free();
 }
 
@@ -510,7 +510,7 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   std::remove(manifest.c_str());
   std::remove(out.c_str());
   ASSERT_TRUE(Load(file));
-  const auto& packages = bw::Extension_Packages();
+  const auto& packages = Extensions_ExtensionPackages();
   ASSERT_EQ(packages.size(), 3u);
   ASSERT_TRUE(packages[0]);
   EXPECT_FALSE(packages[1]);
@@ -540,7 +540,7 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   Extension_GetOptionValue(0, "On", &on);
   EXPECT_EQ(on.Kind(), KIND_BOOL);
   EXPECT_EQ(on.real, 1);
-  bw::Extension_Clear();
+  Extensions_ExtensionClear();
   GameData_Free();
 }
 

@@ -50,7 +50,7 @@ std::vector<uint8_t> EncodePageImage(PageImageKind kind, int32_t width, int32_t 
       CBitmap32 bmp(width, height);
       bmp.pixels = pixels;
       std::vector<uint8_t> out;
-      Image_EncodePng(bmp, &out);
+      Graphics_ImageEncodePng(bmp, &out);
       return out;
     }
     case PageImageKind::Qoif:

@@ -281,7 +281,7 @@ def classify(header, fill, call):
 
 PAGE = os.path.join("docs", "architecture", "floors-and-hooks.md")
 PAGE_SECTION = "### The tables, floor by floor"
-# A row's table cell names the header last, in backticks inside brackets: "`bw::Frame_Hooks()`
+# A row's table cell names the header last, in backticks inside brackets: "`bw::Base_FrameHooks()`
 # (`runner/base/frame_hooks.h`)"; the page may give a header by its base name alone.
 PAGE_HEADER = re.compile(r"\(`([\w/.]+\.(?:h|cpp))`\)\s*$")
 

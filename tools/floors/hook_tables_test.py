@@ -19,16 +19,16 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hook_tables.p
 TREE = {
     "runner/base/frame_hooks.h": (
         "namespace bw {\nstruct FrameHooks {\n  void (*inputClear)() = nullptr;\n"
-        "  long (*drawInWait)(long budget) = nullptr;\n};\nFrameHooks& Frame_Hooks();\n}\n"),
+        "  long (*drawInWait)(long budget) = nullptr;\n};\nFrameHooks& Base_FrameHooks();\n}\n"),
     "runner/base/error_report.cpp": (
-        "void Report() {\n  if (bw::Frame_Hooks().inputClear) bw::Frame_Hooks().inputClear();\n}\n"),
-    "runner/base/deferred_work.cpp": "long Wait() { return bw::Frame_Hooks().drawInWait(5); }\n",
+        "void Report() {\n  if (bw::Base_FrameHooks().inputClear) bw::Base_FrameHooks().inputClear();\n}\n"),
+    "runner/base/deferred_work.cpp": "long Wait() { return bw::Base_FrameHooks().drawInWait(5); }\n",
     "runner/main/frame_wiring.cpp": (
-        "void Wire() {\n  bw::Frame_Hooks().inputClear = &Clear;\n  bw::Frame_Hooks().drawInWait = &Ahead;\n}\n"),
+        "void Wire() {\n  bw::Base_FrameHooks().inputClear = &Clear;\n  bw::Base_FrameHooks().drawInWait = &Ahead;\n}\n"),
     "runner/io/job_hooks.h": "struct JobHooks {\n  void (*wake)() = nullptr;\n};\nJobHooks& Job_Hooks();\n",
     "runner/io/jobs.cpp": "void Start() { Job_Hooks().wake = &Wake; }\nvoid Run() { Job_Hooks().wake(); }\n",
 }
-ROW = "| 3 | `bw::Frame_Hooks()` (`runner/base/frame_hooks.h`) | {count} | `runner/main` | the input and the drawing stand above |\n"
+ROW = "| 3 | `bw::Base_FrameHooks()` (`runner/base/frame_hooks.h`) | {count} | `runner/main` | the input and the drawing stand above |\n"
 GONE = "| 5 | `bw::Gone_Hooks()` (`runner/input/gone_hooks.h`) | 1 | `runner/debug` | once |\n"
 
 
@@ -57,7 +57,7 @@ class HookPageTest(unittest.TestCase):
     def test_a_page_that_is_not_the_trees_fails_with_what_it_gets_wrong(self):
         cases = [
             ("an entry left out of the count", [ROW.format(count=1)],
-             "hook page gives 1 entries for `bw::Frame_Hooks()` (`runner/base/frame_hooks.h`); the tree has 2: "
+             "hook page gives 1 entries for `bw::Base_FrameHooks()` (`runner/base/frame_hooks.h`); the tree has 2: "
              "FrameHooks.inputClear, FrameHooks.drawInWait"),
             ("the table's row missing", [],
              "hook page misses the table of frame_hooks (2 entries: FrameHooks.inputClear, FrameHooks.drawInWait)"),

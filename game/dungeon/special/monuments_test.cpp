@@ -110,7 +110,7 @@ TEST_F(Monuments, TheCellBelowHidesWhatTheContentsAsk) {
   // The star stands relative to the monument itself.
   SetSpots("Monuments", {Spot(100, 200, 32, 32)}, 0);
   EXPECT_TRUE(Spawn(42).Truthy());
-  CInstance* star = InstanceIdMap_Find(Value(Glob(SpawnedStarInst)).Int());
+  CInstance* star = Base_InstanceIdMapFind(Value(Glob(SpawnedStarInst)).Int());
   ASSERT_NE(star, nullptr);
   EXPECT_EQ(Real(star, x), 116);
   EXPECT_EQ(Real(star, y), 760);

@@ -38,9 +38,9 @@ std::vector<uint8_t> g_file;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({}, nullptr, {"Data_CreateStruct_DoorCoordinate"}, &error);
   if (!error.empty() || !bw::game::test::LoadRoutineTableFile(g_file)) std::abort();

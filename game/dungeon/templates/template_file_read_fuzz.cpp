@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(std::filesystem::path(root) / "data");
   setenv("XDG_DATA_HOME", root, 1);
   if (chdir(root) != 0) std::abort();
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-  bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({"__Error"}, nullptr, {"Data_CreateStruct_DoorCoordinate"}, &error);
   if (!error.empty() || !bw::game::test::LoadRoutineTableFile(g_file)) std::abort();
@@ -98,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   // The error log grows by a line a report: start it afresh now and then.
-  if (runs % 256 == 0) std::remove(bw::ResolveSavePath("Errors.txt").c_str());
+  if (runs % 256 == 0) std::remove(bw::Io_ResolveSavePath("Errors.txt").c_str());
   return 0;
 }

@@ -92,7 +92,7 @@ TEST_F(TemplateFileRead, AFileTheLoaderCannotUseEndsTheGameWithAReportNamingItAn
       const std::vector<std::string>& boxes = test::ErrorLogWatch::Boxes();
       ASSERT_EQ(boxes.size(), 1u) << where;
       EXPECT_EQ(boxes[0].rfind(report, 0), 0u) << boxes[0];
-      EXPECT_TRUE(GameEndRequested()) << where;
+      EXPECT_TRUE(Base_GameEndRequested()) << where;
       EXPECT_EQ(watch_.LogText(), boxes[0] + "\r\n") << where;
       fs::remove_all(path);
     }

@@ -446,7 +446,7 @@ TEST_F(FinalBoss, TheGravityBallPulsesWithTheBossTimerAndEndsWithIt) {
   Next(boss, 55);
   ASSERT_EQ(Frame(boss), "");
   ASSERT_TRUE(Var(boss, GravityBall).Truthy());
-  CInstance* ball = InstanceIdMap_Find(Var(boss, GravityBallInst).Int());
+  CInstance* ball = Base_InstanceIdMapFind(Var(boss, GravityBallInst).Int());
   ASSERT_NE(ball, nullptr);
   EXPECT_EQ(Var(ball, y).Real(), Var(boss, y).Real() - 54);
   EXPECT_EQ(Var(boss, alarm)[6].Real(), 220);

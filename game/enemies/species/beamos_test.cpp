@@ -163,7 +163,7 @@ TEST_F(Beamos, ItsWallIsPlacedOnceAndAKnockBackTakesItAway) {
   ASSERT_EQ(StepOf(e), "");
   ASSERT_EQ(StepOf(e), "");
   ASSERT_EQ(Count(337), 1);
-  CInstance* wall = InstanceIdMap_Find(Var(e, WallInst).Get().Int());
+  CInstance* wall = Base_InstanceIdMapFind(Var(e, WallInst).Get().Int());
   ASSERT_NE(wall, nullptr);
   EXPECT_EQ(Var(wall, x).Real(), 92);
   EXPECT_EQ(Var(wall, y).Real(), 84);

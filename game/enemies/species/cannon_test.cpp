@@ -25,7 +25,7 @@ BW_BUILTIN_VAR(layer);
 class Cannon : public test::SpeciesAWorld {
  protected:
   static constexpr int kBall = 265, kBlock = 337;
-  CInstance* Ball(int k = 0) { return InstanceIdMap_Find(CallScript("instance_find", {kBall, k}).Int()); }
+  CInstance* Ball(int k = 0) { return Base_InstanceIdMapFind(CallScript("instance_find", {kBall, k}).Int()); }
 };
 
 TEST_F(Cannon, ItIsDrawnAndPlacesItsBlockOnItsFirstStep) {
@@ -37,7 +37,7 @@ TEST_F(Cannon, ItIsDrawnAndPlacesItsBlockOnItsFirstStep) {
   ASSERT_EQ(StepOf(e), "");
   ASSERT_EQ(StepOf(e), "");
   ASSERT_EQ(Count(kBlock), 1);
-  CInstance* block = InstanceIdMap_Find(Var(e, WallInst).Get().Int());
+  CInstance* block = Base_InstanceIdMapFind(Var(e, WallInst).Get().Int());
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(Var(block, x).Real(), 92);
   EXPECT_EQ(Var(block, y).Real(), 72);

@@ -34,7 +34,7 @@ class Delavant : public test::SpeciesAWorld {
     EXPECT_EQ(StepOf(e), "");
     return e;
   }
-  static CInstance* Mound(CInstance* e) { return InstanceIdMap_Find(Var(e, DirtInst).Get().Int()); }
+  static CInstance* Mound(CInstance* e) { return Base_InstanceIdMapFind(Var(e, DirtInst).Get().Int()); }
   // Risen and in its volley.
   CInstance* Attacking() {
     CInstance* e = WithMound();

@@ -69,9 +69,9 @@ class GuruBar : public test::SpeciesGkWorld {
     Field(init, RoomIndex) = 0;
     Field(init, Angle) = angle;
     Field(init, GurusDestroyed) = destroyed;
-    return InstanceIdMap_Find(CallScript("instance_create_layer", {96, 64, "Objs_Upper", kBar, init}).Int());
+    return Base_InstanceIdMapFind(CallScript("instance_create_layer", {96, 64, "Objs_Upper", kBar, init}).Int());
   }
-  static CInstance* GuruOf(CInstance* bar, int i) { return InstanceIdMap_Find(Value(Var(bar, GuruInst))[i].Int()); }
+  static CInstance* GuruOf(CInstance* bar, int i) { return Base_InstanceIdMapFind(Value(Var(bar, GuruInst))[i].Int()); }
   // Guru i stands on the row at the bar's angle.
   static void ExpectRow(CInstance* bar) {
     const double a = Var(bar, Angle).Real() * M_PI / 180;
@@ -112,7 +112,7 @@ TEST_F(GuruBar, ItMakesItsBlockAndARowOfFourGurusTurningAtTheLevelsSpeed) {
       EXPECT_TRUE(Var(g, visible).Truthy());
       EXPECT_EQ(Var(g, layer).Real(), Glob(LayerID_ObjsHighest).Real());
     }
-    CInstance* wall = InstanceIdMap_Find(Var(bar, WallInst).Int());
+    CInstance* wall = Base_InstanceIdMapFind(Var(bar, WallInst).Int());
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(Var(wall, x).Real(), 96);
     EXPECT_EQ(Var(wall, image_xscale).Real(), 2);
@@ -174,7 +174,7 @@ TEST_F(GuruBar, ABarMadeAfterItsGurusWereShatteredHasOnlyItsBlock) {
   CInstance* bar = Bar(45, true);
   EXPECT_EQ(Var(bar, GuruCount).Real(), 0);
   EXPECT_EQ(Count(kGuru), 0);
-  EXPECT_NE(InstanceIdMap_Find(Var(bar, WallInst).Int()), nullptr);
+  EXPECT_NE(Base_InstanceIdMapFind(Var(bar, WallInst).Int()), nullptr);
   ASSERT_EQ(Ev(bar, "Step", 1), "");
   EXPECT_EQ(Var(bar, Angle).Real(), 45);
   EXPECT_TRUE(Var(bar, SetupPending).Truthy());  // nothing to set up

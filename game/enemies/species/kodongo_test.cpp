@@ -36,7 +36,7 @@ class Kodongo : public test::SpeciesGkWorld {
   }
   static CInstance* LastFireball() {
     const int n = CallScript("instance_number", {kFireball}).Int();
-    return InstanceIdMap_Find(CallScript("instance_find", {kFireball, n - 1}).Int());
+    return Base_InstanceIdMapFind(CallScript("instance_find", {kFireball, n - 1}).Int());
   }
 };
 

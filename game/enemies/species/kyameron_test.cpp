@@ -44,7 +44,7 @@ class Kyameron : public test::SpeciesGkWorld {
     Var(emitter, State) = 5;
     EXPECT_EQ(Ev(emitter, "Other", 7), "");
     EXPECT_EQ(Count(kMoving), before + 1);
-    return InstanceIdMap_Find(CallScript("instance_find", {kMoving, before}).Int());
+    return Base_InstanceIdMapFind(CallScript("instance_find", {kMoving, before}).Int());
   }
 };
 

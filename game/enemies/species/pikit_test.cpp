@@ -176,7 +176,7 @@ class Pikit : public test::SpeciesWorld {
     Glob(Inventory) = inventory;
   }
   double Coins() { return Field(Field(Glob(Inventory).Get(), ItemData)[40].Get(), Amount).Real(); }
-  CInstance* TongueOf(CInstance* p) { return InstanceIdMap_Find(Var(p, TongueInst).Int()); }
+  CInstance* TongueOf(CInstance* p) { return Base_InstanceIdMapFind(Var(p, TongueInst).Int()); }
   // A Pikit standing still on the ground at (px, py).
   CInstance* Standing(double px, double py) {
     CInstance* p = Create(kPikit, px, py);

@@ -127,7 +127,7 @@ TEST_F(RollingSpikeSpecies, ARoomResetBringsItBackSizedAndStartingAgainAtItsInit
   ASSERT_EQ(CallScript("instance_number", {kRollingSpike}).Int(), 1);
   ASSERT_EQ(CallReporting("Enemy_Reset", {0}), "");
   ASSERT_EQ(CallScript("instance_number", {kRollingSpike}).Int(), 1);
-  CInstance* fresh = InstanceIdMap_Find(CallScript("instance_find", {kRollingSpike, 0}).Int());
+  CInstance* fresh = Base_InstanceIdMapFind(CallScript("instance_find", {kRollingSpike, 0}).Int());
   ASSERT_NE(fresh, nullptr);
   ASSERT_NE(fresh, s);
   EXPECT_EQ(Var(fresh, W).Real(), 40);

@@ -180,7 +180,7 @@ TEST_F(SkeletonSpecies, ItThrowsABoneThirtyStepsAfterFacingTheHero) {
     Var(s, image_index) = c.pose;
     ASSERT_EQ(Frame(s), "");  // alarm 2 sets the throw, the same step throws
     ASSERT_EQ(Count(21), bones + 1);
-    CInstance* bone = InstanceIdMap_Find(CallScript("instance_find", {21, bones}).Int());
+    CInstance* bone = Base_InstanceIdMapFind(CallScript("instance_find", {21, bones}).Int());
     EXPECT_EQ(Var(bone, x).Real(), c.px);
     EXPECT_EQ(Var(bone, FloorLevel).Real(), 1);
     EXPECT_EQ(Var(bone, ColorIndex).Real(), 1);

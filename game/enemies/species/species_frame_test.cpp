@@ -83,7 +83,7 @@ TEST_F(SpeciesFrame, ResumingLeavesTheAnimationSpeedThePlainWriteLeaves) {
 
   static int asked;
   asked = 0;
-  auto& hooks = Runtime_Hooks();
+  auto& hooks = Value_RuntimeHooks();
   const auto savedHook = hooks.instanceWriteRefused;
   const bool savedRunning = RollbackGameRunning;
   Var(e, LastImageSpeed) = 0.25;

@@ -229,7 +229,7 @@ TEST_F(WallmasterSpecies, WhenItDiesAFreshOneStartsOverWhereItFirstAppeared) {
   for (int i = 0; i < 20 && Alive(h); ++i) ASSERT_EQ(Frame(h), "");
   EXPECT_FALSE(Alive(h));
   ASSERT_EQ(Count(kWallmaster), 1);
-  CInstance* fresh = InstanceIdMap_Find(CallScript("instance_find", {kWallmaster, 0}).Int());
+  CInstance* fresh = Base_InstanceIdMapFind(CallScript("instance_find", {kWallmaster, 0}).Int());
   EXPECT_EQ(Var(fresh, x).Real(), 100);
   EXPECT_EQ(Var(fresh, y).Real(), 60);
   EXPECT_EQ(Var(fresh, FloorLevel).Real(), 2);

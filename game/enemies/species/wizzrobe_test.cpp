@@ -32,7 +32,7 @@ class WizzrobeSpecies : public test::SpeciesLzWorld {
     Var(camera_, InView) = RoutineFrame::FunctionValue(WizzrobeTest_InView);
   }
   static constexpr int kBeam = 17;
-  CInstance* LastBeam() { return InstanceIdMap_Find(CallScript("instance_find", {kBeam, Count(kBeam) - 1}).Int()); }
+  CInstance* LastBeam() { return Base_InstanceIdMapFind(CallScript("instance_find", {kBeam, Count(kBeam) - 1}).Int()); }
 };
 
 TEST_F(WizzrobeSpecies, OnLevelTwelveItIsTheStrongerKind) {

@@ -192,7 +192,7 @@ TEST_F(Zidov, ASwordStrokeKillsEverySpeciesWithItsDrop) {
     for (int s = 0; s < 60 && Alive(e); ++s) ASSERT_EQ(Frame(e), "");
     EXPECT_FALSE(Alive(e));
     ASSERT_EQ(Count(80), effectsBefore + 1);
-    CInstance* fx = InstanceIdMap_Find(CallScript("instance_find", {80, effectsBefore}).Int());
+    CInstance* fx = Base_InstanceIdMapFind(CallScript("instance_find", {80, effectsBefore}).Int());
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(Var(fx, SpawnItem).Real(), 23);
   }

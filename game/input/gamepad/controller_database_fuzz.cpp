@@ -54,7 +54,7 @@ std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : ""; }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runner_FillRuntimeHooks();
+  bw::Main_RunnerFillRuntimeHooks();
   const char* path = std::getenv("BW_GAME_DATA");
   FILE* f = std::fopen(path != nullptr ? path : "data.win", "rb");
   if (f == nullptr) {
@@ -65,12 +65,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   uint8_t buffer[65536];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) file.insert(file.end(), buffer, buffer + n);
   std::fclose(f);
-  bw::Runner_RegisterVariables();
-  bw::SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
-  bw::CompiledBinding_Create();
+  bw::Main_RunnerRegisterVariables();
+  bw::Main_SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
+  bw::Main_CompiledBindingCreate();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   try {
-    if (!GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())) || !bw::Prepare_Scripts()) {
+    if (!GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())) || !bw::Main_PrepareScripts()) {
       std::fprintf(stderr, "the game's data file did not load\n");
       std::abort();
     }

@@ -141,7 +141,7 @@ TEST_F(Collision, TheHeroSnapsFlushPerAxisOnHisFloor) {
     EXPECT_EQ(Listed().size(), c.listed ? 1u : 0u) << c.wx << "," << c.wy << " level " << c.wallLevel;
     EXPECT_TRUE(Var(hero, Success).Truthy());
     CallScript("instance_destroy", {Id(wall)});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(Collision, WhichWallsStopWhichMovers) {
     EXPECT_EQ(Listed().size(), c.blocked ? 1u : 0u) << "mover " << c.mover << " wall " << c.wall;
     CallScript("instance_destroy", {Id(wall)});
     CallScript("instance_destroy", {Id(m)});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
 }
 

@@ -172,7 +172,7 @@ TEST_F(InventoryUse, CarriedItemsArePutDownInFrontOfTheHero) {
   EXPECT_TRUE(Use(5, 5).Truthy());
   EXPECT_EQ(Count(144), 0);
   EXPECT_EQ(Holds(5, 5), "14:0:1");
-  bw::SpriteTable_Put(876, nullptr);
+  Sprite_TablePut(876, nullptr);
 }
 
 TEST_F(InventoryUse, TheMedallionAndTheCapeCloseAnOpenScreen) {

@@ -120,14 +120,14 @@ TEST_F(InventoryScreen, APictureSitsByItsOriginWithItsCorrection) {
   corrected.yOrigin = 16;
   plain.xOrigin = 3;
   plain.yOrigin = 4;
-  SpriteTable_Put(431, &corrected);
-  SpriteTable_Put(432, &plain);
-  SpriteTable_Put(462, &plain);
+  Sprite_TablePut(431, &corrected);
+  Sprite_TablePut(432, &plain);
+  Sprite_TablePut(462, &plain);
   EXPECT_EQ(Address(CallScriptAs(hero_, "Inventory_GetPosOffset", {431, 0})), "[9, 19]");
   EXPECT_EQ(Address(CallScriptAs(hero_, "Inventory_GetPosOffset", {432, 0})), "[3, 4]");
   EXPECT_EQ(Address(CallScriptAs(hero_, "Inventory_GetPosOffset", {462, 0})), "[3, 6]");
   EXPECT_EQ(Address(Var(hero_, Offset)), "[3, 6]") << "the caller's own Offset";
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 TEST_F(InventoryScreen, OpeningCorrectsTheCursorAndOpensOnlyTheBagUnderIt) {
@@ -349,7 +349,7 @@ TEST_F(InventoryScreen, TheDrawEventRunsOverEveryBagAndItem) {
   picture.width = 20;
   picture.height = 20;
   picture.frameCount = 6;
-  for (int s : {400, 401, 402, 403, 412, 413, 414, 415, 470}) SpriteTable_Put(s, &picture);
+  for (int s : {400, 401, 402, 403, 412, 413, 414, 415, 470}) Sprite_TablePut(s, &picture);
   Unlock(4);
   OwnBag(2);
   Put(2, 0, 5, 0, 4);
@@ -369,7 +369,7 @@ TEST_F(InventoryScreen, TheDrawEventRunsOverEveryBagAndItem) {
   EXPECT_EQ(RunEvent("bws_Object_oInventory_Draw_0", screen_), "");
   // Bags in their draw order, the open ones only, faded with the opening central bag.
   EXPECT_EQ(InventoryCalls(), (std::vector<std::string>{"PixelRender(2, 0.1)", "PixelRender(5, 0.1)"}));
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 }  // namespace bw::game::screen_test

@@ -83,7 +83,7 @@ TEST_F(Vuderedo, TheDialogueAsksForAMatchAndOnlyYesFuses) {
   Var(v, DB_Init) = true;
   Step(v);
   EXPECT_EQ(Num(v, State), 1);
-  EXPECT_EQ(Var(InstanceIdMap_Find(Glob(DB_Inst).Get().Int()), Script).Real(), grid.Real());
+  EXPECT_EQ(Var(Base_InstanceIdMapFind(Glob(DB_Inst).Get().Int()), Script).Real(), grid.Real());
   CallScript("instance_destroy", {Glob(DB_Inst).Get()});
   Step(v);
   EXPECT_EQ(Num(v, State), 0) << "no";

@@ -126,7 +126,7 @@ TEST_F(Curses, TheDrawLeavesOutWhatCannotWorkAndNeverRepeatsItself) {
     EXPECT_FALSE(Glob(Cursed).Truthy()) << "drawing is not cursing";
     if (config.defence == 3) { EXPECT_EQ(effectsSeen.count(10), 1u) << "exactly 3 defence points can still lose 3"; }
     for (CInstance* c : chests) CallScript("instance_destroy", {Id(c)});
-    Room_PurgeDestroyedInstances(room_.get(), true);
+    Instance_RoomPurgeDestroyedInstances(room_.get(), true);
   }
 }
 

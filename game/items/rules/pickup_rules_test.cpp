@@ -210,7 +210,7 @@ TEST_F(PickupRules, ASpreadShotLeansTwoArrowsAcrossTheFacing) {
     const int now = CallScript("instance_number", {15}).Int();
     ASSERT_EQ(now - had, int(c.arrows.size())) << c.kind << " facing " << c.facing;
     for (size_t i = 0; i < c.arrows.size(); ++i) {
-      CInstance* a = InstanceIdMap_Find(CallScript("instance_find", {15, had + int(i)}).Int());
+      CInstance* a = Base_InstanceIdMapFind(CallScript("instance_find", {15, had + int(i)}).Int());
       ASSERT_NE(a, nullptr);
       EXPECT_EQ(Num(a, vx), c.arrows[i].first) << c.kind << " facing " << c.facing << " arrow " << i;
       EXPECT_EQ(Num(a, vy), c.arrows[i].second) << c.kind << " facing " << c.facing << " arrow " << i;

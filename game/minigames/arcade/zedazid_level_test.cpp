@@ -120,7 +120,7 @@ TEST_F(ZedazidLevelTest, AMazeLevelPlacesRobotsInDistinctSectionsAwayFromTheHero
     Var(cabinet_, Level) = c.levelBefore;
     ASSERT_EQ(CallAs(cabinet_, "Zedazid_Level_Reset"), "");
     EXPECT_EQ(Var(cabinet_, Level).Int(), c.levelBefore + 1);
-    CInstance* hero = InstanceIdMap_Find(Var(cabinet_, Hero).Int());
+    CInstance* hero = Base_InstanceIdMapFind(Var(cabinet_, Hero).Int());
     ASSERT_NE(hero, nullptr);
     Value heroSection;
     ASSERT_EQ(CallAs(cabinet_, "Zedazid_GetSection", {Var(hero, x).Get(), Var(hero, y).Get()}, &heroSection), "");
@@ -171,7 +171,7 @@ TEST_F(ZedazidLevelTest, TheBonusLevelComesOncePerGameWithTheSmallCabinetAndAnOp
   EXPECT_TRUE(Var(cabinet_, SpawnedArcade).Truthy());
   EXPECT_EQ(Var(cabinet_, Level).Int(), 2);
   EXPECT_EQ(Count(asset::oZedazid_Robot), 0);
-  CInstance* small = InstanceIdMap_Find(Var(cabinet_, MiniArcade).Int());
+  CInstance* small = Base_InstanceIdMapFind(Var(cabinet_, MiniArcade).Int());
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(Var(small, x).Real(), 96);
   EXPECT_EQ(Var(small, y).Real(), 84);

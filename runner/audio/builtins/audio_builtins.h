@@ -3,10 +3,10 @@
 // each registering its built-ins in its own table's order.
 
 namespace bw {
-void SoundBuiltins_Register();
-void AudioGroupBuiltins_Register();
-void SoundPlayBuiltins_Register();
-void AudioBusBuiltins_Register();
-void BufferSoundBuiltins_Register();
-void AudioEngineBuiltins_Register();
+void Audio_SoundBuiltinsRegister();
+void Audio_GroupBuiltinsRegister();
+void Audio_SoundPlayBuiltinsRegister();
+void Audio_BusBuiltinsRegister();
+void Audio_BufferSoundBuiltinsRegister();
+void Audio_EngineBuiltinsRegister();
 }  // namespace bw

@@ -9,7 +9,8 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::audio_bus_builtins_detail {
+namespace bw {
+namespace {
 
 void Object(RValue& result, VxObjectBase* object) {
   if (object == nullptr) return;
@@ -31,7 +32,7 @@ void F_audio_bus_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Object(result, Audio_BusCreate());
 }
 void F_audio_bus_get_emitters(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetRealArray(result, Audio_BusGetEmitterIds(BusArg(args, 0)));
+  Base_ResultSetRealArray(result, Audio_BusGetEmitterIds(BusArg(args, 0)));
 }
 void F_audio_bus_clear_emitters(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_BusClearEmitters(BusArg(args, 0));
@@ -49,10 +50,10 @@ void F_audio_emitter_get_bus(RValue& result, CInstance*, CInstance*, int, RValue
   Object(result, Audio_EmitterGetBus(Arg_GetInt32(args, 0)));
 }
 
-}  // namespace bw::audio_bus_builtins_detail
+}  // namespace
+}  // namespace bw
 
-void bw::AudioBusBuiltins_Register() {
-  using namespace audio_bus_builtins_detail;
+void bw::Audio_BusBuiltinsRegister() {
   Function_Add("audio_bus_create", F_audio_bus_create, 0);
   Function_Add("audio_bus_get_emitters", F_audio_bus_get_emitters, 1);
   Function_Add("audio_bus_clear_emitters", F_audio_bus_clear_emitters, 1);

@@ -161,7 +161,7 @@ void F_lin_to_db(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw::audio_engine_builtins_detail
 
-void bw::AudioEngineBuiltins_Register() {
+void bw::Audio_EngineBuiltinsRegister() {
   using namespace audio_engine_builtins_detail;
   Function_Add("audio_emitter_create", F_audio_emitter_create, 0);
   Function_Add("audio_emitter_free", F_audio_emitter_free, 1);

@@ -11,7 +11,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::audio_group_builtins_detail {
+namespace bw {
+namespace {
 
 void F_audio_group_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetBool(result, Audio_GroupLoad(Arg_GetInt32(args, 0)));
@@ -30,7 +31,7 @@ void F_audio_group_load_progress(RValue& result, CInstance*, CInstance*, int, RV
 }
 
 void F_audio_group_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, Audio_GroupGetName(Arg_GetInt32(args, 0)));
+  Base_ResultSetString(result, Audio_GroupGetName(Arg_GetInt32(args, 0)));
 }
 
 void F_audio_group_stop_all(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -49,7 +50,7 @@ void F_audio_group_get_gain(RValue& result, CInstance*, CInstance*, int, RValue*
 
 void F_audio_group_get_assets(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::vector<int32_t> ids = Audio_GroupGetAssetIds(Arg_GetInt32(args, 0));
-  ScriptArray* array = Result_SetNewArray(result, static_cast<int32_t>(ids.size()));
+  ScriptArray* array = Value_ResultSetNewArray(result, static_cast<int32_t>(ids.size()));
   for (size_t i = 0; i < ids.size(); ++i) InitInt32(&array->elements[i], ids[i]);
 }
 
@@ -58,10 +59,10 @@ void F_audio_sound_get_audio_group(RValue& result, CInstance*, CInstance*, int, 
   InitInt32(&result, Audio_SoundGetGroupId(Arg_GetInt32(args, 0)));
 }
 
-}  // namespace bw::audio_group_builtins_detail
+}  // namespace
+}  // namespace bw
 
-void bw::AudioGroupBuiltins_Register() {
-  using namespace audio_group_builtins_detail;
+void bw::Audio_GroupBuiltinsRegister() {
   Function_Add("audio_group_load", F_audio_group_load, 1);
   Function_Add("audio_group_unload", F_audio_group_unload, 1);
   Function_Add("audio_group_is_loaded", F_audio_group_is_loaded, 1);

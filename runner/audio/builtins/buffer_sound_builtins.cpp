@@ -20,7 +20,7 @@ void Int(RValue& result, int32_t value) {
 
 // Recording is refused in a live wallpaper, but the call still goes on.
 void WallpaperCheck() {
-  if (GameData_LiveWallpaper())
+  if (Base_GameDataLiveWallpaper())
     Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n",
                         BuiltinFunction_Name(CurrentBuiltin()));
 }
@@ -61,7 +61,7 @@ void F_audio_stop_recording(RValue& result, CInstance*, CInstance*, int, RValue*
   Int(result, Audio_InputStop(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_recorder_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Int(result, GameData_LiveWallpaper() ? 0 : Audio_InputGetCount());
+  Int(result, Base_GameDataLiveWallpaper() ? 0 : Audio_InputGetCount());
 }
 void F_audio_get_recorder_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
@@ -103,7 +103,7 @@ void F_audio_sync_group_is_paused(RValue& result, CInstance*, CInstance*, int, R
 
 }  // namespace bw::buffer_sound_builtins_detail
 
-void bw::BufferSoundBuiltins_Register() {
+void bw::Audio_BufferSoundBuiltinsRegister() {
   using namespace buffer_sound_builtins_detail;
   Function_Add("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
   Function_Add("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);

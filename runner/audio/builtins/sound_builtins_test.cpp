@@ -327,7 +327,7 @@ TEST_F(SoundBuiltins, BufferSoundChecksAndUseCounts) {
     made.push_back(r.value.i32);
   }
   EXPECT_EQ(Buffer_Get(fixed)->m_UserCount, 2);
-  EXPECT_EQ(Buffer_DeleteUnlessInUse(fixed), 2);
+  EXPECT_EQ(Io_BufferDeleteUnlessInUse(fixed), 2);
   for (int32_t id : made) EXPECT_EQ(Call("audio_free_buffer_sound", {Num(id)}).real(), 1);
   EXPECT_EQ(Buffer_Get(fixed)->m_UserCount, 0);
   Buffer_Free(fixed);

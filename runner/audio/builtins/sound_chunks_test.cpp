@@ -101,8 +101,8 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(Call("audio_group_load_progress", {Num(1)}).real(), 100);
   // The group's image is its file mapped, not a copy read into fresh memory, and the pages its
   // loading read are let go once it is loaded: they come back from the file as the sound plays.
-  EXPECT_EQ(AudioGroupImage_MappedCount(), 1);
-  const uint8_t* block = AudioSounds().assets[4]->file_image;
+  EXPECT_EQ(Audio_GroupImageMappedCount(), 1);
+  const uint8_t* block = Audio_Sounds().assets[4]->file_image;
   ASSERT_NE(block, nullptr);
   EXPECT_FALSE(testing_pages::PageEntered(block + 8192)) << "a page of the loaded group's file";
   Console().clear();
@@ -121,7 +121,7 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   Audio_Quit();
   const void* left = nullptr;
   EXPECT_EQ(VxAL_GroupNextReleasedData(&left), VxAL_NothingPending);
-  EXPECT_EQ(AudioGroupImage_MappedCount(), 0);  // unmapped once the library let it go
+  EXPECT_EQ(Audio_GroupImageMappedCount(), 0);  // unmapped once the library let it go
 }
 
 // A play refused because its group has not finished loading answers -1; a caller that steers
@@ -224,14 +224,14 @@ TEST_F(SoundChunks, GroupLoadRefusals) {
 
 TEST_F(SoundChunks, GroupFileWithABlockOutsideItIsRefusedWhole) {
   std::vector<uint8_t> image = datawin::AudioGroupFileImage({DcWav(1, 1, 16)});
-  EXPECT_TRUE(AudioGroupFile_IsSound(image.data(), int32_t(image.size())));
+  EXPECT_TRUE(Audio_GroupFileIsSound(image.data(), int32_t(image.size())));
   for (size_t cut : {size_t(1), size_t(8), image.size() - 20}) {
-    EXPECT_FALSE(AudioGroupFile_IsSound(image.data(), int32_t(image.size() - cut))) << cut;
+    EXPECT_FALSE(Audio_GroupFileIsSound(image.data(), int32_t(image.size() - cut))) << cut;
   }
   std::vector<uint8_t> longBlock = image;
   const uint32_t huge = 0x7fffffff;
   std::memcpy(longBlock.data() + 24, &huge, 4);  // the first block's length
-  EXPECT_FALSE(AudioGroupFile_IsSound(longBlock.data(), int32_t(longBlock.size())));
+  EXPECT_FALSE(Audio_GroupFileIsSound(longBlock.data(), int32_t(longBlock.size())));
 }
 
 TEST_F(SoundChunks, ReadersSkipTheirChunksWhileAudioIsDisabled) {

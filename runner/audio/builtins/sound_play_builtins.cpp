@@ -187,7 +187,7 @@ void F_audio_sound_get_listener_mask(RValue& result, CInstance*, CInstance*, int
   InitInt32(&result, int32_t(Audio_SoundGetListenerMask(Arg_GetInt32(args, 0))));
 }
 void F_audio_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, Audio_SoundGetName(Arg_GetInt32(args, 0)));
+  Base_ResultSetString(result, Audio_SoundGetName(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, Audio_SoundGetType(Arg_GetInt32(args, 0)));
@@ -204,22 +204,22 @@ void F_audio_destroy_stream(RValue& result, CInstance*, CInstance*, int, RValue*
 }
 
 void F_audio_play_music(RValue&, CInstance*, CInstance*, int, RValue*) {
-  MainConsole_Printf("audio_play_music :: deprecated function\n");
+  Value_MainConsolePrintf("audio_play_music :: deprecated function\n");
 }
 void F_audio_stop_music(RValue&, CInstance*, CInstance*, int, RValue*) {
-  MainConsole_Printf("audio_stop_music :: deprecated function\n");
+  Value_MainConsolePrintf("audio_stop_music :: deprecated function\n");
 }
 void F_audio_pause_music(RValue&, CInstance*, CInstance*, int, RValue*) {
-  MainConsole_Printf("audio_pause_music :: deprecated function\n");
+  Value_MainConsolePrintf("audio_pause_music :: deprecated function\n");
 }
 void F_audio_resume_music(RValue&, CInstance*, CInstance*, int, RValue*) {
-  MainConsole_Printf("audio_resume_music :: deprecated function\n");
+  Value_MainConsolePrintf("audio_resume_music :: deprecated function\n");
 }
 void F_audio_music_gain(RValue&, CInstance*, CInstance*, int, RValue*) {
-  MainConsole_Printf("audio_music_gain :: deprecated function\n");
+  Value_MainConsolePrintf("audio_music_gain :: deprecated function\n");
 }
 void F_audio_music_is_playing(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  MainConsole_Printf("audio_music_is_playing :: deprecated function\n");
+  Value_MainConsolePrintf("audio_music_is_playing :: deprecated function\n");
   Result_SetBool(result, false);
 }
 
@@ -259,7 +259,7 @@ SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object) {
   return r;
 }
 
-void bw::SoundPlayBuiltins_Register() {
+void bw::Audio_SoundPlayBuiltinsRegister() {
   using namespace sound_play_builtins_detail;
   Function_Add("audio_play_sound", F_audio_play_sound, -1);
   Function_Add("audio_play_sound_at", F_audio_play_sound_at, -1);

@@ -202,7 +202,7 @@ RValue& GetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   const int32_t index = argc > 0 ? IndexArg(args[0]) : INT32_MIN;
   if (index == INT32_MIN) {
     ScriptArray* array = ScriptArray_Create();
-    ScriptArrayResize(array, 8);
+    Value_ScriptArrayResize(array, 8);
     for (int i = 0; i < 8; ++i) {
       array->elements[i].flags = 0;
       if (bus->effects[i] != nullptr) {
@@ -557,7 +557,7 @@ AudioEffectStruct* Audio_EffectStructCreate(int32_t type, VxObjectBase* paramete
 }
 
 namespace bw {
-void AudioStructs_ReleasePending() {
+void Audio_StructsReleasePending() {
   std::vector<int32_t> buses, effects;
   {
     std::lock_guard<std::mutex> hold(Lock());

@@ -7,7 +7,7 @@
 // Invariants: the structs are the collector's objects (object kinds 26 and 27); a struct never
 // owns the library objects it names, and the collector may free it at any time it is
 // unreachable, so freeing only queues the bus and effect ids (under a lock) for
-// AudioStructs_ReleasePending, which destroys them on the main thread at the next tick. A bus
+// Audio_StructsReleasePending, which destroys them on the main thread at the next tick. A bus
 // struct keeps its effect structs alive by marking them, not by owning them.
 #include <cstdint>
 #include <vector>
@@ -92,5 +92,5 @@ AudioEffectStruct* Audio_EffectStructCreate(int32_t type, VxObjectBase* paramete
 namespace bw {
 // The library work of structs the collector freed (their buses and live effects go), done on the
 // main thread by the tick.
-void AudioStructs_ReleasePending();
+void Audio_StructsReleasePending();
 }  // namespace bw

@@ -21,7 +21,7 @@ void Audio_SetInitialised(bool on) { g_initialised = on; }
 bool Audio_Blocked(const char* wrapper) {
   if (Audio_IsDisabled()) return true;
   if (!g_initialised) {
-    MainConsole_Printf("Warning: Prevented call into an uninitialised vxal from %s\n", wrapper);
+    Value_MainConsolePrintf("Warning: Prevented call into an uninitialised vxal from %s\n", wrapper);
     return true;
   }
   return false;
@@ -44,7 +44,7 @@ int32_t Audio_ReportError(int32_t code, const char*) {
   const bool printOnly = code == VxAL_Failed || code == VxAL_NotInitialised ||
                          code == VxAL_MissingArgument || code == VxAL_InvalidSoundInstance;
   if (printOnly || !bw::g_throwOnError)
-    bw::MainConsole_Printf("Error: %s", text);
+    bw::Value_MainConsolePrintf("Error: %s", text);
   else
     Runtime_ReportError("%s", text);
   return code;

@@ -104,14 +104,14 @@ void PostPlaybackEnded() {
 
 void FreeReleasedGroupData() {
   const void* released = nullptr;
-  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) bw::AudioGroupImage_Release(released);
+  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) Audio_GroupImageRelease(released);
 }
 
 void PostGroupEvents() {
   AudioGroupFile_ProcessPending();
   int32_t group = -1;
   while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
-    bw::AudioGroupImage_DropReadPages(group);
+    Audio_GroupImageDropReadPages(group);
     const int32_t map = DsMap_CreateFromTriples(2, "type", 0.0, "audiogroup_load", "group_id",
                                                 double(group), nullptr);
     Async_PostEvent(map, 72);
@@ -126,7 +126,7 @@ void PostRecordings() {
   if (VxAL_InputGetNumActive(&active) != VxAL_Ok || active <= 0) return;
   // By handle, not by count: a stopped input's handle leaves a gap below the live ones.
   std::vector<int32_t> handles(static_cast<size_t>(active));
-  if (bw::VxAL_InputGetActiveHandles(handles.data(), active, &active) != VxAL_Ok) return;
+  if (Audio_VxALInputGetActiveHandles(handles.data(), active, &active) != VxAL_Ok) return;
   handles.resize(static_cast<size_t>(active));
   for (const int32_t i : handles) {
     int32_t bytes = 0;
@@ -134,7 +134,7 @@ void PostRecordings() {
     const int32_t index = Buffer_Create(bytes, 3, 0);
     IBuffer* buffer = Buffer_Get(index);
     if (buffer == nullptr || VxAL_InputRead(i, buffer->m_pData, bytes) != VxAL_Ok) {
-      MainConsole_Printf("Error: Failed to fetch data for audio input handle %d\n", i);
+      Value_MainConsolePrintf("Error: Failed to fetch data for audio input handle %d\n", i);
       if (buffer != nullptr) Buffer_Free(index);
       return;
     }
@@ -158,5 +158,5 @@ void Audio_Tick() {
   Audio_GenerateQueueEvents();
   bw::PostGroupEvents();
   bw::PostRecordings();
-  bw::AudioStructs_ReleasePending();
+  bw::Audio_StructsReleasePending();
 }

@@ -29,7 +29,7 @@ bool ChannelsOk(int32_t channels) { return channels >= 0 && channels <= 2; }
 void DropUse(int32_t index) {
   IBuffer* buffer = Buffer_Get(index);
   if (buffer == nullptr) return;
-  if (--buffer->m_UserCount < 0) MainConsole_Printf("Decrementing buffer ref count to less than zero\n");
+  if (--buffer->m_UserCount < 0) Value_MainConsolePrintf("Decrementing buffer ref count to less than zero\n");
 }
 }  // namespace bw::buffer_sound_wrappers_detail
 

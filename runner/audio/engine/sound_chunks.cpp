@@ -60,7 +60,7 @@ MappedImages& Mapped() {
 // sandbox, not a regular file).
 uint8_t* MapGroupFile(const char* fileName, int32_t* size) {
   *size = 0;
-  const std::string path = bw::ResolveBundlePath(fileName);
+  const std::string path = Io_ResolveBundlePath(fileName);
   if (path.empty()) return nullptr;
   uint8_t* image = bw::host::MapFileCopyOnWrite(path, size);
   if (image == nullptr) return nullptr;
@@ -152,7 +152,7 @@ bool Audio_LoadGroups(const bw::ChunkView& c) {
 }
 
 namespace bw {
-void AudioGroupImage_Release(const void* image) {
+void Audio_GroupImageRelease(const void* image) {
   if (image == nullptr) return;
   MappedImages& m = Mapped();
   int32_t size = -1;
@@ -172,7 +172,7 @@ void AudioGroupImage_Release(const void* image) {
   }
 }
 
-void AudioGroupImage_DropReadPages(int32_t group) {
+void Audio_GroupImageDropReadPages(int32_t group) {
   MappedImages& m = Mapped();
   std::lock_guard<std::mutex> hold(m.lock);
   const auto g = m.groups.find(group);
@@ -183,7 +183,7 @@ void AudioGroupImage_DropReadPages(int32_t group) {
   if (it != m.sizes.end()) host::DropReadPages(static_cast<const uint8_t*>(it->first), size_t(it->second));
 }
 
-int32_t AudioGroupImage_MappedCount() {
+int32_t Audio_GroupImageMappedCount() {
   MappedImages& m = Mapped();
   std::lock_guard<std::mutex> hold(m.lock);
   return static_cast<int32_t>(m.sizes.size());
@@ -192,7 +192,7 @@ int32_t AudioGroupImage_MappedCount() {
 // The file's layout: a form header (8 bytes), the chunk tag "AUDO" (8), its size (12), the
 // block count (16), then one 32-bit offset per block (0: no data), each block a 32-bit length
 // and its bytes. Checked as 64-bit sums, so no offset or length can wrap past the image.
-bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size) {
+bool Audio_GroupFileIsSound(const uint8_t* image, int32_t size) {
   if (image == nullptr || size < 20) return false;
   if (std::memcmp(image + 8, "AUDO", 4) != 0 || Word(image, 12) == 0) return false;
   const uint64_t n = Word(image, 16);
@@ -216,7 +216,7 @@ void AudioGroupFile_ProcessPending() {
       continue;
     }
     const uint8_t* image = file->image;
-    if (bw::AudioGroupFile_IsSound(image, file->size)) {
+    if (bw::Audio_GroupFileIsSound(image, file->size)) {
       const uint32_t n = Word(image, 16);
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t at = Word(image, int32_t(20 + 4 * i));
@@ -226,12 +226,12 @@ void AudioGroupFile_ProcessPending() {
       // The library owns the image from here and hands it back when it lets it go; an image it
       // refuses is freed here rather than lost.
       if (Audio_ReportError(VxAL_GroupLoad(file->group, image), nullptr) != 0)
-        bw::AudioGroupImage_Release(file->image);
+        bw::Audio_GroupImageRelease(file->image);
     } else {
       const uint32_t id = file->size >= 12 ? Word(image, 8) : 0;
       const uint32_t size = file->size >= 16 ? Word(image, 12) : 0;
       std::printf("Format error loading %s, id=%08x, size=%08x\n", file->fileName, id, size);
-      bw::AudioGroupImage_Release(file->image);
+      bw::Audio_GroupImageRelease(file->image);
     }
     *link = file->next;
     std::free(file->fileName);
@@ -253,7 +253,7 @@ bool Audio_GroupLoad(int32_t group) {
                        : state == 2 ? "already loaded"
                        : state == 3 ? "currently unloading"
                                     : "in an unknown state";
-    bw::MainConsole_Printf("audio_group_load() -> Group '%s' is %s\n", name, text);
+    bw::Value_MainConsolePrintf("audio_group_load() -> Group '%s' is %s\n", name, text);
     return false;
   }
   char fileName[128];

@@ -17,13 +17,13 @@ void AudioGroupFile_ProcessPending();
 
 namespace bw {
 // Whether the group file image holds an AUDO table whose every block lies inside it.
-bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size);
+bool Audio_GroupFileIsSound(const uint8_t* image, int32_t size);
 // Lets go of a group file image the library handed back (or refused): unmapped when it was
 // mapped from its file, freed otherwise.
-void AudioGroupImage_Release(const void* image);
+void Audio_GroupImageRelease(const void* image);
 // Once a group has loaded (its sounds' headers read), the pages of its file that the reading
 // brought in are let go: they come back from the file cache as its sounds play.
-void AudioGroupImage_DropReadPages(int32_t group);
+void Audio_GroupImageDropReadPages(int32_t group);
 // Group file images now mapped from their files (test support).
-int32_t AudioGroupImage_MappedCount();
+int32_t Audio_GroupImageMappedCount();
 }  // namespace bw

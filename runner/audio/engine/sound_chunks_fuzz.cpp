@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   --size;
   if (mode == 3) {
     std::vector<uint8_t> file(data, data + size);
-    if (bw::AudioGroupFile_IsSound(file.data(), int32_t(file.size()))) {
+    if (bw::Audio_GroupFileIsSound(file.data(), int32_t(file.size()))) {
       uint32_t n;
       std::memcpy(&n, file.data() + 16, 4);
       uint64_t total = 0;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (name != nullptr && std::strlen(name) > image.size()) __builtin_trap();
     }
     // Every block a sound took lies inside the image, with its length.
-    for (auto& s : bw::AudioSounds().assets) {
+    for (auto& s : bw::Audio_Sounds().assets) {
       if (!s || !s->file_image) continue;
       uint32_t length;
       std::memcpy(&length, s->file_image, 4);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const bw::GameDataError&) {
   }
-  bw::AudioSounds_Clear();
-  bw::AudioGroups().Clear();
+  bw::Audio_SoundsClear();
+  bw::Audio_Groups().Clear();
   return 0;
 }

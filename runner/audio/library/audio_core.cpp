@@ -34,7 +34,7 @@ void AudioCore_Destroy() {
   g_core.reset();
 }
 
-bool bw::AudioCore_Enabled() { return g_core != nullptr; }
+bool bw::Audio_CoreEnabled() { return g_core != nullptr; }
 int32_t AudioCore_GetVoiceCount() { return g_core ? g_core->voice_count : 128; }
 
 void AudioCore_SetVoiceCount(int32_t count) {
@@ -47,7 +47,7 @@ void AudioCore_SetVoiceCount(int32_t count) {
 }
 
 BufferQueue* AudioCore_TakeBufferQueue() { return g_core ? g_core->queues->Acquire() : nullptr; }
-BufferQueuePool* bw::AudioCore_GetBufferQueuePool() { return g_core ? g_core->queues.get() : nullptr; }
+BufferQueuePool* bw::Audio_CoreGetBufferQueuePool() { return g_core ? g_core->queues.get() : nullptr; }
 
 void AudioCore_AddDecodingTask(DecodingTask* task) {
   if (g_core) g_core->decoders->AddTask(task);
@@ -59,6 +59,6 @@ void AudioCore_PostDecodingMessage(int32_t sound_instance_id, const DecodingMess
 
 DecoderPool* AudioCore_GetDecoderPool() { return g_core ? g_core->decoders.get() : nullptr; }
 
-void bw::AudioCore_DecoderPass() {
+void bw::Audio_CoreDecoderPass() {
   if (DecoderPool* pool = AudioCore_GetDecoderPool()) pool->RunPassInline();
 }

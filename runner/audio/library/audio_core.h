@@ -14,8 +14,8 @@ struct DecodingMessage;
 void AudioCore_Create();
 void AudioCore_Destroy();
 namespace bw {
-bool AudioCore_Enabled();
-BufferQueuePool* AudioCore_GetBufferQueuePool();
+bool Audio_CoreEnabled();
+BufferQueuePool* Audio_CoreGetBufferQueuePool();
 }  // namespace bw
 int32_t AudioCore_GetVoiceCount();
 // Resizes the buffer-queue pool for the new count (half the voices from 64 up, else at most 32)
@@ -28,5 +28,5 @@ DecoderPool* AudioCore_GetDecoderPool();
 
 namespace bw {
 // One inline pass of the decoder pool (the library's sub-tick); a threaded pool runs on its own.
-void AudioCore_DecoderPass();
+void Audio_CoreDecoderPass();
 }  // namespace bw

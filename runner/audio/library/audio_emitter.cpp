@@ -10,7 +10,7 @@
 
 AudioEmitter::AudioEmitter() {
   Defaults();
-  if (AudioMixer* m = bw::AudioMixer_Get()) m->MoveEmitterToMainBus(this);
+  if (AudioMixer* m = bw::Audio_MixerGet()) m->MoveEmitterToMainBus(this);
 }
 
 void AudioEmitter::Defaults() {
@@ -27,7 +27,7 @@ void AudioEmitter::Defaults() {
 
 void AudioEmitter::Reset() {
   Defaults();
-  if (AudioMixer* m = bw::AudioMixer_Get()) m->MoveEmitterToMainBus(this);
+  if (AudioMixer* m = bw::Audio_MixerGet()) m->MoveEmitterToMainBus(this);
 }
 
 int AudioEmitter::AddVoice(AudioNoise* voice) {
@@ -67,17 +67,17 @@ int32_t bw::Audio_EmitterSlots() { return static_cast<int32_t>(Audio_Emitters().
 
 void bw::Audio_ClearEmitters() {
   for (auto& e : Audio_Emitters())
-    if (AudioMixer* m = AudioMixer_Get()) m->SetEmitterBus(e.get(), nullptr);
+    if (AudioMixer* m = Audio_MixerGet()) m->SetEmitterBus(e.get(), nullptr);
   Audio_Emitters().clear();
 }
 
-AudioEmitter* bw::VxAL_EmitterAt(int32_t index) {
+AudioEmitter* bw::Audio_VxALEmitterAt(int32_t index) {
   auto& emitters = bw::Audio_Emitters();
   if (index < 0 || static_cast<size_t>(index) >= emitters.size()) return nullptr;
   return emitters[static_cast<size_t>(index)].get();
 }
 
 AudioEmitter* VxAL_FindEmitter(int32_t index) {
-  AudioEmitter* e = bw::VxAL_EmitterAt(index);
+  AudioEmitter* e = bw::Audio_VxALEmitterAt(index);
   return e && e->in_use ? e : nullptr;
 }

@@ -46,7 +46,7 @@ class AudioEmitter : public AudioBusInput {
 AudioEmitter* VxAL_FindEmitter(int32_t index);
 namespace bw {
 // The emitter record at the index whether in use or not, null when none.
-AudioEmitter* VxAL_EmitterAt(int32_t index);
+AudioEmitter* Audio_VxALEmitterAt(int32_t index);
 
 // The emitter table: an emitter's id is its slot, and slots are reused, never removed while the
 // library runs (a freed emitter is only marked not in use).

@@ -29,8 +29,8 @@ void LoadThread(void* arg) {
 using bw::audio_group_table::LogState;
 
 void AudioGroup_LoadSounds(int32_t group_id) {
-  if (!bw::AudioGroups().Find(group_id)) return;
-  for (auto& s : bw::AudioSounds().assets)
+  if (!bw::Audio_Groups().Find(group_id)) return;
+  for (auto& s : bw::Audio_Sounds().assets)
     if (s && s->group_id == group_id) s->Prepare();
 }
 
@@ -52,7 +52,7 @@ void AudioGroup::JoinThread() {
 
 void AudioGroup::ReleaseData() {
   for (AudioSound* s : sounds) s->FreeALBuffer();
-  bw::AudioGroups().freed_data.push_back(data);
+  bw::Audio_Groups().freed_data.push_back(data);
   data = nullptr;
 }
 
@@ -72,7 +72,7 @@ void AudioGroup::SetState(int32_t new_state) {
   LogState(id, state);
   if (state == 2) {
     JoinThread();
-    bw::AudioGroups().loaded_ids.push_back(id);
+    bw::Audio_Groups().loaded_ids.push_back(id);
   }
 }
 
@@ -80,7 +80,7 @@ AudioGroupTable::~AudioGroupTable() {
   if (ALCdevice_struct* device = vxalcGetContextsDevice(vxalcGetCurrentContext())) device->StopMixing();
 }
 
-AudioGroupTable& bw::AudioGroups() {
+AudioGroupTable& bw::Audio_Groups() {
   static AudioGroupTable table;
   return table;
 }

@@ -105,7 +105,7 @@ class AudioGroupTable {
 };
 
 namespace bw {
-AudioGroupTable& AudioGroups();
+AudioGroupTable& Audio_Groups();
 }  // namespace bw
 
 // Prepares every sound of the group (its loading thread, and group 0 at start-up).

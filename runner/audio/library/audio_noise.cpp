@@ -51,7 +51,7 @@ using bw::audio_noise::NoiseCheck;
 
 float AudioNoise::GetStartOffset() const {
   if (start_offset != -1.0f) return start_offset;
-  const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
+  const AudioSound* s = bw::Audio_SoundFind(sound_asset_index);
   return s ? s->start_position : 0.0f;
 }
 
@@ -90,7 +90,7 @@ void AudioNoise::SetLoopEnd(double x) {
     log(3, "Warning: Loop end (%f) was clipped to %f as it cannot be less than the loop start (%f)\n",
         x, raised, lower);
   } else {
-    const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
+    const AudioSound* s = bw::Audio_SoundFind(sound_asset_index);
     const double d = s ? s->duration : 0;
     value = x <= d ? x : d;
     if (value != x)
@@ -124,7 +124,7 @@ bool AudioNoise::GetLoopState() const { return Live() && loop; }
 double AudioNoise::GetLoopEndOrDuration() const {
   if (!Live()) return 0;
   if (loop_end > 0) return loop_end;
-  const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
+  const AudioSound* s = bw::Audio_SoundFind(sound_asset_index);
   return s ? s->duration : 0;
 }
 

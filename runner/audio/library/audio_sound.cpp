@@ -138,13 +138,13 @@ void AudioSound::FreeALBuffer() {
 
 namespace bw {
 
-AudioSoundTables& AudioSounds() {
+AudioSoundTables& Audio_Sounds() {
   static AudioSoundTables tables;
   return tables;
 }
 
-void AudioSounds_Clear() {
-  AudioSoundTables& t = AudioSounds();
+void Audio_SoundsClear() {
+  AudioSoundTables& t = Audio_Sounds();
   t.assets.clear();
   t.names.clear();
   t.name_map.clear();
@@ -155,9 +155,9 @@ void AudioSounds_Clear() {
 
 // The table is the id's hundred-thousand (0 assets, 1 buffer sounds, 2 queues, 3 streams), the
 // slot its remainder; voice ids and negative ids find nothing.
-AudioSound* AudioSound_Find(int32_t id) {
+AudioSound* Audio_SoundFind(int32_t id) {
   if (id < 0 || id >= kFirstVoiceId) return nullptr;
-  AudioSoundTables& t = AudioSounds();
+  AudioSoundTables& t = Audio_Sounds();
   const size_t slot = static_cast<size_t>(id % kAudioIdSpan);
   std::vector<std::unique_ptr<AudioSound>>* table = &t.assets;
   switch (id / kAudioIdSpan) {
@@ -169,7 +169,7 @@ AudioSound* AudioSound_Find(int32_t id) {
   return slot < table->size() ? (*table)[slot].get() : nullptr;
 }
 
-size_t AudioSound_FreeSlot(std::vector<std::unique_ptr<AudioSound>>& table) {
+size_t Audio_SoundFreeSlot(std::vector<std::unique_ptr<AudioSound>>& table) {
   for (size_t i = 0; i < table.size(); ++i)
     if (!table[i]) return i;
   table.emplace_back();

@@ -105,12 +105,12 @@ struct AudioSoundTables {
   std::vector<std::unique_ptr<AudioSound>> streams;
 };
 
-AudioSoundTables& AudioSounds();
+AudioSoundTables& Audio_Sounds();
 // Releases every asset of every table.
-void AudioSounds_Clear();
+void Audio_SoundsClear();
 // The asset an id below the voice range maps to, or null.
-AudioSound* AudioSound_Find(int32_t id);
+AudioSound* Audio_SoundFind(int32_t id);
 // The first empty slot of a table, appending one when none is empty.
-size_t AudioSound_FreeSlot(std::vector<std::unique_ptr<AudioSound>>& table);
+size_t Audio_SoundFreeSlot(std::vector<std::unique_ptr<AudioSound>>& table);
 
 }  // namespace bw

@@ -43,8 +43,8 @@ class DecodedVoiceTest : public VxalLibraryTest {
     d.duration = 2;
     int32_t id = -1;
     EXPECT_EQ(VxAL_AudioCreate(&d, &id), VxAL_Ok);
-    AudioSound_Find(id)->file_image = image_.data();
-    AudioSound_Find(id)->Prepare();
+    Audio_SoundFind(id)->file_image = image_.data();
+    Audio_SoundFind(id)->Prepare();
     return id;
   }
   // Mixes blocks until the source has data (the decoder runs on its own threads).
@@ -177,7 +177,7 @@ TEST_F(DecodedVoiceTest, SoundsDecodedWhenPreparedPlayFromADeviceBuffer) {
   d.duration = 0.1f;
   int32_t id = -1;
   ASSERT_EQ(VxAL_AudioCreate(&d, &id), VxAL_Ok);
-  AudioSound* s = AudioSound_Find(id);
+  AudioSound* s = Audio_SoundFind(id);
   s->file_image = image_.data();
   s->Prepare();
   EXPECT_GT(s->device_buffer, 0);

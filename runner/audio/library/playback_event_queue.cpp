@@ -24,8 +24,8 @@ int32_t SourceOf(int voice_index) {
 
 using bw::playback_event_queue::SourceOf;
 
-PlaybackEventQueue* bw::PlaybackEventQueue_Get() { return bw::playback_event_queue::g_queue; }
-void bw::PlaybackEventQueue_Set(PlaybackEventQueue* q) { bw::playback_event_queue::g_queue = q; }
+PlaybackEventQueue* bw::Audio_PlaybackEventQueueGet() { return bw::playback_event_queue::g_queue; }
+void bw::Audio_PlaybackEventQueueSet(PlaybackEventQueue* q) { bw::playback_event_queue::g_queue = q; }
 
 PlaybackEventQueue::PlaybackEventQueue() : mutex_(bw::Audio_Hooks().mutex.create()) {
   due_.reserve(1024);

@@ -46,6 +46,6 @@ class PlaybackEventQueue {
 
 namespace bw {
 // The library's queue, null while the library is not initialised.
-PlaybackEventQueue* PlaybackEventQueue_Get();
-void PlaybackEventQueue_Set(PlaybackEventQueue* queue);
+PlaybackEventQueue* Audio_PlaybackEventQueueGet();
+void Audio_PlaybackEventQueueSet(PlaybackEventQueue* queue);
 }  // namespace bw

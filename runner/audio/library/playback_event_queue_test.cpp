@@ -20,9 +20,9 @@ class PlaybackEventQueueTest : public AudioContextTest {
   void SetUp() override {
     AudioContextTest::SetUp();
     Audio_CreateSources(2);
-    PlaybackEventQueue_Set(&queue_);
-    SoundMixer_SetStoppedHandler([](const int32_t*, int) {
-      PlaybackEventQueue_Get()->SourcesStopped(vxalcGetCurrentContext()->stopped_ids);
+    Audio_PlaybackEventQueueSet(&queue_);
+    Audio_SoundMixerSetStoppedHandler([](const int32_t*, int) {
+      Audio_PlaybackEventQueueGet()->SourcesStopped(vxalcGetCurrentContext()->stopped_ids);
     });
     int n = 0;
     sources_ = Audio_SourceNames(&n);
@@ -30,8 +30,8 @@ class PlaybackEventQueueTest : public AudioContextTest {
     buffer_ = Buffer(AL_FORMAT_MONO_FLOAT32, pcm_.data(), pcm_.size() * 4);
   }
   void TearDown() override {
-    SoundMixer_SetStoppedHandler(nullptr);
-    PlaybackEventQueue_Set(nullptr);
+    Audio_SoundMixerSetStoppedHandler(nullptr);
+    Audio_PlaybackEventQueueSet(nullptr);
     Audio_CreateSources(0);
     AudioContextTest::TearDown();
   }

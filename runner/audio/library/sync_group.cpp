@@ -25,7 +25,7 @@ std::vector<std::unique_ptr<SyncGroup>> g_sync_table;
 void SyncError(const char* text) { bw::Audio_Hooks().logger(2, "%s", text); }
 void SyncCheck(const char* step, int line) { VxAL_CheckError(step, kSyncFile, "Play", line); }
 void SyncMarkStopped(AudioNoise* v) {
-  if (PlaybackEventQueue* q = PlaybackEventQueue_Get(); q && v) q->MarkStopped(v->source_index);
+  if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet(); q && v) q->MarkStopped(v->source_index);
 }
 }  // namespace bw::sync_group
 
@@ -97,7 +97,7 @@ void SyncGroup::Play() {
     }
   }
   // Registered only once every track is set up, so a refused play leaves no instance to report.
-  if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get())
+  if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet())
     for (const SyncGroupTrack& track : tracks_)
       q->Register(track.voice->source_index, track.sound_instance_id, track.sound_asset_index);
   vxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
@@ -206,4 +206,4 @@ void SyncGroup_UpdateAll() {
     if (g) g->Update();
 }
 
-void bw::SyncGroup_Clear() { g_sync_table.clear(); }
+void bw::Audio_SyncGroupClear() { g_sync_table.clear(); }

@@ -53,5 +53,5 @@ std::vector<std::unique_ptr<SyncGroup>>& SyncGroup_Table();
 void SyncGroup_UpdateAll();
 namespace bw {
 // Destroys every group (playing ones are stopped at once).
-void SyncGroup_Clear();
+void Audio_SyncGroupClear();
 }  // namespace bw

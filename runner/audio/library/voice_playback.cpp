@@ -28,7 +28,7 @@ using bw::voice_playback::PlaybackCheck;
 
 void PlaybackConfiguration::Init(int32_t sound_index, int32_t emitter_idx, float prio, bool looping) {
   sound_asset_index = sound_index;
-  sound = bw::AudioSound_Find(sound_index);
+  sound = bw::Audio_SoundFind(sound_index);
   emitter_index = emitter_idx;
   emitter = VxAL_FindEmitter(emitter_idx);
   loop = looping;
@@ -66,12 +66,12 @@ void PlaybackConfiguration::FromRequest(const SoundPlayRequest& r) {
 bool PlaybackConfiguration::IsInvalid() const {
   const auto log = bw::Audio_Hooks().logger;
   if (!sound) return true;
-  if (!bw::AudioGroups().IsLoaded(sound->group_id)) {
+  if (!bw::Audio_Groups().IsLoaded(sound->group_id)) {
     log(2, "Error: Audio group for %s (%d) is not loaded\n", sound->name.c_str(), sound->group_id);
     return true;
   }
   if (kind == 2) {
-    AudioEmitter* e = bw::VxAL_EmitterAt(emitter_index);
+    AudioEmitter* e = bw::Audio_VxALEmitterAt(emitter_index);
     if (!e) {
       log(2, "Error: No emitter found for index %d\n", emitter_index);
       return true;
@@ -187,11 +187,11 @@ void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
 }
 
 float AudioNoise::GetGain() const {
-  const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
+  const AudioSound* s = bw::Audio_SoundFind(sound_asset_index);
   float g = gain.Value() * (s ? s->gain.Value() : 1.0f);
   if (emitter) g *= emitter->gain;
   if (s)
-    if (AudioGroup* group = bw::AudioGroups().Find(s->group_id)) g *= group->GetGain();
+    if (AudioGroup* group = bw::Audio_Groups().Find(s->group_id)) g *= group->GetGain();
   return g;
 }
 
@@ -199,7 +199,7 @@ float AudioNoise::GetGain() const {
 // buffer of its queue lasts about 21 ms, little more than the decoder's 16 ms pass, so a higher
 // pitch would play the queue dry.
 float AudioNoise::GetPitch() const {
-  const AudioSound* s = bw::AudioSound_Find(sound_asset_index);
+  const AudioSound* s = bw::Audio_SoundFind(sound_asset_index);
   const float p = (s ? s->pitch : 1.0f) * pitch * (emitter ? emitter->pitch : 1.0f);
   const float v = !(p > 0.00390625f) ? 0.00390625f : p;
   const float upper = compressed ? 4.0f : 256.0f;
@@ -215,6 +215,6 @@ float AudioNoise::GetPitch() const {
 
 AudioBus* AudioNoise::GetBus() const {
   if (emitter) return emitter->GetBus();
-  AudioMixer* m = bw::AudioMixer_Get();
+  AudioMixer* m = bw::Audio_MixerGet();
   return m ? m->GetMainBus() : nullptr;
 }

@@ -81,7 +81,7 @@ void Audio_EndFailedDecodes() {
       for (auto& v : Audio_Voices()) {
         if (!v->active || v->stopping || v->sound_instance_id != task->GetSoundInstanceId())
           continue;
-        if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->MarkStopped(v->source_index);
+        if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet()) q->MarkStopped(v->source_index);
         vxalSourceStop(v->source_id);
         VxAL_CheckError("Stopping source", "VxAL/src/Audio_Main", "HandleFailedDecodingTask",
                         __LINE__);
@@ -130,7 +130,7 @@ bool Audio_NoiseIsPaused(const AudioNoise* voice) {
 // second play while it plays is refused. A queue's voice with buffers still queued is never
 // taken for another sound, active or not.
 AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
-  AudioSound* sound = AudioSound_Find(sound_id);
+  AudioSound* sound = bw::Audio_SoundFind(sound_id);
   if (!sound) return nullptr;
   if (sound->is_queue) {
     if (AudioNoise* v = Audio_FirstVoiceNotStopping(sound_id)) {
@@ -216,7 +216,7 @@ void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   if (!immediate && voice->stopping) return;
   if (!voice->stopping) {
     if (!queue)
-      if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get()) q->MarkStopped(voice->source_index);
+      if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet()) q->MarkStopped(voice->source_index);
     if (voice->compressed) Audio_PostVoiceMessage(voice, 4, 0);
   }
   if (immediate) {
@@ -252,7 +252,7 @@ void Audio_ResumeSoundNoise(AudioNoise* voice) {
 bool AudioGroup_IsIdle(int32_t group_id) {
   for (auto& v : g_voices) {
     if (!v->active) continue;
-    const AudioSound* s = AudioSound_Find(v->sound_asset_index);
+    const AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);
     if (s && v->sound_asset_index < kFirstBufferSoundId && s->group_id == group_id) return false;
   }
   return true;
@@ -261,7 +261,7 @@ bool AudioGroup_IsIdle(int32_t group_id) {
 void AudioGroup_StopVoices(int32_t group_id) {
   for (auto& v : g_voices) {
     if (!v->active) continue;
-    const AudioSound* s = AudioSound_Find(v->sound_asset_index);
+    const AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);
     if (s && v->sound_asset_index < kFirstBufferSoundId && s->group_id == group_id)
       Audio_StopSoundNoise(v.get(), false);
   }

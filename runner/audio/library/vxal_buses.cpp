@@ -27,7 +27,7 @@ int32_t NoEffect() {
 }
 // The mixer and the bus a handle names, with the codes for either missing.
 int32_t FindBus(int32_t handle, AudioMixer** mixer, AudioBus** bus) {
-  *mixer = AudioMixer_Get();
+  *mixer = Audio_MixerGet();
   if (!*mixer) return NoMixer();
   *bus = (*mixer)->FindBus(handle);
   return *bus ? VxAL_Ok : NoBus();
@@ -41,14 +41,14 @@ namespace vb = bw::vxal_buses;
 
 int32_t VxAL_BusCreate(int32_t* out_handle) {
   if (!out_handle) return vb::BusMissing();
-  AudioMixer* m = bw::AudioMixer_Get();
+  AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   *out_handle = m->CreateBus();
   return VxAL_Ok;
 }
 
 int32_t VxAL_BusDestroy(int32_t handle) {
-  AudioMixer* m = bw::AudioMixer_Get();
+  AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return VxAL_Ok;
   AudioBus* bus = m->FindBus(handle);
   if (vb::IsMain(m, handle, bus))
@@ -65,7 +65,7 @@ int32_t VxAL_BusClearEmitters(int32_t handle) {
   if (bus == m->GetMainBus())
     return VxAL_SetLastError(VxAL_InvalidOperation, "Cannot clear emitters on the main audio bus\n");
   for (int32_t i = 0; i < bw::Audio_EmitterSlots(); ++i)
-    if (AudioEmitter* e = bw::VxAL_EmitterAt(i); e && e->GetBus() == bus) m->MoveEmitterToMainBus(e);
+    if (AudioEmitter* e = bw::Audio_VxALEmitterAt(i); e && e->GetBus() == bus) m->MoveEmitterToMainBus(e);
   return VxAL_Ok;
 }
 
@@ -139,7 +139,7 @@ int32_t VxAL_BusSetEffect(int32_t handle, int32_t slot, int32_t effect) {
 }
 
 int32_t VxAL_BusClearEffect(int32_t handle, int32_t slot) {
-  AudioMixer* m = bw::AudioMixer_Get();
+  AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   if (slot > 7 || slot < 0)
     return VxAL_SetLastError(VxAL_InvalidValue, "Attempted to clear a non-existent effect slot\n");
@@ -164,7 +164,7 @@ int32_t VxAL_EmitterSetBus(int32_t emitter, int32_t handle) {
 
 int32_t VxAL_EmitterGetBus(int32_t emitter, int32_t* out_bus) {
   if (!out_bus) return vb::BusMissing();
-  if (!bw::AudioMixer_Get()) return vb::NoMixer();
+  if (!bw::Audio_MixerGet()) return vb::NoMixer();
   AudioEmitter* e = VxAL_FindEmitter(emitter);
   if (!e)
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio emitter\n");
@@ -175,19 +175,19 @@ int32_t VxAL_EmitterGetBus(int32_t emitter, int32_t* out_bus) {
 
 int32_t VxAL_EffectCreate(int32_t type, const double* parameters, int32_t* out_handle) {
   if (!out_handle) return vb::BusMissing();
-  AudioMixer* m = bw::AudioMixer_Get();
+  AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   *out_handle = m->CreateEffect(type, parameters);
   return VxAL_Ok;
 }
 
 int32_t VxAL_EffectDestroy(int32_t effect) {
-  if (AudioMixer* m = bw::AudioMixer_Get()) m->FreeEffect(effect);
+  if (AudioMixer* m = bw::Audio_MixerGet()) m->FreeEffect(effect);
   return VxAL_Ok;
 }
 
 int32_t VxAL_EffectSetParameter(int32_t effect, int32_t parameter, double value) {
-  AudioMixer* m = bw::AudioMixer_Get();
+  AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   std::shared_ptr<AudioEffect> e = m->FindEffect(effect);
   if (!e) return vb::NoEffect();
@@ -198,7 +198,7 @@ int32_t VxAL_EffectSetParameter(int32_t effect, int32_t parameter, double value)
 }
 
 int32_t VxAL_EffectSetBand(int32_t equaliser, int32_t band, int32_t band_effect) {
-  AudioMixer* m = bw::AudioMixer_Get();
+  AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   std::shared_ptr<AudioEffect> e = m->FindEffect(equaliser);
   auto* eq = dynamic_cast<EQEffect*>(e.get());

@@ -40,7 +40,7 @@ constexpr const char* kFile = "VxAL/src/Audio_Main";
 void SourcesStopped(const int32_t*, int) {
   // Called by the mixing step under the context lock: hand over the context's stopped list.
   ALCcontext* c = vxalcGetCurrentContext();
-  if (PlaybackEventQueue* q = PlaybackEventQueue_Get(); q && c) q->SourcesStopped(c->stopped_ids);
+  if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet(); q && c) q->SourcesStopped(c->stopped_ids);
 }
 }  // namespace bw::vxal_core
 
@@ -57,23 +57,23 @@ int32_t VxAL_Init() {
   }
   AudioCore_Create();
   g_enabled = true;
-  if (!bw::AudioMixer_Get()) bw::AudioMixer_Set(new AudioMixer());
+  if (!bw::Audio_MixerGet()) bw::Audio_MixerSet(new AudioMixer());
   Audio_CreateSources(AudioCore_GetVoiceCount());
   vxalDistanceModel(AL_INVERSE_DISTANCE);
   VxAL_CheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
   bw::Audio_CreateListener();
-  if (AudioGroup* group0 = bw::AudioGroups().Find(0)) {
+  if (AudioGroup* group0 = bw::Audio_Groups().Find(0)) {
     AudioGroup_LoadSounds(0);
     group0->SetState(2);
   }
-  if (!bw::PlaybackEventQueue_Get()) bw::PlaybackEventQueue_Set(new PlaybackEventQueue());
-  bw::SoundMixer_SetStoppedHandler(SourcesStopped);
+  if (!bw::Audio_PlaybackEventQueueGet()) bw::Audio_PlaybackEventQueueSet(new PlaybackEventQueue());
+  bw::Audio_SoundMixerSetStoppedHandler(SourcesStopped);
   g_initialised = true;
   return VxAL_Ok;
 }
 
 int32_t VxAL_SubTick() {
-  if (bw::AudioCore_Enabled()) bw::AudioCore_DecoderPass();
+  if (bw::Audio_CoreEnabled()) bw::Audio_CoreDecoderPass();
   return VxAL_Ok;
 }
 
@@ -84,7 +84,7 @@ int32_t VxAL_Tick() {
     vxalcCloseDevice(context->device);
     context->SetDevice(nullptr);
     context->SetDevice(vxalcOpenDevice(nullptr));
-    if (AudioMixer* mixer = bw::AudioMixer_Get()) {
+    if (AudioMixer* mixer = bw::Audio_MixerGet()) {
       int32_t format[2];
       VxAL_GetDeviceFormat(format);
       mixer->NotifyDeviceChanged({format[0], format[1]});
@@ -92,14 +92,14 @@ int32_t VxAL_Tick() {
   }
   // What the mixer stopped since the last tick: ended records become events, their voices free
   // slots, and sync groups whose tracks all ended reset.
-  if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get()) q->Drain();
+  if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet()) q->Drain();
   bw::Audio_VoicesReclaimStopped();
   SyncGroup_UpdateAll();
   // Plays from here until the next tick are stamped with this time; the mixer starts each that
   // far into its first block. Before the first mix there is no block time, so this one stands in.
   const int64_t now = Clock_NowNs();
   bw::Audio_SetLastTickNs(now);
-  if (bw::SoundMixer_LastMixNs() == 0) bw::SoundMixer_SetLastMixNs(now);
+  if (bw::Audio_SoundMixerLastMixNs() == 0) bw::Audio_SoundMixerSetLastMixNs(now);
   bw::Audio_GroupsTick();
   if (ListenerState* listener = bw::Audio_Listener()) listener->Update();
   bw::Audio_EndFailedDecodes();
@@ -118,7 +118,7 @@ int32_t VxAL_Quit() {
   ALCcontext* context = vxalcGetCurrentContext();
   VxAL_AudioStopAll(true);
   Audio_DeleteSources();
-  if (bw::AudioCore_Enabled()) bw::SyncGroup_Clear();  // playing groups stop at once, before the pools go
+  if (bw::Audio_CoreEnabled()) bw::Audio_SyncGroupClear();  // playing groups stop at once, before the pools go
   AudioCore_Destroy();
   g_enabled = false;
   if (context && context->device) {
@@ -127,20 +127,20 @@ int32_t VxAL_Quit() {
   }
   bw::Audio_StopAllInputs();
   bw::Audio_DestroyListener();
-  bw::AudioGroups().Clear();
+  bw::Audio_Groups().Clear();
   bw::Audio_ClearEmitters();
-  bw::AudioSounds_Clear();  // while the context is current, so their buffers are deleted
+  bw::Audio_SoundsClear();  // while the context is current, so their buffers are deleted
   bw::Audio_DestroyVoices();
   bw::Audio_ClearQueueEvents();
   if (context) {
     vxalcMakeContextCurrent(nullptr);
     vxalcDestroyContext(context);
   }
-  delete bw::AudioMixer_Get();
-  bw::AudioMixer_Set(nullptr);
-  bw::SoundMixer_SetStoppedHandler(nullptr);
-  delete bw::PlaybackEventQueue_Get();
-  bw::PlaybackEventQueue_Set(nullptr);
+  delete bw::Audio_MixerGet();
+  bw::Audio_MixerSet(nullptr);
+  bw::Audio_SoundMixerSetStoppedHandler(nullptr);
+  delete bw::Audio_PlaybackEventQueueGet();
+  bw::Audio_PlaybackEventQueueSet(nullptr);
   g_initialised = false;
   return VxAL_Ok;
 }
@@ -153,7 +153,7 @@ int32_t VxAL_EngineIsAvailable(int32_t* out) {
 
 int32_t VxAL_GetNextPlaybackEvent(PlaybackEvent* out) {
   if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
-  PlaybackEventQueue* q = bw::PlaybackEventQueue_Get();
+  PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet();
   if (!q || q->Events().empty()) return VxAL_NothingPending;
   *out = q->Events().front();
   q->Events().pop_front();

@@ -64,7 +64,7 @@ TEST(VxalCoreTest, InitTickAndQuitOnTheDummyDriver) {
 
   EXPECT_EQ(VxAL_Quit(), VxAL_Ok);
   EXPECT_EQ(vxalcGetCurrentContext(), nullptr);
-  EXPECT_EQ(bw::AudioMixer_Get(), nullptr);
+  EXPECT_EQ(bw::Audio_MixerGet(), nullptr);
   EXPECT_EQ(VxAL_Quit(), VxAL_Ok);
 }
 

@@ -89,7 +89,7 @@ int32_t VxAL_EmitterFree(int32_t id) {
   std::vector<int32_t> ids;
   EmitterForLiveVoices(e, [&](AudioNoise* v) { ids.push_back(v->sound_instance_id); });
   for (int32_t voice : ids) VxAL_AudioStop(voice);
-  if (AudioMixer* m = bw::AudioMixer_Get()) m->MoveEmitterToMainBus(e);
+  if (AudioMixer* m = bw::Audio_MixerGet()) m->MoveEmitterToMainBus(e);
   e->in_use = false;
   return VxAL_Ok;
 }

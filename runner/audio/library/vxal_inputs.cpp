@@ -153,7 +153,7 @@ int32_t VxAL_InputGetNumActive(int32_t* out_count) {
   return VxAL_Ok;
 }
 
-int32_t bw::VxAL_InputGetActiveHandles(int32_t* out_handles, int32_t capacity, int32_t* out_count) {
+int32_t bw::Audio_VxALInputGetActiveHandles(int32_t* out_handles, int32_t capacity, int32_t* out_count) {
   if (!out_count || (!out_handles && capacity > 0)) return InputMissing();
   std::vector<int32_t> handles;
   for (const auto& [handle, input] : g_input_pool.Records())

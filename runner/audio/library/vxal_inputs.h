@@ -11,7 +11,7 @@ int32_t VxAL_InputGetNumActive(int32_t* out_count);
 // Up to capacity active handles, lowest first, and how many were written. A stopped input's
 // handle is reused, so the active ones need not run from 0 to the active count.
 namespace bw {
-int32_t VxAL_InputGetActiveHandles(int32_t* out_handles, int32_t capacity, int32_t* out_count);
+int32_t Audio_VxALInputGetActiveHandles(int32_t* out_handles, int32_t capacity, int32_t* out_count);
 }  // namespace bw
 int32_t VxAL_InputGetAvailable(int32_t handle, int32_t* out_bytes);
 int32_t VxAL_InputRead(int32_t handle, void* destination, int32_t bytes);

@@ -155,7 +155,7 @@ TEST_F(VxalLibrary, ASyncGroupTrackThatCannotDecodeRefusesThePlay) {
   ASSERT_EQ(VxAL_SyncGroupAddSound(group, a, &track), VxAL_Ok);
   ASSERT_EQ(VxAL_SyncGroupAddSound(group, b, &track), VxAL_Ok);
   // The second track is decoded while playing, and with the core down no decoding can start.
-  AudioSound* second = AudioSound_Find(b);
+  AudioSound* second = Audio_SoundFind(b);
   ASSERT_NE(second, nullptr);
   second->compressed = true;
   AudioCore_Destroy();

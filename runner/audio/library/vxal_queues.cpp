@@ -31,7 +31,7 @@ int32_t QueueNoQueue() {
   return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio queue\n");
 }
 AudioSound* QueueQueue(int32_t id) {
-  auto& table = AudioSounds().queues;
+  auto& table = Audio_Sounds().queues;
   const int64_t slot = int64_t{id} - kFirstQueueId;
   if (slot < 0 || slot >= static_cast<int64_t>(table.size())) return nullptr;
   return table[static_cast<size_t>(slot)].get();
@@ -48,7 +48,7 @@ void Audio_ClearQueueEvents() { vxal_queues::g_queue_events.clear(); }
 // per buffer when the queue asked for them; queue_freed marks the events of a queue being freed.
 void Audio_RecycleProcessedBuffers(AudioNoise* voice, int32_t queue_id, int32_t queue_freed) {
   if (!voice) return;
-  const AudioSound* sound = AudioSound_Find(voice->sound_asset_index);
+  const AudioSound* sound = Audio_SoundFind(voice->sound_asset_index);
   const bool post = sound && sound->queue_events && voice->sound_asset_index >= kFirstQueueId &&
                     voice->sound_asset_index < kFirstStreamId;
   ALCcontext* c = vxalcGetCurrentContext();
@@ -62,7 +62,7 @@ void Audio_RecycleProcessedBuffers(AudioNoise* voice, int32_t queue_id, int32_t 
   }
   for (int32_t buffer : done) {
     int32_t script_buffer = -1;
-    auto& table = AudioSounds().buffer_sounds;
+    auto& table = Audio_Sounds().buffer_sounds;
     for (size_t i = 0; i < table.size(); ++i)
       if (table[i] && table[i]->device_buffer == buffer) {
         VxAL_BufferSoundFree(kFirstBufferSoundId + static_cast<int32_t>(i), &script_buffer);
@@ -73,7 +73,7 @@ void Audio_RecycleProcessedBuffers(AudioNoise* voice, int32_t queue_id, int32_t 
 }
 
 void Audio_QueuesTick() {
-  auto& table = AudioSounds().queues;
+  auto& table = Audio_Sounds().queues;
   for (size_t i = 0; i < table.size(); ++i) {
     if (!table[i]) continue;
     const int32_t id = kFirstQueueId + static_cast<int32_t>(i);
@@ -88,8 +88,8 @@ using namespace bw::vxal_queues;
 int32_t VxAL_QueueCreate(int32_t sample_format, int32_t sample_rate, int32_t channels,
                          int32_t events, int32_t* out_id) {
   if (!out_id) return QueueMissing();
-  auto& table = AudioSounds().queues;
-  const size_t slot = AudioSound_FreeSlot(table);
+  auto& table = bw::Audio_Sounds().queues;
+  const size_t slot = bw::Audio_SoundFreeSlot(table);
   auto q = std::make_unique<AudioSound>();
   const int32_t id = kFirstQueueId + static_cast<int32_t>(slot);
   q->is_queue = true;
@@ -117,7 +117,7 @@ int32_t VxAL_QueueBuffer(int32_t queue_id, const void* data, int32_t buffer_id,
   if (VxAL_BufferSoundCreate(data, buffer_id, q->queue_sample_format, q->sample_rate, byte_offset,
                              byte_length, q->queue_channels == 1 ? 1 : 0, &sound) != VxAL_Ok)
     return VxAL_SetLastError(VxAL_Failed, "Failed to create a buffer sound from a given buffer\n");
-  AudioSound* buffer_sound = AudioSound_Find(sound);
+  AudioSound* buffer_sound = bw::Audio_SoundFind(sound);
   // Found through the voice table rather than the stored pointer, which a change of the voice
   // count would leave dangling.
   AudioNoise* voice = Audio_FirstVoiceNotStopping(queue_id);
@@ -154,13 +154,13 @@ int32_t VxAL_QueueFree(int32_t queue_id) {
     Audio_RecycleProcessedBuffers(voice, queue_id, 1);
     Audio_StopSoundNoise(voice, true);
   }
-  AudioSounds().queues[static_cast<size_t>(queue_id - kFirstQueueId)].reset();
+  bw::Audio_Sounds().queues[static_cast<size_t>(queue_id - kFirstQueueId)].reset();
   return VxAL_Ok;
 }
 
 int32_t VxAL_QueueGetNumBuffers(int32_t queue_id, int32_t* out_count) {
   if (!out_count) return QueueMissing();
-  if (!AudioSound_Find(queue_id)) return QueueNoQueue();
+  if (!bw::Audio_SoundFind(queue_id)) return QueueNoQueue();
   *out_count = 0;
   if (AudioNoise* v = Audio_FirstVoiceNotStopping(queue_id)) {
     vxalGetSourcei(v->source_id, AL_BUFFERS_QUEUED, out_count);
@@ -192,10 +192,10 @@ int32_t VxAL_SyncGroupFree(int32_t index) { return SyncGroup_Free(index) ? VxAL_
 
 int32_t VxAL_SyncGroupAddSound(int32_t index, int32_t sound_id, int32_t* out_track) {
   if (!out_track) return QueueMissing();
-  AudioSound* s = sound_id < kFirstVoiceId ? AudioSound_Find(sound_id) : nullptr;
+  AudioSound* s = sound_id < kFirstVoiceId ? bw::Audio_SoundFind(sound_id) : nullptr;
   if (!s)
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio asset\n");
-  if (!bw::AudioGroups().IsLoaded(s->group_id))
+  if (!bw::Audio_Groups().IsLoaded(s->group_id))
     return VxAL_SetLastError(VxAL_InvalidOperation, "Audio group for asset has not been loaded\n");
   SyncGroup* g = SyncGroup_Get(index);
   if (!g) return QueueNoGroup();

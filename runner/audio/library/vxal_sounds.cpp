@@ -39,10 +39,10 @@ int32_t Resolve(int32_t id, AudioSound** out) {
   if (id >= kFirstVoiceId) {
     AudioNoise* v = Audio_FindVoice(id);
     if (!v) return NoVoice();
-    *out = AudioSound_Find(v->sound_asset_index);
+    *out = Audio_SoundFind(v->sound_asset_index);
     return *out ? VxAL_Ok : AssetGone();
   }
-  *out = AudioSound_Find(id);
+  *out = Audio_SoundFind(id);
   return *out ? VxAL_Ok : NoAsset();
 }
 
@@ -57,7 +57,7 @@ int32_t LoopTarget(int32_t id, AudioSound** out) {
   if (id >= kFirstVoiceId) {
     AudioNoise* v = Audio_FindVoice(id);
     if (!v) return NoVoice();
-    *out = AudioSound_Find(v->sound_asset_index);
+    *out = Audio_SoundFind(v->sound_asset_index);
     if (!*out) return AssetGone();
     if ((*out)->is_queue)
       return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
@@ -73,7 +73,7 @@ int32_t LoopTarget(int32_t id, AudioSound** out) {
 
 template <typename Fn>
 void ForEachSlot(Fn fn) {
-  AudioSoundTables& t = AudioSounds();
+  AudioSoundTables& t = Audio_Sounds();
   const std::vector<std::unique_ptr<AudioSound>>* tables[] = {&t.assets, &t.buffer_sounds,
                                                              &t.queues, &t.streams};
   for (int k = 0; k < 4; ++k)
@@ -101,7 +101,7 @@ int32_t VxAL_AudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
   sound->ApplyStorageKind(desc->kind);
   sound->group_id = desc->group_id;
 
-  AudioSoundTables& t = AudioSounds();
+  AudioSoundTables& t = bw::Audio_Sounds();
   size_t slot = t.assets.size();
   for (size_t i = 0; i < t.assets.size(); ++i)
     if (!t.assets[i]) {
@@ -118,7 +118,7 @@ int32_t VxAL_AudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
   t.names[slot] = sound->name;
   t.name_map.emplace(sound->name, static_cast<int32_t>(slot));  // the first holder keeps it
   t.assets[slot] = std::move(sound);
-  if (AudioGroup* group = bw::AudioGroups().Find(t.assets[slot]->group_id))
+  if (AudioGroup* group = bw::Audio_Groups().Find(t.assets[slot]->group_id))
     group->AddSound(t.assets[slot].get());
   *out_index = static_cast<int32_t>(slot);
   return VxAL_Ok;
@@ -126,7 +126,7 @@ int32_t VxAL_AudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
 
 int32_t VxAL_AudioFind(const char* name, int32_t* out_index) {
   if (!name || !out_index) return Missing();
-  const auto& map = AudioSounds().name_map;
+  const auto& map = bw::Audio_Sounds().name_map;
   const auto it = map.find(name);
   if (it == map.end())
     return VxAL_SetLastError(VxAL_InvalidValue, "Name did not map to an existing audio asset\n");
@@ -150,7 +150,7 @@ int32_t VxAL_AudioList(int32_t* out_ids) {
 
 int32_t VxAL_AudioExists(int32_t id, int32_t* out_flag) {
   if (!out_flag) return Missing();
-  *out_flag = id < kFirstVoiceId ? AudioSound_Find(id) != nullptr
+  *out_flag = id < kFirstVoiceId ? bw::Audio_SoundFind(id) != nullptr
                                  : Audio_NoiseIsPlaying(Audio_FindVoice(id));
   return VxAL_Ok;
 }
@@ -178,7 +178,7 @@ int32_t VxAL_AudioGetName(int32_t id, const char** out_name) {
     if (!v) return NoVoice();
     id = v->sound_asset_index;
   }
-  const AudioSoundTables& t = AudioSounds();
+  const AudioSoundTables& t = bw::Audio_Sounds();
   const bool named = id >= 0 && id < kAudioIdSpan && static_cast<size_t>(id) < t.names.size() &&
                      !t.names[static_cast<size_t>(id)].empty();
   *out_name = named ? t.names[static_cast<size_t>(id)].c_str() : nullptr;
@@ -205,8 +205,8 @@ int32_t VxAL_BufferSoundCreate(const void* data, int32_t buffer_id, int32_t samp
                                int32_t sample_rate, int32_t byte_offset, int32_t byte_length,
                                int32_t channels, int32_t* out_id) {
   if (!out_id) return Missing();
-  auto& table = AudioSounds().buffer_sounds;
-  const size_t slot = AudioSound_FreeSlot(table);
+  auto& table = bw::Audio_Sounds().buffer_sounds;
+  const size_t slot = bw::Audio_SoundFreeSlot(table);
   const int32_t id = kFirstBufferSoundId + static_cast<int32_t>(slot);
   auto sound = std::make_unique<AudioSound>();
   vxalGenBuffers(1, &sound->device_buffer);
@@ -245,7 +245,7 @@ int32_t VxAL_BufferSoundCreate(const void* data, int32_t buffer_id, int32_t samp
 
 int32_t VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id) {
   if (!out_buffer_id) return Missing();
-  auto& table = AudioSounds().buffer_sounds;
+  auto& table = bw::Audio_Sounds().buffer_sounds;
   const int64_t slot = static_cast<int64_t>(id) - kFirstBufferSoundId;
   if (slot < 0 || slot >= static_cast<int64_t>(table.size()) || !table[static_cast<size_t>(slot)])
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing buffer sound\n");
@@ -260,8 +260,8 @@ int32_t VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id) {
 // play later fails in its decoding task.
 int32_t VxAL_StreamCreate(const char* path, int32_t* out_id) {
   if (!path || !out_id) return Missing();
-  auto& table = AudioSounds().streams;
-  const size_t slot = AudioSound_FreeSlot(table);
+  auto& table = bw::Audio_Sounds().streams;
+  const size_t slot = bw::Audio_SoundFreeSlot(table);
   auto sound = std::make_unique<AudioSound>();
   sound->device_buffer = 0;
   sound->channels = 1;
@@ -279,7 +279,7 @@ int32_t VxAL_StreamCreate(const char* path, int32_t* out_id) {
 }
 
 int32_t VxAL_StreamFree(int32_t id) {
-  auto& table = AudioSounds().streams;
+  auto& table = bw::Audio_Sounds().streams;
   const int64_t slot = static_cast<int64_t>(id) - kFirstStreamId;
   if (slot < 0 || slot >= static_cast<int64_t>(table.size()) || !table[static_cast<size_t>(slot)])
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio stream\n");

@@ -27,7 +27,7 @@ class VxalSoundsTest : public AudioContextTest {
     AudioContextTest::SetUp();
   }
   void TearDown() override {
-    AudioSounds_Clear();
+    Audio_SoundsClear();
     AudioContextTest::TearDown();
   }
   int32_t Create(const char* name, int32_t kind = 101, float duration = 2.0f) {
@@ -50,7 +50,7 @@ TEST_F(VxalSoundsTest, StorageKindsSetTheDecodingFlags) {
                         {101, 0, 0, 0}, {102, 0, 1, 0}, {103, 0, 0, 1}, {104, 0, 0, 0}};
   for (const Case& c : cases) {
     const int32_t id = Create("s", c.kind);
-    const AudioSound* s = AudioSound_Find(id);
+    const AudioSound* s = Audio_SoundFind(id);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->streamed, c.streamed) << c.kind;
     EXPECT_EQ(s->compressed, c.compressed) << c.kind;
@@ -122,14 +122,14 @@ TEST_F(VxalSoundsTest, BufferSoundsPlayTheirDataAndReuseSlots) {
   float seconds = 0;
   EXPECT_EQ(VxAL_AudioGetDuration(id, &seconds), VxAL_Ok);
   EXPECT_FLOAT_EQ(seconds, 0.25f);
-  EXPECT_EQ(AudioSound_Find(id)->name, "buffer sound: 100000");
-  EXPECT_EQ(AudioSound_Find(id)->channels, 2);
+  EXPECT_EQ(Audio_SoundFind(id)->name, "buffer sound: 100000");
+  EXPECT_EQ(Audio_SoundFind(id)->channels, 2);
 
   // Unsigned 8-bit mono at the device rate: read back from the mix through a source.
   const uint8_t u8[4] = {128, 192, 64, 255};
   int32_t mono = 0;
   ASSERT_EQ(VxAL_BufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &mono), VxAL_Ok);
-  const int32_t source = Source(AudioSound_Find(mono)->device_buffer);
+  const int32_t source = Source(Audio_SoundFind(mono)->device_buffer);
   vxalSourcePlay(source);
   const std::vector<float> out = Mix(4);
   // Unsigned 8-bit centres on 128: the same panning gain applies to every frame.
@@ -144,7 +144,7 @@ TEST_F(VxalSoundsTest, BufferSoundsPlayTheirDataAndReuseSlots) {
   ASSERT_EQ(VxAL_BufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &third), VxAL_Ok);
   ASSERT_EQ(VxAL_BufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &fourth), VxAL_Ok);
   EXPECT_EQ(fourth, 100003);
-  const int32_t device_buffer = AudioSound_Find(fourth)->device_buffer;
+  const int32_t device_buffer = Audio_SoundFind(fourth)->device_buffer;
   EXPECT_EQ(VxAL_BufferSoundFree(fourth, &script), VxAL_Ok);
   EXPECT_FALSE(vxalIsBuffer(device_buffer));
   EXPECT_EQ(VxAL_BufferSoundFree(id, &script), VxAL_Ok);
@@ -204,7 +204,7 @@ TEST_F(VxalSoundsTest, LoopPointsAreClippedToTheSound) {
   EXPECT_STREQ(VxAL_GetLastError(), "Audio asset did not have a valid duration\n");
   EXPECT_EQ(VxAL_LoopSetEnd(77, 0), VxAL_InvalidHandle);
   EXPECT_EQ(VxAL_LoopSetEnd(400000, 0), VxAL_InvalidSoundInstance);
-  AudioSound_Find(id)->is_queue = true;
+  Audio_SoundFind(id)->is_queue = true;
   EXPECT_EQ(VxAL_LoopSetEnd(id, 1), VxAL_InvalidHandle);
   EXPECT_STREQ(VxAL_GetLastError(), "Audio queues do not support looping operations\n");
 }
@@ -220,7 +220,7 @@ TEST_F(VxalSoundsTest, PreparingAttachedImages) {
   };
   const std::vector<uint8_t> wav = Attach(
       WavWriter::Image({{"fmt ", WavWriter::Fmt(1, 1, 48000, 16)}, {"data", {0, 0, 0, 64}}}));
-  AudioSound* plain = AudioSound_Find(Create("plain", 101));
+  AudioSound* plain = Audio_SoundFind(Create("plain", 101));
   plain->file_image = wav.data();
   plain->Prepare();
   ASSERT_TRUE(vxalIsBuffer(plain->device_buffer));
@@ -232,7 +232,7 @@ TEST_F(VxalSoundsTest, PreparingAttachedImages) {
   vxalDeleteSources(1, &source);
 
   const std::vector<uint8_t> ogg = Attach({'O', 'g', 'g', 'S'});
-  AudioSound* packed = AudioSound_Find(Create("packed", 102));
+  AudioSound* packed = Audio_SoundFind(Create("packed", 102));
   packed->file_image = ogg.data();
   packed->Prepare();
   EXPECT_EQ(packed->compressed_data, ogg.data() + 4);
@@ -241,7 +241,7 @@ TEST_F(VxalSoundsTest, PreparingAttachedImages) {
 
   // A damaged image keeps the previous buffer and says so.
   const std::vector<uint8_t> damaged = Attach({'R', 'I', 'F', 'F', 1, 2});
-  AudioSound* bad = AudioSound_Find(Create("bad", 101));
+  AudioSound* bad = Audio_SoundFind(Create("bad", 101));
   bad->file_image = damaged.data();
   log_.clear();
   bad->Prepare();

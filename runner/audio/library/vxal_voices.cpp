@@ -70,7 +70,7 @@ void setGainForNoiseImmediate(AudioNoise* voice, float gain) {
 }
 
 void setGainForSoundImmediate(int32_t sound_id, float gain) {
-  if (AudioSound* s = AudioSound_Find(sound_id)) s->gain.Start(gain, 0);
+  if (AudioSound* s = bw::Audio_SoundFind(sound_id)) s->gain.Start(gain, 0);
   VoiceForVoicesOf(sound_id, [](AudioNoise* v) {
     if (!VoiceLive(v)) return;
     vxalSourcef(v->source_id, AL_GAIN, v->GetGain());
@@ -92,7 +92,7 @@ int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
   voice->Start(config);
   if (!Audio_StartSoundNoise(config.sound, voice)) return VxAL_Ok;
   if (!Audio_IsQueueId(request->sound))
-    if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get())
+    if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet())
       q->Register(voice->source_index, voice->sound_instance_id, request->sound);
   *out_voice = voice->sound_instance_id;
   return VxAL_Ok;
@@ -191,7 +191,7 @@ int32_t VxAL_AudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound) {
 int32_t VxAL_AudioSetGain(int32_t id, double gain, double ms) {
   const float g = gain >= 0 ? static_cast<float>(gain) : 0.0f;
   if (id < kFirstVoiceId) {
-    AudioSound* s = AudioSound_Find(id);
+    AudioSound* s = bw::Audio_SoundFind(id);
     if (!s) return VoiceNoAsset(id);
     if (ms > 0) {
       s->gain.Start(g, static_cast<float>(ms));
@@ -213,7 +213,7 @@ int32_t VxAL_AudioSetGain(int32_t id, double gain, double ms) {
 int32_t VxAL_AudioGetGain(int32_t id, float* out) {
   if (!out) return VoiceMissing();
   if (id < kFirstVoiceId) {
-    AudioSound* s = AudioSound_Find(id);
+    AudioSound* s = bw::Audio_SoundFind(id);
     if (!s) return VoiceNoAsset(id);
     *out = s->gain.Value();
     return VxAL_Ok;
@@ -227,7 +227,7 @@ int32_t VxAL_AudioGetGain(int32_t id, float* out) {
 int32_t VxAL_AudioSetPitch(int32_t id, double pitch) {
   const float p = pitch >= FLT_MIN ? static_cast<float>(pitch) : FLT_MIN;
   if (id < kFirstVoiceId) {
-    AudioSound* s = AudioSound_Find(id);
+    AudioSound* s = bw::Audio_SoundFind(id);
     if (!s) return VoiceNoAsset(id);
     s->pitch = p;
     VoiceForVoicesOf(id, [](AudioNoise* v) {
@@ -248,7 +248,7 @@ int32_t VxAL_AudioSetPitch(int32_t id, double pitch) {
 int32_t VxAL_AudioGetPitch(int32_t id, float* out) {
   if (!out) return VoiceMissing();
   if (id < kFirstVoiceId) {
-    AudioSound* s = AudioSound_Find(id);
+    AudioSound* s = bw::Audio_SoundFind(id);
     if (!s) return VoiceNoAsset(id);
     *out = s->pitch;
     return VxAL_Ok;
@@ -287,13 +287,13 @@ int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds) {
   } else if (Audio_IsQueueId(id)) {
     v = Audio_FirstVoiceNotStopping(id);
   } else if (id >= 0) {
-    AudioSound* s = AudioSound_Find(id);
+    AudioSound* s = bw::Audio_SoundFind(id);
     if (!s) return VoiceNoAsset(id);
     *out_seconds = s->start_position;
     return VxAL_Ok;
   }
   if (!v) return VoiceNoVoice();
-  AudioSound* s = AudioSound_Find(v->sound_asset_index);
+  AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);
   if (!s) return VoiceAssetGone();
   const int state = Audio_VoiceSourceState(v);
   VxAL_CheckError("Getting source state", kVoiceFile, "VxAL_AudioGetPlaybackPosition", __LINE__);
@@ -311,7 +311,7 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
   if (id < kFirstVoiceId) {
     if (Audio_IsQueueId(id))
       return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support seek operations\n");
-    AudioSound* s = AudioSound_Find(id);
+    AudioSound* s = bw::Audio_SoundFind(id);
     if (!s) return VoiceNoAsset(id);
     if (s->duration > value) {
       s->start_position = value;
@@ -322,7 +322,7 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
   }
   AudioNoise* v = Audio_FindVoice(id);
   if (!v) return VoiceNoVoice();
-  if (!AudioSound_Find(v->sound_asset_index)) return VoiceAssetGone();
+  if (!bw::Audio_SoundFind(v->sound_asset_index)) return VoiceAssetGone();
   const int state = Audio_VoiceSourceState(v);
   VxAL_CheckError("Getting source state", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
   if (state == AL_PENDING) v->start_offset = value;
@@ -347,7 +347,7 @@ int32_t VxAL_EngineSetNumVoices(int32_t count) {
   AudioCore_SetVoiceCount(count);
   Audio_DeleteSources();
   Audio_DestroyVoices();
-  if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get()) q->FlushAll();
+  if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet()) q->FlushAll();
   Audio_CreateSources(count);
   return VxAL_Ok;
 }
@@ -397,7 +397,7 @@ namespace bw::vxal_voices {
 int32_t VoiceLoopVoice(int32_t id, AudioNoise** out) {
   *out = id >= kFirstVoiceId ? Audio_FindVoice(id) : nullptr;
   if (!*out) return VoiceNoVoice();
-  AudioSound* s = AudioSound_Find((*out)->sound_asset_index);
+  AudioSound* s = Audio_SoundFind((*out)->sound_asset_index);
   if (!s) return VoiceAssetGone();
   if (s->is_queue)
     return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");

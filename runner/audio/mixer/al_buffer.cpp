@@ -84,7 +84,7 @@ void ALbuffer::SetLoopEndSeconds(double seconds) {
 
 namespace bw {
 // A walk of the context's list; id 0 is never a buffer.
-ALbuffer* AL_FindBuffer(int32_t id) {
+ALbuffer* Audio_ALFindBuffer(int32_t id) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context || id == 0) return nullptr;
   for (ALbuffer* b = context->first_buffer; b; b = b->next)
@@ -135,23 +135,23 @@ bool vxalIsBuffer(int32_t id) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return false;
   bw::AudioLock lock(context->mutex);
-  return bw::AL_FindBuffer(id) != nullptr;
+  return bw::Audio_ALFindBuffer(id) != nullptr;
 }
 
 void vxalBufferData(int32_t id, int format, const void* data, int64_t size, int frequency) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  ALbuffer* b = bw::AL_FindBuffer(id);
-  if (!b || size <= 0) return bw::AL_SetError(AL_INVALID_VALUE);
+  ALbuffer* b = bw::Audio_ALFindBuffer(id);
+  if (!b || size <= 0) return bw::Audio_ALSetError(AL_INVALID_VALUE);
   switch (format) {
     case AL_FORMAT_MONO8: case AL_FORMAT_MONO16: case AL_FORMAT_STEREO8: case AL_FORMAT_STEREO16:
     case AL_FORMAT_MONO_FLOAT32: case AL_FORMAT_STEREO_FLOAT32: case AL_FORMAT_MONO_DOUBLE_EXT:
     case AL_FORMAT_STEREO_DOUBLE_EXT:
       break;
-    default: return bw::AL_SetError(AL_INVALID_ENUM);
+    default: return bw::Audio_ALSetError(AL_INVALID_ENUM);
   }
-  if (int err = b->Store(data, size, frequency, format)) bw::AL_SetError(err);
+  if (int err = b->Store(data, size, frequency, format)) bw::Audio_ALSetError(err);
 }
 
 void vxalBufferDataFromQueue(const PcmBuffer* buffer) {
@@ -160,19 +160,19 @@ void vxalBufferDataFromQueue(const PcmBuffer* buffer) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  if (ALbuffer* b = bw::AL_FindBuffer(buffer->AlBuffer())) b->chunks = &buffer->Markers();
+  if (ALbuffer* b = bw::Audio_ALFindBuffer(buffer->AlBuffer())) b->chunks = &buffer->Markers();
 }
 
 void vxalBufferSetName(int32_t id, const char* name) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  if (ALbuffer* b = bw::AL_FindBuffer(id)) b->name = name ? name : "";
+  if (ALbuffer* b = bw::Audio_ALFindBuffer(id)) b->name = name ? name : "";
 }
 
 void vxalBufferOwnData(int32_t id) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  if (ALbuffer* b = bw::AL_FindBuffer(id)) b->owns_data = true;
+  if (ALbuffer* b = bw::Audio_ALFindBuffer(id)) b->owns_data = true;
 }

@@ -61,5 +61,5 @@ void vxalBufferOwnData(int32_t id);
 
 namespace bw {
 // The buffer with the id in the current context, or null. The caller holds the context mutex.
-ALbuffer* AL_FindBuffer(int32_t id);
+ALbuffer* Audio_ALFindBuffer(int32_t id);
 }  // namespace bw

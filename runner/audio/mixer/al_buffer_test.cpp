@@ -39,7 +39,7 @@ TEST_F(AlBufferTest, StoringChecksIdSizeAndFormat) {
   std::vector<uint8_t> data(88200);
   int32_t id = 0;
   vxalGenBuffers(1, &id);
-  ALbuffer* b = AL_FindBuffer(id);
+  ALbuffer* b = Audio_ALFindBuffer(id);
 
   vxalBufferData(id, AL_FORMAT_STEREO16, data.data(), 10, 44100);
   EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
@@ -67,7 +67,7 @@ TEST_F(AlBufferTest, StoringChecksIdSizeAndFormat) {
 TEST_F(AlBufferTest, LoopPointsInSeconds) {
   std::vector<uint8_t> data(88200);
   const int32_t id = Buffer(AL_FORMAT_MONO16, data.data(), data.size(), 44100);
-  ALbuffer* b = AL_FindBuffer(id);
+  ALbuffer* b = Audio_ALFindBuffer(id);
   b->SetLoopEndSeconds(0);
   EXPECT_EQ(b->loop_end, 44100u);
   b->SetLoopStartSeconds(100);
@@ -90,7 +90,7 @@ TEST_F(AlBufferTest, IdsNamesOwnershipAndDeletion) {
   EXPECT_FALSE(vxalIsBuffer(0));
   EXPECT_TRUE(vxalIsBuffer(ids[2]));
   vxalBufferSetName(ids[1], "snd_step");
-  EXPECT_EQ(AL_FindBuffer(ids[1])->name, "snd_step");
+  EXPECT_EQ(Audio_ALFindBuffer(ids[1])->name, "snd_step");
   void* owned = bw::Audio_Hooks().allocator.allocate(8);
   vxalBufferData(ids[0], AL_FORMAT_MONO16, owned, 8, 100);
   vxalBufferOwnData(ids[0]);  // freed with the buffer (the leak checker sees it otherwise)

@@ -20,7 +20,7 @@ std::atomic<int> g_last_error{0};
 std::atomic<int64_t> g_last_tick_ns{0};
 }  // namespace al_context
 
-void AL_SetError(int code) {
+void Audio_ALSetError(int code) {
   if (ALCcontext* current = al_context::g_current.load(std::memory_order_acquire))
     current->last_error = code;
   al_context::g_last_error.store(code);
@@ -29,7 +29,7 @@ void AL_SetError(int code) {
 int64_t Audio_LastTickNs() { return al_context::g_last_tick_ns.load(); }
 void Audio_SetLastTickNs(int64_t ns) { al_context::g_last_tick_ns.store(ns); }
 
-void Context_AddPlaying(ALCcontext* context, ALsource* source) {
+void Audio_ContextAddPlaying(ALCcontext* context, ALsource* source) {
   if (source->in_playing) return;
   source->in_playing = true;
   source->playing_previous = nullptr;
@@ -39,7 +39,7 @@ void Context_AddPlaying(ALCcontext* context, ALsource* source) {
   ++context->playing_count;
 }
 
-void Context_RemovePlaying(ALCcontext* context, ALsource* source) {
+void Audio_ContextRemovePlaying(ALCcontext* context, ALsource* source) {
   if (!source->in_playing) return;
   source->in_playing = false;
   if (source->playing_previous)

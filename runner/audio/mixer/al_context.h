@@ -76,11 +76,11 @@ int VxAL_CheckError(const char* action, const char* file, const char* function, 
 
 namespace bw {
 // Records an error in the current context (when any) and the process-wide last error.
-void AL_SetError(int code);
+void Audio_ALSetError(int code);
 // Time of the library's last tick (performance clock, nanoseconds); a play stamps sources with it.
 int64_t Audio_LastTickNs();
 void Audio_SetLastTickNs(int64_t ns);
 // Playing-set membership (intrusive; never allocates).
-void Context_AddPlaying(ALCcontext* context, ALsource* source);
-void Context_RemovePlaying(ALCcontext* context, ALsource* source);
+void Audio_ContextAddPlaying(ALCcontext* context, ALsource* source);
+void Audio_ContextRemovePlaying(ALCcontext* context, ALsource* source);
 }  // namespace bw

@@ -13,7 +13,7 @@ void vxalListener3f(int code, float x, float y, float z) {
   bw::AudioLock lock(c->mutex);
   float* field = code == AL_POSITION ? c->listener_position
                : code == AL_VELOCITY ? c->listener_velocity : nullptr;
-  if (!field) return bw::AL_SetError(AL_INVALID_ENUM);
+  if (!field) return bw::Audio_ALSetError(AL_INVALID_ENUM);
   field[0] = x;
   field[1] = y;
   field[2] = z;
@@ -23,8 +23,8 @@ void vxalListenerf(int code, float value) {
   ALCcontext* c = vxalcGetCurrentContext();
   if (!c) return;
   bw::AudioLock lock(c->mutex);
-  if (code != AL_GAIN) return bw::AL_SetError(AL_INVALID_ENUM);
-  if (!(value >= 0)) return bw::AL_SetError(AL_INVALID_VALUE);
+  if (code != AL_GAIN) return bw::Audio_ALSetError(AL_INVALID_ENUM);
+  if (!(value >= 0)) return bw::Audio_ALSetError(AL_INVALID_VALUE);
   c->listener_gain = value;
 }
 
@@ -32,7 +32,7 @@ void vxalListenerfv(int code, const float* v) {
   ALCcontext* c = vxalcGetCurrentContext();
   if (!c) return;
   bw::AudioLock lock(c->mutex);
-  if (!v) return bw::AL_SetError(AL_INVALID_VALUE);
+  if (!v) return bw::Audio_ALSetError(AL_INVALID_VALUE);
   switch (code) {
     case AL_POSITION:
     case AL_VELOCITY: return vxalListener3f(code, v[0], v[1], v[2]);
@@ -43,7 +43,7 @@ void vxalListenerfv(int code, const float* v) {
         c->listener_up[i] = v[3 + i];
       }
       return;
-    default: bw::AL_SetError(AL_INVALID_ENUM);
+    default: bw::Audio_ALSetError(AL_INVALID_ENUM);
   }
 }
 
@@ -52,7 +52,7 @@ void vxalDistanceModel(int model) {
   if (!c) return;
   bw::AudioLock lock(c->mutex);
   if (model != 0 && (model < AL_INVERSE_DISTANCE || model > AL_EXPONENT_DISTANCE_FADED))
-    return bw::AL_SetError(AL_INVALID_VALUE);
+    return bw::Audio_ALSetError(AL_INVALID_VALUE);
   c->distance_model = model;
 }
 

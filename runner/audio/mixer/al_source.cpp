@@ -1,7 +1,7 @@
 // The source calls of the object layer (al_source.h). Each call finds its source by id and does
 // its work under the context's lock, one call at a time; an unknown id does nothing, and an
 // out-of-range value sets AL_INVALID_VALUE and leaves the field as it was. Called by the library
-// on the main thread; the stop and queue paths (AL_StopSource, AL_QueueBuffer) also run on the
+// on the main thread; the stop and queue paths (Audio_ALStopSource, Audio_ALQueueBuffer) also run on the
 // mixing thread.
 
 #include "runner/audio/mixer/al_source.h"
@@ -18,14 +18,14 @@
 
 namespace bw {
 
-ALsource* AL_FindSource(ALCcontext* context, int32_t id) {
+ALsource* Audio_ALFindSource(ALCcontext* context, int32_t id) {
   if (!context) return nullptr;
   for (ALsource* s = context->first_source; s; s = s->list_next)
     if (s->id == id) return s;
   return nullptr;
 }
 
-void AL_QueueBuffer(ALsource* source, ALbuffer* buffer) {
+void Audio_ALQueueBuffer(ALsource* source, ALbuffer* buffer) {
   buffer->queue_next = nullptr;
   buffer->queue_previous = source->queue_tail;
   if (source->queue_tail)
@@ -36,7 +36,7 @@ void AL_QueueBuffer(ALsource* source, ALbuffer* buffer) {
   ++source->buffers_queued;
 }
 
-void AL_StopSource(ALCcontext* context, ALsource* source) {
+void Audio_ALStopSource(ALCcontext* context, ALsource* source) {
   if (source->source_type == AL_STREAMING) {
     source->buffers_processed = source->buffers_queued;
     source->ReleaseProcessedBuffers();
@@ -61,7 +61,7 @@ void AL_StopSource(ALCcontext* context, ALsource* source) {
   }
   for (ALsource* member : source->sync_members) member->sync_master = nullptr;
   source->sync_members.clear();
-  bw::Context_RemovePlaying(context, source);
+  Audio_ContextRemovePlaying(context, source);
   // Handed to the stopped-source handler at the end of the next source update; the list keeps
   // room for two stops per source, so this push does not allocate on the mixing thread.
   context->stopped_ids.push_back(source->id);
@@ -75,7 +75,7 @@ void WithSource(int32_t id, Fn fn) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   AudioLock lock(context->mutex);
-  if (ALsource* s = AL_FindSource(context, id)) fn(context, s);
+  if (ALsource* s = Audio_ALFindSource(context, id)) fn(context, s);
 }
 
 void Play(ALCcontext* context, ALsource* s) {
@@ -95,7 +95,7 @@ void Play(ALCcontext* context, ALsource* s) {
     case AL_PAUSED:
       s->state = AL_PLAYING;
       stamp();
-      Context_AddPlaying(context, s);
+      Audio_ContextAddPlaying(context, s);
       break;
     case AL_PENDING: s->pending_state = AL_PLAYING; break;
     default: break;
@@ -103,7 +103,7 @@ void Play(ALCcontext* context, ALsource* s) {
 }
 
 void Pause(ALCcontext* context, ALsource* s) {
-  Context_RemovePlaying(context, s);
+  Audio_ContextRemovePlaying(context, s);
   if (s->state == AL_PLAYING)
     s->state = AL_PAUSED;
   else if (s->state == AL_PENDING)
@@ -119,17 +119,17 @@ int Fade(ALCcontext* context, ALsource* s) {
     return 0;
   }
   if (s->state == AL_PLAYING || s->state == AL_PAUSED || s->state == AL_PENDING) {
-    AL_StopSource(context, s);
+    Audio_ALStopSource(context, s);
     return 1;
   }
   return -1;
 }
 
 void Stop(ALCcontext* context, ALsource* s) {
-  Context_RemovePlaying(context, s);
+  Audio_ContextRemovePlaying(context, s);
   if (s->state == AL_PLAYING || s->state == AL_PAUSED || s->state == AL_PENDING ||
       s->state == AL_STOPPING)
-    AL_StopSource(context, s);
+    Audio_ALStopSource(context, s);
 }
 
 void LeaveMaster(ALsource* s) {
@@ -207,14 +207,14 @@ void vxalDeleteSources(int count, const int32_t* ids) {
 void vxalSourcef(int32_t id, int code, float v) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     auto set = [&](float& field, bool ok) {
-      if (ok) field = v; else bw::AL_SetError(AL_INVALID_VALUE);
+      if (ok) field = v; else bw::Audio_ALSetError(AL_INVALID_VALUE);
     };
     switch (code) {
       case AL_CONE_INNER_ANGLE: return set(s->cone_inner_angle, InRange(v, 0, 360));
       case AL_CONE_OUTER_ANGLE: return set(s->cone_outer_angle, InRange(v, 0, 360));
       case AL_PITCH: return set(s->pitch, v >= 0);
       case AL_GAIN:
-        if (!(v >= 0)) return bw::AL_SetError(AL_INVALID_VALUE);
+        if (!(v >= 0)) return bw::Audio_ALSetError(AL_INVALID_VALUE);
         if (s->state != AL_STOPPING) s->target_gain = v;
         return;
       case AL_MIN_GAIN: return set(s->min_gain, InRange(v, 0, 1));
@@ -226,7 +226,7 @@ void vxalSourcef(int32_t id, int code, float v) {
       case AL_DOPPLER_FACTOR: return set(s->doppler_factor, InRange(v, 0, 1));
       case AL_SEC_OFFSET:
       case AL_SAMPLE_OFFSET: {
-        if (!(v >= 0)) return bw::AL_SetError(AL_INVALID_VALUE);
+        if (!(v >= 0)) return bw::Audio_ALSetError(AL_INVALID_VALUE);
         if (ALbuffer* b = s->current_buffer) {
           const double frames = code == AL_SEC_OFFSET ? double(b->frequency) * v : double(v);
           s->sample_offset = frames >= b->length ? b->length : static_cast<uint32_t>(frames);
@@ -234,9 +234,9 @@ void vxalSourcef(int32_t id, int code, float v) {
         return;
       }
       case AL_BYTE_OFFSET:
-        if (!(v >= 0)) bw::AL_SetError(AL_INVALID_VALUE);
+        if (!(v >= 0)) bw::Audio_ALSetError(AL_INVALID_VALUE);
         return;
-      default: bw::AL_SetError(AL_INVALID_ENUM);
+      default: bw::Audio_ALSetError(AL_INVALID_ENUM);
     }
   });
 }
@@ -245,10 +245,10 @@ void vxalSourcei(int32_t id, int code, int v) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  ALsource* s = bw::AL_FindSource(context, id);
+  ALsource* s = bw::Audio_ALFindSource(context, id);
   if (!s) return;
   auto flag = [&](bool& field) {
-    if (v == 0 || v == 1) field = v == 1; else bw::AL_SetError(AL_INVALID_VALUE);
+    if (v == 0 || v == 1) field = v == 1; else bw::Audio_ALSetError(AL_INVALID_VALUE);
   };
   switch (code) {
     case AL_SOURCE_RELATIVE: return flag(s->source_relative);
@@ -256,8 +256,8 @@ void vxalSourcei(int32_t id, int code, int v) {
     case AL_BUFFER_NOTIFICATIONS: return flag(s->buffer_notifications);
     case AL_BUFFER: {
       if (s->state != AL_STOPPED && s->state != AL_INITIAL)
-        return bw::AL_SetError(AL_INVALID_VALUE);
-      ALbuffer* b = bw::AL_FindBuffer(v);
+        return bw::Audio_ALSetError(AL_INVALID_VALUE);
+      ALbuffer* b = bw::Audio_ALFindBuffer(v);
       s->current_buffer = b;
       s->sample_offset = 0;
       if (!b) s->buffers_processed = 0;
@@ -265,11 +265,11 @@ void vxalSourcei(int32_t id, int code, int v) {
     }
     case AL_SOURCE_TYPE:
       if (v == AL_STATIC || v == AL_STREAMING || v == AL_UNDETERMINED) s->source_type = v;
-      else bw::AL_SetError(AL_INVALID_VALUE);
+      else bw::Audio_ALSetError(AL_INVALID_VALUE);
       return;
     case AL_SYNC_MASTER: {
-      ALsource* master = bw::AL_FindSource(context, v);
-      if (!master) return bw::AL_SetError(AL_INVALID_VALUE);
+      ALsource* master = bw::Audio_ALFindSource(context, v);
+      if (!master) return bw::Audio_ALSetError(AL_INVALID_VALUE);
       LeaveMaster(s);
       if (master != s) {
         s->sync_master = master;
@@ -279,7 +279,7 @@ void vxalSourcei(int32_t id, int code, int v) {
     }
     case AL_DISTANCE_MODEL: s->distance_model = v; return;
     case AL_NON_SPATIAL: s->non_spatial = v != 0; return;
-    default: bw::AL_SetError(AL_INVALID_ENUM);
+    default: bw::Audio_ALSetError(AL_INVALID_ENUM);
   }
 }
 
@@ -288,7 +288,7 @@ void vxalSource3f(int32_t id, int code, float x, float y, float z) {
     float* field = code == AL_POSITION ? s->position
                  : code == AL_DIRECTION ? s->direction
                  : code == AL_VELOCITY ? s->velocity : nullptr;
-    if (!field) return bw::AL_SetError(AL_INVALID_ENUM);
+    if (!field) return bw::Audio_ALSetError(AL_INVALID_ENUM);
     field[0] = x;
     field[1] = y;
     field[2] = z;
@@ -300,7 +300,7 @@ void vxalSource3f(int32_t id, int code, float x, float y, float z) {
 void vxalSourced(int32_t id, int code, double v) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     if (code != AL_LOOP_START_SECONDS && code != AL_LOOP_END_SECONDS)
-      return bw::AL_SetError(AL_INVALID_ENUM);
+      return bw::Audio_ALSetError(AL_INVALID_ENUM);
     if (!s->current_buffer) return;
     if (code == AL_LOOP_START_SECONDS) s->current_buffer->SetLoopStartSeconds(v);
     else s->current_buffer->SetLoopEndSeconds(v);
@@ -313,8 +313,8 @@ void vxalSourcePointer(int32_t id, int code, void* pointer) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  ALsource* s = bw::AL_FindSource(context, id);
-  if (!s) return bw::AL_SetError(AL_INVALID_NAME);
+  ALsource* s = bw::Audio_ALFindSource(context, id);
+  if (!s) return bw::Audio_ALSetError(AL_INVALID_NAME);
   if (code == AL_SOURCE_BUS) {
     s->bus = static_cast<AudioBus*>(pointer);
   } else if (code == AL_SOURCE_BUFFER_QUEUE) {
@@ -325,7 +325,7 @@ void vxalSourcePointer(int32_t id, int code, void* pointer) {
       s->DropBufferQueue();
     }
   } else {
-    bw::AL_SetError(AL_INVALID_ENUM);
+    bw::Audio_ALSetError(AL_INVALID_ENUM);
   }
 }
 
@@ -335,9 +335,9 @@ void vxalGetSourcef(int32_t id, int code, float* out) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  ALsource* s = bw::AL_FindSource(context, id);
-  if (!s) return bw::AL_SetError(AL_INVALID_NAME);
-  if (!out) return bw::AL_SetError(AL_INVALID_VALUE);
+  ALsource* s = bw::Audio_ALFindSource(context, id);
+  if (!s) return bw::Audio_ALSetError(AL_INVALID_NAME);
+  if (!out) return bw::Audio_ALSetError(AL_INVALID_VALUE);
   switch (code) {
     case AL_CONE_INNER_ANGLE: *out = s->cone_inner_angle; return;
     case AL_CONE_OUTER_ANGLE: *out = s->cone_outer_angle; return;
@@ -355,7 +355,7 @@ void vxalGetSourcef(int32_t id, int code, float* out) {
       return;
     case AL_BYTE_OFFSET: *out = 0; return;
     case AL_DOPPLER_FACTOR: *out = s->doppler_factor; return;
-    default: bw::AL_SetError(AL_INVALID_ENUM);
+    default: bw::Audio_ALSetError(AL_INVALID_ENUM);
   }
 }
 
@@ -363,9 +363,9 @@ void vxalGetSourcei(int32_t id, int code, int* out) {
   ALCcontext* context = vxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
-  ALsource* s = bw::AL_FindSource(context, id);
-  if (!s) return bw::AL_SetError(AL_INVALID_NAME);
-  if (!out) return bw::AL_SetError(AL_INVALID_VALUE);
+  ALsource* s = bw::Audio_ALFindSource(context, id);
+  if (!s) return bw::Audio_ALSetError(AL_INVALID_NAME);
+  if (!out) return bw::Audio_ALSetError(AL_INVALID_VALUE);
   switch (code) {
     case AL_SOURCE_RELATIVE: *out = s->source_relative; return;
     case AL_CONE_INNER_ANGLE: *out = static_cast<int>(s->cone_inner_angle); return;
@@ -394,7 +394,7 @@ void vxalGetSourcei(int32_t id, int code, int* out) {
     case AL_BUFFER_NOTIFICATIONS: *out = s->buffer_notifications; return;
     case AL_DOPPLER_FACTOR: *out = static_cast<int>(s->doppler_factor); return;
     case AL_DISTANCE_MODEL: *out = s->distance_model; return;
-    default: bw::AL_SetError(AL_INVALID_ENUM);
+    default: bw::Audio_ALSetError(AL_INVALID_ENUM);
   }
 }
 
@@ -433,7 +433,7 @@ void vxalSourceStopv(int count, const int32_t* ids) {
 void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     for (int i = 0; i < count; ++i)
-      if (ALbuffer* b = bw::AL_FindBuffer(buffer_ids[i])) bw::AL_QueueBuffer(s, b);
+      if (ALbuffer* b = bw::Audio_ALFindBuffer(buffer_ids[i])) bw::Audio_ALQueueBuffer(s, b);
     if (!s->current_buffer) s->current_buffer = s->queue_head;
   });
 }
@@ -450,8 +450,8 @@ void ALsource::BufferNewData() {
     if (!filled) break;
     vxalBufferDataFromQueue(filled);
     VxAL_CheckError("Buffering data", "VxAL/src/ALsource", "BufferNewData", __LINE__);
-    if (ALbuffer* b = filled->AlBuffer() ? bw::AL_FindBuffer(filled->AlBuffer()) : nullptr)
-      bw::AL_QueueBuffer(this, b);
+    if (ALbuffer* b = filled->AlBuffer() ? bw::Audio_ALFindBuffer(filled->AlBuffer()) : nullptr)
+      bw::Audio_ALQueueBuffer(this, b);
     if (!current_buffer) current_buffer = queue_head;
     VxAL_CheckError("Queueing buffer", "VxAL/src/ALsource", "BufferNewData", __LINE__);
   }
@@ -459,7 +459,7 @@ void ALsource::BufferNewData() {
     if (state == AL_PENDING && current_buffer) {
       state = pending_state;
       pending_state = 0;
-      if (state == AL_PLAYING) bw::Context_AddPlaying(context, this);
+      if (state == AL_PLAYING) bw::Audio_ContextAddPlaying(context, this);
     }
   } else if (sync_master && state == AL_PENDING && current_buffer) {
     sync_master->TryStartGroup();
@@ -477,7 +477,7 @@ void ALsource::TryStartGroup() {
   auto start = [context](ALsource* s) {
     s->state = s->pending_state;
     s->pending_state = 0;
-    if (s->state == AL_PLAYING) bw::Context_AddPlaying(context, s);
+    if (s->state == AL_PLAYING) bw::Audio_ContextAddPlaying(context, s);
   };
   start(this);
   for (ALsource* m : sync_members) start(m);

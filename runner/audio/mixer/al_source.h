@@ -132,9 +132,9 @@ void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids);
 
 namespace bw {
 // The source with the id in the current context, or null. The caller holds the context mutex.
-ALsource* AL_FindSource(ALCcontext* context, int32_t id);
+ALsource* Audio_ALFindSource(ALCcontext* context, int32_t id);
 // Appends a buffer at the tail of a source's queue (no check that it is queued elsewhere).
-void AL_QueueBuffer(ALsource* source, ALbuffer* buffer);
+void Audio_ALQueueBuffer(ALsource* source, ALbuffer* buffer);
 // Stops a source at once; the caller holds the context mutex.
-void AL_StopSource(ALCcontext* context, ALsource* source);
+void Audio_ALStopSource(ALCcontext* context, ALsource* source);
 }  // namespace bw

@@ -69,7 +69,7 @@ TEST_F(AlSourceTest, StopSourceResetsAStaticSourceAndReleasesAStreamingQueue) {
   const int32_t s = Source(Loaded());
   ALsource* src = Find(s);
   src->sample_offset = 40;
-  bw::AL_StopSource(context_, src);
+  Audio_ALStopSource(context_, src);
   EXPECT_EQ(src->state, AL_STOPPED);
   EXPECT_EQ(src->sample_offset, 0u);
   EXPECT_EQ(src->current_buffer, nullptr);
@@ -82,7 +82,7 @@ TEST_F(AlSourceTest, StopSourceResetsAStaticSourceAndReleasesAStreamingQueue) {
   vxalSourceQueueBuffers(st, 3, bufs);
   ALsource* q = Find(st);
   EXPECT_EQ(q->buffers_queued, 3);
-  bw::AL_StopSource(context_, q);
+  Audio_ALStopSource(context_, q);
   EXPECT_EQ(q->buffers_queued, 0);
   EXPECT_EQ(q->queue_head, nullptr);
   EXPECT_EQ(q->buffer_queue, nullptr);

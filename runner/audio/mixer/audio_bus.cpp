@@ -20,8 +20,8 @@ std::atomic<AudioMixer*> g_mixer{nullptr};
 }  // namespace audio_bus
 }  // namespace bw
 
-AudioMixer* bw::AudioMixer_Get() { return bw::audio_bus::g_mixer.load(std::memory_order_acquire); }
-void bw::AudioMixer_Set(AudioMixer* mixer) {
+AudioMixer* bw::Audio_MixerGet() { return bw::audio_bus::g_mixer.load(std::memory_order_acquire); }
+void bw::Audio_MixerSet(AudioMixer* mixer) {
   bw::audio_bus::g_mixer.store(mixer, std::memory_order_release);
 }
 
@@ -41,7 +41,7 @@ void AudioBus::SetEffect(int slot, std::shared_ptr<AudioEffect> effect) {
   if (static_cast<unsigned>(slot) > 7) return;
   std::shared_ptr<AudioEffect> old;
   {
-    AudioMixer* mixer = bw::AudioMixer_Get();
+    AudioMixer* mixer = bw::Audio_MixerGet();
     if (mixer) {
       bw::AudioLock lock(mixer->Mutex());
       old = std::move(slots_[slot]);

@@ -103,6 +103,6 @@ class AudioMixer {
 
 namespace bw {
 // The library's one mixer, null while the library is not initialised.
-AudioMixer* AudioMixer_Get();
-void AudioMixer_Set(AudioMixer* mixer);
+AudioMixer* Audio_MixerGet();
+void Audio_MixerSet(AudioMixer* mixer);
 }  // namespace bw

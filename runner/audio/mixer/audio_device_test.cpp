@@ -86,16 +86,16 @@ TEST(AudioDeviceTest, QueriesAndClock) {
   EXPECT_EQ(v, 77);
   vxalcGetIntegerv(&d, ALC_CAPTURE_SAMPLES, 1, &v);
   EXPECT_EQ(v, 0);
-  EXPECT_EQ(Clock_CounterToNs(12345, 10000000), 1234500);
-  EXPECT_EQ(Clock_CounterToNs(3000000 + 1500000, 3000000), 1500000000);
+  EXPECT_EQ(Audio_ClockCounterToNs(12345, 10000000), 1234500);
+  EXPECT_EQ(Audio_ClockCounterToNs(3000000 + 1500000, 3000000), 1500000000);
 }
 
 TEST(AudioDeviceTest, SdlFormatCodes) {
-  EXPECT_EQ(SdlAudio_FormatCode(true, 32, 7), AL_FORMAT_61CHN32);
-  EXPECT_EQ(SdlAudio_FormatCode(false, 16, 2), AL_FORMAT_STEREO16);
-  EXPECT_EQ(SdlAudio_FormatCode(false, 8, 8), AL_FORMAT_71CHN8);
-  EXPECT_EQ(SdlAudio_FormatCode(true, 32, 3), AL_FORMAT_MONO_FLOAT32);
-  EXPECT_EQ(SdlAudio_FormatCode(false, 24, 2), AL_FORMAT_STEREO_FLOAT32);
+  EXPECT_EQ(Audio_SdlAudioFormatCode(true, 32, 7), AL_FORMAT_61CHN32);
+  EXPECT_EQ(Audio_SdlAudioFormatCode(false, 16, 2), AL_FORMAT_STEREO16);
+  EXPECT_EQ(Audio_SdlAudioFormatCode(false, 8, 8), AL_FORMAT_71CHN8);
+  EXPECT_EQ(Audio_SdlAudioFormatCode(true, 32, 3), AL_FORMAT_MONO_FLOAT32);
+  EXPECT_EQ(Audio_SdlAudioFormatCode(false, 24, 2), AL_FORMAT_STEREO_FLOAT32);
 }
 
 class OpenDeviceTest : public AudioContextTest {
@@ -129,7 +129,7 @@ TEST_F(OpenDeviceTest, SdlDeviceOpensOnTheDummyDriverAndMixes) {
 // the library's errors only.
 TEST_F(OpenDeviceTest, FailedOutputFallsBackToTheNullDeviceWhichStillAdvances) {
   struct Failing : ALCdevice_struct {
-    void OpenOutput(const char*) override { AL_SetError(AL_INVALID_VALUE); }
+    void OpenOutput(const char*) override { Audio_ALSetError(AL_INVALID_VALUE); }
   };
   Audio_SetOutputDeviceMaker([]() -> ALCdevice_struct* { return new Failing(); });
   ALCdevice_struct* d = nullptr;

@@ -49,7 +49,7 @@ const EffectParamInfo kCompressor[] = {kBypass, {"ingain", 0, DBL_MAX, 1, false}
                                        {"outgain", 0, DBL_MAX, 1, false}};
 }  // namespace audio_effect
 
-const EffectParamInfo* Effect_ParamTable(int kind, int* count) {
+const EffectParamInfo* Audio_EffectParamTable(int kind, int* count) {
   using namespace audio_effect;
   auto give = [count](const EffectParamInfo* t, int n) {
     *count = n;
@@ -72,7 +72,7 @@ const EffectParamInfo* Effect_ParamTable(int kind, int* count) {
   }
 }
 
-double Effect_ClampParam(const EffectParamInfo& info, double value) {
+double Audio_EffectClampParam(const EffectParamInfo& info, double value) {
   double v = std::isnan(value) ? info.minimum : value;
   if (v < info.minimum) v = info.minimum;
   if (v > info.maximum) v = info.maximum;

@@ -46,7 +46,7 @@ struct EffectParamInfo {
   bool integer;
 };
 // The table of a kind (count out), null for an unknown kind.
-const EffectParamInfo* Effect_ParamTable(int kind, int* count);
+const EffectParamInfo* Audio_EffectParamTable(int kind, int* count);
 // Clamps to the row's range and truncates integer parameters; NaN gives the minimum.
-double Effect_ClampParam(const EffectParamInfo& info, double value);
+double Audio_EffectClampParam(const EffectParamInfo& info, double value);
 }  // namespace bw

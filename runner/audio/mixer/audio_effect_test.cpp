@@ -52,12 +52,12 @@ TEST(AudioEffectTest, BitcrusherHoldsAndQuantises) {
 
 TEST(AudioEffectTest, ParametersAreClampedAndKindsChecked) {
   int count = 0;
-  const bw::EffectParamInfo* t = bw::Effect_ParamTable(kCompressorEffect, &count);
+  const bw::EffectParamInfo* t = bw::Audio_EffectParamTable(kCompressorEffect, &count);
   ASSERT_EQ(count, 7);
   EXPECT_STREQ(t[0].name, "bypass");
-  EXPECT_EQ(bw::Effect_ClampParam(t[2], 5.0), 1.0);
-  EXPECT_EQ(bw::Effect_ClampParam(t[0], 0.7), 0.0);  // integer: truncated
-  EXPECT_EQ(bw::Effect_ClampParam(t[3], NAN), 1.0);
+  EXPECT_EQ(bw::Audio_EffectClampParam(t[2], 5.0), 1.0);
+  EXPECT_EQ(bw::Audio_EffectClampParam(t[0], 0.7), 0.0);  // integer: truncated
+  EXPECT_EQ(bw::Audio_EffectClampParam(t[3], NAN), 1.0);
   EXPECT_EQ(AudioEffect_Create(12, nullptr, {48000, 2}), nullptr);
   EXPECT_EQ(AudioEffect_Create(-1, nullptr, {48000, 2}), nullptr);
   // Ids count up across effects.

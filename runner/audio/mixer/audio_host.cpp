@@ -42,9 +42,9 @@ void AudioHost_Log(int level, const char* format, ...) {
   // The library's errors (level 2 and below) go to the error console, which a player's console
   // always shows; its warnings and notes to the main console, shown with -verbose.
   if (level <= 2) {
-    bw::ErrorConsole_Write(text);
+    bw::Value_ErrorConsoleWrite(text);
   } else {
-    bw::MainConsole_Printf("%s", text);
+    bw::Value_MainConsolePrintf("%s", text);
   }
 }
 

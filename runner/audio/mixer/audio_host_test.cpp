@@ -14,7 +14,7 @@ namespace {
 std::string g_main, g_error;
 
 TEST(AudioHostLog, ErrorsGoToTheErrorConsoleAndTheRestToTheMainConsole) {
-  RuntimeHooks& hooks = Runtime_Hooks();
+  RuntimeHooks& hooks = Value_RuntimeHooks();
   const auto main = hooks.mainConsoleWrite, error = hooks.errorConsoleWrite;
   hooks.mainConsoleWrite = [](const char* text) { g_main += text; };
   hooks.errorConsoleWrite = [](const char* text) { g_error += text; };

@@ -34,9 +34,9 @@ void BitcrusherEffect::Process(float* data, int channels, int frames) {
 
 void BitcrusherEffect::SetParam(int index, double value) {
   int count = 0;
-  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kBitcrusherEffect, &count);
+  const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kBitcrusherEffect, &count);
   if (index < 0 || index >= count) return;
-  const double v = bw::Effect_ClampParam(table[index], value);
+  const double v = bw::Audio_EffectClampParam(table[index], value);
   switch (index) {
     case 0: SetBypass(v); break;
     case 1: gain_.target = v; break;

@@ -34,7 +34,7 @@ void CaptureThread(void* arg) {
       // A stopped input still drains the device, so SDL's queue never fills while nothing is
       // recorded; what it drains reaches the ring as silence.
       if (!d->capturing) std::memset(d->scratch, 0, size_t(got));
-      const int n = Capture_ConvertPacket(d->scratch, frames, d->stream_channels, d->stream_bits,
+      const int n = Audio_CaptureConvertPacket(d->scratch, frames, d->stream_channels, d->stream_bits,
                                           d->stream_rate, d->output, 2048);
       if (n > 0) d->ring->Write(d->output, n * 2);
     }
@@ -55,7 +55,7 @@ int16_t ToInt16(float v) {
 // float mono or stereo is averaged to mono and stepped down to 16 kHz in the mixer's 14-bit
 // fixed point, taking the nearest earlier frame (no interpolation). Any other layout is refused
 // (-1, logged), as is a packet that would not fit the output block.
-int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, int rate,
+int Audio_CaptureConvertPacket(const void* data, int frames, int channels, int bits, int rate,
                           int16_t* out, int capacity) {
   if (channels == 1 && bits == 16) {
     const int n = std::min(frames, capacity);

@@ -80,6 +80,6 @@ void vxalcCaptureSamples(ALCdevice_struct* device, void* destination, int sample
 namespace bw {
 // Converts one packet of n frames to 16-bit mono at 16 kHz. Returns the samples written, or -1
 // for a format the capture path does not handle (logged) or a packet too long for the block.
-int Capture_ConvertPacket(const void* data, int frames, int channels, int bits, int rate,
+int Audio_CaptureConvertPacket(const void* data, int frames, int channels, int bits, int rate,
                           int16_t* out, int capacity);
 }  // namespace bw

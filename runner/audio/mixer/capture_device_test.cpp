@@ -35,18 +35,18 @@ TEST(CaptureConversionTest, PacketsBecomeSixteenKilohertzMono) {
   for (int i = 0; i < 480; ++i) mono48[i] = i / 1000.0f;
   std::vector<int16_t> out(2048);
   // 48 kHz float: step 3 frames, 480 frames give 160 samples.
-  ASSERT_EQ(Capture_ConvertPacket(mono48.data(), 480, 1, 32, 48000, out.data(), 2048), 160);
+  ASSERT_EQ(Audio_CaptureConvertPacket(mono48.data(), 480, 1, 32, 48000, out.data(), 2048), 160);
   EXPECT_EQ(out[1], static_cast<int16_t>(0.003f * 32767));
   EXPECT_EQ(out[159], static_cast<int16_t>(0.477f * 32767));
   // 16 kHz float: one for one.
-  EXPECT_EQ(Capture_ConvertPacket(mono48.data(), 160, 1, 32, 16000, out.data(), 2048), 160);
+  EXPECT_EQ(Audio_CaptureConvertPacket(mono48.data(), 160, 1, 32, 16000, out.data(), 2048), 160);
   // Stereo float is averaged.
   const float stereo[] = {0.5f, -0.25f};
-  ASSERT_EQ(Capture_ConvertPacket(stereo, 1, 2, 32, 16000, out.data(), 2048), 1);
+  ASSERT_EQ(Audio_CaptureConvertPacket(stereo, 1, 2, 32, 16000, out.data(), 2048), 1);
   EXPECT_EQ(out[0], static_cast<int16_t>((0.5f * 32767 + -0.25f * 32767) * 0.5f));
   // 16-bit mono is copied whatever its rate.
   const int16_t pcm[] = {100, -200, 300};
-  ASSERT_EQ(Capture_ConvertPacket(pcm, 3, 1, 16, 44100, out.data(), 2048), 3);
+  ASSERT_EQ(Audio_CaptureConvertPacket(pcm, 3, 1, 16, 44100, out.data(), 2048), 3);
   EXPECT_EQ(out[1], -200);
   // Float samples past full scale are held at it, and NaN is silence.
   const struct {
@@ -59,12 +59,12 @@ TEST(CaptureConversionTest, PacketsBecomeSixteenKilohertzMono) {
   };
   for (const auto& c : loud) {
     SCOPED_TRACE(c.in[0]);
-    ASSERT_EQ(Capture_ConvertPacket(c.in, 1, c.channels, 32, 16000, out.data(), 2048), 1);
+    ASSERT_EQ(Audio_CaptureConvertPacket(c.in, 1, c.channels, 32, 16000, out.data(), 2048), 1);
     EXPECT_EQ(out[0], c.out);
   }
   // Other formats, and packets that would overflow the block, give nothing.
-  EXPECT_EQ(Capture_ConvertPacket(pcm, 3, 2, 16, 16000, out.data(), 2048), -1);
-  EXPECT_EQ(Capture_ConvertPacket(mono48.data(), 480, 1, 32, 8000, out.data(), 512), -1);
+  EXPECT_EQ(Audio_CaptureConvertPacket(pcm, 3, 2, 16, 16000, out.data(), 2048), -1);
+  EXPECT_EQ(Audio_CaptureConvertPacket(mono48.data(), 480, 1, 32, 8000, out.data(), 512), -1);
 }
 
 TEST(CaptureDeviceTest, UnknownNamesOpenNothingAndTheListIsTerminated) {

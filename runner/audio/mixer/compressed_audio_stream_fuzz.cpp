@@ -12,8 +12,8 @@
 // The reader's error lines reach the consoles; the fuzzer looks for faults, not texts, so they
 // are dropped rather than written once an input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
-  bw::Runtime_Hooks().errorConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
+  bw::Value_RuntimeHooks().errorConsoleWrite = [](const char*) {};
   return 0;
 }
 

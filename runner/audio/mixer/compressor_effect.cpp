@@ -64,9 +64,9 @@ void CompressorEffect::Process(float* data, int channels, int frames) {
 
 void CompressorEffect::SetParam(int index, double value) {
   int count = 0;
-  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kCompressorEffect, &count);
+  const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kCompressorEffect, &count);
   if (index < 0 || index >= count) return;
-  const double v = bw::Effect_ClampParam(table[index], value);
+  const double v = bw::Audio_EffectClampParam(table[index], value);
   switch (index) {
     case 0: SetBypass(v); break;
     case 1: input_gain_.target = v; break;

@@ -65,9 +65,9 @@ void DelayEffect::Process(float* data, int channels, int frames) {
 
 void DelayEffect::SetParam(int index, double value) {
   int count = 0;
-  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kDelayEffect, &count);
+  const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kDelayEffect, &count);
   if (index < 0 || index >= count) return;
-  const double v = bw::Effect_ClampParam(table[index], value);
+  const double v = bw::Audio_EffectClampParam(table[index], value);
   switch (index) {
     case 0: SetBypass(v); break;
     case 1: time_.Set(static_cast<float>(v)); break;

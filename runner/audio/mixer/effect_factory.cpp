@@ -11,11 +11,11 @@
 std::shared_ptr<AudioEffect> AudioEffect_Create(int kind, const double* parameters,
                                                 const AudioDeviceFormat& format) {
   int count = 0;
-  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kind, &count);
+  const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kind, &count);
   if (!table) return nullptr;
   double p[8];
   for (int i = 0; i < count; ++i)
-    p[i] = bw::Effect_ClampParam(table[i], parameters ? parameters[i] : table[i].default_value);
+    p[i] = bw::Audio_EffectClampParam(table[i], parameters ? parameters[i] : table[i].default_value);
   std::shared_ptr<AudioEffect> effect;
   switch (kind) {
     case kGainEffect: effect = std::make_shared<GainEffect>(p); break;

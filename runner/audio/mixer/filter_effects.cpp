@@ -98,7 +98,7 @@ void Biquad2Effect::SetParam(int index, double value) {
   switch (index) {
     case 0: {
       int count = 0;
-      SetBypass(bw::Effect_ClampParam(bw::Effect_ParamTable(kind_, &count)[0], value));
+      SetBypass(bw::Audio_EffectClampParam(bw::Audio_EffectParamTable(kind_, &count)[0], value));
       return;
     }
     case 1: SetFrequency(value); break;

@@ -22,9 +22,9 @@ void GainEffect::Process(float* data, int channels, int frames) {
 
 void GainEffect::SetParam(int index, double value) {
   int count = 0;
-  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kGainEffect, &count);
+  const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kGainEffect, &count);
   if (index < 0 || index >= count) return;
-  const double v = bw::Effect_ClampParam(table[index], value);
+  const double v = bw::Audio_EffectClampParam(table[index], value);
   if (index == 0) SetBypass(v);
   else gain_.target = gain_.current = v;
 }

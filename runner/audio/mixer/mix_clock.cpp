@@ -17,7 +17,7 @@ double g_carry = 0.0;  // used only on the mixing thread
 }  // namespace mix_clock
 }  // namespace bw
 
-int64_t bw::Clock_CounterToNs(int64_t counter, int64_t frequency) {
+int64_t bw::Audio_ClockCounterToNs(int64_t counter, int64_t frequency) {
   if (frequency == 10000000) return counter * 100;
   return (counter / frequency) * 1000000000 + (counter % frequency) * 1000000000 / frequency;
 }
@@ -27,7 +27,7 @@ int64_t bw::Clock_CounterToNs(int64_t counter, int64_t frequency) {
 int64_t Clock_NowNs() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   using period = std::chrono::steady_clock::period;
-  return bw::Clock_CounterToNs(static_cast<int64_t>(ticks),
+  return bw::Audio_ClockCounterToNs(static_cast<int64_t>(ticks),
                            period::den / period::num) + Platform_SkippedNanoseconds();
 }
 

@@ -6,7 +6,7 @@
 int64_t Clock_NowNs();
 namespace bw {
 // The conversion of a counter reading at a counter frequency to nanoseconds.
-int64_t Clock_CounterToNs(int64_t counter, int64_t frequency);
+int64_t Audio_ClockCounterToNs(int64_t counter, int64_t frequency);
 }  // namespace bw
 void MixClock_SetBase(int64_t time_ns, int64_t frames, int64_t rate);
 int MixClock_WaitFrames(int frames, int rate);

@@ -128,9 +128,9 @@ void Reverb1Effect::Process(float* data, int, int frames) {
 
 void Reverb1Effect::SetParam(int index, double value) {
   int count = 0;
-  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kReverb1Effect, &count);
+  const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kReverb1Effect, &count);
   if (index < 0 || index >= count) return;
-  const double v = bw::Effect_ClampParam(table[index], value);
+  const double v = bw::Audio_EffectClampParam(table[index], value);
   switch (index) {
     case 0: SetBypass(v); break;
     case 1: SetSize(v); break;

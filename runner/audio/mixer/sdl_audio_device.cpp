@@ -26,7 +26,7 @@ void Callback(void* user, uint8_t* stream, int bytes) {
 void Removed() { AudioDevice_SignalChanged(); }
 }  // namespace sdl_audio_device
 
-int SdlAudio_FormatCode(bool is_float, int bits, int channels) {
+int Audio_SdlAudioFormatCode(bool is_float, int bits, int channels) {
   static const int float_codes[9] = {0, AL_FORMAT_MONO_FLOAT32, AL_FORMAT_STEREO_FLOAT32, 0,
                                      AL_FORMAT_QUAD32, 0, AL_FORMAT_51CHN32, AL_FORMAT_61CHN32,
                                      AL_FORMAT_71CHN32};
@@ -50,9 +50,9 @@ ALCdevice_sdl::~ALCdevice_sdl() {
 void ALCdevice_sdl::OpenOutput(const char*) {
   bw::SdlAudioFormat have;
   sdl_device = bw::SdlAudio_Open(48000, bw::sdl_audio_device::Callback, this, &have);
-  if (!sdl_device) return bw::AL_SetError(AL_INVALID_VALUE);
+  if (!sdl_device) return bw::Audio_ALSetError(AL_INVALID_VALUE);
   frequency = static_cast<uint32_t>(have.rate);
-  format = bw::SdlAudio_FormatCode(have.is_float, have.bits, have.channels);
+  format = bw::Audio_SdlAudioFormatCode(have.is_float, have.bits, have.channels);
   reserved1 = 1;
   channel_count = have.channels;
   frame_bytes = have.channels * have.bits / 8;
@@ -62,7 +62,7 @@ void ALCdevice_sdl::OpenOutput(const char*) {
       FormatBytesPerSample(format) * 8 != have.bits) {
     bw::SdlAudio_Close(sdl_device);
     sdl_device = 0;
-    return bw::AL_SetError(AL_INVALID_VALUE);
+    return bw::Audio_ALSetError(AL_INVALID_VALUE);
   }
   bw::SdlAudio_SetRemovedHandler(bw::sdl_audio_device::Removed);
 }

@@ -20,5 +20,5 @@ struct ALCdevice_sdl : ALCdevice_struct {
 
 namespace bw {
 // The device format code for a stream of the given sample kind and channel count.
-int SdlAudio_FormatCode(bool is_float, int bits, int channels);
+int Audio_SdlAudioFormatCode(bool is_float, int bits, int channels);
 }  // namespace bw

@@ -161,16 +161,16 @@ FetchFn FetchFor(int channels, int bytes) {
 }
 }  // namespace sound_mixer
 
-int64_t SoundMixer_LastMixNs() { return sound_mixer::g_last_mix_ns.load(); }
-void SoundMixer_SetLastMixNs(int64_t ns) { sound_mixer::g_last_mix_ns.store(ns); }
-void SoundMixer_SetStoppedHandler(StoppedSourcesHandler handler) {
+int64_t Audio_SoundMixerLastMixNs() { return sound_mixer::g_last_mix_ns.load(); }
+void Audio_SoundMixerSetLastMixNs(int64_t ns) { sound_mixer::g_last_mix_ns.store(ns); }
+void Audio_SoundMixerSetStoppedHandler(StoppedSourcesHandler handler) {
   sound_mixer::g_stopped_handler.store(handler);
 }
 }  // namespace bw
 
 using namespace bw::sound_mixer;
 
-uint32_t bw::SoundMixer_Step(const ALsource& s, const ALbuffer& b, const ALCdevice_struct& d) {
+uint32_t bw::Audio_SoundMixerStep(const ALsource& s, const ALbuffer& b, const ALCdevice_struct& d) {
   const float step =
       s.pitch_factor * s.pitch * float(b.frequency) / float(d.frequency) * float(kOne);
   // Out-of-range steps (NaN, negative, absurd pitches) are held to what the position can take:
@@ -179,12 +179,12 @@ uint32_t bw::SoundMixer_Step(const ALsource& s, const ALbuffer& b, const ALCdevi
   return step >= 1073741824.0f ? 1073741824u : static_cast<uint32_t>(step);
 }
 
-int bw::SoundMixer_Fetch(float* out, int count, const ALsource& s, const ALCdevice_struct& d) {
+int bw::Audio_SoundMixerFetch(float* out, int count, const ALsource& s, const ALCdevice_struct& d) {
   const ALbuffer* b = s.current_buffer;
   if (!b || !b->data) return 0;
   FetchFn fetch = FetchFor(FormatChannels(b->format), FormatBytesPerSample(b->format));
   if (!fetch) return 0;
-  return fetch(out, count, s, bw::SoundMixer_Step(s, *b, d));
+  return fetch(out, count, s, Audio_SoundMixerStep(s, *b, d));
 }
 
 float SoundMixer_ChannelGain(int sc, int oc, int j, int role) {
@@ -244,7 +244,7 @@ void SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float*
 // but not written). Ends by setting the mix clock to the block's end.
 void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
   ALCcontext* context = vxalcGetCurrentContext();
-  AudioMixer* mixer = bw::AudioMixer_Get();
+  AudioMixer* mixer = bw::Audio_MixerGet();
   if (!context || !mixer || !mixer->GetMainBus() || !device || frames <= 0) return;
   bw::AudioLock mixer_lock(mixer->Mutex());
   const int oc = std::min(device->channel_count, 9);
@@ -258,7 +258,7 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
         widest = std::max(widest, FormatChannels(s->current_buffer->format));
     mixer->PrepareBuffers(widest, oc, frames);
     float* scratch = mixer->GetMixBuffer().Data();
-    const int64_t last_mix = bw::SoundMixer_LastMixNs();
+    const int64_t last_mix = bw::Audio_SoundMixerLastMixNs();
     for (ALsource* s = context->first_playing; s; s = s->playing_next) {
       if (!(s->listener_mask & device->output_mask)) continue;
       if (!s->bus) s->bus = mixer->GetMainBus();
@@ -293,7 +293,7 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
       s->first_mix = false;
       s->CalcMixParams(*context, *device, s->target_gain, &params, pan);
       s->pitch_factor = params.pitch_factor;
-      const int fetched = fetch(scratch, mixed, *s, bw::SoundMixer_Step(*s, *b, *device));
+      const int fetched = fetch(scratch, mixed, *s, bw::Audio_SoundMixerStep(*s, *b, *device));
       float* current = ramp ? s->previous_params : params.channel_gains;
       SoundMixer_MixChannels(device, sc, scratch, oc, s->bus->GetBuffer().Data(), current,
                              params.channel_gains, first ? 0 : mixed, offset,
@@ -324,7 +324,7 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
     }
   }
   const int64_t now = Clock_NowNs();
-  bw::SoundMixer_SetLastMixNs(now);
+  bw::Audio_SoundMixerSetLastMixNs(now);
   MixClock_SetBase(now, frames, device->frequency);
 }
 
@@ -340,7 +340,7 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
   for (ALsource* s = context->first_playing; s; s = next) {
     next = s->playing_next;
     if (s->state == AL_PLAYING && s->current_buffer) {
-      const uint64_t step = bw::SoundMixer_Step(*s, *s->current_buffer, *device);
+      const uint64_t step = bw::Audio_SoundMixerStep(*s, *s->current_buffer, *device);
       // A source that began inside the block moves by the frames it mixed, not the whole block.
       const uint64_t n = s->frames_mixed > 0 ? uint64_t(s->frames_mixed) : uint64_t(frames);
       const uint64_t total = n * step + s->offset_fraction;
@@ -366,11 +366,11 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
           s->ReleaseProcessedBuffers();
           continue;
         }
-        bw::AL_StopSource(context, s);
+        bw::Audio_ALStopSource(context, s);
         break;
       }
     } else if (s->state == AL_STOPPING && s->gain == 0.0f) {
-      bw::AL_StopSource(context, s);
+      bw::Audio_ALStopSource(context, s);
     }
   }
   if (!context->stopped_ids.empty()) {

@@ -25,16 +25,16 @@ void SoundMixer_MixChannels(const ALCdevice_struct* device, int source_channels,
 namespace bw {
 // Fetches up to count resampled frames of the source into out (interleaved by the buffer's
 // channel count) without moving the source; returns the frames written.
-int SoundMixer_Fetch(float* out, int count, const ALsource& source,
+int Audio_SoundMixerFetch(float* out, int count, const ALsource& source,
                      const ALCdevice_struct& device);
 // The fixed-point step of a source for a block (16384 = one frame per output frame).
-uint32_t SoundMixer_Step(const ALsource& source, const ALbuffer& buffer,
+uint32_t Audio_SoundMixerStep(const ALsource& source, const ALbuffer& buffer,
                          const ALCdevice_struct& device);
 
 // Time of the last mixed block (nanoseconds, 0 before the first); tests may set it.
-int64_t SoundMixer_LastMixNs();
-void SoundMixer_SetLastMixNs(int64_t ns);
+int64_t Audio_SoundMixerLastMixNs();
+void Audio_SoundMixerSetLastMixNs(int64_t ns);
 // Receives the ids of the sources stopped during a block, under the context lock.
 using StoppedSourcesHandler = void (*)(const int32_t* ids, int count);
-void SoundMixer_SetStoppedHandler(StoppedSourcesHandler handler);
+void Audio_SoundMixerSetStoppedHandler(StoppedSourcesHandler handler);
 }  // namespace bw

@@ -237,7 +237,7 @@ TEST_F(SoundMixerTest, FadingStopRampsToSilenceThenStops) {
   std::vector<int32_t> stopped;
   static std::vector<int32_t>* sink = nullptr;
   sink = &stopped;
-  SoundMixer_SetStoppedHandler([](const int32_t* ids, int n) { sink->assign(ids, ids + n); });
+  Audio_SoundMixerSetStoppedHandler([](const int32_t* ids, int n) { sink->assign(ids, ids + n); });
   const int32_t s = PlayMono(in);
   Mix(2);
   bool now = true;
@@ -250,12 +250,12 @@ TEST_F(SoundMixerTest, FadingStopRampsToSilenceThenStops) {
   for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], Mixer_Limit(expected[f]), 1e-6) << f;
   EXPECT_EQ(State(s), AL_STOPPED);
   EXPECT_EQ(stopped, std::vector<int32_t>{s});
-  SoundMixer_SetStoppedHandler(nullptr);
+  Audio_SoundMixerSetStoppedHandler(nullptr);
 }
 
 TEST_F(SoundMixerTest, SourcePlayedDuringATickStartsInsideTheNextBlock) {
   const std::vector<float> in(16, 1.0f);
-  SoundMixer_SetLastMixNs(1000000000);
+  Audio_SoundMixerSetLastMixNs(1000000000);
   // Played 100 microseconds after the last block: 4.8 frames at 48 kHz.
   Audio_SetLastTickNs(1000100000);
   const int32_t s = PlayMono(in);

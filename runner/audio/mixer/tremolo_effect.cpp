@@ -109,9 +109,9 @@ void TremoloEffect::Process(float* data, int channels, int frames) {
 
 void TremoloEffect::SetParam(int index, double value) {
   int count = 0;
-  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kTremoloEffect, &count);
+  const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kTremoloEffect, &count);
   if (index < 0 || index >= count) return;
-  const double v = bw::Effect_ClampParam(table[index], value);
+  const double v = bw::Audio_EffectClampParam(table[index], value);
   switch (index) {
     case 0: SetBypass(v); break;
     case 1: for (Lfo& l : lfos_) l.SetFrequency(v); break;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ALCcontext* context = [] {
     ALCcontext* c = vxalcCreateContext(device, nullptr);
     vxalcMakeContextCurrent(c);
-    bw::AudioMixer_Set(new AudioMixer());
+    bw::Audio_MixerSet(new AudioMixer());
     return c;
   }();
   std::vector<uint8_t> image(data, data + size);

@@ -36,7 +36,7 @@ TEST_F(WavImageTest, LoadsPcmImagesIntoBuffersThatReferToTheImage) {
   for (Case& c : cases) {
     const int32_t id = WavImage_ToBuffer(c.image.data(), c.image.size());
     ASSERT_NE(id, 0);
-    ALbuffer* b = AL_FindBuffer(id);
+    ALbuffer* b = Audio_ALFindBuffer(id);
     EXPECT_EQ(b->format, c.format);
     EXPECT_EQ(b->length, c.length);
     EXPECT_EQ(std::memcmp(b->data, pcm.data(), pcm.size()), 0);

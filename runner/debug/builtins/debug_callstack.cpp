@@ -13,14 +13,14 @@ void debug_get_callstack(RValue& result, CInstance*, CInstance*, int argc, RValu
   // A negative maximum lists no entries.
   if (maximum < 0) maximum = 0;
   int32_t depth = 0;
-  for (StackTraceEntry* e = bw::StackTrace_Head(); e != nullptr; e = e->prev) ++depth;
+  for (StackTraceEntry* e = bw::Value_StackTraceHead(); e != nullptr; e = e->prev) ++depth;
   const int32_t listed = depth < maximum ? depth : maximum;
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = ScriptArray_Create();
-  bw::ScriptArrayResize(result.arr, listed + 1);
-  StackTraceEntry* e = bw::StackTrace_Head();
+  bw::Value_ScriptArrayResize(result.arr, listed + 1);
+  StackTraceEntry* e = bw::Value_StackTraceHead();
   for (int32_t i = 0; i < listed; ++i, e = e->prev) {
     std::string text = e->name != nullptr ? e->name : "";
     if (e->line >= 0) text += ":" + std::to_string(e->line + 1);

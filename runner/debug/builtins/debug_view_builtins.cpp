@@ -48,14 +48,14 @@ bool IsArray(const RValue* v) { return (v->kind & KIND_MASK) == KIND_ARRAY && v-
 
 // A dbgref argument, checked against the table (a bad one is reported by the reader).
 int32_t RefArg(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, kHandleDbgRef, DbgRef_Count(), nullptr, false, false);
+  return Arg_GetHandleInRange(args, i, kHandleDbgRef, Debug_DbgRefCount(), nullptr, false, false);
 }
 
 // A dbgref element of an array: one that is not a valid dbgref gets no control (-1).
 int32_t RefElement(const RValue* v) {
   if (!IsDbgRef(v)) return -1;
   const int32_t index = RefIndex(v->i64);
-  return index >= 0 && index < DbgRef_Count() ? index : -1;
+  return index >= 0 && index < Debug_DbgRefCount() ? index : -1;
 }
 
 // The refs of an argument that is a dbgref or an array of them.
@@ -316,7 +316,7 @@ void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args
   const int32_t size = dvb::OptionalInt(argc, args, 1, 8);
   const int32_t range = dvb::OptionalInt(argc, args, 2, -1);
   int32_t length = 0;
-  uint8_t* bytes = bw::LoadSave_ReadFile(file, &length);
+  uint8_t* bytes = bw::Io_LoadSaveReadFile(file, &length);
   if (bytes == nullptr) return;
   std::vector<uint8_t> data(bytes, bytes + (length > 0 ? length : 0));
   std::free(bytes);
@@ -378,7 +378,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
   bw::InitRef(&result, bw::kHandleDbgRef, made);
 }
 
-void bw::DebugViewBuiltins_Register() {
+void bw::Debug_ViewBuiltinsRegister() {
   Function_Add("dbg_view", &dbg_view, -1);
   Function_Add("dbg_view_delete", &dbg_view_delete, 1);
   Function_Add("dbg_view_exists", &dbg_view_exists, 1);
@@ -404,5 +404,5 @@ void bw::DebugViewBuiltins_Register() {
 }
 
 namespace bw {
-void DebugView_ResetHiddenGlobalCounter() { debug_view_builtins_detail::g_hiddenGlobals = 0; }
+void Debug_ViewResetHiddenGlobalCounter() { debug_view_builtins_detail::g_hiddenGlobals = 0; }
 }  // namespace bw

@@ -31,8 +31,8 @@ BW_DEBUG_VIEW_BUILTIN(ref_create);
 
 namespace bw {
 // Registers the family (dbg_color is a second name of dbg_colour).
-void DebugViewBuiltins_Register();
+void Debug_ViewBuiltinsRegister();
 
 // The hidden globals that hold buttons' functions are numbered from 0 again (tests).
-void DebugView_ResetHiddenGlobalCounter();
+void Debug_ViewResetHiddenGlobalCounter();
 }  // namespace bw

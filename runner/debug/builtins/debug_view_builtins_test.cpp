@@ -28,15 +28,15 @@ class DebugViews : public registries_test::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    DebugOverlay_ClearViews();
-    DebugView_ResetHiddenGlobalCounter();
+    Debug_OverlayClearViews();
+    Debug_ViewResetHiddenGlobalCounter();
     global_ = new VxObjectBase(3, KIND_UNSET);
     g_globalObject = global_;
     for (const char* name : {"f0", "f1", "f2"}) Function_Add(name, &Nothing, 0);
     self_ = AddInstance(AddObject(1, "oPanel"), 100001);
   }
   void TearDown() override {
-    DebugOverlay_ClearViews();
+    Debug_OverlayClearViews();
     Function_Clear();
     g_globalObject = nullptr;
     delete global_;
@@ -79,7 +79,7 @@ class DebugViews : public registries_test::World {
     return a;
   }
   static const std::vector<std::unique_ptr<DBGControl>>& Controls() {
-    return DebugOverlay_Views().back()->sections.back()->controls;
+    return Debug_OverlayViews().back()->sections.back()->controls;
   }
 
   VxObjectBase* global_ = nullptr;
@@ -90,13 +90,13 @@ TEST_F(DebugViews, AViewWithNameAndVisibilityTakesTheDefaultPlaceAndSize) {
   RValue view;
   ASSERT_EQ(Call(&dbg_view, {Str("Stats"), Num(1)}, &view), "");
   ASSERT_EQ(view.Kind(), uint32_t(KIND_PTR));
-  const DBGView* v = DebugOverlay_Views().back().get();
+  const DBGView* v = Debug_OverlayViews().back().get();
   EXPECT_EQ(view.ptr, v);
   EXPECT_EQ(v->name, "Stats");
   EXPECT_EQ((std::vector<int32_t>{v->x, v->y, v->width, v->height}), (std::vector<int32_t>{-1, -1, 500, 400}));
   RValue placed;
   Call(&dbg_view, {Str("Placed"), Num(0), Num(10), Undef(), Num(30)}, &placed);
-  const DBGView* p = DebugOverlay_Views().back().get();
+  const DBGView* p = Debug_OverlayViews().back().get();
   EXPECT_EQ((std::vector<int32_t>{p->x, p->y, p->width, p->height}), (std::vector<int32_t>{10, -1, 30, 400}));
 
   RValue exists;
@@ -106,18 +106,18 @@ TEST_F(DebugViews, AViewWithNameAndVisibilityTakesTheDefaultPlaceAndSize) {
   Call(&dbg_view_exists, {view}, &exists);
   EXPECT_EQ(exists.real, 0.0);
   Call(&dbg_view_delete, {Num(3)});  // not a pointer: ignored
-  EXPECT_EQ(DebugOverlay_Views().size(), 1u);
+  EXPECT_EQ(Debug_OverlayViews().size(), 1u);
 }
 
 TEST_F(DebugViews, SectionsBelongToTheLastViewAndOnlyPointersNameThem) {
   RValue section;
   Call(&dbg_section, {Str("Player")}, &section);
-  ASSERT_EQ(DebugOverlay_Views().size(), 1u);
-  EXPECT_EQ(DebugOverlay_Views()[0]->name, "Default");
-  EXPECT_TRUE(DebugOverlay_Views()[0]->sections[0]->open);
+  ASSERT_EQ(Debug_OverlayViews().size(), 1u);
+  EXPECT_EQ(Debug_OverlayViews()[0]->name, "Default");
+  EXPECT_TRUE(Debug_OverlayViews()[0]->sections[0]->open);
   RValue closed;
   Call(&dbg_section, {Str("Hidden"), Num(0)}, &closed);
-  EXPECT_FALSE(DebugOverlay_Views()[0]->sections[1]->open);
+  EXPECT_FALSE(Debug_OverlayViews()[0]->sections[1]->open);
   RValue answer;
   Call(&dbg_section_exists, {section}, &answer);
   EXPECT_EQ(answer.real, 1.0);
@@ -130,7 +130,7 @@ TEST_F(DebugViews, SectionsBelongToTheLastViewAndOnlyPointersNameThem) {
 
 TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   RValue hp = Ref({Num(-1), Str("hp")});
-  const DbgRef* r = DbgRef_Get(RefIndex(hp));
+  const DbgRef* r = Debug_DbgRefGet(RefIndex(hp));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(uint32_t(uint64_t(hp.i64) >> 32), uint32_t(kHandleDbgRef));
   EXPECT_EQ(r->name, "hp");
@@ -139,18 +139,18 @@ TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   EXPECT_EQ(r->owner->target, static_cast<VxObjectBase*>(self_));
 
   const RValue element = Ref({hp, Num(2)});
-  EXPECT_EQ(DbgRef_Get(RefIndex(element))->name, "hp@2");
-  EXPECT_EQ(DbgRef_Get(RefIndex(element))->index, 2);
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(element))->name, "hp@2");
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(element))->index, 2);
   const RValue fifth = Ref({hp, Num(0), Num(5)});
-  EXPECT_EQ(DbgRef_Get(RefIndex(fifth))->index, 5);
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(fifth))->index, 5);
   const RValue byRef = Ref({hp, element});
-  EXPECT_EQ(DbgRef_Get(RefIndex(byRef))->name, "hp@hp@2");
-  EXPECT_EQ(DbgRef_Get(RefIndex(byRef))->indexRef, RefIndex(element));
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(byRef))->name, "hp@hp@2");
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(byRef))->indexRef, RefIndex(element));
   const RValue member = Ref({hp, Str("armour")});
-  EXPECT_EQ(DbgRef_Get(RefIndex(member))->variableId, Variable_GetOrAddId("armour"));
-  EXPECT_EQ(DbgRef_Get(RefIndex(member))->parent, RefIndex(hp));
-  EXPECT_EQ(DbgRef_Get(RefIndex(member))->name, "hp.armour");
-  EXPECT_EQ(DbgRef_Get(RefIndex(Ref({hp, Str("speed"), Num(1)})))->name, "hp.speed@1");
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->variableId, Variable_GetOrAddId("armour"));
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->parent, RefIndex(hp));
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->name, "hp.armour");
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(Ref({hp, Str("speed"), Num(1)})))->name, "hp.speed@1");
 
   RValue layer;
   InitRef(&layer, kHandleLayer, 3);
@@ -174,7 +174,7 @@ TEST_F(DebugViews, ButtonsKeepEachFunctionInAHiddenGlobalOfItsOwn) {
   const char* hidden[] = {"@@DbgRef0@@", "@@DbgRef1@@", "@@DbgRef2@@"};
   const int32_t refs[] = {Controls()[0]->refs[0], Controls()[1]->refs[0], Controls()[2]->refs[0]};
   for (int i = 0; i < 3; ++i) {
-    const DbgRef* r = DbgRef_Get(refs[i]);
+    const DbgRef* r = Debug_DbgRefGet(refs[i]);
     EXPECT_EQ(r->name, hidden[i]);
     const RValue* stored = global_->FindMapSlot(r->variableId);
     ASSERT_NE(stored, nullptr) << hidden[i];
@@ -252,12 +252,12 @@ TEST_F(DebugViews, TooFewArgumentsAreReportedAndAddNothing) {
     for (int i = 0; i < c.given; ++i) args.push_back(Str("a"));
     EXPECT_EQ(Call(c.fn, args), std::string("incorrect number of arguments to ") + c.name) << c.name << c.given;
   }
-  EXPECT_TRUE(DebugOverlay_Views().empty());
+  EXPECT_TRUE(Debug_OverlayViews().empty());
 }
 
 TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
   Function_Clear();
-  DebugViewBuiltins_Register();
+  Debug_ViewBuiltinsRegister();
   struct Case {
     const char* name;
     int argc;
@@ -278,10 +278,10 @@ class DebugViewFonts : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    DebugOverlay_ClearFontQueue();
+    Debug_OverlayClearFontQueue();
   }
   void TearDown() override {
-    DebugOverlay_ClearFontQueue();
+    Debug_OverlayClearFontQueue();
     GameFolders::TearDown();
   }
 };
@@ -295,7 +295,7 @@ TEST_F(DebugViewFonts, FontFilesComeFromTheSaveAreaFirstThenTheBundle) {
   testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("both.ttf")});
   testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("only.ttf"), testing_io::Num(12), testing_io::Num(2)});
   testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("none.ttf")});
-  const std::vector<FontGlyphRequest>& queue = DebugOverlay_FontGlyphQueue();
+  const std::vector<FontGlyphRequest>& queue = Debug_OverlayFontGlyphQueue();
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_EQ(std::string(queue[0].bytes.begin(), queue[0].bytes.end()), "saved");
   EXPECT_EQ((std::vector<int32_t>{queue[0].size, queue[0].range}), (std::vector<int32_t>{8, -1}));

@@ -21,9 +21,9 @@ using namespace bw::flex;
 
 // A live node of argument i; a deleted one is reported with the argument's 0-based position.
 FlexNode* NodeArg(const RValue* args, int i) {
-  const int32_t h = Arg_GetHandleInRange(args, i, kHandleFlexPanel, FlexNodeTable_Count(), FlexNodeTable_Slots(),
+  const int32_t h = Arg_GetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
                                          false, false);
-  FlexNode* node = FlexNodeTable_Get(h);
+  FlexNode* node = Debug_FlexNodeTableGet(h);
   if (node == nullptr) Runtime_ReportError("invalid flexpanel node at argument %d", i);
   return node;
 }
@@ -41,7 +41,7 @@ void SetNode(RValue& result, const FlexNode* node) {
     SetUndefined(result);
     return;
   }
-  Result_SetRef(result, kHandleFlexPanel, static_cast<int32_t>(FlexNode_Context(node)->index));
+  Result_SetRef(result, kHandleFlexPanel, static_cast<int32_t>(Debug_FlexNodeContext(node)->index));
 }
 
 VxObjectBase* SetNewStruct(RValue& result) {
@@ -92,37 +92,37 @@ FLEX_BUILTIN(flexpanel_create_node) {
       } else {
         RValue parsed;
         if (!JSON_ParseText(&parsed, Arg_GetString(args, 0))) {
-          Runtime_ReportError("json parsing error - %s", JSON_LastParseError().c_str());
-          FlexNode_Delete(node, true);
+          Runtime_ReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
+          Debug_FlexNodeDelete(node, true);
           return;
         }
         ok = FlexNode_ApplyStruct(node, &parsed);
         RValue_ReleaseIfRef(&parsed);
       }
       if (!ok) {
-        Runtime_ReportError("%s", FlexPanel_LastError().c_str());
-        FlexNode_Delete(node, true);
+        Runtime_ReportError("%s", Debug_FlexPanelLastError().c_str());
+        Debug_FlexNodeDelete(node, true);
         return;
       }
     }
   } catch (...) {
     // A description that fails leaves no half-built node behind.
-    FlexNode_Delete(node, true);
+    Debug_FlexNodeDelete(node, true);
     throw;
   }
   SetNode(result, node);
 }
 
 FLEX_BUILTIN(flexpanel_delete_node) {
-  const int32_t h = Arg_GetHandleInRange(args, 0, kHandleFlexPanel, FlexNodeTable_Count(), FlexNodeTable_Slots(),
+  const int32_t h = Arg_GetHandleInRange(args, 0, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
                                          true, false);
-  FlexNode* node = FlexNodeTable_Get(h);
+  FlexNode* node = Debug_FlexNodeTableGet(h);
   if (node == nullptr) {
-    if (h >= 0 && h < FlexNodeTable_Count()) Runtime_ReportError("Flexpanel node has already been deleted");
+    if (h >= 0 && h < Debug_FlexNodeTableCount()) Runtime_ReportError("Flexpanel node has already been deleted");
     else Runtime_ReportError("invalid flexpanel node at argument %d", 0);
     return;
   }
-  FlexNode_Delete(node, argc >= 2 && Arg_GetBool(args, 1));
+  Debug_FlexNodeDelete(node, argc >= 2 && Arg_GetBool(args, 1));
 }
 
 FLEX_BUILTIN(flexpanel_node_insert_child) {
@@ -183,22 +183,22 @@ FLEX_BUILTIN(flexpanel_node_get_parent) {
 FLEX_BUILTIN(flexpanel_node_get_name) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  const char* name = FlexNode_Context(node)->name;
+  const char* name = Debug_FlexNodeContext(node)->name;
   if (name != nullptr) RValue_AssignString(&result, name);
   else SetUndefined(result);
 }
 
 FLEX_BUILTIN(flexpanel_node_set_name) {
-  if (FlexNode* node = NodeArg(args, 0)) FlexNode_SetName(node, Arg_GetString(args, 1));
+  if (FlexNode* node = NodeArg(args, 0)) Debug_FlexNodeSetName(node, Arg_GetString(args, 1));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_data) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  VxObjectBase* data = FlexNode_Context(node)->data;
+  VxObjectBase* data = Debug_FlexNodeContext(node)->data;
   if (data == nullptr) {
     data = SetNewStruct(result);
-    FlexNode_SetData(node, data);
+    Debug_FlexNodeSetData(node, data);
     return;
   }
   RValue v;
@@ -211,7 +211,7 @@ FLEX_BUILTIN(flexpanel_node_get_data) {
 
 FLEX_BUILTIN(flexpanel_node_set_data) {
   FlexNode* node = NodeArg(args, 0);
-  if (node != nullptr && IsStruct(args[1])) FlexNode_SetData(node, args[1].obj);
+  if (node != nullptr && IsStruct(args[1])) Debug_FlexNodeSetData(node, args[1].obj);
 }
 
 FLEX_BUILTIN(flexpanel_node_get_struct) {
@@ -229,7 +229,7 @@ FLEX_BUILTIN(flexpanel_calculate_layout) {
   const int32_t direction = Arg_GetInt32(args, 3);
   const FlexDirection dir = direction >= DIRECTION_INHERIT && direction <= DIRECTION_RTL
                                 ? static_cast<FlexDirection>(direction) : DIRECTION_INHERIT;
-  FlexNode_CalculateLayout(node, width, height, dir);
+  Debug_FlexNodeCalculateLayout(node, width, height, dir);
 }
 
 FLEX_BUILTIN(flexpanel_node_layout_get_position) {
@@ -424,7 +424,7 @@ FLEX_SIZE_SETTERS(FLEX_SIZE_SETTER_DEFINE)
 
 }  // namespace bw::flex_panel_builtins_detail
 
-void bw::FlexPanelBuiltins_Register() {
+void bw::Debug_FlexPanelBuiltinsRegister() {
   using namespace bw::flex_panel_builtins_detail;
   Function_Add("flexpanel_create_node", &flexpanel_create_node, -1);
   Function_Add("flexpanel_delete_node", &flexpanel_delete_node, -1);

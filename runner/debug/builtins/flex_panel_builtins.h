@@ -3,5 +3,5 @@
 // layout and its results. Their registrar opens the miscellaneous group.
 
 namespace bw {
-void FlexPanelBuiltins_Register();
+void Debug_FlexPanelBuiltinsRegister();
 }  // namespace bw

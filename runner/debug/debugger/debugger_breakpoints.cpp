@@ -53,11 +53,11 @@ bool ConditionStops(const std::vector<uint8_t>& condition) {
 
 }  // namespace
 
-uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
+uint32_t Debug_DebuggerBeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
   DebugLinkState& link = Debug_Link();
   // Before an instruction runs the frame's ip names it, for line lookups and stepping.
   frame->ip = int32_t(at - frame->code->bytecode);
-  if (VMBreakpoints_RearmPending() && !link.restartPending) VMBreakpoints_ArmAll();
+  if (Interp_VMBreakpointsRearmPending() && !link.restartPending) Interp_VMBreakpointsArmAll();
   if (++link.pollCounter > kPollInstructions) {
     link.pollCounter = 0;
     if (Platform_TimeMicroseconds() - link.lastServiceTime > kPollInterval) {
@@ -65,16 +65,16 @@ uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t
       word = LoadWord(at);
     }
   }
-  if (word == kBreakWord) return DoBreakpoint(frame, at, false);
-  if (link.stepKind >= 0 && StepStops(frame)) return DoBreakpoint(frame, at, true);
+  if (word == kBreakWord) return Debug_DoBreakpoint(frame, at, false);
+  if (link.stepKind >= 0 && StepStops(frame)) return Debug_DoBreakpoint(frame, at, true);
   return word;
 }
 
-uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
+uint32_t Debug_DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
   DebugLinkState& link = Debug_Link();
-  const VMBreakpointSlot* slot = stepEnded ? nullptr : VMBreakpoints_Find(at);
+  const VMBreakpointSlot* slot = stepEnded ? nullptr : Interp_VMBreakpointsFind(at);
   const bool stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
-  const bool wasArmed = VMBreakpoints_Armed();
+  const bool wasArmed = Interp_VMBreakpointsArmed();
   VMBreakpoints_RestoreAll();
   if (stop) {
     link.stepKind = -1;
@@ -84,14 +84,14 @@ uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
     VM_CurrentFrame = saved;
   }
   // The replaced instruction runs now; the words go back before the next one.
-  VMBreakpoints_SetRearmPending(wasArmed);
+  Interp_VMBreakpointsSetRearmPending(wasArmed);
   return LoadWord(at);
 }
 
 }  // namespace bw
 
 void Breakpoints_Init() {
-  bw::VMBreakpoints_Clear();
-  bw::VM_DebuggerHooks().beforeInstruction = &bw::Debugger_BeforeInstruction;
+  bw::Interp_VMBreakpointsClear();
+  bw::Interp_VMDebuggerHooks().beforeInstruction = &bw::Debug_DebuggerBeforeInstruction;
   bw::Debug_Link().pollCounter = 0;
 }

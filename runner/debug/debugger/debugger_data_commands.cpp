@@ -53,7 +53,7 @@ std::vector<VxObjectBase*> FindAll(const std::vector<uint64_t>& addresses, const
   std::vector<uintptr_t> sorted(addresses.begin(), addresses.end());
   std::sort(sorted.begin(), sorted.end());
   std::vector<VxObjectBase*> found(sorted.size());
-  GC_FindRegisteredObjects(keyOf, sorted.data(), int32_t(sorted.size()), found.data());
+  Value_GCFindRegisteredObjects(keyOf, sorted.data(), int32_t(sorted.size()), found.data());
   std::vector<VxObjectBase*> inOrder(addresses.size());
   for (size_t i = 0; i < addresses.size(); ++i) {
     const auto at = std::lower_bound(sorted.begin(), sorted.end(), uintptr_t(addresses[i]));
@@ -80,7 +80,7 @@ GPUTexture* ImageTexture(int32_t id, bool isTexture, int32_t* textureIndex, int3
   if (isTexture) {
     *textureIndex = id;
     *surfaceId = -1;
-    return id >= 0 && id < TextureTable_Count() ? GR_Texture_GetGPUTexture(id) : nullptr;
+    return id >= 0 && id < Graphics_TextureTableCount() ? GR_Texture_GetGPUTexture(id) : nullptr;
   }
   const SurfaceEntry* surface = Surface_Get(id);
   if (surface == nullptr) return nullptr;
@@ -222,7 +222,7 @@ void Debug_SetValue(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   InitUndefined(&value);
   if (type == 1) {
     const std::string text = in.Text();
-    if (mainThread) RValue_InitStringBytes(&value, text.c_str(), uint32_t(text.size()));
+    if (mainThread) Value_RValueInitStringBytes(&value, text.c_str(), uint32_t(text.size()));
   } else {
     value.kind = KIND_REAL;
     value.flags = 0;
@@ -245,7 +245,7 @@ void Debug_ReadImages(DebugReply& reply, DebugPacketReader& in, bool mainThread)
     int32_t surfaceId = -1;
     // Pixels come back through the graphics context, which is the main thread's.
     GPUTexture* texture =
-        Device_Ready() && mainThread ? ImageTexture(id, isTexture, &textureIndex, &surfaceId) : nullptr;
+        Graphics_DeviceReady() && mainThread ? ImageTexture(id, isTexture, &textureIndex, &surfaceId) : nullptr;
     std::vector<uint8_t> pixels;
     if (texture != nullptr && texture->format == kRgba8 && texture->width > 0 && texture->height > 0) {
       pixels = isTexture ? Graphics::ReadTextureRect(texture, 0, 0, texture->width, texture->height)

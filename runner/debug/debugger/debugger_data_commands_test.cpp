@@ -52,7 +52,7 @@ using registries_test::Real;
 
 RValue Text(const char* t) {
   RValue v;
-  RValue_InitStringBytes(&v, t, uint32_t(std::strlen(t)));
+  Value_RValueInitStringBytes(&v, t, uint32_t(std::strlen(t)));
   return v;
 }
 
@@ -114,41 +114,41 @@ class DebuggerData : public registries_test::World {
   }
 
   static int32_t NewList(int32_t items) {
-    const int32_t index = DsListTable().AllocIndex();
-    DsListTable().slots[index] = new CDS_List;
+    const int32_t index = Ds_ListTable().AllocIndex();
+    Ds_ListTable().slots[index] = new CDS_List;
     for (int32_t i = 0; i < items; ++i) {
       RValue v = Real(i);
-      DsListTable().slots[index]->Add(&v);
+      Ds_ListTable().slots[index]->Add(&v);
     }
     return index;
   }
   static int32_t NewStack(int32_t items) {
-    const int32_t index = DsStackTable().AllocIndex();
-    DsStackTable().slots[index] = new CDS_Stack;
+    const int32_t index = Ds_StackTable().AllocIndex();
+    Ds_StackTable().slots[index] = new CDS_Stack;
     for (int32_t i = 0; i < items; ++i) {
       RValue v = Real(i);
-      DsStackTable().slots[index]->Push(&v);
+      Ds_StackTable().slots[index]->Push(&v);
     }
     return index;
   }
   static int32_t NewQueue(int32_t items) {
-    const int32_t index = DsQueueTable().AllocIndex();
-    DsQueueTable().slots[index] = new CDS_Queue;
+    const int32_t index = Ds_QueueTable().AllocIndex();
+    Ds_QueueTable().slots[index] = new CDS_Queue;
     for (int32_t i = 0; i < items; ++i) {
       RValue v = Real(i);
-      DsQueueTable().slots[index]->Enqueue(&v);
+      Ds_QueueTable().slots[index]->Enqueue(&v);
     }
     return index;
   }
   static int32_t NewGrid(int32_t width, int32_t height) {
-    const int32_t index = DsGridTable().AllocIndex();
+    const int32_t index = Ds_GridTable().AllocIndex();
     auto* grid = new CDS_Array2D(width, height);
     for (int32_t x = 0; x < width; ++x)
       for (int32_t y = 0; y < height; ++y) {
         RValue v = Real(x * 100 + y);
         grid->StoreAt(x, y, &v);
       }
-    DsGridTable().slots[index] = grid;
+    Ds_GridTable().slots[index] = grid;
     return index;
   }
 
@@ -220,17 +220,17 @@ TEST_F(DebuggerData, EveryKindReadsItsElementsAndABadIndexIsNotFound) {
   NewQueue(3);
   RValue dummy = Real(0);
   (void)dummy;
-  const int32_t map = DsMapTable().AllocIndex();
-  DsMapTable().slots[map] = new CDS_Dictionary;
+  const int32_t map = Ds_MapTable().AllocIndex();
+  Ds_MapTable().slots[map] = new CDS_Dictionary;
   RValue k = Text("key");
   RValue v = Real(7);
-  DsMapTable().slots[map]->Add(&k, &v);
+  Ds_MapTable().slots[map]->Add(&k, &v);
   RValue_ReleaseIfRef(&k);
-  const int32_t priority = DsPriorityTable().AllocIndex();
-  DsPriorityTable().slots[priority] = new CDS_Priority;
+  const int32_t priority = Ds_PriorityTable().AllocIndex();
+  Ds_PriorityTable().slots[priority] = new CDS_Priority;
   RValue pv = Text("job");
   RValue pp = Real(2.5);
-  DsPriorityTable().slots[priority]->Add(&pv, &pp);
+  Ds_PriorityTable().slots[priority]->Add(&pv, &pp);
   RValue_ReleaseIfRef(&pv);
 
   EXPECT_EQ(ReadWindow(0, 0, -1).values, (std::vector<std::string>{"0.000000", "1.000000"}));
@@ -302,18 +302,18 @@ TEST_F(DebuggerData, SetValueStoresWhereTheReadShowedTheElementAndRefusesTheRest
   const int32_t stack = NewStack(3);
   const int32_t queue = NewQueue(2);
   const int32_t grid = NewGrid(3, 2);
-  const int32_t map = DsMapTable().AllocIndex();
-  DsMapTable().slots[map] = new CDS_Dictionary;
+  const int32_t map = Ds_MapTable().AllocIndex();
+  Ds_MapTable().slots[map] = new CDS_Dictionary;
   for (const char* key : {"a", "b", "c"}) {
     RValue k = Text(key);
     RValue v = Real(0);
-    DsMapTable().slots[map]->Add(&k, &v);
+    Ds_MapTable().slots[map]->Add(&k, &v);
     RValue_ReleaseIfRef(&k);
   }
-  const int32_t priority = DsPriorityTable().AllocIndex();
-  DsPriorityTable().slots[priority] = new CDS_Priority;
+  const int32_t priority = Ds_PriorityTable().AllocIndex();
+  Ds_PriorityTable().slots[priority] = new CDS_Priority;
   RValue pv = Real(1), pp = Real(9);
-  DsPriorityTable().slots[priority]->Add(&pv, &pp);
+  Ds_PriorityTable().slots[priority]->Add(&pv, &pp);
 
   struct Case {
     uint32_t kind;
@@ -349,8 +349,8 @@ TEST_F(DebuggerData, SetValueStoresWhereTheReadShowedTheElementAndRefusesTheRest
   EXPECT_EQ(ReadWindow(2, stack, 0).values, (std::vector<std::string>{"42.000000", "1.000000", "-42.000000"}));
   EXPECT_EQ(ReadWindow(3, queue, 0).values, (std::vector<std::string>{"0.000000", "5.000000"}));
   EXPECT_EQ(ReadWindow(4, priority, 0).values, (std::vector<std::string>{"6.000000"}));
-  EXPECT_EQ(DsPriorityTable().slots[priority]->PriorityAt(0)->real, 9);  // the priority stays
-  EXPECT_STREQ(StringText(DsGridTable().slots[grid]->Cell(2, 1)), "cell");
+  EXPECT_EQ(Ds_PriorityTable().slots[priority]->PriorityAt(0)->real, 9);  // the priority stays
+  EXPECT_STREQ(StringText(Ds_GridTable().slots[grid]->Cell(2, 1)), "cell");
   // The map entry keeps its key and shows the new value in the same position.
   Window m = ReadWindow(1, map, 0);
   std::vector<std::string> before;
@@ -373,14 +373,14 @@ TEST_F(DebuggerData, ACutSetRequestStoresNothing) {
 
 TEST_F(DebuggerData, AStructStoredInAGridGivesTheGridItsCollectorProxy) {
   const int32_t grid = NewGrid(2, 2);
-  EXPECT_EQ(DsGridTable().slots[grid]->Proxy(), nullptr);
+  EXPECT_EQ(Ds_GridTable().slots[grid]->Proxy(), nullptr);
   RValue s;
   s.kind = KIND_OBJECT;
   s.flags = 0;
   s.obj = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   EXPECT_TRUE(Debug_SetGridCell(grid, 1, 1, &s));
-  EXPECT_NE(DsGridTable().slots[grid]->Proxy(), nullptr);
-  EXPECT_EQ(DsGridTable().slots[grid]->Cell(1, 1)->obj, s.obj);
+  EXPECT_NE(Ds_GridTable().slots[grid]->Proxy(), nullptr);
+  EXPECT_EQ(Ds_GridTable().slots[grid]->Cell(1, 1)->obj, s.obj);
   EXPECT_FALSE(Debug_SetGridCell(grid, -1, 0, &s));
 }
 
@@ -405,7 +405,7 @@ TEST_F(DebuggerData, ValuesTravelAsTheirKindWordAndPayload) {
   EXPECT_EQ(b.U32(), uint32_t(KIND_BOOL));
   EXPECT_EQ(b.F64(), 1.0);
   EXPECT_EQ(b.U32(), uint32_t(KIND_STRING));
-  EXPECT_EQ(DebugLoadU32(r.bytes.data() + b.in.position()), 7u);
+  EXPECT_EQ(Debug_LoadU32(r.bytes.data() + b.in.position()), 7u);
   EXPECT_EQ(b.Text(), "<null>");
   EXPECT_TRUE(b.AtEnd());
 }
@@ -532,7 +532,7 @@ TEST_F(DebuggerData, AStateQueryAnswersTheRunningOrThePausedState) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{std::to_string(early - VARIABLE_ID_USER_BASE), "late"}));
   const uint32_t counts[6] = {b.U32(), b.U32(), b.U32(), b.U32(), b.U32(), b.U32()};
-  EXPECT_EQ(counts[0], uint32_t(DsListTable().count));  // list slots
+  EXPECT_EQ(counts[0], uint32_t(Ds_ListTable().count));  // list slots
   EXPECT_EQ(b.U32(), 1u);    // one instance
   EXPECT_EQ(b.U32(), 100001u);
   EXPECT_EQ(b.U32(), 2u);
@@ -560,14 +560,14 @@ TEST_F(DebuggerData, AStateQueryAnswersTheRunningOrThePausedState) {
 // The graphics block of the paused state carries the graphics layer's pending render states (1 to
 // 37), then the frame's draws and batch flushes, then a 0.
 TEST_F(DebuggerData, ThePausedStateCarriesTheGraphicsCounters) {
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = Graphics_RenderStates();
   states.Reset();
   const struct {
     int32_t index, value;
   } set[] = {{kRsZTestEnable, 1}, {kRsSrcBlend, 7}, {kRsDestBlend, 3}, {kRsAlphaTestRef, 200}, {37, 11}};
   for (const auto& c : set) states.SetRenderState(c.index, c.value);
   bw::Graphics_FrameBatchCount() = 5;
-  VertexBatch_FlushCount() = 9;
+  Graphics_VertexBatchFlushCount() = 9;
   Debug_Link().paused = true;
   DebugReply ask;
   ask.S32(0x02);
@@ -590,7 +590,7 @@ TEST_F(DebuggerData, ThePausedStateCarriesTheGraphicsCounters) {
   EXPECT_EQ(words[39], 0u);
   states.Reset();
   bw::Graphics_FrameBatchCount() = 0;
-  VertexBatch_FlushCount() = 0;
+  Graphics_VertexBatchFlushCount() = 0;
 }
 
 TEST_F(DebuggerData, BufferPagesStayInsideTheBuffer) {
@@ -696,7 +696,7 @@ TEST_F(DebuggerData, TheIdeReadsAndWritesAListOverTheLink) {
   ASSERT_EQ(replies.size(), 4u);
   auto body = [](const std::vector<uint8_t>& r, uint32_t command) {
     EXPECT_GE(r.size(), 4u);
-    EXPECT_EQ(DebugLoadU32(r.data()), command);
+    EXPECT_EQ(Debug_LoadU32(r.data()), command);
     return Body(std::vector<uint8_t>(r.begin() + 4, r.end()));
   };
   Body before = body(replies[0], 13);
@@ -719,7 +719,7 @@ TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
   const int32_t surface = Surface_Create(2, 2, -1, 6);
   ASSERT_GE(surface, 0);
   const std::vector<uint8_t> pixels = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
-  ASSERT_TRUE(Surface_WritePixels(surface, false, pixels.data(), int32_t(pixels.size())));
+  ASSERT_TRUE(Graphics_SurfaceWritePixels(surface, false, pixels.data(), int32_t(pixels.size())));
   DebugReply r;
   r.S32(1);
   r.S32(surface);

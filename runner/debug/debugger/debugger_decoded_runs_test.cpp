@@ -50,7 +50,7 @@ class Decoded : public globals_test::GlobalsWorld {
   }
   void TearDown() override {
     g_vmDebuggerActive = false;
-    VMBreakpoints_Clear();
+    Interp_VMBreakpointsClear();
     Debug_Link().stepKind = -1;
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
@@ -93,14 +93,14 @@ TEST_F(Decoded, BreakpointsInsideDecodedRunsStop) {
     g_calls = startsAttached ? 1 : 0;
     g_vmDebuggerActive = startsAttached;
     Debug_Link().stepKind = startsAttached ? 1 : -1;
-    ASSERT_TRUE(VMBreakpoints_Add(at, {}));
-    VMBreakpoints_ArmAll();
+    ASSERT_TRUE(Interp_VMBreakpointsAdd(at, {}));
+    Interp_VMBreakpointsArmAll();
     r = Run(unit.get());
     EXPECT_EQ(Describe(r), "real 6") << startsAttached;
     EXPECT_FALSE(g_vmErrorHappened) << startsAttached;
     EXPECT_EQ(Debug_Link().stepKind, -1) << startsAttached;  // the breakpoint stopped the run
     g_vmDebuggerActive = false;
-    VMBreakpoints_Clear();
+    Interp_VMBreakpointsClear();
     std::memcpy(&word, at, 4);
     EXPECT_NE(word, kBreakWord);
   }

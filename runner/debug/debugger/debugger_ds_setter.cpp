@@ -11,7 +11,7 @@
 namespace bw {
 
 bool Debug_SetListItem(int32_t index, int32_t position, const RValue* value) {
-  CDS_List* list = DsListTable().Get(index);
+  CDS_List* list = Ds_ListTable().Get(index);
   if (list == nullptr || position < 0 || position >= list->Size()) return false;
   list->Replace(position, value);
   return true;
@@ -19,7 +19,7 @@ bool Debug_SetListItem(int32_t index, int32_t position, const RValue* value) {
 
 bool Debug_SetMapValue(int32_t index, int32_t position, const RValue* value) {
   DsLock hold;
-  CDS_Dictionary* map = DsMapTable().Get(index);
+  CDS_Dictionary* map = Ds_MapTable().Get(index);
   if (map == nullptr || position < 0 || position >= map->Size()) return false;
   DsMapEntry* target = nullptr;
   int32_t at = 0;
@@ -32,23 +32,23 @@ bool Debug_SetMapValue(int32_t index, int32_t position, const RValue* value) {
 }
 
 bool Debug_SetStackItem(int32_t index, int32_t position, const RValue* value) {
-  CDS_Stack* stack = DsStackTable().Get(index);
+  CDS_Stack* stack = Ds_StackTable().Get(index);
   if (stack == nullptr || position < 0 || position >= stack->Size()) return false;
   return stack->StoreAt(stack->Size() - 1 - position, value);
 }
 
 bool Debug_SetQueueItem(int32_t index, int32_t position, const RValue* value) {
-  CDS_Queue* queue = DsQueueTable().Get(index);
+  CDS_Queue* queue = Ds_QueueTable().Get(index);
   return queue != nullptr && queue->StoreAt(position, value);
 }
 
 bool Debug_SetPriorityValue(int32_t index, int32_t position, const RValue* value) {
-  CDS_Priority* priority = DsPriorityTable().Get(index);
+  CDS_Priority* priority = Ds_PriorityTable().Get(index);
   return priority != nullptr && priority->StoreValueAt(position, value);
 }
 
 bool Debug_SetGridCell(int32_t index, int32_t column, int32_t row, const RValue* value) {
-  CDS_Array2D* grid = DsGridTable().Get(index);
+  CDS_Array2D* grid = Ds_GridTable().Get(index);
   if (grid == nullptr || !grid->Contains(column, row)) return false;
   grid->StoreAt(column, row, value);
   return true;

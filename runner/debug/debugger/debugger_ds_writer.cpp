@@ -33,7 +33,7 @@ int32_t Debug_WriteWindow(DebugReply& reply, int32_t total, int32_t* start) {
 }
 
 void Debug_WriteList(DebugReply& reply, int32_t index, int32_t start) {
-  const CDS_List* list = DsListTable().Get(index);
+  const CDS_List* list = Ds_ListTable().Get(index);
   if (list == nullptr) {
     reply.U32(kDebugNotFound);
     return;
@@ -44,7 +44,7 @@ void Debug_WriteList(DebugReply& reply, int32_t index, int32_t start) {
 
 void Debug_WriteMap(DebugReply& reply, int32_t index, int32_t start) {
   DsLock hold;
-  const CDS_Dictionary* map = DsMapTable().Get(index);
+  const CDS_Dictionary* map = Ds_MapTable().Get(index);
   if (map == nullptr) {
     reply.U32(kDebugNotFound);
     return;
@@ -62,7 +62,7 @@ void Debug_WriteMap(DebugReply& reply, int32_t index, int32_t start) {
 }
 
 void Debug_WritePriority(DebugReply& reply, int32_t index, int32_t start) {
-  const CDS_Priority* priority = DsPriorityTable().Get(index);
+  const CDS_Priority* priority = Ds_PriorityTable().Get(index);
   if (priority == nullptr) {
     reply.U32(kDebugNotFound);
     return;
@@ -75,7 +75,7 @@ void Debug_WritePriority(DebugReply& reply, int32_t index, int32_t start) {
 }
 
 void Debug_WriteQueue(DebugReply& reply, int32_t index, int32_t start) {
-  const CDS_Queue* queue = DsQueueTable().Get(index);
+  const CDS_Queue* queue = Ds_QueueTable().Get(index);
   if (queue == nullptr) {
     reply.U32(kDebugNotFound);
     return;
@@ -85,7 +85,7 @@ void Debug_WriteQueue(DebugReply& reply, int32_t index, int32_t start) {
 }
 
 void Debug_WriteStack(DebugReply& reply, int32_t index, int32_t start) {
-  const CDS_Stack* stack = DsStackTable().Get(index);
+  const CDS_Stack* stack = Ds_StackTable().Get(index);
   if (stack == nullptr) {
     reply.U32(kDebugNotFound);
     return;
@@ -95,7 +95,7 @@ void Debug_WriteStack(DebugReply& reply, int32_t index, int32_t start) {
 }
 
 void Debug_WriteGrid(DebugReply& reply, int32_t index, int32_t column) {
-  const CDS_Array2D* grid = DsGridTable().Get(index);
+  const CDS_Array2D* grid = Ds_GridTable().Get(index);
   if (grid == nullptr) {
     reply.U32(kDebugNotFound);
     return;
@@ -123,12 +123,12 @@ void Debug_WriteGrid(DebugReply& reply, int32_t index, int32_t column) {
 }
 
 void Debug_WriteDsCounts(DebugReply& reply) {
-  reply.U32(uint32_t(DsListTable().count));
-  reply.U32(uint32_t(DsStackTable().count));
-  reply.U32(uint32_t(DsMapTable().count));
-  reply.U32(uint32_t(DsQueueTable().count));
-  reply.U32(uint32_t(DsPriorityTable().count));
-  reply.U32(uint32_t(DsGridTable().count));
+  reply.U32(uint32_t(Ds_ListTable().count));
+  reply.U32(uint32_t(Ds_StackTable().count));
+  reply.U32(uint32_t(Ds_MapTable().count));
+  reply.U32(uint32_t(Ds_QueueTable().count));
+  reply.U32(uint32_t(Ds_PriorityTable().count));
+  reply.U32(uint32_t(Ds_GridTable().count));
 }
 
 }  // namespace bw

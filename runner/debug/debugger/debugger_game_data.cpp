@@ -41,7 +41,7 @@ void Objects(DebugReply& reply) {
     DebugReply* reply;
     uint32_t count = 0;
   } walk{&reply};
-  ObjectTable_ForEach(
+  Instance_ObjectTableForEach(
       [](void* user, ObjectAsset* object) {
         auto* w = static_cast<Walk*>(user);
         DebugReply& r = *w->reply;
@@ -209,7 +209,7 @@ void Debug_WriteGameData(DebugReply& reply) {
   const size_t countAt = reply.size();
   reply.U32(0);
   uint32_t units = 0;
-  for (CCode* c = CodeList_Head(); c != nullptr; c = c->next) {
+  for (CCode* c = Value_CodeListHead(); c != nullptr; c = c->next) {
     reply.U32(uint32_t(c->index));
     reply.Text(c->name);
     ++units;

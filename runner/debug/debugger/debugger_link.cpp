@@ -50,14 +50,14 @@ void ResumeFromPause() {
 // The code unit whose bytecode the frame runs (null for the debugger's own expressions).
 CCode* UnitOf(const VM_Frame* frame) {
   if (frame == nullptr || frame->code == nullptr) return nullptr;
-  for (CCode* c = CodeList_Head(); c != nullptr; c = c->next)
+  for (CCode* c = Value_CodeListHead(); c != nullptr; c = c->next)
     if (c->bytecode == frame->code) return c;
   return nullptr;
 }
 
 // The bytecode buffer of a listed code unit holding a word at the address, or null.
 VMBuffer* CodeBufferAt(uint64_t address) {
-  for (CCode* c = CodeList_Head(); c != nullptr; c = c->next) {
+  for (CCode* c = Value_CodeListHead(); c != nullptr; c = c->next) {
     const VMBuffer* b = c->bytecode;
     if (b == nullptr || b->bytecode == nullptr || b->size <= 0) continue;
     const uint64_t start = uint64_t(reinterpret_cast<uintptr_t>(b->bytecode));
@@ -77,9 +77,9 @@ void SetBreakpoints(DebugPacketReader& in) {
     VMBuffer* buffer = CodeBufferAt(address);
     // The block is verified before a break word is written into it, and an unsound one never
     // runs, so it gets no breakpoints.
-    if (buffer == nullptr || !VM_BufferIsSound(buffer, nullptr)) continue;
+    if (buffer == nullptr || !Interp_VMBufferIsSound(buffer, nullptr)) continue;
     auto* at = reinterpret_cast<uint8_t*>(uintptr_t(address));
-    if (set != 0) VMBreakpoints_Add(at, std::move(condition));
+    if (set != 0) Interp_VMBreakpointsAdd(at, std::move(condition));
     else VMBreakpoints_Remove(at);
   }
   g_link.breakpointsReceived = true;
@@ -156,7 +156,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
     return -1;
   }
   g_link.server = server;
-  VM_DebuggerHooks().beforeInstruction = &Debugger_BeforeInstruction;
+  Interp_VMDebuggerHooks().beforeInstruction = &Debug_DebuggerBeforeInstruction;
   g_vmDebuggerActive = true;
   if (idePort != 0 && ideAddress != nullptr) {
     g_link.ideAddress = ideAddress;
@@ -174,7 +174,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
 }
 
 void Debug_StopServer() {
-  VMBreakpoints_Clear();
+  Interp_VMBreakpointsClear();
   if (g_link.pingSocket >= 0) FreeSocket(g_link.pingSocket);
   delete g_link.server;
   g_link = DebugLinkState{};
@@ -188,7 +188,7 @@ void Debug_ClientLoggedIn() {
 }
 
 void Debug_ClientGone() {
-  VMBreakpoints_Clear();
+  Interp_VMBreakpointsClear();
   Debug_SetPaused(false);
   Debug_SetConnected(false);
 }
@@ -226,7 +226,7 @@ int32_t Debug_SendBytes(vxSocket* client, const uint8_t* bytes, int32_t length) 
 
 void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) {
   if (bytes == nullptr || length < int32_t(kDebugFieldsOffset)) return;
-  const uint32_t command = DebugLoadU32(bytes + kDebugCommandOffset);
+  const uint32_t command = Debug_LoadU32(bytes + kDebugCommandOffset);
   DebugPacketReader in(bytes, size_t(length), kDebugFieldsOffset);
   switch (command) {
     case 1: case 7: case 8: case 10: case 11: case 12: case 13: case 16: case 17: case 18: case 19:
@@ -289,9 +289,9 @@ bool Debug_WaitWhilePaused() {
     ~SuspendedWhileWaiting() { Profiler::SetSuspended(false); }
   } suspended;
   g_link.paused = true;
-  while (g_link.paused && !Launch_QuitReceived()) {
+  while (g_link.paused && !Base_LaunchQuitReceived()) {
     g_link.lastServiceTime = Platform_TimeMicroseconds();
-    if (Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+    if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
     if (g_link.server == nullptr) break;
     g_serving = true;
     Serve();
@@ -339,7 +339,7 @@ void Debug_StopServiceThread() {
 void Debug_RearmAfterRestart() {
   if (g_link.server == nullptr || !g_link.restartPending) return;
   g_link.restartPending = false;
-  VMBreakpoints_ArmAll();
+  Interp_VMBreakpointsArmAll();
 }
 
 // The link starts when the command line names a port for it (-debugger PORT); otherwise it stays
@@ -348,11 +348,11 @@ void Debug_InitRemoteInterface() {
   const int32_t port = Switches().debuggerPort;
   if (port == 0) return;
   if (port < 0) {
-    MainConsole_Printf("-debugger needs a port from 1 to 65535: the debugger link is not started\n");
+    Value_MainConsolePrintf("-debugger needs a port from 1 to 65535: the debugger link is not started\n");
   } else if (Debug_StartServer(port, nullptr, 0) < 0) {
-    MainConsole_Printf("The debugger link could not listen on port %d\n", port);
+    Value_MainConsolePrintf("The debugger link could not listen on port %d\n", port);
   } else {
-    MainConsole_Printf("The debugger link listens on port %d\n", port);
+    Value_MainConsolePrintf("The debugger link listens on port %d\n", port);
   }
 }
 
@@ -373,7 +373,7 @@ int32_t Debug_FrameDepth(const VM_Frame* frame) {
   return depth;
 }
 
-bool DebugInfo_LookupPosition(const VM_Frame* frame, const char** script, int32_t* line, const char** sourceLine) {
+bool Debug_InfoLookupPosition(const VM_Frame* frame, const char** script, int32_t* line, const char** sourceLine) {
   const CCode* unit = UnitOf(frame);
   if (unit == nullptr || unit->debugTable == nullptr || unit->debugText == nullptr || unit->debugText[0] == 0)
     return false;
@@ -386,7 +386,7 @@ bool DebugInfo_LookupPosition(const VM_Frame* frame, const char** script, int32_
   return true;
 }
 
-const char* CodeFrame_RoutineName(const VM_Frame* frame) {
+const char* Debug_CodeFrameRoutineName(const VM_Frame* frame) {
   const CCode* unit = UnitOf(frame);
   return unit != nullptr ? unit->name : nullptr;
 }
@@ -416,7 +416,7 @@ void Debug_NetworkPoll() {
   g_link.lastServiceTime = now;
   VMBreakpoints_RestoreAll();
   Serve();
-  if (!g_link.restartPending) VMBreakpoints_ArmAll();
+  if (!g_link.restartPending) bw::Interp_VMBreakpointsArmAll();
   if (g_link.waitForDebugger && !g_link.paused) g_link.waitForDebugger = false;
   if (g_link.pingEnabled && now - g_link.lastPingTime > 500000) Ping(now);
   if (!g_link.paused && g_link.frameSamples.size() < 128) g_link.frameSamples.push_back(float(Debug_FrameRate()));
@@ -428,6 +428,6 @@ void Debug_NetworkPoll() {
     const int32_t port = g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
     Debug_StopServer();
     if (port > 0 && Debug_StartServer(port, nullptr, 0) < 0)
-      MainConsole_Printf("The debugger link could not listen on port %d again\n", port);
+      bw::Value_MainConsolePrintf("The debugger link could not listen on port %d again\n", port);
   }
 }

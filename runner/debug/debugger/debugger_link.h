@@ -79,10 +79,10 @@ int32_t Debug_FrameDepth(const VM_Frame* frame);
 
 // The script name, line and source line of the frame's current position; false when the frame
 // has no debug information.
-bool DebugInfo_LookupPosition(const VM_Frame* frame, const char** script, int32_t* line,
+bool Debug_InfoLookupPosition(const VM_Frame* frame, const char** script, int32_t* line,
                               const char** sourceLine);
 // The name of the routine the frame runs, or null.
-const char* CodeFrame_RoutineName(const VM_Frame* frame);
+const char* Debug_CodeFrameRoutineName(const VM_Frame* frame);
 // Console text for the IDE: copied into the output capture while capture is on.
 void Debug_SendConsoleText(const char* text);
 // Hands the error text to the IDE as the pending error and waits in the paused loop until the

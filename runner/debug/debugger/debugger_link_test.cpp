@@ -73,8 +73,8 @@ std::vector<uint8_t> WatchOf(uint32_t id, const std::string& name) {
 // The value of watch `id` in a watch reply body, -1 when it is not a real.
 double WatchValue(const std::vector<uint8_t>& reply) {
   // command, count, id, kind, f64
-  if (reply.size() < 24 || DebugLoadU32(reply.data() + 4) != 1) return -1;
-  if ((DebugLoadU32(reply.data() + 12) & KIND_MASK) != KIND_REAL) return -1;
+  if (reply.size() < 24 || Debug_LoadU32(reply.data() + 4) != 1) return -1;
+  if ((Debug_LoadU32(reply.data() + 12) & KIND_MASK) != KIND_REAL) return -1;
   double d;
   std::memcpy(&d, reply.data() + 16, 8);
   return d;
@@ -179,7 +179,7 @@ TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
 
   ASSERT_TRUE(PollUntil([] { return Debug_IsConnected() && Debug_Link().breakpointsReceived; }));
   Debug_NetworkPoll();  // arms the breakpoint
-  EXPECT_TRUE(VMBreakpoints_Armed());
+  EXPECT_TRUE(Interp_VMBreakpointsArmed());
   RValue result = registries_test::Unset();
   VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
   ide.join();
@@ -188,9 +188,9 @@ TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
   EXPECT_EQ(X(), 3);  // every instruction ran exactly once, the replaced one included
   EXPECT_TRUE(PollUntil([] { return !Debug_IsConnected(); }));
   EXPECT_FALSE(Debug_Link().paused);
-  EXPECT_EQ(VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(uintptr_t(line2))), nullptr);
+  EXPECT_EQ(Interp_VMBreakpointsFind(reinterpret_cast<const uint8_t*>(uintptr_t(line2))), nullptr);
   // The bytecode is whole again.
-  EXPECT_NE(DebugLoadU32(unit->bytecode->bytecode + 20), kBreakWord);
+  EXPECT_NE(Debug_LoadU32(unit->bytecode->bytecode + 20), kBreakWord);
 }
 
 // Nothing but the login is taken from a client that has not logged in, and the link closed by
@@ -271,17 +271,17 @@ namespace bw::debugger_link_test {
 TEST(DebuggerBreakpoints, TheFirstConditionStaysAndAFullTableIgnoresMore) {
   std::vector<uint32_t> code(kDebuggerBreakpointSlots + 1, 0x11111111u);
   auto* at = reinterpret_cast<uint8_t*>(code.data());
-  EXPECT_TRUE(VMBreakpoints_Add(at, {1, 2, 3}));
-  EXPECT_FALSE(VMBreakpoints_Add(at, {9}));
-  EXPECT_EQ(VMBreakpoints_Find(at)->condition, (std::vector<uint8_t>{1, 2, 3}));
-  for (int i = 1; i < kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(VMBreakpoints_Add(at + 4 * i, {}));
-  EXPECT_FALSE(VMBreakpoints_Add(at + 4 * kDebuggerBreakpointSlots, {}));  // the 257th
-  VMBreakpoints_ArmAll();
+  EXPECT_TRUE(Interp_VMBreakpointsAdd(at, {1, 2, 3}));
+  EXPECT_FALSE(Interp_VMBreakpointsAdd(at, {9}));
+  EXPECT_EQ(Interp_VMBreakpointsFind(at)->condition, (std::vector<uint8_t>{1, 2, 3}));
+  for (int i = 1; i < kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(Interp_VMBreakpointsAdd(at + 4 * i, {}));
+  EXPECT_FALSE(Interp_VMBreakpointsAdd(at + 4 * kDebuggerBreakpointSlots, {}));  // the 257th
+  Interp_VMBreakpointsArmAll();
   EXPECT_EQ(code[0], kBreakWord);
   EXPECT_EQ(code[kDebuggerBreakpointSlots], 0x11111111u);
   VMBreakpoints_Remove(at);  // a cleared slot gives its word back at once
   EXPECT_EQ(code[0], 0x11111111u);
-  VMBreakpoints_Clear();
+  Interp_VMBreakpointsClear();
   for (uint32_t w : code) EXPECT_EQ(w, 0x11111111u);
 }
 
@@ -297,7 +297,7 @@ TEST(DebuggerBreakpoints, PacketsOfUnknownCommandsAndShortPacketsChangeNothing) 
     EXPECT_EQ(Debug_Link().stepKind, -1);
     EXPECT_FALSE(Debug_Link().paused);
   }
-  EXPECT_EQ(VMBreakpoints_Find(nullptr), nullptr);
+  EXPECT_EQ(Interp_VMBreakpointsFind(nullptr), nullptr);
 }
 
 }  // namespace bw::debugger_link_test
@@ -307,7 +307,7 @@ namespace bw::debugger_link_test {
 // While a modal dialog holds the main thread, the service thread answers the IDE: here the main
 // thread never polls, yet the client logs in and is answered.
 TEST(DebuggerDialogs, AModalDialogAnnouncesItselfAndTheServiceThreadAnswersTheIde) {
-  Debug_ClearQueuedMessages();
+  Base_DebugClearQueuedMessages();
   const bool quiet = g_GameData.quiet;
   g_GameData.quiet = false;
   const int port = Debug_StartServer(0, nullptr, 0);
@@ -324,10 +324,10 @@ TEST(DebuggerDialogs, AModalDialogAnnouncesItselfAndTheServiceThreadAnswersTheId
   Debug_StopServiceThread();
   EXPECT_FALSE(Profiler::Get().suspended);
   ASSERT_EQ(reply.size(), 8u);
-  EXPECT_EQ(DebugLoadU32(reply.data()), 15u);
-  EXPECT_EQ(int32_t(DebugLoadU32(reply.data() + 4)), -1);  // nothing picked
-  EXPECT_EQ(Debug_QueuedMessages(), std::vector<std::string>{"Show modal dialog"});
-  Debug_ClearQueuedMessages();
+  EXPECT_EQ(Debug_LoadU32(reply.data()), 15u);
+  EXPECT_EQ(int32_t(Debug_LoadU32(reply.data() + 4)), -1);  // nothing picked
+  EXPECT_EQ(Base_DebugQueuedMessages(), std::vector<std::string>{"Show modal dialog"});
+  Base_DebugClearQueuedMessages();
   Debug_StopServer();
   g_GameData.quiet = quiet;
 }
@@ -344,15 +344,15 @@ TEST(DebuggerBreakpoints, AStopSuspendsTheProfilerAndHandsBackTheReplacedInstruc
   for (const std::vector<uint8_t>& condition : conditions) {
     std::vector<uint32_t> code = {0x11111111u, 0x22222222u};
     auto* at = reinterpret_cast<uint8_t*>(code.data()) + 4;
-    ASSERT_TRUE(VMBreakpoints_Add(at, condition));
-    VMBreakpoints_ArmAll();
+    ASSERT_TRUE(Interp_VMBreakpointsAdd(at, condition));
+    Interp_VMBreakpointsArmAll();
     ASSERT_EQ(code[1], kBreakWord);
     Profiler::SetSuspended(false);
     VM_Frame frame;
-    EXPECT_EQ(DoBreakpoint(&frame, at, false), 0x22222222u);
+    EXPECT_EQ(Debug_DoBreakpoint(&frame, at, false), 0x22222222u);
     EXPECT_FALSE(Profiler::Get().suspended) << condition.size();
     EXPECT_EQ(code[1], 0x22222222u);
-    VMBreakpoints_Clear();
+    Interp_VMBreakpointsClear();
     Profiler::SetSuspended(false);
   }
 }
@@ -488,24 +488,24 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
   }
   // The game's own error state around the evaluation: whatever it is, it stays.
   for (bool pendingBefore : {false, true}) {
-    SetErrorPending(pendingBefore);
-    const int32_t roots = GCRoots_Count();
+    Value_SetErrorPending(pendingBefore);
+    const int32_t roots = Value_GCRootsCount();
     const int port = Debug_StartServer(0, nullptr, 0);
     ASSERT_GT(port, 0);
     const auto answers = AskInTurn(port, {programs, {readX}});
     EXPECT_EQ(answers[0], expected) << pendingBefore;
     EXPECT_EQ(answers[1], std::vector<std::string>{"5"}) << pendingBefore;
-    EXPECT_EQ(ErrorPending(), pendingBefore);
-    EXPECT_FALSE(ErrorReportingSuppressed());
+    EXPECT_EQ(Value_ErrorPending(), pendingBefore);
+    EXPECT_FALSE(Value_ErrorReportingSuppressed());
     EXPECT_FALSE(g_vmErrorsSuppressed);
     EXPECT_FALSE(g_vmErrorHappened);
     EXPECT_FALSE(g_pendingException.pending);
     EXPECT_EQ(VM_CurrentFrame, nullptr);
-    EXPECT_EQ(GCRoots_Count(), roots);
+    EXPECT_EQ(Value_GCRootsCount(), roots);
     EXPECT_EQ(Debug_Link().stepKind, -1);
     Debug_StopServer();
   }
-  SetErrorPending(false);
+  Value_SetErrorPending(false);
 }
 
 int g_effectCalls = 0;
@@ -543,8 +543,8 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
   Debug_StopServer();
   EXPECT_EQ(answers[0], expected);
   EXPECT_EQ(g_effectCalls, 0) << "a refused built-in ran";
-  EXPECT_FALSE(ErrorPending());
-  SetErrorPending(false);
+  EXPECT_FALSE(Value_ErrorPending());
+  Value_SetErrorPending(false);
   for (const char* name : effects) {
     int id = -1;
     ASSERT_TRUE(Function_Find(name, &id)) << name;
@@ -687,8 +687,8 @@ namespace bw::debugger_link_test {
 
 // The frame status carries the frame rate the main loop measures, not a figure nobody sets.
 TEST_F(DebuggerLink, TheFrameStatusSendsTheMeasuredFrameRate) {
-  const int32_t kept = Frame_Timing().fps;
-  Frame_Timing().fps = 57;
+  const int32_t kept = Base_FrameTiming().fps;
+  Base_FrameTiming().fps = 57;
   const int port = Debug_StartServer(0, nullptr, 0);
   ASSERT_GT(port, 0);
   std::vector<uint8_t> reply;
@@ -706,7 +706,7 @@ TEST_F(DebuggerLink, TheFrameStatusSendsTheMeasuredFrameRate) {
   });
   PollUntil([&] { return done; });
   ide.join();
-  Frame_Timing().fps = kept;
+  Base_FrameTiming().fps = kept;
   DebugPacketReader in(reply.data(), reply.size());
   EXPECT_EQ(in.U32(), 1u);  // command
   EXPECT_EQ(in.U32(), 0u);  // running

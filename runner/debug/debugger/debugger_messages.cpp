@@ -5,17 +5,17 @@
 namespace bw {
 
 void Debug_WriteMessages(DebugReply& reply) {
-  const std::vector<DebugMessage>& messages = Debug_Messages();
+  const std::vector<DebugMessage>& messages = Base_DebugMessages();
   reply.U16(uint16_t(messages.size()));
   for (const DebugMessage& m : messages) {
     reply.U16(m.category);
     reply.Text(m.text.c_str());
   }
-  Debug_ClearQueuedMessages();
+  Base_DebugClearQueuedMessages();
 }
 
 void Debug_WriteOutputText(DebugReply& reply) {
-  std::string& capture = Debug_CapturedText();
+  std::string& capture = Base_DebugCapturedText();
   reply.Text(capture.c_str());
   capture.clear();
 }

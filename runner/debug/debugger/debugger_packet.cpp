@@ -4,7 +4,7 @@
 
 namespace bw {
 
-uint32_t DebugLoadU32(const uint8_t* p) {
+uint32_t Debug_LoadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -21,13 +21,13 @@ bool DebugPacketReader::Take(size_t count, const uint8_t** at) {
 
 uint32_t DebugPacketReader::U32() {
   const uint8_t* p = nullptr;
-  return Take(4, &p) ? DebugLoadU32(p) : 0;
+  return Take(4, &p) ? Debug_LoadU32(p) : 0;
 }
 
 uint64_t DebugPacketReader::U64() {
   const uint8_t* p = nullptr;
   if (!Take(8, &p)) return 0;
-  return uint64_t(DebugLoadU32(p)) | uint64_t(DebugLoadU32(p + 4)) << 32;
+  return uint64_t(Debug_LoadU32(p)) | uint64_t(Debug_LoadU32(p + 4)) << 32;
 }
 
 double DebugPacketReader::F64() {

@@ -62,6 +62,6 @@ class DebugReply {
   std::vector<uint8_t> bytes;
 };
 
-uint32_t DebugLoadU32(const uint8_t* p);
+uint32_t Debug_LoadU32(const uint8_t* p);
 
 }  // namespace bw

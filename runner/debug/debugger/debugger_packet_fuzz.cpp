@@ -28,7 +28,7 @@ namespace {
 // One container of each kind holding three numbers, and a buffer of 3000 bytes; the link's log
 // lines are dropped.
 void MakeWorld() {
-  Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   RValue v;
   v.flags = 0;
   auto number = [&v](double d) {
@@ -37,29 +37,29 @@ void MakeWorld() {
     return &v;
   };
   // The index first: the table may grow (and move its slots) while it hands one out.
-  int32_t i = DsListTable().AllocIndex();
-  DsListTable().slots[i] = new CDS_List;
-  i = DsStackTable().AllocIndex();
-  DsStackTable().slots[i] = new CDS_Stack;
-  i = DsQueueTable().AllocIndex();
-  DsQueueTable().slots[i] = new CDS_Queue;
-  i = DsMapTable().AllocIndex();
-  DsMapTable().slots[i] = new CDS_Dictionary;
-  i = DsPriorityTable().AllocIndex();
-  DsPriorityTable().slots[i] = new CDS_Priority;
-  i = DsGridTable().AllocIndex();
-  DsGridTable().slots[i] = new CDS_Array2D(3, 3);
+  int32_t i = Ds_ListTable().AllocIndex();
+  Ds_ListTable().slots[i] = new CDS_List;
+  i = Ds_StackTable().AllocIndex();
+  Ds_StackTable().slots[i] = new CDS_Stack;
+  i = Ds_QueueTable().AllocIndex();
+  Ds_QueueTable().slots[i] = new CDS_Queue;
+  i = Ds_MapTable().AllocIndex();
+  Ds_MapTable().slots[i] = new CDS_Dictionary;
+  i = Ds_PriorityTable().AllocIndex();
+  Ds_PriorityTable().slots[i] = new CDS_Priority;
+  i = Ds_GridTable().AllocIndex();
+  Ds_GridTable().slots[i] = new CDS_Array2D(3, 3);
   for (int n = 0; n < 3; ++n) {
-    DsListTable().slots[0]->Add(number(n));
-    DsStackTable().slots[0]->Push(number(n));
-    DsQueueTable().slots[0]->Enqueue(number(n));
+    Ds_ListTable().slots[0]->Add(number(n));
+    Ds_StackTable().slots[0]->Push(number(n));
+    Ds_QueueTable().slots[0]->Enqueue(number(n));
     RValue key;
     key.flags = 0;
     key.kind = KIND_REAL;
     key.real = n;
-    DsMapTable().slots[0]->Add(&key, number(n));
+    Ds_MapTable().slots[0]->Add(&key, number(n));
     RValue priority = key;
-    DsPriorityTable().slots[0]->Add(number(n), &priority);
+    Ds_PriorityTable().slots[0]->Add(number(n), &priority);
   }
   Buffer_Create(3000, 1, 1);
 }

@@ -38,7 +38,7 @@ TEST(DebuggerPacket, ReplyPatchesItsSizeAndWritesNullTextsAsAPlaceholder) {
   const std::vector<uint8_t> expected = {0xDE, 0xC0, 0x11, 0xBE, 28, 0, 0, 0, 15, 0, 0, 0, 7, 0, 0, 0,
                                          '<', 'n', 'u', 'l', 'l', '>', 0, 1, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(r.bytes.begin(), r.bytes.begin() + 28), expected);
-  EXPECT_EQ(DebugLoadU32(r.bytes.data() + 4), r.bytes.size());
+  EXPECT_EQ(Debug_LoadU32(r.bytes.data() + 4), r.bytes.size());
 }
 
 }  // namespace bw::debugger_packet_test

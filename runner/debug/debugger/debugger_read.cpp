@@ -97,9 +97,9 @@ class EvaluationScope {
   EvaluationScope()
       : vmSuppressed_(g_vmErrorsSuppressed),
         vmHappened_(g_vmErrorHappened),
-        reportPending_(ErrorPending()),
+        reportPending_(Value_ErrorPending()),
         frame_(VM_CurrentFrame),
-        rootDepth_(GCRoots_Count()),
+        rootDepth_(Value_GCRootsCount()),
         stepKind_(Debug_Link().stepKind),
         stepsLeft_(g_vmEvaluationStepsLeft) {
     PendingException& p = g_pendingException;
@@ -110,7 +110,7 @@ class EvaluationScope {
     catchingFrame_ = p.catchingFrame;
     g_vmErrorsSuppressed = true;
     g_vmErrorHappened = false;
-    SetErrorPending(false);
+    Value_SetErrorPending(false);
     Debug_Link().stepKind = -1;
     g_vmEvaluationStepsLeft = g_debugEvaluationStepBound;
   }
@@ -118,13 +118,13 @@ class EvaluationScope {
     g_vmEvaluationStepsLeft = stepsLeft_;
     Debug_Link().stepKind = stepKind_;
     VM_CurrentFrame = frame_;
-    if (GCRoots_Count() > rootDepth_) GCRoots_Truncate(rootDepth_);
+    if (Value_GCRootsCount() > rootDepth_) Value_GCRootsTruncate(rootDepth_);
     PendingException& p = g_pendingException;
     RValue_ReleaseIfRef(&p.value);
     p.value = exception_;
     p.pending = exceptionPending_;
     p.catchingFrame = catchingFrame_;
-    SetErrorPending(reportPending_);
+    Value_SetErrorPending(reportPending_);
     g_vmErrorHappened = vmHappened_;
     g_vmErrorsSuppressed = vmSuppressed_;
   }
@@ -134,7 +134,7 @@ class EvaluationScope {
   void Abandoned() { abandoned_ = true; }
   // Whether the run raised any error: one the interpreter or the reporter flagged (an error the
   // reporter holds back while the game suppresses reports counts too) or one that left the run.
-  bool Failed() const { return abandoned_ || g_vmErrorHappened || ErrorPending(); }
+  bool Failed() const { return abandoned_ || g_vmErrorHappened || Value_ErrorPending(); }
 
  private:
   bool vmSuppressed_;
@@ -153,7 +153,7 @@ class EvaluationScope {
 
 RValue StringValue(const char* text) {
   RValue v;
-  RValue_InitStringBytes(&v, text, uint32_t(std::strlen(text)));
+  Value_RValueInitStringBytes(&v, text, uint32_t(std::strlen(text)));
   return v;
 }
 
@@ -166,7 +166,7 @@ void FrameStatus(DebugReply& reply, DebugPacketReader& in) {
   reply.U32(uint32_t(link.frameSamples.size()));
   for (float f : link.frameSamples) reply.F32(f);
   link.frameSamples.clear();
-  reply.S32(Frame_Timing().fps);
+  reply.S32(Base_FrameTiming().fps);
   Debug_WriteMemoryFigures(reply);
   Debug_WriteMessages(reply);
   Debug_WriteOutputText(reply);
@@ -277,8 +277,8 @@ void Debug_WriteMemoryFigures(DebugReply& reply) {
   // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
   // the output capture.
   constexpr int64_t kServerReceiveBuffer = 65536;
-  const int64_t inUse = MemoryManager_Totals().used - pools - kServerReceiveBuffer -
-                        int64_t(reply.bytes.capacity()) - int64_t(Debug_CaptureCapacity());
+  const int64_t inUse = Value_MemoryManagerTotals().used - pools - kServerReceiveBuffer -
+                        int64_t(reply.bytes.capacity()) - int64_t(Base_DebugCaptureCapacity());
   reply.U32(uint32_t(std::max<int64_t>(inUse, 0)));
   reply.U64(uint64_t(pools));
 }
@@ -309,10 +309,10 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
     unit.localsCount = 1;
     std::vector<const char*> texts;
     for (const std::string& s : expression.strings) texts.push_back(s.c_str());
-    VMBuffer_SetCodeStrings(buffer, texts.data(), int32_t(texts.size()));
+    Interp_VMBufferSetCodeStrings(buffer, texts.data(), int32_t(texts.size()));
     struct ForgetBuffer {
       VMBuffer* buffer;
-      ~ForgetBuffer() { VM_ForgetBuffer(buffer); }
+      ~ForgetBuffer() { Interp_VMForgetBuffer(buffer); }
     } forget{buffer};
     try {
       VM_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
@@ -390,6 +390,6 @@ void Debug_WriteVxDebug(DebugReply& reply) {
   Console_DebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
 }
 
-double Debug_FrameRate() { return double(bw::FrameFigures_Get().fpsReal); }
+double Debug_FrameRate() { return double(Debug_FrameFiguresGet().fpsReal); }
 
 }  // namespace bw

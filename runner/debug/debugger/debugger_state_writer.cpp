@@ -112,10 +112,10 @@ void Debug_WriteState(DebugReply& reply, uint32_t flags) {
     reply.U32(kGraphicsCounterWords);
     uint8_t layer[kGraphicsLayerCounters * 4] = {};
     IBuffer block(layer, int32_t(sizeof layer), 0, 1, false);
-    RenderStates().WriteToBuffer(&block);
+    Graphics_RenderStates().WriteToBuffer(&block);
     reply.Raw(layer, sizeof layer);
     reply.U32(uint32_t(bw::Graphics_FrameBatchCount()));
-    reply.U32(uint32_t(VertexBatch_FlushCount()));
+    reply.U32(uint32_t(Graphics_VertexBatchFlushCount()));
     reply.U32(0);
   } else {
     reply.U32(0);
@@ -136,7 +136,7 @@ void Debug_WriteGraphicsResources(DebugReply& reply, bool enabled) {
   reply.U32(0);
   if (!enabled) return;
   uint32_t textures = 0;
-  const int32_t count = TextureTable_Count();
+  const int32_t count = Graphics_TextureTableCount();
   for (int32_t i = 0; i < count; ++i) {
     const TextureEntry* e = GR_Texture_GetEntry(i);
     if (e == nullptr || e->inUse == 0) continue;
@@ -144,7 +144,7 @@ void Debug_WriteGraphicsResources(DebugReply& reply, bool enabled) {
     ++textures;
   }
   uint32_t surfaces = 0;
-  for (int32_t id : Surface_Ids()) {
+  for (int32_t id : Graphics_SurfaceIds()) {
     const SurfaceEntry* s = Surface_Get(id);
     if (s == nullptr) continue;
     reply.S32(id);

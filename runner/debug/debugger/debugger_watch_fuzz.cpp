@@ -44,10 +44,10 @@ void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 const char* const kStrings[] = {"1", "abc", ""};
 
 bool Setup() {
-  MainThread_Mark();
-  Runner_FillRuntimeHooks();
-  Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-  bw::Runner_RegisterVariables();
+  Value_MainThreadMark();
+  Main_RunnerFillRuntimeHooks();
+  Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
+  Main_RunnerRegisterVariables();
   Variable_Global_Init();
   Variable_InitNameTables(0, 0);
   g_globalObject = new VxObjectBase(3, KIND_UNSET);
@@ -55,20 +55,20 @@ bool Setup() {
   Variable_GetOrAddId("b");
   Function_Add("fuzz_identity", &Identity, -1);
   InternalBuiltins_Register();
-  Runtime_Hooks().interpreterPushTry = &VM_PushTry;
-  Runtime_Hooks().interpreterPopTry = &VM_PopTry;
-  Runtime_Hooks().interpreterCatchPending = &VM_CatchPending;
-  Runtime_Hooks().freeInstructionIndex = &VM_ForgetBuffer;
-  VM_SetGameStrings(kStrings, 3);
+  Value_RuntimeHooks().interpreterPushTry = &Interp_VMPushTry;
+  Value_RuntimeHooks().interpreterPopTry = &Interp_VMPopTry;
+  Value_RuntimeHooks().interpreterCatchPending = &Interp_VMCatchPending;
+  Value_RuntimeHooks().freeInstructionIndex = &Interp_VMForgetBuffer;
+  Interp_VMSetGameStrings(kStrings, 3);
   // What a batch's other commands read: a list of three numbers and a buffer.
   RValue v;
   v.flags = 0;
   v.kind = KIND_REAL;
-  const int32_t list = DsListTable().AllocIndex();
-  DsListTable().slots[list] = new CDS_List;
+  const int32_t list = Ds_ListTable().AllocIndex();
+  Ds_ListTable().slots[list] = new CDS_List;
   for (int n = 0; n < 3; ++n) {
     v.real = n;
-    DsListTable().slots[list]->Add(&v);
+    Ds_ListTable().slots[list]->Add(&v);
   }
   Buffer_Create(2000, 1, 1);
   // Watches run through the debugger-aware loop, as they do while the link is up; their bound is
@@ -76,7 +76,7 @@ bool Setup() {
   Breakpoints_Init();
   g_vmDebuggerActive = true;
   g_debugEvaluationStepBound = 20000;
-  SetErrorReportingSuppressed(true);
+  Value_SetErrorReportingSuppressed(true);
   return true;
 }
 

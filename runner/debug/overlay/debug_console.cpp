@@ -55,7 +55,7 @@ void TokenValue(const char* token, RValue* out) {
 }
 
 std::string ValueText(const RValue* value) {
-  char* text = RenderValueText(value);
+  char* text = Value_RenderValueText(value);
   std::string s = text != nullptr ? text : "";
   MemoryManager::Free(text);
   return s;
@@ -83,7 +83,7 @@ std::string ExceptionText(const RValue& thrown) {
   return out;
 }
 
-void Print(const std::string& text) { Console_Main()->Output("%s\n", text.c_str()); }
+void Print(const std::string& text) { Base_ConsoleMain()->Output("%s\n", text.c_str()); }
 
 }  // namespace
 }  // namespace bw
@@ -125,7 +125,7 @@ void Console_Execute(int32_t count, char* const* tokens) {
       bw::Print(bw::ValueText(&value));
       RValue_ReleaseIfRef(&value);
     } else {
-      bw::Console_Main()->Output("ERROR : unknown command \"%s\"\n", name);
+      bw::Base_ConsoleMain()->Output("ERROR : unknown command \"%s\"\n", name);
     }
     return;
   }
@@ -175,7 +175,7 @@ void Console_FindCompletions(const char* word, std::vector<const char*>* candida
   ObjectTable_ListIds(objects);
   for (int32_t object : objects) offer(ObjectTable_GetName(object));
   int32_t stringCount = 0;
-  const char* const* strings = bw::VM_GameStrings(&stringCount);
+  const char* const* strings = bw::Interp_VMGameStrings(&stringCount);
   for (int32_t i = 0; i < stringCount; ++i) {
     const char* text = strings[i];
     if (text == nullptr || std::strpbrk(text, " \r\n@") != nullptr || std::strstr(text, word) == nullptr) continue;

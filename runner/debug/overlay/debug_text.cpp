@@ -38,22 +38,22 @@ int32_t Count(const char* text, int32_t maxChars) {
 
 namespace dtd = bw::debug_text_detail;
 
-GPUTexture* bw::DebugText_Texture() {
+GPUTexture* bw::Debug_TextTexture() {
   if (dtd::Texture() == nullptr) dtd::Texture() = EmbeddedImage_CreateTexture(dtd::kFontImage);
   return dtd::Texture();
 }
 
-int32_t bw::DebugText_LineHeight() { return bw::DebugTextFont_Get().glyphs['@'].height + 2; }
+int32_t bw::Debug_TextLineHeight() { return Graphics_DebugTextFontGet().glyphs['@'].height + 2; }
 
 int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t colour, const char* text,
                        int32_t maxChars) {
   if (text == nullptr) return 0;
   const int32_t n = dtd::Count(text, maxChars);
   if (n == 0) return 0;
-  const DebugTextGlyph* glyphs = bw::DebugTextFont_Get().glyphs;
+  const DebugTextGlyph* glyphs = bw::Graphics_DebugTextFontGet().glyphs;
   constexpr float kImageWidth = float(bw::kDebugTextImageWidth), kImageHeight = float(bw::kDebugTextImageHeight);
   auto* out = static_cast<Graphics::TexturedVertex*>(
-      Graphics::AllocVerts(dtd::kTriangleList, bw::DebugText_Texture(), Graphics::kFormatTextured, n * 6));
+      Graphics::AllocVerts(dtd::kTriangleList, bw::Debug_TextTexture(), Graphics::kFormatTextured, n * 6));
   float cursor = float(dtd::Truncate(x));
   const float top = float(dtd::Truncate(y));
   int32_t drawn = 0;
@@ -98,7 +98,7 @@ int32_t DebugText_DrawOutlined(float x, float y, uint32_t outlineColour, uint32_
 
 int32_t DebugText_Width(const char* text, int32_t maxChars) {
   if (text == nullptr) return 0;
-  const DebugTextGlyph* glyphs = bw::DebugTextFont_Get().glyphs;
+  const DebugTextGlyph* glyphs = bw::Graphics_DebugTextFontGet().glyphs;
   int32_t width = 0;
   for (int32_t i = 0; i < maxChars && text[i] != '\0'; ++i) width += glyphs[static_cast<uint8_t>(text[i])].width;
   return width;

@@ -9,9 +9,9 @@ struct GPUTexture;
 
 namespace bw {
 // The font's texture, made from the built-in image table the first time it is asked for.
-GPUTexture* DebugText_Texture();
+GPUTexture* Debug_TextTexture();
 // The height of the at sign plus two pixels.
-int32_t DebugText_LineHeight();
+int32_t Debug_TextLineHeight();
 }  // namespace bw
 
 // Draws up to `maxChars` characters at (x, y) scaled by (xScale, yScale) in `colour`

@@ -12,7 +12,7 @@ void BwDebugWindowBase::SyncFromFlags() {
 void BwDebugWindowBase::BeforeDraw() {
   ImGui::SetNextWindowCollapsed((windowBit & bw::DebugCollapseFlags() & ~bw::kDebugOverlayOpen) != 0,
                                 ImGuiCond_Always);
-  ImGui::SetNextWindowBgAlpha(bw::DebugOverlay_State().alpha);
+  ImGui::SetNextWindowBgAlpha(bw::Debug_OverlayState().alpha);
 }
 
 void BwDebugWindowBase::RecordCollapsed() {

@@ -18,22 +18,22 @@ Markers& M() {
 
 }  // namespace
 
-const FrameMarker* FrameMarkers_Get() { return M().table; }
-int32_t FrameMarkers_Count() { return M().count; }
+const FrameMarker* Debug_FrameMarkersGet() { return M().table; }
+int32_t Debug_FrameMarkersCount() { return M().count; }
 
-FrameFigures& FrameFigures_Get() {
+FrameFigures& Debug_FrameFiguresGet() {
   static FrameFigures figures;
   return figures;
 }
 
-void FrameMarkers_Reset() {
+void Debug_FrameMarkersReset() {
   M().count = 0;
   M().depth = 0;
 }
 
-int32_t FrameMarkers_Depth() { return M().depth; }
+int32_t Debug_FrameMarkersDepth() { return M().depth; }
 
-void FrameMarkers_Push(uint32_t colour, const char* name) {
+void Debug_FrameMarkersPush(uint32_t colour, const char* name) {
   Markers& m = M();
   // Past the table or the stack the marker is simply not recorded.
   if (m.count >= kFrameMarkerCapacity || m.depth >= kFrameMarkerStackDepth) return;
@@ -45,7 +45,7 @@ void FrameMarkers_Push(uint32_t colour, const char* name) {
   m.stack[m.depth++] = &marker;
 }
 
-void FrameMarkers_Pop() {
+void Debug_FrameMarkersPop() {
   Markers& m = M();
   if (m.depth <= 0) return;
   m.stack[--m.depth]->end = Platform_TimeMicroseconds();

@@ -25,16 +25,16 @@ struct FrameFigures {
 };
 
 // This frame's markers, in the order they were opened.
-const FrameMarker* FrameMarkers_Get();
-int32_t FrameMarkers_Count();
-FrameFigures& FrameFigures_Get();
+const FrameMarker* Debug_FrameMarkersGet();
+int32_t Debug_FrameMarkersCount();
+FrameFigures& Debug_FrameFiguresGet();
 
 // The host's side: a new frame forgets the markers; the depth is the count of open markers.
-void FrameMarkers_Reset();
-int32_t FrameMarkers_Depth();
+void Debug_FrameMarkersReset();
+int32_t Debug_FrameMarkersDepth();
 // Records a marker opened now, and closes the innermost open one; past the table or the stack
 // nothing is recorded. The overlay's frame opens and closes them (DebugOverlay_BeginMarker,
 // debug_overlay.h).
-void FrameMarkers_Push(uint32_t colour, const char* name);
-void FrameMarkers_Pop();
+void Debug_FrameMarkersPush(uint32_t colour, const char* name);
+void Debug_FrameMarkersPop();
 }  // namespace bw

@@ -89,7 +89,7 @@ void DrawCommand(const ImDrawList* list, const ImDrawCmd& cmd, float sx, float s
 
 namespace obd = bw::overlay_backend_detail;
 
-void bw::DebugOverlay_InitBackend() {
+void bw::Debug_OverlayInitBackend() {
   ImGuiIO& io = ImGui::GetIO();
   io.BackendPlatformName = "imgui_impl_Bw";
   io.BackendPlatformUserData = const_cast<char*>("");
@@ -116,7 +116,7 @@ int32_t DebugOverlay_KeyFromVirtualKey(int32_t virtualKey) {
 
 void DebugOverlay_FeedInput() {
   ImGuiIO& io = ImGui::GetIO();
-  const float scale = bw::DebugOverlay_State().scale;
+  const float scale = bw::Debug_OverlayState().scale;
   int32_t w = 0, h = 0;
   obd::ClientSize(&w, &h);
   io.DisplaySize = ImVec2(float(w) / scale, float(h) / scale);
@@ -136,7 +136,7 @@ void DebugOverlay_FeedInput() {
 }
 
 void DebugOverlay_AddInputCharacter(uint32_t character) {
-  if (!bw::DebugOverlay_Initialised()) return;
+  if (!bw::Debug_OverlayInitialised()) return;
   bw::DebugOverlayContextScope scope;
   ImGui::GetIO().AddInputCharacter(character);
 }
@@ -146,7 +146,7 @@ bool DebugOverlay_CreateFontTexture() {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  bw::DebugOverlay_DestroyFontTexture();
+  bw::Debug_OverlayDestroyFontTexture();
   TextureInfo info;
   GPUTexture* t = Graphics::CreateTextureFromPixels(pixels, w * h * 4, w, h, &info, 6);
   obd::Renderer().fontTexture = t;
@@ -154,30 +154,30 @@ bool DebugOverlay_CreateFontTexture() {
   return true;
 }
 
-void bw::DebugOverlay_DestroyFontTexture() {
+void bw::Debug_OverlayDestroyFontTexture() {
   GPUTexture*& t = obd::Renderer().fontTexture;
   if (t == nullptr) return;
-  bw::VertexBatch_FlushTexture(t);
+  Graphics_VertexBatchFlushTexture(t);
   Graphics::FreeTexture(t);
   t = nullptr;
   if (ImGui::GetCurrentContext() != nullptr) ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
-GPUTexture* bw::DebugOverlay_FontTexture() { return obd::Renderer().fontTexture; }
+GPUTexture* bw::Debug_OverlayFontTexture() { return obd::Renderer().fontTexture; }
 
 void DebugOverlay_SetupRenderState(const ImDrawData*) {
   int32_t w = 0, h = 0;
   obd::ClientSize(&w, &h);
   Matrix4 projection, view, world;
   Matrix_BuildOrtho(&projection, float(w), -float(h), 1.0f, 32000.0f);
-  bw::Matrix_Identity(&view);
-  bw::Matrix_Identity(&world);
+  bw::Graphics_MatrixIdentity(&view);
+  bw::Graphics_MatrixIdentity(&world);
   const float fw = float(std::max(w, 1)), fh = float(std::max(h, 1));
   view.m[12] = -float(w / 2) - 1.0f / fw;
   view.m[13] = -float(h / 2) + 1.0f / fh;
   view.m[14] = 16000.0f;
   Graphics::SetMatrices(&world, &view, &projection);
-  RenderStateManager& rs = bw::RenderStates();
+  RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.SetRenderState(kRsCullMode, 0);
   rs.SetRenderState(kRsZTestEnable, 0);
   rs.SetRenderState(kRsLightingEnable, 0);
@@ -192,7 +192,7 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
   const float sx = data->FramebufferScale.x, sy = data->FramebufferScale.y;
   const int32_t fbw = int32_t(data->DisplaySize.x * sx), fbh = int32_t(data->DisplaySize.y * sy);
   if (fbw <= 0 || fbh <= 0) return;
-  RenderStateManager& rs = bw::RenderStates();
+  RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.PushStates();
   obd::SaveMatrices();
   DebugOverlay_SetupRenderState(data);
@@ -210,7 +210,7 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
       const float bottom = (cmd.ClipRect.w - data->DisplayPos.y) * sy;
       if (right - left <= 0 || bottom - top <= 0) continue;
       Graphics::FlushBatch();
-      bw::Device_SetScissorRect(int32_t(left), int32_t(top), int32_t(left) + int32_t(right - left),
+      bw::Graphics_DeviceSetScissorRect(int32_t(left), int32_t(top), int32_t(left) + int32_t(right - left),
                                 int32_t(top) + int32_t(bottom - top));
       obd::DrawCommand(list, cmd, sx, sy);
     }
@@ -221,19 +221,19 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
   Graphics::FlushBatch();
   int32_t w = 0, h = 0;
   obd::ClientSize(&w, &h);
-  bw::Device_SetScissorRect(0, 0, w, h);
+  bw::Graphics_DeviceSetScissorRect(0, 0, w, h);
 }
 
 void DebugOverlay_Begin2D() {
-  bw::RenderStates().PushStates();
+  bw::Graphics_RenderStates().PushStates();
   obd::SaveMatrices();
   DebugOverlay_SetupRenderState(nullptr);
-  Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::DebugText_Texture());
+  Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::Debug_TextTexture());
 }
 
 void DebugOverlay_End2D() {
   Graphics::SetTexture(bw::Graphics_BaseTextureStage(), nullptr);
-  bw::RenderStates().SetRenderState(kRsBlendEnable, 1);
+  bw::Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   obd::RestoreMatrices();
-  bw::RenderStates().PopStates(true);
+  bw::Graphics_RenderStates().PopStates(true);
 }

@@ -20,8 +20,8 @@ int32_t DebugOverlay_KeyFromVirtualKey(int32_t virtualKey);
 bool DebugOverlay_CreateFontTexture();
 namespace bw {
 // Drops the GUI font texture (before the atlas is rebuilt).
-void DebugOverlay_DestroyFontTexture();
-GPUTexture* DebugOverlay_FontTexture();
+void Debug_OverlayDestroyFontTexture();
+GPUTexture* Debug_OverlayFontTexture();
 }  // namespace bw
 void DebugOverlay_RenderDrawData(const ImDrawData* data);
 void DebugOverlay_SetupRenderState(const ImDrawData* data);
@@ -30,5 +30,5 @@ void DebugOverlay_Begin2D();
 void DebugOverlay_End2D();
 namespace bw {
 // Names the back ends, declares what they honour and fills the GUI's key map.
-void DebugOverlay_InitBackend();
+void Debug_OverlayInitBackend();
 }  // namespace bw

@@ -6,31 +6,31 @@
 
 namespace bw {
 
-DebugOverlayHost& DebugOverlay_Host() {
+DebugOverlayHost& Debug_OverlayHost() {
   static DebugOverlayHost host;
   return host;
 }
 
-DebugOverlayState& DebugOverlay_State() {
+DebugOverlayState& Debug_OverlayState() {
   static DebugOverlayState state;
   return state;
 }
 
-void DebugOverlay_ClearFontQueue() { DebugOverlay_Host().fontQueue.clear(); }
-bool DebugOverlay_Initialised() { return DebugOverlay_Host().initialised; }
-bool DebugOverlay_FrameBegun() { return DebugOverlay_Host().frameBegun; }
-ImGuiContext* DebugOverlay_Context() { return DebugOverlay_Host().context; }
-BwDebugWindowBase* DebugOverlay_Windows() { return DebugOverlay_Host().windows; }
+void Debug_OverlayClearFontQueue() { Debug_OverlayHost().fontQueue.clear(); }
+bool Debug_OverlayInitialised() { return Debug_OverlayHost().initialised; }
+bool Debug_OverlayFrameBegun() { return Debug_OverlayHost().frameBegun; }
+ImGuiContext* Debug_OverlayContext() { return Debug_OverlayHost().context; }
+BwDebugWindowBase* Debug_OverlayWindows() { return Debug_OverlayHost().windows; }
 
 DebugOverlayContextScope::DebugOverlayContextScope() : previous_(ImGui::GetCurrentContext()) {
-  ImGui::SetCurrentContext(DebugOverlay_Host().context);
+  ImGui::SetCurrentContext(Debug_OverlayHost().context);
 }
 DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext(previous_); }
 
 }  // namespace bw
 
 void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range) {
-  bw::DebugOverlay_Host().fontQueue.push_back(FontGlyphRequest{std::move(bytes), size, range});
+  bw::Debug_OverlayHost().fontQueue.push_back(FontGlyphRequest{std::move(bytes), size, range});
 }
 
-const std::vector<FontGlyphRequest>& bw::DebugOverlay_FontGlyphQueue() { return bw::DebugOverlay_Host().fontQueue; }
+const std::vector<FontGlyphRequest>& bw::Debug_OverlayFontGlyphQueue() { return Debug_OverlayHost().fontQueue; }

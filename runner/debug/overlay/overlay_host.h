@@ -34,26 +34,26 @@ struct DebugOverlayHost {
   // rebuilt, so they live as long as it does.
   std::vector<FontGlyphRequest> atlasFonts;
 };
-DebugOverlayHost& DebugOverlay_Host();
+DebugOverlayHost& Debug_OverlayHost();
 
 // The requests waiting, oldest first.
-const std::vector<FontGlyphRequest>& DebugOverlay_FontGlyphQueue();
+const std::vector<FontGlyphRequest>& Debug_OverlayFontGlyphQueue();
 
 // The GUI zoom (0.5 to 4) and the built-in windows' background alpha (0 to 1).
 struct DebugOverlayState {
   float scale = 1.0f;
   float alpha = 0.8f;
 };
-DebugOverlayState& DebugOverlay_State();
+DebugOverlayState& Debug_OverlayState();
 
 // Forgets the queued fonts (end of game, tests).
-void DebugOverlay_ClearFontQueue();
+void Debug_OverlayClearFontQueue();
 
-bool DebugOverlay_Initialised();
-bool DebugOverlay_FrameBegun();
+bool Debug_OverlayInitialised();
+bool Debug_OverlayFrameBegun();
 // The overlay's GUI context (null until the first frame) and its first built-in window.
-ImGuiContext* DebugOverlay_Context();
-BwDebugWindowBase* DebugOverlay_Windows();
+ImGuiContext* Debug_OverlayContext();
+BwDebugWindowBase* Debug_OverlayWindows();
 
 // Makes the overlay's GUI context current for its lifetime and then restores the previous one.
 class DebugOverlayContextScope {

@@ -30,18 +30,18 @@ class TextureBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    TextureDebug_SetLevel(0);
+    Graphics_TextureDebugSetLevel(0);
     TextureGroup def;
     def.name = "Default";
     def.loaded = 1;
     def.textures = {1, 2};
     def.sprites = {4, 5};
-    TextureGroups_Add(def);
+    Graphics_TextureGroupsAdd(def);
     TextureGroup levels;
     levels.name = "Levels";
     levels.kind = 1;
     levels.textures = {3};
-    TextureGroups_Add(levels);
+    Graphics_TextureGroupsAdd(levels);
     // Slots 0 to 9 in order; the others are fillers.
     const int32_t sizes[10][2] = {{1, 1}, {64, 32}, {64, 32}, {16, 16}, {1, 1},
                                   {1, 1}, {1, 1},   {1, 1},   {1, 1},   {8, 8}};
@@ -53,14 +53,14 @@ class TextureBuiltins : public ::testing::Test {
   }
   static void Reset() {
     GR_Texture_FreeAll();
-    TextureGroups_Clear();
-    TextureLoader_Destroy();
-    TextureLoader_Create();
+    Graphics_TextureGroupsClear();
+    Graphics_TextureLoaderDestroy();
+    Graphics_TextureLoaderCreate();
   }
   void TearDown() override {
-    TextureDebug_SetLevel(0);
+    Graphics_TextureDebugSetLevel(0);
     Reset();
-    SpriteTable_Clear();
+    Sprite_TableClear();
   }
   static std::string Stderr(const std::function<void()>& fn) {
     ::testing::internal::CaptureStderr();
@@ -74,7 +74,7 @@ TEST_F(TextureBuiltins, ReadinessPrefetchAndFlush) {
   EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 1);
   EXPECT_EQ(Call(F_texture_prefetch, {Str("DEFAULT")}).real(), -1);
   EXPECT_EQ(Call(F_texture_is_ready, {Str("Default")}).real(), 1);
-  EXPECT_TRUE(TextureGroups_At(0)->fetched) << "the group's status is refreshed";
+  EXPECT_TRUE(Graphics_TextureGroupsAt(0)->fetched) << "the group's status is refreshed";
 
   EXPECT_EQ(Call(F_texture_flush, {Str("Default")}).real(), -1);
   EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 0);
@@ -111,7 +111,7 @@ TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
   EXPECT_EQ(Call(F_texturegroup_load, {Str("Default")}).real(), 0) << "refused, yet a success";
   EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels"), Num(0)}).real(), 0);
-  EXPECT_EQ(TextureLoader_Get()->groupCount, 1);
+  EXPECT_EQ(Graphics_TextureLoaderGet()->groupCount, 1);
   EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels"), Num(0)}).real(), -1) << "already queued";
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("levels")}).real(), 1);
   EXPECT_EQ(Call(F_texturegroup_load, {Num(1)}).real(), -1) << "not a name";
@@ -122,12 +122,12 @@ TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
 
   EXPECT_EQ(Call(F_texturegroup_unload, {Str("Default")}).real(), -1) << "lives in the data file";
   EXPECT_EQ(Call(F_texturegroup_unload, {Str("Levels")}).real(), 0);
-  EXPECT_TRUE(TextureLoader_Get()->groupHead->cancel);
+  EXPECT_TRUE(Graphics_TextureLoaderGet()->groupHead->cancel);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 1) << "until the next step";
-  TextureLoader_Get()->Update();
-  TextureLoader_Get()->Update();
-  EXPECT_EQ(TextureLoader_Get()->groupCount, 0);
-  EXPECT_EQ(TextureLoader_Get()->textureCount, 0);
+  Graphics_TextureLoaderGet()->Update();
+  Graphics_TextureLoaderGet()->Update();
+  EXPECT_EQ(Graphics_TextureLoaderGet()->groupCount, 0);
+  EXPECT_EQ(Graphics_TextureLoaderGet()->textureCount, 0);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
 }
 
@@ -136,18 +136,18 @@ TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
 TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
   TextureGroup hidden;
   hidden.name = "__Vx__internal";
-  TextureGroups_Add(hidden);
+  Graphics_TextureGroupsAdd(hidden);
   TextureGroup wide;
   wide.name = "AGroupWithAVeryLongNameIndeed";  // 29 characters
   wide.kind = 1;
   wide.loaded = wide.fetched = 1;
-  TextureGroups_Add(wide);
+  Graphics_TextureGroupsAdd(wide);
   GR_Texture_GetEntry(3)->pageIndex = 0;
   GR_Texture_Free(3);
   const auto width = [](const char* text) { return 10.0f * static_cast<float>(std::strlen(text)); };
   const auto lines = [&] {
     std::vector<TextureGroupInfoText> texts;
-    TextureGroup_InfoTexts(width, 12.0f, &texts);
+    Graphics_TextureGroupInfoTexts(width, 12.0f, &texts);
     std::vector<std::string> out;
     for (const auto& t : texts) out.push_back(std::to_string(static_cast<int>(t.x)) + "," + std::to_string(static_cast<int>(t.y)) + " " + t.text);
     return out;
@@ -158,9 +158,9 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
                                                "10,136 Default", col + ",136 Loaded", "10,148 Levels",
                                                col + ",148 Unloaded", "10,160 AGroupWithAVeryLongNameIndeed",
                                                col + ",160 Fetched"}));
-  ASSERT_TRUE(TextureLoader_Get()->LoadGroup(1, false, true));
+  ASSERT_TRUE(Graphics_TextureLoaderGet()->LoadGroup(1, false, true));
   EXPECT_EQ(lines()[6], col + ",148 Loading") << "a group request is pending";
-  TextureLoader_Destroy();
+  Graphics_TextureLoaderDestroy();
   EXPECT_EQ(lines()[4], col + ",136 Unknown") << "no loading manager";
   TextureGroup_DrawInfo();  // the overlay's own metrics; nothing to see until it draws
 }
@@ -168,7 +168,7 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
 // The image-loaded statuses of sprite image requests as the manager's steps end them, and the
 // id counter's wrap.
 TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = Graphics_TextureLoaderGet();
   auto events = [] {
     std::vector<std::pair<double, double>> out;  // id, status
     while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
@@ -202,9 +202,9 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
   m->Update();
   EXPECT_EQ(first->state, 1) << "waits for the sprite code";
   EXPECT_TRUE(events().empty());
-  TextureLoader_Destroy();  // drops both waiting requests
-  TextureLoader_Create();
-  m = TextureLoader_Get();
+  Graphics_TextureLoaderDestroy();  // drops both waiting requests
+  Graphics_TextureLoaderCreate();
+  m = Graphics_TextureLoaderGet();
   struct Case {
     int32_t sprite, state;
     bool deleted;
@@ -227,18 +227,18 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
 
 TEST_F(TextureBuiltins, ModeNamesAndLists) {
   Call(F_texturegroup_set_mode, {Num(1)});
-  EXPECT_FALSE(TextureLoader_Get()->automaticLoading);
+  EXPECT_FALSE(Graphics_TextureLoaderGet()->automaticLoading);
   Switches().debugOverlayFlags = 0;
   Call(F_texturegroup_set_mode, {Num(0), Num(1)});
   EXPECT_EQ(Switches().debugOverlayFlags, 0x40000080u);
   EXPECT_EQ(Stderr([] { Call(F_texturegroup_set_mode, {Num(0), Num(0), Num(999)}); }),
             "texturegroup_mode: Specified sprite 999 does not exist, switching back to default\n");
   EXPECT_EQ(Switches().debugOverlayFlags, 0x40000000u);
-  EXPECT_EQ(TextureLoader_Get()->fallbackSprite, -1);
+  EXPECT_EQ(Graphics_TextureLoaderGet()->fallbackSprite, -1);
   CSprite sprite;
-  SpriteTable_Put(3, &sprite);
+  Sprite_TablePut(3, &sprite);
   Call(F_texturegroup_set_mode, {Num(0), Num(0), Num(3)});
-  EXPECT_EQ(TextureLoader_Get()->fallbackSprite, 3);
+  EXPECT_EQ(Graphics_TextureLoaderGet()->fallbackSprite, 3);
   Switches().debugOverlayFlags = 0;
 
   const RValue names = Call(F_texturegroup_get_names, {}).value;

@@ -9,6 +9,6 @@
 void TextureGroup_DrawInfo() {
   std::vector<bw::TextureGroupInfoText> texts;
   const auto width = [](const char* text) { return float(DebugText_Width(text, INT32_MAX)); };
-  bw::TextureGroup_InfoTexts(width, float(bw::DebugText_LineHeight()), &texts);
+  bw::Graphics_TextureGroupInfoTexts(width, float(bw::Debug_TextLineHeight()), &texts);
   for (const bw::TextureGroupInfoText& t : texts) DebugText_DrawOutlined(t.x, t.y, 0xff000000u, 0xffffffffu, "%s", t.text);
 }

@@ -40,7 +40,7 @@ void FlexReleaseSubtree(FlexNode* node) {
 using namespace bw::flex_nodes_detail;
 
 FlexNode* FlexNode_Create() {
-  bw::FlexStyleKeys_Intern();
+  bw::Debug_FlexStyleKeysIntern();
   std::vector<FlexNode*>& table = FlexTable();
   if (table.size() == table.capacity())
     table.reserve(std::max<size_t>(10, table.capacity() * 3 / 2));
@@ -52,7 +52,7 @@ FlexNode* FlexNode_Create() {
   return node;
 }
 
-void bw::FlexNode_Delete(FlexNode* node, bool recursive) {
+void bw::Debug_FlexNodeDelete(FlexNode* node, bool recursive) {
   if (FlexNode* parent = node->Parent()) parent->RemoveChild(node);
   if (recursive) {
     FlexReleaseSubtree(node);
@@ -62,16 +62,16 @@ void bw::FlexNode_Delete(FlexNode* node, bool recursive) {
   FlexReleaseNode(node);
 }
 
-FlexNodeContext* bw::FlexNode_Context(const FlexNode* node) { return FlexContextOf(node); }
+FlexNodeContext* bw::Debug_FlexNodeContext(const FlexNode* node) { return FlexContextOf(node); }
 
-void bw::FlexNode_SetName(FlexNode* node, const char* name) {
+void bw::Debug_FlexNodeSetName(FlexNode* node, const char* name) {
   FlexNodeContext* ctx = FlexContextOf(node);
   std::free(ctx->name);
   ctx->name = strdup(name != nullptr ? name : "");
   ctx->nameId = Variable_GetOrAddId(ctx->name);
 }
 
-void bw::FlexNode_SetData(FlexNode* node, VxObjectBase* data) {
+void bw::Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data) {
   FlexNodeContext* ctx = FlexContextOf(node);
   if (ctx->data == data) return;
   if (data != nullptr) GlobalObjectContainer_Add(data);
@@ -89,14 +89,14 @@ FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t name
   return nullptr;
 }
 
-void bw::FlexNode_CalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction) {
+void bw::Debug_FlexNodeCalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction) {
   bw::flex::CalculateLayout(node, width, height, direction);
 }
 
-int32_t bw::FlexNodeTable_Count() { return static_cast<int32_t>(FlexTable().size()); }
+int32_t bw::Debug_FlexNodeTableCount() { return static_cast<int32_t>(FlexTable().size()); }
 
-FlexNode* bw::FlexNodeTable_Get(int32_t index) {
-  return index >= 0 && index < bw::FlexNodeTable_Count() ? FlexTable()[index] : nullptr;
+FlexNode* bw::Debug_FlexNodeTableGet(int32_t index) {
+  return index >= 0 && index < Debug_FlexNodeTableCount() ? FlexTable()[index] : nullptr;
 }
 
-void* const* bw::FlexNodeTable_Slots() { return reinterpret_cast<void* const*>(FlexTable().data()); }
+void* const* bw::Debug_FlexNodeTableSlots() { return reinterpret_cast<void* const*>(FlexTable().data()); }

@@ -37,18 +37,18 @@ FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t name
 namespace bw {
 // Frees the node's context and slot and the node itself (with every descendant when recursive;
 // otherwise its children are detached and stay live).
-void FlexNode_Delete(FlexNode* node, bool recursive);
+void Debug_FlexNodeDelete(FlexNode* node, bool recursive);
 
 // The node's context (never null for a node made by FlexNode_Create).
-FlexNodeContext* FlexNode_Context(const FlexNode* node);
-void FlexNode_SetName(FlexNode* node, const char* name);
+FlexNodeContext* Debug_FlexNodeContext(const FlexNode* node);
+void Debug_FlexNodeSetName(FlexNode* node, const char* name);
 // Stores a struct as the user data (null clears it); the previous one is unpinned.
-void FlexNode_SetData(FlexNode* node, VxObjectBase* data);
+void Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data);
 
 // The last flex panel error text ("" when none yet).
-const std::string& FlexPanel_LastError();
+const std::string& Debug_FlexPanelLastError();
 
-void FlexNode_CalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction);
+void Debug_FlexNodeCalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction);
 }  // namespace bw
 // The computed rectangle, relative to the parent's border box.
 inline float FlexNode_GetLayoutLeft(const FlexNode* node) { return node->Layout().left; }
@@ -61,8 +61,8 @@ inline FlexNode* FlexNode_GetChild(const FlexNode* node, int index) { return nod
 namespace bw {
 // Node table access for the built-ins: slot count and the node of a slot (null when deleted or
 // out of range).
-int32_t FlexNodeTable_Count();
-FlexNode* FlexNodeTable_Get(int32_t index);
+int32_t Debug_FlexNodeTableCount();
+FlexNode* Debug_FlexNodeTableGet(int32_t index);
 // The table's slot array (for the handle reader's null-slot test).
-void* const* FlexNodeTable_Slots();
+void* const* Debug_FlexNodeTableSlots();
 }  // namespace bw

@@ -168,8 +168,8 @@ void SetEnum(const EnumName (&table)[N], const RValue* v, T* field) {
 bool ApplyMember(FlexNode* node, const KeyEntry& key, const RValue* v) {
   switch (key.kind) {
     case K_NAME: {
-      char* text = RenderValueText(v);
-      FlexNode_SetName(node, text);
+      char* text = Value_RenderValueText(v);
+      Debug_FlexNodeSetName(node, text);
       MemoryManager::Free(text);
       return true;
     }
@@ -178,7 +178,7 @@ bool ApplyMember(FlexNode* node, const KeyEntry& key, const RValue* v) {
         Runtime_ReportError("flexpanel data must be a struct");
         return true;
       }
-      FlexNode_SetData(node, v->obj);
+      Debug_FlexNodeSetData(node, v->obj);
       return true;
     case K_NODES: return ApplyNodes(node, v);
     default: break;
@@ -234,7 +234,7 @@ void WriteLength(VxObjectBase* out, const char* key, const FlexValue& v) {
       RValue r;
       r.flags = 0;
       RValue_InitReal(&r, d);
-      char* rendered = RenderValueText(&r);
+      char* rendered = Value_RenderValueText(&r);
       text = rendered;
       MemoryManager::Free(rendered);
     }
@@ -249,7 +249,7 @@ void WriteNumber(VxObjectBase* out, const char* key, float v) {
 
 }  // namespace flex_style_keys_detail
 
-void FlexStyleKeys_Intern() {
+void Debug_FlexStyleKeysIntern() {
   using namespace flex_style_keys_detail;
   auto& ids = KeyIds();
   // The interned ids hold while the name tables they came from do (a new game's tables start over).
@@ -262,7 +262,7 @@ void FlexStyleKeys_Intern() {
 
 }  // namespace bw
 
-const std::string& bw::FlexPanel_LastError() { return bw::flex_style_keys_detail::LastError(); }
+const std::string& bw::Debug_FlexPanelLastError() { return bw::flex_style_keys_detail::LastError(); }
 
 bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
   using namespace bw;
@@ -295,7 +295,7 @@ void FlexNode_ToStruct(FlexNode* node, RValue* out) {
   InitUndefined(out);
   RValue_InitNewObject(out);
   VxObjectBase* o = out->obj;
-  const FlexNodeContext* ctx = bw::FlexNode_Context(node);
+  const FlexNodeContext* ctx = bw::Debug_FlexNodeContext(node);
   if (ctx->name != nullptr) o->SetString("name", ctx->name, 0);
   if (ctx->data != nullptr) o->SetObject("data", ctx->data, 0);
 

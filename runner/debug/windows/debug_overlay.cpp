@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t kTotalColour = 0xff000080u;
 
-DebugOverlayHost& H() { return DebugOverlay_Host(); }
+DebugOverlayHost& H() { return Debug_OverlayHost(); }
 
 const ImWchar* GlyphRanges(ImFontAtlas* atlas, int32_t kind) {
   // Basic Latin, Latin-1 Supplement, Greek and Coptic.
@@ -76,15 +76,15 @@ void ProcessFontQueue() {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   for (auto it = h.fontQueue.rbegin(); it != h.fontQueue.rend(); ++it) {
     if (!LooksLikeFont(it->bytes) || it->size <= 0) {
-      MainConsole_Printf("dbg_add_font_glyphs: not a usable font (%d bytes, size %d)\n", int(it->bytes.size()),
+      Value_MainConsolePrintf("dbg_add_font_glyphs: not a usable font (%d bytes, size %d)\n", int(it->bytes.size()),
                          it->size);
       continue;
     }
     h.atlasFonts.push_back(std::move(*it));
-    DebugOverlay_DestroyFontTexture();
+    Debug_OverlayDestroyFontTexture();
     if (!RebuildAtlas(atlas, h.atlasFonts.size())) {
       // A font the atlas cannot read is dropped and the atlas made again without it.
-      MainConsole_Printf("dbg_add_font_glyphs: the font could not be read\n");
+      Value_MainConsolePrintf("dbg_add_font_glyphs: the font could not be read\n");
       h.atlasFonts.pop_back();
       RebuildAtlas(atlas, h.atlasFonts.size());
     }
@@ -101,22 +101,22 @@ void Initialise() {
   ImGui::SetCurrentContext(h.context);
   ImGui::StyleColorsDark();
   ImGui::GetIO().Fonts->AddFontDefault();
-  DebugOverlay_InitBackend();
+  Debug_OverlayInitBackend();
   ImGui::SetCurrentContext(previous);
   h.initialised = true;
-  LogWindow_InstallHook();
+  Debug_LogWindowInstallHook();
 }
 
 bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
 
 void DrawWindows() {
   DebugOverlayHost& h = H();
-  ImGui::GetIO().DisplayFramebufferScale = ImVec2(DebugOverlay_State().scale, DebugOverlay_State().scale);
-  FrameFigures& figures = FrameFigures_Get();
+  ImGui::GetIO().DisplayFramebufferScale = ImVec2(Debug_OverlayState().scale, Debug_OverlayState().scale);
+  FrameFigures& figures = Debug_FrameFiguresGet();
   figures.textureSwaps = uint32_t(Graphics_TextureSwaps() - h.swapsAtFrameStart);
   figures.vertexBatches = uint32_t(bw::Graphics_FrameBatchCount());
   for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncFromFlags();
-  DebugOverlay_MainMenuBar(h.windows);
+  Debug_OverlayMainMenuBar(h.windows);
   for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) {
     if (!w->visible) continue;
     w->BeforeDraw();
@@ -139,7 +139,7 @@ bool Debug_BeginFrame() {
 
 bool Debug_EndFrame(bool present) {
   // The overlay draws with its own calls, which a clear kept back would not see coming.
-  if (Device_Exists()) {
+  if (Graphics_DeviceExists()) {
     Graphics::SettleFrameColour();
     DebugOverlay_EndFrame();
   }
@@ -149,7 +149,7 @@ bool Debug_EndFrame(bool present) {
 
 void DebugOverlay_Init() {
   bw::Input_OverlayCaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
-  bw::FrameMarkers_Reset();
+  bw::Debug_FrameMarkersReset();
   bw::H().frameBegun = false;
 }
 
@@ -158,8 +158,8 @@ void DebugOverlay_Shutdown() {}
 void DebugOverlay_BeginFrame() {
   bw::DebugOverlayHost& h = bw::H();
   h.frameBegun = true;
-  bw::FrameMarkers_Reset();
-  bw::FrameFigures& figures = bw::FrameFigures_Get();
+  bw::Debug_FrameMarkersReset();
+  bw::FrameFigures& figures = bw::Debug_FrameFiguresGet();
   figures.frameStart = Platform_TimeMicroseconds();
   figures.textureSwaps = 0;
   figures.vertexBatches = 0;
@@ -168,13 +168,13 @@ void DebugOverlay_BeginFrame() {
   if (h.windows == nullptr) {
     if (!h.initialised) bw::Initialise();
     bw::DebugOverlayContextScope scope;
-    h.windows = bw::DebugWindows_Create();
+    h.windows = bw::Debug_WindowsCreate();
   }
   if (h.initialised && h.guiFrameOpen == 0) {
     bw::DebugOverlayContextScope scope;
     bw::ProcessFontQueue();
     DebugOverlay_FeedInput();
-    if (bw::DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
+    if (bw::Debug_OverlayFontTexture() == nullptr) DebugOverlay_CreateFontTexture();
     ImGui::NewFrame();
     h.guiFrameOpen = 1;
     // The GUI has decided what it takes this frame: the game's input reads it from here.
@@ -182,19 +182,19 @@ void DebugOverlay_BeginFrame() {
     capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
     capture.mouse = ImGui::GetIO().WantCaptureMouse;
   }
-  if (bw::FrameMarkers_Count() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(bw::kTotalColour, "Total");
+  if (bw::Debug_FrameMarkersCount() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(bw::kTotalColour, "Total");
 }
 
 void DebugOverlay_EndFrame() {
   bw::DebugOverlayHost& h = bw::H();
   if (!h.frameBegun) DebugOverlay_BeginFrame();
-  if (bw::FrameMarkers_Depth() > 0) DebugOverlay_EndMarker();
-  bw::FrameFigures& figures = bw::FrameFigures_Get();
+  if (bw::Debug_FrameMarkersDepth() > 0) DebugOverlay_EndMarker();
+  bw::FrameFigures& figures = bw::Debug_FrameFiguresGet();
   // A frame whose "Total" was never closed (or took no measurable time) has no rate to give:
   // the last one stands.
-  const FrameMarker& total = bw::FrameMarkers_Get()[0];
+  const FrameMarker& total = bw::Debug_FrameMarkersGet()[0];
   const int64_t span = total.end - total.start;
-  const bool measured = bw::FrameMarkers_Count() > 0 && span > 0;
+  const bool measured = bw::Debug_FrameMarkersCount() > 0 && span > 0;
   if (h.initialised && h.guiFrameOpen != 0 && bw::OverlayOpen()) {
     bw::DebugOverlayContextScope scope;
     bw::DrawWindows();
@@ -221,8 +221,8 @@ bool DebugOverlay_WantsMouse() {
 }
 
 void DebugOverlay_BeginMarker(uint32_t colour, const char* name) {
-  if (!bw::DebugOverlay_FrameBegun()) DebugOverlay_BeginFrame();
-  bw::FrameMarkers_Push(colour, name);
+  if (!bw::Debug_OverlayFrameBegun()) DebugOverlay_BeginFrame();
+  bw::Debug_FrameMarkersPush(colour, name);
 }
 
-void DebugOverlay_EndMarker() { bw::FrameMarkers_Pop(); }
+void DebugOverlay_EndMarker() { bw::Debug_FrameMarkersPop(); }

@@ -33,7 +33,7 @@ void ChoiceMenu(const char* title, const MenuChoice (&choices)[N], float* value)
 }
 
 void SettingsMenu() {
-  DebugOverlayState& s = DebugOverlay_State();
+  DebugOverlayState& s = Debug_OverlayState();
   static const MenuChoice kScales[] = {{"x0.5", 0.5f}, {"x1", 1.0f}, {"x2", 2.0f}, {"x3", 3.0f}, {"x4", 4.0f}};
   static const MenuChoice kAlphas[] = {{"0.5", 0.5f}, {"0.8", 0.8f}, {"1.0", 1.0f}};
   ChoiceMenu("Scale", kScales, &s.scale);
@@ -43,7 +43,7 @@ void SettingsMenu() {
 }  // namespace
 }  // namespace bw
 
-void bw::DebugOverlay_MainMenuBar(BwDebugWindowBase* windows) {
+void bw::Debug_OverlayMainMenuBar(BwDebugWindowBase* windows) {
   if (!ImGui::BeginMainMenuBar()) return;
   if (ImGui::BeginMenu("Debug")) {
     for (BwDebugWindowBase* w = windows; w != nullptr; w = w->next) ImGui::MenuItem(w->name.c_str(), nullptr, &w->visible);
@@ -51,7 +51,7 @@ void bw::DebugOverlay_MainMenuBar(BwDebugWindowBase* windows) {
   }
   if (ImGui::BeginMenu("Views")) {
     int id = 0;
-    for (const auto& view : bw::DebugOverlay_Views()) {
+    for (const auto& view : Debug_OverlayViews()) {
       // Views may share a name; each item keeps its own identity.
       ImGui::PushID(id++);
       ImGui::MenuItem(view->name.c_str(), nullptr, &view->visible);

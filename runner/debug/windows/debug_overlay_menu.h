@@ -5,5 +5,5 @@
 class BwDebugWindowBase;
 
 namespace bw {
-void DebugOverlay_MainMenuBar(BwDebugWindowBase* windows);
+void Debug_OverlayMainMenuBar(BwDebugWindowBase* windows);
 }  // namespace bw

@@ -43,7 +43,7 @@ class DebugOverlayHost : public overlay_test_support::OverlayDevice {
     for (int i = 0; i < n; ++i) Frame(gui);
   }
   static BwDebugWindowBase* Window(const char* name) {
-    for (BwDebugWindowBase* w = DebugOverlay_Windows(); w != nullptr; w = w->next)
+    for (BwDebugWindowBase* w = Debug_OverlayWindows(); w != nullptr; w = w->next)
       if (w->name == name) return w;
     return nullptr;
   }
@@ -51,7 +51,7 @@ class DebugOverlayHost : public overlay_test_support::OverlayDevice {
 
 TEST_F(DebugOverlayHost, SevenWindowsInMenuOrder) {
   std::string names;
-  for (BwDebugWindowBase* w = DebugOverlay_Windows(); w != nullptr; w = w->next) names += w->name + " ";
+  for (BwDebugWindowBase* w = Debug_OverlayWindows(); w != nullptr; w = w->next) names += w->name + " ";
   EXPECT_EQ(names, "FPS Log Audio Memory Texture FlexPanel DebugView ");
 }
 
@@ -96,23 +96,23 @@ TEST_F(DebugOverlayHost, ClosingTheOverlayKeepsWindowBits) {
   Input_Step().buttonHeld[0] = 0;
   Frame(place);
   EXPECT_EQ(DebugFlags(), kDebugOverlayOpen);
-  EXPECT_FALSE(DebugOverlay_Windows()->visible);
+  EXPECT_FALSE(Debug_OverlayWindows()->visible);
 }
 
 TEST_F(DebugOverlayHost, MarkersOverflowAndStackLimit) {
   DebugOverlay_BeginFrame();  // "Total" is marker 0
   for (int i = 0; i < 30; ++i) DebugOverlay_BeginMarker(0xff00ff00u, "nested");
-  EXPECT_EQ(FrameMarkers_Count(), kFrameMarkerStackDepth);
-  EXPECT_EQ(FrameMarkers_Depth(), kFrameMarkerStackDepth);
+  EXPECT_EQ(Debug_FrameMarkersCount(), kFrameMarkerStackDepth);
+  EXPECT_EQ(Debug_FrameMarkersDepth(), kFrameMarkerStackDepth);
   for (int i = 0; i < 40; ++i) DebugOverlay_EndMarker();  // the extra ones do nothing
-  EXPECT_EQ(FrameMarkers_Depth(), 0);
+  EXPECT_EQ(Debug_FrameMarkersDepth(), 0);
   for (int i = 0; i < 2000; ++i) {
     DebugOverlay_BeginMarker(0xff00ff00u, "flat");
     DebugOverlay_EndMarker();
   }
-  EXPECT_EQ(FrameMarkers_Count(), kFrameMarkerCapacity);
-  EXPECT_STREQ(FrameMarkers_Get()[0].name, "Total");
-  EXPECT_EQ(FrameMarkers_Get()[0].colour, 0xff000080u);
+  EXPECT_EQ(Debug_FrameMarkersCount(), kFrameMarkerCapacity);
+  EXPECT_STREQ(Debug_FrameMarkersGet()[0].name, "Total");
+  EXPECT_EQ(Debug_FrameMarkersGet()[0].colour, 0xff000080u);
   DebugOverlay_EndFrame();
 }
 
@@ -124,12 +124,12 @@ TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
   ASSERT_TRUE(Debug_BeginFrame());
   DebugOverlay_BeginMarker(0xff0000ffu, "Step");
   DebugOverlay_EndMarker();
-  ASSERT_EQ(FrameMarkers_Count(), 2);
-  EXPECT_STREQ(FrameMarkers_Get()[1].name, "Step");
+  ASSERT_EQ(Debug_FrameMarkersCount(), 2);
+  EXPECT_STREQ(Debug_FrameMarkersGet()[1].name, "Step");
   Debug_EndFrame(false);
-  const FrameMarker& total = FrameMarkers_Get()[0];
+  const FrameMarker& total = Debug_FrameMarkersGet()[0];
   EXPECT_GE(total.end, total.start);
-  const float rate = FrameFigures_Get().fpsReal;
+  const float rate = Debug_FrameFiguresGet().fpsReal;
   if (total.end > total.start) {
     EXPECT_FLOAT_EQ(rate, 1000000.0f / float(total.end - total.start));
   }
@@ -137,15 +137,15 @@ TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
   ASSERT_TRUE(Debug_BeginFrame());
   DebugOverlay_BeginMarker(0xff0000ffu, "Unclosed");
   Debug_EndFrame(false);
-  EXPECT_EQ(FrameMarkers_Get()[0].end, 0);
-  EXPECT_GT(FrameMarkers_Get()[1].end, 0);
-  EXPECT_EQ(FrameFigures_Get().fpsReal, rate);
+  EXPECT_EQ(Debug_FrameMarkersGet()[0].end, 0);
+  EXPECT_GT(Debug_FrameMarkersGet()[1].end, 0);
+  EXPECT_EQ(Debug_FrameFiguresGet().fpsReal, rate);
 }
 
 // At scale 2 the GUI lays out on half the window and draws at twice the size.
 TEST_F(DebugOverlayHost, ScaleTwoHalvesTheDisplayAndTheMouse) {
   DebugFlags() = kDebugOverlayOpen;
-  DebugOverlay_State().scale = 2;
+  Debug_OverlayState().scale = 2;
   Input_SetPointer(0, 100, 100);
   Frame();  // a GUI frame left open while the overlay was closed ends first
   ImVec2 display, mouse, framebufferScale;
@@ -212,7 +212,7 @@ TEST_F(DebugOverlayHost, LargeDrawListUsesVertexOffsets) {
 TEST_F(DebugOverlayHost, CommandsKeepToTheirClipRectangles) {
   DebugFlags() = kDebugOverlayOpen;
   for (const float scale : {1.0f, 2.0f}) {
-    DebugOverlay_State().scale = scale;
+    Debug_OverlayState().scale = scale;
     Frame();
     uint32_t inside = 0, outside = 0;
     Frame(
@@ -304,10 +304,10 @@ TEST_F(DebugOverlayHost, UnusableFontsAreDropped) {
   DebugFlags() = kDebugOverlayOpen;
   Frame();
   Frame();
-  EXPECT_TRUE(DebugOverlay_FontGlyphQueue().empty());
+  EXPECT_TRUE(Debug_OverlayFontGlyphQueue().empty());
   EXPECT_EQ(InOverlay([] { return Io().Fonts->ConfigData.Size; }), 1);
   EXPECT_TRUE(InOverlay([] { return Io().Fonts->IsBuilt(); }));
-  EXPECT_NE(DebugOverlay_FontTexture(), nullptr);
+  EXPECT_NE(Debug_OverlayFontTexture(), nullptr);
 }
 
 TEST(DebugOverlayKeys, VirtualKeyMap) {

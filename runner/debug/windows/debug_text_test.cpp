@@ -30,8 +30,8 @@ class DebugText : public overlay_test_support::OverlayDevice {
 // Every printable glyph has ink in its cell of the image and nothing outside its rows; the
 // line height is the at sign's height + 2.
 TEST(DebugTextFont, GlyphTableAgreesWithTheImage) {
-  const DebugTextFont& font = DebugTextFont_Get();
-  EXPECT_EQ(DebugText_LineHeight(), 15);
+  const DebugTextFont& font = Graphics_DebugTextFontGet();
+  EXPECT_EQ(Debug_TextLineHeight(), 15);
   for (int code = 33; code < 127; ++code) {
     const DebugTextGlyph& g = font.glyphs[code];
     ASSERT_LE(g.x + g.width, kDebugTextImageWidth) << code;
@@ -65,14 +65,14 @@ TEST_F(DebugText, TabsSpacesAndUndrawnCodes) {
   EXPECT_EQ(v[2].y, 20 + 13);
   EXPECT_EQ(v[6].x, 64);
   EXPECT_EQ(width, 64 + 7 - 10);
-  const DebugTextGlyph& b = DebugTextFont_Get().glyphs['b'];
+  const DebugTextGlyph& b = Graphics_DebugTextFontGet().glyphs['b'];
   EXPECT_FLOAT_EQ(v[6].u, b.x / 256.0f);
   EXPECT_FLOAT_EQ(v[8].v, (b.y + b.height) / 128.0f);
   EXPECT_FLOAT_EQ(v[6].z, 0.7f);
 
   v = Added([&] { width = DebugText_Draw(0, 0, 2, 1, 0xffffffffu, "\xC8 x", 100); });
   EXPECT_EQ(v.size(), 6u);
-  EXPECT_EQ(v[0].x, 2 * (DebugTextFont_Get().glyphs[200].width + DebugTextFont_Get().glyphs[' '].width));
+  EXPECT_EQ(v[0].x, 2 * (Graphics_DebugTextFontGet().glyphs[200].width + Graphics_DebugTextFontGet().glyphs[' '].width));
   EXPECT_EQ(width, 2 * 21);
   Debug_EndFrame(false);
 }
@@ -96,7 +96,7 @@ TEST_F(DebugText, DrawnTextReachesTheFrame) {
   Graphics::FlushBatch();
   uint32_t* block = nullptr;
   int32_t format = 0;
-  ASSERT_TRUE(Device_ReadBackBuffer(40, 30, 7 * 4 + 4, 13 * 4, &block, &format));
+  ASSERT_TRUE(Graphics_DeviceReadBackBuffer(40, 30, 7 * 4 + 4, 13 * 4, &block, &format));
   int inked = 0, beside = 0;
   for (int y = 0; y < 13 * 4; ++y)
     for (int x = 0; x < 7 * 4 + 4; ++x) {

@@ -25,7 +25,8 @@
 #include "runner/value/heap/value_compare.h"
 #include "runner/value/objects/value_text.h"
 
-namespace bw::debug_view_control_detail {
+namespace bw {
+namespace {
 
 // A ref's value for one draw, released at the end of the scope.
 struct RefValue {
@@ -47,13 +48,13 @@ bool IsFullWidth(DBGControlKind kind) {
 
 const char* Label(const DBGControl& c) {
   if (c.hasLabel || c.refs.empty()) return c.label.c_str();
-  const DbgRef* r = DbgRef_Get(c.refs[0]);
+  const DbgRef* r = Debug_DbgRefGet(c.refs[0]);
   return r != nullptr ? r->name.c_str() : "";
 }
 
 std::string Text(const RefValue& v) {
   if (!v.read) return "Unable to evaluate";
-  char* text = RenderValueText(&v.value);
+  char* text = Value_RenderValueText(&v.value);
   std::string s = text != nullptr ? text : "";
   MemoryManager::Free(text);
   return s;
@@ -95,7 +96,7 @@ void SaveValue(const DBGControl& c, json_object* object) {
   for (size_t i = 0; i < count; ++i) {
     RefValue v(refs[i]);
     if (!v.read) continue;
-    const std::string& name = DbgRef_Get(refs[i])->name;
+    const std::string& name = Debug_DbgRefGet(refs[i])->name;
     json_object_object_add(object, name.c_str(), RValue_ToJSON(name.c_str(), &v.value));
   }
 }
@@ -105,7 +106,7 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
   size_t count = 0;
   SavedRefs(c, &refs, &count);
   for (size_t i = 0; i < count; ++i) {
-    if (DbgRef_Get(refs[i])->name != key) continue;
+    if (Debug_DbgRefGet(refs[i])->name != key) continue;
     RValue v;
     v.flags = 0;
     RValue_FromJSON(&v, key, value);
@@ -356,7 +357,7 @@ void DrawControl(DBGControl& c) {
       if (ImGui::ColorEdit3(id, rgb)) {
         RValue n;
         n.flags = 0;
-        RValue_InitInt64(&n, bw::DebugView_ColourValue(colour, rgb));
+        RValue_InitInt64(&n, Debug_ViewColourValue(colour, rgb));
         DbgRef_Write(c.refs[0], &n);
       }
       break;
@@ -392,10 +393,10 @@ void DrawSection(DBGSection& section) {
       section.name.c_str(), (section.open ? ImGuiTreeNodeFlags_DefaultOpen : 0) | ImGuiTreeNodeFlags_AllowItemOverlap);
   const float right = ImGui::GetWindowContentRegionMax().x;
   ImGui::SameLine(right - 122);
-  if (ImGui::Button("Copy##foo", ImVec2(60, 20))) bw::Clipboard_SetText(bw::DebugView_SectionCopy(&section));
+  if (ImGui::Button("Copy##foo", ImVec2(60, 20))) bw::Clipboard_SetText(Debug_ViewSectionCopy(&section));
   ImGui::SameLine(right - 60);
   if (ImGui::Button("Paste##foo", ImVec2(60, 20)) && bw::Clipboard_HasText()) {
-    bw::DebugView_SectionPaste(&section, bw::Clipboard_GetText().c_str());
+    Debug_ViewSectionPaste(&section, bw::Clipboard_GetText().c_str());
   }
   if (!open) return;
   bool fullWidth = true;
@@ -412,37 +413,33 @@ void DrawSection(DBGSection& section) {
   ImGui::Columns(1);
 }
 
-}  // namespace bw::debug_view_control_detail
+}  // namespace
 
-namespace dvc = bw::debug_view_control_detail;
-
-namespace bw {
-
-int64_t DebugView_ColourValue(uint32_t read, const float rgb[3]) {
+int64_t Debug_ViewColourValue(uint32_t read, const float rgb[3]) {
   // Rounded, so that channels the editor left alone come back unchanged.
   auto channel = [](float v) { return int64_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return channel(rgb[0]) + channel(rgb[1]) * 256 + channel(rgb[2]) * 65536 + int64_t(read >> 24) * 16777216;
 }
 
-std::string DebugView_SectionCopy(const DBGSection* section) {
+std::string Debug_ViewSectionCopy(const DBGSection* section) {
   json_object* object = json_object_new_object();
-  for (const auto& control : section->controls) dvc::SaveValue(*control, object);
-  std::string text = JSON_Print(object, true);
+  for (const auto& control : section->controls) SaveValue(*control, object);
+  std::string text = Json_JSONPrint(object, true);
   json_object_put(object);
   return text;
 }
 
-void DebugView_SectionPaste(const DBGSection* section, const char* text) {
+void Debug_ViewSectionPaste(const DBGSection* section, const char* text) {
   json_object* parsed = text != nullptr ? json_tokener_parse(text) : nullptr;
   if (parsed != nullptr && json_object_is_type(parsed, json_type_object)) {
     json_object_object_foreach(parsed, key, value) {
-      for (const auto& control : section->controls) dvc::LoadValue(*control, key, value);
+      for (const auto& control : section->controls) LoadValue(*control, key, value);
     }
   }
   json_object_put(parsed);
 }
 
-void DebugView_Draw(DBGView* view) {
+void Debug_ViewDraw(DBGView* view) {
   // A hidden view sets nothing: what it set would apply to the next view's window.
   if (!view->visible) return;
   if (view->x != -1 || view->y != -1) ImGui::SetNextWindowPos(ImVec2(float(view->x), float(view->y)), ImGuiCond_Once);
@@ -455,7 +452,7 @@ void DebugView_Draw(DBGView* view) {
     ImGui::BeginChild("##Sections");
     for (auto& section : view->sections) {
       ImGui::PushID(section.get());
-      dvc::DrawSection(*section);
+      DrawSection(*section);
       ImGui::PopID();
     }
     ImGui::EndChild();
@@ -467,5 +464,5 @@ void DebugView_Draw(DBGView* view) {
 }  // namespace bw
 
 void BwDebugViewControl::Draw() {
-  for (const auto& view : bw::DebugOverlay_Views()) bw::DebugView_Draw(view.get());
+  for (const auto& view : bw::Debug_OverlayViews()) bw::Debug_ViewDraw(view.get());
 }

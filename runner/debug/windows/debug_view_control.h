@@ -20,12 +20,12 @@ class BwDebugViewControl : public BwDebugWindowBase {
 };
 
 namespace bw {
-void DebugView_Draw(DBGView* view);
+void Debug_ViewDraw(DBGView* view);
 // The section's saved values as pretty-printed JSON (members named after the refs).
-std::string DebugView_SectionCopy(const DBGSection* section);
+std::string Debug_ViewSectionCopy(const DBGSection* section);
 // Writes each member of a JSON object text through the controls whose ref has that name.
-void DebugView_SectionPaste(const DBGSection* section, const char* text);
+void Debug_ViewSectionPaste(const DBGSection* section, const char* text);
 // The colour value a colour editor writes: the edited red, green and blue (0 to 1) with the
 // alpha byte of the colour it read.
-int64_t DebugView_ColourValue(uint32_t read, const float rgb[3]);
+int64_t Debug_ViewColourValue(uint32_t read, const float rgb[3]);
 }  // namespace bw

@@ -26,11 +26,11 @@ class DebugViewControls : public registries_test::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    DebugOverlay_ClearViews();
+    Debug_OverlayClearViews();
     self_ = AddInstance(AddObject(1, "oPanel"), 100001);
   }
   void TearDown() override {
-    DebugOverlay_ClearViews();
+    Debug_OverlayClearViews();
     World::TearDown();
   }
 
@@ -96,14 +96,14 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
 
 TEST_F(DebugViewControls, AddingAControlMakesTheDefaultsAndOpensTheViews) {
   DebugFlags() = 0;
-  DebugView_AddCheckBox("Bad", DbgRef_Count() + 5);  // no control, flags left alone
+  DebugView_AddCheckBox("Bad", Debug_DbgRefCount() + 5);  // no control, flags left alone
   EXPECT_EQ(DebugFlags(), 0u);
-  EXPECT_TRUE(DebugOverlay_Views().empty());
+  EXPECT_TRUE(Debug_OverlayViews().empty());
   DebugView_AddCheckBox("Flag", Root("flag"));
   EXPECT_EQ(DebugFlags(), kDebugOverlayOpen | kDebugWindowViews);
-  ASSERT_EQ(DebugOverlay_Views().size(), 1u);
-  EXPECT_EQ(DebugOverlay_Views()[0]->name, "Default");
-  EXPECT_EQ(DebugOverlay_Views()[0]->sections[0]->name, "Default");
+  ASSERT_EQ(Debug_OverlayViews().size(), 1u);
+  EXPECT_EQ(Debug_OverlayViews()[0]->name, "Default");
+  EXPECT_EQ(Debug_OverlayViews()[0]->sections[0]->name, "Default");
   DebugFlags() = 0;
 }
 
@@ -121,7 +121,7 @@ TEST_F(DebugViewControls, DropDownSpecifiersNumberTheirEntries) {
   };
   for (const Case& c : cases) {
     DebugView_AddDropDownFromText("Mode", ref, c.spec);
-    const DBGControl& control = *DebugOverlay_Views().back()->sections.back()->controls.back();
+    const DBGControl& control = *Debug_OverlayViews().back()->sections.back()->controls.back();
     EXPECT_EQ(control.names, c.names) << c.spec;
     EXPECT_EQ(control.integers, c.numbers) << c.spec;
   }
@@ -138,7 +138,7 @@ TEST_F(DebugViewControls, ColourEditsKeepTheAlphaByteRead) {
       {0x0000FFu, {1, 0, 0}, 0x0000FF},
       {0x80402010u, {16 / 255.0f, 32 / 255.0f, 1}, 0x80FF2010},
   };
-  for (const Case& c : cases) EXPECT_EQ(DebugView_ColourValue(c.read, c.rgb), c.written) << std::hex << c.read;
+  for (const Case& c : cases) EXPECT_EQ(Debug_ViewColourValue(c.read, c.rgb), c.written) << std::hex << c.read;
 }
 
 TEST_F(DebugViewControls, SectionValuesCopyAsJsonAndPasteByRefName) {
@@ -150,20 +150,20 @@ TEST_F(DebugViewControls, SectionValuesCopyAsJsonAndPasteByRefName) {
   DebugView_AddSlider(nullptr, a, 0, 10, -1);
   DebugView_AddSlider(nullptr, b, 0, 10, -1);
   DebugView_AddWatch(nullptr, c);  // watches are not copied
-  const DBGSection* source = DebugOverlay_Views().back()->sections.back().get();
-  const std::string copied = DebugView_SectionCopy(source);
+  const DBGSection* source = Debug_OverlayViews().back()->sections.back().get();
+  const std::string copied = Debug_ViewSectionCopy(source);
   EXPECT_EQ(copied, "{\n  \"a\":1.5,\n  \"b\":2.0\n}");
 
   Set("a", ARRAY_INDEX_NONE, 0);
   Set("b", ARRAY_INDEX_NONE, 0);
   DebugView_AddSection("Target", true);
   DebugView_AddCheckBox(nullptr, a);
-  const DBGSection* target = DebugOverlay_Views().back()->sections.back().get();
-  DebugView_SectionPaste(target, copied.c_str());
+  const DBGSection* target = Debug_OverlayViews().back()->sections.back().get();
+  Debug_ViewSectionPaste(target, copied.c_str());
   EXPECT_EQ(Read(a), 1.5);
   EXPECT_EQ(Read(b), 0);  // no control of the target is bound to b
-  DebugView_SectionPaste(target, "[1, 2]");
-  DebugView_SectionPaste(target, "not json");
+  Debug_ViewSectionPaste(target, "[1, 2]");
+  Debug_ViewSectionPaste(target, "not json");
   EXPECT_EQ(Read(a), 1.5);
 }
 
@@ -190,7 +190,7 @@ TEST_F(DebugViewControls, ViewsDrawEveryKindAndSkipHiddenOnes) {
   overlay_test::GuiContext gui;
   BwDebugViewControl window;
   gui.Frame([&] { window.Draw(); });
-  const DBGSection& main = *DebugOverlay_Views()[size_t(DebugOverlay_Views().size() - 2)]->sections[0];
+  const DBGSection& main = *Debug_OverlayViews()[size_t(Debug_OverlayViews().size() - 2)]->sections[0];
   EXPECT_TRUE(main.controls[0]->lastValue);
   EXPECT_STREQ(main.controls[8]->buffer.data(), "3");
   EXPECT_FALSE(hidden->sections[0]->controls[0]->lastValue);

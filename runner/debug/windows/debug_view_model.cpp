@@ -15,7 +15,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/objects/weak_ref_making.h"
 
-namespace bw::debug_view_model_detail {
+namespace bw {
+namespace {
 
 std::vector<DbgRef>& Refs() {
   static std::vector<DbgRef> refs;
@@ -67,73 +68,73 @@ DBGControl* Add(DBGControlKind kind, const char* label) {
   return DebugView_AddControl(std::move(control));
 }
 
-}  // namespace bw::debug_view_model_detail
-
-namespace dvm = bw::debug_view_model_detail;
+}  // namespace
+}  // namespace bw
 
 DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control) {
-  dvm::ShowViews();
+  bw::ShowViews();
   DBGControl* raw = control.get();
-  dvm::CurrentSection()->controls.push_back(std::move(control));
+  bw::CurrentSection()->controls.push_back(std::move(control));
   return raw;
 }
 
-int32_t bw::DbgRef_Count() { return int32_t(dvm::Refs().size()); }
+int32_t bw::Debug_DbgRefCount() { return int32_t(Refs().size()); }
 
-const DbgRef* bw::DbgRef_Get(int32_t ref) { return dvm::ValidRef(ref) ? &dvm::Refs()[size_t(ref)] : nullptr; }
+const DbgRef* bw::Debug_DbgRefGet(int32_t ref) { return ValidRef(ref) ? &Refs()[size_t(ref)] : nullptr; }
 
 int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
   DbgRef r;
-  r.name = dvm::ElementName(name != nullptr ? name : "", index);
-  r.owner = dvm::WeakOwner(object);
+  r.name = bw::ElementName(name != nullptr ? name : "", index);
+  r.owner = bw::WeakOwner(object);
   r.variableId = variableId;
   r.index = index;
-  return dvm::Register(std::move(r));
+  return bw::Register(std::move(r));
 }
 
 int32_t DbgRef_CreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
   DbgRef r;
-  r.name = std::string(name != nullptr ? name : "") + "@" + (dvm::ValidRef(indexRef) ? dvm::Refs()[size_t(indexRef)].name : "");
-  r.owner = dvm::WeakOwner(object);
+  r.name = std::string(name != nullptr ? name : "") + "@" + (bw::ValidRef(indexRef) ? bw::Refs()[size_t(indexRef)].name : "");
+  r.owner = bw::WeakOwner(object);
   r.variableId = variableId;
-  r.indexRef = dvm::ValidRef(indexRef) ? indexRef : -1;
-  return dvm::Register(std::move(r));
+  r.indexRef = bw::ValidRef(indexRef) ? indexRef : -1;
+  return bw::Register(std::move(r));
 }
 
 int32_t DbgRef_CreateChildIndex(int32_t ref, int32_t index) {
-  if (!dvm::ValidRef(ref)) return -1;
+  if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
-  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name, index);
+  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name, index);
   r.parent = ref;
   r.index = index;
-  return dvm::Register(std::move(r));
+  return bw::Register(std::move(r));
 }
 
 int32_t DbgRef_CreateChildRef(int32_t ref, int32_t indexRef) {
-  if (!dvm::ValidRef(ref) || !dvm::ValidRef(indexRef)) return -1;
+  if (!bw::ValidRef(ref) || !bw::ValidRef(indexRef)) return -1;
   DbgRef r;
-  r.name = dvm::Refs()[size_t(ref)].name + "@" + dvm::Refs()[size_t(indexRef)].name;
+  r.name = bw::Refs()[size_t(ref)].name + "@" + bw::Refs()[size_t(indexRef)].name;
   r.parent = ref;
   r.indexRef = indexRef;
-  return dvm::Register(std::move(r));
+  return bw::Register(std::move(r));
 }
 
 int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t index) {
-  if (!dvm::ValidRef(ref)) return -1;
+  if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
   // The member's name keeps two members of one parent apart (as JSON keys and labels).
-  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name + "." + Variable_GetName(variableId), index);
+  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name + "." + Variable_GetName(variableId), index);
   r.parent = ref;
   r.variableId = variableId;
   r.index = index;
-  return dvm::Register(std::move(r));
+  return bw::Register(std::move(r));
 }
 
-namespace bw::debug_view_model_detail {
+namespace bw {
+namespace {
 
 VxObjectBase* LiveOwner(const DbgRef& r) {
   VxObjectBase* target = r.owner != nullptr ? r.owner->target : nullptr;
-  return target != nullptr && !GC_IsCondemned(target) ? target : nullptr;
+  return target != nullptr && !Value_GCIsCondemned(target) ? target : nullptr;
 }
 
 // A ref's element index: its own, or what its index ref reads as an integer.
@@ -149,28 +150,29 @@ int32_t IndexOf(const DbgRef& r) {
 bool IsArray(const RValue& v) { return (v.kind & KIND_MASK) == KIND_ARRAY && v.arr != nullptr; }
 bool IsObject(const RValue& v) { return (v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr; }
 
-}  // namespace bw::debug_view_model_detail
+}  // namespace
+}  // namespace bw
 
 bool DbgRef_Read(int32_t ref, RValue* out) {
   bw::InitUndefined(out);
-  if (!dvm::ValidRef(ref)) return false;
-  const DbgRef& r = dvm::Refs()[size_t(ref)];
+  if (!bw::ValidRef(ref)) return false;
+  const DbgRef& r = bw::Refs()[size_t(ref)];
   if (r.parent < 0) {
-    VxObjectBase* owner = dvm::LiveOwner(r);
+    VxObjectBase* owner = bw::LiveOwner(r);
     if (owner == nullptr) return false;
-    if (bw::Object_GetVariable(owner, r.variableId, dvm::IndexOf(r), out, false, false)) return true;
+    if (bw::Value_ObjectGetVariable(owner, r.variableId, bw::IndexOf(r), out, false, false)) return true;
     bw::InitUndefined(out);
     return false;
   }
   RValue parent;
   if (!DbgRef_Read(r.parent, &parent)) return false;
   bool read = false;
-  if (dvm::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
-    const int32_t index = dvm::IndexOf(r);
+  if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
+    const int32_t index = bw::IndexOf(r);
     read = index == bw::kDbgRefNoIndex || (index >= 0 && index < parent.arr->length);
     if (read) read = RValue_GetIndexed(out, &parent, nullptr, index);
-  } else if (dvm::IsObject(parent) && r.indexRef < 0) {
-    read = bw::Object_GetVariable(parent.obj, r.variableId, r.index, out, false, false);
+  } else if (bw::IsObject(parent) && r.indexRef < 0) {
+    read = bw::Value_ObjectGetVariable(parent.obj, r.variableId, r.index, out, false, false);
   }
   RValue_ReleaseIfRef(&parent);
   if (!read) bw::InitUndefined(out);
@@ -178,24 +180,24 @@ bool DbgRef_Read(int32_t ref, RValue* out) {
 }
 
 bool DbgRef_Write(int32_t ref, const RValue* value) {
-  if (!dvm::ValidRef(ref)) return false;
-  const DbgRef& r = dvm::Refs()[size_t(ref)];
+  if (!bw::ValidRef(ref)) return false;
+  const DbgRef& r = bw::Refs()[size_t(ref)];
   RValue copy;
   copy.flags = 0;
   RValue_CopyInit(&copy, value);
   bool written = false;
   if (r.parent < 0) {
-    if (VxObjectBase* owner = dvm::LiveOwner(r)) written = Variable_SetOnObject(owner, r.variableId, dvm::IndexOf(r), &copy);
+    if (VxObjectBase* owner = bw::LiveOwner(r)) written = Variable_SetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
   } else {
     RValue parent;
     if (DbgRef_Read(r.parent, &parent)) {
-      if (dvm::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
-        const int32_t index = dvm::IndexOf(r);
+      if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
+        const int32_t index = bw::IndexOf(r);
         if (index >= 0) {
           ArrayValue_SetElement(&parent, &copy, nullptr, index);
           written = true;
         }
-      } else if (dvm::IsObject(parent) && r.indexRef < 0) {
+      } else if (bw::IsObject(parent) && r.indexRef < 0) {
         written = Variable_SetOnObject(parent.obj, r.variableId, r.index, &copy);
       }
       RValue_ReleaseIfRef(&parent);
@@ -210,7 +212,7 @@ DBGControl::~DBGControl() {
 }
 
 DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
-  dvm::ShowViews();
+  bw::ShowViews();
   auto view = std::make_unique<DBGView>();
   view->name = name != nullptr ? name : "";
   view->visible = visible;
@@ -218,12 +220,12 @@ DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y,
   view->y = y;
   view->width = width;
   view->height = height;
-  dvm::Views().push_back(std::move(view));
-  return dvm::Views().back().get();
+  bw::Views().push_back(std::move(view));
+  return bw::Views().back().get();
 }
 
 bool DebugView_DeleteView(const DBGView* view) {
-  auto& views = dvm::Views();
+  auto& views = bw::Views();
   for (auto it = views.begin(); it != views.end(); ++it) {
     if (it->get() != view) continue;
     views.erase(it);
@@ -233,24 +235,24 @@ bool DebugView_DeleteView(const DBGView* view) {
 }
 
 bool DebugView_ViewExists(const DBGView* view) {
-  for (const auto& v : dvm::Views())
+  for (const auto& v : bw::Views())
     if (v.get() == view) return true;
   return false;
 }
 
 DBGSection* DebugView_AddSection(const char* name, bool open) {
-  if (dvm::Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
-  dvm::ShowViews();
+  if (bw::Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
+  bw::ShowViews();
   auto section = std::make_unique<DBGSection>();
   section->name = name != nullptr ? name : "";
   section->open = open;
-  auto& sections = dvm::Views().back()->sections;
+  auto& sections = bw::Views().back()->sections;
   sections.push_back(std::move(section));
   return sections.back().get();
 }
 
 bool DebugView_DeleteSection(const DBGSection* section) {
-  for (const auto& v : dvm::Views()) {
+  for (const auto& v : bw::Views()) {
     for (auto it = v->sections.begin(); it != v->sections.end(); ++it) {
       if (it->get() != section) continue;
       v->sections.erase(it);
@@ -261,19 +263,19 @@ bool DebugView_DeleteSection(const DBGSection* section) {
 }
 
 bool DebugView_SectionExists(const DBGSection* section) {
-  for (const auto& v : dvm::Views())
+  for (const auto& v : bw::Views())
     for (const auto& s : v->sections)
       if (s.get() == section) return true;
   return false;
 }
 
-const std::vector<std::unique_ptr<DBGView>>& bw::DebugOverlay_Views() { return dvm::Views(); }
+const std::vector<std::unique_ptr<DBGView>>& bw::Debug_OverlayViews() { return Views(); }
 
-void DebugView_AddSameLine() { dvm::Add(DBGControlKind::kSameLine, nullptr); }
+void DebugView_AddSameLine() { bw::Add(DBGControlKind::kSameLine, nullptr); }
 
 void DebugView_AddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
-  if (!dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kButton, label);
+  if (!bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kButton, label);
   c->refs = {ref};
   c->integers = {width, height};
 }
@@ -281,68 +283,70 @@ void DebugView_AddButton(const char* label, int32_t ref, int32_t width, int32_t 
 void DebugView_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
                                   int32_t height, int32_t left, int32_t top, int32_t regionWidth,
                                   int32_t regionHeight, int32_t background, int32_t tint) {
-  if (!dvm::ValidRef(function) || !dvm::ValidRef(sprite) || !dvm::ValidRef(frame)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kSpriteButton, label);
+  if (!bw::ValidRef(function) || !bw::ValidRef(sprite) || !bw::ValidRef(frame)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kSpriteButton, label);
   c->refs = {function, sprite, frame};
   c->integers = {width, height, left, top, regionWidth, regionHeight, background, tint};
 }
 
-namespace bw::debug_view_model_detail {
+namespace bw {
+namespace {
 void AddBound(DBGControlKind kind, const char* label, int32_t ref) {
   if (!ValidRef(ref)) return;
   Add(kind, label)->refs = {ref};
 }
-}  // namespace bw::debug_view_model_detail
+}  // namespace
+}  // namespace bw
 
-void DebugView_AddCheckBox(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kCheckbox, label, ref); }
-void DebugView_AddColour(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kColour, label, ref); }
-void DebugView_AddWatch(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kWatch, label, ref); }
+void DebugView_AddCheckBox(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kCheckbox, label, ref); }
+void DebugView_AddColour(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kColour, label, ref); }
+void DebugView_AddWatch(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kWatch, label, ref); }
 
 void DebugView_AddTextInput(const char* label, int32_t ref, const char* type) {
-  if (!dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kTextInput, label);
+  if (!bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kTextInput, label);
   c->refs = {ref};
   c->text = type != nullptr ? type : "";
 }
 
 void DebugView_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
-  if (!dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kSlider, label);
+  if (!bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kSlider, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
 void DebugView_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
-  if (!dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kSliderInt, label);
+  if (!bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kSliderInt, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
 void DebugView_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
-  if (!dvm::ValidRef(sprite) || !dvm::ValidRef(frame)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kSprite, label);
+  if (!bw::ValidRef(sprite) || !bw::ValidRef(frame)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kSprite, label);
   c->refs = {sprite, frame};
   c->integers = {width, height};
 }
 
 void DebugView_AddText(const char* text, int32_t ref) {
-  if (text == nullptr && !dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kText, text);
-  if (dvm::ValidRef(ref)) c->refs = {ref};
+  if (text == nullptr && !bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kText, text);
+  if (bw::ValidRef(ref)) c->refs = {ref};
 }
 
 void DebugView_AddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
-  if (text == nullptr && !dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kTextSeparator, text);
-  if (dvm::ValidRef(ref)) c->refs = {ref};
+  if (text == nullptr && !bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kTextSeparator, text);
+  if (bw::ValidRef(ref)) c->refs = {ref};
   c->integers = {alignment};
 }
 
 void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
                               const RValue* values) {
-  if (!dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kDropDown, label);
+  if (!bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kDropDown, label);
   c->refs = {ref};
   for (int32_t i = 0; i < count; ++i) {
     c->names.emplace_back(names[i] != nullptr ? names[i] : "");
@@ -358,8 +362,8 @@ void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t cou
 }
 
 void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier) {
-  if (!dvm::ValidRef(ref)) return;
-  DBGControl* c = dvm::Add(DBGControlKind::kDropDownSpec, label);
+  if (!bw::ValidRef(ref)) return;
+  DBGControl* c = bw::Add(DBGControlKind::kDropDownSpec, label);
   c->refs = {ref};
   c->text = specifier != nullptr ? specifier : "";
   // Entries "name" or "name:number"; one without a number follows the previous entry's.
@@ -383,5 +387,5 @@ void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* s
 }
 
 namespace bw {
-void DebugOverlay_ClearViews() { dvm::Views().clear(); }
+void Debug_OverlayClearViews() { Views().clear(); }
 }  // namespace bw

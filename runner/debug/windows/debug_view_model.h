@@ -30,8 +30,8 @@ struct DbgRef {
 };
 
 namespace bw {
-int32_t DbgRef_Count();
-const DbgRef* DbgRef_Get(int32_t ref);
+int32_t Debug_DbgRefCount();
+const DbgRef* Debug_DbgRefGet(int32_t ref);
 }  // namespace bw
 // The makers answer the new ref's index. Names: the variable name, plus "@" and the index (or
 // the index ref's name) for an element.
@@ -119,7 +119,7 @@ void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t cou
 void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier);
 
 namespace bw {
-const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views();
+const std::vector<std::unique_ptr<DBGView>>& Debug_OverlayViews();
 // Forgets every view (end of game, tests); refs stay.
-void DebugOverlay_ClearViews();
+void Debug_OverlayClearViews();
 }  // namespace bw

@@ -8,7 +8,7 @@
 #include "runner/debug/windows/memory_view.h"
 #include "runner/debug/windows/texture_view.h"
 
-BwDebugWindowBase* bw::DebugWindows_Create() {
+BwDebugWindowBase* bw::Debug_WindowsCreate() {
   // Made once and kept for the process.
   BwDebugWindowBase* windows[] = {new BwFPSWindow(), new BwLogWindow(), new BwAudioWindow(), new BwMemoryView(),
                                   new BwTextureView(), new BwFlexPanelView(), new BwDebugViewControl()};

@@ -6,5 +6,5 @@ class BwDebugWindowBase;
 namespace bw {
 // Makes the windows and answers the first; they are linked by `next` in the order of the Debug
 // menu and of drawing: FPS, Log, Audio, Memory, Texture, FlexPanel, DebugView.
-BwDebugWindowBase* DebugWindows_Create();
+BwDebugWindowBase* Debug_WindowsCreate();
 }  // namespace bw

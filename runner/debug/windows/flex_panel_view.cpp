@@ -84,7 +84,7 @@ void BwFlexPanelView::Parse() {
   value.flags = 0;
   RValue_FromJSON(&value, "", parsed);
   json_object_put(parsed);
-  status = FlexNode_ApplyStruct(root, &value) ? std::string() : bw::FlexPanel_LastError();
+  status = FlexNode_ApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
   RValue_ReleaseIfRef(&value);
 }
 
@@ -103,7 +103,7 @@ void BwFlexPanelView::Draw() {
     ImGui::EndGroup();
     ImGui::NextColumn();
     if (root != nullptr) {
-      bw::FlexNode_CalculateLayout(root, 1920, 1080, bw::flex::DIRECTION_LTR);
+      bw::Debug_FlexNodeCalculateLayout(root, 1920, 1080, bw::flex::DIRECTION_LTR);
       boxes.clear();
       fpd::CollectBoxes(root, 0, 0, &boxes);
       float right = 0, bottom = 0;

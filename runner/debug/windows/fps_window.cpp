@@ -26,7 +26,7 @@ ImVec2 HistoryPoint(const void* user, int32_t i) { return static_cast<const Scro
 }  // namespace
 }  // namespace bw
 
-void BwFPSWindow::Draw() { DrawFrame(bw::FrameMarkers_Get(), bw::FrameMarkers_Count(), bw::FrameFigures_Get()); }
+void BwFPSWindow::Draw() { DrawFrame(bw::Debug_FrameMarkersGet(), bw::Debug_FrameMarkersCount(), bw::Debug_FrameFiguresGet()); }
 
 void BwFPSWindow::Sample(const FrameMarker* markers, int32_t count) {
   if (history.empty() || count != markerCount) {
@@ -103,7 +103,7 @@ void BwFPSWindow::DrawMarkerBar(const FrameMarker* markers, int32_t count, const
 }
 
 void BwFPSWindow::DrawPlot(const FrameMarker* markers, int32_t count) {
-  const float alpha = bw::DebugOverlay_State().alpha;
+  const float alpha = bw::Debug_OverlayState().alpha;
   const uint32_t background = ImGui::GetColorU32(ImVec4(0.2f, 0.2f, 0.2f, alpha));
   bw::OverlayPlotLimits limits;
   limits.xMin = double(clock - historySeconds);

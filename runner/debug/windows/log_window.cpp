@@ -65,15 +65,15 @@ void DebugOverlay_OnDebugOutput(const char* text) {
   if (log.size() > bw::kLogTextLimit) log.erase(0, bw::CutPoint(log, log.size() - bw::kLogTextLimit));
 }
 
-void bw::LogWindow_InstallHook() { bw::Console_SetHostCallback(&DebugOverlay_OnDebugOutput); }
+void bw::Debug_LogWindowInstallHook() { Base_ConsoleSetHostCallback(&DebugOverlay_OnDebugOutput); }
 
 namespace bw {
-std::string LogWindow_Text() {
+std::string Debug_LogWindowText() {
   std::lock_guard<std::recursive_mutex> lock(TextMutex());
   return LogText();
 }
 
-void LogWindow_ClearText() {
+void Debug_LogWindowClearText() {
   std::lock_guard<std::recursive_mutex> lock(TextMutex());
   LogText().clear();
 }
@@ -89,7 +89,7 @@ void BwLogWindow::OnEnter() {
   const std::string line = input;
   if (Console_Tokenize(input, &tokens_) > 0) {
     Console_AppendHistory(this, line);
-    bw::Console_Main()->Output(">%s\n", line.c_str());
+    bw::Base_ConsoleMain()->Output(">%s\n", line.c_str());
     Console_Execute(int32_t(tokens_.size()), tokens_.data());
   }
   input[0] = 0;

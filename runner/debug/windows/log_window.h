@@ -17,10 +17,10 @@ void DebugOverlay_OnDebugOutput(const char* text);
 namespace bw {
 constexpr size_t kLogTextLimit = 10240;
 // A copy of the log text, taken under its lock.
-std::string LogWindow_Text();
-void LogWindow_ClearText();
+std::string Debug_LogWindowText();
+void Debug_LogWindowClearText();
 // Routes every debug console line to the log window as well (from any thread).
-void LogWindow_InstallHook();
+void Debug_LogWindowInstallHook();
 }  // namespace bw
 
 class BwLogWindow : public BwDebugWindowBase {

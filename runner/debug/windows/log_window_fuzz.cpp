@@ -9,7 +9,7 @@
 #include "runner/debug/windows/log_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bw::LogWindow_ClearText();
+  bw::Debug_LogWindowClearText();
   size_t at = 0;
   while (at < size) {
     const size_t length = size_t(data[at]) * 64 + 1;
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The console hands on texts up to their first zero byte.
     const std::string piece(reinterpret_cast<const char*>(data + at), end - at);
     DebugOverlay_OnDebugOutput(piece.c_str());
-    const std::string log = bw::LogWindow_Text();
+    const std::string log = bw::Debug_LogWindowText();
     if (log.size() > bw::kLogTextLimit) std::abort();
     at = end;
   }

@@ -61,12 +61,12 @@ class Console : public registries_test::World {
     }
     Function_Add("console_fail", &Fail, 0);
     Variable_Add("console_answer", &Answer, nullptr);
-    LogWindow_InstallHook();
-    LogWindow_ClearText();
+    Debug_LogWindowInstallHook();
+    Debug_LogWindowClearText();
   }
   void TearDown() override {
-    Console_SetHostCallback(nullptr);
-    LogWindow_ClearText();
+    Base_ConsoleSetHostCallback(nullptr);
+    Debug_LogWindowClearText();
     Function_Clear();
     g_globalObject = nullptr;
     delete global_;
@@ -87,7 +87,7 @@ TEST_F(Console, TokensBecomeArgumentsOfACallWithTheGlobalStructAsSelf) {
   Enter("console_record \"hello world\" x0F 0x0F true global oConsoleThing 2.5");
   EXPECT_EQ(g_received, (std::vector<std::string>{"string:hello world", "string:x0F", "number:15", "bool",
                                                   "struct", "ref", "number:2", "self:global"}));
-  const std::string log = LogWindow_Text();
+  const std::string log = Debug_LogWindowText();
   EXPECT_NE(log.find(">console_record \"hello world\" x0F 0x0F true global oConsoleThing 2.5\n"), std::string::npos);
   EXPECT_NE(log.find("done\n"), std::string::npos);
   EXPECT_EQ(window.history.size(), 1u);
@@ -107,9 +107,9 @@ TEST_F(Console, VariablesUnknownNamesErrorsAndBlankLinesPrintWhatTheyShould) {
       {"   ", ""},
   };
   for (const Case& c : cases) {
-    LogWindow_ClearText();
+    Debug_LogWindowClearText();
     Enter(c.line);
-    EXPECT_EQ(LogWindow_Text().substr(0, std::strlen(c.printed)), c.printed) << c.line;
+    EXPECT_EQ(Debug_LogWindowText().substr(0, std::strlen(c.printed)), c.printed) << c.line;
   }
   EXPECT_NE(window.history.size(), 0u);
   EXPECT_EQ(window.history.back(), "console_fail");  // the blank line was not kept
@@ -210,57 +210,57 @@ TEST_F(Console, APopupClosesOnceTheMouseIsOverNeitherWindow) {
 }
 
 TEST(LogText, DropsWholeLeadingLinesPastTheLimit) {
-  LogWindow_ClearText();
+  Debug_LogWindowClearText();
   const std::string line(99, 'a');
   for (int i = 0; i < 103; ++i) DebugOverlay_OnDebugOutput((line + "\n").c_str());
-  std::string text = LogWindow_Text();
+  std::string text = Debug_LogWindowText();
   EXPECT_LE(text.size(), kLogTextLimit);
   EXPECT_EQ(text.size() % 100, 0u);  // only whole lines went
   EXPECT_EQ(text[0], 'a');
 
   // Without a line break beyond the excess, the long line loses its start: the log keeps its
   // limit's worth of the line's end.
-  LogWindow_ClearText();
+  Debug_LogWindowClearText();
   DebugOverlay_OnDebugOutput("x\r\n");
   DebugOverlay_OnDebugOutput(std::string(kLogTextLimit + 10, 'b').c_str());
-  const std::string kept = LogWindow_Text();
+  const std::string kept = Debug_LogWindowText();
   EXPECT_EQ(kept.size(), kLogTextLimit);
   EXPECT_EQ(kept.find_first_not_of('b'), std::string::npos) << "the start of the log went first";
   DebugOverlay_OnDebugOutput("\n\rtail");
-  EXPECT_EQ(LogWindow_Text(), "tail");
-  LogWindow_ClearText();
+  EXPECT_EQ(Debug_LogWindowText(), "tail");
+  Debug_LogWindowClearText();
 }
 
 // A line of megabytes arrives in the console's pieces (as an outside file traced whole
 // would): the log stays within its limit all along, so each piece scans a bounded text and the
 // whole line takes time in proportion to its length. The cut never splits a UTF-8 character.
 TEST(LogText, OneLongLineInPiecesKeepsTheLogWithinItsLimit) {
-  LogWindow_ClearText();
+  Debug_LogWindowClearText();
   const std::string piece = "\xC3\xA9" + std::string(1021, 'c');  // an accented letter, then plain bytes
   size_t largest = 0;
   for (int i = 0; i < 2048; ++i) {
     DebugOverlay_OnDebugOutput(piece.c_str());
-    largest = std::max(largest, LogWindow_Text().size());
+    largest = std::max(largest, Debug_LogWindowText().size());
   }
   EXPECT_LE(largest, kLogTextLimit);
-  const std::string text = LogWindow_Text();
+  const std::string text = Debug_LogWindowText();
   ASSERT_FALSE(text.empty());
   EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0, 0x80u) << "the text starts inside a character";
   EXPECT_EQ(text.substr(text.size() - 1021), std::string(1021, 'c'));
-  LogWindow_ClearText();
+  Debug_LogWindowClearText();
 }
 
 TEST(LogText, TakesLinesFromOtherThreads) {
-  LogWindow_ClearText();
+  Debug_LogWindowClearText();
   std::thread other([] {
     for (int i = 0; i < 50; ++i) DebugOverlay_OnDebugOutput("o\n");
   });
   for (int i = 0; i < 50; ++i) DebugOverlay_OnDebugOutput("m\n");
   other.join();
-  const std::string text = LogWindow_Text();
+  const std::string text = Debug_LogWindowText();
   EXPECT_EQ(text.size(), 200u);
   EXPECT_EQ(std::count(text.begin(), text.end(), 'o'), 50);
-  LogWindow_ClearText();
+  Debug_LogWindowClearText();
 }
 
 }  // namespace bw::log_window_test

@@ -84,7 +84,7 @@ void BwMemoryView::Sample() {
   poolBytes_ = usage.free;
   mvd::Push(allocatedMB, double(usedBytes_) / 1048576.0);
   mvd::Push(freeMB, double(poolBytes_) / 1048576.0);
-  const bw::GCStats stats = bw::GC_GetStats();
+  const bw::GCStats stats = bw::Value_GCGetStats();
   const bool valid = stats.valid && stats.generationCollected >= 0 && stats.generationCollected <= 4;
   mvd::Push(touched, valid ? stats.objectsTouched : 0);
   mvd::Push(collected, valid ? stats.objectsCollected : 0);
@@ -103,12 +103,12 @@ void BwMemoryView::Draw() {
       mvd::Graph(memoryPlot, "Memory Graph", framesDrawn, allocatedMB, "alloc", freeMB, "free");
     }
     if (ImGui::CollapsingHeader("Garbage Collector##header", ImGuiTreeNodeFlags_DefaultOpen)) {
-      if (ImGui::Button("Force Collection")) bw::GC_RequestCollection();
+      if (ImGui::Button("Force Collection")) bw::Value_GCRequestCollection();
       ImGui::SameLine();
-      if (ImGui::Button("Toggle GC")) bw::GC_SetEnabled(!bw::GC_IsEnabled());
-      const bw::GCStats stats = bw::GC_GetStats();
+      if (ImGui::Button("Toggle GC")) bw::Value_GCSetEnabled(!bw::Value_GCIsEnabled());
+      const bw::GCStats stats = bw::Value_GCGetStats();
       ImGui::Columns(2);
-      mvd::Row("GC Enabled", "%s", bw::GC_IsEnabled() ? "true" : "false");
+      mvd::Row("GC Enabled", "%s", bw::Value_GCIsEnabled() ? "true" : "false");
       mvd::Row("Objects Touched", "%d", touched.back());
       mvd::Row("Objects Collected", "%d", collected.back());
       mvd::Row("Traversal Time", "%lld", static_cast<long long>(stats.valid ? stats.traversalTime : 0));

@@ -30,15 +30,15 @@ TEST(TextureView, ShowsTexturesAtHalfTheNextPowerOfTwo) {
   const struct {
     int32_t available, shown;
   } widths[] = {{512, 256}, {257, 256}, {513, 512}, {1024, 512}, {300, 256}, {1, 0}};
-  for (const auto& w : widths) EXPECT_EQ(TextureView_ShownWidth(w.available), w.shown) << w.available;
+  for (const auto& w : widths) EXPECT_EQ(Debug_TextureViewShownWidth(w.available), w.shown) << w.available;
 
   const struct {
     int32_t zoom;
     float source, side;
   } zooms[] = {{1, 64, 128}, {2, 32, 256}, {5, 4, 256}};
   for (const auto& z : zooms) {
-    EXPECT_EQ(TextureView_ZoomSource(z.zoom), z.source) << z.zoom;
-    EXPECT_EQ(TextureView_ZoomSide(z.zoom), z.side) << z.zoom;
+    EXPECT_EQ(Debug_TextureViewZoomSource(z.zoom), z.source) << z.zoom;
+    EXPECT_EQ(Debug_TextureViewZoomSide(z.zoom), z.side) << z.zoom;
   }
 }
 
@@ -95,7 +95,7 @@ TEST(DebugWindows, AreMadeInMenuOrderWithTheirBits) {
     uint32_t bit;
   } expected[] = {{"FPS", 0x2}, {"Log", 0x4}, {"Audio", 0x10}, {"Memory", 0x200}, {"Texture", 0x400},
                   {"FlexPanel", 0x1000}, {"DebugView", 0x100}};
-  BwDebugWindowBase* w = DebugWindows_Create();
+  BwDebugWindowBase* w = Debug_WindowsCreate();
   for (const auto& e : expected) {
     ASSERT_NE(w, nullptr) << e.name;
     EXPECT_EQ(w->name, e.name);

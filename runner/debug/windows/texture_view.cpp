@@ -11,15 +11,15 @@
 
 namespace bw {
 
-int32_t TextureView_ShownWidth(int32_t available) {
+int32_t Debug_TextureViewShownWidth(int32_t available) {
   int32_t power = 1;
   while (power < available && power < (1 << 29)) power <<= 1;
   return power / 2;
 }
 
-float TextureView_ZoomSource(int32_t zoom) { return 128.0f / std::ldexp(1.0f, zoom); }
+float Debug_TextureViewZoomSource(int32_t zoom) { return 128.0f / std::ldexp(1.0f, zoom); }
 
-float TextureView_ZoomSide(int32_t zoom) { return std::min(64.0f * std::ldexp(1.0f, zoom), 256.0f); }
+float Debug_TextureViewZoomSide(int32_t zoom) { return std::min(64.0f * std::ldexp(1.0f, zoom), 256.0f); }
 
 }  // namespace bw
 
@@ -33,7 +33,7 @@ constexpr int32_t kBlendZero = 1, kBlendOne = 2, kBlendSrcAlpha = 5;
 BwTextureView* Owner(const ImDrawCmd* cmd) { return static_cast<BwTextureView*>(cmd->UserCallbackData); }
 
 void SetPointFilter(const ImDrawList*, const ImDrawCmd* cmd) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   Owner(cmd)->savedFilter[0] = rs.GetSamplerState(0, kSsMagFilter);
   Owner(cmd)->savedFilter[1] = rs.GetSamplerState(0, kSsMinFilter);
   rs.SetSamplerState(0, kSsMagFilter, kFilterPoint);
@@ -41,7 +41,7 @@ void SetPointFilter(const ImDrawList*, const ImDrawCmd* cmd) {
 }
 
 void SaveBlend(const ImDrawList*, const ImDrawCmd* cmd) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   int32_t* saved = Owner(cmd)->savedBlend;
   saved[0] = rs.GetRenderState(kRsSrcBlend);
   saved[1] = rs.GetRenderState(kRsDestBlend);
@@ -51,7 +51,7 @@ void SaveBlend(const ImDrawList*, const ImDrawCmd* cmd) {
 
 // The image that follows shows its alpha as grey over the white rectangle.
 void AlphaAsGrey(const ImDrawList*, const ImDrawCmd*) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   rs.SetRenderState(kRsSrcBlend, kBlendZero);
   rs.SetRenderState(kRsDestBlend, kBlendSrcAlpha);
   rs.SetRenderState(kRsSrcBlendAlpha, kBlendZero);
@@ -59,7 +59,7 @@ void AlphaAsGrey(const ImDrawList*, const ImDrawCmd*) {
 }
 
 void RestoreBlend(const ImDrawList*, const ImDrawCmd* cmd) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   const int32_t* saved = Owner(cmd)->savedBlend;
   rs.SetRenderState(kRsSrcBlend, saved[0]);
   rs.SetRenderState(kRsDestBlend, saved[1]);
@@ -68,7 +68,7 @@ void RestoreBlend(const ImDrawList*, const ImDrawCmd* cmd) {
 }
 
 void RestoreFilter(const ImDrawList*, const ImDrawCmd* cmd) {
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = Graphics_RenderStates();
   rs.SetSamplerState(0, kSsMagFilter, Owner(cmd)->savedFilter[0]);
   rs.SetSamplerState(0, kSsMinFilter, Owner(cmd)->savedFilter[1]);
 }
@@ -115,7 +115,7 @@ void BwTextureView::Draw() {
   if (ImGui::Begin("Textures", &visible)) {
     ImGui::Columns(2);
     tvd::Row("Texture Index");
-    ImGui::SliderInt("##1", &textureIndex, 0, std::max(0, bw::TextureTable_Count() - 1));
+    ImGui::SliderInt("##1", &textureIndex, 0, std::max(0, bw::Graphics_TextureTableCount() - 1));
     ImGui::NextColumn();
     TextureEntry* entry = GR_Texture_Get(textureIndex, true, false, false, true);
     if (entry == nullptr) {
@@ -128,8 +128,8 @@ void BwTextureView::Draw() {
       ImGui::Text("%d", int(entry->imageHeight));
       ImGui::NextColumn();
       tvd::Row("group");
-      const TextureGroup* group = entry->textureGroup >= 0 && entry->textureGroup < bw::TextureGroups_Count()
-                                      ? bw::TextureGroups_At(entry->textureGroup)
+      const TextureGroup* group = entry->textureGroup >= 0 && entry->textureGroup < bw::Graphics_TextureGroupsCount()
+                                      ? bw::Graphics_TextureGroupsAt(entry->textureGroup)
                                       : nullptr;
       ImGui::TextUnformatted(group != nullptr && group->name != nullptr ? group->name : "<unknown>");
       ImGui::NextColumn();
@@ -155,7 +155,7 @@ void BwTextureView::Draw() {
     ImGui::SliderInt("##2", &zoom, 1, 5);
     if (entry != nullptr && entry->imageWidth > 0) {
       const int32_t available = int32_t(ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX());
-      shownWidth = float(bw::TextureView_ShownWidth(available));
+      shownWidth = float(bw::Debug_TextureViewShownWidth(available));
       shownHeight = float(entry->imageHeight) * shownWidth / float(entry->imageWidth);
       const ImVec2 at = ImGui::GetCursorScreenPos();
       DrawImage(entry->texture, at.x, at.y, shownWidth, shownHeight, 0, 0, 1, 1, 32);
@@ -163,10 +163,10 @@ void BwTextureView::Draw() {
       const ImVec2 mouse = ImGui::GetIO().MousePos;
       if (tooltipZoom && mouse.x >= at.x && mouse.y >= at.y && mouse.x < at.x + shownWidth &&
           mouse.y < at.y + shownHeight) {
-        const float source = std::min(bw::TextureView_ZoomSource(zoom), std::min(shownWidth, shownHeight));
+        const float source = std::min(bw::Debug_TextureViewZoomSource(zoom), std::min(shownWidth, shownHeight));
         const float left = std::clamp(mouse.x - at.x - source / 2, 0.0f, shownWidth - source);
         const float top = std::clamp(mouse.y - at.y - source / 2, 0.0f, shownHeight - source);
-        tooltipSide = bw::TextureView_ZoomSide(zoom);
+        tooltipSide = bw::Debug_TextureViewZoomSide(zoom);
         ImGui::BeginTooltip();
         const ImVec2 tip = ImGui::GetCursorScreenPos();
         DrawImage(entry->texture, tip.x, tip.y, tooltipSide, tooltipSide, left / shownWidth, top / shownHeight,

@@ -9,10 +9,10 @@
 namespace bw {
 // The width a texture is shown at in `available` pixels: the smallest power of two not below
 // it, halved.
-int32_t TextureView_ShownWidth(int32_t available);
+int32_t Debug_TextureViewShownWidth(int32_t available);
 // The zoom tooltip: the side of the source square in shown pixels, and the tooltip's side.
-float TextureView_ZoomSource(int32_t zoom);
-float TextureView_ZoomSide(int32_t zoom);
+float Debug_TextureViewZoomSource(int32_t zoom);
+float Debug_TextureViewZoomSide(int32_t zoom);
 }  // namespace bw
 
 class BwTextureView : public BwDebugWindowBase {

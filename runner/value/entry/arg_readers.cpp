@@ -57,7 +57,7 @@ const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry) {
   return entry == nullptr || entry->name == nullptr ? "Unknown Function" : entry->name;
 }
 
-bool bw::Arg_GetBoolGeneral(const RValue* args, int index) {
+bool bw::Value_ArgGetBoolGeneral(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -75,7 +75,7 @@ bool bw::Arg_GetBoolGeneral(const RValue* args, int index) {
   }
 }
 
-float bw::Arg_GetFloatGeneral(const RValue* args, int index) {
+float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -104,7 +104,7 @@ float bw::Arg_GetFloatGeneral(const RValue* args, int index) {
   return 0.0f;
 }
 
-int32_t bw::Arg_GetInt32General(const RValue* args, int index) {
+int32_t bw::Value_ArgGetInt32General(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -129,7 +129,7 @@ int32_t bw::Arg_GetInt32General(const RValue* args, int index) {
   return 0;
 }
 
-int64_t bw::Arg_GetInt64General(const RValue* args, int index) {
+int64_t bw::Value_ArgGetInt64General(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -181,7 +181,7 @@ uint32_t Arg_GetUInt32(const RValue* args, int index) {
   return 0;
 }
 
-double bw::Arg_GetRealGeneral(const RValue* args, int index) {
+double bw::Value_ArgGetRealGeneral(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {

@@ -14,11 +14,11 @@ struct BuiltinFunctionEntry;
 namespace bw {
 // The readers' every-kind halves: what the inline readers below call for any argument that is
 // not a real they answer themselves.
-bool Arg_GetBoolGeneral(const RValue* args, int index);
-float Arg_GetFloatGeneral(const RValue* args, int index);
-int32_t Arg_GetInt32General(const RValue* args, int index);
-int64_t Arg_GetInt64General(const RValue* args, int index);
-double Arg_GetRealGeneral(const RValue* args, int index);
+bool Value_ArgGetBoolGeneral(const RValue* args, int index);
+float Value_ArgGetFloatGeneral(const RValue* args, int index);
+int32_t Value_ArgGetInt32General(const RValue* args, int index);
+int64_t Value_ArgGetInt64General(const RValue* args, int index);
+double Value_ArgGetRealGeneral(const RValue* args, int index);
 }  // namespace bw
 
 // A real argument, the common case of every call, is read inline with the general reader's
@@ -29,29 +29,29 @@ inline bool Arg_GetBool(const RValue* args, int index) {
   const uint32_t kind = v.kind & KIND_MASK;
   if (kind == KIND_REAL) return v.real > 0.5;
   if (kind == KIND_BOOL) return v.real != 0.0;
-  return bw::Arg_GetBoolGeneral(args, index);
+  return bw::Value_ArgGetBoolGeneral(args, index);
 }
 inline float Arg_GetFloat(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL) return static_cast<float>(v.real);
-  return bw::Arg_GetFloatGeneral(args, index);
+  return bw::Value_ArgGetFloatGeneral(args, index);
 }
 inline int32_t Arg_GetInt32(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL && v.real > -2147483649.0 && v.real < 2147483648.0)
     return static_cast<int32_t>(v.real);
-  return bw::Arg_GetInt32General(args, index);
+  return bw::Value_ArgGetInt32General(args, index);
 }
 inline int64_t Arg_GetInt64(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL && v.real >= -9223372036854775808.0 && v.real < 9223372036854775808.0)
     return static_cast<int64_t>(v.real);
-  return bw::Arg_GetInt64General(args, index);
+  return bw::Value_ArgGetInt64General(args, index);
 }
 inline double Arg_GetReal(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL) return v.real;
-  return bw::Arg_GetRealGeneral(args, index);
+  return bw::Value_ArgGetRealGeneral(args, index);
 }
 uint32_t Arg_GetUInt32(const RValue* args, int index);
 // The text of a string, else the rendered value in scratch memory (valid until the frame ends).

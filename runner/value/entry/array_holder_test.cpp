@@ -13,9 +13,9 @@ class ArrayHolders : public CodeTest {
   // A holder whose array holds [text, 1].
   GCArrayThing* Holder(const RValue& text) {
     ScriptArray* array = nullptr;
-    auto* holder = static_cast<GCArrayThing*>(ArrayHolder_New(&array));
+    auto* holder = static_cast<GCArrayThing*>(Value_ArrayHolderNew(&array));
     array->owner = holder;
-    ScriptArrayResize(array, 2);
+    Value_ScriptArrayResize(array, 2);
     RValue_CopyInit(&array->elements[0], &text);
     RValue_InitReal(&array->elements[1], 1);
     return holder;
@@ -25,7 +25,7 @@ class ArrayHolders : public CodeTest {
 TEST_F(ArrayHolders, MainThreadReleaseDropsElementsAtOnce) {
   RValue text = String("held");
   GCArrayThing* holder = Holder(text);
-  EXPECT_EQ(ArrayHolder_ArrayOf(holder), holder->array);
+  EXPECT_EQ(Value_ArrayHolderArrayOf(holder), holder->array);
   ASSERT_EQ(text.str->refcount, 2);
   holder->FreeImmediately(false);
   EXPECT_EQ(text.str->refcount, 1);
@@ -52,11 +52,11 @@ TEST_F(ArrayHolders, NestedArraysDyingTogetherInEitherOrder) {
 TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   RValue text = String("held");
   GCArrayThing* holder = Holder(text);
-  GCDeferredRelease* list = GC_DeferredRelease();
+  GCDeferredRelease* list = Value_GCDeferredRelease();
   const int32_t decref = list->decrefCount;
   const int32_t holders = list->arrayFreeCount;
   // The collector hands over only objects it has already unregistered and prepared.
-  GC_ReleaseSlot(holder->gcSlot);
+  Value_GCReleaseSlot(holder->gcSlot);
   holder->gcSlot = -1;
   holder->PrepareRelease();
   holder->ReleaseDeferred(false, list);
@@ -68,8 +68,8 @@ TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   // The main thread drops the handed-over references; the holder goes on the collector's next turn.
   GC_ProcessDecrefList();
   EXPECT_EQ(text.str->refcount, 1);
-  GC_SubmitTurn();
-  GC_WaitForThread();
+  Value_GCSubmitTurn();
+  Value_GCWaitForThread();
   RValue_Release(&text);
 }
 

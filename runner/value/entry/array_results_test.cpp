@@ -39,7 +39,7 @@ TEST_F(ArrayResults, AppendGrowsArraysOnly) {
   RValue a;
   a.flags = 0;
   InitUndefined(&a);
-  Result_SetNewArray(a, 1);
+  Value_ResultSetNewArray(a, 1);
   RValue s = String("text");
   ArrayValue_Append(&a, &s);
   ASSERT_EQ(ArrayValue_Length(&a), 2);

@@ -59,7 +59,7 @@ class ReleasedAfterCall {
 
 }  // namespace bw::entry_points_detail
 
-RValue& bw::Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                                 RValue** args) {
   using namespace bw::entry_points_detail;
   // A reference the binder could not resolve carries -1; it must not index the table.
@@ -103,7 +103,7 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
       Runtime_ReportError("argument is not a method, unable to call");
       return result;
     }
-    bw::MakeUnboundMethod(&temp, n);
+    bw::Value_MakeUnboundMethod(&temp, n);
     fn = &temp;
   } else if (k != KIND_OBJECT || callee.obj == nullptr ||
              callee.obj->objectKind != OBJECT_KIND_METHOD) {
@@ -205,7 +205,7 @@ void ScriptArgs_Free(ScriptArgs* args) {
   args->count = 0;
 }
 
-RValue* bw::GetVarSlotForReadRest(VxObjectBase* obj, int32_t id) {
+RValue* bw::Value_GetVarSlotForReadRest(VxObjectBase* obj, int32_t id) {
   if (const PropertyMap* map = obj->map) {
     RValue* slot = map->Find(id);
     if (slot != nullptr && Member_ReadsDirectly(slot)) return slot;
@@ -213,21 +213,21 @@ RValue* bw::GetVarSlotForReadRest(VxObjectBase* obj, int32_t id) {
   return obj->GetVarSlotForRead(id);
 }
 
-RValue* bw::GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id) {
+RValue* bw::Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id) {
   if (const PropertyMap* map = obj->map)
     if (RValue* slot = map->Find(id)) return slot;
   return obj->GetVarSlotForWrite(id);
 }
 
-RValue* bw::Member_ForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
+RValue* bw::Value_MemberForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
   return Member_ForRead(object, id, site);
 }
 
-RValue* bw::Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
+RValue* bw::Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
   return Member_ForWrite(object, id, site);
 }
 
-void bw::Member_AssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value) {
+void bw::Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value) {
   GCRoots_Push(object);
   // The barrier of the copy logs this member of an old object rather than the whole object.
   const GCMemberStore outer = g_memberStore;
@@ -291,18 +291,18 @@ void Exception_ReportUnhandled(const RValue& exception) {
     RValue* argp = &arg;
     CInstance* global = bw::AsInstance(bw::GlobalObject());
     Method_Call(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
-    bw::SetErrorReportingSuppressed(true);
+    bw::Value_SetErrorReportingSuppressed(true);
     const uint32_t k = result.kind & KIND_MASK;
     code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : RValue_ToInt32(&result);
   } else {
     const std::string text = UnhandledReportText(exception);
-    if (bw::Runtime_Hooks().showError != nullptr) {
-      bw::Runtime_Hooks().showError(text.c_str(), true);
+    if (bw::Value_RuntimeHooks().showError != nullptr) {
+      bw::Value_RuntimeHooks().showError(text.c_str(), true);
     } else {
-      bw::ErrorConsole_Write(text.c_str());
+      bw::Value_ErrorConsoleWrite(text.c_str());
     }
     code = 1;
   }
   bw::g_exitCode = code;
-  bw::Process_Exit(code);
+  bw::Value_ProcessExit(code);
 }

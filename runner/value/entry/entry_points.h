@@ -49,7 +49,7 @@ inline void CopyArgument(RValue* dst, const RValue* src) {
 constexpr int kBuiltinCallInlineArgs = 8;
 // The whole built-in call, every case: an index outside the table, any argument count, a result
 // holding a reference.
-RValue& Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+RValue& Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args);
 }  // namespace bw
 
@@ -64,14 +64,14 @@ RValue& Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, i
 inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args) {
   if (uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs)) [[unlikely]]
-    return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
+    return bw::Value_BuiltinCallGeneral(self, other, result, argc, index, args);
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) || bw::KindMayBeReleased(result.kind)) [[unlikely]] {
     // The general call is given a copy of the pointers, never the caller's own array: that array
     // then reaches no call out of line, so the compiler knows every call leaves it unchanged
     // and a loop of calls need not read it back after each one.
     RValue* pointers[bw::kBuiltinCallInlineArgs];
     for (int i = 0; i < argc; ++i) pointers[i] = args[i];
-    return bw::Builtin_CallGeneral(self, other, result, argc, index, pointers);
+    return bw::Value_BuiltinCallGeneral(self, other, result, argc, index, pointers);
   }
   if (argc <= bw::kDirectFormArgs) {
     if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[argc][index]) {

@@ -146,9 +146,9 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
 // holding a reference never reaches it, nor does a call with another argument count than the
 // form was set for.
 TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
-  ASSERT_EQ(Function_SetDirectForm("three", 1, &DoublingDirectForm), 3);
-  EXPECT_EQ(Function_SetDirectForm("three", kDirectFormArgs + 1, &DoublingDirectForm), -1);
-  EXPECT_EQ(Function_SetDirectForm("three", -1, &DoublingDirectForm), -1);
+  ASSERT_EQ(Value_FunctionSetDirectForm("three", 1, &DoublingDirectForm), 3);
+  EXPECT_EQ(Value_FunctionSetDirectForm("three", kDirectFormArgs + 1, &DoublingDirectForm), -1);
+  EXPECT_EQ(Value_FunctionSetDirectForm("three", -1, &DoublingDirectForm), -1);
   struct Case {
     double arg;
     int argc;
@@ -193,8 +193,8 @@ TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
 TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   // A script table with one compiled script at index 0.
   static CompiledRoutineEntry routines[1];
-  FillCompiledEntry(&routines[0], "bws_Script_Door_Open", CompiledRecorder);
-  SetCompiledRoutineTable(routines, 1);
+  Value_FillCompiledEntry(&routines[0], "bws_Script_Door_Open", CompiledRecorder);
+  Value_SetCompiledRoutineTable(routines, 1);
   const uint8_t image[] = {0};
   ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
   AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
@@ -232,7 +232,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   }
   EXPECT_EQ(g_log.which, -1);
   Script_Free();
-  SetCompiledRoutineTable(nullptr, 0);
+  Value_SetCompiledRoutineTable(nullptr, 0);
 }
 
 TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
@@ -338,7 +338,7 @@ RValue ExceptionStruct() {
   stack.flags = 0;
   stack.kind = KIND_ARRAY;
   stack.arr = ScriptArray_Create();
-  ScriptArrayResize(stack.arr, 2);
+  Value_ScriptArrayResize(stack.arr, 2);
   RValue_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
   RValue_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
   VxObjectBase::SetValue(e.obj, "stacktrace", &stack, 7);

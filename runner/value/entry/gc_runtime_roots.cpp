@@ -10,11 +10,11 @@
 
 void GC_DropRuntimeRoots() {
   bw::GCCollector& gc = bw::g_gc;
-  if (bw::GC_NurseryUnderWay()) bw::GC_CollectNursery();
-  bw::GC_ReleaseNurseryDead(true);
+  if (bw::GC_NurseryUnderWay()) bw::Value_GCCollectNursery();
+  bw::Value_GCReleaseNurseryDead(true);
   // The collector thread's releases finish and their reference drops come back first.
-  if (gc.multithreaded && bw::GC_ThreadStarted()) {
-    bw::GC_ReleaseEverythingHandedOver();
+  if (gc.multithreaded && bw::Value_GCThreadStarted()) {
+    bw::Value_GCReleaseEverythingHandedOver();
   } else {
     GC_ProcessDecrefList();
   }
@@ -23,7 +23,7 @@ void GC_DropRuntimeRoots() {
     global->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   bw::g_globalObject = nullptr;
-  bw::ObjectPrototype_Forget();
-  bw::MethodPrototype_Forget();
-  bw::ScriptCalls_ForgetLengthId();
+  bw::Value_ObjectPrototypeForget();
+  bw::Value_MethodPrototypeForget();
+  bw::Value_ScriptCallsForgetLengthId();
 }

@@ -57,7 +57,7 @@ bool ConstructorForScript(int32_t n, RValue* out) {
   if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET ||
       (slot->kind & KIND_MASK) == KIND_UNDEFINED) {
     RValue made;
-    bw::MakeUnboundMethod(&made, n);
+    Value_MakeUnboundMethod(&made, n);
     made.flags = 0;
     VxObjectBase::SetValue(global, name, &made, 0);
     slot = global->FindMapSlot(id);
@@ -126,7 +126,7 @@ void NewBWSArray(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
   result.flags = 0;
   result.kind = KIND_ARRAY;
   if (argc <= 0) return;
-  bw::ScriptArrayResize(array, argc);
+  Value_ScriptArrayResize(array, argc);
   for (int i = argc - 1; i >= 0; --i) RValue_CopyInit(&array->elements[i], &args[i]);
 }
 
@@ -309,16 +309,16 @@ void Throw(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 void TryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t catchAt = argc > 0 ? RValue_ToInt32(&args[0]) : -1;
   const int32_t finallyAt = argc > 1 ? RValue_ToInt32(&args[1]) : -1;
-  if (bw::Runtime_Hooks().interpreterPushTry != nullptr) {
-    bw::Runtime_Hooks().interpreterPushTry(catchAt, finallyAt);
+  if (Value_RuntimeHooks().interpreterPushTry != nullptr) {
+    Value_RuntimeHooks().interpreterPushTry(catchAt, finallyAt);
   } else {
     Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
 }
 
 void TryUnhook(RValue&, CInstance*, CInstance*, int, RValue*) {
-  if (bw::Runtime_Hooks().interpreterPopTry != nullptr) {
-    bw::Runtime_Hooks().interpreterPopTry();
+  if (Value_RuntimeHooks().interpreterPopTry != nullptr) {
+    Value_RuntimeHooks().interpreterPopTry();
   } else {
     Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
@@ -338,7 +338,7 @@ void FinishFinally(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 // The static struct of the function the interpreter is running, made on first use.
 VxObjectBase* RunningFunctionStatics() {
-  auto currentScript = bw::Runtime_Hooks().interpreterCurrentScript;
+  auto currentScript = Value_RuntimeHooks().interpreterCurrentScript;
   CScript* s = currentScript != nullptr ? currentScript() : nullptr;
   if (s == nullptr) return nullptr;
   if (s->statics == nullptr) {
@@ -388,7 +388,7 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
       Runtime_ReportError("attempting to call invalid function with script index %d", n);
       return;
     }
-    bw::MakeUnboundMethod(&made, n);
+    Value_MakeUnboundMethod(&made, n);
     made.flags = 0;
     handler = made;
   } else if (k != KIND_UNDEFINED && !JS_IsCallable(&handler)) {

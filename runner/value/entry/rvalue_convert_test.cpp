@@ -56,9 +56,9 @@ void RunCases(const std::vector<Case<T>>& cases, F convert) {
     EXPECT_EQ(error, c.error != nullptr ? c.error : "<no error>");
     // With reporting suppressed the conversion returns the fallback and marks the error pending.
     ErrorSuppressionScope quiet;
-    SetErrorPending(false);
+    Value_SetErrorPending(false);
     const T got = convert(&v);
-    EXPECT_EQ(ErrorPending(), c.error != nullptr);
+    EXPECT_EQ(Value_ErrorPending(), c.error != nullptr);
     EXPECT_EQ(got, c.expected);
     RValue_ReleaseIfRef(&v);
   }
@@ -121,7 +121,7 @@ TEST(RValueConvert, InlineRealToInt32MatchesTheGeneralRule) {
     RValue asBool = real;
     asBool.kind = KIND_BOOL;  // the same payload, through the out-of-line conversion
     EXPECT_EQ(RValue_ToInt32(&real), want);
-    EXPECT_EQ(bw::ToInt32Slow(&asBool), want);
+    EXPECT_EQ(Value_ToInt32Slow(&asBool), want);
     EXPECT_EQ(bw::TruncateRealToInt32(d), want);
   }
 }
@@ -196,7 +196,7 @@ TEST(RValueConvert, StructsConvertThroughTheirPrimitiveNumber) {
   RValue method;
   method.flags = 0;
   RValue_InitMethod(&method, ValueOfSeven, nullptr);
-  Object_SetDefaultHooks(s.obj);  // as script structs get them
+  Value_ObjectSetDefaultHooks(s.obj);  // as script structs get them
   VxObjectBase::SetValue(s.obj, "valueOf", &method, 0);
   EXPECT_EQ(RValue_ToReal(&s), 7.75);
   EXPECT_EQ(RValue_ToInt32(&s), 7);
@@ -269,8 +269,8 @@ TEST(RValueConvert, Hashes) {
   RValue unset = Unset();
   EXPECT_EQ(CaughtError([&] { RValue_Hash(&unset); }), "HASH argument is unset");
   EXPECT_EQ(CaughtError([&] { RValue_Hash32(&unset); }), "HASH argument is unset");
-  EXPECT_EQ(TextCrc32(nullptr), 0xFFFFFFFFu);
-  EXPECT_EQ(TextCrc32(""), 0xFFFFFFFFu);
+  EXPECT_EQ(Value_TextCrc32(nullptr), 0xFFFFFFFFu);
+  EXPECT_EQ(Value_TextCrc32(""), 0xFFFFFFFFu);
 }
 
 // A string's CRC is kept in its record: asking again, and asking through the value hashes, gives
@@ -286,10 +286,10 @@ TEST(RValueConvert, StringCrcIsTheTextsAndStaysSo) {
     const char* text;
   } cases[] = {{made.get()->str, "a text made at run time"}, {constant.str, "a literal"}, {&noText, nullptr}};
   for (const auto& c : cases) {
-    for (int round = 0; round < 2; ++round) EXPECT_EQ(StringCrc32(c.record), TextCrc32(c.text));
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(StringCrc32(c.record), Value_TextCrc32(c.text));
   }
-  EXPECT_EQ(RValue_Hash32(made.get()), TextCrc32("a text made at run time"));
-  EXPECT_EQ(RValue_Hash(&constant), static_cast<int64_t>(TextCrc32("a literal")));
+  EXPECT_EQ(RValue_Hash32(made.get()), Value_TextCrc32("a text made at run time"));
+  EXPECT_EQ(RValue_Hash(&constant), static_cast<int64_t>(Value_TextCrc32("a literal")));
   RValue_ReleaseIfRef(&constant);
 }
 

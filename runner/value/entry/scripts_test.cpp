@@ -79,8 +79,8 @@ RValue& DoorOpen(CInstance*, CInstance*, RValue& result, int argc, RValue** args
 RValue& Helper(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 
 void TracingBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
-  g_seen.traceLine = StackTrace_Head()->line;
-  g_seen.traceName = StackTrace_Head()->name;
+  g_seen.traceLine = Value_StackTraceHead()->line;
+  g_seen.traceName = Value_StackTraceHead()->name;
   g_seen.argc = argc;
   RValue_InitReal(&result, 5);
 }
@@ -90,14 +90,14 @@ class Scripts : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_seen = Seen{};
-    FillCompiledEntry(&routines_[0], "bws_Script_Door_Open", DoorOpen);
-    FillCompiledEntry(&routines_[1], "bws_Script_helper", Helper);
-    FillCompiledEntry(&routines_[2], "bws_Script_Door_Open", DoorOpen);
-    SetCompiledRoutineTable(routines_, 3);
+    Value_FillCompiledEntry(&routines_[0], "bws_Script_Door_Open", DoorOpen);
+    Value_FillCompiledEntry(&routines_[1], "bws_Script_helper", Helper);
+    Value_FillCompiledEntry(&routines_[2], "bws_Script_Door_Open", DoorOpen);
+    Value_SetCompiledRoutineTable(routines_, 3);
   }
   void TearDown() override {
     Script_Free();
-    SetCompiledRoutineTable(nullptr, 0);
+    Value_SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
   CompiledRoutineEntry routines_[3];
@@ -185,7 +185,7 @@ TEST_F(Scripts, RunCallsBuiltinsAndCompiledScripts) {
   EXPECT_TRUE(Script_Run(0, nullptr, nullptr, 2, &result, args));
   EXPECT_EQ(g_seen.traceLine, -1);
   EXPECT_EQ(g_seen.traceName, "traced");
-  EXPECT_EQ(StackTrace_Head(), nullptr) << "the trace entry is popped";
+  EXPECT_EQ(Value_StackTraceHead(), nullptr) << "the trace entry is popped";
   EXPECT_EQ(result.real, 5.0);
 
   EXPECT_TRUE(Script_Run(100000, nullptr, nullptr, 2, &result, args));
@@ -210,18 +210,18 @@ TEST_F(Scripts, BindingPastTheRoutineTableIsACompilationError) {
 // Without compiled code a script binds to a bytecode unit exactly when the game data has a CODE
 // chunk.
 TEST_F(Scripts, BytecodeScriptsBindWhenTheDataHasACodeChunk) {
-  SetCompiledMode(false);
+  Value_SetCompiledMode(false);
   CScript script("bws_Script_Door_Open");
   script.codeNumber = 0;
   EXPECT_FALSE(script.BindCode());
   EXPECT_EQ(script.GetCode(), nullptr);
   const CodeChunkView view{nullptr, 0, 0, nullptr, true};
-  SetGameDataCodeChunk(&view);
+  Value_SetGameDataCodeChunk(&view);
   EXPECT_TRUE(script.BindCode());
   EXPECT_NE(script.GetCode(), nullptr);
   EXPECT_EQ(script.compiled, nullptr);
-  SetGameDataCodeChunk(nullptr);
-  SetCompiledMode(true);
+  Value_SetGameDataCodeChunk(nullptr);
+  Value_SetCompiledMode(true);
 }
 
 TEST_F(Scripts, FindByRoutineAndMethodsMadeFromIt) {

@@ -19,7 +19,7 @@ namespace bw::value_text_test {
 using namespace bw::value_test;
 
 std::string Render(const RValue& v) {
-  char* text = RenderValueText(&v);
+  char* text = Value_RenderValueText(&v);
   std::string s = text;
   MemoryManager::Free(text);
   return s;
@@ -28,7 +28,7 @@ std::string Render(const RValue& v) {
 RValue NewArrayValue(int32_t length) {
   RValue v = OfKind(KIND_ARRAY);
   v.arr = ScriptArray_Create();
-  ScriptArrayResize(v.arr, length);
+  Value_ScriptArrayResize(v.arr, length);
   return v;
 }
 
@@ -82,7 +82,7 @@ TEST(ValueText, Arrays) {
   RValue self = NewArrayValue(1);
   self.arr->elements[0] = self;  // an array that holds itself
   EXPECT_EQ(Render(self), "[ \"Warning: recursive array found\" ]");
-  EXPECT_EQ(TextNestingDepth(), 0);
+  EXPECT_EQ(Value_TextNestingDepth(), 0);
   EXPECT_FALSE(TextVisitSet_Contains(self.arr));
 
   RValue nullArray = OfKind(KIND_ARRAY);
@@ -111,7 +111,7 @@ TEST(ValueText, StructWithoutToStringRendersNothing) {
   RValue v = OfKind(KIND_OBJECT);
   v.obj = &object;
   EXPECT_EQ(Render(v), "");
-  EXPECT_EQ(TextNestingDepth(), 0);
+  EXPECT_EQ(Value_TextNestingDepth(), 0);
   EXPECT_FALSE(TextVisitSet_Contains(&object));
 }
 
@@ -144,7 +144,7 @@ TEST(ValueText, StringBuilderKeepsRoomForTheTerminator) {
   StringBuilder_AppendValue(&sb, &r);
   RValue b = Bool(true);
   StringBuilder_AppendValue(&sb, &b);
-  bw::StringBuilder_AppendText(&sb, "!");
+  Value_StringBuilderAppendText(&sb, "!");
   EXPECT_STREQ(sb.text, "2.501!");
   EXPECT_EQ(sb.length, 6);
   StringBuilder_Free(&sb);

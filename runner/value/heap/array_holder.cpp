@@ -17,7 +17,7 @@ GCArrayThing::~GCArrayThing() {
   if (array != nullptr) {
     for (int32_t i = 0; i < array->length; ++i) {
       RValue* e = &array->elements[i];
-      // The sweep empties a holder before deleting it (ArrayHolder_ReleaseKeepingRecord), so
+      // The sweep empties a holder before deleting it (Value_ArrayHolderReleaseKeepingRecord), so
       // elements are left here only when a holder is deleted outside a sweep. An array element
       // may then belong to a holder that is already gone: its record must not be touched. The
       // element's count only steers copy-on-write, so leaving it high costs at most one copy.
@@ -32,7 +32,7 @@ GCArrayThing::~GCArrayThing() {
 
 bool GCArrayThing::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-  bw::GC_MarkElements(this, array, 0);
+  bw::Value_GCMarkElements(this, array, 0);
   return true;
 }
 
@@ -57,20 +57,20 @@ void GCArrayThing::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   }
   array->length = 0;
   if (list != nullptr) {
-    bw::DeferredRelease_PushArrayHolder(list, this);
+    bw::Value_DeferredReleasePushArrayHolder(list, this);
   } else {
     delete this;
   }
 }
 
 namespace bw {
-VxObjectBase* ArrayHolder_New(ScriptArray** record) {
+VxObjectBase* Value_ArrayHolderNew(ScriptArray** record) {
   GCArrayThing* holder = new GCArrayThing();
   *record = holder->array;
   return holder;
 }
 
-void ArrayHolder_ReleaseKeepingRecord(VxObjectBase* holder) {
+void Value_ArrayHolderReleaseKeepingRecord(VxObjectBase* holder) {
   auto* self = static_cast<GCArrayThing*>(holder);
   self->PrepareRelease();
   self->ReleaseSlots(false, nullptr);
@@ -84,7 +84,7 @@ void ArrayHolder_ReleaseKeepingRecord(VxObjectBase* holder) {
   array->length = 0;
 }
 
-ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder) {
+ScriptArray* Value_ArrayHolderArrayOf(VxObjectBase* holder) {
   if (holder == nullptr || holder->objectKind != OBJECT_KIND_ARRAY_HOLDER) return nullptr;
   return static_cast<GCArrayThing*>(holder)->array;
 }

@@ -20,12 +20,12 @@ class GCArrayThing : public VxObjectBase {
 
 namespace bw {
 // A new holder with its empty record; *record receives the record (the caller sets its owner).
-VxObjectBase* ArrayHolder_New(ScriptArray** record);
+VxObjectBase* Value_ArrayHolderNew(ScriptArray** record);
 // The array record an array holder owns (null when it has none).
-ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder);
+ScriptArray* Value_ArrayHolderArrayOf(VxObjectBase* holder);
 // First half of an immediate release by the sweep: weak references cleared, members and
 // elements released (element arrays lose their count), the record kept empty. Other objects
 // dying in the same sweep may still drop references to the record, so the holder is deleted only
 // once every dead object has been released.
-void ArrayHolder_ReleaseKeepingRecord(VxObjectBase* holder);
+void Value_ArrayHolderReleaseKeepingRecord(VxObjectBase* holder);
 }  // namespace bw

@@ -6,9 +6,9 @@
 #include "runner/value/heap/string_values.h"
 
 namespace bw {
-ScriptArray* Result_SetNewArray(RValue& result, int32_t length) {
+ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length) {
   ScriptArray* array = ScriptArray_Create();
-  if (length > 0) ScriptArrayResize(array, length);
+  if (length > 0) Value_ScriptArrayResize(array, length);
   RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
@@ -18,14 +18,14 @@ ScriptArray* Result_SetNewArray(RValue& result, int32_t length) {
 }  // namespace bw
 
 void ArrayValue_FromReals(RValue& result, int32_t count, const double* reals) {
-  ScriptArray* a = bw::Result_SetNewArray(result, count);
+  ScriptArray* a = bw::Value_ResultSetNewArray(result, count);
   // A failed allocation has been reported and leaves the array empty.
   for (int32_t i = 0; i < a->length; ++i) RValue_InitReal(&a->elements[i], reals[i]);
 }
 
 void ArrayValue_FromRealsOrStrings(RValue& result, int32_t count, const double* reals,
                                    const char* const* texts) {
-  ScriptArray* a = bw::Result_SetNewArray(result, count);
+  ScriptArray* a = bw::Value_ResultSetNewArray(result, count);
   for (int32_t i = 0; i < a->length; ++i) {
     if (texts[i] != nullptr) {
       RValue_InitString(&a->elements[i], texts[i]);
@@ -40,7 +40,7 @@ void ScriptArray_AppendValue(ScriptArray* array, const RValue* value) {
   // The value may live inside this very array: copy it out before the storage moves.
   RValue copy = *value;
   const int32_t n = array->length;
-  bw::ScriptArrayResize(array, n + 1);
+  bw::Value_ScriptArrayResize(array, n + 1);
   if (array->length != n + 1) return;  // the allocation failed and was reported
   RValue* slot = &array->elements[n];
   slot->flags = 0;

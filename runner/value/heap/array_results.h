@@ -25,5 +25,5 @@ int32_t ArrayValue_Length(const RValue* value);
 namespace bw {
 // `result` (released first) becomes a new array of `length` elements reading as the real 0; the
 // caller fills every element.
-ScriptArray* Result_SetNewArray(RValue& result, int32_t length);
+ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length);
 }  // namespace bw

@@ -8,7 +8,7 @@
 
 bool Asset_GetRefByName(const char* name, RValue* out) {
   RValue_InitReal(out, -1);
-  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   int32_t type = -1;
   const int32_t index = hooks.assetFindByName != nullptr ? hooks.assetFindByName(name, &type) : -1;
   if (index < 0) return false;

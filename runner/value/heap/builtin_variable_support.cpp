@@ -61,8 +61,8 @@ void WorkingDirectory_Init(const char* gameFilePath) {
   }
   g_gameVars.workingDirectory.assign(path, size_t(cut - path) + 1);
   const std::string rule(73, '#');
-  bw::DebugConsole_Write((rule + "\n").c_str());
-  bw::DebugConsole_Write(("####!!!!$$$$$$ pwd - " + g_gameVars.workingDirectory + "\n").c_str());
-  bw::DebugConsole_Write((rule + "\n").c_str());
+  bw::Value_DebugConsoleWrite((rule + "\n").c_str());
+  bw::Value_DebugConsoleWrite(("####!!!!$$$$$$ pwd - " + g_gameVars.workingDirectory + "\n").c_str());
+  bw::Value_DebugConsoleWrite((rule + "\n").c_str());
 }
 

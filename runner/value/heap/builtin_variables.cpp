@@ -20,8 +20,8 @@ NameMap* BuiltinVariableNameMap = nullptr;
 void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
                   bool /*settableHint*/) {
   if (BuiltinVariableCount == bw::kBuiltinVariableCapacity) {
-    if (bw::Runtime_Hooks().showMessage != nullptr)
-      bw::Runtime_Hooks().showMessage("INTERNAL ERROR: Adding too many variables");
+    if (bw::Value_RuntimeHooks().showMessage != nullptr)
+      bw::Value_RuntimeHooks().showMessage("INTERNAL ERROR: Adding too many variables");
     return;
   }
   if (BuiltinVariableNameMap == nullptr) BuiltinVariableNameMap = new NameMap(8);
@@ -45,7 +45,7 @@ int32_t BuiltinVariable_Find(const char* name) {
   return e ? e->value : -1;
 }
 
-void bw::BuiltinVariable_SetFloatField(const char* name, int32_t offset) {
+void bw::Value_BuiltinVariableSetFloatField(const char* name, int32_t offset) {
   const int32_t index = BuiltinVariable_Find(name);
   if (index >= 0) BuiltinVariableTable[index].floatField = offset;
 }
@@ -83,5 +83,5 @@ void BuiltinVariable_ClearTable() {
   delete BuiltinVariableNameMap;
   BuiltinVariableNameMap = nullptr;
   bw::Variable_NamesChanged();
-  bw::GlobalVariableFlags_Free();
+  bw::Value_GlobalVariableFlagsFree();
 }

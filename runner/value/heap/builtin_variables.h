@@ -42,12 +42,12 @@ int32_t BuiltinVariable_Find(const char* name);
 namespace bw {
 // Marks the entry named `name` as reading the float at byte `offset` of the instance record (see
 // floatField); a later Variable_Add of any entry starts unmarked.
-void BuiltinVariable_SetFloatField(const char* name, int32_t offset);
+void Value_BuiltinVariableSetFloatField(const char* name, int32_t offset);
 }  // namespace bw
 const char* BuiltinVariable_GetName(int32_t index);
 bool BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out);
 // Empties the table for the families that their owners then register, the instance family first
-// (its ids are 0 .. InstanceBuiltinCount - 1), then the global family (Runner_RegisterVariables,
+// (its ids are 0 .. InstanceBuiltinCount - 1), then the global family (Main_RunnerRegisterVariables,
 // runner/base/launch.h, does all three).
 void VariableTable_Init();
 void BuiltinVariable_ClearTable();

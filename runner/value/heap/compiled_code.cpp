@@ -16,17 +16,17 @@ uint32_t WordAt(const uint8_t* p) {
 
 CompiledRoutines g_compiledRoutines = {nullptr, 0};
 
-const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
+const CompiledRoutineEntry* Value_CompiledRoutineTable(int32_t* count) {
   *count = g_compiledRoutines.count;
   return g_compiledRoutines.entries;
 }
 
-void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) {
+void Value_SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) {
   g_compiledRoutines = {entries, count};
 }
 
-const CodeChunkView* GameData_CodeChunk() { return g_codeChunk; }
-void SetGameDataCodeChunk(const CodeChunkView* view) { g_codeChunk = view; }
+const CodeChunkView* Value_GameDataCodeChunk() { return g_codeChunk; }
+void Value_SetGameDataCodeChunk(const CodeChunkView* view) { g_codeChunk = view; }
 
 const DebugInfoView* Value_DebugInfo() { return g_debugInfo; }
 void Value_SetDebugInfo(const DebugInfoView* view) { g_debugInfo = view; }
@@ -56,8 +56,8 @@ const char* Value_DebugCodeText(int32_t n) {
 }
 
 // Event routines share the routine field with script routines.
-CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry) { return entry->routine; }
-void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine) {
+CompiledRoutine Value_CompiledEntryRoutine(const CompiledRoutineEntry* entry) { return entry->routine; }
+void Value_FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine) {
   entry->name = name;
   entry->routine = routine;
   entry->ref = nullptr;
@@ -65,6 +65,6 @@ void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRo
 
 int32_t g_localSlotCount = 0;
 uint32_t g_instanceVariableCount = 2;
-int32_t LocalSlotCount() { return g_localSlotCount; }
+int32_t Value_LocalSlotCount() { return g_localSlotCount; }
 
 }  // namespace bw

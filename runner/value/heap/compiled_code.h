@@ -32,8 +32,8 @@ struct CompiledRoutines {
   int32_t count;
 };
 extern CompiledRoutines g_compiledRoutines;
-const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count);
-void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count);
+const CompiledRoutineEntry* Value_CompiledRoutineTable(int32_t* count);
+void Value_SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count);
 
 // The CODE chunk as the pre-scan found it; null when the data has none.
 struct CodeChunkView {
@@ -43,8 +43,8 @@ struct CodeChunkView {
   const uint32_t* offsets;  // image offset of each code entry
   bool newFormat;           // the newer-data-format switch
 };
-const CodeChunkView* GameData_CodeChunk();
-void SetGameDataCodeChunk(const CodeChunkView* view);
+const CodeChunkView* Value_GameDataCodeChunk();
+void Value_SetGameDataCodeChunk(const CodeChunkView* view);
 
 // The debug-information file's tables as the loader stored them (every table bounds-checked by
 // its reader, counts in words); null while no such file is loaded. A code unit takes its debug
@@ -68,13 +68,13 @@ const uint32_t* DebugInfo_GetCodeRecord(int32_t codeNumber);
 const char* Value_DebugCodeText(int32_t codeNumber);
 
 // The routine of an entry, read in one place whatever form its records take.
-CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
+CompiledRoutine Value_CompiledEntryRoutine(const CompiledRoutineEntry* entry);
 // Test support: fills one entry.
-void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
+void Value_FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
 
 // The local-variable slot count of the variable chunk (the size of script call frames), which
 // the loader writes when it binds the chunk and clears when it frees the game.
-int32_t LocalSlotCount();
+int32_t Value_LocalSlotCount();
 extern int32_t g_localSlotCount;
 // The instance variable count of the same chunk: the slot count every instance records and new
 // structs start with, 2 until a file sets it (the loader writes it, and puts 2 back as it frees).

@@ -83,8 +83,8 @@ extern int32_t g_gcPhase;
 // The barrier's work when its inline test does not settle it. `cell` and `id` name the member
 // the store wrote when the caller knows it (null and -1 otherwise): the barrier then logs that
 // member of an old container rather than have younger collections walk the whole container.
-void WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id);
-// The member store under way (Member_AssignSlow sets it around its copy), for the barrier the
+void Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id);
+// The member store under way (Value_MemberAssignSlow sets it around its copy), for the barrier the
 // copy reaches without the member: the barrier takes it for a store into this container.
 struct GCMemberStore {
   const VxObjectBase* container = nullptr;
@@ -111,7 +111,7 @@ inline void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
        (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
     return;
   }
-  bw::WriteBarrierSlow(container, stored, nullptr, -1);
+  bw::Value_WriteBarrierSlow(container, stored, nullptr, -1);
 }
 // The same after a store into member `id` of the container, whose cell is `cell`.
 inline void GC_WriteBarrierMember(VxObjectBase* container, int32_t id, const RValue* cell, VxObjectBase* stored) {
@@ -120,7 +120,7 @@ inline void GC_WriteBarrierMember(VxObjectBase* container, int32_t id, const RVa
        (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
     return;
   }
-  bw::WriteBarrierSlow(container, stored, cell, id);
+  bw::Value_WriteBarrierSlow(container, stored, cell, id);
 }
 void GC_NoteDroppedReference(VxObjectBase* object);
 
@@ -152,7 +152,7 @@ namespace bw {
 enum CollectorHeldSlot { kHeldLayerScript, kHeldCameraScript, kHeldSlotCount };
 extern VxObjectBase* g_collectorHeld[kHeldSlotCount];
 // Generation records and their small operations.
-GCGeneration* GC_GetGeneration(int k);
+GCGeneration* Value_GCGetGeneration(int k);
 }  // namespace bw
 void GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot);
 void GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force);
@@ -208,29 +208,29 @@ VxObjectBase* GCRoots_Top();
 namespace bw {
 
 // Driver controls behind the gc_* built-ins, the loader and the debug overlay.
-void GC_SetAllocGeneration(int generation);
-void GC_SetTargetFrameTime(int64_t microseconds);  // negative becomes 0
-int64_t GC_GetTargetFrameTime();
-void GC_SetEnabled(bool enabled);
-bool GC_IsEnabled();
-void GC_SetMultithreadedRelease(bool on);  // takes effect at the next sweep
-bool GC_IsMultithreadedRelease();
-void GC_RequestCollection();  // gc_collect: the next step runs a forced collection of gen 3
+void Value_GCSetAllocGeneration(int generation);
+void Value_GCSetTargetFrameTime(int64_t microseconds);  // negative becomes 0
+int64_t Value_GCGetTargetFrameTime();
+void Value_GCSetEnabled(bool enabled);
+bool Value_GCIsEnabled();
+void Value_GCSetMultithreadedRelease(bool on);  // takes effect at the next sweep
+bool Value_GCIsMultithreadedRelease();
+void Value_GCRequestCollection();  // gc_collect: the next step runs a forced collection of gen 3
 // Collector passes begun so far (calls of GC_RunCollection): something that keeps an address
 // the collector may free, without keeping the object alive, compares it to know no pass ran.
-uint64_t GC_PassCount();
+uint64_t Value_GCPassCount();
 // True while a collection is under way: marking, or the sweep and compaction steps after it.
-bool GC_IsMarking();
+bool Value_GCIsMarking();
 // True while a finished marking has found the object unreachable and the sweep has not yet
 // released it: what still refers to it without keeping it alive (weak references) must not hand
 // it out.
-bool GC_IsCondemned(const VxObjectBase* object);
+bool Value_GCIsCondemned(const VxObjectBase* object);
 // Finds objects by addresses that arrive from outside (such as the IDE's) without touching any
 // address that is not a registered object: keyOf(object) gives the address a registered,
 // uncondemned object answers to (null: none), and found[i] gets the first object in slot order
 // whose address is keys[i], null when none. `keys` is sorted ascending; one walk of the slot table
 // answers them all.
-void GC_FindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* object), const uintptr_t* keys, int32_t count,
+void Value_GCFindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* object), const uintptr_t* keys, int32_t count,
                               VxObjectBase** found);
 
 struct GCStats {
@@ -243,9 +243,9 @@ struct GCStats {
   int32_t generationCollected;
   int32_t objectsInGeneration[GC_GENERATION_COUNT];
 };
-GCStats GC_GetStats();
+GCStats Value_GCGetStats();
 
 // Objects currently registered.
-int32_t GC_LiveObjectCount();
+int32_t Value_GCLiveObjectCount();
 
 }  // namespace bw

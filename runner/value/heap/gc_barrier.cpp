@@ -19,11 +19,11 @@ bw::GCCollector::GCCollector() {
 
 bw::GCCollector bw::g_gc;
 
-GCGeneration* bw::GC_GetGeneration(int k) { return &bw::g_gc.generations[k]; }
+GCGeneration* bw::Value_GCGetGeneration(int k) { return &bw::g_gc.generations[k]; }
 
 int GC_GetAllocGeneration() { return bw::g_gc.allocGeneration; }
 
-void bw::GC_SetAllocGeneration(int generation) { g_gc.allocGeneration = generation; }
+void bw::Value_GCSetAllocGeneration(int generation) { g_gc.allocGeneration = generation; }
 
 void GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot) {
   if (slot < generation->lowestSlot) generation->lowestSlot = slot;
@@ -58,7 +58,7 @@ void GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object) {
             "a remembered object is registered and no younger than its set");
   if (generation->number == 0 && !(object->flags & VXOBJ_GC_REMEMBERED) &&
       bw::GC_InNursery(object)) {
-    bw::GC_NoteNurseryRemembered(object);
+    bw::Value_GCNoteNurseryRemembered(object);
   }
   object->flags |= VXOBJ_GC_REMEMBERED;
   GCRememberedSet_Insert(&generation->rememberedSet, object);
@@ -71,7 +71,7 @@ void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object) {
 void GCGeneration_Reset(GCGeneration* generation) {
   GCRootList_Clear(generation);
   // Roots not yet taken belong to a generation's set again before any set is emptied.
-  bw::GC_ReturnRememberedRoots();
+  bw::Value_GCReturnRememberedRoots();
   GCRememberedSet& set = generation->rememberedSet;
   if (set.releaseEntry) {
     for (int32_t i = 0; i < set.capacity; ++i) {
@@ -94,7 +94,7 @@ void GCGeneration_Reset(GCGeneration* generation) {
   generation->markingWork = -1;
 }
 
-void bw::GC_ReturnRememberedRoots() {
+void bw::Value_GCReturnRememberedRoots() {
   GCCollector& gc = g_gc;
   GCRememberedSet& roots = gc.rememberedRoots;
   GCRememberedSet& set = gc.generations[gc.rootsGeneration].rememberedSet;
@@ -103,7 +103,7 @@ void bw::GC_ReturnRememberedRoots() {
     if (e.hash > 0 && e.key != nullptr) GCRememberedSet_Insert(&set, static_cast<VxObjectBase*>(e.key));
   }
   gc.rootCursor = roots.capacity;
-  GC_ReturnLoggedMembers();
+  Value_GCReturnLoggedMembers();
 }
 
 void GC_ForgetObject(VxObjectBase* object) {
@@ -111,7 +111,7 @@ void GC_ForgetObject(VxObjectBase* object) {
   const int top = std::min(object->generation, GC_GENERATION_COUNT - 1);
   for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&bw::g_gc.generations[k], object);
   if (bw::GC_RememberedRootsPending()) bw::g_gc.rememberedRoots.Blank(object);
-  bw::GC_ForgetLoggedMembers(object);
+  bw::Value_GCForgetLoggedMembers(object);
 }
 
 void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {
@@ -188,7 +188,7 @@ namespace {
 }  // namespace
 }  // namespace bw
 
-void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
+void bw::Value_GCMarkMembers(VxObjectBase* object, int32_t from) {
   GCCollector& gc = g_gc;
   const PropertyMap* map = object->map;
   const PropertyMapEntry* e = map->entries;
@@ -241,7 +241,7 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
   }
 }
 
-void bw::GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from) {
+void bw::Value_GCMarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from) {
   GCCollector& gc = g_gc;
   const bool sliced = holder == gc.sliceObject;
   // The member walk paused in this visit: the elements wait for the visits after it.
@@ -291,7 +291,7 @@ bool Holds(const RValue* cell, const VxObjectBase* object) {
 }  // namespace
 }  // namespace bw
 
-void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id) {
+void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id) {
   CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
                   "on a thread");
   if (!container || !stored) return;
@@ -305,10 +305,10 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const R
     GC_MarkObject(stored, false, container);
     shaded = true;
   }
-  BW_ASSERT(GC_StoreKeptColours(container, stored),
+  BW_ASSERT(Value_GCStoreKeptColours(container, stored),
             "no object the marking has passed holds an unqueued white one");
   // A nursery collection marking over several passes took its roots before this store.
-  if (gc.nurseryStep == GC_NURSERY_MARKING) GC_ShadeForNursery(stored);
+  if (gc.nurseryStep == GC_NURSERY_MARKING) Value_GCShadeForNursery(stored);
   if (container->generation == stored->generation && bw::GC_InNursery(stored) &&
       !bw::GC_InNursery(container)) {
     // Nothing older refers to the nursery object, but an object the nursery collection does not
@@ -349,7 +349,7 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const R
       // Logged only when the cell is the member's own in the container's table: the log finds
       // the member again by id.
       const bool logged = cell != nullptr && id >= 0 && container->map != nullptr &&
-                          container->map->Find(id) == cell && GC_LogMember(container, id);
+                          container->map->Find(id) == cell && Value_GCLogMember(container, id);
       if (!logged) {
         for (int k = stored->generation + 1; k < containerGeneration; ++k) {
           GCGeneration_Remember(&gc.generations[k], container);
@@ -359,7 +359,7 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const R
   }
 }
 
-void bw::GC_Promote(VxObjectBase* object, int32_t to) {
+void bw::Value_GCPromote(VxObjectBase* object, int32_t to) {
   GCCollector& gc = g_gc;
   const int32_t from = object->generation;
   if (to <= from) return;
@@ -399,6 +399,6 @@ void bw::GC_Promote(VxObjectBase* object, int32_t to) {
   object->flags = (object->flags & ~VXOBJ_FINALISED) | finalised;
 }
 
-bool bw::GC_IsMarking() {
+bool bw::Value_GCIsMarking() {
   return g_gcPhase == GC_MARKING || g_gcPhase == GC_SWEEPING || g_gcPhase == GC_COMPACTING;
 }

@@ -231,8 +231,8 @@ int64_t DeadlineFrom(int64_t start, int64_t budget) {
 // processor, a budget set near 0), the collections would fall behind, never finish, and the live
 // count (and the process's memory) would grow without bound. So the heap's growth since the last
 // wide collection (generation 3 or above) ended is watched: past a sixteenth of what that one
-// marked, the driver makes the next collection a wide one (GC_WideCollectionDue); past an eighth,
-// the collections have fallen behind (GC_Behind), and the passes owe work units in proportion to
+// marked, the driver makes the next collection a wide one (Value_GCWideCollectionDue); past an eighth,
+// the collections have fallen behind (Value_GCBehind), and the passes owe work units in proportion to
 // the objects promoted out of generation 0, a part of them rising with the growth to the whole
 // at three eighths, done past the deadline if need be, up to a ceiling that keeps the frame under
 // 2 ms. So a pass works past its budget only as far as the heap's growth calls for. The units are
@@ -284,8 +284,8 @@ constexpr int32_t kBehindFloor = kNurseryTrigger;
 
 }  // namespace bw::gc_collect_detail
 
-double bw::GC_Behind() {
-  if (!GC_IsMarking()) return 0.0;
+double bw::Value_GCBehind() {
+  if (!Value_GCIsMarking()) return 0.0;
   const int32_t marked = g_gc.markedByWide;
   const int32_t from = std::max(gc_collect_detail::kBehindFloor, marked / 8);
   const int32_t ramp = std::max(gc_collect_detail::kBehindFloor, marked / 4);
@@ -293,7 +293,7 @@ double bw::GC_Behind() {
   return excess <= 0 ? 0.0 : std::min(1.0, static_cast<double>(excess) / ramp);
 }
 
-bool bw::GC_WideCollectionDue() {
+bool bw::Value_GCWideCollectionDue() {
   return GC_HeapGrowth() > std::max(kNurseryTrigger, g_gc.markedByWide / 16);
 }
 
@@ -301,7 +301,7 @@ namespace bw::gc_collect_detail {
 
 // The pass's share of the promotions' work (see above), for a pass begun at `start`.
 void SetPace(GCCollector& gc, int64_t start) {
-  const double behind = GC_Behind();
+  const double behind = Value_GCBehind();
   if (behind <= 0.0) {
     gc.promotedSincePass = 0;
     g_pace = Pace{};
@@ -413,7 +413,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   // The remembered objects are roots; marking takes them a few at a time, so a set of a hundred
   // thousand objects does not land in this frame. The set's entries become the roots as they
   // stand (no copy) and the generation starts an empty set of the same capacity; each root is
-  // remembered again as marking takes it (GC_ReturnRememberedRoots puts back what is left when a
+  // remembered again as marking takes it (Value_GCReturnRememberedRoots puts back what is left when a
   // collection is abandoned).
   GCRememberedSet& set = gen.rememberedSet;
   GCRememberedSet& roots = gc.rememberedRoots;
@@ -436,7 +436,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   gc.rootCursor = 0;
   // The logged members are roots of every collection above the youngest (whose roots are the
   // stored objects themselves, remembered in generation 0).
-  if (g >= 1) GC_TakeOverMemberLog();
+  if (g >= 1) Value_GCTakeOverMemberLog();
   gen.oldestAge = 0;
   (void)now;
 }
@@ -471,7 +471,7 @@ void AddRoots(GCCollector& gc) {
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
   // Values that only a running interpreter stack holds are roots too; every pass marks them
   // again, since a run copies values onto its stack without the write barrier.
-  if (bw::Runtime_Hooks().interpreterMarkRoots != nullptr) bw::Runtime_Hooks().interpreterMarkRoots();
+  if (Value_RuntimeHooks().interpreterMarkRoots != nullptr) Value_RuntimeHooks().interpreterMarkRoots();
 }
 
 // Members one visit of the marking loop marks before the object waits again: an object with
@@ -521,7 +521,7 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t s
   gc.elementSlice = limited ? slice * kElementsPerUnit : 2147483647;
   gc.pausedMemberIndex = -1;
   gc.pausedElementIndex = -1;
-  const ScriptArray* array = o->objectKind == OBJECT_KIND_ARRAY_HOLDER ? ArrayHolder_ArrayOf(o) : nullptr;
+  const ScriptArray* array = o->objectKind == OBJECT_KIND_ARRAY_HOLDER ? Value_ArrayHolderArrayOf(o) : nullptr;
   int32_t elementsFrom = 0;
   if (entry.elementIndex > 0) {
     // The members are marked; the elements go on where they paused, or from the first when the
@@ -531,7 +531,7 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t s
       elementsFrom = 0;
       if (++restarts >= 2) gc.elementSlice = 2147483647;
     }
-    if (array != nullptr) GC_MarkElements(o, array, elementsFrom);
+    if (array != nullptr) Value_GCMarkElements(o, array, elementsFrom);
   } else if (entry.memberIndex == 0) {
     if (entry.force) gc.ignoreGenerationOnce = true;
     o->GCMarkTree(gc.bits, gc.BitCount());
@@ -542,9 +542,9 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t s
       from = 0;
       if (++restarts >= 2) gc.memberSlice = 2147483647;
     }
-    GC_MarkMembers(o, from);
+    Value_GCMarkMembers(o, from);
     // The members done, the elements begin in this visit.
-    if (array != nullptr) GC_MarkElements(o, array, 0);
+    if (array != nullptr) Value_GCMarkElements(o, array, 0);
   }
   // What this visit admitted is visited next, the newest first. Reversed, the first of them (whose
   // header, member table and entry array have been on their way the longest, see GC_MarkObject)
@@ -628,7 +628,7 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
       // clock is read after the first of them is visited (or now, when none needed marking).
       if (TakeRememberedRoots(gc, g)) {
         units += kRootsPerTake;
-      } else if (!GC_TakeLoggedMembers(kTimeCheckInterval, &units)) {
+      } else if (!Value_GCTakeLoggedMembers(kTimeCheckInterval, &units)) {
         break;
       }
       if (work.count > 0) continue;
@@ -743,7 +743,7 @@ int32_t PromoteSurvivors(GCCollector& gc, int32_t base, uint32_t marked) {
     VxObjectBase* o = gc.table.slots[s];
     units += kLookUnits;
     if (!o || o->generation != 0 || gc.cycleCounter - o->creationCycle < kTenureAge) continue;
-    GC_Promote(o, 1);
+    Value_GCPromote(o, 1);
     units += kReleaseUnits;
   }
   return units;
@@ -751,35 +751,35 @@ int32_t PromoteSurvivors(GCCollector& gc, int32_t base, uint32_t marked) {
 
 }  // namespace bw::gc_collect_detail
 
-void bw::GC_ReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
+void bw::Value_GCReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
   GCCollector& gc = g_gc;
   if (o->flags & VXOBJ_GC_REMEMBERED) {
     const int top = std::min(o->generation, GC_GENERATION_COUNT - 1);
     for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&gc.generations[k], o);
-    GC_ForgetLoggedMembers(o);
+    Value_GCForgetLoggedMembers(o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   if (handOver) {
     GC_PrepareRelease(o);
-    GC_ReleaseSlot(s);
+    Value_GCReleaseSlot(s);
     o->gcSlot = -1;
-    DeferredRelease_HandOver(o);
+    Value_DeferredReleaseHandOver(o);
   } else if (o->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
     // Unreachable objects are found in slot order, not in reference order: a struct released
     // after this holder may still hold its array and drop a reference to the record.
-    GC_ReleaseSlot(s);
+    Value_GCReleaseSlot(s);
     o->gcSlot = -1;
     o->generation = 0;
-    ArrayHolder_ReleaseKeepingRecord(o);
+    Value_ArrayHolderReleaseKeepingRecord(o);
     gc_collect_detail::KeepSweptHolder(gc, o);
   } else {
     o->FreeImmediately(true);
   }
 }
 
-void bw::GC_DeleteReleasedHolders() { gc_collect_detail::DeleteSweptHolders(g_gc); }
+void bw::Value_GCDeleteReleasedHolders() { gc_collect_detail::DeleteSweptHolders(g_gc); }
 
-int64_t bw::GC_MarkNext(bool limited) {
+int64_t bw::Value_GCMarkNext(bool limited) {
   GCCollector& gc = g_gc;
   gc_collect_detail::PrefetchWaiting(gc.work);
   // Taken by value: marking its members may grow (move) the list.
@@ -787,21 +787,21 @@ int64_t bw::GC_MarkNext(bool limited) {
   return entry.object ? gc_collect_detail::Visit(gc, entry, limited) : 1;
 }
 
-int64_t bw::GC_NowMicros() { return gc_collect_detail::NowMicros(); }
+int64_t bw::Value_GCNowMicros() { return gc_collect_detail::NowMicros(); }
 
-bool bw::GC_PastDeadline(int64_t now, int64_t deadline) { return gc_collect_detail::PastDeadline(now, deadline); }
+bool bw::Value_GCPastDeadline(int64_t now, int64_t deadline) { return gc_collect_detail::PastDeadline(now, deadline); }
 
-void bw::GC_SetProcessorClock(int64_t (*now)()) {
+void bw::Value_GCSetProcessorClock(int64_t (*now)()) {
   gc_collect_detail::g_processorClock.store(now, std::memory_order_relaxed);
 }
 
-void bw::GC_SetClock(int64_t (*now)()) {
+void bw::Value_GCSetClock(int64_t (*now)()) {
   gc_collect_detail::g_clock.store(now, std::memory_order_relaxed);
   // Stretches read on another clock say nothing of this one's.
   gc_collect_detail::g_longestStretch = 0;
 }
 
-void bw::GC_MarkUntilEmpty() {
+void bw::Value_GCMarkUntilEmpty() {
   GCCollector& gc = g_gc;
   GCWorkList& work = gc.work;
   while (work.count > 0) {
@@ -880,11 +880,11 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
       // A release above may have run a struct's dispose, which can free other objects.
       if (!o || o->generation > g) continue;
       if (o->gcSlot != s) {
-        ErrorConsole_Print("Entry in wrong slot - entry = %d, actual = %d\n", o->gcSlot, s);
+        Value_ErrorConsolePrint("Entry in wrong slot - entry = %d, actual = %d\n", o->gcSlot, s);
         // Release the slot the object really occupies, not the one it believes it has.
         o->gcSlot = s;
       }
-      GC_ReleaseUnreachable(o, s, gc.sweepHandOver);
+      Value_GCReleaseUnreachable(o, s, gc.sweepHandOver);
       ++gen.collected;
       units += kReleaseUnits;
     }
@@ -1085,7 +1085,7 @@ bool WaitsForTheNursery(GCCollector& gc, bool force) {
   gc.awaitingNursery = false;
   if (!GC_NurseryUnderWay()) return false;
   if (force) {
-    GC_CollectNursery();
+    Value_GCCollectNursery();
     return false;
   }
   gc.awaitingNursery = true;
@@ -1098,15 +1098,15 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
                       int64_t deadline) {
   if (g_gcPhase == GC_SWEEPING) {
     if (!SweepStep(gc, g, !force, deadline)) return;
-    GC_DeleteReleasedHolders();
+    Value_GCDeleteReleasedHolders();
     // The nursery collection under way ends before the compaction, which would age its dead
     // objects along with the living, and before the remembered sets shift (its own are generation
     // 0's): the sweep is done meanwhile, and a pass that finds it so goes on here. A forced
     // collection collects a full nursery first.
     if (WaitsForTheNursery(gc, force)) return;
-    if (force && gc.nurseryCount >= kNurseryTrigger) GC_CollectNursery();
+    if (force && gc.nurseryCount >= kNurseryTrigger) Value_GCCollectNursery();
     // The turn goes now when the thread is idle, else with the first pass that finds it so.
-    if (gc.sweepHandOver && !GC_ThreadBusy() && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
+    if (gc.sweepHandOver && !Value_GCThreadBusy() && !Value_GCSubmitTurn()) Value_GCDeferredRelease()->collectionTime = 0;
     if (g >= 2) ShiftRememberedSets(gc, g);
     const int32_t width = gc.rangeEnd - gc.rangeFirst;
     const int32_t markedSeen = gc.sweepMarkedSeen;
@@ -1126,9 +1126,9 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
 
 }  // namespace bw::gc_collect_detail
 
-bool bw::GC_IsCondemned(const VxObjectBase* object) {
+bool bw::Value_GCIsCondemned(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
-  if (GC_NurseryCondemns(object)) return true;
+  if (Value_GCNurseryCondemns(object)) return true;
   if (g_gcPhase != GC_SWEEPING || object == nullptr) return false;
   const int32_t s = object->gcSlot;
   if (s < gc.rangeFirst || s >= gc.rangeEnd || s < gc.sweepBase ||
@@ -1154,22 +1154,22 @@ void GC_RunCollection(int g, int frame, bool force) {
   const d::PassStretchWatch watch(start);
   const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
   // A forced collection finishes the nursery collection under way first (it runs to its end).
-  if (force && bw::GC_NurseryUnderWay()) bw::GC_CollectNursery();
+  if (force && bw::GC_NurseryUnderWay()) bw::Value_GCCollectNursery();
   // What the last nursery collection found unreachable is released a share a pass; a forced
   // collection releases all of it.
-  bw::GC_ReleaseNurseryDead(force);
+  bw::Value_GCReleaseNurseryDead(force);
   // What waits in the hand-over list (a sweep's dead the thread was too busy to take when the
   // sweep ended, the nursery's) goes once the thread is idle and it makes a turn; a sweep under
   // way keeps its dead for one turn.
-  if (bw::g_gcPhase != bw::GC_SWEEPING && bw::GC_DeferredRelease()->handOverCount >= bw::kTurnAtLeast &&
-      !bw::GC_ThreadBusy())
-    bw::GC_SubmitTurn();
+  if (bw::g_gcPhase != bw::GC_SWEEPING && bw::Value_GCDeferredRelease()->handOverCount >= bw::kTurnAtLeast &&
+      !bw::Value_GCThreadBusy())
+    bw::Value_GCSubmitTurn();
   watch.Mark(&bw::GCPassTrace::released);
   // The nursery's share first: the collection under way goes on, or a full nursery begins one.
   // The wider collection's step follows whether it has ended or not (with what is left of the
   // budget, or what it owes): the two mark apart, and a nursery under way only holds back the
   // steps that would take its objects away (the compaction, the end).
-  const int64_t nurseryOwed = bw::GC_NurseryOwed();
+  const int64_t nurseryOwed = bw::Value_GCNurseryOwed();
   if (d::g_trace.on) [[unlikely]] {
     d::g_trace.nurseryOwed = nurseryOwed;
     d::g_trace.deadline = deadline - start;
@@ -1177,7 +1177,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc);
     d::g_trace.site = bw::GC_SITE_NURSERY;
-    if (!force) bw::GC_StepNursery(deadline, nurseryOwed);
+    if (!force) bw::Value_GCStepNursery(deadline, nurseryOwed);
     gc.passNurseryMicros = d::NowMicros() - start;
     watch.Mark(&bw::GCPassTrace::nursery);
     d::SetPace(gc, start);
@@ -1189,7 +1189,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (starting && g > 4) return;
   d::ResizeBits(gc);
   d::g_trace.site = bw::GC_SITE_NURSERY;
-  if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
+  if (!starting && !force) bw::Value_GCStepNursery(deadline, nurseryOwed);
   d::g_trace.site = bw::GC_SITE_START;
   gc.passNurseryMicros = d::NowMicros() - start;
   watch.Mark(&bw::GCPassTrace::nursery);
@@ -1201,7 +1201,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   watch.Mark(&bw::GCPassTrace::rooted);
 
   if (!d::Mark(gc, force, start, deadline, g)) return;
-  BW_ASSERT(bw::GC_MarkLeftNoGreyOrHiddenWhite(),
+  BW_ASSERT(bw::Value_GCMarkLeftNoGreyOrHiddenWhite(),
             "a finished mark leaves nothing waiting and no marked object holding a white one");
   if (!d::FinaliserStep(gc, g, !force, deadline)) {
     gc.generations[g].traversalTime += d::NowMicros() - start;
@@ -1212,8 +1212,8 @@ void GC_RunCollection(int g, int frame, bool force) {
   // with a turn takes them with its next one. Were the sweep to wait for an idle thread, a thread
   // given a turn every frame (a nursery's dead) would hold it back for good. A forced collection
   // frees its dead here, after the thread has finished.
-  if (force) bw::GC_WaitForThread();
-  if (!bw::GC_ThreadBusy()) GC_ProcessDecrefList();
+  if (force) bw::Value_GCWaitForThread();
+  if (!bw::Value_GCThreadBusy()) GC_ProcessDecrefList();
 
   gc.sweepMultithreaded = gc.multithreaded;
   gc.markingGeneration = 5;
@@ -1229,6 +1229,6 @@ void GC_RunCollection(int g, int frame, bool force) {
 }
 
 namespace bw {
-uint64_t GC_PassCount() { return gc_collect_detail::g_passCount; }
-GCPassTrace& GC_PassTrace() { return gc_collect_detail::g_trace; }
+uint64_t Value_GCPassCount() { return gc_collect_detail::g_passCount; }
+GCPassTrace& Value_GCPassTrace() { return gc_collect_detail::g_trace; }
 }  // namespace bw

@@ -23,19 +23,19 @@ const VxObjectBase* Referent(const RValue& value) {
 }
 
 bool HoldsWhite(VxObjectBase* object) {
-  if (object->prototype != nullptr && bw::GC_IsWhite(object->prototype)) return true;
+  if (object->prototype != nullptr && bw::Value_GCIsWhite(object->prototype)) return true;
   if (const PropertyMap* map = object->map) {
     for (int32_t i = 0; i < map->capacity; ++i) {
       const VxObjectBase* held = map->entries[i].hash > 0 ? Referent(*map->entries[i].slot) : nullptr;
-      if (held != nullptr && bw::GC_IsWhite(held)) return true;
+      if (held != nullptr && bw::Value_GCIsWhite(held)) return true;
     }
   }
   if (object->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
-    const ScriptArray* array = bw::ArrayHolder_ArrayOf(object);
+    const ScriptArray* array = bw::Value_ArrayHolderArrayOf(object);
     const int32_t n = array != nullptr && array->elements != nullptr ? array->length : 0;
     for (int32_t i = 0; i < n; ++i) {
       const VxObjectBase* held = Referent(array->elements[i]);
-      if (held != nullptr && bw::GC_IsWhite(held)) return true;
+      if (held != nullptr && bw::Value_GCIsWhite(held)) return true;
     }
   }
   return false;
@@ -43,20 +43,20 @@ bool HoldsWhite(VxObjectBase* object) {
 
 }  // namespace
 
-bool bw::GC_IsWhite(const VxObjectBase* object) {
+bool bw::Value_GCIsWhite(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
   return g_gcPhase == GC_MARKING && GC_InCollectedSet(object->gcSlot) &&
          object->generation <= gc.markingGeneration && gc.inNursery == GC_InNursery(object) &&
          object->markCycle < gc.markCycle && (object->flags & gc.waitingFlag) == 0;
 }
 
-bool bw::GC_StoreKeptColours(const VxObjectBase* container, const VxObjectBase* stored) {
+bool bw::Value_GCStoreKeptColours(const VxObjectBase* container, const VxObjectBase* stored) {
   if (g_gcPhase != GC_MARKING) return true;
   const bool passed = IsBlack(container) || !GC_InCollectedSet(container->gcSlot);
-  return !passed || !GC_IsWhite(stored);
+  return !passed || !Value_GCIsWhite(stored);
 }
 
-bool bw::GC_MarkLeftNoGreyOrHiddenWhite() {
+bool bw::Value_GCMarkLeftNoGreyOrHiddenWhite() {
   const GCCollector& gc = g_gc;
   if (g_gcPhase != GC_MARKING) return true;
   for (int32_t slot = gc.rangeFirst; slot < gc.rangeEnd && slot < gc.table.size; ++slot) {

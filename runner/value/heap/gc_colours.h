@@ -14,12 +14,12 @@ class VxObjectBase;
 namespace bw {
 
 // Whether `object` is white in the collection marking now (false while none marks).
-bool GC_IsWhite(const VxObjectBase* object);
+bool Value_GCIsWhite(const VxObjectBase* object);
 // After a store of `stored` into `container`: false when the container is black, or outside the
 // collection, and the stored object is still white.
-bool GC_StoreKeptColours(const VxObjectBase* container, const VxObjectBase* stored);
+bool Value_GCStoreKeptColours(const VxObjectBase* container, const VxObjectBase* stored);
 // When the marking has run out of work: false when an object of the collection still waits, or a
 // black struct or array holder holds a white object (its prototype, a member or an element).
-bool GC_MarkLeftNoGreyOrHiddenWhite();
+bool Value_GCMarkLeftNoGreyOrHiddenWhite();
 
 }  // namespace bw

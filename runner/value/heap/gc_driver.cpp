@@ -23,7 +23,7 @@ constexpr int32_t kEnteredFloor = 10000;
 
 void AbandonCollection(GCCollector& gc) {
   // The nursery collection under way ends first: its objects are the collection's nursery.
-  if (GC_NurseryUnderWay()) GC_CollectNursery();
+  if (GC_NurseryUnderWay()) Value_GCCollectNursery();
   // A collection whose marking is done is finished, not dropped: its sweep has begun.
   if (bw::g_gcPhase == GC_SWEEPING || bw::g_gcPhase == GC_COMPACTING) {
     GC_RunCollection(gc.collectingGeneration, gc.stepCounter, true);
@@ -35,7 +35,7 @@ void AbandonCollection(GCCollector& gc) {
   }
   gc.work.count = 0;
   gc.work.scan = 0;
-  GC_ReturnRememberedRoots();
+  Value_GCReturnRememberedRoots();
   bw::g_gcPhase = GC_IDLE;
   gc.markingGeneration = 5;
   gc.rangeFirst = gc.rangeEnd = 0;
@@ -124,7 +124,7 @@ void GC_Collect(int generation) {
       gc.droppedGeneration = -1;
       // Objects that die in the older generations wait for a wide collection: once the heap has
       // grown enough since the last one, the next collection is one.
-      if (bw::GC_WideCollectionDue()) gc.plannedGeneration = bw::kHighestPlanned;
+      if (bw::Value_GCWideCollectionDue()) gc.plannedGeneration = bw::kHighestPlanned;
       for (int k = bw::kHighestPlanned; k >= 1; --k) {
         if (gc.enteredSinceCollected[k] >= std::max(bw::kEnteredFloor, gc.touchedWhenCollected[k] / 2)) {
           gc.plannedGeneration = std::max(gc.plannedGeneration, k);
@@ -150,28 +150,28 @@ void GC_Collect(int generation) {
 
 void GC_CollectAll() {
   bw::GCCollector& gc = bw::g_gc;
-  if (bw::Runner_IsHeadless()) return;
+  if (bw::Value_RunnerIsHeadless()) return;
   const bool wasEnabled = gc.enabled;
   gc.enabled = true;
   GC_Collect(4);
   gc.enabled = wasEnabled;
-  if (gc.multithreaded) bw::GC_ReleaseEverythingHandedOver();
+  if (gc.multithreaded) bw::Value_GCReleaseEverythingHandedOver();
 }
 
-void bw::GC_SetTargetFrameTime(int64_t microseconds) {
+void bw::Value_GCSetTargetFrameTime(int64_t microseconds) {
   g_gc.targetFrameTime = std::max<int64_t>(microseconds, 0);
 }
-int64_t bw::GC_GetTargetFrameTime() { return g_gc.targetFrameTime; }
-void bw::GC_SetEnabled(bool enabled) { g_gc.enabled = enabled; }
-bool bw::GC_IsEnabled() { return g_gc.enabled; }
-void bw::GC_SetMultithreadedRelease(bool on) { g_gc.multithreaded = on; }
-bool bw::GC_IsMultithreadedRelease() { return g_gc.multithreaded; }
-void bw::GC_RequestCollection() {
+int64_t bw::Value_GCGetTargetFrameTime() { return g_gc.targetFrameTime; }
+void bw::Value_GCSetEnabled(bool enabled) { g_gc.enabled = enabled; }
+bool bw::Value_GCIsEnabled() { return g_gc.enabled; }
+void bw::Value_GCSetMultithreadedRelease(bool on) { g_gc.multithreaded = on; }
+bool bw::Value_GCIsMultithreadedRelease() { return g_gc.multithreaded; }
+void bw::Value_GCRequestCollection() {
   g_gc.requested = true;
   g_gc.plannedGeneration = bw::kHighestPlanned;
 }
 
-bw::GCStats bw::GC_GetStats() {
+bw::GCStats bw::Value_GCGetStats() {
   GCStats s{};
   const GCCollector& gc = g_gc;
   s.valid = gc.statsValid;
@@ -181,7 +181,7 @@ bw::GCStats bw::GC_GetStats() {
     s.objectsCollected = gen.collected;
     s.traversalTime = gen.traversalTime;
   }
-  s.collectionTime = GC_DeferredRelease()->collectionTime.load();
+  s.collectionTime = Value_GCDeferredRelease()->collectionTime.load();
   s.gcFrame = gc.stepCounter;
   s.generationCollected = gc.generationCollected;
   for (int32_t i = 0; i < gc.table.size; ++i) {

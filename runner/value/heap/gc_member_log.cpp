@@ -123,7 +123,7 @@ void Merge(VxObjectBase* container, LoggedMembers* taken) {
 }  // namespace
 }  // namespace bw
 
-bool bw::GC_LogMember(VxObjectBase* container, int32_t id) {
+bool bw::Value_GCLogMember(VxObjectBase* container, int32_t id) {
   GCCollector& gc = g_gc;
   auto* r = static_cast<bw::LoggedMembers*>(gc.memberLog.Find(container));
   const bool fresh = r == nullptr;
@@ -140,7 +140,7 @@ bool bw::GC_LogMember(VxObjectBase* container, int32_t id) {
   return true;
 }
 
-void bw::GC_ForgetLoggedMembers(VxObjectBase* container) {
+void bw::Value_GCForgetLoggedMembers(VxObjectBase* container) {
   GCCollector& gc = g_gc;
   bw::Drop(gc.memberLog, container);
   if (GC_LoggedMembersPending()) {
@@ -151,9 +151,9 @@ void bw::GC_ForgetLoggedMembers(VxObjectBase* container) {
   }
 }
 
-void bw::GC_TakeOverMemberLog() {
+void bw::Value_GCTakeOverMemberLog() {
   GCCollector& gc = g_gc;
-  GC_ReturnLoggedMembers();
+  Value_GCReturnLoggedMembers();
   PointerMap& log = gc.memberLog;
   PointerMap& roots = gc.memberLogRoots;
   // What comes back is at most what was taken: a log that emptied after a burst starts smaller.
@@ -163,7 +163,7 @@ void bw::GC_TakeOverMemberLog() {
   gc.memberLogCursor = 0;
 }
 
-bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
+bool bw::Value_GCTakeLoggedMembers(int32_t take, int64_t* units) {
   GCCollector& gc = g_gc;
   if (!GC_LoggedMembersPending()) return false;
   PointerMap& roots = gc.memberLogRoots;
@@ -198,7 +198,7 @@ bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
   return true;
 }
 
-void bw::GC_ReturnLoggedMembers() {
+void bw::Value_GCReturnLoggedMembers() {
   GCCollector& gc = g_gc;
   PointerMap& roots = gc.memberLogRoots;
   for (int32_t i = gc.memberLogCursor; i < roots.capacity; ++i) {
@@ -211,9 +211,9 @@ void bw::GC_ReturnLoggedMembers() {
   gc.memberLogCursor = roots.capacity;
 }
 
-void bw::GC_ClearMemberLog() {
+void bw::Value_GCClearMemberLog() {
   GCCollector& gc = g_gc;
-  GC_ReturnLoggedMembers();
+  Value_GCReturnLoggedMembers();
   PointerMap& log = gc.memberLog;
   for (int32_t i = 0; i < log.capacity; ++i) {
     if (log.entries[i].hash > 0) BW_FREE(log.entries[i].value);
@@ -223,9 +223,9 @@ void bw::GC_ClearMemberLog() {
   log.Reset();
 }
 
-int32_t bw::GC_LoggedContainerCount() { return g_gc.memberLog.count; }
+int32_t bw::Value_GCLoggedContainerCount() { return g_gc.memberLog.count; }
 
-bool bw::GC_IsMemberLogged(VxObjectBase* container, int32_t id) {
+bool bw::Value_GCIsMemberLogged(VxObjectBase* container, int32_t id) {
   GCCollector& gc = g_gc;
   for (PointerMap* log : {&gc.memberLog, &gc.memberLogRoots}) {
     if (log == &gc.memberLogRoots && !GC_LoggedMembersPending()) continue;

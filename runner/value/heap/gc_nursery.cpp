@@ -19,12 +19,12 @@
 // passes as the deadline asks: the remembered objects and the wider collection's waiting ones
 // are taken once, the runtime's roots and the interpreter stacks at every step (their values are
 // copied without the barrier), and what the scripts store meanwhile is marked by the barrier
-// (GC_ShadeForNursery) when it is an object the collection judges; the marking ends in a step
+// (Value_GCShadeForNursery) when it is an object the collection judges; the marking ends in a step
 // that took the roots and left nothing to mark. Objects made after it began are not judged: they
 // are listed for the next one. Then a walk of the listed slots, also in steps: survivors old
 // enough move to generation 1 (and so leave the nursery), the others are kept; unmarked objects
 // are condemned: nothing can reach them again, weak references to them read as gone from the end
-// of the marking on (GC_NurseryCondemns), and they are released a share a pass over the passes
+// of the marking on (Value_GCNurseryCondemns), and they are released a share a pass over the passes
 // that follow its end, so that one frame does not pay for every release of a nursery's dead (most
 // of its cost). An array holder among them releases them all at once instead: the holder goes
 // only after every object that may still hold its array. Nothing of a nursery's dead is released
@@ -118,7 +118,7 @@ inline void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t s
 // variable holds the dispose member's name (GetDisposeMethod gives nothing then).
 bool FinalisersPossible(GCCollector& gc) {
   if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
-  return gc.disposeId >= 0 && Runner_IsGameRunning();
+  return gc.disposeId >= 0 && Value_RunnerIsGameRunning();
 }
 
 // Whether the nursery collection under way judges the object: made before it began (objects made
@@ -175,7 +175,7 @@ void LeaveNurseryMarking(GCCollector& gc, const OuterMarking& outer) {
 void MarkRuntimeRoots() {
   for (VxObjectBase* held : g_collectorHeld)
     if (held != nullptr) GC_MarkObject(held, true, nullptr);
-  if (Runtime_Hooks().interpreterMarkRoots != nullptr) Runtime_Hooks().interpreterMarkRoots();
+  if (Value_RuntimeHooks().interpreterMarkRoots != nullptr) Value_RuntimeHooks().interpreterMarkRoots();
 }
 
 // The roots taken once, when the collection begins: the remembered nursery objects (a slot whose
@@ -207,8 +207,8 @@ struct StepClock {
   int64_t ceiling;
   int64_t units = 0;
   bool OutOfTime() const {
-    const int64_t now = GC_NowMicros();
-    return GC_PastDeadline(now, deadline) && (units >= owed || now > ceiling);
+    const int64_t now = Value_GCNowMicros();
+    return Value_GCPastDeadline(now, deadline) && (units >= owed || now > ceiling);
   }
 };
 
@@ -217,7 +217,7 @@ struct StepClock {
 bool Drain(GCCollector& gc, StepClock& clock, bool limited) {
   int64_t nextCheck = clock.units + kMarkCheckInterval;
   while (gc.work.count > 0) {
-    clock.units += GC_MarkNext(limited);
+    clock.units += Value_GCMarkNext(limited);
     if (limited && clock.units >= nextCheck) {
       nextCheck = clock.units + kMarkCheckInterval;
       if (gc.work.count > 0 && clock.OutOfTime()) return false;
@@ -300,7 +300,7 @@ bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
     if (!Judged(gc, o)) continue;
     if (o->markCycle == marked) {
       if (gc.cycleCounter - o->creationCycle >= kTenureAge) {
-        GC_Promote(o, 1);
+        Value_GCPromote(o, 1);
         clock.units += kPromoteUnits;
         continue;
       }
@@ -327,7 +327,7 @@ constexpr int32_t kMaxReleasePasses = 8;
 
 void Begin(GCCollector& gc) {
   // What the previous one condemned goes first, so that the list holds one nursery's dead.
-  GC_ReleaseNurseryDead(true);
+  Value_GCReleaseNurseryDead(true);
   ++gc.nurseryCollections;
   gc.nurseryNotedAtBegin = gc.nurseryNoted;
   gc.nurseryMarked = ++gc.cycleCounter;
@@ -356,7 +356,7 @@ void End(GCCollector& gc) {
   const int32_t passes = std::clamp(gc.passesSinceNursery, 1, kMaxReleasePasses);
   gc.passesSinceNursery = 0;
   gc.nurseryDeadShare = (gc.nurseryDeadCount + passes - 1) / passes;
-  GC_ReleaseNurseryDead(gc.nurseryHolder);
+  Value_GCReleaseNurseryDead(gc.nurseryHolder);
 }
 
 // Runs the collection under way on: until it ends (true) or, when limited, the clock says stop.
@@ -373,19 +373,19 @@ bool Run(GCCollector& gc, StepClock& clock, bool limited) {
 
 }  // namespace bw::gc_nursery_detail
 
-void bw::GC_NoteNurserySlot(int32_t slot) {
+void bw::Value_GCNoteNurserySlot(int32_t slot) {
   GCCollector& gc = g_gc;
   gc_nursery_detail::Append(gc.nurserySlots, gc.nurseryCount, gc.nurseryCapacity, slot);
   ++gc.nurseryNoted;
 }
 
-void bw::GC_NoteNurseryRemembered(VxObjectBase* object) {
+void bw::Value_GCNoteNurseryRemembered(VxObjectBase* object) {
   GCCollector& gc = g_gc;
   gc_nursery_detail::Append(gc.nurseryRemembered, gc.nurseryRememberedCount,
                             gc.nurseryRememberedCapacity, object->gcSlot);
 }
 
-void bw::GC_ShadeForNursery(VxObjectBase* stored) {
+void bw::Value_GCShadeForNursery(VxObjectBase* stored) {
   GCCollector& gc = g_gc;
   if (stored->markCycle == gc.nurseryMarked || (stored->flags & VXOBJ_GC_NURSERY_WAITING) ||
       !GC_InNursery(stored) || !gc_nursery_detail::Judged(gc, stored)) {
@@ -396,7 +396,7 @@ void bw::GC_ShadeForNursery(VxObjectBase* stored) {
   gc_nursery_detail::LeaveNurseryMarking(gc, outer);
 }
 
-bool bw::GC_NurseryCondemns(const VxObjectBase* object) {
+bool bw::Value_GCNurseryCondemns(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
   if (gc.nurseryStep != GC_NURSERY_WALKING || object == nullptr) return false;
   // Not yet reached by the walk (or never to be: a slot listed twice), unmarked when the marking
@@ -406,7 +406,7 @@ bool bw::GC_NurseryCondemns(const VxObjectBase* object) {
          !(object->flags & VXOBJ_GC_WAITING) && !GC_IsNurseryDead(gc.table, object->gcSlot);
 }
 
-int64_t bw::GC_NurseryOwed() {
+int64_t bw::Value_GCNurseryOwed() {
   namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   const uint64_t made = gc.nurseryNoted - gc.nurseryNotedAtPass;
@@ -417,7 +417,7 @@ int64_t bw::GC_NurseryOwed() {
                   int64_t(judged) * d::kUnitsPerJudged / d::kPassesAtMost);
 }
 
-void bw::GC_ReleaseNurseryDead(bool all) {
+void bw::Value_GCReleaseNurseryDead(bool all) {
   GCCollector& gc = g_gc;
   // A nursery collection under way has its dead on the list too, not all of them condemned yet;
   // it releases the rest of its predecessor's when it begins.
@@ -429,7 +429,7 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   // sweep's turn. Otherwise they go with a turn of their own, or, while the thread still runs one,
   // wait in the list for the next (freeing them here costs several times as much).
   const bool sweeping = g_gcPhase == GC_SWEEPING;
-  const bool threadIdle = !GC_ThreadBusy();
+  const bool threadIdle = !Value_GCThreadBusy();
   const bool handOver = sweeping ? gc.sweepHandOver : gc.multithreaded;
   GCSlotTable& t = gc.table;
   if (handOver) {
@@ -448,8 +448,8 @@ void bw::GC_ReleaseNurseryDead(bool all) {
         slots[n] = s;
         objects[n++] = t.slots[s];
       }
-      GC_ReleaseSlots(slots, n);
-      DeferredRelease_HandOverAll(objects, n);
+      Value_GCReleaseSlots(slots, n);
+      Value_DeferredReleaseHandOverAll(objects, n);
     }
   }
   for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
@@ -460,19 +460,19 @@ void bw::GC_ReleaseNurseryDead(bool all) {
     VxObjectBase* o = t.slots[s];
     t.condemned[s >> 5] &= ~(1u << (s & 31));
     o->gcSlot = s;
-    GC_ReleaseUnreachable(o, s, false);
+    Value_GCReleaseUnreachable(o, s, false);
   }
   if (gc.nurseryDeadNext < gc.nurseryDeadCount) return;
   gc.nurseryDeadNext = gc.nurseryDeadCount = 0;
   // The holders a sweep in progress has emptied wait for its end (the sweep deletes them then):
   // a dead struct it has yet to reach may still hold one's array.
-  if (!sweeping) GC_DeleteReleasedHolders();
+  if (!sweeping) Value_GCDeleteReleasedHolders();
   // All of them handed over: the turn goes once it makes one, after the strings and arrays the
   // thread handed back are released (the thread is idle).
-  if (handOver && !sweeping && threadIdle && GC_DeferredRelease()->handOverCount >= kTurnAtLeast) GC_SubmitTurn();
+  if (handOver && !sweeping && threadIdle && Value_GCDeferredRelease()->handOverCount >= kTurnAtLeast) Value_GCSubmitTurn();
 }
 
-bool bw::GC_StepNursery(int64_t deadline, int64_t owed) {
+bool bw::Value_GCStepNursery(int64_t deadline, int64_t owed) {
   namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   if (gc.inNursery) return true;
@@ -483,11 +483,11 @@ bool bw::GC_StepNursery(int64_t deadline, int64_t owed) {
     }
     d::Begin(gc);
   }
-  d::StepClock clock{deadline, owed, GC_NowMicros() + d::kOwedCeilingMicros};
+  d::StepClock clock{deadline, owed, Value_GCNowMicros() + d::kOwedCeilingMicros};
   return d::Run(gc, clock, true);
 }
 
-bool bw::GC_CollectNursery() {
+bool bw::Value_GCCollectNursery() {
   namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   if (gc.inNursery) return false;

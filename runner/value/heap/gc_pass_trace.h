@@ -51,6 +51,6 @@ struct GCPassTrace {
   int64_t unitsAtRead = 0;
 };
 
-GCPassTrace& GC_PassTrace();
+GCPassTrace& Value_GCPassTrace();
 
 }  // namespace bw

@@ -124,12 +124,12 @@ int GC_RegisterObject(VxObjectBase* object) {
   t.hint = slot;
   if (bw::GC_NurseryOpen()) {
     t.fresh[slot >> 5] |= 1u << (slot & 31);
-    bw::GC_NoteNurserySlot(slot);
+    bw::Value_GCNoteNurserySlot(slot);
   }
   return slot;
 }
 
-void bw::GC_ReleaseSlot(int32_t slot) {
+void bw::Value_GCReleaseSlot(int32_t slot) {
   GCSlotTable& t = g_gc.table;
   if (slot < 0 || slot >= t.size || !t.slots[slot]) return;
   t.slots[slot] = nullptr;
@@ -143,7 +143,7 @@ void bw::GC_ReleaseSlot(int32_t slot) {
   --t.liveCount;
 }
 
-void bw::GC_ReleaseSlots(const int32_t* slots, int32_t count) {
+void bw::Value_GCReleaseSlots(const int32_t* slots, int32_t count) {
   GCSlotTable& t = g_gc.table;
   int32_t hint = t.hint;
   int32_t released = 0;
@@ -163,16 +163,16 @@ void bw::GC_ReleaseSlots(const int32_t* slots, int32_t count) {
   t.liveCount -= released;
 }
 
-int32_t bw::GC_LiveObjectCount() { return g_gc.table.liveCount; }
+int32_t bw::Value_GCLiveObjectCount() { return g_gc.table.liveCount; }
 
-void bw::GC_FindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* object), const uintptr_t* keys,
+void bw::Value_GCFindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* object), const uintptr_t* keys,
                                   int32_t count, VxObjectBase** found) {
   for (int32_t k = 0; k < count; ++k) found[k] = nullptr;
   if (count <= 0) return;
   const GCSlotTable& t = g_gc.table;
   for (int32_t i = 0; i < t.size; ++i) {
     VxObjectBase* o = t.slots[i];
-    if (o == nullptr || GC_IsNurseryDead(t, i) || GC_IsCondemned(o)) continue;
+    if (o == nullptr || GC_IsNurseryDead(t, i) || Value_GCIsCondemned(o)) continue;
     const void* key = keyOf(o);
     if (key == nullptr) continue;
     const uintptr_t address = reinterpret_cast<uintptr_t>(key);

@@ -273,35 +273,35 @@ inline bool GC_InCollectedSet(int32_t slot) {
 // The member log (see GCCollector::memberLog). Logs member `id` of the container; false when the
 // container's log has outgrown what is worth keeping (it is then dropped: the caller remembers
 // the container whole).
-bool GC_LogMember(VxObjectBase* container, int32_t id);
+bool Value_GCLogMember(VxObjectBase* container, int32_t id);
 // Drops the container's log entry and its entry among the taken ones (before its release).
-void GC_ForgetLoggedMembers(VxObjectBase* container);
+void Value_GCForgetLoggedMembers(VxObjectBase* container);
 // At the start of a collection of generation 1 or up: the log's entries become the roots.
-void GC_TakeOverMemberLog();
+void Value_GCTakeOverMemberLog();
 inline bool GC_LoggedMembersPending() { return g_gc.memberLogCursor < g_gc.memberLogRoots.capacity; }
 // Marks the logged members of the next taken containers that lie outside the collected
 // generations, until about `take` units of work are added to *units; false when none are left.
-bool GC_TakeLoggedMembers(int32_t take, int64_t* units);
+bool Value_GCTakeLoggedMembers(int32_t take, int64_t* units);
 // Puts the taken entries not yet marked from back into the log (an abandoned collection).
-void GC_ReturnLoggedMembers();
+void Value_GCReturnLoggedMembers();
 // Empties the log (with the remembered sets, at the end of a launch).
-void GC_ClearMemberLog();
+void Value_GCClearMemberLog();
 // Containers with a log entry, and whether the container's member `id` is logged (the entries
 // the collection under way has taken but not yet marked from included).
-int32_t GC_LoggedContainerCount();
-bool GC_IsMemberLogged(VxObjectBase* container, int32_t id);
+int32_t Value_GCLoggedContainerCount();
+bool Value_GCIsMemberLogged(VxObjectBase* container, int32_t id);
 
 inline bool GC_RememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
 // Puts the roots not yet taken back into their generation's set and ends the walk.
-void GC_ReturnRememberedRoots();
+void Value_GCReturnRememberedRoots();
 
 // Marks the members of the object's member table from entry index `from` on. During a visit of
 // the marking loop to this object, stops after the visit's slice of members and records where.
-void GC_MarkMembers(VxObjectBase* object, int32_t from);
+void Value_GCMarkMembers(VxObjectBase* object, int32_t from);
 // Marks the elements of the array that `holder` owns from index `from` on; during a visit of the
 // marking loop to the holder, stops after the visit's slice of elements and records where. Not
 // begun while the holder's member walk is paused in the same visit (its elements follow).
-void GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from);
+void Value_GCMarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from);
 
 // Whether a collection is under way (marking, sweeping or compacting), when the objects made
 // meanwhile form the nursery.
@@ -321,11 +321,11 @@ inline bool GC_IsNurseryDead(const GCSlotTable& t, int32_t slot) {
 }
 // Releases the next share of the objects a nursery collection left to release (all of them when
 // `all`), handed to the collector thread as the nursery collection would hand them.
-void GC_ReleaseNurseryDead(bool all);
+void Value_GCReleaseNurseryDead(bool all);
 // Lists a slot just given to an object made while a collection marks.
-void GC_NoteNurserySlot(int32_t slot);
+void Value_GCNoteNurserySlot(int32_t slot);
 // Lists the slot of a nursery object about to be remembered in generation 0 for the first time.
-void GC_NoteNurseryRemembered(VxObjectBase* object);
+void Value_GCNoteNurseryRemembered(VxObjectBase* object);
 // Objects listed in the nursery since the last nursery collection began after which a
 // collection's pass begins the next: about a frame's objects at a thousand made a frame.
 constexpr int32_t kNurseryTrigger = 1024;
@@ -347,21 +347,21 @@ inline bool GC_NurseryUnderWay() { return g_gc.nurseryStep != GC_NURSERY_NONE; }
 // the roots, the remembered objects and the wider collection's work list reach of it, promotes
 // old enough survivors and releases the rest over the passes after it. False when no collection
 // is marking, sweeping or compacting.
-bool GC_CollectNursery();
+bool Value_GCCollectNursery();
 // One pass's share of the nursery's work: goes on with the nursery collection under way, or
 // begins one when the nursery is full, until it ends (true) or the deadline passes with at least
 // `owed` units done (false). True at once when there is nothing to do.
-bool GC_StepNursery(int64_t deadline, int64_t owed);
+bool Value_GCStepNursery(int64_t deadline, int64_t owed);
 // The work units a pass owes the nursery: in proportion to the objects listed since the last
 // pass asked, and at least a share of the whole collection under way (or about to begin), so that
 // it ends within a few passes however few objects are made meanwhile.
-int64_t GC_NurseryOwed();
+int64_t Value_GCNurseryOwed();
 // While a nursery collection marks over several passes, a nursery object it may judge, stored
 // since its roots were taken, is marked: it may be reachable from nothing the marking still walks.
-void GC_ShadeForNursery(VxObjectBase* stored);
+void Value_GCShadeForNursery(VxObjectBase* stored);
 // Whether the nursery collection under way has found the object unreachable (it has set it
 // aside, or will condemn it when its walk reaches it): weak references to it read as gone.
-bool GC_NurseryCondemns(const VxObjectBase* object);
+bool Value_GCNurseryCondemns(const VxObjectBase* object);
 
 // A survivor of this many collections begun since it was made moves from generation 0 to 1.
 constexpr uint32_t kTenureAge = 4;
@@ -376,32 +376,32 @@ inline void GC_PrepareRelease(VxObjectBase* o) {
 
 // Releases an unreachable object found by a sweep (its remembered entries, its slot), handing it
 // to the collector thread or freeing it here; array holders freed here are deleted by
-// GC_DeleteReleasedHolders once every object of the sweep is released.
-void GC_ReleaseUnreachable(VxObjectBase* object, int32_t slot, bool handOver);
-void GC_DeleteReleasedHolders();
+// Value_GCDeleteReleasedHolders once every object of the sweep is released.
+void Value_GCReleaseUnreachable(VxObjectBase* object, int32_t slot, bool handOver);
+void Value_GCDeleteReleasedHolders();
 // Marks from the work list until it is empty, without a deadline.
-void GC_MarkUntilEmpty();
+void Value_GCMarkUntilEmpty();
 // Takes the newest waiting object off the work list and visits it (its members a slice at a time
 // when `limited`); returns the work done in marking units.
-int64_t GC_MarkNext(bool limited);
+int64_t Value_GCMarkNext(bool limited);
 // The collector's clock, in microseconds.
-int64_t GC_NowMicros();
+int64_t Value_GCNowMicros();
 // Puts `now` in the steady clock's place as the collector's clock (nullptr: the steady clock
 // again). A pass's budget and its ceiling on owed work are read off this clock, so a test of how
 // much a pass does gets the same answer however often the machine takes the core away.
-void GC_SetClock(int64_t (*now)());
+void Value_GCSetClock(int64_t (*now)());
 // Whether a pass has reached its deadline at `now` (on the collector's clock), the time its thread
 // was held off the core during the pass not counted: the budget is the pass's own work.
-bool GC_PastDeadline(int64_t now, int64_t deadline);
+bool Value_GCPastDeadline(int64_t now, int64_t deadline);
 // Puts `now` in the place of the thread's processor clock (microseconds), which tells how long a
 // pass's thread was held off the core. With the collector's clock replaced and this one not, no
 // hold-up is counted (the two clocks would disagree).
-void GC_SetProcessorClock(int64_t (*now)());
+void Value_GCSetProcessorClock(int64_t (*now)());
 
 // Moves a survivor of a collection up to generation `to`: its slot's generation byte and the
 // generation's slot range; its own remembered entry is dropped, and each younger object it refers
 // to is remembered (the barrier did not record those while the two were of one generation).
-void GC_Promote(VxObjectBase* object, int32_t to);
+void Value_GCPromote(VxObjectBase* object, int32_t to);
 
 // How far the registered objects have grown since the last wide collection ended.
 inline int32_t GC_HeapGrowth() {
@@ -409,17 +409,17 @@ inline int32_t GC_HeapGrowth() {
 }
 // Whether the heap has outgrown the last wide collection by more than a sixteenth of what it
 // marked (and more than a nursery): the driver's next collection is then a wide one.
-bool GC_WideCollectionDue();
+bool Value_GCWideCollectionDue();
 // How far the collections under way have fallen behind the mutator, from 0 (not at all) to 1:
 // above 0 once the heap has outgrown the last wide collection by more than an eighth of what it
 // marked (and by more than the nursery's trigger), 1 from three eighths on. A pass owes work
 // beyond its budget in that proportion.
-double GC_Behind();
-inline bool GC_IsBehind() { return GC_Behind() > 0.0; }
+double Value_GCBehind();
+inline bool GC_IsBehind() { return Value_GCBehind() > 0.0; }
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
-void GC_ReleaseSlot(int32_t slot);
+void Value_GCReleaseSlot(int32_t slot);
 // The same for each of `count` slots (a nursery's dead, released a share at a time).
-void GC_ReleaseSlots(const int32_t* slots, int32_t count);
+void Value_GCReleaseSlots(const int32_t* slots, int32_t count);
 
 }  // namespace bw

@@ -104,11 +104,11 @@ void DestroyArrayHolders(GCDeferredRelease& r) {
   for (int32_t i = r.arrayFreeCount - 1; i >= 0; --i) {
     VxObjectBase* holder = r.arrayFree[i];
     if (!holder) {
-      ErrorConsole_Print("NULL array found in free list\n");
+      Value_ErrorConsolePrint("NULL array found in free list\n");
       continue;
     }
     if (!static_cast<GCArrayThing*>(holder)->array) {
-      ErrorConsole_Print("Array in free list is malformed\n");
+      Value_ErrorConsolePrint("Array in free list is malformed\n");
     }
     delete holder;
   }
@@ -138,7 +138,7 @@ void ThreadMain() {
     const bool pending = r.completion.load() < r.request.load();
     int64_t deadline = -1;
     if (!firstTurn) {
-      double fps = Runner_GameSpeedFPS();
+      double fps = Value_RunnerGameSpeedFPS();
       if (!(fps > 1.0)) fps = 1.0;
       const int64_t period = static_cast<int64_t>(1000000.0 / fps);
       const int64_t elapsed = pending ? now - previousStart : period;
@@ -168,7 +168,7 @@ void ThreadMain() {
 
 }  // namespace bw::heap_detail
 
-GCDeferredRelease* bw::GC_DeferredRelease() { return &bw::heap_detail::g_release; }
+GCDeferredRelease* bw::Value_GCDeferredRelease() { return &bw::heap_detail::g_release; }
 
 void DeferredReleaseList_Push(RValue* slot, uint8_t tag) {
   GCDeferredRelease& r = bw::heap_detail::g_release;
@@ -184,17 +184,17 @@ void DeferredReleaseList_Push(RValue* slot, uint8_t tag) {
   ++r.decrefCount;
 }
 
-void bw::DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder) {
+void bw::Value_DeferredReleasePushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder) {
   heap_detail::GrowArray(list->arrayFree, list->arrayFreeCapacity, list->arrayFreeCount + 1);
   list->arrayFree[list->arrayFreeCount++] = holder;
 }
 
-void bw::DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block) {
+void bw::Value_DeferredReleasePushCellBlock(GCDeferredRelease* list, void* block) {
   heap_detail::GrowArray(list->cellBlocks, list->cellBlockCapacity, list->cellBlockCount + 1);
   list->cellBlocks[list->cellBlockCount++] = block;
 }
 
-void bw::DeferredRelease_HandOver(VxObjectBase* object) {
+void bw::Value_DeferredReleaseHandOver(VxObjectBase* object) {
   GCDeferredRelease& r = heap_detail::g_release;
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
   const int32_t at = r.handOverStart + r.handOverCount;
@@ -208,7 +208,7 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
       if (!table) throw std::bad_alloc();
       for (int32_t b = 0; b < r.handOverBlockCount; ++b) table[b] = r.handOverBlocks[b];
       if (r.handOverBlocks != nullptr) {
-        if (GC_ThreadBusy()) {
+        if (Value_GCThreadBusy()) {
           heap_detail::GrowArray(r.retiredTables, r.retiredTableCapacity, r.retiredTableCount + 1);
           r.retiredTables[r.retiredTableCount++] = r.handOverBlocks;
         } else {
@@ -227,14 +227,14 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   ++r.handOverCount;
 }
 
-void bw::DeferredRelease_HandOverAll(VxObjectBase* const* objects, int32_t count) {
+void bw::Value_DeferredReleaseHandOverAll(VxObjectBase* const* objects, int32_t count) {
   GCDeferredRelease& r = heap_detail::g_release;
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
   for (int32_t i = 0; i < count;) {
     const int32_t block = (r.handOverStart + r.handOverCount) / kBlock;
     // A new block (and maybe a larger table) is made by the single hand-over.
     if (block == r.handOverBlockCount) {
-      DeferredRelease_HandOver(objects[i++]);
+      Value_DeferredReleaseHandOver(objects[i++]);
       continue;
     }
     const int32_t at = (r.handOverStart + r.handOverCount) % kBlock;
@@ -263,32 +263,32 @@ bool GC_StartThread(int* errorCode) {
   return true;
 }
 
-bool bw::GC_ThreadStarted() { return heap_detail::Thread().started; }
+bool bw::Value_GCThreadStarted() { return heap_detail::Thread().started; }
 
-void bw::GC_StopThread() { heap_detail::StopAtExit(); }
+void bw::Value_GCStopThread() { heap_detail::StopAtExit(); }
 
-bool bw::GC_ThreadBusy() {
+bool bw::Value_GCThreadBusy() {
   const GCDeferredRelease& r = heap_detail::g_release;
   return r.completion.load() < r.request.load();
 }
 
-void bw::GC_WaitForThread() {
+void bw::Value_GCWaitForThread() {
   namespace d = heap_detail;
   // A turn whose wake a pass holds back is waited for now: the thread must run it.
   if (d::g_wakeOwed) d::Wake(d::Thread());
-  while (GC_ThreadBusy()) std::this_thread::yield();
+  while (Value_GCThreadBusy()) std::this_thread::yield();
 }
 
-void bw::GC_ReleaseEverythingHandedOver() {
-  GC_WaitForThread();
+void bw::Value_GCReleaseEverythingHandedOver() {
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
   if (heap_detail::g_release.handOverCount == 0) return;
-  GC_SubmitTurn();
-  GC_WaitForThread();
+  Value_GCSubmitTurn();
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
 }
 
-bool bw::GC_SubmitTurn() {
+bool bw::Value_GCSubmitTurn() {
   namespace d = heap_detail;
   GCDeferredRelease& r = d::g_release;
   // The objects of the last turn leave the list first (they would be released twice).
@@ -316,7 +316,7 @@ bool bw::GC_SubmitTurn() {
   return true;
 }
 
-bool bw::GC_ThreadWakeOwed() { return heap_detail::g_wakeOwed; }
+bool bw::Value_GCThreadWakeOwed() { return heap_detail::g_wakeOwed; }
 
 bw::GCThreadWakeHold::GCThreadWakeHold() { ++heap_detail::g_wakeHolds; }
 
@@ -327,16 +327,16 @@ bw::GCThreadWakeHold::~GCThreadWakeHold() {
 
 void GC_ProcessDecrefList() {
   GCDeferredRelease& r = bw::heap_detail::g_release;
-  bw::ObjectPools_MergeCollectorLists(&r);
+  bw::Value_ObjectPoolsMergeCollectorLists(&r);
   for (int32_t i = r.decrefCount - 1; i >= 0; --i) {
     RValue* v = r.decref[i];
     const uint32_t k = v->Kind();
     if (k == KIND_ARRAY) {
-      if (v->arr) bw::ScriptArray_DropReference(v->arr);
+      if (v->arr) bw::Value_ScriptArrayDropReference(v->arr);
     } else if (k == KIND_STRING) {
       RValue_Release(v);
     } else {
-      bw::ErrorConsole_Print("Invalid rval found in decref list\n");
+      bw::Value_ErrorConsolePrint("Invalid rval found in decref list\n");
     }
     v->i64 = 0;
     v->kind = KIND_UNSET;
@@ -344,7 +344,7 @@ void GC_ProcessDecrefList() {
   }
   for (int32_t i = 0; i < r.cellBlockCount; ++i) BW_FREE(r.cellBlocks[i]);
   r.cellBlockCount = 0;
-  bw::ValueSlotPool_SpliceFree(r.cellHead, r.cellTail, r.cellCount);
+  bw::Value_SlotPoolSpliceFree(r.cellHead, r.cellTail, r.cellCount);
   // Objects handed over while the turn ran wait for the next one where they are: the blocks the
   // turn emptied go to the end of the table, to be filled again.
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
@@ -363,7 +363,7 @@ void GC_ProcessDecrefList() {
 void GC_Flush() {
   bw::GCCollector& gc = bw::g_gc;
   if (gc.multithreaded) {
-    bw::GC_WaitForThread();
+    bw::Value_GCWaitForThread();
     GC_ProcessDecrefList();
   }
   gc.plannedGeneration = 0;
@@ -379,7 +379,7 @@ void GC_Flush() {
     GCGeneration_Reset(&g);
     g.lastCollectionFrame = frame;
   }
-  bw::GC_ClearMemberLog();
+  bw::Value_GCClearMemberLog();
 }
 
 // Owner stack.
@@ -400,9 +400,9 @@ VxObjectBase* GCRoots_Top() {
   return top < d::kFixedRoots ? d::g_rootsFixed[top] : d::g_rootsBeyond[top - d::kFixedRoots];
 }
 
-int32_t bw::GCRoots_Count() { return heap_detail::g_rootCount; }
+int32_t bw::Value_GCRootsCount() { return heap_detail::g_rootCount; }
 
-void bw::GCRoots_Truncate(int32_t count) {
+void bw::Value_GCRootsTruncate(int32_t count) {
   namespace d = heap_detail;
   if (count >= 0 && count < d::g_rootCount) d::g_rootCount = count;
 }

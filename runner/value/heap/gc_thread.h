@@ -68,7 +68,7 @@ struct GCDeferredRelease {
 };
 
 namespace bw {
-GCDeferredRelease* GC_DeferredRelease();
+GCDeferredRelease* Value_GCDeferredRelease();
 }  // namespace bw
 
 // Appends a value cell to the decref list (tag 1: a pool cell, 0: an array element).
@@ -82,28 +82,28 @@ void GC_Flush();
 
 namespace bw {
 // Appends an array holder to the list's holder array (destroyed on the thread's next turn).
-void DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder);
+void Value_DeferredReleasePushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder);
 // Appends a member-cell block to the list's blocks (freed by GC_ProcessDecrefList).
-void DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block);
+void Value_DeferredReleasePushCellBlock(GCDeferredRelease* list, void* block);
 // Appends an object to the hand-over list (a sweep's or a nursery's dead). Safe while the thread
 // runs a turn: the object goes with the next one (GC_ProcessDecrefList keeps it).
-void DeferredRelease_HandOver(VxObjectBase* object);
+void Value_DeferredReleaseHandOver(VxObjectBase* object);
 // The same for `count` objects, in order.
-void DeferredRelease_HandOverAll(VxObjectBase* const* objects, int32_t count);
+void Value_DeferredReleaseHandOverAll(VxObjectBase* const* objects, int32_t count);
 // True while handed-over work is not finished.
-bool GC_ThreadBusy();
+bool Value_GCThreadBusy();
 // Busy-waits until the thread has finished every request.
-void GC_WaitForThread();
+void Value_GCWaitForThread();
 // Waits for the thread and runs the decref pass; objects handed over while its turn ran are then
 // released by one more turn, so that nothing handed over is left waiting.
-void GC_ReleaseEverythingHandedOver();
+void Value_GCReleaseEverythingHandedOver();
 // Gives the thread the hand-over list and array free list when either is non-empty; returns
 // whether anything was handed over. The thread must be idle; what its last turn handed back is
 // processed first (GC_ProcessDecrefList) when that has not been done. Without a running thread the
 // turn runs here and now.
-bool GC_SubmitTurn();
+bool Value_GCSubmitTurn();
 // Whether a turn submitted under a hold has not been woken for (tests).
-bool GC_ThreadWakeOwed();
+bool Value_GCThreadWakeOwed();
 // Held for a collection pass: a turn submitted meanwhile does not wake the thread, which finds it
 // at its next timed look (within a frame's time) or when something waits for the thread: the wake
 // would cost the pass a system call, and a thread woken at once would take a shared core in the
@@ -115,11 +115,11 @@ struct GCThreadWakeHold {
   GCThreadWakeHold& operator=(const GCThreadWakeHold&) = delete;
 };
 // Whether the collector thread has been started.
-bool GC_ThreadStarted();
+bool Value_GCThreadStarted();
 // Stops and joins the collector thread when this process started it (the end of a launch that
 // cannot go on); a later GC_StartThread starts a new one.
-void GC_StopThread();
+void Value_GCStopThread();
 // Owner-stack depth, and truncation back to a saved depth (try blocks restore it on a catch).
-int32_t GCRoots_Count();
-void GCRoots_Truncate(int32_t count);
+int32_t Value_GCRootsCount();
+void Value_GCRootsTruncate(int32_t count);
 }  // namespace bw

@@ -14,7 +14,7 @@ namespace bw::gc_thread_test {
 // must report the refusal (exit 0) rather than throw out of the runtime (exit 2) or claim a
 // thread it does not have (exit 3).
 [[noreturn]] void StartUnderTightLimit() {
-  if (GC_ThreadStarted()) std::_Exit(4);
+  if (Value_GCThreadStarted()) std::_Exit(4);
   rlimit limit;
   limit.rlim_cur = limit.rlim_max = test::AddressSpaceInUse() + (2u << 20);
   if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(5);
@@ -25,7 +25,7 @@ namespace bw::gc_thread_test {
   } catch (...) {
     std::_Exit(2);
   }
-  if (started || GC_ThreadStarted()) std::_Exit(3);
+  if (started || Value_GCThreadStarted()) std::_Exit(3);
   std::_Exit(error != 0 ? 0 : 6);
 }
 
@@ -40,12 +40,12 @@ TEST(CollectorThreadStart, RefusedThreadIsReportedAndLeavesNoHalfMadeThread) {
 TEST(CollectorThreadStart, StartsOnceAndStopsOnRequest) {
   int error = -1;
   ASSERT_TRUE(GC_StartThread(&error));
-  EXPECT_TRUE(GC_ThreadStarted());
+  EXPECT_TRUE(Value_GCThreadStarted());
   EXPECT_TRUE(GC_StartThread());  // already running: nothing new
-  GC_StopThread();
-  EXPECT_FALSE(GC_ThreadStarted());
+  Value_GCStopThread();
+  EXPECT_FALSE(Value_GCThreadStarted());
   ASSERT_TRUE(GC_StartThread());  // a stopped thread can be started again
-  EXPECT_TRUE(GC_ThreadStarted());
+  EXPECT_TRUE(Value_GCThreadStarted());
 }
 
 }  // namespace bw::gc_thread_test

@@ -14,7 +14,7 @@ void Variable_Global_Init() {
   GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? bw::kGlobalFlagCount : 0;
 }
 
-void bw::GlobalVariableFlags_Free() {
+void bw::Value_GlobalVariableFlagsFree() {
   MemoryManager::Free(GlobalVariableFlags.bytes);
   GlobalVariableFlags.bytes = nullptr;
   GlobalVariableFlags.length = 0;

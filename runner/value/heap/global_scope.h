@@ -27,6 +27,6 @@ constexpr int32_t kGlobalFlagCount = 10000;
 
 void Variable_Global_Init();
 namespace bw {
-void GlobalVariableFlags_Free();
+void Value_GlobalVariableFlagsFree();
 }  // namespace bw
 uint8_t GlobalVariable_GetFlag(int32_t id);

@@ -36,14 +36,14 @@ SharedString* FindOrMake(const char* text) {
       records.erase(at);
       return nullptr;
     }
-    SharedString_KeepForRun(at->second);
+    Value_SharedStringKeepForRun(at->second);
   }
   return at->second;
 }
 
 }  // namespace
 
-SharedString* LiteralStrings_Find(const char* text) {
+SharedString* Value_LiteralStringsFind(const char* text) {
   if (text == nullptr) return nullptr;
   thread_local Recent recent[kRecent];
   Recent& r = recent[RecentIndex(text)];

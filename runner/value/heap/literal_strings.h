@@ -12,6 +12,6 @@ namespace bw {
 // first time this thread asks and kept for the run (its counts no longer change); null for any
 // other text, which the caller copies as before. The caller adds a count for its value as for
 // any record.
-SharedString* LiteralStrings_Find(const char* text);
+SharedString* Value_LiteralStringsFind(const char* text);
 
 }  // namespace bw

@@ -28,21 +28,21 @@ TEST(LiteralStrings, OnlyTheReadOnlyImageHoldsLiterals) {
   for (const char* text : {static_cast<const char*>(g_writableText), static_cast<const char*>(onStack),
                            static_cast<const char*>(onHeap.get())}) {
     EXPECT_FALSE(host::InReadOnlyImage(text)) << text;
-    EXPECT_EQ(LiteralStrings_Find(text), nullptr) << text;
+    EXPECT_EQ(Value_LiteralStringsFind(text), nullptr) << text;
   }
-  EXPECT_EQ(LiteralStrings_Find(nullptr), nullptr);
+  EXPECT_EQ(Value_LiteralStringsFind(nullptr), nullptr);
 }
 
 // A literal has one constant record over its own text, which its values share and never free;
 // another thread keeps a record of its own.
 TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
   static const char kText[] = "member name";
-  SharedString* record = LiteralStrings_Find(kText);
+  SharedString* record = Value_LiteralStringsFind(kText);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->text, kText) << "the literal itself, not a copy";
   EXPECT_NE(record->length & SHARED_STRING_CONSTANT, 0u);
   EXPECT_EQ(StringLength(record), std::strlen(kText));
-  EXPECT_EQ(LiteralStrings_Find(kText), record);
+  EXPECT_EQ(Value_LiteralStringsFind(kText), record);
   // Kept for the run: values made of it and released, however many, change no count, and the
   // record stays with its text; more releases than counts taken (a stray release) free nothing.
   EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
@@ -60,10 +60,10 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
   }
   SharedString_Release(record);
   EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
-  EXPECT_EQ(LiteralStrings_Find(kText), record);
+  EXPECT_EQ(Value_LiteralStringsFind(kText), record);
   EXPECT_STREQ(record->text, kText);
   SharedString* other = nullptr;
-  std::thread([&] { other = LiteralStrings_Find(kText); }).join();
+  std::thread([&] { other = Value_LiteralStringsFind(kText); }).join();
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other, record);
   EXPECT_EQ(other->text, kText);
@@ -84,15 +84,15 @@ TEST(LiteralStrings, EachOfManyLiteralsFindsItsOwnRecord) {
   }();
   std::vector<SharedString*> first(700);
   for (int i = 0; i < 700; ++i) {
-    first[size_t(i)] = LiteralStrings_Find(kTexts[size_t(i)].data());
+    first[size_t(i)] = Value_LiteralStringsFind(kTexts[size_t(i)].data());
     ASSERT_NE(first[size_t(i)], nullptr) << i;
     EXPECT_EQ(first[size_t(i)]->text, kTexts[size_t(i)].data()) << i;
   }
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 699; i >= 0; i -= pass == 0 ? 1 : 3) EXPECT_EQ(LiteralStrings_Find(kTexts[size_t(i)].data()), first[size_t(i)]) << i;
+    for (int i = 699; i >= 0; i -= pass == 0 ? 1 : 3) EXPECT_EQ(Value_LiteralStringsFind(kTexts[size_t(i)].data()), first[size_t(i)]) << i;
   }
   const std::string copy(kTexts[5].data());
-  EXPECT_EQ(LiteralStrings_Find(copy.c_str()), nullptr) << "a text outside the image";
+  EXPECT_EQ(Value_LiteralStringsFind(copy.c_str()), nullptr) << "a text outside the image";
 }
 
 }  // namespace

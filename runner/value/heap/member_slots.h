@@ -126,14 +126,14 @@ inline bool Member_CopiesOut(const RValue* slot) {
 }
 
 // object.id = value, with the object on the owner stack while a reference is copied in.
-void Member_AssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value);
+void Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value);
 [[gnu::always_inline]] inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
   RValue* slot = Member_ForWrite(object, id, site);
   if (KindsCopyPlain(slot->kind, value->kind)) {
     CopyPlain(slot, value);
     return;
   }
-  Member_AssignSlow(object, id, slot, value);
+  Value_MemberAssignSlow(object, id, slot, value);
 }
 
 // The same three for a site that only ever meets one id, as each member access a compiled routine
@@ -142,8 +142,8 @@ void Member_AssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RVa
 // (a layout position, a probe, an accessor, an inherited member, a miss) goes out of line to the
 // routines above, which give the same slot. A site must not be asked for a second id: its stamp
 // would answer with the first id's slot.
-RValue* Member_ForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
-RValue* Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
+RValue* Value_MemberForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
+RValue* Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
 
 [[gnu::always_inline]] inline RValue* Member_ForReadAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
@@ -151,13 +151,13 @@ RValue* Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& 
     RValue* slot = site.slot;
     if (Member_ReadsDirectly(slot)) [[likely]] return slot;
   }
-  return Member_ForReadAtSiteRest(object, id, site);
+  return Value_MemberForReadAtSiteRest(object, id, site);
 }
 
 [[gnu::always_inline]] inline RValue* Member_ForWriteAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map != nullptr && map->bindingStamp == site.stamp) [[likely]] return site.slot;
-  return Member_ForWriteAtSiteRest(object, id, site);
+  return Value_MemberForWriteAtSiteRest(object, id, site);
 }
 
 [[gnu::always_inline]] inline void Member_AssignAtSite(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
@@ -166,7 +166,7 @@ RValue* Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& 
     CopyPlain(slot, value);
     return;
   }
-  Member_AssignSlow(object, id, slot, value);
+  Value_MemberAssignSlow(object, id, slot, value);
 }
 
 }  // namespace bw
@@ -192,8 +192,8 @@ inline const PropertyMapEntry& HomeEntryIn(const PropertyMapEntry* entries, uint
 inline const PropertyMapEntry& HomeEntryOf(const PropertyMap* map, uint32_t h) {
   return HomeEntryIn(map->entries, static_cast<uint32_t>(map->entryWordMask), h);
 }
-RValue* GetVarSlotForReadRest(VxObjectBase* obj, int32_t id);
-RValue* GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
+RValue* Value_GetVarSlotForReadRest(VxObjectBase* obj, int32_t id);
+RValue* Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
 }  // namespace bw
 
 // The home entry is reached from the object's own copy of its map's table (PropertyMapTable), not
@@ -207,7 +207,7 @@ inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variabl
       if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
     }
   }
-  return bw::GetVarSlotForReadRest(obj, variableId);
+  return bw::Value_GetVarSlotForReadRest(obj, variableId);
 }
 inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
   if (const PropertyMapEntry* entries = obj->memberTable.entries) {
@@ -215,5 +215,5 @@ inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variab
     const PropertyMapEntry& home = bw::HomeEntryIn(entries, obj->memberTable.entryWordMask, h);
     if (static_cast<uint32_t>(home.hash) == h) [[likely]] return home.slot;
   }
-  return bw::GetVarSlotForWriteRest(obj, variableId);
+  return bw::Value_GetVarSlotForWriteRest(obj, variableId);
 }

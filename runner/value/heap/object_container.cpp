@@ -50,8 +50,8 @@ void GlobalObjectContainer_Add(VxObjectBase* object) {
 
 void GlobalObjectContainer_Remove(VxObjectBase* object) {
   if (object->objectKind == OBJECT_KIND_INSTANCE &&
-      bw::Runtime_Hooks().destroyPhysicsBody != nullptr)
-    bw::Runtime_Hooks().destroyPhysicsBody(object);
+      bw::Value_RuntimeHooks().destroyPhysicsBody != nullptr)
+    bw::Value_RuntimeHooks().destroyPhysicsBody(object);
   GCObjectContainer* c = bw::g_globalObjectContainer;
   if (c == nullptr) return;
   PointerMap* m = c->set;

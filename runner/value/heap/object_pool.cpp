@@ -61,13 +61,13 @@ void VxObjectBase::FreeImmediately(bool keepMap) {
   if (flags & VXOBJ_GC_REMEMBERED) GC_ForgetObject(this);
 
   if (objectKind == OBJECT_KIND_METHOD) {
-    if (gc.table.slots && gcSlot >= 0) bw::GC_ReleaseSlot(gcSlot);
+    if (gc.table.slots && gcSlot >= 0) bw::Value_GCReleaseSlot(gcSlot);
     PrepareRelease();
     delete this;
     return;
   }
   if (gcSlot != -1) {
-    if (gc.table.slots) bw::GC_ReleaseSlot(gcSlot);
+    if (gc.table.slots) bw::Value_GCReleaseSlot(gcSlot);
     gcSlot = -1;
     generation = 0;
   }
@@ -102,7 +102,7 @@ void ObjectPool_FreeToCollectorList(VxObjectBase* object, bool keepMap,
   list->kindHead[kind] = object;
 }
 
-void bw::ObjectPools_MergeCollectorLists(GCDeferredRelease* list) {
+void bw::Value_ObjectPoolsMergeCollectorLists(GCDeferredRelease* list) {
   namespace d = bw::object_pool_detail;
   for (int k = 0; k < OBJECT_KIND_COUNT; ++k) {
     if (!list->kindHead[k]) continue;
@@ -125,7 +125,7 @@ void ObjectPools_Drain() {
   }
 }
 
-int32_t bw::ObjectPool_FreeCount(int32_t objectKind) {
+int32_t bw::Value_ObjectPoolFreeCount(int32_t objectKind) {
   int32_t n = 0;
   for (VxObjectBase* o = bw::object_pool_detail::g_poolHeads[objectKind]; o; o = o->poolNext) ++n;
   return n;

@@ -22,7 +22,7 @@ void ObjectPools_Drain();
 
 namespace bw {
 // Joins the collector's per-kind return chains onto the pool lists (main thread, thread idle).
-void ObjectPools_MergeCollectorLists(GCDeferredRelease* list);
+void Value_ObjectPoolsMergeCollectorLists(GCDeferredRelease* list);
 // Objects waiting in the pool of a kind.
-int32_t ObjectPool_FreeCount(int32_t objectKind);
+int32_t Value_ObjectPoolFreeCount(int32_t objectKind);
 }  // namespace bw

@@ -82,7 +82,7 @@ void PropertyMap::ReleaseCell(RValue* cell) {
 void PropertyMap::ReleaseBlocks(GCDeferredRelease* list) {
   for (int32_t b = 0; b < blockCount; ++b) {
     if (list != nullptr) {
-      bw::DeferredRelease_PushCellBlock(list, blocks[b]);
+      bw::Value_DeferredReleasePushCellBlock(list, blocks[b]);
     } else {
       BW_FREE(blocks[b]);
     }

@@ -106,7 +106,7 @@ bool RValue_ToBool(const RValue* v) {
 
 bool RValue_AsBool(const RValue* v) { return RValue_ToBool(v); }
 
-int32_t bw::ToInt32Slow(const RValue* v) {
+int32_t bw::Value_ToInt32Slow(const RValue* v) {
   using namespace bw::rvalue_convert_detail;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:

@@ -14,7 +14,7 @@
 bool RValue_ToBool(const RValue* v);
 bool RValue_AsBool(const RValue* v);
 namespace bw {
-int32_t ToInt32Slow(const RValue* v);
+int32_t Value_ToInt32Slow(const RValue* v);
 
 // A real truncated toward zero to 32 bits; NaN and values outside the 32-bit range give the most
 // negative integer. That is exactly what the processor's truncating conversion answers for them,
@@ -31,7 +31,7 @@ inline int32_t TruncateRealToInt32(double d) {
 inline int32_t RValue_ToInt32(const RValue* v) {
   if (v->kind == KIND_REAL) [[likely]] return bw::TruncateRealToInt32(v->real);
   const RValue copy = *v;
-  return bw::ToInt32Slow(&copy);
+  return bw::Value_ToInt32Slow(&copy);
 }
 int32_t RValue_AsInt32(const RValue* v);
 int64_t RValue_ToInt64(const RValue* v);

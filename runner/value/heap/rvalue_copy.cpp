@@ -59,7 +59,7 @@ inline void TakeReference(RValue* dst, const RValue* src) {
   switch (src->kind & KIND_MASK) {
     case KIND_STRING:
       dst->str = src->str;
-      if (src->str != nullptr) SharedString_AddRef(src->str);
+      if (src->str != nullptr) Value_SharedStringAddRef(src->str);
       break;
     case KIND_ARRAY: {
       ScriptArray* a = src->arr;
@@ -111,7 +111,7 @@ void RValue_CopyOver(RValue* dst, const RValue* src) {
   bw::CopyPayload(dst, src);
 }
 
-void bw::CopyInitReference(RValue* dst, const RValue* src) { bw::CopyPayload(dst, src); }
+void bw::Value_CopyInitReference(RValue* dst, const RValue* src) { bw::CopyPayload(dst, src); }
 
 void RValue_Release(RValue* v) {
   BW_ASSERT(PayloadAlive(v), "a released value's kind matches its payload");
@@ -165,7 +165,7 @@ void RValue_AssignInt64(RValue* v, int64_t value) {
 
 namespace bw {
 
-void RValue_AssignSlow(RValue* dst, const RValue* src) {
+void Value_RValueAssignSlow(RValue* dst, const RValue* src) {
   if (dst == src) return;
   // Snapshot first: releasing dst may free what src points into (an element of dst's array).
   const RValue snapshot = *src;
@@ -173,9 +173,9 @@ void RValue_AssignSlow(RValue* dst, const RValue* src) {
   RValue_CopyOver(dst, &snapshot);
 }
 
-void AssignReal(RValue* v, double value) { RValue_AssignReal(v, value); }
+void Value_AssignReal(RValue* v, double value) { RValue_AssignReal(v, value); }
 
-void AssignUndefined(RValue* v) {
+void Value_AssignUndefined(RValue* v) {
   RValue_ReleaseIfRef(v);
   v->i64 = 0;
   v->flags = 0;

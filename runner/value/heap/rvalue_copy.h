@@ -61,10 +61,10 @@ void RValue_CopyOver(RValue* dst, const RValue* src);
 // The same for an uninitialised dst (no dropped-reference note). A value that owns nothing is a
 // plain 16-byte copy, done inline.
 namespace bw {
-void CopyInitReference(RValue* dst, const RValue* src);
+void Value_CopyInitReference(RValue* dst, const RValue* src);
 }  // namespace bw
 inline void RValue_CopyInit(RValue* dst, const RValue* src) {
-  if (bw::KindIsReleased(src->kind)) return bw::CopyInitReference(dst, src);
+  if (bw::KindIsReleased(src->kind)) return bw::Value_CopyInitReference(dst, src);
   bw::CopyPlain(dst, src);
 }
 inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
@@ -113,7 +113,7 @@ class OwnedNativeObject {
 };
 
 // Out-of-line half of RValue_Assign: any case involving a reference, an accessor or self-assignment.
-void RValue_AssignSlow(RValue* dst, const RValue* src);
+void Value_RValueAssignSlow(RValue* dst, const RValue* src);
 
 // Kinds for which overwriting or copying needs more than a 16-byte move: the release set plus
 // accessors (overwriting one notes a dropped reference).
@@ -144,7 +144,7 @@ inline void RValue_Assign(RValue* dst, const RValue* src) {
   }
   if (dst == src) return;
   const RValue snapshot = *src;
-  bw::RValue_AssignSlow(dst, &snapshot);
+  bw::Value_RValueAssignSlow(dst, &snapshot);
 }
 inline void RValue_AssignAlt(RValue* dst, const RValue* src) { RValue_Assign(dst, src); }
 
@@ -172,8 +172,8 @@ inline void InitRef(RValue* v, uint32_t typeCode, int32_t index) {
   v->kind = KIND_REF;
 }
 // Releases, then the real `value` (flags kept).
-void AssignReal(RValue* v, double value);
+void Value_AssignReal(RValue* v, double value);
 // Releases, then undefined with zero flags.
-void AssignUndefined(RValue* v);
+void Value_AssignUndefined(RValue* v);
 
 }  // namespace bw

@@ -17,15 +17,15 @@ namespace bw {
 
 bool g_arrayCopyOnWrite = true;
 
-VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array) { return array->owner; }
+VxObjectBase* Value_ScriptArrayOwnerOf(ScriptArray* array) { return array->owner; }
 
-void ScriptArray_DropReference(ScriptArray* array) {
+void Value_ScriptArrayDropReference(ScriptArray* array) {
   if (!g_arrayCopyOnWrite) return;
   --array->refcount;
   ScriptArrayAdoptStamp(array);
 }
 
-void ScriptArrayResize(ScriptArray* array, int32_t length) {
+void Value_ScriptArrayResize(ScriptArray* array, int32_t length) {
   if (length < 0) return;  // no such length; callers check the length they got
   const int32_t old = array->length;
   const size_t needed = sizeof(RValue) * size_t(length);
@@ -34,7 +34,7 @@ void ScriptArrayResize(ScriptArray* array, int32_t length) {
     // filled one element at a time moves O(log n) times, not once per element. The bytes past
     // the old length may hold anything (a copy's block is not cleared), so the new elements
     // are cleared here: they read as the real 0 with flags 0.
-    const size_t room = MemoryManager_BlockSize(array->elements);
+    const size_t room = Value_MemoryManagerBlockSize(array->elements);
     if (needed > room) {
       void* grown = BW_REALLOC(array->elements, std::max(needed, 2 * room));
       // A failed allocation has been reported; if reporting is suppressed the array stays as it was.
@@ -69,7 +69,7 @@ void FillCopy(ScriptArray* copy, const RValue* from, int32_t count) {
 
 }  // namespace
 
-ScriptArray* ScriptArrayCopyForWrite(RValue& value) {
+ScriptArray* Value_ScriptArrayCopyForWrite(RValue& value) {
   ScriptArray* shared = value.arr;
   ScriptArray* copy = ScriptArray_Create();
   copy->stamp = ArrayOwnerStamp;
@@ -82,7 +82,7 @@ ScriptArray* ScriptArrayCopyForWrite(RValue& value) {
   return copy;
 }
 
-void RaiseArrayIndexError(int32_t index, int32_t length) {
+void Value_RaiseArrayIndexError(int32_t index, int32_t length) {
   ArrayIndexError = {true, index, 0, length, -1};
 }
 
@@ -90,7 +90,7 @@ void RaiseArrayIndexError(int32_t index, int32_t length) {
 
 ScriptArray* ScriptArray_Create() {
   ScriptArray* array = nullptr;
-  VxObjectBase* holder = bw::ArrayHolder_New(&array);
+  VxObjectBase* holder = bw::Value_ArrayHolderNew(&array);
   array->owner = holder;
   if (bw::g_arrayCopyOnWrite) {
     array->refcount = 1;

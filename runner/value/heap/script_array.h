@@ -89,26 +89,26 @@ inline void ScriptArray_NoteReorder(ScriptArray* array) { ++array->reorders; }
 
 // Grows (or shrinks) the element block to `length` elements; new elements are the real 0. Elements
 // cut off by shrinking must have been released by the caller.
-void ScriptArrayResize(ScriptArray* array, int32_t length);
+void Value_ScriptArrayResize(ScriptArray* array, int32_t length);
 
 // The copy-on-write copy: `value` (an array value with a shared record) gets a private copy with the
 // current stamp; the shared array loses one count and the write barrier is applied from the owner
 // stack's top (the global object when the stack is empty) to the copy's owner. Returns the copy.
-ScriptArray* ScriptArrayCopyForWrite(RValue& value);
+ScriptArray* Value_ScriptArrayCopyForWrite(RValue& value);
 
 // Sets ArrayIndexError for `index` against an array of `length` elements.
-void RaiseArrayIndexError(int32_t index, int32_t length);
+void Value_RaiseArrayIndexError(int32_t index, int32_t length);
 inline void ClearArrayIndexError() { ArrayIndexError.raised = false; }
 
 }  // namespace bw
 
 namespace bw {
 // The holder object that owns an array record.
-VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array);
+VxObjectBase* Value_ScriptArrayOwnerOf(ScriptArray* array);
 }  // namespace bw
 
 namespace bw {
 // The count drop of a released array value (the collector thread hands these back to the main
 // thread): while copy-on-write is on, one count less and stamp adoption; nothing is freed.
-void ScriptArray_DropReference(ScriptArray* array);
+void Value_ScriptArrayDropReference(ScriptArray* array);
 }  // namespace bw

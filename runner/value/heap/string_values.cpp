@@ -7,20 +7,20 @@
 
 namespace bw {
 
-void RValue_InitStringBytes(RValue* v, const char* text, uint32_t length) {
+void Value_RValueInitStringBytes(RValue* v, const char* text, uint32_t length) {
   v->kind = KIND_STRING;
   v->str = nullptr;
   char* copy = static_cast<char*>(BW_ALLOC(static_cast<size_t>(length) + 1));
   if (copy == nullptr) return;
   if (length != 0) std::memcpy(copy, text, length);
   copy[length] = 0;
-  v->str = SharedString_Adopt(copy, length);
+  v->str = Value_SharedStringAdopt(copy, length);
 }
 
 }  // namespace bw
 
 SharedString* RValue_InitConstString(RValue* v, const char* text) {
-  SharedString* s = bw::SharedString_NewConstant(text);
+  SharedString* s = bw::Value_SharedStringNewConstant(text);
   v->kind = KIND_STRING;
   v->str = s;
   return s;
@@ -30,10 +30,10 @@ void RValue_InitString(RValue* v, const char* text) {
   if (text == nullptr) {
     // An empty record: no text, count 1.
     v->kind = KIND_STRING;
-    v->str = bw::SharedString_NewConstant(nullptr);
+    v->str = bw::Value_SharedStringNewConstant(nullptr);
     return;
   }
-  bw::RValue_InitStringBytes(v, text, static_cast<uint32_t>(std::strlen(text)));
+  bw::Value_RValueInitStringBytes(v, text, static_cast<uint32_t>(std::strlen(text)));
 }
 
 void RValue_AssignString(RValue* v, const char* text) {
@@ -48,7 +48,7 @@ void RValue_AssignString(RValue* v, const char* text) {
 }
 
 void RValue_AssignSharedString(RValue* v, SharedString* record) {
-  if (record != nullptr) bw::SharedString_AddRef(record);
+  if (record != nullptr) bw::Value_SharedStringAddRef(record);
   RValue_ReleaseIfRef(v);
   v->flags = 0;
   v->kind = KIND_STRING;
@@ -57,7 +57,7 @@ void RValue_AssignSharedString(RValue* v, SharedString* record) {
 
 void RValue_AppendString(RValue* v, const RValue* src) {
   SharedString* a = (v->kind & KIND_MASK) == KIND_STRING ? v->str : nullptr;
-  SharedString* joined = bw::SharedString_Join(a, src->str);
+  SharedString* joined = bw::Value_SharedStringJoin(a, src->str);
   if (joined == nullptr) return;
   v->str = joined;
   v->kind = KIND_STRING;

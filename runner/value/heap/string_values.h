@@ -23,7 +23,7 @@ void RValue_AppendString(RValue* v, const RValue* src);
 namespace bw {
 
 // v becomes a string over a new record holding a copy of `length` bytes of `text` (no NUL needed).
-void RValue_InitStringBytes(RValue* v, const char* text, uint32_t length);
+void Value_RValueInitStringBytes(RValue* v, const char* text, uint32_t length);
 
 // The text of a string value: null for a non-string or a null record.
 inline const char* StringText(const RValue* v) {

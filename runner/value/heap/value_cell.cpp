@@ -92,7 +92,7 @@ void ValueSlot_Free(RValue* cell, GCDeferredRelease* list) {
   }
 }
 
-void bw::ValueSlotPool_SpliceFree(RValue* head, RValue* tail, int64_t count) {
+void bw::Value_SlotPoolSpliceFree(RValue* head, RValue* tail, int64_t count) {
   if (!head) return;
   reinterpret_cast<bw::CellLink*>(tail)->next = bw::g_fastHead;
   bw::g_fastHead = reinterpret_cast<bw::CellLink*>(head);
@@ -103,8 +103,8 @@ int64_t ValueSlotPool_FreeBytes() {
   return bw::Pages().freeCount.load(std::memory_order_relaxed) * 16 + bw::g_fastCount * 16;
 }
 
-int64_t bw::ValueSlotPool_PageCount() {
+int64_t bw::Value_SlotPoolPageCount() {
   return bw::Pages().pageCount.load(std::memory_order_relaxed);
 }
 
-int64_t bw::ValueSlotPool_FastFreeCount() { return bw::g_fastCount; }
+int64_t bw::Value_SlotPoolFastFreeCount() { return bw::g_fastCount; }

@@ -22,8 +22,8 @@ int64_t ValueSlotPool_FreeBytes();
 namespace bw {
 // Puts a chain of free cells (linked through their first 8 bytes, `tail` last) in front of the
 // fast free list, adding count free cells. Main thread only.
-void ValueSlotPool_SpliceFree(RValue* head, RValue* tail, int64_t count);
+void Value_SlotPoolSpliceFree(RValue* head, RValue* tail, int64_t count);
 // Counts for tests and the memory view.
-int64_t ValueSlotPool_PageCount();
-int64_t ValueSlotPool_FastFreeCount();
+int64_t Value_SlotPoolPageCount();
+int64_t Value_SlotPoolFastFreeCount();
 }  // namespace bw

@@ -15,11 +15,11 @@ TEST(ValueCells, PagesHold65535CellsAndFreedCellsComeBackFirst) {
   for (int64_t i = 0; i < freeCells; ++i) held.push_back(ValueSlotPool_Alloc());
   ASSERT_EQ(ValueSlotPool_FreeBytes(), 0);
 
-  const int64_t pages = ValueSlotPool_PageCount();
+  const int64_t pages = Value_SlotPoolPageCount();
   for (int i = 0; i < 65535; ++i) held.push_back(ValueSlotPool_Alloc());
-  EXPECT_EQ(ValueSlotPool_PageCount(), pages + 1);
+  EXPECT_EQ(Value_SlotPoolPageCount(), pages + 1);
   held.push_back(ValueSlotPool_Alloc());
-  EXPECT_EQ(ValueSlotPool_PageCount(), pages + 2) << "the 65,536th cell opens a second page";
+  EXPECT_EQ(Value_SlotPoolPageCount(), pages + 2) << "the 65,536th cell opens a second page";
 
   for (RValue* c : held) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 16, 0u);

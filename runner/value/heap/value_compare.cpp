@@ -142,7 +142,7 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
 
 // The cases CompareReals leaves: a NaN difference counts as equal when both sides are infinite,
 // else as 2 * epsilon; a zero difference beyond a negative epsilon is "greater".
-int bw::CompareRealsRest(double left, double right, double epsilon) {
+int bw::Value_CompareRealsRest(double left, double right, double epsilon) {
   double d = left - right;
   if (std::isnan(d)) d = (std::isinf(left) && std::isinf(right)) ? 0.0 : 2.0 * epsilon;
   if (std::fabs(d) <= epsilon) return 0;

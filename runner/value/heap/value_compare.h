@@ -30,13 +30,13 @@ namespace bw {
 
 // Real against real: a NaN difference counts as equal when both sides are infinite, else as
 // 2 * epsilon (so NaN compares as greater).
-int CompareRealsRest(double left, double right, double epsilon);
+int Value_CompareRealsRest(double left, double right, double epsilon);
 inline int CompareReals(double left, double right, double epsilon) {
   const double d = left - right;
   if (std::fabs(d) <= epsilon) return 0;
   if (d < 0) return -1;
   if (d > 0) return 1;
-  return CompareRealsRest(left, right, epsilon);  // a NaN difference, or 0 against a negative epsilon
+  return Value_CompareRealsRest(left, right, epsilon);  // a NaN difference, or 0 against a negative epsilon
 }
 
 inline int CompareFast(const RValue* left, const RValue* right, bool strict) {

@@ -37,13 +37,13 @@ SharedString* MakeRecord(int32_t id) {
     MemoryManager::Free(text);
     return nullptr;
   }
-  SharedString_KeepForRun(record);
+  Value_SharedStringKeepForRun(record);
   return record;
 }
 
 }  // namespace
 
-SharedString* Variable_NameRecord(int32_t id) {
+SharedString* Value_VariableNameRecord(int32_t id) {
   if (id < 0) return nullptr;
   // Per thread: a record's counts are atomic, the table is not.
   thread_local Table table;

@@ -4,7 +4,7 @@
 // again; each name has one constant record over a copy of its text, kept for the run and handed
 // out for as long as the name tables stand, so a walk makes no record per member, and a read or
 // write by that record finds the name's id by the text's address
-// (Variable_FindReadIdOfLastingText).
+// (Value_VariableFindReadIdOfLastingText).
 
 #include <cstdint>
 
@@ -15,6 +15,6 @@ namespace bw {
 // The record kept for the name of id `id` (Variable_GetName's text), made the first time this
 // thread asks since the name tables last changed. The caller adds a count for its value as for
 // any record. Null when no record can be made.
-SharedString* Variable_NameRecord(int32_t id);
+SharedString* Value_VariableNameRecord(int32_t id);
 
 }  // namespace bw

@@ -64,7 +64,7 @@ NameMap& Map() {
 
 int32_t AddUserName(const char* name) {
   char* copy = CopyName(name);
-  const int32_t n = copy != nullptr ? VariableNameListAppend(VariableNameTable, copy) : -1;
+  const int32_t n = copy != nullptr ? Value_VariableNameListAppend(VariableNameTable, copy) : -1;
   if (n < 0) return -1;  // allocation failure, already reported
   Map().Insert(copy, VARIABLE_ID_USER_BASE + n);
   return VARIABLE_ID_USER_BASE + n;
@@ -72,14 +72,14 @@ int32_t AddUserName(const char* name) {
 
 }  // namespace
 
-void VariableNameListReserve(VariableNameList& list, int32_t minCapacity) {
+void Value_VariableNameListReserve(VariableNameList& list, int32_t minCapacity) {
   if (list.capacity >= minCapacity) return;
   int32_t capacity = list.capacity;
   while (capacity < minCapacity) capacity = (capacity * 3 + 2) / 2;
   ResizeList(list, capacity);
 }
 
-int32_t VariableNameListAppend(VariableNameList& list, char* text) {
+int32_t Value_VariableNameListAppend(VariableNameList& list, char* text) {
   const int32_t n = list.count;
   if (n == list.capacity) ResizeList(list, (list.capacity * 3 + 2) / 2);
   if (n >= list.capacity) return -1;  // allocation failure, already reported
@@ -88,7 +88,7 @@ int32_t VariableNameListAppend(VariableNameList& list, char* text) {
   return n;
 }
 
-void VariableNames_SetNewerFormat(bool newer) { g_newerFormat = newer; }
+void Value_VariableNamesSetNewerFormat(bool newer) { g_newerFormat = newer; }
 
 }  // namespace bw
 
@@ -143,7 +143,7 @@ int32_t Variable_GetOrAddId(const char* name) {
   return bw::AddUserName(name);
 }
 
-int32_t bw::Variable_FindReadId(const char* name) {
+int32_t bw::Value_VariableFindReadId(const char* name) {
   if (name == nullptr) return -1;
   const int32_t hash = NameMap::Hash(name);
   if (BuiltinVariableNameMap != nullptr) {
@@ -154,12 +154,12 @@ int32_t bw::Variable_FindReadId(const char* name) {
   return entry != nullptr ? entry->value : -1;
 }
 
-int32_t bw::Variable_FindReadIdOfLastingText(const char* text) {
+int32_t bw::Value_VariableFindReadIdOfLastingText(const char* text) {
   thread_local bw::KeptReadId kept[bw::kKeptReadIds];
   bw::KeptReadId& k = kept[(reinterpret_cast<uintptr_t>(text) >> 3) % bw::kKeptReadIds];
   const uint32_t generation = bw::Variable_NamesGeneration();
   if (k.text == text && k.generation == generation && text != nullptr) return k.id;
-  const int32_t id = bw::Variable_FindReadId(text);
+  const int32_t id = Value_VariableFindReadId(text);
   // A name without an id may get one later: only a found id is kept.
   if (id >= 0) k = {text, generation, id};
   return id;
@@ -195,11 +195,11 @@ int32_t Variable_FindOrAddInstanceName(const char* name) {
 
 void Variable_AddNameWithId(const char* name, int32_t id) {
   char* copy = bw::CopyName(name);
-  if (copy != nullptr) bw::Variable_AddLastingNameWithId(copy, id);
+  if (copy != nullptr) bw::Value_VariableAddLastingNameWithId(copy, id);
   else bw::Variable_NamesChanged();
 }
 
-void bw::Variable_AddLastingNameWithId(const char* lasting, int32_t id) {
+void bw::Value_VariableAddLastingNameWithId(const char* lasting, int32_t id) {
   bw::Map().Insert(lasting, id);
   bw::Variable_NamesChanged();
 }
@@ -241,4 +241,4 @@ int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind) {
   }
 }
 
-void bw::Variable_ShutdownNameTables() {}
+void bw::Value_VariableShutdownNameTables() {}

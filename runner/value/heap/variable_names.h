@@ -22,14 +22,14 @@ struct VariableNameList {
 };
 
 // Grows the list (to (capacity * 3 + 2) / 2 positions while that is short of `minCapacity`).
-void VariableNameListReserve(VariableNameList& list, int32_t minCapacity);
+void Value_VariableNameListReserve(VariableNameList& list, int32_t minCapacity);
 // Appends `text` (already a private copy) at position count, growing as above; returns the position
 // (-1 after a reported allocation failure).
-int32_t VariableNameListAppend(VariableNameList& list, char* text);
+int32_t Value_VariableNameListAppend(VariableNameList& list, char* text);
 
 // Selects the list Variable_GetName reads for user ids: set by the game data loader when the
 // header announces the newer data format (bytecode version 15 and later).
-void VariableNames_SetNewerFormat(bool newer);
+void Value_VariableNamesSetNewerFormat(bool newer);
 
 }  // namespace bw
 
@@ -55,11 +55,11 @@ int32_t Variable_FindId(const char* name);
 namespace bw {
 // The built-in index, else the name map id, else -1 (the order a read by name resolves in);
 // never adds. The name is hashed once for both tables.
-int32_t Variable_FindReadId(const char* name);
+int32_t Value_VariableFindReadId(const char* name);
 // The same for a text that never changes and lives for the run (a constant string record's), kept
 // by the text's address for this thread: a read names the same few members again and again. Only
 // found ids are kept, and every change of the tables forgets them.
-int32_t Variable_FindReadIdOfLastingText(const char* text);
+int32_t Value_VariableFindReadIdOfLastingText(const char* text);
 // (The ids kept above are forgotten when the tables change: variable_names_generation.h.)
 }  // namespace bw
 // The name map only; -1 when absent.
@@ -77,7 +77,7 @@ int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind);
 namespace bw {
 // Enters `lasting` itself with the given id in VariableNameMap, for a caller whose copy lives for
 // the whole run already (as every name in the tables does).
-void Variable_AddLastingNameWithId(const char* lasting, int32_t id);
+void Value_VariableAddLastingNameWithId(const char* lasting, int32_t id);
 // Shutdown hook: the tables live for the whole run, so there is nothing to release.
-void Variable_ShutdownNameTables();
+void Value_VariableShutdownNameTables();
 }  // namespace bw

@@ -22,13 +22,13 @@ class VariableNames : public ::testing::Test {
     Variable_Add("x", NamesTestGetter, nullptr);
     Variable_Add("y", NamesTestGetter, nullptr);
     Variable_InitNameTables(0, 0);
-    bw::VariableNames_SetNewerFormat(true);
+    bw::Value_VariableNamesSetNewerFormat(true);
   }
   void TearDown() override {
     BuiltinVariable_ClearTable();
     Variable_InitNameTables(0, 0);
     GlobalNameList = {nullptr, 0, 0};
-    bw::VariableNames_SetNewerFormat(true);
+    bw::Value_VariableNamesSetNewerFormat(true);
   }
 };
 
@@ -58,11 +58,11 @@ TEST_F(VariableNames, ReadIdsTakeTheBuiltInFirstThenTheNameMap) {
     const char* name;
     int32_t id;
   } cases[] = {{"x", 0}, {"y", 1}, {"hp", 100000}, {"mp", 100001}, {"absent", -1}, {"", -1}, {nullptr, -1}};
-  for (const auto& c : cases) EXPECT_EQ(bw::Variable_FindReadId(c.name), c.id) << (c.name ? c.name : "(null)");
+  for (const auto& c : cases) EXPECT_EQ(bw::Value_VariableFindReadId(c.name), c.id) << (c.name ? c.name : "(null)");
   EXPECT_EQ(Variable_FindIdInNameMap("absent"), -1) << "a read adds no name";
   BuiltinVariable_ClearTable();
-  EXPECT_EQ(bw::Variable_FindReadId("y"), 100007) << "with no built-in of the name, the map's id";
-  EXPECT_EQ(bw::Variable_FindReadId("x"), -1);
+  EXPECT_EQ(bw::Value_VariableFindReadId("y"), 100007) << "with no built-in of the name, the map's id";
+  EXPECT_EQ(bw::Value_VariableFindReadId("x"), -1);
 }
 
 // A lasting text's read id is kept by its address, and every change of the tables that could
@@ -71,23 +71,23 @@ TEST_F(VariableNames, ReadIdsTakeTheBuiltInFirstThenTheNameMap) {
 TEST_F(VariableNames, ReadIdsKeptForLastingTextsFollowEveryTableChange) {
   static const char kHp[] = "hp", kLater[] = "later", kY[] = "y", kZ[] = "z";
   Variable_GetOrAddId(kHp);
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kHp), 100000);
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kY), 1);
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kLater), -1);
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kHp), 100000);
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), 1);
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kLater), -1);
   EXPECT_EQ(Variable_GetOrAddId(kLater), 100001);
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kLater), 100001) << "an absent name is not kept as absent";
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kLater), 100001) << "an absent name is not kept as absent";
 
   Variable_AddNameWithId(kHp, 100040);
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kHp), 100040) << "a name bound anew";
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kHp), 100040) << "a name bound anew";
   Variable_InitNameTables(0, 0);
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kHp), -1) << "new name tables";
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kY), 1);
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kHp), -1) << "new name tables";
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), 1);
   BuiltinVariable_ClearTable();
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kY), -1) << "the built-in table cleared";
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), -1) << "the built-in table cleared";
   Variable_Add("z", NamesTestGetter, nullptr);
   Variable_Add("y", NamesTestGetter, nullptr);
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kY), 1) << "the built-in table grown";
-  EXPECT_EQ(bw::Variable_FindReadIdOfLastingText(kZ), 0);
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), 1) << "the built-in table grown";
+  EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kZ), 0);
 }
 
 TEST_F(VariableNames, TableGrowsToHalfAgainPlusOne) {
@@ -108,7 +108,7 @@ TEST_F(VariableNames, NamesForIdsFallBackToTheMapAndThenToTheUnknownText) {
   EXPECT_STREQ(Variable_GetName(100700), "fixed");
   EXPECT_EQ(Variable_FindId("fixed"), 100700);
 
-  bw::VariableNames_SetNewerFormat(false);  // older files name ids through the global list
+  bw::Value_VariableNamesSetNewerFormat(false);  // older files name ids through the global list
   EXPECT_STREQ(Variable_GetName(100700), "<unknown variable>");
   EXPECT_EQ(Variable_FindOrAddGlobalName("score"), 100000);
   EXPECT_EQ(Variable_FindOrAddGlobalName("x"), 0);
@@ -120,7 +120,7 @@ TEST_F(VariableNames, NamesForIdsFallBackToTheMapAndThenToTheUnknownText) {
 TEST_F(VariableNames, InstanceNamesSearchGlobalSlotsFirst) {
   Variable_InitNameTables(2, 4);
   char* slot0 = const_cast<char*>("g_speed");
-  bw::VariableNameListAppend(GlobalSlotNameList, slot0);
+  bw::Value_VariableNameListAppend(GlobalSlotNameList, slot0);
   EXPECT_EQ(Variable_FindOrAddInstanceName("g_speed"), 0);
   EXPECT_EQ(Variable_FindOrAddInstanceName("y"), 1);
   EXPECT_EQ(Variable_FindOrAddInstanceName("hp"), 100000);

@@ -79,7 +79,7 @@ void VxObjectBase::RegisterWithCollector() {
   gcSlot = GC_RegisterObject(this);
   generation = GC_GetAllocGeneration();
   creationCycle = bw::g_gc.cycleCounter;
-  GCGeneration_WidenSlotRange(bw::GC_GetGeneration(generation), gcSlot);
+  GCGeneration_WidenSlotRange(bw::Value_GCGetGeneration(generation), gcSlot);
 }
 
 RValue* VxObjectBase::FindOrCreateOwnSlot(int32_t id) {
@@ -161,7 +161,7 @@ bool VxObjectBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   flags &= ~VXOBJ_FINALISED;
   bw::SetBit(bits, bitCount, gcSlot);
   if (prototype) GC_MarkObject(prototype, false, this);
-  if (map) bw::GC_MarkMembers(this, 0);
+  if (map) bw::Value_GCMarkMembers(this, 0);
   for (uint32_t i = 0; i < weakRefCount; ++i) {
     GC_MarkObject(reinterpret_cast<VxObjectBase*>(weakRefs[i]), false, this);
   }
@@ -208,7 +208,7 @@ void VxObjectBase::PrepareRelease() {
 }
 
 RValue* VxObjectBase::GetDisposeMethod() {
-  if (!bw::Runner_IsGameRunning() || bw::g_gc.disposeId < 0) return nullptr;
+  if (!bw::Value_RunnerIsGameRunning() || bw::g_gc.disposeId < 0) return nullptr;
   RValue* slot = FindMapSlot(bw::g_gc.disposeId);
   return (slot && slot->Kind() == KIND_OBJECT) ? slot : nullptr;
 }

@@ -2,18 +2,18 @@
 
 namespace bw {
 
-CollectorView& Collector_View() {
+CollectorView& Value_CollectorView() {
   static CollectorView view;
   return view;
 }
 
-double Runner_GameSpeedFPS() {
-  const double fps = Collector_View().gameSpeedFPS.load(std::memory_order_acquire);
+double Value_RunnerGameSpeedFPS() {
+  const double fps = Value_CollectorView().gameSpeedFPS.load(std::memory_order_acquire);
   return fps > 0 ? fps : 60.0;
 }
 
-bool Runner_IsHeadless() { return Collector_View().headless.load(std::memory_order_acquire); }
+bool Value_RunnerIsHeadless() { return Value_CollectorView().headless.load(std::memory_order_acquire); }
 
-bool Runner_IsGameRunning() { return Collector_View().gameRunning.load(std::memory_order_acquire); }
+bool Value_RunnerIsGameRunning() { return Value_CollectorView().gameRunning.load(std::memory_order_acquire); }
 
 }  // namespace bw

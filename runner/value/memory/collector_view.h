@@ -19,12 +19,12 @@ struct CollectorView {
   std::atomic<bool> gameRunning{false};
 };
 
-CollectorView& Collector_View();
+CollectorView& Value_CollectorView();
 
 // The game speed in frames per second; safe to call on the collector thread.
-double Runner_GameSpeedFPS();
-bool Runner_IsHeadless();
+double Value_RunnerGameSpeedFPS();
+bool Value_RunnerIsHeadless();
 // Between the start of the main loop and the end of the game.
-bool Runner_IsGameRunning();
+bool Value_RunnerIsGameRunning();
 
 }  // namespace bw

@@ -5,7 +5,7 @@
 
 namespace bw {
 
-void Invariant_Broken(const char* condition, const char* what, const char* file, int line) {
+void Value_InvariantBroken(const char* condition, const char* what, const char* file, int line) {
   std::fprintf(stderr, "invariant broken: %s (%s) at %s:%d\n", what, condition, file, line);
   std::fflush(stderr);
   std::abort();

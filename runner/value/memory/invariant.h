@@ -10,7 +10,7 @@
 #if !defined(NDEBUG) || defined(BW_CHECKS)
 #define BW_INVARIANTS_CHECKED 1
 #define BW_ASSERT(condition, what) \
-  ((condition) ? static_cast<void>(0) : ::bw::Invariant_Broken(#condition, what, __FILE__, __LINE__))
+  ((condition) ? static_cast<void>(0) : ::bw::Value_InvariantBroken(#condition, what, __FILE__, __LINE__))
 #else
 #define BW_INVARIANTS_CHECKED 0
 #define BW_ASSERT(condition, what) static_cast<void>(sizeof(!(condition)))
@@ -19,7 +19,7 @@
 namespace bw {
 
 // Writes "invariant broken: <what> (<condition>) at <file>:<line>" to stderr and aborts.
-[[noreturn]] void Invariant_Broken(const char* condition, const char* what, const char* file, int line);
+[[noreturn]] void Value_InvariantBroken(const char* condition, const char* what, const char* file, int line);
 
 // True in a build whose BW_ASSERT checks.
 constexpr bool kInvariantsChecked = BW_INVARIANTS_CHECKED != 0;

@@ -19,7 +19,7 @@ const bool g_markedAtEntry = [] {
 }  // namespace bw::memory_detail
 
 namespace bw {
-void MainThread_Mark() { memory_detail::t_marker = memory_detail::kMainThreadMarker; }
+void Value_MainThreadMark() { memory_detail::t_marker = memory_detail::kMainThreadMarker; }
 }  // namespace bw
 
 void CheckMainThread(const char* operation) {
@@ -28,5 +28,5 @@ void CheckMainThread(const char* operation) {
   std::snprintf(text, sizeof text,
                 "THREAD SAFETY ERROR, this code can only be executed on the main thread:\n%s\n",
                 operation ? operation : "");
-  bw::ErrorConsole_Write(text);
+  bw::Value_ErrorConsoleWrite(text);
 }

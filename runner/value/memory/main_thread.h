@@ -15,7 +15,7 @@ inline bool Runner_IsMainThread() {
   return memory_detail::t_marker == memory_detail::kMainThreadMarker;
 }
 // Marks the calling thread as the main thread (the start-up sequence's thread).
-void MainThread_Mark();
+void Value_MainThreadMark();
 }  // namespace bw
 
 // Writes the thread-safety error when the calling thread is not the main thread.

@@ -9,8 +9,8 @@
 namespace bw {
 int g_bucketCorruption = 0;
 int64_t g_bucketValidatedCount = 0;
-void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last);
-uint8_t* MemoryManager_AllocBucketPage(size_t bytes);
+void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last);
+uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes);
 }  // namespace bw
 
 namespace bw::memory_bucket_detail {
@@ -82,7 +82,7 @@ bool CBucketBase::MakePage() {
   // Not zero-filled: every element is written when first handed out, and the rest of the page
   // is never read. The memory manager's pages are never returned and come from its page regions;
   // a pool's are heap blocks it frees with itself.
-  uint8_t* page = variant_ == 1 ? bw::MemoryManager_AllocBucketPage(blockSize)
+  uint8_t* page = variant_ == 1 ? bw::Value_MemoryManagerAllocBucketPage(blockSize)
                                 : static_cast<uint8_t*>(MemoryManager::AllocBlock(blockSize, false));
   if (page == nullptr) return false;
   PageNext(page) = pages_;
@@ -93,7 +93,7 @@ bool CBucketBase::MakePage() {
                                                ~static_cast<uintptr_t>(elementSize_ - 1));
   untouched_ = pageSize_ / elementSize_ - 1;
   freeCount_ += untouched_;
-  if (variant_ == 1) bw::MemoryManager_RegisterPage(page, page + blockSize - 1);
+  if (variant_ == 1) bw::Value_MemoryManagerRegisterPage(page, page + blockSize - 1);
   return true;
 }
 

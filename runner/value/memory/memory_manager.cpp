@@ -282,13 +282,13 @@ void FreeUnlocked(void* block) {
 void PrintUsageLines(const MemoryUsage& u) {
   const double mb = 1048576.0;
   if (u.used != 0)
-    bw::MainConsole_Printf("Total memory used = %lld (0x%08llx) bytes %.2fMB\n", static_cast<long long>(u.used),
+    Value_MainConsolePrintf("Total memory used = %lld (0x%08llx) bytes %.2fMB\n", static_cast<long long>(u.used),
                            static_cast<unsigned long long>(u.used), u.used / mb);
   if (u.free != 0)
-    bw::MainConsole_Printf("Free memory = %lld (0x%08llx) bytes %.2fMB\n", static_cast<long long>(u.free),
+    Value_MainConsolePrintf("Free memory = %lld (0x%08llx) bytes %.2fMB\n", static_cast<long long>(u.free),
                            static_cast<unsigned long long>(u.free), u.free / mb);
   if (u.peak != 0)
-    bw::MainConsole_Printf("Peak memory used = %lld (0x%08llx) bytes %.2fMB\n", static_cast<long long>(u.peak),
+    Value_MainConsolePrintf("Peak memory used = %lld (0x%08llx) bytes %.2fMB\n", static_cast<long long>(u.peak),
                            static_cast<unsigned long long>(u.peak), u.peak / mb);
 }
 
@@ -301,7 +301,7 @@ std::recursive_mutex& ManagerMutex() {
 
 namespace bw {
 
-void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last) {
+void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last) {
   using namespace memory_manager_detail;
   std::lock_guard<std::mutex> guard(g_registryLock);
   RegistrySnapshot* old = g_registry.load(std::memory_order_relaxed);
@@ -333,7 +333,7 @@ void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last) {
   g_registry.store(s, std::memory_order_release);
 }
 
-uint8_t* MemoryManager_AllocBucketPage(size_t bytes) {
+uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes) {
   using namespace memory_manager_detail;
   const int64_t madeBefore = g_bucketPageBytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
   uint8_t* page = madeBefore >= kSmallPageBucketBytes ? Value_TakeBucketPage(bytes) : nullptr;
@@ -346,24 +346,24 @@ uint8_t* MemoryManager_AllocBucketPage(size_t bytes) {
   return page;
 }
 
-MemoryTotals MemoryManager_Totals() {
+MemoryTotals Value_MemoryManagerTotals() {
   using namespace memory_manager_detail;
   return {g_totalUsed.load(), g_peakUsed.load(), g_blockCount.load()};
 }
 
-bool MemoryManager_BucketsOn() { return memory_manager_detail::g_bucketsOn.load(); }
+bool Value_MemoryManagerBucketsOn() { return memory_manager_detail::g_bucketsOn.load(); }
 
-int32_t MemoryManager_BucketElementSize(const void* p) {
+int32_t Value_MemoryManagerBucketElementSize(const void* p) {
   using namespace memory_manager_detail;
   if (!g_bucketsOn.load(std::memory_order_acquire)) return 0;
   CBucketBase* bucket = FindBucket(p, nullptr);
   return bucket == nullptr ? 0 : bucket->ElementSize();
 }
 
-size_t MemoryManager_BlockSize(const void* p) {
+size_t Value_MemoryManagerBlockSize(const void* p) {
   using namespace memory_manager_detail;
   if (p == nullptr) return 0;
-  if (const int32_t element = MemoryManager_BucketElementSize(p)) return static_cast<size_t>(element);
+  if (const int32_t element = Value_MemoryManagerBucketElementSize(p)) return static_cast<size_t>(element);
   return HasHeader(p) ? HeaderOf(p)->size : 0;
 }
 
@@ -448,16 +448,16 @@ void* MemoryManager::Realloc(void* block, size_t size, const char* file, int lin
   using namespace bw::memory_manager_detail;
   if (block == nullptr) return Alloc(size, file, line, true);
   size_t oldSize = 0;
-  const int32_t element = bw::MemoryManager_BucketElementSize(block);
+  const int32_t element = bw::Value_MemoryManagerBucketElementSize(block);
   if (element != 0) {
     oldSize = static_cast<size_t>(element);
   } else if (HasHeader(block)) {
     oldSize = HeaderOf(block)->size;
   } else if (void* underlying = AlignedUnderlying(block);
-             underlying != nullptr && (bw::MemoryManager_BucketElementSize(underlying) != 0 ||
+             underlying != nullptr && (bw::Value_MemoryManagerBucketElementSize(underlying) != 0 ||
                                        HasHeader(underlying))) {
     // The bytes from the aligned pointer to the end of the underlying block.
-    const int32_t e = bw::MemoryManager_BucketElementSize(underlying);
+    const int32_t e = bw::Value_MemoryManagerBucketElementSize(underlying);
     const size_t whole = e != 0 ? static_cast<size_t>(e) : HeaderOf(underlying)->size;
     oldSize = whole - static_cast<size_t>(static_cast<uint8_t*>(block) - static_cast<uint8_t*>(underlying));
   } else {
@@ -475,7 +475,7 @@ void* MemoryManager::Realloc(void* block, size_t size, const char* file, int lin
   if (fresh == nullptr) return nullptr;
   const size_t kept = std::min(size, oldSize);
   std::memcpy(fresh, block, kept);
-  const int32_t freshElement = bw::MemoryManager_BucketElementSize(fresh);
+  const int32_t freshElement = bw::Value_MemoryManagerBucketElementSize(fresh);
   const size_t end = freshElement != 0 ? static_cast<size_t>(freshElement) : size;
   if (end > kept) std::memset(static_cast<uint8_t*>(fresh) + kept, 0, end - kept);
   Free(block, true);
@@ -490,7 +490,7 @@ void* MemoryManager::ReallocInto(void** variable, size_t size, const char* file,
 bool MemoryManager::IsOwnBlock(const void* p) {
   using namespace bw::memory_manager_detail;
   if (p == nullptr) return false;
-  if (bw::MemoryManager_BucketElementSize(p) != 0) return false;
+  if (bw::Value_MemoryManagerBucketElementSize(p) != 0) return false;
   if (HasHeader(p)) return true;
   const void* underlying = AlignedUnderlying(p);
   return underlying != nullptr && HasHeader(underlying);
@@ -505,7 +505,7 @@ int64_t MemoryManager::BucketBytes() {
 }
 
 void Memory_GetUsage(MemoryUsage* usage) {
-  const bw::MemoryTotals t = bw::MemoryManager_Totals();
+  const bw::MemoryTotals t = bw::Value_MemoryManagerTotals();
   const int64_t pooled = MemoryManager::BucketBytes();
   usage->used = t.used - pooled;
   usage->free = pooled;
@@ -526,15 +526,15 @@ int MemoryManager::ReportStats(StatsCallback callback, void* user, bool quiet) {
   return result;
 }
 
-void* bw::MemoryHook_Calloc(size_t count, size_t size) {
+void* bw::Value_MemoryHookCalloc(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
   return MemoryManager::Alloc(count * size, __FILE__, __LINE__, true);
 }
-void* bw::MemoryHook_Malloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
-void* bw::MemoryHook_Realloc(void* block, size_t size) {
+void* bw::Value_MemoryHookMalloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
+void* bw::Value_MemoryHookRealloc(void* block, size_t size) {
   return MemoryManager::Realloc(block, size, __FILE__, __LINE__);
 }
-char* bw::MemoryHook_Strdup(const char* text) {
+char* bw::Value_MemoryHookStrdup(const char* text) {
   if (text == nullptr) return nullptr;
   const size_t n = std::strlen(text) + 1;
   char* copy = static_cast<char*>(MemoryManager::Alloc(n, __FILE__, __LINE__, false));

@@ -54,10 +54,10 @@ void Memory_GetUsage(MemoryUsage* usage);
 
 namespace bw {
 // Library allocation hooks (for the libraries linked into the runner).
-void* MemoryHook_Calloc(size_t count, size_t size);
-void* MemoryHook_Malloc(size_t size);
-void* MemoryHook_Realloc(void* block, size_t size);
-char* MemoryHook_Strdup(const char* text);
+void* Value_MemoryHookCalloc(size_t count, size_t size);
+void* Value_MemoryHookMalloc(size_t size);
+void* Value_MemoryHookRealloc(void* block, size_t size);
+char* Value_MemoryHookStrdup(const char* text);
 }  // namespace bw
 
 // Runtime-heap text buffers of the debugger's text output.
@@ -76,14 +76,14 @@ struct MemoryTotals {
   int64_t peak;
   int32_t blockCount;  // live heap blocks
 };
-MemoryTotals MemoryManager_Totals();
+MemoryTotals Value_MemoryManagerTotals();
 // True after Init.
-bool MemoryManager_BucketsOn();
+bool Value_MemoryManagerBucketsOn();
 // The element size of the bucket holding p, or 0 when p is not a bucket element.
-int32_t MemoryManager_BucketElementSize(const void* p);
+int32_t Value_MemoryManagerBucketElementSize(const void* p);
 // The bytes a block of BW_ALLOC / BW_REALLOC may hold without moving: its bucket element's size,
 // or a heap block's requested size; 0 for null and for aligned blocks.
-size_t MemoryManager_BlockSize(const void* p);
+size_t Value_MemoryManagerBlockSize(const void* p);
 
 // The recursive lock named "MemoryManagerMutex" (made on first use).
 void MemoryManagerMutex_Lock();

@@ -6,7 +6,7 @@
 
 namespace bw {
 
-void Process_Exit(int code) {
+void Value_ProcessExit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
   throw LaunchExit(code);

@@ -10,12 +10,12 @@ namespace record_pool_detail {
 constexpr size_t kLargePage = size_t(2) << 20;
 }  // namespace record_pool_detail
 
-void* RecordPool_AllocBlock(size_t bytes) {
+void* Value_RecordPoolAllocBlock(size_t bytes) {
   if (bytes >= record_pool_detail::kLargePage) return host::AllocLargeBlock(bytes);
   return std::malloc(bytes != 0 ? bytes : 1);
 }
 
-void RecordPool_FreeBlock(void* block, size_t bytes) {
+void Value_RecordPoolFreeBlock(void* block, size_t bytes) {
   if (bytes >= record_pool_detail::kLargePage) {
     host::FreeLargeBlock(block, bytes);
   } else {

@@ -18,8 +18,8 @@ namespace bw {
 
 // Blocks of 2 MiB or more come straight from the system advised for large pages (one page fault
 // per 2 MiB); smaller ones from the C heap, uncleared. Null when the memory cannot be had.
-void* RecordPool_AllocBlock(size_t bytes);
-void RecordPool_FreeBlock(void* block, size_t bytes);
+void* Value_RecordPoolAllocBlock(size_t bytes);
+void Value_RecordPoolFreeBlock(void* block, size_t bytes);
 
 template <typename T>
 class RecordPool {
@@ -52,7 +52,7 @@ class RecordPool {
 
   // Frees every block; see the note at the top about records still made.
   void Release() {
-    for (const Block& b : blocks_) RecordPool_FreeBlock(b.start, b.bytes);
+    for (const Block& b : blocks_) Value_RecordPoolFreeBlock(b.start, b.bytes);
     blocks_.clear();
     free_ = nullptr;
     next_ = end_ = nullptr;
@@ -97,7 +97,7 @@ class RecordPool {
   }
   void AddBlock() {
     const size_t bytes = grow_ * kCell;
-    void* start = RecordPool_AllocBlock(bytes);
+    void* start = Value_RecordPoolAllocBlock(bytes);
     if (start == nullptr) throw std::bad_alloc();
     blocks_.push_back({start, bytes});
     next_ = static_cast<uint8_t*>(start);

@@ -13,35 +13,35 @@ bool g_pending = false;
 std::string g_lastErrorText;
 }  // namespace
 
-bool ErrorReportingSuppressed() { return g_suppressed; }
+bool Value_ErrorReportingSuppressed() { return g_suppressed; }
 
-bool SetErrorReportingSuppressed(bool suppressed) {
+bool Value_SetErrorReportingSuppressed(bool suppressed) {
   const bool previous = g_suppressed;
   g_suppressed = suppressed;
   return previous;
 }
 
-const char* LastErrorText() { return g_lastErrorText.c_str(); }
-void SetLastErrorText(const char* text) { g_lastErrorText = text ? text : ""; }
+const char* Value_LastErrorText() { return g_lastErrorText.c_str(); }
+void Value_SetLastErrorText(const char* text) { g_lastErrorText = text ? text : ""; }
 
-void ErrorConsole_Print(const char* format, ...) {
+void Value_ErrorConsolePrint(const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);
   va_end(args);
 }
 
-bool ErrorPending() { return g_pending; }
-void SetErrorPending(bool pending) { g_pending = pending; }
+bool Value_ErrorPending() { return g_pending; }
+void Value_SetErrorPending(bool pending) { g_pending = pending; }
 
-void Runtime_ReportErrorV(const char* format, va_list args) {
+void Value_RuntimeReportErrorV(const char* format, va_list args) {
   if (g_suppressed) {
     g_pending = true;
     return;
   }
   char message[RUNTIME_ERROR_MESSAGE_SIZE] = "";
   if (format != nullptr) std::vsnprintf(message, sizeof message, format, args);
-  bw::Runtime_RaiseError(message, true, false);
+  Value_RuntimeRaiseError(message, true, false);
 }
 
 }  // namespace bw
@@ -49,7 +49,7 @@ void Runtime_ReportErrorV(const char* format, va_list args) {
 void Runtime_ReportError(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  bw::Runtime_ReportErrorV(format, args);
+  bw::Value_RuntimeReportErrorV(format, args);
   va_end(args);
 }
 
@@ -62,7 +62,7 @@ void Runtime_ReportErrorText(const char* text) {
   // passed as an argument so that a stray '%' cannot read the stack.
   char message[bw::RUNTIME_ERROR_MESSAGE_SIZE];
   std::snprintf(message, sizeof message, "%s", text == nullptr ? "" : text);
-  bw::Runtime_RaiseError(message, true, false);
+  bw::Value_RuntimeRaiseError(message, true, false);
 }
 
 void ErrorConsole_Printf(const char* format, ...) {
@@ -71,5 +71,5 @@ void ErrorConsole_Printf(const char* format, ...) {
   va_start(args, format);
   if (format != nullptr) std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  bw::ErrorConsole_Write(text);
+  bw::Value_ErrorConsoleWrite(text);
 }

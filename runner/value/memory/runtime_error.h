@@ -18,25 +18,25 @@ void ErrorConsole_Printf(const char* format, ...) __attribute__((format(printf, 
 namespace bw {
 // Formats straight to standard error, never through the error console: the collector thread
 // reports through it.
-void ErrorConsole_Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Value_ErrorConsolePrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace bw
 
 namespace bw {
 
 constexpr int RUNTIME_ERROR_MESSAGE_SIZE = 1024;
 
-bool ErrorReportingSuppressed();
+bool Value_ErrorReportingSuppressed();
 // Returns the previous setting.
-bool SetErrorReportingSuppressed(bool suppressed);
+bool Value_SetErrorReportingSuppressed(bool suppressed);
 // Set by a report made while suppressed; cleared by each Code_Execute.
-bool ErrorPending();
-void SetErrorPending(bool pending);
+bool Value_ErrorPending();
+void Value_SetErrorPending(bool pending);
 
 // Suppresses reporting for a scope and restores the previous setting.
 class ErrorSuppressionScope {
  public:
-  ErrorSuppressionScope() : previous_(SetErrorReportingSuppressed(true)) {}
-  ~ErrorSuppressionScope() { SetErrorReportingSuppressed(previous_); }
+  ErrorSuppressionScope() : previous_(Value_SetErrorReportingSuppressed(true)) {}
+  ~ErrorSuppressionScope() { Value_SetErrorReportingSuppressed(previous_); }
   ErrorSuppressionScope(const ErrorSuppressionScope&) = delete;
   ErrorSuppressionScope& operator=(const ErrorSuppressionScope&) = delete;
 
@@ -44,10 +44,10 @@ class ErrorSuppressionScope {
   bool previous_;
 };
 
-void Runtime_ReportErrorV(const char* format, va_list args);
+void Value_RuntimeReportErrorV(const char* format, va_list args);
 
 // The text of the last error shown, read by the compile-error report; set by the error report.
-const char* LastErrorText();
-void SetLastErrorText(const char* text);
+const char* Value_LastErrorText();
+void Value_SetLastErrorText(const char* text);
 
 }  // namespace bw

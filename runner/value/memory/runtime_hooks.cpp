@@ -6,50 +6,50 @@
 
 namespace bw {
 
-RuntimeHooks& Runtime_Hooks() {
+RuntimeHooks& Value_RuntimeHooks() {
   static RuntimeHooks hooks;
   return hooks;
 }
 
-void MainConsole_Printf(const char* format, ...) {
+void Value_MainConsolePrintf(const char* format, ...) {
   char text[4096];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (Runtime_Hooks().mainConsoleWrite != nullptr) {
-    Runtime_Hooks().mainConsoleWrite(text);
+  if (Value_RuntimeHooks().mainConsoleWrite != nullptr) {
+    Value_RuntimeHooks().mainConsoleWrite(text);
   } else {
     std::fputs(text, stdout);
     std::fflush(stdout);
   }
 }
 
-void ErrorConsole_Write(const char* text) {
+void Value_ErrorConsoleWrite(const char* text) {
   if (text == nullptr) return;
-  if (Runtime_Hooks().errorConsoleWrite != nullptr) {
-    Runtime_Hooks().errorConsoleWrite(text);
+  if (Value_RuntimeHooks().errorConsoleWrite != nullptr) {
+    Value_RuntimeHooks().errorConsoleWrite(text);
   } else {
     std::fputs(text, stderr);
   }
 }
 
-void DebugConsole_Write(const char* text) {
+void Value_DebugConsoleWrite(const char* text) {
   if (text == nullptr) return;
-  if (Runtime_Hooks().debugConsoleWrite != nullptr) {
-    Runtime_Hooks().debugConsoleWrite(text);
+  if (Value_RuntimeHooks().debugConsoleWrite != nullptr) {
+    Value_RuntimeHooks().debugConsoleWrite(text);
   } else {
     std::fputs(text, stderr);
   }
 }
 
-void Runtime_RaiseError(const char* message, bool fatal, bool noThrow) {
-  if (Runtime_Hooks().raiseError != nullptr) {
-    Runtime_Hooks().raiseError(message, fatal, noThrow);
+void Value_RuntimeRaiseError(const char* message, bool fatal, bool noThrow) {
+  if (Value_RuntimeHooks().raiseError != nullptr) {
+    Value_RuntimeHooks().raiseError(message, fatal, noThrow);
     return;
   }
-  ErrorConsole_Write(message);
-  ErrorConsole_Write("\n");
+  Value_ErrorConsoleWrite(message);
+  Value_ErrorConsoleWrite("\n");
 }
 
 }  // namespace bw
@@ -66,9 +66,9 @@ void Console_DebugPrintf(const char* format, ...) {
     // A longer line is written whole.
     std::string whole(static_cast<size_t>(length) + 1, '\0');
     std::vsnprintf(whole.data(), whole.size(), format, again);
-    bw::DebugConsole_Write(whole.c_str());
+    bw::Value_DebugConsoleWrite(whole.c_str());
   } else if (length >= 0) {
-    bw::DebugConsole_Write(text);
+    bw::Value_DebugConsoleWrite(text);
   }
   va_end(again);
 }

@@ -12,7 +12,7 @@
 // the table: counts, flags and read-only tables are plain records the owner writes (the debug
 // information view and the instance slot count, compiled_code.h; the debugger's connected flag,
 // debugger_presence.h; the objects the collector must keep, gc.h), and the owners register their
-// variable families themselves (Runner_RegisterVariables).
+// variable families themselves (Main_RunnerRegisterVariables).
 //
 // Entries come in groups, one per owning folder; a folder adds its entries to its own group and
 // fills them from its start-up. Nothing here is on a hot path: value operators, variable access
@@ -53,7 +53,7 @@ struct RuntimeHooks {
   // Null: such code runs with no self.
   CInstance* (*scratchInstance)() = nullptr;
 
-  // --- runner/main: error reporting (filled by Runner_FillRuntimeHooks). Why up: the report
+  // --- runner/main: error reporting (filled by Main_RunnerFillRuntimeHooks). Why up: the report
   // names the running event and the script stack and may end the game, all of the top floor. ---
   // Composes the report of a runtime error (the running event's context line, the script stack)
   // and throws it as a VxBWSException, or shows it when it cannot be caught yet. Null: the
@@ -63,7 +63,7 @@ struct RuntimeHooks {
   // text goes to the error console.
   void (*showError)(const char* text, bool fatal) = nullptr;
 
-  // --- runner/main: consoles (filled by Runner_FillRuntimeHooks). Why up: the consoles
+  // --- runner/main: consoles (filled by Main_RunnerFillRuntimeHooks). Why up: the consoles
   // (runner/base) follow the command line's switches and files and forward to the IDE; every
   // floor from this one writes to them. ---
   // One finished text for the main console and for the error console. Null: the text goes to
@@ -73,7 +73,7 @@ struct RuntimeHooks {
   // One finished text for the debug console. Null: the text goes to standard error.
   void (*debugConsoleWrite)(const char* text) = nullptr;
 
-  // --- runner/interp: the interpreter (filled by Runner_FillRuntimeHooks). Why up: code units,
+  // --- runner/interp: the interpreter (filled by Main_RunnerFillRuntimeHooks). Why up: code units,
   // script calls, try blocks and the collector live here, and the bytecode interpreter that runs
   // and unwinds them stands on floor 9. ---
   // Frees the instruction index the interpreter built for a bytecode buffer. Null: no index was
@@ -102,7 +102,7 @@ struct RuntimeHooks {
   // run may be under way when a call it makes collects. Null: nothing is marked.
   void (*interpreterMarkRoots)() = nullptr;
 
-  // --- runner/debug: the debugger link (filled by Runner_FillRuntimeHooks). Why up: the
+  // --- runner/debug: the debugger link (filled by Main_RunnerFillRuntimeHooks). Why up: the
   // consoles, the error form (runner/base) and the modal dialogs (runner/desktop) hand the
   // connected IDE their text, their error and their wait; the link stands on floor 9. ---
   // Around a modal dialog while the debugger is connected: the link's service thread answers the
@@ -116,12 +116,12 @@ struct RuntimeHooks {
   // handed over (the error form shows its dialog as with no IDE).
   void (*debuggerBreakOnError)(const char* text) = nullptr;
 
-  // --- runner/desktop: dialogs (filled by Dialogs_FillRuntimeHooks). Why up: the built-in
+  // --- runner/desktop: dialogs (filled by Desktop_DialogsFillRuntimeHooks). Why up: the built-in
   // variable table shows its overflow in a message box, floor 3's. ---
   // Shows a message box with the text and waits for it to close. Null: no box is shown.
   void (*showMessage)(const char* text) = nullptr;
 
-  // --- runner/main: asset tables, for asset references (filled by Runner_FillRuntimeHooks). Why
+  // --- runner/main: asset tables, for asset references (filled by Main_RunnerFillRuntimeHooks). Why
   // up: values, JSON and the handle check name assets, whose tables stand on every floor up to the
   // top (Asset_FindByName, runner/main/asset_ids.h, asks them all). ---
   // The index of the first asset of any type named `name`, its type code in *assetType; -1 when
@@ -131,13 +131,13 @@ struct RuntimeHooks {
   const char* (*assetGetName)(int32_t index, int32_t assetType) = nullptr;
 
   // --- runner/main: event dispatch, for runner/async's asynchronous pass and the sequences'
-  // broadcasts (filled by Runner_FillRuntimeHooks). Why up: the event runs on the instances'
+  // broadcasts (filled by Main_RunnerFillRuntimeHooks). Why up: the event runs on the instances'
   // event lists (floor 7) from floor 3. ---
   // Performs event (7, subtype) on every instance of every object type that has it, skipping
   // destroyed, deactivated and newly created instances. Null: no instance receives it.
   void (*asyncDispatchToInstances)(int32_t subtype) = nullptr;
 
-  // --- runner/main: the window (filled by Runner_FillRuntimeHooks). Why up: the window's event
+  // --- runner/main: the window (filled by Main_RunnerFillRuntimeHooks). Why up: the window's event
   // pump feeds input, the overlay and the launch's quit, from the top floor; the waits of io,
   // exchange, input and the interpreter keep it answering. ---
   // Handles pending window events on the main thread while io waits precisely. Null: nothing to
@@ -145,23 +145,23 @@ struct RuntimeHooks {
   void (*pumpMessages)() = nullptr;
 
   // --- runner/sequence: the room's sequences, for runner/async's asynchronous pass (filled by
-  // Runner_FillRuntimeHooks). Why up: the room's sequence instances are floor 8's. ---
+  // Main_RunnerFillRuntimeHooks). Why up: the room's sequence instances are floor 8's. ---
   // The current room's sequences receive an asynchronous event before the instances do. Null:
   // the room has no sequences.
   void (*asyncDispatchToRoomSequences)(int32_t subtype) = nullptr;
 };
 
-RuntimeHooks& Runtime_Hooks();
+RuntimeHooks& Value_RuntimeHooks();
 
 // The value runtime's console writers: formatted lines to the main console, a text to the error
 // console, through the hooks above.
-void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void ErrorConsole_Write(const char* text);
+void Value_MainConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Value_ErrorConsoleWrite(const char* text);
 // A text to the debug console through the hook above (see debugConsoleWrite).
-void DebugConsole_Write(const char* text);
+void Value_DebugConsoleWrite(const char* text);
 
 // A runtime error through the hook above (see raiseError).
-void Runtime_RaiseError(const char* message, bool fatal, bool noThrow);
+void Value_RuntimeRaiseError(const char* message, bool fatal, bool noThrow);
 
 }  // namespace bw
 

@@ -15,5 +15,5 @@ StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32
 void StackTrace_Pop(StackTraceEntry* entry) { bw::memory_detail::g_head = entry->prev; }
 
 namespace bw {
-StackTraceEntry* StackTrace_Head() { return memory_detail::g_head; }
+StackTraceEntry* Value_StackTraceHead() { return memory_detail::g_head; }
 }  // namespace bw

@@ -16,14 +16,14 @@ StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32
 void StackTrace_Pop(StackTraceEntry* entry);
 
 namespace bw::memory_detail {
-// The head of the list (StackTrace_Head).
+// The head of the list (Value_StackTraceHead).
 extern StackTraceEntry* g_head;
 }  // namespace bw::memory_detail
 
 namespace bw {
 
 // The innermost entry, null when no routine runs.
-StackTraceEntry* StackTrace_Head();
+StackTraceEntry* Value_StackTraceHead();
 
 // Pushes on construction and pops on every exit from the scope, inline: every routine call
 // makes one, so the link and unlink cost a store or two rather than two calls.

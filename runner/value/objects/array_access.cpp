@@ -59,7 +59,7 @@ bool GrowToCover(ScriptArray* array, int32_t index) {
                         static_cast<unsigned long long>(length) * sizeof(RValue));
     return false;
   }
-  ScriptArrayResize(array, int32_t(length));
+  Value_ScriptArrayResize(array, int32_t(length));
   return index < array->length;
 }
 
@@ -91,7 +91,7 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
     if (source == nullptr) return;
   }
   if (index < 0) {
-    RaiseArrayIndexError(index, array->length);
+    Value_RaiseArrayIndexError(index, array->length);
     return;
   }
   GCRoots_Push(array->owner);
@@ -101,7 +101,7 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
 
 }  // namespace bw::array_access_detail
 
-bool bw::IsAccessorValue(const RValue* value) { return array_access_detail::IsAccessor(value); }
+bool bw::Value_IsAccessorValue(const RValue* value) { return array_access_detail::IsAccessor(value); }
 
 RValue* RValue_ArrayElementForRead(RValue* value, int32_t index) {
   if (!bw::array_access_detail::IsArrayKind(value) || value->arr == nullptr) {
@@ -132,7 +132,7 @@ RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
     value->flags = 0;
   } else {
     array = value->arr;
-    if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = bw::ScriptArrayCopyForWrite(*value);
+    if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = bw::Value_ScriptArrayCopyForWrite(*value);
   }
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
     Runtime_ReportError("Unable to write to immutable array");
@@ -147,7 +147,7 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
   return element;
 }
 
-void bw::SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
   using namespace bw::array_access_detail;
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
@@ -167,7 +167,7 @@ void bw::SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self
     array = MakeFreshArray(target, GCRoots_Top());
   } else {
     array = target->arr;
-    if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = bw::ScriptArrayCopyForWrite(*target);
+    if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = Value_ScriptArrayCopyForWrite(*target);
   }
   bw::ScriptArrayAdoptStamp(array);
   WriteElement(array, source, self, index);
@@ -177,13 +177,13 @@ void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBas
   ScriptArray* array = arrayValue->arr;
   if (array == nullptr) {
     // Nothing to write into; report it the way every out-of-range write is reported.
-    bw::RaiseArrayIndexError(index, 0);
+    bw::Value_RaiseArrayIndexError(index, 0);
     return;
   }
   bw::array_access_detail::WriteElement(array, source, self, index);
 }
 
-bool bw::GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                         bool byReference, bool grow) {
   using namespace bw::array_access_detail;
   if (index == ARRAY_INDEX_NONE) {
@@ -233,8 +233,8 @@ bool bw::GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_
     return true;
   }
 
-  bw::RaiseArrayIndexError(index, array != nullptr ? array->length : 0);
-  bw::AssignReal(dest, 0.0);
+  Value_RaiseArrayIndexError(index, array != nullptr ? array->length : 0);
+  Value_AssignReal(dest, 0.0);
   return false;
 }
 

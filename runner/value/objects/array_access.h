@@ -54,7 +54,7 @@ VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, Compi
 
 namespace bw {
 // True for a value whose whole kind word is 6 and whose object is an accessor.
-bool IsAccessorValue(const RValue* value);
+bool Value_IsAccessorValue(const RValue* value);
 }  // namespace bw
 
 // ---- inline fast paths --------------------------------------------------------------------------
@@ -63,9 +63,9 @@ bool IsAccessorValue(const RValue* value);
 // copy-on-write, errors) takes the out-of-line routines.
 
 namespace bw {
-bool GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+bool Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                     bool byReference, bool grow);
-void SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index);
+void Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index);
 }  // namespace bw
 
 inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
@@ -84,7 +84,7 @@ inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, 
   RValue out = *dest;
   bool read;
   try {
-    read = bw::GetIndexedSlow(&out, source, self, index, byReference, grow);
+    read = bw::Value_GetIndexedSlow(&out, source, self, index, byReference, grow);
   } catch (...) {
     *dest = out;
     throw;
@@ -112,5 +112,5 @@ inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase
     }
   }
   const RValue copy = *source;
-  bw::SetIndexedSlow(target, &copy, self, index);
+  bw::Value_SetIndexedSlow(target, &copy, self, index);
 }

@@ -387,7 +387,7 @@ TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   EXPECT_EQ(accessor->getOwnHook, &Object_GetOwnDefault);
   EXPECT_EQ(accessor->putHook, &Object_DefineOwnProperty);
   RValue property = AccessorValue(accessor);
-  EXPECT_TRUE(bw::IsAccessorValue(&property));
+  EXPECT_TRUE(bw::Value_IsAccessorValue(&property));
 
   RValue dest = Real(0);
   ASSERT_TRUE(RValue_GetIndexed(&dest, &property, nullptr, ARRAY_INDEX_NONE));

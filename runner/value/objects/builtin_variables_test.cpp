@@ -33,10 +33,10 @@ TEST_F(BuiltinVariableRegistry, The501stVariableShowsTheInternalErrorAndIsNotAdd
   // The dialogs' message box, as the value runtime reaches it.
   static std::vector<std::string> shown;
   shown.clear();
-  auto savedShow = bw::Runtime_Hooks().showMessage;
-  bw::Runtime_Hooks().showMessage = [](const char* text) { shown.push_back(text); };
+  auto savedShow = bw::Value_RuntimeHooks().showMessage;
+  bw::Value_RuntimeHooks().showMessage = [](const char* text) { shown.push_back(text); };
   Variable_Add(names[500].c_str(), TableTestGetter, nullptr);
-  bw::Runtime_Hooks().showMessage = savedShow;
+  bw::Value_RuntimeHooks().showMessage = savedShow;
   EXPECT_EQ(BuiltinVariableCount, 500);
   EXPECT_EQ(shown, std::vector<std::string>{"INTERNAL ERROR: Adding too many variables"});
   EXPECT_EQ(BuiltinVariable_Find("v500"), -1);

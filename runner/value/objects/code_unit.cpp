@@ -106,7 +106,7 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
 }  // namespace bw::code_unit_detail
 
 VMBuffer::~VMBuffer() {
-  if (bw::Runtime_Hooks().freeInstructionIndex != nullptr) bw::Runtime_Hooks().freeInstructionIndex(this);
+  if (bw::Value_RuntimeHooks().freeInstructionIndex != nullptr) bw::Value_RuntimeHooks().freeInstructionIndex(this);
   if (ownsBytecode) MemoryManager::Free(bytecode);
 }
 
@@ -131,7 +131,7 @@ CCode::CCode(int32_t number, int32_t kindArg)
   constantValue.flags = 0;
   const int32_t routineCount = bw::g_compiledRoutines.count;
   const CompiledRoutineEntry* routines = bw::g_compiledRoutines.entries;
-  const bw::CodeChunkView* chunk = bw::GameData_CodeChunk();
+  const bw::CodeChunkView* chunk = bw::Value_GameDataCodeChunk();
   if (g_compiledMode) {
     if (routines != nullptr && index >= 0 && index < routineCount) {
       compiledEntry = &routines[index];
@@ -169,29 +169,29 @@ int32_t Code_Register(int32_t number, int32_t kind) {
   if (g_tableCount >= g_tableCapacity) {
     int32_t capacity = (g_tableCapacity * 3 + 1) / 2;
     if (capacity <= g_tableCount) {
-      const bw::CodeChunkView* chunk = bw::GameData_CodeChunk();
+      const bw::CodeChunkView* chunk = bw::Value_GameDataCodeChunk();
       capacity = chunk != nullptr && chunk->count > g_tableCount ? chunk->count : g_tableCount + 1;
     }
     if (!GrowTable(capacity)) return 0;
   }
-  const bool makeUnit = (bw::GameData_CodeChunk() != nullptr || g_compiledMode) && number != -1;
+  const bool makeUnit = (bw::Value_GameDataCodeChunk() != nullptr || g_compiledMode) && number != -1;
   const int32_t slot = g_tableCount++;
   g_table[slot] = makeUnit ? new CCode(number, kind) : nullptr;
   return slot;
 }
 
-void bw::Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
+void bw::Value_CodeRegisterMany(int32_t* numbers, size_t count, int32_t kind) {
   using namespace bw::code_unit_detail;
   const int64_t needed = int64_t{g_tableCount} + static_cast<int64_t>(count);
   if (needed > g_tableCapacity) {
     // Grown as the one-by-one registrations would have grown it, so many small batches stay
     // linear.
     const int64_t grown = (int64_t{g_tableCapacity} * 3 + 1) / 2;
-    bw::Code_ReserveSlots(std::max(needed, grown) - g_tableCount);
+    Value_CodeReserveSlots(std::max(needed, grown) - g_tableCount);
   }
   // Slots handed out one by one past a failed growth would name some other unit.
   if (needed > g_tableCapacity) throw std::bad_alloc();
-  const bool units = bw::GameData_CodeChunk() != nullptr || g_compiledMode;
+  const bool units = Value_GameDataCodeChunk() != nullptr || g_compiledMode;
   for (size_t i = 0; i < count; ++i) {
     const int32_t slot = g_tableCount++;
     // A slot past the count reads null already.
@@ -200,7 +200,7 @@ void bw::Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
   }
 }
 
-void bw::Code_ReserveSlots(int64_t more) {
+void bw::Value_CodeReserveSlots(int64_t more) {
   using namespace bw::code_unit_detail;
   if (more > 0) GrowTable(int64_t{g_tableCount} + more);
 }
@@ -214,7 +214,7 @@ CCode* Code_Get(int32_t registration) {
 bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
   using namespace bw::code_unit_detail;
   if (!g_executionEnabled) return true;
-  bw::SetErrorPending(false);
+  bw::Value_SetErrorPending(false);
   if (unit == nullptr) return true;
   if (unit->kind == 1 || unit->kind == 2) {
     if (unit->compiledEntry != nullptr) {
@@ -227,8 +227,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result
         reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(unit->compiledEntry->routine))(self, other);
       }
     } else if (unit->bytecode != nullptr && unit->bytecode->size > 0) {
-      if (bw::Runtime_Hooks().runUnit != nullptr)
-        bw::Runtime_Hooks().runUnit(unit, self, other, result, argc);
+      if (bw::Value_RuntimeHooks().runUnit != nullptr)
+        bw::Value_RuntimeHooks().runUnit(unit, self, other, result, argc);
     }
   } else if (unit->kind == 3) {
     RValue_Assign(result, &unit->constantValue);
@@ -253,15 +253,15 @@ void Memory_FreeBlock(void* block) { MemoryManager::Free(block); }
 
 namespace bw {
 
-void SetCodeExecutionEnabled(bool enabled) { code_unit_detail::g_executionEnabled = enabled; }
-bool CodeExecutionEnabled() { return code_unit_detail::g_executionEnabled; }
-void SetCompiledMode(bool compiled) { code_unit_detail::g_compiledMode = compiled; }
-bool CompiledMode() { return code_unit_detail::g_compiledMode; }
-CCode* CodeList_Head() { return code_unit_detail::g_listHead; }
-int32_t CodeList_Count() { return code_unit_detail::g_listCount; }
-int32_t CodeTable_Count() { return code_unit_detail::g_tableCount; }
+void Value_SetCodeExecutionEnabled(bool enabled) { code_unit_detail::g_executionEnabled = enabled; }
+bool Value_CodeExecutionEnabled() { return code_unit_detail::g_executionEnabled; }
+void Value_SetCompiledMode(bool compiled) { code_unit_detail::g_compiledMode = compiled; }
+bool Value_CompiledMode() { return code_unit_detail::g_compiledMode; }
+CCode* Value_CodeListHead() { return code_unit_detail::g_listHead; }
+int32_t Value_CodeListCount() { return code_unit_detail::g_listCount; }
+int32_t Value_CodeTableCount() { return code_unit_detail::g_tableCount; }
 
-void CodeTable_Clear() {
+void Value_CodeTableClear() {
   using namespace code_unit_detail;
   for (int32_t i = 0; i < g_tableCount; ++i) delete g_table[i];
   bw::host::FreeLargeBlock(g_table, sizeof(CCode*) * static_cast<size_t>(g_tableCapacity));

@@ -64,10 +64,10 @@ int32_t Code_Register(int32_t number, int32_t kind);
 namespace bw {
 // Registers `count` units at once, in slots that follow one another, each as Code_Register would:
 // numbers[i] becomes its slot. Throws std::bad_alloc, registering nothing, when they cannot fit.
-void Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind);
+void Value_CodeRegisterMany(int32_t* numbers, size_t count, int32_t kind);
 // Makes room for `more` registrations at once (a loader that knows how many it will make), so
 // the table grows once rather than step by step. Nothing happens when it cannot grow.
-void Code_ReserveSlots(int64_t more);
+void Value_CodeReserveSlots(int64_t more);
 }  // namespace bw
 // The unit, or null past the end of the table.
 CCode* Code_Get(int32_t registration);
@@ -87,18 +87,18 @@ void Memory_FreeBlock(void* block);
 namespace bw {
 
 // Code execution: on unless "-oldexec" was given.
-void SetCodeExecutionEnabled(bool enabled);
-bool CodeExecutionEnabled();
+void Value_SetCodeExecutionEnabled(bool enabled);
+bool Value_CodeExecutionEnabled();
 // Compiled mode: units bind to compiled routines (on).
-void SetCompiledMode(bool compiled);
-bool CompiledMode();
+void Value_SetCompiledMode(bool compiled);
+bool Value_CompiledMode();
 
 // The head of the global list of units and its count.
-CCode* CodeList_Head();
-int32_t CodeList_Count();
+CCode* Value_CodeListHead();
+int32_t Value_CodeListCount();
 
 // Frees every registered unit and empties the code table.
-void CodeTable_Clear();
-int32_t CodeTable_Count();
+void Value_CodeTableClear();
+int32_t Value_CodeTableCount();
 
 }  // namespace bw

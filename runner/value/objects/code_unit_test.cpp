@@ -58,11 +58,11 @@ class CodeUnits : public ::testing::Test {
     g_compiledRoutines = {g_routines, 3};
   }
   void TearDown() override {
-    CodeTable_Clear();
+    Value_CodeTableClear();
     g_compiledRoutines = {nullptr, 0};
-    SetGameDataCodeChunk(nullptr);
-    SetCompiledMode(true);
-    SetCodeExecutionEnabled(true);
+    Value_SetGameDataCodeChunk(nullptr);
+    Value_SetCompiledMode(true);
+    Value_SetCodeExecutionEnabled(true);
   }
 };
 
@@ -93,7 +93,7 @@ TEST_F(CodeUnits, CompiledUnitsCallTheirRoutineInTheirForm) {
   EXPECT_EQ(g_calls.lastSelf, self);
   EXPECT_EQ(g_calls.lastOther, other);
 
-  SetCodeExecutionEnabled(false);  // "-oldexec"
+  Value_SetCodeExecutionEnabled(false);  // "-oldexec"
   EXPECT_TRUE(Code_Execute(self, other, s, &result, 0));
   EXPECT_EQ(g_calls.script, 1);
 }
@@ -129,22 +129,22 @@ TEST_F(CodeUnits, UnitsRegisteredTogetherMatchOneByOne) {
   for (const Case& c : {Case{"empty table", 0, true}, Case{"after others", 3, true},
                         Case{"a long table", 100, true}, Case{"no code units", 5, false}}) {
     SCOPED_TRACE(c.name);
-    SetCompiledMode(c.units);
+    Value_SetCompiledMode(c.units);
     auto snapshot = [] {
       std::vector<int32_t> held;
-      for (int32_t i = 0; i < CodeTable_Count(); ++i)
+      for (int32_t i = 0; i < Value_CodeTableCount(); ++i)
         held.push_back(Code_Get(i) == nullptr ? -2 : Code_Get(i)->index);
       return held;
     };
-    CodeTable_Clear();
+    Value_CodeTableClear();
     for (int32_t i = 0; i < c.before; ++i) Code_Register(i, 0);
     std::vector<int32_t> single;
     for (int32_t n : numbers) single.push_back(Code_Register(n, 0));
     const std::vector<int32_t> heldSingly = snapshot();
-    CodeTable_Clear();
+    Value_CodeTableClear();
     for (int32_t i = 0; i < c.before; ++i) Code_Register(i, 0);
     std::vector<int32_t> together = numbers;
-    Code_RegisterMany(together.data(), together.size(), 0);
+    Value_CodeRegisterMany(together.data(), together.size(), 0);
     EXPECT_EQ(together, single);
     EXPECT_EQ(snapshot(), heldSingly);
     EXPECT_EQ(Code_Register(9, 0), static_cast<int32_t>(c.before + numbers.size()));
@@ -155,17 +155,17 @@ TEST_F(CodeUnits, UnitsRegisteredTogetherMatchOneByOne) {
 // unit: the slots past those written, within and past a reservation that large, read null, and
 // a run follows the slots before it.
 TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
-  SetCompiledMode(true);
-  CodeTable_Clear();
+  Value_SetCompiledMode(true);
+  Value_CodeTableClear();
   Code_Register(5, 0);
-  Code_ReserveSlots(400000);
+  Value_CodeReserveSlots(400000);
   std::vector<int32_t> numbers(300000, -1);
   numbers[0] = 1;
   numbers[150000] = 2;
   numbers.back() = 3;
-  Code_RegisterMany(numbers.data(), numbers.size(), 0);
+  Value_CodeRegisterMany(numbers.data(), numbers.size(), 0);
   for (const size_t i : {size_t{0}, size_t{1}, size_t{299999}}) EXPECT_EQ(numbers[i], static_cast<int32_t>(i) + 1);
-  EXPECT_EQ(CodeTable_Count(), 300001);
+  EXPECT_EQ(Value_CodeTableCount(), 300001);
   EXPECT_EQ(Code_Get(0)->index, 5) << "moved with the table";
   for (const auto& [slot, index] : std::vector<std::pair<int32_t, int32_t>>{
            {1, 1}, {2, -2}, {150001, 2}, {150002, -2}, {299999, -2}, {300000, 3}, {300001, -2}, {399999, -2}}) {
@@ -174,33 +174,33 @@ TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
   }
   // Registered past the reservation, the table grows and the new slots read null too.
   std::vector<int32_t> more(200000, -1);
-  Code_RegisterMany(more.data(), more.size(), 0);
+  Value_CodeRegisterMany(more.data(), more.size(), 0);
   EXPECT_EQ(more.front(), 300001);
   EXPECT_EQ(Code_Get(450000), nullptr);
   EXPECT_EQ(Code_Get(300000)->index, 3);
   EXPECT_EQ(Code_Register(8, 0), 500001);
   EXPECT_EQ(Code_Get(500001)->index, 8);
-  CodeTable_Clear();
+  Value_CodeTableClear();
 }
 
 // A run the table cannot grow to hold registers nothing and says so, rather than handing out
 // slots that name other units.
 TEST_F(CodeUnits, ARunTheTableCannotHoldRegistersNothing) {
-  SetCompiledMode(true);
-  CodeTable_Clear();
+  Value_SetCompiledMode(true);
+  Value_CodeTableClear();
   Code_Register(4, 0);
   int32_t numbers[1] = {6};
-  EXPECT_THROW(Code_RegisterMany(numbers, size_t{INT32_MAX}, 0), std::bad_alloc);
-  EXPECT_EQ(CodeTable_Count(), 1);
+  EXPECT_THROW(Value_CodeRegisterMany(numbers, size_t{INT32_MAX}, 0), std::bad_alloc);
+  EXPECT_EQ(Value_CodeTableCount(), 1);
   EXPECT_EQ(numbers[0], 6);
-  Code_RegisterMany(numbers, 1, 0);
+  Value_CodeRegisterMany(numbers, 1, 0);
   EXPECT_EQ(numbers[0], 1);
   EXPECT_EQ(Code_Get(1)->index, 6);
-  CodeTable_Clear();
+  Value_CodeTableClear();
 }
 
 TEST_F(CodeUnits, TableAndGlobalList) {
-  const int32_t listed = CodeList_Count();
+  const int32_t listed = Value_CodeListCount();
   EXPECT_EQ(Code_Register(0, 0), 0);
   EXPECT_EQ(Code_Register(-1, 0), 1);  // a null slot
   EXPECT_EQ(Code_Register(static_cast<int32_t>(0x80000001u), 0), 2);
@@ -208,13 +208,13 @@ TEST_F(CodeUnits, TableAndGlobalList) {
   EXPECT_EQ(Code_Get(2)->index, 1);  // the top bit is not part of the number
   EXPECT_EQ(Code_Get(3), nullptr);
   EXPECT_EQ(Code_Get(-1), nullptr);
-  EXPECT_EQ(CodeList_Count(), listed + 2);
-  EXPECT_EQ(CodeList_Head(), Code_Get(2));
-  EXPECT_EQ(CodeList_Head()->next, Code_Get(0));
-  CodeTable_Clear();
-  EXPECT_EQ(CodeList_Count(), listed);
+  EXPECT_EQ(Value_CodeListCount(), listed + 2);
+  EXPECT_EQ(Value_CodeListHead(), Code_Get(2));
+  EXPECT_EQ(Value_CodeListHead()->next, Code_Get(0));
+  Value_CodeTableClear();
+  EXPECT_EQ(Value_CodeListCount(), listed);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(Code_Register(i % 3, 0), i);
-  EXPECT_EQ(CodeTable_Count(), 50);
+  EXPECT_EQ(Value_CodeTableCount(), 50);
 }
 
 // A small game data image with a CODE chunk of two new-format entries.
@@ -240,8 +240,8 @@ struct Image {
 TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
   Image image;
   const CodeChunkView view{image.bytes.data(), image.bytes.size(), 2, image.offsets, true};
-  SetGameDataCodeChunk(&view);
-  SetCompiledMode(false);
+  Value_SetGameDataCodeChunk(&view);
+  Value_SetCompiledMode(false);
   CCode* unit = Code_Get(Code_Register(static_cast<int32_t>(0x80000000u), 0));
   ASSERT_NE(unit, nullptr);
   EXPECT_STREQ(unit->name, "bws_Object_o_Create_0");
@@ -322,8 +322,8 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
 TEST_F(CodeUnits, BytecodeUnitsTakeTheirDebugTableAndSourceText) {
   Image code;
   const CodeChunkView chunk{code.bytes.data(), code.bytes.size(), 2, code.offsets, true};
-  SetGameDataCodeChunk(&chunk);
-  SetCompiledMode(false);
+  Value_SetGameDataCodeChunk(&chunk);
+  Value_SetCompiledMode(false);
   DebugImage debug;
   const DebugInfoView view = debug.View();
   Value_SetDebugInfo(&view);
@@ -360,21 +360,21 @@ TEST(Nursery, BumpFreeLastAndReset) {
 }
 
 TEST(StackTrace, EntriesChainFromTheInnermostAndUnlinkOnException) {
-  ASSERT_EQ(StackTrace_Head(), nullptr);
+  ASSERT_EQ(Value_StackTraceHead(), nullptr);
   StackTraceEntry outer;
   StackTrace_Push(&outer, "bws_Script_Outer", 3);
   try {
     StackTraceScope inner("bws_Script_Inner", 10);
     inner.SetLine(12);
-    EXPECT_EQ(StackTrace_Head(), inner.Entry());
-    EXPECT_EQ(StackTrace_Head()->prev, &outer);
-    EXPECT_EQ(StackTrace_Head()->line, 12);
+    EXPECT_EQ(Value_StackTraceHead(), inner.Entry());
+    EXPECT_EQ(Value_StackTraceHead()->prev, &outer);
+    EXPECT_EQ(Value_StackTraceHead()->line, 12);
     throw std::runtime_error("unwind");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(StackTrace_Head(), &outer);
+  EXPECT_EQ(Value_StackTraceHead(), &outer);
   StackTrace_Pop(&outer);
-  EXPECT_EQ(StackTrace_Head(), nullptr);
+  EXPECT_EQ(Value_StackTraceHead(), nullptr);
 }
 
 TEST(RuntimeError, ThrowsSuppressesAndCutsLongMessages) {
@@ -384,17 +384,17 @@ TEST(RuntimeError, ThrowsSuppressesAndCutsLongMessages) {
   const std::string cut = CaughtError([&] { Runtime_ReportError("%s", longText.c_str()); });
   EXPECT_EQ(cut, std::string(1023, 'q'));
 
-  SetErrorPending(false);
+  Value_SetErrorPending(false);
   {
     ErrorSuppressionScope quiet;
     Runtime_ReportError("ignored %d", 1);  // returns
-    EXPECT_TRUE(ErrorPending());
-    EXPECT_TRUE(ErrorReportingSuppressed());
+    EXPECT_TRUE(Value_ErrorPending());
+    EXPECT_TRUE(Value_ErrorReportingSuppressed());
   }
-  EXPECT_FALSE(ErrorReportingSuppressed());
+  EXPECT_FALSE(Value_ErrorReportingSuppressed());
   RValue result = Undefined();
   Code_Execute(nullptr, nullptr, nullptr, &result, 0);
-  EXPECT_FALSE(ErrorPending());  // each run starts clean
+  EXPECT_FALSE(Value_ErrorPending());  // each run starts clean
 }
 
 TEST(VxBWSException, HoldsAReferenceToItsValue) {

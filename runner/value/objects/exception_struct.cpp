@@ -49,7 +49,7 @@ VxObjectBase* Prototype() {
   // Pinned before the function is made: making it allocates.
   GlobalObjectContainer_Add(proto);
   g_prototype = proto;
-  Prototype_SetNativeToString(proto, ExceptionToString);
+  Value_PrototypeSetNativeToString(proto, ExceptionToString);
   return proto;
 }
 
@@ -92,7 +92,7 @@ void Exception_BuildStruct(RValue* out, const char* message, const char* longMes
 }
 
 namespace bw {
-void ExceptionPrototype_Forget() {
+void Value_ExceptionPrototypeForget() {
   g_prototype = nullptr;
 }
 }  // namespace bw

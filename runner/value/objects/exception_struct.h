@@ -15,5 +15,5 @@ void Exception_BuildStruct(RValue* out, const char* message, const char* longMes
 
 namespace bw {
 // Drops the shared prototype (its container is going away with the run).
-void ExceptionPrototype_Forget();
+void Value_ExceptionPrototypeForget();
 }  // namespace bw

@@ -78,7 +78,7 @@ int Function_Replace(const char* name, BuiltinRoutine routine) {
   return index;
 }
 
-int bw::Function_SetDirectForm(const char* name, int argc, BuiltinDirectForm form) {
+int bw::Value_FunctionSetDirectForm(const char* name, int argc, BuiltinDirectForm form) {
   if (name == nullptr || argc < 0 || argc > kDirectFormArgs) return -1;
   const int index = bw::FindBuiltinIndex(name);
   if (index >= 0) g_builtinFunctions.directForms[argc][index] = form;

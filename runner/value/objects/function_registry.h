@@ -85,7 +85,7 @@ extern BuiltinFunctionTable g_builtinFunctions;
 // with `argc` arguments (a later Function_Replace with another routine drops it); returns its
 // index, or -1 (and changes nothing) when no entry has the name or argc is outside 0 to
 // kDirectFormArgs.
-int Function_SetDirectForm(const char* name, int argc, BuiltinDirectForm form);
+int Value_FunctionSetDirectForm(const char* name, int argc, BuiltinDirectForm form);
 
 // The built-in being called, named by the readers' error texts. Every built-in call sets it, so
 // it is a plain record read and written inline.

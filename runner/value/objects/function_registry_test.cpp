@@ -109,13 +109,13 @@ TEST_F(FunctionRegistry, DirectFormsStayWithTheirEntriesAndRoutines) {
   Function_Add("twice", &RegistryRoutineA, 1);
   Function_Add("twice", &RegistryRoutineA, 1);
   Function_Add("kept", &RegistryRoutineA, 1);
-  EXPECT_EQ(bw::Function_SetDirectForm("twice", 1, &RegistryDirectForm), 0);
-  EXPECT_EQ(bw::Function_SetDirectForm("twice", 3, &RegistryDirectForm), 0);
-  EXPECT_EQ(bw::Function_SetDirectForm("kept", 2, &RegistryDirectForm), 2);
-  EXPECT_EQ(bw::Function_SetDirectForm("absent", 1, &RegistryDirectForm), -1);
-  EXPECT_EQ(bw::Function_SetDirectForm(nullptr, 1, &RegistryDirectForm), -1);
-  EXPECT_EQ(bw::Function_SetDirectForm("kept", bw::kDirectFormArgs + 1, &RegistryDirectForm), -1);
-  EXPECT_EQ(bw::Function_SetDirectForm("kept", -1, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Value_FunctionSetDirectForm("twice", 1, &RegistryDirectForm), 0);
+  EXPECT_EQ(bw::Value_FunctionSetDirectForm("twice", 3, &RegistryDirectForm), 0);
+  EXPECT_EQ(bw::Value_FunctionSetDirectForm("kept", 2, &RegistryDirectForm), 2);
+  EXPECT_EQ(bw::Value_FunctionSetDirectForm("absent", 1, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Value_FunctionSetDirectForm(nullptr, 1, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Value_FunctionSetDirectForm("kept", bw::kDirectFormArgs + 1, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Value_FunctionSetDirectForm("kept", -1, &RegistryDirectForm), -1);
   for (const std::string& name : names) Function_Add(name.c_str(), &RegistryRoutineB, 0);
   ASSERT_EQ(g_builtinFunctions.capacity, 1000);
   // Which entries have a form under which count: {index, count} pairs, everything else null.

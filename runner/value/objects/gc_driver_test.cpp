@@ -21,30 +21,30 @@ using CollectorDriver = testing_support::HeapTest;
 // Switched off with no request, a step only clears the statistics' valid flag.
 TEST_F(CollectorDriver, ADisabledCollectorWithNoRequestOnlyInvalidatesTheStatistics) {
   GC_Collect(0);
-  ASSERT_TRUE(GC_GetStats().valid);
-  const int32_t frame = GC_GetStats().gcFrame;
+  ASSERT_TRUE(Value_GCGetStats().valid);
+  const int32_t frame = Value_GCGetStats().gcFrame;
   VxObjectBase* unreachable = NewStruct();
-  GC_SetEnabled(false);
+  Value_GCSetEnabled(false);
   GC_Collect(-1);
-  EXPECT_FALSE(GC_GetStats().valid);
-  EXPECT_EQ(GC_GetStats().gcFrame, frame);
+  EXPECT_FALSE(Value_GCGetStats().valid);
+  EXPECT_EQ(Value_GCGetStats().gcFrame, frame);
   EXPECT_TRUE(testing_support::IsRegistered(unreachable));
-  GC_SetEnabled(true);
+  Value_GCSetEnabled(true);
 }
 
 // A request (gc_collect) abandons the collection under way and runs a forced collection of
 // generation 3 in the next step.
 TEST_F(CollectorDriver, ARequestDuringAnIncrementalCollectionRunsAForcedGenerationThree) {
   for (int i = 0; i < 2000; ++i) StoreObject(global, 100000 + i, NewStruct());
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_Collect(-1);
   GC_Collect(-1);
-  ASSERT_TRUE(GC_IsMarking()) << "a zero budget leaves the collection under way";
+  ASSERT_TRUE(Value_GCIsMarking()) << "a zero budget leaves the collection under way";
   VxObjectBase* unreachable = NewStruct();
-  GC_RequestCollection();
+  Value_GCRequestCollection();
   GC_Collect(-1);
-  EXPECT_FALSE(GC_IsMarking());
-  EXPECT_EQ(GC_GetStats().generationCollected, 3);
+  EXPECT_FALSE(Value_GCIsMarking());
+  EXPECT_EQ(Value_GCGetStats().generationCollected, 3);
   EXPECT_FALSE(testing_support::IsRegistered(unreachable));
   for (int i = 0; i < 2000; ++i) StoreObject(global, 100000 + i, nullptr);
 }
@@ -78,14 +78,14 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
   storeYoung();
   ASSERT_EQ(LoadObject(containers[0], 300000)->generation, 1);
   GC_Collect(1);
-  const int64_t young = GC_GetGeneration(1)->markingWork;
-  const int64_t wide = GC_GetGeneration(3)->markingWork;
+  const int64_t young = Value_GCGetGeneration(1)->markingWork;
+  const int64_t wide = Value_GCGetGeneration(3)->markingWork;
   ASSERT_GT(young, 0);
   ASSERT_GT(young * 2, wide) << "the containers' members are most of what a wide collection marks";
   g_gc.plannedGeneration = 1;
   GC_Collect(-1);
   EXPECT_EQ(g_gc.collectingGeneration, 3) << "the wide collection runs in its place";
-  while (GC_IsMarking()) GC_Collect(-1);
+  while (Value_GCIsMarking()) GC_Collect(-1);
 
   // A small container among many old objects: a collection of generation 1 is cheap against a
   // wide one, and planned as it was.
@@ -97,11 +97,11 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
   testing_support::StoreObjectUnnamed(small, 300000, NewStruct());
   for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
   GC_Collect(1);
-  ASSERT_LT(GC_GetGeneration(1)->markingWork * 2, GC_GetGeneration(3)->markingWork);
+  ASSERT_LT(Value_GCGetGeneration(1)->markingWork * 2, Value_GCGetGeneration(3)->markingWork);
   g_gc.plannedGeneration = 1;
   GC_Collect(-1);
   EXPECT_EQ(g_gc.collectingGeneration, 1);
-  while (GC_IsMarking()) GC_Collect(-1);
+  while (Value_GCIsMarking()) GC_Collect(-1);
   StoreObject(global, 100000, nullptr);
   for (int i = 0; i < kContainers * kMembers; ++i) StoreObject(global, 400000 + i, nullptr);
 }
@@ -114,7 +114,7 @@ TEST_F(CollectorDriver, SparseRememberedSetsOfYoungerGenerationsShrink) {
     int32_t capacityAfter;
   };
   for (const Case c : {Case{50, 128}, Case{64, 1024}, Case{5, 16}}) {
-    GCGeneration* young = GC_GetGeneration(0);
+    GCGeneration* young = Value_GCGetGeneration(0);
     GCGeneration_Reset(young);
     for (int i = 0; i < c.remembered; ++i) {
       VxObjectBase* o = NewStruct();
@@ -133,7 +133,7 @@ TEST_F(CollectorDriver, SparseRememberedSetsOfYoungerGenerationsShrink) {
 // Statistics that call for an escalation beyond the highest planned generation keep collecting
 // it, with its touched count as the new reference: the next growth is measured from there.
 TEST_F(CollectorDriver, AnEscalationBeyondGenerationThreeResetsItsReferenceCount) {
-  GCGeneration* oldest = GC_GetGeneration(3);
+  GCGeneration* oldest = Value_GCGetGeneration(3);
   GCGeneration_Reset(oldest);
   for (int i = 0; i < 300; ++i) StoreObject(global, 100000 + i, NewStruct());
   GC_Collect(3);
@@ -160,7 +160,7 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
     StoreObject(global, 100000 + i, old.back());
   }
   for (int g : {2, 3, 3}) GC_Collect(g);
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   const int32_t collections = g_gc.stepCounter;
   uint32_t rng = 1;
   int32_t liveMax = 0;
@@ -176,7 +176,7 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
   constexpr int32_t kReachable = 1 + kOld + kOld * kMembers;
   EXPECT_GE(g_gc.stepCounter - collections, 10);
   EXPECT_LT(liveMax, 4 * kReachable) << "the dead stored objects pile up";
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   for (int i = 0; i < kOld; ++i) StoreObject(global, 100000 + i, nullptr);
 }
 
@@ -185,11 +185,11 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
 // work past its budget. They
 // are made in generation 1, so that the nursery, which lists them, drops them at once.
 void FallBehind(VxObjectBase* holder, int32_t firstId) {
-  GC_SetAllocGeneration(1);
-  for (int32_t i = 0; GC_Behind() < 1.0; ++i) StoreObject(holder, firstId + i, NewStruct());
-  GC_SetAllocGeneration(0);
-  GC_CollectNursery();
-  ASSERT_EQ(GC_Behind(), 1.0);
+  Value_GCSetAllocGeneration(1);
+  for (int32_t i = 0; Value_GCBehind() < 1.0; ++i) StoreObject(holder, firstId + i, NewStruct());
+  Value_GCSetAllocGeneration(0);
+  Value_GCCollectNursery();
+  ASSERT_EQ(Value_GCBehind(), 1.0);
 }
 
 // A holder of kLeaves leaves under the global object (member 100000), collected by a collection of
@@ -201,18 +201,18 @@ int StartMarkingOverLeaves(VxObjectBase* global, int64_t budget, bool wideFirst)
   StoreObject(global, 100000, holder);
   for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
   if (wideFirst) GC_Collect(3);
-  GC_SetTargetFrameTime(budget);
+  Value_GCSetTargetFrameTime(budget);
   GC_RunCollection(2, 0, false);
-  EXPECT_TRUE(GC_IsMarking());
+  EXPECT_TRUE(Value_GCIsMarking());
   return 1;
 }
 
 // Runs the collection to its end, checks that nothing reachable was lost and lets the test's
 // objects go (members 100000 and 100001 of the global object).
 void FinishAndDrop(VxObjectBase* global, int frame) {
-  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
+  while (Value_GCIsMarking()) GC_RunCollection(2, frame++, false);
   testing_support::ExpectReachableRegistered(global);
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   StoreObject(global, 100000, nullptr);
   StoreObject(global, 100001, nullptr);
 }
@@ -223,8 +223,8 @@ void FinishAndDrop(VxObjectBase* global, int frame) {
 std::atomic<int64_t> g_ticks{0};
 int64_t TickingClock() { return g_ticks.fetch_add(1, std::memory_order_relaxed) + 1; }
 struct TickingClockInUse {
-  TickingClockInUse() { GC_SetClock(TickingClock); }
-  ~TickingClockInUse() { GC_SetClock(nullptr); }
+  TickingClockInUse() { Value_GCSetClock(TickingClock); }
+  ~TickingClockInUse() { Value_GCSetClock(nullptr); }
   TickingClockInUse(const TickingClockInUse&) = delete;
   TickingClockInUse& operator=(const TickingClockInUse&) = delete;
 };
@@ -251,7 +251,7 @@ int64_t ProcessorClock() { return g_ticks.load(std::memory_order_relaxed) - g_of
 // the budget's end, so the same hold-up at their stop still ends inside the budget; however long
 // the hold-up, a pass keeps three fifths of its budget to work in.
 TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen) {
-  GC_SetClock(JumpingClock);
+  Value_GCSetClock(JumpingClock);
   int frame = StartMarkingOverLeaves(global, 100, false);
   const auto pass = [&frame](int64_t jumpIn, int64_t jump) {
     g_jump = jump;
@@ -259,7 +259,7 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
     const int64_t before = g_ticks;
     GC_RunCollection(2, frame++, false);
     g_jumpIn = -1;
-    EXPECT_TRUE(GC_IsMarking()) << "the collection ended: too few leaves for the passes";
+    EXPECT_TRUE(Value_GCIsMarking()) << "the collection ended: too few leaves for the passes";
     return g_ticks - before;
   };
   const int64_t plain = pass(-1, 0);
@@ -273,7 +273,7 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
   const int64_t afterLong = pass(-1, 0);
   EXPECT_GE(afterLong, 60) << "the pass lost more than two fifths of its budget";
   EXPECT_LE(afterLong, 66);
-  GC_SetClock(nullptr);
+  Value_GCSetClock(nullptr);
   FinishAndDrop(global, frame);
 }
 
@@ -283,8 +283,8 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
 // earlier. A hold-up the processor clock counts as the thread's own (the host of a virtual machine
 // taking the core) still ends the pass at its deadline.
 TEST_F(CollectorDriver, APassHeldOffTheCoreDoesItsBudgetsWork) {
-  GC_SetClock(JumpingClock);
-  GC_SetProcessorClock(ProcessorClock);
+  Value_GCSetClock(JumpingClock);
+  Value_GCSetProcessorClock(ProcessorClock);
   int frame = StartMarkingOverLeaves(global, 100, false);
   const auto pass = [&frame](int64_t jumpIn, int64_t jump, bool offCore) {
     g_jump = jump;
@@ -293,7 +293,7 @@ TEST_F(CollectorDriver, APassHeldOffTheCoreDoesItsBudgetsWork) {
     const int32_t before = g_gc.touched;
     GC_RunCollection(2, frame++, false);
     g_jumpIn = -1;
-    EXPECT_TRUE(GC_IsMarking()) << "the collection ended: too few leaves for the passes";
+    EXPECT_TRUE(Value_GCIsMarking()) << "the collection ended: too few leaves for the passes";
     return g_gc.touched - before;
   };
   const int32_t plain = pass(-1, 0, false);
@@ -301,8 +301,8 @@ TEST_F(CollectorDriver, APassHeldOffTheCoreDoesItsBudgetsWork) {
   EXPECT_GE(pass(10, 400, true), plain * 9 / 10) << "held off the core, the pass stopped short";
   EXPECT_GE(pass(-1, 0, false), plain * 9 / 10) << "a hold-up made up for moved the next stop early";
   EXPECT_LT(pass(10, 400, false), plain / 2) << "a hold-up counted as the pass's own did not end it";
-  GC_SetProcessorClock(nullptr);
-  GC_SetClock(nullptr);
+  Value_GCSetProcessorClock(nullptr);
+  Value_GCSetClock(nullptr);
   g_jumpOffCore = false;
   FinishAndDrop(global, frame);
 }
@@ -342,7 +342,7 @@ TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasse
   // Enough owed, were it all done in one pass, to mark about half the leaves.
   g_gc.promotedSincePass = 800;
   std::vector<int32_t> marked;
-  for (int pass = 0; pass < 4 && GC_IsMarking(); ++pass) {
+  for (int pass = 0; pass < 4 && Value_GCIsMarking(); ++pass) {
     const int32_t before = g_gc.touched;
     GC_RunCollection(2, frame++, false);
     marked.push_back(g_gc.touched - before);

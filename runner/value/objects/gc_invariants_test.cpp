@@ -27,15 +27,15 @@ TEST_F(GCInvariants, AnObjectAwayFromItsSlotOrAYoungerEntryStopsTheCollector) {
   EXPECT_DEATH(
       {
         o->gcSlot = -1;  // as after its release
-        GCGeneration_Remember(GC_GetGeneration(0), o);
+        GCGeneration_Remember(Value_GCGetGeneration(0), o);
       },
       "invariant broken: a remembered object is registered and no younger than its set");
-  EXPECT_DEATH(GCGeneration_Remember(GC_GetGeneration(2), o),
+  EXPECT_DEATH(GCGeneration_Remember(Value_GCGetGeneration(2), o),
                "invariant broken: a remembered object is registered and no younger than its set");
   EXPECT_DEATH(
       {
         o->gcSlot = slot + 1;  // another object's slot, or a free one
-        GC_Promote(o, 1);
+        Value_GCPromote(o, 1);
       },
       "invariant broken: a promoted object sits in its own slot");
   EXPECT_EQ(o->gcSlot, slot);
@@ -63,15 +63,15 @@ class GCColours : public GCInvariants {
       StoreObject(at, 1, next);
       at = next;
     }
-    GC_SetTargetFrameTime(0);
+    Value_GCSetTargetFrameTime(0);
     do {
       GC_RunCollection(0, pass++, false);
     } while (g_gcPhase == GC_MARKING && (head->markCycle != g_gc.markCycle || (head->flags & g_gc.waitingFlag)));
   }
 
   void TearDown() override {
-    while (GC_IsMarking()) GC_RunCollection(0, pass++, false);
-    GC_SetTargetFrameTime(100);
+    while (Value_GCIsMarking()) GC_RunCollection(0, pass++, false);
+    Value_GCSetTargetFrameTime(100);
     StoreObject(global, 1, nullptr);
     GCInvariants::TearDown();
   }
@@ -79,8 +79,8 @@ class GCColours : public GCInvariants {
 
 TEST_F(GCColours, AMarkedObjectLeftHoldingAWhiteOneStopsTheCollector) {
   ASSERT_EQ(g_gcPhase, GC_MARKING) << "the chain is marked over several passes";
-  ASSERT_TRUE(GC_IsWhite(white));
-  ASSERT_FALSE(GC_IsWhite(head));
+  ASSERT_TRUE(Value_GCIsWhite(white));
+  ASSERT_FALSE(Value_GCIsWhite(head));
   // The barrier queues what a store puts into a marked object; one that fails to (here, as if
   // the store came while an object was being promoted) stops the store.
   EXPECT_DEATH(
@@ -101,8 +101,8 @@ TEST_F(GCColours, AMarkedObjectLeftHoldingAWhiteOneStopsTheCollector) {
       "invariant broken: a finished mark leaves nothing waiting and no marked object holding a white one");
   // With the barrier, the stored object waits, and the collection ends with it kept.
   StoreObject(head, 2, white);
-  EXPECT_FALSE(GC_IsWhite(white));
-  while (GC_IsMarking()) GC_RunCollection(0, pass++, false);
+  EXPECT_FALSE(Value_GCIsWhite(white));
+  while (Value_GCIsMarking()) GC_RunCollection(0, pass++, false);
   EXPECT_EQ(LoadObject(head, 2), white);
   EXPECT_TRUE(IsRegistered(white));
 }

@@ -86,17 +86,17 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
     HeapTest::SetUp();
     if (GetParam().onThread) {
       GC_StartThread();
-      GC_SetMultithreadedRelease(true);
+      Value_GCSetMultithreadedRelease(true);
     }
     if (GetParam().finalisers) {
       Variable_GetOrAddId("@@Dispose@@");
-      Collector_View().gameRunning = true;
+      Value_CollectorView().gameRunning = true;
     }
   }
   void TearDown() override {
     for (int r = 0; r < kRoots; ++r) StoreObject(global, kFirstRoot + r, nullptr);
     HeapTest::TearDown();
-    Collector_View().gameRunning = false;
+    Value_CollectorView().gameRunning = false;
   }
 
   int32_t Make() {
@@ -255,7 +255,7 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
     const std::vector<int32_t> doomed = Unreachable();
     GC_RunCollection(3, static_cast<int>(round), false);
     int passes = 1;
-    while (GC_IsMarking()) {
+    while (Value_GCIsMarking()) {
       std::vector<int32_t> live = model.Reach();
       ExpectReachableIntact(live, passes % 64 == 0);
       if (HasFatalFailure()) return passes;
@@ -263,7 +263,7 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
       GC_RunCollection(3, static_cast<int>(round), false);
       ++passes;
     }
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
     ExpectReachableIntact(model.Reach(), true);
     if (HasFatalFailure()) return passes;
@@ -279,7 +279,7 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
 // Nothing reachable is ever freed, and every collection frees all that was unreachable when it
 // began; once the stores stop, two more collections leave exactly the reachable objects.
 TEST_P(MarkingStress, EveryReachableObjectSurvivesAndEveryUnreachableOneIsFreed) {
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   for (int r = 0; r < kRoots; ++r) SetRoot(r, Make());
   for (int i = 0; i < 3000; ++i) {
     const int32_t id = Make();
@@ -302,14 +302,14 @@ TEST_P(MarkingStress, EveryReachableObjectSurvivesAndEveryUnreachableOneIsFreed)
   for (int collection = 0; collection < 2; ++collection) {
     ++round;
     const std::vector<int32_t> doomed = Unreachable();
-    for (int pass = 0; GC_IsMarking() || pass == 0; ++pass) GC_RunCollection(3, static_cast<int>(round), false);
-    GC_WaitForThread();
+    for (int pass = 0; Value_GCIsMarking() || pass == 0; ++pass) GC_RunCollection(3, static_cast<int>(round), false);
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
     ExpectFreed(doomed);
     if (HasFatalFailure()) return;
   }
-  GC_ReleaseNurseryDead(true);
-  GC_WaitForThread();
+  Value_GCReleaseNurseryDead(true);
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
   const std::vector<int32_t> live = model.Reach();
   ExpectReachableIntact(live, true);

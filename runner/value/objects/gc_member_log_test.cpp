@@ -95,20 +95,20 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
     std::erase_if(kept, [](const Kept& k) { return k.object == nullptr; });
     kept.push_back(Kept{container, member, object, static_cast<int32_t>(object->FindMapSlot(kIdMember)->real)});
   };
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   for (int g : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "collecting generation " << g);
     for (int i = 0; i < 40; ++i) storeYoung(i, 7 * i, Young(++number));
     // Promoted, so that the collections of generation 1 are theirs to judge.
     for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
-    ASSERT_GT(GC_LoggedContainerCount(), 0) << "the stores named their members";
+    ASSERT_GT(Value_GCLoggedContainerCount(), 0) << "the stores named their members";
     VxObjectBase* holder = NewStruct();
     StoreObject(global, 1, holder);
     int pass = 0;
     bool markedContainerSeen = false;
     GC_RunCollection(g, pass, false);
-    ASSERT_TRUE(GC_IsMarking()) << "the collection runs in steps";
-    while (GC_IsMarking()) {
+    ASSERT_TRUE(Value_GCIsMarking()) << "the collection runs in steps";
+    while (Value_GCIsMarking()) {
       ASSERT_LT(++pass, 200000) << "the collection never ended";
       const int c = pass % kContainers;
       markedContainerSeen |= containers[c]->markCycle == g_gc.markCycle;
@@ -138,7 +138,7 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
     ExpectKept(kept, "by a collection of generation 1 after it");
     if (HasFatalFailure()) return;
   }
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
 }
 
 // A compiled member store (Member_Assign with its site) names its member: the old container is
@@ -156,22 +156,22 @@ TEST_F(MemberLog, AMemberAssignLogsItsMemberAndTheLogLetsGoOfWhatItNoLongerHolds
   value.kind = KIND_OBJECT;
   MemberSite site;
   Member_Assign(container, kFirstMember + 1, &value, site);
-  EXPECT_TRUE(GC_IsMemberLogged(container, kFirstMember + 1));
+  EXPECT_TRUE(Value_GCIsMemberLogged(container, kFirstMember + 1));
   for (int k = 1; k < container->generation; ++k) {
-    EXPECT_EQ(GC_GetGeneration(k)->rememberedSet.Find(container), nullptr) << "not remembered whole in " << k;
+    EXPECT_EQ(Value_GCGetGeneration(k)->rememberedSet.Find(container), nullptr) << "not remembered whole in " << k;
   }
   for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
   ASSERT_EQ(young->generation, 1);
   GC_Collect(1);
   EXPECT_TRUE(IsRegistered(young)) << "kept through the logged member";
   EXPECT_EQ(LoadObject(container, kFirstMember + 1), young);
-  EXPECT_TRUE(GC_IsMemberLogged(container, kFirstMember + 1)) << "still holds a younger object";
+  EXPECT_TRUE(Value_GCIsMemberLogged(container, kFirstMember + 1)) << "still holds a younger object";
 
   const int32_t live = Live();
   container->SetRealById(kFirstMember + 1, 5, 0);
   GC_Collect(1);
   EXPECT_EQ(Live(), live - 1) << "the object the member no longer holds is freed";
-  EXPECT_FALSE(GC_IsMemberLogged(container, kFirstMember + 1));
+  EXPECT_FALSE(Value_GCIsMemberLogged(container, kFirstMember + 1));
 }
 
 // A store through the cell handed out for writing names no member to the barrier, which takes
@@ -212,12 +212,12 @@ TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsThe
     if (k.store == Store::kIntoBothMembers) {
       fill(container->GetVarSlotForWrite(kA));
       GC_WriteBarrier(container, young);
-      ASSERT_TRUE(GC_IsMemberLogged(container, kA));
+      ASSERT_TRUE(Value_GCIsMemberLogged(container, kA));
     }
     fill(b);
     GC_WriteBarrier(container, young);
-    EXPECT_EQ(GC_IsMemberLogged(container, kB), k.logged);
-    EXPECT_EQ(GC_GetGeneration(1)->rememberedSet.Find(container) != nullptr, !k.logged)
+    EXPECT_EQ(Value_GCIsMemberLogged(container, kB), k.logged);
+    EXPECT_EQ(Value_GCGetGeneration(1)->rememberedSet.Find(container) != nullptr, !k.logged)
         << "remembered whole in generation 1";
     container->SetRealById(kA, 0, 0);
     for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
@@ -248,11 +248,11 @@ TEST_F(MemberLog, AContainerGivenManyYoungMembersIsRememberedWhole) {
       stored.push_back(Young(m));
       StoreObject(container, kFirstMember + m, stored.back());
       if (m == c.logged - 1) {
-        ASSERT_TRUE(GC_IsMemberLogged(container, kFirstMember + m)) << "logged up to its share";
+        ASSERT_TRUE(Value_GCIsMemberLogged(container, kFirstMember + m)) << "logged up to its share";
       }
     }
-    EXPECT_FALSE(GC_IsMemberLogged(container, kFirstMember));
-    EXPECT_NE(GC_GetGeneration(1)->rememberedSet.Find(container), nullptr);
+    EXPECT_FALSE(Value_GCIsMemberLogged(container, kFirstMember));
+    EXPECT_NE(Value_GCGetGeneration(1)->rememberedSet.Find(container), nullptr);
     for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
     GC_Collect(1);
     for (size_t m = 0; m < stored.size(); ++m) {
@@ -269,17 +269,17 @@ TEST_F(MemberLog, AContainerFreedAtOnceLeavesNoLogEntry) {
   // Enough logged containers that a step under no budget cannot take them all.
   constexpr int kLogged = 2000;
   std::vector<VxObjectBase*> logged;
-  GC_SetAllocGeneration(3);
+  Value_GCSetAllocGeneration(3);
   for (int i = 0; i < kLogged; ++i) logged.push_back(NewStruct());
-  GC_SetAllocGeneration(0);
+  Value_GCSetAllocGeneration(0);
   for (VxObjectBase* c : logged) StoreObject(c, kFirstMember, NewStruct());
-  ASSERT_EQ(GC_LoggedContainerCount(), kLogged);
+  ASSERT_EQ(Value_GCLoggedContainerCount(), kLogged);
 
   logged[0]->FreeImmediately(true);
-  EXPECT_FALSE(GC_IsMemberLogged(logged[0], kFirstMember));
-  EXPECT_EQ(GC_LoggedContainerCount(), kLogged - 1);
+  EXPECT_FALSE(Value_GCIsMemberLogged(logged[0], kFirstMember));
+  EXPECT_EQ(Value_GCLoggedContainerCount(), kLogged - 1);
 
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(1, 0, false);
   ASSERT_TRUE(GC_LoggedMembersPending()) << "the log's entries wait to be taken";
   VxObjectBase* waiting = nullptr;
@@ -288,14 +288,14 @@ TEST_F(MemberLog, AContainerFreedAtOnceLeavesNoLogEntry) {
   }
   ASSERT_NE(waiting, nullptr) << "some entry is taken and not yet marked from";
   waiting->FreeImmediately(true);
-  EXPECT_FALSE(GC_IsMemberLogged(waiting, kFirstMember));
+  EXPECT_FALSE(Value_GCIsMemberLogged(waiting, kFirstMember));
   EXPECT_EQ(g_gc.memberLogRoots.Find(waiting), nullptr);
-  while (GC_IsMarking()) GC_RunCollection(1, 1, false);
-  GC_SetTargetFrameTime(100);
+  while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
+  Value_GCSetTargetFrameTime(100);
   for (VxObjectBase* c : logged) {
     if (c != logged[0] && c != waiting) c->FreeImmediately(true);
   }
-  EXPECT_EQ(GC_LoggedContainerCount(), 0);
+  EXPECT_EQ(Value_GCLoggedContainerCount(), 0);
 }
 
 }  // namespace bw::gc_member_log_test

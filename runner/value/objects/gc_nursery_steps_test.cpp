@@ -175,9 +175,9 @@ class NurserySteps : public HeapTest {
     StoreObject(global, 1, root);
     for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
     GC_Collect(4);
-    GC_SetTargetFrameTime(0);
+    Value_GCSetTargetFrameTime(0);
     GC_RunCollection(1, 0, false);
-    EXPECT_TRUE(GC_IsMarking());
+    EXPECT_TRUE(Value_GCIsMarking());
     std::mt19937 rng(seed);
     std::vector<VxObjectBase*> made;
     for (int i = 0; i < kObjects; ++i) {
@@ -192,8 +192,8 @@ class NurserySteps : public HeapTest {
   }
 
   void Finish() {
-    while (GC_IsMarking()) GC_RunCollection(1, 1, false);
-    GC_SetTargetFrameTime(100);
+    while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
+    Value_GCSetTargetFrameTime(100);
     StoreObject(global, 1, nullptr);
   }
 };
@@ -212,7 +212,7 @@ TEST_F(NurserySteps, ACollectionInStepsFreesWhatOneInOneGoFreesAndNothingReachab
   };
   std::vector<VxObjectBase*> whole = Build(7);
   const std::vector<uint8_t> wholeReachable = Reachable(whole, root, global);
-  ASSERT_TRUE(GC_CollectNursery());
+  ASSERT_TRUE(Value_GCCollectNursery());
   std::vector<uint8_t> wholeSurvivors;
   for (VxObjectBase* o : whole) wholeSurvivors.push_back(Survived(o));
   EXPECT_EQ(wholeSurvivors, wholeReachable) << "in one go: the reachable ones, and only those";
@@ -226,7 +226,7 @@ TEST_F(NurserySteps, ACollectionInStepsFreesWhatOneInOneGoFreesAndNothingReachab
     int kept = 0;
     int steps = 0;
     int changes = 0;
-    while (!GC_StepNursery(0, 0) || GC_NurseryUnderWay()) {
+    while (!Value_GCStepNursery(0, 0) || GC_NurseryUnderWay()) {
       ++steps;
       ASSERT_LT(steps, 100000) << "the nursery collection never ended";
       // Every few steps (the scripts' reach is worked out afresh for each change).
@@ -272,10 +272,10 @@ TEST_F(NurserySteps, WeakReferencesToTheUnmarkedReadAsGoneBeforeTheWalkReachesTh
   garbage->AddWeakRef(toGarbage);
   StoreObject(global, 2, toGarbage);
   bool seenDuringTheWalk = false;
-  while (!GC_StepNursery(0, 0) || GC_NurseryUnderWay()) {
-    EXPECT_FALSE(GC_IsCondemned(live));
+  while (!Value_GCStepNursery(0, 0) || GC_NurseryUnderWay()) {
+    EXPECT_FALSE(Value_GCIsCondemned(live));
     if (g_gc.nurseryStep == GC_NURSERY_WALKING && IsRegistered(garbage) && garbage->gcSlot >= 0) {
-      EXPECT_TRUE(GC_IsCondemned(garbage));
+      EXPECT_TRUE(Value_GCIsCondemned(garbage));
       seenDuringTheWalk = true;
     }
   }
@@ -299,9 +299,9 @@ TEST_F(NurseryStepsWithFinalisers, AWeakReferenceToWhatAFinaliserKeepsNeverReads
   for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
   const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
   GC_Collect(4);
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(1, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
   // Garbage listed on both sides of them, so that the walk takes steps before and after.
   for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
   VxObjectBase* doomed = NewStruct();
@@ -316,22 +316,22 @@ TEST_F(NurseryStepsWithFinalisers, AWeakReferenceToWhatAFinaliserKeepsNeverReads
   const uint64_t nurseries = g_gc.nurseryCollections;
   int steps = 0;
   int readGone = 0;
-  while (!GC_StepNursery(0, 0) || GC_NurseryUnderWay()) {
+  while (!Value_GCStepNursery(0, 0) || GC_NurseryUnderWay()) {
     ++steps;
     ASSERT_LT(steps, 100000) << "the nursery collection never ended";
-    if (weak->target == nullptr || GC_IsCondemned(weak->target)) ++readGone;
+    if (weak->target == nullptr || Value_GCIsCondemned(weak->target)) ++readGone;
   }
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_GT(steps, 10) << "interrupted many times";
   EXPECT_TRUE(IsRegistered(doomed));
   ASSERT_TRUE(IsRegistered(held));
   EXPECT_EQ(weak->target, held);
-  EXPECT_FALSE(GC_IsCondemned(held));
+  EXPECT_FALSE(Value_GCIsCondemned(held));
   EXPECT_EQ(readGone, 0) << "the weak reference read as gone in " << readGone << " steps, then as there";
   EXPECT_EQ(testing_support::g_log.calls, 0) << "the nursery runs no finaliser";
   StoreObject(global, 2, nullptr);
-  while (GC_IsMarking()) GC_RunCollection(1, 1, false);
-  GC_SetTargetFrameTime(100);
+  while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
+  Value_GCSetTargetFrameTime(100);
   StoreObject(global, 1, nullptr);
   GC_Collect(1);
   EXPECT_EQ(testing_support::g_log.calls, 1);

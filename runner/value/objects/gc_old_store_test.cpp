@@ -111,7 +111,7 @@ class OldStores : public HeapTest {
       ASSERT_EQ(LoadObject(s.container, s.member), s.object) << after;
       ASSERT_TRUE(registered.count(s.object)) << "object " << s.id << " was freed " << after;
       ASSERT_EQ(s.object->FindMapSlot(kIdMember)->real, s.id) << after;
-      ASSERT_FALSE(GC_IsCondemned(s.object)) << "object " << s.id << " reads as gone " << after;
+      ASSERT_FALSE(Value_GCIsCondemned(s.object)) << "object " << s.id << " reads as gone " << after;
     }
   }
 };
@@ -122,7 +122,7 @@ class OldStores : public HeapTest {
 TEST_F(OldStores, AYoungObjectWhoseOnlyReferenceIsStoredIntoAnOldOneMidCollectionSurvives) {
   BuildOldHeap();
   if (HasFatalFailure()) return;
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   for (int g : {0, 1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "collecting generation " << g);
     // Young objects for the collection to mark, held by old ones and by each other.
@@ -130,13 +130,13 @@ TEST_F(OldStores, AYoungObjectWhoseOnlyReferenceIsStoredIntoAnOldOneMidCollectio
     const size_t before = stored.size();
     int pass = 0;
     GC_RunCollection(g, pass, false);
-    ASSERT_TRUE(GC_IsMarking()) << "the collection runs in steps";
-    while (GC_IsMarking()) {
+    ASSERT_TRUE(Value_GCIsMarking()) << "the collection runs in steps";
+    while (Value_GCIsMarking()) {
       ASSERT_LT(++pass, 100000) << "the collection never ended";
       Mutate();
       // A full nursery is collected in steps of its own, stores between them, before the pass
       // (whose share of nursery work would otherwise end it at once).
-      for (int step = 0; !GC_StepNursery(0, 0); ++step) {
+      for (int step = 0; !Value_GCStepNursery(0, 0); ++step) {
         if (step < 64) Mutate();
       }
       GC_RunCollection(g, pass, false);
@@ -153,7 +153,7 @@ TEST_F(OldStores, AYoungObjectWhoseOnlyReferenceIsStoredIntoAnOldOneMidCollectio
     ExpectAllKept("by a collection of generation 1 after it");
     if (HasFatalFailure()) return;
   }
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   GC_Collect(3);
   ExpectAllKept("by a wide collection at the end");
   const std::set<Moment> wanted = {{GC_MARKING, GC_NURSERY_NONE},

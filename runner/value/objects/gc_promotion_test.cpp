@@ -37,7 +37,7 @@ CWeakRef* WeakRefTo(VxObjectBase* target) {
 
 // Runs passes of the collection under way until it ends.
 void Finish(int g) {
-  for (int pass = 1; GC_IsMarking(); ++pass) GC_RunCollection(g, pass, false);
+  for (int pass = 1; Value_GCIsMarking(); ++pass) GC_RunCollection(g, pass, false);
 }
 
 // The parent is promoted while the child it alone holds is still too young: what the barrier did
@@ -52,7 +52,7 @@ TEST_F(Promotion, AnObjectReachableOnlyFromAPromotedOneSurvivesYoungCollections)
   YoungCollections(2);
   ASSERT_EQ(parent->generation, 1);
   ASSERT_EQ(child->generation, 0);
-  EXPECT_EQ(GC_GetGeneration(0)->rememberedSet.Find(parent), nullptr);
+  EXPECT_EQ(Value_GCGetGeneration(0)->rememberedSet.Find(parent), nullptr);
 
   YoungCollections(kTenureAge);
   EXPECT_TRUE(IsRegistered(child));
@@ -117,9 +117,9 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   VxObjectBase* root = NewStruct();
   StoreObject(global, 1, root);
   for (int i = 0; i < kChildren; ++i) StoreObject(root, 10 + i, NewStruct());
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(1, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
 
   VxObjectBase* inRange = LoadObject(root, 10 + kChildren - 1);
   ASSERT_TRUE(GC_InCollectedRange(inRange->gcSlot));
@@ -142,7 +142,7 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   int pass = 1;
   RunUntilTheNurseryEnds(1, pass);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
-  EXPECT_TRUE(GC_IsMarking()) << "the marking collection goes on";
+  EXPECT_TRUE(Value_GCIsMarking()) << "the marking collection goes on";
   for (VxObjectBase* o : {keptByOld, keptByRange, chained, static_cast<VxObjectBase*>(w)}) {
     EXPECT_TRUE(IsRegistered(o));
   }
@@ -172,16 +172,16 @@ TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
     VxObjectBase* root = NewStruct();
     StoreObject(global, 1, root);
     for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
-    GC_SetTargetFrameTime(0);
+    Value_GCSetTargetFrameTime(0);
     g_gc.passesSinceNursery = 0;
     GC_RunCollection(1, 0, false);
-    ASSERT_TRUE(GC_IsMarking());
+    ASSERT_TRUE(Value_GCIsMarking());
     std::vector<VxObjectBase*> garbage;
     for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
     CWeakRef* w = WeakRefTo(garbage.front());
     StoreObject(global, 3, w);
     const int32_t before = Live();
-    const int32_t youngBefore = GC_GetStats().objectsInGeneration[0];
+    const int32_t youngBefore = Value_GCGetStats().objectsInGeneration[0];
     const uint64_t nurseries = g_gc.nurseryCollections;
 
     int pass = 1;
@@ -191,24 +191,24 @@ TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
     const int32_t share = (kNurseryTrigger + passes - 1) / passes;
     EXPECT_EQ(Live(), before - share) << "a share in the pass that ended it";
     EXPECT_EQ(w->target, nullptr);
-    EXPECT_EQ(GC_GetStats().objectsInGeneration[0], youngBefore - kNurseryTrigger);
+    EXPECT_EQ(Value_GCGetStats().objectsInGeneration[0], youngBefore - kNurseryTrigger);
     std::vector<uintptr_t> keys;
     for (VxObjectBase* o : garbage) keys.push_back(reinterpret_cast<uintptr_t>(o));
     std::sort(keys.begin(), keys.end());
     std::vector<VxObjectBase*> found(keys.size());
-    GC_FindRegisteredObjects([](const VxObjectBase* o) -> const void* { return o; }, keys.data(),
+    Value_GCFindRegisteredObjects([](const VxObjectBase* o) -> const void* { return o; }, keys.data(),
                              static_cast<int32_t>(keys.size()), found.data());
     for (VxObjectBase* o : found) EXPECT_EQ(o, nullptr);
 
     if (c.forced) {
-      GC_SetTargetFrameTime(100);
+      Value_GCSetTargetFrameTime(100);
       GC_Collect(0);
     } else {
       for (int32_t p = 1; p < passes; ++p) GC_RunCollection(1, pass++, false);
     }
     EXPECT_EQ(Live(), before - kNurseryTrigger);
     ExpectReachableRegistered(global);
-    GC_SetTargetFrameTime(100);
+    Value_GCSetTargetFrameTime(100);
     Finish(1);
     StoreObject(global, 1, nullptr);
     StoreObject(global, 3, nullptr);
@@ -223,9 +223,9 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
   VxObjectBase* root = NewStruct();
   StoreObject(global, 1, root);
   for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(2, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
   std::vector<VxObjectBase*> garbage;
   for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
   int pass = 1;
@@ -240,14 +240,14 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
   // Held back, as when the game's frames come faster than the releases.
   g_gc.nurseryDeadShare = 0;
 
-  GC_SetTargetFrameTime(100000);
+  Value_GCSetTargetFrameTime(100000);
   Finish(2);
   GC_RunCollection(0, 100, false);  // a young collection starts, and clears the fresh slots
   for (size_t i = 0; i < slots.size(); ++i) {
     ASSERT_EQ(g_gc.table.slots[slots[i]], held[i]) << "left in its slot";
     ASSERT_TRUE(GC_IsNurseryDead(g_gc.table, slots[i]));
   }
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   GC_Collect(0);
   EXPECT_EQ(Live(), 2 + 3000) << "root, its children and the global";
   ExpectReachableRegistered(global);
@@ -263,9 +263,9 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   StoreObject(global, 1, root);
   for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
   const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(1, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
   VxObjectBase* heldEarlier = NewStruct();
   VxObjectBase* doomed = NewStruct();
   AttachMethod(doomed, disposeId);
@@ -281,7 +281,7 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   EXPECT_TRUE(IsRegistered(heldEarlier));
   EXPECT_EQ(g_log.calls, 0);
   Finish(1);
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   GC_Collect(1);
   EXPECT_EQ(g_log.calls, 1);
   GC_Collect(1);
@@ -316,11 +316,11 @@ TEST_F(Promotion, ACompactionFillsTheFreedSlotsFromTheTopAndAgesEveryObject) {
     before.push_back(o->gcSlot);
     lowest = std::min(lowest, o->gcSlot);
   }
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   int passes = 0;
   GC_RunCollection(2, passes, false);
   Finish(2);
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
 
   int moved = 0;
   int32_t highest = holder->gcSlot;
@@ -351,10 +351,10 @@ TEST_F(Promotion, AStoreIntoAContainerTheCompactionHasYetToAgeIsRemembered) {
     StoreObject(root, 10 + i, held.back());
   }
   VxObjectBase* container = held.back();
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   int pass = 0;
   GC_RunCollection(2, pass, false);
-  while (g_gcPhase != GC_COMPACTING && GC_IsMarking()) GC_RunCollection(2, ++pass, false);
+  while (g_gcPhase != GC_COMPACTING && Value_GCIsMarking()) GC_RunCollection(2, ++pass, false);
   ASSERT_EQ(g_gcPhase, GC_COMPACTING);
   ASSERT_LT(g_gc.compactNext, container->gcSlot) << "the compaction has yet to reach it";
   ASSERT_EQ(container->generation, 0);
@@ -363,7 +363,7 @@ TEST_F(Promotion, AStoreIntoAContainerTheCompactionHasYetToAgeIsRemembered) {
   StoreObject(container, 1, stored);
   Finish(2);
   ASSERT_EQ(container->generation, 1);
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   GC_Collect(0);
   EXPECT_TRUE(IsRegistered(stored));
   EXPECT_EQ(LoadObject(container, 1), stored);

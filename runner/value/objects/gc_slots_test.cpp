@@ -32,7 +32,7 @@ TEST_F(SlotTable, ANewObjectInAFreedSlotOfTheRangeSurvivesTheSweepAndIsReclaimed
     StoreObject(global, 1, root);
     for (int i = 0; i < kGarbage; ++i) NewStruct();
     for (int i = 0; i < kChildren; ++i) StoreObject(root, 10 + i, NewStruct());
-    GC_SetTargetFrameTime(0);
+    Value_GCSetTargetFrameTime(0);
     for (int pass = 0; g_gcPhase != phase && pass < 100000; ++pass) GC_RunCollection(1, pass, false);
     ASSERT_EQ(g_gcPhase, phase);
 
@@ -51,19 +51,19 @@ TEST_F(SlotTable, ANewObjectInAFreedSlotOfTheRangeSurvivesTheSweepAndIsReclaimed
 
     VxObjectBase* loose = NewStruct();  // nothing holds it
     EXPECT_EQ(loose->gcSlot, slot) << "the freed slot inside the range is taken again";
-    EXPECT_FALSE(GC_IsCondemned(loose));
+    EXPECT_FALSE(Value_GCIsCondemned(loose));
     VxObjectBase* kept = NewStruct();
     StoreObject(root, id, kept);
 
-    for (int pass = 1; GC_IsMarking(); ++pass) {
+    for (int pass = 1; Value_GCIsMarking(); ++pass) {
       GC_RunCollection(1, pass, false);
-      EXPECT_FALSE(GC_IsCondemned(loose));
+      EXPECT_FALSE(Value_GCIsCondemned(loose));
     }
     EXPECT_TRUE(IsRegistered(loose)) << "made during the collection: not its to sweep";
     EXPECT_TRUE(IsRegistered(kept));
     const int32_t liveWithLoose = Live();
 
-    GC_SetTargetFrameTime(100);
+    Value_GCSetTargetFrameTime(100);
     GC_Collect(4);
     EXPECT_EQ(Live(), liveWithLoose - 1) << "the next collection reclaims the loose one";
     EXPECT_TRUE(IsRegistered(kept));
@@ -85,7 +85,7 @@ TEST_F(SlotTable, TheTableStaysBoundedOverManyCollectionsWithStoresIntoOldObject
     StoreObject(global, 100000 + i, old.back());
   }
   for (int g : {2, 3, 3}) GC_Collect(g);
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   const int32_t collections = g_gc.stepCounter;
   uint32_t rng = 7;
   int32_t liveMax = 0;
@@ -98,13 +98,13 @@ TEST_F(SlotTable, TheTableStaysBoundedOverManyCollectionsWithStoresIntoOldObject
       NewStruct();  // dies at once
     }
     GC_Collect(-1);
-    liveMax = std::max(liveMax, GC_LiveObjectCount());
+    liveMax = std::max(liveMax, Value_GCLiveObjectCount());
   }
   EXPECT_GE(g_gc.stepCounter - collections, 20) << "collections ran over and over";
   // The table grows by half when full: past what the live objects ever needed, it did not wait
   // for a full table.
   EXPECT_LE(g_gc.table.size, std::max(sizeBefore, 2 * liveMax));
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   for (int i = 0; i < kOld; ++i) StoreObject(global, 100000 + i, nullptr);
 }
 

@@ -60,9 +60,9 @@ TEST_F(Collector, ReachableObjectsSurviveAndUnreachableCyclesAreReclaimed) {
 }
 
 TEST_F(Collector, AStructHeldOnlyByAnOlderObjectSurvivesAYoungCollection) {
-  GC_SetAllocGeneration(3);
+  Value_GCSetAllocGeneration(3);
   VxObjectBase* old = NewStruct();
-  GC_SetAllocGeneration(0);
+  Value_GCSetAllocGeneration(0);
   StoreObject(global, 1, old);
   VxObjectBase* young = NewStruct();
   StoreObject(old, 1, young);
@@ -93,7 +93,7 @@ TEST_F(Collector, GenerationFiveWhileIdleDoesNothing) {
   const uint32_t cycle = g_gc.markCycle;
   GC_RunCollection(5, 0, false);
   EXPECT_EQ(g_gc.markCycle, cycle);
-  EXPECT_FALSE(GC_IsMarking());
+  EXPECT_FALSE(Value_GCIsMarking());
   EXPECT_EQ(Live(), 2);
 }
 
@@ -124,7 +124,7 @@ TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
   };
   ASSERT_EQ(readRef().Kind(), KIND_OBJECT);
 
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   int passes = 0;
   while (g_gcPhase != GC_SWEEPING && passes < 100000) {
     GC_RunCollection(0, passes, false);
@@ -134,7 +134,7 @@ TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
   EXPECT_TRUE(IsRegistered(doomed)) << "not yet swept";
   EXPECT_EQ(readRef().Kind(), KIND_UNDEFINED) << "the weak reference no longer hands it out";
   int sweepPasses = 0;
-  while (GC_IsMarking()) {
+  while (Value_GCIsMarking()) {
     GC_RunCollection(0, passes, false);
     ++sweepPasses;
   }
@@ -151,13 +151,13 @@ TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
   for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
   for (int i = 0; i < 300; ++i) NewStruct();  // garbage
 
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(0, 0, false);
-  ASSERT_TRUE(GC_IsMarking()) << "a zero budget stops after the first clock check";
+  ASSERT_TRUE(Value_GCIsMarking()) << "a zero budget stops after the first clock check";
   int passes = 1;
   VxObjectBase* madeMeanwhile = NewStruct();  // unreachable, but younger than the collection
   EXPECT_FALSE(GC_InCollectedSet(madeMeanwhile->gcSlot));
-  while (GC_IsMarking()) {
+  while (Value_GCIsMarking()) {
     GC_RunCollection(0, passes, false);
     ++passes;
   }
@@ -168,9 +168,9 @@ TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
 }
 
 TEST_F(Collector, DroppedReferenceRaisesTheNextAutomaticGeneration) {
-  GC_SetAllocGeneration(2);
+  Value_GCSetAllocGeneration(2);
   VxObjectBase* old = NewStruct();
-  GC_SetAllocGeneration(0);
+  Value_GCSetAllocGeneration(0);
   GC_Collect(0);  // settle the driver
   GC_NoteDroppedReference(old);
   g_gc.plannedGeneration = 0;
@@ -213,8 +213,8 @@ TEST_F(Collector, WeakReferencesGoDeadWhenTheirTargetIsCollected) {
 
 TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
-  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+  Value_GCSetMultithreadedRelease(true);
+  const int32_t pooledBefore = Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT);
   for (int i = 0; i < 100; ++i) {
     VxObjectBase* s = NewStruct();
     s->SetRealById(1, i, 0);
@@ -223,10 +223,10 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
   GC_Collect(-1);
   while (g_gcPhase != GC_IDLE) GC_Collect(-1);
   EXPECT_EQ(Live(), 1) << "unregistered at the sweep";
-  GC_WaitForThread();
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore - 100, 0));
+  Value_GCWaitForThread();
+  EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore - 100, 0));
   GC_ProcessDecrefList();
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
+  EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
   VxObjectBase* reused = NewStruct();
   EXPECT_EQ(reused->map ? reused->map->count : 0, 0);
 }
@@ -237,8 +237,8 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
 // for the thread, inside a held pass or not, wakes it at once.
 TEST_F(Collector, ATurnSubmittedInAPassWaitsForTheThreadsOwnLook) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
-  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+  Value_GCSetMultithreadedRelease(true);
+  const int32_t pooledBefore = Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT);
   auto collectUntilIdle = [] {
     GC_Collect(-1);
     while (g_gcPhase != GC_IDLE) GC_Collect(-1);
@@ -246,21 +246,21 @@ TEST_F(Collector, ATurnSubmittedInAPassWaitsForTheThreadsOwnLook) {
   for (int i = 0; i < 100; ++i) NewStruct();
   collectUntilIdle();
   EXPECT_EQ(Live(), 1);
-  ASSERT_TRUE(GC_ThreadWakeOwed()) << "the sweep's turn went without a wake";
+  ASSERT_TRUE(Value_GCThreadWakeOwed()) << "the sweep's turn went without a wake";
   const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (GC_ThreadBusy() && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
-  ASSERT_FALSE(GC_ThreadBusy()) << "the thread took the turn at its own look";
-  EXPECT_TRUE(GC_ThreadWakeOwed()) << "nothing woke it";
+  while (Value_GCThreadBusy() && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+  ASSERT_FALSE(Value_GCThreadBusy()) << "the thread took the turn at its own look";
+  EXPECT_TRUE(Value_GCThreadWakeOwed()) << "nothing woke it";
   GC_ProcessDecrefList();
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
+  EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
   {
     const GCThreadWakeHold outer;
     for (int i = 0; i < 100; ++i) NewStruct();
     collectUntilIdle();
     EXPECT_EQ(Live(), 1);
-    GC_WaitForThread();
-    EXPECT_FALSE(GC_ThreadWakeOwed());
-    EXPECT_FALSE(GC_ThreadBusy());
+    Value_GCWaitForThread();
+    EXPECT_FALSE(Value_GCThreadWakeOwed());
+    EXPECT_FALSE(Value_GCThreadBusy());
   }
   GC_ProcessDecrefList();
 }
@@ -269,16 +269,16 @@ TEST_F(Collector, ATurnSubmittedInAPassWaitsForTheThreadsOwnLook) {
 // reaches the thread and comes back to the pool.
 TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
+  Value_GCSetMultithreadedRelease(true);
   constexpr int kMade = GCDeferredRelease::kHandOverBlock * 2 + 100;
-  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+  const int32_t pooledBefore = Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT);
   for (int i = 0; i < kMade; ++i) NewStruct();
   GC_Collect(-1);
   while (g_gcPhase != GC_IDLE) GC_Collect(-1);
   EXPECT_EQ(Live(), 1);
-  GC_WaitForThread();
+  Value_GCWaitForThread();
   GC_ProcessDecrefList();
-  EXPECT_GE(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, kMade));
+  EXPECT_GE(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, kMade));
   // A second, smaller sweep reuses the blocks.
   for (int i = 0; i < 100; ++i) NewStruct();
   GC_Collect(4);
@@ -293,7 +293,7 @@ TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
 // turns that begin anywhere in a block.
 TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
+  Value_GCSetMultithreadedRelease(true);
   constexpr int kBlock = GCDeferredRelease::kHandOverBlock;
   struct Case {
     const char* name;
@@ -309,30 +309,30 @@ TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
     SCOPED_TRACE(c.name);
     std::vector<VxObjectBase*> made;
     for (int i = 0; i < c.first + c.second + c.third; ++i) made.push_back(NewStruct());
-    const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+    const int32_t pooledBefore = Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT);
     auto handOver = [&](int from, int count) {
-      for (int i = from; i < from + count; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
+      for (int i = from; i < from + count; ++i) Value_GCReleaseUnreachable(made[i], made[i]->gcSlot, true);
     };
     handOver(0, c.first);
-    ASSERT_TRUE(GC_SubmitTurn());
+    ASSERT_TRUE(Value_GCSubmitTurn());
     handOver(c.first, c.second);
     EXPECT_EQ(Live(), 1 + c.third) << "unregistered when handed over";
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     GC_ProcessDecrefList();
-    EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first);
-    EXPECT_EQ(GC_DeferredRelease()->handOverCount, c.second) << "the later objects were dropped";
+    EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first);
+    EXPECT_EQ(Value_GCDeferredRelease()->handOverCount, c.second) << "the later objects were dropped";
     if (c.third > 0) {
-      ASSERT_TRUE(GC_SubmitTurn());
+      ASSERT_TRUE(Value_GCSubmitTurn());
       handOver(c.first + c.second, c.third);
-      GC_WaitForThread();
+      Value_GCWaitForThread();
       GC_ProcessDecrefList();
-      EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second);
-      EXPECT_EQ(GC_DeferredRelease()->handOverCount, c.third);
+      EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second);
+      EXPECT_EQ(Value_GCDeferredRelease()->handOverCount, c.third);
     }
     // A forced full collection leaves nothing waiting.
     GC_CollectAll();
-    EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second + c.third);
-    EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
+    EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second + c.third);
+    EXPECT_EQ(Value_GCDeferredRelease()->handOverCount, 0);
   }
 }
 
@@ -342,23 +342,23 @@ TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
 // with a later turn.
 TEST_F(Collector, ACollectionEndsWhileTheThreadIsGivenATurnEveryFrame) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
+  Value_GCSetMultithreadedRelease(true);
   constexpr int kDead = 100, kTurn = 20000, kFrames = 8;
   for (int i = 0; i < kDead; ++i) NewStruct();
   const int32_t collectionsBefore = g_gc.stepCounter;
   for (int f = 0; f < kFrames; ++f) {
-    GC_WaitForThread();
+    Value_GCWaitForThread();
     for (int i = 0; i < kTurn; ++i) {
       VxObjectBase* o = NewStruct();
-      GC_ReleaseUnreachable(o, o->gcSlot, true);
+      Value_GCReleaseUnreachable(o, o->gcSlot, true);
     }
-    ASSERT_TRUE(GC_SubmitTurn());
+    ASSERT_TRUE(Value_GCSubmitTurn());
     GC_Collect(-1);
   }
   EXPECT_GT(g_gc.stepCounter, collectionsBefore) << "no collection ended";
   EXPECT_EQ(Live(), 1) << "the unreachable structs were swept";
-  GC_ReleaseEverythingHandedOver();
-  EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
+  Value_GCReleaseEverythingHandedOver();
+  EXPECT_EQ(Value_GCDeferredRelease()->handOverCount, 0);
 }
 
 // Marking takes the newest waiting object first, so a wide heap (many objects each holding many
@@ -380,18 +380,18 @@ TEST_F(Collector, MarkingAWideHeapKeepsTheWorkListShort) {
 
 TEST_F(Collector, AForcedCollectionWaitsForTheThreadThenReleasesAtOnce) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
+  Value_GCSetMultithreadedRelease(true);
   for (int i = 0; i < 50; ++i) NewStruct();
   GC_Collect(-1);  // hands 50 objects over
   for (int i = 0; i < 50; ++i) NewStruct();
   GC_Collect(4);
-  EXPECT_FALSE(GC_ThreadBusy());
+  EXPECT_FALSE(Value_GCThreadBusy());
   EXPECT_EQ(Live(), 1);
 }
 
 TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
+  Value_GCSetMultithreadedRelease(true);
   RValue keep;
   RValue_InitString(&keep, "held by a struct and by this test");
   SharedString* text = keep.str;
@@ -402,7 +402,7 @@ TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
   ASSERT_EQ(text->refcount, 2);
 
   GC_Collect(-1);
-  GC_WaitForThread();
+  Value_GCWaitForThread();
   EXPECT_EQ(text->refcount, 2) << "the collector thread never drops a string reference";
   GC_ProcessDecrefList();
   EXPECT_EQ(text->refcount, 1);
@@ -415,9 +415,9 @@ TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRemember
   testing_support::StoreObjectUnnamed(global, 1, container);
   for (int i = 0; i < 500; ++i) StoreObject(container, 100 + i, NewStruct());
   auto* queued = new CWeakRef();  // unreachable until stored below
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(1, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
   ASSERT_EQ(global->markCycle, g_gc.markCycle) << "global is traversed first";
 
   // Queued by the barrier (stored into the marked global object) and remembered (generation 0
@@ -428,7 +428,7 @@ TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRemember
   StoreObject(global, 2, nullptr);
   queued->FreeImmediately(true);
 
-  while (GC_IsMarking()) GC_RunCollection(1, 1, false);
+  while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
   GC_Collect(0);  // walks generation 0's remembered set
   ExpectReachableRegistered(global);
 }
@@ -442,9 +442,9 @@ TEST_F(Collector, RememberedRootsAreTakenAcrossStepsAndAFreedOneIsSkipped) {
     young.push_back(NewStruct());
     StoreObject(global, 100 + i, young.back());  // generation 0 into generation 4: remembered
   }
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(0, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
   int untouched = 0;
   VxObjectBase* freed = nullptr;
   for (int i = kYoung - 1; i >= 0; --i) {
@@ -460,7 +460,7 @@ TEST_F(Collector, RememberedRootsAreTakenAcrossStepsAndAFreedOneIsSkipped) {
   EXPECT_GT(untouched, kYoung / 2) << "the first step took most remembered roots at once";
   ASSERT_NE(freed, nullptr);
   freed->FreeImmediately(true);
-  while (GC_IsMarking()) GC_RunCollection(0, 1, false);
+  while (Value_GCIsMarking()) GC_RunCollection(0, 1, false);
   for (VxObjectBase* o : young) {
     if (o != nullptr) {
       EXPECT_TRUE(IsRegistered(o));
@@ -481,17 +481,17 @@ TEST_F(Collector, AnAbandonedCollectionLeavesItsUntakenRememberedRootsRemembered
     young.push_back(NewStruct());
     StoreObject(global, 100 + i, young.back());  // generation 0 into generation 4: remembered
   }
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(0, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
   ASSERT_TRUE(GC_RememberedRootsPending());
   for (int pass = 0; pass < 2; ++pass) {
     GC_Collect(0);  // forced: abandons any collection under way, then runs to its end
-    ASSERT_FALSE(GC_IsMarking());
+    ASSERT_FALSE(Value_GCIsMarking());
     EXPECT_EQ(Live(), 1 + kYoung) << "pass " << pass;
     for (VxObjectBase* o : young) {
       ASSERT_TRUE(IsRegistered(o));
-      EXPECT_NE(GC_GetGeneration(o->generation)->rememberedSet.Find(o), nullptr) << "pass " << pass;
+      EXPECT_NE(Value_GCGetGeneration(o->generation)->rememberedSet.Find(o), nullptr) << "pass " << pass;
     }
   }
   for (int i = 0; i < kYoung; ++i) StoreObject(global, 100 + i, nullptr);
@@ -507,7 +507,7 @@ TEST_F(Collector, YoungCollectionsInARowKeepEveryRememberedObject) {
   constexpr int kYoung = 1500;
   constexpr int kRounds = 6;
   std::vector<VxObjectBase*> kept;
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   for (int round = 0; round < kRounds; ++round) {
     const int first = 100 + round * kYoung;
     for (int i = 0; i < kYoung; ++i) {
@@ -521,7 +521,7 @@ TEST_F(Collector, YoungCollectionsInARowKeepEveryRememberedObject) {
     }
     // Budgeted steps begin the collection; a forced one (which begins another) ends it.
     GC_RunCollection(0, round, false);
-    ASSERT_TRUE(GC_IsMarking());
+    ASSERT_TRUE(Value_GCIsMarking());
     GC_Collect(0);
     for (VxObjectBase* o : kept) ASSERT_TRUE(IsRegistered(o)) << "round " << round;
   }
@@ -560,7 +560,7 @@ TEST_F(Collector, AnUnreachableStructHoldingAnArrayIsReclaimedWhicheverIsSweptFi
   for (bool holderFirst : {true, false}) {
     SCOPED_TRACE(holderFirst ? "holder swept first" : "struct swept first");
     ScriptArray* dead = ScriptArray_Create();
-    ScriptArrayResize(dead, 1);
+    Value_ScriptArrayResize(dead, 1);
     gc_test_arrays::StoreArray(dead->owner, &dead->elements[0], kept);
     VxObjectBase* holder = dead->owner;
     VxObjectBase* s = NewStruct();
@@ -583,7 +583,7 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
   gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), kept);
   --kept->refcount;
   ScriptArray* dead = ScriptArray_Create();
-  ScriptArrayResize(dead, 1);
+  Value_ScriptArrayResize(dead, 1);
   gc_test_arrays::StoreArray(dead->owner, &dead->elements[0], kept);
   VxObjectBase* holder = dead->owner;
   for (int i = 0; i < 3000; ++i) NewStruct();  // garbage between the holder and the struct
@@ -592,10 +592,10 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
   --dead->refcount;
   if (holder->gcSlot > s->gcSlot) gc_test_arrays::SwapSlots(holder, s);
 
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   int pass = 0;
   GC_RunCollection(0, pass++, false);
-  while (GC_IsMarking() && !(g_gcPhase == GC_SWEEPING && !IsRegistered(holder))) {
+  while (Value_GCIsMarking() && !(g_gcPhase == GC_SWEEPING && !IsRegistered(holder))) {
     GC_RunCollection(0, pass++, false);
   }
   ASSERT_EQ(g_gcPhase, GC_SWEEPING) << "the sweep is to stop between the holder and the struct";
@@ -610,8 +610,8 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
     GC_RunCollection(0, pass++, false);
   }
   EXPECT_GT(g_gc.nurseryCollections, nurseries);
-  GC_SetTargetFrameTime(100);
-  while (GC_IsMarking()) GC_RunCollection(0, pass++, false);
+  Value_GCSetTargetFrameTime(100);
+  while (Value_GCIsMarking()) GC_RunCollection(0, pass++, false);
   EXPECT_EQ(g_gc.sweptHolderCount, 0);
   EXPECT_EQ(kept->refcount, 1) << "the dead array's element gave its reference back";
   EXPECT_EQ(Live(), 2) << "the global object and kept's holder";
@@ -623,7 +623,7 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
 // string reference a released struct or array held comes back exactly once.
 TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
+  Value_GCSetMultithreadedRelease(true);
   constexpr int kOld = 200, kFrames = 400, kMade = 300, kStored = 30;
   RValue text;
   RValue_InitString(&text, "shared by the structs and arrays of every frame");
@@ -634,8 +634,8 @@ TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
     GCRoots_Pop(1);
   };
   for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, NewStruct());
-  GC_SetTargetFrameTime(200);
-  const int32_t turnsBefore = GC_DeferredRelease()->completion.load();
+  Value_GCSetTargetFrameTime(200);
+  const int32_t turnsBefore = Value_GCDeferredRelease()->completion.load();
   uint32_t rng = 1;
   for (int frame = 0; frame < kFrames; ++frame) {
     for (int i = 0; i < kMade; ++i) {
@@ -644,7 +644,7 @@ TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
       if (i % 3 == 0) storeText(s, s->GetVarSlotForWrite(2));
       if (i % 7 == 0) {
         ScriptArray* a = ScriptArray_Create();
-        ScriptArrayResize(a, 1);
+        Value_ScriptArrayResize(a, 1);
         storeText(a->owner, &a->elements[0]);
         gc_test_arrays::StoreArray(s, s->GetVarSlotForWrite(3), a);
         --a->refcount;
@@ -657,10 +657,10 @@ TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
     }
     GC_Collect(-1);
   }
-  EXPECT_GT(GC_DeferredRelease()->completion.load(), turnsBefore + 1) << "the thread had turns";
+  EXPECT_GT(Value_GCDeferredRelease()->completion.load(), turnsBefore + 1) << "the thread had turns";
   ExpectReachableRegistered(global);
   for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, nullptr);
-  GC_SetTargetFrameTime(100);
+  Value_GCSetTargetFrameTime(100);
   GC_CollectAll();
   EXPECT_EQ(Live(), 1);
   EXPECT_EQ(shared->refcount, 1) << "a released holder's string reference was lost or doubled";
@@ -675,7 +675,7 @@ TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   GCRoots_Pop(5);
   EXPECT_EQ(GCRoots_Top(), nullptr);
   GCRoots_PopOne();
-  EXPECT_EQ(GCRoots_Count(), 0);
+  EXPECT_EQ(Value_GCRootsCount(), 0);
   a->FreeImmediately(true);
 }
 
@@ -704,7 +704,7 @@ TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
       model.pop_back();
       misses += GCRoots_Top() != (model.empty() ? nullptr : model.back());
     }
-    EXPECT_EQ(GCRoots_Count(), depth);
+    EXPECT_EQ(Value_GCRootsCount(), depth);
   }
   EXPECT_EQ(misses, 0) << "depths whose top was not the entry pushed there";
   for (VxObjectBase* o : objects) o->FreeImmediately(true);
@@ -715,8 +715,8 @@ TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
 // references only ever point at live objects, and everything is reclaimed at the end.
 TEST_F(Collector, StressLargeCyclicChangingGraph) {
   GC_StartThread();
-  GC_SetMultithreadedRelease(true);
-  GC_SetTargetFrameTime(50);
+  Value_GCSetMultithreadedRelease(true);
+  Value_GCSetTargetFrameTime(50);
   std::mt19937 rng(12345);
   constexpr int kRoots = 4096;
   constexpr int kFields = 6;
@@ -763,8 +763,8 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
       live.push_back(fresh);
     }
     GC_Collect(step % 97 == 96 ? 2 : -1);
-    if (!GC_IsMarking()) {
-      GC_WaitForThread();
+    if (!Value_GCIsMarking()) {
+      Value_GCWaitForThread();
       GC_ProcessDecrefList();
     }
     if (step % 50 == 0) {
@@ -780,7 +780,7 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
     }
   }
   ExpectReachableRegistered(global);
-  EXPECT_GT(GC_GetStats().gcFrame, 10) << "collections completed while the graph changed";
+  EXPECT_GT(Value_GCGetStats().gcFrame, 10) << "collections completed while the graph changed";
   // Drop the whole graph: every weak reference still held goes dead.
   for (int r = 0; r < kRoots; ++r) StoreObject(global, r, nullptr);
   GC_Collect(4);
@@ -819,12 +819,12 @@ TEST_F(Collector, AWideObjectIsMarkedInSlicesAndATableChangedMeanwhileLosesNoMem
   constexpr int kMembers = 3000;
   // Ids a table's capacity apart share one home entry: one long run of displaced entries.
   VxObjectBase* wide = NewWideStruct(global, 1, kMembers, 16384);
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   int32_t longestList = 0;
   int passes = 0;
   bool changed = false;
   GC_RunCollection(0, passes++, false);
-  while (GC_IsMarking() && passes < 100000) {
+  while (Value_GCIsMarking() && passes < 100000) {
     longestList = std::max(longestList, g_gc.work.count);
     const GCWorkEntry* paused = changed ? nullptr : PausedEntry(wide);
     if (paused != nullptr) {
@@ -839,7 +839,7 @@ TEST_F(Collector, AWideObjectIsMarkedInSlicesAndATableChangedMeanwhileLosesNoMem
     GC_RunCollection(0, passes++, false);
   }
   ASSERT_TRUE(changed) << "the walk never paused inside the wide object";
-  EXPECT_FALSE(GC_IsMarking());
+  EXPECT_FALSE(Value_GCIsMarking());
   EXPECT_LT(longestList, kMembers / 4) << "a visit admits a slice of the members, not all";
   ExpectReachableRegistered(global);
   StoreObject(global, 1, nullptr);
@@ -897,15 +897,15 @@ TEST_F(Collector, EveryMemberOfASmallTableIsMarkedWhereverItsEntryLies) {
 TEST_F(Collector, AWideObjectChangingBetweenEveryVisitIsStillMarkedToTheEnd) {
   constexpr int kMembers = 3000;
   VxObjectBase* wide = NewWideStruct(global, 1, kMembers);
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   int passes = 0;
   int added = 0;
   GC_RunCollection(0, passes++, false);
-  while (GC_IsMarking() && passes < 20000) {
+  while (Value_GCIsMarking() && passes < 20000) {
     if (PausedEntry(wide) != nullptr) StoreObject(wide, 300000 + added++, NewStruct());
     GC_RunCollection(0, passes++, false);
   }
-  EXPECT_FALSE(GC_IsMarking()) << "the collection never ended";
+  EXPECT_FALSE(Value_GCIsMarking()) << "the collection never ended";
   EXPECT_GT(added, 0);
   ExpectReachableRegistered(global);
   StoreObject(global, 1, nullptr);
@@ -948,7 +948,7 @@ void MoveLastToFront(ScriptArray* a, int32_t) {
 void StoreBeforeThePause(ScriptArray* a, int32_t at) { StoreElement(a, at / 2, testing_support::NewStruct()); }
 void GrowPastTheStorage(ScriptArray* a, int32_t) {
   const int32_t n = a->length;
-  ScriptArrayResize(a, n * 2);
+  Value_ScriptArrayResize(a, n * 2);
   for (int32_t i = n; i < a->length; ++i) StoreElement(a, i, testing_support::NewStruct());
 }
 void DeleteTheFirstHalf(ScriptArray* a, int32_t) {
@@ -957,7 +957,7 @@ void DeleteTheFirstHalf(ScriptArray* a, int32_t) {
   ScriptArray_NoteReorder(a);
   std::memmove(static_cast<void*>(a->elements), a->elements + cut, sizeof(RValue) * size_t(n - cut));
   std::memset(static_cast<void*>(a->elements + (n - cut)), 0, sizeof(RValue) * size_t(cut));
-  ScriptArrayResize(a, n - cut);
+  Value_ScriptArrayResize(a, n - cut);
 }
 void ReverseEveryVisit(ScriptArray* a, int32_t) {
   ScriptArray_NoteReorder(a);
@@ -981,13 +981,13 @@ TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
       {"the first half deleted", d::DeleteTheFirstHalf, false},
       {"the array reversed before every visit", d::ReverseEveryVisit, true},
   };
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   for (const d::Change& change : changes) {
     SCOPED_TRACE(change.name);
     ScriptArray* array = ScriptArray_Create();
     gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), array);
     --array->refcount;  // the creation's count moved into the member
-    ScriptArrayResize(array, kElements);
+    Value_ScriptArrayResize(array, kElements);
     for (int32_t i = 0; i < kElements; ++i) d::StoreElement(array, i, NewStruct());
     GC_Collect(4);  // an old array: the next collection marks it a slice at a time
 
@@ -995,7 +995,7 @@ TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
     int changed = 0;
     int passes = 0;
     GC_RunCollection(3, passes++, false);
-    while (GC_IsMarking() && passes < 100000) {
+    while (Value_GCIsMarking() && passes < 100000) {
       longestList = std::max(longestList, g_gc.work.count);
       if (const GCWorkEntry* paused = d::PausedInElements(array->owner);
           paused != nullptr && (changed == 0 || change.everyVisit)) {
@@ -1005,7 +1005,7 @@ TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
       GC_RunCollection(3, passes++, false);
     }
     ASSERT_GT(changed, 0) << "the walk never paused inside the array";
-    ASSERT_FALSE(GC_IsMarking()) << "the collection never ended";
+    ASSERT_FALSE(Value_GCIsMarking()) << "the collection never ended";
     // (A walk begun again twice runs to its end, admitting all that is left at once.)
     if (!change.everyVisit) {
       EXPECT_LT(longestList, kElements / 4) << "a visit admits a slice of the elements, not all";
@@ -1036,15 +1036,15 @@ TEST_F(Collector, DroppingTheRuntimeRootsForgetsTheGlobalObjectAndTheSharedProto
   EXPECT_EQ(g_globalObject, nullptr);
   EXPECT_EQ(global->flags & VXOBJ_GC_REMEMBERED, 0);
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) {
-    EXPECT_EQ(GC_GetGeneration(k)->rememberedSet.Find(global), nullptr) << "generation " << k;
+    EXPECT_EQ(Value_GCGetGeneration(k)->rememberedSet.Find(global), nullptr) << "generation " << k;
   }
   VxObjectBase* const madeAgain[] = {ObjectPrototype_Create(), MethodPrototype_Get()};
   EXPECT_NE(madeAgain[0], objectPrototype);
   EXPECT_NE(madeAgain[1], methodPrototype);
 
   for (VxObjectBase* p : madeAgain) GlobalObjectContainer_Remove(p);
-  ObjectPrototype_Forget();
-  MethodPrototype_Forget();
+  Value_ObjectPrototypeForget();
+  Value_MethodPrototypeForget();
   g_globalObject = savedGlobal;
 }
 
@@ -1077,10 +1077,10 @@ TEST_F(WithoutAGame, DisposeMethodsAreNotCalledAndTheObjectIsReclaimed) {
 // Headless, the forced full collection does nothing; the runner's view says when.
 TEST_F(WithoutAGame, HeadlessRunsSkipTheForcedFullCollection) {
   VxObjectBase* unreachable = NewStruct();
-  Collector_View().headless = true;
+  Value_CollectorView().headless = true;
   GC_CollectAll();
   EXPECT_TRUE(IsRegistered(unreachable));
-  Collector_View().headless = false;
+  Value_CollectorView().headless = false;
   GC_CollectAll();
   EXPECT_FALSE(IsRegistered(unreachable));
 }

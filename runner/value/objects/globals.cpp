@@ -31,7 +31,7 @@ bool ResolveCallableGlobal(int32_t id, RValue* out) {
   const bool builtin = functionId >= 0 && functionId < g_builtinFunctions.count;
   const bool script = functionId >= FUNCTION_ID_SCRIPT_BASE && functionId < FUNCTION_ID_EXTENSION_BASE;
   if (!builtin && !script) return false;
-  MakeUnboundMethod(out, functionId);
+  Value_MakeUnboundMethod(out, functionId);
   return true;
 }
 
@@ -44,10 +44,10 @@ void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
 }
 
 }  // namespace
-bool GlobalVariable_ResolveCallable(int32_t id, RValue* out) {
+bool Value_GlobalVariableResolveCallable(int32_t id, RValue* out) {
   return ResolveCallableGlobal(id, out);
 }
-void GlobalVariable_StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
+void Value_GlobalVariableStoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
   StoreKeepingFlags(slot, value, arrayIndex);
 }
 }  // namespace bw

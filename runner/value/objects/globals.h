@@ -17,7 +17,7 @@ void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value);
 namespace bw {
 // An unset global named like a built-in or a script reads as a method value for it: true with
 // the method in *out.
-bool GlobalVariable_ResolveCallable(int32_t id, RValue* out);
+bool Value_GlobalVariableResolveCallable(int32_t id, RValue* out);
 // Stores into a global's slot keeping the slot's value-flags word (flags 7 for an unset slot).
-void GlobalVariable_StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex);
+void Value_GlobalVariableStoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex);
 }  // namespace bw

@@ -157,7 +157,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
          const int32_t before = obj->gcSlot;
          for (int k = 0; k < 64; ++k) NewStruct()->SetRealById(3, -1.0, 0);
          GC_CollectAll();
-         GC_WaitForThread();
+         Value_GCWaitForThread();
          GC_ProcessDecrefList();
          // The structs it freed are made again: their maps are pooled with them.
          for (int k = 0; k < 64; ++k) NewLaidOutStruct()->SetRealById(3, -1.0, 0);
@@ -521,11 +521,11 @@ TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce)
     for (int32_t e = 0; e < obj->map->capacity; ++e)
       if (obj->map->entries[e].hash > 0 && obj->map->OwnsCell(obj->map->entries[e].slot)) ++owned;
     ASSERT_EQ(owned, blockCells) << "members up to the blocks' cells live in them";
-    const int64_t freeBefore = ValueSlotPool_FastFreeCount();
+    const int64_t freeBefore = Value_SlotPoolFastFreeCount();
     if (c.collectorList) {
-      GCDeferredRelease* list = GC_DeferredRelease();
+      GCDeferredRelease* list = Value_GCDeferredRelease();
       const int32_t blocksBefore = list->cellBlockCount;
-      GC_ReleaseSlot(obj->gcSlot);
+      Value_GCReleaseSlot(obj->gcSlot);
       obj->gcSlot = -1;
       obj->PrepareRelease();
       ObjectPool_FreeToCollectorList(obj, true, list);
@@ -537,7 +537,7 @@ TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce)
       obj->FreeImmediately(true);
     }
     EXPECT_EQ(text.str->refcount, 1);
-    EXPECT_EQ(ValueSlotPool_FastFreeCount() - freeBefore, c.members - blockCells);
+    EXPECT_EQ(Value_SlotPoolFastFreeCount() - freeBefore, c.members - blockCells);
   }
   RValue_Release(&text);
 }

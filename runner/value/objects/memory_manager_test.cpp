@@ -42,17 +42,17 @@ class MemoryManagerTest : public ::testing::Test {
   static void SetUpTestSuite() { MemoryManager::Init(); }
   // The totals are process-wide: let the collector thread finish what earlier tests handed it.
   void SetUp() override {
-    if (GC_ThreadStarted()) GC_WaitForThread();
+    if (Value_GCThreadStarted()) Value_GCWaitForThread();
   }
 };
 
 TEST_F(MemoryManagerTest, BlocksMadeBeforeInitAreHeapBlocksFreedLater) {
   ASSERT_NE(g_early.block, nullptr);
   EXPECT_TRUE(g_early.heapBlock);
-  EXPECT_EQ(MemoryManager_BucketElementSize(g_early.block), 0);
-  const int32_t before = MemoryManager_Totals().blockCount;
+  EXPECT_EQ(Value_MemoryManagerBucketElementSize(g_early.block), 0);
+  const int32_t before = Value_MemoryManagerTotals().blockCount;
   MemoryManager::Free(g_early.block);
-  EXPECT_EQ(MemoryManager_Totals().blockCount, before - 1);
+  EXPECT_EQ(Value_MemoryManagerTotals().blockCount, before - 1);
 }
 
 TEST_F(MemoryManagerTest, SizeClasses) {
@@ -66,7 +66,7 @@ TEST_F(MemoryManagerTest, SizeClasses) {
   for (const auto& c : cases) {
     void* p = MemoryManager::Alloc(c.size, __FILE__, __LINE__, false);
     ASSERT_NE(p, nullptr) << c.size;
-    EXPECT_EQ(MemoryManager_BucketElementSize(p), c.element) << c.size;
+    EXPECT_EQ(Value_MemoryManagerBucketElementSize(p), c.element) << c.size;
     EXPECT_EQ(MemoryManager::IsOwnBlock(p), c.element == 0) << c.size;
     std::memset(p, 0xA5, c.size);
     MemoryManager::Free(p);
@@ -74,7 +74,7 @@ TEST_F(MemoryManagerTest, SizeClasses) {
 }
 
 TEST_F(MemoryManagerTest, HeapBlockHeaderAndTotals) {
-  const MemoryTotals before = MemoryManager_Totals();
+  const MemoryTotals before = Value_MemoryManagerTotals();
   auto* p = static_cast<uint8_t*>(MemoryManager::Alloc(1000, __FILE__, __LINE__, true));
   ASSERT_NE(p, nullptr);
   uint32_t size, magicA, magicB;
@@ -88,13 +88,13 @@ TEST_F(MemoryManagerTest, HeapBlockHeaderAndTotals) {
   EXPECT_EQ(magicA, 0xDEADC0DEu);
   EXPECT_EQ(magicB, 0xBAADB00Bu);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(p[i], 0) << i;
-  const MemoryTotals during = MemoryManager_Totals();
+  const MemoryTotals during = Value_MemoryManagerTotals();
   EXPECT_EQ(during.used, before.used + 1000);
   EXPECT_EQ(during.blockCount, before.blockCount + 1);
   EXPECT_GE(during.peak, during.used);
   MemoryManager::Free(p);
-  EXPECT_EQ(MemoryManager_Totals().used, before.used);
-  EXPECT_EQ(MemoryManager_Totals().blockCount, before.blockCount);
+  EXPECT_EQ(Value_MemoryManagerTotals().used, before.used);
+  EXPECT_EQ(Value_MemoryManagerTotals().blockCount, before.blockCount);
 }
 
 TEST_F(MemoryManagerTest, ZeroFillAndReuseOfBucketElements) {
@@ -127,7 +127,7 @@ TEST_F(MemoryManagerTest, EveryFreeHandsItsElementBackToItsOwnBucket) {
   for (const Case& c : cases) {
     for (int i = 0; i < c.count; ++i) {
       auto* p = static_cast<uint8_t*>(MemoryManager::Alloc(c.request, __FILE__, __LINE__, false));
-      ASSERT_EQ(MemoryManager_BucketElementSize(p), c.element) << c.request;
+      ASSERT_EQ(Value_MemoryManagerBucketElementSize(p), c.element) << c.request;
       blocks.push_back({&c, p});
     }
   }
@@ -178,22 +178,22 @@ TEST_F(MemoryManagerTest, AlignedBlocks) {
       MemoryManager::Free(MemoryManager::AllocAligned(size, alignment, __FILE__, __LINE__));
     }
   }
-  const MemoryTotals before = MemoryManager_Totals();
+  const MemoryTotals before = Value_MemoryManagerTotals();
   for (size_t alignment : {16u, 64u, 128u, 4096u}) {
     for (size_t size : {1u, 40u, 600u, 20000u}) {
       void* p = MemoryManager::AllocAligned(size, alignment, __FILE__, __LINE__);
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u) << size << "/" << alignment;
       std::memset(p, 0x3C, size);
-      if (MemoryManager_BucketElementSize(p) == 0) {
+      if (Value_MemoryManagerBucketElementSize(p) == 0) {
         EXPECT_TRUE(MemoryManager::IsOwnBlock(p));
       }
       MemoryManager::Free(p);
     }
   }
   EXPECT_EQ(MemoryManager::AllocAligned(0, 64, __FILE__, __LINE__), nullptr);
-  EXPECT_EQ(MemoryManager_Totals().used, before.used);
-  EXPECT_EQ(MemoryManager_Totals().blockCount, before.blockCount);
+  EXPECT_EQ(Value_MemoryManagerTotals().used, before.used);
+  EXPECT_EQ(Value_MemoryManagerTotals().blockCount, before.blockCount);
 }
 
 TEST_F(MemoryManagerTest, ReportStatsCallsBackForNonZeroValuesInOrder) {
@@ -213,7 +213,7 @@ TEST_F(MemoryManagerTest, ReportStatsCallsBackForNonZeroValuesInOrder) {
 }
 
 TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
-  const MemoryTotals before = MemoryManager_Totals();
+  const MemoryTotals before = Value_MemoryManagerTotals();
   auto worker = [](unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<std::pair<uint8_t*, size_t>> live;
@@ -239,7 +239,7 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < 6; ++t) threads.emplace_back(worker, t + 1);
   for (std::thread& t : threads) t.join();
-  const MemoryTotals after = MemoryManager_Totals();
+  const MemoryTotals after = Value_MemoryManagerTotals();
   // Pages made on the way stay (they are never returned); everything else came back.
   EXPECT_GE(after.blockCount, before.blockCount);
   int64_t pageBytes = after.used - before.used;
@@ -320,7 +320,7 @@ TEST_F(MemoryManagerTest, BucketPagesPastTheirFirst32MiBAreInLargePages) {
   for (int i = 0; i < 118 * 15 + 100; ++i) {
     void* e = MemoryManager::Alloc(16384, __FILE__, __LINE__, false);
     if (e == nullptr) std::_Exit(2);
-    if (MemoryManager_BucketElementSize(e) != 16384) std::_Exit(3);
+    if (Value_MemoryManagerBucketElementSize(e) != 16384) std::_Exit(3);
   }
   std::_Exit(0);
 }
@@ -380,17 +380,17 @@ TEST_F(MemoryManagerTest, HeapThreadsShareAFewArenas) {
 }
 
 TEST_F(MemoryManagerTest, LibraryHooks) {
-  EXPECT_EQ(MemoryHook_Calloc(SIZE_MAX / 2, 4), nullptr);  // count * size overflows
-  auto* z = static_cast<uint8_t*>(MemoryHook_Calloc(10, 70));
+  EXPECT_EQ(Value_MemoryHookCalloc(SIZE_MAX / 2, 4), nullptr);  // count * size overflows
+  auto* z = static_cast<uint8_t*>(Value_MemoryHookCalloc(10, 70));
   ASSERT_NE(z, nullptr);
   for (int i = 0; i < 700; ++i) ASSERT_EQ(z[i], 0);
-  z = static_cast<uint8_t*>(MemoryHook_Realloc(z, 1400));
+  z = static_cast<uint8_t*>(Value_MemoryHookRealloc(z, 1400));
   EXPECT_EQ(z[699], 0);
   MemoryManager::Free(z);
-  char* s = MemoryHook_Strdup("hooked");
+  char* s = Value_MemoryHookStrdup("hooked");
   EXPECT_STREQ(s, "hooked");
   MemoryManager::Free(s);
-  EXPECT_EQ(MemoryHook_Strdup(nullptr), nullptr);
+  EXPECT_EQ(Value_MemoryHookStrdup(nullptr), nullptr);
 
   HeapTextBuffer text{};
   TextBuffer_Grow(&text, 10);

@@ -61,15 +61,15 @@ VxObjectBase* MethodPrototype_Get() {
   proto->getOwnHook = Object_GetOwnDefault;
   // Pinned before the "toString" function is made: making it allocates.
   GlobalObjectContainer_Add(proto);
-  bw::Prototype_SetNativeToString(proto, MethodPrototype_ToString);
+  bw::Value_PrototypeSetNativeToString(proto, MethodPrototype_ToString);
   return proto;
 }
 
 namespace bw {
 
-void MethodPrototype_Forget() { g_methodPrototype = nullptr; }
+void Value_MethodPrototypeForget() { g_methodPrototype = nullptr; }
 
-void MakeUnboundMethod(RValue* v, int32_t n) {
+void Value_MakeUnboundMethod(RValue* v, int32_t n) {
   RValue_InitNewMethod(v);
   CScriptRef* method = static_cast<CScriptRef*>(v->obj);
   if (n < 100000) {
@@ -82,18 +82,18 @@ void MakeUnboundMethod(RValue* v, int32_t n) {
   method->name = Script_GetName(n);
   if (s == nullptr) return;
   if (s->compiled != nullptr) {
-    method->compiled = bw::CompiledEntryRoutine(s->compiled);
+    method->compiled = Value_CompiledEntryRoutine(s->compiled);
   } else {
     method->script = s;
   }
-  Method_TakeScriptStatics(method, s);
+  Value_MethodTakeScriptStatics(method, s);
 }
 
 }  // namespace bw
 
 namespace bw {
 
-void Method_TakeScriptStatics(CScriptRef* method, CScript* s) {
+void Value_MethodTakeScriptStatics(CScriptRef* method, CScript* s) {
   if (s->codeNumber & 0x80000000u) method->flags |= VXOBJ_CONSTRUCTOR;
   if (s->statics == nullptr) {
     s->statics = Prototype_Create();
@@ -106,7 +106,7 @@ void Method_TakeScriptStatics(CScriptRef* method, CScript* s) {
 }  // namespace bw
 
 namespace bw {
-bool IsScriptValue(const RValue& v) {
+bool Value_IsScriptValue(const RValue& v) {
   switch (v.Kind()) {
     case KIND_REAL:
     case KIND_INT32:

@@ -45,13 +45,13 @@ inline bool IsMethodValue(const RValue* v) {
 }
 // Whether the value names a script to run: a script index as a number, a method value or a
 // script reference.
-bool IsScriptValue(const RValue& v);
+bool Value_IsScriptValue(const RValue& v);
 // v becomes an unbound method of function id n (a built-in index or 100000 + a script index), as
 // the `method` built-in makes it for a function id. n must name an existing function.
-void MakeUnboundMethod(RValue* v, int32_t n);
+void Value_MakeUnboundMethod(RValue* v, int32_t n);
 // Gives a method of a script the script's constructor flag and its static struct (made on first
 // use, named for the script).
-void Method_TakeScriptStatics(CScriptRef* method, CScript* script);
+void Value_MethodTakeScriptStatics(CScriptRef* method, CScript* script);
 // Forgets the shared "[[Method]]" prototype (the global container that pinned it is gone).
-void MethodPrototype_Forget();
+void Value_MethodPrototypeForget();
 }  // namespace bw

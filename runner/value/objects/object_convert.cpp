@@ -298,14 +298,14 @@ std::string NumberText(double d) {
 void AppendMemberText(StringBuilder* sb, const RValue& v) {
   const uint32_t k = v.kind & KIND_MASK;
   if (k == KIND_UNDEFINED) {
-    bw::StringBuilder_AppendText(sb, "undefined");
+    Value_StringBuilderAppendText(sb, "undefined");
     return;
   }
   if (k == KIND_OBJECT && v.obj != nullptr && TextVisitSet_Contains(v.obj)) {
-    bw::StringBuilder_AppendText(sb, "\"Warning: recursive struct found\"");
+    Value_StringBuilderAppendText(sb, "\"Warning: recursive struct found\"");
     return;
   }
-  int32_t& depth = bw::TextNestingDepth();
+  int32_t& depth = Value_TextNestingDepth();
   ++depth;
   struct Restore {
     int32_t& d;
@@ -321,18 +321,18 @@ bool HiddenMember(int32_t id, const char* name) {
 }  // namespace bw::object_convert_detail
 
 namespace bw {
-void Object_SetDefaultHooks(VxObjectBase* obj) { object_convert_detail::SetDefaultHooks(obj); }
+void Value_ObjectSetDefaultHooks(VxObjectBase* obj) { object_convert_detail::SetDefaultHooks(obj); }
 
 void Struct_InitPlain(VxObjectBase* obj) {
   obj->flags |= VXOBJ_EXTENSIBLE;
-  Object_SetDefaultHooks(obj);
+  Value_ObjectSetDefaultHooks(obj);
   obj->prototype = ObjectPrototype_Create();
   GC_WriteBarrier(obj, obj->prototype);
 }
 
-void ObjectPrototype_Forget() { object_convert_detail::g_objectPrototype = nullptr; }
+void Value_ObjectPrototypeForget() { object_convert_detail::g_objectPrototype = nullptr; }
 
-void ConstructNewObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
+void Value_ConstructNewObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_ReleaseIfRef(&result);
   RValue_InitNewObject(&result);
 }
@@ -393,7 +393,7 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
   bw::object_convert_detail::SetDefaultHooks(fn);
   fn->builtin = routine;
   fn->hasInstance = Function_HasInstance;
-  if (constructor) fn->construct = bw::ConstructNewObject;
+  if (constructor) fn->construct = bw::Value_ConstructNewObject;
   RValue len;
   RValue_InitReal(&len, double(length));
   len.flags = 0;
@@ -401,7 +401,7 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
   return fn;
 }
 
-void bw::Prototype_SetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
+void bw::Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
   VxObjectBase* fn = FunctionObject_CreateNative(routine, 0, false);
   RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
   RValue_ReleaseIfRef(slot);
@@ -759,7 +759,7 @@ int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
     case KIND_OBJECT: {
       if (v->obj == nullptr) return 1;
       if (v->obj->objectKind == OBJECT_KIND_INSTANCE) {
-        auto instanceId = bw::Runtime_Hooks().instanceId;
+        auto instanceId = bw::Value_RuntimeHooks().instanceId;
         RValue_InitReal(out, double(instanceId != nullptr ? instanceId(v->obj) : -4));
         return 0;
       }
@@ -836,16 +836,16 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
   using namespace bw::object_convert_detail;
   VxObjectBase* obj = bw::AsObject(self);
   StringBuilder sb = {nullptr, 0, 0};
-  bw::StringBuilder_AppendText(&sb, "{ ");
+  bw::Value_StringBuilderAppendText(&sb, "{ ");
   // The struct itself counts as being converted, so a member that refers back to it is caught.
   const bool added = obj != nullptr && !TextVisitSet_Contains(obj);
   if (added) TextVisitSet_Add(obj);
   bool first = true;
   auto emit = [&](const char* name, const RValue& value) {
-    if (!first) bw::StringBuilder_AppendText(&sb, ", ");
+    if (!first) bw::Value_StringBuilderAppendText(&sb, ", ");
     first = false;
-    bw::StringBuilder_AppendText(&sb, name);
-    bw::StringBuilder_AppendText(&sb, " : ");
+    bw::Value_StringBuilderAppendText(&sb, name);
+    bw::Value_StringBuilderAppendText(&sb, " : ");
     AppendMemberText(&sb, value);
   };
   if (obj != nullptr && obj->map != nullptr) {
@@ -877,7 +877,7 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
     }
   }
   if (added) TextVisitSet_Remove(obj);
-  bw::StringBuilder_AppendText(&sb, " }");
+  bw::Value_StringBuilderAppendText(&sb, " }");
   RValue_ReleaseIfRef(&result);
   RValue_InitString(&result, sb.text);
   StringBuilder_Free(&sb);

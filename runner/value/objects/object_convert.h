@@ -22,7 +22,7 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
 namespace bw {
 // Gives a native prototype (already pinned: making the function allocates) a configurable,
 // writable "toString" member running the routine.
-void Prototype_SetNativeToString(VxObjectBase* proto, BuiltinRoutine routine);
+void Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine routine);
 }  // namespace bw
 int Function_HasInstance(VxObjectBase* function, const RValue* value);
 bool JS_IsCallable(const RValue* v);
@@ -53,13 +53,13 @@ namespace bw {
 // The text of a value as JS_ToString gives it (a string's own text).
 std::string ValueText(const RValue& v);
 // The three default class hooks of the object protocol.
-void Object_SetDefaultHooks(VxObjectBase* obj);
+void Value_ObjectSetDefaultHooks(VxObjectBase* obj);
 // Makes an object a plain struct: extensible, the default hooks, the "Object" prototype.
 void Struct_InitPlain(VxObjectBase* obj);
 // Construct hook of native "Function" objects made as constructors: a new "Object" struct.
-void ConstructNewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Value_ConstructNewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // Forget the shared prototypes (the container that pinned them is gone).
-void ObjectPrototype_Forget();
+void Value_ObjectPrototypeForget();
 }  // namespace bw
 
 void Struct_ToString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

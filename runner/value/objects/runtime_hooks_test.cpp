@@ -17,11 +17,11 @@ using RuntimeHooksUnfilled = testing_hooks::UnfilledRuntimeHooks;
 
 TEST_F(RuntimeHooksUnfilled, ConsoleTextsGoToTheStandardStreams) {
   testing::internal::CaptureStdout();
-  MainConsole_Printf("frame %d\n", 7);
+  Value_MainConsolePrintf("frame %d\n", 7);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "frame 7\n");
   testing::internal::CaptureStderr();
-  ErrorConsole_Write("bad thing\n");
-  ErrorConsole_Write(nullptr);
+  Value_ErrorConsoleWrite("bad thing\n");
+  Value_ErrorConsoleWrite(nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad thing\n");
 }
 
@@ -31,7 +31,7 @@ TEST_F(RuntimeHooksUnfilled, DebugLinesGoToStandardErrorUntilTheDebugConsoleTake
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "LOAD: numFiles 2\n");
   static std::string g_debugSeen;
   g_debugSeen.clear();
-  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_debugSeen += text; };
+  Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_debugSeen += text; };
   testing::internal::CaptureStderr();
   Console_DebugPrintf("%s!", "zip");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -57,8 +57,8 @@ TEST_F(RuntimeHooksUnfilled, TheVariableTableHasNoFamilies) {
 
 TEST_F(RuntimeHooksUnfilled, DebugConsoleTextGoesToStandardError) {
   testing::internal::CaptureStderr();
-  DebugConsole_Write("pwd - here\n");
-  DebugConsole_Write(nullptr);
+  Value_DebugConsoleWrite("pwd - here\n");
+  Value_DebugConsoleWrite(nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "pwd - here\n");
 }
 
@@ -105,16 +105,16 @@ TEST(ExtensionFunctions, FindTakesTheFirstPublishedIdOfAName) {
 }
 
 TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {
-  RuntimeHooks saved = Runtime_Hooks();
+  RuntimeHooks saved = Value_RuntimeHooks();
   static std::string g_seen;
   g_seen.clear();
-  Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_seen += "main:" + std::string(text); };
-  Runtime_Hooks().raiseError = [](const char* message, bool fatal, bool noThrow) {
+  Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_seen += "main:" + std::string(text); };
+  Value_RuntimeHooks().raiseError = [](const char* message, bool fatal, bool noThrow) {
     g_seen += std::string("error:") + message + (fatal ? ",fatal" : "") + (noThrow ? ",quiet" : "");
   };
-  MainConsole_Printf("%s=%d;", "n", 3);
+  Value_MainConsolePrintf("%s=%d;", "n", 3);
   Runtime_ReportErrorText("100% sure");
-  Runtime_Hooks() = saved;
+  Value_RuntimeHooks() = saved;
   EXPECT_EQ(g_seen, "main:n=3;error:100% sure,fatal");
 }
 

@@ -28,7 +28,7 @@ class DeleteCounter : public OwnedNativeObject {
 
 ScriptArray* NewArray(int32_t length) {
   ScriptArray* a = ScriptArray_Create();
-  ScriptArrayResize(a, length);
+  Value_ScriptArrayResize(a, length);
   return a;
 }
 
@@ -63,17 +63,17 @@ TEST(RValueCopy, ConstantStringCopiesShareOneRecordThatOutlivesThem) {
 
 TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
   const std::string text(600, 'x');  // a heap block, so the totals show it
-  const int32_t before = MemoryManager_Totals().blockCount;
+  const int32_t before = Value_MemoryManagerTotals().blockCount;
   RValue v;
   v.flags = 0;
   RValue_InitString(&v, text.c_str());
   EXPECT_STREQ(StringText(&v), text.c_str());
   EXPECT_NE(StringText(&v), text.c_str());
-  EXPECT_GT(MemoryManager_Totals().blockCount, before);
+  EXPECT_GT(Value_MemoryManagerTotals().blockCount, before);
   RValue_Release(&v);
   EXPECT_EQ(v.str, nullptr);
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_STRING));
-  EXPECT_EQ(MemoryManager_Totals().blockCount, before);
+  EXPECT_EQ(Value_MemoryManagerTotals().blockCount, before);
 }
 
 TEST(RValueCopy, SelfAssignmentKeepsTheCount) {
@@ -101,7 +101,7 @@ TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
   Str a("first");
   Str b("second");
   SharedString* first = a.get()->str;
-  bw::SharedString_AddRef(first);  // keep it observable
+  Value_SharedStringAddRef(first);  // keep it observable
   RValue_Assign(a.get(), b.get());
   EXPECT_EQ(first->refcount, 1);
   EXPECT_EQ(a.get()->str, b.get()->str);
@@ -229,7 +229,7 @@ TEST(RValueCopy, InitialisersAndIntegerAssignments) {
 
   Str s("gone");
   SharedString* record = s.get()->str;
-  SharedString_AddRef(record);
+  Value_SharedStringAddRef(record);
   RValue_AssignInt(s.get(), -4);
   EXPECT_EQ(record->refcount, 1);
   EXPECT_EQ(s.get()->kind, static_cast<uint32_t>(KIND_REAL));
@@ -270,7 +270,7 @@ TEST(SharedString, AppendMakesANewRecordAndReleasesTheLeftOne) {
   Str left("ab");
   Str right("cd");
   SharedString* old = left.get()->str;
-  SharedString_AddRef(old);
+  Value_SharedStringAddRef(old);
   RValue_AppendString(left.get(), right.get());
   EXPECT_NE(left.get()->str, old);
   EXPECT_STREQ(StringText(left.get()), "abcd");

@@ -45,7 +45,7 @@ struct OwnerScope {
   OwnerScope& operator=(const OwnerScope&) = delete;
 };
 
-// The variable id of "length", looked up once per launch (bw::ScriptCalls_ForgetLengthId).
+// The variable id of "length", looked up once per launch (bw::Value_ScriptCallsForgetLengthId).
 int32_t g_lengthId = -1;
 
 int32_t LengthId() {
@@ -81,7 +81,7 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
                     int argc, RValue* args, bool pairCall) {
   CCode* code = method->script->GetCode();
   const uint32_t callFlags = code != nullptr ? code->codeFlags : 0;
-  VxObjectBase* locals = Locals_Create(bw::LocalSlotCount());
+  VxObjectBase* locals = Locals_Create(Value_LocalSlotCount());
   if (locals != nullptr && (method->boundValue.kind & KIND_MASK) == KIND_OBJECT)
     locals->poolPrev = method->boundValue.obj;
   std::vector<RValue> filled;
@@ -103,8 +103,8 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
   bw::InitUndefined(&arguments);
   arguments.flags = 0;
   if (!pairCall && (callFlags & 1u) != 0) Arguments_Create(&arguments, method, argc, args, false);
-  if (bw::Runtime_Hooks().runCode != nullptr) {
-    bw::Runtime_Hooks().runCode(self, other, result, code, locals, argc, args, &arguments);
+  if (Value_RuntimeHooks().runCode != nullptr) {
+    Value_RuntimeHooks().runCode(self, other, result, code, locals, argc, args, &arguments);
   } else {
     Runtime_ReportError("%s", "bytecode needs the interpreter, which this runner lacks");
   }
@@ -328,7 +328,7 @@ void Exception_ThrowReferenceError(const char* message) {
 
 void Exception_Raise() {
   // An interpreter frame with a try record takes the exception and resumes at its handler.
-  auto catchPending = bw::Runtime_Hooks().interpreterCatchPending;
+  auto catchPending = bw::Value_RuntimeHooks().interpreterCatchPending;
   if (catchPending != nullptr && catchPending()) return;
   const RValue& v = bw::g_pendingException.value;
   if ((v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr && v.obj->className != nullptr &&
@@ -362,10 +362,10 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
   }
   if (target < 0 && target != -3) return nullptr;
   // All instances, an object's or one by id: the instances' owner walks the room.
-  auto firstOf = bw::Runtime_Hooks().firstInstanceOf;
+  auto firstOf = bw::Value_RuntimeHooks().firstInstanceOf;
   return firstOf != nullptr ? firstOf(target) : nullptr;
 }
 
 void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { RValue_TakeReference(dst, src); }
 
-void bw::ScriptCalls_ForgetLengthId() { script_calls_detail::g_lengthId = -1; }
+void bw::Value_ScriptCallsForgetLengthId() { script_calls_detail::g_lengthId = -1; }

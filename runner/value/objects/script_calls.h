@@ -51,7 +51,7 @@ namespace bw {
 
 // Method calls keep the variable id of "length" once looked up; a launch's end forgets it, since
 // the next launch names its variables afresh.
-void ScriptCalls_ForgetLengthId();
+void Value_ScriptCallsForgetLengthId();
 
 // The thrown value of the exception in flight and whether one is pending.
 struct PendingException {

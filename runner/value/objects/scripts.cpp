@@ -130,18 +130,18 @@ void CScript::LoadFromChunk(const char* entryName, uint32_t codeWord, const char
 
 bool CScript::BindCode() {
   const uint32_t number = codeNumber & 0x7fffffffu;
-  if (bw::CompiledMode()) {
+  if (bw::Value_CompiledMode()) {
     int32_t count = 0;
-    const CompiledRoutineEntry* entries = bw::CompiledRoutineTable(&count);
+    const CompiledRoutineEntry* entries = bw::Value_CompiledRoutineTable(&count);
     // A code number past the routine table would bind the script to memory that is no entry.
     if (entries == nullptr || number >= uint32_t(count)) {
-      bw::SetLastErrorText("code number outside the compiled routine table");
+      bw::Value_SetLastErrorText("code number outside the compiled routine table");
       return false;
     }
     compiled = &entries[number];
     return true;
   }
-  if (bw::GameData_CodeChunk() == nullptr) return false;
+  if (bw::Value_GameDataCodeChunk() == nullptr) return false;
   code = new CCode(int32_t(codeNumber), 0);
   return true;
 }
@@ -218,7 +218,7 @@ bool Script_PrepareAll() {
     CScript* s = g_table.records[i];
     if (s == nullptr) continue;
     if (!s->BindCode()) {
-      Runtime_ReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::LastErrorText());
+      Runtime_ReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::Value_LastErrorText());
       return false;
     }
   }
@@ -226,7 +226,7 @@ bool Script_PrepareAll() {
 }
 
 namespace bw {
-void Script_RunGlobalCode(int32_t number) {
+void Value_ScriptRunGlobalCode(int32_t number) {
   CCode* unit = new CCode(number, 0);
   scripts_detail::g_globalUnits.push_back(unit);
   RValue result;
@@ -293,7 +293,7 @@ CScript* Script_FindByRoutine(CompiledRoutine routine) {
   CScript* found = nullptr;
   for (int32_t i = 0; i < g_table.count && found == nullptr; ++i) {
     CScript* s = g_table.records[i];
-    if (s != nullptr && s->compiled != nullptr && bw::CompiledEntryRoutine(s->compiled) == routine) found = s;
+    if (s != nullptr && s->compiled != nullptr && bw::Value_CompiledEntryRoutine(s->compiled) == routine) found = s;
   }
   g_byRoutine.emplace(key, found);
   return found;
@@ -362,7 +362,7 @@ struct PublishedArgsScope {
     ptrs = heapPtrs.data();
   }
   for (int i = 0; i < argc; ++i) ptrs[i] = &values[i];
-  bw::CompiledEntryRoutine(s->compiled)(self, other, *result, argc, ptrs);
+  Value_CompiledEntryRoutine(s->compiled)(self, other, *result, argc, ptrs);
   return true;
 }
 
@@ -402,20 +402,20 @@ bool Script_RunWithArgs(int id, CInstance* self, CInstance* other, int argc, RVa
 
 void Script_Free() {
   using namespace bw::scripts_detail;
-  bw::MainConsole_Printf("Script_Free called with %d and global %d\n", g_table.count,
+  bw::Value_MainConsolePrintf("Script_Free called with %d and global %d\n", g_table.count,
                          int(g_globalUnits.size()));
   FreeTable();
   for (CCode* unit : g_globalUnits) delete unit;
   g_globalUnits.clear();
-  bw::Statics_ForgetAll();
+  bw::Value_StaticsForgetAll();
 }
 
 void Script_Init() {
   using namespace bw::scripts_detail;
   if (g_table.records == nullptr) return;
-  bw::MainConsole_Printf("Script_Init called with Script_Main_number %d\n", g_table.count);
+  bw::Value_MainConsolePrintf("Script_Init called with Script_Main_number %d\n", g_table.count);
   FreeTable();
-  bw::Statics_ForgetAll();
+  bw::Value_StaticsForgetAll();
 }
 
 void MethodPrototype_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {

@@ -45,8 +45,8 @@ struct AdditionalScriptEntry {
 extern bool g_scriptsUseCodeNumbers;
 // Runs one code number of the GLOB chunk on the global object; its unit is kept until
 // Script_Free. The game's start runs them in order once the scripts are bound, stopping when one
-// ends the game (Prepare_Scripts).
-void Script_RunGlobalCode(int32_t number);
+// ends the game (Main_PrepareScripts).
+void Value_ScriptRunGlobalCode(int32_t number);
 }  // namespace bw
 
 // image: the loaded game data image (file offsets are from its start); body: the chunk body.

@@ -23,11 +23,11 @@ uint32_t InstanceVariableCount() { return bw::g_instanceVariableCount; }
 }  // namespace bw::struct_making_detail
 
 namespace bw {
-void Statics_ForgetAll() { struct_making_detail::g_statics.clear(); }
+void Value_StaticsForgetAll() { struct_making_detail::g_statics.clear(); }
 
 // The first unit of the global list with that index.
-CCode* CodeList_FindByIndex(int32_t index) {
-  for (CCode* unit = CodeList_Head(); unit != nullptr; unit = unit->next)
+CCode* Value_CodeListFindByIndex(int32_t index) {
+  for (CCode* unit = Value_CodeListHead(); unit != nullptr; unit = unit->next)
     if (unit->index == index) return unit;
   return nullptr;
 }
@@ -43,7 +43,7 @@ VxObjectBase* Script_GetStatics(int functionId) {
   if (CScript* s = Script_Get(number)) {
     if (s->statics == nullptr) s->statics = Prototype_Create();
     statics = s->statics;
-  } else if (CCode* unit = bw::CodeList_FindByIndex(number)) {
+  } else if (CCode* unit = bw::Value_CodeListFindByIndex(number)) {
     VxObjectBase*& unitStatics = unit->statics;
     if (unitStatics == nullptr) unitStatics = Prototype_Create();
     statics = unitStatics;
@@ -61,12 +61,12 @@ VxObjectBase* Prototype_Create() {
   p->className = "[[Method]]";
   p->prototype = objectPrototype;
   GC_WriteBarrier(p, objectPrototype);
-  bw::Object_SetDefaultHooks(p);
+  bw::Value_ObjectSetDefaultHooks(p);
   GlobalObjectContainer_Add(p);
   return p;
 }
 
-VxObjectBase* bw::NewStructObject() {
+VxObjectBase* bw::Value_NewStructObject() {
   return VxObjectBase_AllocPooled(bw::struct_making_detail::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
 }
 
@@ -87,7 +87,7 @@ void Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* 
   method->compiled = routine;
   CScript* s = Script_FindByRoutine(routine);
   if (s == nullptr) return;
-  bw::Method_TakeScriptStatics(method, s);
+  bw::Value_MethodTakeScriptStatics(method, s);
 }
 
 RValue* RValue_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self) {

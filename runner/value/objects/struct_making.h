@@ -13,12 +13,12 @@ VxObjectBase* Prototype_Create();
 
 namespace bw {
 // The object of RValue_InitNewStruct; never null (a failed allocation throws).
-[[gnu::returns_nonnull]] VxObjectBase* NewStructObject();
+[[gnu::returns_nonnull]] VxObjectBase* Value_NewStructObject();
 }  // namespace bw
 // Inline, so that a routine sees the kind and the object of the struct value it makes: a member
 // access of a local struct then needs no test of its kind or of a null object.
 inline void RValue_InitNewStruct(RValue* v) {
-  v->obj = bw::NewStructObject();
+  v->obj = bw::Value_NewStructObject();
   v->kind = KIND_OBJECT;
 }
 void RValue_InitNewMethod(RValue* v);
@@ -29,5 +29,5 @@ VxObjectBase* Locals_Create(int n);
 
 namespace bw {
 // Drops the remembered static structs (the script table they belong to is going).
-void Statics_ForgetAll();
+void Value_StaticsForgetAll();
 }  // namespace bw

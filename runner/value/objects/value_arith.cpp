@@ -107,7 +107,7 @@ void RValue_RepeatString(RValue* value, const RValue* string) {
 
 namespace bw {
 
-RValue* AddAssignSlow(RValue* value, const RValue* right) {
+RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
   using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
@@ -149,14 +149,14 @@ RValue* AddAssignSlow(RValue* value, const RValue* right) {
   return value;
 }
 
-RValue* SubAssignSlow(RValue* value, const RValue* right) {
+RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
   using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
       const double l = RValue_ToReal(value);
       const double r = RealOf(right);
-      AssignReal(value, l - r);
+      Value_AssignReal(value, l - r);
       break;
     }
     case KIND_INT32:
@@ -190,7 +190,7 @@ RValue* SubAssignSlow(RValue* value, const RValue* right) {
   return value;
 }
 
-RValue* MulAssignSlow(RValue* value, const RValue* right) {
+RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
   using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   const uint32_t word = value->kind;
@@ -233,14 +233,14 @@ RValue* MulAssignSlow(RValue* value, const RValue* right) {
   return value;
 }
 
-RValue* DivAssignSlow(RValue* value, const RValue* right) {
+RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
   using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
       const double l = RValue_ToReal(value);
       const double r = RealOf(right);
-      AssignReal(value, l / r);
+      Value_AssignReal(value, l / r);
       break;
     }
     case KIND_INT32:
@@ -290,7 +290,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
     case KIND_STRING: {
       const double l = RValue_ToReal(value);
       const double r = RealOf(right);
-      bw::AssignReal(value, RealRemainder(l, r));
+      bw::Value_AssignReal(value, RealRemainder(l, r));
       break;
     }
     case KIND_INT32:
@@ -333,7 +333,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
   return value;
 }
 
-RValue* bw::AddAssignIntSlow(RValue* value, int32_t n) {
+RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
   using namespace bw::value_arith_detail;
   switch (value->kind) {
     case KIND_STRING:
@@ -387,7 +387,7 @@ RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
   if (left->Kind() == KIND_STRING && right->Kind() == KIND_STRING) {
     SharedString* joined;
     try {
-      joined = SharedString_Join(left->str, right->str);
+      joined = Value_SharedStringJoin(left->str, right->str);
     } catch (...) {
       dest->str = nullptr;  // the copy of left, released
       SetFlagsAndKind(dest, left->flags, left->kind);
@@ -432,17 +432,17 @@ RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
                                                [right](RValue* d) { RValue_ModAssign(d, right); });
 }
 
-double bw::ToRealSlow(const RValue* v) { return value_arith_detail::RealOf(v); }
+double bw::Value_ToRealSlow(const RValue* v) { return value_arith_detail::RealOf(v); }
 
 RValue* RValue_Increment(RValue* value) {
   if (value->Kind() == KIND_STRING) {
-    bw::AssignReal(value, RValue_ToReal(value) + 1.0);
+    bw::Value_AssignReal(value, RValue_ToReal(value) + 1.0);
     return value;
   }
   return RValue_AddAssignInt(value, 1);
 }
 
-RValue* bw::PostIncrementSlow(RValue* value, RValue* out) {
+RValue* bw::Value_PostIncrementSlow(RValue* value, RValue* out) {
   RValue_CopyInit(out, value);
   try {
     RValue_Increment(value);

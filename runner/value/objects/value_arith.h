@@ -26,10 +26,10 @@ inline bool BothPlainReals(const RValue* a, const RValue* b) {
   return (a->kind | b->kind) == 0;
 }
 
-RValue* AddAssignSlow(RValue* value, const RValue* right);
-RValue* SubAssignSlow(RValue* value, const RValue* right);
-RValue* MulAssignSlow(RValue* value, const RValue* right);
-RValue* DivAssignSlow(RValue* value, const RValue* right);
+RValue* Value_AddAssignSlow(RValue* value, const RValue* right);
+RValue* Value_SubAssignSlow(RValue* value, const RValue* right);
+RValue* Value_MulAssignSlow(RValue* value, const RValue* right);
+RValue* Value_DivAssignSlow(RValue* value, const RValue* right);
 }  // namespace bw
 
 // value += right
@@ -38,7 +38,7 @@ inline RValue* RValue_AddAssign(RValue* value, const RValue* right) {
     value->real += right->real;
     return value;
   }
-  return bw::AddAssignSlow(value, right);
+  return bw::Value_AddAssignSlow(value, right);
 }
 // value -= right
 inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
@@ -46,7 +46,7 @@ inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
     value->real -= right->real;
     return value;
   }
-  return bw::SubAssignSlow(value, right);
+  return bw::Value_SubAssignSlow(value, right);
 }
 // value *= right
 inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
@@ -54,7 +54,7 @@ inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
     value->real *= right->real;
     return value;
   }
-  return bw::MulAssignSlow(value, right);
+  return bw::Value_MulAssignSlow(value, right);
 }
 // value /= right (a real zero divisor gives an infinity or NaN, no error)
 inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
@@ -62,13 +62,13 @@ inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
     value->real /= right->real;
     return value;
   }
-  return bw::DivAssignSlow(value, right);
+  return bw::Value_DivAssignSlow(value, right);
 }
 // value %= right ("unable to mod by 0" for a zero or NaN divisor)
 RValue* RValue_ModAssign(RValue* value, const RValue* right);
 // value += n, deciding by the whole kind word (a real inline).
 namespace bw {
-RValue* AddAssignIntSlow(RValue* value, int32_t n);
+RValue* Value_AddAssignIntSlow(RValue* value, int32_t n);
 }  // namespace bw
 inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
   if (value->kind == KIND_REAL) {
@@ -76,7 +76,7 @@ inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
     return value;
   }
   RValue v = *value;
-  bw::AddAssignIntSlow(&v, n);
+  bw::Value_AddAssignIntSlow(&v, n);
   *value = v;
   return value;
 }
@@ -208,12 +208,12 @@ RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right);
 // a double. With such a number on the left, + and - give exactly what the value operators give for
 // a real left value: a real, with the right value read as a real (and its conversion reports).
 namespace bw {
-double ToRealSlow(const RValue* v);
+double Value_ToRealSlow(const RValue* v);
 inline double RealPlus(double left, const RValue* right) {
-  return left + (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+  return left + (right->kind == KIND_REAL ? right->real : Value_ToRealSlow(right));
 }
 inline double RealMinus(double left, const RValue* right) {
-  return left - (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+  return left - (right->kind == KIND_REAL ? right->real : Value_ToRealSlow(right));
 }
 }  // namespace bw
 
@@ -249,7 +249,7 @@ RValue* RValue_Increment(RValue* value);
 // out = a copy of value (with its own reference), then value++. Returns out; if the increment
 // raises, out is released before the error leaves. A real counter is handled inline.
 namespace bw {
-RValue* PostIncrementSlow(RValue* value, RValue* out);
+RValue* Value_PostIncrementSlow(RValue* value, RValue* out);
 }  // namespace bw
 inline RValue* RValue_PostIncrement(RValue* value, RValue* out) {
   if (value->kind == KIND_REAL) {
@@ -257,5 +257,5 @@ inline RValue* RValue_PostIncrement(RValue* value, RValue* out) {
     value->real += 1.0;
     return out;
   }
-  return bw::PostIncrementSlow(value, out);
+  return bw::Value_PostIncrementSlow(value, out);
 }

@@ -411,10 +411,10 @@ TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
   const struct {
     char op;
     Compound inlineForm, general;
-  } compounds[] = {{'+', RValue_AddAssign, bw::AddAssignSlow},
-                   {'-', RValue_SubAssign, bw::SubAssignSlow},
-                   {'*', RValue_MulAssign, bw::MulAssignSlow},
-                   {'/', RValue_DivAssign, bw::DivAssignSlow}};
+  } compounds[] = {{'+', RValue_AddAssign, bw::Value_AddAssignSlow},
+                   {'-', RValue_SubAssign, bw::Value_SubAssignSlow},
+                   {'*', RValue_MulAssign, bw::Value_MulAssignSlow},
+                   {'/', RValue_DivAssign, bw::Value_DivAssignSlow}};
   for (const auto& f : compounds) {
     for (const RValue& left : values) {
       for (const RValue& right : values) {

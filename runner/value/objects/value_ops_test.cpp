@@ -26,7 +26,7 @@ TEST(ValueOps, ConstructorsAndAssignmentsKeepFlagsAndReleaseOnlyWhenAssigning) {
   v.flags = 0x5;
   RValue_InitString(&v, "held");
   SharedString* record = v.str;
-  bw::SharedString_AddRef(record);  // a second holder sees whether the assignment released
+  bw::Value_SharedStringAddRef(record);  // a second holder sees whether the assignment released
   EXPECT_EQ(RValue_AssignReal(&v, 2.5), &v);
   EXPECT_EQ(v.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(v.real, 2.5);
@@ -120,7 +120,7 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
   RValue word{};
   RValue_InitString(&word, "abc");
   SharedString* record = word.str;
-  bw::SharedString_AddRef(record);
+  bw::Value_SharedStringAddRef(record);
   RValue failed{};
   EXPECT_NE(CaughtError([&] { RValue_PostIncrement(&word, &failed); }), "<no error>");
   EXPECT_EQ(record->refcount, 2) << "the value's and the extra holder's, not the copy's";
@@ -156,7 +156,7 @@ TEST(ValueOps, ReleaseFormsOfUnwindPaths) {
   RValue v{};
   RValue_InitString(&v, "x");
   SharedString* record = v.str;
-  bw::SharedString_AddRef(record);
+  bw::Value_SharedStringAddRef(record);
   RValue_ReleaseIfRefNoThrowAlt(&v);
   EXPECT_EQ(record->refcount, 1);
   SharedString_Release(record);

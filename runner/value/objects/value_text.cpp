@@ -323,7 +323,7 @@ void TextVisitSet_Remove(const void* p) {
 
 namespace bw {
 
-void StringBuilder_AppendText(StringBuilder* sb, const char* text) {
+void Value_StringBuilderAppendText(StringBuilder* sb, const char* text) {
   if (text == nullptr) return;
   const size_t n = std::strlen(text);
   if (char* at = StringBuilder_Reserve(sb, static_cast<int32_t>(n))) {
@@ -332,9 +332,9 @@ void StringBuilder_AppendText(StringBuilder* sb, const char* text) {
   }
 }
 
-int32_t& TextNestingDepth() { return value_text_detail::g_depth; }
+int32_t& Value_TextNestingDepth() { return value_text_detail::g_depth; }
 
-char* RenderValueText(const RValue* value) {
+char* Value_RenderValueText(const RValue* value) {
   int32_t capacity = 16;
   char* start = static_cast<char*>(BW_ALLOC(static_cast<size_t>(capacity)));
   if (start == nullptr) return nullptr;

@@ -40,12 +40,12 @@ void TextVisitSet_Remove(const void* p);
 namespace bw {
 
 // Appends a NUL-terminated text to a builder.
-void StringBuilder_AppendText(StringBuilder* sb, const char* text);
+void Value_StringBuilderAppendText(StringBuilder* sb, const char* text);
 
 // The nesting depth of arrays and structs being rendered; strings are quoted while it is above 0.
-int32_t& TextNestingDepth();
+int32_t& Value_TextNestingDepth();
 
 // Renders a value into a new memory-manager text (freed with MemoryManager::Free).
-char* RenderValueText(const RValue* value);
+char* Value_RenderValueText(const RValue* value);
 
 }  // namespace bw

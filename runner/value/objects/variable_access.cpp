@@ -77,7 +77,7 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
 
 namespace bw {
 
-int32_t Variable_TargetIdFromValue(const RValue& target) {
+int32_t Value_VariableTargetIdFromValue(const RValue& target) {
   switch (target.Kind()) {
     case KIND_INT32:
     case KIND_REF:
@@ -93,7 +93,7 @@ int32_t Variable_TargetIdFromValue(const RValue& target) {
 
 namespace variable_access_detail {
 
-// Object_GetVariable but for the plain copy it makes in front.
+// Value_ObjectGetVariable but for the plain copy it makes in front.
 [[gnu::noinline]] bool GetVariableRest(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                                        bool byReference, bool grow) {
   namespace d = variable_access_detail;
@@ -116,14 +116,14 @@ namespace variable_access_detail {
     slot->arr = array;
     slot->flags = 0;
     slot->kind = KIND_ARRAY;
-    GC_WriteBarrier(object, bw::ScriptArray_OwnerOf(array));
+    GC_WriteBarrier(object, Value_ScriptArrayOwnerOf(array));
   }
   return d::ReadSlot(object, slot, arrayIndex, out, byReference, grow);
 }
 
 }  // namespace variable_access_detail
 
-bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
+bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                         bool byReference, bool grow) {
   namespace d = variable_access_detail;
   // The read compiled code makes most first, saving no register and making no further call.
@@ -139,7 +139,7 @@ bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, 
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {
     // Writes into managed objects follow the rollback rules of the instance subsystem.
-    auto refused = bw::Runtime_Hooks().instanceWriteRefused;
+    auto refused = bw::Value_RuntimeHooks().instanceWriteRefused;
     if (refused != nullptr && refused(d::AsInstance(object), id, value)) return true;
   }
   if (isInstance && uint32_t(id) <= uint32_t(bw::kBuiltinVariableIdLimit) &&

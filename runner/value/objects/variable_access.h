@@ -38,13 +38,13 @@ constexpr int32_t kTargetGlobal = -5;
 constexpr int32_t kFirstInstanceId = 100000;
 
 // The target id a non-object target value stands for.
-int32_t Variable_TargetIdFromValue(const RValue& target);
+int32_t Value_VariableTargetIdFromValue(const RValue& target);
 
 // Reads member `id` of an object (the object model's GetVariable): instance built-ins through
 // their getters; otherwise the own slot, then the prototype chain (or, for an object without a
 // prototype, the static struct of the running code). A miss leaves `out` unset and fails, except
 // that a by-reference read creates the member as an empty array.
-bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
+bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                         bool byReference, bool grow);
 
 // Whether id names a built-in variable of object, an instance (read and written through the
@@ -54,10 +54,10 @@ inline bool Object_IdIsInstanceBuiltin(const VxObjectBase* object, int32_t id) {
          object->objectKind == OBJECT_KIND_INSTANCE;
 }
 
-// The read Object_GetVariable makes first, inline for the callers that read most: the whole value
+// The read Value_ObjectGetVariable makes first, inline for the callers that read most: the whole value
 // of an own member found at its home entry (not an instance's built-in), that holds no reference,
 // copied into an out that holds none, with the home test of the compiled-code slot routines. True
-// when it made the read; false leaves everything as it was, for Object_GetVariable to read.
+// when it made the read; false leaves everything as it was, for Value_ObjectGetVariable to read.
 inline bool Object_GetPlainMemberAtHome(const VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out) {
   if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || Object_IdIsInstanceBuiltin(object, id))
     return false;

@@ -229,7 +229,7 @@ TEST_F(VxObject, ReleaseWithKeepMapKeepsOnlyAnUngrownMap) {
   for (int id = 0; id < 3; ++id) small->SetRealById(id, id, 0);
   for (int id = 0; id < 12; ++id) grown->SetRealById(id, id, 0);
   ASSERT_EQ(grown->map->capacity, 32);
-  const int64_t freeBefore = ValueSlotPool_FastFreeCount();
+  const int64_t freeBefore = Value_SlotPoolFastFreeCount();
 
   small->FreeImmediately(true);
   grown->FreeImmediately(true);
@@ -237,7 +237,7 @@ TEST_F(VxObject, ReleaseWithKeepMapKeepsOnlyAnUngrownMap) {
   EXPECT_EQ(small->map->capacity, 8);
   EXPECT_EQ(small->map->count, 0);
   EXPECT_EQ(grown->map, nullptr);
-  EXPECT_EQ(ValueSlotPool_FastFreeCount(), freeBefore + 15) << "member cells went back";
+  EXPECT_EQ(Value_SlotPoolFastFreeCount(), freeBefore + 15) << "member cells went back";
 
   VxObjectBase* reused = NewStruct();
   EXPECT_TRUE(reused == small || reused == grown);
@@ -264,19 +264,19 @@ TEST_F(VxObject, StoringAYoungStructIntoAnOldObjectRemembersBoth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool named = c.named;
-    GC_SetAllocGeneration(4);
+    Value_GCSetAllocGeneration(4);
     VxObjectBase* old = NewStruct();
-    GC_SetAllocGeneration(0);
+    Value_GCSetAllocGeneration(0);
     StoreObject(global, member++, old);
     VxObjectBase* young = NewStruct();
     c.store(old, 1, young);
 
-    EXPECT_NE(GC_GetGeneration(0)->rememberedSet.Find(young), nullptr);
+    EXPECT_NE(Value_GCGetGeneration(0)->rememberedSet.Find(young), nullptr);
     for (int k = 1; k <= 3; ++k) {
-      EXPECT_EQ(GC_GetGeneration(k)->rememberedSet.Find(old) != nullptr, !named) << k;
+      EXPECT_EQ(Value_GCGetGeneration(k)->rememberedSet.Find(old) != nullptr, !named) << k;
     }
-    EXPECT_EQ(GC_IsMemberLogged(old, 1), named);
-    EXPECT_EQ(GC_GetGeneration(4)->rememberedSet.Find(old), nullptr);
+    EXPECT_EQ(Value_GCIsMemberLogged(old, 1), named);
+    EXPECT_EQ(Value_GCGetGeneration(4)->rememberedSet.Find(old), nullptr);
     EXPECT_TRUE(young->flags & VXOBJ_GC_REMEMBERED);
     EXPECT_TRUE(old->flags & VXOBJ_GC_REMEMBERED);
   }
@@ -292,9 +292,9 @@ TEST_F(VxObject, BarrierDuringMarkingQueuesOnlyStoresIntoMarkedContainers) {
   VxObjectBase* b = NewStruct();
   VxObjectBase* c = NewStruct();
 
-  GC_SetTargetFrameTime(0);
+  Value_GCSetTargetFrameTime(0);
   GC_RunCollection(0, 0, false);
-  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(Value_GCIsMarking());
   // a was traversed (it came from the remembered set), unmarkedContainer not yet.
   ASSERT_EQ(a->markCycle, g_gc.markCycle);
   ASSERT_NE(unmarkedContainer->markCycle, g_gc.markCycle);
@@ -304,7 +304,7 @@ TEST_F(VxObject, BarrierDuringMarkingQueuesOnlyStoresIntoMarkedContainers) {
   StoreObject(unmarkedContainer, 1, c);
   EXPECT_FALSE(c->flags & VXOBJ_GC_WAITING) << "container still to be traversed";
 
-  while (GC_IsMarking()) GC_RunCollection(0, 0, false);
+  while (Value_GCIsMarking()) GC_RunCollection(0, 0, false);
   EXPECT_TRUE(testing_support::IsRegistered(b));
   EXPECT_TRUE(testing_support::IsRegistered(c));
   testing_support::ExpectReachableRegistered(global);

@@ -36,7 +36,7 @@ RValue& CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc
     const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::AsObject(self));
     RValue_ReleaseIfRef(&result);
     // A target that marking found unreachable is gone, even before the sweep reaches it.
-    if (ref->target == nullptr || bw::GC_IsCondemned(ref->target)) {
+    if (ref->target == nullptr || bw::Value_GCIsCondemned(ref->target)) {
       bw::InitUndefined(&result);
     } else {
       result.obj = ref->target;

@@ -29,24 +29,24 @@ inline bool OwnsSeparateText(const SharedString* record) {
 
 }  // namespace
 
-void SharedString_AddRef(SharedString* record) {
+void Value_SharedStringAddRef(SharedString* record) {
   std::atomic_ref<int32_t> count(record->refcount);
   if (count.load(std::memory_order_relaxed) >= kSharedStringKeptForRun) return;
   count.fetch_add(1, std::memory_order_relaxed);
 }
 
-void SharedString_KeepForRun(SharedString* record) {
+void Value_SharedStringKeepForRun(SharedString* record) {
   if (record != nullptr) std::atomic_ref<int32_t>(record->refcount).store(kSharedStringKeptForRun, std::memory_order_relaxed);
 }
 
-uint32_t SharedString_ComputeCrc(SharedString* s) {
-  const uint32_t crc = TextCrc32(s->text);
+uint32_t Value_SharedStringComputeCrc(SharedString* s) {
+  const uint32_t crc = Value_TextCrc32(s->text);
   // Two threads may both compute it; they store the same word.
   std::atomic_ref<uint64_t>(s->crc).store(kCrcKnown | crc, std::memory_order_relaxed);
   return crc;
 }
 
-SharedString* SharedString_Adopt(char* text, uint32_t length) {
+SharedString* Value_SharedStringAdopt(char* text, uint32_t length) {
   SharedString* s = NewRecord();
   if (s == nullptr) {
     MemoryManager::Free(text);
@@ -60,7 +60,7 @@ SharedString* SharedString_Adopt(char* text, uint32_t length) {
 
 }  // namespace bw
 
-SharedString* bw::SharedString_NewConstant(const char* text) {
+SharedString* bw::Value_SharedStringNewConstant(const char* text) {
   SharedString* s = bw::NewRecord();
   if (s == nullptr) return nullptr;
   s->text = text;
@@ -90,7 +90,7 @@ constexpr CrcTable kCrcTable = MakeCrcTable();
 
 }  // namespace
 
-uint32_t TextCrc32(const char* text) {
+uint32_t Value_TextCrc32(const char* text) {
   uint32_t crc = 0xFFFFFFFFu;
   if (text == nullptr) return crc;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
@@ -102,7 +102,7 @@ uint32_t TextCrc32(const char* text) {
 
 // A joined text is made once and never changes, so it lives in its record's own block, right
 // after the record: one allocation and one free a join where a record and its text took two.
-SharedString* bw::SharedString_Join(const SharedString* a, const SharedString* b) {
+SharedString* bw::Value_SharedStringJoin(const SharedString* a, const SharedString* b) {
   const uint32_t la = a == nullptr || a->text == nullptr ? 0 : bw::StringLength(a);
   const uint32_t lb = b == nullptr || b->text == nullptr ? 0 : bw::StringLength(b);
   auto* s = static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString) + static_cast<size_t>(la) + lb + 1));

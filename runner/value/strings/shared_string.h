@@ -46,42 +46,42 @@ char* Int_ToText(int64_t value, char* buffer, int radix);
 namespace bw {
 
 // One more count of a record (atomic); none for a record kept for the run.
-void SharedString_AddRef(SharedString* record);
+void Value_SharedStringAddRef(SharedString* record);
 // The count of a record kept for the run: counts are neither taken nor dropped at or above it,
 // so the values of a literal or a name, copied and released many times a step, make no atomic
 // change of a line every thread's copies share. No record reaches it by its holders (each holds
 // a value of 16 bytes).
 constexpr int32_t kSharedStringKeptForRun = 1 << 30;
 // Keeps a record for the run: it is never freed, and its counts change no more.
-void SharedString_KeepForRun(SharedString* record);
+void Value_SharedStringKeepForRun(SharedString* record);
 
 // A new record over a text already in memory-manager memory (ownership passes to the record).
-SharedString* SharedString_Adopt(char* text, uint32_t length);
+SharedString* Value_SharedStringAdopt(char* text, uint32_t length);
 
 // A new record (count 1) of a's text followed by b's, a null record reading as empty; null when
 // the text cannot be made. Neither record's count changes.
-SharedString* SharedString_Join(const SharedString* a, const SharedString* b);
+SharedString* Value_SharedStringJoin(const SharedString* a, const SharedString* b);
 
 // A new constant record (count 1) over `text`, which it points at without copying and never
 // frees; a null text makes an empty record. Null when the record cannot be made.
-SharedString* SharedString_NewConstant(const char* text);
+SharedString* Value_SharedStringNewConstant(const char* text);
 
 // CRC-32 of a NUL-terminated text (reflected polynomial 0xEDB88320, initial value 0xFFFFFFFF, no
 // final inversion); 0xFFFFFFFF for a null text.
-uint32_t TextCrc32(const char* text);
+uint32_t Value_TextCrc32(const char* text);
 
 inline uint32_t StringLength(const SharedString* s) {
   return s == nullptr ? 0 : (s->length & SHARED_STRING_LENGTH_MASK);
 }
 
-// The text's CRC-32 as TextCrc32 gives it (up to the terminator; 0xFFFFFFFF for a null text),
+// The text's CRC-32 as Value_TextCrc32 gives it (up to the terminator; 0xFFFFFFFF for a null text),
 // computed on first use and kept in the record. Any thread may ask.
-uint32_t SharedString_ComputeCrc(SharedString* s);
+uint32_t Value_SharedStringComputeCrc(SharedString* s);
 inline uint32_t StringCrc32(const SharedString* s) {
   auto* record = const_cast<SharedString*>(s);
   const uint64_t known = std::atomic_ref<uint64_t>(record->crc).load(std::memory_order_relaxed);
   if (known != 0) return static_cast<uint32_t>(known);
-  return SharedString_ComputeCrc(record);
+  return Value_SharedStringComputeCrc(record);
 }
 
 }  // namespace bw

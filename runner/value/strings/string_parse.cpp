@@ -97,8 +97,8 @@ const char* ReadUnsigned64(int radix, const char* digits, uint64_t* out) {
 }  // namespace bw::string_parse_detail
 
 namespace bw {
-void SetStrictNumberParsing(bool strict) { string_parse_detail::g_strict = strict; }
-bool StrictNumberParsing() { return string_parse_detail::g_strict; }
+void Value_SetStrictNumberParsing(bool strict) { string_parse_detail::g_strict = strict; }
+bool Value_StrictNumberParsing() { return string_parse_detail::g_strict; }
 }  // namespace bw
 
 bool String_ToReal(const char* text, double* out) {

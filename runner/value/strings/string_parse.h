@@ -28,7 +28,7 @@ bool Double_IsNonFinite(double value);
 namespace bw {
 
 // Strict number parsing: on unless the options flag word has bit 31 set; on before options load.
-void SetStrictNumberParsing(bool strict);
-bool StrictNumberParsing();
+void Value_SetStrictNumberParsing(bool strict);
+bool Value_StrictNumberParsing();
 
 }  // namespace bw

@@ -10,7 +10,7 @@ namespace bw::string_parse_test {
 // Restores strict parsing after each test.
 class StringParse : public ::testing::Test {
  protected:
-  void TearDown() override { SetStrictNumberParsing(true); }
+  void TearDown() override { Value_SetStrictNumberParsing(true); }
 };
 
 struct RealCase {
@@ -31,7 +31,7 @@ TEST_F(StringParse, ToRealGrammar) {
       {"", true, false, 0},           {"-2.5e3", true, true, -2500},  {"7 ", true, false, 7},
   };
   for (const RealCase& c : cases) {
-    SetStrictNumberParsing(c.strict);
+    Value_SetStrictNumberParsing(c.strict);
     double out = -99;
     EXPECT_EQ(String_ToReal(c.text, &out), c.ok) << c.text << " strict " << c.strict;
     EXPECT_EQ(out, c.value) << c.text << " strict " << c.strict;
@@ -51,7 +51,7 @@ TEST_F(StringParse, ToInt64AndToInt32) {
     EXPECT_EQ(String_ToInt64(c.text, &out), c.ok) << c.text;
     EXPECT_EQ(out, c.value) << c.text;
   }
-  SetStrictNumberParsing(false);
+  Value_SetStrictNumberParsing(false);
   int64_t loose = 0;
   EXPECT_TRUE(String_ToInt64("12abc", &loose));
   EXPECT_EQ(loose, 12);

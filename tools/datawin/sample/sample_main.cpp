@@ -4,6 +4,6 @@
 #include "tools/datawin/sample/sample_routines.h"
 
 int main(int argc, char** argv) {
-  bw::SetCompiledCodeFiller(&bw::SampleGame_FillCompiledCode);
-  return bw::RunnerMain(argc, argv);
+  bw::Main_SetCompiledCodeFiller(&bw::SampleGame_FillCompiledCode);
+  return bw::Main_RunnerMain(argc, argv);
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Room creation code runs in the event form: self and other only.
 void RoomCreate(CInstance*, CInstance*) {
-  Console_Main()->Output("Hello from the Brasswick sample room\n");
+  Base_ConsoleMain()->Output("Hello from the Brasswick sample room\n");
   Game_End();
 }
 

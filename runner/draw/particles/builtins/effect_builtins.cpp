@@ -27,15 +27,15 @@ void CreateFrom(int32_t system, const RValue* args, int first) {
 BW_EFFECT_BUILTIN(effect_create_below) {
   (void)result;
   (void)argc;
-  if (Effect_SystemBelow() == -1) Effect_EnsureReady();
-  CreateFrom(Effect_SystemBelow(), args, 0);
+  if (Draw_EffectSystemBelow() == -1) Effect_EnsureReady();
+  CreateFrom(Draw_EffectSystemBelow(), args, 0);
 }
 
 BW_EFFECT_BUILTIN(effect_create_above) {
   (void)result;
   (void)argc;
-  if (Effect_SystemAbove() == -1) Effect_EnsureReady();
-  CreateFrom(Effect_SystemAbove(), args, 0);
+  if (Draw_EffectSystemAbove() == -1) Effect_EnsureReady();
+  CreateFrom(Draw_EffectSystemAbove(), args, 0);
 }
 
 // The first auto-created layer at exactly that depth, or a new one.
@@ -48,7 +48,7 @@ BW_EFFECT_BUILTIN(effect_create_depth) {
   RoomLayer* layer = RoomLayers_FindLayerAtDepth(room, depth, true);
   if (layer == nullptr) layer = Layers_RoomLayersCreateDepthLayer(room, depth);
   if (layer == nullptr) return;
-  CreateFrom(Effect_LayerSystem(layer), args, 1);
+  CreateFrom(Draw_EffectLayerSystem(layer), args, 1);
 }
 
 BW_EFFECT_BUILTIN(effect_create_layer) {
@@ -59,7 +59,7 @@ BW_EFFECT_BUILTIN(effect_create_layer) {
     Runtime_ReportError("Specified layer does not exist");
     return;
   }
-  CreateFrom(Effect_LayerSystem(layer), args, 1);
+  CreateFrom(Draw_EffectLayerSystem(layer), args, 1);
 }
 
 BW_EFFECT_BUILTIN(effect_clear) {

@@ -20,13 +20,13 @@ namespace {
 // The system argument; -1 (reported by the reader) when it names no system.
 int32_t SystemArg(const RValue* args, int index) {
   const int32_t system = Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance,
-                                              PartSystem_TableSize(), PartSystem_Slots(), false, false);
+                                              PartSystem_TableSize(), Draw_PartSystemSlots(), false, false);
   return PartSystem_Exists(system) ? system : -1;
 }
 
 // The emitter argument of a valid system; -1 (reported) when outside its slots.
 int32_t EmitterArg(const RValue* args, int index, int32_t system) {
-  const PartSystem* s = PartSystem_Get(system);
+  const PartSystem* s = Draw_PartSystemGet(system);
   const auto count = static_cast<int32_t>(s->emitters.size());
   const int32_t emitter = Arg_GetHandleInRange(args, index, kHandleParticleEmitter, count,
                                                reinterpret_cast<void* const*>(s->emitters.data()), false, false);
@@ -43,7 +43,7 @@ bool SystemAndEmitter(const RValue* args, int32_t* system, int32_t* emitter) {
 
 int32_t TypeArg(const RValue* args, int index) {
   const int32_t type = Arg_GetHandleInRange(args, index, kHandleParticleType, PartType_TableSize(),
-                                            PartType_Slots(), false, false);
+                                            Draw_PartTypeSlots(), false, false);
   return PartType_Exists(type) ? type : -1;
 }
 
@@ -64,7 +64,7 @@ int32_t UnitArg(const RValue* args, int index) {
 
 BW_PART_BUILTIN(part_system_update) { PartSystem_Update(SystemArg(args, 0)); }
 
-BW_PART_BUILTIN(part_system_drawit) { PartSystem_DrawIt(SystemArg(args, 0)); }
+BW_PART_BUILTIN(part_system_drawit) { Draw_PartSystemDrawIt(SystemArg(args, 0)); }
 
 BW_PART_BUILTIN(part_particles_create) {
   const int32_t system = SystemArg(args, 0);

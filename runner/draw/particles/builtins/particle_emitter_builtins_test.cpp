@@ -41,7 +41,7 @@ class ParticleEmitterBuiltins : public ::testing::Test {
     return r;
   }
   RValue Sys() const { return Ref(kHandleParticleSystemInstance, system_); }
-  const PartEmitter& E(int32_t emitter) const { return *PartEmitter_Get(system_, emitter); }
+  const PartEmitter& E(int32_t emitter) const { return *Draw_PartEmitterGet(system_, emitter); }
   int32_t system_ = -1, type_ = -1;
 };
 
@@ -96,12 +96,12 @@ TEST_F(ParticleEmitterBuiltins, DelayAndIntervalUnits) {
   const std::string error = Invoke(F_part_emitter_interval, {Sys(), Num(0), Num(2), Num(2), Num(2)}).error;
   EXPECT_NE(error.find("invalid argument 5 expecting a time source unit"), std::string::npos) << error;
   // When the report returns (the error ignored), the values are stored all the same.
-  const auto saved = Runtime_Hooks().raiseError;
+  const auto saved = Value_RuntimeHooks().raiseError;
   static std::string reported;
   reported.clear();
-  Runtime_Hooks().raiseError = [](const char* message, bool, bool) { reported = message; };
+  Value_RuntimeHooks().raiseError = [](const char* message, bool, bool) { reported = message; };
   Invoke(F_part_emitter_delay, {Sys(), Num(0), Num(1), Num(1), Num(7)});
-  Runtime_Hooks().raiseError = saved;
+  Value_RuntimeHooks().raiseError = saved;
   EXPECT_NE(reported.find("invalid argument 5"), std::string::npos) << reported;
   EXPECT_EQ(E(0).delayUnit, 7);
   EXPECT_EQ(E(0).delayCountdown, 1);

@@ -32,7 +32,7 @@ namespace {
 
 int32_t PartSystemArg(const RValue* args, int index) {
   return Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance, PartSystem_TableSize(),
-                              PartSystem_Slots(), false, false);
+                              Draw_PartSystemSlots(), false, false);
 }
 
 // The asset argument at index; -1 (reported) when no such asset exists.
@@ -64,7 +64,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_create) {
     system = PartSystem_CreateOnLayer(-1, true);
   } else {
     const int32_t asset = PartAssetArg(args, 0);
-    if (asset != -1) system = PartSystemAsset_Instantiate(asset, -1, true, nullptr);
+    if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, -1, true, nullptr);
   }
   Result_SetRef(result, kHandleParticleSystemInstance, system);
 }
@@ -91,7 +91,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_draw_order) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  PartSystem_SetOldToNew(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetOldToNew(system, Arg_GetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_depth) {
@@ -106,35 +106,35 @@ BW_PART_SYSTEM_BUILTIN(part_system_colour) {
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
   const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  PartSystem_SetColour(system, colour, Arg_GetFloat(args, 2));
+  Draw_PartSystemSetColour(system, colour, Arg_GetFloat(args, 2));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_position) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  PartSystem_SetPosition(system, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+  Draw_PartSystemSetPosition(system, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_angle) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  PartSystem_SetAngle(system, Arg_GetFloat(args, 1));
+  Draw_PartSystemSetAngle(system, Arg_GetFloat(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_automatic_update) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  PartSystem_SetAutomaticUpdate(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetAutomaticUpdate(system, Arg_GetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_automatic_draw) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  PartSystem_SetAutomaticDraw(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetAutomaticDraw(system, Arg_GetBool(args, 1));
 }
 
 // layer, optional persistent (default false), optional asset.
@@ -147,7 +147,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
         system = PartSystem_CreateOnLayer(layer->id, persistent);
       } else {
         const int32_t asset = PartAssetArg(args, 2);
-        if (asset != -1) system = PartSystemAsset_Instantiate(asset, layer->id, persistent, nullptr);
+        if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, layer->id, persistent, nullptr);
       }
     }
   }
@@ -170,7 +170,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_global_space) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  PartSystem_SetGlobalSpace(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetGlobalSpace(system, Arg_GetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_get_info) {

@@ -13,7 +13,7 @@ namespace {
 // The type argument: a "particle_type" reference or a plain index naming a live type.
 int32_t PartTypeArg(const RValue* args, int index) {
   return Arg_GetHandleInRange(args, index, kHandleParticleType, PartType_TableSize(),
-                              PartType_Slots(), false, false);
+                              Draw_PartTypeSlots(), false, false);
 }
 
 // A type index stored for spawning: the handle kind is checked, the range is not (the type may
@@ -26,7 +26,7 @@ void PartTypeColourArgs(RValue* args, int32_t mode, int32_t count) {
   const int32_t type = PartTypeArg(args, 0);
   uint32_t params[6] = {};
   for (int32_t i = 0; i < count; ++i) params[i] = static_cast<uint32_t>(Arg_GetInt32(args, i + 1));
-  PartType_SetColour(type, mode, params, count);
+  Draw_PartTypeSetColour(type, mode, params, count);
 }
 
 // min, max, increment, wiggle from argument 1 on.
@@ -69,7 +69,7 @@ BW_PART_TYPE_BUILTIN(part_type_shape) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetShape(type, Arg_GetInt32(args, 1));
+  Draw_PartTypeSetShape(type, Arg_GetInt32(args, 1));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_sprite) {
@@ -77,15 +77,15 @@ BW_PART_TYPE_BUILTIN(part_type_sprite) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const int32_t sprite =
-      Arg_GetHandleInRange(args, 1, kHandleSprite, SpriteTable_Size(), nullptr, false, false);
-  PartType_SetSprite(type, sprite, Arg_GetBool(args, 2), Arg_GetBool(args, 3), Arg_GetBool(args, 4));
+      Arg_GetHandleInRange(args, 1, kHandleSprite, Sprite_TableSize(), nullptr, false, false);
+  Draw_PartTypeSetSprite(type, sprite, Arg_GetBool(args, 2), Arg_GetBool(args, 3), Arg_GetBool(args, 4));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_subimage) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetSubimage(type, Arg_GetInt32(args, 1));
+  Draw_PartTypeSetSubimage(type, Arg_GetInt32(args, 1));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_size) {
@@ -93,7 +93,7 @@ BW_PART_TYPE_BUILTIN(part_type_size) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const PartRange4 r = ReadPartRange4(args);
-  PartType_SetSize(type, 3, r.min, r.max, r.increment, r.wiggle);
+  Draw_PartTypeSetSize(type, 3, r.min, r.max, r.increment, r.wiggle);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_size_x) {
@@ -101,7 +101,7 @@ BW_PART_TYPE_BUILTIN(part_type_size_x) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const PartRange4 r = ReadPartRange4(args);
-  PartType_SetSize(type, 1, r.min, r.max, r.increment, r.wiggle);
+  Draw_PartTypeSetSize(type, 1, r.min, r.max, r.increment, r.wiggle);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_size_y) {
@@ -109,21 +109,21 @@ BW_PART_TYPE_BUILTIN(part_type_size_y) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const PartRange4 r = ReadPartRange4(args);
-  PartType_SetSize(type, 2, r.min, r.max, r.increment, r.wiggle);
+  Draw_PartTypeSetSize(type, 2, r.min, r.max, r.increment, r.wiggle);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_scale) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetScale(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+  Draw_PartTypeSetScale(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_life) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetLife(type, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+  Draw_PartTypeSetLife(type, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_step) {
@@ -131,7 +131,7 @@ BW_PART_TYPE_BUILTIN(part_type_step) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const int32_t number = Arg_GetInt32(args, 1);
-  PartType_SetStep(type, number, PartTypeArgUnchecked(args, 2));
+  Draw_PartTypeSetStep(type, number, PartTypeArgUnchecked(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_death) {
@@ -139,7 +139,7 @@ BW_PART_TYPE_BUILTIN(part_type_death) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const int32_t number = Arg_GetInt32(args, 1);
-  PartType_SetDeath(type, number, PartTypeArgUnchecked(args, 2));
+  Draw_PartTypeSetDeath(type, number, PartTypeArgUnchecked(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_speed) {
@@ -147,7 +147,7 @@ BW_PART_TYPE_BUILTIN(part_type_speed) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const PartRange4 r = ReadPartRange4(args);
-  PartType_SetSpeed(type, r.min, r.max, r.increment, r.wiggle);
+  Draw_PartTypeSetSpeed(type, r.min, r.max, r.increment, r.wiggle);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_direction) {
@@ -155,7 +155,7 @@ BW_PART_TYPE_BUILTIN(part_type_direction) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const PartRange4 r = ReadPartRange4(args);
-  PartType_SetDirection(type, r.min, r.max, r.increment, r.wiggle);
+  Draw_PartTypeSetDirection(type, r.min, r.max, r.increment, r.wiggle);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_orientation) {
@@ -163,14 +163,14 @@ BW_PART_TYPE_BUILTIN(part_type_orientation) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const PartRange4 r = ReadPartRange4(args);
-  PartType_SetOrientation(type, r.min, r.max, r.increment, r.wiggle, Arg_GetBool(args, 5));
+  Draw_PartTypeSetOrientation(type, r.min, r.max, r.increment, r.wiggle, Arg_GetBool(args, 5));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_gravity) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetGravity(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+  Draw_PartTypeSetGravity(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_colour_mix) {
@@ -208,28 +208,28 @@ BW_PART_TYPE_BUILTIN(part_type_alpha1) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetAlpha1(type, Arg_GetFloat(args, 1));
+  Draw_PartTypeSetAlpha1(type, Arg_GetFloat(args, 1));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_alpha2) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetAlpha2(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+  Draw_PartTypeSetAlpha2(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_alpha3) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetAlpha3(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  Draw_PartTypeSetAlpha3(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_blend) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  PartType_SetBlend(type, Arg_GetBool(args, 1));
+  Draw_PartTypeSetBlend(type, Arg_GetBool(args, 1));
 }
 
 #undef BW_PART_TYPE_BUILTIN

@@ -59,16 +59,16 @@ TEST_F(ParticleTypes, SlotsAreReusedCountedAndFreed) {
   for (int32_t bad : {-1, 0, 7}) {
     PartType_Destroy(bad);
     PartType_Clear(bad);
-    PartType_SetShape(bad, 3);
-    PartType_SetAlpha2(bad, 1, 0);
-    EXPECT_EQ(PartType_Get(bad), nullptr);
+    Draw_PartTypeSetShape(bad, 3);
+    Draw_PartTypeSetAlpha2(bad, 1, 0);
+    EXPECT_EQ(Draw_PartTypeGet(bad), nullptr);
   }
 }
 
 TEST_F(ParticleTypes, ClearKeepsHighColourParametersAndBlend) {
   const int32_t t = PartType_Create();
   const PartType fresh;
-  PartType* p = PartType_Get(t);
+  PartType* p = Draw_PartTypeGet(t);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->sprite, -1);
   EXPECT_TRUE(p->animate);
@@ -77,12 +77,12 @@ TEST_F(ParticleTypes, ClearKeepsHighColourParametersAndBlend) {
   EXPECT_EQ(p->colour[2], 0xFFFFFFu);
   EXPECT_EQ(p->colour[3], 0u);
   const uint32_t rgb[6] = {1, 2, 3, 4, 5, 6};
-  PartType_SetColour(t, kPartColourRgb, rgb, 6);
-  PartType_SetBlend(t, true);
-  PartType_SetLife(t, 5, 9);
-  PartType_SetSprite(t, 4, false, true, true);
-  PartType_SetGravity(t, 0.5f, 90);
-  PartType_SetAlpha3(t, 0.1f, 0.2f, 0.3f);
+  Draw_PartTypeSetColour(t, kPartColourRgb, rgb, 6);
+  Draw_PartTypeSetBlend(t, true);
+  Draw_PartTypeSetLife(t, 5, 9);
+  Draw_PartTypeSetSprite(t, 4, false, true, true);
+  Draw_PartTypeSetGravity(t, 0.5f, 90);
+  Draw_PartTypeSetAlpha3(t, 0.1f, 0.2f, 0.3f);
   PartType_Clear(t);
   EXPECT_TRUE(p->additive) << "clearing leaves the blend";
   EXPECT_EQ(p->colourMode, 0);
@@ -104,7 +104,7 @@ TEST_F(ParticleTypes, BuiltinsWriteOnlyTheirFields) {
   ASSERT_EQ(made.value.Kind(), KIND_REF);
   EXPECT_EQ(RefTypeCode(made.value.i64), kHandleParticleType);
   const int32_t t = RefIndex(made.value.i64);
-  const PartType& p = *PartType_Get(t);
+  const PartType& p = *Draw_PartTypeGet(t);
   struct Case {
     const char* what;
     BuiltinRoutine fn;
@@ -164,8 +164,8 @@ TEST_F(ParticleTypes, BuiltinsWriteOnlyTheirFields) {
   };
   // One sprite slot, so that sprite 0 is inside the sprite table's bound.
   CSprite sprite;
-  SpriteTable_Clear();
-  SpriteTable_Put(0, &sprite);
+  Sprite_TableClear();
+  Sprite_TablePut(0, &sprite);
   for (const Case& c : cases) {
     std::vector<RValue> args{TypeRef(t)};
     for (double a : c.args) args.push_back(Num(a));
@@ -177,7 +177,7 @@ TEST_F(ParticleTypes, BuiltinsWriteOnlyTheirFields) {
   const std::string error = Invoke(F_part_type_sprite, {TypeRef(t), Num(3), Num(1), Num(0), Num(0)}).error;
   EXPECT_NE(error.find("argument 2 invalid reference to (sprite)"), std::string::npos) << error;
   EXPECT_EQ(p.sprite, -1);
-  SpriteTable_Clear();
+  Sprite_TableClear();
 }
 
 TEST_F(ParticleTypes, BadTypeArgumentsAreReportedExceptByExists) {

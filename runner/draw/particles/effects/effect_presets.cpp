@@ -40,9 +40,9 @@ int SizeClass(int32_t size) { return size == 0 ? 0 : size == 2 ? 2 : 1; }
 int32_t Life(float n, float f) { return static_cast<int32_t>(std::nearbyint(n / f)); }
 
 // Orientation over the whole circle, drawn unrelated to the motion.
-void AnyOrientation(int32_t t) { PartType_SetOrientation(t, 0, 360, 0, 0, false); }
+void AnyOrientation(int32_t t) { Draw_PartTypeSetOrientation(t, 0, 360, 0, 0, false); }
 void Size(int32_t t, float min, float max, float increment) {
-  PartType_SetSize(t, 3, min, max, increment, 0);
+  Draw_PartTypeSetSize(t, 3, min, max, increment, 0);
 }
 
 struct Explosion {
@@ -55,18 +55,18 @@ const Explosion kExplosions[3] = {{0.1f, 0.05f, 2, 0.1f, 10, 15, 0.1f},
 void MakeExplosion(int32_t system, float x, float y, int size, uint32_t colour, float f) {
   const Explosion& p = kExplosions[size];
   const int32_t a = S().types[kExplosion + 2 * size], b = S().types[kExplosion + 2 * size + 1];
-  PartType_SetShape(a, 10);
+  Draw_PartTypeSetShape(a, 10);
   Size(a, p.m, p.m, p.i * f);
   AnyOrientation(a);
-  PartType_SetDirection(a, 0, 360, 0, 0);
-  PartType_SetSpeed(a, p.v * f, p.v * f, -p.d * f, 0);
-  PartType_SetAlpha2(a, 0.6f, 0);
-  PartType_SetLife(a, Life(p.l1, f), Life(p.l2, f));
-  PartType_SetShape(b, 10);
+  Draw_PartTypeSetDirection(a, 0, 360, 0, 0);
+  Draw_PartTypeSetSpeed(a, p.v * f, p.v * f, -p.d * f, 0);
+  Draw_PartTypeSetAlpha2(a, 0.6f, 0);
+  Draw_PartTypeSetLife(a, Life(p.l1, f), Life(p.l2, f));
+  Draw_PartTypeSetShape(b, 10);
   Size(b, p.m, p.m, p.j * f);
   AnyOrientation(b);
-  PartType_SetAlpha2(b, 0.8f, 0);
-  PartType_SetLife(b, Life(p.l2, f), Life(p.l2, f));
+  Draw_PartTypeSetAlpha2(b, 0.8f, 0);
+  Draw_PartTypeSetLife(b, Life(p.l2, f), Life(p.l2, f));
   Particles_CreateColour(system, x, y, a, colour, 20);
   Particles_CreateColour(system, x, y, b, 0, 1);
 }
@@ -77,11 +77,11 @@ void MakeRing(int32_t system, float x, float y, int size, uint32_t colour, float
   static const float kEllipseGrowth[3] = {0.2f, 0.35f, 0.6f};
   static const float kL1[3] = {10, 13, 18}, kL2[3] = {12, 15, 20};
   const int32_t t = S().types[(ellipse ? kEllipse : kRing) + size];
-  PartType_SetShape(t, 6);
-  PartType_SetAlpha2(t, 1, 0);
+  Draw_PartTypeSetShape(t, 6);
+  Draw_PartTypeSetAlpha2(t, 1, 0);
   Size(t, 0, 0, (ellipse ? kEllipseGrowth : kRingGrowth)[size] * f);
-  PartType_SetLife(t, Life(kL1[size], f), Life(kL2[size], f));
-  if (ellipse) PartType_SetScale(t, 1, 0.5f);
+  Draw_PartTypeSetLife(t, Life(kL1[size], f), Life(kL2[size], f));
+  if (ellipse) Draw_PartTypeSetScale(t, 1, 0.5f);
   Particles_CreateColour(system, x, y, t, colour, 1);
 }
 
@@ -90,13 +90,13 @@ void MakeFirework(int32_t system, float x, float y, int size, uint32_t colour, f
   static const float kG[3] = {0.1f, 0.15f, 0.17f};
   static const int32_t kN[3] = {75, 150, 250};
   const int32_t t = S().types[kFirework + 1];  // one type serves every size
-  PartType_SetShape(t, 8);
+  Draw_PartTypeSetShape(t, 8);
   Size(t, 0.1f, 0.2f, 0);
-  PartType_SetSpeed(t, 0.5f * f, kV[size] * f, 0, 0);
-  PartType_SetDirection(t, 0, 360, 0, 0);
-  PartType_SetAlpha2(t, 1, 0.4f);
-  PartType_SetLife(t, Life(kL1[size], f), Life(kL2[size], f));
-  PartType_SetGravity(t, kG[size] * f, 270);
+  Draw_PartTypeSetSpeed(t, 0.5f * f, kV[size] * f, 0, 0);
+  Draw_PartTypeSetDirection(t, 0, 360, 0, 0);
+  Draw_PartTypeSetAlpha2(t, 1, 0.4f);
+  Draw_PartTypeSetLife(t, Life(kL1[size], f), Life(kL2[size], f));
+  Draw_PartTypeSetGravity(t, kG[size] * f, 270);
   Particles_CreateColour(system, x, y, t, colour, kN[size]);
 }
 
@@ -106,13 +106,13 @@ void MakeSmoke(int32_t system, float x, float y, int size, uint32_t colour, floa
   static const int32_t kN[3] = {6, 11, 16}, kR[3] = {5, 15, 30};
   static const float kS1[3] = {3, 5, 6}, kS2[3] = {4, 6, 7};
   const int32_t t = S().types[(rising ? kSmokeUp : kSmoke) + size];
-  PartType_SetShape(t, 10);
+  Draw_PartTypeSetShape(t, 10);
   Size(t, kA[size], kB[size], -0.01f * f);
-  PartType_SetAlpha2(t, 0.4f, 0);
-  PartType_SetLife(t, Life(kL[size], f), Life(kL[size], f));
+  Draw_PartTypeSetAlpha2(t, 0.4f, 0);
+  Draw_PartTypeSetLife(t, Life(kL[size], f), Life(kL[size], f));
   if (rising) {
-    PartType_SetSpeed(t, kS1[size] * f, kS2[size] * f, 0, 0);
-    PartType_SetDirection(t, 90, 90, 0, 0);
+    Draw_PartTypeSetSpeed(t, kS1[size] * f, kS2[size] * f, 0, 0);
+    Draw_PartTypeSetDirection(t, 90, 90, 0, 0);
   }
   const int32_t r = kR[size];
   for (int32_t k = 0; k < kN[size]; ++k) {
@@ -131,21 +131,21 @@ void MakeShine(int32_t system, float x, float y, int size, uint32_t colour, floa
   // The small star's range runs down from 0.4 to 0.3.
   const float b = kind == kEffectStar && size == 0 ? 0.3f : kA[size];
   const int32_t t = S().types[base + size];
-  PartType_SetShape(t, shape);
+  Draw_PartTypeSetShape(t, shape);
   Size(t, kA[size], b, -kK[size] * f);
   AnyOrientation(t);
-  PartType_SetLife(t, Life(kL[size], f), Life(kL[size], f));
+  Draw_PartTypeSetLife(t, Life(kL[size], f), Life(kL[size], f));
   Particles_CreateColour(system, x, y, t, colour, 1);
 }
 
 void MakeCloud(int32_t system, float x, float y, int size, uint32_t colour, float f) {
   static const float kM[3] = {2, 4, 8};
   const int32_t t = S().types[kCloud + size];
-  PartType_SetShape(t, 10);
+  Draw_PartTypeSetShape(t, 10);
   Size(t, kM[size], kM[size], 0);
-  PartType_SetScale(t, 1, 0.5f);
-  PartType_SetAlpha3(t, 0, 0.3f, 0);
-  PartType_SetLife(t, Life(100, f), Life(100, f));
+  Draw_PartTypeSetScale(t, 1, 0.5f);
+  Draw_PartTypeSetAlpha3(t, 0, 0.3f, 0);
+  Draw_PartTypeSetLife(t, Life(100, f), Life(100, f));
   Particles_CreateColour(system, x, y, t, colour, 1);
 }
 
@@ -156,21 +156,21 @@ void MakeWeather(int32_t system, int size, uint32_t colour, float f, bool snow) 
   const int32_t t = S().types[snow ? kSnow : kRain];
   const float h = static_cast<float>(room->height) * (snow ? 0.5f : 0.2f);
   if (snow) {
-    PartType_SetShape(t, 13);
+    Draw_PartTypeSetShape(t, 13);
     Size(t, 0.1f, 0.25f, 0);
-    PartType_SetAlpha1(t, 0.6f);
+    Draw_PartTypeSetAlpha1(t, 0.6f);
     AnyOrientation(t);
-    PartType_SetSpeed(t, 2.5f * f, 3 * f, 0, 0);
-    PartType_SetDirection(t, 240, 300, 0, 20);
+    Draw_PartTypeSetSpeed(t, 2.5f * f, 3 * f, 0, 0);
+    Draw_PartTypeSetDirection(t, 240, 300, 0, 20);
   } else {
-    PartType_SetShape(t, 3);
+    Draw_PartTypeSetShape(t, 3);
     Size(t, 0.2f, 0.3f, 0);
-    PartType_SetOrientation(t, 0, 0, 0, 0, true);
-    PartType_SetSpeed(t, 7 * f, 7 * f, 0, 0);
-    PartType_SetDirection(t, 260, 260, 0, 0);
-    PartType_SetAlpha1(t, 0.4f);
+    Draw_PartTypeSetOrientation(t, 0, 0, 0, 0, true);
+    Draw_PartTypeSetSpeed(t, 7 * f, 7 * f, 0, 0);
+    Draw_PartTypeSetDirection(t, 260, 260, 0, 0);
+    Draw_PartTypeSetAlpha1(t, 0.4f);
   }
-  PartType_SetLife(t, Life(h, f), Life(h, f));
+  Draw_PartTypeSetLife(t, Life(h, f), Life(h, f));
   static const int32_t kRainN[3] = {2, 5, 9}, kSnowN[3] = {1, 3, 7};
   const int32_t n = (snow ? kSnowN : kRainN)[size];
   for (int32_t k = 0; k < n; ++k) {
@@ -193,7 +193,7 @@ int32_t MakeSceneSystem(float depth) {
 
 float Effect_SpeedFactor() {
   const auto s = static_cast<int32_t>(bw::Frame_Time().rate);
-  const int32_t r = bw::Frame_Timing().fps;
+  const int32_t r = bw::Base_FrameTiming().fps;
   if (s <= 30 || r <= 30) return 1;
   if (static_cast<float>(s) / static_cast<float>(r) < 1.2f) return 30.0f / static_cast<float>(s);
   return 30.0f / static_cast<float>(r);
@@ -203,9 +203,9 @@ void Effect_EnsureReady() {
   bw::State& st = bw::S();
   if (!PartSystem_Exists(st.below)) st.below = bw::MakeSceneSystem(50);
   if (!PartSystem_Exists(st.above)) st.above = bw::MakeSceneSystem(-15000);
-  if (!st.typesMade || st.typesGeneration != bw::PartType_TableGeneration()) {
+  if (!st.typesMade || st.typesGeneration != bw::Draw_PartTypeTableGeneration()) {
     st.typesMade = true;
-    st.typesGeneration = bw::PartType_TableGeneration();
+    st.typesGeneration = bw::Draw_PartTypeTableGeneration();
     for (int32_t& t : st.types) t = PartType_Create();
   }
 }
@@ -215,39 +215,39 @@ void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t c
 }
 namespace bw {
 
-void Effect_Ring(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectRing(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeRing(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 
-void Effect_Ellipse(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectEllipse(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeRing(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
-void Effect_Firework(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectFirework(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeFirework(system, x, y, SizeClass(size), colour, Effect_SpeedFactor());
 }
-void Effect_Smoke(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectSmoke(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeSmoke(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
-void Effect_SmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectSmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeSmoke(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
-void Effect_Star(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectStar(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectStar);
 }
 
-void Effect_Spark(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectSpark(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectSpark);
 }
 
-void Effect_Flare(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectFlare(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectFlare);
 }
 
-void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+void Draw_EffectCloud(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   MakeCloud(system, x, y, SizeClass(size), colour, Effect_SpeedFactor());
 }
 // Rain and snow fill the room: they have no place.
-void Effect_Rain(int32_t system, float, float, int32_t size, uint32_t colour) {
+void Draw_EffectRain(int32_t system, float, float, int32_t size, uint32_t colour) {
   MakeWeather(system, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 
@@ -258,9 +258,9 @@ void Effect_Snow(int32_t system, float, float, int32_t size, uint32_t colour) {
 
 void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour) {
   using Preset = void (*)(int32_t, float, float, int32_t, uint32_t);
-  static constexpr Preset kPresets[] = {Effect_Explosion, bw::Effect_Ring,  bw::Effect_Ellipse, bw::Effect_Firework,
-                                        bw::Effect_Smoke,     bw::Effect_SmokeUp, bw::Effect_Star,  bw::Effect_Spark,
-                                        bw::Effect_Flare,     bw::Effect_Cloud, bw::Effect_Rain,    Effect_Snow};
+  static constexpr Preset kPresets[] = {Effect_Explosion, bw::Draw_EffectRing,  bw::Draw_EffectEllipse, bw::Draw_EffectFirework,
+                                        bw::Draw_EffectSmoke,     bw::Draw_EffectSmokeUp, bw::Draw_EffectStar,  bw::Draw_EffectSpark,
+                                        bw::Draw_EffectFlare,     bw::Draw_EffectCloud, bw::Draw_EffectRain,    Effect_Snow};
   Effect_EnsureReady();
   if (kind < kEffectExplosion || kind > kEffectSnow) return;
   kPresets[kind](system, x, y, size, colour);
@@ -273,17 +273,17 @@ void Effect_Clear() {
 
 namespace bw {
 
-int32_t Effect_SystemBelow() { return S().below; }
+int32_t Draw_EffectSystemBelow() { return S().below; }
 
-int32_t Effect_SystemAbove() { return S().above; }
+int32_t Draw_EffectSystemAbove() { return S().above; }
 
-int32_t Effect_LayerSystem(RoomLayer* layer) {
+int32_t Draw_EffectLayerSystem(RoomLayer* layer) {
   if (!PartSystem_Exists(layer->particleSystem))
     layer->particleSystem = PartSystem_CreateOnLayer(layer->id, false);
   return layer->particleSystem;
 }
 
-void Effect_Reset() {
+void Draw_EffectReset() {
   S().below = -1;
   S().above = -1;
 }

@@ -30,16 +30,16 @@ void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size,
 // Each preset by itself, with Effect_Create's arguments.
 void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour);
 namespace bw {
-void Effect_Ring(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Ellipse(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Firework(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Smoke(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_SmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Star(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Spark(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Flare(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Effect_Rain(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectRing(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectEllipse(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectFirework(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectSmoke(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectSmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectStar(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectSpark(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectFlare(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectCloud(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectRain(int32_t system, float x, float y, int32_t size, uint32_t colour);
 }  // namespace bw
 void Effect_Snow(int32_t system, float x, float y, int32_t size, uint32_t colour);
 // The particles of the two effect systems freed (layers' effect systems are left alone).
@@ -50,11 +50,11 @@ float Effect_SpeedFactor();
 struct RoomLayer;
 namespace bw {
 // The two effect systems' indexes (-1 while not made).
-int32_t Effect_SystemBelow();
-int32_t Effect_SystemAbove();
+int32_t Draw_EffectSystemBelow();
+int32_t Draw_EffectSystemAbove();
 // The effect system of a layer of the layer-target room (made on first use); -1 when none can
 // be made.
-int32_t Effect_LayerSystem(RoomLayer* layer);
+int32_t Draw_EffectLayerSystem(RoomLayer* layer);
 // Both effect systems forgotten as well (the system table was emptied).
-void Effect_Reset();
+void Draw_EffectReset();
 }  // namespace bw

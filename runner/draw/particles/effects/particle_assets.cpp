@@ -54,7 +54,7 @@ void NeedEntryInBody(const ChunkView& c, uint32_t entry, uint64_t size, const ch
 // The type an emitter entry describes, made as part_type_create does.
 int32_t ReadType(const ChunkView& c, uint64_t at) {
   const int32_t index = PartType_Create();
-  PartType* t = PartType_Get(index);
+  PartType* t = Draw_PartTypeGet(index);
   auto f = [&](uint32_t offset) { return c.F32(at + offset); };
   auto flag = [&](uint32_t offset) { return c.U32(at + offset) != 0; };
   t->sprite = c.I32(at + 0x48);
@@ -90,7 +90,7 @@ int32_t ReadType(const ChunkView& c, uint64_t at) {
 
 }  // namespace
 
-void PartEmitters_LoadChunk(const bw::ChunkView& c) {
+void Draw_PartEmittersLoadChunk(const bw::ChunkView& c) {
   const uint32_t count = c.ListCount(kEntryList);
   auto& table = T().emitters;
   table.clear();
@@ -128,7 +128,7 @@ void PartEmitters_LoadChunk(const bw::ChunkView& c) {
   }
 }
 
-void PartSystems_LoadChunk(const bw::ChunkView& c) {
+void Draw_PartSystemsLoadChunk(const bw::ChunkView& c) {
   const uint32_t count = c.ListCount(kEntryList);
   auto& table = T().systems;
   table.clear();
@@ -155,23 +155,23 @@ void PartSystems_LoadChunk(const bw::ChunkView& c) {
   }
 }
 
-void PartSystemAssets_Free() {
+void Draw_PartSystemAssetsFree() {
   T().emitters.clear();
   T().systems.clear();
 }
 
 }  // namespace bw
 
-bool PartSystemAsset_Exists(int32_t asset) { return bw::PartSystemAsset_Get(asset) != nullptr; }
+bool PartSystemAsset_Exists(int32_t asset) { return bw::Draw_PartSystemAssetGet(asset) != nullptr; }
 
 namespace bw {
 
-const PartSystemAsset* PartSystemAsset_Get(int32_t asset) {
+const PartSystemAsset* Draw_PartSystemAssetGet(int32_t asset) {
   const auto& t = T().systems;
   return asset >= 0 && static_cast<size_t>(asset) < t.size() ? &t[asset] : nullptr;
 }
 
-const PartEmitter* PartEmitterAsset_Get(int32_t index) {
+const PartEmitter* Draw_PartEmitterAssetGet(int32_t index) {
   const auto& t = T().emitters;
   if (index < 0 || static_cast<size_t>(index) >= t.size() || t[index] == nullptr) return nullptr;
   return &t[index]->record;
@@ -183,17 +183,17 @@ int32_t PartSystemAsset::Instantiate(int32_t layerId, bool persistent,
                                      ParticleSystemElement* element) const {
   const int32_t system = element != nullptr ? PartSystem_Create(-1, persistent, element)
                                             : PartSystem_CreateOnLayer(layerId, persistent);
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   s->asset = id;
   s->oldToNew = drawOrder == 0;
   s->globalSpace = globalSpace;
   // The last listed emitter becomes emitter 0, as the info of a live system lists them back.
   for (size_t k = emitters.size(); k-- > 0;) {
-    const PartEmitter* from = bw::PartEmitterAsset_Get(emitters[k]);
+    const PartEmitter* from = bw::Draw_PartEmitterAssetGet(emitters[k]);
     if (from == nullptr) continue;
     const int32_t index = PartEmitter_Create(system);
-    PartEmitter* to = bw::PartEmitter_Get(system, index);
+    PartEmitter* to = bw::Draw_PartEmitterGet(system, index);
     if (to == nullptr) continue;
     to->name = from->name;
     to->enabled = from->enabled;
@@ -222,24 +222,24 @@ int32_t PartSystemAsset::Instantiate(int32_t layerId, bool persistent,
 
 namespace bw {
 
-int32_t PartSystemAsset_Instantiate(int32_t asset, int32_t layerId, bool persistent,
+int32_t Draw_PartSystemAssetInstantiate(int32_t asset, int32_t layerId, bool persistent,
                                     ParticleSystemElement* element) {
-  const PartSystemAsset* a = PartSystemAsset_Get(asset);
+  const PartSystemAsset* a = Draw_PartSystemAssetGet(asset);
   return a != nullptr ? a->Instantiate(layerId, persistent, element) : -1;
 }
 
-const char* PartSystemAsset_GetName(int32_t asset) {
-  const PartSystemAsset* a = PartSystemAsset_Get(asset);
+const char* Draw_PartSystemAssetGetName(int32_t asset) {
+  const PartSystemAsset* a = Draw_PartSystemAssetGet(asset);
   return a != nullptr ? a->name.c_str() : nullptr;
 }
 
-int32_t PartSystemAsset_FindByName(const char* name) {
+int32_t Draw_PartSystemAssetFindByName(const char* name) {
   for (const PartSystemAsset& a : T().systems)
     if (a.hasName && a.name == name) return a.id;
   return -1;
 }
 
-void PartSystemAsset_ListIds(std::vector<int32_t>& out) {
+void Draw_PartSystemAssetListIds(std::vector<int32_t>& out) {
   for (const PartSystemAsset& a : T().systems) out.push_back(a.id);
 }
 
@@ -247,17 +247,17 @@ void PartSystemAsset_ListIds(std::vector<int32_t>& out) {
 
 void Particles_BurstAsset(int32_t system, float x, float y, int32_t asset) {
   if (!PartSystem_Exists(system)) {
-    bw::MainConsole_Printf("part_particles_burst :: particle system does not exist!\n");
+    bw::Value_MainConsolePrintf("part_particles_burst :: particle system does not exist!\n");
     return;
   }
-  const PartSystemAsset* a = bw::PartSystemAsset_Get(asset);
+  const PartSystemAsset* a = bw::Draw_PartSystemAssetGet(asset);
   if (a == nullptr) {
-    bw::MainConsole_Printf("part_particles_burst :: particle system asset does not exist!\n");
+    bw::Value_MainConsolePrintf("part_particles_burst :: particle system asset does not exist!\n");
     return;
   }
   const size_t n = a->emitters.size();
   std::vector<int32_t> into;
-  for (int32_t i = 0; const PartEmitter* e = bw::PartEmitter_Get(system, i); ++i)
+  for (int32_t i = 0; const PartEmitter* e = bw::Draw_PartEmitterGet(system, i); ++i)
     if (e->enabled) into.push_back(i);
   while (into.size() < n) {
     const int32_t made = PartEmitter_Create(system);
@@ -265,7 +265,7 @@ void Particles_BurstAsset(int32_t system, float x, float y, int32_t asset) {
     into.push_back(made);
   }
   for (size_t k = 0; k < n; ++k) {
-    const PartEmitter* from = bw::PartEmitterAsset_Get(a->emitters[n - 1 - k]);
+    const PartEmitter* from = bw::Draw_PartEmitterAssetGet(a->emitters[n - 1 - k]);
     if (from == nullptr || !from->enabled) continue;
     PartEmitter_EmitInRegion(system, into[k], from->xmin + x, from->ymin + y,
                              from->xmax - from->xmin, from->ymax - from->ymin, from->shape,

@@ -33,25 +33,25 @@ struct PartSystemAsset {
 namespace bw {
 // ---- the chunk readers: every count, offset and text is checked against the file, and damage
 // ends the load with the loader's error ----
-void PartEmitters_LoadChunk(const bw::ChunkView& c);
-void PartSystems_LoadChunk(const bw::ChunkView& c);
+void Draw_PartEmittersLoadChunk(const bw::ChunkView& c);
+void Draw_PartSystemsLoadChunk(const bw::ChunkView& c);
 // Both tables emptied (a new load, or a test).
-void PartSystemAssets_Free();
+void Draw_PartSystemAssetsFree();
 }  // namespace bw
 
 // ---- the asset tables ----
 bool PartSystemAsset_Exists(int32_t asset);
 namespace bw {
-const PartSystemAsset* PartSystemAsset_Get(int32_t asset);
+const PartSystemAsset* Draw_PartSystemAssetGet(int32_t asset);
 // The asset emitter of that entry index; null for an empty entry or one outside the table.
-const PartEmitter* PartEmitterAsset_Get(int32_t index);
+const PartEmitter* Draw_PartEmitterAssetGet(int32_t index);
 // A live system made from the asset (see PartSystemAsset::Instantiate); -1 for no asset.
-int32_t PartSystemAsset_Instantiate(int32_t asset, int32_t layerId, bool persistent,
+int32_t Draw_PartSystemAssetInstantiate(int32_t asset, int32_t layerId, bool persistent,
                                     ParticleSystemElement* element = nullptr);
 // The asset's name ("" when it has none), null when no such asset exists.
-const char* PartSystemAsset_GetName(int32_t asset);
-int32_t PartSystemAsset_FindByName(const char* name);
-void PartSystemAsset_ListIds(std::vector<int32_t>& out);
+const char* Draw_PartSystemAssetGetName(int32_t asset);
+int32_t Draw_PartSystemAssetFindByName(const char* name);
+void Draw_PartSystemAssetListIds(std::vector<int32_t>& out);
 }  // namespace bw
 
 // Fires each of the asset's enabled emitters once into the system's enabled emitters, the

@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               static_cast<uint32_t>(image.size()), 8, body, tag);
     try {
       if (tag[2] == 'E')
-        PartEmitters_LoadChunk(chunk);
+        bw::Draw_PartEmittersLoadChunk(chunk);
       else
-        PartSystems_LoadChunk(chunk);
+        bw::Draw_PartSystemsLoadChunk(chunk);
     } catch (const bw::GameDataError&) {
     }
   }
-  PartSystemAssets_Free();
+  bw::Draw_PartSystemAssetsFree();
   PartType_FreeAll();
   return 0;
 }

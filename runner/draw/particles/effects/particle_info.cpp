@@ -33,7 +33,7 @@ void Take(VxObjectBase* s, const char* name, RValue* v) {
 void PutType(VxObjectBase* s, int32_t index) {
   // A destroyed type is described with a new type's values.
   static const PartType kDefaults;
-  const PartType* found = PartType_Get(index);
+  const PartType* found = Draw_PartTypeGet(index);
   const PartType& t = found != nullptr ? *found : kDefaults;
   s->SetReal("ind", index, 0);
   s->SetReal("sprite", t.sprite, 0);
@@ -73,7 +73,7 @@ void PutType(VxObjectBase* s, int32_t index) {
 
 // Appends the emitter's struct to the array value `list` (made an array on first use).
 void AppendEmitter(RValue* list, const PartEmitter& e) {
-  if (list->Kind() != KIND_ARRAY) Result_SetNewArray(*list, 0);
+  if (list->Kind() != KIND_ARRAY) Value_ResultSetNewArray(*list, 0);
   RValue v;
   VxObjectBase* s = NewStruct(&v);
   s->SetReal("ind", ArrayValue_Length(list), 0);
@@ -105,8 +105,8 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
 }  // namespace bw
 
 void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
-  const PartSystem* system = live ? bw::PartSystem_Get(index) : nullptr;
-  const PartSystemAsset* asset = live ? nullptr : bw::PartSystemAsset_Get(index);
+  const PartSystem* system = live ? bw::Draw_PartSystemGet(index) : nullptr;
+  const PartSystemAsset* asset = live ? nullptr : bw::Draw_PartSystemAssetGet(index);
   if (system == nullptr && asset == nullptr) return;
   // The emitters first, so that the info struct is never left holding a half-built list.
   RValue emitters;
@@ -117,12 +117,12 @@ void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
     for (size_t i = system->emitters.size(); i-- > 0;) bw::AppendEmitter(&emitters, *system->emitters[i]);
   } else {
     for (int32_t e : asset->emitters)
-      if (const PartEmitter* from = bw::PartEmitterAsset_Get(e)) bw::AppendEmitter(&emitters, *from);
+      if (const PartEmitter* from = bw::Draw_PartEmitterAssetGet(e)) bw::AppendEmitter(&emitters, *from);
   }
   RValue_ReleaseIfRef(&result);
   VxObjectBase* s = bw::NewStruct(&result);
   if (live) {
-    const PartSystemAsset* from = bw::PartSystemAsset_Get(system->asset);
+    const PartSystemAsset* from = bw::Draw_PartSystemAssetGet(system->asset);
     s->SetString("name", from != nullptr ? from->name.c_str() : "", 0);
     s->SetReal("xorigin", system->x, 0);
     s->SetReal("yorigin", system->y, 0);

@@ -9,15 +9,15 @@
 void Particles_Reset() {
   PartType_FreeAll();
   PartSystem_DestroyAll();
-  bw::Effect_Reset();
+  bw::Draw_EffectReset();
 }
 
 void Particles_Shutdown() {
-  bw::PartSystems_FreeAllEmitters();
+  bw::Draw_PartSystemsFreeAllEmitters();
   PartType_FreeAll();
   PartSystem_DestroyAll();
-  bw::Effect_Reset();
-  bw::PartSystemAssets_Free();
-  bw::PartSystems_ForgetLayers();
-  bw::Particles_FreeShapeTextures();
+  bw::Draw_EffectReset();
+  bw::Draw_PartSystemAssetsFree();
+  bw::Draw_PartSystemsForgetLayers();
+  bw::Draw_ParticlesFreeShapeTextures();
 }

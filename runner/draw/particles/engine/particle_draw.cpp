@@ -45,7 +45,7 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
   const float cx = std::trunc(x), cy = std::trunc(y);
   const bool upright = std::fabs(angle) < 0.0001f;
   const uint32_t* c = Draw_QuadColours(colour, alpha);
-  const float z = Draw_GetDepth();
+  const float z = Base_DrawGetDepth();
   if (run != nullptr && upright && wf == hf) {
     const PointSpriteFit fit = PointSprite_Fit(run->Placement(), cx, cy, 64 * wf, oneColour);
     // The image of one colour is white and opaque throughout: as a point it is drawn in its
@@ -93,7 +93,7 @@ struct TypeDraw {
   void For(int32_t i) {
     if (i == index) return;
     index = i;
-    type = PartType_Get(i);
+    type = Draw_PartTypeGet(i);
     sprite = nullptr, entry = nullptr, texture = nullptr, oneColour = false;
     drawable = true;
     if (type == nullptr) return;
@@ -103,10 +103,10 @@ struct TypeDraw {
         drawable = false;
         return;
       }
-      entry = ParticleShape_Entry(type->shape);
+      entry = Draw_ParticleShapeEntry(type->shape);
       if (entry == nullptr) {
-        texture = ParticleShape_Texture(type->shape);
-        oneColour = ParticleShape_OneColour(type->shape);
+        texture = Draw_ParticleShapeTexture(type->shape);
+        oneColour = Draw_ParticleShapeOneColour(type->shape);
       }
     } else if (sprite->kind != SpriteKind::Skeleton && sprite->frameCount <= 0) {
       drawable = false;
@@ -119,11 +119,11 @@ struct TypeDraw {
 
 void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
                                int32_t step, uint32_t colour, float alpha) {
-  const PartSystem* s = bw::PartSystem_Get(system);
-  PartEmitter* e = bw::PartEmitter_Get(system, emitter);
+  const PartSystem* s = bw::Draw_PartSystemGet(system);
+  PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
   if (s == nullptr || e == nullptr || step == 0) return;
   const float ox = s->globalSpace ? 0 : s->x, oy = s->globalSpace ? 0 : s->y;
-  RenderStateManager& states = bw::RenderStates();
+  RenderStateManager& states = bw::Graphics_RenderStates();
   int32_t saved[4];
   for (int k = 0; k < 4; ++k) saved[k] = states.GetRenderState(bw::kBlendStates[k]);
   bool additive = false;
@@ -134,7 +134,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
   // and a run's quads held aside are drawn before a type's blending or sprites and at the end.
   bw::PointSpritePlacement placement;
   std::optional<bw::PointRun> run;
-  if (bw::PointSprites_Placement(bw::Draw_GetDepth(), &placement)) run.emplace(placement);
+  if (bw::Graphics_PointSpritesPlacement(bw::Base_DrawGetDepth(), &placement)) run.emplace(placement);
   for (int32_t i = first; i != end; i += step) {
     if (i < 0 || i >= e->count) break;
     Particle& p = e->particles[static_cast<size_t>(i)];
@@ -194,14 +194,14 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
 }
 
 void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
-  const PartSystem* s = bw::PartSystem_Get(system);
+  const PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   Matrix4 world;
   if (s->globalSpace) {
     // Global-space particles already hold room coordinates.
     Graphics::GetMatrix(kMatrixWorld, &world);
     Matrix4 identity;
-    bw::Matrix_Identity(&identity);
+    bw::Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
   }
   for (size_t i = 0; i < s->emitters.size(); ++i) {
@@ -216,12 +216,12 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
 
 namespace bw {
 
-void PartSystem_DrawIt(int32_t system) {
-  const PartSystem* s = PartSystem_Get(system);
+void Draw_PartSystemDrawIt(int32_t system) {
+  const PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) return;
   Matrix4 world, shift, turn, about, combined;
   Graphics::GetMatrix(kMatrixWorld, &world);
-  bw::Matrix_Identity(&shift);
+  Graphics_MatrixIdentity(&shift);
   shift.m[12] = -s->x;
   shift.m[13] = -s->y;
   Matrix_BuildRotationZ(&turn, s->angle);

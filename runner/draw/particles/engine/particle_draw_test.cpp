@@ -32,12 +32,12 @@ class ParticleDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    EmbeddedImages_Register(BuiltinImages_Table());
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
     Particles_CreateShapeTextures();
   }
   static void TearDownTestSuite() {
-    Particles_FreeShapeTextures();
-    SpriteTable_Clear();
+    Draw_ParticlesFreeShapeTextures();
+    Sprite_TableClear();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
@@ -56,9 +56,9 @@ class ParticleDraw : public ::testing::Test {
   // A type drawing the shape, still, no wiggle, one colour.
   static int32_t ShapeType(int32_t shape, uint32_t colour = 0xFFFFFF, float size = 1) {
     const int32_t t = PartType_Create();
-    PartType_SetShape(t, shape);
-    PartType_SetSize(t, 3, size, size, 0, 0);
-    PartType_SetColour(t, kPartColourOne, &colour, 1);
+    Draw_PartTypeSetShape(t, shape);
+    Draw_PartTypeSetSize(t, 3, size, size, 0, 0);
+    Draw_PartTypeSetColour(t, kPartColourOne, &colour, 1);
     return t;
   }
   void Add(float x, float y, int32_t type) { Particles_Create(system_, x, y, type, 1); }
@@ -106,21 +106,21 @@ TEST_F(ParticleDraw, EveryShapeDrawsItsImage) {
 // or after they are freed, and each, asked first early or after others, is the shape's 64 by 64
 // image, the same texture on every later ask.
 TEST_F(ParticleDraw, ShapeTexturesAreMadeWhenFirstAskedFor) {
-  Particles_FreeShapeTextures();
-  EXPECT_EQ(ParticleShape_Texture(0), nullptr);
+  Draw_ParticlesFreeShapeTextures();
+  EXPECT_EQ(Draw_ParticleShapeTexture(0), nullptr);
   Particles_CreateShapeTextures();
-  EXPECT_EQ(ParticleShape_Texture(-1), nullptr);
-  EXPECT_EQ(ParticleShape_Texture(kParticleShapeCount), nullptr);
+  EXPECT_EQ(Draw_ParticleShapeTexture(-1), nullptr);
+  EXPECT_EQ(Draw_ParticleShapeTexture(kParticleShapeCount), nullptr);
   const int32_t order[kParticleShapeCount] = {13, 0, 7, 1, 12, 2, 11, 3, 10, 4, 9, 5, 8, 6};
   for (const int32_t shape : order) {
-    GPUTexture* t = ParticleShape_Texture(shape);
+    GPUTexture* t = Draw_ParticleShapeTexture(shape);
     ASSERT_NE(t, nullptr) << shape;
     EXPECT_EQ(t->width, 64) << shape;
     EXPECT_EQ(t->height, 64) << shape;
-    EXPECT_EQ(ParticleShape_Texture(shape), t) << shape;
+    EXPECT_EQ(Draw_ParticleShapeTexture(shape), t) << shape;
   }
-  Particles_FreeShapeTextures();
-  EXPECT_EQ(ParticleShape_Texture(4), nullptr);
+  Draw_ParticlesFreeShapeTextures();
+  EXPECT_EQ(Draw_ParticleShapeTexture(4), nullptr);
   Particles_CreateShapeTextures();
 }
 
@@ -141,9 +141,9 @@ TEST_F(ParticleDraw, ColourAndAlphaAreTinted) {
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     Particles_Clear(system_);
     const int32_t t = ShapeType(2, c.particle);
-    PartType_SetAlpha1(t, c.particleAlpha);
+    Draw_PartTypeSetAlpha1(t, c.particleAlpha);
     Add(32, 32, t);
-    PartSystem_SetColour(system_, c.system, c.systemAlpha);
+    Draw_PartSystemSetColour(system_, c.system, c.systemAlpha);
     PartSystem_Draw(system_, c.given, c.givenAlpha);
     const uint32_t p = Pixel(32, 32);
     EXPECT_NEAR(Red(p), c.red, 2) << std::hex << c.particle << " " << c.system;
@@ -163,17 +163,17 @@ TEST_F(ParticleDraw, TheDataFilesShapeImageComesFirst) {
   std::memcpy(image + 24, "game_pt_shape_disk", 19);
   const TexturePageEntry entry{0, 0, 64, 64, 0, 0, 64, 64, 64, 64, static_cast<int16_t>(texture)};
   std::memcpy(image + 44, &entry, sizeof entry);
-  ASSERT_TRUE(EmbeddedTextures_LoadChunk(ChunkView(image, sizeof image, 8, 16, "EMBI")));
+  ASSERT_TRUE(Graphics_EmbeddedTexturesLoadChunk(ChunkView(image, sizeof image, 8, 16, "EMBI")));
   Particles_FindShapeTextures();
-  EXPECT_NE(ParticleShape_Entry(1), nullptr);
-  EXPECT_EQ(ParticleShape_Entry(2), nullptr);
+  EXPECT_NE(Draw_ParticleShapeEntry(1), nullptr);
+  EXPECT_EQ(Draw_ParticleShapeEntry(2), nullptr);
   Add(32, 32, ShapeType(1));
   PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Pixel(1, 1), 0xFF0000FFu) << "the whole red image, where the built-in disk is dark";
   EXPECT_EQ(Pixel(62, 62), 0xFF0000FFu);
-  EmbeddedTextures_Clear();
+  Graphics_EmbeddedTexturesClear();
   Particles_FindShapeTextures();
-  EXPECT_EQ(ParticleShape_Entry(1), nullptr);
+  EXPECT_EQ(Draw_ParticleShapeEntry(1), nullptr);
 }
 
 TEST_F(ParticleDraw, OrderDecidesWhichParticleIsOnTop) {
@@ -181,7 +181,7 @@ TEST_F(ParticleDraw, OrderDecidesWhichParticleIsOnTop) {
   Add(32, 32, ShapeType(2, 0x00FF00, 0.25f));
   PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Pixel(32, 32), 0xFF00FF00u) << "old to new: the newest on top";
-  PartSystem_SetOldToNew(system_, false);
+  Draw_PartSystemSetOldToNew(system_, false);
   PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Pixel(32, 32), 0xFF0000FFu) << "new to old: the oldest on top";
   EXPECT_EQ(Pixel(10, 10), 0xFF000000u) << "a quarter-size square covers 16 pixels";
@@ -189,9 +189,9 @@ TEST_F(ParticleDraw, OrderDecidesWhichParticleIsOnTop) {
 
 TEST_F(ParticleDraw, AdditiveParticlesAddAndTheBlendIsRestored) {
   const int32_t glow = ShapeType(2, 0x404040, 0.25f);
-  PartType_SetBlend(glow, true);
-  const int32_t src = RenderStates().GetRenderState(kRsSrcBlend);
-  const int32_t dst = RenderStates().GetRenderState(kRsDestBlend);
+  Draw_PartTypeSetBlend(glow, true);
+  const int32_t src = Graphics_RenderStates().GetRenderState(kRsSrcBlend);
+  const int32_t dst = Graphics_RenderStates().GetRenderState(kRsDestBlend);
   Add(32, 32, glow);
   Add(32, 32, glow);
   Add(8, 8, ShapeType(2, 0x404040, 0.125f));
@@ -202,25 +202,25 @@ TEST_F(ParticleDraw, AdditiveParticlesAddAndTheBlendIsRestored) {
   Particles_Clear(system_);
   Add(32, 32, glow);
   PartSystem_Draw(system_, 0xFFFFFF, 1);
-  EXPECT_EQ(RenderStates().GetRenderState(kRsSrcBlend), src);
-  EXPECT_EQ(RenderStates().GetRenderState(kRsDestBlend), dst) << "restored after an additive pass";
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsSrcBlend), src);
+  EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsDestBlend), dst) << "restored after an additive pass";
 }
 
 // A local-space system adds its position and follows the world matrix; a global-space system
 // draws its particles where they are.
 TEST_F(ParticleDraw, LocalAndGlobalSpace) {
   Add(8, 32, ShapeType(2, 0xFFFFFF, 0.125f));
-  PartSystem_SetPosition(system_, 20, 0);
+  Draw_PartSystemSetPosition(system_, 20, 0);
   Matrix4 world, saved;
   Graphics::GetMatrix(kMatrixWorld, &saved);
-  Matrix_Identity(&world);
+  Graphics_MatrixIdentity(&world);
   world.m[12] = 20;
   Graphics::SetMatrix(kMatrixWorld, &world);
   PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Red(Pixel(48, 32)), 255u) << "8 + 20 + 20";
   EXPECT_EQ(Red(Pixel(8, 32)), 0u);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  PartSystem_SetGlobalSpace(system_, true);
+  Draw_PartSystemSetGlobalSpace(system_, true);
   PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Red(Pixel(8, 32)), 255u);
   Matrix4 after;
@@ -232,15 +232,15 @@ TEST_F(ParticleDraw, LocalAndGlobalSpace) {
 TEST_F(ParticleDraw, DrawItTurnsAboutTheSystemsPosition) {
   // A thin horizontal bar to the right of the system's position, turned a quarter.
   const int32_t t = ShapeType(2);
-  PartType_SetSize(t, 1, 0.125f, 0.125f, 0, 0);
-  PartType_SetScale(t, 2, 0.25f);
+  Draw_PartTypeSetSize(t, 1, 0.125f, 0.125f, 0, 0);
+  Draw_PartTypeSetScale(t, 2, 0.25f);
   Add(16, 0, t);
-  PartSystem_SetPosition(system_, 32, 32);
-  PartSystem_SetAngle(system_, 90);
-  PartSystem_DrawIt(system_);
+  Draw_PartSystemSetPosition(system_, 32, 32);
+  Draw_PartSystemSetAngle(system_, 90);
+  Draw_PartSystemDrawIt(system_);
   EXPECT_EQ(Red(Pixel(48, 32)), 0u) << "not where it lies unturned";
   EXPECT_EQ(Red(Pixel(32, 16)), 255u) << "a quarter turn up about (32, 32)";
-  EXPECT_NE(PartSystem_Get(system_)->transform[0], 1) << "the transform is recorded";
+  EXPECT_NE(Draw_PartSystemGet(system_)->transform[0], 1) << "the transform is recorded";
 }
 
 // A stretched animation spreads the frames over the life; otherwise each draw advances a frame.
@@ -248,16 +248,16 @@ TEST_F(ParticleDraw, SpriteParticlesAnimate) {
   CSprite* sprite = Sprite_Get(Sprite_AddNew());
   sprite->frameCount = 5;
   const int32_t stretched = PartType_Create(), stepped = PartType_Create();
-  PartType_SetLife(stretched, 10, 10);
-  PartType_SetSprite(stretched, sprite->index, true, true, false);
-  PartType_SetSprite(stepped, sprite->index, true, false, false);
-  PartType_SetSubimage(stepped, 1);
+  Draw_PartTypeSetLife(stretched, 10, 10);
+  Draw_PartTypeSetSprite(stretched, sprite->index, true, true, false);
+  Draw_PartTypeSetSprite(stepped, sprite->index, true, false, false);
+  Draw_PartTypeSetSubimage(stepped, 1);
   Add(0, 0, stretched);
   Add(0, 0, stepped);
   for (int i = 0; i < 5; ++i) PartSystem_Update(system_);
   PartSystem_Draw(system_, 0xFFFFFF, 1);
   PartSystem_Draw(system_, 0xFFFFFF, 1);
-  const PartEmitter* e = PartEmitter_Get(system_, 0);
+  const PartEmitter* e = Draw_PartEmitterGet(system_, 0);
   EXPECT_FLOAT_EQ(e->particles[0].frame, 2.5f);
   EXPECT_FLOAT_EQ(e->particles[1].frame, 3.0f) << "subimage 1 and two draws";
 }

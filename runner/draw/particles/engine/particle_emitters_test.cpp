@@ -25,14 +25,14 @@ class ParticleEmitters : public ::testing::Test {
     Random_SetSeed(1234);
     system_ = PartSystem_Create(-1, true, nullptr);
     type_ = PartType_Create();
-    PartType_SetLife(type_, 1000, 1000);
+    Draw_PartTypeSetLife(type_, 1000, 1000);
   }
   void TearDown() override {
     PartSystem_DestroyAll();
     PartType_FreeAll();
-    bw::Frame_Timing().time = bw::FrameTime{};
+    Base_FrameTiming().time = bw::FrameTime{};
   }
-  PartEmitter& E(int32_t emitter) { return *PartEmitter_Get(system_, emitter); }
+  PartEmitter& E(int32_t emitter) { return *Draw_PartEmitterGet(system_, emitter); }
   // The console text of a call.
   template <class F>
   static std::string Console(F f) {
@@ -44,16 +44,16 @@ class ParticleEmitters : public ::testing::Test {
 };
 
 TEST_F(ParticleEmitters, DestroyedSlotsDrainBeforeReuse) {
-  const int32_t live = PartEmitter_CountLive();
+  const int32_t live = Draw_PartEmitterCountLive();
   EXPECT_EQ(PartEmitter_Create(system_), 0);
   EXPECT_EQ(PartEmitter_Create(system_), 1);
-  EXPECT_EQ(PartEmitter_CountLive(), live + 2);
-  PartType_SetLife(type_, 2, 2);
+  EXPECT_EQ(Draw_PartEmitterCountLive(), live + 2);
+  Draw_PartTypeSetLife(type_, 2, 2);
   PartEmitter_Burst(system_, 0, type_, 3);
   PartEmitter_Destroy(system_, 0);
   EXPECT_FALSE(PartEmitter_Exists(system_, 0)) << "gone at once";
   EXPECT_TRUE(E(0).draining);
-  EXPECT_EQ(PartEmitter_CountLive(), live + 1);
+  EXPECT_EQ(Draw_PartEmitterCountLive(), live + 1);
   EXPECT_EQ(PartEmitter_Create(system_), 2) << "a draining slot is not reused";
   PartEmitter_Destroy(system_, 2);
   PartSystem_Update(system_);
@@ -63,11 +63,11 @@ TEST_F(ParticleEmitters, DestroyedSlotsDrainBeforeReuse) {
   EXPECT_FALSE(E(0).draining);
   EXPECT_EQ(PartEmitter_Create(system_), 0) << "the drained slot is free again";
   PartEmitter_DestroyAll(system_);
-  EXPECT_EQ(PartEmitter_CountLive(), live);
+  EXPECT_EQ(Draw_PartEmitterCountLive(), live);
   PartEmitter_Create(system_);
   PartSystem_FreeEmitters(system_);
-  EXPECT_EQ(PartEmitter_CountLive(), live);
-  EXPECT_EQ(PartEmitter_Get(system_, 0), nullptr);
+  EXPECT_EQ(Draw_PartEmitterCountLive(), live);
+  EXPECT_EQ(Draw_PartEmitterGet(system_, 0), nullptr);
   EXPECT_EQ(PartEmitter_Create(system_ + 1), -1);
 }
 
@@ -188,7 +188,7 @@ TEST_F(ParticleEmitters, StreamBurstDelayAndInterval) {
 
   // An interval in seconds counts the frame's delta time.
   Particles_Clear(system_);
-  bw::Frame_Timing().time.delta = 250000;  // a frame a quarter of a second after the last
+  Base_FrameTiming().time.delta = 250000;  // a frame a quarter of a second after the last
   PartEmitter_SetInterval(system_, 0, 1, 1, kPartUnitSeconds);
   for (int step = 0; step < 8; ++step) PartSystem_Update(system_);
   EXPECT_EQ(Particles_Count(system_), 2);
@@ -221,7 +221,7 @@ TEST_F(ParticleEmitters, CountdownsDrawWholeFramesWithinTheRange) {
 
 TEST_F(ParticleEmitters, DirectCreationPicksAnEmitterAndReportsFailures) {
   Particles_Create(system_, 4, 5, type_, 3);
-  ASSERT_EQ(PartSystem_Get(system_)->emitters.size(), 1u) << "a system without emitters makes one";
+  ASSERT_EQ(Draw_PartSystemGet(system_)->emitters.size(), 1u) << "a system without emitters makes one";
   EXPECT_EQ(E(0).count, 3);
   EXPECT_EQ(E(0).particles[0].x, 4);
   PartEmitter_Create(system_);

@@ -31,7 +31,7 @@ struct TypeOf {
   int32_t index = -1;
   const PartType* type = nullptr;
   const PartType* operator()(int32_t i) {
-    if (i != index) index = i, type = PartType_Get(i);
+    if (i != index) index = i, type = Draw_PartTypeGet(i);
     return type;
   }
 };
@@ -164,15 +164,15 @@ void Step(int32_t system, PartEmitter& e, int32_t emitter) {
 }  // namespace bw
 
 void PartEmitter_AgeParticles(int32_t system, int32_t emitter) {
-  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) bw::Age(system, *e, emitter);
+  if (PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter)) bw::Age(system, *e, emitter);
 }
 
 void PartEmitter_MoveParticles(int32_t system, int32_t emitter) {
-  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) bw::Move(*e);
+  if (PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter)) bw::Move(*e);
 }
 
 void PartSystem_Update(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   // Emitters made while stepping (by nothing here today) are reached through the index.
   for (size_t i = 0; i < s->emitters.size(); ++i) {
@@ -180,14 +180,14 @@ void PartSystem_Update(int32_t system) {
     if (!e->enabled || !(e->exists || e->draining)) continue;
     const auto emitter = static_cast<int32_t>(i);
     bw::Step(system, *e, emitter);
-    bw::PartEmitter_StepTimers(system, emitter);
+    bw::Draw_PartEmitterStepTimers(system, emitter);
   }
 }
 
 void PartSystem_UpdateAll() {
   bw::ProfiledScope section(bw::kProfileEngine, bw::kSectionUpdateAll);
   for (int32_t i = 0; i < PartSystem_TableSize(); ++i) {
-    const PartSystem* s = bw::PartSystem_Get(i);
+    const PartSystem* s = bw::Draw_PartSystemGet(i);
     if (s != nullptr && s->automaticUpdate) PartSystem_Update(i);
   }
 }

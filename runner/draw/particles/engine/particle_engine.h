@@ -23,5 +23,5 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
                                int32_t step, uint32_t colour, float alpha);
 namespace bw {
 // Draws the system now, rotated about its position by its angle (part_system_drawit).
-void PartSystem_DrawIt(int32_t system);
+void Draw_PartSystemDrawIt(int32_t system);
 }  // namespace bw

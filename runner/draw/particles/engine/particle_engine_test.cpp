@@ -33,10 +33,10 @@ class ParticleEngine : public ::testing::Test {
   }
   static int32_t Type(int32_t life) {
     const int32_t t = PartType_Create();
-    PartType_SetLife(t, life, life);
+    Draw_PartTypeSetLife(t, life, life);
     return t;
   }
-  PartEmitter& E() { return *PartEmitter_Get(system_, emitter_); }
+  PartEmitter& E() { return *Draw_PartEmitterGet(system_, emitter_); }
   Particle& P(int32_t i) { return E().particles[static_cast<size_t>(i)]; }
   void Spawn(int32_t type, int32_t count = 1) { Particle_Spawn(system_, emitter_, 7, 9, type, count, false, 0); }
   int32_t system_ = -1, emitter_ = -1;
@@ -44,12 +44,12 @@ class ParticleEngine : public ::testing::Test {
 
 TEST_F(ParticleEngine, BirthDrawsFromTheTypesRanges) {
   const int32_t t = Type(10);
-  PartType_SetLife(t, 10, 20);
-  PartType_SetSpeed(t, 2, 4, 0, 0);
-  PartType_SetDirection(t, 90, 90, 0, 0);
-  PartType_SetSize(t, 3, 1, 2, 0, 0);
-  PartType_SetSprite(t, -1, true, false, true);
-  PartType_SetAlpha3(t, 0.25f, 1, 1);
+  Draw_PartTypeSetLife(t, 10, 20);
+  Draw_PartTypeSetSpeed(t, 2, 4, 0, 0);
+  Draw_PartTypeSetDirection(t, 90, 90, 0, 0);
+  Draw_PartTypeSetSize(t, 3, 1, 2, 0, 0);
+  Draw_PartTypeSetSprite(t, -1, true, false, true);
+  Draw_PartTypeSetAlpha3(t, 0.25f, 1, 1);
   Spawn(t, 50);
   ASSERT_EQ(E().count, 50);
   for (int32_t i = 0; i < E().count; ++i) {
@@ -75,8 +75,8 @@ TEST_F(ParticleEngine, BirthDrawsFromTheTypesRanges) {
 TEST_F(ParticleEngine, DeathAndStepSpawning) {
   const int32_t spark = Type(5);
   const int32_t dying = Type(1);
-  PartType_SetSpeed(dying, 5, 5, 0, 0);
-  PartType_SetDeath(dying, 2, spark);
+  Draw_PartTypeSetSpeed(dying, 5, 5, 0, 0);
+  Draw_PartTypeSetDeath(dying, 2, spark);
   Spawn(dying);
   PartSystem_Update(system_);
   ASSERT_EQ(E().count, 2);
@@ -89,8 +89,8 @@ TEST_F(ParticleEngine, DeathAndStepSpawning) {
   // A step type whose own type steps: spawned particles spawn at once in the same pass.
   Particles_Clear(system_);
   const int32_t leaf = Type(50), branch = Type(50), trunk = Type(50);
-  PartType_SetStep(branch, 1, leaf);
-  PartType_SetStep(trunk, 1, branch);
+  Draw_PartTypeSetStep(branch, 1, leaf);
+  Draw_PartTypeSetStep(trunk, 1, branch);
   Spawn(trunk);
   PartSystem_Update(system_);
   ASSERT_EQ(E().count, 3);
@@ -100,7 +100,7 @@ TEST_F(ParticleEngine, DeathAndStepSpawning) {
 
   // A type that steps itself spawns nothing and is an error.
   Particles_Clear(system_);
-  PartType_SetStep(leaf, 1, leaf);
+  Draw_PartTypeSetStep(leaf, 1, leaf);
   Spawn(leaf);
   std::string error;
   try {
@@ -114,8 +114,8 @@ TEST_F(ParticleEngine, DeathAndStepSpawning) {
 
 TEST_F(ParticleEngine, GravityBendsTheDirection) {
   const int32_t t = Type(100);
-  PartType_SetSpeed(t, 1, 1, 0, 0);
-  PartType_SetGravity(t, 0.5f, 270);
+  Draw_PartTypeSetSpeed(t, 1, 1, 0, 0);
+  Draw_PartTypeSetGravity(t, 0.5f, 270);
   Spawn(t);
   PartSystem_Update(system_);
   EXPECT_NEAR(P(0).direction, 333.43f, 0.05f);
@@ -129,8 +129,8 @@ TEST_F(ParticleEngine, GravityBendsTheDirection) {
 TEST_F(ParticleEngine, ColourAndAlphaOverLife) {
   const int32_t three = Type(8), fade = Type(8);
   const uint32_t colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
-  PartType_SetColour(three, kPartColourThree, colours, 3);
-  PartType_SetAlpha3(fade, 1, 1, 0);
+  Draw_PartTypeSetColour(three, kPartColourThree, colours, 3);
+  Draw_PartTypeSetAlpha3(fade, 1, 1, 0);
   Spawn(three);
   Spawn(fade);
   struct Expect {
@@ -152,7 +152,7 @@ TEST_F(ParticleEngine, ColourAndAlphaOverLife) {
 TEST_F(ParticleEngine, GivenColourShowsFromTheFirstUpdate) {
   const int32_t t = Type(10);
   const uint32_t blue = 0xFF0000;
-  PartType_SetColour(t, kPartColourOne, &blue, 1);
+  Draw_PartTypeSetColour(t, kPartColourOne, &blue, 1);
   Particle_Spawn(system_, emitter_, 0, 0, t, 1, true, 0x00FF00);
   EXPECT_EQ(P(0).colour, blue) << "the type's birth colour until the first update";
   PartSystem_Update(system_);
@@ -162,9 +162,9 @@ TEST_F(ParticleEngine, GivenColourShowsFromTheFirstUpdate) {
 TEST_F(ParticleEngine, RandomBirthColoursStayInTheirBounds) {
   const int32_t rgb = Type(10), mix = Type(10);
   const uint32_t bounds[6] = {10, 20, 100, 100, 250, 255};
-  PartType_SetColour(rgb, kPartColourRgb, bounds, 6);
+  Draw_PartTypeSetColour(rgb, kPartColourRgb, bounds, 6);
   const uint32_t ends[2] = {0x000000, 0x0000FF};
-  PartType_SetColour(mix, kPartColourMix, ends, 2);
+  Draw_PartTypeSetColour(mix, kPartColourMix, ends, 2);
   for (int i = 0; i < 50; ++i) {
     Spawn(rgb);
     Spawn(mix);
@@ -183,7 +183,7 @@ TEST_F(ParticleEngine, RandomBirthColoursStayInTheirBounds) {
 
 TEST_F(ParticleEngine, ParticlesOfADestroyedTypeAgeAndDieButStayPut) {
   const int32_t t = Type(3);
-  PartType_SetSpeed(t, 2, 2, 0, 0);
+  Draw_PartTypeSetSpeed(t, 2, 2, 0, 0);
   Spawn(t);
   PartType_Destroy(t);
   PartSystem_Update(system_);
@@ -196,7 +196,7 @@ TEST_F(ParticleEngine, ParticlesOfADestroyedTypeAgeAndDieButStayPut) {
 
 TEST_F(ParticleEngine, GlobalSpaceTurnsBirthDirections) {
   const int32_t t = Type(10);
-  PartSystem* s = PartSystem_Get(system_);
+  PartSystem* s = Draw_PartSystemGet(system_);
   s->globalSpace = true;
   // A quarter turn: (1, 0) goes to (0, 1).
   const float quarter[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -204,7 +204,7 @@ TEST_F(ParticleEngine, GlobalSpaceTurnsBirthDirections) {
   Spawn(t);
   EXPECT_NEAR(P(0).direction, -90, 1e-3);
   PartEmitter_SetRegion(system_, emitter_, 10, 10, 0, 0, kRegionRectangle, kDistLinear);
-  PartSystem_SetPosition(system_, 5, 0);
+  Draw_PartSystemSetPosition(system_, 5, 0);
   PartEmitter_Burst(system_, emitter_, t, 1);
   EXPECT_NEAR(P(1).x, 0, 1e-4) << "the region's origin goes through the transform";
   EXPECT_NEAR(P(1).y, 15, 1e-4);
@@ -215,10 +215,10 @@ TEST_F(ParticleEngine, TheFrameUpdatesSystemsWithAutomaticUpdate) {
   const int32_t manual = PartSystem_Create(-1, true, nullptr);
   Particles_Create(system_, 0, 0, t, 1);
   Particles_Create(manual, 0, 0, t, 1);
-  PartSystem_SetAutomaticUpdate(manual, false);
+  Draw_PartSystemSetAutomaticUpdate(manual, false);
   PartSystem_UpdateAll();
   EXPECT_EQ(P(0).age, 1);
-  EXPECT_EQ(PartEmitter_Get(manual, 0)->particles[0].age, 0);
+  EXPECT_EQ(Draw_PartEmitterGet(manual, 0)->particles[0].age, 0);
 }
 
 }  // namespace bw::particle_engine_test

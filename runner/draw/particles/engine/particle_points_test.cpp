@@ -38,11 +38,11 @@ constexpr int32_t kSize = 96;
 // A type drawing the shape upright, still, in one colour and alpha.
 int32_t Type(int32_t shape, float size, uint32_t colour = 0xFFFFFF, float alpha = 1, bool additive = false) {
   const int32_t t = PartType_Create();
-  PartType_SetShape(t, shape);
-  PartType_SetSize(t, 3, size, size, 0, 0);
-  PartType_SetColour(t, kPartColourOne, &colour, 1);
-  PartType_SetAlpha1(t, alpha);
-  PartType_SetBlend(t, additive);
+  Draw_PartTypeSetShape(t, shape);
+  Draw_PartTypeSetSize(t, 3, size, size, 0, 0);
+  Draw_PartTypeSetColour(t, kPartColourOne, &colour, 1);
+  Draw_PartTypeSetAlpha1(t, alpha);
+  Draw_PartTypeSetBlend(t, additive);
   return t;
 }
 
@@ -62,11 +62,11 @@ class ParticlePoints : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(kSize, kSize));
-    EmbeddedImages_Register(BuiltinImages_Table());
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
     Particles_CreateShapeTextures();
   }
   static void TearDownTestSuite() {
-    Particles_FreeShapeTextures();
+    Draw_ParticlesFreeShapeTextures();
     dts::CloseDevice();
   }
   void SetUp() override {
@@ -77,7 +77,7 @@ class ParticlePoints : public ::testing::Test {
     system_ = PartSystem_Create(-1, true, nullptr);
   }
   void TearDown() override {
-    PointSprites_Enabled() = true;
+    Graphics_PointSpritesEnabled() = true;
     PartSystem_DestroyAll();
     PartType_FreeAll();
   }
@@ -85,7 +85,7 @@ class ParticlePoints : public ::testing::Test {
   // The system drawn under the setting on a black frame, or on a black surface when `onSurface`,
   // with points allowed or not; the picture read back and the points the draw added.
   std::vector<uint32_t> Picture(const Setting& setting, bool onSurface, bool points, int64_t* added) {
-    PointSprites_Enabled() = points;
+    Graphics_PointSpritesEnabled() = points;
     std::vector<uint32_t> pixels(static_cast<size_t>(kSize) * kSize, 0xdeadbeefu);
     dts::BeginBlackFrame(kSize);
     int32_t surface = -1;
@@ -96,16 +96,16 @@ class ParticlePoints : public ::testing::Test {
     }
     GR_SetTextureInterpolation(true);
     setting.before();
-    const int64_t before = PointSprites_Added();
+    const int64_t before = Graphics_PointSpritesAdded();
     PartSystem_Draw(system_, 0xFFFFFF, 1);
-    *added = PointSprites_Added() - before;
+    *added = Graphics_PointSpritesAdded() - before;
     Graphics::FlushBatch();
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
     if (onSurface) {
       EXPECT_TRUE(Surface_PopTarget());
-      EXPECT_TRUE(Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(pixels.data()),
+      EXPECT_TRUE(Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(pixels.data()),
                                      static_cast<int32_t>(pixels.size() * 4)));
       Surface_Free(surface, true);
     } else {
@@ -150,7 +150,7 @@ void SetWorld(const Matrix4& m) { Graphics::SetMatrix(kMatrixWorld, &m); }
 
 Matrix4 Scaled(float sx, float sy, float ox, float oy) {
   Matrix4 m;
-  Matrix_Identity(&m);
+  Graphics_MatrixIdentity(&m);
   m.m[0] = sx, m.m[5] = sy, m.m[12] = ox, m.m[13] = oy;
   return m;
 }
@@ -185,11 +185,11 @@ const Scene kScenes[] = {
      }},
     {"turned, stretched and mirrored beside upright", [](int32_t s) {
        const int32_t turned = Type(11, 0.5f);
-       PartType_SetOrientation(turned, 30, 30, 0, 0, false);
+       Draw_PartTypeSetOrientation(turned, 30, 30, 0, 0, false);
        const int32_t stretched = Type(10, 0.4f);
-       PartType_SetScale(stretched, 1.5f, 0.75f);
+       Draw_PartTypeSetScale(stretched, 1.5f, 0.75f);
        const int32_t mirrored = Type(12, 0.4f);
-       PartType_SetScale(mirrored, -1, 1);
+       Draw_PartTypeSetScale(mirrored, -1, 1);
        Particles_Create(s, 24, 24, turned, 1);
        Particles_Create(s, 70, 24, stretched, 1);
        Particles_Create(s, 24, 70, mirrored, 1);
@@ -206,7 +206,7 @@ const Scene kScenes[] = {
        // squares shows.
        const int32_t t = Type(2, 0.125f, 0xFFFFFF, 0.6f);
        const uint32_t bounds[6] = {0, 255, 0, 255, 0, 255};
-       PartType_SetColour(t, kPartColourRgb, bounds, 6);
+       Draw_PartTypeSetColour(t, kPartColourRgb, bounds, 6);
        const auto at = [&](float x, float y) { Particles_Create(s, x, y, t, 1); };
        for (int32_t k = 0; k < 8; ++k) {
          const float along = 8.0f + 10.0f * static_cast<float>(k);
@@ -235,8 +235,8 @@ TEST_F(ParticlePoints, PointsDrawTheQuadsPixels) {
       {"a view of half the port", [] { GR_SetViewArea(10, 6, kSize / 2.0f, kSize / 2.0f, 0); }, true},
       {"nearest sampling (the square alone)", [] { GR_SetTextureInterpolation(false); }, true},
       {"alpha test", [] {
-         RenderStates().SetRenderState(kRsAlphaTestEnable, 1);
-         RenderStates().SetRenderState(kRsAlphaTestRef, 60);
+         Graphics_RenderStates().SetRenderState(kRsAlphaTestEnable, 1);
+         Graphics_RenderStates().SetRenderState(kRsAlphaTestRef, 60);
        }, true},
       {"stretched", [] { SetWorld(Scaled(2, 1, -30, 0)); }, false},
       {"turned", [] {
@@ -246,16 +246,16 @@ TEST_F(ParticlePoints, PointsDrawTheQuadsPixels) {
        }, false},
       {"a viewport inside the target, the scissor on it", [] {
          GR_SetViewArea(0, 0, 64, 64, 0);
-         Device_SetViewport(12, 8, 64, 64, 0, 1);
-         Device_SetScissorRect(12, 8, 76, 72);
+         Graphics_DeviceSetViewport(12, 8, 64, 64, 0, 1);
+         Graphics_DeviceSetScissorRect(12, 8, 76, 72);
        }, true},
       {"a viewport inside the target, the scissor over all of it", [] {
          GR_SetViewArea(0, 0, 64, 64, 0);
-         Device_SetViewport(12, 8, 64, 64, 0, 1);
-         Device_SetScissorRect(0, 0, kSize, kSize);
+         Graphics_DeviceSetViewport(12, 8, 64, 64, 0, 1);
+         Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
        }, true},
       {"a view wider than the port", [] { GR_SetViewArea(0, 0, kSize * 1.5f, kSize, 0); }, false},
-      {"culled faces", [] { RenderStates().SetRenderState(kRsCullMode, 2); }, false},
+      {"culled faces", [] { Graphics_RenderStates().SetRenderState(kRsCullMode, 2); }, false},
   };
   for (const Setting& setting : settings) {
     for (const bool onSurface : {false, true}) {
@@ -299,8 +299,8 @@ TEST_F(ParticlePoints, OnlyUprightSquaresCentredInTheViewBecomePoints) {
     PartSystem_Clear(system_, false);
     PartType_FreeAll();
     const int32_t t = Type(c.shape, c.size);
-    PartType_SetScale(t, c.xscale, c.yscale);
-    PartType_SetOrientation(t, c.angle, c.angle, 0, 0, false);
+    Draw_PartTypeSetScale(t, c.xscale, c.yscale);
+    Draw_PartTypeSetOrientation(t, c.angle, c.angle, 0, 0, false);
     Particles_Create(system_, c.x, c.y, t, 1);
     int64_t added = 0;
     const bool nearest = c.nearest;
@@ -343,7 +343,7 @@ namespace bw::particle_points_test {
 TEST_F(ParticlePoints, AFrameHandedOverInSharesDrawsThePixelsOfOneHandedWhole) {
   const int32_t t = Type(2, 0.125f, 0xFFFFFF, 0.6f);
   const uint32_t bounds[6] = {0, 255, 0, 255, 0, 255};
-  PartType_SetColour(t, kPartColourRgb, bounds, 6);
+  Draw_PartTypeSetColour(t, kPartColourRgb, bounds, 6);
   PartEmitter_SetRegion(system_, PartEmitter_Create(system_), 4, kSize - 4, 4, kSize - 4, kRegionRectangle,
                         kDistLinear);
   PartEmitter_Burst(system_, 0, t, 40000);

@@ -20,7 +20,7 @@ int32_t g_liveEmitters = 0;
 
 // The emitter when the system is valid and the index is inside its slots (whatever its state).
 PartEmitter* Slot(int32_t system, int32_t emitter) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr || emitter < 0 || static_cast<size_t>(emitter) >= s->emitters.size()) return nullptr;
   return s->emitters[static_cast<size_t>(emitter)];
 }
@@ -77,14 +77,14 @@ int32_t RandomClamped(uint32_t min, uint32_t max) {
 
 }  // namespace
 
-PartEmitter* PartEmitter_Get(int32_t system, int32_t emitter) { return Slot(system, emitter); }
+PartEmitter* Draw_PartEmitterGet(int32_t system, int32_t emitter) { return Slot(system, emitter); }
 
-int32_t PartEmitter_CountLive() { return g_liveEmitters; }
+int32_t Draw_PartEmitterCountLive() { return g_liveEmitters; }
 
 }  // namespace bw
 
 int32_t PartEmitter_Create(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   size_t slot = 0;
   while (slot < s->emitters.size() && (s->emitters[slot]->exists || s->emitters[slot]->draining)) ++slot;
@@ -109,13 +109,13 @@ void PartEmitter_Destroy(int32_t system, int32_t emitter) {
 }
 
 void PartEmitter_DestroyAll(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   for (size_t i = s->emitters.size(); i-- > 0;) PartEmitter_Destroy(system, static_cast<int32_t>(i));
 }
 
 void PartSystem_FreeEmitters(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
     if (e->exists) --bw::g_liveEmitters;
@@ -138,12 +138,12 @@ void PartEmitter_SetRegion(int32_t system, int32_t emitter, float xmin, float xm
 
 void PartEmitter_Stream(int32_t system, int32_t emitter, int32_t type, float number) {
   if (!PartSystem_Exists(system)) {
-    bw::MainConsole_Printf("part_emitter_stream :: particle system does not exist!\n");
+    bw::Value_MainConsolePrintf("part_emitter_stream :: particle system does not exist!\n");
     return;
   }
   PartEmitter* e = bw::Slot(system, emitter);
   if (e == nullptr) {
-    bw::MainConsole_Printf("part_emitter_stream :: specified emitter does not exist\n");
+    bw::Value_MainConsolePrintf("part_emitter_stream :: specified emitter does not exist\n");
     return;
   }
   e->type = type;
@@ -194,7 +194,7 @@ void PartEmitter_RerollInterval(PartEmitter& e) {
 
 namespace bw {
 
-void PartEmitter_StepTimers(int32_t system, int32_t emitter) {
+void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter) {
   PartEmitter* e = Slot(system, emitter);
   if (e == nullptr) return;
   if (e->delayCountdown > 0) {
@@ -229,7 +229,7 @@ float Particle_RandomInRange(float min, float max, int32_t distribution) {
 void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float top, float width,
                               float height, int32_t shape, int32_t distribution, int32_t type,
                               float number) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Slot(system, emitter);
   if (s == nullptr || e == nullptr) return;
   float n = number;
@@ -283,13 +283,13 @@ namespace {
 
 void Create(int32_t system, float x, float y, int32_t type, int32_t number, bool colourGiven,
             uint32_t colour) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) {
-    MainConsole_Printf("part_particles_create :: particle system does not exist!\n");
+    Value_MainConsolePrintf("part_particles_create :: particle system does not exist!\n");
     return;
   }
   if (!PartType_Exists(type)) {
-    MainConsole_Printf("part_particles_create :: particle type does not exist!\n");
+    Value_MainConsolePrintf("part_particles_create :: particle type does not exist!\n");
     return;
   }
   int32_t target = -1;
@@ -312,7 +312,7 @@ void Particles_CreateColour(int32_t system, float x, float y, int32_t type, uint
 }
 
 void Particles_Clear(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
     e->particles.clear();
@@ -322,7 +322,7 @@ void Particles_Clear(int32_t system) {
 }
 
 int32_t Particles_Count(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return 0;
   int32_t total = 0;
   for (const PartEmitter* e : s->emitters) total += e->count;
@@ -332,9 +332,9 @@ int32_t Particles_Count(int32_t system) {
 // ---- birth ----
 void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type, int32_t count,
                     bool colourGiven, uint32_t colour) {
-  PartSystem* s = bw::PartSystem_Get(system);
-  PartEmitter* e = bw::PartEmitter_Get(system, emitter);
-  const PartType* t = bw::PartType_Get(type);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
+  PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
+  const PartType* t = bw::Draw_PartTypeGet(type);
   if (s == nullptr || e == nullptr || t == nullptr || count <= 0) return;
   const auto needed = static_cast<size_t>(e->count) + static_cast<size_t>(count);
   if (needed >= e->particles.size()) e->particles.resize(needed + 100);

@@ -85,9 +85,9 @@ void PartSystem_FreeEmitters(int32_t system);
 bool PartEmitter_Exists(int32_t system, int32_t emitter);
 namespace bw {
 // The emitter in that slot (existing, draining or free), null when outside the slots.
-PartEmitter* PartEmitter_Get(int32_t system, int32_t emitter);
+PartEmitter* Draw_PartEmitterGet(int32_t system, int32_t emitter);
 // The process-wide count of emitters created and not yet destroyed.
-int32_t PartEmitter_CountLive();
+int32_t Draw_PartEmitterCountLive();
 }  // namespace bw
 
 // ---- emitter settings ----
@@ -108,7 +108,7 @@ void PartEmitter_RerollDelay(PartEmitter& e);
 void PartEmitter_RerollInterval(PartEmitter& e);
 namespace bw {
 // The delay and stream timers of one step (run by the system's step after its particles).
-void PartEmitter_StepTimers(int32_t system, int32_t emitter);
+void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter);
 }  // namespace bw
 
 // ---- emission ----

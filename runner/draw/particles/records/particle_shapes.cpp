@@ -32,7 +32,7 @@ bool InRange(int32_t shape) { return shape >= 0 && shape < kParticleShapeCount; 
 }  // namespace bw
 
 void Particles_CreateShapeTextures() {
-  bw::Particles_FreeShapeTextures();
+  bw::Draw_ParticlesFreeShapeTextures();
   bw::I().offered = true;
 }
 
@@ -45,7 +45,7 @@ void Particles_FindShapeTextures() {
 
 namespace bw {
 
-void Particles_FreeShapeTextures() {
+void Draw_ParticlesFreeShapeTextures() {
   I().offered = false;
   for (GPUTexture*& t : I().textures) {
     if (t != nullptr) Graphics::FreeTexture(t);
@@ -55,11 +55,11 @@ void Particles_FreeShapeTextures() {
   for (const TexturePageEntry*& e : I().entries) e = nullptr;
 }
 
-const TexturePageEntry* ParticleShape_Entry(int32_t shape) {
+const TexturePageEntry* Draw_ParticleShapeEntry(int32_t shape) {
   return InRange(shape) ? I().entries[shape] : nullptr;
 }
 
-GPUTexture* ParticleShape_Texture(int32_t shape) {
+GPUTexture* Draw_ParticleShapeTexture(int32_t shape) {
   if (!InRange(shape)) return nullptr;
   Images& images = I();
   // The built-in image table keeps the shapes in entries 1 to 14.
@@ -67,6 +67,6 @@ GPUTexture* ParticleShape_Texture(int32_t shape) {
   return images.textures[shape];
 }
 
-bool ParticleShape_OneColour(int32_t shape) { return shape == 2; }
+bool Draw_ParticleShapeOneColour(int32_t shape) { return shape == 2; }
 
 }  // namespace bw

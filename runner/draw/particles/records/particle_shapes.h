@@ -17,13 +17,13 @@ void Particles_CreateShapeTextures();
 void Particles_FindShapeTextures();
 namespace bw {
 // Frees the built-in shape textures and forgets the data file's images (game end).
-void Particles_FreeShapeTextures();
+void Draw_ParticlesFreeShapeTextures();
 // The game data file's image of the shape, null when it has none or the shape is out of range.
-const TexturePageEntry* ParticleShape_Entry(int32_t shape);
+const TexturePageEntry* Draw_ParticleShapeEntry(int32_t shape);
 // The built-in texture of the shape, made on the first ask after Particles_CreateShapeTextures;
-// null before that, after Particles_FreeShapeTextures, or when the shape is out of range.
-GPUTexture* ParticleShape_Texture(int32_t shape);
+// null before that, after Draw_ParticlesFreeShapeTextures, or when the shape is out of range.
+GPUTexture* Draw_ParticleShapeTexture(int32_t shape);
 // Whether the shape's built-in image is one colour throughout (the square: white, opaque), so
 // that it samples the same anywhere.
-bool ParticleShape_OneColour(int32_t shape);
+bool Draw_ParticleShapeOneColour(int32_t shape);
 }  // namespace bw

@@ -73,15 +73,15 @@ void FreeEmitters(int32_t system) {
 
 }  // namespace
 
-PartSystem* PartSystem_Get(int32_t system) {
+PartSystem* Draw_PartSystemGet(int32_t system) {
   const auto& t = T().systems;
   return system >= 0 && static_cast<size_t>(system) < t.size() ? t[system] : nullptr;
 }
 
-void* const* PartSystem_Slots() { return reinterpret_cast<void* const*>(T().systems.data()); }
+void* const* Draw_PartSystemSlots() { return reinterpret_cast<void* const*>(T().systems.data()); }
 
 }  // namespace bw
-bool PartSystem_Exists(int32_t system) { return bw::PartSystem_Get(system) != nullptr; }
+bool PartSystem_Exists(int32_t system) { return bw::Draw_PartSystemGet(system) != nullptr; }
 int32_t PartSystem_TableSize() { return static_cast<int32_t>(bw::T().systems.size()); }
 
 int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots) {
@@ -137,7 +137,7 @@ int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElemen
 }
 
 void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::FreeEmitters(system);
   const int32_t element = s->layerElement;
@@ -154,7 +154,7 @@ void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
 }
 
 void PartSystem_Destroy(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   PartSystem_Clear(system, false);
   bw::RemoveElement(s);
@@ -173,7 +173,7 @@ void PartSystem_DestroyAll() {
 }
 
 void PartSystem_SetDepth(int32_t system, float depth) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   s->depth = depth;
   auto& pending = bw::T().pendingDepth;
@@ -181,7 +181,7 @@ void PartSystem_SetDepth(int32_t system, float depth) {
 }
 
 void PartSystem_ApplyDepth(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::RemoveElement(s);
   s->layerElement = bw::PlaceAtDepth(bw::NewElement(system), s->depth);
@@ -189,7 +189,7 @@ void PartSystem_ApplyDepth(int32_t system) {
 
 namespace bw {
 
-void PartSystems_ApplyPendingDepths() {
+void Draw_PartSystemsApplyPendingDepths() {
   // Every safe point of the frame asks; most find nothing pending.
   if (T().pendingDepth.empty()) return;
   std::vector<int32_t> listed;
@@ -200,7 +200,7 @@ void PartSystems_ApplyPendingDepths() {
 }  // namespace bw
 
 void PartSystem_SetLayer(int32_t system, int32_t layerId) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::RemoveElement(s);
   ParticleSystemElement* e = bw::NewElement(system);
@@ -218,7 +218,7 @@ void PartSystem_SetLayer(int32_t system, int32_t layerId) {
 }
 
 int32_t PartSystem_GetLayer(int32_t system) {
-  PartSystem* s = bw::PartSystem_Get(system);
+  PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   RoomLayer* layer = nullptr;
   bw::FindElement(s, &layer);
@@ -226,40 +226,40 @@ int32_t PartSystem_GetLayer(int32_t system) {
 }
 
 void PartSystem_SetMatrix(int32_t system, const float matrix[16]) {
-  if (PartSystem* s = bw::PartSystem_Get(system)) std::memcpy(s->transform, matrix, sizeof s->transform);
+  if (PartSystem* s = bw::Draw_PartSystemGet(system)) std::memcpy(s->transform, matrix, sizeof s->transform);
 }
 
 namespace bw {
 
-void PartSystem_SetPosition(int32_t system, float x, float y) {
-  if (PartSystem* s = PartSystem_Get(system)) {
+void Draw_PartSystemSetPosition(int32_t system, float x, float y) {
+  if (PartSystem* s = Draw_PartSystemGet(system)) {
     s->x = x;
     s->y = y;
   }
 }
 
-void PartSystem_SetAngle(int32_t system, float angle) {
-  if (PartSystem* s = PartSystem_Get(system)) s->angle = angle;
+void Draw_PartSystemSetAngle(int32_t system, float angle) {
+  if (PartSystem* s = Draw_PartSystemGet(system)) s->angle = angle;
 }
-void PartSystem_SetColour(int32_t system, uint32_t colour, float alpha) {
-  if (PartSystem* s = PartSystem_Get(system)) {
+void Draw_PartSystemSetColour(int32_t system, uint32_t colour, float alpha) {
+  if (PartSystem* s = Draw_PartSystemGet(system)) {
     s->colour = colour;
     s->alpha = alpha;
   }
 }
-void PartSystem_SetOldToNew(int32_t system, bool oldToNew) {
-  if (PartSystem* s = PartSystem_Get(system)) s->oldToNew = oldToNew;
+void Draw_PartSystemSetOldToNew(int32_t system, bool oldToNew) {
+  if (PartSystem* s = Draw_PartSystemGet(system)) s->oldToNew = oldToNew;
 }
 
-void PartSystem_SetAutomaticUpdate(int32_t system, bool on) {
-  if (PartSystem* s = PartSystem_Get(system)) s->automaticUpdate = on;
+void Draw_PartSystemSetAutomaticUpdate(int32_t system, bool on) {
+  if (PartSystem* s = Draw_PartSystemGet(system)) s->automaticUpdate = on;
 }
 
-void PartSystem_SetAutomaticDraw(int32_t system, bool on) {
-  if (PartSystem* s = PartSystem_Get(system)) s->automaticDraw = on;
+void Draw_PartSystemSetAutomaticDraw(int32_t system, bool on) {
+  if (PartSystem* s = Draw_PartSystemGet(system)) s->automaticDraw = on;
 }
-void PartSystem_SetGlobalSpace(int32_t system, bool on) {
-  if (PartSystem* s = PartSystem_Get(system)) s->globalSpace = on;
+void Draw_PartSystemSetGlobalSpace(int32_t system, bool on) {
+  if (PartSystem* s = Draw_PartSystemGet(system)) s->globalSpace = on;
 }
 
 }  // namespace bw
@@ -307,9 +307,9 @@ void PartSystems_RoomStart() {
   names.clear();
 }
 
-void bw::PartSystems_FreeAllEmitters() {
+void bw::Draw_PartSystemsFreeAllEmitters() {
   for (size_t i = 0; i < bw::T().systems.size(); ++i) bw::FreeEmitters(static_cast<int32_t>(i));
 }
 
-void bw::PartSystems_ForgetLayers() { bw::T().rememberedLayers.clear(); }
+void bw::Draw_PartSystemsForgetLayers() { bw::T().rememberedLayers.clear(); }
 

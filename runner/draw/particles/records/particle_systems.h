@@ -45,9 +45,9 @@ bool PartSystem_Exists(int32_t system);
 int32_t PartSystem_TableSize();
 int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots);
 namespace bw {
-PartSystem* PartSystem_Get(int32_t system);
+PartSystem* Draw_PartSystemGet(int32_t system);
 // The slots as the handle readers check them (null marks an empty slot).
-void* const* PartSystem_Slots();
+void* const* Draw_PartSystemSlots();
 }  // namespace bw
 
 // ---- depth and layers ----
@@ -60,15 +60,15 @@ void PartSystem_SetMatrix(int32_t system, const float matrix[16]);
 
 namespace bw {
 // ---- plain setters ----
-void PartSystem_SetPosition(int32_t system, float x, float y);
-void PartSystem_SetAngle(int32_t system, float angle);
-void PartSystem_SetColour(int32_t system, uint32_t colour, float alpha);
-void PartSystem_SetOldToNew(int32_t system, bool oldToNew);
-void PartSystem_SetAutomaticUpdate(int32_t system, bool on);
-void PartSystem_SetAutomaticDraw(int32_t system, bool on);
-void PartSystem_SetGlobalSpace(int32_t system, bool on);
+void Draw_PartSystemSetPosition(int32_t system, float x, float y);
+void Draw_PartSystemSetAngle(int32_t system, float angle);
+void Draw_PartSystemSetColour(int32_t system, uint32_t colour, float alpha);
+void Draw_PartSystemSetOldToNew(int32_t system, bool oldToNew);
+void Draw_PartSystemSetAutomaticUpdate(int32_t system, bool on);
+void Draw_PartSystemSetAutomaticDraw(int32_t system, bool on);
+void Draw_PartSystemSetGlobalSpace(int32_t system, bool on);
 // The deferred-work point's pass: every listed system moved, in listing order; the list emptied.
-void PartSystems_ApplyPendingDepths();
+void Draw_PartSystemsApplyPendingDepths();
 }  // namespace bw
 
 // ---- room changes, start-up and game end ----
@@ -80,7 +80,7 @@ void PartSystems_RoomStart();
 namespace bw {
 // Every system's particles and emitters freed (the systems stay, empty); the remembered room
 // layer names forgotten. Parts of the particles' shutdown (particle_reset.h).
-void PartSystems_FreeAllEmitters();
-void PartSystems_ForgetLayers();
+void Draw_PartSystemsFreeAllEmitters();
+void Draw_PartSystemsForgetLayers();
 }  // namespace bw
 

@@ -18,12 +18,12 @@ uint32_t g_tableGeneration = 0;
 
 }  // namespace
 
-PartType* PartType_Get(int32_t type) {
+PartType* Draw_PartTypeGet(int32_t type) {
   const auto& t = Table();
   return type >= 0 && static_cast<size_t>(type) < t.size() ? t[type] : nullptr;
 }
 
-void* const* PartType_Slots() { return reinterpret_cast<void* const*>(Table().data()); }
+void* const* Draw_PartTypeSlots() { return reinterpret_cast<void* const*>(Table().data()); }
 
 }  // namespace bw
 
@@ -37,13 +37,13 @@ int32_t PartType_Create() {
 }
 
 void PartType_Destroy(int32_t type) {
-  if (bw::PartType_Get(type) == nullptr) return;
+  if (bw::Draw_PartTypeGet(type) == nullptr) return;
   delete bw::Table()[type];
   bw::Table()[type] = nullptr;
 }
 
 void PartType_Clear(int32_t type) {
-  PartType* p = bw::PartType_Get(type);
+  PartType* p = bw::Draw_PartTypeGet(type);
   if (p == nullptr) return;
   const PartType kept = *p;
   *p = PartType();
@@ -51,7 +51,7 @@ void PartType_Clear(int32_t type) {
   p->additive = kept.additive;
 }
 
-bool PartType_Exists(int32_t type) { return bw::PartType_Get(type) != nullptr; }
+bool PartType_Exists(int32_t type) { return bw::Draw_PartTypeGet(type) != nullptr; }
 
 int32_t PartType_TableSize() { return static_cast<int32_t>(bw::Table().size()); }
 
@@ -75,19 +75,19 @@ void PartType_FreeAll() {
   ++bw::g_tableGeneration;
 }
 
-uint32_t bw::PartType_TableGeneration() { return bw::g_tableGeneration; }
+uint32_t bw::Draw_PartTypeTableGeneration() { return bw::g_tableGeneration; }
 
 namespace bw {
 
-void PartType_SetShape(int32_t type, int32_t shape) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetShape(int32_t type, int32_t shape) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->shape = shape;
     p->sprite = -1;
   }
 }
 
-void PartType_SetSprite(int32_t type, int32_t sprite, bool animate, bool stretch, bool random) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetSprite(int32_t type, int32_t sprite, bool animate, bool stretch, bool random) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->sprite = sprite;
     p->animate = animate;
     p->stretch = stretch;
@@ -95,13 +95,13 @@ void PartType_SetSprite(int32_t type, int32_t sprite, bool animate, bool stretch
   }
 }
 
-void PartType_SetSubimage(int32_t type, int32_t subimage) {
-  if (PartType* p = PartType_Get(type)) p->subimage = subimage;
+void Draw_PartTypeSetSubimage(int32_t type, int32_t subimage) {
+  if (PartType* p = Draw_PartTypeGet(type)) p->subimage = subimage;
 }
 
-void PartType_SetSize(int32_t type, int32_t axes, float min, float max, float increment,
+void Draw_PartTypeSetSize(int32_t type, int32_t axes, float min, float max, float increment,
                       float wiggle) {
-  PartType* p = PartType_Get(type);
+  PartType* p = Draw_PartTypeGet(type);
   if (p == nullptr) return;
   if (axes & 1) {
     p->sizeXMin = min;
@@ -117,36 +117,36 @@ void PartType_SetSize(int32_t type, int32_t axes, float min, float max, float in
   }
 }
 
-void PartType_SetScale(int32_t type, float xscale, float yscale) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetScale(int32_t type, float xscale, float yscale) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->xscale = xscale;
     p->yscale = yscale;
   }
 }
 
-void PartType_SetLife(int32_t type, int32_t min, int32_t max) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetLife(int32_t type, int32_t min, int32_t max) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->lifeMin = min;
     p->lifeMax = max;
   }
 }
 
-void PartType_SetStep(int32_t type, int32_t number, int32_t stepType) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetStep(int32_t type, int32_t number, int32_t stepType) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->stepNumber = number;
     p->stepType = stepType;
   }
 }
 
-void PartType_SetDeath(int32_t type, int32_t number, int32_t deathType) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetDeath(int32_t type, int32_t number, int32_t deathType) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->deathNumber = number;
     p->deathType = deathType;
   }
 }
 
-void PartType_SetSpeed(int32_t type, float min, float max, float increment, float wiggle) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetSpeed(int32_t type, float min, float max, float increment, float wiggle) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->speedMin = min;
     p->speedMax = max;
     p->speedIncrement = increment;
@@ -154,8 +154,8 @@ void PartType_SetSpeed(int32_t type, float min, float max, float increment, floa
   }
 }
 
-void PartType_SetDirection(int32_t type, float min, float max, float increment, float wiggle) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetDirection(int32_t type, float min, float max, float increment, float wiggle) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->directionMin = min;
     p->directionMax = max;
     p->directionIncrement = increment;
@@ -163,9 +163,9 @@ void PartType_SetDirection(int32_t type, float min, float max, float increment, 
   }
 }
 
-void PartType_SetOrientation(int32_t type, float min, float max, float increment, float wiggle,
+void Draw_PartTypeSetOrientation(int32_t type, float min, float max, float increment, float wiggle,
                              bool relative) {
-  if (PartType* p = PartType_Get(type)) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->orientationMin = min;
     p->orientationMax = max;
     p->orientationIncrement = increment;
@@ -174,36 +174,36 @@ void PartType_SetOrientation(int32_t type, float min, float max, float increment
   }
 }
 
-void PartType_SetGravity(int32_t type, float amount, float direction) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetGravity(int32_t type, float amount, float direction) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->gravityAmount = amount;
     p->gravityDirection = direction;
   }
 }
 
-void PartType_SetColour(int32_t type, int32_t mode, const uint32_t* params, int32_t count) {
-  PartType* p = PartType_Get(type);
+void Draw_PartTypeSetColour(int32_t type, int32_t mode, const uint32_t* params, int32_t count) {
+  PartType* p = Draw_PartTypeGet(type);
   if (p == nullptr) return;
   p->colourMode = mode;
   for (int32_t i = 0; i < count && i < 6; ++i) p->colour[i] = params[i];
 }
 
-void PartType_SetAlpha1(int32_t type, float alpha) { PartType_SetAlpha3(type, alpha, alpha, alpha); }
+void Draw_PartTypeSetAlpha1(int32_t type, float alpha) { Draw_PartTypeSetAlpha3(type, alpha, alpha, alpha); }
 
-void PartType_SetAlpha2(int32_t type, float start, float end) {
-  PartType_SetAlpha3(type, start, (start + end) / 2, end);
+void Draw_PartTypeSetAlpha2(int32_t type, float start, float end) {
+  Draw_PartTypeSetAlpha3(type, start, (start + end) / 2, end);
 }
 
-void PartType_SetAlpha3(int32_t type, float start, float middle, float end) {
-  if (PartType* p = PartType_Get(type)) {
+void Draw_PartTypeSetAlpha3(int32_t type, float start, float middle, float end) {
+  if (PartType* p = Draw_PartTypeGet(type)) {
     p->alpha[0] = start;
     p->alpha[1] = middle;
     p->alpha[2] = end;
   }
 }
 
-void PartType_SetBlend(int32_t type, bool additive) {
-  if (PartType* p = PartType_Get(type)) p->additive = additive;
+void Draw_PartTypeSetBlend(int32_t type, bool additive) {
+  if (PartType* p = Draw_PartTypeGet(type)) p->additive = additive;
 }
 
 }  // namespace bw

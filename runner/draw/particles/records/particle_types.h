@@ -23,7 +23,7 @@ struct PartType {
   float gravityAmount = 0, gravityDirection = 270;
   float orientationMin = 0, orientationMax = 0, orientationIncrement = 0, orientationWiggle = 0;
   bool orientationRelative = false;
-  int32_t colourMode = 0;  // 0 one colour ... 5 random mix (see PartType_SetColour)
+  int32_t colourMode = 0;  // 0 one colour ... 5 random mix (see Draw_PartTypeSetColour)
   uint32_t colour[6] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0};
   float alpha[3] = {1, 1, 1};  // at birth, half life, death
   bool additive = false;
@@ -54,33 +54,33 @@ void PartType_FreeAll();
 namespace bw {
 // Counts the times every type was freed: a type index kept from before a change of the count
 // names no type made for its holder (the effect presets make theirs again).
-uint32_t PartType_TableGeneration();
+uint32_t Draw_PartTypeTableGeneration();
 // The type in that slot, null for none (what the particle engine reads).
-PartType* PartType_Get(int32_t type);
+PartType* Draw_PartTypeGet(int32_t type);
 // The slots as the handle readers check them (null marks an empty slot).
-void* const* PartType_Slots();
+void* const* Draw_PartTypeSlots();
 
 // ---- setters: each writes only its fields and checks no value ----
-void PartType_SetShape(int32_t type, int32_t shape);  // the sprite becomes -1
-void PartType_SetSprite(int32_t type, int32_t sprite, bool animate, bool stretch, bool random);
-void PartType_SetSubimage(int32_t type, int32_t subimage);
+void Draw_PartTypeSetShape(int32_t type, int32_t shape);  // the sprite becomes -1
+void Draw_PartTypeSetSprite(int32_t type, int32_t sprite, bool animate, bool stretch, bool random);
+void Draw_PartTypeSetSubimage(int32_t type, int32_t subimage);
 // axes: bit 0 horizontal, bit 1 vertical.
-void PartType_SetSize(int32_t type, int32_t axes, float min, float max, float increment,
+void Draw_PartTypeSetSize(int32_t type, int32_t axes, float min, float max, float increment,
                       float wiggle);
-void PartType_SetScale(int32_t type, float xscale, float yscale);
-void PartType_SetLife(int32_t type, int32_t min, int32_t max);
-void PartType_SetStep(int32_t type, int32_t number, int32_t stepType);
-void PartType_SetDeath(int32_t type, int32_t number, int32_t deathType);
-void PartType_SetSpeed(int32_t type, float min, float max, float increment, float wiggle);
-void PartType_SetDirection(int32_t type, float min, float max, float increment, float wiggle);
-void PartType_SetOrientation(int32_t type, float min, float max, float increment, float wiggle,
+void Draw_PartTypeSetScale(int32_t type, float xscale, float yscale);
+void Draw_PartTypeSetLife(int32_t type, int32_t min, int32_t max);
+void Draw_PartTypeSetStep(int32_t type, int32_t number, int32_t stepType);
+void Draw_PartTypeSetDeath(int32_t type, int32_t number, int32_t deathType);
+void Draw_PartTypeSetSpeed(int32_t type, float min, float max, float increment, float wiggle);
+void Draw_PartTypeSetDirection(int32_t type, float min, float max, float increment, float wiggle);
+void Draw_PartTypeSetOrientation(int32_t type, float min, float max, float increment, float wiggle,
                              bool relative);
-void PartType_SetGravity(int32_t type, float amount, float direction);
+void Draw_PartTypeSetGravity(int32_t type, float amount, float direction);
 // The mode and its first `count` parameters; the others keep their values.
-void PartType_SetColour(int32_t type, int32_t mode, const uint32_t* params, int32_t count);
-void PartType_SetAlpha1(int32_t type, float alpha);
+void Draw_PartTypeSetColour(int32_t type, int32_t mode, const uint32_t* params, int32_t count);
+void Draw_PartTypeSetAlpha1(int32_t type, float alpha);
 // The middle alpha is the mean of the two.
-void PartType_SetAlpha2(int32_t type, float start, float end);
-void PartType_SetAlpha3(int32_t type, float start, float middle, float end);
-void PartType_SetBlend(int32_t type, bool additive);
+void Draw_PartTypeSetAlpha2(int32_t type, float start, float end);
+void Draw_PartTypeSetAlpha3(int32_t type, float start, float middle, float end);
+void Draw_PartTypeSetBlend(int32_t type, bool additive);
 }  // namespace bw
