@@ -293,7 +293,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     if (i + 2 < n) {
-      // Two rooms ahead: the distance between this record and the next stands for the next's size.
+      // Two rooms ahead; how far this record lies from the next stands for how much that room spans.
       const uint32_t ahead = c.ListEntry(i + 2), next = c.ListEntry(i + 1);
       PrefetchRoom(c, ahead, next > record && next - record <= kPrefetchMostBytes ? next - record : 128);
     }
