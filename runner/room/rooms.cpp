@@ -224,6 +224,17 @@ RoomRecordCounts RecordNeedsBound(const ChunkView& c, uint32_t n) {
   return bound;
 }
 
+// Asks the processor for the bytes a later room's load reads first, so that the walk over tens of
+// thousands of records waits on memory less: its record and what follows it up to the next record
+// (a room's lists and stored instances lie there in a file as the game's tools write it), within
+// the image. A prefetch reads nothing the program sees and never faults.
+constexpr uint32_t kPrefetchMostBytes = 4096;
+void PrefetchRoom(const ChunkView& c, uint32_t record, uint32_t bytes) {
+  if (record == 0 || record >= c.ImageSize()) return;
+  const uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{record} + bytes, c.ImageSize()));
+  for (uint32_t at = record; at < end; at += 64) __builtin_prefetch(c.Image() + at);
+}
+
 // A checked record's name as it lies in the file; empty for none.
 const char* NameOf(const ChunkView& c, uint32_t record) {
   const uint32_t text = c.U32(record);
@@ -281,6 +292,11 @@ void Rooms_LoadChunk(const ChunkView& c) {
   bool collisionReset = false;
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
+    if (i + 2 < n) {
+      // Two rooms ahead; how far this record lies from the next stands for how much that room spans.
+      const uint32_t ahead = c.ListEntry(i + 2), next = c.ListEntry(i + 1);
+      PrefetchRoom(c, ahead, next > record && next - record <= kPrefetchMostBytes ? next - record : 128);
+    }
     FreeRoom(g_rooms[i]);
     g_rooms[i] = nullptr;
     if (record == 0) continue;

@@ -8,7 +8,7 @@
 #include "runner/value/heap/rvalue_copy.h"
 
 GCArrayThing::GCArrayThing() : VxObjectBase(0, KIND_UNSET) {
-  array = static_cast<ScriptArray*>(BW_ALLOC_ZERO(sizeof(ScriptArray)));
+  array = &record;
   objectKind = OBJECT_KIND_ARRAY_HOLDER;
   RegisterWithCollector();
 }
@@ -25,7 +25,6 @@ GCArrayThing::~GCArrayThing() {
       bw::InitUndefined(e);
     }
     if (array->elements != nullptr) BW_FREE(array->elements);
-    BW_FREE(array);
     array = nullptr;
   }
 }

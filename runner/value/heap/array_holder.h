@@ -1,10 +1,11 @@
 #pragma once
 // GCArrayThing: the collector-visible owner of exactly one ScriptArray; the array's elements live
-// and die with it.
+// and die with it. The record is part of the holder: the two are made and freed together anyway,
+// and one block of the memory manager's 192-byte class holds both where they took two (a 256-byte
+// and a 64-byte element), which an empty array (most of the room templates' arrays) is made of.
 
+#include "runner/value/heap/script_array.h"
 #include "runner/value/heap/vx_object.h"
-
-struct ScriptArray;
 
 class GCArrayThing : public VxObjectBase {
  public:
@@ -15,7 +16,10 @@ class GCArrayThing : public VxObjectBase {
   void ReleaseAndDelete(bool keepMap) override;
   void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
 
-  ScriptArray* array = nullptr;
+  ScriptArray* array = nullptr;  // &record until the holder is destroyed
+
+ private:
+  ScriptArray record{};
 };
 
 namespace bw {

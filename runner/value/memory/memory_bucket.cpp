@@ -20,6 +20,10 @@ constexpr int kPageHeader = 16;
 // Unused element bytes carry this pattern until handed out, so stray reads show up in a dump.
 constexpr uint8_t kFillByte = 0x78;
 
+// A page's elements start on a multiple of the largest power of two that divides their size: the
+// size itself for the power-of-two classes, so that rounding an address down finds its element.
+constexpr int32_t ElementAlignment(int32_t size) { return size & -size; }
+
 inline uint8_t*& PageNext(uint8_t* page) { return *reinterpret_cast<uint8_t**>(page); }
 
 }  // namespace bw::memory_bucket_detail
@@ -67,7 +71,7 @@ bool CBucketBase::Contains(const void* p) const {
 void* CBucketBase::ElementStart(void* p, const uint8_t* pageStart) const {
   const uintptr_t first =
       (reinterpret_cast<uintptr_t>(pageStart) + bw::memory_bucket_detail::kPageHeader + elementSize_) &
-      ~static_cast<uintptr_t>(elementSize_ - 1);
+      ~static_cast<uintptr_t>(bw::memory_bucket_detail::ElementAlignment(elementSize_) - 1);
   const uintptr_t q = reinterpret_cast<uintptr_t>(p);
   if (q < first) return reinterpret_cast<void*>(first);
   return reinterpret_cast<void*>(first + (q - first) / elementSize_ * elementSize_);
@@ -90,7 +94,7 @@ bool CBucketBase::MakePage() {
   pages_ = page;
 
   firstUntouched_ = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(page) + kPageHeader + elementSize_) &
-                                               ~static_cast<uintptr_t>(elementSize_ - 1));
+                                               ~static_cast<uintptr_t>(bw::memory_bucket_detail::ElementAlignment(elementSize_) - 1));
   untouched_ = pageSize_ / elementSize_ - 1;
   freeCount_ += untouched_;
   if (variant_ == 1) bw::Value_MemoryManagerRegisterPage(page, page + blockSize - 1);

@@ -3,9 +3,10 @@
 //
 // A page is a block of page size + 16 + one element of slack (from the memory manager's page
 // regions in variant 1, a memory-manager heap block in variant 0); its first 16 bytes are
-// {next page, owning bucket}. Elements (page size / element size - 1 per page, the first
-// at (page + 16 + element) rounded down to the element size) are handed out from the highest down;
-// freed ones go on a free list whose head is handed out before any element not yet handed out.
+// {next page, owning bucket}. Elements (page size / element size - 1 per page, the first at
+// (page + 16 + element) rounded down to the largest power of two dividing the element size) are
+// handed out from the highest down; freed ones go on a free list whose head is handed out before
+// any element not yet handed out.
 // The newest page's elements are not chained up front: they are taken in order from its highest
 // untouched one, each filled with 0x78 when it is first handed out, so a page's memory is written
 // (and, on a system that backs pages when first touched, made resident) only as it is used. Pages

@@ -20,7 +20,7 @@ constexpr uint32_t kMagicA = 0xDEADC0DE;
 constexpr uint32_t kMagicB = 0xBAADB00B;
 constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr size_t kHeaderSize = 32;
-constexpr int kBucketCount = 8;
+constexpr int kBucketCount = 9;
 // Arenas of the runtime heap shared by all threads. The C library would otherwise give each new
 // thread (the collector, the job workers, the audio and the GL driver's threads) an arena of its
 // own, each reserving 64 MB of address space: about a gigabyte before anything is loaded. Small
@@ -39,12 +39,17 @@ struct HeapHeader {
 };
 static_assert(sizeof(HeapHeader) == kHeaderSize);
 
-// Bucket sizes by class: 1-8, 9-16, 17-32, 33-64, 65-128, 129-256, 257-512, exactly 16,384.
+// Bucket sizes by class: 1-8, 9-16, 17-32, 33-64, 65-128, 129-192, 193-256, 257-512, exactly
+// 16,384. The 192-byte class is the one size that is not a power of two: a script object's header
+// (and an array's holder) is a few bytes over 128, and tens of thousands of them live from
+// start-up on (the room templates alone make some twenty thousand); in the 256-byte class each
+// left a hundred bytes unused. Its elements start on cache lines, as the 256-byte class's do.
 CBucket<8, 131072, 1>* g_bucket8;
 CBucket<16, 262144, 1>* g_bucket16;
 CBucket<32, 262144, 1>* g_bucket32;
 CBucket<64, 524288, 1>* g_bucket64;
 CBucket<128, 524288, 1>* g_bucket128;
+CBucket<192, 786432, 1>* g_bucket192;
 CBucket<256, 1048576, 1>* g_bucket256;
 CBucket<512, 2097152, 1>* g_bucket512;
 CBucket<16384, 262144, 1>* g_bucket16k;
@@ -59,17 +64,18 @@ std::atomic<int32_t> g_blockCount{0};
 
 // The first bucket pages are heap blocks in small pages; those made after them come from
 // regions advised for 2 MiB pages (bucket_pages.h). The game's buckets stay under this (their
-// pages span under 18 MiB at the title and in the first level), where the newest page of each of the eight buckets,
-// written only near its top, would round up to whole large pages: 12-20 MiB more resident memory
-// and nothing gained for a collector walking some tens of thousands of objects. Heaps of hundreds
-// of megabytes are the ones whose walks wait on translation.
+// pages span under 18 MiB at the title and in the first level), where the newest page of each
+// bucket, written only near its top, would round up to whole large pages: 12-20 MiB more resident
+// memory and nothing gained for a collector walking some tens of thousands of objects. Heaps of
+// hundreds of megabytes are the ones whose walks wait on translation.
 constexpr int64_t kSmallPageBucketBytes = int64_t{32} << 20;
 std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
 
 // Per-thread caches in front of the buckets: a thread takes elements from a bucket and gives them
 // back in batches, so steady allocation on several threads does not fight over the bucket locks.
 // Cached elements count as used by their bucket until they go back.
-constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 64, 2};
+// By index: the power-of-two classes 8 to 512, the 16 KiB class, then the 192-byte class.
+constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 64, 2, 64};
 
 struct ThreadCache {
   void* head[kBucketCount] = {};
@@ -88,6 +94,7 @@ struct ThreadCache {
 thread_local ThreadCache t_cache;
 
 inline int IndexOfElementSize(int32_t elementSize) {
+  if (elementSize == 192) return 8;
   return elementSize == 16384 ? 7 : static_cast<int>(std::bit_width(static_cast<uint32_t>(elementSize))) - 4;
 }
 
@@ -134,6 +141,7 @@ std::atomic<RegistrySnapshot*> g_registry{nullptr};
 
 inline int BucketIndex(size_t size) {
   if (size <= 8) return 0;
+  if (size - 129 < 64) return 8;
   if (size <= 512) return static_cast<int>(std::bit_width(size - 1)) - 3;
   if (size == 16384) return 7;
   return -1;
@@ -228,16 +236,17 @@ void HeapFree(void* block) {
 // The bucket pages a thread freed into lately, one per 256 KiB stretch of addresses: a free of
 // a string, a value cell or a member table otherwise searches the registry, calls the bucket for
 // its size and divides for the element's start. Pages are never returned and never change bucket,
-// so a remembered page stays right for the life of the process. Bucket sizes are powers of two and
-// a page's first element is aligned to its size, so an element's start is its address rounded
-// down (or the first element, for an address inside the page's header).
+// so a remembered page stays right for the life of the process. In a power-of-two class a page's
+// first element is aligned to its size, so an element's start is its address rounded down (or the
+// first element, for an address inside the page's header); the 192-byte class divides.
 struct PageHit {
   // The addresses the page's bucket answers for, first and last; the empty hit covers only the
   // last address, which no block has.
   uintptr_t start = UINTPTR_MAX;
   uintptr_t last = UINTPTR_MAX;
   uintptr_t first = 0;  // the page's first element
-  uintptr_t elementMask = 0;
+  uintptr_t elementMask = 0;  // 0: the element size is not a power of two
+  uintptr_t elementSize = 0;
   int32_t index = 0;
 };
 constexpr int kPageHitShift = 18;
@@ -256,7 +265,8 @@ inline PageHit& PageHitOf(uintptr_t u) { return t_pageHits[(u >> kPageHitShift) 
   hit.start = reinterpret_cast<uintptr_t>(page) + 1;
   hit.last = last;
   hit.first = reinterpret_cast<uintptr_t>(bucket->ElementStart(const_cast<uint8_t*>(page), page));
-  hit.elementMask = ~static_cast<uintptr_t>(size - 1);
+  hit.elementMask = std::has_single_bit(static_cast<uint32_t>(size)) ? ~static_cast<uintptr_t>(size - 1) : 0;
+  hit.elementSize = static_cast<uintptr_t>(size);
   hit.index = IndexOfElementSize(size);
   CachedFree(hit.index, bucket->ElementStart(block, page));
   return true;
@@ -267,7 +277,9 @@ void FreeUnlocked(void* block) {
     const uintptr_t u = reinterpret_cast<uintptr_t>(block);
     PageHit& hit = PageHitOf(u);
     if (u - hit.start <= hit.last - hit.start) {
-      CachedFree(hit.index, reinterpret_cast<void*>(u < hit.first ? hit.first : u & hit.elementMask));
+      uintptr_t at = hit.first;
+      if (u > at) at = hit.elementMask != 0 ? u & hit.elementMask : at + (u - at) / hit.elementSize * hit.elementSize;
+      CachedFree(hit.index, reinterpret_cast<void*>(at));
       return;
     }
     if (FreeIntoSearchedPage(block, hit)) return;
@@ -384,6 +396,7 @@ void MemoryManager::Init() {
     g_buckets[5] = g_bucket256 = new CBucket<256, 1048576, 1>();
     g_buckets[6] = g_bucket512 = new CBucket<512, 2097152, 1>();
     g_buckets[7] = g_bucket16k = new CBucket<16384, 262144, 1>();
+    g_buckets[8] = g_bucket192 = new CBucket<192, 786432, 1>();
     {
       std::lock_guard<std::mutex> guard(g_registryLock);
       g_registry.store(NewSnapshot(16), std::memory_order_release);
