@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/async/async_request.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/value/objects/function_registry.h"
 
 namespace bw::platform_stub_builtins_test {
@@ -12,14 +12,7 @@ using testing_io::Num;
 using testing_io::Str;
 
 testing_io::CallResult Call(const char* name, std::vector<RValue> args, int* argcOut = nullptr) {
-  int id = -1;
-  EXPECT_TRUE(Function_Find(name, &id)) << name;
-  const char* n = nullptr;
-  BuiltinRoutine routine = nullptr;
-  int argc = 0;
-  Function_GetInfo(id, &n, &routine, &argc);
-  if (argcOut != nullptr) *argcOut = argc;
-  return testing_io::Call(routine, std::move(args));
+  return testing_io::CallNamed(name, std::move(args), argcOut);
 }
 
 TEST(PlatformStubs, StubsAnswerTheirFixedValuesAndAnalyticsChecksItsPairs) {

@@ -12,7 +12,7 @@
 #include "runner/draw/text_layout_element.h"
 #include "runner/draw/text_measure.h"
 #include "runner/draw/text_state.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "tests/fixtures/runner/value/entry/code_test_fixture.h"
@@ -59,13 +59,7 @@ class TextLayout : public code_test::CodeTest {
     CodeTest::TearDown();
   }
   static BuiltinRoutine Builtin(const char* name) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return routine;
+    return testing_io::RoutineNamed(name);
   }
   static std::vector<std::string> Lines(const char* text, int32_t limit) {
     TStringList list;

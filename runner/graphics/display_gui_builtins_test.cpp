@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/graphics/display_state.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/value/objects/function_registry.h"
@@ -33,13 +33,7 @@ class GuiSize : public ::testing::Test {
     Graphics_DisplayGetState() = display_;
   }
   static double Call(const char* name, std::vector<RValue> args = {}) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return testing_io::Call(routine, std::move(args)).real();
+    return testing_io::CallNamed(name, std::move(args)).real();
   }
   SharedRunnerBlock block_;
   DisplayState display_;

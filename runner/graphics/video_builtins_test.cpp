@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/fixtures/runner/graphics/video_clip_test_support.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/base/frame_timing.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/video_player.h"
@@ -32,13 +32,7 @@ class VideoBuiltins : public ::testing::Test {
     if (!clip_.empty()) std::remove(clip_.c_str());
   }
   static testing_io::Called Call(const char* name, std::vector<RValue> args = {}) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return testing_io::Invoke(routine, std::move(args));
+    return testing_io::InvokeNamed(name, std::move(args));
   }
   static RValue Text(const std::string& s) {
     RValue v;

@@ -4,7 +4,7 @@
 
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_keys.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/input/pointer_records.h"
 #include "runner/value/objects/function_registry.h"
 
@@ -27,13 +27,7 @@ class DeviceMouse : public ::testing::Test {
     Function_Clear();
   }
   static testing_io::CallResult Call(const char* name, std::vector<RValue> args = {}) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return testing_io::Call(routine, std::move(args));
+    return testing_io::CallNamed(name, std::move(args));
   }
   // A contact on the previous pass's pointer record `slot`, as the frame's pump leaves it.
   static void Contact(int slot, int32_t x, int32_t y) {

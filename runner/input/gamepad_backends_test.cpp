@@ -11,7 +11,7 @@
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_state.h"
 #include "runner/input/xinput_backend.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/value/objects/function_registry.h"
@@ -84,13 +84,7 @@ class GamepadBackends : public ::testing::Test {
     return j;
   }
   static testing_io::Called Call(const char* name, std::vector<RValue> args) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return testing_io::Invoke(routine, std::move(args));
+    return testing_io::InvokeNamed(name, std::move(args));
   }
   uint32_t flags_ = 0;
   std::vector<SDL_Joystick*> opened_;

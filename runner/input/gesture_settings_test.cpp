@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/value/objects/function_registry.h"
 
 namespace bw::gesture_settings_test {
@@ -21,13 +21,7 @@ class GestureBuiltins : public ::testing::Test {
     Input_GestureSettings() = saved_;
   }
   static double Call(const char* name, std::vector<RValue> args = {}) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return testing_io::Call(routine, std::move(args)).real();
+    return testing_io::CallNamed(name, std::move(args)).real();
   }
   GestureSettings saved_;
 };

@@ -3,7 +3,7 @@
 #include "runner/base/command_line.h"
 
 #include "platform/sdl_window.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/main_loop.h"
@@ -47,13 +47,7 @@ class DisplayBuiltins : public ::testing::Test {
     g_GameData.displayName = displayName_;
   }
   static CallResult Call(const char* name, std::vector<RValue> args = {}) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return testing_io::Call(routine, std::move(args));
+    return testing_io::CallNamed(name, std::move(args));
   }
   static double Real(const char* name) { return Call(name).real(); }
   SharedRunnerBlock block_;

@@ -6,7 +6,7 @@
 #include "platform/sdl_window.h"
 #include "runner/input/input_check_builtins.h"
 #include "runner/input/input_state.h"
-#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_by_name_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/input/window_events.h"
@@ -75,13 +75,7 @@ class InputState : public ::testing::Test {
     SDL_PushEvent(&e);
   }
   static double Call(const char* name, std::vector<RValue> args = {}) {
-    int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    const char* n = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
-    return testing_io::Call(routine, std::move(args)).real();
+    return testing_io::CallNamed(name, std::move(args)).real();
   }
   SharedRunnerBlock block_;
 };
