@@ -405,6 +405,10 @@ void CameraRegistry::ReserveSlots(int64_t more) {
   if (more > 0) crd::R().slots.reserve(crd::R().slots.size() + static_cast<size_t>(more) + 16);
 }
 
+void CameraRegistry::ReserveViewRuns(int64_t more) {
+  if (more > 0) crd::R().runs.reserve(crd::R().runs.size() + static_cast<size_t>(more));
+}
+
 CInstance* CameraRegistry::ScriptInstance() { return crd::R().scriptInstance; }
 
 CameraRegistryHooks& Graphics_CameraRegistryHooks() {

@@ -88,6 +88,9 @@ void Clear();
 void SetStartIndexToLastFound();
 // Room for `more` slots at once (a loader that knows how many views it reads).
 void ReserveSlots(int64_t more);
+// Room for `more` runs of view cameras at once (a loader that knows how many view lists it
+// reads): the runs then take one block, not a chain of doublings the heap must hold in turn.
+void ReserveViewRuns(int64_t more);
 
 // The cameras block of a saved game state.
 void SaveState(IBuffer* buffer);

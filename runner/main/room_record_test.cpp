@@ -2,6 +2,7 @@
 // start and end through the frame's hooks.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <string>
@@ -969,6 +970,42 @@ TEST_F(RoomFile, PreScanReadsTheFirstRoomsWindowSizeAsTheLoadedRoomAsksForIt) {
     EXPECT_EQ(h, c.outH) << c.what;
     TearDown();
   }
+}
+
+// A large game's rooms that wait to be made hold a few words of heap each at load: no table there
+// is sized by their views or stored instances (their view cameras wait as runs of ids, their
+// stored codes take slots of the code table, which a table this large takes outside the heap).
+// Every fresh heap page the load reaches costs it time, most of all a large page the host backs
+// afresh.
+TEST_F(RoomFile, WaitingRoomsHoldAFewWordsOfHeapEach) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps its own heap";
+#endif
+  auto roomsOf = [](size_t count) {
+    std::vector<datawin::RoomRecord> rooms(count);
+    for (size_t i = 0; i < rooms.size(); ++i) {
+      rooms[i].name = "room_" + std::to_string(i);
+      rooms[i].views.resize(8);
+      rooms[i].instances.resize(8);
+    }
+    return rooms;
+  };
+  // What the heap holds once a file is loaded, the file's own bytes apart (the allocator may
+  // map them or cut them from the heap): the one-room file's load stands for all that does not
+  // depend on the number of rooms.
+  auto heapAfterLoading = [&](size_t count) {
+    EXPECT_TRUE(Load(roomsOf(count)));
+    EXPECT_EQ(Room_GetMade(0), nullptr) << "the rooms wait";
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<int64_t>(m.uordblks + m.hblkhd) - static_cast<int64_t>(file_.capacity());
+  };
+  constexpr size_t kRooms = 8000;
+  const int64_t one = heapAfterLoading(1);
+  const int64_t many = heapAfterLoading(kRooms);
+  // The room table, its names and the waiting records (8 + 8 + 24 bytes), a run of view cameras
+  // (16) and the room's texts in the string table: under 90 bytes a room, where a camera slot
+  // reserved for each of its eight views took it to 150.
+  EXPECT_LE(many - one, int64_t{96} * int64_t{kRooms});
 }
 
 }  // namespace bw::room_record_test

@@ -286,7 +286,15 @@ void Rooms_LoadChunk(const ChunkView& c) {
   g_pendingImage = c.Image();
   const RoomRecordCounts needs = RecordNeedsBound(c, n);
   Value_CodeReserveSlots(needs.codeSlots);
-  CameraRegistry::ReserveSlots(needs.views);
+  CameraRegistry::ReserveViewRuns(n);
+  // The camera slots are reserved only once a room is made here: a waiting room's cameras take
+  // their ids as a run and write no slot, and a table reserved for every view of a large file
+  // (over a megabyte) would only push the heap into fresh pages the load never uses.
+  bool slotsReserved = false;
+  auto reserveSlots = [&] {
+    if (!slotsReserved) CameraRegistry::ReserveSlots(needs.views);
+    slotsReserved = true;
+  };
   // Whether the collision state is as a fresh room's reset leaves it: resetting it again for
   // the next waiting room would change nothing until a room is made here.
   bool collisionReset = false;
@@ -311,6 +319,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
       if (RecordVersion(p) >= 2 && c.U32(uint64_t{record} + 88) != 0) Layers_RoomLayersInitPools();
       g_roomNames[i] = NameOf(c, record);
       if (PackPending(record, ids, &g_pending[i])) continue;
+      reserveSlots();
       AssetRoomPtr room = MakeAssetRoom();
       bw::Room_FillFromData(room.get(), p, c.Image(), ids);
       g_rooms[i] = room.release();
@@ -319,6 +328,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
       continue;
     }
     collisionReset = false;
+    reserveSlots();
     AssetRoomPtr room = MakeAssetRoom();
     bw::Room_LoadFromData(room.get(), c.Image() + record, c.Image());
     if (room->layerData != nullptr)
