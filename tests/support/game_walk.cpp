@@ -859,9 +859,9 @@ bool WalkAbout(Walk& w, const RoomLevels& levels, double x, double y, double nea
 
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& outerUntil) {
-  // A place in the room's walls he does not make for: pressing on at it only takes him round the room
-  // by his detours, and out by whatever doorway they meet. Nor does a walk about the room lead him
-  // out of it: a doorway he slips through on the way ends it.
+  // A place in the walls round the floor he does not make for: pressing on at it only takes him
+  // round the room by his detours, and out by whatever doorway they meet. Nor does a walk about
+  // the room lead him out of it: a doorway he slips through on the way ends it.
   const int level = int(w.State().Number("oTavin.FloorLevel"));
   const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")};
   if (InsideOuterWall(FeetGround(levels, level, hero), WallFences(w.State(), level), {x, y}, near + 2)) return false;
