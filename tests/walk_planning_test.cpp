@@ -654,4 +654,37 @@ TEST(WalkPlanning, TheShotAChargeEndsInMissesOnlyAHeroWhoCrossesItsLineFarEnough
   for (const auto& c : cases) EXPECT_EQ(ShotRoom(hand, c.fireIn, c.feet, c.heading, floor) > 0, c.clear) << c.what;
 }
 
+TEST(WalkPlanning, APlaceWhereHisBoxWouldStandInTheWallsRoundTheFloorIsNoPlaceToWalkTo) {
+  // A room 512 pixels square at (768, 768) whose lower floor (808..984 x 808..1240) is ringed by
+  // a ledge 24 pixels thick, as the state shows its walls: the bottom ledge left of the Bottom
+  // doorway (808..888 x 1216..1240), the left ledge below the Left doorway (808..832 x
+  // 1160..1240), the Bottom doorway's blocker that lets him through (888..904, BlockTavin 0), a
+  // block on the upper floor, the block of a pot in the corner (816..832 x 1216..1232) and a chest
+  // out on the floor (880..896 x 1000..1016).
+  GameState s;
+  s.values[kWalls] =
+      "808:1216:888:1240:0:1/808:1160:832:1240:0:1/888:1216:904:1240:0:0/840:1100:872:1124:1:1/816:1216:832:1232:0:1/"
+      "880:1000:896:1016:0:1";
+  const RoomLevels levels{{768, 768, 1280, 1280}, {{808, 808, 984, 1240}}, {}, {}};
+  const std::vector<Box> fences = WallFences(s, 0);
+  const struct {
+    const char* where;
+    Point feet;
+    bool inside;
+  } cases[] = {
+      {"below the pot in the corner, in the bottom ledge", {824, 1244}, true},
+      {"left of the pot, in the left ledge", {809, 1222}, true},
+      {"in the open, clear of every ledge", {860, 1190}, false},
+      {"his box on the bottom ledge's edge", {860, 1215}, false},
+      {"his box two pixels into the left ledge", {836, 1190}, false},
+      {"in the doorway, whose blocker lets him through", {896, 1236}, false},
+      {"on the chest out on the floor, which he may touch from beside it", {888, 1008}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(InsideOuterWall(FeetGround(levels, 0, {900, 1100}), fences, c.feet, 4), c.inside) << c.where;
+  // On the upper floor the same walls round the room's 40-pixel walls: the lower floor's ledge is
+  // not his walls there.
+  EXPECT_FALSE(InsideOuterWall(FeetGround(levels, 1, {900, 1100}), WallFences(s, 1), {824, 1244}, 4));
+}
+
 }  // namespace bw::walk_planning_test

@@ -739,6 +739,21 @@ std::vector<Box> WallFences(const GameState& s, int level) {
   return fences;
 }
 
+Box FeetGround(const RoomLevels& levels, int level, const Point& hero) {
+  // His box reaches 6 pixels to either side of his feet, 11 up and 1 down.
+  Box ground{levels.room.left + 46, levels.room.top + 51, levels.room.right - 46, levels.room.bottom - 41};
+  for (const Box& b : levels.lower)
+    if (level == 0 && b.Holds(hero)) ground = {b.left + 30, b.top + 35, b.right - 30, b.bottom - 25};
+  return ground;
+}
+
+bool InsideOuterWall(const Box& ground, const std::vector<Box>& fences, const Point& goal, double slack) {
+  const Box within{ground.left - slack, ground.top - slack, ground.right + slack, ground.bottom + slack};
+  return !within.Holds(goal) && std::any_of(fences.begin(), fences.end(), [&](const Box& f) {
+    return Box{f.left + slack, f.top + slack, f.right - slack, f.bottom - slack}.Holds(goal);
+  });
+}
+
 // A door cuts a gap only 16 pixels wide in the wall band behind it, and the hero's box is 12: a
 // hero just come in (on the lower floor he stands in front of the door, where the upper floor's
 // wall would be) goes along the doorway onto its middle and then straight in, as a player walks
@@ -776,11 +791,7 @@ bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Po
     return true;
   };
   std::vector<Point> nodes = {hero, goal};
-  // Where his feet can go: inside the room's walls, 40 pixels thick, or, on the lower floor he
-  // stands on, inside its outline and ledge, 24.
-  Box inside{levels.room.left + 46, levels.room.top + 51, levels.room.right - 46, levels.room.bottom - 41};
-  for (const Box& b : levels.lower)
-    if (level == 0 && b.Holds(hero)) inside = {b.left + 30, b.top + 35, b.right - 30, b.bottom - 25};
+  const Box inside = FeetGround(levels, level, hero);
   for (const Box& f : fences)
     for (const Point& c : {Point{f.left - 1, f.top - 1}, Point{f.right + 1, f.top - 1}, Point{f.left - 1, f.bottom + 1},
                            Point{f.right + 1, f.bottom + 1}})
@@ -808,6 +819,8 @@ bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Po
   return true;
 }
 
+namespace {
+
 // Walks the hero to (x, y) on the floor level he is on, in from a doorway he stands in first. The
 // room's walls and blocks stand in his way; on the upper floor the lower floor is a hole fenced by
 // its ledge, on either floor a guru bar sweeps the ground round it, and a sleeping statue wakes
@@ -815,8 +828,8 @@ bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Po
 // legs stay clear of them, as a player walks round a pit. Where the statues leave no way round he
 // walks past them untouched; where the sweeps leave none he goes past the bars behind their gurus
 // first.
-bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
-                 const std::function<bool(const GameState&)>& until) {
+bool WalkAbout(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+               const std::function<bool(const GameState&)>& until) {
   StepInFromDoor(w, until);
   std::vector<Point> way;
   // So low on hearts that one blow may fell him, he does not hold to a way planned round the
@@ -840,6 +853,23 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
   for (const Point& p : way)
     if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
   return w.WalkTo(x, y, near, steps, until);
+}
+
+}  // namespace
+
+bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                 const std::function<bool(const GameState&)>& outerUntil) {
+  // A place in the walls round the floor he does not make for: pressing on at it only takes him
+  // round the room by his detours, and out by whatever doorway they meet. Nor does a walk about
+  // the room lead him out of it: a doorway he slips through on the way ends it.
+  const int level = int(w.State().Number("oTavin.FloorLevel"));
+  const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")};
+  if (InsideOuterWall(FeetGround(levels, level, hero), WallFences(w.State(), level), {x, y}, near + 2)) return false;
+  const double room = w.State().Number("global.CurrentRoomIndex");
+  const auto left = [room](const GameState& s) { return s.Number("global.CurrentRoomIndex") != room; };
+  const std::function<bool(const GameState&)> until = [&](const GameState& s) { return outerUntil(s) || left(s); };
+  const bool arrived = WalkAbout(w, levels, x, y, near, steps, until);
+  return outerUntil(w.State()) || (arrived && !left(w.State()));
 }
 
 // The corners of the hero's way to `goal` round the fences of his floor level: the room's walls,
@@ -1264,6 +1294,13 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
       w.Note("room " + std::to_string(here) + " shows no door toward " +
              (path.size() == 1 ? std::string("the exit") : "room " + std::to_string(path[1])));
       return false;
+    }
+    // A room that shut its doors behind him keeps them shut while its enemies live: he fights them
+    // before he walks up to a shutter that will not open (and what waits in front of it).
+    if (take->status == kShutter && !Foes(w.State()).empty() && foughtShut.insert(here).second) {
+      if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", shut in"))
+        return false;
+      continue;
     }
     if (std::getenv("BW_WALK_TRACE")) {
       std::string way;

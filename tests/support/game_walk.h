@@ -593,6 +593,9 @@ struct DoorSeen {
 std::vector<DoorSeen> Doors(const GameState& s);
 // The status of a doorway sealed by a curtain.
 constexpr int kCurtained = 10;
+// A closed shutter: the room's switch or, in a room that shut him in with its enemies, their fall
+// opens it.
+constexpr int kShutter = 1;
 // The arrow key that goes through a door in that wall.
 int Through(const std::string& location);
 // A rectangle of the level, left and top edges in it, right and bottom ones not.
@@ -624,6 +627,14 @@ RoomLevels Levels(const GameState& s);
 std::vector<Box> GuruSweeps(const GameState& s);
 // The ground the walls of the current room on floor level `level` keep the hero's feet off.
 std::vector<Box> WallFences(const GameState& s, int level);
+// Where his feet can go on floor level `level` standing at `hero`: inside the room's walls, 40
+// pixels thick, or, on a lower floor he stands on, inside its outline and ledge, 24.
+Box FeetGround(const RoomLevels& levels, int level, const Point& hero);
+// Whether feet at `goal` beyond `ground` (FeetGround) by more than `slack` pixels would put his box
+// as far into a wall (`fences` as WallFences gives them): a place no walk reaches, such as the side
+// of a pot that stands against the wall. What lies on a chest or a block out in the room he may
+// still touch from beside it.
+bool InsideOuterWall(const Box& ground, const std::vector<Box>& fences, const Point& goal, double slack);
 // With `wake` the ground round each sleeping Zidov statue and each eyegore with its eye shut where
 // the hero's feet would wake it, else where they would touch it.
 std::vector<Box> SleepingStatues(const GameState& s, bool wake);
