@@ -100,7 +100,10 @@ std::string LoadDriver() {
   const char* vendorName = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
   if (vendorName != nullptr && std::strcmp(vendorName, "mesa") != 0) return {};
   const int binding = DriverBinding();
-  void* vendor = dlopen(VendorLibrary(), binding);
+  // The GLX library is bound through the process's scope first, as Mesa's own load binds it: its
+  // query of the window's geometry goes to the process's answer (x11_window_geometry.h). It uses
+  // few names; the driver's own lookups are the ones its own scope speeds up.
+  void* vendor = dlopen(VendorLibrary(), RTLD_NOW | RTLD_LOCAL);
   if (vendor == nullptr) return {};
   std::string driver = DriverFromSearchPath();
   if (driver.empty()) {

@@ -12,7 +12,8 @@
 // as the window's load binds it, and it is never unloaded. Where the libraries are not found nothing is
 // loaded ahead, and the window's own load finds and reports what it always did. Its names are
 // looked up in its own libraries before the process's (see GlDriver_MayBindOwnScopeFirst), which
-// finds the same definitions in a fraction of the time.
+// finds the same definitions in a fraction of the time; Mesa's GLX library's go through the
+// process's first, where its query of the window's geometry is answered (x11_window_geometry.h).
 
 #include <functional>
 #include <string>

@@ -17,6 +17,7 @@
 #include "platform/gl_texture.h"
 #include "platform/lazy_library.h"
 #include "platform/sdl_keymap.h"
+#include "platform/x11_window_geometry.h"
 
 namespace bw::sdl_window_detail {
 SDL_Window* g_window = nullptr;
@@ -53,6 +54,34 @@ void FreeCursors() {
     if (c != nullptr) SDL_FreeCursor(c);
     c = nullptr;
   }
+}
+
+// The size the window knows its drawable has, for the geometry told to the GL driver.
+bool KnownDrawableSize(int* width, int* height) {
+  if (g_window == nullptr) return false;
+  SDL_GL_GetDrawableSize(g_window, width, height);
+  return true;
+}
+
+// Any event on a window may follow a change of its geometry: the next query asks the server.
+int StaleGeometryOnWindowEvent(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT) host::X11WindowGeometry_Stale();
+  return 0;
+}
+
+// The window's geometry answered from what it knows, on the X11 driver (see x11_window_geometry.h).
+void WatchGeometry() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (g_window == nullptr || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  host::X11WindowGeometry_Watch(info.info.x11.window, KnownDrawableSize);
+  SDL_DelEventWatch(StaleGeometryOnWindowEvent, nullptr);
+  SDL_AddEventWatch(StaleGeometryOnWindowEvent, nullptr);
+}
+
+void UnwatchGeometry() {
+  SDL_DelEventWatch(StaleGeometryOnWindowEvent, nullptr);
+  host::X11WindowGeometry_Watch(0, nullptr);
 }
 
 // Deletes the window's context, and with it every object made in it: the GL adapters forget the
@@ -341,6 +370,8 @@ bool SystemDrawableSize(int* width, int* height) {
   Display* display = glXGetCurrentDisplay();
   const GLXDrawable drawable = glXGetCurrentDrawable();
   if (display == nullptr || drawable == 0) return false;
+  // The server's own answer is wanted here, not what the window knows.
+  host::X11WindowGeometry_Stale();
   unsigned int w = 0, h = 0;
   glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
   glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
@@ -470,6 +501,7 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
     return false;
   }
   d::g_interval = -100;
+  d::WatchGeometry();
   return true;
 }
 
@@ -522,6 +554,7 @@ void Window_Destroy() {
   if (d::g_window == nullptr) return;
   d::FreeCursors();
   d::DeleteContext();
+  d::UnwatchGeometry();
   SDL_DestroyWindow(d::g_window);
   d::g_window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
