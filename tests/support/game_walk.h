@@ -255,6 +255,11 @@ struct RemedyChoice {
   double hearts = 0;
 };
 RemedyChoice RemedyToTake(const GameState& s, bool urgent);
+// Whether he is cursed with `effect`; the curses the walk minds: items heal nothing (what his bags
+// hold heals nothing then), and hearts picked up hurt him.
+constexpr int kNoHealingCurse = 2, kHurtingHeartsCurse = 3;
+bool CursedBy(const GameState& s, int effect);
+bool HealingCursed(const GameState& s);
 // So few hearts left that the next blow of the level he is on may fell him.
 bool LowOnHearts(const GameState& s);
 // How many things that heal his bags hold.
