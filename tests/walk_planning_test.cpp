@@ -559,6 +559,27 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
   }
 }
 
+TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsHardestBlowWouldFellHim) {
+  const struct {
+    const char* what;
+    const char* level;
+    double health;
+    bool low;
+  } cases[] = {
+      {"the first levels' blows take up to a heart and a half", "2", 1.5, true},
+      {"two hearts outlast them", "2", 2, false},
+      {"from level 4 on, two and a half", "5", 2.5, true},
+      {"a Zarav's blow of three and three quarters on the deep levels", "12", 3.75, true},
+      {"four hearts outlast it", "12", 4, false},
+      {"a fallen hero is past healing", "12", 0, false},
+  };
+  for (const auto& c : cases) {
+    GameState s = Carrying(c.health, {}, 0);
+    s.values["global.Level.Index"] = c.level;
+    EXPECT_EQ(LowOnHearts(s), c.low) << c.what;
+  }
+}
+
 TEST(WalkPlanning, AtABossDoorHeKeepsHisBagsForAfterItUnlessLowOrTheBossIsTheLast) {
   // Level 5 as above: five hearts, low at two and a half.
   constexpr int kPop = 35, kPotion = 36, kNone = -1;

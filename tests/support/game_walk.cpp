@@ -1281,7 +1281,7 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
     };
     GatherBeforeLeaving(w);
     if (w.State().Number("global.CurrentRoomIndex") != here || Dead(w.State())) continue;
-    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
+    if (!WalkThrough(w, *take, left) && !WaitHealing(w, 240, left)) {
       w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
              std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
       if (take->leadsTo < 0) return false;

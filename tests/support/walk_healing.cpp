@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "tests/support/game_walk.h"
 
@@ -83,11 +84,23 @@ bool HealingCursed(const GameState& s) { return CursedBy(s, kNoHealingCurse); }
 int RemediesInBags(const GameState& s) { return int(Remedies(s).size()); }
 
 // The blows grow with the levels: a quarter heart to a heart or so on the first, three and more
-// from level 8 on.
+// from level 8 on, where the Zarav's blow takes three and three quarters from a hero whose gear
+// gives no defence: with no more than that left, its next blow fells him.
 bool LowOnHearts(const GameState& s) {
   const double health = s.Number(ItemAmount(kHealth)), level = s.Number("global.Level.Index");
-  const double blow = level >= 8 ? 3.5 : level >= 4 ? 2.5 : 1.5;
+  const double blow = level >= 8 ? 3.75 : level >= 4 ? 2.5 : 1.5;
   return health > 0 && health <= blow;
+}
+
+bool WaitHealing(Walk& w, int steps, const std::function<bool(const GameState&)>& until) {
+  const int from = w.State().step;
+  while (w.Driver().Running() && !until(w.State()) && w.State().step - from < steps) {
+    if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
+    const double health = w.State().Number(ItemAmount(kHealth));
+    w.WaitUntil(steps - (w.State().step - from),
+                [&](const GameState& t) { return until(t) || t.Number(ItemAmount(kHealth)) < health; });
+  }
+  return until(w.State());
 }
 
 RemedyChoice RemedyToTake(const GameState& s, bool urgent) {
