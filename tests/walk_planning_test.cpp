@@ -559,7 +559,7 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
   }
 }
 
-TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsHardestBlowWouldFellHim) {
+TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHim) {
   const struct {
     const char* what;
     const char* level;
@@ -569,8 +569,8 @@ TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsHardestBlowWouldFellHim) {
       {"the first levels' blows take up to a heart and a half", "2", 1.5, true},
       {"two hearts outlast them", "2", 2, false},
       {"from level 4 on, two and a half", "5", 2.5, true},
-      {"a Zarav's blow of three and three quarters on the deep levels", "12", 3.75, true},
-      {"four hearts outlast it", "12", 4, false},
+      {"from level 8 on, three and a half", "12", 3.5, true},
+      {"four hearts outlast them", "12", 4, false},
       {"a fallen hero is past healing", "12", 0, false},
   };
   for (const auto& c : cases) {

@@ -84,11 +84,10 @@ bool HealingCursed(const GameState& s) { return CursedBy(s, kNoHealingCurse); }
 int RemediesInBags(const GameState& s) { return int(Remedies(s).size()); }
 
 // The blows grow with the levels: a quarter heart to a heart or so on the first, three and more
-// from level 8 on, where the Zarav's blow takes three and three quarters from a hero whose gear
-// gives no defence: with no more than that left, its next blow fells him.
+// from level 8 on.
 bool LowOnHearts(const GameState& s) {
   const double health = s.Number(ItemAmount(kHealth)), level = s.Number("global.Level.Index");
-  const double blow = level >= 8 ? 3.75 : level >= 4 ? 2.5 : 1.5;
+  const double blow = level >= 8 ? 3.5 : level >= 4 ? 2.5 : 1.5;
   return health > 0 && health <= blow;
 }
 
@@ -151,8 +150,7 @@ bool HealWhenHurt(Walk& w, bool urgent) {
   };
   if (!Equip(w, chosen.itemClass, chosen.kind)) return failed("no healing by class " + std::to_string(chosen.itemClass));
   const double before = w.State().Number(ItemAmount(kHealth));
-  if (!w.PressUntil(kZ, [&](const GameState& t) { return t.Number(ItemAmount(kHealth)) > before; }, 3, 20))
-  {
+  if (!w.PressUntil(kZ, [&](const GameState& t) { return t.Number(ItemAmount(kHealth)) > before; }, 3, 20)) {
     const std::string why = "the item key did not heal him with class " + std::to_string(chosen.itemClass) + " (health " +
                             w.State().Text(ItemAmount(kHealth)) + ", state " + w.State().Text("oTavin.State") + ", cursed " +
                             w.State().Text(kCursed) + " by effect " + w.State().Text(kCurseEffect) + ", equipped " +
