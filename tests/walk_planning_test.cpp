@@ -536,6 +536,9 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
     std::vector<std::pair<int, int>> carried;
     bool urgent;
     int itemClass;
+    // The curse on him: whether one is on, and its effect (kept after a curse is lifted).
+    const char* cursed = "false";
+    int curseEffect = 0;
   } cases[] = {
       {"a heart short, nothing heals so little: he keeps them", 4, {pop, potion}, false, kNone},
       {"a heart short before a boss: the pop, not the potion", 4, {potion, pop}, true, kPop},
@@ -544,8 +547,37 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
       {"low, with only a meal that heals little: the potion", 0.5, {meal, potion}, false, kPotion},
       {"every heart full", 5, {pop, potion}, true, kNone},
       {"nothing in his bags", 1, {}, true, kNone},
+      {"cursed so that items heal nothing: his bags are refused", 1, {potion, pop}, true, kNone, "true", 2},
+      {"cursed so that his health drains: the pop still heals", 2, {potion, pop}, false, kPop, "true", 5},
+      {"the healing curse lifted: its effect number stays, and he heals", 2, {potion, pop}, false, kPop, "false", 2},
   };
-  for (const auto& c : cases) EXPECT_EQ(RemedyToTake(Carrying(c.health, c.carried, 0), c.urgent).itemClass, c.itemClass) << c.what;
+  for (const auto& c : cases) {
+    GameState s = Carrying(c.health, c.carried, 0);
+    s.values["global.Cursed"] = c.cursed;
+    s.values["global.CurseEffect"] = std::to_string(c.curseEffect);
+    EXPECT_EQ(RemedyToTake(s, c.urgent).itemClass, c.itemClass) << c.what;
+  }
+}
+
+TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHim) {
+  const struct {
+    const char* what;
+    const char* level;
+    double health;
+    bool low;
+  } cases[] = {
+      {"the first levels' blows take up to a heart and a half", "2", 1.5, true},
+      {"two hearts outlast them", "2", 2, false},
+      {"from level 4 on, two and a half", "5", 2.5, true},
+      {"from level 8 on, three and a half", "12", 3.5, true},
+      {"four hearts outlast them", "12", 4, false},
+      {"a fallen hero is past healing", "12", 0, false},
+  };
+  for (const auto& c : cases) {
+    GameState s = Carrying(c.health, {}, 0);
+    s.values["global.Level.Index"] = c.level;
+    EXPECT_EQ(LowOnHearts(s), c.low) << c.what;
+  }
 }
 
 TEST(WalkPlanning, AtABossDoorHeKeepsHisBagsForAfterItUnlessLowOrTheBossIsTheLast) {

@@ -1025,6 +1025,8 @@ void LiftPotsBefore(Walk& w, const RoomLevels& levels, double fx, double fy, int
            : key == kDown ? Point{pot.x, pot.y - 18} : Point{pot.x, pot.y + 14};
   };
   for (int n = 0; n < 4 && !until(w.State()); ++n) {
+    // Each pot holds him a while where enemies may come at him: low on hearts, he heals first.
+    if (LowOnHearts(w.State())) HealWhenHurt(w, true);
     // Of the pots before the door the one nearest him first: the side he lifts a pot from is his
     // side of it, where a pot behind it would leave him no room. A careful hero sees that a pot
     // with a wall on his side of it (one set in a niche or on a ledge) cannot be lifted from
@@ -1094,6 +1096,8 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
     for (int s = 0; s < 40; ++s) {
       const double off = side ? w.State().Number("oTavin.y") - my : w.State().Number("oTavin.x") - mx;
       if (std::abs(off) <= 1.5 || until(w.State())) break;
+      // A blow that leaves him low he heals from before he goes on.
+      if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
       // What comes at him while he lines up (a step a wall's corner stops may take a while) he
       // turns on first.
       if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
@@ -1102,6 +1106,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
     // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes
     // at him.
     for (int s = 0; s < 60; ++s) {
+      if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
       if (DodgeBlocks(w)) continue;
       if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({key})) return false;
@@ -1313,7 +1318,7 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
     };
     GatherBeforeLeaving(w);
     if (w.State().Number("global.CurrentRoomIndex") != here || Dead(w.State())) continue;
-    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
+    if (!WalkThrough(w, *take, left) && !WaitHealing(w, 240, left)) {
       w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
              std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
       if (take->leadsTo < 0) return false;

@@ -255,8 +255,17 @@ struct RemedyChoice {
   double hearts = 0;
 };
 RemedyChoice RemedyToTake(const GameState& s, bool urgent);
+// Whether he is cursed with `effect`; the curses the walk minds: items heal nothing (what his bags
+// hold heals nothing then), and hearts picked up hurt him.
+constexpr int kNoHealingCurse = 2, kHurtingHeartsCurse = 3;
+bool CursedBy(const GameState& s, int effect);
+bool HealingCursed(const GameState& s);
 // So few hearts left that the next blow of the level he is on may fell him.
 bool LowOnHearts(const GameState& s);
+class Walk;
+// Waits up to `steps` for `until`, healing from his bags whenever a blow leaves him low: where he
+// waits enemies may still come at him. True when `until` came.
+bool WaitHealing(Walk& w, int steps, const std::function<bool(const GameState&)>& until);
 // How many things that heal his bags hold.
 int RemediesInBags(const GameState& s);
 // What a careful hero heals by at a boss's door, `last` the final boss (which takes his items):

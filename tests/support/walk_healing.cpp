@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "tests/support/game_walk.h"
 
@@ -64,7 +66,20 @@ std::vector<Remedy> Remedies(const GameState& s) {
 
 }  // namespace
 
-std::vector<std::string> HealingItems() { return {kInDoorway}; }
+namespace {
+
+// The curse state: whether he is cursed, and by which effect (the effect's number stays when the
+// curse is lifted).
+const std::string kCursed = "global.Cursed", kCurseEffect = "global.CurseEffect";
+
+}  // namespace
+
+std::vector<std::string> HealingItems() { return {kInDoorway, kCursed, kCurseEffect}; }
+
+bool CursedBy(const GameState& s, int effect) { return Flag(s.Text(kCursed)) == 1 && s.Number(kCurseEffect) == effect; }
+
+// Under this curse the item rules refuse food, pops and potions, and a fairy let out heals nothing.
+bool HealingCursed(const GameState& s) { return CursedBy(s, kNoHealingCurse); }
 
 int RemediesInBags(const GameState& s) { return int(Remedies(s).size()); }
 
@@ -76,9 +91,20 @@ bool LowOnHearts(const GameState& s) {
   return health > 0 && health <= blow;
 }
 
+bool WaitHealing(Walk& w, int steps, const std::function<bool(const GameState&)>& until) {
+  const int from = w.State().step;
+  while (w.Driver().Running() && !until(w.State()) && w.State().step - from < steps) {
+    if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
+    const double health = w.State().Number(ItemAmount(kHealth));
+    w.WaitUntil(steps - (w.State().step - from),
+                [&](const GameState& t) { return until(t) || t.Number(ItemAmount(kHealth)) < health; });
+  }
+  return until(w.State());
+}
+
 RemedyChoice RemedyToTake(const GameState& s, bool urgent) {
   const double health = s.Number(ItemAmount(kHealth)), containers = s.Number(ItemAmount(kContainers));
-  if (std::isnan(health) || health <= 0 || health >= containers) return {};
+  if (std::isnan(health) || health <= 0 || health >= containers || HealingCursed(s)) return {};
   const std::vector<Remedy> remedies = Remedies(s);
   if (remedies.empty()) return {};
   const double missing = containers - health;
@@ -102,8 +128,14 @@ RemedyChoice RemedyToTake(const GameState& s, bool urgent) {
 
 bool HealWhenHurt(Walk& w, bool urgent) {
   const double containers = w.State().Number(ItemAmount(kContainers));
-  if (w.State().Number(ItemAmount(kHealth)) == w.healFailedAt) return false;
   const RemedyChoice chosen = RemedyToTake(w.State(), urgent);
+  if (std::getenv("BW_WALK_TRACE"))
+    std::printf("TRACE heal step %d health %s urgent %d remedies %d chosen %d failed at %.2f state %s\n", w.State().step,
+                w.State().Text(ItemAmount(kHealth)).c_str(), int(urgent), RemediesInBags(w.State()), chosen.itemClass, w.healFailedAt,
+                w.State().Text("oTavin.State").c_str());
+  // A remedy the item key did not take he does not try again until his hearts have changed.
+  if (w.State().Number(ItemAmount(kHealth)) == w.healFailedAt) return false;
+  w.healFailedAt = -1;
   if (chosen.itemClass < 0) return false;
   // He steps out of the doorway first, and lets a blow's knock-back end: the keys do nothing then.
   if (Flag(w.State().Text(kInDoorway)) != 0) StepInFromDoor(w, [](const GameState&) { return false; });
@@ -118,9 +150,14 @@ bool HealWhenHurt(Walk& w, bool urgent) {
   };
   if (!Equip(w, chosen.itemClass, chosen.kind)) return failed("no healing by class " + std::to_string(chosen.itemClass));
   const double before = w.State().Number(ItemAmount(kHealth));
-  if (!w.PressUntil(kZ, [&](const GameState& t) { return t.Number(ItemAmount(kHealth)) > before; }, 3, 20))
-    return failed("the item key did not heal him with class " + std::to_string(chosen.itemClass) + " (health " +
-                  w.State().Text(ItemAmount(kHealth)) + ")");
+  if (!w.PressUntil(kZ, [&](const GameState& t) { return t.Number(ItemAmount(kHealth)) > before; }, 3, 20)) {
+    const std::string why = "the item key did not heal him with class " + std::to_string(chosen.itemClass) + " (health " +
+                            w.State().Text(ItemAmount(kHealth)) + ", state " + w.State().Text("oTavin.State") + ", cursed " +
+                            w.State().Text(kCursed) + " by effect " + w.State().Text(kCurseEffect) + ", equipped " +
+                            w.State().Text("global.Inventory.SlotEquiped[*]") + ")";
+    w.Reached(why);
+    return failed(why);
+  }
   // The hearts fill in over some steps.
   w.WaitUntil(120, [&](const GameState& t) { return t.Number(ItemAmount(kHealth)) >= std::min(containers, before + chosen.hearts); });
   w.Reached("healed by class " + std::to_string(chosen.itemClass) + " kind " + std::to_string(chosen.kind) + " in level " +

@@ -146,13 +146,16 @@ void LetCoinsCount(Walk& w) {
 bool ChestShows(const std::vector<std::string>& f) { return f.size() < 10 || Flag(f[9]) != 0; }
 
 // What lies about on his floor and is not for sale: coins, hearts, bombs and the like; or, with
-// `chests`, the treasure chests not yet opened.
+// `chests`, the treasure chests not yet opened. Under the curse that makes hearts hurt him he
+// leaves the hearts lying.
 std::vector<Point> LyingAbout(const GameState& s, bool chests = false) {
   const Box room = RoomBox(s);
   const std::string level = s.Text("oTavin.FloorLevel");
+  const bool heartsHurt = CursedBy(s, kHurtingHeartsCurse);
   std::vector<Point> points;
   for (const std::vector<std::string>& f : Fields(s, kGoods)) {
     if (f.size() < 8 || Flag(f[2]) == 1 || (std::atoi(f[6].c_str()) == kChest) != chests) continue;
+    if (heartsHurt && std::atoi(f[4].c_str()) == kHealth) continue;
     if (chests && (Flag(f[7]) != 0 || !ChestShows(f))) continue;  // opened already, or not yet revealed
     const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
     if (room.Holds(p) && (f[5] == level || f[5] == "none")) points.push_back(p);

@@ -129,6 +129,33 @@ namespace {
 
 bool Never(const GameState&) { return false; }
 
+bool Blast(const GameState& s) { return s.Number("#oBombExplosion") > 0; }
+
+// A move that holds him among foes for longer than his invincibility lasts (the wait for a bomb)
+// lets a second blow land before it ends: a blow that leaves him low he heals from at once (the
+// inventory screen pauses the game), as the next may fell him. True when he healed.
+bool HealIfLowAfterBlow(Walk& w, double& health) {
+  const double now = w.State().Number(ItemAmount(kHealth));
+  const bool hurt = now < health;
+  health = now;
+  if (!hurt || !LowOnHearts(w.State()) || !HealWhenHurt(w, true)) return false;
+  health = w.State().Number(ItemAmount(kHealth));
+  return true;
+}
+
+// Held still until the bomb goes off (or `steps`), healing between as above.
+void WaitForBlast(Walk& w, int steps) {
+  double health = w.State().Number(ItemAmount(kHealth));
+  const int from = w.State().step;
+  while (w.Driver().Running() && !Blast(w.State()) && w.State().step - from < steps) {
+    if (HealIfLowAfterBlow(w, health)) continue;
+    const double before = health;
+    w.Driver().HoldUntil({}, steps - (w.State().step - from), [&](const GameState& s) {
+      return Blast(s) || s.Number(ItemAmount(kHealth)) < before;
+    });
+  }
+}
+
 // The spin: the swing, the sword held until the charge is full, then held on until a foe is within
 // the circle (or a while), and let go; the spin waited out. A blow, or the held sword striking
 // something (a poke), ends the charge: he goes on as the guard says.
@@ -166,8 +193,6 @@ bool Shoot(Walk& w, const ToolMove& m) {
   return true;
 }
 
-bool Blast(const GameState& s) { return s.Number("#oBombExplosion") > 0; }
-
 // A bomb equipped and laid before him, facing the foe, and the hero stepped back from it until
 // `back` pixels from where he laid it (or the blast): the way he faces, or, where a wall stops
 // him, back and to one side, then the other; false when none was laid.
@@ -191,7 +216,7 @@ bool LayBomb(Walk& w, const ToolMove& m, double back) {
 // A bomb before a foe his swings do not move, walked away from until it has gone off.
 bool Bomb(Walk& w, const ToolMove& m) {
   if (LayBomb(w, m, kBombClear)) {
-    w.Driver().HoldUntil({}, kBombSteps, Blast);
+    WaitForBlast(w, kBombSteps);
     w.Driver().HoldUntil({}, 20, Never);
   }
   return true;
@@ -203,7 +228,9 @@ bool Bomb(Walk& w, const ToolMove& m) {
 bool Lure(Walk& w, const ToolMove& m) {
   if (!LayBomb(w, m, kLureBack)) return true;
   const int from = w.State().step;
+  double health = w.State().Number(ItemAmount(kHealth));
   while (w.Driver().Running() && !Blast(w.State()) && w.State().step - from < kBombSteps) {
+    if (HealIfLowAfterBlow(w, health)) continue;
     const GameState& s = w.State();
     const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y"), state = s.Number("oTavin.State");
     int face = m.face;
@@ -233,6 +260,9 @@ bool Lure(Walk& w, const ToolMove& m) {
 }  // namespace
 
 bool UseTool(Walk& w, const ToolMove& m) {
+  // Low on hearts he heals before he takes on what the move is for: a blow taken before it
+  // leaves the walk no other moment to.
+  if (m.kind != ToolMove::kNone && LowOnHearts(w.State())) HealWhenHurt(w, true);
   switch (m.kind) {
     case ToolMove::kSpin:
       return Spin(w, m);
