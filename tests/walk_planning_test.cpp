@@ -138,12 +138,6 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"invincible for a while yet, a foe above him as near as its body reaches", "382:278", "1", "none", true, 2, K::kStep, {kLeft}, {}, 60},
       {"a foe ahead on his way, not yet within reach", "440:310", "1", "none", false, 2, K::kWalkOn, {}},
       {"a foe far behind him", "330:300", "1", "none", false, 2, K::kWalkOn, {}},
-      // An armed soldier that runs at him on a slant passes his blade by: he backs away from it.
-      {"a soldier charging at him on a slant, near", "375:318", "1", "none", false, 2, K::kStep, {kRight, kUp}, {{373, 320}}, 0, "118:4:false"},
-      {"a soldier that has just seen him, on a slant, near", "420:322", "1", "none", false, 2, K::kStep, {kLeft, kUp}, {}, 0, "118:9:false"},
-      {"a soldier charging at him on a slant, beyond his guard's ground", "350:330", "1", "none", false, 2, K::kWalkOn, {}, {{348, 332}}, 0, "118:4:false"},
-      {"a soldier charging at him on his line", "365:300", "1", "none", false, 2, K::kHold, {kLeft}, {{363, 300}}, 0, "118:4:false"},
-      {"a soldier patrolling on a slant, near, coming his way", "375:318", "1", "none", false, 2, K::kStep, {kDown, kRight}, {{373, 320}}, 0, "118:3:false"},
       {"a foe on the other floor level", "378:302", "0", "none", false, 2, K::kWalkOn, {}},
       {"a flier over both floor levels", "378:302", "2", "none", false, 2, K::kSwing, {kLeft}},
       {"invincible near its end, a foe close by", "390:306", "1", "none", true, 2, K::kStep, {kRight, kUp}},
@@ -607,7 +601,6 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
     int heroState, invincibleFor;
     bool walksOn;
     bool leftOpen = false;  // `invincibleFor` counts from a loss of health that left him open
-    Point goal = {600, 300};
   } cases[] = {
       {"an armed soldier charging from behind", "360:300", "1", "118:4:false", 2, 0, true},
       {"an armed soldier charging from behind and below", "380:340", "1", "118:4:false", 2, 0, true},
@@ -623,13 +616,10 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
       {"a helmasaur charging from behind", "360:300", "1", "91:3:false", 2, 0, true},
       {"a gibdo coming from behind", "360:300", "1", "86:3:false", 2, 0, false},
       {"knocked back, the keys do nothing", "360:300", "1", "118:4:false", 3, 0, false},
-      // Walking on to a goal a few steps off leaves the charger on him there.
-      {"an armed soldier charging from behind, his goal a few steps off", "360:300", "1", "118:4:false", 2, 0, false, false, {430, 300}},
-      {"an armed soldier charging from ahead while he is covered, his goal a few steps off", "440:300", "1", "118:4:false", 2, 60, false, false, {420, 310}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(OutpacesCharger(Guarding(c.foe, c.foeLevel, "none", c.invincibleFor > 0 && !c.leftOpen, c.heroState, c.foeKind),
-                              c.goal, c.invincibleFor),
+                              {600, 300}, c.invincibleFor),
               c.walksOn)
         << c.what;
 }

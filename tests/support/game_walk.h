@@ -181,8 +181,8 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // Whether the hero walking toward `goal` leaves the nearest foe be and walks on: one that charges
 // at him with a guard before it that turns a swing from the front (the armed soldier, the
 // helmasaur) and runs slower than he walks, when it comes from behind him and is not yet on him,
-// or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by;
-// never toward a goal a few steps off, where it would catch him up (tests/support/walk_chargers.cpp).
+// or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
+// (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
 // Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
 // further along) would carry him into its body before he is out of its reach along that line.
@@ -199,10 +199,6 @@ struct FoeSeen {
   double state;
 };
 std::vector<FoeSeen> FoesAbout(const GameState& s);
-// Whether the hero backs away from `f`, `dx`, `dy` from his feet: an armed soldier charging at
-// him (or about to) on a slant, off his line by more than his blade covers, that is near enough
-// to reach him before he could line up with it (tests/support/walk_chargers.cpp).
-bool BacksOffCharger(const FoeSeen& f, double dx, double dy);
 
 // Which way the arrow keys `keys` take him on each axis: -1, 0 or 1.
 inline void Heading(const std::vector<int>& keys, double* dx, double* dy) {

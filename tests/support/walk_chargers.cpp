@@ -4,9 +4,7 @@
 // once; but it runs at one pixel a step, slower than he walks. So a careful player does not stop
 // to fence with one that comes from behind him: he walks on, and it falls behind. Nor does he
 // spend a blow's invincibility on it: that is the time to get on. One ahead of him on his way,
-// or one already on him, the guard meets as any other, except that one coming on a slant, which
-// would pass his blade by, he backs away from: he walks faster than it runs, and it gives up its
-// charge after a while.
+// or one already on him, the guard meets as any other.
 
 #include <cmath>
 
@@ -26,25 +24,13 @@ constexpr double kChargerOnHim = 28;
 constexpr double kChargerSeen = 100;
 // Invincibility that has fewer steps left than this no longer covers walking past it.
 constexpr int kChargerCovered = 20;
-// A goal nearer than this he reaches before he has left a charger behind.
-constexpr double kGetAway = 40;
 
 bool ChargesWithGuard(const FoeSeen& f) {
   return (f.kind == kChargingSoldierKind && (f.state == kSoldierCharging || f.state == kSoldierAlerted)) ||
          (f.kind == kHelmasaurKind && f.state == kHelmasaurCharging);
 }
 
-// Off his line by more than this, a soldier passes his held blade by; nearer than `kSlantReach`
-// it is on him before a step across has lined him up with it (it re-aims at him as he steps).
-constexpr double kBladeCovers = 10, kSlantReach = 48;
-
 }  // namespace
-
-bool BacksOffCharger(const FoeSeen& f, double dx, double dy) {
-  if (f.kind != kChargingSoldierKind || (f.state != kSoldierCharging && f.state != kSoldierAlerted)) return false;
-  const double off = std::abs(dx) >= std::abs(dy) ? std::abs(dy) : std::abs(dx);
-  return off > kBladeCovers && std::hypot(dx, dy) < kSlantReach;
-}
 
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor) {
   const double state = s.Number("oTavin.State");
@@ -56,12 +42,10 @@ bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor) {
   for (const FoeSeen& f : foes)
     if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best) best = d, nearest = &f;
   if (nearest == nullptr || !ChargesWithGuard(*nearest) || best > kChargerSeen) return false;
-  // Walking on gets him away only toward a goal far enough off: one he is about to reach leaves
-  // him standing where it catches him up.
-  const double wx = goal.x - hx, wy = goal.y - hy;
-  if (std::hypot(wx, wy) < kGetAway) return false;
   if (invincibleFor > kChargerCovered && Flag(s.Text("oTavin.Invincible")) != 0) return true;
   // Behind him: not on the side of his way.
+  const double wx = goal.x - hx, wy = goal.y - hy;
+  if (std::hypot(wx, wy) < 4) return false;
   const bool behind = (nearest->at.x - hx) * wx + (nearest->at.y - hy) * wy <= 0;
   return behind && best > kChargerOnHim;
 }

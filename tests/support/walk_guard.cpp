@@ -168,9 +168,7 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
     const bool facingIt = facing == (face == kUp ? 1 : face == kDown ? 2 : face == kLeft ? 3 : 4);
     return {GuardMove::kStep, facingIt ? std::vector<int>{} : std::vector<int>{face}, e};
   }
-  // An armed soldier coming on a slant he backs away from; any other off his line: a step across
-  // onto it, and back from it when it is already close.
-  if (BacksOffCharger({e, foeKind, foeState}, dx, dy)) return back();
+  // Off his line: a step across onto it, and back from it when it is already close.
   return onto(false, kTooCloseUncovered);
 }
 
