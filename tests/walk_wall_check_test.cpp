@@ -25,6 +25,7 @@ TEST(WalkWallCheck, AnEnemyOutsideTheRoomShownIsAstrayButTheGhostAndTheHunterRoa
     // One enemy inside the room, the other just beyond its left edge.
     s.values[kEnemyLevels] = "300:1100:0/255.5:1083:2";
     s.values[kEnemyKinds] = "95:3:0/" + std::to_string(c.object) + ":3:0";
+    s.values[kEnemyHeights] = "0/0";
     const std::string seen = EnemyAstray(s);
     EXPECT_EQ(!seen.empty(), c.astray) << "object " << c.object << ": " << seen;
     if (c.astray) {
@@ -33,6 +34,35 @@ TEST(WalkWallCheck, AnEnemyOutsideTheRoomShownIsAstrayButTheGhostAndTheHunterRoa
     // While the view scrolls to the next room, nothing is looked at.
     s.values["oCamera.RoomTransition"] = "1";
     EXPECT_EQ(EnemyAstray(s), "") << "object " << c.object;
+  }
+}
+
+// A flier is kept 16 pixels inside the room by the ground below it, and flies above that (a keese
+// up to 20 pixels): drawn, it may stand a few pixels beyond the room's top edge while its ground
+// is inside.
+TEST(WalkWallCheck, AFlierIsInsideTheRoomWhileTheGroundBelowItIs) {
+  const struct {
+    const char* what;
+    std::string at, heights;
+    bool astray;
+  } cases[] = {
+      {"high above ground inside the room, drawn beyond its top edge", "300:1021.6:2", "20", false},
+      {"on the ground beyond the top edge", "300:1021.6:2", "0", true},
+      {"high above ground that is itself beyond the top edge", "300:1000:2", "20", true},
+      {"beyond the bottom edge, its height no help", "300:1290:2", "20", true},
+      {"the height not shown, drawn beyond the top edge", "300:1021.6:2", "none", true},
+  };
+  // A keese in the room 256,1024..512,1280.
+  GameState room;
+  room.step = 7;
+  room.values = {{"oCamera.RoomTransition", "0"}, {"global.Paused", "false"},   {"global.CurrentRoomX", "256"},
+                 {"global.CurrentRoomY", "1024"}, {"global.CurrentRoomW", "256"}, {"global.CurrentRoomH", "256"},
+                 {kEnemyKinds, "95:3:0"}};
+  for (const auto& c : cases) {
+    GameState s = room;
+    s.values[kEnemyLevels] = c.at;
+    s.values[kEnemyHeights] = c.heights;
+    EXPECT_EQ(!EnemyAstray(s).empty(), c.astray) << c.what;
   }
 }
 

@@ -51,6 +51,7 @@ std::vector<std::string> WalkItems() {
                                     kEnemyKinds,
                                     kSwordLevel,
                                     kEnemyLevels,
+                                    kEnemyHeights,
                                     "oSaveTent.x",
                                     "oSaveTent.y",
                                     "global.CurrentRoomIndex",

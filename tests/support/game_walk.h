@@ -59,6 +59,8 @@ bool LeftBe(const GameState& s, const Point& p);
 inline const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
 // The enemies where they stand, with their floor levels.
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
+// How high each enemy flies above its ground: a flier is kept in its room by the point below it.
+inline const std::string kEnemyHeights = "oEnemy[z]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
 inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
 // The hazard bars: the middle of each, the angle of its row of gurus, how fast it turns (degrees a
@@ -146,7 +148,8 @@ std::vector<std::vector<double>> Records(const GameState& s, const std::string& 
 // Where the hero's box overlaps a wall of his room that stops him on his floor level, or where he
 // stands outside the room shown while no scroll runs; "" where neither (walk_wall_check.cpp).
 std::string WallOverlap(const GameState& s);
-// Where an enemy stands outside the room shown while no scroll runs; "" where none does.
+// Where an enemy stands outside the room shown while no scroll runs, judged by the ground below
+// it (kEnemyHeights); "" where none does.
 std::string EnemyAstray(const GameState& s);
 
 

@@ -70,10 +70,13 @@ std::string EnemyAstray(const GameState& s) {
   const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
   const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
   const std::vector<std::vector<double>> at = Records(s, kEnemyLevels, -1), kinds = Records(s, kEnemyKinds, -1);
+  const std::vector<std::vector<double>> heights = Records(s, kEnemyHeights, 0);
   std::string found;
   for (size_t i = 0; i < at.size() && i < kinds.size(); ++i) {
     if (at[i].size() < 3 || kinds[i].empty() || kinds[i][0] == kZudaVododo || kinds[i][0] == kPoe) continue;
-    const double x = at[i][0], y = at[i][1];
+    // A flier is kept in the room by the ground below it; it is drawn as high above that as it flies.
+    const double z = i < heights.size() && !heights[i].empty() ? heights[i][0] : 0;
+    const double x = at[i][0], y = at[i][1] + z;
     if (x >= rx && x <= rx + rw && y >= ry && y <= ry + rh) continue;
     char text[256];
     std::snprintf(text, sizeof text, "step %d: enemy object %g (floor %g) at %g,%g outside the room shown, %g,%g..%g,%g",
