@@ -820,8 +820,6 @@ bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Po
   return true;
 }
 
-namespace {
-
 // Walks the hero to (x, y) on the floor level he is on, in from a doorway he stands in first. The
 // room's walls and blocks stand in his way; on the upper floor the lower floor is a hole fenced by
 // its ledge, on either floor a guru bar sweeps the ground round it, and a sleeping statue wakes
@@ -829,8 +827,8 @@ namespace {
 // legs stay clear of them, as a player walks round a pit. Where the statues leave no way round he
 // walks past them untouched; where the sweeps leave none he goes past the bars behind their gurus
 // first.
-bool WalkAbout(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
-               const std::function<bool(const GameState&)>& until) {
+bool WalkOnLevelAnywhere(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                         const std::function<bool(const GameState&)>& until) {
   StepInFromDoor(w, until);
   std::vector<Point> way;
   // So low on hearts that one blow may fell him, he does not hold to a way planned round the
@@ -856,8 +854,6 @@ bool WalkAbout(Walk& w, const RoomLevels& levels, double x, double y, double nea
   return w.WalkTo(x, y, near, steps, until);
 }
 
-}  // namespace
-
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& outerUntil) {
   // A place in the walls round the floor he does not make for: pressing on at it only takes him
@@ -869,7 +865,7 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
   const double room = w.State().Number("global.CurrentRoomIndex");
   const auto left = [room](const GameState& s) { return s.Number("global.CurrentRoomIndex") != room; };
   const std::function<bool(const GameState&)> until = [&](const GameState& s) { return outerUntil(s) || left(s); };
-  const bool arrived = WalkAbout(w, levels, x, y, near, steps, until);
+  const bool arrived = WalkOnLevelAnywhere(w, levels, x, y, near, steps, until);
   return outerUntil(w.State()) || (arrived && !left(w.State()));
 }
 

@@ -664,6 +664,11 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
 // close every way) and clear of sleeping statues.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until);
+// The same walk to any place, one in a doorway or in the walls round the floor included, and on
+// through a doorway it meets: the village's lanes run from room to room and its houses are
+// entered and left by their doors.
+bool WalkOnLevelAnywhere(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                         const std::function<bool(const GameState&)>& until);
 // The nearest stairs to floor level `level`.
 bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::function<bool(const GameState&)>& until);
 // Through a door from in front of its middle, by the stairs first if it is on the other level.

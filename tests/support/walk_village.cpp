@@ -213,7 +213,7 @@ bool ActAt(Walk& w, int key, const std::function<std::optional<walk::Box>(const 
     if (key == kDown) stand = {cx, b->top - 12};
     if (key == kLeft) stand = {b->right + 16, cy};
     if (key == kRight) stand = {b->left - 16, cy};
-    WalkOnLevel(w, Levels(w.State()), stand.x, stand.y, 2, 900, done);
+    WalkOnLevelAnywhere(w, Levels(w.State()), stand.x, stand.y, 2, 900, done);
     if (done(w.State())) return true;
     // Closing in, one step at a time, in line with its middle.
     for (int s = 0; s < 60 && !done(w.State()); ++s) {
@@ -360,7 +360,7 @@ bool LeaveHouse(Walk& w, int outside) {
       w.Note("no door out of the house in room " + std::to_string(Room(w.State())));
       return false;
     }
-    WalkOnLevel(w, Levels(w.State()), door->x + 16, door->y - 8, 2, 900, out);
+    WalkOnLevelAnywhere(w, Levels(w.State()), door->x + 16, door->y - 8, 2, 900, out);
     w.Driver().HoldUntil({kDown}, 300, [outside](const GameState& s) { return Room(s) == outside; });
     w.WaitUntil(200, out);
   }
@@ -380,7 +380,7 @@ bool EnterHouse(Walk& w, const Thing& door, const StopHook& stop = {}) {
     return Room(s) == inside && s.Number("oTavin.House_Inside") == 1 && s.Number("oTavin.State") != kAutoMove;
   };
   for (int tries = 0; tries < 3 && !in(w.State()); ++tries) {
-    WalkOnLevel(w, Levels(w.State()), door.at.x + 8, door.at.y + 30, 2, 1500, in);
+    WalkOnLevelAnywhere(w, Levels(w.State()), door.at.x + 8, door.at.y + 30, 2, 1500, in);
     if (tries == 0 && stop && !in(w.State())) stop("before the house " + RoomName(w.State(), inside));
     w.Driver().HoldUntil({kUp}, 200, [inside](const GameState& s) { return Room(s) == inside; });
     w.WaitUntil(200, in);
@@ -412,7 +412,7 @@ bool StandAtCabinet(Walk& w, const Point& cab) {
     return std::abs(h.x - cab.x) <= 6 && h.y >= cab.y + 5 && h.y <= cab.y + 7 && s.Number("oTavin.Facing") == 1;
   };
   // Along the row below the cabinets' fronts first, then lined up under the cabinet.
-  WalkOnLevel(w, Levels(w.State()), cab.x, cab.y + 40, 2, 900, [](const GameState&) { return false; });
+  WalkOnLevelAnywhere(w, Levels(w.State()), cab.x, cab.y + 40, 2, 900, [](const GameState&) { return false; });
   for (int s = 0; s < 60; ++s) {
     const Point h = Hero(w.State());
     if (std::abs(h.x - cab.x) <= 1) break;
