@@ -1184,9 +1184,19 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
       if (d.status == 4 && d.location == "Top") return true;
     return false;
   };
-  for (int tries = 0; tries < 20 && !exitOpen(w.State()); ++tries) {
-    PickUpItems(w, exitOpen);
-    w.WaitUntil(60, [&](const GameState& s) { return exitOpen(s) || !Points(s.Text("oItem[x|y]")).empty(); });
+  const auto settle = [&] {
+    for (int tries = 0; tries < 20 && !exitOpen(w.State()); ++tries) {
+      PickUpItems(w, exitOpen);
+      w.WaitUntil(60, [&](const GameState& s) { return exitOpen(s) || !Points(s.Text("oItem[x|y]")).empty(); });
+    }
+  };
+  settle();
+  // A box the fallen boss's gifts left up holds the game paused, and the door opens only after
+  // it: he reads it away, then waits for the door again.
+  const auto boxUp = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
+  if (!exitOpen(w.State()) && boxUp(w.State())) {
+    w.PressUntil(kAlt, [&](const GameState& s) { return !boxUp(s); }, 20, 30);
+    settle();
   }
   if (arrived(w.State())) return true;
   for (const DoorSeen& d : Doors(w.State())) {
