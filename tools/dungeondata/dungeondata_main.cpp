@@ -492,6 +492,7 @@ std::vector<SpawnPlace> StandardSpikeFloors(int w, int h) {
 struct Piece {
   int x, y, w, h, gid;
 };
+
 struct SplitLayout {
   int lx = 0, ly = 0, lw = 0, lh = 0;  // the lower floor
   int sx = 0;                           // the flight's left edge, at the top edge ly
@@ -505,6 +506,20 @@ bool Meets(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
 }
 bool Within(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
   return ax >= bx && ay >= by && ax + aw <= bx + bw && ay + ah <= by + bh;
+}
+
+// The spawn places of a room, inside the outline its floor has: in a room of the lower floor
+// level only that outline stands a band further in, and the places keep as far inside it as
+// they keep inside the upper one elsewhere; one the narrower floor leaves no room for is left out.
+std::vector<SpawnPlace> SpawnPlacesInside(int w, int h, bool lowerOnly) {
+  if (!lowerOnly) return StandardSpawnPlaces(w, h);
+  std::vector<SpawnPlace> places;
+  const int in = kLowerInset + kBand;
+  for (SpawnPlace p : StandardSpawnPlaces(w - 2 * kBand, h - 2 * kBand)) {
+    p.x += kBand, p.y += kBand;
+    if (Within(p.x, p.y, p.w, p.h, in, in, w - 2 * in, h - 2 * in)) places.push_back(p);
+  }
+  return places;
 }
 
 // The strip a hero walks through just inside a door place's wall: 16 pixels wide in the middle
@@ -754,7 +769,7 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
           json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
       }
       if (s == 0 && spawns)
-        for (const SpawnPlace& whole : StandardSpawnPlaces(w, h)) {
+        for (const SpawnPlace& whole : SpawnPlacesInside(w, h, levels == "lower")) {
           if (layer != whole.layer) continue;
           // The enemies' ground band crosses the room: its pieces on each level are kept.
           const std::vector<SpawnPlace> places =
