@@ -492,7 +492,6 @@ std::vector<SpawnPlace> StandardSpikeFloors(int w, int h) {
 struct Piece {
   int x, y, w, h, gid;
 };
-
 struct SplitLayout {
   int lx = 0, ly = 0, lw = 0, lh = 0;  // the lower floor
   int sx = 0;                           // the flight's left edge, at the top edge ly
