@@ -91,11 +91,6 @@ struct NotMade {
 const NotMade kNotMade[] = {
     // Its lines are fixed test text whatever a template gives it: no room of the game asks for it.
     {"oVillager_Walking_0", "a test villager, which no room of the game holds"},
-    // From floor 4 on a floor's one bonus treasure, when it is not a switch, an altar or a
-    // monument, is a traveller one time in eight, and the hungry one, not the dead one, one time
-    // in two: the floors of the 24 seeds roll none.
-    {"oHungryGuy", "a bonus treasure's traveller, made by chance (about one floor in sixty from floor 4 on), which "
-                   "no floor of the 24 seeds rolls"},
 };
 
 // The words after `key=` in a probe line, up to the next " word=" or the end.
