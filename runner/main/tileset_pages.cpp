@@ -1,16 +1,18 @@
 #include "runner/main/tileset_pages.h"
 
+#include <cstddef>
 #include <unordered_set>
 
 #include "runner/base/game_data_view.h"
+#include "runner/graphics/texture_table.h"
 
 namespace bw {
 
 namespace {
 
-// A page entry's record: its page number (before the page chunk renumbers it) at byte 20.
-constexpr uint32_t kEntryBytes = 22;
-constexpr uint32_t kEntryPageAt = 20;
+// A page entry's page number, as the file holds it before the page chunk renumbers it.
+constexpr uint32_t kEntryBytes = sizeof(TexturePageEntry);
+constexpr uint32_t kEntryPageAt = offsetof(TexturePageEntry, textureIndex);
 // A background record: its preload flag at byte 12 and its page entry at byte 16.
 constexpr uint32_t kBackgroundBytes = 24;
 constexpr uint32_t kPreloadAt = 12;
