@@ -14,10 +14,11 @@
 
 namespace bw {
 
-void Graphics_TexturesDecodeAhead(const ChunkView& c) {
+void Graphics_TexturesDecodeAhead(const ChunkView& c, const std::vector<bool>& leftToFirstDraw) {
   try {
     const uint32_t n = c.ListCount();
     for (uint32_t i = 0; i < n; ++i) {
+      if (i < leftToFirstDraw.size() && leftToFirstDraw[i]) continue;
       const uint32_t r = c.Record(c.ListEntry(i), 28);
       if (r == 0) continue;
       const uint32_t length = c.U32(uint64_t{r} + 8);

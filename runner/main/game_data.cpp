@@ -4,6 +4,7 @@
 #include "platform/driver_fault_guard.h"
 #include "platform/host_file.h"
 
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,7 @@
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"
+#include "runner/main/tileset_pages.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/base/path_asset.h"
 #include "runner/extensions/extension_packages.h"
@@ -243,6 +245,20 @@ void ReadFirstRoomWindowSize(const bw::ChunkView& c, int32_t first) {
   }
 }
 
+// The file's pages start decoding while the window and its device are made and the rest is read,
+// but for those only tilesets draw, which wait for the first room that shows them: the game's
+// first frames (its loading screen, its title) would otherwise hold their pixels unused and pay
+// for decoding them.
+void DecodePagesAhead(const bw::ChunkView& pages, const bw::ChunkView* pageEntries, const bw::ChunkView* tilesets) {
+  uint32_t count = 0;
+  try {
+    count = pages.ListCount();
+  } catch (const bw::GameDataError&) {
+    return;
+  }
+  bw::Graphics_TexturesDecodeAhead(pages, bw::Main_PagesOnlyTilesetsDraw(pageEntries, tilesets, count));
+}
+
 }  // namespace bw::game_data_detail
 
 void GameData_PreScan(uint8_t* image, uint32_t size) {
@@ -260,6 +276,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
     return;
   }
   int32_t firstRoom = -1;
+  std::optional<bw::ChunkView> pages, pageEntries, tilesets;
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
       if (c.Length() == 0) return;
@@ -293,14 +310,18 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
       } else if (std::memcmp(c.Tag(), "ROOM", 4) == 0) {
         ReadFirstRoomWindowSize(c, firstRoom);
       } else if (std::memcmp(c.Tag(), "TXTR", 4) == 0) {
-        // The pages decode while the window and its device are made and the rest is read.
-        bw::Graphics_TexturesDecodeAhead(c);
+        pages = c;
+      } else if (std::memcmp(c.Tag(), "TPAG", 4) == 0) {
+        pageEntries = c;
+      } else if (std::memcmp(c.Tag(), "BGND", 4) == 0) {
+        tilesets = c;
       }
     });
   } catch (const bw::GameDataError& e) {
     g.damage = e.what();
     bw::Value_ErrorConsoleWrite((g.damage + "\n").c_str());
   }
+  if (pages) DecodePagesAhead(*pages, pageEntries ? &*pageEntries : nullptr, tilesets ? &*tilesets : nullptr);
   if (bw::Value_GameDataCodeChunk() == &g_codeView) g_codeView.newFormat = g.newFormat;
 }
 
