@@ -38,7 +38,7 @@ struct State {
   bool drawing = false;
   bool bound = false;  // the small target is the one drawn into
   ViewPixelPass pass;
-  int32_t partLeft = 0, partWidth = 0, partHeight = 0;  // the part the view is drawn into
+  int32_t partLeft = 0;  // where the view's part begins
   Matrix4 placement{};
 };
 State& S() {
@@ -115,7 +115,7 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
   if (!Graphics::PushRenderTarget()) return false;
   s.current = t;
   s.pass = pass;
-  s.partLeft = s.left, s.partWidth = width, s.partHeight = height;
+  s.partLeft = s.left;
   s.placement = vptd::Placement(pass, width, height);
   s.drawing = true;
   if (!Graphics::SetRenderTarget(0, t->colour, t->depth)) {
