@@ -10,7 +10,7 @@
 // Whatever else touches the target first (a draw sampling it, a draw on it, a read, an upload, a
 // clear of part of it) has the pictures put in first (gpu_texture.h: the waiting target), so
 // everything reads the texels it would have read; a clear of all of it, or its textures let go,
-// forget them. A picture's own texture is not drawn into again while a part of it waits.
+// forget them. The texels a picture waits with are not drawn over while a part of it waits.
 
 #include <cstdint>
 #include <vector>

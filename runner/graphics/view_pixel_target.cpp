@@ -1,5 +1,6 @@
 #include "runner/graphics/view_pixel_target.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runner/graphics/device_record.h"
@@ -14,8 +15,13 @@ namespace bw::view_pixel_target_detail {
 constexpr int32_t kRgba8 = 6, kDepth = 8;
 constexpr uint32_t kRenderTarget = 0x2, kDepthTexture = 0x4;
 
-// A view's small targets: two, drawn in turn, so that the picture one frame left waiting for
-// its port (port_pictures.h) is still there while the next frame draws the view again.
+// The views' small targets. Every view of a frame drawn at its own pixel size is drawn into its
+// own part of one texture, the parts side by side from the left: the window's draws of their
+// pictures then sample one texture, and the rasteriser waits once for the views' drawing, where a
+// switch to each further texture drawn into in the frame waited again for everything gathered
+// before it, the window's drawing included. Two such textures, drawn in turn frame by frame, so
+// that the pictures one frame left waiting for their ports (port_pictures.h) are still there
+// while the next frame draws the views again.
 struct Target {
   GPUTexture* colour = nullptr;
   GPUTexture* depth = nullptr;
@@ -23,12 +29,16 @@ struct Target {
 constexpr int32_t kViews = 8;
 
 struct State {
-  Target targets[kViews][2];
-  int32_t next[kViews] = {};
+  Target targets[2];
+  int32_t next = 0;           // the target the next frame's views are drawn into
+  Target* frame = nullptr;    // the one this frame's views are drawn into
+  int32_t lastView = kViews;  // the view begun last: one of its index or lower begins a frame
+  int32_t left = 0;           // where the next view's part begins, in texels from the left
   Target* current = nullptr;
   bool drawing = false;
   bool bound = false;  // the small target is the one drawn into
   ViewPixelPass pass;
+  int32_t partLeft = 0;  // where the view's part begins
   Matrix4 placement{};
 };
 State& S() {
@@ -42,11 +52,14 @@ void Free(Target* t) {
   t->colour = t->depth = nullptr;
 }
 
-// The small target at width x height: the textures kept while the size holds. A target whose
-// picture still waits for its port has it put there first.
-bool Made(Target* t, int32_t width, int32_t height) {
+// The small target at least width x height: the textures kept while they are large enough. Its
+// pictures still waiting for their ports are put there first when a frame begins drawing into it
+// again, or when it is made larger (the parts this frame's earlier views drew go with the old).
+bool Made(Target* t, int32_t width, int32_t height, bool frameBegins) {
+  if (t->colour != nullptr && frameBegins && Graphics_PortPicturesShows(t->colour)) Graphics_PortPicturesSettle();
+  if (t->colour != nullptr && t->colour->width >= width && t->colour->height >= height) return true;
   if (t->colour != nullptr && Graphics_PortPicturesShows(t->colour)) Graphics_PortPicturesSettle();
-  if (t->colour != nullptr && t->colour->width == width && t->colour->height == height) return true;
+  if (t->colour != nullptr) width = std::max(width, t->colour->width), height = std::max(height, t->colour->height);
   Free(t);
   t->colour = Graphics::CreateTexture(width, height, 0, kRenderTarget, kRgba8);
   t->depth = Graphics::CreateTexture(width, height, 0, kDepthTexture, kDepth);
@@ -88,13 +101,21 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
     return false;
   const int32_t width = pass.viewWidth + (pass.fractionX > 0 ? 1 : 0);
   const int32_t height = pass.viewHeight + (pass.fractionY > 0 ? 1 : 0);
-  vptd::Target* t = &s.targets[pass.view][s.next[pass.view]];
-  if (!vptd::Made(t, width, height)) return false;
+  const bool frameBegins = pass.view <= s.lastView || s.frame == nullptr;
+  s.lastView = pass.view;
+  if (frameBegins) {
+    s.frame = &s.targets[s.next];
+    s.next ^= 1;
+    s.left = 0;
+  }
+  vptd::Target* t = s.frame;
+  if (s.left + width > Graphics_MaxTextureSize()) return false;
+  if (!vptd::Made(t, s.left + width, height, frameBegins)) return false;
   Graphics::FlushBatch();
   if (!Graphics::PushRenderTarget()) return false;
-  s.next[pass.view] ^= 1;
   s.current = t;
   s.pass = pass;
+  s.partLeft = s.left;
   s.placement = vptd::Placement(pass, width, height);
   s.drawing = true;
   if (!Graphics::SetRenderTarget(0, t->colour, t->depth)) {
@@ -102,7 +123,8 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
     Graphics::PopRenderTarget();
     return false;
   }
-  GR_SetViewport(0, 0, width, height);
+  s.left += width;
+  GR_SetViewport(s.partLeft, 0, width, height);
   return true;
 }
 
@@ -113,9 +135,10 @@ GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
   s.drawing = false;
   Graphics::PopRenderTarget();
   const float w = static_cast<float>(s.current->colour->width), h = static_cast<float>(s.current->colour->height);
-  uvs[0] = s.pass.fractionX / w;
+  const float left = static_cast<float>(s.partLeft);
+  uvs[0] = (left + s.pass.fractionX) / w;
   uvs[1] = s.pass.fractionY / h;
-  uvs[2] = (s.pass.fractionX + static_cast<float>(s.pass.viewWidth)) / w;
+  uvs[2] = (left + s.pass.fractionX + static_cast<float>(s.pass.viewWidth)) / w;
   uvs[3] = (s.pass.fractionY + static_cast<float>(s.pass.viewHeight)) / h;
   return s.current->colour;
 }
@@ -123,9 +146,8 @@ GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
 bool Graphics_ViewPixelTargetIs(const GPUTexture* texture) {
   const vptd::State& s = vptd::S();
   if (texture == nullptr) return false;
-  for (const auto& view : s.targets)
-    for (const vptd::Target& t : view)
-      if (texture == t.colour || texture == t.depth) return true;
+  for (const vptd::Target& t : s.targets)
+    if (texture == t.colour || texture == t.depth) return true;
   return false;
 }
 

@@ -25,9 +25,10 @@ struct ViewPixelPass {
   float viewX = 0, viewY = 0;             // the camera's corner, in room pixels
 };
 
-// Binds the small target (made or made again at its size) above the current target, cleared of
-// nothing: the view's own clear fills it. False, with nothing changed, when the device cannot
-// make or bind it.
+// Binds the small target above the current target, the view's part of it the viewport: the
+// views of a frame take parts side by side of one texture, made larger when they do not fit.
+// Cleared of nothing: the view's own clear fills its part. False, with nothing changed, when the
+// device cannot make or bind it.
 bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass);
 // Takes the small target down (the target below is bound again) and gives its colour texture
 // with the texture rectangle that holds the port's picture (left, top, right, bottom); null when

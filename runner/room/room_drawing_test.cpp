@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -383,6 +384,45 @@ TEST_F(RoomDrawing, OverlappingViewsAtTheirOwnPixelSizeShowWhatTheyShowAtTheirPo
   EXPECT_EQ(pictures[1], pictures[0]);
   EXPECT_EQ(pictures[1][size_t(8 * kWindow + 10)], kGreenPixel);  // the first view's box, beside the second
   EXPECT_EQ(pictures[1][size_t(20 * kWindow + 26)], kRedPixel);  // the second view's own
+}
+
+// Frame after frame, views at their own pixel size laid over the window from one texture that
+// holds all their pictures side by side show what they show drawn at their ports' size: as many
+// views as a frame has, a view growing past the room the pictures took before and shrinking
+// back, a camera between room pixels, and one view alone again.
+TEST_F(RoomDrawing, ViewsLaidOverTheWindowTogetherShowWhatTheyShowAtTheirPortsSizeFrameAfterFrame) {
+  room_->viewsEnabled = true;
+  RoomLayer* layer = Layer(1, 0);
+  const Box boxes[] = {{-14, 1, -3, 12, kGreen}, {2, 2, 5, 4, kRed}, {6, 6, 9, 7, kBlue}, {20, 3, 27, 9, kGreen | kRed}};
+  for (int32_t i = 0; i < 4; ++i) Place(DrawingObject(1 + i, "o", {0}, &boxes[i]), layer);
+  struct Frame {
+    const char* name;
+    std::vector<std::array<float, 8>> views;  // port x, y, w, h; camera x, y, w, h
+  };
+  const Frame frames[] = {
+      {"two views", {{0, 0, 64, 64, -16, 0, 16, 16}, {16, 8, 32, 40, 0.5f, 0, 8, 10}}},
+      {"the second grown past what both took", {{0, 0, 64, 64, -16, 0, 16, 16}, {8, 4, 56, 56, 0, 0, 28, 28}}},
+      {"the second small again", {{0, 0, 64, 64, -16, 0, 16, 16}, {16, 8, 32, 40, 0.25f, 0.75f, 8, 10}}},
+      {"three views", {{0, 0, 64, 64, -16, 0, 16, 16}, {0, 0, 32, 32, 0, 0, 16, 16}, {32, 32, 32, 32, 16.5f, 0, 16, 16}}},
+      {"one view", {{0, 0, 64, 64, 0, 0, 32, 32}}},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    std::vector<uint32_t> pictures[2];
+    for (int32_t way = 0; way < 2; ++way) {
+      Room_FullSizeViews() = way == 0;
+      for (RoomView& v : Room()->views) v.visible = false;
+      for (size_t i = 0; i < f.views.size(); ++i) {
+        const std::array<float, 8>& v = f.views[i];
+        View(int32_t(i), int32_t(v[0]), int32_t(v[1]), int32_t(v[2]), int32_t(v[3]), Camera(v[4], v[5], v[6], v[7]));
+      }
+      Draw();
+      for (int32_t y = 0; y < kWindow; ++y)
+        for (int32_t x = 0; x < kWindow; ++x) pictures[way].push_back(Pixel(x, y));
+    }
+    Room_FullSizeViews() = false;
+    EXPECT_EQ(pictures[1], pictures[0]);
+  }
 }
 
 // The views at their own pixel size wait in the application surface until its texels are
