@@ -187,7 +187,8 @@ void FreeCamera(ViewCamera* camera) { Pool().Drop(camera); }
 // The capacity becomes `capacity`; no slot is made for it.
 void Grow(size_t capacity) { R().capacity = capacity; }
 
-// The slot of an id within the capacity, made (empty) with those before it when past the last.
+// The slot of an id within the capacity, made (empty) with its page when there is none. A made
+// slot never moves.
 Slot& SlotFor(Registry& r, int32_t id) { return r.slots.Make(static_cast<size_t>(id)); }
 Slot& SlotFor(int32_t id) { return SlotFor(R(), id); }
 
