@@ -90,6 +90,7 @@ struct Tables {
   std::vector<CompiledNameRef*> functions;  // one record per name, null-terminated
   std::vector<CompiledNameRef*> builtins;   // the built-in variables' records
   int32_t userVariableCount = 0;
+  bool filled = false;  // a load has been given the tables
 
   Tables() {
     for (game::RoutineRegistration* r = game::Routines_Head(); r != nullptr; r = r->Next())
@@ -147,8 +148,12 @@ void Game_FillCompiledCode(CompiledCodeInfo* info) {
   // Function ids name slots of this load's tables.
   for (CompiledNameRef** p = t.functions.data(); *p != nullptr; ++p) (*p)->id = -1;
   // No member cache outlives the load that filled it: a routine's member access then trusts its
-  // name's cache without asking which id filled it.
-  for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) v->ForgetSite();
+  // name's cache without asking which id filled it. Before the first load no name is bound (the
+  // tables bind them), so no access can have filled a cache yet: that load skips the walk over
+  // every name record, twelve thousand of them scattered through the program's data.
+  if (t.filled)
+    for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) v->ForgetSite();
+  t.filled = true;
   info->routineCount = static_cast<int32_t>(t.routines.size());
   info->routines = t.routines.empty() ? nullptr : t.routines.data();
   // The fixed user ids index tables of instance-count positions.

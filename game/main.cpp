@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = bw::Base_CommandLineAnswerBeforeStart(argc, argv, BW_VERSION, stdout, stderr))
     return *answered;
   bw::Main_SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
-  // A test run's "-coverage" counts the calls of the game's routines.
-  bw::Main_CoverageSetRoutines(bw::game::RoutineUse_Lines());
+  // A test run's "-coverage" counts the calls of the game's routines (their lines are made then).
+  bw::Main_CoverageSetRoutines(&bw::game::RoutineUse_Lines);
   return bw::Main_RunnerMain(argc, argv);
 }

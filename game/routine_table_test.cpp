@@ -18,6 +18,7 @@
 #include "game/core/routine_registry.h"
 #include "runner/main/function_binding.h"
 #include "runner/value/heap/compiled_code.h"
+#include "runner/value/heap/member_slots.h"
 #include "runner/value/heap/variable_names.h"
 
 namespace bw::game::routine_table_test {
@@ -137,6 +138,27 @@ TEST(GameRoutineTable, EachBoundRoutineIsDefinedInAGameSourceFile) {
   std::ofstream out(std::string(buildDir != nullptr ? buildDir : ".") + "/routine_files.txt");
   for (const auto& [name, file] : files) out << name << ' ' << file << '\n';
   EXPECT_TRUE(out.good());
+}
+
+// A member cache filled while one load ran is emptied by the next load's fill, for every name:
+// the next load may give a name another id, and an access trusts its cache without asking.
+TEST(GameRoutineTable, EachFillAfterTheFirstEmptiesEveryNamesMemberCache) {
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  static RValue cell;
+  for (int round = 0; round < 2; ++round) {
+    for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
+      v->Site().stamp = 7;
+      v->Site().slot = &cell;
+      v->Site().id = v->Id();
+    }
+    Game_FillCompiledCode(&info);
+    for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
+      ASSERT_EQ(v->Site().stamp, 0u) << v->Name() << ", fill " << round + 2;
+      ASSERT_EQ(v->Site().slot, nullptr) << v->Name();
+      ASSERT_EQ(v->Site().id, -1) << v->Name();
+    }
+  }
 }
 
 }  // namespace bw::game::routine_table_test

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "runner/base/instance.h"
@@ -42,13 +43,61 @@ struct ViewRun {
   const uint8_t* list = nullptr;
 };
 
+// The slots by id, in pages made when a slot in them is first written: the ids of a large game's
+// room asset views come in runs that hold no slot until asked about, and the first camera a room
+// start makes takes the id after all of them. In one block, the slots of every id below it were
+// made and zeroed then: 1.3 MB of fresh memory on a file of 20,000 rooms, for one camera. A page
+// not made holds only empty slots.
+class SlotTable {
+ public:
+  // Ids below this may hold a slot; none at or past it does.
+  size_t size() const { return size_; }
+  // The slot of an id, or null when it lies past the slots or in a page not made (empty).
+  Slot* Find(size_t id) {
+    if (id >= size_) return nullptr;
+    const size_t page = id / kPageSlots;
+    return pages_[page] ? &pages_[page][id % kPageSlots] : nullptr;
+  }
+  // The slot of an id, made (empty) with its page when there is none; the slots reach past it.
+  Slot& Make(size_t id) {
+    const size_t page = id / kPageSlots;
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (!pages_[page]) pages_[page] = std::make_unique<Slot[]>(kPageSlots);
+    size_ = std::max(size_, id + 1);
+    return pages_[page][id % kPageSlots];
+  }
+  // Room for the pages of `more` ids past the slots, made when written.
+  void Reserve(size_t more) { pages_.reserve((size_ + more) / kPageSlots + 1); }
+  // Calls f(id, slot) for every slot made below `end`, in id order.
+  template <class F>
+  void ForEach(size_t end, F f) {
+    end = std::min(end, size_);
+    for (size_t page = 0; page * kPageSlots < end; ++page) {
+      if (!pages_[page]) continue;
+      const size_t last = std::min(end, (page + 1) * kPageSlots);
+      for (size_t id = page * kPageSlots; id < last; ++id) f(id, pages_[page][id % kPageSlots]);
+    }
+  }
+  // No slot but an empty one for id 0.
+  void Reset() {
+    pages_.clear();
+    size_ = 0;
+    Make(0);
+  }
+
+ private:
+  static constexpr size_t kPageSlots = 512;
+  std::vector<std::unique_ptr<Slot[]>> pages_;
+  size_t size_ = 0;
+};
+
 struct Registry {
+  Registry() { slots.Reset(); }
   ViewCamera* active = nullptr;
   CInstance* scriptInstance = nullptr;
-  // The table's capacity, which doubles when full. The vector holds the slots up to the last one
-  // used, never more: every id past them within the capacity is empty, so a doubling is only
-  // counting, and a load that reserved room for every view camera it will make never moves it.
-  std::vector<Slot> slots = std::vector<Slot>(1);
+  // The table's capacity, which doubles when full. The slots are made up to the last one used,
+  // never more: every id past them within the capacity is empty, so a doubling is only counting.
+  SlotTable slots;
   size_t capacity = 1;
   ViewCamera* viewTable[9] = {};
   int32_t startIndex = 0;
@@ -102,8 +151,7 @@ Slot* SlotAt(int32_t id) {
   Registry& r = R();
   if (id < 0 || static_cast<size_t>(id) >= r.capacity) return nullptr;
   WriteRunHolding(r, id);
-  if (static_cast<size_t>(id) >= r.slots.size()) return nullptr;
-  return &r.slots[static_cast<size_t>(id)];
+  return r.slots.Find(static_cast<size_t>(id));
 }
 
 // The view record's fields (room_record.h): rectangle at 4, borders at 36, speeds at 44, the
@@ -139,13 +187,9 @@ void FreeCamera(ViewCamera* camera) { Pool().Drop(camera); }
 // The capacity becomes `capacity`; no slot is made for it.
 void Grow(size_t capacity) { R().capacity = capacity; }
 
-// The slot of an id within the capacity, made (empty) with those before it when past the last.
-Slot& SlotFor(Registry& r, int32_t id) {
-  const auto at = static_cast<size_t>(id);
-  if (at == r.slots.size()) return r.slots.emplace_back();  // the usual case: the next slot
-  if (at > r.slots.size()) r.slots.resize(at + 1);
-  return r.slots[at];
-}
+// The slot of an id within the capacity, made (empty) with its page when there is none. A made
+// slot never moves.
+Slot& SlotFor(Registry& r, int32_t id) { return r.slots.Make(static_cast<size_t>(id)); }
 Slot& SlotFor(int32_t id) { return SlotFor(R(), id); }
 
 // The first free slot from the start index, the capacity doubled when there is none.
@@ -154,7 +198,8 @@ int32_t FreeSlot(Registry& r) {
   int32_t i = std::max(r.startIndex, r.searchFrom);
   auto taken = [&](int32_t id) {
     WriteRunHolding(r, id);
-    return static_cast<size_t>(id) < r.slots.size() && !r.slots[static_cast<size_t>(id)].Empty();
+    const Slot* slot = r.slots.Find(static_cast<size_t>(id));
+    return slot != nullptr && !slot->Empty();
   };
   while (i < std::min(r.top, capacity) && taken(i)) ++i;
   if (i >= capacity) {
@@ -188,7 +233,7 @@ ViewCamera* CameraRegistry::CreateCamera() {
   ViewCamera* camera = crd::Pool().Make();
   const int32_t id = crd::FreeSlot();
   camera->id = id;
-  crd::R().slots[static_cast<size_t>(id)].SetCamera(camera);
+  crd::SlotFor(id).SetCamera(camera);
   return camera;
 }
 
@@ -265,7 +310,7 @@ ViewCamera* CameraRegistry::CloneCamera(int32_t id) {
 
 int32_t CameraRegistry::CreateCameraFromView(const uint8_t* viewRecord) {
   const int32_t id = crd::FreeSlot();
-  crd::R().slots[static_cast<size_t>(id)].SetView(viewRecord);
+  crd::SlotFor(id).SetView(viewRecord);
   return id;
 }
 
@@ -277,9 +322,8 @@ void CameraRegistry::CreateCamerasFromViews(const uint8_t* const* viewRecords, i
       static_cast<size_t>(from) + static_cast<size_t>(count) <= r.capacity) {
     // Every slot from the search start on is free and within the capacity (the usual case
     // at load): the cameras take the next slots in turn, as the search would give them.
-    r.slots.resize(static_cast<size_t>(from) + static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-      r.slots[static_cast<size_t>(from + k)].SetView(viewRecords[k]);
+      crd::SlotFor(r, from + k).SetView(viewRecords[k]);
       ids[k] = from + k;
     }
     r.searchFrom = r.top = from + count;
@@ -288,7 +332,7 @@ void CameraRegistry::CreateCamerasFromViews(const uint8_t* const* viewRecords, i
   }
   for (int32_t k = 0; k < count; ++k) {
     const int32_t id = crd::FreeSlot(r);
-    r.slots[static_cast<size_t>(id)].SetView(viewRecords[k]);
+    crd::SlotFor(r, id).SetView(viewRecords[k]);
     ids[k] = id;
   }
 }
@@ -321,11 +365,9 @@ int32_t CameraRegistry::CreateCamerasFromViewList(const uint8_t* image, const ui
 // The slots below searchFrom may be emptied here: the free-slot search starts over.
 void CameraRegistry::ForgetViewRecords() {
   crd::Registry& r = crd::R();
-  const auto end = std::min(static_cast<size_t>(r.top), r.slots.size());
-  for (size_t i = 0; i < end; ++i) {
-    crd::Slot& slot = r.slots[i];
+  r.slots.ForEach(static_cast<size_t>(r.top), [](size_t, crd::Slot& slot) {
     if (slot.Camera() == nullptr) slot = crd::Slot{};
-  }
+  });
   crd::DropRuns(r);
   r.searchFrom = 0;
 }
@@ -368,22 +410,29 @@ void CameraRegistry::RoomEnd() {
   r.scriptInstance = nullptr;
   bw::g_collectorHeld[bw::kHeldCameraScript] = nullptr;
   // A run not written yet holds no made camera: its ids are skipped as they read.
-  const auto end = std::min(r.top, static_cast<int32_t>(r.slots.size()));
-  for (int32_t i = std::max(r.startIndex, 0); i < end; ++i) {
-    const ViewCamera* camera = r.slots[static_cast<size_t>(i)].Camera();
-    if (camera != nullptr && camera->roomCopy && !camera->persistentRoom) DestroyCamera(i);
+  std::vector<int32_t> ended;
+  r.slots.ForEach(static_cast<size_t>(r.top), [&](size_t i, crd::Slot& slot) {
+    const ViewCamera* camera = slot.Camera();
+    if (static_cast<int32_t>(i) >= r.startIndex && camera != nullptr && camera->roomCopy &&
+        !camera->persistentRoom)
+      ended.push_back(static_cast<int32_t>(i));
+  });
+  // Destroyed once the walk is done (a destroyed camera's hook may make or free others), each
+  // looked at again first.
+  for (int32_t id : ended) {
+    const crd::Slot* slot = crd::SlotAt(id);
+    const ViewCamera* camera = slot != nullptr ? slot->Camera() : nullptr;
+    if (camera != nullptr && camera->roomCopy && !camera->persistentRoom) DestroyCamera(id);
   }
   std::fill(std::begin(r.viewTable), std::end(r.viewTable), nullptr);
 }
 
 void CameraRegistry::Clear() {
   crd::Registry& r = crd::R();
-  const auto end = std::min(static_cast<size_t>(r.top), r.slots.size());
-  for (size_t i = 0; i < end; ++i) {
-    crd::Slot& slot = r.slots[i];
+  r.slots.ForEach(static_cast<size_t>(r.top), [](size_t, crd::Slot& slot) {
     if (slot.Camera() != nullptr) crd::FreeCamera(slot.Camera());
     slot = crd::Slot{};
-  }
+  });
   crd::DropRuns(r);
   r.active = nullptr;
   r.scriptInstance = nullptr;
@@ -402,7 +451,7 @@ void CameraRegistry::SetStartIndexToLastFound() {
 }
 
 void CameraRegistry::ReserveSlots(int64_t more) {
-  if (more > 0) crd::R().slots.reserve(crd::R().slots.size() + static_cast<size_t>(more) + 16);
+  if (more > 0) crd::R().slots.Reserve(static_cast<size_t>(more) + 16);
 }
 
 void CameraRegistry::ReserveViewRuns(int64_t more) {
@@ -425,7 +474,7 @@ int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
 void CameraRegistry_Init() {
   bw::CameraRegistry::Clear();
   bw::graphics_detail::R().startIndex = 0;
-  bw::graphics_detail::R().slots.assign(1, bw::graphics_detail::Slot{});
+  bw::graphics_detail::R().slots.Reset();
   bw::graphics_detail::R().capacity = 1;
   bw::DefaultCameraId = -1;
 }

@@ -10,8 +10,19 @@
 namespace bw {
 namespace {
 
+CoverageRoutineSource g_source = nullptr;
 CoverageRoutines g_routines;
+bool g_routinesMade = false;
 bool g_written = false;
+
+// The program's lines, asked for the first time they are needed.
+const CoverageRoutines& Routines() {
+  if (!g_routinesMade) {
+    g_routines = g_source != nullptr ? g_source() : CoverageRoutines{};
+    g_routinesMade = true;
+  }
+  return g_routines;
+}
 
 void AddRoutine(std::string* out, const CoverageRoutine& r) {
   *out += "routine\t" + std::to_string(r.calls) + "\t" + r.name + "\t" + r.file + "\n";
@@ -49,14 +60,19 @@ void Write() {
 
 }  // namespace
 
-void Main_CoverageSetRoutines(const CoverageRoutines& routines) { g_routines = routines; }
+void Main_CoverageSetRoutines(CoverageRoutineSource source) {
+  g_source = source;
+  g_routines = CoverageRoutines{};
+  g_routinesMade = false;
+}
 
 void Main_CoverageStart() {
   if (Switches().coverage.empty()) return;
   g_written = false;
   g_countInstancesMade = true;
-  for (size_t i = 0; i < g_routines.count; ++i) g_routines.lines[i].calls = 0;
-  if (g_routines.counting != nullptr) *g_routines.counting = true;
+  const CoverageRoutines& routines = Routines();
+  for (size_t i = 0; i < routines.count; ++i) routines.lines[i].calls = 0;
+  if (routines.counting != nullptr) *routines.counting = true;
 }
 
 void Main_CoverageStepDone() {
@@ -72,7 +88,8 @@ void Main_CoverageFinish() {
 
 std::string Main_CoverageReport() {
   std::string out = "# coverage\n";
-  for (size_t i = 0; i < g_routines.count; ++i) AddRoutine(&out, g_routines.lines[i]);
+  const CoverageRoutines& routines = Routines();
+  for (size_t i = 0; i < routines.count; ++i) AddRoutine(&out, routines.lines[i]);
   ObjectLines lines{&out, Instance_ObjectTableInternalIndex()};
   Instance_ObjectTableForEach(&AddObject, &lines);
   return out;

@@ -20,9 +20,10 @@
 namespace bw {
 
 // The program's routines as the counting reaches them, handed down by the program that links the
-// game before the runner starts: a line for each routine with its table name and defining file,
-// into which the program adds the routine's calls while `*counting` is set. The start of the
-// counting clears every line's calls and sets the flag. Without them a report lists objects only.
+// game before the runner starts (see Main_CoverageSetRoutines): a line for each routine with its
+// table name and defining file, into which the program adds the routine's calls while `*counting`
+// is set. The start of the counting clears every line's calls and sets the flag. Without them a
+// report lists objects only.
 struct CoverageRoutine {
   const char* name = nullptr;
   const char* file = nullptr;
@@ -33,7 +34,10 @@ struct CoverageRoutines {
   size_t count = 0;
   bool* counting = nullptr;
 };
-void Main_CoverageSetRoutines(const CoverageRoutines& routines);
+// The lines are asked for only when a run counts or reports: a run without "-coverage" never
+// makes them. `source` (null: none) is called once, at the first start of the counting or report.
+using CoverageRoutineSource = CoverageRoutines (*)();
+void Main_CoverageSetRoutines(CoverageRoutineSource source);
 
 // Starts the counting of a launch when "-coverage" was given.
 void Main_CoverageStart();

@@ -29,13 +29,19 @@ std::vector<CoverageRoutine>& Routines() {
   return routines;
 }
 bool g_counting = false;
+int g_linesAsked = 0;
+CoverageRoutines Lines() {
+  ++g_linesAsked;
+  return {Routines().data(), Routines().size(), &g_counting};
+}
 
 class Coverage : public ::testing::Test {
  protected:
   void SetUp() override {
     Routines() = {{"bws_Script_Called", "/src/game/a/called.cpp", 3}, {"bws_Object_oNever_Step_0", "/src/game/b/never.cpp", 0}};
     g_counting = false;
-    Main_CoverageSetRoutines({Routines().data(), Routines().size(), &g_counting});
+    g_linesAsked = 0;
+    Main_CoverageSetRoutines(&Lines);
     Instance_ObjectTableClear();
     internal_ = Instance_ObjectTableInternalIndex();
     parent_ = Add(0, "oParent", nullptr);
@@ -50,7 +56,7 @@ class Coverage : public ::testing::Test {
   void TearDown() override {
     Switches().coverage.clear();
     g_countInstancesMade = false;
-    Main_CoverageSetRoutines({});
+    Main_CoverageSetRoutines(nullptr);
     Instance_ObjectTableClear();
     Instance_ObjectTableSetInternalIndex(internal_);
     std::filesystem::remove(path_);
@@ -95,7 +101,7 @@ TEST_F(Coverage, TheReportHasEveryRoutineAndNamedObjectWithItsCountZerosIncluded
                                                 "routine\t3\tbws_Script_Called\t/src/game/a/called.cpp",
                                             }));
   // A program that hands down no routines reports its objects alone.
-  Main_CoverageSetRoutines({});
+  Main_CoverageSetRoutines(nullptr);
   EXPECT_EQ(Main_CoverageReport().find("routine\t"), std::string::npos);
   EXPECT_NE(Main_CoverageReport().find("object\t2\toMade\toParent\n"), std::string::npos);
 }
@@ -139,6 +145,20 @@ TEST_F(Coverage, AFileThatCannotBeWrittenIsSaid) {
   ::testing::internal::CaptureStderr();
   Main_CoverageFinish();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "coverage: cannot write " + Switches().coverage + "\n");
+}
+
+// The program's lines are made only for a run that counts or reports, and then once: a run
+// without the switch never makes them.
+TEST_F(Coverage, TheProgramsLinesAreMadeOnceAndOnlyForARunThatCounts) {
+  Main_CoverageStart();
+  Main_CoverageFinish();
+  EXPECT_EQ(g_linesAsked, 0) << "no switch";
+  Switches().coverage = path_;
+  Main_CoverageStart();
+  EXPECT_TRUE(g_counting);
+  Main_CoverageFinish();
+  Main_CoverageReport();
+  EXPECT_EQ(g_linesAsked, 1);
 }
 
 }  // namespace bw::coverage_test

@@ -452,4 +452,33 @@ TEST_F(Cameras, ManyCamerasKeepTheirAddressesWhileTheTableGrows) {
   EXPECT_EQ(CameraRegistry::GetCamera(4999), made.back());
 }
 
+// Cameras whose ids lie far apart, past long stretches of ids that hold no camera (a large load's
+// view runs): each answers at its own id, the ids between them name none, a new camera takes the
+// first free id, and the room end finds the room copies among them wherever they lie.
+TEST_F(Cameras, CamerasFarApartAnswerAtTheirIdsAndTheIdsBetweenNameNone) {
+  const int32_t ids[] = {3, 511, 512, 513, 1023, 5000, 160008, 262143};
+  std::vector<ViewCamera*> made;
+  for (int32_t id : ids) {
+    ViewCamera* camera = CameraRegistry::MakeCamera();
+    camera->roomCopy = id != 513;
+    CameraRegistry::InsertCamera(camera, id);
+    made.push_back(camera);
+  }
+  for (size_t k = 0; k < made.size(); ++k) {
+    EXPECT_EQ(CameraRegistry::GetCamera(ids[k]), made[k]) << ids[k];
+    EXPECT_EQ(CameraRegistry::FindSlot(ids[k]), ids[k]);
+  }
+  for (int32_t between : {4, 510, 514, 1022, 1024, 4999, 5001, 160007, 200000, 262142}) {
+    EXPECT_EQ(CameraRegistry::GetCamera(between), nullptr) << between;
+    EXPECT_EQ(CameraRegistry::FindSlot(between), -1) << between;
+  }
+  EXPECT_EQ(CameraRegistry::CreateCamera()->id, 0);
+  CameraRegistry::RoomEnd();
+  for (size_t k = 0; k < made.size(); ++k)
+    EXPECT_EQ(CameraRegistry::GetCamera(ids[k]) != nullptr, ids[k] == 513) << ids[k];
+  EXPECT_NE(CameraRegistry::GetCamera(0), nullptr);
+  CameraRegistry::Clear();
+  for (int32_t id : {0, 513}) EXPECT_EQ(CameraRegistry::GetCamera(id), nullptr) << id;
+}
+
 }  // namespace bw::camera_registry_test

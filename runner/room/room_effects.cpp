@@ -8,11 +8,13 @@
 namespace bw {
 namespace {
 
-// Every room asset by index (null where not made) and then, with `live`, every slot of the live
-// room table.
+// Every room asset made so far, by index, and then, with `live`, every slot of the live room
+// table. A large game's rooms mostly wait to be made and have no layers yet: they are left out,
+// so a game of 20,000 rooms does not build a list of 20,000 null entries at its start.
 std::vector<CRoom*> Rooms(bool live) {
   std::vector<CRoom*> rooms;
-  for (int i = 0, n = Room_Count(); i < n; ++i) rooms.push_back(Room_GetMade(i));
+  for (int i = 0, n = Room_Count(); i < n; ++i)
+    if (CRoom* room = Room_GetMade(i)) rooms.push_back(room);
   if (live)
     for (CRoom* room : RoomTable()) rooms.push_back(room);
   return rooms;
