@@ -10,26 +10,9 @@
 
 #include "platform/gl_info.h"
 #include "platform/sdl_window.h"
+#include "tests/support/scoped_variable.h"
 
 namespace bw::gl_driver_settings_test {
-
-// The environment's value of `name` as it was, put back (or taken out) when the keeper goes.
-class KeptVariable {
- public:
-  explicit KeptVariable(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) value_ = v;
-  }
-  ~KeptVariable() {
-    if (value_) setenv(name_, value_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  KeptVariable(const KeptVariable&) = delete;
-  KeptVariable& operator=(const KeptVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
 
 bool Named(const std::string& names, const char* name) {
   return (' ' + names + ' ').find(std::string(" ") + name + ' ') != std::string::npos;
@@ -40,9 +23,10 @@ bool Named(const std::string& names, const char* name) {
 // choices. The other setting is left unset meanwhile, so it is always among the chosen.
 TEST(GlDriverSettings, TheRuntimeChoosesEachSettingOnlyWhereTheUserGaveNone) {
   const std::string keptChosen = host::GlDriver_ChosenSettings();
-  std::optional<KeptVariable> kept[2];
-  kept[0].emplace("GALLIVM_PERF");
-  kept[1].emplace("LP_NUM_THREADS");
+  // Each row sets or clears both; the values the process had are put back after.
+  std::optional<test::ScopedVariable> kept[2];
+  kept[0].emplace("GALLIVM_PERF", "");
+  kept[1].emplace("LP_NUM_THREADS", "");
   struct Row {
     const char* setting;
     const char* other;
@@ -76,7 +60,7 @@ TEST(GlDriverSettings, TheRuntimeChoosesEachSettingOnlyWhereTheUserGaveNone) {
   // The process's own state as it was (its driver started with it): the user's values back, and
   // the runtime's choices made again where it had made them.
   host::GlDriver_ResetChosenSettings();
-  for (std::optional<KeptVariable>& k : kept) k.reset();
+  for (std::optional<test::ScopedVariable>& k : kept) k.reset();
   if (!keptChosen.empty()) {
     for (const char* name : {"GALLIVM_PERF", "LP_NUM_THREADS"})
       if (Named(keptChosen, name)) unsetenv(name);
