@@ -64,13 +64,38 @@ std::string DriverFromSearchPath() {
   return {};
 }
 
-// The base of the loaded object that defines `name` for the whole process; null when none does.
-const void* ProcessDefiner(const char* name) {
+// The allocator's and the loader's entry points as this program's own calls are bound to them. A
+// preloaded allocator may define its names only at the C library's symbol versions (the C
+// library's own checking allocator does): every call bound when the process starts goes to it,
+// while a lookup by name alone asks for the default version and finds the C library's.
+struct BoundName {
+  const char* name;
+  void* address;
+};
+const BoundName kBoundNames[] = {
+    {"malloc", reinterpret_cast<void*>(&malloc)},
+    {"calloc", reinterpret_cast<void*>(&calloc)},
+    {"realloc", reinterpret_cast<void*>(&realloc)},
+    {"free", reinterpret_cast<void*>(&free)},
+    {"posix_memalign", reinterpret_cast<void*>(&posix_memalign)},
+    {"aligned_alloc", reinterpret_cast<void*>(&aligned_alloc)},
+    {"dlopen", reinterpret_cast<void*>(&dlopen)},
+    {"dlsym", reinterpret_cast<void*>(&dlsym)},
+};
+
+}  // namespace gl_driver_preload_detail
+
+const void* GlDriver_ProcessDefiner(const char* name) {
+  void* address = nullptr;
+  for (const gl_driver_preload_detail::BoundName& bound : gl_driver_preload_detail::kBoundNames)
+    if (std::strcmp(bound.name, name) == 0) address = bound.address;
+  if (address == nullptr) address = dlsym(RTLD_DEFAULT, name);
   Dl_info at{};
-  void* address = dlsym(RTLD_DEFAULT, name);
   if (address == nullptr || dladdr(address, &at) == 0) return nullptr;
   return at.dli_fbase;
 }
+
+namespace gl_driver_preload_detail {
 
 // How the driver's libraries are bound. Each name they use is looked up in the process's global
 // scope first, every library the program was linked with (about seventy, through the window and
@@ -91,7 +116,7 @@ constexpr bool kUnderSanitizer = false;
 
 int DriverBinding() {
   constexpr int kAsMesaLoads = RTLD_NOW | RTLD_LOCAL;
-  if (kUnderSanitizer || !GlDriver_MayBindOwnScopeFirst(ProcessDefiner)) return kAsMesaLoads;
+  if (kUnderSanitizer || !GlDriver_MayBindOwnScopeFirst(GlDriver_ProcessDefiner)) return kAsMesaLoads;
   return kAsMesaLoads | RTLD_DEEPBIND;
 }
 

@@ -30,6 +30,11 @@ void GlDriver_PreloadAhead();
 // sanitizer, whose runtime refuses such a load.
 bool GlDriver_MayBindOwnScopeFirst(const std::function<const void*(const char*)>& definer);
 
+// The base of the loaded object whose definition of `name` the process uses, null when none does:
+// for the allocator's and the loader's entry points, the one this program's own calls are bound
+// to, whatever symbol version it is defined at; for any other name, the one a lookup by name finds.
+const void* GlDriver_ProcessDefiner(const char* name);
+
 // Waits for the worker started by GlDriver_PreloadAhead to finish (at once when none started or it
 // finished). The driver's file that was loaded ahead, empty when none was.
 std::string GlDriver_WaitForPreload();

@@ -3,9 +3,13 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,44 @@ TEST(GlDriverPreload, OwnLibrariesFirstOnlyWhereTheCLibraryAllocatesAndLoads) {
     };
     EXPECT_EQ(host::GlDriver_MayBindOwnScopeFirst(definer), row.ownFirst);
   }
+}
+
+// The C library's own checking allocator, preloaded, defines its names only at the C library's
+// symbol versions: every call of the program goes to it, though a lookup by name alone finds the
+// C library's. It is the process's allocator all the same, and the driver's libraries keep the
+// usual order: searching their own first bound their dependencies' allocations to the C library
+// and their frees to the preloaded allocator, which failed the heap in half the start-ups.
+TEST(GlDriverPreload, AnAllocatorPreloadedAtTheCLibrarysVersionsKeepsTheUsualOrder) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's runtime takes no allocator preloaded before it";
+#endif
+  if (std::getenv("BW_DEFINER_UNDER_PRELOAD") != nullptr) {
+    // The run under the preloaded allocator.
+    EXPECT_NE(host::GlDriver_ProcessDefiner("malloc"), host::GlDriver_ProcessDefiner("gnu_get_libc_version"));
+    EXPECT_FALSE(host::GlDriver_MayBindOwnScopeFirst(host::GlDriver_ProcessDefiner));
+    return;
+  }
+  const char* preloaded = std::getenv("LD_PRELOAD");
+  if (preloaded == nullptr || *preloaded == '\0') {
+    EXPECT_TRUE(host::GlDriver_MayBindOwnScopeFirst(host::GlDriver_ProcessDefiner)) << "nothing is preloaded here";
+  }
+  Dl_info libc{};
+  ASSERT_NE(dladdr(dlsym(RTLD_DEFAULT, "gnu_get_libc_version"), &libc), 0);
+  const std::string folder = std::string(libc.dli_fname).substr(0, std::string(libc.dli_fname).rfind('/'));
+  const std::string checking = folder + "/libc_malloc_debug.so.0";
+  if (access(checking.c_str(), R_OK) != 0) GTEST_SKIP() << "no checking allocator at " << checking;
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string command = "BW_DEFINER_UNDER_PRELOAD=1 LD_PRELOAD='" + checking + "' '" + self +
+                              "' --gtest_filter=GlDriverPreload.AnAllocatorPreloadedAtTheCLibrarysVersionsKeepsTheUsualOrder 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, child)) > 0;) output.append(chunk, n);
+  const int status = pclose(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 }  // namespace bw::gl_driver_preload_test

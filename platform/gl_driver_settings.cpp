@@ -7,25 +7,38 @@ namespace bw::host {
 
 namespace {
 
-// The software rasteriser's code-generation switches: "nopt" skips its compiler's optimising passes.
-constexpr const char kCodeGeneration[] = "GALLIVM_PERF";
+struct Setting {
+  const char* name;
+  const char* value;
+};
+
+// The software rasteriser's code-generation switches: "nopt" skips its compiler's optimising
+// passes. Its worker count: none, so it rasterises on the thread that draws (see the header).
+constexpr Setting kSettings[] = {
+    {"GALLIVM_PERF", "nopt"},
+    {"LP_NUM_THREADS", "0"},
+};
 
 bool g_chosen = false;   // GlDriver_ChooseSettings ran
-std::string g_names;     // what it wrote
+std::string g_names;     // what it wrote, space-separated
 
 }  // namespace
 
 void GlDriver_ChooseSettings() {
   if (g_chosen) return;
   g_chosen = true;
-  if (std::getenv(kCodeGeneration) != nullptr) return;
-  if (setenv(kCodeGeneration, "nopt", 0) == 0) g_names = kCodeGeneration;
+  for (const Setting& s : kSettings) {
+    if (std::getenv(s.name) != nullptr || setenv(s.name, s.value, 0) != 0) continue;
+    if (!g_names.empty()) g_names += ' ';
+    g_names += s.name;
+  }
 }
 
 const char* GlDriver_ChosenSettings() { return g_names.c_str(); }
 
 void GlDriver_ResetChosenSettings() {
-  if (!g_names.empty()) unsetenv(kCodeGeneration);
+  for (const Setting& s : kSettings)
+    if ((' ' + g_names + ' ').find(std::string(" ") + s.name + ' ') != std::string::npos) unsetenv(s.name);
   g_chosen = false;
   g_names.clear();
 }

@@ -8,8 +8,18 @@
 // written in 30-38 ms, which alone is most of a 50 ms frame. Without those passes the code is made
 // in 60-70% of that time and shades 10-15% slower, which makes a dungeon frame 4-5% longer: the
 // frames that make code are the long ones, so the runtime takes the quicker making. The pictures
-// drawn are the same. A user who sets GALLIVM_PERF (to anything, empty too) keeps theirs. Only the
-// software rasteriser (and a driver's software vertex stage) reads the setting.
+// drawn are the same.
+//
+// Its workers: none (LP_NUM_THREADS=0), the rasteriser drawing on the thread that calls it. With
+// workers, the driver's context frees a finished frame's fence as soon as it reads the fence's
+// count complete, without taking the fence's lock, while the worker that completed the count may
+// not yet have unlocked it; that unlock then writes four zero bytes into freed heap memory (where
+// the allocator keeps a free block's link), and the heap fails later, anywhere. A frame that
+// switches targets often (an arcade cabinet drawing each actor into its picture) finishes many
+// such fences a frame, and a busy machine holds a worker inside that window long enough.
+//
+// A user who sets either variable (to anything, empty too) keeps theirs. Only the software
+// rasteriser (and a driver's software vertex stage) reads the settings.
 
 namespace bw::host {
 
