@@ -602,7 +602,7 @@ void PlaySavedGame(PictureRun& run) {
 // A special room on the way down: the first minutes on a seed whose level 2 holds a fairy's room,
 // that room as the hero comes in, and the level's map once he is there.
 void PlayFairysRoom(PictureRun& run) {
-  constexpr uint32_t kFairySeed = 50;
+  constexpr uint32_t kFairySeed = 71;
   constexpr int kSpecialRooms = 8, kFairyRoom = 0;
   std::unique_ptr<Walk> walk = run.Start(kFairySeed);
   ASSERT_TRUE(walk->Driver().Running());
