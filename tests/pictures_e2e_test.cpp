@@ -840,7 +840,7 @@ void PlayGameOver(PictureRun& run) {
 // BW_WHOLE_WALK_WRITE_FINAL_SAVE=1), continued on a seed whose last floors the walk gets through.
 const fs::path kFinalSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_final" / "Users";
 constexpr int kBeforeFinal = 11, kFinalLevel = 13;
-constexpr uint32_t kFinalSeed = 1;
+constexpr uint32_t kFinalSeed = 2;
 
 // What the ending and the credits' roll show.
 const std::vector<std::string> kEndingItems = {"oSorvane_End.EndGraphics", "oSorvane_End.EndGraphicsFade", "#oCredits",
