@@ -602,7 +602,7 @@ void PlaySavedGame(PictureRun& run) {
 // A special room on the way down: the first minutes on a seed whose level 2 holds a fairy's room,
 // that room as the hero comes in, and the level's map once he is there.
 void PlayFairysRoom(PictureRun& run) {
-  constexpr uint32_t kFairySeed = 50;
+  constexpr uint32_t kFairySeed = 71;
   constexpr int kSpecialRooms = 8, kFairyRoom = 0;
   std::unique_ptr<Walk> walk = run.Start(kFairySeed);
   ASSERT_TRUE(walk->Driver().Running());
@@ -840,7 +840,7 @@ void PlayGameOver(PictureRun& run) {
 // BW_WHOLE_WALK_WRITE_FINAL_SAVE=1), continued on a seed whose last floors the walk gets through.
 const fs::path kFinalSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_final" / "Users";
 constexpr int kBeforeFinal = 11, kFinalLevel = 13;
-constexpr uint32_t kFinalSeed = 1;
+constexpr uint32_t kFinalSeed = 2;
 
 // What the ending and the credits' roll show.
 const std::vector<std::string> kEndingItems = {"oSorvane_End.EndGraphics", "oSorvane_End.EndGraphicsFade", "#oCredits",

@@ -37,50 +37,98 @@ std::vector<Rect> Layer(json_object* o, const char* name) {
   return out;
 }
 
-TEST(RoomTemplatePlaces, EverySpawnPlaceStandsClearOfItsTemplatesWalls) {
-  std::ifstream in(test::BuildProgramPath("data/data_r"), std::ios::binary);
-  ASSERT_TRUE(in) << "the build writes data/data_r";
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  json_object* file = json_tokener_parse(text.c_str());
-  ASSERT_NE(file, nullptr);
+// The build's templates, each with where it is told in a message: class, subclass and name.
+struct Template {
+  json_object* json;
+  std::string where;
+};
+
+class RoomTemplatePlaces : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ifstream in(test::BuildProgramPath("data/data_r"), std::ios::binary);
+    ASSERT_TRUE(in) << "the build writes data/data_r";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    file_ = json_tokener_parse(text.c_str());
+    ASSERT_NE(file_, nullptr);
+    // Classes, then subclasses, then the templates of each.
+    for (size_t c = 0; c < json_object_array_length(file_); ++c) {
+      json_object* cls = json_object_array_get_idx(file_, c);
+      for (size_t sub = 0; sub < json_object_array_length(cls); ++sub) {
+        json_object* list = json_object_array_get_idx(cls, sub);
+        if (!json_object_is_type(list, json_type_array)) continue;
+        for (size_t t = 0; t < json_object_array_length(list); ++t) {
+          json_object* tmpl = json_object_array_get_idx(list, t);
+          json_object* name = nullptr;
+          json_object_object_get_ex(tmpl, "name", &name);
+          templates_.push_back({tmpl, "class " + std::to_string(c) + " subclass " + std::to_string(sub) + " \"" +
+                                          (name ? json_object_get_string(name) : "") + "\""});
+        }
+      }
+    }
+  }
+  static void TearDownTestSuite() {
+    if (file_ != nullptr) json_object_put(file_);
+    file_ = nullptr;
+    templates_.clear();
+  }
+  // The sections of a template, none where it has no list of them.
+  static std::vector<json_object*> Sections(const Template& t) {
+    std::vector<json_object*> out;
+    json_object* sections = nullptr;
+    if (json_object_object_get_ex(t.json, "Sections", &sections) && json_object_is_type(sections, json_type_array))
+      for (size_t i = 0; i < json_object_array_length(sections); ++i) out.push_back(json_object_array_get_idx(sections, i));
+    return out;
+  }
+
+  static json_object* file_;
+  static std::vector<Template> templates_;
+};
+json_object* RoomTemplatePlaces::file_ = nullptr;
+std::vector<Template> RoomTemplatePlaces::templates_;
+
+TEST_F(RoomTemplatePlaces, EverySpawnPlaceStandsClearOfItsTemplatesWalls) {
   // The kinds whose objects stand on the floor where the pass puts them.
   const char* const kinds[] = {"Pots",   "Treasures", "PotTreasures", "Crystals", "Torches",           "Altars",
                                "Jails",  "Monuments", "Vuderedos",    "Enemies",  "MovingSpikeBlocks", "GuruBars",
                                "RollingSpikes"};
   int rooms = 0;
-  // Classes, then subclasses, then the templates of each.
-  for (size_t c = 0; c < json_object_array_length(file); ++c) {
-    json_object* cls = json_object_array_get_idx(file, c);
-    for (size_t sub = 0; sub < json_object_array_length(cls); ++sub) {
-      json_object* list = json_object_array_get_idx(cls, sub);
-      if (!json_object_is_type(list, json_type_array)) continue;
-      for (size_t t = 0; t < json_object_array_length(list); ++t) {
-        json_object* tmpl = json_object_array_get_idx(list, t);
-        json_object *sections = nullptr, *name = nullptr;
-        if (!json_object_object_get_ex(tmpl, "Sections", &sections) || json_object_array_length(sections) == 0) continue;
-        json_object_object_get_ex(tmpl, "name", &name);
-        const std::string where = "class " + std::to_string(c) + " subclass " + std::to_string(sub) + " \"" +
-                                  (name ? json_object_get_string(name) : "") + "\"";
-        std::vector<Rect> walls = Layer(tmpl, "WallsLower");
-        for (const Rect& r : Layer(tmpl, "WallsUpper")) walls.push_back(r);
-        json_object* first = json_object_array_get_idx(sections, 0);
-        bool placed = false;
-        for (const char* kind : kinds)
-          for (const Rect& p : Layer(first, kind)) {
-            placed = true;
-            for (const Rect& wall : walls)
-              EXPECT_FALSE(p.Meets(wall)) << where << ": a " << kind << " place at (" << p.x << ", " << p.y << ") "
-                                          << p.w << " x " << p.h << " meets the wall piece at (" << wall.x << ", "
-                                          << wall.y << ") " << wall.w << " x " << wall.h;
-          }
-        rooms += placed && !walls.empty();
+  for (const Template& t : templates_) {
+    const std::vector<json_object*> sections = Sections(t);
+    if (sections.empty()) continue;
+    std::vector<Rect> walls = Layer(t.json, "WallsLower");
+    for (const Rect& r : Layer(t.json, "WallsUpper")) walls.push_back(r);
+    bool placed = false;
+    for (const char* kind : kinds)
+      for (const Rect& p : Layer(sections[0], kind)) {
+        placed = true;
+        for (const Rect& wall : walls)
+          EXPECT_FALSE(p.Meets(wall)) << t.where << ": a " << kind << " place at (" << p.x << ", " << p.y << ") " << p.w
+                                      << " x " << p.h << " meets the wall piece at (" << wall.x << ", " << wall.y << ") "
+                                      << wall.w << " x " << wall.h;
       }
-    }
+    rooms += placed && !walls.empty();
   }
-  json_object_put(file);
   // Rooms of the lower floor level only and split rooms have wall pieces of their own.
   EXPECT_GT(rooms, 0) << "no template with both spawn places and wall pieces was read";
+}
+
+// A shop stands 64 pixels tall from the top of its platform place, whatever the place's height,
+// while the platform search reserves only the place's own height (and 16 pixels below) against
+// the room's other objects. A lower place lets a monument or a pot group stand under the counter,
+// where the hero must stand to buy. So every place is a shop tall.
+TEST_F(RoomTemplatePlaces, EveryPlatformPlaceIsAsTallAsAShop) {
+  constexpr int kShopHeight = 64;
+  int places = 0;
+  for (const Template& t : templates_)
+    for (json_object* section : Sections(t))
+      for (const Rect& p : Layer(section, "Altars")) {
+        ++places;
+        EXPECT_GE(p.h, kShopHeight) << t.where << ": the platform place at (" << p.x << ", " << p.y << ") " << p.w << " x "
+                                    << p.h << " is lower than a shop";
+      }
+  EXPECT_GT(places, 0) << "no template with a platform place was read";
 }
 
 }  // namespace bw::room_template_places_test

@@ -330,17 +330,23 @@ void LiftPots(Walk& w) {
   }
 }
 
-// The shop's counter: he walks up to it below `offer`, faces it, and presses the action key; the
-// keeper's question opens. He answers Buy (the first answer); a refusal he reads through. Where
-// the wall beside the counter keeps him from standing right below the item (the end of a counter
-// that meets the room's wall, say), he tries a little to either side; where none of that lets him
-// ask, the item is out of his reach (`outOfReach`).
+// The shop's counter: he walks up to it below `offer`, round what stands between (a monument in
+// front of the counter, say), faces it, and presses the action key; the keeper's question opens.
+// He answers Buy (the first answer); a refusal he reads through. Where the wall beside the
+// counter keeps him from standing right below the item (the end of a counter that meets the
+// room's wall, say), he tries a little to either side; where none of that lets him ask, the item
+// is out of his reach (`outOfReach`). Having left the room or fallen on the way, he fails.
 bool AskFor(Walk& w, const Offer& offer, bool* outOfReach) {
+  constexpr int kFallen = 4;
   const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
   *outOfReach = false;
   bool opened = false;
+  const std::string room = w.State().Text("global.CurrentRoomIndex");
   for (const double dx : {0.0, 7.0, -7.0}) {
-    if (!w.WalkTo(offer.at.x + dx, offer.at.y + 36, 2, 1500, asking)) return false;
+    if (!WalkOnLevel(w, Levels(w.State()), offer.at.x + dx, offer.at.y + 36, 2, 1500, asking)) {
+      if (w.State().Text("global.CurrentRoomIndex") != room || w.State().Number("oTavin.State") == kFallen) return false;
+      continue;
+    }
     w.Driver().HoldUntil({kUp}, 20, [](const GameState&) { return false; });
     if ((opened = w.PressUntil(kAlt, asking, 4, 20))) break;
   }

@@ -430,7 +430,10 @@ std::vector<int> Ranges(const std::string& text) {
 //   - in each quarter: a pot row, a chest, a pot chest and a crystal;
 //   - torches in the four inner corners, monuments on the diagonal between the corners and the
 //     middle, off the straight way in from any door;
-//   - a platform along the top wall for an altar or a shop;
+//   - a platform along the top wall for an altar or a shop, as tall as a shop: the platform search
+//     reserves the place's own height (and 16 pixels below), while a shop always stands 64 pixels
+//     tall from the place's top, so a lower place would let other objects in under the counter,
+//     where the hero stands to buy;
 //   - a moving spike block in the middle, and a guru bar turning about the middle (a bar's place
 //     is as long as the bar, its pivot at the place's middle);
 //   - a jail in the top left corner;
@@ -446,6 +449,8 @@ struct SpawnPlace {
 };
 // The rolling spike bars: 219 stands upright and rolls along x, 218 lies flat and rolls along y.
 constexpr int kRollingSpikeAcross = 219, kRollingSpikeUpDown = 218;
+// The height of every shop the special-object pass makes on a platform place.
+constexpr int kShopHeight = 64;
 std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
   std::vector<SpawnPlace> p = {{"Enemies", 48, h / 2 - 40, w - 96, 80}};
   for (const auto& [qx, qy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
@@ -459,7 +464,7 @@ std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
     p.push_back({"Torches", x, y, 16, 16});
   p.push_back({"Monuments", 72, 72, 32, 32});
   p.push_back({"Monuments", w - 104, h - 120, 32, 32});
-  p.push_back({"Altars", 48, 48, w - 96, 16});
+  p.push_back({"Altars", 48, 48, w - 96, kShopHeight});
   p.push_back({"MovingSpikeBlocks", w / 2 - 16, h / 2 - 16, 32, 32});
   p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16});
   // Ten tiles wide, as both kinds of jail need, in the top left corner.
