@@ -335,7 +335,9 @@ void LiftPots(Walk& w) {
 // He answers Buy (the first answer); a refusal he reads through. Where the wall beside the
 // counter keeps him from standing right below the item (the end of a counter that meets the
 // room's wall, say), he tries a little to either side; where none of that lets him ask, the item
-// is out of his reach (`outOfReach`). Having left the room or fallen on the way, he fails.
+// is out of his reach (`outOfReach`), as is every item of a shop whose room his way to the counter
+// took him out of (by a doorway beside it): he goes on from where he is. Fallen on the way, he
+// fails.
 bool AskFor(Walk& w, const Offer& offer, bool* outOfReach) {
   constexpr int kFallen = 4;
   const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
@@ -344,7 +346,8 @@ bool AskFor(Walk& w, const Offer& offer, bool* outOfReach) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   for (const double dx : {0.0, 7.0, -7.0}) {
     if (!WalkOnLevel(w, Levels(w.State()), offer.at.x + dx, offer.at.y + 36, 2, 1500, asking)) {
-      if (w.State().Text("global.CurrentRoomIndex") != room || w.State().Number("oTavin.State") == kFallen) return false;
+      if (w.State().Number("oTavin.State") == kFallen) return false;
+      if (w.State().Text("global.CurrentRoomIndex") != room) break;
       continue;
     }
     w.Driver().HoldUntil({kUp}, 20, [](const GameState&) { return false; });
@@ -378,6 +381,8 @@ enum class BuyResult { kSold, kRefused, kOutOfReach, kFailed };
 // He asks for `offer` at the counter and answers Buy: the item held up, its message read, the
 // coins counted out, and the purse and the inventory checked by what changed (a failure noted).
 BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
+  // A shop whose room he has left is out of his reach.
+  if (!RoomBox(w.State()).Holds(offer.at)) return BuyResult::kOutOfReach;
   LetCoinsCount(w);
   const double purse = w.State().Number(kRupees);
   const std::string held = Holding(w.State(), offer.itemClass);
