@@ -169,30 +169,6 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
   }
 }
 
-// A step back from a foe that a wall stops, though his step across its line moves him, leaves him
-// as open to it as standing still: the guard turns on it then. A step that took him back, or a
-// stopped step toward it, is no such step.
-TEST(WalkPlanning, AStepBackFromAFoeThatAWallStopsCountsAsStandingStill) {
-  struct Case {
-    const char* what;
-    std::vector<int> keys;
-    Point foe, to;
-    bool stopped;
-  };
-  const Point from{400, 300};
-  const std::vector<Case> cases = {
-      {"across onto its line and down from it above him, the wall below", {kRight, kDown}, {415, 272}, {401.5, 300}, true},
-      {"down from it, a pixel's slide along the wall", {kRight, kDown}, {415, 272}, {401.5, 301}, true},
-      {"across onto its line and down from it, free to go", {kRight, kDown}, {415, 272}, {401.5, 301.5}, false},
-      {"left from it on his right, the wall at his left", {kLeft}, {425, 302}, {400, 302}, true},
-      {"right from it on his left, free to go", {kRight}, {375, 300}, {401.5, 300}, false},
-      {"up from it below him, the wall above", {kUp, kLeft}, {392, 326}, {398.5, 300}, true},
-      {"toward it, stopped: not a step back", {kRight}, {425, 300}, {400, 300}, false},
-      {"no keys", {}, {425, 300}, {400, 300}, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(StepBackStopped(c.keys, c.foe, from, c.to), c.stopped) << c.what;
-}
-
 }  // namespace bw::walk_planning_test
 
 namespace bw::walk_planning_test {

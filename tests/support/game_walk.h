@@ -187,10 +187,6 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
-// Whether the guard's step (`keys`) from `from` to `to` was a step back from the foe at `foe` that
-// a wall stopped: a step back that leaves him in its way as much as standing still does, though a
-// step across it moves him.
-bool StepBackStopped(const std::vector<int>& keys, const Point& foe, const Point& from, const Point& to);
 // Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
 // further along) would carry him into its body before he is out of its reach along that line.
 bool StepOntoLineTouches(double dx, double dy);

@@ -47,11 +47,7 @@ bool FightDozazid(Walk& w, int limit) {
   const double headLeft = rx + 55, headRight = rx + rw - 56, headTop = ry + 55, headBottom = ry + rh - 56;
   constexpr double kDegree = 3.14159265358979 / 180;
   constexpr int kAhead = 14;
-  // The room he leaves between his box and the worm's; wider once the next blow of a section
-  // would fell him, when a swing that costs a blow costs the fight.
-  constexpr double kSpeed = 1.5, kMargin = 3, kLastBlowMargin = 6;
-  // A body section's blow: its 2.75 less a quarter for each point of his defence.
-  const double sectionBlow = std::max(2.75 - 0.25 * DefencePoints(first), 0.125);
+  constexpr double kSpeed = 1.5, kMargin = 3;
   constexpr int kCrawling = 3, kBeaten = 19;
   // The half sizes of the head's box and of the large and small sections' boxes about their
   // middles; the hero's box is 12 pixels wide and 15 high, from 13 above his feet to 2 below.
@@ -93,7 +89,6 @@ bool FightDozazid(Walk& w, int limit) {
     const double health = now.Number(ItemAmount(kHealth));
     if (health < lastHealth) lastHealthStep = now.step;
     lastHealth = health;
-    const double margin = health <= sectionBlow ? kLastBlowMargin : kMargin;
     // A blow leaves him invulnerable for a while, the first of it knocked back; a loss of health
     // that does not (the game's own drain) leaves him as open as before.
     const bool invincible = Flag(now.Text("oTavin.Invincible")) != 0;
@@ -137,9 +132,9 @@ bool FightDozazid(Walk& w, int limit) {
         const double hx = clampX(sx + dx * kSpeed * t), hy = clampY(sy + dy * kSpeed * t);
         if (t <= safeSteps || state == kBeaten) continue;
         const double weight = 100.0 * (kAhead + 1 - t);
-        if (touches(hx, hy, headPath[t], kHeadHalf, margin)) bad += weight;
+        if (touches(hx, hy, headPath[t], kHeadHalf, kMargin)) bad += weight;
         for (int i = 0; i < 3; ++i)
-          if (touches(hx, hy, section(i, t), i < 2 ? kLargeHalf : kSmallHalf, margin)) bad += weight;
+          if (touches(hx, hy, section(i, t), i < 2 ? kLargeHalf : kSmallHalf, kMargin)) bad += weight;
         const double d = std::hypot(headPath[t].x - hx, headPath[t].y - (hy - 5));
         if (d < 48) bad += (48 - d) * 0.3;
       }

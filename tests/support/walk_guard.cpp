@@ -53,17 +53,6 @@ int Away(double from, double to, int less, int more) { return to < from ? more :
 
 }  // namespace
 
-bool StepBackStopped(const std::vector<int>& keys, const Point& foe, const Point& from, const Point& to) {
-  // Less than this of his step and a half along an axis is a step a wall stopped (or let him slide
-  // a pixel along).
-  constexpr double kStopped = 1.25;
-  for (int k : keys) {
-    if ((k == kLeft || k == kRight) && (k == kLeft) == (foe.x > from.x) && std::abs(to.x - from.x) < kStopped) return true;
-    if ((k == kUp || k == kDown) && (k == kUp) == (foe.y > from.y) && std::abs(to.y - from.y) < kStopped) return true;
-  }
-  return false;
-}
-
 bool StepOntoLineTouches(double dx, double dy) {
   if (std::abs(dx) >= std::abs(dy)) return std::abs(dx) < kTouchBeside;
   return dy < 0 ? -dy < kTouchAbove : dy < kTouchBelow;
@@ -334,7 +323,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
       return true;
     }
     default: {
-      // Stepping back against a wall he gets no further from it: he turns on it instead.
+      // Stepping back against a wall he goes nowhere: he turns on it instead.
       const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
       if (guardStill_ >= 3 && !m.keys.empty() && std::hypot(m.foe.x - hx, m.foe.y - hy) <= kReach) {
         guardStill_ = 0;
@@ -347,9 +336,8 @@ bool Walk::Guard(double x, double y, bool makingWay) {
         return true;
       }
       driver_->Step(m.keys);
-      const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
-      const bool moved = nx != hx || ny != hy;
-      guardStill_ = (moved && !StepBackStopped(m.keys, m.foe, {hx, hy}, {nx, ny})) || m.keys.empty() ? 0 : guardStill_ + 1;
+      const bool moved = State().Number("oTavin.x") != hx || State().Number("oTavin.y") != hy;
+      guardStill_ = moved || m.keys.empty() ? 0 : guardStill_ + 1;
       ++guardSteps_;
       return true;
     }
