@@ -4,10 +4,10 @@
 #include "platform/driver_fault_guard.h"
 #include "platform/host_file.h"
 
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "runner/tiles/backgrounds.h"
