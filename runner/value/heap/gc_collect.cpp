@@ -905,7 +905,7 @@ void ShiftRememberedSets(GCCollector& gc, int g) {
       if (from.entries[i].hash <= 0) continue;
       GCRememberedSet_Insert(&to, static_cast<VxObjectBase*>(from.entries[i].key));
     }
-    bw::FreePointerEntries(from.entries, from.capacity);
+    bw::Value_FreePointerEntries(from.entries, from.capacity);
     // Empty now: it starts again at the smallest size rather than keep (and later shrink, a walk
     // over every entry) the capacity it had.
     from.capacity = 16;

@@ -53,7 +53,7 @@ PointerMapEntry* AllocPointerEntries(int32_t capacity) {
 
 }  // namespace
 
-void FreePointerEntries(PointerMapEntry* entries, int32_t capacity) {
+void Value_FreePointerEntries(PointerMapEntry* entries, int32_t capacity) {
   if (entries == nullptr) return;
   if (const int32_t k = KeptIndex(capacity); k >= 0 && g_kept[k] == nullptr) {
     g_kept[k] = entries;
@@ -70,10 +70,10 @@ PointerMap::PointerMap(int32_t initialCapacity)
   Reset();
 }
 
-PointerMap::~PointerMap() { bw::FreePointerEntries(entries, capacity); }
+PointerMap::~PointerMap() { bw::Value_FreePointerEntries(entries, capacity); }
 
 void PointerMap::MoveEntriesTo(PointerMap* to) const {
-  bw::FreePointerEntries(to->entries, to->capacity);
+  bw::Value_FreePointerEntries(to->entries, to->capacity);
   to->capacity = capacity;
   to->count = count;
   to->mask = mask;
@@ -98,7 +98,7 @@ void PointerMap::HandEntriesTo(PointerMap* to, int32_t newCapacity) {
     count = 0;
     return;
   }
-  bw::FreePointerEntries(spare, spareCapacity);
+  bw::Value_FreePointerEntries(spare, spareCapacity);
   Reset();
 }
 
@@ -117,7 +117,7 @@ void PointerMap::Resize(int32_t newCapacity) {
   for (int32_t i = 0; i < oldCapacity; ++i) {
     if (old[i].hash > 0) Insert(old[i].key, old[i].value);
   }
-  bw::FreePointerEntries(old, oldCapacity);
+  bw::Value_FreePointerEntries(old, oldCapacity);
 }
 
 void PointerMap::Insert(void* key, void* value) {

@@ -22,7 +22,7 @@ int32_t PointerMap_Hash(const void* key);
 namespace bw {
 // Frees an entry array of that capacity, or keeps it for the next array of its capacity made on
 // the main thread (pointer_map.cpp).
-void FreePointerEntries(PointerMapEntry* entries, int32_t capacity);
+void Value_FreePointerEntries(PointerMapEntry* entries, int32_t capacity);
 }  // namespace bw
 
 struct PointerMap {
