@@ -78,7 +78,7 @@ void GCGeneration_Reset(GCGeneration* generation) {
       if (set.entries[i].hash > 0) set.releaseEntry(set.entries[i].key, &set.entries[i]);
     }
   }
-  BW_FREE(set.entries);
+  bw::Value_FreePointerEntries(set.entries, set.capacity);
   set.Reset();
   generation->lowestSlot = 2147483647;
   generation->highestSlot = -1;

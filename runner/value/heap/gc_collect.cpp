@@ -324,17 +324,6 @@ bool OutOfTime(int64_t units, int64_t owed, int64_t deadline) {
   return PastDeadline(now, deadline) && (units >= owed || now > g_pace.ceiling);
 }
 
-void ResizeBits(GCCollector& gc) {
-  const int32_t words = (gc.table.size + 31) / 32;
-  if (words > gc.bitWords) {
-    auto* grown = static_cast<uint32_t*>(BW_REALLOC(gc.bits, sizeof(uint32_t) * words));
-    if (!grown) throw std::bad_alloc();
-    std::memset(grown + gc.bitWords, 0, sizeof(uint32_t) * (words - gc.bitWords));
-    gc.bits = grown;
-    gc.bitWords = words;
-  }
-}
-
 // Clears the marks of the collected range's words. Only the finaliser scan, the sweep and the
 // condemned test read marks, each inside the range alone; a mark set outside it (a forced root of
 // an older generation, an object made meanwhile) is cleared by the first collection whose range
@@ -916,7 +905,7 @@ void ShiftRememberedSets(GCCollector& gc, int g) {
       if (from.entries[i].hash <= 0) continue;
       GCRememberedSet_Insert(&to, static_cast<VxObjectBase*>(from.entries[i].key));
     }
-    BW_FREE(from.entries);
+    bw::Value_FreePointerEntries(from.entries, from.capacity);
     // Empty now: it starts again at the smallest size rather than keep (and later shrink, a walk
     // over every entry) the capacity it had.
     from.capacity = 16;
@@ -1175,7 +1164,6 @@ void GC_RunCollection(int g, int frame, bool force) {
     d::g_trace.deadline = deadline - start;
   }
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
-    d::ResizeBits(gc);
     d::g_trace.site = bw::GC_SITE_NURSERY;
     if (!force) bw::Value_GCStepNursery(deadline, nurseryOwed);
     gc.passNurseryMicros = d::NowMicros() - start;
@@ -1187,7 +1175,6 @@ void GC_RunCollection(int g, int frame, bool force) {
   }
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
-  d::ResizeBits(gc);
   d::g_trace.site = bw::GC_SITE_NURSERY;
   if (!starting && !force) bw::Value_GCStepNursery(deadline, nurseryOwed);
   d::g_trace.site = bw::GC_SITE_START;

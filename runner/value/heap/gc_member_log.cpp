@@ -218,7 +218,7 @@ void bw::Value_GCClearMemberLog() {
   for (int32_t i = 0; i < log.capacity; ++i) {
     if (log.entries[i].hash > 0) BW_FREE(log.entries[i].value);
   }
-  BW_FREE(log.entries);
+  bw::Value_FreePointerEntries(log.entries, log.capacity);
   log.capacity = 16;
   log.Reset();
 }

@@ -38,7 +38,8 @@ void PushFreeRange(GCSlotTable& t, int32_t first, int32_t last, bool mayDrop) {
   t.freeRanges[t.freeRangeInts++] = last;
 }
 
-void Grow(GCSlotTable& t) {
+void Grow(GCCollector& gc) {
+  GCSlotTable& t = gc.table;
   const int32_t oldSize = t.size;
   int32_t newSize = t.size * 3 / 2;
   if (newSize <= oldSize) newSize = oldSize + 16;  // an empty table must grow too
@@ -66,6 +67,16 @@ void Grow(GCSlotTable& t) {
   if (!condemned) throw std::bad_alloc();
   std::memset(condemned + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
   t.condemned = condemned;
+  // The marking bits grow here with the table's own bitsets, not at a collector pass's start:
+  // grown there, a pass took the fresh pages' faults (on 2 MiB pages, a hundred microseconds
+  // each) inside its budget. The marks a collection under way has set are copied over.
+  if (newWords > gc.bitWords) {
+    auto* bits = static_cast<uint32_t*>(BW_REALLOC(gc.bits, sizeof(uint32_t) * newWords));
+    if (!bits) throw std::bad_alloc();
+    std::memset(bits + gc.bitWords, 0, sizeof(uint32_t) * (newWords - gc.bitWords));
+    gc.bits = bits;
+    gc.bitWords = newWords;
+  }
   t.size = newSize;
   PushFreeRange(t, oldSize, newSize - 1, false);
 }
@@ -107,10 +118,10 @@ int GC_RegisterObject(VxObjectBase* object) {
   // the compaction passes its slot counts it as aged, so no reference is missed). Were the range
   // closed, a long session (a collection under way most of the time, its range most of the
   // table) would find its free slots inside the range and grow the table at every collection.
-  if (t.liveCount >= t.size) d::Grow(t);
+  if (t.liveCount >= t.size) d::Grow(gc);
   int32_t slot = d::FindSlot(t);
   if (slot < 0) {
-    d::Grow(t);
+    d::Grow(gc);
     slot = d::FindSlot(t);
   }
   // A slot handed out twice would drop the object in it from the collector's sight: it would be

@@ -92,11 +92,8 @@ struct GCCollector {
 
   uint32_t* bits = nullptr;
   int32_t bitWords = 0;
-  // The bits the bitset holds: what marking passes to GCMarkTree as its bit count. The slot
-  // table may have grown since the bitset was last sized (objects made between passes, or by a
-  // finaliser or dispose call within one); those objects are fresh or outside the collected
-  // range, so their bits matter to no sweep, and a bit count of the table's size would write
-  // past the end.
+  // The bits the bitset holds: what marking passes to GCMarkTree as its bit count. The bitset
+  // grows with the slot table (gc_slots.cpp), so it covers every slot.
   int32_t BitCount() const { return bitWords * 32; }
 
   // The collected generation's remembered set as it stood when the collection started (its

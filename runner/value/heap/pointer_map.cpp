@@ -6,6 +6,7 @@
 #include <new>
 
 #include "runner/value/heap/hash_growth.h"
+#include "runner/value/memory/main_thread.h"
 
 int32_t PointerMap_Hash(const void* key) {
   // Every bit of the address reaches the slot bits: objects come from pools whose blocks sit at
@@ -20,14 +21,47 @@ int32_t PointerMap_Hash(const void* key) {
 namespace bw {
 namespace {
 
+// One freed entry array kept for each power-of-two capacity from 16 to 8192 (24 bytes to an
+// entry: at most 393 KiB in all), on the main thread only. The collector's remembered sets trade
+// arrays at every collection's start and are emptied and shrunk at their ends, so their arrays
+// were freed and made again at a steady rate; a new one's pages came back from the system zeroed
+// on first touch, inside a collector pass (12 faults for a 2048-entry set, 140-250 us), where
+// clearing a kept one costs a few microseconds.
+constexpr int32_t kKeptLowLog2 = 4;
+constexpr int32_t kKeptHighLog2 = 13;
+PointerMapEntry* g_kept[kKeptHighLog2 - kKeptLowLog2 + 1] = {};
+
+// The slot of g_kept for an array of that capacity, or -1.
+int32_t KeptIndex(int32_t capacity) {
+  if (capacity <= 0 || (capacity & (capacity - 1)) != 0 || !bw::Runner_IsMainThread()) return -1;
+  const int32_t log2 = __builtin_ctz(static_cast<uint32_t>(capacity));
+  return log2 >= kKeptLowLog2 && log2 <= kKeptHighLog2 ? log2 - kKeptLowLog2 : -1;
+}
+
 PointerMapEntry* AllocPointerEntries(int32_t capacity) {
-  auto* e = static_cast<PointerMapEntry*>(
-      BW_ALLOC_ZERO(static_cast<size_t>(capacity) * sizeof(PointerMapEntry)));
+  const size_t bytes = static_cast<size_t>(capacity) * sizeof(PointerMapEntry);
+  if (const int32_t k = KeptIndex(capacity); k >= 0 && g_kept[k] != nullptr) {
+    PointerMapEntry* e = g_kept[k];
+    g_kept[k] = nullptr;
+    std::memset(static_cast<void*>(e), 0, bytes);
+    return e;
+  }
+  auto* e = static_cast<PointerMapEntry*>(BW_ALLOC_ZERO(bytes));
   if (!e) throw std::bad_alloc();
   return e;
 }
 
 }  // namespace
+
+void Value_FreePointerEntries(PointerMapEntry* entries, int32_t capacity) {
+  if (entries == nullptr) return;
+  if (const int32_t k = KeptIndex(capacity); k >= 0 && g_kept[k] == nullptr) {
+    g_kept[k] = entries;
+    return;
+  }
+  BW_FREE(entries);
+}
+
 }  // namespace bw
 
 PointerMap::PointerMap(int32_t initialCapacity)
@@ -36,10 +70,10 @@ PointerMap::PointerMap(int32_t initialCapacity)
   Reset();
 }
 
-PointerMap::~PointerMap() { BW_FREE(entries); }
+PointerMap::~PointerMap() { bw::Value_FreePointerEntries(entries, capacity); }
 
 void PointerMap::MoveEntriesTo(PointerMap* to) const {
-  BW_FREE(to->entries);
+  bw::Value_FreePointerEntries(to->entries, to->capacity);
   to->capacity = capacity;
   to->count = count;
   to->mask = mask;
@@ -64,7 +98,7 @@ void PointerMap::HandEntriesTo(PointerMap* to, int32_t newCapacity) {
     count = 0;
     return;
   }
-  BW_FREE(spare);
+  bw::Value_FreePointerEntries(spare, spareCapacity);
   Reset();
 }
 
@@ -83,7 +117,7 @@ void PointerMap::Resize(int32_t newCapacity) {
   for (int32_t i = 0; i < oldCapacity; ++i) {
     if (old[i].hash > 0) Insert(old[i].key, old[i].value);
   }
-  BW_FREE(old);
+  bw::Value_FreePointerEntries(old, oldCapacity);
 }
 
 void PointerMap::Insert(void* key, void* value) {

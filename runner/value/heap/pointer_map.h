@@ -19,6 +19,12 @@ using PointerMapReleaseFn = void (*)(void* key, PointerMapEntry* entry);
 
 int32_t PointerMap_Hash(const void* key);
 
+namespace bw {
+// Frees an entry array of that capacity, or keeps it for the next array of its capacity made on
+// the main thread (pointer_map.cpp).
+void Value_FreePointerEntries(PointerMapEntry* entries, int32_t capacity);
+}  // namespace bw
+
 struct PointerMap {
   int32_t capacity;
   int32_t count;

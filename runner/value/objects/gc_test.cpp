@@ -167,6 +167,28 @@ TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
   EXPECT_EQ(Live(), 1 + 1 + 2000 + 1) << "global, root, children, newcomer";
 }
 
+// The slot table grows while a collection marks: the marking bits grow with it then, so no pass
+// takes the fresh memory's page faults, and the marks set before the growth still hold.
+TEST_F(Collector, TheMarkBitsGrowWithTheSlotTableWhileACollectionMarks) {
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
+  Value_GCSetTargetFrameTime(0);
+  GC_RunCollection(0, 0, false);
+  ASSERT_TRUE(Value_GCIsMarking());
+  const int32_t sizeBefore = g_gc.table.size;
+  int made = 0;
+  for (; g_gc.table.size == sizeBefore && made < (1 << 22); ++made) StoreObject(root, 5000 + made, NewStruct());
+  ASSERT_GT(g_gc.table.size, sizeBefore);
+  EXPECT_GE(g_gc.BitCount(), g_gc.table.size) << "grown with the table, before any pass";
+  for (int passes = 1; Value_GCIsMarking() || g_gcPhase != GC_IDLE; ++passes) {
+    ASSERT_LT(passes, 100000) << "the collection ends";
+    GC_RunCollection(0, passes, false);
+  }
+  ExpectReachableRegistered(global);
+  EXPECT_EQ(Live(), 1 + 1 + 2000 + made) << "global, root, its first children, those made meanwhile";
+}
+
 TEST_F(Collector, DroppedReferenceRaisesTheNextAutomaticGeneration) {
   Value_GCSetAllocGeneration(2);
   VxObjectBase* old = NewStruct();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include <algorithm>
 #include <map>
 #include <random>
@@ -168,6 +171,50 @@ TEST(PointerMap, HandingTheEntriesOverLeavesTheMapEmptyAndTheTakerWhole) {
       EXPECT_EQ(taker.Find(HandedKey(2000 + i)), nullptr) << i;
       EXPECT_EQ(taker.Find(HandedKey(i)), HandedValue(i)) << i;
     }
+  }
+}
+
+// A freed entry array is kept for the next map of its capacity (16 to 8192) made on the main
+// thread, which starts empty in it: nothing of the freed map's entries shows through. Other
+// capacities, and arrays freed on another thread, go back to the heap, and a map made then starts
+// empty too.
+TEST(PointerMap, AFreedArrayIsKeptForTheNextMapOfItsCapacityAndStartsItEmpty) {
+  struct Case {
+    const char* name;
+    int32_t capacity;
+    bool freedOnAnotherThread;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the smallest kept capacity", 16, false, true},
+      {"a remembered set's capacity", 2048, false, true},
+      {"the largest kept capacity", 8192, false, true},
+      {"below the kept capacities", 8, false, false},
+      {"above the kept capacities", 16384, false, false},
+      {"freed on another thread", 2048, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Takes the array kept for this capacity, if any, so the one freed below finds its place free.
+    auto drain = std::make_unique<PointerMap>(c.capacity);
+    auto freed = std::make_unique<PointerMap>(c.capacity);
+    for (int i = 0; i < 5; ++i) freed->Insert(HandedKey(i), HandedValue(i));
+    const PointerMapEntry* array = freed->entries;
+    if (c.freedOnAnotherThread) {
+      std::thread([&] { freed.reset(); }).join();
+    } else {
+      freed.reset();
+    }
+    PointerMap next(c.capacity);
+    // An array the heap takes back may come back from it too: only a kept one is sure to.
+    if (c.kept) {
+      EXPECT_EQ(next.entries, array);
+    }
+    EXPECT_EQ(next.count, 0);
+    for (int32_t i = 0; i < next.capacity; ++i) ASSERT_EQ(next.entries[i].hash, 0) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(next.Find(HandedKey(i)), nullptr) << i;
+    next.Insert(HandedKey(7), HandedValue(7));
+    EXPECT_EQ(next.Find(HandedKey(7)), HandedValue(7));
   }
 }
 
