@@ -118,6 +118,12 @@ class DepthOrder : public ::testing::Test {
     Graphics::FlushBatch();
     Graphics_DepthOrderSkipOrders(n);
   }
+  // The depth test (less-or-equal) and depth writes on or off together.
+  static void DepthTest(bool on) {
+    Graphics_RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
+  }
   // Clip space straight from the vertices: x and y across the target, z the depth itself.
   static void IdentityMatrices() {
     Matrix4 identity;
@@ -547,17 +553,11 @@ TEST_F(DepthOrder, TheFramesDepthClearWaitsForADrawThatNeedsIt) {
 TEST_F(DepthOrder, TheFrameTargetsDepthIsMadeWhenFirstNeeded) {
   const float farZ[4] = {0.6f, 0.6f, 0.6f, 0.6f};
   const float slope[4] = {-0.9f, 0.9f, -0.9f, 0.9f};
-  const auto depthTest = [](bool on) {
-    Graphics_RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
-    Graphics_RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
-    Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
-  };
-  struct Scene {
+  const struct Scene {
     const char* name;
     bool makesDepth;
     std::function<void()> draw;
-  };
-  const Scene scenes[] = {
+  } scenes[] = {
       {"the frame's clear alone", false, [] {}},
       {"a second clear of everything", false, [] { Graphics::Clear(0xff405060u, 1.0f, 0, 7); }},
       {"translucent quads", true, [] { Pile(2, 40, 80, 0x80ffffffu); }},
@@ -576,18 +576,18 @@ TEST_F(DepthOrder, TheFrameTargetsDepthIsMadeWhenFirstNeeded) {
        [&] {
          Graphics::Clear(0, 0.5f, 0, 2);
          IdentityMatrices();
-         depthTest(true);
+         DepthTest(true);
          DepthQuad(-1, -1, 1, 1, 0xff00ffffu, slope);
-         depthTest(false);
+         DepthTest(false);
        }},
       {"a clear of stencil alone, then opaque quads and a depth test", true,
        [&] {
          Graphics::Clear(0, 1.0f, 3, 4);
          Pile(0, 20, 84);
          IdentityMatrices();
-         depthTest(true);
+         DepthTest(true);
          DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, farZ);
-         depthTest(false);
+         DepthTest(false);
        }},
   };
   const auto ownTarget = [](bool own) {
