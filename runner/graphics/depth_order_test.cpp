@@ -590,16 +590,24 @@ TEST_F(DepthOrder, TheFrameTargetsDepthIsMadeWhenFirstNeeded) {
          DepthTest(false);
        }},
   };
-  const auto ownTarget = [](bool own) {
-    Graphics_FrameOnWindowAllowed() = !own;
-    Graphics_FrameMoveAllowed() = !own;
+  const auto ownTarget = [] {
+    Graphics_FrameOnWindowAllowed() = false;
+    Graphics_FrameMoveAllowed() = false;
     Graphics::RecreateFrameTarget();
   };
+  // The other tests find the frame on the back buffer again, however this one ends.
+  struct FrameBack {
+    ~FrameBack() {
+      Graphics_FrameOnWindowAllowed() = true;
+      Graphics_FrameMoveAllowed() = true;
+      Graphics::RecreateFrameTarget();
+    }
+  } frameBack;
   for (const Scene& scene : scenes) {
-    ownTarget(true);
+    ownTarget();
     bw::Graphics_DepthOnDemand() = false;
     const std::vector<uint32_t> made = Draw(scene.draw);
-    ownTarget(true);
+    ownTarget();
     bw::Graphics_DepthOnDemand() = true;
     ASSERT_FALSE(Graphics_FrameOnWindow()) << scene.name;
     // Asked once the scene is drawn, before the read of the frame puts its kept clear in.
@@ -614,7 +622,6 @@ TEST_F(DepthOrder, TheFrameTargetsDepthIsMadeWhenFirstNeeded) {
     EXPECT_EQ(onDemand, made) << scene.name;
     EXPECT_EQ(depthMade, scene.makesDepth) << scene.name;
   }
-  ownTarget(false);
 }
 
 }  // namespace bw::depth_order_test_detail
