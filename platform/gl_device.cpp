@@ -365,6 +365,8 @@ void (*g_beforeWrite)() = nullptr;
 // The draw framebuffer bound when `before` was set: a command that writes through another one
 // (our own, bound for a copy or a depth texture's clear) is not the write `before` waits for.
 GLint g_beforeWriteFramebuffer = 0;
+void (*g_beforeAttach)() = nullptr;
+GLint g_beforeAttachFramebuffer = 0;
 GLint DrawFramebuffer() {
   GLint bound = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
@@ -378,9 +380,27 @@ void GlDevice_CountWrite() {
   ++g_deviceWrites;
   if (g_beforeWrite != nullptr && DrawFramebuffer() == g_beforeWriteFramebuffer) g_beforeWrite();
 }
+namespace {
+// A write that draws primitives: the bound target gets what its draws are made with first. The
+// attachment made may bind the target through another framebuffer, which the hook of
+// GlDevice_CountWrite then follows (GlDevice_RebindKeepingBeforeWrite).
+void CountDrawWrite() {
+  if (g_beforeAttach != nullptr && DrawFramebuffer() == g_beforeAttachFramebuffer) g_beforeAttach();
+  GlDevice_CountWrite();
+}
+}  // namespace
+void GlDevice_SetBeforeWriteAttach(void (*before)()) {
+  g_beforeAttach = before;
+  if (before != nullptr) g_beforeAttachFramebuffer = DrawFramebuffer();
+}
 void GlDevice_SetBeforeWrite(void (*before)()) {
   g_beforeWrite = before;
   if (before != nullptr) g_beforeWriteFramebuffer = DrawFramebuffer();
+}
+void GlDevice_RebindKeepingBeforeWrite(void (*rebind)()) {
+  const bool awaited = g_beforeWrite != nullptr && DrawFramebuffer() == g_beforeWriteFramebuffer;
+  rebind();
+  if (awaited) g_beforeWriteFramebuffer = DrawFramebuffer();
 }
 
 void GlDevice_ClearColourNow(const float rgba[4]) {
@@ -402,7 +422,7 @@ void GlDevice_ClearColourNow(const float rgba[4]) {
 }
 
 void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
-  GlDevice_CountWrite();
+  CountDrawWrite();
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   GLenum mode = GL_POINTS;
   switch (topology) {
@@ -417,7 +437,7 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
 }
 
 void GlDevice_DrawSizedPoints(int32_t first, int32_t count) {
-  GlDevice_CountWrite();
+  CountDrawWrite();
   if (count <= 0) return;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   // Only for this draw: another program drawing points writes no size and is drawn at one pixel.
@@ -428,7 +448,7 @@ void GlDevice_DrawSizedPoints(int32_t first, int32_t count) {
 }
 
 void GlDevice_DrawQuads(int32_t first, int32_t quads) {
-  GlDevice_CountWrite();
+  CountDrawWrite();
   if (quads <= 0) return;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   BindQuadIndices(&g_quadIndices, &g_quadCapacity, quads, false);
@@ -438,7 +458,7 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads) {
 }
 
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
-  GlDevice_CountWrite();
+  CountDrawWrite();
   if (quads <= 0) return;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   const int32_t capacity = BindQuadIndices(&g_reversedIndices,
@@ -450,7 +470,7 @@ void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
 }
 
 void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count) {
-  GlDevice_CountWrite();
+  CountDrawWrite();
   if (count <= 0) return;
   if (g_drawIndices == 0) glGenBuffers(1, &g_drawIndices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_drawIndices);
@@ -479,13 +499,13 @@ void DrawIndexedThrough(GLuint* buffer, int32_t first, int32_t vertices, const u
 }  // namespace
 
 void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
-  GlDevice_CountWrite();
+  CountDrawWrite();
   if (count <= 0 || vertices <= 0) return;
   DrawIndexedThrough(&g_drawIndices, first, vertices, indices, count, GL_STREAM_DRAW);
 }
 
 void GlDevice_DrawFixedIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
-  GlDevice_CountWrite();
+  CountDrawWrite();
   if (count <= 0 || vertices <= 0) return;
   const bool send = indices != g_fixedList || count > g_fixedCount;
   if (send) g_fixedList = indices, g_fixedCount = count;

@@ -173,6 +173,13 @@ void GlDevice_CountWrite();
 // counted above) while the draw framebuffer bound when it was set is bound, so that a clear kept
 // back can be put in first. Null to unset.
 void GlDevice_SetBeforeWrite(void (*before)());
+// One more of the kind for a target bound without an attachment its draws are made with (the
+// frame's depth buffer, made on first use): called ahead of every command that draws primitives
+// while the draw framebuffer bound when it was set is bound, before the one above. Null to unset.
+void GlDevice_SetBeforeWriteAttach(void (*before)());
+// Calls `rebind`, which binds the target bound now again through another framebuffer (made with
+// more attached): a write awaited through the one bound before is awaited through the new one.
+void GlDevice_RebindKeepingBeforeWrite(void (*rebind)());
 // Clears the bound framebuffer's colour now, in the middle of other work: the write mask, the
 // clear colour and the scissor test are left as they were.
 void GlDevice_ClearColourNow(const float rgba[4]);

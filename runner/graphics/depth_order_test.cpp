@@ -12,6 +12,7 @@
 #include "runner/graphics/builtin_programs.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
+#include "runner/graphics/frame_on_window.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
@@ -116,6 +117,12 @@ class DepthOrder : public ::testing::Test {
   static void SkipOrders(int32_t n) {
     Graphics::FlushBatch();
     Graphics_DepthOrderSkipOrders(n);
+  }
+  // The depth test (less-or-equal) and depth writes on or off together.
+  static void DepthTest(bool on) {
+    Graphics_RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
+    Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
   }
   // Clip space straight from the vertices: x and y across the target, z the depth itself.
   static void IdentityMatrices() {
@@ -536,6 +543,84 @@ TEST_F(DepthOrder, TheFramesDepthClearWaitsForADrawThatNeedsIt) {
     EXPECT_EQ(kept, sent) << scene.name;
     if (!scene.usesDepth) EXPECT_EQ(depthClears, 0u) << scene.name;
     else EXPECT_GE(depthClears, 1u) << scene.name;
+  }
+}
+
+// The frame drawn in a target of its own (a back buffer that cannot hold it, the frame not moved
+// onto the window) binds that target without a depth buffer until its first draw, or a clear of
+// its depth or stencil that is sent rather than kept: each scene gives the picture of a depth
+// buffer made with the target, and a frame of kept clears alone makes none.
+TEST_F(DepthOrder, TheFrameTargetsDepthIsMadeWhenFirstNeeded) {
+  const float farZ[4] = {0.6f, 0.6f, 0.6f, 0.6f};
+  const float slope[4] = {-0.9f, 0.9f, -0.9f, 0.9f};
+  const struct Scene {
+    const char* name;
+    bool makesDepth;
+    std::function<void()> draw;
+  } scenes[] = {
+      {"the frame's clear alone", false, [] {}},
+      {"a second clear of everything", false, [] { Graphics::Clear(0xff405060u, 1.0f, 0, 7); }},
+      {"translucent quads", true, [] { Pile(2, 40, 80, 0x80ffffffu); }},
+      {"a clear of colour alone, then translucent quads", true,
+       [] {
+         Graphics::Clear(0xff203040u, 1.0f, 0, 1);
+         Pile(2, 40, 81, 0x80ffffffu);
+       }},
+      {"opaque quads ordered by depth", true, [] { Pile(0, 30, 82); }},
+      {"a clear of colour alone, then opaque quads", true,
+       [] {
+         Graphics::Clear(0xff102030u, 1.0f, 0, 1);
+         Pile(1, 30, 83);
+       }},
+      {"a clear of depth alone to the middle, then a depth test", true,
+       [&] {
+         Graphics::Clear(0, 0.5f, 0, 2);
+         IdentityMatrices();
+         DepthTest(true);
+         DepthQuad(-1, -1, 1, 1, 0xff00ffffu, slope);
+         DepthTest(false);
+       }},
+      {"a clear of stencil alone, then opaque quads and a depth test", true,
+       [&] {
+         Graphics::Clear(0, 1.0f, 3, 4);
+         Pile(0, 20, 84);
+         IdentityMatrices();
+         DepthTest(true);
+         DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, farZ);
+         DepthTest(false);
+       }},
+  };
+  const auto ownTarget = [] {
+    Graphics_FrameOnWindowAllowed() = false;
+    Graphics_FrameMoveAllowed() = false;
+    Graphics::RecreateFrameTarget();
+  };
+  // The other tests find the frame on the back buffer again, however this one ends.
+  struct FrameBack {
+    ~FrameBack() {
+      Graphics_FrameOnWindowAllowed() = true;
+      Graphics_FrameMoveAllowed() = true;
+      Graphics::RecreateFrameTarget();
+    }
+  } frameBack;
+  for (const Scene& scene : scenes) {
+    ownTarget();
+    bw::Graphics_DepthOnDemand() = false;
+    const std::vector<uint32_t> made = Draw(scene.draw);
+    ownTarget();
+    bw::Graphics_DepthOnDemand() = true;
+    ASSERT_FALSE(Graphics_FrameOnWindow()) << scene.name;
+    // Asked once the scene is drawn, before the read of the frame puts its kept clear in.
+    bool depthMade = false;
+    const std::vector<uint32_t> onDemand = Draw([&] {
+      scene.draw();
+      Graphics::FlushBatch();
+      const GPUTexture* frame = Graphics_FrameTarget();
+      depthMade = frame != nullptr && frame->resources != nullptr && frame->resources->depthBuffer != 0;
+    });
+    ASSERT_EQ(made.size(), size_t(kSize * kSize)) << scene.name;
+    EXPECT_EQ(onDemand, made) << scene.name;
+    EXPECT_EQ(depthMade, scene.makesDepth) << scene.name;
   }
 }
 

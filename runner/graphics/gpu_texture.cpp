@@ -80,6 +80,10 @@ struct State {
     int32_t stencil = 0;
   };
   FrameDepthWait frameDepthWaits[2];
+  // The frame target is bound without its own depth buffer, which is made when a draw or a clear
+  // first needs it: a frame moved onto the window (the title's, every frame) never draws with it,
+  // and it is megabytes the driver zeroes as it makes them.
+  bool frameDepthUnmade = false;
   bool depthOnDemand = true;
   // The window's back buffer is drawn as the frame target (see CreateFrameTarget).
   bool frameOnWindow = false;
@@ -99,6 +103,16 @@ State& S() {
 void ForgetFrameDepthWaits() {
   for (State::FrameDepthWait& w : S().frameDepthWaits) w = {};
   S().frameDepth = nullptr;
+}
+
+// The frame target's resources while it is bound with its depth buffer still to be made.
+GPUTextureResources* BoundFrameDepthUnmade() {
+  const State& s = S();
+  GPUTexture* frame = s.frameTarget;
+  if (!s.frameDepthUnmade || frame == nullptr || frame->resources == nullptr || s.frameDepth != frame->resources ||
+      frame->resources->depthBuffer != 0)
+    return nullptr;
+  return frame->resources;
 }
 
 // The wait kept for the bound frame depth buffer, null when none is kept (or no frame is bound).
@@ -647,6 +661,8 @@ bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
 }  // namespace Graphics
 
 namespace bw::gpu_texture_detail {
+void MakeFrameDepthBeforeWrite();
+
 // Attaches the bound level's colour targets and its depth (or none while its depth waits);
 // whether any target is offscreen.
 bool BindLevelAttachments() {
@@ -654,6 +670,7 @@ bool BindLevelAttachments() {
   TargetLevel& l = s.levels[s.level];
   s.waitingDepth = nullptr;
   s.frameDepth = nullptr;
+  s.frameDepthUnmade = false;
   bw::GlAttachment colour[4];
   bool any = false;
   for (int i = 0; i < 4; ++i) {
@@ -695,17 +712,27 @@ bool BindLevelAttachments() {
   } else if (GPUTexture* c = l.colour[0]; c != nullptr && c == s.frameTarget && c->resources != nullptr) {
     // The frame is drawn with a depth buffer of its own, with the frame's samples.
     GPUTextureResources* r = c->resources;
-    if (r->depthBuffer == 0) {
-      r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, c->sampleCount);
-      Graphics_DepthOrderDepthMade();
+    if (r->depthBuffer == 0 && s.depthOnDemand) {
+      // Named by its target already, so that the clears kept for it and the depth order know
+      // it as the buffer it becomes (see Graphics_MakeBoundDepth).
+      s.frameDepthUnmade = true;
+      depthIdentity = r;
+    } else {
+      if (r->depthBuffer == 0) {
+        r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, c->sampleCount);
+        Graphics_DepthOrderDepthMade();
+      }
+      depth = {r->depthBuffer, true};
+      if (depth.name != 0) depthIdentity = r;
     }
-    depth = {r->depthBuffer, true};
-    if (depth.name != 0) depthIdentity = r;
     s.frameDepth = depthIdentity;
   }
   Graphics_DepthOrderBeforeBinding(depthIdentity);
   bw::GlRenderTargets_Apply(colour, depth);
   Graphics_DepthOrderDepthBound(depthIdentity, depthSeen);
+  // The software device fills a quad into a target without depth by another path, whose linear
+  // filtering rounds otherwise: every pixel of the frame is drawn with its depth buffer attached.
+  bw::GlDevice_SetBeforeWriteAttach(s.frameDepthUnmade ? &MakeFrameDepthBeforeWrite : nullptr);
   return any || depth.name != 0;
 }
 }  // namespace bw::gpu_texture_detail
@@ -725,6 +752,8 @@ void ApplyRenderTargets() {
     bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
     bw::Graphics_DepthOrderDepthBound(depthIdentity, false);
     s.frameDepth = depthIdentity;
+    s.frameDepthUnmade = false;
+    bw::GlDevice_SetBeforeWriteAttach(nullptr);
     bw::Graphics_DeviceTargetChanged(false, true, s.frameTarget->width, s.frameTarget->height);
     gtx::PortTargetBound(nullptr);
     return;
@@ -903,15 +932,43 @@ static void ClearBoundDepth(uint32_t cleared, float depth, int32_t stencil) {
   if (cleared & 2) Graphics_DepthOrderDepthCleared(depth);
 }
 
+// The bound frame target's own depth buffer made and attached in place, as its bind would have
+// made it; false when it was made already or is not the one bound.
+static bool MakeBoundFrameDepth() {
+  GPUTextureResources* r = gtx::BoundFrameDepthUnmade();
+  if (r == nullptr) return false;
+  r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, gtx::S().frameTarget->sampleCount);
+  Graphics_DepthOrderDepthMade();
+  // Attached in place. The clear of the frame's colour kept until its first write (see
+  // frame_on_window.h) waits on the framebuffer the target is bound through, which this changes.
+  bw::GlDevice_RebindKeepingBeforeWrite([] { gtx::BindLevelAttachments(); });
+  return r->depthBuffer != 0;
+}
+
+}  // namespace bw
+
+namespace bw::gpu_texture_detail {
+// Ahead of the first draw through the frame target bound without its depth buffer (or through a
+// framebuffer of that name since): the buffer is made, once.
+void MakeFrameDepthBeforeWrite() {
+  bw::GlDevice_SetBeforeWriteAttach(nullptr);
+  MakeBoundFrameDepth();
+}
+}  // namespace bw::gpu_texture_detail
+
+namespace bw {
+
 bool Graphics_MakeBoundDepth() {
   if (Graphics_GpuTextureHooks().boundDepthNeeded != nullptr) Graphics_GpuTextureHooks().boundDepthNeeded();
   gtx::State& s = gtx::S();
+  const bool frameDepthMade = MakeBoundFrameDepth();
   if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
     const uint32_t cleared = w->flags;
     w->flags = 0;
     ClearBoundDepth(cleared, w->value, w->stencil);
     return true;
   }
+  if (frameDepthMade) return true;
   GPUTexture* d = s.waitingDepth;
   if (d == nullptr) return false;
   const uint32_t cleared = d->pendingClear;
@@ -925,7 +982,9 @@ bool Graphics_MakeBoundDepth() {
   return true;
 }
 
-bool Graphics_BoundDepthWaits() { return gtx::S().waitingDepth != nullptr || gtx::BoundFrameDepthWait() != nullptr; }
+bool Graphics_BoundDepthWaits() {
+  return gtx::S().waitingDepth != nullptr || gtx::BoundFrameDepthWait() != nullptr || gtx::BoundFrameDepthUnmade() != nullptr;
+}
 
 bool Graphics_WaitingDepthTakesOrders() {
   if (const gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait())
@@ -957,6 +1016,8 @@ uint32_t Graphics_KeepWaitingDepthClear(uint32_t flags, float depth, int32_t ste
       }
     }
   }
+  // A clear that is sent needs the frame's buffer there to land in.
+  if ((flags & 6u) != 0) MakeBoundFrameDepth();
   GPUTexture* d = s.waitingDepth;
   if (d == nullptr || (flags & 6u) == 0) return flags;
   d->pendingClear |= flags & 6u;

@@ -114,11 +114,13 @@ bool Graphics_FitFrameTarget();
 // A surface's depth buffer is made when a draw first needs it, not when the surface is bound:
 // most surfaces are never drawn with depth, and each buffer is megabytes the driver clears as
 // it makes them. Until then the target is bound without one, and a clear of its depth is kept
-// to be put in the buffer when it is made. The frame's own depth buffer (its target's, or the
-// back buffer's while the frame is drawn there) is made with its target, but a full clear of its
-// depth and stencil is kept the same way until a draw needs them. Before a draw that tests depth or stencil (or orders
-// its quads by depth), call Graphics_MakeBoundDepth: the bound target's depth is made, attached and given
-// the value it was cleared to. True when the bound target has its depth buffer now.
+// to be put in the buffer when it is made. The frame target's own depth buffer is made the same
+// way, when a draw or a clear sent to it first needs it (a frame moved onto the window draws with
+// the back buffer's), and a full clear of the frame's depth and stencil (its target's, or the back
+// buffer's while the frame is drawn there) is kept until a draw needs them. Before a draw that
+// tests depth or stencil (or orders its quads by depth), call Graphics_MakeBoundDepth: the bound
+// target's depth is made, attached and given the value it was cleared to. True when the bound
+// target has its depth buffer now.
 bool Graphics_MakeBoundDepth();
 // Whether the bound target's depth buffer waits to be made.
 bool Graphics_BoundDepthWaits();
