@@ -430,7 +430,8 @@ std::vector<int> Ranges(const std::string& text) {
 // between them when the room is filled.
 //   - enemy ground: a band across the middle;
 //   - in each quarter: a pot row, a chest, a pot chest and a crystal;
-//   - torches in the four inner corners (the monuments are placed apart, BlockPlaces);
+//   - torches in the four inner corners (the monuments and the vuderedo pedestals stand apart:
+//     BlockPlaces);
 //   - a platform along the top wall for an altar or a shop, as tall as a shop: the platform search
 //     reserves the place's own height (and 16 pixels below), while a shop always stands 64 pixels
 //     tall from the place's top, so a lower place would let other objects in under the counter,
@@ -438,7 +439,6 @@ std::vector<int> Ranges(const std::string& text) {
 //   - a moving spike block in the middle, and a guru bar turning about the middle (a bar's place
 //     is as long as the bar, its pivot at the place's middle);
 //   - a jail in the top left corner;
-//   - the vuderedo pedestals, like the monuments, apart (BlockPlaces);
 //   - two rolling spike bars: one that rolls left and right across the lower part of the room and
 //     one that rolls up and down beside the middle; each one's track runs to the outline walls,
 //     and neither track crosses a door's way in.
