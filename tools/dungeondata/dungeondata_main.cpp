@@ -652,8 +652,8 @@ bool SplitLeavesFree(const SplitLayout* split, const SpawnPlace& place) {
 // pedestals: for each kind the spots nearest two points, one towards a corner and one towards the
 // opposite corner, each inside the floor's outline by the kind's margins, off the way in of every
 // door place the template offers, clear of a split room's ledge, flight and lower outline and of
-// the blocks of the kinds placed before, and the second one far enough from the first that both
-// may stand. The monuments take the diagonal from the top left, their middles 128 pixels apart
+// the blocks of the kinds placed before (where the room leaves space for that), and the second one
+// far enough from the first that both may stand. The monuments take the diagonal from the top left, their middles 128 pixels apart
 // (one call of the monuments keeps them so); the pedestals the other diagonal, 16 pixels clear
 // of any wall round them and 32 below, as the pedestal's wall test asks. A kind whose spots the
 // doors leave too few gets one place, or none.
@@ -673,14 +673,17 @@ std::vector<SpawnPlace> BlockPlaces(int size, int w, int h, bool lowerOnly, cons
   };
   std::vector<SpawnPlace> out;
   for (const Kind& kind : kinds) {
+    // Clear of the other kinds' blocks where the room leaves space for that; where it does not,
+    // the kinds share places, and the used-space rules decide between them when the room is filled.
+    bool apartFromOthers = true;
     const auto clear = [&](int x, int y) {
       for (const int p : positions) {
         const std::array<int, 4> way = WayIn(size, p);
         if (Meets(x, y, kSide, kSide, way[0], way[1], way[2], way[3])) return false;
       }
       for (const SpawnPlace& b : out)
-        if (Meets(x - kind.left, y - kind.top, kSide + kind.left + kind.right, kSide + kind.top + kind.bottom, b.x, b.y,
-                  b.w, b.h))
+        if (apartFromOthers && Meets(x - kind.left, y - kind.top, kSide + kind.left + kind.right,
+                                     kSide + kind.top + kind.bottom, b.x, b.y, b.w, b.h))
           return false;
       return SplitLeavesFree(split, {kind.layer, x, y, kSide, kSide});
     };
@@ -702,7 +705,11 @@ std::vector<SpawnPlace> BlockPlaces(int size, int w, int h, bool lowerOnly, cons
     };
     // A target given from the far side (negative) counts from the outline's right or bottom.
     const auto at = [&](int v, int extent) { return v >= 0 ? in + v : extent - in + v; };
-    const std::optional<SpawnPlace> first = nearest(at(kind.targets[0], w), at(kind.targets[1], h), nullptr);
+    std::optional<SpawnPlace> first = nearest(at(kind.targets[0], w), at(kind.targets[1], h), nullptr);
+    if (!first) {
+      apartFromOthers = false;
+      first = nearest(at(kind.targets[0], w), at(kind.targets[1], h), nullptr);
+    }
     if (!first) continue;
     out.push_back(*first);
     if (const std::optional<SpawnPlace> next = nearest(at(kind.targets[2], w), at(kind.targets[3], h), &*first))
