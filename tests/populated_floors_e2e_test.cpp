@@ -10,6 +10,8 @@
 // - each enemy group spends no more pack points than its room allows, with at most three kinds;
 // - a floor has no more shops than its limit;
 // - nothing reports an error.
+// On the build's own floors of seeds 1 to 24, no block the pass built (a monument, a vuderedo
+// pedestal) stands in the 48 pixels a hero walks straight in from a door.
 // The floors run twice: on the build's own data, whose normal room templates have spawn places and
 // whose plans ask for the special item, switch crystals, door switches and warps, and on the same
 // data file beside a fixture of floor data written from the build's that adds a second set of spawn places to every room template's first
@@ -83,6 +85,21 @@ bool Inside(const Box& a, const Box& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a
 
 using RoomKey = std::pair<std::string, std::string>;  // floor, room
 RoomKey Key(const Fields& f) { return {f.at("level"), f.at("room")}; }
+
+// The 32 x 32 blocks the pass built in each room, by the walls of the output's "object" lines: a
+// monument's top wall, 32 x 24 at its corner, and a vuderedo pedestal's middle wall, 16 x 24 at
+// 8, 8 from its corner.
+std::map<RoomKey, std::vector<Box>> BlocksMade(const std::string& out) {
+  std::map<RoomKey, std::vector<Box>> blocks;
+  for (const Fields& object : Lines(out, "object")) {
+    if (object.at("name") != "oWall") continue;
+    const Box w = ParseBox(object.at("box"));
+    const double width = w.x2 - w.x1, height = w.y2 - w.y1;
+    if (width == 32 && height == 24) blocks[Key(object)].push_back({w.x1, w.y1, w.x1 + 32, w.y1 + 32});
+    if (width == 16 && height == 24) blocks[Key(object)].push_back({w.x1 - 8, w.y1 - 8, w.x1 + 24, w.y1 + 24});
+  }
+  return blocks;
+}
 
 enum Floors { kBuilt, kWithSpawnPlaces };
 
@@ -275,6 +292,34 @@ TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
                            "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key",
                            "oSwitchBlock", "oEnemy_RollingSpike", "oItem_Vuderedo_Main", "oRodCharger"})
     EXPECT_GT(made[name], 0) << name;
+}
+
+// Ways in: the middle 16 pixels of each doorway, 48 deep from the inner edge of the door's wall
+// band, hold no block the pass built, so a hero who comes through a door does not walk into one.
+// A top or bottom door's box hangs 8 pixels below its band (its picture's origin).
+TEST_F(PopulatedFloors, NoBlockThePassBuiltStandsInADoorsWayIn) {
+  int blocks = 0;
+  for (int seed = 1; seed <= kEnemySeeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string& out = Run(kBuilt, seed);
+    std::map<RoomKey, std::vector<Box>> made = BlocksMade(out);
+    for (const auto& [key, list] : made) blocks += int(list.size());
+    for (const Fields& door : Lines(out, "door")) {
+      const Box d = ParseBox(door.at("box"));
+      const std::string wall = door.at("wall");
+      const double mx = (d.x1 + d.x2) / 2, my = (d.y1 + d.y2) / 2;
+      Box way{};
+      if (wall == "Top") way = {mx - 8, d.y2 - 8, mx + 8, d.y2 - 8 + 48};
+      else if (wall == "Bottom") way = {mx - 8, d.y1 - 8 - 48, mx + 8, d.y1 - 8};
+      else if (wall == "Left") way = {d.x2, my - 8, d.x2 + 48, my + 8};
+      else way = {d.x1 - 48, my - 8, d.x1, my + 8};
+      for (const Box& b : made[Key(door)])
+        EXPECT_FALSE(Inside(b, way)) << "floor " << door.at("level") << " room " << door.at("room") << ": a block at "
+                                     << b.x1 << "," << b.y1 << " in the way in from the " << wall << " door at "
+                                     << door.at("box");
+    }
+  }
+  EXPECT_GT(blocks, 0) << "no monument or pedestal was built on the floors of the seeds";
 }
 
 // The enemy groups place only what the balance table weights on the floor they fill, each kind by

@@ -3,6 +3,8 @@
 // special-object pass tests no wall for a pot group, and a chest only against the walls round its
 // reserved rectangle, so a place laid over a wall puts a pot or a torch inside it, where no hero
 // reaches what it holds.
+// A monument or a vuderedo pedestal, a 32 x 32 block of wall, stands off the straight way in of
+// every door the template offers, so a hero who comes through a door does not walk into it.
 
 #include <gtest/gtest.h>
 #include <json-c/json.h>
@@ -17,7 +19,7 @@
 namespace bw::room_template_places_test {
 
 struct Rect {
-  int x, y, w, h;
+  int x = 0, y = 0, w = 0, h = 0;
   bool Meets(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
 };
 
@@ -35,6 +37,11 @@ std::vector<Rect> Layer(json_object* o, const char* name) {
     out.push_back({Field(r, "x"), Field(r, "y"), Field(r, "width"), Field(r, "height")});
   }
   return out;
+}
+
+std::string Text(json_object* o, const char* key) {
+  json_object* v = nullptr;
+  return json_object_object_get_ex(o, key, &v) ? json_object_get_string(v) : "";
 }
 
 // The build's templates, each with where it is told in a message: class, subclass and name.
@@ -129,6 +136,41 @@ TEST_F(RoomTemplatePlaces, EveryPlatformPlaceIsAsTallAsAShop) {
                                     << p.h << " is lower than a shop";
       }
   EXPECT_GT(places, 0) << "no template with a platform place was read";
+}
+
+// The strip a hero walks from a door straight into the room: the 16 pixels in the middle of the
+// doorway, 48 deep from the door's inner edge, room to step round what stands beyond it.
+Rect WayIn(json_object* door) {
+  constexpr int kDeep = 48;
+  const int x = Field(door, "x"), y = Field(door, "y"), w = Field(door, "width"), h = Field(door, "height");
+  const std::string wall = Text(door, "Location");
+  if (wall == "Top") return {x + w / 2 - 8, y + h, 16, kDeep};
+  if (wall == "Bottom") return {x + w / 2 - 8, y - kDeep, 16, kDeep};
+  if (wall == "Left") return {x + w, y + h / 2 - 8, kDeep, 16};
+  return {x - kDeep, y + h / 2 - 8, kDeep, 16};
+}
+
+// The template's doors and places turn together, so a place clear of every door's way in as drawn
+// stays clear under every transformation.
+TEST_F(RoomTemplatePlaces, EveryBlockPlaceStandsOffTheWayInOfEveryDoor) {
+  for (const char* kind : {"Monuments", "Vuderedos"}) {
+    int places = 0;
+    for (const Template& t : templates_) {
+      json_object* doors = nullptr;
+      if (!json_object_object_get_ex(t.json, "Doors", &doors) || !json_object_is_type(doors, json_type_array)) continue;
+      for (json_object* section : Sections(t))
+        for (const Rect& m : Layer(section, kind)) {
+          ++places;
+          for (size_t i = 0; i < json_object_array_length(doors); ++i) {
+            json_object* door = json_object_array_get_idx(doors, i);
+            EXPECT_FALSE(m.Meets(WayIn(door))) << t.where << ": the " << kind << " place at (" << m.x << ", " << m.y
+                                               << ") stands in the way in from the " << Text(door, "Location")
+                                               << " door at place " << Field(door, "Position");
+          }
+        }
+    }
+    EXPECT_GT(places, 0) << "no template with a " << kind << " place was read";
+  }
 }
 
 }  // namespace bw::room_template_places_test

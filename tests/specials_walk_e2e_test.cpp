@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 // The seeds whose floors hold what each stop needs, on the walk's way down; BW_WALK_SEED plays
 // another seed, to look for one after a change of the floors.
-constexpr uint32_t kTreasureSeed = 17, kFairySeed = 71, kGemPondSeed = 3, kMineSeed = 3;
+constexpr uint32_t kTreasureSeed = 5, kFairySeed = 71, kGemPondSeed = 5, kMineSeed = 3;
 uint32_t SeedOr(uint32_t seed) { return std::getenv("BW_WALK_SEED") != nullptr ? Seed() : seed; }
 // The save the game wrote on the save level before the mine, and its level.
 const fs::path kMineSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_mine" / "Users";

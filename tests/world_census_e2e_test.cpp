@@ -91,6 +91,11 @@ struct NotMade {
 const NotMade kNotMade[] = {
     // Its lines are fixed test text whatever a template gives it: no room of the game asks for it.
     {"oVillager_Walking_0", "a test villager, which no room of the game holds"},
+    // From floor 4 on a floor's bonus treasure, when it is a treasure object and not a switch, an
+    // altar or a monument, is the standing traveller one time in twenty-five: the floors of the 24
+    // seeds roll none.
+    {"oHeartGuy", "a bonus treasure's standing traveller, made by chance (one try in twenty-five from floor 4 on), "
+                  "which no floor of the 24 seeds rolls"},
 };
 
 // The words after `key=` in a probe line, up to the next " word=" or the end.

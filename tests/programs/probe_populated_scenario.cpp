@@ -12,8 +12,8 @@
 // wall-bound enemy, which costs nothing, not counted).
 // Once a floor is built, per room: "probe populated space level= room= box= type= asked= section="
 // for every used-space rectangle in the order recorded (asked: the kind its space test asked for
-// before it was recorded, -1 for none) and "probe populated door level= room= box=" for every door
-// instance; per floor: "probe populated shops level= count= max= instances=" and, for floor 0,
+// before it was recorded, -1 for none) and "probe populated door level= room= box= wall=" for every
+// door instance (wall: the side it stands in); per floor: "probe populated shops level= count= max= instances=" and, for floor 0,
 // "probe populated castle level=0 template= doors=" (the castle doors the templates place by hand
 // and the castle door instances there are). From floor 2 on, every instance that the build of the
 // floor before made and that is still there once this floor is built:
@@ -69,6 +69,7 @@ BW_VAR(TemplateClass);
 BW_VAR(Template);
 BW_VAR(Doors);
 BW_VAR(Status);
+BW_VAR(Location);
 BW_VAR(EnemyData);
 BW_VAR(PackPoints);
 BW_VAR(ChallengeOptions);
@@ -288,7 +289,8 @@ void Report(RoutineFrame& f) {
   }
   for (With w(f, Value(oDoor)); w.Next();)
     Print("probe populated door " + Where(f, f.Self(RoomIndex)) + " box=" +
-          Box(f.Self(bbox_left), f.Self(bbox_top), f.Self(bbox_right), f.Self(bbox_bottom)));
+          Box(f.Self(bbox_left), f.Self(bbox_top), f.Self(bbox_right), f.Self(bbox_bottom)) +
+          " wall=" + f.Self(Location).Get().Text());
   int shops = 0;
   for (With w(f, Value(oShop)); w.Next();) ++shops;
   Print("probe populated shops level=" + Num(f.Member(level, Index)) + " count=" + Num(f.Member(level, ShopCount)) +

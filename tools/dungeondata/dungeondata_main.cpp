@@ -29,10 +29,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -428,8 +430,8 @@ std::vector<int> Ranges(const std::string& text) {
 // between them when the room is filled.
 //   - enemy ground: a band across the middle;
 //   - in each quarter: a pot row, a chest, a pot chest and a crystal;
-//   - torches in the four inner corners, monuments on the diagonal between the corners and the
-//     middle, off the straight way in from any door;
+//   - torches in the four inner corners (the monuments and the vuderedo pedestals stand apart:
+//     BlockPlaces);
 //   - a platform along the top wall for an altar or a shop, as tall as a shop: the platform search
 //     reserves the place's own height (and 16 pixels below), while a shop always stands 64 pixels
 //     tall from the place's top, so a lower place would let other objects in under the counter,
@@ -437,8 +439,6 @@ std::vector<int> Ranges(const std::string& text) {
 //   - a moving spike block in the middle, and a guru bar turning about the middle (a bar's place
 //     is as long as the bar, its pivot at the place's middle);
 //   - a jail in the top left corner;
-//   - two vuderedo pedestals, off the diagonal the monuments take, each far enough from the
-//     outline that the pedestal's wall test (16 pixels round it, 32 below) finds no wall;
 //   - two rolling spike bars: one that rolls left and right across the lower part of the room and
 //     one that rolls up and down beside the middle; each one's track runs to the outline walls,
 //     and neither track crosses a door's way in.
@@ -462,15 +462,11 @@ std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
   }
   for (const auto& [x, y] : {std::pair{48, 48}, std::pair{w - 64, 48}, std::pair{48, h - 64}, std::pair{w - 64, h - 64}})
     p.push_back({"Torches", x, y, 16, 16});
-  p.push_back({"Monuments", 72, 72, 32, 32});
-  p.push_back({"Monuments", w - 104, h - 120, 32, 32});
   p.push_back({"Altars", 48, 48, w - 96, kShopHeight});
   p.push_back({"MovingSpikeBlocks", w / 2 - 16, h / 2 - 16, 32, 32});
   p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16});
   // Ten tiles wide, as both kinds of jail need, in the top left corner.
   p.push_back({"Jails", 48, 48, 80, 40});
-  p.push_back({"Vuderedos", w - 112, 64, 32, 32});
-  p.push_back({"Vuderedos", 64, h - 128, 32, 32});
   p.push_back({"RollingSpikes", w / 2 - 8, h - 96, 16, 32, kRollingSpikeAcross});
   p.push_back({"RollingSpikes", w - 96, h / 2 - 8, 32, 16, kRollingSpikeUpDown});
   return p;
@@ -535,6 +531,19 @@ std::array<int, 4> InnerStrip(int size, int p) {
   if (wall == "Bottom") return {x + 8, y - kBand, 16, kBand};
   if (wall == "Left") return {x + 24, y + 8, kBand, 16};
   return {x - kBand, y + 8, kBand, 16};
+}
+
+// The way in from a door place: the 16 pixels in the middle of its doorway, from the door's
+// inner edge kWayIn deep into the room. A block standing there leaves a hero who comes through the
+// door a wall in his face, and the monuments' own door test looks only 24 pixels out.
+constexpr int kWayIn = 48;
+std::array<int, 4> WayIn(int size, int p) {
+  const int x = DoorX(size, p), y = DoorY(size, p);
+  const std::string wall = Wall(p);
+  if (wall == "Top") return {x + 8, y + DoorH(p), 16, kWayIn};
+  if (wall == "Bottom") return {x + 8, y - kWayIn, 16, kWayIn};
+  if (wall == "Left") return {x + DoorW(p), y + 8, kWayIn, 16};
+  return {x - kWayIn, y + 8, kWayIn, 16};
 }
 
 // The layout with its lower floor at (lx, ly) .. (lx + lw, h - kLowerInset); false when it leaves
@@ -637,6 +646,76 @@ bool SplitLeavesFree(const SplitLayout* split, const SpawnPlace& place) {
   if (meets(split->sx, split->ly - kFlight, kFlight, 3 * kFlight)) return false;
   const bool inLower = Within(place.x, place.y, place.w, place.h, split->lx, split->ly, split->lw, split->lh);
   return inLower || !Meets(place.x, place.y, place.w, place.h, split->lx, split->ly, split->lw, split->lh);
+}
+
+// The places of the 32 x 32 blocks the special-object pass may build, monuments and vuderedo
+// pedestals: for each kind the spots nearest two points, one towards a corner and one towards the
+// opposite corner, each inside the floor's outline by the kind's margins, off the way in of every
+// door place the template offers, clear of a split room's ledge, flight and lower outline and of
+// the blocks of the kinds placed before (where the room leaves space for that), and the second one
+// far enough from the first that both may stand. The monuments take the diagonal from the top left, their middles 128 pixels apart
+// (one call of the monuments keeps them so); the pedestals the other diagonal, 16 pixels clear
+// of any wall round them and 32 below, as the pedestal's wall test asks. A kind whose spots the
+// doors leave too few gets one place, or none.
+std::vector<SpawnPlace> BlockPlaces(int size, int w, int h, bool lowerOnly, const SplitLayout* split,
+                                    const std::vector<int>& positions) {
+  constexpr int kSide = 32;
+  const int in = lowerOnly ? kLowerInset + kBand : kLowerInset;
+  struct Kind {
+    const char* layer;
+    int left, top, right, bottom;  // the floor kept free round the block
+    int spacing;                   // between the middles of the kind's two places
+    std::array<int, 4> targets;    // the two points, as (x, y) from the outline's corners
+  };
+  const Kind kinds[] = {
+      {"Monuments", 8, 8, 8, 8, 128, {32, 32, -64, -80}},
+      {"Vuderedos", 16, 16, 16, 32, 0, {-72, 24, 24, -88}},
+  };
+  std::vector<SpawnPlace> out;
+  for (const Kind& kind : kinds) {
+    // Clear of the other kinds' blocks where the room leaves space for that; where it does not,
+    // the kinds share places, and the used-space rules decide between them when the room is filled.
+    bool apartFromOthers = true;
+    const auto clear = [&](int x, int y) {
+      for (const int p : positions) {
+        const std::array<int, 4> way = WayIn(size, p);
+        if (Meets(x, y, kSide, kSide, way[0], way[1], way[2], way[3])) return false;
+      }
+      for (const SpawnPlace& b : out)
+        if (apartFromOthers && Meets(x - kind.left, y - kind.top, kSide + kind.left + kind.right,
+                                     kSide + kind.top + kind.bottom, b.x, b.y, b.w, b.h))
+          return false;
+      return SplitLeavesFree(split, {kind.layer, x, y, kSide, kSide});
+    };
+    const auto nearest = [&](int tx, int ty, const SpawnPlace* apart) -> std::optional<SpawnPlace> {
+      std::optional<SpawnPlace> best;
+      long bestD = 0;
+      for (int y = in + kind.top; y + kSide + kind.bottom <= h - in; y += 8)
+        for (int x = in + kind.left; x + kSide + kind.right <= w - in; x += 8) {
+          if (!clear(x, y)) continue;
+          if (apart != nullptr) {
+            const double dx = x - apart->x, dy = y - apart->y;
+            if (std::sqrt(dx * dx + dy * dy) < kind.spacing || Meets(x, y, kSide, kSide, apart->x, apart->y, kSide, kSide))
+              continue;
+          }
+          const long d = long(x - tx) * (x - tx) + long(y - ty) * (y - ty);
+          if (!best || d < bestD) best = SpawnPlace{kind.layer, x, y, kSide, kSide}, bestD = d;
+        }
+      return best;
+    };
+    // A target given from the far side (negative) counts from the outline's right or bottom.
+    const auto at = [&](int v, int extent) { return v >= 0 ? in + v : extent - in + v; };
+    std::optional<SpawnPlace> first = nearest(at(kind.targets[0], w), at(kind.targets[1], h), nullptr);
+    if (!first) {
+      apartFromOthers = false;
+      first = nearest(at(kind.targets[0], w), at(kind.targets[1], h), nullptr);
+    }
+    if (!first) continue;
+    out.push_back(*first);
+    if (const std::optional<SpawnPlace> next = nearest(at(kind.targets[2], w), at(kind.targets[3], h), &*first))
+      out.push_back(*next);
+  }
+  return out;
 }
 
 // A spawn place cut at the lower floor's edges, and at its outline's and ledge's inner edges, into
@@ -753,6 +832,11 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
   const bool spawns = spawnsFlag != nullptr && json_object_get_boolean(spawnsFlag);
   if (spawns && bw::game::templates::kTemplateSectionLayers[cls][0] == nullptr)
     Fail(where + ": a class without sections has no spawn places");
+  std::vector<SpawnPlace> spawnPlaces;
+  if (spawns) {
+    spawnPlaces = SpawnPlacesInside(w, h, levels == "lower");
+    for (const SpawnPlace& m : BlockPlaces(size, w, h, levels == "lower", split, positions)) spawnPlaces.push_back(m);
+  }
   json_object* sections = json_object_new_array();
   for (int s = 0; s < sectionCount; ++s) {
     json_object* section = json_object_new_object();
@@ -773,7 +857,7 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
           json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
       }
       if (s == 0 && spawns)
-        for (const SpawnPlace& whole : SpawnPlacesInside(w, h, levels == "lower")) {
+        for (const SpawnPlace& whole : spawnPlaces) {
           if (layer != whole.layer) continue;
           // The enemies' ground band crosses the room: its pieces on each level are kept.
           const std::vector<SpawnPlace> places =
