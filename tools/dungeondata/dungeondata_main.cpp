@@ -653,10 +653,10 @@ bool SplitLeavesFree(const SplitLayout* split, const SpawnPlace& place) {
 // opposite corner, each inside the floor's outline by the kind's margins, off the way in of every
 // door place the template offers, clear of a split room's ledge, flight and lower outline and of
 // the blocks of the kinds placed before (where the room leaves space for that), and the second one
-// far enough from the first that both may stand. The monuments take the diagonal from the top left, their middles 128 pixels apart
-// (one call of the monuments keeps them so); the pedestals the other diagonal, 16 pixels clear
-// of any wall round them and 32 below, as the pedestal's wall test asks. A kind whose spots the
-// doors leave too few gets one place, or none.
+// far enough from the first that both may stand. The monuments take the diagonal from the top
+// left, their middles 128 pixels apart (one call of the monuments keeps them so); the pedestals
+// the other diagonal, 16 pixels clear of any wall round them and 32 below, as the pedestal's wall
+// test asks. A kind whose spots the doors leave too few gets one place, or none.
 std::vector<SpawnPlace> BlockPlaces(int size, int w, int h, bool lowerOnly, const SplitLayout* split,
                                     const std::vector<int>& positions) {
   constexpr int kSide = 32;
