@@ -83,8 +83,9 @@ const std::vector<SpeciesCase> kSpecies = {
     // Nor does any row name the foot soldier: it stands, and the strikes leave it unhurt.
     {.species = "oEnemy_FootSoldier", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
      .unhurt = true},
-    // Its blade meets the sword in front of its body: it takes more strikes.
-    {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
+    // Its blade meets the sword in front of its body: it takes more strikes. It charges once it
+    // faces the hero, after walks of its own whose length the entrance room's blocks decide.
+    {"oEnemy_Soldier_Advanced", Shows::kEnters, 160, 3, 4, 24},
     {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
     // No row of the enemy data table names it: it runs at the hero, and the strikes leave it unhurt.
     {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
