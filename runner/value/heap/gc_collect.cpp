@@ -996,11 +996,18 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
       gc.compactLastPlaced = s;
       continue;
     }
-    // A free slot: the topmost object of the span above it moves here.
+    // A free slot: the topmost object of the span above it moves here. The high finger may come
+    // down over tens of thousands of free slots (the top of a heap whose last objects died), so
+    // its walk stops for the clock like the rest of the step, and the next look resumes it.
+    bool walkPaused = false;
     while (gc.compactEnd > s && (t.slots[gc.compactEnd] == nullptr || GC_IsFresh(t, gc.compactEnd))) {
       --gc.compactEnd;
-      ++units;
+      if (limited && ++units >= nextCheck) {
+        walkPaused = true;
+        break;
+      }
     }
+    if (walkPaused) continue;
     if (gc.compactEnd <= s) break;
     const int32_t from = gc.compactEnd--;
     VxObjectBase* moved = t.slots[from];

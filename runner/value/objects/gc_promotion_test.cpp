@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "runner/value/heap/gc.h"
@@ -334,6 +335,81 @@ TEST_F(Promotion, ACompactionFillsTheFreedSlotsFromTheTopAndAgesEveryObject) {
   EXPECT_LE(moved, kChildren / kDropEvery) << "no more objects move than slots were freed";
   const GCSlotTable& t = g_gc.table;
   for (int32_t s = lowest; s <= highest; ++s) EXPECT_NE(t.slots[s], nullptr) << "slot " << s << " left free";
+  ExpectReachableRegistered(global);
+  StoreObject(global, 1, nullptr);
+}
+
+// The slots the compaction's two fingers passed between two reads of the collector's clock, the
+// most seen: a clock that moves a microsecond a read and, while a compaction runs, compares the
+// fingers with where they were at the last read.
+struct FingerWatch {
+  int64_t ticks = 0;
+  int32_t next = -1;
+  int32_t end = -1;
+  int32_t mostPassed = 0;
+};
+FingerWatch g_fingers;
+int64_t FingerWatchingClock() {
+  FingerWatch& w = g_fingers;
+  if (g_gcPhase == GC_COMPACTING) {
+    if (w.next >= 0) w.mostPassed = std::max(w.mostPassed, (g_gc.compactNext - w.next) + (w.end - g_gc.compactEnd));
+    w.next = g_gc.compactNext;
+    w.end = g_gc.compactEnd;
+  } else {
+    w.next = w.end = -1;
+  }
+  return ++w.ticks;
+}
+
+// A heap whose top objects died (two thirds of a container's children, all but the topmost) and
+// one low one: the topmost closes the low slot, and where the fingers meet the high one comes down
+// over every freed slot of the top. That walk reads the clock as the rest of the step does, so a
+// pass keeps its budget however many freed slots it passes; and a walk paused for the clock goes
+// on where it stopped, leaving no slot free below the last object.
+TEST_F(Promotion, TheCompactionsWalkOverFreedSlotsStopsForTheClock) {
+  constexpr int kChildren = 6000;
+  constexpr int kKept = 2000;
+  VxObjectBase* holder = NewStruct();
+  StoreObject(global, 1, holder);
+  std::vector<std::pair<VxObjectBase*, int32_t>> children;  // each with its member
+  for (int i = 0; i < kChildren; ++i) {
+    children.emplace_back(NewStruct(), 10 + i);
+    StoreObject(holder, 10 + i, children.back().first);
+  }
+  YoungCollections(3);
+  // By slot: all but the topmost of the top two thirds die, and one low one.
+  std::sort(children.begin(), children.end(),
+            [](const auto& a, const auto& b) { return a.first->gcSlot < b.first->gcSlot; });
+  std::vector<VxObjectBase*> kept;
+  for (int i = 0; i < kChildren; ++i) {
+    if ((i >= kKept && i < kChildren - 1) || i == 5) {
+      StoreObject(holder, children[i].second, nullptr);
+    } else {
+      kept.push_back(children[i].first);
+    }
+  }
+  const int32_t topmostKept = kept.back()->gcSlot;
+  g_fingers = FingerWatch{};
+  Value_GCSetClock(FingerWatchingClock);
+  Value_GCSetTargetFrameTime(100);
+  int passes = 0;
+  bool compacted = false;
+  GC_RunCollection(2, passes, false);
+  while (Value_GCIsMarking()) {
+    compacted = compacted || g_gcPhase == GC_COMPACTING;
+    GC_RunCollection(2, ++passes, false);
+  }
+  Value_GCSetClock(nullptr);
+  ASSERT_TRUE(compacted) << "the collection ended without a compaction under way between passes";
+  EXPECT_LE(g_fingers.mostPassed, 256) << "slots passed between two looks at the clock";
+  const GCSlotTable& t = g_gc.table;
+  int32_t highest = -1;
+  for (VxObjectBase* o : kept) {
+    ASSERT_TRUE(IsRegistered(o));
+    highest = std::max(highest, o->gcSlot);
+  }
+  EXPECT_LT(highest, topmostKept) << "the topmost object did not move down into a freed slot";
+  for (int32_t s = kept.front()->gcSlot; s <= highest; ++s) EXPECT_NE(t.slots[s], nullptr) << "slot " << s << " left free";
   ExpectReachableRegistered(global);
   StoreObject(global, 1, nullptr);
 }
