@@ -126,6 +126,27 @@ void RunReleaseTurn() {
   r.completion.fetch_add(1);
 }
 
+// Makes one block for a spare place, written through so that its pages are in before a pass
+// first writes it. False when the memory is refused: that is not reported from this thread, the
+// main thread then makes its own block and reports a refusal there. Written here rather than
+// asked zero-filled: fresh zero pages are only mapped in by a first write, which is the work to
+// keep off the main thread.
+bool WarmSpareBlock(std::atomic<VxObjectBase**>& place) {
+  constexpr size_t kBytes = sizeof(VxObjectBase*) * GCDeferredRelease::kHandOverBlock;
+  auto* block = static_cast<VxObjectBase**>(MemoryManager::AllocBlock(kBytes, false));
+  if (block == nullptr) return false;
+  std::memset(block, 0, kBytes);
+  place.store(block, std::memory_order_release);
+  return true;
+}
+
+// Fills the hand-over list's empty spare places, off the main thread.
+void WarmSpareBlocks(GCDeferredRelease& r) {
+  for (std::atomic<VxObjectBase**>& place : r.spareBlocks) {
+    if (place.load(std::memory_order_relaxed) == nullptr && !WarmSpareBlock(place)) return;
+  }
+}
+
 void ThreadMain() {
   pthread_setname_np(pthread_self(), "GC Thread");
   CollectorThread& t = Thread();
@@ -158,6 +179,8 @@ void ThreadMain() {
       sleepEstimate = std::max<int64_t>(sleepEstimate, 0);
     }
     firstTurn = false;
+    // After the turn's time is taken: the turn's figure stays the releases' own.
+    if (pending) WarmSpareBlocks(r);
     std::unique_lock<std::mutex> guard(t.lock);
     // Woken early by new work or by the process ending.
     t.wake.wait_for(guard, std::chrono::microseconds(std::max<int64_t>(sleepEstimate, 1)), [&] {
@@ -218,7 +241,13 @@ void bw::Value_DeferredReleaseHandOver(VxObjectBase* object) {
       r.handOverBlocks = table;
       r.handOverBlockCapacity = cap;
     }
-    auto* fresh = static_cast<VxObjectBase**>(BW_ALLOC(sizeof(VxObjectBase*) * kBlock));
+    VxObjectBase** fresh = nullptr;
+    for (std::atomic<VxObjectBase**>& place : r.spareBlocks) {
+      if (place.load(std::memory_order_relaxed) == nullptr) continue;
+      fresh = place.exchange(nullptr, std::memory_order_acquire);
+      break;
+    }
+    if (fresh == nullptr) fresh = static_cast<VxObjectBase**>(BW_ALLOC(sizeof(VxObjectBase*) * kBlock));
     if (!fresh) throw std::bad_alloc();
     r.handOverBlocks[block] = fresh;
     ++r.handOverBlockCount;
