@@ -152,6 +152,7 @@ void ThreadMain() {
   CollectorThread& t = Thread();
   GCDeferredRelease& r = g_release;
   bool firstTurn = true;
+  bool releasing = false;  // a turn has run: spare blocks are wanted
   int64_t previousStart = 0;
   int64_t sleepEstimate = 0;
   while (!t.terminate) {
@@ -179,8 +180,11 @@ void ThreadMain() {
       sleepEstimate = std::max<int64_t>(sleepEstimate, 0);
     }
     firstTurn = false;
-    // After the turn's time is taken: the turn's figure stays the releases' own.
-    if (pending) WarmSpareBlocks(r);
+    // After the turn's time is taken: the turn's figure stays the releases' own. Also at the
+    // timed wakes between turns once the releases have begun: a sweep keeps its dead for one turn
+    // at its end, and the blocks it fills meanwhile come from here as it takes them.
+    releasing = releasing || pending;
+    if (releasing) WarmSpareBlocks(r);
     std::unique_lock<std::mutex> guard(t.lock);
     // Woken early by new work or by the process ending.
     t.wake.wait_for(guard, std::chrono::microseconds(std::max<int64_t>(sleepEstimate, 1)), [&] {

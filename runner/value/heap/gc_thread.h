@@ -32,17 +32,20 @@ struct GCDeferredRelease {
   // a turn, and a table that grows meanwhile is replaced, never moved under the thread. Replaced
   // tables wait here until the thread is idle again (GC_ProcessDecrefList frees them).
   VxObjectBase*** turnBlocks = nullptr;
-  // Blocks made and written through by the thread after a turn, for the list's next new blocks:
-  // made on the main thread, a block's first writes took its fresh pages' faults inside the pass
-  // that filled it (16 faults, tens to hundreds of microseconds of its budget), and a sweep or a
-  // nursery's release may need more than one new block between two turns. The thread fills the
-  // empty places after each turn; the main thread takes from them (exchange), or makes its own
-  // when all are empty. Each place has one writer of blocks and one of nulls.
-  static constexpr int32_t kSpareBlocks = 4;
-  std::atomic<VxObjectBase**> spareBlocks[kSpareBlocks] = {};
   void** retiredTables = nullptr;
   int32_t retiredTableCount = 0;
   int32_t retiredTableCapacity = 0;
+
+  // Blocks made and written through by the thread, for the list's next new blocks:
+  // made on the main thread, a block's first writes took its fresh pages' faults inside the pass
+  // that filled it (16 faults, tens to hundreds of microseconds of its budget), and a sweep or a
+  // nursery's release may need more than one new block between two turns (a sweep keeps its dead
+  // for one turn at its end). Eight places: with four, a wide sweep at a hundred stores a frame
+  // still emptied them and its passes took the faults. The thread fills the empty places after
+  // each turn and at its timed wakes; the main thread takes from them (exchange), or makes its own
+  // when all are empty. Each place has one writer of blocks and one of nulls.
+  static constexpr int32_t kSpareBlocks = 8;
+  std::atomic<VxObjectBase**> spareBlocks[kSpareBlocks] = {};
 
   // Array holders whose storage the thread destroys on its next turn.
   VxObjectBase** arrayFree = nullptr;  // GCArrayThing objects
