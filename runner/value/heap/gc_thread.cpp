@@ -140,9 +140,11 @@ bool WarmSpareBlock(std::atomic<VxObjectBase**>& place) {
   return true;
 }
 
-// Fills the hand-over list's empty spare places, off the main thread.
+// Fills the hand-over list's empty spare places that are wanted, off the main thread.
 void WarmSpareBlocks(GCDeferredRelease& r) {
-  for (std::atomic<VxObjectBase**>& place : r.spareBlocks) {
+  const int32_t wanted = std::min(r.spareWanted.load(std::memory_order_relaxed), GCDeferredRelease::kSpareBlocks);
+  for (int32_t i = 0; i < wanted; ++i) {
+    std::atomic<VxObjectBase**>& place = r.spareBlocks[i];
     if (place.load(std::memory_order_relaxed) == nullptr && !WarmSpareBlock(place)) return;
   }
 }
@@ -251,6 +253,9 @@ void bw::Value_DeferredReleaseHandOver(VxObjectBase* object) {
       fresh = place.exchange(nullptr, std::memory_order_acquire);
       break;
     }
+    // The list grew past its blocks: it may grow as far again before the thread's next turn.
+    const int32_t wanted = r.spareWanted.load(std::memory_order_relaxed);
+    if (wanted < GCDeferredRelease::kSpareBlocks) r.spareWanted.store(wanted + 1, std::memory_order_relaxed);
     if (fresh == nullptr) fresh = static_cast<VxObjectBase**>(BW_ALLOC(sizeof(VxObjectBase*) * kBlock));
     if (!fresh) throw std::bad_alloc();
     r.handOverBlocks[block] = fresh;

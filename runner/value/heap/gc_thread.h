@@ -40,12 +40,15 @@ struct GCDeferredRelease {
   // made on the main thread, a block's first writes took its fresh pages' faults inside the pass
   // that filled it (16 faults, tens to hundreds of microseconds of its budget), and a sweep or a
   // nursery's release may need more than one new block between two turns (a sweep keeps its dead
-  // for one turn at its end). Eight places: with four, a wide sweep at a hundred stores a frame
-  // still emptied them and its passes took the faults. The thread fills the empty places after
-  // each turn and at its timed wakes; the main thread takes from them (exchange), or makes its own
-  // when all are empty. Each place has one writer of blocks and one of nulls.
+  // for one turn at its end). Up to eight places: with four, a wide sweep at a hundred stores a
+  // frame still emptied them and its passes took the faults. The thread fills the first
+  // spareWanted places after each turn and at its timed wakes; the main thread takes from them
+  // (exchange), or makes its own when all are empty. Each place has one writer of blocks and one
+  // of nulls. spareWanted starts at one and grows by one with each block taken (main thread
+  // only), so a game whose list never grows keeps one spare (64 KiB), not eight.
   static constexpr int32_t kSpareBlocks = 8;
   std::atomic<VxObjectBase**> spareBlocks[kSpareBlocks] = {};
+  std::atomic<int32_t> spareWanted{1};
 
   // Array holders whose storage the thread destroys on its next turn.
   VxObjectBase** arrayFree = nullptr;  // GCArrayThing objects
