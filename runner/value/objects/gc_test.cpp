@@ -326,6 +326,10 @@ TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
       {"a turn ending inside a block", kBlock + 37, 2 * kBlock + 5, kBlock - 3},
       {"a short turn, then waiting ones across a block's end", 37, kBlock - 10, 3 * kBlock + 1},
       {"turns ending inside a block twice", kBlock / 2, kBlock / 2 + 1, kBlock + kBlock / 3},
+      // New blocks taken from the ones the thread readies after its turns while it may still be
+      // readying them, and past them blocks of the main thread's own.
+      {"more new blocks than the thread keeps ready", kBlock, (GCDeferredRelease::kSpareBlocks + 4) * kBlock + 11,
+       2 * kBlock},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
