@@ -997,8 +997,9 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
       continue;
     }
     // A free slot: the topmost object of the span above it moves here. The high finger may come
-    // down over tens of thousands of free slots (the top of a heap whose last objects died), so
-    // its walk stops for the clock like the rest of the step, and the next look resumes it.
+    // down over tens of thousands of free slots (80,000-97,000 in one stretch at a hundred stores
+    // a frame into a million objects, 44-124 us), so its walk stops for the clock like the rest
+    // of the step, and the next look resumes it.
     bool walkPaused = false;
     while (gc.compactEnd > s && (t.slots[gc.compactEnd] == nullptr || GC_IsFresh(t, gc.compactEnd))) {
       --gc.compactEnd;

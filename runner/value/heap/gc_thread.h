@@ -44,8 +44,8 @@ struct GCDeferredRelease {
   // frame still emptied them and its passes took the faults. The thread fills the first
   // spareWanted places after each turn and at its timed wakes; the main thread takes from them
   // (exchange), or makes its own when all are empty. Each place has one writer of blocks and one
-  // of nulls. spareWanted starts at one and grows by one with each block taken (main thread
-  // only), so a game whose list never grows keeps one spare (64 KiB), not eight.
+  // of nulls. spareWanted starts at one and grows by one with each new block the list takes
+  // (main thread only), so a game whose list never grows keeps one spare (64 KiB), not eight.
   static constexpr int32_t kSpareBlocks = 8;
   std::atomic<VxObjectBase**> spareBlocks[kSpareBlocks] = {};
   std::atomic<int32_t> spareWanted{1};
