@@ -416,7 +416,10 @@ void GlDevice_ClearColourNow(const float rgba[4]) {
   const bool unmade = unmadeBefore && GlTexture_FillBoundUnmade(rgba);
   ++g_colourClears;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
-  if (unmade) return;
+  if (!unmade) GlDevice_ClearBoundColourKeepingState(rgba);
+}
+
+void GlDevice_ClearBoundColourKeepingState(const float rgba[4]) {
   GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   GLfloat previous[4] = {0, 0, 0, 0};
   glGetBooleanv(GL_COLOR_WRITEMASK, mask);

@@ -186,5 +186,8 @@ void GlDevice_RebindKeepingBeforeWrite(void (*rebind)());
 // Clears the bound framebuffer's colour now, in the middle of other work: the write mask, the
 // clear colour and the scissor test are left as they were.
 void GlDevice_ClearColourNow(const float rgba[4]);
+// The clear itself, on the device, uncounted: the whole of the bound framebuffer's colour, the
+// write mask, the clear colour and the scissor test left as they were.
+void GlDevice_ClearBoundColourKeepingState(const float rgba[4]);
 
 }  // namespace bw

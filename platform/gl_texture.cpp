@@ -171,18 +171,7 @@ GLint BindOwnFramebuffer(GLuint* name, GLenum point, GLenum attachment, uint32_t
 // bindings, the write mask, the clear colour and the scissor test as they were.
 void ClearWhole(GLuint t, const float rgba[4]) {
   const GLint previous = BindOwnFramebuffer(&g_resolveFramebuffer, GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-  GLfloat clear[4] = {0, 0, 0, 0};
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  glColorMask(mask[0], mask[1], mask[2], mask[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
+  GlDevice_ClearBoundColourKeepingState(rgba);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
@@ -215,6 +204,42 @@ void MakeStorage(GLuint t) {
       glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D, t, 0);
     }
   }
+}
+
+// A new window-ordered texture of the size, given its storage now or (on demand) named only:
+// the layout the driver takes for the format is asked of the storage, or of one texel that then
+// goes again. A device that would keep it at another depth gets an ordinary format-6 texture.
+uint32_t MakeWindowOrdered(int32_t width, int32_t height, bool onDemand) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  if (t == 0) return 0;
+  glActiveTexture(GL_TEXTURE0 + kWorkUnit);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  // A base internal format leaves the layout to the driver, which takes the one the data names
+  // (blue first, as window buffers are kept); a sized RGBA8 would be stored red first.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, onDemand ? 1 : width, onDemand ? 1 : height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+               nullptr);
+  bool eightBits = true;
+  for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
+    GLint bits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, size, &bits);
+    eightBits = eightBits && bits == 8;
+  }
+  if (onDemand) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  if (!eightBits) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteTextures(1, &t);
+    return GlTexture_Create(6, width, height, 1);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  g_windowOrdered[t] = {width, height};
+  if (onDemand) g_unmade[t] = {width, height, false, {0, 0, 0, 0}};
+  return t;
 }
 
 }  // namespace bw::gl_texture_detail
@@ -276,70 +301,17 @@ uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
     gtd::ClearWhole(t, kZero);
     return t;
   }
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  if (t == 0) return 0;
-  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  // A base internal format leaves the layout to the driver, which takes the one the data names
-  // (blue first, as window buffers are kept); a sized RGBA8 would be stored red first.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  bool eightBits = true;
-  for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
-    GLint bits = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, size, &bits);
-    eightBits = eightBits && bits == 8;
-  }
-  if (!eightBits) {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glDeleteTextures(1, &t);
-    return GlTexture_Create(6, width, height, 1);
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  gtd::g_windowOrdered[t] = {width, height};
-  return t;
+  return gtd::MakeWindowOrdered(width, height, false);
 }
 
 uint32_t GlTexture_CreateWindowOrderedOnDemand(int32_t width, int32_t height) {
+  GlDevice_CountWriteElsewhere();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
   gtd::FollowContext();
   // One given up of this size has its storage already: it is taken as it is.
   for (const gtd::SpareTexture& spare : gtd::g_spares)
     if (spare.name != 0 && spare.width == width && spare.height == height) return GlTexture_CreateWindowOrdered(width, height);
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  if (t == 0) return 0;
-  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  // The layout the driver takes for the format, asked of one texel, which then goes again: the
-  // texture has no storage until its first use.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  bool eightBits = true;
-  for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
-    GLint bits = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, size, &bits);
-    eightBits = eightBits && bits == 8;
-  }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  if (eightBits) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  }
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  if (!eightBits) {
-    glDeleteTextures(1, &t);
-    return GlTexture_Create(6, width, height, 1);
-  }
-  gtd::g_windowOrdered[t] = {width, height};
-  gtd::g_unmade[t] = {width, height, false, {0, 0, 0, 0}};
-  return t;
+  return gtd::MakeWindowOrdered(width, height, true);
 }
 
 bool GlTexture_HasStorage(uint32_t texture) {

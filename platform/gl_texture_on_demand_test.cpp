@@ -9,25 +9,17 @@
 #include "platform/gl_device.h"
 #include "platform/gl_texture.h"
 #include "platform/sdl_window.h"
+#include "tests/fixtures/platform/hidden_gl_window.h"
 
 namespace bw::gl_texture_on_demand_test {
 
 constexpr int32_t kW = 640, kH = 360;
 
-class GlTextureOnDemand : public ::testing::Test {
+class GlTextureOnDemand : public testing_gl::HiddenGlWindow {
  protected:
-  void SetUp() override {
-    PlatformWindowSpec spec;
-    spec.width = spec.height = 16;
-    spec.hidden = true;
-    ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
-    ASSERT_TRUE(GlDevice_Init());
-  }
   void TearDown() override {
     GlRenderTargets_Apply(kNone, {});
-    GlDevice_Shutdown();
-    GlRenderTargets_Release();
-    Window_Destroy();
+    HiddenGlWindow::TearDown();
   }
   static std::vector<uint32_t> Read(uint32_t t) {
     std::vector<uint32_t> read(static_cast<size_t>(kW * kH), 0x12345678u);
