@@ -1,5 +1,6 @@
 #include "platform/gl_device.h"
 #include "platform/gl_no_raster.h"
+#include "platform/gl_texture.h"
 #include "platform/gl_work_handoff.h"
 
 #include <epoxy/gl.h>
@@ -377,6 +378,10 @@ uint64_t GlDevice_Writes() { return g_deviceWrites; }
 uint64_t GlDevice_DepthClears() { return g_depthClears; }
 uint64_t GlDevice_ColourClears() { return g_colourClears; }
 void GlDevice_CountWrite() {
+  GlTexture_MakeBoundStorage();
+  GlDevice_CountWriteElsewhere();
+}
+void GlDevice_CountWriteElsewhere() {
   ++g_deviceWrites;
   if (g_beforeWrite != nullptr && DrawFramebuffer() == g_beforeWriteFramebuffer) g_beforeWrite();
 }
@@ -404,9 +409,17 @@ void GlDevice_RebindKeepingBeforeWrite(void (*rebind)()) {
 }
 
 void GlDevice_ClearColourNow(const float rgba[4]) {
-  GlDevice_CountWrite();
+  // A whole clear, kept for a target made on demand as GlDevice_Clear keeps it.
+  const bool unmadeBefore = GlTexture_FillBoundUnmade(nullptr);
+  if (unmadeBefore) GlDevice_CountWriteElsewhere();
+  else GlDevice_CountWrite();
+  const bool unmade = unmadeBefore && GlTexture_FillBoundUnmade(rgba);
   ++g_colourClears;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
+  if (!unmade) GlDevice_ClearBoundColourKeepingState(rgba);
+}
+
+void GlDevice_ClearBoundColourKeepingState(const float rgba[4]) {
   GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   GLfloat previous[4] = {0, 0, 0, 0};
   glGetBooleanv(GL_COLOR_WRITEMASK, mask);
@@ -536,7 +549,14 @@ void GlDevice_SetDepthClipDistances(bool enable) {
 }
 
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {
-  GlDevice_CountWrite();
+  // A target made on demand and cleared whole before its first draw is given the clear when it
+  // is made (display resets and the start of the game clear the frame target so). Nothing is
+  // attached to it but such textures, so depth and stencil have nothing to clear either.
+  // What waits to go in before it goes in first (the hooks of GlDevice_CountWrite), then this.
+  const bool unmadeBefore = GlTexture_FillBoundUnmade(nullptr);
+  if (unmadeBefore) GlDevice_CountWriteElsewhere();
+  else GlDevice_CountWrite();
+  const bool unmade = unmadeBefore && GlTexture_FillBoundUnmade((flags & 1u) ? rgba : nullptr);
   if (flags & 6u) ++g_depthClears;
   if (flags & 1u) ++g_colourClears;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
@@ -557,7 +577,7 @@ void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t st
     glClearStencil(stencil & 0xff);
     bits |= GL_STENCIL_BUFFER_BIT;
   }
-  glClear(bits);
+  if (!unmade) glClear(bits);
   glEnable(GL_SCISSOR_TEST);
 }
 
@@ -570,11 +590,13 @@ void GlDevice_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 void GlDevice_BindFramebuffer(uint32_t framebuffer) {
   GlNoRaster_SetFrameBound(framebuffer == 0);
+  GlTexture_FramebufferBound(framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 bool GlDevice_ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, void* rgba) {
   if (GlNoRaster_Dropping()) return GlNoRaster_RefuseRead("the frame");
+  GlTexture_MakeBoundStorage();
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   return glGetError() == GL_NO_ERROR;
 }

@@ -169,6 +169,9 @@ uint64_t GlDevice_DepthClears();
 // Clears sent to the device that wrote colour, since start (test support).
 uint64_t GlDevice_ColourClears();
 void GlDevice_CountWrite();
+// The same for a command that changes the pixels of a texture it names (made, uploaded, copied
+// into), not those of the bound framebuffer: a target bound without its storage is not given it.
+void GlDevice_CountWriteElsewhere();
 // While set, `before` is called ahead of every command that may change pixels (the ones
 // counted above) while the draw framebuffer bound when it was set is bound, so that a clear kept
 // back can be put in first. Null to unset.
@@ -183,5 +186,8 @@ void GlDevice_RebindKeepingBeforeWrite(void (*rebind)());
 // Clears the bound framebuffer's colour now, in the middle of other work: the write mask, the
 // clear colour and the scissor test are left as they were.
 void GlDevice_ClearColourNow(const float rgba[4]);
+// The clear itself, on the device, uncounted: the whole of the bound framebuffer's colour, the
+// write mask, the clear colour and the scissor test left as they were.
+void GlDevice_ClearBoundColourKeepingState(const float rgba[4]);
 
 }  // namespace bw

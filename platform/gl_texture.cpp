@@ -99,6 +99,27 @@ uint64_t g_framesShown = 0;
 // The window-ordered textures live now, with their sizes (the ones a delete may keep).
 std::unordered_map<GLuint, std::pair<int32_t, int32_t>> g_windowOrdered;
 
+// Window-ordered textures named but given no storage yet (GlTexture_CreateWindowOrderedOnDemand):
+// each is given it at its first use (GlTexture_MakeStorage), holding the colour of the last whole
+// clear it was given meanwhile, else zero.
+struct Unmade {
+  int32_t width = 0, height = 0;
+  bool filled = false;
+  float fill[4] = {0, 0, 0, 0};
+};
+std::unordered_map<GLuint, Unmade> g_unmade;
+// Whether the framebuffer bound last through us (GlRenderTargets_Apply, GlTexture_FramebufferBound)
+// may hold one of them: while it does not, no draw or clear asks which is bound.
+bool g_boundMayHoldUnmade = false;
+
+// Whether a framebuffer of ours with these attachments holds a texture without storage.
+bool HoldsUnmade(const GlAttachment (&attached)[5]) {
+  if (g_unmade.empty()) return false;
+  for (const GlAttachment& a : attached)
+    if (a.name != 0 && !a.renderbuffer && g_unmade.find(a.name) != g_unmade.end()) return true;
+  return false;
+}
+
 void DeleteSpare(SpareTexture& spare) {
   if (spare.name != 0) glDeleteTextures(1, &spare.name);
   spare = SpareTexture{};
@@ -111,6 +132,8 @@ void ForgetNames() {
   for (TargetFramebuffer& f : g_targets) f = TargetFramebuffer{};
   for (SpareTexture& spare : g_spares) spare = SpareTexture{};
   g_windowOrdered.clear();
+  g_unmade.clear();
+  g_boundMayHoldUnmade = false;
 }
 
 // A context made current by another library is told apart by its address; the window's own
@@ -144,6 +167,81 @@ GLint BindOwnFramebuffer(GLuint* name, GLenum point, GLenum attachment, uint32_t
   return previous;
 }
 
+// Clears the whole of a colour texture to `rgba` through a framebuffer of our own, leaving the
+// bindings, the write mask, the clear colour and the scissor test as they were.
+void ClearWhole(GLuint t, const float rgba[4]) {
+  const GLint previous = BindOwnFramebuffer(&g_resolveFramebuffer, GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t);
+  GlDevice_ClearBoundColourKeepingState(rgba);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+// Gives a texture named without storage its storage, holding what a fresh window-ordered texture
+// holds (all zero) or the whole clear it was given meanwhile, and makes every framebuffer of ours
+// it is attached to see it: the one bound for drawing has it attached again in place, the others
+// are made afresh at their next bind.
+void MakeStorage(GLuint t) {
+  const auto it = g_unmade.find(t);
+  if (it == g_unmade.end()) return;
+  const Unmade unmade = it->second;
+  g_unmade.erase(it);
+  glActiveTexture(GL_TEXTURE0 + kWorkUnit);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, unmade.width, unmade.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  if (unmade.filled) ClearWhole(t, unmade.fill);
+  GLint drawing = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+  for (TargetFramebuffer& f : g_targets) {
+    if (f.name == 0) continue;
+    for (int i = 0; i < 4; ++i) {
+      if (f.attached[i].renderbuffer || f.attached[i].name != t) continue;
+      if (static_cast<GLint>(f.name) != drawing) {
+        DeleteTargetFramebuffer(f);
+        break;
+      }
+      glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D, t, 0);
+    }
+  }
+}
+
+// A new window-ordered texture of the size, given its storage now or (on demand) named only:
+// the layout the driver takes for the format is asked of the storage, or of one texel that then
+// goes again. A device that would keep it at another depth gets an ordinary format-6 texture.
+uint32_t MakeWindowOrdered(int32_t width, int32_t height, bool onDemand) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  if (t == 0) return 0;
+  glActiveTexture(GL_TEXTURE0 + kWorkUnit);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  // A base internal format leaves the layout to the driver, which takes the one the data names
+  // (blue first, as window buffers are kept); a sized RGBA8 would be stored red first.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, onDemand ? 1 : width, onDemand ? 1 : height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+               nullptr);
+  bool eightBits = true;
+  for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
+    GLint bits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, size, &bits);
+    eightBits = eightBits && bits == 8;
+  }
+  if (onDemand) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  if (!eightBits) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteTextures(1, &t);
+    return GlTexture_Create(6, width, height, 1);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  g_windowOrdered[t] = {width, height};
+  if (onDemand) g_unmade[t] = {width, height, false, {0, 0, 0, 0}};
+  return t;
+}
+
 }  // namespace bw::gl_texture_detail
 
 namespace bw {
@@ -159,7 +257,7 @@ int32_t GlTexture_MaxSize() {
 }
 
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
   const gtd::GlFormat f = gtd::Format(format);
   if (f.internal == 0) return 0;
@@ -190,7 +288,7 @@ uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t
 }
 
 uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
   gtd::FollowContext();
   for (gtd::SpareTexture& spare : gtd::g_spares) {
@@ -199,58 +297,100 @@ uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
     spare = gtd::SpareTexture{};
     gtd::g_windowOrdered[t] = {width, height};
     // Cleared to what a texture made afresh holds, all zero.
-    const GLint previous = gtd::BindOwnFramebuffer(&gtd::g_resolveFramebuffer, GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    GLfloat clear[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    glColorMask(mask[0], mask[1], mask[2], mask[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    static const float kZero[4] = {0, 0, 0, 0};
+    gtd::ClearWhole(t, kZero);
     return t;
   }
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  if (t == 0) return 0;
-  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  // A base internal format leaves the layout to the driver, which takes the one the data names
-  // (blue first, as window buffers are kept); a sized RGBA8 would be stored red first.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  bool eightBits = true;
-  for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
-    GLint bits = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, size, &bits);
-    eightBits = eightBits && bits == 8;
+  return gtd::MakeWindowOrdered(width, height, false);
+}
+
+uint32_t GlTexture_CreateWindowOrderedOnDemand(int32_t width, int32_t height) {
+  GlDevice_CountWriteElsewhere();
+  if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
+  gtd::FollowContext();
+  // One given up of this size has its storage already: it is taken as it is.
+  for (const gtd::SpareTexture& spare : gtd::g_spares)
+    if (spare.name != 0 && spare.width == width && spare.height == height) return GlTexture_CreateWindowOrdered(width, height);
+  return gtd::MakeWindowOrdered(width, height, true);
+}
+
+bool GlTexture_HasStorage(uint32_t texture) {
+  return texture != 0 && gtd::g_unmade.find(texture) == gtd::g_unmade.end();
+}
+
+void GlTexture_MakeStorage(uint32_t texture) {
+  if (!gtd::g_unmade.empty() && GlContext_Current()) {
+    gtd::FollowContext();
+    gtd::MakeStorage(texture);
   }
-  if (!eightBits) {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glDeleteTextures(1, &t);
-    return GlTexture_Create(6, width, height, 1);
+}
+
+void GlTexture_FramebufferBound(uint32_t framebuffer) {
+  gtd::g_boundMayHoldUnmade = false;
+  if (framebuffer == 0 || gtd::g_unmade.empty()) return;
+  for (const gtd::TargetFramebuffer& f : gtd::g_targets)
+    if (f.name == framebuffer) gtd::g_boundMayHoldUnmade = gtd::HoldsUnmade(f.attached);
+}
+
+void GlTexture_MakeBoundStorage() {
+  if (gtd::g_unmade.empty() || !gtd::g_boundMayHoldUnmade || !GlContext_Current()) return;
+  gtd::FollowContext();
+  GLint bound[2] = {0, 0};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound[0]);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound[1]);
+  for (const GLint fb : bound) {
+    if (fb == 0) continue;
+    for (const gtd::TargetFramebuffer& f : gtd::g_targets) {
+      if (f.name == 0 || static_cast<GLint>(f.name) != fb) continue;
+      GLuint names[4] = {};
+      for (int i = 0; i < 4; ++i) names[i] = f.attached[i].renderbuffer ? 0 : f.attached[i].name;
+      // Made from copies: a framebuffer not bound for drawing is deleted as each is made.
+      for (const GLuint name : names)
+        if (name != 0) gtd::MakeStorage(name);
+      break;
+    }
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  gtd::g_windowOrdered[t] = {width, height};
-  return t;
+}
+
+bool GlTexture_FillBoundUnmade(const float rgba[4]) {
+  if (gtd::g_unmade.empty() || !gtd::g_boundMayHoldUnmade || !GlContext_Current()) return false;
+  gtd::FollowContext();
+  GLint drawing = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+  for (const gtd::TargetFramebuffer& f : gtd::g_targets) {
+    if (f.name == 0 || static_cast<GLint>(f.name) != drawing) continue;
+    bool any = false;
+    for (const GlAttachment& a : f.attached) {
+      if (a.name == 0) continue;
+      if (a.renderbuffer || gtd::g_unmade.find(a.name) == gtd::g_unmade.end()) return false;
+      any = true;
+    }
+    if (!any) return false;
+    if (rgba == nullptr) return true;
+    const bool zero = rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 0;
+    for (const GlAttachment& a : f.attached) {
+      if (a.name == 0) continue;
+      gtd::Unmade& u = gtd::g_unmade[a.name];
+      u.filled = !zero;
+      for (int i = 0; i < 4; ++i) u.fill[i] = rgba[i];
+    }
+    return true;
+  }
+  return false;
 }
 
 void GlTexture_Delete(uint32_t texture) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (texture == 0 || !GlContext_Current()) return;
   GLuint t = texture;
   gtd::FollowContext();
   gtd::ForgetAttachment(texture, false);
+  if (gtd::g_unmade.erase(t) != 0) {
+    // Never given storage: nothing to keep for a texture of its size.
+    gtd::g_windowOrdered.erase(t);
+    glDeleteTextures(1, &t);
+    return;
+  }
   if (const auto it = gtd::g_windowOrdered.find(t); it != gtd::g_windowOrdered.end()) {
     const auto [width, height] = it->second;
     gtd::g_windowOrdered.erase(it);
@@ -288,10 +428,11 @@ int32_t GlTexture_SpareCount() {
 
 void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,
                       int32_t width, int32_t height, const void* pixels, int32_t bytes) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (texture == 0 || pixels == nullptr) return;
   const gtd::GlFormat f = gtd::Format(format);
   if (f.internal == 0) return;
+  GlTexture_MakeStorage(texture);
   glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -312,6 +453,7 @@ void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x
 
 void GlTexture_Bind(int32_t stage, uint32_t texture, int32_t levels) {
   if (!GlContext_Current()) return;
+  GlTexture_MakeStorage(texture);
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
   glBindTexture(GL_TEXTURE_2D, texture);
   if (texture != 0)
@@ -327,6 +469,7 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
   while (glGetError() != GL_NO_ERROR) {
   }  // only this read's own errors count
   gtd::FollowContext();
+  gtd::MakeStorage(texture);
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
@@ -352,12 +495,12 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
 }
 
 void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const uint32_t* words) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   GlTexture_Upload(texture, 8, 0, 0, 0, width, height, words, width * height * 4);
 }
 
 void GlTexture_ClearDepth(uint32_t texture, uint32_t flags, float depth, int32_t stencil) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (texture == 0 || !GlContext_Current() || (flags & 6u) == 0) return;
   gtd::FollowContext();
   const GLint previous =
@@ -388,6 +531,7 @@ void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth) {
   for (const GlAttachment& a : wanted) any = any || a.name != 0;
   // The back buffer is the frame; the device says which of its own targets are too.
   GlNoRaster_SetFrameBound(!any);
+  gtd::g_boundMayHoldUnmade = gtd::HoldsUnmade(wanted);
   if (!any) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
@@ -458,9 +602,10 @@ bool GlRenderbuffer_SupportsSamples(int32_t format, int32_t samples) {
 
 void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth, int32_t width,
                             int32_t height) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (renderbuffer == 0 || texture == 0 || !GlContext_Current()) return;
   gtd::FollowContext();
+  gtd::MakeStorage(texture);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
@@ -481,11 +626,12 @@ void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth,
 
 void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int32_t windowWidth,
                             int32_t windowHeight) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (texture == 0 || !GlContext_Current()) return;
   // The window shows the frame, which is not drawn.
   if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountDraw();
   gtd::FollowContext();
+  gtd::MakeStorage(texture);
   const GLint previous =
       gtd::BindOwnFramebuffer(&gtd::g_readFramebuffer, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -513,10 +659,11 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
 
 void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRect* rects, int32_t count,
                                bool toWindow) {
-  GlDevice_CountWrite();
+  GlDevice_CountWriteElsewhere();
   if (texture == 0 || count <= 0 || !GlContext_Current()) return;
   if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountDraw();
   gtd::FollowContext();
+  gtd::MakeStorage(texture);
   const GLenum texturePoint = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
   const GLint previous =
       gtd::BindOwnFramebuffer(&gtd::g_readFramebuffer, texturePoint, GL_COLOR_ATTACHMENT0, texture);

@@ -36,6 +36,27 @@ int32_t GlTexture_SpareCount();
 // draw every frame. Sampled, drawn into and read back like any format-6 texture; a device that
 // would keep it at another depth gets an ordinary format-6 texture. 0 when it cannot be made.
 uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height);
+// The same, named now and given its storage (width x height x 4 bytes of the driver's memory) only
+// at its first use: a bind to sample it, an upload, a read, a copy or resolve into or out of it,
+// or a draw or a read of pixels while a framebuffer of ours holding it is bound. A whole clear of
+// such a framebuffer only is kept for then (GlTexture_FillBoundUnmade), so a target that a run
+// only ever clears costs nothing. The storage holds what a fresh one holds, or that clear. Where
+// a texture of its size was given up lately, that one is taken, storage and all.
+uint32_t GlTexture_CreateWindowOrderedOnDemand(int32_t width, int32_t height);
+// Whether the texture has its storage (test support; false for 0).
+bool GlTexture_HasStorage(uint32_t texture);
+// Gives a texture made on demand its storage now (no effect on any other).
+void GlTexture_MakeStorage(uint32_t texture);
+// Gives its storage to each texture made on demand that the bound draw or read framebuffer
+// holds, ahead of a command that draws, clears or reads through it.
+void GlTexture_MakeBoundStorage();
+// A framebuffer was bound by its name, not through GlRenderTargets_Apply (0: the back buffer).
+void GlTexture_FramebufferBound(uint32_t framebuffer);
+// A whole clear of the bound draw framebuffer's colour to `rgba`, kept for when the storage is
+// made, where every attachment of it is a texture still without storage: true then (nothing is
+// sent to the device), false where the clear is to be sent as it is. Null: a clear of depth or
+// stencil alone, which such a framebuffer has nothing to take (true then too).
+bool GlTexture_FillBoundUnmade(const float rgba[4]);
 // Fills a rectangle of one level; for block formats `bytes` is the level's compressed size and
 // the rectangle the whole level.
 void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,

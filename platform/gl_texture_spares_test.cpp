@@ -9,24 +9,12 @@
 #include "platform/gl_device.h"
 #include "platform/gl_texture.h"
 #include "platform/sdl_window.h"
+#include "tests/fixtures/platform/hidden_gl_window.h"
 
 namespace bw::gl_texture_spares_test {
 
-class GlTextureSpares : public ::testing::Test {
+class GlTextureSpares : public testing_gl::HiddenGlWindow {
  protected:
-  void SetUp() override {
-    PlatformWindowSpec spec;
-    spec.width = spec.height = 16;
-    spec.hidden = true;
-    ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
-    ASSERT_TRUE(GlDevice_Init());
-  }
-  void TearDown() override {
-    GlDevice_Shutdown();
-    GlRenderTargets_Release();
-    Window_Destroy();
-  }
-
   // A window-ordered texture of the size, drawn all over in one colour.
   static uint32_t Drawn(int32_t width, int32_t height) {
     const uint32_t t = GlTexture_CreateWindowOrdered(width, height);

@@ -332,7 +332,11 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   // order pixel by pixel through the shader. A multisampled target resolves into its texture,
   // which needs the renderbuffer's own format: only a single-sampled one takes that order.
   const bool windowOrdered = data == nullptr && deviceCode == 6 && levels == 1 && samples <= 1;
-  res->texture = windowOrdered ? bw::GlTexture_CreateWindowOrdered(w, h) : bw::GlTexture_Create(deviceCode, w, h, levels);
+  // The frame target is given its storage at its first use: frames that move onto the window
+  // (see frame_on_window.h) never draw into it, nor does a frame drawn on the back buffer.
+  res->texture = !windowOrdered        ? bw::GlTexture_Create(deviceCode, w, h, levels)
+                 : (t->flags & 0x800u) ? bw::GlTexture_CreateWindowOrderedOnDemand(w, h)
+                                       : bw::GlTexture_CreateWindowOrdered(w, h);
   // 6. Targets drawn with antialiasing draw into a multisampled buffer resolved into the texture.
   t->sampleCount = 1;
   if (data == nullptr && samples > 1 && res->texture != 0 &&
@@ -598,6 +602,11 @@ void FlushTexture(GPUTexture* t) {
   if (t == nullptr) return;
   bw::Batch_FlushTexture(t);
   gtx::ForgetTarget(t, true);
+  // A stage still naming it would take the next bind of the same texture for one already made
+  // and sample the released device texture: the stage goes back to the default texture instead.
+  gtx::State& s = gtx::S();
+  for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+    if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
   gtx::ReleaseResources(t);
 }
 

@@ -136,6 +136,30 @@ TEST_F(DeviceTextures, EachImageKindDecodesOnFirstUse) {
   EXPECT_EQ(Graphics::CreateTextureFromFileData(junk, sizeof junk, nullptr, false), nullptr);
 }
 
+// A texture put back (draw_texture_flush, a device reset) while a stage still holds it is made
+// again, from its file data, by the next bind of the same texture there: the stage does not take
+// it for bound already and sample the device texture that went.
+TEST_F(DeviceTextures, AFlushedTextureOnAStageIsMadeAgainByItsNextBind) {
+  CBitmap32 bmp(2, 2);
+  bmp.pixels = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF};
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(Graphics_ImageEncodePng(bmp, &png));
+  GPUTexture* t = Graphics::CreateTextureFromFileData(Owned(png), static_cast<uint32_t>(png.size()), nullptr, false);
+  ASSERT_NE(t, nullptr);
+  Graphics::BindStageTexture(0, t, false);
+  ASSERT_NE(t->resources, nullptr);
+  const std::vector<uint8_t> first = ReadAll(t);
+  Graphics::FlushTexture(t);
+  EXPECT_EQ(t->resources, nullptr);
+  EXPECT_NE(Graphics_StageTexture(0), t) << "the stage lets go of it";
+  Graphics::BindStageTexture(0, t, false);
+  ASSERT_NE(t->resources, nullptr) << "made again by the bind";
+  EXPECT_EQ(Graphics_StageTexture(0), t);
+  EXPECT_EQ(ReadAll(t), first);
+  Graphics::BindStageTexture(0, nullptr, false);
+  Graphics::FreeTexture(t);
+}
+
 // Damaged image data is tried once, whatever draws with it after: the texture gets no device
 // texture, each bind shows the default texture, and the error console names it once. Data put
 // right under it afterwards is not read again (it is never decoded a second time).
