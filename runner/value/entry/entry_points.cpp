@@ -206,20 +206,6 @@ void ScriptArgs_Free(ScriptArgs* args) {
   args->count = 0;
 }
 
-RValue* bw::Value_GetVarSlotForReadRest(VxObjectBase* obj, int32_t id) {
-  if (const PropertyMap* map = obj->map) {
-    RValue* slot = map->Find(id);
-    if (slot != nullptr && Member_ReadsDirectly(slot)) return slot;
-  }
-  return obj->GetVarSlotForRead(id);
-}
-
-RValue* bw::Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id) {
-  if (const PropertyMap* map = obj->map)
-    if (RValue* slot = map->Find(id)) return slot;
-  return obj->GetVarSlotForWrite(id);
-}
-
 RValue* bw::Value_MemberForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
   return Member_ForRead(object, id, site);
 }
