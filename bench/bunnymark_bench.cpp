@@ -27,16 +27,16 @@ namespace bw::bunnymark_bench_detail {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kBunnymarkWidth = 1280, kHeight = 720, kSize = 32;
+constexpr int32_t kWidth = 1280, kHeight = 720, kSize = 32;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
-const int32_t kBunnymarkFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
 
 // The data file of n bunnies at random places, written to `path`.
 bool WriteGame(const std::string& path, int32_t n) {
   datawin::Writer w;
   datawin::GameHeader h;
   h.roomOrder = {0};
-  h.windowWidth = kBunnymarkWidth;
+  h.windowWidth = kWidth;
   h.windowHeight = kHeight;
   h.gameSpeed = 1000;
   h.lastInstanceId = 100001 + static_cast<uint32_t>(n);
@@ -74,7 +74,7 @@ bool WriteGame(const std::string& path, int32_t n) {
 
   datawin::RoomRecord room;
   room.name = "rBunnies";
-  room.width = kBunnymarkWidth;
+  room.width = kWidth;
   room.height = kHeight;
   // A period of a millisecond, far below a frame's work: the frames run unpaced, as the peer's do. A
   // shorter one would only make the collector's thread, which wakes once a period, spin.
@@ -84,7 +84,7 @@ bool WriteGame(const std::string& path, int32_t n) {
   layer.name = "Instances";
   layer.id = 1;
   std::mt19937 random(1);
-  std::uniform_real_distribution<float> across(0, kBunnymarkWidth - kSize), down(0, kHeight - kSize);
+  std::uniform_real_distribution<float> across(0, kWidth - kSize), down(0, kHeight - kSize);
   for (int32_t i = 0; i <= n; ++i) {
     datawin::RoomInstance inst;
     inst.object = i < n ? 0 : 1;
@@ -108,9 +108,9 @@ std::string ProgramDir() {
 }
 
 // Mean milliseconds per frame of the runner on the data file, -1 when it cannot run.
-double BunnymarkRunnerFrameMs(const std::string& game) {
+double RunnerFrameMs(const std::string& game) {
   const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy FRAMES=" +
-                              std::to_string(kBunnymarkFrames) + " " + ProgramDir() +
+                              std::to_string(kFrames) + " " + ProgramDir() +
                               "/brasswick_bunnymark -game " + game + " 2>/dev/null";
   return love_peer::CommandFrameMs(command, "brasswick bunnymark: %d sprites, %lf ms/frame");
 }
@@ -125,8 +125,8 @@ void BM_WholeFrameVersusLove(benchmark::State& state) {
   }
   double ours = 0, love = 0;
   for (auto _ : state)
-    love_peer::BestOfRounds(2, [&] { return love_peer::BunnymarkFrameMs(n, kBunnymarkFrames); },
-                            [&] { return BunnymarkRunnerFrameMs(game.string()); }, &ours, &love);
+    love_peer::BestOfRounds(2, [&] { return love_peer::BunnymarkFrameMs(n, kFrames); },
+                            [&] { return RunnerFrameMs(game.string()); }, &ours, &love);
   fs::remove(game);
   if (ours == 1e30) {
     state.SkipWithError("the runner program did not report");

@@ -11,8 +11,7 @@
 
 #include "runner/debug/panels/flex_layout.h"
 
-namespace bw {
-namespace {
+namespace bw::flex_layout_bench_detail {
 
 using namespace bw::flex;
 
@@ -51,11 +50,10 @@ struct Panel {
   }
 };
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::flex_layout_bench_detail
 
 static void BM_FlexLayoutFull10k(benchmark::State& state) {
-  using bw::Panel;
+  using namespace bw::flex_layout_bench_detail;
   Panel panel;
   for (auto _ : state) {
     state.PauseTiming();
@@ -69,7 +67,7 @@ static void BM_FlexLayoutFull10k(benchmark::State& state) {
 BENCHMARK(BM_FlexLayoutFull10k)->Unit(benchmark::kMicrosecond);
 
 static void BM_FlexLayoutAfterOneChange10k(benchmark::State& state) {
-  using bw::Panel;
+  using namespace bw::flex_layout_bench_detail;
   Panel panel;
   CalculateLayout(panel.root, 1280, NAN, DIRECTION_LTR);
   FlexNode* changed = panel.leaves[panel.leaves.size() / 2];

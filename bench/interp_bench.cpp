@@ -33,7 +33,7 @@ namespace bw::value_loop_bench_detail {
 double InterpreterNs(const std::string& interpreter, int64_t n);
 double RoutineNs(CompiledRoutine routine, int64_t n);
 RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
-extern double g_interpLastAcc;
+extern double g_lastAcc;
 }  // namespace bw::value_loop_bench_detail
 
 namespace bw {
@@ -269,7 +269,7 @@ static void BM_InterpreterLoopAgainstLua(benchmark::State& state) {
   for (auto _ : state) {
     bytecode = std::min(bytecode, bw::BytecodeNs(n));
     v::RoutineNs(v::ValueLoop, n);
-    if (std::fabs(v::g_interpLastAcc - bw::g_interpLastAcc) > 1e-6 * std::fabs(v::g_interpLastAcc)) {
+    if (std::fabs(v::g_lastAcc - bw::g_interpLastAcc) > 1e-6 * std::fabs(v::g_lastAcc)) {
       state.SkipWithError("the bytecode and the compiled routine disagree");
       return;
     }

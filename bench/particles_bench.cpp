@@ -26,9 +26,9 @@
 
 namespace bw::particles_bench_detail {
 
-constexpr int32_t kParticlesWidth = 1280, kHeight = 720, kWarmup = 10;
+constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
-const int32_t kParticlesFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
 
 // The system and its particles, made afresh for each round.
 int32_t MakeSystem(int32_t count) {
@@ -45,17 +45,17 @@ int32_t MakeSystem(int32_t count) {
   Draw_PartTypeSetColour(type, kPartColourTwo, colours, 2);
   const int32_t system = PartSystem_Create(-1, true, nullptr);
   const int32_t emitter = PartEmitter_Create(system);
-  PartEmitter_SetRegion(system, emitter, 0, kParticlesWidth, 0, kHeight, kRegionRectangle, kDistLinear);
+  PartEmitter_SetRegion(system, emitter, 0, kWidth, 0, kHeight, kRegionRectangle, kDistLinear);
   PartEmitter_Burst(system, emitter, type, static_cast<float>(count));
   return system;
 }
 
 // Mean milliseconds per frame of the runner stepping and drawing the system, its squares drawn
 // as points where they can be or all as quads.
-double ParticlesRunnerFrameMs(int32_t count, bool points = true) {
+double RunnerFrameMs(int32_t count, bool points = true) {
   Graphics_PointSpritesEnabled() = points;
   const int32_t system = MakeSystem(count);
-  const double frameMs = love_peer::TimedFrames(kWarmup, kParticlesFrames, [&] {
+  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     PartSystem_Update(system);
     PartSystem_Draw(system, 0xFFFFFF, 1);
   });
@@ -63,15 +63,15 @@ double ParticlesRunnerFrameMs(int32_t count, bool points = true) {
   return frameMs;
 }
 
-double ParticlesLoveFrameMs(int32_t count) {
+double LoveFrameMs(int32_t count) {
   return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_PARTICLES", "particles"),
-                               "PARTICLES=" + std::to_string(count) + " FRAMES=" + std::to_string(kParticlesFrames),
+                               "PARTICLES=" + std::to_string(count) + " FRAMES=" + std::to_string(kFrames),
                                "love particles: %d particles, %lf ms/frame");
 }
 
 void BM_ParticlesVersusLove(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range(0));
-  if (!love_peer::OpenDevice(kParticlesWidth, kHeight)) {
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
@@ -82,13 +82,13 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
   const char* quadsFigure = std::getenv("BW_BENCH_QUADS");
   const bool timeQuads = quadsFigure == nullptr || std::string(quadsFigure) != "0";
   for (auto _ : state)
-    love_peer::BestOfRounds(3, [&] { return ParticlesLoveFrameMs(n); },
+    love_peer::BestOfRounds(3, [&] { return LoveFrameMs(n); },
                             [&] {
                               if (timeQuads) {
-                                const double q = ParticlesRunnerFrameMs(n, false);
+                                const double q = RunnerFrameMs(n, false);
                                 if (q > 0 && q < quads) quads = q;
                               }
-                              return ParticlesRunnerFrameMs(n);
+                              return RunnerFrameMs(n);
                             },
                             &ours, &love);
   PartSystem_DestroyAll();

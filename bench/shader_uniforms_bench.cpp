@@ -22,7 +22,7 @@
 
 namespace bw::shader_uniforms_bench_detail {
 
-constexpr int32_t kShaderUniformsLights = 48;
+constexpr int32_t kLights = 48;
 
 const char kVertex[] =
     "#version 330 core\n"
@@ -47,7 +47,7 @@ struct Lit {
   int32_t pos = -1, rgb = -1, tint = -1, alpha = -1, pos3 = -1;
 };
 
-Lit* ShaderUniformsPrepare(benchmark::State& state) {
+Lit* Prepare(benchmark::State& state) {
   static Lit lit;
   static bool tried = false;
   if (!tried) {
@@ -74,14 +74,14 @@ Lit* ShaderUniformsPrepare(benchmark::State& state) {
 }
 
 void SetAndBind(benchmark::State& state, bool markEverySet) {
-  Lit* lit = ShaderUniformsPrepare(state);
+  Lit* lit = Prepare(state);
   if (lit == nullptr) return;
-  std::vector<float> pos(kShaderUniformsLights * 4), rgb(kShaderUniformsLights * 4);
-  for (int32_t i = 0; i < kShaderUniformsLights * 4; ++i) pos[size_t(i)] = float(i), rgb[size_t(i)] = float(i % 7) / 7.0f;
+  std::vector<float> pos(kLights * 4), rgb(kLights * 4);
+  for (int32_t i = 0; i < kLights * 4; ++i) pos[size_t(i)] = float(i), rgb[size_t(i)] = float(i % 7) / 7.0f;
   const double tint[4] = {1, 0.5, 0.25, 1}, alpha = 1;
   for (auto _ : state) {
-    Graphics::Shader_SetUniformFArray(lit->pos, kShaderUniformsLights * 4, pos.data());
-    Graphics::Shader_SetUniformFArray(lit->rgb, kShaderUniformsLights * 4, rgb.data());
+    Graphics::Shader_SetUniformFArray(lit->pos, kLights * 4, pos.data());
+    Graphics::Shader_SetUniformFArray(lit->rgb, kLights * 4, rgb.data());
     Graphics::Shader_SetUniformF(lit->tint, 4, tint);
     Graphics::Shader_SetUniformF(lit->alpha, 1, &alpha);
     if (markEverySet)
@@ -113,12 +113,12 @@ RValue RealArray(int32_t n) {
 int32_t TableUniform(const Lit& lit, int64_t columns) { return columns == 3 ? lit.pos3 : lit.pos; }
 
 void BM_UniformFArray_Builtin(benchmark::State& state) {
-  Lit* lit = ShaderUniformsPrepare(state);
+  Lit* lit = Prepare(state);
   if (lit == nullptr) return;
   RValue args[2];
   args[0].flags = 0;
   RValue_InitReal(&args[0], TableUniform(*lit, state.range(0)));
-  args[1] = RealArray(kShaderUniformsLights * int32_t(state.range(0)));
+  args[1] = RealArray(kLights * int32_t(state.range(0)));
   RValue result;
   result.flags = 0;
   for (auto _ : state) F_shader_set_uniform_f_array(result, nullptr, nullptr, 2, args);
@@ -128,9 +128,9 @@ BENCHMARK(BM_UniformFArray_Builtin)->Arg(4)->Arg(3);
 
 // The peer: the same array read into a fresh vector with a conversion call per element.
 void BM_UniformFArray_FreshVectorPeer(benchmark::State& state) {
-  Lit* lit = ShaderUniformsPrepare(state);
+  Lit* lit = Prepare(state);
   if (lit == nullptr) return;
-  const RValue array = RealArray(kShaderUniformsLights * int32_t(state.range(0)));
+  const RValue array = RealArray(kLights * int32_t(state.range(0)));
   const int32_t uniform = TableUniform(*lit, state.range(0));
   for (auto _ : state) {
     const ScriptArray* a = array.arr;

@@ -25,19 +25,19 @@
 
 namespace bw::shapes_bench_detail {
 
-constexpr int32_t kShapesWidth = 1280, kHeight = 720, kWarmup = 10;
+constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
-const int32_t kShapesFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
 
-struct ShapesScene {
+struct Scene {
   std::vector<float> circles;  // x, y
   std::vector<float> lines;    // x1, y1, x2, y2
 };
 
-ShapesScene MakeScene(int32_t circles, int32_t lines) {
+Scene MakeScene(int32_t circles, int32_t lines) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  ShapesScene s;
+  Scene s;
   for (int32_t i = 0; i < circles; ++i) {
     s.circles.push_back(unit(rng) * 1264 + 8);
     s.circles.push_back(unit(rng) * 704 + 8);
@@ -50,10 +50,10 @@ ShapesScene MakeScene(int32_t circles, int32_t lines) {
 }
 
 // Mean milliseconds per frame of the runner drawing the scene.
-double ShapesRunnerFrameMs(const ShapesScene& s) {
+double RunnerFrameMs(const Scene& s) {
   Draw_InitCircleTables();
   Draw_SetAlpha(1);
-  const double frameMs = love_peer::TimedFrames(kWarmup, kShapesFrames, [&] {
+  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     Draw_SetColour(0x4080FF);
     for (size_t i = 0; i < s.circles.size(); i += 2) Draw_Circle(s.circles[i], s.circles[i + 1], 8, false);
     Draw_SetColour(0x80FF40);
@@ -64,24 +64,24 @@ double ShapesRunnerFrameMs(const ShapesScene& s) {
 }
 
 // Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
-double ShapesLoveFrameMs(int32_t circles, int32_t lines) {
+double LoveFrameMs(int32_t circles, int32_t lines) {
   return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_SHAPES", "shapes"),
                                "CIRCLES=" + std::to_string(circles) + " LINES=" + std::to_string(lines) +
-                                   " FRAMES=" + std::to_string(kShapesFrames),
+                                   " FRAMES=" + std::to_string(kFrames),
                                "love shapes: %d shapes, %lf ms/frame");
 }
 
 void BM_CirclesAndLinesVersusLove(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  if (!love_peer::OpenDevice(kShapesWidth, kHeight)) {
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
-  const ShapesScene scene = MakeScene(n, n);
+  const Scene scene = MakeScene(n, n);
   double ours = 0, love = 0;
   for (auto _ : state)
-    love_peer::BestOfRounds(2, [&] { return ShapesLoveFrameMs(n, n); },
-                            [&] { return ShapesRunnerFrameMs(scene); }, &ours, &love);
+    love_peer::BestOfRounds(2, [&] { return LoveFrameMs(n, n); },
+                            [&] { return RunnerFrameMs(scene); }, &ours, &love);
   love_peer::ReportVersusPeer(state, 2.0 * n, "shapes", ours, love);
 }
 BENCHMARK(BM_CirclesAndLinesVersusLove)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

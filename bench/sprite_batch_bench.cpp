@@ -24,9 +24,9 @@
 
 namespace bw::sprite_batch_bench_detail {
 
-constexpr int32_t kSpriteBatchWidth = 1280, kHeight = 720, kWarmup = 10;
+constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
-const int32_t kSpriteBatchFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
 
 struct Sprite {
   float x, y, vx, vy;
@@ -34,7 +34,7 @@ struct Sprite {
 using Vertex = Graphics::TexturedVertex;
 
 // Mean milliseconds per frame of the runner drawing n sprites.
-double SpriteBatchRunnerFrameMs(int32_t n) {
+double RunnerFrameMs(int32_t n) {
   std::vector<uint32_t> texels(32 * 32);
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
@@ -51,7 +51,7 @@ double SpriteBatchRunnerFrameMs(int32_t n) {
   // sprites' fractional positions nearest sampling would be less work than the peer does.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);
-  const double frameMs = love_peer::TimedFrames(kWarmup, kSpriteBatchFrames, [&] {
+  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     for (Sprite& s : sprites) {
       s.x += s.vx, s.y += s.vy;
       if (s.x < 0 || s.x > 1248) s.vx = -s.vx;
@@ -75,14 +75,14 @@ double SpriteBatchRunnerFrameMs(int32_t n) {
 
 void BM_MovingSpritesVersusLove(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  if (!love_peer::OpenDevice(kSpriteBatchWidth, kHeight)) {
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
   double ours = 0, love = 0;
   for (auto _ : state)
-    love_peer::BestOfRounds(2, [&] { return love_peer::BunnymarkFrameMs(n, kSpriteBatchFrames); },
-                            [&] { return SpriteBatchRunnerFrameMs(n); }, &ours, &love);
+    love_peer::BestOfRounds(2, [&] { return love_peer::BunnymarkFrameMs(n, kFrames); },
+                            [&] { return RunnerFrameMs(n); }, &ours, &love);
   love_peer::ReportVersusPeer(state, n, "sprites", ours, love);
 }
 BENCHMARK(BM_MovingSpritesVersusLove)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -20,8 +20,8 @@
 
 namespace bw::tile_drawing_bench_detail {
 
-constexpr int32_t kTileDrawingWidth = 1280, kHeight = 720, kTile = 32, kWarmup = 10;
-const int32_t kTileDrawingFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 120;
+constexpr int32_t kWidth = 1280, kHeight = 720, kTile = 32, kWarmup = 10;
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 120;
 
 // Tileset 0: 8 x 4 tiles of 32 x 32 with a one-pixel border, each its own shade; no animation.
 void MakeTileset(std::vector<uint32_t>* frames) {
@@ -47,7 +47,7 @@ void MakeTileset(std::vector<uint32_t>* frames) {
 }
 
 void BM_FullScreenTilemap(benchmark::State& state) {
-  if (!love_peer::OpenDevice(kTileDrawingWidth, kHeight)) {
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
@@ -55,7 +55,7 @@ void BM_FullScreenTilemap(benchmark::State& state) {
   MakeTileset(&frames);
   // Map size in screens across and down; every cell a tile, some mirrored, flipped or turned.
   const int32_t screens = static_cast<int32_t>(state.range(0));
-  const int32_t w = (kTileDrawingWidth / kTile) * screens, h = (kHeight / kTile + 1) * screens;
+  const int32_t w = (kWidth / kTile) * screens, h = (kHeight / kTile + 1) * screens;
   std::vector<uint32_t> cells(size_t(w) * size_t(h));
   for (size_t i = 0; i < cells.size(); ++i) cells[i] = uint32_t(1 + i % 31) | uint32_t(i % 8) << 28;
   TilemapElement map;
@@ -64,13 +64,13 @@ void BM_FullScreenTilemap(benchmark::State& state) {
   map.height = h;
   map.cells = cells.data();
   ViewCullOff = false;
-  GR_SetViewArea(0, 0, kTileDrawingWidth, kHeight, 0);
-  GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kTileDrawingWidth), float(kHeight)});
-  const int64_t tilesPerFrame = int64_t(kTileDrawingWidth / kTile) * (kHeight / kTile + 1);
+  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
+  GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kWidth), float(kHeight)});
+  const int64_t tilesPerFrame = int64_t(kWidth / kTile) * (kHeight / kTile + 1);
   double best = 1e30;
   for (auto _ : state) {
     const double ms = love_peer::TimedFrames(
-        kWarmup, kTileDrawingFrames, [&] { Layer_DrawTilemap(nullptr, &map, 0, 0, 0); });
+        kWarmup, kFrames, [&] { Layer_DrawTilemap(nullptr, &map, 0, 0, 0); });
     if (ms < best) best = ms;
   }
   map.cells = nullptr;

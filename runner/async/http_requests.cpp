@@ -305,6 +305,7 @@ HttpWorkerRoutine RoutineFor(int32_t waitingState) {
 }
 
 }  // namespace
+
 namespace {
 
 HttpRequest::HttpRequest(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,

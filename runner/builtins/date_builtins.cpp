@@ -126,6 +126,7 @@ CInstance* InstanceSelf(CInstance* self) {
 }
 
 }  // namespace
+
 bool Builtins_DateUsesUtc() { return g_useUtc; }
 void Builtins_DateSetUsesUtc(bool utc) { g_useUtc = utc; }
 }  // namespace bw

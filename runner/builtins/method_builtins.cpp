@@ -143,6 +143,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
 }
 
 }  // namespace
+
 void Builtins_MethodCacheForget() {
   g_cache.map.Clear();
   g_cache.container = nullptr;

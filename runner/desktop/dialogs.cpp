@@ -235,6 +235,7 @@ bool DialogsFileName(bool save, const char* filter, const char* name, const char
 }
 
 }  // namespace
+
 void Desktop_DialogQueueScriptedAnswer(const DialogAnswer& answer) { g_scripted.push_back(answer); }
 void Desktop_DialogClearScriptedAnswers() { g_scripted.clear(); }
 bool Desktop_DialogTakeScriptedAnswer(DialogAnswer* answer) { return TakeScripted(answer); }

@@ -116,6 +116,7 @@ void* Entry(F f) {
 }
 
 }  // namespace
+
 bool g_extensionOptionFlag = false;
 RunnerInterfaceUpcalls& Extensions_RunnerInterfaceUpcalls() { return g_upcalls; }
 }  // namespace bw

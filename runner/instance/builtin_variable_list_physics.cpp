@@ -162,6 +162,7 @@ bool GetNormY(CInstance* i, int32_t n, RValue* o) { return ContactValue(i, n, o,
 #undef BW_PHY_BODY_SETTER
 
 }  // namespace
+
 void Instance_BuiltinVariablesRegisterInstancePhysics() {
   Variable_Add("phy_rotation", GetRotation, SetRotation);
   Variable_Add("phy_position_x", GetPosX, SetPosX);

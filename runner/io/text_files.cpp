@@ -25,25 +25,25 @@ struct TextFile {
 };
 
 TextFile g_files[kMaxTextFiles];
-int32_t g_textFilesState[kMaxTextFiles];
+int32_t g_state[kMaxTextFiles];
 
 int32_t FreeId() {
   for (int32_t id = 1; id < kMaxTextFiles; ++id)
-    if (g_textFilesState[id] == kClosed) return id;
+    if (g_state[id] == kClosed) return id;
   Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
   return -1;
 }
 
 LoadSaveFile* Reading(const RValue* args) {
   int32_t id = Arg_GetInt32(args, 0);
-  if (id >= 1 && id < kMaxTextFiles && g_textFilesState[id] == kReading) return g_files[id].handle;
+  if (id >= 1 && id < kMaxTextFiles && g_state[id] == kReading) return g_files[id].handle;
   Runtime_ReportErrorText("File is not opened for reading.");
   return nullptr;
 }
 
-LoadSaveFile* TextFilesWriting(const RValue* args) {
+LoadSaveFile* Writing(const RValue* args) {
   int32_t id = Arg_GetInt32(args, 0);
-  if (id >= 1 && id < kMaxTextFiles && g_textFilesState[id] == kWriting) return g_files[id].handle;
+  if (id >= 1 && id < kMaxTextFiles && g_state[id] == kWriting) return g_files[id].handle;
   Runtime_ReportErrorText("File not opened for writing.");
   return nullptr;
 }
@@ -52,7 +52,7 @@ void Take(int32_t id, const std::string& name, LoadSaveFile* handle, State state
           RValue& result) {
   g_files[id].name = name;
   g_files[id].handle = handle;
-  g_textFilesState[id] = state;
+  g_state[id] = state;
   Value_AssignReal(&result, id);
 }
 
@@ -140,12 +140,12 @@ BW_FILE_BUILTIN(file_text_close) {
     Runtime_ReportErrorText("Trying to close text file that has not been opened.");
     return;
   }
-  if (tf::g_textFilesState[id] == tf::kReading || tf::g_textFilesState[id] == tf::kWriting) {
+  if (tf::g_state[id] == tf::kReading || tf::g_state[id] == tf::kWriting) {
     bool stored = LoadSave_fclose(tf::g_files[id].handle);
-    if (tf::g_textFilesState[id] == tf::kWriting && stored) bw::Value_AssignReal(&result, 1);
+    if (tf::g_state[id] == tf::kWriting && stored) bw::Value_AssignReal(&result, 1);
   }
   tf::g_files[id] = tf::TextFile();
-  tf::g_textFilesState[id] = tf::kClosed;
+  tf::g_state[id] = tf::kClosed;
 }
 
 BW_FILE_BUILTIN(file_text_eof) {
@@ -196,14 +196,14 @@ BW_FILE_BUILTIN(file_text_read_real) {
 
 BW_FILE_BUILTIN(file_text_write_string) {
   (void)self, (void)other, (void)result;
-  LoadSaveFile* h = tf::TextFilesWriting(args);
+  LoadSaveFile* h = tf::Writing(args);
   if (!h || argc < 2) return;
   LoadSave_fputs(h, Arg_GetString(args, 1));
 }
 
 BW_FILE_BUILTIN(file_text_write_real) {
   (void)self, (void)other, (void)result;
-  LoadSaveFile* h = tf::TextFilesWriting(args);
+  LoadSaveFile* h = tf::Writing(args);
   if (!h || argc < 2) return;
   char text[64];
   std::snprintf(text, sizeof text, "%g ", Arg_GetReal(args, 1));
@@ -212,7 +212,7 @@ BW_FILE_BUILTIN(file_text_write_real) {
 
 BW_FILE_BUILTIN(file_text_writeln) {
   (void)self, (void)other, (void)argc, (void)result;
-  if (LoadSaveFile* h = tf::TextFilesWriting(args)) LoadSave_fputs(h, "\r\n");
+  if (LoadSaveFile* h = tf::Writing(args)) LoadSave_fputs(h, "\r\n");
 }
 
 namespace bw {
@@ -221,7 +221,7 @@ void Io_FileTablesReset() {
   Io_BinaryFilesReset();
   for (int id = 0; id < text_files_detail::kMaxTextFiles; ++id) {
     text_files_detail::g_files[id] = text_files_detail::TextFile();
-    text_files_detail::g_textFilesState[id] = text_files_detail::kClosed;
+    text_files_detail::g_state[id] = text_files_detail::kClosed;
   }
 }
 }  // namespace bw

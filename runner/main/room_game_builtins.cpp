@@ -77,6 +77,7 @@ void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 }  // namespace
+
 int32_t Main_GameEndExitCode() { return g_roomGameExitCode; }
 }  // namespace bw
 

@@ -476,6 +476,7 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
 }
 
 }  // namespace
+
 namespace {
 
 // The application surface `app` drawn one to one over the window while its picture waits as

@@ -23,17 +23,17 @@ namespace bw::sequence_instance_properties_detail {
 
 VxObjectBase* g_instancePrototype = nullptr;
 VxObjectBase* g_nodePrototype = nullptr;
-constexpr int32_t kSequenceInstancePropertiesGraphic = 1, kAudio = 2, kSequence = 7, kInstanceTrack = 14, kText = 17;
+constexpr int32_t kGraphic = 1, kAudio = 2, kSequence = 7, kInstanceTrack = 14, kText = 17;
 
 using Accessor = RValue& (*)(CInstance*, CInstance*, RValue&, int, RValue**);
 
 CSequenceInstance* Inst(CInstance* self) { return static_cast<CSequenceInstance*>(bw::AsObject(self)); }
 TrackEvalNode* Node(CInstance* self) { return static_cast<TrackEvalNode*>(bw::AsObject(self)); }
-int32_t SequenceInstancePropertiesGetterIndex(int argc, RValue** args) {
+int32_t GetterIndex(int argc, RValue** args) {
   return argc > 0 && args[0] != nullptr ? static_cast<int32_t>(args[0]->i64) : INT32_MIN;
 }
 // Setters are called with one argument count but get (value, index).
-int32_t SequenceInstancePropertiesSetterIndex(int, RValue** args) {
+int32_t SetterIndex(int, RValue** args) {
   return args[1] != nullptr ? static_cast<int32_t>(args[1]->i64) : INT32_MIN;
 }
 
@@ -152,7 +152,7 @@ RValue& SetSpeedScale(CInstance* self, CInstance*, RValue& result, int, RValue**
   return result;
 }
 RValue& GetVolume(CInstance* self, CInstance*, RValue& result, int, RValue**) { return Real(result, Inst(self)->volume); }
-RValue& SequenceInstancePropertiesSetVolume(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
+RValue& SetVolume(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   const float v = static_cast<float>(RValue_ToReal(args[0]));
   Inst(self)->volume = v > 0 ? v : 0;
   return result;
@@ -162,7 +162,7 @@ RValue& GetFinished(CInstance* self, CInstance*, RValue& result, int, RValue**) 
   return Real(result, Inst(self)->finished ? 1 : 0);
 }
 RValue& GetActiveTracks(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  return NodeList(result, Inst(self)->activeTracks, SequenceInstancePropertiesGetterIndex(argc, args));
+  return NodeList(result, Inst(self)->activeTracks, GetterIndex(argc, args));
 }
 bool PlaysThis(const LayerElement* e, const CSequenceInstance* i) {
   return e != nullptr && e->kind == kElementSequence && static_cast<const SequenceElement*>(e)->instance == i->index;
@@ -192,7 +192,7 @@ const NativeAccessorEntry kInstanceAccessors[] = {
     {"headPosition", GetHead, SetHead},
     {"headDirection", GetDirection, SetDirection},
     {"speedScale", GetSpeedScale, SetSpeedScale},
-    {"volume", GetVolume, SequenceInstancePropertiesSetVolume},
+    {"volume", GetVolume, SetVolume},
     {"paused", GetPaused, nullptr},
     {"finished", GetFinished, nullptr},
     {"activeTracks", GetActiveTracks, nullptr},
@@ -212,11 +212,11 @@ void Rebuild(TrackEvalNode* n) {
 // A float field with the kind whose bit a write sets, and what else the write does.
 enum Extra { kNone, kMatrix, kPinX, kPinY, kImageIndex, kImageSpeed };
 template <float TrackEvalNode::*Field>
-RValue& SequenceInstancePropertiesGetFloat(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+RValue& GetFloat(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   return Real(result, Node(self)->*Field);
 }
 template <float TrackEvalNode::*Field, int32_t Kind, Extra What>
-RValue& SequenceInstancePropertiesSetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
+RValue& SetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   TrackEvalNode* n = Node(self);
   n->*Field = static_cast<float>(RValue_ToReal(args[0]));
   if (Kind > 0) n->setFlags |= ParamBit(Kind);
@@ -252,9 +252,9 @@ RValue& SetTextFloat(CInstance* self, CInstance*, RValue& result, int, RValue** 
 constexpr int32_t kStored[4] = {3, 0, 1, 2};
 
 template <float (TrackEvalNode::*Field)[4], int32_t Kind>
-RValue& SequenceInstancePropertiesGetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
+RValue& GetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   const float* c = Node(self)->*Field;
-  const int32_t index = SequenceInstancePropertiesGetterIndex(argc, args);
+  const int32_t index = GetterIndex(argc, args);
   if (index == INT32_MIN) {
     const float ordered[4] = {c[3], c[0], c[1], c[2]};
     return Array(result, ordered, 4);
@@ -266,10 +266,10 @@ RValue& SequenceInstancePropertiesGetColour(CInstance* self, CInstance*, RValue&
   return Real(result, c[kStored[index]]);
 }
 template <float (TrackEvalNode::*Field)[4], int32_t Kind>
-RValue& SequenceInstancePropertiesSetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
+RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   TrackEvalNode* n = Node(self);
   float* c = n->*Field;
-  const int32_t index = SequenceInstancePropertiesSetterIndex(argc, args);
+  const int32_t index = SetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
       Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
@@ -298,7 +298,7 @@ RValue& SequenceInstancePropertiesSetColour(CInstance* self, CInstance*, RValue&
 }
 
 RValue& GetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  const int32_t index = SequenceInstancePropertiesGetterIndex(argc, args);
+  const int32_t index = GetterIndex(argc, args);
   if (index == INT32_MIN) return Array(result, Node(self)->matrix.m, 16);
   if (static_cast<uint32_t>(index) > 15) {
     Runtime_ReportError("trying to access index %d from an array with 16 elements", index);
@@ -308,7 +308,7 @@ RValue& GetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
 }
 RValue& SetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   TrackEvalNode* n = Node(self);
-  const int32_t index = SequenceInstancePropertiesSetterIndex(argc, args);
+  const int32_t index = SetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 15) {
       Runtime_ReportError("Trying to access index %d from an array with 16 elements", index);
@@ -352,7 +352,7 @@ RValue& SetEffectFlag(CInstance* self, CInstance*, RValue& result, int, RValue**
 template <uint32_t TextEffectRecord::*Colour, float TextEffectRecord::*Alpha, int32_t Kind>
 RValue& GetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   const TrackEvalNode* n = Node(self);
-  const int32_t index = SequenceInstancePropertiesGetterIndex(argc, args);
+  const int32_t index = GetterIndex(argc, args);
   float v[4] = {0, 0, 0, 0};
   if (IsText(n)) {
     const uint32_t c = n->textEffects.*Colour;
@@ -374,7 +374,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
   if (!IsText(n)) return result;
   uint32_t& c = n->textEffects.*Colour;
   float& alpha = n->textEffects.*Alpha;
-  const int32_t index = SequenceInstancePropertiesSetterIndex(argc, args);
+  const int32_t index = SetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
       Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
@@ -403,7 +403,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
 
 int32_t TrackType(const TrackEvalNode* n) { return n->track != nullptr ? n->track->type : -1; }
 RValue& GetSpriteIndex(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  return Real(result, TrackType(Node(self)) == kSequenceInstancePropertiesGraphic ? Node(self)->spriteIndex : -1);
+  return Real(result, TrackType(Node(self)) == kGraphic ? Node(self)->spriteIndex : -1);
 }
 RValue& GetEmitterIndex(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   return Real(result, TrackType(Node(self)) == kAudio ? Node(self)->emitterIndex : -1);
@@ -431,30 +431,30 @@ RValue& GetParent(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   return n->parent != nullptr ? Object(result, n->parent) : Real(result, -1);
 }
 RValue& GetChildren(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  return NodeList(result, Node(self)->firstChild, SequenceInstancePropertiesGetterIndex(argc, args));
+  return NodeList(result, Node(self)->firstChild, GetterIndex(argc, args));
 }
 
 using N = TrackEvalNode;
 using T = TextEffectRecord;
 const NativeAccessorEntry kNodeAccessors[] = {
-    {"posx", SequenceInstancePropertiesGetFloat<&N::posx>, SequenceInstancePropertiesSetFloat<&N::posx, kParamPosition, kMatrix>},
-    {"posy", SequenceInstancePropertiesGetFloat<&N::posy>, SequenceInstancePropertiesSetFloat<&N::posy, kParamPosition, kMatrix>},
-    {"rotation", SequenceInstancePropertiesGetFloat<&N::rotation>, SequenceInstancePropertiesSetFloat<&N::rotation, kParamRotation, kMatrix>},
-    {"scalex", SequenceInstancePropertiesGetFloat<&N::scalex>, SequenceInstancePropertiesSetFloat<&N::scalex, kParamScale, kMatrix>},
-    {"scaley", SequenceInstancePropertiesGetFloat<&N::scaley>, SequenceInstancePropertiesSetFloat<&N::scaley, kParamScale, kMatrix>},
-    {"xorigin", SequenceInstancePropertiesGetFloat<&N::xorigin>, SequenceInstancePropertiesSetFloat<&N::xorigin, 0, kPinX>},
-    {"yorigin", SequenceInstancePropertiesGetFloat<&N::yorigin>, SequenceInstancePropertiesSetFloat<&N::yorigin, 0, kPinY>},
-    {"gain", SequenceInstancePropertiesGetFloat<&N::gain>, SequenceInstancePropertiesSetFloat<&N::gain, kParamGain, kNone>},
-    {"pitch", SequenceInstancePropertiesGetFloat<&N::pitch>, SequenceInstancePropertiesSetFloat<&N::pitch, kParamPitch, kNone>},
-    {"falloffRef", SequenceInstancePropertiesGetFloat<&N::falloffRef>, SequenceInstancePropertiesSetFloat<&N::falloffRef, kParamFalloff, kNone>},
-    {"falloffMax", SequenceInstancePropertiesGetFloat<&N::falloffMax>, SequenceInstancePropertiesSetFloat<&N::falloffMax, kParamFalloff, kNone>},
-    {"falloffFactor", SequenceInstancePropertiesGetFloat<&N::falloffFactor>, SequenceInstancePropertiesSetFloat<&N::falloffFactor, kParamFalloff, kNone>},
-    {"imageindex", SequenceInstancePropertiesGetFloat<&N::imageindex>, SequenceInstancePropertiesSetFloat<&N::imageindex, kParamImageIndex, kImageIndex>},
-    {"imagespeed", SequenceInstancePropertiesGetFloat<&N::imagespeed>, SequenceInstancePropertiesSetFloat<&N::imagespeed, kParamImageSpeed, kImageSpeed>},
-    {"colormultiply", SequenceInstancePropertiesGetColour<&N::colormultiply, kParamBlendMultiply>, SequenceInstancePropertiesSetColour<&N::colormultiply, kParamBlendMultiply>},
-    {"colourmultiply", SequenceInstancePropertiesGetColour<&N::colormultiply, kParamBlendMultiply>, SequenceInstancePropertiesSetColour<&N::colormultiply, kParamBlendMultiply>},
-    {"coloradd", SequenceInstancePropertiesGetColour<&N::coloradd, kParamBlendAdd>, SequenceInstancePropertiesSetColour<&N::coloradd, kParamBlendAdd>},
-    {"colouradd", SequenceInstancePropertiesGetColour<&N::coloradd, kParamBlendAdd>, SequenceInstancePropertiesSetColour<&N::coloradd, kParamBlendAdd>},
+    {"posx", GetFloat<&N::posx>, SetFloat<&N::posx, kParamPosition, kMatrix>},
+    {"posy", GetFloat<&N::posy>, SetFloat<&N::posy, kParamPosition, kMatrix>},
+    {"rotation", GetFloat<&N::rotation>, SetFloat<&N::rotation, kParamRotation, kMatrix>},
+    {"scalex", GetFloat<&N::scalex>, SetFloat<&N::scalex, kParamScale, kMatrix>},
+    {"scaley", GetFloat<&N::scaley>, SetFloat<&N::scaley, kParamScale, kMatrix>},
+    {"xorigin", GetFloat<&N::xorigin>, SetFloat<&N::xorigin, 0, kPinX>},
+    {"yorigin", GetFloat<&N::yorigin>, SetFloat<&N::yorigin, 0, kPinY>},
+    {"gain", GetFloat<&N::gain>, SetFloat<&N::gain, kParamGain, kNone>},
+    {"pitch", GetFloat<&N::pitch>, SetFloat<&N::pitch, kParamPitch, kNone>},
+    {"falloffRef", GetFloat<&N::falloffRef>, SetFloat<&N::falloffRef, kParamFalloff, kNone>},
+    {"falloffMax", GetFloat<&N::falloffMax>, SetFloat<&N::falloffMax, kParamFalloff, kNone>},
+    {"falloffFactor", GetFloat<&N::falloffFactor>, SetFloat<&N::falloffFactor, kParamFalloff, kNone>},
+    {"imageindex", GetFloat<&N::imageindex>, SetFloat<&N::imageindex, kParamImageIndex, kImageIndex>},
+    {"imagespeed", GetFloat<&N::imagespeed>, SetFloat<&N::imagespeed, kParamImageSpeed, kImageSpeed>},
+    {"colormultiply", GetColour<&N::colormultiply, kParamBlendMultiply>, SetColour<&N::colormultiply, kParamBlendMultiply>},
+    {"colourmultiply", GetColour<&N::colormultiply, kParamBlendMultiply>, SetColour<&N::colormultiply, kParamBlendMultiply>},
+    {"coloradd", GetColour<&N::coloradd, kParamBlendAdd>, SetColour<&N::coloradd, kParamBlendAdd>},
+    {"colouradd", GetColour<&N::coloradd, kParamBlendAdd>, SetColour<&N::coloradd, kParamBlendAdd>},
     {"matrix", GetMatrix, SetMatrix},
     {"frameSizeX", GetTextFloat<&N::frameSizeX>, SetTextFloat<&N::frameSizeX, kParamFrameSize>},
     {"frameSizeY", GetTextFloat<&N::frameSizeY>, SetTextFloat<&N::frameSizeY, kParamFrameSize>},

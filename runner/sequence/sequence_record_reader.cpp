@@ -238,6 +238,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
 }
 
 }  // namespace
+
 CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth) {
   return ReadTrack(*cursor, depth);
 }

@@ -46,6 +46,7 @@ void AddReal(CDS_List* list, double value) {
 }
 
 }  // namespace
+
 bool Sprite_SkeletonSpriteNamesFile(const char* path) {
   const size_t n = path != nullptr ? std::strlen(path) : 0;
   return n > 4 && strncasecmp(path + n - 5, ".json", 5) == 0;

@@ -222,7 +222,7 @@ void Curves(Writer& w, json_object* arr) {
 
 // Keyframes: frame, length, stretch, disabled and keys, each {channel, words, curve}: the words
 // after the channel, whole numbers as integers, other numbers as reals, strings as texts.
-std::vector<KeyframeDesc> ManifestKeyframes(json_object* arr) {
+std::vector<KeyframeDesc> Keyframes(json_object* arr) {
   std::vector<KeyframeDesc> out;
   for (size_t i = 0; i < Length(arr); ++i) {
     json_object* x = json_object_array_get_idx(arr, i);
@@ -253,7 +253,7 @@ std::vector<KeyframeDesc> ManifestKeyframes(json_object* arr) {
 
 // A track: kind (the model name after its prefix), name, subType, traits, creationOnly, tags as
 // [kind, linked id], owned curves, children, interpolation and keyframes.
-TrackDesc ManifestTrack(json_object* x) {
+TrackDesc Track(json_object* x) {
   TrackDesc t;
   t.kind = Str(x, "kind");
   t.name = Str(x, "name");
@@ -268,9 +268,9 @@ TrackDesc ManifestTrack(json_object* x) {
   json_object* curves = Get(x, "curves");
   for (size_t i = 0; i < Length(curves); ++i) t.curves.push_back(Curve(json_object_array_get_idx(curves, i)));
   json_object* children = Get(x, "tracks");
-  for (size_t i = 0; i < Length(children); ++i) t.children.push_back(ManifestTrack(json_object_array_get_idx(children, i)));
+  for (size_t i = 0; i < Length(children); ++i) t.children.push_back(Track(json_object_array_get_idx(children, i)));
   t.interpolation = static_cast<int32_t>(Int(x, "interpolation", 0));
-  t.keyframes = ManifestKeyframes(Get(x, "keyframes"));
+  t.keyframes = Keyframes(Get(x, "keyframes"));
   return t;
 }
 
@@ -291,10 +291,10 @@ void Sequences(Writer& w, json_object* arr) {
     s.xOrigin = static_cast<int32_t>(Int(x, "xOrigin", 0));
     s.yOrigin = static_cast<int32_t>(Int(x, "yOrigin", 0));
     s.volume = static_cast<float>(Num(x, "volume", 1));
-    s.messages = ManifestKeyframes(Get(x, "messages"));
-    s.moments = ManifestKeyframes(Get(x, "moments"));
+    s.messages = Keyframes(Get(x, "messages"));
+    s.moments = Keyframes(Get(x, "moments"));
     json_object* tracks = Get(x, "tracks");
-    for (size_t j = 0; j < Length(tracks); ++j) s.tracks.push_back(ManifestTrack(json_object_array_get_idx(tracks, j)));
+    for (size_t j = 0; j < Length(tracks); ++j) s.tracks.push_back(Track(json_object_array_get_idx(tracks, j)));
     json_object* scripts = Get(x, "scripts");
     for (size_t j = 0; j < Length(scripts); ++j) {
       json_object* e = json_object_array_get_idx(scripts, j);

@@ -369,6 +369,6 @@ TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __lsan_is_turned_off() {
-  return bw::code_test::entry_points_test_detail::g_exitingDeathChild ? 1 : 0;
+  return bw::code_test::g_exitingDeathChild ? 1 : 0;
 }
 #endif

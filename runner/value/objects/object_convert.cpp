@@ -320,6 +320,7 @@ bool HiddenMember(int32_t id, const char* name) {
 }
 
 }  // namespace
+
 void Value_ObjectSetDefaultHooks(VxObjectBase* obj) { SetDefaultHooks(obj); }
 
 void Struct_InitPlain(VxObjectBase* obj) {

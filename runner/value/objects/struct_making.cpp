@@ -22,6 +22,7 @@ std::unordered_map<int32_t, VxObjectBase*> g_statics;
 uint32_t InstanceVariableCount() { return bw::g_instanceVariableCount; }
 
 }  // namespace
+
 void Value_StaticsForgetAll() { g_statics.clear(); }
 
 // The first unit of the global list with that index.

@@ -96,6 +96,7 @@ const char* ReadUnsigned64(int radix, const char* digits, uint64_t* out) {
 }
 
 }  // namespace
+
 void Value_SetStrictNumberParsing(bool strict) { g_strict = strict; }
 bool Value_StrictNumberParsing() { return g_strict; }
 }  // namespace bw
