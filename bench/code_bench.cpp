@@ -8,7 +8,8 @@
 #include "runner/value/objects/object_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::code_bench_detail {
+namespace bw {
+namespace {
 
 void AddTwo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitReal(&result, args[0].real + args[1].real);
@@ -23,10 +24,12 @@ void EnsureRuntime() {
   if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
 }
 
-}  // namespace bw::code_bench_detail
+}  // namespace
+}  // namespace bw
 
 static void BM_BuiltinCallById(benchmark::State& state) {
-  using namespace bw::code_bench_detail;
+  using bw::AddTwo;
+  using bw::EnsureRuntime;
   EnsureRuntime();
   Function_Clear();
   Function_Add("add_two", AddTwo, 2);
@@ -44,7 +47,8 @@ static void BM_BuiltinCallById(benchmark::State& state) {
 BENCHMARK(BM_BuiltinCallById);
 
 static void BM_MethodCallCompiled(benchmark::State& state) {
-  using namespace bw::code_bench_detail;
+  using bw::AddTwoCompiled;
+  using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
   Method_CreateFromRoutine(&method, AddTwoCompiled, nullptr);
@@ -61,7 +65,8 @@ static void BM_MethodCallCompiled(benchmark::State& state) {
 BENCHMARK(BM_MethodCallCompiled);
 
 static void BM_MethodCallNative(benchmark::State& state) {
-  using namespace bw::code_bench_detail;
+  using bw::AddTwo;
+  using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
   method.obj = FunctionObject_CreateNative(AddTwo, 2, false);

@@ -18,15 +18,16 @@
 #include "runner/base/room.h"
 #include "runner/base/launch.h"
 
-namespace bw::dispatch_bench_detail {
+namespace bw {
+namespace {
 
 void EmptyEvent(CInstance*, CInstance*) {}
 
 // `objects` object types with a step, an alarm 0 and the outside/boundary events, and
 // `instances` instances spread over them in one current room.
-class World {
+class DispatchWorld {
  public:
-  World(int32_t objects, int32_t instances) {
+  DispatchWorld(int32_t objects, int32_t instances) {
     // Instances take their object types through the hooks the runner fills at start-up.
     Main_RunnerFillRuntimeHooks();
     entry_ = {"bws_Object_bench_Event",
@@ -60,7 +61,7 @@ class World {
       instances_.push_back(inst);
     }
   }
-  ~World() {
+  ~DispatchWorld() {
     // The instances are the world's, not the room's: the room lets go of its list first.
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
@@ -79,17 +80,18 @@ class World {
   std::vector<CInstance*> instances_;
 };
 
-}  // namespace bw::dispatch_bench_detail
+}  // namespace
+}  // namespace bw
 
 static void BM_StepPhase(benchmark::State& state) {
-  bw::dispatch_bench_detail::World world(10, static_cast<int32_t>(state.range(0)));
+  bw::DispatchWorld world(10, static_cast<int32_t>(state.range(0)));
   for (auto _ : state) EventPhase_Step(0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StepPhase)->Arg(1000)->Arg(10000);
 
 static void BM_AlarmPhase(benchmark::State& state) {
-  bw::dispatch_bench_detail::World world(10, static_cast<int32_t>(state.range(0)));
+  bw::DispatchWorld world(10, static_cast<int32_t>(state.range(0)));
   int64_t step = 0;
   for (auto _ : state) {
     // Every tenth step every alarm is set again, so a tenth of the steps fire events.
@@ -102,7 +104,7 @@ static void BM_AlarmPhase(benchmark::State& state) {
 BENCHMARK(BM_AlarmPhase)->Arg(1000);
 
 static void BM_OtherPhase(benchmark::State& state) {
-  bw::dispatch_bench_detail::World world(10, static_cast<int32_t>(state.range(0)));
+  bw::DispatchWorld world(10, static_cast<int32_t>(state.range(0)));
   for (auto _ : state) EventPhase_Other();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

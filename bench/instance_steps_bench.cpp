@@ -23,7 +23,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/base/launch.h"
 
-namespace bw::instance_steps_bench_detail {
+namespace bw {
+namespace {
 
 void StepEvent(CInstance* self, CInstance*) { self->x += 1.0f; }
 
@@ -31,9 +32,9 @@ constexpr int32_t kParents = 8;
 
 // kParents parent objects with a step event each and one child apiece that inherits it; the
 // instances alternate over the sixteen objects, all in one current room.
-class World {
+class InstanceStepsWorld {
  public:
-  explicit World(int32_t instances) {
+  explicit InstanceStepsWorld(int32_t instances) {
     // Instances take their object types through the hooks the runner fills at start-up.
     Main_RunnerFillRuntimeHooks();
     entry_ = {"bws_Object_bench_Step",
@@ -67,7 +68,7 @@ class World {
       instances_.push_back(inst);
     }
   }
-  ~World() {
+  ~InstanceStepsWorld() {
     // The instances are the world's, not the room's: the room lets go of its list first.
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
@@ -85,14 +86,13 @@ class World {
   std::vector<CInstance*> instances_;
 };
 
-}  // namespace bw::instance_steps_bench_detail
-
-namespace ibd = bw::instance_steps_bench_detail;
+}  // namespace
+}  // namespace bw
 
 // The step phase: every instance's object is looked up in the step event's object list, its
 // event found in the completed map and dispatched.
 static void BM_StepEvents(benchmark::State& state) {
-  ibd::World world(static_cast<int32_t>(state.range(0)));
+  bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) EventPhase_Step(0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -100,16 +100,16 @@ BENCHMARK(BM_StepEvents)->Arg(10000)->Arg(100000);
 
 // The floor: the same routine called directly on every instance, no lists, maps or dispatch.
 static void BM_StepEventsDirectCalls(benchmark::State& state) {
-  ibd::World world(static_cast<int32_t>(state.range(0)));
+  bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
   for (auto _ : state)
-    for (CInstance* inst : world.Instances()) ibd::StepEvent(inst, inst);
+    for (CInstance* inst : world.Instances()) bw::StepEvent(inst, inst);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StepEventsDirectCalls)->Arg(10000)->Arg(100000);
 
 // A with loop over one parent object: its instances and its child's.
 static void BM_WithOverObject(benchmark::State& state) {
-  ibd::World world(static_cast<int32_t>(state.range(0)));
+  bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
   RValue target;
   bw::InitInt32(&target, 0);
   for (auto _ : state) {
@@ -122,13 +122,13 @@ static void BM_WithOverObject(benchmark::State& state) {
     }
     WithIterator_End(&it, &self, &other);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0) / ibd::kParents);
+  state.SetItemsProcessed(state.iterations() * state.range(0) / bw::kParents);
 }
 BENCHMARK(BM_WithOverObject)->Arg(10000)->Arg(100000);
 
 static void BM_CountByObject(benchmark::State& state) {
-  ibd::World world(static_cast<int32_t>(state.range(0)));
+  bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(Instance_CountTarget(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0) / ibd::kParents);
+  state.SetItemsProcessed(state.iterations() * state.range(0) / bw::kParents);
 }
 BENCHMARK(BM_CountByObject)->Arg(10000)->Arg(100000);

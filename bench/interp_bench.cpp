@@ -36,7 +36,8 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
 extern double g_lastAcc;
 }  // namespace bw::value_loop_bench_detail
 
-namespace bw::interp_bench_detail {
+namespace bw {
+namespace {
 
 constexpr const char* kProgram = R"ASM(
   call interp_bench_struct 0
@@ -191,10 +192,10 @@ sdone:
 const char* const kStrings[] = {"", "a"};
 
 void StructBuiltin(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitNewStruct(&result); }
-void FloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void InterpFloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitReal(&result, std::floor(RValue_ToReal(&args[0])));
 }
-void LengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void InterpLengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* t = StringText(&args[0]);
   RValue_InitReal(&result, t != nullptr ? double(std::strlen(t)) : 0.0);
 }
@@ -202,15 +203,15 @@ void LengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 std::unique_ptr<CCode> g_unit;
 int32_t g_n = -1;
 
-void Setup() {
+void InterpSetup() {
   if (g_unit != nullptr) return;
   if (GlobalObject() == nullptr) {
     Variable_Global_Init();
     g_globalObject = new VxObjectBase(3, KIND_UNSET);
   }
   Function_Add("interp_bench_struct", &StructBuiltin, 0);
-  Function_Add("interp_bench_floor", &FloorBuiltin, 1);
-  Function_Add("interp_bench_length", &LengthBuiltin, 1);
+  Function_Add("interp_bench_floor", &InterpFloorBuiltin, 1);
+  Function_Add("interp_bench_length", &InterpLengthBuiltin, 1);
   Interp_VMSetGameStrings(kStrings, 2);
   g_n = Variable_GetOrAddId("interp_bench_n");
   datawin::BytecodeNames names;
@@ -232,16 +233,16 @@ void Setup() {
   g_unit->name = "interp_bench_loop";
 }
 
-double CpuSeconds() {
+double InterpCpuSeconds() {
   timespec ts;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-double g_lastAcc = 0;
+double g_interpLastAcc = 0;
 
 double BytecodeNs(int64_t n) {
-  Setup();
+  InterpSetup();
   RValue nValue;
   nValue.flags = 0;
   RValue_InitReal(&nValue, double(n));
@@ -249,26 +250,26 @@ double BytecodeNs(int64_t n) {
   RValue result;
   result.flags = 0;
   RValue_InitReal(&result, 0);
-  const double t0 = CpuSeconds();
+  const double t0 = InterpCpuSeconds();
   VM_RunCode(g_unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
-  const double dt = CpuSeconds() - t0;
-  g_lastAcc = RValue_ToReal(&result);
+  const double dt = InterpCpuSeconds() - t0;
+  g_interpLastAcc = RValue_ToReal(&result);
   RValue_ReleaseIfRef(&result);
   GC_CollectAll();
   return dt * 1e9 / double(n);
 }
 
-}  // namespace bw::interp_bench_detail
+}  // namespace
+}  // namespace bw
 
 static void BM_InterpreterLoopAgainstLua(benchmark::State& state) {
-  namespace d = bw::interp_bench_detail;
   namespace v = bw::value_loop_bench_detail;
   const int64_t n = state.range(0);
   double bytecode = 1e300, lua54 = 1e300;
   for (auto _ : state) {
-    bytecode = std::min(bytecode, d::BytecodeNs(n));
+    bytecode = std::min(bytecode, bw::BytecodeNs(n));
     v::RoutineNs(v::ValueLoop, n);
-    if (std::fabs(v::g_lastAcc - d::g_lastAcc) > 1e-6 * std::fabs(v::g_lastAcc)) {
+    if (std::fabs(v::g_lastAcc - bw::g_interpLastAcc) > 1e-6 * std::fabs(v::g_lastAcc)) {
       state.SkipWithError("the bytecode and the compiled routine disagree");
       return;
     }
@@ -288,9 +289,8 @@ BENCHMARK(BM_InterpreterLoopAgainstLua)->Arg(300000)->Iterations(9)->Unit(benchm
 
 // The bytecode alone, for measuring the interpreter step by step.
 static void BM_InterpreterLoop(benchmark::State& state) {
-  namespace d = bw::interp_bench_detail;
   double ns = 0;
-  for (auto _ : state) ns = d::BytecodeNs(state.range(0));
+  for (auto _ : state) ns = bw::BytecodeNs(state.range(0));
   state.counters["bytecode_ns"] = ns;
 }
 BENCHMARK(BM_InterpreterLoop)->Arg(300000)->Unit(benchmark::kMillisecond);

@@ -13,9 +13,10 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::io_buffers_bench_detail {
+namespace bw {
+namespace {
 
-constexpr int kValues = 4096;
+constexpr int kIoBuffersValues = 4096;
 
 RValue BenchValue(int type) {
   RValue v;
@@ -32,28 +33,28 @@ RValue BenchValue(int type) {
 void BM_BufferWrite(benchmark::State& state) {
   const int type = static_cast<int>(state.range(0));
   RValue v = BenchValue(type);
-  Buffer_Standard b(kValues * 16, buffer_fixed, 1);
+  Buffer_Standard b(kIoBuffersValues * 16, buffer_fixed, 1);
   for (auto _ : state) {
     b.Seek(buffer_seek_start, 0);
-    for (int i = 0; i < kValues; ++i) benchmark::DoNotOptimize(b.Write(type, v));
+    for (int i = 0; i < kIoBuffersValues; ++i) benchmark::DoNotOptimize(b.Write(type, v));
   }
-  state.SetItemsProcessed(state.iterations() * kValues);
+  state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
   RValue_Release(&v);
 }
 
 void BM_BufferRead(benchmark::State& state) {
   const int type = static_cast<int>(state.range(0));
   RValue v = BenchValue(type);
-  Buffer_Standard b(kValues * 16, buffer_fixed, 1);
-  for (int i = 0; i < kValues; ++i) b.Write(type, v);
+  Buffer_Standard b(kIoBuffersValues * 16, buffer_fixed, 1);
+  for (int i = 0; i < kIoBuffersValues; ++i) b.Write(type, v);
   RValue out;
   out.flags = 0;
   out.kind = KIND_UNDEFINED;
   for (auto _ : state) {
     b.Seek(buffer_seek_start, 0);
-    for (int i = 0; i < kValues; ++i) benchmark::DoNotOptimize(b.Read(type, out));
+    for (int i = 0; i < kIoBuffersValues; ++i) benchmark::DoNotOptimize(b.Read(type, out));
   }
-  state.SetItemsProcessed(state.iterations() * kValues);
+  state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
   RValue_Release(&out);
   RValue_Release(&v);
 }
@@ -63,19 +64,19 @@ void BM_BufferGrowAppend(benchmark::State& state) {
   RValue v = BenchValue(buffer_s32);
   for (auto _ : state) {
     Buffer_Standard b(0, buffer_grow, 4);
-    for (int i = 0; i < kValues; ++i) b.Write(buffer_s32, v);
+    for (int i = 0; i < kIoBuffersValues; ++i) b.Write(buffer_s32, v);
     benchmark::DoNotOptimize(b.m_pData);
   }
-  state.SetItemsProcessed(state.iterations() * kValues);
+  state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
 }
 
 void BM_BufferWrapWrite(benchmark::State& state) {
   RValue v = BenchValue(buffer_s32);
   Buffer_Standard b(1000, buffer_wrap, 4);
   for (auto _ : state) {
-    for (int i = 0; i < kValues; ++i) b.Write(buffer_s32, v);
+    for (int i = 0; i < kIoBuffersValues; ++i) b.Write(buffer_s32, v);
   }
-  state.SetItemsProcessed(state.iterations() * kValues);
+  state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
 }
 
 void BM_BufferBlockCopy(benchmark::State& state) {
@@ -126,7 +127,7 @@ void BM_BufferDigest(benchmark::State& state) {
 
 // The script path: buffer_write through the handle reader and the table lookup.
 void BM_BuiltinBufferWrite(benchmark::State& state) {
-  const int32_t index = Buffer_Create(kValues * 4, buffer_fixed, 1);
+  const int32_t index = Buffer_Create(kIoBuffersValues * 4, buffer_fixed, 1);
   RValue args[3];
   Io_BufferMakeReference(args[0], index);
   args[1] = BenchValue(buffer_s32);
@@ -138,9 +139,9 @@ void BM_BuiltinBufferWrite(benchmark::State& state) {
   IBuffer* b = Buffer_Get(index);
   for (auto _ : state) {
     b->Seek(buffer_seek_start, 0);
-    for (int i = 0; i < kValues; ++i) Io_Builtin_buffer_write(result, nullptr, nullptr, 3, args);
+    for (int i = 0; i < kIoBuffersValues; ++i) Io_Builtin_buffer_write(result, nullptr, nullptr, 3, args);
   }
-  state.SetItemsProcessed(state.iterations() * kValues);
+  state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
   Buffer_Free(index);
 }
 
@@ -149,15 +150,16 @@ void BM_RandomNext(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Random_Next());
 }
 
-}  // namespace bw::io_buffers_bench_detail
+}  // namespace
+}  // namespace bw
 
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferWrite)->DenseRange(1, 13)->ArgName("type");
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferRead)->DenseRange(1, 13)->ArgName("type");
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferGrowAppend);
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferWrapWrite);
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferBlockCopy);
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferFillWords);
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferFillWordsFloor);
-BENCHMARK(bw::io_buffers_bench_detail::BM_BufferDigest)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(bw::io_buffers_bench_detail::BM_BuiltinBufferWrite);
-BENCHMARK(bw::io_buffers_bench_detail::BM_RandomNext);
+BENCHMARK(bw::BM_BufferWrite)->DenseRange(1, 13)->ArgName("type");
+BENCHMARK(bw::BM_BufferRead)->DenseRange(1, 13)->ArgName("type");
+BENCHMARK(bw::BM_BufferGrowAppend);
+BENCHMARK(bw::BM_BufferWrapWrite);
+BENCHMARK(bw::BM_BufferBlockCopy);
+BENCHMARK(bw::BM_BufferFillWords);
+BENCHMARK(bw::BM_BufferFillWordsFloor);
+BENCHMARK(bw::BM_BufferDigest)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(bw::BM_BuiltinBufferWrite);
+BENCHMARK(bw::BM_RandomNext);

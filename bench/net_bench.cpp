@@ -28,11 +28,12 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::net_bench_detail {
+namespace bw {
+namespace {
 
 std::map<int64_t, double> g_peerMessagesPerSecond;
 
-void Setup() {
+void NetSetup() {
   static bool done = [] {
     Main_RunnerFillRuntimeHooks();
     if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
@@ -51,7 +52,7 @@ RValue Num(double v) {
   return r;
 }
 
-double Call(const char* name, std::vector<RValue> args) {
+double NetCall(const char* name, std::vector<RValue> args) {
   int id = -1;
   Function_Find(name, &id);
   const char* n = nullptr;
@@ -68,7 +69,7 @@ double Call(const char* name, std::vector<RValue> args) {
   return r;
 }
 
-RValue Text(const std::string& s) {
+RValue NetText(const std::string& s) {
   RValue r;
   r.flags = 0;
   RValue_InitString(&r, s.c_str());
@@ -101,16 +102,16 @@ int32_t DrainEvents() {
 int32_t Batch(int64_t size) { return static_cast<int32_t>(std::max<int64_t>(4, std::min<int64_t>(256, 262144 / size))); }
 
 void RunPair(benchmark::State& state, bool webSocket) {
-  Setup();
+  NetSetup();
   const int64_t size = state.range(0);
   g_network_connect_timeout = 5000;
-  const double server = Call(webSocket ? "network_create_server_raw" : "network_create_server",
+  const double server = NetCall(webSocket ? "network_create_server_raw" : "network_create_server",
                              {Num(webSocket ? 6 : 0), Num(0), Num(4)});
   const int32_t port = SocketTable[static_cast<int>(server)].server->listener->port;
-  const double client = Call("network_create_socket", {Num(webSocket ? 6 : 0)});
+  const double client = NetCall("network_create_socket", {Num(webSocket ? 6 : 0)});
   const double connected =
-      webSocket ? Call("network_connect_raw", {Num(client), Text("ws://127.0.0.1:" + std::to_string(port)), Num(0)})
-                : Call("network_connect", {Num(client), Text("127.0.0.1"), Num(port)});
+      webSocket ? NetCall("network_connect_raw", {Num(client), NetText("ws://127.0.0.1:" + std::to_string(port)), Num(0)})
+                : NetCall("network_connect", {Num(client), NetText("127.0.0.1"), Num(port)});
   if (connected != 0) {
     state.SkipWithError("connect failed");
     Network_Shutdown();
@@ -123,9 +124,9 @@ void RunPair(benchmark::State& state, bool webSocket) {
   for (auto _ : state) {
     for (int32_t i = 0; i < batch; ++i) {
       if (webSocket)
-        Call("network_send_raw", {Num(client), BufferArg(buffer), Num(double(size)), Num(1)});
+        NetCall("network_send_raw", {Num(client), BufferArg(buffer), Num(double(size)), Num(1)});
       else
-        Call("network_send_packet", {Num(client), BufferArg(buffer), Num(double(size))});
+        NetCall("network_send_packet", {Num(client), BufferArg(buffer), Num(double(size))});
     }
     int32_t got = 0;
     while (got < batch) {
@@ -187,8 +188,9 @@ void BM_NetWsPeer(benchmark::State& state) {
   state.counters["MB_per_second"] = megabytesPerSecond;
 }
 
-}  // namespace bw::net_bench_detail
+}  // namespace
+}  // namespace bw
 
-BENCHMARK(bw::net_bench_detail::BM_NetWsPeer)->Arg(64)->Arg(16384)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(bw::net_bench_detail::BM_NetTcpPackets)->Arg(64)->Arg(16384)->UseRealTime();
-BENCHMARK(bw::net_bench_detail::BM_NetWebSocketMessages)->Arg(64)->Arg(16384)->UseRealTime();
+BENCHMARK(bw::BM_NetWsPeer)->Arg(64)->Arg(16384)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(bw::BM_NetTcpPackets)->Arg(64)->Arg(16384)->UseRealTime();
+BENCHMARK(bw::BM_NetWebSocketMessages)->Arg(64)->Arg(16384)->UseRealTime();

@@ -24,10 +24,11 @@
 #include "runner/value/heap/compiled_code.h"
 #include "runner/base/launch.h"
 
-namespace bw::physics_bench_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kBodies = 2000;
-constexpr int32_t kColumns = 50;
+constexpr int32_t kPhysicsColumns = 50;
 constexpr float kScale = 0.1f;  // metres per pixel
 constexpr int kFramesPerRun = 120;
 
@@ -35,7 +36,7 @@ void CollisionEvent(CInstance*, CInstance*) {}
 
 // Box i's centre in metres: a grid above the floor.
 b2Vec2 BoxAt(int32_t i) {
-  return b2Vec2(2.0f + static_cast<float>(i % kColumns) * 1.1f, 40.0f - static_cast<float>(i / kColumns) * 1.1f);
+  return b2Vec2(2.0f + static_cast<float>(i % kPhysicsColumns) * 1.1f, 40.0f - static_cast<float>(i / kPhysicsColumns) * 1.1f);
 }
 constexpr float kHalf = 0.5f;
 const b2Vec2 kFloorAt(30, 45);
@@ -43,9 +44,9 @@ constexpr float kFloorHalfWidth = 40, kFloorHalfHeight = 1;
 
 // One object whose instances collide with each other (a collision event with itself), in a
 // current room whose world holds the floor and the boxes.
-class RoomWorld {
+class PhysicsRoomWorld {
  public:
-  RoomWorld() {
+  PhysicsRoomWorld() {
     // Instances take their object types through the hooks the runner fills at start-up.
     Main_RunnerFillRuntimeHooks();
     entry_ = {"bws_Object_bench_Collision",
@@ -65,7 +66,7 @@ class RoomWorld {
     g_currentRoom = &room_;
     Build();
   }
-  ~RoomWorld() {
+  ~PhysicsRoomWorld() {
     Clear();
     g_currentRoom = nullptr;
     EventLists_Free();
@@ -131,15 +132,14 @@ std::unique_ptr<b2World> BareWorld() {
   return world;
 }
 
-}  // namespace bw::physics_bench_detail
-
-namespace pbd = bw::physics_bench_detail;
+}  // namespace
+}  // namespace bw
 
 static void BM_PhysicsRoomWorld(benchmark::State& state) {
-  pbd::RoomWorld room;
+  bw::PhysicsRoomWorld room;
   int frame = 0;
   for (auto _ : state) {
-    if (frame == pbd::kFramesPerRun) {
+    if (frame == bw::kFramesPerRun) {
       state.PauseTiming();
       room.Build();
       frame = 0;
@@ -148,17 +148,17 @@ static void BM_PhysicsRoomWorld(benchmark::State& state) {
     room.World()->Step(60, false);
     ++frame;
   }
-  state.SetItemsProcessed(state.iterations() * pbd::kBodies);
+  state.SetItemsProcessed(state.iterations() * bw::kBodies);
 }
 BENCHMARK(BM_PhysicsRoomWorld)->Unit(benchmark::kMillisecond);
 
 static void BM_PhysicsBareLibrary(benchmark::State& state) {
-  auto world = pbd::BareWorld();
+  auto world = bw::BareWorld();
   int frame = 0;
   for (auto _ : state) {
-    if (frame == pbd::kFramesPerRun) {
+    if (frame == bw::kFramesPerRun) {
       state.PauseTiming();
-      world = pbd::BareWorld();
+      world = bw::BareWorld();
       frame = 0;
       state.ResumeTiming();
     }
@@ -166,6 +166,6 @@ static void BM_PhysicsBareLibrary(benchmark::State& state) {
     world->ClearForces();
     ++frame;
   }
-  state.SetItemsProcessed(state.iterations() * pbd::kBodies);
+  state.SetItemsProcessed(state.iterations() * bw::kBodies);
 }
 BENCHMARK(BM_PhysicsBareLibrary)->Unit(benchmark::kMillisecond);

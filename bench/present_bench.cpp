@@ -24,9 +24,10 @@
 #include "runner/graphics/view_area.h"
 #include "runner/room/room_drawing.h"
 
-namespace bw::present_bench_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kWidth = 1600, kHeight = 900, kWarmup = 10, kFrames = 120;
+constexpr int32_t kPresentWidth = 1600, kHeight = 900, kWarmup = 10, kFrames = 120;
 
 struct Layout {
   int32_t surfaceWidth, surfaceHeight;
@@ -36,12 +37,12 @@ Layout LayoutOf(int64_t arg) {
   switch (arg) {
     case 2: return {400, 225, true};
     case 3: return {1280, 1024, true};
-    case 4: return {kWidth, kHeight, false};
-    default: return {kWidth, kHeight, true};
+    case 4: return {kPresentWidth, kHeight, false};
+    default: return {kPresentWidth, kHeight, true};
   }
 }
 
-void Rect(float x0, float y0, float x1, float y1, uint32_t colour) {
+void PresentRect(float x0, float y0, float x1, float y1, uint32_t colour) {
   auto* v = static_cast<Graphics::ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
   v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x0, y1, 0, colour};
   v[3] = {x1, y0, 0, colour}, v[4] = {x1, y1, 0, colour}, v[5] = {x0, y1, 0, colour};
@@ -57,24 +58,24 @@ double FrameMs(const Layout& layout, int32_t surface, bool straight) {
     Surface_PushTarget(0, surface, -1);
     Graphics::Clear(0xff302010u, 1.0f, 0, 7);
     const float x = static_cast<float>(frame++ % 64) * w / 128;
-    Rect(x, h / 4, x + w / 4, h / 2, 0xff40c0ffu);
+    PresentRect(x, h / 4, x + w / 4, h / 2, 0xff40c0ffu);
     Surface_PopTarget();
-    GR_SetViewport(0, 0, kWidth, kHeight);
-    GR_SetViewArea(0, 0, kWidth, kHeight, 0);
+    GR_SetViewport(0, 0, kPresentWidth, kHeight);
+    GR_SetViewArea(0, 0, kPresentWidth, kHeight, 0);
     if (layout.automatic) {
-      AppSurface_DrawLetterboxed(surface, 0, 0, kWidth, kHeight, true, true);
+      AppSurface_DrawLetterboxed(surface, 0, 0, kPresentWidth, kHeight, true, true);
     } else {
       bw::Graphics_MoveFrameBeforeClear();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-      Surface_DrawStretched(surface, 0, 0, kWidth, kHeight, 0xFFFFFF, 1);
+      Surface_DrawStretched(surface, 0, 0, kPresentWidth, kHeight, 0xFFFFFF, 1);
     }
-    Rect(20, 20, 300, 60, 0x80ffffffu);  // the GUI over it
+    PresentRect(20, 20, 300, 60, 0x80ffffffu);  // the GUI over it
   });
 }
 
 void BM_PresentApplicationSurface(benchmark::State& state) {
   const Layout layout = LayoutOf(state.range(0));
-  if (!love_peer::OpenDevice(kWidth, kHeight)) {
+  if (!love_peer::OpenDevice(kPresentWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
@@ -99,4 +100,5 @@ void BM_PresentApplicationSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentApplicationSurface)->DenseRange(1, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace bw::present_bench_detail
+}  // namespace
+}  // namespace bw

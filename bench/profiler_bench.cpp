@@ -6,7 +6,8 @@
 #include "platform/monotonic_clock.h"
 #include "runner/base/profiler.h"
 
-namespace bw::profiler_bench_detail {
+namespace bw {
+namespace {
 
 // The work a section would enclose: kept opaque so the loop is not folded away.
 inline void Work(int64_t& n) { benchmark::DoNotOptimize(++n); }
@@ -18,11 +19,12 @@ void StartProfiling(bool on) {
   Profiler::BeginFrame();
 }
 
-}  // namespace bw::profiler_bench_detail
+}  // namespace
+}  // namespace bw
 
 static void BM_EmptyLoop(benchmark::State& state) {
   int64_t n = 0;
-  for (auto _ : state) bw::profiler_bench_detail::Work(n);
+  for (auto _ : state) bw::Work(n);
 }
 BENCHMARK(BM_EmptyLoop);
 
@@ -33,7 +35,8 @@ static void BM_ClockRead(benchmark::State& state) {
 BENCHMARK(BM_ClockRead);
 
 static void BM_SectionProfilerOff(benchmark::State& state) {
-  using namespace bw::profiler_bench_detail;
+  using bw::StartProfiling;
+  using bw::Work;
   StartProfiling(false);
   int64_t n = 0;
   for (auto _ : state) {
@@ -46,7 +49,8 @@ BENCHMARK(BM_SectionProfilerOff);
 
 // Nested the way a script calling a built-in is: one code section enclosing one built-in section.
 static void BM_SectionPairProfilerOn(benchmark::State& state) {
-  using namespace bw::profiler_bench_detail;
+  using bw::StartProfiling;
+  using bw::Work;
   StartProfiling(true);
   int64_t n = 0;
   for (auto _ : state) {
@@ -60,7 +64,8 @@ static void BM_SectionPairProfilerOn(benchmark::State& state) {
 BENCHMARK(BM_SectionPairProfilerOn);
 
 static void BM_SectionProfilerOn(benchmark::State& state) {
-  using namespace bw::profiler_bench_detail;
+  using bw::StartProfiling;
+  using bw::Work;
   StartProfiling(true);
   int64_t n = 0;
   for (auto _ : state) {

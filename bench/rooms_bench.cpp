@@ -20,13 +20,14 @@
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"
 
-namespace bw::rooms_bench_detail {
+namespace bw {
+namespace {
 
 // A loaded file with one room of n stored instances of object 1.
-struct RoomWorld {
+struct RoomsRoomWorld {
   std::vector<uint8_t> file;
   ObjectAsset object;
-  explicit RoomWorld(int n) {
+  explicit RoomsRoomWorld(int n) {
     // Instances take their object types through the hooks the runner fills at start-up.
     Main_RunnerFillRuntimeHooks();
     namespace dw = bw::datawin;
@@ -53,17 +54,18 @@ struct RoomWorld {
     object.name = "oBench";
     Instance_ObjectTablePut(&object);
   }
-  ~RoomWorld() {
+  ~RoomsRoomWorld() {
     Rooms_Free();
     Instance_ObjectTableClear();
     GameData_Free();
   }
 };
 
-}  // namespace bw::rooms_bench_detail
+}  // namespace
+}  // namespace bw
 
 static void BM_RoomStartAndEnd(benchmark::State& state) {
-  bw::rooms_bench_detail::RoomWorld world(static_cast<int>(state.range(0)));
+  bw::RoomsRoomWorld world(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     bw::Room_Start(0, false);
     bw::Room_End(false);
@@ -77,7 +79,7 @@ static void BM_RoomStartAndEnd(benchmark::State& state) {
 BENCHMARK(BM_RoomStartAndEnd)->Arg(16)->Arg(1024);
 
 static void BM_RoomDuplicate(benchmark::State& state) {
-  bw::rooms_bench_detail::RoomWorld world(static_cast<int>(state.range(0)));
+  bw::RoomsRoomWorld world(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     CRoom copy;
     copy.ownsRecord = true;

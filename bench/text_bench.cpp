@@ -40,11 +40,12 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/main/main_loop.h"
 
-namespace bw::text_bench_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10, kLines = 40, kColumns = 120;
+constexpr int32_t kTextWidth = 1280, kHeight = 720, kWarmup = 10, kLines = 40, kColumns = 120;
 constexpr int32_t kGlyphs = 94;
-const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+const int32_t kTextFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
 const int32_t kRounds = std::getenv("BW_BENCH_ROUNDS") ? std::max(1, std::atoi(std::getenv("BW_BENCH_ROUNDS"))) : 5;
 
 // The page both sides draw: printable characters in turn, a space every eighth column.
@@ -100,9 +101,9 @@ int64_t InkPixels(const std::string& page) {
   uint32_t* pixels = nullptr;
   int32_t format = 0;
   int64_t lit = -1;
-  if (Graphics_DeviceReadBackBuffer(0, 0, kWidth, kHeight, &pixels, &format) && format == 6) {
+  if (Graphics_DeviceReadBackBuffer(0, 0, kTextWidth, kHeight, &pixels, &format) && format == 6) {
     lit = 0;
-    for (int64_t i = 0; i < int64_t(kWidth) * kHeight; ++i) lit += (pixels[i] & 0xffu) > 0x80u ? 1 : 0;
+    for (int64_t i = 0; i < int64_t(kTextWidth) * kHeight; ++i) lit += (pixels[i] & 0xffu) > 0x80u ? 1 : 0;
   }
   std::free(pixels);
   GR_EndFrame(true);
@@ -114,7 +115,7 @@ double ThreadCpuMs() { return bench_process::ThreadCpuNs() * 1e-6; }
 // The frame time, or -1 (the reason in *error) when the font cannot be used; *ink is the read-back
 // frame's count of InkPixels and *cpuMs the drawing thread's processor time a frame (the
 // rasteriser's threads not counted), which a loaded machine disturbs far less than the wall.
-double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::string* error) {
+double TextRunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::string* error) {
   const int32_t font = MakeFont(error);
   if (font < 0) return -1;
   Text_SetFont(font);
@@ -126,10 +127,10 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::
   GR_SetTextureInterpolation(true);
   Draw_TextLineCacheAllowed() = std::getenv("BW_BENCH_GLYPH_QUADS") == nullptr;
   const double cpu0 = ThreadCpuMs();
-  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
+  const double frameMs = love_peer::TimedFrames(kWarmup, kTextFrames, [&] {
     Text_Draw(0, 0, page.c_str(), -1, -1);
   });
-  *cpuMs = (ThreadCpuMs() - cpu0) / (kWarmup + kFrames);
+  *cpuMs = (ThreadCpuMs() - cpu0) / (kWarmup + kTextFrames);
   *ink = InkPixels(page);
   GR_SetTextureInterpolation(interpolating);
   Draw_TextLineCacheAllowed() = true;
@@ -141,11 +142,11 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::
 // The peer's frame time; -1 when LOVE is not there, and -1 with the kit's report in *error when
 // the kit failed (its font did not open, say). *ink is the count the kit printed of its first
 // frame, -1 when it printed none.
-double LoveFrameMs(int64_t* ink, std::string* error) {
+double TextLoveFrameMs(int64_t* ink, std::string* error) {
   std::string output;
   const double ms = love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_TEXT", "text"),
                                           "LINES=" + std::to_string(kLines) + " COLUMNS=" + std::to_string(kColumns) +
-                                              " FRAMES=" + std::to_string(kFrames),
+                                              " FRAMES=" + std::to_string(kTextFrames),
                                           "love text: %d glyphs, %lf ms/frame", error, &output);
   *ink = -1;
   const size_t at = output.find("love text: ");
@@ -160,7 +161,7 @@ double LoveFrameMs(int64_t* ink, std::string* error) {
 }
 
 void BM_TextPageVersusLove(benchmark::State& state) {
-  if (!love_peer::OpenDevice(kWidth, kHeight)) {
+  if (!love_peer::OpenDevice(kTextWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
@@ -173,9 +174,9 @@ void BM_TextPageVersusLove(benchmark::State& state) {
     for (int32_t round = 0; round < kRounds; ++round) {
       int64_t peerInk = -1, runnerInk = -1;
       double cpuMs = 0;
-      const double l = LoveFrameMs(&peerInk, &peerError);
+      const double l = TextLoveFrameMs(&peerInk, &peerError);
       if (l > 0) love.push_back(l), loveInk = peerInk;
-      const double o = RunnerFrameMs(page, &runnerInk, &cpuMs, &error);
+      const double o = TextRunnerFrameMs(page, &runnerInk, &cpuMs, &error);
       if (o > 0) ours.push_back(o), cpu.push_back(cpuMs), ourInk = runnerInk;
       if (l > 0 && o > 0) ratios.push_back(l / o);
     }
@@ -217,4 +218,5 @@ void BM_TextPageVersusLove(benchmark::State& state) {
 }
 BENCHMARK(BM_TextPageVersusLove)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace bw::text_bench_detail
+}  // namespace
+}  // namespace bw

@@ -13,12 +13,13 @@
 #include "runner/input/room_coords.h"
 #include "runner/base/room.h"
 
-namespace bw::window_bench_detail {
+namespace bw {
+namespace {
 
 // A 1280 x 720 window, letterboxed surface, a room with two views side by side, one with a camera.
-struct Scene {
+struct WindowScene {
   CRoom room;
-  Scene() {
+  WindowScene() {
     DisplayState& ds = Graphics_DisplayGetState();
     ds.backBufferWidth = 1280;
     ds.backBufferHeight = 720;
@@ -38,7 +39,7 @@ struct Scene {
     ViewPort_Register(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, TestCamera_Make(0, 0, 512, 768, 0));
     g_currentRoom = &room;
   }
-  ~Scene() {
+  ~WindowScene() {
     g_currentRoom = nullptr;
     ViewPort_ResetAll();
     CameraRegistry_Init();
@@ -46,7 +47,7 @@ struct Scene {
 };
 
 void BM_WindowToRoomCoords(benchmark::State& state) {
-  Scene scene;
+  WindowScene scene;
   int32_t x = 0, y = 0, i = 0;
   for (auto _ : state) {
     Input_WindowToRoomCoords(100 + (i & 1023), 300, &x, &y);
@@ -71,4 +72,5 @@ void BM_WindowKeyDownUp(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowKeyDownUp);
 
-}  // namespace bw::window_bench_detail
+}  // namespace
+}  // namespace bw

@@ -17,7 +17,7 @@
 
 namespace bw::host {
 
-namespace gl_driver_preload_detail {
+namespace {
 
 constexpr const char* kDriverFile = "swrast_dri.so";
 
@@ -31,7 +31,7 @@ struct Preload {
   std::string loaded;
 };
 
-Preload& State() {
+Preload& GlDriverPreloadState() {
   static Preload* state = new Preload();
   return *state;
 }
@@ -83,11 +83,11 @@ const BoundName kBoundNames[] = {
     {"dlsym", reinterpret_cast<void*>(&dlsym)},
 };
 
-}  // namespace gl_driver_preload_detail
+}  // namespace
 
 const void* GlDriver_ProcessDefiner(const char* name) {
   void* address = nullptr;
-  for (const gl_driver_preload_detail::BoundName& bound : gl_driver_preload_detail::kBoundNames)
+  for (const BoundName& bound : kBoundNames)
     if (std::strcmp(bound.name, name) == 0) address = bound.address;
   if (address == nullptr) address = dlsym(RTLD_DEFAULT, name);
   Dl_info at{};
@@ -95,7 +95,7 @@ const void* GlDriver_ProcessDefiner(const char* name) {
   return at.dli_fbase;
 }
 
-namespace gl_driver_preload_detail {
+namespace {
 
 // How the driver's libraries are bound. Each name they use is looked up in the process's global
 // scope first, every library the program was linked with (about seventy, through the window and
@@ -145,14 +145,14 @@ std::string LoadDriver() {
 
 void Load() {
   std::string driver = LoadDriver();
-  Preload& state = State();
+  Preload& state = GlDriverPreloadState();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.loaded = std::move(driver);
   state.done = true;
   state.finished.notify_all();
 }
 
-}  // namespace gl_driver_preload_detail
+}  // namespace
 
 bool GlDriver_MayBindOwnScopeFirst(const std::function<const void*(const char*)>& definer) {
   const void* library = definer("gnu_get_libc_version");
@@ -163,8 +163,7 @@ bool GlDriver_MayBindOwnScopeFirst(const std::function<const void*(const char*)>
 }
 
 void GlDriver_PreloadAhead() {
-  namespace d = gl_driver_preload_detail;
-  d::Preload& state = d::State();
+  Preload& state = GlDriverPreloadState();
   std::lock_guard<std::mutex> lock(state.mutex);
   if (state.started) return;
   state.started = true;
@@ -174,15 +173,14 @@ void GlDriver_PreloadAhead() {
   // Detached: nothing waits for it unless asked, and a process that ends meanwhile ends with it.
   // With no thread to spare the window loads the driver itself, as it would anyway.
   try {
-    std::thread(d::Load).detach();
+    std::thread(Load).detach();
   } catch (const std::system_error&) {
     state.done = true;
   }
 }
 
 std::string GlDriver_WaitForPreload() {
-  namespace d = gl_driver_preload_detail;
-  d::Preload& state = d::State();
+  Preload& state = GlDriverPreloadState();
   std::unique_lock<std::mutex> lock(state.mutex);
   if (!state.started) return {};
   state.finished.wait(lock, [&] { return state.done; });

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-namespace bw::gl_texture_detail {
+namespace bw {
+namespace {
 
 struct GlFormat {
   GLenum internal, format, type;
@@ -44,7 +45,7 @@ bool IsDepth(int32_t code) { return code == 7 || code == 8; }
 // context (the window remade) gets new ones.
 GLuint g_readFramebuffer = 0;
 GLuint g_resolveFramebuffer = 0;
-SDL_GLContext g_context = nullptr;
+SDL_GLContext g_glTextureContext = nullptr;
 
 // One framebuffer per set of targets (colour 0-3, then depth), each keeping its attachments and
 // draw buffers, so that targets drawn in turn (a surface, another, the frame) are each only bound:
@@ -141,8 +142,8 @@ void ForgetNames() {
 // may be given the address of the one just deleted.
 void FollowContext() {
   SDL_GLContext now = SDL_GL_GetCurrentContext();
-  if (now == g_context) return;
-  g_context = now;
+  if (now == g_glTextureContext) return;
+  g_glTextureContext = now;
   ForgetNames();
 }
 
@@ -242,10 +243,7 @@ uint32_t MakeWindowOrdered(int32_t width, int32_t height, bool onDemand) {
   return t;
 }
 
-}  // namespace bw::gl_texture_detail
-
-namespace bw {
-namespace gtd = gl_texture_detail;
+}  // namespace
 
 bool GlContext_Current() { return SDL_GL_GetCurrentContext() != nullptr; }
 
@@ -259,12 +257,12 @@ int32_t GlTexture_MaxSize() {
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels) {
   GlDevice_CountWriteElsewhere();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
-  const gtd::GlFormat f = gtd::Format(format);
+  const GlFormat f = Format(format);
   if (f.internal == 0) return 0;
   GLuint t = 0;
   glGenTextures(1, &t);
   if (t == 0) return 0;
-  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
+  glActiveTexture(GL_TEXTURE0 + kWorkUnit);
   glBindTexture(GL_TEXTURE_2D, t);
   if (levels < 1) levels = 1;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -290,79 +288,79 @@ uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t
 uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
   GlDevice_CountWriteElsewhere();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
-  gtd::FollowContext();
-  for (gtd::SpareTexture& spare : gtd::g_spares) {
+  FollowContext();
+  for (SpareTexture& spare : g_spares) {
     if (spare.name == 0 || spare.width != width || spare.height != height) continue;
     const GLuint t = spare.name;
-    spare = gtd::SpareTexture{};
-    gtd::g_windowOrdered[t] = {width, height};
+    spare = SpareTexture{};
+    g_windowOrdered[t] = {width, height};
     // Cleared to what a texture made afresh holds, all zero.
     static const float kZero[4] = {0, 0, 0, 0};
-    gtd::ClearWhole(t, kZero);
+    ClearWhole(t, kZero);
     return t;
   }
-  return gtd::MakeWindowOrdered(width, height, false);
+  return MakeWindowOrdered(width, height, false);
 }
 
 uint32_t GlTexture_CreateWindowOrderedOnDemand(int32_t width, int32_t height) {
   GlDevice_CountWriteElsewhere();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
-  gtd::FollowContext();
+  FollowContext();
   // One given up of this size has its storage already: it is taken as it is.
-  for (const gtd::SpareTexture& spare : gtd::g_spares)
+  for (const SpareTexture& spare : g_spares)
     if (spare.name != 0 && spare.width == width && spare.height == height) return GlTexture_CreateWindowOrdered(width, height);
-  return gtd::MakeWindowOrdered(width, height, true);
+  return MakeWindowOrdered(width, height, true);
 }
 
 bool GlTexture_HasStorage(uint32_t texture) {
-  return texture != 0 && gtd::g_unmade.find(texture) == gtd::g_unmade.end();
+  return texture != 0 && g_unmade.find(texture) == g_unmade.end();
 }
 
 void GlTexture_MakeStorage(uint32_t texture) {
-  if (!gtd::g_unmade.empty() && GlContext_Current()) {
-    gtd::FollowContext();
-    gtd::MakeStorage(texture);
+  if (!g_unmade.empty() && GlContext_Current()) {
+    FollowContext();
+    MakeStorage(texture);
   }
 }
 
 void GlTexture_FramebufferBound(uint32_t framebuffer) {
-  gtd::g_boundMayHoldUnmade = false;
-  if (framebuffer == 0 || gtd::g_unmade.empty()) return;
-  for (const gtd::TargetFramebuffer& f : gtd::g_targets)
-    if (f.name == framebuffer) gtd::g_boundMayHoldUnmade = gtd::HoldsUnmade(f.attached);
+  g_boundMayHoldUnmade = false;
+  if (framebuffer == 0 || g_unmade.empty()) return;
+  for (const TargetFramebuffer& f : g_targets)
+    if (f.name == framebuffer) g_boundMayHoldUnmade = HoldsUnmade(f.attached);
 }
 
 void GlTexture_MakeBoundStorage() {
-  if (gtd::g_unmade.empty() || !gtd::g_boundMayHoldUnmade || !GlContext_Current()) return;
-  gtd::FollowContext();
+  if (g_unmade.empty() || !g_boundMayHoldUnmade || !GlContext_Current()) return;
+  FollowContext();
   GLint bound[2] = {0, 0};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound[0]);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound[1]);
   for (const GLint fb : bound) {
     if (fb == 0) continue;
-    for (const gtd::TargetFramebuffer& f : gtd::g_targets) {
+    for (const TargetFramebuffer& f : g_targets) {
       if (f.name == 0 || static_cast<GLint>(f.name) != fb) continue;
       GLuint names[4] = {};
       for (int i = 0; i < 4; ++i) names[i] = f.attached[i].renderbuffer ? 0 : f.attached[i].name;
       // Made from copies: a framebuffer not bound for drawing is deleted as each is made.
       for (const GLuint name : names)
-        if (name != 0) gtd::MakeStorage(name);
+        if (name != 0) MakeStorage(name);
       break;
     }
   }
 }
 
 bool GlTexture_FillBoundUnmade(const float rgba[4]) {
-  if (gtd::g_unmade.empty() || !gtd::g_boundMayHoldUnmade || !GlContext_Current()) return false;
-  gtd::FollowContext();
+  if (g_unmade.empty() || !g_boundMayHoldUnmade || !GlContext_Current()) return false;
+  FollowContext();
   GLint drawing = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-  for (const gtd::TargetFramebuffer& f : gtd::g_targets) {
+  for (const TargetFramebuffer& f : g_targets) {
     if (f.name == 0 || static_cast<GLint>(f.name) != drawing) continue;
     bool any = false;
     for (const GlAttachment& a : f.attached) {
       if (a.name == 0) continue;
-      if (a.renderbuffer || gtd::g_unmade.find(a.name) == gtd::g_unmade.end()) return false;
+      if (a.renderbuffer || g_unmade.find(a.name) == g_unmade.end()) return false;
       any = true;
     }
     if (!any) return false;
@@ -370,7 +368,7 @@ bool GlTexture_FillBoundUnmade(const float rgba[4]) {
     const bool zero = rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 0;
     for (const GlAttachment& a : f.attached) {
       if (a.name == 0) continue;
-      gtd::Unmade& u = gtd::g_unmade[a.name];
+      Unmade& u = g_unmade[a.name];
       u.filled = !zero;
       for (int i = 0; i < 4; ++i) u.fill[i] = rgba[i];
     }
@@ -383,46 +381,46 @@ void GlTexture_Delete(uint32_t texture) {
   GlDevice_CountWriteElsewhere();
   if (texture == 0 || !GlContext_Current()) return;
   GLuint t = texture;
-  gtd::FollowContext();
-  gtd::ForgetAttachment(texture, false);
-  if (gtd::g_unmade.erase(t) != 0) {
+  FollowContext();
+  ForgetAttachment(texture, false);
+  if (g_unmade.erase(t) != 0) {
     // Never given storage: nothing to keep for a texture of its size.
-    gtd::g_windowOrdered.erase(t);
+    g_windowOrdered.erase(t);
     glDeleteTextures(1, &t);
     return;
   }
-  if (const auto it = gtd::g_windowOrdered.find(t); it != gtd::g_windowOrdered.end()) {
+  if (const auto it = g_windowOrdered.find(t); it != g_windowOrdered.end()) {
     const auto [width, height] = it->second;
-    gtd::g_windowOrdered.erase(it);
+    g_windowOrdered.erase(it);
     // A small picture made and freed while a level is built (a map room's) is made afresh.
     if (int64_t{width} * height < kGlTextureSpareLeastPixels) {
       glDeleteTextures(1, &t);
       return;
     }
     // Kept in a free place, or in the place of the one given up longest ago.
-    gtd::SpareTexture* place = &gtd::g_spares[0];
-    for (gtd::SpareTexture& spare : gtd::g_spares) {
+    SpareTexture* place = &g_spares[0];
+    for (SpareTexture& spare : g_spares) {
       if (spare.name == 0 || spare.givenUpAt < place->givenUpAt) place = &spare;
       if (spare.name == 0) break;
     }
-    gtd::DeleteSpare(*place);
-    *place = {t, width, height, gtd::g_framesShown};
+    DeleteSpare(*place);
+    *place = {t, width, height, g_framesShown};
     return;
   }
   glDeleteTextures(1, &t);
 }
 
 void GlTexture_FrameShown() {
-  ++gtd::g_framesShown;
+  ++g_framesShown;
   if (!GlContext_Current()) return;
-  gtd::FollowContext();
-  for (gtd::SpareTexture& spare : gtd::g_spares)
-    if (spare.name != 0 && gtd::g_framesShown - spare.givenUpAt >= 2) gtd::DeleteSpare(spare);
+  FollowContext();
+  for (SpareTexture& spare : g_spares)
+    if (spare.name != 0 && g_framesShown - spare.givenUpAt >= 2) DeleteSpare(spare);
 }
 
 int32_t GlTexture_SpareCount() {
   int32_t n = 0;
-  for (const gtd::SpareTexture& spare : gtd::g_spares) n += spare.name != 0;
+  for (const SpareTexture& spare : g_spares) n += spare.name != 0;
   return n;
 }
 
@@ -430,19 +428,19 @@ void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x
                       int32_t width, int32_t height, const void* pixels, int32_t bytes) {
   GlDevice_CountWriteElsewhere();
   if (texture == 0 || pixels == nullptr) return;
-  const gtd::GlFormat f = gtd::Format(format);
+  const GlFormat f = Format(format);
   if (f.internal == 0) return;
   GlTexture_MakeStorage(texture);
-  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
+  glActiveTexture(GL_TEXTURE0 + kWorkUnit);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (f.compressed) {
     glCompressedTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, f.internal, bytes, pixels);
-  } else if (gtd::IsDepth(format)) {
+  } else if (IsDepth(format)) {
     std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height));
     const auto* src = static_cast<const uint32_t*>(pixels);
-    for (size_t i = 0; i < words.size(); ++i) words[i] = gtd::FromDeviceDepth(src[i]);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = FromDeviceDepth(src[i]);
     glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, f.format, f.type, words.data());
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, f.format, f.type, pixels);
@@ -464,17 +462,17 @@ void GlTexture_Bind(int32_t stage, uint32_t texture, int32_t levels) {
 bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int32_t width,
                     int32_t height, void* out) {
   if (texture == 0 || out == nullptr || !GlContext_Current()) return false;
-  const gtd::GlFormat f = gtd::Format(format);
+  const GlFormat f = Format(format);
   if (f.compressed || f.internal == 0) return false;
   while (glGetError() != GL_NO_ERROR) {
   }  // only this read's own errors count
-  gtd::FollowContext();
-  gtd::MakeStorage(texture);
+  FollowContext();
+  MakeStorage(texture);
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, gtd::g_readFramebuffer);
-  const bool depth = gtd::IsDepth(format);
+  if (g_readFramebuffer == 0) glGenFramebuffers(1, &g_readFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g_readFramebuffer);
+  const bool depth = IsDepth(format);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, depth ? 0 : texture, 0);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth ? texture : 0, 0);
   const bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -485,7 +483,7 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
     if (depth) {
       auto* w = static_cast<uint32_t*>(out);
       for (size_t i = 0, n = static_cast<size_t>(width) * static_cast<size_t>(height); i < n; ++i)
-        w[i] = gtd::ToDeviceDepth(w[i]);
+        w[i] = ToDeviceDepth(w[i]);
     }
   }
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
@@ -502,9 +500,9 @@ void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const
 void GlTexture_ClearDepth(uint32_t texture, uint32_t flags, float depth, int32_t stencil) {
   GlDevice_CountWriteElsewhere();
   if (texture == 0 || !GlContext_Current() || (flags & 6u) == 0) return;
-  gtd::FollowContext();
+  FollowContext();
   const GLint previous =
-      gtd::BindOwnFramebuffer(&gtd::g_resolveFramebuffer, GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, texture);
+      BindOwnFramebuffer(&g_resolveFramebuffer, GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, texture);
   glDisable(GL_SCISSOR_TEST);
   GLbitfield bits = 0;
   if (flags & 2u) {
@@ -525,46 +523,46 @@ void GlTexture_ClearDepth(uint32_t texture, uint32_t flags, float depth, int32_t
 
 void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth) {
   if (!GlContext_Current()) return;
-  gtd::FollowContext();
+  FollowContext();
   const GlAttachment wanted[5] = {colour[0], colour[1], colour[2], colour[3], depth};
   bool any = false;
   for (const GlAttachment& a : wanted) any = any || a.name != 0;
   // The back buffer is the frame; the device says which of its own targets are too.
   GlNoRaster_SetFrameBound(!any);
-  gtd::g_boundMayHoldUnmade = gtd::HoldsUnmade(wanted);
+  g_boundMayHoldUnmade = HoldsUnmade(wanted);
   if (!any) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
-  gtd::TargetFramebuffer* slot = &gtd::g_targets[0];
-  for (gtd::TargetFramebuffer& f : gtd::g_targets) {
+  TargetFramebuffer* slot = &g_targets[0];
+  for (TargetFramebuffer& f : g_targets) {
     bool same = f.name != 0;
-    for (int i = 0; same && i < 5; ++i) same = gtd::SameAttachment(f.attached[i], wanted[i]);
+    for (int i = 0; same && i < 5; ++i) same = SameAttachment(f.attached[i], wanted[i]);
     if (same) {
-      f.lastBound = ++gtd::g_bindCount;
+      f.lastBound = ++g_bindCount;
       glBindFramebuffer(GL_FRAMEBUFFER, f.name);
       return;
     }
     if (slot->name != 0 && (f.name == 0 || f.lastBound < slot->lastBound)) slot = &f;
   }
-  gtd::DeleteTargetFramebuffer(*slot);
+  DeleteTargetFramebuffer(*slot);
   glGenFramebuffers(1, &slot->name);
   glBindFramebuffer(GL_FRAMEBUFFER, slot->name);
   GLenum buffers[4];
   for (int i = 0; i < 4; ++i) {
     const GLenum point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
-    if (colour[i].name != 0) gtd::Attach(point, colour[i]);
+    if (colour[i].name != 0) Attach(point, colour[i]);
     buffers[i] = colour[i].name != 0 ? point : GL_NONE;
   }
-  if (depth.name != 0) gtd::Attach(GL_DEPTH_STENCIL_ATTACHMENT, depth);
+  if (depth.name != 0) Attach(GL_DEPTH_STENCIL_ATTACHMENT, depth);
   glDrawBuffers(4, buffers);
   for (int i = 0; i < 5; ++i) slot->attached[i] = wanted[i];
-  slot->lastBound = ++gtd::g_bindCount;
+  slot->lastBound = ++g_bindCount;
 }
 
 uint32_t GlRenderbuffer_Create(int32_t format, int32_t width, int32_t height, int32_t samples) {
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
-  const gtd::GlFormat f = gtd::Format(format);
+  const GlFormat f = Format(format);
   if (f.internal == 0 || f.compressed) return 0;
   GLuint rb = 0;
   glGenRenderbuffers(1, &rb);
@@ -578,8 +576,8 @@ uint32_t GlRenderbuffer_Create(int32_t format, int32_t width, int32_t height, in
 void GlRenderbuffer_Delete(uint32_t renderbuffer) {
   if (renderbuffer == 0 || !GlContext_Current()) return;
   const GLuint rb = renderbuffer;
-  gtd::FollowContext();
-  gtd::ForgetAttachment(renderbuffer, true);
+  FollowContext();
+  ForgetAttachment(renderbuffer, true);
   glDeleteRenderbuffers(1, &rb);
 }
 
@@ -604,16 +602,16 @@ void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth,
                             int32_t height) {
   GlDevice_CountWriteElsewhere();
   if (renderbuffer == 0 || texture == 0 || !GlContext_Current()) return;
-  gtd::FollowContext();
-  gtd::MakeStorage(texture);
+  FollowContext();
+  MakeStorage(texture);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
-  if (gtd::g_resolveFramebuffer == 0) glGenFramebuffers(1, &gtd::g_resolveFramebuffer);
+  if (g_readFramebuffer == 0) glGenFramebuffers(1, &g_readFramebuffer);
+  if (g_resolveFramebuffer == 0) glGenFramebuffers(1, &g_resolveFramebuffer);
   const GLenum point = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, gtd::g_readFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g_readFramebuffer);
   glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, point, GL_RENDERBUFFER, renderbuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gtd::g_resolveFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g_resolveFramebuffer);
   glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, point, GL_TEXTURE_2D, texture, 0);
   glDisable(GL_SCISSOR_TEST);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
@@ -630,10 +628,10 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
   if (texture == 0 || !GlContext_Current()) return;
   // The window shows the frame, which is not drawn.
   if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountDraw();
-  gtd::FollowContext();
-  gtd::MakeStorage(texture);
+  FollowContext();
+  MakeStorage(texture);
   const GLint previous =
-      gtd::BindOwnFramebuffer(&gtd::g_readFramebuffer, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture);
+      BindOwnFramebuffer(&g_readFramebuffer, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -662,11 +660,11 @@ void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRe
   GlDevice_CountWriteElsewhere();
   if (texture == 0 || count <= 0 || !GlContext_Current()) return;
   if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountDraw();
-  gtd::FollowContext();
-  gtd::MakeStorage(texture);
+  FollowContext();
+  MakeStorage(texture);
   const GLenum texturePoint = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
   const GLint previous =
-      gtd::BindOwnFramebuffer(&gtd::g_readFramebuffer, texturePoint, GL_COLOR_ATTACHMENT0, texture);
+      BindOwnFramebuffer(&g_readFramebuffer, texturePoint, GL_COLOR_ATTACHMENT0, texture);
   glBindFramebuffer(toWindow ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, 0);
   if (toWindow) {
     glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -698,23 +696,23 @@ void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRe
 
 void GlRenderTargets_Release() {
   if (!GlContext_Current()) return;
-  gtd::FollowContext();
-  for (GLuint* f : {&gtd::g_readFramebuffer, &gtd::g_resolveFramebuffer}) {
+  FollowContext();
+  for (GLuint* f : {&g_readFramebuffer, &g_resolveFramebuffer}) {
     if (*f != 0) glDeleteFramebuffers(1, f);
     *f = 0;
   }
-  for (gtd::TargetFramebuffer& f : gtd::g_targets) gtd::DeleteTargetFramebuffer(f);
-  for (gtd::SpareTexture& spare : gtd::g_spares) gtd::DeleteSpare(spare);
+  for (TargetFramebuffer& f : g_targets) DeleteTargetFramebuffer(f);
+  for (SpareTexture& spare : g_spares) DeleteSpare(spare);
 }
 
 void GlRenderTargets_ForgetContext() {
-  gtd::ForgetNames();
-  gtd::g_context = nullptr;
+  ForgetNames();
+  g_glTextureContext = nullptr;
 }
 
 int32_t GlRenderTargets_Kept() {
-  int32_t kept = (gtd::g_readFramebuffer != 0) + (gtd::g_resolveFramebuffer != 0);
-  for (const gtd::TargetFramebuffer& f : gtd::g_targets) kept += f.name != 0;
+  int32_t kept = (g_readFramebuffer != 0) + (g_resolveFramebuffer != 0);
+  for (const TargetFramebuffer& f : g_targets) kept += f.name != 0;
   return kept;
 }
 

@@ -8,7 +8,8 @@
 
 #include "platform/lazy_library.h"
 
-namespace bw::http_transfer_detail {
+namespace bw {
+namespace {
 
 // libcurl and what it brings in (TLS, name services, compression) are opened with the first
 // transfer, not at start-up (platform/lazy_library.h).
@@ -64,7 +65,7 @@ const CurlCalls* Curl(std::string* error) {
 }
 
 std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
-CURLSH* g_share = nullptr;
+CURLSH* g_httpTransferShare = nullptr;
 
 void LockShare(CURL*, curl_lock_data data, curl_lock_access, void*) { g_shareLocks[data].lock(); }
 void UnlockShare(CURL*, curl_lock_data data, void*) { g_shareLocks[data].unlock(); }
@@ -77,15 +78,15 @@ void GlobalInit(const CurlCalls& c) {
   if (g_initialised) return;
   g_initialised = true;
   c.global_init(CURL_GLOBAL_DEFAULT);
-  g_share = c.share_init();
-  if (g_share == nullptr) return;
-  c.share_setopt(g_share, CURLSHOPT_LOCKFUNC, LockShare);
-  c.share_setopt(g_share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+  g_httpTransferShare = c.share_init();
+  if (g_httpTransferShare == nullptr) return;
+  c.share_setopt(g_httpTransferShare, CURLSHOPT_LOCKFUNC, LockShare);
+  c.share_setopt(g_httpTransferShare, CURLSHOPT_UNLOCKFUNC, UnlockShare);
   // Connections stay with the handle that made them: each worker keeps its handle, and so its
   // open connections, from one transfer to the next. A shared connection cache made parallel
   // transfers wait for each other (a tenth of the rate of separate caches).
-  c.share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  c.share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  c.share_setopt(g_httpTransferShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  c.share_setopt(g_httpTransferShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -113,26 +114,23 @@ curl_slist* HeaderList(const CurlCalls& c, const std::string& text, curl_slist* 
   return list;
 }
 
-}  // namespace bw::http_transfer_detail
-
-namespace bw {
+}  // namespace
 
 HttpTransferSession::~HttpTransferSession() {
   // A handle was made by the opened library.
-  if (handle != nullptr) http_transfer_detail::Curl(nullptr)->easy_cleanup(static_cast<CURL*>(handle));
+  if (handle != nullptr) Curl(nullptr)->easy_cleanup(static_cast<CURL*>(handle));
 }
 
 HttpTransferEnd HttpTransfer_Run(const HttpTransfer& t, HttpTransferSink& sink, std::string* error,
                                  HttpTransferSession* session, int* codeOut) {
-  namespace d = http_transfer_detail;
   std::string libraryError;
-  const d::CurlCalls* calls = d::Curl(&libraryError);
+  const CurlCalls* calls = Curl(&libraryError);
   if (calls == nullptr) {
     *error = "the HTTP library cannot be loaded (" + libraryError + ")";
     return HttpTransferEnd::Failed;
   }
-  const d::CurlCalls& c = *calls;
-  d::GlobalInit(c);
+  const CurlCalls& c = *calls;
+  GlobalInit(c);
   if (codeOut) *codeOut = 0;
   // A handle keeps its cookie engine once used: a transfer outside the shared cookies gets a
   // handle of its own.
@@ -150,7 +148,7 @@ HttpTransferEnd HttpTransfer_Run(const HttpTransfer& t, HttpTransferSink& sink, 
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
   c.easy_setopt(curl, CURLOPT_URL, t.url);
-  if (d::g_share) c.easy_setopt(curl, CURLOPT_SHARE, d::g_share);
+  if (g_httpTransferShare) c.easy_setopt(curl, CURLOPT_SHARE, g_httpTransferShare);
   c.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
   c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   if (t.agent) c.easy_setopt(curl, CURLOPT_USERAGENT, t.agent);
@@ -159,9 +157,9 @@ HttpTransferEnd HttpTransfer_Run(const HttpTransfer& t, HttpTransferSink& sink, 
   c.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   c.easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
   c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.connectTimeoutMs));
-  c.easy_setopt(curl, CURLOPT_HEADERFUNCTION, d::OnHeader);
+  c.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
   c.easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
-  c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, d::OnBody);
+  c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   c.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   const bool hasBody = t.body != nullptr && !t.body->empty();
   const std::string method = t.method ? t.method : "GET";
@@ -169,7 +167,7 @@ HttpTransferEnd HttpTransfer_Run(const HttpTransfer& t, HttpTransferSink& sink, 
     headers = c.slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
     headers = c.slist_append(headers, "Accept: */*");
   }
-  if (t.headers) headers = d::HeaderList(c, *t.headers, headers);
+  if (t.headers) headers = HeaderList(c, *t.headers, headers);
   if (hasBody || t.formPost) {
     c.easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(hasBody ? t.body->size() : 0));
     c.easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, hasBody ? t.body->c_str() : "");
@@ -181,7 +179,7 @@ HttpTransferEnd HttpTransfer_Run(const HttpTransfer& t, HttpTransferSink& sink, 
   if (t.sharedCookies) c.easy_setopt(curl, CURLOPT_COOKIEFILE, "");
   if (t.abandon) {
     c.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, d::OnProgress);
+    c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     c.easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(t.abandon));
   }
   const CURLcode code = c.easy_perform(curl);
@@ -202,19 +200,18 @@ HttpTransferEnd HttpTransfer_Run(const HttpTransfer& t, HttpTransferSink& sink, 
 
 const char* HttpTransfer_CodeText(int code) {
   if (code < 0 || code >= CURL_LAST) return nullptr;
-  const http_transfer_detail::CurlCalls* c = http_transfer_detail::Curl(nullptr);
+  const CurlCalls* c = Curl(nullptr);
   return c != nullptr ? c->easy_strerror(static_cast<CURLcode>(code)) : nullptr;
 }
 
 void HttpTransfer_GlobalCleanup() {
-  namespace d = http_transfer_detail;
-  std::lock_guard<std::mutex> hold(d::g_initLock);
-  if (!d::g_initialised) return;
-  d::g_initialised = false;
+  std::lock_guard<std::mutex> hold(g_initLock);
+  if (!g_initialised) return;
+  g_initialised = false;
   // Initialised by a transfer, so the library is open.
-  const d::CurlCalls& c = *d::Curl(nullptr);
-  if (d::g_share) c.share_cleanup(d::g_share);
-  d::g_share = nullptr;
+  const CurlCalls& c = *Curl(nullptr);
+  if (g_httpTransferShare) c.share_cleanup(g_httpTransferShare);
+  g_httpTransferShare = nullptr;
   c.global_cleanup();
 }
 

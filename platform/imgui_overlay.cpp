@@ -9,10 +9,11 @@
 
 #include <vector>
 
-namespace bw::imgui_overlay_detail {
+namespace bw {
+namespace {
 
-SDL_Window* g_window = nullptr;
-void* g_context = nullptr;
+SDL_Window* g_imguiOverlayWindow = nullptr;
+void* g_imguiOverlayContext = nullptr;
 ImGuiContext* g_imgui = nullptr;
 bool g_quitAsked = false;
 bool g_ownFrames = true;
@@ -22,7 +23,7 @@ int g_frameWidth = 0, g_frameHeight = 0;
 // The game presented its last frame: the front buffer holds it. It is read once so that the
 // layer's own frames have something to draw under the dialog.
 void KeepLastFrame() {
-  SDL_GL_GetDrawableSize(g_window, &g_frameWidth, &g_frameHeight);
+  SDL_GL_GetDrawableSize(g_imguiOverlayWindow, &g_frameWidth, &g_frameHeight);
   if (g_frameWidth <= 0 || g_frameHeight <= 0) return;
   std::vector<unsigned char> pixels(static_cast<size_t>(g_frameWidth) * g_frameHeight * 4);
   GLint readBuffer = 0;
@@ -42,14 +43,10 @@ void KeepLastFrame() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-}  // namespace bw::imgui_overlay_detail
-
-namespace bw {
-
-namespace ov = imgui_overlay_detail;
+}  // namespace
 
 bool ImGuiOverlay_Open(void* window, void* glContext, bool ownFrames, std::string* error) {
-  if (ov::g_imgui != nullptr) {
+  if (g_imgui != nullptr) {
     if (error) *error = "the interface layer is already open";
     return false;
   }
@@ -57,19 +54,19 @@ bool ImGuiOverlay_Open(void* window, void* glContext, bool ownFrames, std::strin
     if (error) *error = "there is no window to show the interface layer in";
     return false;
   }
-  ov::g_window = static_cast<SDL_Window*>(window);
-  ov::g_context = glContext;
-  ov::g_quitAsked = false;
-  ov::g_ownFrames = ownFrames;
+  g_imguiOverlayWindow = static_cast<SDL_Window*>(window);
+  g_imguiOverlayContext = glContext;
+  g_quitAsked = false;
+  g_ownFrames = ownFrames;
   IMGUI_CHECKVERSION();
-  ov::g_imgui = ImGui::CreateContext();
+  g_imgui = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the layer keeps no settings file in the game's folder
   io.LogFilename = nullptr;
-  ImGui_ImplSDL2_InitForOpenGL(ov::g_window, glContext);
+  ImGui_ImplSDL2_InitForOpenGL(g_imguiOverlayWindow, glContext);
   if (glContext != nullptr) {
-    SDL_GL_MakeCurrent(ov::g_window, static_cast<SDL_GLContext>(glContext));
-    if (ownFrames) ov::KeepLastFrame();
+    SDL_GL_MakeCurrent(g_imguiOverlayWindow, static_cast<SDL_GLContext>(glContext));
+    if (ownFrames) KeepLastFrame();
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
       if (error) *error = "the interface layer's renderer could not start";
       ImGuiOverlay_Close();
@@ -85,37 +82,37 @@ bool ImGuiOverlay_Open(void* window, void* glContext, bool ownFrames, std::strin
 }
 
 void ImGuiOverlay_Close() {
-  if (ov::g_imgui == nullptr) return;
-  if (ov::g_context != nullptr) ImGui_ImplOpenGL3_Shutdown();
+  if (g_imgui == nullptr) return;
+  if (g_imguiOverlayContext != nullptr) ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext(ov::g_imgui);
-  ov::g_imgui = nullptr;
-  if (ov::g_lastFrame != 0) glDeleteTextures(1, &ov::g_lastFrame);
-  ov::g_lastFrame = 0;
-  ov::g_window = nullptr;
-  ov::g_context = nullptr;
-  if (ov::g_quitAsked) {
+  ImGui::DestroyContext(g_imgui);
+  g_imgui = nullptr;
+  if (g_lastFrame != 0) glDeleteTextures(1, &g_lastFrame);
+  g_lastFrame = 0;
+  g_imguiOverlayWindow = nullptr;
+  g_imguiOverlayContext = nullptr;
+  if (g_quitAsked) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    ov::g_quitAsked = false;
+    g_quitAsked = false;
   }
 }
 
-bool ImGuiOverlay_IsOpen() { return ov::g_imgui != nullptr; }
+bool ImGuiOverlay_IsOpen() { return g_imgui != nullptr; }
 
 bool ImGuiOverlay_Pump() {
-  if (ov::g_imgui == nullptr) return false;
+  if (g_imgui == nullptr) return false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) ov::g_quitAsked = true;
+    if (event.type == SDL_QUIT) g_quitAsked = true;
     ImGui_ImplSDL2_ProcessEvent(&event);
   }
-  return !ov::g_quitAsked;
+  return !g_quitAsked;
 }
 
 bool ImGuiOverlay_TakeEvent(const void* event) {
-  if (ov::g_imgui == nullptr) return false;
+  if (g_imgui == nullptr) return false;
   const auto* e = static_cast<const SDL_Event*>(event);
   ImGui_ImplSDL2_ProcessEvent(e);
   switch (e->type) {
@@ -128,33 +125,33 @@ bool ImGuiOverlay_TakeEvent(const void* event) {
 }
 
 void ImGuiOverlay_NewFrame() {
-  if (ov::g_imgui == nullptr) return;
-  if (ov::g_context != nullptr) ImGui_ImplOpenGL3_NewFrame();
+  if (g_imgui == nullptr) return;
+  if (g_imguiOverlayContext != nullptr) ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) io.DisplaySize = ImVec2(640, 480);
   ImGui::NewFrame();
-  if (ov::g_lastFrame != 0) {
+  if (g_lastFrame != 0) {
     // Read pixels start at the bottom row: the kept frame is drawn upside down to stand upright.
-    ImGui::GetBackgroundDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(ov::g_lastFrame)),
+    ImGui::GetBackgroundDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g_lastFrame)),
                                              ImVec2(0, 0), io.DisplaySize, ImVec2(0, 1), ImVec2(1, 0));
   }
 }
 
 void ImGuiOverlay_Present() {
   GlDevice_CountWrite();
-  if (ov::g_imgui == nullptr) return;
+  if (g_imgui == nullptr) return;
   ImGui::Render();
-  if (ov::g_context == nullptr) return;
+  if (g_imguiOverlayContext == nullptr) return;
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(ov::g_window, &w, &h);
+  SDL_GL_GetDrawableSize(g_imguiOverlayWindow, &w, &h);
   glViewport(0, 0, w, h);
-  if (ov::g_ownFrames) {
+  if (g_ownFrames) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  if (ov::g_ownFrames) SDL_GL_SwapWindow(ov::g_window);
+  if (g_ownFrames) SDL_GL_SwapWindow(g_imguiOverlayWindow);
 }
 
 }  // namespace bw

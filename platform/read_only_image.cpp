@@ -9,18 +9,18 @@
 
 namespace bw::host {
 
-namespace read_only_image_detail {
+namespace {
 
-struct Span {
+struct ReadOnlyImageSpan {
   uintptr_t from, to;
 };
 
 // The executable is the first object the loader reports; its segments are read once.
-std::vector<Span> ReadSpans() {
-  std::vector<Span> spans;
+std::vector<ReadOnlyImageSpan> ReadSpans() {
+  std::vector<ReadOnlyImageSpan> spans;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* out) -> int {
-        auto& list = *static_cast<std::vector<Span>*>(out);
+        auto& list = *static_cast<std::vector<ReadOnlyImageSpan>*>(out);
         for (int i = 0; i < info->dlpi_phnum; ++i) {
           const ElfW(Phdr)& ph = info->dlpi_phdr[i];
           if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) != 0) continue;
@@ -33,10 +33,10 @@ std::vector<Span> ReadSpans() {
   return spans;
 }
 
-}  // namespace read_only_image_detail
+}  // namespace
 
 bool InReadOnlyImage(const void* address) {
-  static const std::vector<read_only_image_detail::Span> spans = read_only_image_detail::ReadSpans();
+  static const std::vector<ReadOnlyImageSpan> spans = ReadSpans();
   const uintptr_t a = reinterpret_cast<uintptr_t>(address);
   for (const auto& s : spans)
     if (a >= s.from && a < s.to) return true;

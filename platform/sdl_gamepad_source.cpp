@@ -5,42 +5,43 @@
 #include <cstring>
 #include <map>
 
-namespace bw::sdl_gamepad_source_detail {
+namespace bw {
+namespace {
 
-struct Open {
+struct SdlGamepadSourceOpen {
   SDL_Joystick* joystick = nullptr;
   SDL_GameController* controller = nullptr;
 };
 
-std::map<SDL_JoystickID, Open> g_open;
+std::map<SDL_JoystickID, SdlGamepadSourceOpen> g_sdlGamepadSourceOpen;
 
 // Rumble is sent every step; each request outlasts a slow frame so the motors never pause.
 constexpr Uint32 kRumbleMs = 250;
 
-int DeviceIndexOf(SDL_JoystickID id) {
+int SdlGamepadSourceDeviceIndexOf(SDL_JoystickID id) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
   return -1;
 }
 
-Open* Find(SDL_JoystickID id) {
-  auto it = g_open.find(id);
-  return it == g_open.end() ? nullptr : &it->second;
+SdlGamepadSourceOpen* SdlGamepadSourceFind(SDL_JoystickID id) {
+  auto it = g_sdlGamepadSourceOpen.find(id);
+  return it == g_sdlGamepadSourceOpen.end() ? nullptr : &it->second;
 }
 
 SDL_Joystick* Joystick(SDL_JoystickID id) {
-  Open& o = g_open[id];
+  SdlGamepadSourceOpen& o = g_sdlGamepadSourceOpen[id];
   if (o.joystick == nullptr && o.controller == nullptr) {
-    const int index = DeviceIndexOf(id);
+    const int index = SdlGamepadSourceDeviceIndexOf(id);
     if (index >= 0) o.joystick = SDL_JoystickOpen(index);
   }
   return o.controller != nullptr ? SDL_GameControllerGetJoystick(o.controller) : o.joystick;
 }
 
 SDL_GameController* Controller(SDL_JoystickID id) {
-  Open& o = g_open[id];
+  SdlGamepadSourceOpen& o = g_sdlGamepadSourceOpen[id];
   if (o.controller == nullptr) {
-    const int index = DeviceIndexOf(id);
+    const int index = SdlGamepadSourceDeviceIndexOf(id);
     if (index >= 0 && SDL_IsGameController(index)) o.controller = SDL_GameControllerOpen(index);
   }
   return o.controller;
@@ -53,11 +54,7 @@ float Trigger(SDL_GameController* gc, SDL_GameControllerAxis axis) {
   return v <= 0 ? 0.0f : static_cast<float>(v) / 32767.0f;
 }
 
-}  // namespace bw::sdl_gamepad_source_detail
-
-namespace bw {
-
-namespace sgs = sdl_gamepad_source_detail;
+}  // namespace
 
 bool PadSource_Start() {
   constexpr Uint32 kSystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
@@ -87,26 +84,26 @@ void PadSource_List(std::vector<PadDevice>* out) {
 }
 
 bool PadSource_Attached(int32_t instanceId) {
-  sgs::Open* o = sgs::Find(instanceId);
-  if (o == nullptr) return sgs::DeviceIndexOf(instanceId) >= 0;
+  SdlGamepadSourceOpen* o = SdlGamepadSourceFind(instanceId);
+  if (o == nullptr) return SdlGamepadSourceDeviceIndexOf(instanceId) >= 0;
   SDL_Joystick* j = o->controller != nullptr ? SDL_GameControllerGetJoystick(o->controller) : o->joystick;
   return j != nullptr && SDL_JoystickGetAttached(j) == SDL_TRUE;
 }
 
 void PadSource_Close(int32_t instanceId) {
-  sgs::Open* o = sgs::Find(instanceId);
+  SdlGamepadSourceOpen* o = SdlGamepadSourceFind(instanceId);
   if (o == nullptr) return;
   if (o->controller != nullptr) SDL_GameControllerClose(o->controller);
   if (o->joystick != nullptr) SDL_JoystickClose(o->joystick);
-  sgs::g_open.erase(instanceId);
+  g_sdlGamepadSourceOpen.erase(instanceId);
 }
 
 void PadSource_CloseAll() {
-  while (!sgs::g_open.empty()) PadSource_Close(sgs::g_open.begin()->first);
+  while (!g_sdlGamepadSourceOpen.empty()) PadSource_Close(g_sdlGamepadSourceOpen.begin()->first);
 }
 
 bool JoystickSource_Read(int32_t instanceId, RawPad* out) {
-  SDL_Joystick* joy = sgs::Joystick(instanceId);
+  SDL_Joystick* joy = Joystick(instanceId);
   if (joy == nullptr || SDL_JoystickGetAttached(joy) != SDL_TRUE) return false;
   const int axes = SDL_JoystickNumAxes(joy), buttons = SDL_JoystickNumButtons(joy), hats = SDL_JoystickNumHats(joy);
   out->axes.resize(static_cast<size_t>(axes > 0 ? axes : 0));
@@ -123,7 +120,7 @@ bool JoystickSource_Read(int32_t instanceId, RawPad* out) {
 }
 
 bool ControllerSource_Read(int32_t instanceId, ControllerState* out) {
-  SDL_GameController* gc = sgs::Controller(instanceId);
+  SDL_GameController* gc = Controller(instanceId);
   if (gc == nullptr || SDL_GameControllerGetAttached(gc) != SDL_TRUE) return false;
   static const SDL_GameControllerButton kBits[16] = {
       SDL_CONTROLLER_BUTTON_DPAD_UP,       SDL_CONTROLLER_BUTTON_DPAD_DOWN,     SDL_CONTROLLER_BUTTON_DPAD_LEFT,
@@ -136,18 +133,18 @@ bool ControllerSource_Read(int32_t instanceId, ControllerState* out) {
   for (int bit = 0; bit < 16; ++bit)
     if (kBits[bit] != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(gc, kBits[bit]))
       out->buttons = static_cast<uint16_t>(out->buttons | (1u << bit));
-  out->leftTrigger = sgs::Trigger(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-  out->rightTrigger = sgs::Trigger(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  out->leftTrigger = Trigger(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+  out->rightTrigger = Trigger(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
   // SDL's sticks point down for positive y; the layout here points up.
   out->leftX = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTX);
-  out->leftY = sgs::Negated(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTY));
+  out->leftY = Negated(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTY));
   out->rightX = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTX);
-  out->rightY = sgs::Negated(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTY));
+  out->rightY = Negated(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTY));
   return true;
 }
 
 int32_t ControllerSource_SubType(int32_t instanceId) {
-  SDL_GameController* gc = sgs::Controller(instanceId);
+  SDL_GameController* gc = Controller(instanceId);
   if (gc == nullptr) return 1;
   switch (SDL_JoystickGetType(SDL_GameControllerGetJoystick(gc))) {
     case SDL_JOYSTICK_TYPE_WHEEL: return 2;
@@ -162,8 +159,8 @@ int32_t ControllerSource_SubType(int32_t instanceId) {
 }
 
 bool ControllerSource_Rumble(int32_t instanceId, uint16_t low, uint16_t high) {
-  SDL_GameController* gc = sgs::Controller(instanceId);
-  return gc != nullptr && SDL_GameControllerRumble(gc, low, high, sgs::kRumbleMs) == 0;
+  SDL_GameController* gc = Controller(instanceId);
+  return gc != nullptr && SDL_GameControllerRumble(gc, low, high, kRumbleMs) == 0;
 }
 
 }  // namespace bw

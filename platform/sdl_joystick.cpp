@@ -2,10 +2,11 @@
 
 #include <SDL.h>
 
-namespace bw::sdl_joystick_detail {
+namespace bw {
+namespace {
 
 constexpr int kMaxDevices = 2;
-SDL_Joystick* g_open[kMaxDevices] = {};
+SDL_Joystick* g_sdlJoystickOpen[kMaxDevices] = {};
 bool g_started = false;
 bool g_available = false;
 
@@ -17,15 +18,12 @@ bool Start() {
   return g_available;
 }
 
-}  // namespace bw::sdl_joystick_detail
-
-namespace bw {
+}  // namespace
 
 bool Joystick_ReadDevice(int32_t index, int32_t* x, int32_t* y, uint32_t* buttons) {
-  namespace d = sdl_joystick_detail;
-  if (index < 0 || index >= d::kMaxDevices || !d::Start()) return false;
+  if (index < 0 || index >= kMaxDevices || !Start()) return false;
   SDL_JoystickUpdate();
-  SDL_Joystick*& joy = d::g_open[index];
+  SDL_Joystick*& joy = g_sdlJoystickOpen[index];
   if (joy != nullptr && !SDL_JoystickGetAttached(joy)) {
     SDL_JoystickClose(joy);
     joy = nullptr;

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <map>
 
-namespace bw::sdl_virtual_pad_detail {
+namespace bw {
+namespace {
 
 struct Pad {
   SDL_JoystickID instance = -1;
@@ -16,13 +17,13 @@ struct Pad {
 std::map<int32_t, Pad> g_pads;
 int32_t g_next = 1;
 
-int DeviceIndexOf(SDL_JoystickID id) {
+int SdlVirtualPadDeviceIndexOf(SDL_JoystickID id) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
   return -1;
 }
 
-Pad* Find(int32_t handle) {
+Pad* SdlVirtualPadFind(int32_t handle) {
   auto it = g_pads.find(handle);
   return it == g_pads.end() ? nullptr : &it->second;
 }
@@ -34,11 +35,7 @@ SDL_Joystick* Live(Pad* pad) {
   return j != nullptr ? j : pad->joystick;
 }
 
-}  // namespace bw::sdl_virtual_pad_detail
-
-namespace bw {
-
-namespace svp = sdl_virtual_pad_detail;
+}  // namespace
 
 int32_t VirtualPad_Attach(const VirtualPadDesc& desc, std::string* error) {
   if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
@@ -61,48 +58,48 @@ int32_t VirtualPad_Attach(const VirtualPadDesc& desc, std::string* error) {
     *error = SDL_GetError();
     return -1;
   }
-  svp::Pad pad;
+  Pad pad;
   pad.instance = SDL_JoystickGetDeviceInstanceID(device);
   pad.joystick = SDL_JoystickOpen(device);
   pad.axes = desc.axes;
   pad.buttons = desc.buttons;
   pad.hats = desc.hats;
-  const int32_t handle = svp::g_next++;
-  svp::g_pads[handle] = pad;
+  const int32_t handle = g_next++;
+  g_pads[handle] = pad;
   return handle;
 }
 
 void VirtualPad_Detach(int32_t handle) {
-  svp::Pad* pad = svp::Find(handle);
+  Pad* pad = SdlVirtualPadFind(handle);
   if (pad == nullptr) return;
   if (pad->joystick != nullptr) SDL_JoystickClose(pad->joystick);
-  const int device = svp::DeviceIndexOf(pad->instance);
+  const int device = SdlVirtualPadDeviceIndexOf(pad->instance);
   if (device >= 0) SDL_JoystickDetachVirtual(device);
-  svp::g_pads.erase(handle);
+  g_pads.erase(handle);
 }
 
 bool VirtualPad_SetButton(int32_t handle, int32_t button, bool down) {
-  svp::Pad* pad = svp::Find(handle);
+  Pad* pad = SdlVirtualPadFind(handle);
   if (pad == nullptr || button < 0 || button >= pad->buttons) return false;
-  return SDL_JoystickSetVirtualButton(svp::Live(pad), button, down ? 1 : 0) == 0;
+  return SDL_JoystickSetVirtualButton(Live(pad), button, down ? 1 : 0) == 0;
 }
 
 bool VirtualPad_SetAxis(int32_t handle, int32_t axis, double value) {
-  svp::Pad* pad = svp::Find(handle);
+  Pad* pad = SdlVirtualPadFind(handle);
   if (pad == nullptr || axis < 0 || axis >= pad->axes || !std::isfinite(value)) return false;
   const double v = value < -1 ? -1 : (value > 1 ? 1 : value);
   const Sint16 raw = static_cast<Sint16>(std::lround(v < 0 ? v * 32768.0 : v * 32767.0));
-  return SDL_JoystickSetVirtualAxis(svp::Live(pad), axis, raw) == 0;
+  return SDL_JoystickSetVirtualAxis(Live(pad), axis, raw) == 0;
 }
 
 bool VirtualPad_SetHat(int32_t handle, int32_t hat, int32_t bits) {
-  svp::Pad* pad = svp::Find(handle);
+  Pad* pad = SdlVirtualPadFind(handle);
   if (pad == nullptr || hat < 0 || hat >= pad->hats || bits < 0 || bits > 15) return false;
-  return SDL_JoystickSetVirtualHat(svp::Live(pad), hat, static_cast<Uint8>(bits)) == 0;
+  return SDL_JoystickSetVirtualHat(Live(pad), hat, static_cast<Uint8>(bits)) == 0;
 }
 
 void VirtualPad_DetachAll() {
-  while (!svp::g_pads.empty()) VirtualPad_Detach(svp::g_pads.begin()->first);
+  while (!g_pads.empty()) VirtualPad_Detach(g_pads.begin()->first);
 }
 
 }  // namespace bw

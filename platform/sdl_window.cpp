@@ -19,11 +19,12 @@
 #include "platform/sdl_keymap.h"
 #include "platform/x11_window_geometry.h"
 
-namespace bw::sdl_window_detail {
+namespace bw {
+namespace {
 SDL_Window* g_window = nullptr;
 void (*g_overlayDraw)() = nullptr;
 bool (*g_overlayTakeEvent)(const void* event) = nullptr;
-SDL_GLContext g_context = nullptr;
+SDL_GLContext g_sdlWindowContext = nullptr;
 int32_t g_interval = -100;
 SDL_Cursor* g_cursors[15] = {};
 // The video subsystem started ahead of the window (PlatformWindow_StartVideo) that no window has
@@ -88,11 +89,11 @@ void UnwatchGeometry() {
 // names they kept of its objects first. Told by the window rather than found out by the address
 // of the current context, which the next context may be given once this one is freed.
 void DeleteContext() {
-  if (g_context == nullptr) return;
+  if (g_sdlWindowContext == nullptr) return;
   GlRenderTargets_ForgetContext();
   GlDevice_ForgetContext();
-  SDL_GL_DeleteContext(g_context);
-  g_context = nullptr;
+  SDL_GL_DeleteContext(g_sdlWindowContext);
+  g_sdlWindowContext = nullptr;
 }
 
 uint32_t Modifiers(uint16_t mod) {
@@ -352,7 +353,7 @@ bool StartVideo(std::string* error, std::string* notice) {
 // manager a full-screen request can leave the window as it was while SDL reports the screen's
 // size; this is what tells. False when it cannot be told.
 bool SystemDrawableSize(int* width, int* height) {
-  if (g_window == nullptr || g_context == nullptr || SDL_GL_GetCurrentContext() != g_context) return false;
+  if (g_window == nullptr || g_sdlWindowContext == nullptr || SDL_GL_GetCurrentContext() != g_sdlWindowContext) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "x11") != 0) return false;
   if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
@@ -433,20 +434,17 @@ bool X11WithoutWindowManager() {
 bool g_coveringDisplay = false;
 int g_coveredFromX = 0, g_coveredFromY = 0;
 
-}  // namespace bw::sdl_window_detail
-
-namespace bw {
+}  // namespace
 
 bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std::string* notice) {
-  namespace d = sdl_window_detail;
-  if (d::g_window != nullptr) return true;
+  if (g_window != nullptr) return true;
   // Touches arrive as touches only, as handled pointer messages are not turned into mouse ones.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (spec.desktopLevel) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
   // Video started ahead for this window is taken over: the window's close ends it.
-  if (!d::g_videoHeld && !d::StartVideo(error, notice)) return false;
-  d::g_videoHeld = false;
-  d::g_coveringDisplay = false;
+  if (!g_videoHeld && !StartVideo(error, notice)) return false;
+  g_videoHeld = false;
+  g_coveringDisplay = false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -479,66 +477,63 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   if (spec.hidden) flags |= SDL_WINDOW_HIDDEN;
   const int x = spec.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
   const int y = spec.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
-  d::g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
+  g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
                                  spec.height > 0 ? spec.height : 480, flags);
-  if (x11 && d::g_window != nullptr && SDL_ISPIXELFORMAT_ALPHA(SDL_GetWindowPixelFormat(d::g_window))) {
-    SDL_DestroyWindow(d::g_window);
+  if (x11 && g_window != nullptr && SDL_ISPIXELFORMAT_ALPHA(SDL_GetWindowPixelFormat(g_window))) {
+    SDL_DestroyWindow(g_window);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    d::g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
+    g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
                                    spec.height > 0 ? spec.height : 480, flags);
   }
-  if (d::g_window == nullptr) {
+  if (g_window == nullptr) {
     if (error) *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  d::g_context = SDL_GL_CreateContext(d::g_window);
-  if (d::g_context == nullptr) {
+  g_sdlWindowContext = SDL_GL_CreateContext(g_window);
+  if (g_sdlWindowContext == nullptr) {
     if (error) *error = SDL_GetError();
-    SDL_DestroyWindow(d::g_window);
-    d::g_window = nullptr;
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  d::g_interval = -100;
-  d::WatchGeometry();
+  g_interval = -100;
+  WatchGeometry();
   return true;
 }
 
 void PlatformWindow_StartEventsAhead() {
-  namespace d = sdl_window_detail;
-  if (d::g_eventsAhead || d::g_window != nullptr || d::g_videoHeld) return;
+  if (g_eventsAhead || g_window != nullptr || g_videoHeld) return;
   // The events' start opens the desktop's bus: a process that did not come through the runner's
   // entry picks the address here.
   host::DesktopBus_ChooseAddress();
   // A failure is left to the video's start, which starts the events itself and says why.
-  d::g_eventsAhead = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  g_eventsAhead = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }
 
 bool PlatformWindow_StartVideo(std::string* error, std::string* notice) {
-  namespace d = sdl_window_detail;
-  bool up = d::g_window != nullptr || d::g_videoHeld;
-  if (!up && d::StartVideo(error, notice)) {
-    d::g_videoHeld = true;
+  bool up = g_window != nullptr || g_videoHeld;
+  if (!up && StartVideo(error, notice)) {
+    g_videoHeld = true;
     up = true;
   }
   // The video holds the events it started on; the hold taken ahead of it ends here, so the
   // events end with the video as they did without it.
-  if (d::g_eventsAhead) {
-    d::g_eventsAhead = false;
+  if (g_eventsAhead) {
+    g_eventsAhead = false;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
   return up;
 }
 
 void PlatformWindow_ReleaseVideo() {
-  namespace d = sdl_window_detail;
-  if (!d::g_videoHeld) return;
-  d::g_videoHeld = false;
+  if (!g_videoHeld) return;
+  g_videoHeld = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int32_t PlatformVideo_Starts() { return sdl_window_detail::g_videoStarts; }
+int32_t PlatformVideo_Starts() { return g_videoStarts; }
 
 bool Window_Create(int32_t width, int32_t height, const char* title, std::string* error) {
   PlatformWindowSpec spec;
@@ -550,24 +545,23 @@ bool Window_Create(int32_t width, int32_t height, const char* title, std::string
 }
 
 void Window_Destroy() {
-  namespace d = sdl_window_detail;
-  if (d::g_window == nullptr) return;
-  d::FreeCursors();
-  d::DeleteContext();
-  d::UnwatchGeometry();
-  SDL_DestroyWindow(d::g_window);
-  d::g_window = nullptr;
+  if (g_window == nullptr) return;
+  FreeCursors();
+  DeleteContext();
+  UnwatchGeometry();
+  SDL_DestroyWindow(g_window);
+  g_window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window_Exists() { return sdl_window_detail::g_window != nullptr; }
+bool Window_Exists() { return g_window != nullptr; }
 
 void PlatformWindow_Show() {
-  if (sdl_window_detail::g_window != nullptr) SDL_ShowWindow(sdl_window_detail::g_window);
+  if (g_window != nullptr) SDL_ShowWindow(g_window);
 }
 
 void PlatformWindow_BringToFront() {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return;
   SDL_ShowWindow(w);
   SDL_RaiseWindow(w);
@@ -579,52 +573,50 @@ void PlatformWindow_BringToFront() {
 
 void Window_Clear(uint32_t colour) {
   GlDevice_CountWrite();
-  if (sdl_window_detail::g_window == nullptr) return;
+  if (g_window == nullptr) return;
   glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
                ((colour >> 16) & 0xFF) / 255.0f, ((colour >> 24) & 0xFF) / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Window_Present(int32_t swapInterval) {
-  namespace d = sdl_window_detail;
-  if (d::g_window == nullptr) return;
-  if (swapInterval != d::g_interval) {
+  if (g_window == nullptr) return;
+  if (swapInterval != g_interval) {
     // Drivers that refuse an interval keep their own; the frame timing still paces the game.
     SDL_GL_SetSwapInterval(swapInterval > 0 ? 1 : 0);
-    d::g_interval = swapInterval;
+    g_interval = swapInterval;
   }
-  if (d::g_overlayDraw != nullptr) d::g_overlayDraw();
+  if (g_overlayDraw != nullptr) g_overlayDraw();
   GlTexture_FrameShown();
   // A frame whose drawing was dropped holds nothing drawn: handing it to the window server would
   // only have the server copy a window's worth of undrawn pixels every frame.
   if (GlNoRaster_FrameUndrawn()) return GlNoRaster_CountPresent();
-  SDL_GL_SwapWindow(d::g_window);
+  SDL_GL_SwapWindow(g_window);
 }
 
 void Window_SetOverlay(void (*draw)(), bool (*takeEvent)(const void* event)) {
-  sdl_window_detail::g_overlayDraw = draw;
-  sdl_window_detail::g_overlayTakeEvent = takeEvent;
+  g_overlayDraw = draw;
+  g_overlayTakeEvent = takeEvent;
 }
 
 bool PlatformWindow_NextEvent(PlatformEvent* out) {
-  namespace d = sdl_window_detail;
   // The window system is read once a drain: each read of an empty connection costs the kernel a
   // few calls on the X socket, and polling for each event would read it once an event and once more.
-  if (!d::g_draining) {
+  if (!g_draining) {
     SDL_PumpEvents();
-    d::g_draining = true;
+    g_draining = true;
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    if (sdl_window_detail::g_overlayTakeEvent != nullptr && sdl_window_detail::g_overlayTakeEvent(&e)) continue;
-    if (sdl_window_detail::Translate(e, out)) return true;
+    if (g_overlayTakeEvent != nullptr && g_overlayTakeEvent(&e)) continue;
+    if (Translate(e, out)) return true;
   }
-  d::g_draining = false;
+  g_draining = false;
   return false;
 }
 
 bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return false;
   int px = 0, py = 0, pw = 0, ph = 0;
   SDL_GetWindowPosition(w, &px, &py);
@@ -637,11 +629,11 @@ bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height)
 }
 
 void PlatformWindow_SetTitle(const char* utf8) {
-  if (sdl_window_detail::g_window != nullptr) SDL_SetWindowTitle(sdl_window_detail::g_window, utf8 ? utf8 : "");
+  if (g_window != nullptr) SDL_SetWindowTitle(g_window, utf8 ? utf8 : "");
 }
 
 bool PlatformWindow_GetPosition(int32_t* x, int32_t* y) {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return false;
   int px = 0, py = 0;
   SDL_GetWindowPosition(w, &px, &py);
@@ -651,11 +643,11 @@ bool PlatformWindow_GetPosition(int32_t* x, int32_t* y) {
 }
 
 void PlatformWindow_SetPosition(int32_t x, int32_t y) {
-  if (sdl_window_detail::g_window != nullptr) SDL_SetWindowPosition(sdl_window_detail::g_window, x, y);
+  if (g_window != nullptr) SDL_SetWindowPosition(g_window, x, y);
 }
 
 bool PlatformWindow_GetClientSize(int32_t* width, int32_t* height) {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return false;
   int pw = 0, ph = 0;
   SDL_GetWindowSize(w, &pw, &ph);
@@ -665,7 +657,7 @@ bool PlatformWindow_GetClientSize(int32_t* width, int32_t* height) {
 }
 
 bool PlatformWindow_GetDrawableSize(int32_t* width, int32_t* height) {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return false;
   int pw = 0, ph = 0;
   SDL_GL_GetDrawableSize(w, &pw, &ph);
@@ -675,13 +667,13 @@ bool PlatformWindow_GetDrawableSize(int32_t* width, int32_t* height) {
 }
 
 void PlatformWindow_SetClientSize(int32_t width, int32_t height) {
-  if (sdl_window_detail::g_window != nullptr) SDL_SetWindowSize(sdl_window_detail::g_window, width, height);
+  if (g_window != nullptr) SDL_SetWindowSize(g_window, width, height);
 }
 
 void PlatformWindow_GetFrame(int32_t* top, int32_t* left, int32_t* bottom, int32_t* right) {
   int t = 0, l = 0, b = 0, r = 0;
-  if (sdl_window_detail::g_window == nullptr ||
-      SDL_GetWindowBordersSize(sdl_window_detail::g_window, &t, &l, &b, &r) != 0) {
+  if (g_window == nullptr ||
+      SDL_GetWindowBordersSize(g_window, &t, &l, &b, &r) != 0) {
     t = l = b = r = 0;
   }
   *top = t;
@@ -691,19 +683,18 @@ void PlatformWindow_GetFrame(int32_t* top, int32_t* left, int32_t* bottom, int32
 }
 
 void PlatformWindow_SetStyle(uint32_t style) {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return;
   SDL_SetWindowBordered(w, (style & kWindowStyleBorderless) ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowResizable(w, (style & kWindowStyleResizable) ? SDL_TRUE : SDL_FALSE);
 }
 
 void PlatformWindow_SetFullscreen(int mode) {
-  namespace d = sdl_window_detail;
-  SDL_Window* w = d::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return;
-  if (d::g_coveringDisplay) {
-    d::g_coveringDisplay = false;
-    SDL_SetWindowPosition(w, d::g_coveredFromX, d::g_coveredFromY);
+  if (g_coveringDisplay) {
+    g_coveringDisplay = false;
+    SDL_SetWindowPosition(w, g_coveredFromX, g_coveredFromY);
   }
   const uint32_t flags = mode == 1 ? SDL_WINDOW_FULLSCREEN : mode == 2 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   int fromX = 0, fromY = 0;
@@ -716,14 +707,14 @@ void PlatformWindow_SetFullscreen(int mode) {
   // display by hand: at the display's place and size, without the border a manager frames it
   // with. Where no window manager runs at all, SDL would wait in vain (a tenth of a second, and as
   // long again to take the request back): the window covers the display by hand at once.
-  const bool noWindowManager = haveBounds && d::X11WithoutWindowManager();
+  const bool noWindowManager = haveBounds && X11WithoutWindowManager();
   if (!noWindowManager) {
     SDL_SetWindowFullscreen(w, flags);
     if (!haveBounds) return;
     int sdlW = 0, sdlH = 0, realW = 0, realH = 0, realX = 0, realY = 0;
     SDL_GL_GetDrawableSize(w, &sdlW, &sdlH);
-    const bool sized = !d::SystemDrawableSize(&realW, &realH) || (realW == sdlW && realH == sdlH);
-    const bool placed = !d::SystemWindowOrigin(&realX, &realY) || (realX == bounds.x && realY == bounds.y);
+    const bool sized = !SystemDrawableSize(&realW, &realH) || (realW == sdlW && realH == sdlH);
+    const bool placed = !SystemWindowOrigin(&realX, &realY) || (realX == bounds.x && realY == bounds.y);
     if (sized && placed) return;
     SDL_SetWindowFullscreen(w, 0);
   }
@@ -736,9 +727,9 @@ void PlatformWindow_SetFullscreen(int mode) {
   if (steps.border) SDL_SetWindowBordered(w, SDL_FALSE);
   if (steps.move) SDL_SetWindowPosition(w, bounds.x, bounds.y);
   if (steps.resize) SDL_SetWindowSize(w, bounds.w, bounds.h);
-  d::g_coveringDisplay = true;
-  d::g_coveredFromX = fromX;
-  d::g_coveredFromY = fromY;
+  g_coveringDisplay = true;
+  g_coveredFromX = fromX;
+  g_coveredFromY = fromY;
 }
 
 PlatformCoverSteps PlatformWindow_StepsToCover(bool windowManager, const DisplayRect& window,
@@ -751,15 +742,15 @@ PlatformCoverSteps PlatformWindow_StepsToCover(bool windowManager, const Display
 }
 
 void PlatformWindow_Minimise() {
-  if (sdl_window_detail::g_window != nullptr) SDL_MinimizeWindow(sdl_window_detail::g_window);
+  if (g_window != nullptr) SDL_MinimizeWindow(g_window);
 }
 
 void PlatformWindow_Restore() {
-  if (sdl_window_detail::g_window != nullptr) SDL_RestoreWindow(sdl_window_detail::g_window);
+  if (g_window != nullptr) SDL_RestoreWindow(g_window);
 }
 
 void PlatformWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   if (w == nullptr) return;
   constexpr int kNoMaximum = 16384;
   const int minW = minWidth > 0 ? minWidth : 1, minH = minHeight > 0 ? minHeight : 1;
@@ -781,20 +772,20 @@ void PlatformWindow_SetCursor(int32_t slot) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
   }
-  if (SDL_Cursor* c = sdl_window_detail::CursorForSlot(slot); c != nullptr) SDL_SetCursor(c);
+  if (SDL_Cursor* c = CursorForSlot(slot); c != nullptr) SDL_SetCursor(c);
   SDL_ShowCursor(SDL_ENABLE);
 }
 
 void PlatformWindow_WarpMouse(int32_t x, int32_t y) {
-  if (sdl_window_detail::g_window != nullptr) SDL_WarpMouseInWindow(sdl_window_detail::g_window, x, y);
+  if (g_window != nullptr) SDL_WarpMouseInWindow(g_window, x, y);
 }
 
 void PlatformWindow_SetMouseRelative(bool relative) {
-  if (sdl_window_detail::g_window != nullptr) SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+  if (g_window != nullptr) SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
 }
 
 void PlatformWindow_CaptureMouse(bool capture) {
-  if (sdl_window_detail::g_window != nullptr) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+  if (g_window != nullptr) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
 void Platform_GetGlobalMouse(int32_t* x, int32_t* y) {
@@ -809,10 +800,10 @@ void Platform_SetGlobalMouse(int32_t x, int32_t y) {
 }
 
 std::vector<DisplayRect> Platform_Displays() {
-  sdl_window_detail::VideoScope video;
+  VideoScope video;
   std::vector<DisplayRect> out;
   if (!video.up) return out;
-  if (sdl_window_detail::Headless()) return {DisplayRect{0, 0, sdl_window_detail::kHeadlessDisplayW, sdl_window_detail::kHeadlessDisplayH}};
+  if (Headless()) return {DisplayRect{0, 0, kHeadlessDisplayW, kHeadlessDisplayH}};
   const int n = SDL_GetNumVideoDisplays();
   for (int i = 0; i < n; ++i) {
     SDL_Rect r{};
@@ -822,14 +813,14 @@ std::vector<DisplayRect> Platform_Displays() {
 }
 
 bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height) {
-  sdl_window_detail::VideoScope video;
+  VideoScope video;
   if (!video.up) return false;
-  if (sdl_window_detail::Headless()) {
-    *width = sdl_window_detail::kHeadlessDisplayW;
-    *height = sdl_window_detail::kHeadlessDisplayH;
+  if (Headless()) {
+    *width = kHeadlessDisplayW;
+    *height = kHeadlessDisplayH;
     return true;
   }
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
   if (display < 0) display = 0;
   SDL_DisplayMode mode{};
@@ -841,7 +832,7 @@ bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height) {
 
 uint32_t Platform_KeyModifiers() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
-  return sdl_window_detail::Modifiers(static_cast<uint16_t>(SDL_GetModState()));
+  return Modifiers(static_cast<uint16_t>(SDL_GetModState()));
 }
 
 void Platform_DisplayDpi(float* x, float* y) {
@@ -859,45 +850,44 @@ void Platform_ShiftSides(bool* left, bool* right) {
   *right = (m & KMOD_RSHIFT) != 0;
 }
 
-void* Window_NativeHandle() { return sdl_window_detail::g_window; }
-void* Window_DeviceHandle() { return sdl_window_detail::g_context; }
+void* Window_NativeHandle() { return g_window; }
+void* Window_DeviceHandle() { return g_sdlWindowContext; }
 bool Window_IsForeground() {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   return w != nullptr && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 int Window_DisplayRefreshRate() {
-  sdl_window_detail::VideoScope video;
+  VideoScope video;
   if (!video.up) return 0;
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   const int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
   SDL_DisplayMode mode{};
   return (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
 }
 
 int Window_DisplayIndex() {
-  SDL_Window* w = sdl_window_detail::g_window;
+  SDL_Window* w = g_window;
   return w != nullptr ? SDL_GetWindowDisplayIndex(w) : -1;
 }
 
 bool Window_RecreateContext() {
-  namespace d = sdl_window_detail;
-  if (d::g_window == nullptr) return false;
-  SDL_GL_MakeCurrent(d::g_window, nullptr);
-  d::DeleteContext();
-  d::g_context = SDL_GL_CreateContext(d::g_window);
-  d::g_interval = -100;
-  return d::g_context != nullptr;
+  if (g_window == nullptr) return false;
+  SDL_GL_MakeCurrent(g_window, nullptr);
+  DeleteContext();
+  g_sdlWindowContext = SDL_GL_CreateContext(g_window);
+  g_interval = -100;
+  return g_sdlWindowContext != nullptr;
 }
 
-int32_t Window_SwapInterval() { return sdl_window_detail::g_interval; }
+int32_t Window_SwapInterval() { return g_interval; }
 
-namespace sdl_window_detail {
+namespace {
 // The back buffer's colour matches the frame target's (eight bits of each colour and alpha, no
 // samples of its own); `depth` tells whether it has the target's depth and stencil too.
 bool BackBufferMatches(bool* depth) {
   *depth = false;
-  if (g_window == nullptr || g_context == nullptr || SDL_GL_GetCurrentContext() != g_context) return false;
+  if (g_window == nullptr || g_sdlWindowContext == nullptr || SDL_GL_GetCurrentContext() != g_sdlWindowContext) return false;
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -919,16 +909,16 @@ bool BackBufferMatches(bool* depth) {
   }
   return colour && samples <= 1;
 }
-}  // namespace sdl_window_detail
+}  // namespace
 
 bool Window_BackBufferMatchesFrame() {
   bool depth = false;
-  return sdl_window_detail::BackBufferMatches(&depth);
+  return BackBufferMatches(&depth);
 }
 
 bool Window_BackBufferHasDepth() {
   bool depth = false;
-  return sdl_window_detail::BackBufferMatches(&depth) && depth;
+  return BackBufferMatches(&depth) && depth;
 }
 
 bool Window_BackBufferHoldsFrames() {

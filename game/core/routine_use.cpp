@@ -12,13 +12,13 @@ namespace bw::game {
 
 bool g_countRoutineCalls = false;
 
-namespace routine_use_detail {
+namespace {
 struct Lines {
   std::vector<CoverageRoutine> lines;
   // The line of each routine function.
   std::unordered_map<void (*)(), size_t> byRoutine;
 };
-Lines& Table() {
+Lines& RoutineUseTable() {
   static Lines table = [] {
     Lines t;
     for (RoutineRegistration* r = Routines_Head(); r != nullptr; r = r->Next()) {
@@ -29,16 +29,16 @@ Lines& Table() {
   }();
   return table;
 }
-}  // namespace routine_use_detail
+}  // namespace
 
 void RoutineUse_CountCall(void (*routine)()) {
-  routine_use_detail::Lines& t = routine_use_detail::Table();
+  Lines& t = RoutineUseTable();
   const auto found = t.byRoutine.find(routine);
   if (found != t.byRoutine.end()) ++t.lines[found->second].calls;
 }
 
 CoverageRoutines RoutineUse_Lines() {
-  routine_use_detail::Lines& t = routine_use_detail::Table();
+  Lines& t = RoutineUseTable();
   return CoverageRoutines{t.lines.data(), t.lines.size(), &g_countRoutineCalls};
 }
 

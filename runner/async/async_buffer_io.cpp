@@ -14,7 +14,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::async_buffer_io_detail {
+namespace bw {
+namespace {
 
 // The group state; main thread only.
 struct GroupState {
@@ -65,7 +66,7 @@ void DropBufferUse(int32_t index) {
   if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
 }
 
-ASYNC_SAVE_LOAD_REQ_CONTEXT* MakeRequest(AsyncFileEntry* files, const char* group, bool save,
+ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, const char* group, bool save,
                                          bool groupFlag, AsyncProcessCallback process,
                                          void* fileContext) {
   // The caller's user data travels with its entry; the process callback gets the first's.
@@ -98,7 +99,7 @@ int32_t SubmitLoads(AsyncFileEntry* files, const char* group, bool groupFlag,
     }
   }
   Console_DebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 0);
-  return MakeRequest(files, group, false, groupFlag, process, fileContext)->m_Id;
+  return AsyncBufferIoMakeRequest(files, group, false, groupFlag, process, fileContext)->m_Id;
 }
 
 // Reads a whole file from the save area when it is there, else from the bundle.
@@ -121,23 +122,22 @@ IBuffer* RequestBuffer(int32_t index, bool otherKindQueued) {
   return buffer;
 }
 
-}  // namespace bw::async_buffer_io_detail
-
-namespace abd = bw::async_buffer_io_detail;
+}  // namespace
+}  // namespace bw
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(AsyncProcessCallback process,
                                                          void* userData)
     : HTTP_REQ_CONTEXT(nullptr, 0, process, nullptr, userData, true) {}
 
-ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT() { abd::FreeEntries(files); }
+ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT() { bw::FreeEntries(files); }
 
-bool AsyncBufferGroup_IsOpen() { return abd::g_group.open.has_value(); }
+bool AsyncBufferGroup_IsOpen() { return bw::g_group.open.has_value(); }
 
 int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, int32_t count,
                          AsyncProcessCallback process, void* userData, void* fileContext,
                          bool addToGroup, const char* groupName) {
-  abd::GroupState& g = abd::g_group;
-  IBuffer* buffer = abd::RequestBuffer(index, g.loads != nullptr);
+  bw::GroupState& g = bw::g_group;
+  IBuffer* buffer = bw::RequestBuffer(index, g.loads != nullptr);
   if (!buffer) return -1;
   int32_t used = buffer->m_UsedSize;
   if (offset < 0) offset = 0;
@@ -157,10 +157,10 @@ int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, in
     return -1;
   }
   if (addToGroup) {
-    abd::FreeEntries(g.saves);
+    bw::FreeEntries(g.saves);
     g.saves = nullptr;
   }
-  return abd::MakeRequest(entry, groupName ? groupName : "default", true, false, process,
+  return bw::AsyncBufferIoMakeRequest(entry, groupName ? groupName : "default", true, false, process,
                           fileContext)
       ->m_Id;
 }
@@ -168,8 +168,8 @@ int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, in
 int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
                          AsyncProcessCallback process, void* userData, void* fileContext,
                          bool addToGroup, const char* groupName) {
-  abd::GroupState& g = abd::g_group;
-  IBuffer* buffer = abd::RequestBuffer(index, g.saves != nullptr);
+  bw::GroupState& g = bw::g_group;
+  IBuffer* buffer = bw::RequestBuffer(index, g.saves != nullptr);
   if (!buffer) return -1;
   ++buffer->m_UserCount;  // the script cannot delete it until the request is done
   auto* entry = new AsyncFileEntry;
@@ -184,10 +184,10 @@ int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset,
     return -1;
   }
   if (addToGroup) {
-    abd::FreeEntries(g.saves);
+    bw::FreeEntries(g.saves);
     g.saves = nullptr;
   }
-  return abd::SubmitLoads(entry, groupName ? groupName : "default", false, process, fileContext);
+  return bw::SubmitLoads(entry, groupName ? groupName : "default", false, process, fileContext);
 }
 
 void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
@@ -197,18 +197,18 @@ void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
     std::string folder = r->noFolder ? std::string() : bw::Io_ResolveSavePath(r->group);
     for (AsyncFileEntry* e = r->files; e; e = e->next) {
       std::string path = e->name;
-      if (!abd::IsAbsoluteName(e->name) && !folder.empty() && !r->noFolder)
+      if (!bw::IsAbsoluteName(e->name) && !folder.empty() && !r->noFolder)
         path = folder + "/" + e->name;
       if (!LoadSave_WriteSaveFile(path.c_str(), e->bytes, e->count)) r->status = 0;
     }
   } else {
     for (AsyncFileEntry* e = r->files; e; e = e->next) {
       std::string first = e->name;
-      if (!abd::IsAbsoluteName(e->name) && !r->group.empty() && !r->noFolder)
+      if (!bw::IsAbsoluteName(e->name) && !r->group.empty() && !r->noFolder)
         first = r->group + "/" + e->name;
       int32_t size = 0;
-      uint8_t* data = abd::ReadEitherArea(first, &size);
-      if (!data && first != e->name) data = abd::ReadEitherArea(e->name, &size);
+      uint8_t* data = bw::ReadEitherArea(first, &size);
+      if (!data && first != e->name) data = bw::ReadEitherArea(e->name, &size);
       if (!data) {
         r->status = 0;
         continue;
@@ -225,7 +225,7 @@ void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
 int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t* asyncLoad) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (!r->save)
-    for (AsyncFileEntry* e = r->files; e; e = e->next) abd::DropBufferUse(e->buffer);
+    for (AsyncFileEntry* e = r->files; e; e = e->next) bw::DropBufferUse(e->buffer);
   *asyncLoad = bw::ds_access::MapFromTriples(3, "id", static_cast<double>(r->m_Id), nullptr, "status",
                                        r->status ? 1.0 : 0.0, nullptr, "error",
                                        static_cast<double>(r->error), nullptr);
@@ -234,13 +234,13 @@ int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t
 
 namespace bw {
 
-const AsyncGroupOptions& Async_GroupOptions() { return abd::g_group.options; }
+const AsyncGroupOptions& Async_GroupOptions() { return g_group.options; }
 
 void Async_GroupReset() {
-  abd::GroupState& g = abd::g_group;
-  for (AsyncFileEntry* e = g.loads; e; e = e->next) abd::DropBufferUse(e->buffer);
-  abd::FreeEntries(g.loads);
-  abd::FreeEntries(g.saves);
+  GroupState& g = g_group;
+  for (AsyncFileEntry* e = g.loads; e; e = e->next) DropBufferUse(e->buffer);
+  FreeEntries(g.loads);
+  FreeEntries(g.saves);
   g.loads = g.saves = nullptr;
   g.open.reset();
 }
@@ -266,7 +266,7 @@ void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int
 }
 
 void Async_Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  abd::GroupState& g = abd::g_group;
+  GroupState& g = g_group;
   if (g.open) {
     Runtime_ReportErrorText("only one buffer group at a time");
     return;
@@ -281,7 +281,7 @@ void Async_Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int
 
 void Async_Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Value_AssignReal(&result, -1);
-  abd::GroupState& g = abd::g_group;
+  GroupState& g = g_group;
   if (!g.open) {
     Runtime_ReportErrorText("no matching buffer_group_begin");
     return;
@@ -291,13 +291,13 @@ void Async_Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*
   if (g.loads) {
     AsyncFileEntry* loads = g.loads;
     g.loads = nullptr;
-    abd::FreeEntries(g.saves);
+    FreeEntries(g.saves);
     g.saves = nullptr;
-    id = abd::SubmitLoads(loads, group.c_str(), true, nullptr, nullptr);
+    id = SubmitLoads(loads, group.c_str(), true, nullptr, nullptr);
   } else if (g.saves) {
     AsyncFileEntry* saves = g.saves;
     g.saves = nullptr;
-    id = abd::MakeRequest(saves, group.c_str(), true, true, nullptr, nullptr)->m_Id;
+    id = AsyncBufferIoMakeRequest(saves, group.c_str(), true, true, nullptr, nullptr)->m_Id;
   } else {
     Runtime_ReportErrorText("no content in group to save");
     return;
@@ -312,7 +312,7 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
   Value_AssignReal(&result, 0);
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) return;
   std::string option = Arg_GetString(args, 0);
-  AsyncGroupOptions& o = abd::g_group.options;
+  AsyncGroupOptions& o = g_group.options;
   auto text = [&]() { return std::string(argc > 1 ? Arg_GetString(args, 1) : ""); };
   auto integer = [&]() { return argc > 1 ? Arg_GetInt32(args, 1) : 0; };
   std::string* kept = nullptr;

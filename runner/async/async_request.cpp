@@ -17,7 +17,8 @@
 
 HTTP_REQ_CONTEXT* AsyncRequestList = nullptr;
 
-namespace bw::async_request_detail {
+namespace bw {
+namespace {
 
 std::atomic<int32_t> g_nextId{0};
 
@@ -29,7 +30,7 @@ struct DeferredScriptCall {
 DeferredScriptCall* g_deferredHead = nullptr;
 DeferredScriptCall* g_deferredTail = nullptr;
 
-constexpr int32_t kHttpSubtype = 62;
+constexpr int32_t kAsyncRequestHttpSubtype = 62;
 
 void Unlink(HTTP_REQ_CONTEXT* record) {
   HTTP_REQ_CONTEXT** link = &AsyncRequestList;
@@ -68,22 +69,18 @@ void RunDeferredCalls() {
   }
 }
 
-}  // namespace bw::async_request_detail
-
-namespace ard = bw::async_request_detail;
-
-namespace bw {
+}  // namespace
 
 Mutex* Async_HttpMutex() {
   static Mutex* lock = new Mutex("HttpMutex");
   return lock;
 }
 
-int32_t Async_NextRequestId() { return ard::g_nextId.load(); }
+int32_t Async_NextRequestId() { return g_nextId.load(); }
 
 int32_t* Async_RequestIdCounter() {
   static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) && std::atomic<int32_t>::is_always_lock_free);
-  return reinterpret_cast<int32_t*>(&ard::g_nextId);
+  return reinterpret_cast<int32_t*>(&g_nextId);
 }
 
 int32_t Async_GetLoadMap() { return bw::g_gameVars.asyncLoadMap; }
@@ -121,7 +118,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* name, int32_t bufferSize,
     m_pName = static_cast<char*>(std::malloc(n + 1));
     std::memcpy(m_pName, name, n + 1);
   }
-  m_Id = ard::g_nextId.fetch_add(1);
+  m_Id = bw::g_nextId.fetch_add(1);
   m_ResponseHeaders = bw::ds_access::MapFromTriples(0);
 }
 
@@ -172,7 +169,7 @@ void DeferredCall_Queue(const RValue& method, const char* argumentText) {
 }
 
 void Async_QueueScriptCall(const RValue& function, const char* json) {
-  auto* node = new ard::DeferredScriptCall{};
+  auto* node = new bw::DeferredScriptCall{};
   node->function.flags = 0;
   node->function.kind = KIND_UNDEFINED;
   RValue_Assign(&node->function, &function);
@@ -186,17 +183,17 @@ void Async_QueueScriptCall(const RValue& function, const char* json) {
     node->argument.kind = KIND_UNDEFINED;
   }
   bw::MutexHold hold(bw::Async_HttpMutex());
-  if (ard::g_deferredTail)
-    ard::g_deferredTail->next = node;
+  if (bw::g_deferredTail)
+    bw::g_deferredTail->next = node;
   else
-    ard::g_deferredHead = node;
-  ard::g_deferredTail = node;
+    bw::g_deferredHead = node;
+  bw::g_deferredTail = node;
 }
 
 void Async_ProcessRequests() {
   Http_PollThreads();
   bw::MutexHold hold(bw::Async_HttpMutex());
-  ard::RunDeferredCalls();
+  bw::RunDeferredCalls();
   HTTP_REQ_CONTEXT* record = AsyncRequestList;
   while (record) {
     if (!record->m_Active) {
@@ -218,9 +215,9 @@ void Async_ProcessRequests() {
           bw::g_gameVars.asyncLoadMap = -1;
         }
       } restore{map};
-      Async_PerformEvent(ard::kHttpSubtype);
+      Async_PerformEvent(bw::kAsyncRequestHttpSubtype);
     } else if (state == ASYNC_FINISHED) {
-      ard::Unlink(record);
+      bw::Unlink(record);
       bw::g_gameVars.asyncLoadMap = -1;
       // The map, the callbacks' data and the record go whatever the event's script does.
       struct Finish {

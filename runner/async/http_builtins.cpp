@@ -23,7 +23,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::http_builtins_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kHttpSubtype = 62;
 std::atomic<bool> g_liveWallpaper{false};
@@ -71,9 +72,8 @@ void WriteFileOf(const char* name, const uint8_t* bytes, int32_t size, bool* ok)
   *ok = std::fclose(f) == 0 && n == static_cast<size_t>(std::max(size, 0));
 }
 
-}  // namespace bw::http_builtins_detail
-
-namespace hbd = bw::http_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t bw::Async_HttpTextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad) {
   RValue text;
@@ -83,23 +83,23 @@ int32_t bw::Async_HttpTextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad)
   const void* nul = received > 0 ? std::memchr(r->m_pData, 0, static_cast<size_t>(received)) : nullptr;
   const int32_t length = nul ? int32_t(static_cast<const uint8_t*>(nul) - r->m_pData) : received;
   Value_RValueInitStringBytes(&text, reinterpret_cast<const char*>(r->m_pData), static_cast<uint32_t>(length));
-  *asyncLoad = hbd::ResultMap(r, text, r->m_Complete != 0);
+  *asyncLoad = bw::ResultMap(r, text, r->m_Complete != 0);
   RValue_Release(&text);
-  return hbd::kHttpSubtype;
+  return bw::kHttpSubtype;
 }
 
 int32_t bw::Async_HttpFileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
   char* name = static_cast<char*>(userData);
   bool ok = false;
-  hbd::WriteFileOf(name ? name : "", r->m_pData, std::max(r->m_Received, 0), &ok);
+  bw::WriteFileOf(name ? name : "", r->m_pData, std::max(r->m_Received, 0), &ok);
   RValue text;
   text.flags = 0;
   RValue_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
-  *asyncLoad = hbd::ResultMap(r, text, ok);
+  *asyncLoad = bw::ResultMap(r, text, ok);
   RValue_Release(&text);
   std::free(name);
   r->m_pUserData = nullptr;
-  return hbd::kHttpSubtype;
+  return bw::kHttpSubtype;
 }
 
 int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
@@ -114,7 +114,7 @@ int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t*
   RValue value;
   value.flags = 0;
   RValue_InitReal(&value, double(position));
-  *asyncLoad = hbd::ResultMap(r, value, r->m_Complete != 0);
+  *asyncLoad = bw::ResultMap(r, value, r->m_Complete != 0);
   RValue key;
   key.flags = 0;
   for (const char* name : {"contentLength", "sizeDownloaded"}) {
@@ -123,12 +123,12 @@ int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t*
     bw::ds_access::MapAdd(*asyncLoad, &key, &value);
     RValue_Release(&key);
   }
-  return hbd::kHttpSubtype;
+  return bw::kHttpSubtype;
 }
 
 namespace bw {
 
-void Async_HttpSetLiveWallpaper(bool on) { hbd::g_liveWallpaper = on; }
+void Async_HttpSetLiveWallpaper(bool on) { g_liveWallpaper = on; }
 
 std::string HttpHeaderText_FromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
   *hasCookie = false;
@@ -168,38 +168,38 @@ std::string HttpHeaderText_FromMap(int32_t map, int32_t* contentLength, bool* ha
 }  // namespace bw
 
 void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  hbd::CheckWallpaper("http_get");
+  bw::CheckWallpaper("http_get");
   const char* url = Arg_GetString(args, 0);
-  if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
+  if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   LoadSave_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
-  hbd::SetId(result, id);
+  bw::SetId(result, id);
 }
 
 void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  hbd::CheckWallpaper("http_get_file");
+  bw::CheckWallpaper("http_get_file");
   const char* url = Arg_GetString(args, 0);
   const char* file = Arg_GetString(args, 1);
-  if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
+  if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const std::string resolved = bw::Io_ResolveSavePath(file ? file : "");
   if (!resolved.empty()) File_CreateParentDirectory(resolved.c_str());
   const int32_t id = bw::Async_NextRequestId();
   LoadSave_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
-  hbd::SetId(result, id);
+  bw::SetId(result, id);
 }
 
 void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  hbd::CheckWallpaper("http_post_string");
+  bw::CheckWallpaper("http_post_string");
   const char* url = Arg_GetString(args, 0);
   const char* body = Arg_GetString(args, 1);
-  if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
+  if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   LoadSave_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
-  hbd::SetId(result, id);
+  bw::SetId(result, id);
 }
 
 void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  hbd::CheckWallpaper("http_request");
+  bw::CheckWallpaper("http_request");
   const char* url = Arg_GetString(args, 0);
   const char* method = Arg_GetString(args, 1);
   int32_t contentLength = -1;
@@ -216,7 +216,7 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bool hasCookie = false;
   const std::string headers =
       bw::HttpHeaderText_FromMap(RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
-  if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
+  if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   const int32_t timeout = bw::Async_HttpConnectTimeout();
   if (bodyText) {
@@ -236,24 +236,24 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
                          timeout, 0, hasCookie);
   }
-  hbd::SetId(result, id);
+  bw::SetId(result, id);
 }
 
 void http_get_request_crossorigin(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  hbd::CheckWallpaper("http_get_request_crossorigin");
+  bw::CheckWallpaper("http_get_request_crossorigin");
   RValue_InitString(&result, "");
 }
 
 void http_set_request_crossorigin(RValue&, CInstance*, CInstance*, int, RValue*) {
-  hbd::CheckWallpaper("http_set_request_crossorigin");
+  bw::CheckWallpaper("http_set_request_crossorigin");
 }
 
 void http_get_connect_timeout(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  hbd::CheckWallpaper("http_get_connect_timeout");
+  bw::CheckWallpaper("http_get_connect_timeout");
   bw::InitInt32(&result, bw::Async_HttpConnectTimeout());
 }
 
 void http_set_connect_timeout(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  hbd::CheckWallpaper("http_set_connect_timeout");
+  bw::CheckWallpaper("http_set_connect_timeout");
   bw::Async_HttpSetConnectTimeout(RValue_ToInt32(&args[0]));
 }

@@ -21,7 +21,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::http_requests_detail {
+namespace bw {
+namespace {
 
 struct Worker;
 
@@ -160,7 +161,7 @@ bool FinishHeaders(HttpRequest* r) {
   return true;
 }
 
-bool OnHeaderLine(HttpRequest* r, const char* data, size_t n) {
+bool TakeHeaderLine(HttpRequest* r, const char* data, size_t n) {
   // A new status line starts a new response (after a redirect or an interim 100): only the last
   // response's headers are kept.
   if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
@@ -205,7 +206,7 @@ bool OnBodyBytes(HttpRequest* r, const char* data, size_t n) {
 class RequestSink : public HttpTransferSink {
  public:
   explicit RequestSink(HttpRequest* r) : r_(r) {}
-  bool OnHeaderLine(const char* line, size_t length) override { return http_requests_detail::OnHeaderLine(r_, line, length); }
+  bool OnHeaderLine(const char* line, size_t length) override { return TakeHeaderLine(r_, line, length); }
   bool OnBody(const char* bytes, size_t length) override { return OnBodyBytes(r_, bytes, length); }
 
  private:
@@ -303,11 +304,9 @@ HttpWorkerRoutine RoutineFor(int32_t waitingState) {
   }
 }
 
-}  // namespace bw::http_requests_detail
+}  // namespace
 
-namespace hrd = bw::http_requests_detail;
-
-namespace bw::http_requests_detail {
+namespace {
 
 HttpRequest::HttpRequest(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                          void* userData)
@@ -336,64 +335,62 @@ HttpRequest::~HttpRequest() {
   }
 }
 
-}  // namespace bw::http_requests_detail
+}  // namespace
 
-namespace bw {
-
-int32_t Async_HttpConnectTimeout() { return hrd::g_connectTimeout.load(); }
+int32_t Async_HttpConnectTimeout() { return g_connectTimeout.load(); }
 
 void Async_HttpSetConnectTimeout(int32_t milliseconds) {
-  hrd::g_connectTimeout = std::clamp(milliseconds, 1, 600000);
+  g_connectTimeout = std::clamp(milliseconds, 1, 600000);
 }
 
-void Async_HttpMarkUsed() { hrd::g_used = true; }
+void Async_HttpMarkUsed() { g_used = true; }
 
-int32_t Async_HttpRunningWorkers() { return hrd::g_slotCount; }
+int32_t Async_HttpRunningWorkers() { return g_slotCount; }
 
 const char* Async_HttpErrorText(const HTTP_REQ_CONTEXT* record) {
-  auto* r = dynamic_cast<const hrd::HttpRequest*>(record);
+  auto* r = dynamic_cast<const HttpRequest*>(record);
   return r ? r->errorText.c_str() : "";
 }
 
 void Async_HttpJoinAll() {
-  while (hrd::g_slotCount > 0) {
+  while (g_slotCount > 0) {
     Http_PollThreads();
-    if (hrd::g_slotCount > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (g_slotCount > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
 void Async_HttpShutdown() {
   // Transfers still running give up; every worker is joined before what they use goes away.
-  hrd::g_abandon = true;
-  for (int32_t i = 0; i < hrd::g_slotCount; ++i) {
-    hrd::StopWorker(hrd::g_slots[i].worker);
+  g_abandon = true;
+  for (int32_t i = 0; i < g_slotCount; ++i) {
+    StopWorker(g_slots[i].worker);
     // Its transfer gave up: the request ends failed, as any ended worker's does.
-    hrd::g_slots[i].request->worker = nullptr;
-    hrd::g_slots[i].request->m_State = ASYNC_FINISHED;
-    hrd::g_slots[i] = {};
+    g_slots[i].request->worker = nullptr;
+    g_slots[i].request->m_State = ASYNC_FINISHED;
+    g_slots[i] = {};
   }
-  hrd::g_slotCount = 0;
-  for (hrd::Worker* w : hrd::g_idle) hrd::StopWorker(w);
-  hrd::g_idle.clear();
+  g_slotCount = 0;
+  for (Worker* w : g_idle) StopWorker(w);
+  g_idle.clear();
   {
     MutexHold hold(Async_HttpMutex());
-    for (uint8_t* b : hrd::g_spareBuffers) std::free(b);
-    hrd::g_spareBuffers.clear();
+    for (uint8_t* b : g_spareBuffers) std::free(b);
+    g_spareBuffers.clear();
   }
   HttpTransfer_GlobalCleanup();
-  hrd::g_abandon = false;
+  g_abandon = false;
 }
 
-int32_t Async_HttpParkedWorkers() { return static_cast<int32_t>(hrd::g_idle.size()); }
+int32_t Async_HttpParkedWorkers() { return static_cast<int32_t>(g_idle.size()); }
 
-void Async_HttpFailNextThreadStarts(int32_t count) { hrd::g_failThreadStarts = count; }
+void Async_HttpFailNextThreadStarts(int32_t count) { g_failThreadStarts = count; }
 
 }  // namespace bw
 
 bool Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine) {
-  if (hrd::g_slotCount >= bw::kHttpMaxThreads) return false;
-  auto* r = static_cast<hrd::HttpRequest*>(request);
-  hrd::Worker* w = hrd::TakeWorker();
+  if (bw::g_slotCount >= bw::kHttpMaxThreads) return false;
+  auto* r = static_cast<bw::HttpRequest*>(request);
+  bw::Worker* w = bw::TakeWorker();
   if (w == nullptr) {
     Http_LogWinINetError(ENOMEM, "Create Http Thread");
     Http_RemoveRequest(r);
@@ -406,28 +403,28 @@ bool Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routin
     w->routine = routine;
   }
   w->wake.notify_one();
-  hrd::g_slots[hrd::g_slotCount++] = {w, r};
+  bw::g_slots[bw::g_slotCount++] = {w, r};
   return true;
 }
 
 int Http_GetThread(HTTP_REQ_CONTEXT* request) {
-  auto* r = static_cast<hrd::HttpRequest*>(request);
+  auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   r->m_State = ASYNC_GET_SENT;
-  return hrd::RunTransfer(r, t, &r->worker->session);
+  return bw::RunTransfer(r, t, &r->worker->session);
 }
 
 int Http_PostThread(HTTP_REQ_CONTEXT* request) {
-  auto* r = static_cast<hrd::HttpRequest*>(request);
+  auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   t.method = "POST";
   t.formPost = true;
   r->m_State = ASYNC_GET_SENT;
-  return hrd::RunTransfer(r, t, &r->worker->session);
+  return bw::RunTransfer(r, t, &r->worker->session);
 }
 
 int Http_RequestThread(HTTP_REQ_CONTEXT* request) {
-  auto* r = static_cast<hrd::HttpRequest*>(request);
+  auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   if (r->method == "POST")
     r->m_State = ASYNC_POST_SENT;
@@ -436,38 +433,38 @@ int Http_RequestThread(HTTP_REQ_CONTEXT* request) {
   t.method = r->method.c_str();
   t.headers = &r->headers;
   t.sharedCookies = !r->noCookies;
-  return hrd::RunTransfer(r, t, &r->worker->session);
+  return bw::RunTransfer(r, t, &r->worker->session);
 }
 
 void Http_LogWinINetError(int32_t code, const char* operation) {
-  bw::Value_MainConsolePrintf("%s", hrd::ErrorLine(code, operation).c_str());
+  bw::Value_MainConsolePrintf("%s", bw::ErrorLine(code, operation).c_str());
 }
 
 void Http_SetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request) {
-  auto* r = static_cast<hrd::HttpRequest*>(request);
+  auto* r = static_cast<bw::HttpRequest*>(request);
   if (!r->errorText.empty()) return;  // made on the first error
-  r->errorText = hrd::ErrorLine(code, operation);
+  r->errorText = bw::ErrorLine(code, operation);
   if (r->errorText.size() > 511) r->errorText.resize(511);
 }
 
 void LoadSave_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                       void* userData, int32_t connectTimeout) {
-  auto* r = hrd::MakeRequest(url, process, cleanup, userData, connectTimeout);
-  hrd::Launch(r, Http_GetThread, ASYNC_WAITING_GET);
+  auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
+  bw::Launch(r, Http_GetThread, ASYNC_WAITING_GET);
 }
 
 void LoadSave_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
                        AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout) {
-  auto* r = hrd::MakeRequest(url, process, cleanup, userData, connectTimeout);
+  auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
   if (body) r->body = body;
-  hrd::Launch(r, Http_PostThread, ASYNC_WAITING_FORM_POST);
+  bw::Launch(r, Http_PostThread, ASYNC_WAITING_FORM_POST);
 }
 
 void LoadSave_HttpRequest(const char* url, const char* method, const char* headers,
                           const void* body, AsyncProcessCallback process,
                           AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout,
                           int32_t bodySize, bool noCookies) {
-  auto* r = hrd::MakeRequest(url, process, cleanup, userData, connectTimeout);
+  auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
   r->method = method ? method : "GET";
   r->headers = headers ? headers : "";
   r->noCookies = noCookies;
@@ -475,25 +472,25 @@ void LoadSave_HttpRequest(const char* url, const char* method, const char* heade
     const char* bytes = static_cast<const char*>(body);
     r->body.assign(bytes, bodySize < 0 ? std::strlen(bytes) : static_cast<size_t>(bodySize));
   }
-  hrd::Launch(r, Http_RequestThread, ASYNC_WAITING_CUSTOM);
+  bw::Launch(r, Http_RequestThread, ASYNC_WAITING_CUSTOM);
 }
 
 void Http_PollThreads() {
-  for (int32_t i = 0; i < hrd::g_slotCount; ++i) {
-    hrd::WorkerSlot& slot = hrd::g_slots[i];
+  for (int32_t i = 0; i < bw::g_slotCount; ++i) {
+    bw::WorkerSlot& slot = bw::g_slots[i];
     if (!slot.request->finished.load(std::memory_order_acquire)) continue;
-    hrd::HttpRequest* r = slot.request;
-    if (!r->errorText.empty() && hrd::g_used) bw::Value_MainConsolePrintf("HttpError:%s\n", r->errorText.c_str());
+    bw::HttpRequest* r = slot.request;
+    if (!r->errorText.empty() && bw::g_used) bw::Value_MainConsolePrintf("HttpError:%s\n", r->errorText.c_str());
     r->worker = nullptr;
     r->m_State = ASYNC_FINISHED;
     // The worker waits for its next request.
-    hrd::g_idle.push_back(slot.worker);
-    slot = hrd::g_slots[hrd::g_slotCount - 1];
-    hrd::g_slots[hrd::g_slotCount - 1] = {};
-    --hrd::g_slotCount;
-    if (hrd::g_slotCount < bw::kHttpMaxThreads - 1) continue;
+    bw::g_idle.push_back(slot.worker);
+    slot = bw::g_slots[bw::g_slotCount - 1];
+    bw::g_slots[bw::g_slotCount - 1] = {};
+    --bw::g_slotCount;
+    if (bw::g_slotCount < bw::kHttpMaxThreads - 1) continue;
     // The table was full: the oldest waiting request (the last in list order) starts.
-    hrd::HttpRequest* oldest = nullptr;
+    bw::HttpRequest* oldest = nullptr;
     {
       bw::MutexHold hold(bw::Async_HttpMutex());
       for (HTTP_REQ_CONTEXT* q = AsyncRequestList; q; q = q->m_pNext) {
@@ -501,13 +498,13 @@ void Http_PollThreads() {
         if (!q->m_Active) continue;
         if (state != ASYNC_WAITING_FORM_POST && state != ASYNC_WAITING_GET && state != ASYNC_WAITING_CUSTOM)
           continue;
-        if (auto* h = dynamic_cast<hrd::HttpRequest*>(q)) oldest = h;
+        if (auto* h = dynamic_cast<bw::HttpRequest*>(q)) oldest = h;
       }
     }
     if (oldest) {
       const int32_t waiting = oldest->m_State.load();
       oldest->m_State = ASYNC_CREATED;
-      Http_StartRequestThread(oldest, hrd::RoutineFor(waiting));
+      Http_StartRequestThread(oldest, bw::RoutineFor(waiting));
     }
   }
 }

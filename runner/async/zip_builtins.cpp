@@ -22,7 +22,8 @@
 #include "runner/value/heap/object_container.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::zip_builtins_detail {
+namespace bw {
+namespace {
 
 void PostStatus(int32_t id, double status) {
   Async_PostEvent(bw::ds_access::MapFromTriples(2, "id", static_cast<double>(id), nullptr, "status",
@@ -194,8 +195,6 @@ int32_t OnArchiveLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
 
 // ---- archives built by scripts ----
 
-VxObjectBase* g_zipPrototype = nullptr;
-
 void EndSave(VxZipFile* zip, bool postFailure) {
   if (postFailure) PostStatus(zip->requestId, -1);
   DropUse(zip->workBuffer);
@@ -335,9 +334,8 @@ VxZipFile* ZipArgument(RValue* args, int index) {
   return static_cast<VxZipFile*>(v.obj);
 }
 
-}  // namespace bw::zip_builtins_detail
-
-namespace zbd = bw::zip_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Zip_ExtractToFolderAsync(const char* zipPath, const char* folder) {
   if (AsyncBufferGroup_IsOpen()) {
@@ -346,15 +344,15 @@ int32_t Zip_ExtractToFolderAsync(const char* zipPath, const char* folder) {
         "buffer_async_group_end() block");
     return -1;
   }
-  auto* r = new zbd::UnzipRequest;
+  auto* r = new bw::UnzipRequest;
   r->archive = zipPath ? zipPath : "";
   r->folder = folder ? folder : "";
   r->archiveBuffer = Buffer_Create(0, buffer_grow, 1);
   if (IBuffer* b = Buffer_Get(r->archiveBuffer)) ++b->m_UserCount;  // the extraction's use
-  r->id = Buffer_LoadAsync(r->archiveBuffer, r->archive.c_str(), 0, -1, zbd::OnArchiveLoaded, r,
+  r->id = Buffer_LoadAsync(r->archiveBuffer, r->archive.c_str(), 0, -1, bw::OnArchiveLoaded, r,
                            nullptr, false, "");
   if (r->id < 0) {
-    zbd::DropUse(r->archiveBuffer);
+    bw::DropUse(r->archiveBuffer);
     Buffer_Free(r->archiveBuffer);
     delete r;
     return -1;
@@ -430,7 +428,7 @@ void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     Runtime_ReportErrorText("zip_add_file() - wrong number of arguments passed to function");
     return;
   }
-  VxZipFile* zip = zbd::ZipArgument(args, 0);
+  VxZipFile* zip = bw::ZipArgument(args, 0);
   if (!zip) {
     Runtime_ReportErrorText("zip_add_file() - first argument should be zip file object");
     return;
@@ -469,7 +467,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     Runtime_ReportErrorText("zip_save() - wrong number of arguments passed to function");
     return;
   }
-  VxZipFile* zip = zbd::ZipArgument(args, 0);
+  VxZipFile* zip = bw::ZipArgument(args, 0);
   if (!zip) {
     Runtime_ReportErrorText("zip_save() - first argument should be zip file object");
     return;
@@ -510,7 +508,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bool started = false;
   for (VxZipFile::Entry& e : zip->entries) {
     e.buffer = Buffer_Create(0, buffer_grow, 1);
-    int32_t id = Buffer_LoadAsync(e.buffer, e.source.c_str(), 0, -1, zbd::OnZipSourceLoaded, zip,
+    int32_t id = Buffer_LoadAsync(e.buffer, e.source.c_str(), 0, -1, bw::OnZipSourceLoaded, zip,
                                   nullptr, false, "");
     if (id < 0) {
       zip->pendingLoads.fetch_sub(1);
@@ -523,8 +521,8 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   }
   if (!started) {
     zip->saving = false;
-    zbd::DropUse(zip->workBuffer);
-    zbd::DropUse(zip->outputBuffer);
+    bw::DropUse(zip->workBuffer);
+    bw::DropUse(zip->outputBuffer);
     GlobalObjectContainer_Remove(zip);
     return;
   }

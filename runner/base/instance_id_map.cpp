@@ -5,7 +5,8 @@
 #include "runner/base/instance.h"
 #include "runner/value/memory/invariant.h"
 
-namespace bw::instance_id_map_detail {
+namespace bw {
+namespace {
 
 struct Node {
   Node* next;
@@ -23,7 +24,7 @@ Bucket* g_buckets = nullptr;
 int32_t g_mask = 0;
 int32_t g_count = 0;
 
-void Append(Bucket* buckets, int32_t mask, Node* n) {
+void InstanceIdMapAppend(Bucket* buckets, int32_t mask, Node* n) {
   Bucket& b = buckets[n->id & mask];
   n->next = nullptr;
   (b.tail != nullptr ? b.tail->next : b.head) = n;
@@ -38,7 +39,7 @@ void Grow() {
   for (int32_t i = 0; i < oldCount; ++i) {
     for (Node* n = g_buckets[i].head; n != nullptr;) {
       Node* next = n->next;
-      Append(buckets, count - 1, n);
+      InstanceIdMapAppend(buckets, count - 1, n);
       n = next;
     }
   }
@@ -47,41 +48,39 @@ void Grow() {
   g_mask = count - 1;
 }
 
-}  // namespace bw::instance_id_map_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Base_InstanceIdMapAdd(int32_t id, CInstance* inst) {
-  namespace d = bw::instance_id_map_detail;
-  if (d::g_buckets == nullptr || d::g_count >= 2 * (d::g_mask + 1)) d::Grow();
+  if (bw::g_buckets == nullptr || bw::g_count >= 2 * (bw::g_mask + 1)) bw::Grow();
   // An id enters once: filing an instance again (a carried or restored one) replaces the node's
   // instance, so no stale node can outlive it.
-  for (d::Node* n = d::g_buckets[id & d::g_mask].head; n != nullptr; n = n->next) {
+  for (bw::Node* n = bw::g_buckets[id & bw::g_mask].head; n != nullptr; n = n->next) {
     if (n->id == id) {
       n->instance = inst;
       return;
     }
   }
-  d::Append(d::g_buckets, d::g_mask, new d::Node{nullptr, id, inst});
-  ++d::g_count;
+  bw::InstanceIdMapAppend(bw::g_buckets, bw::g_mask, new bw::Node{nullptr, id, inst});
+  ++bw::g_count;
 }
 
 CInstance* bw::Base_InstanceIdMapFind(int32_t id) {
-  namespace d = bw::instance_id_map_detail;
-  if (d::g_buckets == nullptr) return nullptr;
-  for (d::Node* n = d::g_buckets[id & d::g_mask].head; n != nullptr; n = n->next)
+  if (bw::g_buckets == nullptr) return nullptr;
+  for (bw::Node* n = bw::g_buckets[id & bw::g_mask].head; n != nullptr; n = n->next)
     if (n->id == id) return n->instance;
   return nullptr;
 }
 
 void bw::Base_InstanceIdMapRemove(int32_t id) {
-  namespace d = bw::instance_id_map_detail;
-  if (d::g_buckets == nullptr) return;
-  d::Bucket& b = d::g_buckets[id & d::g_mask];
-  for (d::Node *n = b.head, *prev = nullptr; n != nullptr; prev = n, n = n->next) {
+  if (bw::g_buckets == nullptr) return;
+  bw::Bucket& b = bw::g_buckets[id & bw::g_mask];
+  for (bw::Node *n = b.head, *prev = nullptr; n != nullptr; prev = n, n = n->next) {
     if (n->id != id) continue;
     (prev != nullptr ? prev->next : b.head) = n->next;
     if (b.tail == n) b.tail = prev;
     delete n;
-    --d::g_count;
+    --bw::g_count;
     return;
   }
 }
@@ -91,24 +90,23 @@ CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : bw::Base_In
 namespace bw {
 
 std::vector<CInstance*> Base_InstanceIdMapTakeAll() {
-  namespace d = instance_id_map_detail;
   std::vector<CInstance*> all;
-  if (d::g_buckets == nullptr) return all;
-  all.reserve(static_cast<size_t>(d::g_count));
-  for (int32_t i = 0; i <= d::g_mask; ++i) {
-    for (d::Node* n = d::g_buckets[i].head; n != nullptr;) {
-      d::Node* next = n->next;
+  if (g_buckets == nullptr) return all;
+  all.reserve(static_cast<size_t>(g_count));
+  for (int32_t i = 0; i <= g_mask; ++i) {
+    for (Node* n = g_buckets[i].head; n != nullptr;) {
+      Node* next = n->next;
       all.push_back(n->instance);
       delete n;
       n = next;
     }
-    d::g_buckets[i] = {nullptr, nullptr};
+    g_buckets[i] = {nullptr, nullptr};
   }
-  d::g_count = 0;
+  g_count = 0;
   return all;
 }
 
-int32_t Base_InstanceIdMapCount() { return instance_id_map_detail::g_count; }
+int32_t Base_InstanceIdMapCount() { return g_count; }
 
 }  // namespace bw
 

@@ -8,7 +8,8 @@
 #include "runner/base/sequence_record_hooks.h"
 #include "runner/value/heap/gc.h"
 
-namespace bw::sequence_record_detail {
+namespace bw {
+namespace {
 int32_t g_nextTrackId = 0;
 // Track id -> track, for the links between tracks.
 bw::IdHashMap& TrackMap() {
@@ -21,7 +22,7 @@ void Mark(VxObjectBase* object, VxObjectBase* container) {
 }
 
 // Links a track in at the end, or at the front, of a list kept by its first and last track.
-void Append(CSequenceBaseTrack*& first, CSequenceBaseTrack*& last, CSequenceBaseTrack* track) {
+void SequenceRecordAppend(CSequenceBaseTrack*& first, CSequenceBaseTrack*& last, CSequenceBaseTrack* track) {
   track->previous = last;
   track->next = nullptr;
   (last != nullptr ? last->next : first) = track;
@@ -33,16 +34,15 @@ void Prepend(CSequenceBaseTrack*& first, CSequenceBaseTrack*& last, CSequenceBas
   (first != nullptr ? first->previous : last) = track;
   first = track;
 }
-}  // namespace bw::sequence_record_detail
-
-namespace srd = bw::sequence_record_detail;
+}  // namespace
+}  // namespace bw
 
 TrackTag::~TrackTag() = default;
 
 CSequenceBaseTrack::CSequenceBaseTrack(int32_t typeArg) : type(typeArg) {
   objectKind = 10;
-  id = srd::g_nextTrackId++;
-  srd::TrackMap().Insert(id, this);
+  id = bw::g_nextTrackId++;
+  bw::TrackMap().Insert(id, this);
 }
 
 CSequenceBaseTrack::~CSequenceBaseTrack() { LeaveTables(); }
@@ -55,7 +55,7 @@ void CSequenceBaseTrack::LeaveTables() {
     // Compared by address: a curve the collector already freed is never read.
     if (c != nullptr && unlist != nullptr) unlist(c);
   }
-  if (srd::TrackMap().Find(id) == this) srd::TrackMap().Remove(id);
+  if (bw::TrackMap().Find(id) == this) bw::TrackMap().Remove(id);
 }
 
 void CSequenceBaseTrack::ReleaseAndDelete(bool keepMap) {
@@ -74,11 +74,11 @@ bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   for (CAnimCurve* c : ownedCurves) {
     if (c != nullptr && markCurve != nullptr) markCurve(c, this);
   }
-  srd::Mark(parent, this);
-  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) srd::Mark(t, this);
-  for (CSequenceBaseTrack* t = next; t != nullptr; t = t->next) srd::Mark(t, this);
-  srd::Mark(GetLinkedKeyframeStore(), this);
-  srd::Mark(GetLinkedTrackStep(), this);
+  bw::Mark(parent, this);
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) bw::Mark(t, this);
+  for (CSequenceBaseTrack* t = next; t != nullptr; t = t->next) bw::Mark(t, this);
+  bw::Mark(GetLinkedKeyframeStore(), this);
+  bw::Mark(GetLinkedTrackStep(), this);
   return true;
 }
 
@@ -102,7 +102,7 @@ CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrackStep() const {
 
 CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack() const {
   // A chain longer than the number of live tracks has come back on itself.
-  const int32_t bound = srd::TrackMap().Count();
+  const int32_t bound = bw::TrackMap().Count();
   const CSequenceBaseTrack* t = this;
   for (int32_t steps = 0; steps <= bound; ++steps) {
     CSequenceBaseTrack* n = t->GetLinkedTrackStep();
@@ -125,7 +125,7 @@ int32_t CSequenceBaseTrack::GetKeyframeCount() const {
 void CSequenceBaseTrack::AddChild(CSequenceBaseTrack* child) {
   if (child == nullptr) return;
   child->parent = this;
-  srd::Append(tracks, lastChild, child);
+  bw::SequenceRecordAppend(tracks, lastChild, child);
   GC_WriteBarrier(this, child);
 }
 
@@ -148,7 +148,7 @@ void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
     (old->next ? old->next->previous : lastChild) = child;
     old->next = old->previous = nullptr;
   } else {
-    srd::Prepend(tracks, lastChild, child);
+    bw::Prepend(tracks, lastChild, child);
   }
   GC_WriteBarrier(this, child);
 }
@@ -161,7 +161,7 @@ CSequenceBaseTrack* CSequenceBaseTrack::FirstChildOfType(int32_t childType) cons
 }
 
 CSequenceBaseTrack* bw::Base_SequenceTrackFindById(int32_t id) {
-  return static_cast<CSequenceBaseTrack*>(srd::TrackMap().Find(id));
+  return static_cast<CSequenceBaseTrack*>(bw::TrackMap().Find(id));
 }
 
 CSequence::CSequence() : eventScripts(8) {
@@ -184,20 +184,20 @@ CSequence::CSequence() : eventScripts(8) {
 
 bool CSequence::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
-  srd::Mark(messageEventKeyframes, this);
-  srd::Mark(momentKeyframes, this);
-  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) srd::Mark(t, this);
+  bw::Mark(messageEventKeyframes, this);
+  bw::Mark(momentKeyframes, this);
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) bw::Mark(t, this);
   return true;
 }
 
 void CSequence::AddTrack(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
-  srd::Append(tracks, lastTrack, track);
+  bw::SequenceRecordAppend(tracks, lastTrack, track);
   GC_WriteBarrier(this, track);
 }
 
 void CSequence::PushTrackFront(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
-  srd::Prepend(tracks, lastTrack, track);
+  bw::Prepend(tracks, lastTrack, track);
   GC_WriteBarrier(this, track);
 }

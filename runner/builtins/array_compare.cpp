@@ -7,7 +7,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::array_compare_detail {
+namespace bw {
+namespace {
 
 using Pair = std::pair<const ScriptArray*, const ScriptArray*>;
 
@@ -34,9 +35,10 @@ int Compare(const ScriptArray* a, const ScriptArray* b, std::vector<Pair>& path)
   return answer;
 }
 
-}  // namespace bw::array_compare_detail
+}  // namespace
+}  // namespace bw
 
 int ScriptArray_Compare(const ScriptArray* a, const ScriptArray* b) {
-  std::vector<bw::array_compare_detail::Pair> path;
-  return bw::array_compare_detail::Compare(a, b, path);
+  std::vector<bw::Pair> path;
+  return bw::Compare(a, b, path);
 }

@@ -22,7 +22,8 @@
 #include "runner/value/objects/variable_access.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::clone_builtins_detail {
+namespace bw {
+namespace {
 
 // The tables of one call.
 struct CloneState {
@@ -66,7 +67,7 @@ void SetArray(RValue* v, ScriptArray* array) {
   v->arr = array;
 }
 
-void SetObject(RValue* v, VxObjectBase* object) {
+void CloneSetObject(RValue* v, VxObjectBase* object) {
   v->flags = 0;
   v->kind = KIND_OBJECT;
   v->obj = object;
@@ -154,7 +155,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
   made->prototype = from->prototype;
   if (made->prototype != nullptr) GC_WriteBarrier(made, made->prototype);
   RValue_ReleaseIfRef(result);
-  SetObject(result, made);
+  CloneSetObject(result, made);
   state.cloneMemo.Insert(from, made);
   state.cloneMap.Insert(from, made);
   if (from->map == nullptr) return;
@@ -185,7 +186,7 @@ void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, Cl
       if (kind == KIND_ARRAY) {
         SetArray(&made, static_cast<ScriptArray*>(clone));
       } else {
-        SetObject(&made, static_cast<VxObjectBase*>(clone));
+        CloneSetObject(&made, static_cast<VxObjectBase*>(clone));
       }
       CopyInto(result, made);
       return;
@@ -305,10 +306,14 @@ void Fixup_Scriptrefs(const RValue& value, int32_t depth, CloneState& state) {
   }
 }
 
-}  // namespace bw::clone_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void variable_clone(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::clone_builtins_detail;
+  using bw::CapacityFor;
+  using bw::CloneState;
+  using bw::Fixup_Scriptrefs;
+  using bw::RunCloneTasks;
   if (argc < 1) {
     Runtime_ReportError("variable_clone :: argument is unset");
     return;

@@ -15,7 +15,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::date_builtins_detail {
+namespace bw {
+namespace {
 
 bool g_useUtc = false;
 
@@ -67,7 +68,7 @@ int64_t SecondsIntoYear(const std::tm& tm, int dayOffset) {
                          tm.tm_min, tm.tm_sec);
 }
 
-void SetReal(RValue& result, double v) { RValue_InitReal(&result, v); }
+void DateSetReal(RValue& result, double v) { RValue_InitReal(&result, v); }
 
 double Arg0(RValue* args) { return Arg_GetReal(args, 0); }
 
@@ -84,19 +85,19 @@ void Increment(RValue& result, RValue* args, int std::tm::*field, int64_t unit) 
       if (!Normalise(tm, &date)) date = -1;
     }
   }
-  SetReal(result, date);
+  DateSetReal(result, date);
 }
 
 // A field of the broken-down date, `invalid` when it cannot be broken down.
 template <typename Field>
 void GetField(RValue& result, RValue* args, double invalid, Field field) {
   std::tm tm{};
-  SetReal(result, BreakDown(Arg0(args), &tm) ? double(field(tm)) : invalid);
+  DateSetReal(result, BreakDown(Arg0(args), &tm) ? double(field(tm)) : invalid);
 }
 
-void Span(RValue& result, double v) { SetReal(result, std::fabs(v)); }
+void Span(RValue& result, double v) { DateSetReal(result, std::fabs(v)); }
 
-int Compare(int64_t a, int64_t b) { return a > b ? 1 : (a == b ? 0 : -1); }
+int DateCompare(int64_t a, int64_t b) { return a > b ? 1 : (a == b ? 0 : -1); }
 
 // Orders two broken-down dates by a key; a date that cannot be broken down keys as -1, before
 // every valid one.
@@ -105,7 +106,7 @@ void CompareKeys(RValue& result, RValue* args, Key key) {
   std::tm a{}, b{};
   const int64_t ka = BreakDown(Arg_GetReal(args, 0), &a) ? key(a) : -1;
   const int64_t kb = BreakDown(Arg_GetReal(args, 1), &b) ? key(b) : -1;
-  SetReal(result, Compare(ka, kb));
+  DateSetReal(result, DateCompare(ka, kb));
 }
 
 void Format(RValue& result, RValue* args, const char* format) {
@@ -124,11 +125,10 @@ CInstance* InstanceSelf(CInstance* self) {
   return self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE ? self : nullptr;
 }
 
-}  // namespace bw::date_builtins_detail
+}  // namespace
 
-namespace bw {
-bool Builtins_DateUsesUtc() { return date_builtins_detail::g_useUtc; }
-void Builtins_DateSetUsesUtc(bool utc) { date_builtins_detail::g_useUtc = utc; }
+bool Builtins_DateUsesUtc() { return g_useUtc; }
+void Builtins_DateSetUsesUtc(bool utc) { g_useUtc = utc; }
 }  // namespace bw
 
 std::tm Date_GetCurrentTm() {
@@ -142,11 +142,10 @@ std::tm Date_GetCurrentTm() {
   return tm;
 }
 
-namespace dbd = bw::date_builtins_detail;
 using bw::InitUndefined;
 
 void date_current_datetime(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  dbd::SetReal(result, dbd::DateFromSeconds(int64_t(std::time(nullptr))));
+  bw::DateSetReal(result, bw::DateFromSeconds(int64_t(std::time(nullptr))));
 }
 
 void date_create_datetime(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -161,114 +160,114 @@ void date_create_datetime(RValue& result, CInstance*, CInstance*, int, RValue* a
   tm.tm_min = Arg_GetInt32(args, 4);
   tm.tm_sec = Arg_GetInt32(args, 5);
   double date = 0;
-  if (!dbd::Normalise(tm, &date)) {
+  if (!bw::Normalise(tm, &date)) {
     Runtime_ReportError("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
     return;
   }
-  dbd::SetReal(result, date);
+  bw::DateSetReal(result, date);
 }
 
 void date_valid_datetime(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int year = Arg_GetInt32(args, 0), month = Arg_GetInt32(args, 1), day = Arg_GetInt32(args, 2);
   const int hour = Arg_GetInt32(args, 3), minute = Arg_GetInt32(args, 4), second = Arg_GetInt32(args, 5);
   const bool valid = year >= 1970 && month >= 1 && month <= 12 && day >= 1 &&
-                     day <= dbd::DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
+                     day <= bw::DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
                      minute <= 59 && second >= 0 && second <= 59;
-  dbd::SetReal(result, valid ? 1 : 0);
+  bw::DateSetReal(result, valid ? 1 : 0);
 }
 
 void date_inc_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, &std::tm::tm_year, 1);
+  bw::Increment(r, a, &std::tm::tm_year, 1);
 }
 void date_inc_month(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, &std::tm::tm_mon, 1);
+  bw::Increment(r, a, &std::tm::tm_mon, 1);
 }
 void date_inc_week(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, &std::tm::tm_mday, 7);
+  bw::Increment(r, a, &std::tm::tm_mday, 7);
 }
 void date_inc_day(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, &std::tm::tm_mday, 1);
+  bw::Increment(r, a, &std::tm::tm_mday, 1);
 }
 void date_inc_hour(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, &std::tm::tm_hour, 1);
+  bw::Increment(r, a, &std::tm::tm_hour, 1);
 }
 void date_inc_minute(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, &std::tm::tm_min, 1);
+  bw::Increment(r, a, &std::tm::tm_min, 1);
 }
 void date_inc_second(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, &std::tm::tm_sec, 1);
+  bw::Increment(r, a, &std::tm::tm_sec, 1);
 }
 
 void date_get_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return t.tm_year + 1900; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return t.tm_year + 1900; });
 }
 void date_get_month(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return t.tm_mon + 1; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return t.tm_mon + 1; });
 }
 void date_get_week(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return dbd::SecondsIntoYear(t, 1) / 86400 / 7; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return bw::SecondsIntoYear(t, 1) / 86400 / 7; });
 }
 void date_get_day(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return t.tm_mday; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return t.tm_mday; });
 }
 void date_get_hour(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return t.tm_hour; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return t.tm_hour; });
 }
 void date_get_minute(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return t.tm_min; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return t.tm_min; });
 }
 void date_get_second(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return t.tm_sec; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return t.tm_sec; });
 }
 void date_get_weekday(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, -1, [](const std::tm& t) { return t.tm_wday; });
+  bw::GetField(r, a, -1, [](const std::tm& t) { return t.tm_wday; });
 }
 void date_get_day_of_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, 0, [](const std::tm& t) { return dbd::SecondsIntoYear(t, 1) / 86400; });
+  bw::GetField(r, a, 0, [](const std::tm& t) { return bw::SecondsIntoYear(t, 1) / 86400; });
 }
 void date_get_hour_of_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, 0, [](const std::tm& t) { return dbd::SecondsIntoYear(t, 0) / 3600; });
+  bw::GetField(r, a, 0, [](const std::tm& t) { return bw::SecondsIntoYear(t, 0) / 3600; });
 }
 void date_get_minute_of_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, 0, [](const std::tm& t) { return dbd::SecondsIntoYear(t, 0) / 60; });
+  bw::GetField(r, a, 0, [](const std::tm& t) { return bw::SecondsIntoYear(t, 0) / 60; });
 }
 void date_get_second_of_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, 0, [](const std::tm& t) { return dbd::SecondsIntoYear(t, 0); });
+  bw::GetField(r, a, 0, [](const std::tm& t) { return bw::SecondsIntoYear(t, 0); });
 }
 
 void date_year_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * (1.0 / 365.25));
+  bw::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * (1.0 / 365.25));
 }
 void date_month_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * (12.0 / 365.25));
+  bw::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * (12.0 / 365.25));
 }
 void date_week_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * (1.0 / 7.0));
+  bw::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * (1.0 / 7.0));
 }
 void date_day_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Span(r, Arg_GetReal(a, 0) - Arg_GetReal(a, 1));
+  bw::Span(r, Arg_GetReal(a, 0) - Arg_GetReal(a, 1));
 }
 void date_hour_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * 24);
+  bw::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * 24);
 }
 void date_minute_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * 1440);
+  bw::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * 1440);
 }
 void date_second_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * 86400);
+  bw::Span(r, (Arg_GetReal(a, 0) - Arg_GetReal(a, 1)) * 86400);
 }
 
 void date_compare_datetime(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   const double d1 = Arg_GetReal(a, 0), d2 = Arg_GetReal(a, 1);
-  dbd::SetReal(r, d1 > d2 ? 1 : (d1 == d2 ? 0 : -1));
+  bw::DateSetReal(r, d1 > d2 ? 1 : (d1 == d2 ? 0 : -1));
 }
 void date_compare_date(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::CompareKeys(r, a, [](const std::tm& t) {
+  bw::CompareKeys(r, a, [](const std::tm& t) {
     return int64_t(t.tm_year) * 366 + int64_t(t.tm_mon) * 31 + t.tm_mday;
   });
 }
 void date_compare_time(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::CompareKeys(r, a, [](const std::tm& t) {
+  bw::CompareKeys(r, a, [](const std::tm& t) {
     return (int64_t(t.tm_hour) * 60 + t.tm_min) * 60 + t.tm_sec;
   });
 }
@@ -276,60 +275,60 @@ void date_compare_time(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 void date_date_of(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   std::tm tm{};
   double date = -1;
-  if (dbd::BreakDown(dbd::Arg0(a), &tm)) {
+  if (bw::BreakDown(bw::Arg0(a), &tm)) {
     tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-    if (!dbd::Normalise(tm, &date)) date = -1;
+    if (!bw::Normalise(tm, &date)) date = -1;
   }
-  dbd::SetReal(r, date);
+  bw::DateSetReal(r, date);
 }
 void date_time_of(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   std::tm tm{};
   double date = -1;
-  if (dbd::BreakDown(dbd::Arg0(a), &tm)) {
+  if (bw::BreakDown(bw::Arg0(a), &tm)) {
     tm.tm_year = 70;
     tm.tm_mon = 0;
     tm.tm_mday = 1;
-    if (!dbd::Normalise(tm, &date)) date = -1;
+    if (!bw::Normalise(tm, &date)) date = -1;
   }
-  dbd::SetReal(r, date);
+  bw::DateSetReal(r, date);
 }
 
-void date_datetime_string(RValue& r, CInstance*, CInstance*, int, RValue* a) { dbd::Format(r, a, "%c"); }
-void date_date_string(RValue& r, CInstance*, CInstance*, int, RValue* a) { dbd::Format(r, a, "%x"); }
-void date_time_string(RValue& r, CInstance*, CInstance*, int, RValue* a) { dbd::Format(r, a, "%X"); }
+void date_datetime_string(RValue& r, CInstance*, CInstance*, int, RValue* a) { bw::Format(r, a, "%c"); }
+void date_date_string(RValue& r, CInstance*, CInstance*, int, RValue* a) { bw::Format(r, a, "%x"); }
+void date_time_string(RValue& r, CInstance*, CInstance*, int, RValue* a) { bw::Format(r, a, "%X"); }
 
 void date_days_in_month(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, 0, [](const std::tm& t) { return dbd::DaysInMonth(t.tm_year + 1900, t.tm_mon + 1); });
+  bw::GetField(r, a, 0, [](const std::tm& t) { return bw::DaysInMonth(t.tm_year + 1900, t.tm_mon + 1); });
 }
 void date_days_in_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, 365, [](const std::tm& t) { return dbd::IsLeapYear(t.tm_year + 1900) ? 366 : 365; });
+  bw::GetField(r, a, 365, [](const std::tm& t) { return bw::IsLeapYear(t.tm_year + 1900) ? 366 : 365; });
 }
 void date_leap_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::GetField(r, a, 0, [](const std::tm& t) { return dbd::IsLeapYear(t.tm_year + 1900) ? 1 : 0; });
+  bw::GetField(r, a, 0, [](const std::tm& t) { return bw::IsLeapYear(t.tm_year + 1900) ? 1 : 0; });
 }
 void date_is_today(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   const std::tm now = Date_GetCurrentTm();
-  dbd::GetField(r, a, 0, [&now](const std::tm& t) {
+  bw::GetField(r, a, 0, [&now](const std::tm& t) {
     return t.tm_year == now.tm_year && t.tm_mon == now.tm_mon && t.tm_yday == now.tm_yday ? 1 : 0;
   });
 }
 
 void date_set_timezone(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   bw::Builtins_DateSetUsesUtc(Arg_GetInt32(a, 0) != 0);
-  dbd::SetReal(r, 0);
+  bw::DateSetReal(r, 0);
 }
 void date_get_timezone(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  dbd::SetReal(r, bw::Builtins_DateUsesUtc() ? 1 : 0);
+  bw::DateSetReal(r, bw::Builtins_DateUsesUtc() ? 1 : 0);
 }
 
 // Outside an instance there are no alarms: reads give -1 and writes are ignored.
 void alarm_get(RValue& r, CInstance* self, CInstance*, int, RValue* a) {
   const int32_t index = Arg_GetInt32(a, 0);
-  CInstance* inst = dbd::InstanceSelf(self);
-  dbd::SetReal(r, inst != nullptr ? inst->GetAlarm(index) : -1);
+  CInstance* inst = bw::InstanceSelf(self);
+  bw::DateSetReal(r, inst != nullptr ? inst->GetAlarm(index) : -1);
 }
 void alarm_set(RValue&, CInstance* self, CInstance*, int, RValue* a) {
   const int32_t index = Arg_GetInt32(a, 0);
   const int32_t value = Arg_GetInt32(a, 1);
-  if (CInstance* inst = dbd::InstanceSelf(self)) inst->SetAlarm(index, value);
+  if (CInstance* inst = bw::InstanceSelf(self)) inst->SetAlarm(index, value);
 }

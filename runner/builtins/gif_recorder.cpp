@@ -17,7 +17,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::gif_recorder_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kSurfaceFormatRgba8 = 6;
 constexpr int32_t kMinimumQuantisedPixels = 503;
@@ -100,7 +101,7 @@ int32_t QualityLevel(int32_t quality) {
 
 // Encodes the recording into its buffer and closes it; the slot is emptied. The buffer index,
 // or -1 when the encoder failed (its buffer is then deleted).
-int32_t Finish(int32_t id) {
+int32_t GifRecorderFinish(int32_t id) {
   GifFileType* gif = g_slots[static_cast<size_t>(id)];
   g_slots[static_cast<size_t>(id)] = nullptr;
   const int32_t buffer = BufferOf(gif);
@@ -111,9 +112,8 @@ int32_t Finish(int32_t id) {
   return buffer;
 }
 
-}  // namespace bw::gif_recorder_detail
-
-namespace grd = bw::gif_recorder_detail;
+}  // namespace
+}  // namespace bw
 
 void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1);
@@ -123,13 +123,13 @@ void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   }
   const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
   // A frame's raster is width x height bytes: sizes a GIF cannot hold are refused.
-  if (width < 1 || height < 1 || width > grd::kLargestSide || height > grd::kLargestSide) return;
-  const int32_t background = argc >= 3 ? grd::FixedPaletteIndex(Arg_GetUInt32(args, 2)) : 0;
-  const int32_t id = grd::TakeSlot();
+  if (width < 1 || height < 1 || width > bw::kLargestSide || height > bw::kLargestSide) return;
+  const int32_t background = argc >= 3 ? bw::FixedPaletteIndex(Arg_GetUInt32(args, 2)) : 0;
+  const int32_t id = bw::TakeSlot();
   const int32_t buffer = Buffer_Create(16384, 1, 1);
   if (buffer < 0) return;
   int error = 0;
-  GifFileType* gif = EGifOpen(reinterpret_cast<void*>(static_cast<intptr_t>(buffer)), grd::Gif_WriteToBuffer, &error);
+  GifFileType* gif = EGifOpen(reinterpret_cast<void*>(static_cast<intptr_t>(buffer)), bw::Gif_WriteToBuffer, &error);
   if (gif == nullptr) {
     Buffer_Free(buffer);
     return;
@@ -138,10 +138,10 @@ void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   gif->SHeight = height;
   gif->SColorResolution = 8;
   gif->SBackGroundColor = background;
-  gif->SColorMap = grd::FixedPalette();
+  gif->SColorMap = bw::FixedPalette();
   gif->ExtensionBlockCount = 0;
   gif->ExtensionBlocks = nullptr;
-  grd::g_slots[static_cast<size_t>(id)] = gif;
+  bw::g_slots[static_cast<size_t>(id)] = gif;
   RValue_InitReal(&result, id);
 }
 
@@ -150,13 +150,13 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const int32_t surface = Arg_GetHandleChecked(args, 1, bw::kHandleSurface, nullptr, true, false);
   const int32_t x = argc >= 5 ? Arg_GetInt32(args, 3) : 0;
   const int32_t y = argc >= 5 ? Arg_GetInt32(args, 4) : 0;
-  const int32_t quality = grd::QualityLevel(argc >= 6 ? Arg_GetInt32(args, 5) : 2);
-  GifFileType* gif = grd::Recording(Arg_GetInt32(args, 0));
+  const int32_t quality = bw::QualityLevel(argc >= 6 ? Arg_GetInt32(args, 5) : 2);
+  GifFileType* gif = bw::Recording(Arg_GetInt32(args, 0));
   const SurfaceEntry* entry = Surface_Exists(surface) ? Surface_Get(surface) : nullptr;
   if (gif == nullptr || entry == nullptr) return;
-  if (entry->format != grd::kSurfaceFormatRgba8) {
+  if (entry->format != bw::kSurfaceFormatRgba8) {
     Console_DebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
-                        Surface_FormatName(entry->format), Surface_FormatName(grd::kSurfaceFormatRgba8));
+                        Surface_FormatName(entry->format), Surface_FormatName(bw::kSurfaceFormatRgba8));
     return;
   }
   const int32_t delay = Arg_GetInt32(args, 2);
@@ -175,7 +175,7 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) return nullptr;
     return &read[static_cast<size_t>(sy * sw + sx)];
   };
-  if (quality != 0 && pixels < static_cast<size_t>(grd::kMinimumQuantisedPixels)) {
+  if (quality != 0 && pixels < static_cast<size_t>(bw::kMinimumQuantisedPixels)) {
     // Reported, and when the report returns the frame is still quantised and added.
     Runtime_ReportError("Gif too small");
   }
@@ -188,7 +188,7 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     for (int32_t i = 0; i < h; ++i) {
       for (int32_t j = 0; j < w; ++j) {
         const uint32_t* p = source(j, i);
-        if (p != nullptr) raster[size_t(i) * size_t(w) + size_t(j)] = static_cast<GifByteType>(grd::FixedPaletteIndex(*p));
+        if (p != nullptr) raster[size_t(i) * size_t(w) + size_t(j)] = static_cast<GifByteType>(bw::FixedPaletteIndex(*p));
       }
     }
   } else {
@@ -225,14 +225,14 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   frame->ImageDesc.Interlace = false;
   frame->ImageDesc.ColorMap = map;
   frame->RasterBits = raster;
-  grd::AddFrameExtensions(frame, delay);
+  bw::AddFrameExtensions(frame, delay);
 }
 
 void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitReal(&result, -1);
   const int32_t id = Arg_GetInt32(args, 0);
-  if (grd::Recording(id) == nullptr) return;
-  const int32_t buffer = grd::Finish(id);
+  if (bw::Recording(id) == nullptr) return;
+  const int32_t buffer = bw::GifRecorderFinish(id);
   if (buffer < 0) return;
   RValue call[2];
   call[0].flags = call[1].flags = 0;
@@ -251,7 +251,7 @@ void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void gif_save_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitReal(&result, -1);
   const int32_t id = Arg_GetInt32(args, 0);
-  if (grd::Recording(id) == nullptr) return;
-  const int32_t buffer = grd::Finish(id);
+  if (bw::Recording(id) == nullptr) return;
+  const int32_t buffer = bw::GifRecorderFinish(id);
   if (buffer >= 0) RValue_InitReal(&result, buffer);
 }

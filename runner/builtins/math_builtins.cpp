@@ -10,12 +10,13 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::math_builtins_detail {
+namespace bw {
+namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr float kPiF = 3.1415927f;
 
-inline void SetReal(RValue& result, double value) {
+inline void MathSetReal(RValue& result, double value) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, value);
 }
@@ -30,23 +31,23 @@ bool InAsinRange(double x) { return x >= -1.0 - MathEpsilon && x <= 1.0 + MathEp
 double ClampUnit(double x) { return x < -1.0 ? -1.0 : (x > 1.0 ? 1.0 : x); }
 
 void ArcSin(RValue& result, double x, bool degrees) {
-  SetReal(result, 0.0);
+  MathSetReal(result, 0.0);
   if (!InAsinRange(x)) {
     Runtime_ReportError("Error in function arcsin().");
     return;
   }
   const double a = std::asin(ClampUnit(x));
-  SetReal(result, degrees ? ToDegrees(a) : a);
+  MathSetReal(result, degrees ? ToDegrees(a) : a);
 }
 
 void ArcCos(RValue& result, double x, bool degrees) {
-  SetReal(result, 0.0);
+  MathSetReal(result, 0.0);
   if (!InAsinRange(x)) {
     Runtime_ReportError("Error in function arccos().");
     return;
   }
   const double a = std::acos(ClampUnit(x));
-  SetReal(result, degrees ? ToDegrees(a) : a);
+  MathSetReal(result, degrees ? ToDegrees(a) : a);
 }
 
 // Three-way order of the median's sort: a NaN difference counts as "greater" from both sides.
@@ -74,11 +75,7 @@ void SortForMedian(std::vector<double>& v) {
   }
 }
 
-}  // namespace bw::math_builtins_detail
-
-namespace mbd = bw::math_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 double Builtins_MathRound(double x) {
   if (std::isinf(x) || std::isnan(x)) return x;
@@ -94,24 +91,22 @@ double Builtins_MathSign(double x) {
   return -1.0;
 }
 
-namespace math_builtins_detail {
+namespace {
 inline float Instance_SnapToWhole(float v) {
   const float whole = std::trunc(v);
   return std::fabs(v - whole) < 1e-4f ? whole : v;
 }
-}  // namespace math_builtins_detail
+}  // namespace
 
 float Builtins_LengthDirX(float length, float direction) {
-  using namespace math_builtins_detail;
   return Instance_SnapToWhole(length * std::cos(direction * kPiF / 180.0f));
 }
 
 float Builtins_LengthDirY(float length, float direction) {
-  using namespace math_builtins_detail;
   return Instance_SnapToWhole(-(length * std::sin(direction * kPiF / 180.0f)));
 }
 
-namespace math_builtins_detail {
+namespace {
 // read(i) gives argument i's number; at(i) the argument itself.
 template <typename Read, typename At>
 void PickExtremeWith(RValue& result, int argc, bool wantGreater, Read read, At at) {
@@ -131,10 +126,10 @@ void PickExtremeWith(RValue& result, int argc, bool wantGreater, Read read, At a
   }
   RValue_CopyInit(&result, at(best));
 }
-}  // namespace math_builtins_detail
+}  // namespace
 
 void Builtins_PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantGreater) {
-  math_builtins_detail::PickExtremeWith(
+  PickExtremeWith(
       result, argc, wantGreater, [args](int i) { return Arg_GetReal(args[i], 0); },
       [args](int i) { return args[i]; });
 }
@@ -143,7 +138,7 @@ void Builtins_PickExtreme(RValue& result, int argc, const RValue* const* args, b
 
 
 void bw::F_abs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::fabs(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::fabs(Arg_GetReal(args, 0)));
 }
 
 bool bw::abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue*, const RValue*) {
@@ -153,170 +148,170 @@ bool bw::abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue
 }
 
 void bw::F_round(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, Builtins_MathRound(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, Builtins_MathRound(Arg_GetReal(args, 0)));
 }
 
 void bw::F_floor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::floor(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::floor(Arg_GetReal(args, 0)));
 }
 
 void bw::F_ceil(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::ceil(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::ceil(Arg_GetReal(args, 0)));
 }
 
 void bw::F_sign(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, Builtins_MathSign(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, Builtins_MathSign(Arg_GetReal(args, 0)));
 }
 
 void bw::F_frac(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   double whole;
-  mbd::SetReal(result, std::modf(Arg_GetReal(args, 0), &whole));
+  bw::MathSetReal(result, std::modf(Arg_GetReal(args, 0), &whole));
 }
 
 void bw::F_sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
-  mbd::SetReal(result, 0.0);
+  bw::MathSetReal(result, 0.0);
   if (!(x >= -MathEpsilon)) {
     Runtime_ReportError(std::isnan(x) ? "Cannot apply sqrt to NaN"
                                       : "Cannot apply sqrt to negative number.");
     return;
   }
   // Values a rounding error below zero count as zero.
-  mbd::SetReal(result, std::sqrt(x < 0.0 ? 0.0 : x));
+  bw::MathSetReal(result, std::sqrt(x < 0.0 ? 0.0 : x));
 }
 
 void bw::F_sqr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
-  mbd::SetReal(result, x * x);
+  bw::MathSetReal(result, x * x);
 }
 
 void bw::F_exp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::exp(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::exp(Arg_GetReal(args, 0)));
 }
 
 void bw::F_ln(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::log(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::log(Arg_GetReal(args, 0)));
 }
 
 void bw::F_log2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::log(Arg_GetReal(args, 0)) / std::log(2.0));
+  bw::MathSetReal(result, std::log(Arg_GetReal(args, 0)) / std::log(2.0));
 }
 
 void bw::F_log10(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::log10(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::log10(Arg_GetReal(args, 0)));
 }
 
 void bw::F_logn(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double base = Arg_GetReal(args, 0);
   const double x = Arg_GetReal(args, 1);
-  mbd::SetReal(result, std::log(x) / std::log(base));
+  bw::MathSetReal(result, std::log(x) / std::log(base));
 }
 
 void bw::F_power(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
   const double n = Arg_GetReal(args, 1);
-  mbd::SetReal(result, std::pow(x, n));
+  bw::MathSetReal(result, std::pow(x, n));
 }
 
 void bw::F_sin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::sin(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::sin(Arg_GetReal(args, 0)));
 }
 
 void bw::F_cos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::cos(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::cos(Arg_GetReal(args, 0)));
 }
 
 void bw::F_tan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::tan(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::tan(Arg_GetReal(args, 0)));
 }
 
 void bw::F_arcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::math_builtins_detail::ArcSin(result, static_cast<double>(Arg_GetFloat(args, 0)), false);
+  bw::ArcSin(result, static_cast<double>(Arg_GetFloat(args, 0)), false);
 }
 
 void bw::F_arccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::math_builtins_detail::ArcCos(result, Arg_GetReal(args, 0), false);
+  bw::ArcCos(result, Arg_GetReal(args, 0), false);
 }
 
 void bw::F_arctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::atan(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, std::atan(Arg_GetReal(args, 0)));
 }
 
 void bw::F_arctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double y = Arg_GetReal(args, 0);
   const double x = Arg_GetReal(args, 1);
-  mbd::SetReal(result, std::atan2(y, x));
+  bw::MathSetReal(result, std::atan2(y, x));
 }
 
 void bw::F_dsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::sin(mbd::ToRadians(Arg_GetReal(args, 0))));
+  bw::MathSetReal(result, std::sin(bw::ToRadians(Arg_GetReal(args, 0))));
 }
 
 void bw::F_dcos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::cos(mbd::ToRadians(Arg_GetReal(args, 0))));
+  bw::MathSetReal(result, std::cos(bw::ToRadians(Arg_GetReal(args, 0))));
 }
 
 void bw::F_dtan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, std::tan(mbd::ToRadians(Arg_GetReal(args, 0))));
+  bw::MathSetReal(result, std::tan(bw::ToRadians(Arg_GetReal(args, 0))));
 }
 
 void bw::F_darcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::math_builtins_detail::ArcSin(result, Arg_GetReal(args, 0), true);
+  bw::ArcSin(result, Arg_GetReal(args, 0), true);
 }
 
 void bw::F_darccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::math_builtins_detail::ArcCos(result, Arg_GetReal(args, 0), true);
+  bw::ArcCos(result, Arg_GetReal(args, 0), true);
 }
 
 void bw::F_darctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, mbd::ToDegrees(std::atan(Arg_GetReal(args, 0))));
+  bw::MathSetReal(result, bw::ToDegrees(std::atan(Arg_GetReal(args, 0))));
 }
 
 void bw::F_darctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double y = Arg_GetReal(args, 0);
   const double x = Arg_GetReal(args, 1);
-  mbd::SetReal(result, mbd::ToDegrees(std::atan2(y, x)));
+  bw::MathSetReal(result, bw::ToDegrees(std::atan2(y, x)));
 }
 
 void bw::F_degtorad(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, mbd::ToRadians(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, bw::ToRadians(Arg_GetReal(args, 0)));
 }
 
 void bw::F_radtodeg(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  mbd::SetReal(result, mbd::ToDegrees(Arg_GetReal(args, 0)));
+  bw::MathSetReal(result, bw::ToDegrees(Arg_GetReal(args, 0)));
 }
 
 void bw::F_min(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::math_builtins_detail::PickExtremeWith(
+  bw::PickExtremeWith(
       result, argc, false, [args](int i) { return Arg_GetReal(args, i); },
       [args](int i) { return &args[i]; });
 }
 
 void bw::F_max(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::math_builtins_detail::PickExtremeWith(
+  bw::PickExtremeWith(
       result, argc, true, [args](int i) { return Arg_GetReal(args, i); },
       [args](int i) { return &args[i]; });
 }
 
 void bw::F_mean(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc <= 0) {
-    mbd::SetReal(result, 0.0);
+    bw::MathSetReal(result, 0.0);
     return;
   }
   double sum = 0.0;
   for (int i = 0; i < argc; ++i) sum += Arg_GetReal(args, i);
-  mbd::SetReal(result, sum / argc);
+  bw::MathSetReal(result, sum / argc);
 }
 
 void bw::F_median(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc <= 0) {
-    mbd::SetReal(result, 0.0);
+    bw::MathSetReal(result, 0.0);
     return;
   }
   std::vector<double> values(static_cast<size_t>(argc));
   for (int i = 0; i < argc; ++i) values[size_t(i)] = Arg_GetReal(args, i);
-  bw::math_builtins_detail::SortForMedian(values);
-  mbd::SetReal(result, values[size_t(argc / 2)]);
+  bw::SortForMedian(values);
+  bw::MathSetReal(result, values[size_t(argc / 2)]);
 }
 
 void bw::F_clamp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -325,34 +320,36 @@ void bw::F_clamp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double high = Arg_GetReal(args, 2);
   // Raised to low first, then capped at high: high wins when the bounds cross.
   const double raised = value < low ? low : value;
-  mbd::SetReal(result, high < raised ? high : raised);
+  bw::MathSetReal(result, high < raised ? high : raised);
 }
 
 void bw::F_lerp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double a = Arg_GetReal(args, 0);
   const double b = Arg_GetReal(args, 1);
   const double amount = Arg_GetReal(args, 2);
-  mbd::SetReal(result, (b - a) * amount + a);
+  bw::MathSetReal(result, (b - a) * amount + a);
 }
 
-namespace bw::math_builtins_detail {
+namespace bw {
+namespace {
 inline float PointDistance(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1, dy = y2 - y1;
   return std::sqrt(dy * dy + dx * dx);
 }
-}  // namespace bw::math_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::F_point_distance(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x2 = Arg_GetFloat(args, 2);
   const float x1 = Arg_GetFloat(args, 0);
   const float y2 = Arg_GetFloat(args, 3);
   const float y1 = Arg_GetFloat(args, 1);
-  mbd::SetReal(result, mbd::PointDistance(x1, y1, x2, y2));
+  bw::MathSetReal(result, bw::PointDistance(x1, y1, x2, y2));
 }
 
 bool bw::point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
-  RValue_InitReal(&result, mbd::PointDistance(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  RValue_InitReal(&result, bw::PointDistance(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
 }
 
@@ -361,7 +358,7 @@ void bw::F_point_direction(RValue& result, CInstance*, CInstance*, int, RValue* 
   const float x2 = Arg_GetFloat(args, 2);
   const float y1 = Arg_GetFloat(args, 1);
   const float x1 = Arg_GetFloat(args, 0);
-  mbd::SetReal(result, Motion_PointDirection(x1, y1, x2, y2));
+  bw::MathSetReal(result, Motion_PointDirection(x1, y1, x2, y2));
 }
 
 bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
@@ -373,13 +370,13 @@ bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* 
 void bw::F_lengthdir_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
-  mbd::SetReal(result, Builtins_LengthDirX(length, direction));
+  bw::MathSetReal(result, Builtins_LengthDirX(length, direction));
 }
 
 void bw::F_lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
-  mbd::SetReal(result, Builtins_LengthDirY(length, direction));
+  bw::MathSetReal(result, Builtins_LengthDirY(length, direction));
 }
 
 bool bw::lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
@@ -402,39 +399,39 @@ void bw::F_point_distance_3d(RValue& result, CInstance*, CInstance*, int, RValue
   const float z2 = Arg_GetFloat(args, 5);
   const float z1 = Arg_GetFloat(args, 2);
   const float dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
-  mbd::SetReal(result, std::sqrt(dy * dy + dx * dx + dz * dz));
+  bw::MathSetReal(result, std::sqrt(dy * dy + dx * dx + dz * dz));
 }
 
 void bw::F_dot_product(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1);
   const double x2 = Arg_GetReal(args, 2), y2 = Arg_GetReal(args, 3);
-  mbd::SetReal(result, y2 * y1 + x2 * x1);
+  bw::MathSetReal(result, y2 * y1 + x2 * x1);
 }
 
 void bw::F_dot_product_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1), z1 = Arg_GetReal(args, 2);
   const double x2 = Arg_GetReal(args, 3), y2 = Arg_GetReal(args, 4), z2 = Arg_GetReal(args, 5);
-  mbd::SetReal(result, z2 * z1 + (y2 * y1 + x2 * x1));
+  bw::MathSetReal(result, z2 * z1 + (y2 * y1 + x2 * x1));
 }
 
 void bw::F_dot_product_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
   const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
   const float lengths = std::sqrt(y2 * y2 + x2 * x2) * std::sqrt(y1 * y1 + x1 * x1);
-  mbd::SetReal(result, (y2 * y1 + x2 * x1) / lengths);
+  bw::MathSetReal(result, (y2 * y1 + x2 * x1) / lengths);
 }
 
 void bw::F_dot_product_3d_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1), z1 = Arg_GetFloat(args, 2);
   const float x2 = Arg_GetFloat(args, 3), y2 = Arg_GetFloat(args, 4), z2 = Arg_GetFloat(args, 5);
   const float lengths = std::sqrt(y2 * y2 + x2 * x2 + z2 * z2) * std::sqrt(y1 * y1 + x1 * x1 + z1 * z1);
-  mbd::SetReal(result, (y2 * y1 + x2 * x1 + z2 * z1) / lengths);
+  bw::MathSetReal(result, (y2 * y1 + x2 * x1 + z2 * z1) / lengths);
 }
 
 void bw::F_angle_difference(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float a = Arg_GetFloat(args, 0);
   const float b = Arg_GetFloat(args, 1);
-  mbd::SetReal(result, std::fmod(std::fmod(a - b, 360.0f) + 540.0f, 360.0f) - 180.0f);
+  bw::MathSetReal(result, std::fmod(std::fmod(a - b, 360.0f) + 540.0f, 360.0f) - 180.0f);
 }
 
 void bw::F_math_set_epsilon(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -444,5 +441,5 @@ void bw::F_math_set_epsilon(RValue&, CInstance*, CInstance*, int, RValue* args) 
 }
 
 void bw::F_math_get_epsilon(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  mbd::SetReal(result, MathEpsilon);
+  bw::MathSetReal(result, MathEpsilon);
 }

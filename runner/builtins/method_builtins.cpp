@@ -23,7 +23,8 @@
 #include "runner/value/objects/scripts.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::method_builtins_detail {
+namespace bw {
+namespace {
 
 // Unbound methods by function index. Its methods live in the global object container, so the
 // cache belongs to the container it was filled under; without a container nothing is cached
@@ -50,7 +51,7 @@ void Remember(int32_t index, VxObjectBase* method) {
   cache->Insert(index, method);
 }
 
-inline void SetObject(RValue& result, VxObjectBase* object) {
+inline void MethodSetObject(RValue& result, VxObjectBase* object) {
   RValue_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
@@ -116,7 +117,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
   if (self == nullptr) {
     if (IdHashMap* cache = CacheForCurrentContainer()) {
       if (void* cached = cache->Find(i)) {
-        SetObject(result, static_cast<VxObjectBase*>(cached));
+        MethodSetObject(result, static_cast<VxObjectBase*>(cached));
         return;
       }
     }
@@ -129,7 +130,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
     fn->name = entry.name;
     Bind(fn, self);
     if (self == nullptr) Remember(i, fn);
-    SetObject(result, fn);
+    MethodSetObject(result, fn);
     return;
   }
   if ((i & 0x1000000) != 0) return;
@@ -138,20 +139,23 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
   if (s == nullptr) return;
   CScriptRef* m = MakeScriptMethod(s, self);
   if (self == nullptr) Remember(i, m);
-  SetObject(result, m);
+  MethodSetObject(result, m);
 }
 
-}  // namespace bw::method_builtins_detail
+}  // namespace
 
-namespace bw {
 void Builtins_MethodCacheForget() {
-  method_builtins_detail::g_cache.map.Clear();
-  method_builtins_detail::g_cache.container = nullptr;
+  g_cache.map.Clear();
+  g_cache.container = nullptr;
 }
 }  // namespace bw
 
 void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  using namespace bw::method_builtins_detail;
+  using bw::AsMethodObject;
+  using bw::MakeScriptMethod;
+  using bw::MethodFromIndex;
+  using bw::MethodSetObject;
+  using bw::ScriptOfMethod;
   const RValue& context = args[0];
   VxObjectBase* bound = nullptr;
   const uint32_t k = context.kind & KIND_MASK;
@@ -176,20 +180,20 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
       RValue_CopyInit(&result, &function);
       return;
     }
-    SetObject(result, MakeScriptMethod(s, bound));
+    MethodSetObject(result, MakeScriptMethod(s, bound));
     return;
   }
   MethodFromIndex(result, Arg_GetInt32(args, 1), bound);
 }
 
 void method_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (bw::method_builtins_detail::AsMethodObject(args[0]) == nullptr) return;
+  if (bw::AsMethodObject(args[0]) == nullptr) return;
   RValue_ReleaseIfRef(&result);
   bw::InitRef(&result, bw::kHandleScript, Method_GetFunctionIndex(&args[0]));
 }
 
 void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CScriptRef* m = bw::method_builtins_detail::AsMethodObject(args[0]);
+  const CScriptRef* m = bw::AsMethodObject(args[0]);
   if (m == nullptr || (m->boundSelf.kind & KIND_MASK) != KIND_OBJECT || m->boundSelf.obj == nullptr) return;
   VxObjectBase* self = m->boundSelf.obj;
   if (self->objectKind == OBJECT_KIND_INSTANCE) {
@@ -197,7 +201,7 @@ void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     bw::InitRef(&result, bw::kHandleInstance, bw::AsInstance(self)->id);
     return;
   }
-  bw::method_builtins_detail::SetObject(result, self);
+  bw::MethodSetObject(result, self);
 }
 
 void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {

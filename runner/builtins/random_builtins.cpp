@@ -11,9 +11,10 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::random_builtins_detail {
+namespace bw {
+namespace {
 
-inline void SetReal(RValue& result, double value) {
+inline void RandomSetReal(RValue& result, double value) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, value);
 }
@@ -28,11 +29,7 @@ void ReportIfSeedLocked() {
   if (Rollback_InSimulation) Runtime_ReportError("The random number seed is set to be read-only");
 }
 
-}  // namespace bw::random_builtins_detail
-
-namespace rbd = bw::random_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 double Builtins_RandomRange(double a, double b) {
   const double r = Random_Real(1.0);
@@ -40,7 +37,7 @@ double Builtins_RandomRange(double a, double b) {
 }
 
 double Builtins_RandomIntUpTo(int64_t n) {
-  return static_cast<double>(Random_Int64Below(random_builtins_detail::SaturatingStep(n)));
+  return static_cast<double>(Random_Int64Below(SaturatingStep(n)));
 }
 
 double Builtins_RandomIntBetween(int64_t a, int64_t b) {
@@ -66,28 +63,28 @@ uint32_t Builtins_RandomSeedFromClock() {
 
 void random(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
-  rbd::SetReal(result, x * Random_Real(1.0));
+  bw::RandomSetReal(result, x * Random_Real(1.0));
 }
 
 void random_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double b = Arg_GetReal(args, 1);
   const double a = Arg_GetReal(args, 0);
-  rbd::SetReal(result, bw::Builtins_RandomRange(a, b));
+  bw::RandomSetReal(result, bw::Builtins_RandomRange(a, b));
 }
 
 void irandom(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  rbd::SetReal(result, bw::Builtins_RandomIntUpTo(Arg_GetInt64(args, 0)));
+  bw::RandomSetReal(result, bw::Builtins_RandomIntUpTo(Arg_GetInt64(args, 0)));
 }
 
 void irandom_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int64_t a = Arg_GetInt64(args, 0);
   const int64_t b = Arg_GetInt64(args, 1);
-  rbd::SetReal(result, bw::Builtins_RandomIntBetween(a, b));
+  bw::RandomSetReal(result, bw::Builtins_RandomIntBetween(a, b));
 }
 
 void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc <= 0) {
-    rbd::SetReal(result, 0.0);
+    bw::RandomSetReal(result, 0.0);
     return;
   }
   int pick = static_cast<int>(std::floor(static_cast<float>(Random_IntBelow(argc))));
@@ -97,18 +94,18 @@ void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::random_builtins_detail::ReportIfSeedLocked();
-  rbd::SetReal(result, 0.0);
+  bw::ReportIfSeedLocked();
+  bw::RandomSetReal(result, 0.0);
   Random_SetSeed(Arg_GetUInt32(args, 0));
 }
 
 void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  rbd::SetReal(result, static_cast<double>(bw::Io_RandomGetSeed()));
+  bw::RandomSetReal(result, static_cast<double>(bw::Io_RandomGetSeed()));
 }
 
 void randomize(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::random_builtins_detail::ReportIfSeedLocked();
+  bw::ReportIfSeedLocked();
   const uint32_t seed = bw::Builtins_RandomSeedFromClock();
   Random_SetSeed(seed);
-  rbd::SetReal(result, static_cast<double>(seed));
+  bw::RandomSetReal(result, static_cast<double>(seed));
 }

@@ -17,7 +17,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/objects/value_text.h"
 
-namespace bw::string_conversion_detail {
+namespace bw {
+namespace {
 
 // "{0}", "{1}", ...: built once per index and kept for the run, so formatting never prints
 // placeholder numbers.
@@ -70,9 +71,7 @@ bool RendersWithoutScripts(uint32_t kind) {
   return kind != KIND_ARRAY && kind != KIND_OBJECT && kind != KIND_STRING;
 }
 
-}  // namespace bw::string_conversion_detail
-
-namespace bw {
+}  // namespace
 
 void Builtins_SetStringResult(RValue& result, const char* text, size_t length) {
   RValue_ReleaseIfRef(&result);
@@ -92,7 +91,9 @@ void Builtins_SetStringResultFromBuilder(RValue& result, StringBuilder* sb) {
 }  // namespace bw
 
 char* String_FormatPlaceholders(const char* format, const char* const* texts, int32_t count) {
-  using namespace bw::string_conversion_detail;
+  using bw::EnsurePlaceholders;
+  using bw::Placeholder;
+  using bw::g_placeholders;
   if (format == nullptr) return String_Duplicate("");
   if (count <= 0) return String_Duplicate(format);
   EnsurePlaceholders(count);
@@ -126,7 +127,6 @@ char* String_FormatPlaceholders(const char* format, const char* const* texts, in
 }
 
 void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_conversion_detail;
   // With no argument at all there is nothing to render: empty text.
   if (argc <= 0) {
     Builtins_SetStringResult(result, "", 0);
@@ -165,7 +165,8 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_conversion_detail;
+  using bw::RenderedTexts;
+  using bw::SetResultText;
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
     Runtime_ReportError("string_ext :: argument 0 is not a string");
     return;

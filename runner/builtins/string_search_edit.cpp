@@ -14,7 +14,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::string_search_edit_detail {
+namespace bw {
+namespace {
 
 // The character before the one at p (stepping back over continuation bytes), or null when p is
 // the text's first byte.
@@ -47,7 +48,8 @@ int64_t FirstMatchFrom(const char* cursor, const char* end, int64_t position, co
   return 0;
 }
 
-}  // namespace bw::string_search_edit_detail
+}  // namespace
+}  // namespace bw
 
 char* String_ReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
                                 int32_t* length) {
@@ -239,7 +241,7 @@ void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace bw::string_search_edit_detail;
+  using bw::FirstMatchFrom;
   const char* sub = Arg_GetString(args, 0);
   const char* text = Arg_GetString(args, 1);
   const size_t subLength = std::strlen(sub);
@@ -248,7 +250,7 @@ void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace bw::string_search_edit_detail;
+  using bw::FirstMatchFrom;
   const char* sub = Arg_GetString(args, 0);
   const char* text = Arg_GetString(args, 1);
   const int64_t start = Arg_GetInt32(args, 2);
@@ -265,7 +267,8 @@ void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace bw::string_search_edit_detail;
+  using bw::LastMatchFrom;
+  using bw::StepBack;
   const char* sub = Arg_GetString(args, 0);
   const char* text = Arg_GetString(args, 1);
   const size_t subLength = std::strlen(sub);
@@ -280,7 +283,7 @@ void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }
 
 void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace bw::string_search_edit_detail;
+  using bw::LastMatchFrom;
   const char* sub = Arg_GetString(args, 0);
   const char* text = Arg_GetString(args, 1);
   const int64_t start = Arg_GetInt32(args, 2);
@@ -300,7 +303,8 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
   bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
 }
 
-namespace bw::string_search_edit_detail {
+namespace bw {
+namespace {
 
 // string_replace and string_replace_all: (text, sub, replacement), the first or every occurrence.
 void ReplaceResult(RValue& result, RValue* args, bool all) {
@@ -312,14 +316,15 @@ void ReplaceResult(RValue& result, RValue* args, bool all) {
   bw::AdoptStringResult(result, replaced, static_cast<size_t>(length));
 }
 
-}  // namespace bw::string_search_edit_detail
+}  // namespace
+}  // namespace bw
 
 void string_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::string_search_edit_detail::ReplaceResult(result, args, false);
+  bw::ReplaceResult(result, args, false);
 }
 
 void string_replace_all(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::string_search_edit_detail::ReplaceResult(result, args, true);
+  bw::ReplaceResult(result, args, true);
 }
 
 void string_starts_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {

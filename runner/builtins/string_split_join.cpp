@@ -16,17 +16,18 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::string_split_join_detail {
+namespace bw {
+namespace {
 
 // The elements an optional offset (args[offsetIndex]) and length select from an array of n.
-struct ArrayRange {
+struct StringSplitJoinArrayRange {
   int64_t start = 0;
   int64_t count = 0;
   int64_t step = 1;
 };
 
-ArrayRange ReadArrayRange(int argc, RValue* args, int offsetIndex, int64_t n) {
-  ArrayRange range;
+StringSplitJoinArrayRange ReadArrayRange(int argc, RValue* args, int offsetIndex, int64_t n) {
+  StringSplitJoinArrayRange range;
   if (n <= 0) return range;
   const int64_t offset = argc > offsetIndex ? TruncateToInt64(Arg_GetReal(args, offsetIndex)) : 0;
   const int64_t length = argc > offsetIndex + 1 ? TruncateToInt64(Arg_GetReal(args, offsetIndex + 1)) : n;
@@ -42,7 +43,7 @@ ArrayRange ReadArrayRange(int argc, RValue* args, int offsetIndex, int64_t n) {
 
 // Appends the texts of the range's elements with `delimiter` between each two. The array is read
 // afresh for every element: rendering a struct runs its toString, which may change the array.
-void AppendRange(ScopedBuilder& out, const RValue& arrayValue, const ArrayRange& range,
+void AppendRange(ScopedBuilder& out, const RValue& arrayValue, const StringSplitJoinArrayRange& range,
                  const char* delimiter) {
   for (int64_t k = 0; k < range.count; ++k) {
     const ScriptArray* array = arrayValue.arr;
@@ -113,7 +114,8 @@ class PieceList {
   bool removeEmpty_;
 };
 
-}  // namespace bw::string_split_join_detail
+}  // namespace
+}  // namespace bw
 
 void string_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
@@ -126,13 +128,15 @@ void string_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 void string_concat_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_split_join_detail;
+  using bw::AppendRange;
+  using bw::ReadArrayRange;
+  using bw::StringSplitJoinArrayRange;
   if (argc < 1 || args[0].Kind() != KIND_ARRAY) {
     Runtime_ReportError("string_concat_ext :: argument 0 is not an array");
     return;
   }
   const int64_t n = args[0].arr != nullptr ? args[0].arr->length : 0;
-  const ArrayRange range = ReadArrayRange(argc, args, 1, n);
+  const StringSplitJoinArrayRange range = ReadArrayRange(argc, args, 1, n);
   bw::ScopedBuilder out;
   AppendRange(out, args[0], range, nullptr);
   bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
@@ -151,7 +155,9 @@ void string_join(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 }
 
 void string_join_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_split_join_detail;
+  using bw::AppendRange;
+  using bw::ReadArrayRange;
+  using bw::StringSplitJoinArrayRange;
   bw::ScopedBuilder out;
   if (argc < 2) {
     bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
@@ -163,13 +169,17 @@ void string_join_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     return;
   }
   const int64_t n = args[1].arr != nullptr ? args[1].arr->length : 0;
-  const ArrayRange range = ReadArrayRange(argc, args, 2, n);
+  const StringSplitJoinArrayRange range = ReadArrayRange(argc, args, 2, n);
   AppendRange(out, args[1], range, delimiter);
   bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
 void string_split(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_split_join_detail;
+  using bw::PieceList;
+  using bw::ReadSplitOptions;
+  using bw::SetPiecesResult;
+  using bw::SetSingleValueResult;
+  using bw::SplitOptions;
   const char* text = Arg_GetString(args, 0);
   const char* delimiter = argc > 1 ? Arg_GetString(args, 1) : "";
   const SplitOptions options = ReadSplitOptions(argc, args);
@@ -195,7 +205,11 @@ void string_split(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void string_split_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_split_join_detail;
+  using bw::PieceList;
+  using bw::ReadSplitOptions;
+  using bw::SetPiecesResult;
+  using bw::SetSingleValueResult;
+  using bw::SplitOptions;
   const char* text = Arg_GetString(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_ARRAY) {
     Runtime_ReportError("string_split_ext :: argument 1 is not an array");

@@ -16,7 +16,8 @@
 #include "runner/value/objects/script_calls.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::string_trim_foreach_detail {
+namespace bw {
+namespace {
 
 // A character cut short by the end of the text is never white space.
 bool IsSpace(const char* p) { return Utf8_IsWhole(p) && Utf8_IsSpaceAt(p); }
@@ -75,10 +76,12 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
   Builtins_SetStringResult(result, text + start, static_cast<size_t>(stop - start));
 }
 
-}  // namespace bw::string_trim_foreach_detail
+}  // namespace
+}  // namespace bw
 
 int32_t String_TrimStartByStrings(const char* text, const ScriptArray* strings) {
-  using namespace bw::string_trim_foreach_detail;
+  using bw::AllStrings;
+  using bw::ElementText;
   if (!AllStrings(strings)) return -1;
   if (strings == nullptr || strings->elements == nullptr) return 0;
   const char* end = text + std::strlen(text);
@@ -99,7 +102,8 @@ int32_t String_TrimStartByStrings(const char* text, const ScriptArray* strings) 
 
 int32_t String_TrimEndByStrings(const char* text, int32_t length, int32_t floor,
                                 const ScriptArray* strings) {
-  using namespace bw::string_trim_foreach_detail;
+  using bw::AllStrings;
+  using bw::ElementText;
   if (!AllStrings(strings)) return -1;
   if (strings == nullptr || strings->elements == nullptr) return length;
   int32_t stop = length;
@@ -119,19 +123,22 @@ int32_t String_TrimEndByStrings(const char* text, int32_t length, int32_t floor,
 }
 
 void string_trim(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_trim_foreach_detail;
+  using bw::Trim;
+  using bw::TrimEnds;
   Trim(result, argc, args, TrimEnds::Both, "string_trim",
        "string_trim :: function expects either 1 or 2 arguments");
 }
 
 void string_trim_start(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_trim_foreach_detail;
+  using bw::Trim;
+  using bw::TrimEnds;
   Trim(result, argc, args, TrimEnds::Start, "string_trim_start",
        "string_trim_start:: function expects either 1 or 2 arguments");
 }
 
 void string_trim_end(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::string_trim_foreach_detail;
+  using bw::Trim;
+  using bw::TrimEnds;
   Trim(result, argc, args, TrimEnds::End, "string_trim_end",
        "string_trim_end :: function expects either 1 or 2 arguments");
 }

@@ -25,9 +25,10 @@
 #include "runner/value/strings/string_parse.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::type_builtins_detail {
+namespace bw {
+namespace {
 
-inline void SetBool(RValue& result, bool b) {
+inline void TypeSetBool(RValue& result, bool b) {
   RValue_ReleaseIfRef(&result);
   RValue_InitBool(&result, b ? 1 : 0);
 }
@@ -105,56 +106,57 @@ int32_t LeadingInt(const char* p) {
 constexpr char kScriptPrefix[] = "bws_Script_";
 constexpr char kLiteralPrefix[] = "___struct___";
 
-}  // namespace bw::type_builtins_detail
-
-namespace tbd = bw::type_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 
 // Exact tests compare the whole kind word: a value carrying mark bits is not of the kind.
 void is_bool(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_BOOL);
+  bw::TypeSetBool(result, args[0].kind == KIND_BOOL);
 }
 void is_real(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_REAL);
+  bw::TypeSetBool(result, args[0].kind == KIND_REAL);
 }
 void is_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_STRING);
+  bw::TypeSetBool(result, args[0].kind == KIND_STRING);
 }
 void is_array(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_ARRAY);
+  bw::TypeSetBool(result, args[0].kind == KIND_ARRAY);
 }
 void is_ptr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_PTR);
+  bw::TypeSetBool(result, args[0].kind == KIND_PTR);
 }
 void is_undefined(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_UNDEFINED);
+  bw::TypeSetBool(result, args[0].kind == KIND_UNDEFINED);
 }
 void is_int32(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_INT32);
+  bw::TypeSetBool(result, args[0].kind == KIND_INT32);
 }
 void is_int64(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].kind == KIND_INT64);
+  bw::TypeSetBool(result, args[0].kind == KIND_INT64);
 }
 
 void is_handle(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, args[0].Kind() == KIND_REF);
+  bw::TypeSetBool(result, args[0].Kind() == KIND_REF);
 }
 
 void is_numeric(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const uint32_t k = args[0].Kind();
-  tbd::SetBool(result, bw::KindIsNumberLike(k) || k == KIND_REF);
+  bw::TypeSetBool(result, bw::KindIsNumberLike(k) || k == KIND_REF);
 }
 
-namespace bw::type_builtins_detail {
+namespace bw {
+namespace {
 inline bool IsStruct(const RValue& v) {
   return v.kind == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind != OBJECT_KIND_INSTANCE;
 }
-}  // namespace bw::type_builtins_detail
+}  // namespace
+}  // namespace bw
 
-void is_struct(RValue& result, CInstance*, CInstance*, int, RValue* args) { tbd::SetBool(result, tbd::IsStruct(args[0])); }
+void is_struct(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::TypeSetBool(result, bw::IsStruct(args[0])); }
 
 bool bw::is_struct_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
-  const bool answer = tbd::IsStruct(*v);  // read before the result is written: it may be the argument
+  const bool answer = bw::IsStruct(*v);  // read before the result is written: it may be the argument
   RValue_InitBool(&result, answer ? 1 : 0);
   return true;
 }
@@ -167,11 +169,11 @@ bool bw::is_array_Direct(RValue& result, const RValue* v, const RValue*, const R
 
 void is_method(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const RValue& v = args[0];
-  tbd::SetBool(result, v.kind == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD);
+  bw::TypeSetBool(result, v.kind == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD);
 }
 
 void is_callable(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, RValue_IsCallableRef(&args[0]));
+  bw::TypeSetBool(result, RValue_IsCallableRef(&args[0]));
 }
 
 void is_nan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -180,22 +182,22 @@ void is_nan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     case KIND_STRING: {
       const char* text = bw::StringText(&v);
       double parsed = 0.0;
-      tbd::SetBool(result, text == nullptr || !String_ToReal(text, &parsed));
+      bw::TypeSetBool(result, text == nullptr || !String_ToReal(text, &parsed));
       return;
     }
     case KIND_ARRAY:
     case KIND_UNDEFINED:
     case KIND_OBJECT:
-      tbd::SetBool(result, true);
+      bw::TypeSetBool(result, true);
       return;
     default:
-      tbd::SetBool(result, std::isnan(bw::type_builtins_detail::RealQuietly(&v)));
+      bw::TypeSetBool(result, std::isnan(bw::RealQuietly(&v)));
       return;
   }
 }
 
 void is_infinity(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, std::isinf(bw::type_builtins_detail::RealQuietly(&args[0])));
+  bw::TypeSetBool(result, std::isinf(bw::RealQuietly(&args[0])));
 }
 
 void bw::F_typeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -208,7 +210,10 @@ void bw::F_typeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::type_builtins_detail;
+  using bw::ObjectOf;
+  using bw::SetString;
+  using bw::kLiteralPrefix;
+  using bw::kScriptPrefix;
   if (argc != 1) {
     Runtime_ReportError("too many arguments to instanceof");
     return;
@@ -236,8 +241,12 @@ void instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
 }
 
 void is_instanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  using namespace bw::type_builtins_detail;
-  tbd::SetBool(result, false);
+  using bw::ConstructorName;
+  using bw::InstanceObjectName;
+  using bw::ObjectOf;
+  using bw::SameName;
+  using bw::TypeSetBool;
+  bw::TypeSetBool(result, false);
   const char* constructor = ConstructorName(&args[1]);
   if (constructor == nullptr) return;
   VxObjectBase* object = ObjectOf(args[0]);
@@ -246,14 +255,14 @@ void is_instanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     case OBJECT_KIND_STRUCT:
       for (VxObjectBase* p = object->prototype; p != nullptr; p = p->prototype) {
         if (SameName(p->className, constructor)) {
-          tbd::SetBool(result, true);
+          bw::TypeSetBool(result, true);
           return;
         }
       }
       return;
-    case OBJECT_KIND_INSTANCE: tbd::SetBool(result, SameName(InstanceObjectName(object), constructor)); return;
-    case OBJECT_KIND_METHOD: tbd::SetBool(result, SameName("function", constructor)); return;
-    case OBJECT_KIND_WEAKREF: tbd::SetBool(result, SameName("weakref", constructor)); return;
+    case OBJECT_KIND_INSTANCE: bw::TypeSetBool(result, SameName(InstanceObjectName(object), constructor)); return;
+    case OBJECT_KIND_METHOD: bw::TypeSetBool(result, SameName("function", constructor)); return;
+    case OBJECT_KIND_WEAKREF: bw::TypeSetBool(result, SameName("weakref", constructor)); return;
     default: return;
   }
 }
@@ -265,7 +274,7 @@ void real(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void bw::F_bool(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  tbd::SetBool(result, RValue_ToBool(&args[0]));
+  bw::TypeSetBool(result, RValue_ToBool(&args[0]));
 }
 
 void int64(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -290,7 +299,7 @@ void handle_parse(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string typeName = copy.substr(0, blank);
   const uint32_t typeCode = static_cast<uint32_t>(HandleType_FromName(typeName.c_str()));
   // The index: leading decimal digits (with a sign) of the rest, up to the next blank.
-  const int32_t index = bw::type_builtins_detail::LeadingInt(copy.c_str() + blank + 1);
+  const int32_t index = bw::LeadingInt(copy.c_str() + blank + 1);
   if (!bw::Ds_HandleIsValid(typeCode, index)) return;
   RValue_ReleaseIfRef(&result);
   bw::InitRef(&result, typeCode, index);
@@ -301,12 +310,12 @@ void chr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   char bytes[4];
   char* end = bytes;
   if (code != 0) Utf8_PutChar(&end, code);
-  bw::type_builtins_detail::SetBytes(result, bytes, static_cast<uint32_t>(end - bytes));
+  bw::SetBytes(result, bytes, static_cast<uint32_t>(end - bytes));
 }
 
 void ansi_char(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char byte = static_cast<char>(Arg_GetInt32(args, 0) & 0xFF);
-  bw::type_builtins_detail::SetBytes(result, &byte, byte != 0 ? 1 : 0);
+  bw::SetBytes(result, &byte, byte != 0 ? 1 : 0);
 }
 
 void ord(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -28,7 +28,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::variable_builtins_detail {
+namespace bw {
+namespace {
 
 // The id a name reads: a built-in variable's index, else the name's id when it has one, else -1.
 int32_t ReadId(const char* name) { return Value_VariableFindReadId(name); }
@@ -74,7 +75,7 @@ VxObjectBase* FirstTarget(const RValue& target, CInstance* self, CInstance* othe
 }
 
 
-void SetBool(RValue& result, bool b) { RValue_InitBool(&result, b ? 1 : 0); }
+void VariableSetBool(RValue& result, bool b) { RValue_InitBool(&result, b ? 1 : 0); }
 
 // Reads member `id` of an object into result; an unset read leaves undefined.
 void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
@@ -226,13 +227,13 @@ bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t i
   return false;
 }
 
-}  // namespace bw::variable_builtins_detail
+}  // namespace
+}  // namespace bw
 
-namespace vbd = bw::variable_builtins_detail;
 using bw::InitUndefined;
 
 void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = vbd::ReadId(Arg_GetString(args, 0));
+  const int32_t id = bw::ReadId(Arg_GetString(args, 0));
   bool exists = false;
   if (id >= 0 && bw::GlobalObject() != nullptr) {
     RValue out;
@@ -242,7 +243,7 @@ void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue*
     exists = out.Kind() != KIND_UNSET;
     RValue_ReleaseIfRef(&out);
   }
-  vbd::SetBool(result, exists);
+  bw::VariableSetBool(result, exists);
 }
 
 void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -258,7 +259,7 @@ void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* ar
   }
   const int32_t id = Variable_FindId(name);
   if (id < 0 || bw::GlobalObject() == nullptr) return;
-  vbd::ReadInto(result, bw::GlobalObject(), id);
+  bw::ReadInto(result, bw::GlobalObject(), id);
 }
 
 void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -280,36 +281,36 @@ void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   const char* name = Arg_GetString(args, 1);
-  const int32_t id = vbd::ReadIdOf(args[1], name);
-  if (vbd::IsObjectValue(args[0])) {
-    vbd::SetBool(result, vbd::HasVariableId(args[0].obj, id));
+  const int32_t id = bw::ReadIdOf(args[1], name);
+  if (bw::IsObjectValue(args[0])) {
+    bw::VariableSetBool(result, bw::HasVariableId(args[0].obj, id));
     return;
   }
-  vbd::SetBool(result, vbd::AnySelectedHas(bw::Value_VariableTargetIdFromValue(args[0]), self, other, id));
+  bw::VariableSetBool(result, bw::AnySelectedHas(bw::Value_VariableTargetIdFromValue(args[0]), self, other, id));
 }
 
 void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   const int32_t id = Arg_GetInt32(args, 1);
-  if (vbd::IsObjectValue(args[0])) {
-    vbd::SetBool(result, vbd::HasVariableId(args[0].obj, id));
+  if (bw::IsObjectValue(args[0])) {
+    bw::VariableSetBool(result, bw::HasVariableId(args[0].obj, id));
     return;
   }
-  vbd::SetBool(result, vbd::AnySelectedHas(bw::Value_VariableTargetIdFromValue(args[0]), self, other, id));
+  bw::VariableSetBool(result, bw::AnySelectedHas(bw::Value_VariableTargetIdFromValue(args[0]), self, other, id));
 }
 
 void variable_instance_get(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   const char* name = Arg_GetString(args, 1);
-  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
-  const int32_t id = vbd::ReadIdOf(args[1], name);
+  VxObjectBase* object = bw::FirstTarget(args[0], self, other);
+  const int32_t id = bw::ReadIdOf(args[1], name);
   if (object == nullptr || id < 0) return;
-  vbd::ReadInto(result, object, id);
+  bw::ReadInto(result, object, id);
 }
 
 // The routine's read for these arguments, made without the call: the same id (ReadIdOf's kept
 // one), the same first read of Value_ObjectGetVariable; an unset member and every other read go the
 // routine's way.
 bool bw::variable_struct_get_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
-  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || !vbd::IsLastingName(*name)) return false;
+  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || !bw::IsLastingName(*name)) return false;
   const int32_t id = Value_VariableFindReadIdOfLastingText(name->str->text);
   if (id < 0) return false;
   RValue out;
@@ -323,71 +324,71 @@ bool bw::variable_struct_get_Direct(RValue& result, const RValue* target, const 
 // An instance's members are read through its built-ins and rules: only other objects here.
 bool bw::variable_struct_exists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
   if (target->Kind() != KIND_OBJECT || target->obj == nullptr || bw::IsInstanceObject(target->obj) ||
-      !vbd::IsLastingName(*name))
+      !bw::IsLastingName(*name))
     return false;
-  const bool has = vbd::HasVariableId(target->obj, Value_VariableFindReadIdOfLastingText(name->str->text));
-  vbd::SetBool(result, has);
+  const bool has = bw::HasVariableId(target->obj, Value_VariableFindReadIdOfLastingText(name->str->text));
+  bw::VariableSetBool(result, has);
   return true;
 }
 
 void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   const int32_t id = Arg_GetInt32(args, 1);
-  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
-  vbd::ReadInto(result, object, id);
+  bw::ReadInto(result, object, id);
 }
 
 void variable_instance_set(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   const char* name = Arg_GetString(args, 1);
   if (name == nullptr) return;
-  vbd::SetByName(vbd::FirstTarget(args[0], self, other), name, &args[2], &args[1]);
+  bw::SetByName(bw::FirstTarget(args[0], self, other), name, &args[2], &args[1]);
 }
 
 void Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
                                 const char* name, RValue* value) {
   if (name == nullptr) return;
-  vbd::SetByName(vbd::FirstTarget(*target, self, other), name, value);
+  bw::SetByName(bw::FirstTarget(*target, self, other), name, value);
 }
 
 void struct_set_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   const int32_t id = Arg_GetInt32(args, 1);
-  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
   Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
 }
 
 void variable_struct_set_pre(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  vbd::SetWithResult(result, self, other, args, true);
+  bw::SetWithResult(result, self, other, args, true);
 }
 
 void variable_struct_set_post(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  vbd::SetWithResult(result, self, other, args, false);
+  bw::SetWithResult(result, self, other, args, false);
 }
 
 void variable_instance_get_names(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  vbd::NamesOf(result, vbd::FirstTarget(args[0], self, other));
+  bw::NamesOf(result, bw::FirstTarget(args[0], self, other));
 }
 
 void variable_instance_names_count(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   double count = -1;
   if (object != nullptr) count = object->map != nullptr ? object->map->count : 0;
   RValue_InitReal(&result, count);
 }
 
 void variable_struct_remove(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  vbd::RemoveByName(vbd::FirstTarget(args[0], self, other), Arg_GetString(args, 1));
+  bw::RemoveByName(bw::FirstTarget(args[0], self, other), Arg_GetString(args, 1));
 }
 
 void Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
                                    const char* name) {
-  vbd::RemoveByName(vbd::FirstTarget(*target, self, other), name);
+  bw::RemoveByName(bw::FirstTarget(*target, self, other), name);
 }
 
 void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   const int32_t id = Arg_GetInt32(args, 1);
-  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
-  if (object != nullptr) vbd::RemoveId(object, id);
+  VxObjectBase* object = bw::FirstTarget(args[0], self, other);
+  if (object != nullptr) bw::RemoveId(object, id);
 }
 
 void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -397,7 +398,7 @@ void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  if (!vbd::IsObjectValue(args[0]) || args[0].obj == nullptr) {
+  if (!bw::IsObjectValue(args[0]) || args[0].obj == nullptr) {
     Runtime_ReportError("struct_foreach :: argument 0 should be of type struct");
     return;
   }
@@ -432,10 +433,10 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
 void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   VxObjectBase* statics = nullptr;
   const RValue& v = args[0];
-  if (vbd::IsObjectValue(v) && v.obj != nullptr && !bw::IsInstanceObject(v.obj)) {
+  if (bw::IsObjectValue(v) && v.obj != nullptr && !bw::IsInstanceObject(v.obj)) {
     statics = v.obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(v.obj)->statics
                                                        : v.obj->prototype;
-  } else if (!vbd::IsObjectValue(v)) {
+  } else if (!bw::IsObjectValue(v)) {
     statics = Script_GetStatics(Arg_GetInt32(args, 0));
   }
   if (statics == nullptr) return;

@@ -7,7 +7,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/objects/weak_ref_making.h"
 
-namespace bw::weak_ref_builtins_detail {
+namespace bw {
+namespace {
 
 inline const CWeakRef* AsWeakRef(const RValue& v) {
   return (v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_WEAKREF
@@ -20,10 +21,12 @@ inline bool TargetAlive(const CWeakRef* ref) {
   return ref->target != nullptr && !Value_GCIsCondemned(ref->target);
 }
 
-}  // namespace bw::weak_ref_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void weak_ref_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::weak_ref_builtins_detail;
+  using bw::AsWeakRef;
+  using bw::TargetAlive;
   if (argc != 1) {
     Runtime_ReportError("incorrect number of arguments to weak_ref_alive");
     return;
@@ -35,7 +38,8 @@ void weak_ref_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 }
 
 void weak_ref_any_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  using namespace bw::weak_ref_builtins_detail;
+  using bw::AsWeakRef;
+  using bw::TargetAlive;
   if (argc < 1 || argc > 3) {
     Runtime_ReportError("incorrect number of arguments to weak_ref_any_alive");
     return;

@@ -16,7 +16,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/objects/value_text.h"
 
-namespace bw::dialog_builtins_detail {
+namespace bw {
+namespace {
 
 std::string g_caption = "Made with Brasswick";
 
@@ -51,31 +52,30 @@ class DebuggerServedDuringDialog {
   bool served_ = false;
 };
 
-}  // namespace bw::dialog_builtins_detail
-
-namespace dbd = bw::dialog_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void show_message(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const std::string text = dbd::TextOf(&args[0]);
-  dbd::DebuggerServedDuringDialog served(true);
+  const std::string text = bw::TextOf(&args[0]);
+  bw::DebuggerServedDuringDialog served(true);
   ShowMessageBox(text.c_str());
 }
 
 void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // The texts are made before the service thread starts: making them may run script code or
   // report an error, both the main thread's alone.
-  const std::string text = dbd::TextOf(&args[0]);
-  dbd::DebuggerServedDuringDialog served(true);
-  const bool yes = QuestionDialog_Modal(dbd::g_caption.c_str(), text.c_str());
+  const std::string text = bw::TextOf(&args[0]);
+  bw::DebuggerServedDuringDialog served(true);
+  const bool yes = QuestionDialog_Modal(bw::g_caption.c_str(), text.c_str());
   RValue_InitReal(&result, yes ? 1.0 : 0.0);
 }
 
 void show_message_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, MessageDialog_Async(dbd::g_caption.c_str(), dbd::TextOf(&args[0]).c_str()));
+  RValue_InitReal(&result, MessageDialog_Async(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_question_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, QuestionDialog_Async(dbd::g_caption.c_str(), dbd::TextOf(&args[0]).c_str()));
+  RValue_InitReal(&result, QuestionDialog_Async(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -93,25 +93,25 @@ void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string prompt = Arg_GetString(args, 0);
-  const std::string defaultText = dbd::TextOf(&args[1]);
+  const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
-  dbd::DebuggerServedDuringDialog served(false);
-  if (InputQuery_Modal(dbd::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
+  bw::DebuggerServedDuringDialog served(false);
+  if (InputQuery_Modal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
     RValue_InitReal(&result, std::atof(text.c_str()));
 }
 
 void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string prompt = Arg_GetString(args, 0);
-  const std::string defaultText = dbd::TextOf(&args[1]);
+  const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
-  dbd::DebuggerServedDuringDialog served(false);
-  InputQuery_Modal(dbd::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
+  bw::DebuggerServedDuringDialog served(false);
+  InputQuery_Modal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
   RValue_InitString(&result, text.c_str());
 }
 
 void get_integer_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, InputQuery_Async(dbd::g_caption.c_str(), Arg_GetString(args, 0),
-                                            dbd::TextOf(&args[1]).c_str()));
+  RValue_InitReal(&result, InputQuery_Async(bw::g_caption.c_str(), Arg_GetString(args, 0),
+                                            bw::TextOf(&args[1]).c_str()));
 }
 
 void get_string_async(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -122,9 +122,10 @@ void get_login_async(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   RValue_InitReal(&result, LoginDialog_Async(Arg_GetString(args, 0), Arg_GetString(args, 1)));
 }
 
-namespace bw::dialog_builtins_detail {
+namespace bw {
+namespace {
 // A chosen file is allowed to the sandbox as that exact path: read for open, write for save.
-void FileName(RValue& result, bool save, RValue* args, bool ext) {
+void DialogFileName(RValue& result, bool save, RValue* args, bool ext) {
   std::string path;
   const char* folder = ext ? Arg_GetString(args, 2) : nullptr;
   const char* title = ext ? Arg_GetString(args, 3) : nullptr;
@@ -133,15 +134,16 @@ void FileName(RValue& result, bool save, RValue* args, bool ext) {
   if (chosen && !path.empty()) PathList_Add(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
   RValue_InitString(&result, chosen ? path.c_str() : "");
 }
-}  // namespace bw::dialog_builtins_detail
+}  // namespace
+}  // namespace bw
 
-void get_open_filename(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, false, args, false); }
-void get_save_filename(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, true, args, false); }
-void get_open_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, false, args, true); }
-void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, true, args, true); }
+void get_open_filename(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::DialogFileName(result, false, args, false); }
+void get_save_filename(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::DialogFileName(result, true, args, false); }
+void get_open_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::DialogFileName(result, false, args, true); }
+void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::DialogFileName(result, true, args, true); }
 
 void bw::Desktop_DialogMessageBuiltinsRegister() {
-  dbd::g_caption = bw::g_gameVars.displayName;
+  bw::g_caption = bw::g_gameVars.displayName;
   Function_Add("show_message", show_message, 1);
   Function_Add("show_question", show_question, 1);
   Function_Add("show_message_async", show_message_async, 1);
@@ -164,5 +166,5 @@ void bw::Desktop_DialogInputBuiltinsRegister() {
 }
 
 namespace bw {
-void Desktop_DialogsFillRuntimeHooks() { Value_RuntimeHooks().showMessage = dbd::ShowMessageHook; }
+void Desktop_DialogsFillRuntimeHooks() { Value_RuntimeHooks().showMessage = ShowMessageHook; }
 }  // namespace bw

@@ -18,7 +18,8 @@
 #include "runner/value/memory/builtin_variable_state.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::dialogs_detail {
+namespace bw {
+namespace {
 
 enum DialogKind : int32_t { kInput = 0, kQuestion = 1, kMessage = 2, kLogin = 3 };
 constexpr int32_t kDialogSubtype = 63;
@@ -194,7 +195,7 @@ void StoreText(HTTP_REQ_CONTEXT* r, const std::string& text) {
   r->m_Capacity = static_cast<int32_t>(text.size() + 1);
 }
 
-bool FileName(bool save, const char* filter, const char* name, const char* folder, const char* title,
+bool DialogsFileName(bool save, const char* filter, const char* name, const char* folder, const char* title,
               std::string* path) {
   DialogAnswer answer;
   if (TakeScripted(&answer)) {
@@ -233,14 +234,11 @@ bool FileName(bool save, const char* filter, const char* name, const char* folde
   return Desktop_FileDialogRun(args, path);
 }
 
-}  // namespace bw::dialogs_detail
+}  // namespace
 
-namespace dlg = bw::dialogs_detail;
-
-namespace bw {
-void Desktop_DialogQueueScriptedAnswer(const DialogAnswer& answer) { dlg::g_scripted.push_back(answer); }
-void Desktop_DialogClearScriptedAnswers() { dlg::g_scripted.clear(); }
-bool Desktop_DialogTakeScriptedAnswer(DialogAnswer* answer) { return dlg::TakeScripted(answer); }
+void Desktop_DialogQueueScriptedAnswer(const DialogAnswer& answer) { g_scripted.push_back(answer); }
+void Desktop_DialogClearScriptedAnswers() { g_scripted.clear(); }
+bool Desktop_DialogTakeScriptedAnswer(DialogAnswer* answer) { return TakeScripted(answer); }
 
 DialogRect* DialogLayout::Control(int32_t id) {
   for (auto& [controlId, rect] : controls)
@@ -249,22 +247,22 @@ DialogRect* DialogLayout::Control(int32_t id) {
 }
 }  // namespace bw
 
-void AsyncDialog_ShowNext() { dlg::ShowNext(); }
+void AsyncDialog_ShowNext() { bw::ShowNext(); }
 
 namespace bw {
 void Desktop_AsyncDialogDrawFrame() {
-  if (!dlg::g_showing) return;
+  if (!g_showing) return;
   ImGuiOverlay_NewFrame();
-  const bool answered = Desktop_DialogFormFrame(&*dlg::g_showing);
+  const bool answered = Desktop_DialogFormFrame(&*g_showing);
   ImGuiOverlay_Present();
   if (!answered) return;
-  const DialogAnswer answer = dlg::g_showing->answer;
-  const int32_t id = dlg::g_showingId;
-  dlg::StopShowing();
+  const DialogAnswer answer = g_showing->answer;
+  const int32_t id = g_showingId;
+  StopShowing();
   // The request may have been dropped while its dialog showed: then nothing is completed.
-  for (const dlg::DialogRequest* r : dlg::g_queue)
+  for (const DialogRequest* r : g_queue)
     if (r->m_Id == id) {
-      dlg::Complete(r, answer);
+      Complete(r, answer);
       break;
     }
 }
@@ -299,19 +297,19 @@ void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control,
 }
 
 bool InputQuery_Modal(const char* caption, const char* prompt, const char* defaultText, std::string* out) {
-  const bw::DialogAnswer a = dlg::Ask(dlg::kInput, caption, prompt, defaultText);
+  const bw::DialogAnswer a = bw::Ask(bw::kInput, caption, prompt, defaultText);
   if (a.ok) *out = a.text;
   return a.ok;
 }
 
 bool QuestionDialog_Modal(const char* caption, const char* text) {
-  return dlg::Ask(dlg::kQuestion, caption, text, nullptr).ok;
+  return bw::Ask(bw::kQuestion, caption, text, nullptr).ok;
 }
 
 int ShowMessageBox(const char* text) {
   const char* shown = text ? text : "";
   bw::DialogAnswer answer;
-  if (dlg::TakeScripted(&answer)) return 1;
+  if (bw::TakeScripted(&answer)) return 1;
   static const char* const kOk[] = {"OK"};
   const char* caption = bw::g_gameVars.displayName.c_str();
   if (bw::MessageBox_Choose(caption, shown, bw::MessageBoxKind::Information, kOk, 1, 0, nullptr) >= 0) return 1;
@@ -322,33 +320,33 @@ int ShowMessageBox(const char* text) {
 }
 
 int32_t InputQuery_Async(const char* caption, const char* prompt, const char* defaultText) {
-  return dlg::Queue(new dlg::DialogRequest(dlg::kInput, caption, prompt, defaultText));
+  return bw::Queue(new bw::DialogRequest(bw::kInput, caption, prompt, defaultText));
 }
 int32_t QuestionDialog_Async(const char* caption, const char* text) {
-  return dlg::Queue(new dlg::DialogRequest(dlg::kQuestion, caption, text, nullptr));
+  return bw::Queue(new bw::DialogRequest(bw::kQuestion, caption, text, nullptr));
 }
 int32_t MessageDialog_Async(const char* caption, const char* text) {
-  return dlg::Queue(new dlg::DialogRequest(dlg::kMessage, caption, text, nullptr));
+  return bw::Queue(new bw::DialogRequest(bw::kMessage, caption, text, nullptr));
 }
 int32_t LoginDialog_Async(const char* userName, const char* password) {
-  return dlg::Queue(new dlg::DialogRequest(dlg::kLogin, userName, password, nullptr));
+  return bw::Queue(new bw::DialogRequest(bw::kLogin, userName, password, nullptr));
 }
 
 bool Dialog_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
                             std::string* path) {
-  return dlg::FileName(false, filter, name, folder, title, path);
+  return bw::DialogsFileName(false, filter, name, folder, title, path);
 }
 
 bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
                             std::string* path) {
-  return dlg::FileName(true, filter, name, folder, title, path);
+  return bw::DialogsFileName(true, filter, name, folder, title, path);
 }
 
 void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text) {
   bw::MutexHold hold(bw::Async_HttpMutex());
-  HTTP_REQ_CONTEXT* r = dlg::FindRequest(id);
+  HTTP_REQ_CONTEXT* r = bw::FindRequest(id);
   if (r == nullptr) return;
-  dlg::StoreText(r, text);
+  bw::StoreText(r, text);
   r->m_HttpStatus = status;
   r->m_Received = r->m_Capacity;
   r->m_State = ASYNC_FINISHED;
@@ -356,9 +354,9 @@ void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text) {
 
 void AsyncDialog_CompleteLogin(int32_t id, int32_t nameLength, const std::string& text) {
   bw::MutexHold hold(bw::Async_HttpMutex());
-  HTTP_REQ_CONTEXT* r = dlg::FindRequest(id);
+  HTTP_REQ_CONTEXT* r = bw::FindRequest(id);
   if (r == nullptr) return;
-  dlg::StoreText(r, text);
+  bw::StoreText(r, text);
   r->m_HttpStatus = nameLength;
   r->m_Received = nameLength;
   if (nameLength != 0 && nameLength < r->m_Capacity) {

@@ -14,7 +14,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_map_detail {
+namespace bw {
+namespace {
 
 // Keys hash with io's CRC-32 (eight bytes at a time).
 inline uint32_t Crc(const uint8_t* p, size_t n) { return Crc32_Block(p, static_cast<int32_t>(n)); }
@@ -38,10 +39,11 @@ inline bool KeysEqual(const RValue* stored, const RValue* key) {
   return DsEqual(stored, key);
 }
 
-}  // namespace bw::ds_map_detail
+}  // namespace
+}  // namespace bw
 
 uint32_t DsMap_KeyHash(const RValue* key) {
-  using bw::ds_map_detail::Crc;
+  using bw::Crc;
   switch (key->kind & KIND_MASK) {
     case KIND_REAL: return Crc(reinterpret_cast<const uint8_t*>(&key->real), 8);
     // The record keeps its text's CRC once computed.
@@ -64,7 +66,8 @@ uint32_t DsMap_KeyHash(const RValue* key) {
 
 // ---- ChainedHash ------------------------------------------------------------------------------
 
-namespace bw::ds_map_detail {
+namespace bw {
+namespace {
 
 // Block k holds 16 << k nodes, so a map of n entries has about log2(n / 16) blocks and a big map
 // sits in a few large blocks (which get large pages) rather than in thousands of small ones.
@@ -91,18 +94,20 @@ inline void FreeNodeBlock(ChainedHashNode* block, uint32_t k) {
   bw::host::FreeLargeBlock(block, BlockSize(k) * sizeof(ChainedHashNode));
 }
 
-}  // namespace bw::ds_map_detail
+}  // namespace
+}  // namespace bw
 
 ChainedHashNode* ChainedHash::NodeAt(uint32_t id) const {
   uint32_t k, offset;
-  bw::ds_map_detail::Locate(id, &k, &offset);
+  bw::Locate(id, &k, &offset);
   return &blocks_[k][offset];
 }
 
 // A freed node points at itself, which no live node does.
 template <class Fn>
 void ChainedHash::ForEachNode(Fn fn) const {
-  using namespace bw::ds_map_detail;
+  using bw::BlockSize;
+  using bw::BlockStart;
   for (uint32_t k = 0; k < blockCount_; ++k) {
     const uint32_t start = BlockStart(k);
     const uint32_t used = static_cast<uint32_t>(std::min<size_t>(BlockSize(k), nextId_ - start));
@@ -118,17 +123,19 @@ ChainedHash::ChainedHash(int32_t n) {
   buckets = static_cast<Bucket*>(std::calloc(static_cast<size_t>(n), sizeof(Bucket)));
   indexMask = 15;
   indexShift = 28;
-  index = bw::ds_map_detail::NewIndex(indexMask + 1);
+  index = bw::NewIndex(indexMask + 1);
 }
 
 ChainedHash::~ChainedHash() {
   Clear(2);
   std::free(buckets);
-  bw::ds_map_detail::FreeIndex(index, indexMask + 1);
+  bw::FreeIndex(index, indexMask + 1);
 }
 
 ChainedHashNode* ChainedHash::AllocNode() {
-  using namespace bw::ds_map_detail;
+  using bw::BlockSize;
+  using bw::Locate;
+  using bw::NewBlock;
   if (freeNodes_ != nullptr) {
     ChainedHashNode* n = freeNodes_;
     freeNodes_ = n->next;
@@ -164,7 +171,7 @@ void ChainedHash::GrowIndex() {
   const uint32_t oldMask = indexMask;
   indexMask = indexMask * 2 + 1;
   --indexShift;
-  index = bw::ds_map_detail::NewIndex(indexMask + 1);
+  index = bw::NewIndex(indexMask + 1);
   // The old slots are moved starting after an empty one, so every run is read from its start and
   // entries of one hash keep their order.
   uint32_t start = 0;
@@ -173,7 +180,7 @@ void ChainedHash::GrowIndex() {
     const IndexSlot& slot = old[(start + k) & oldMask];
     if (slot.node != 0) IndexAdd(slot.node, slot.hash);
   }
-  bw::ds_map_detail::FreeIndex(old, oldMask + 1);
+  bw::FreeIndex(old, oldMask + 1);
 }
 
 ChainedHashNode* ChainedHash::Append(uint32_t hash) {
@@ -204,7 +211,7 @@ ChainedHashNode* ChainedHash::InsertIfAbsent(uint32_t hash, const RValue* key, b
   for (; index[i].node != 0; i = (i + 1) & indexMask) {
     if (index[i].hash != hash) continue;
     ChainedHashNode* n = NodeAt(index[i].node - 1);
-    if (bw::ds_map_detail::KeysEqual(&n->entry.key, key)) {
+    if (bw::KeysEqual(&n->entry.key, key)) {
       *added = false;
       return n;
     }
@@ -244,7 +251,7 @@ void ChainedHash::Clear(int disposal) {
     });
   }
   std::memset(buckets, 0, sizeof(Bucket) * static_cast<size_t>(bucketCount));
-  for (uint32_t k = 0; k < blockCount_; ++k) bw::ds_map_detail::FreeNodeBlock(blocks_[k], k);
+  for (uint32_t k = 0; k < blockCount_; ++k) bw::FreeNodeBlock(blocks_[k], k);
   blockCount_ = nextId_ = 0;
   freeNodes_ = nullptr;
   count = 0;
@@ -255,7 +262,7 @@ ChainedHashNode* ChainedHash::Find(uint32_t hash, const RValue* key) const {
   for (uint32_t i = Home(hash); index[i].node != 0; i = (i + 1) & indexMask) {
     if (index[i].hash != hash) continue;
     ChainedHashNode* n = NodeAt(index[i].node - 1);
-    if (bw::ds_map_detail::KeysEqual(&n->entry.key, key)) return n;
+    if (bw::KeysEqual(&n->entry.key, key)) return n;
   }
   return nullptr;
 }

@@ -12,8 +12,9 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::ds_services_detail {
-int32_t ListCreate();
+namespace bw {
+namespace {
+int32_t DsServicesListCreate();
 
 // key (string) -> value, no replace, under the lock; the temporaries go before it is left.
 bool AddKeyed(int32_t map, const char* key, const RValue* value) {
@@ -36,9 +37,8 @@ bool AddSafe(int32_t map, const char* key, const RValue* value) {
   return true;
 }
 
-}  // namespace bw::ds_services_detail
-
-namespace dsv = bw::ds_services_detail;
+}  // namespace
+}  // namespace bw
 
 CDS_List* DsList_Get(int32_t index) {
   CDS_List* l = bw::Ds_ListTable().Get(index);
@@ -106,14 +106,14 @@ int32_t bw::Ds_MapCreateFromTripleList(int32_t count, va_list triples) {
 
 bool DsMap_AddRealSafe(int32_t map, const char* key, double value) {
   const RValue v = bw::RealOperand(value);
-  return dsv::AddSafe(map, key, &v);
+  return bw::AddSafe(map, key, &v);
 }
 
 bool DsMap_AddBoolSafe(int32_t map, const char* key, bool value) {
   RValue v;
   v.flags = 0;
   RValue_InitBool(&v, value ? 1 : 0);
-  return dsv::AddSafe(map, key, &v);
+  return bw::AddSafe(map, key, &v);
 }
 
 void DsMap_Destroy(int32_t map) { bw::Ds_MapDestroyIndex(map); }
@@ -122,19 +122,19 @@ bool DsMap_AddString(int32_t map, const char* key, const char* value) {
   RValue v;
   v.flags = 0;
   RValue_InitString(&v, value != nullptr ? value : "");
-  const bool added = dsv::AddKeyed(map, key, &v);
+  const bool added = bw::AddKeyed(map, key, &v);
   RValue_ReleaseIfRef(&v);
   return added;
 }
 
 bool DsMap_AddReal(int32_t map, const char* key, double value) {
   const RValue v = bw::RealOperand(value);
-  return dsv::AddKeyed(map, key, &v);
+  return bw::AddKeyed(map, key, &v);
 }
 
 bool DsMap_AddInt64(int32_t map, const char* key, int64_t value) {
   const RValue v = bw::Int64Operand(value);
-  return dsv::AddKeyed(map, key, &v);
+  return bw::AddKeyed(map, key, &v);
 }
 
 bool DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
@@ -143,10 +143,10 @@ bool DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
   arg.flags = 0;
   RValue_InitReal(&arg, map);
   if (bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP) == nullptr) return false;
-  return dsv::AddKeyed(map, key, value);
+  return bw::AddKeyed(map, key, value);
 }
 
-int32_t DsList_Create() { return bw::ds_services_detail::ListCreate(); }
+int32_t DsList_Create() { return bw::DsServicesListCreate(); }
 
 void DsList_AddInt64(int32_t list, int64_t value) {
   RValue arg = bw::RealOperand(list);
@@ -206,13 +206,13 @@ int32_t Ds_MapCreate() {
   return index;
 }
 
-namespace ds_services_detail {
-int32_t ListCreate() {
+namespace {
+int32_t DsServicesListCreate() {
   DsLock hold;
   const int32_t index = Ds_ListTable().AllocIndex();
   Ds_ListTable().slots[index] = new CDS_List;
   return index;
 }
-}  // namespace ds_services_detail
+}  // namespace
 
 }  // namespace bw

@@ -34,7 +34,8 @@
 #include "runner/value/heap/vx_object.h"
 #include "platform/monotonic_clock.h"
 
-namespace bw::runner_interface_detail {
+namespace bw {
+namespace {
 
 RunnerInterfaceUpcalls g_upcalls;
 
@@ -50,7 +51,7 @@ void OutputPrintf(const char* format, ...) {
   Value_MainConsolePrintf("%s", text.c_str());
 }
 
-RValue Text(const char* text) {
+RValue RunnerInterfaceText(const char* text) {
   RValue v;
   v.flags = 0;
   RValue_InitString(&v, text ? text : "");
@@ -59,7 +60,7 @@ RValue Text(const char* text) {
 
 bool MapAddValue(int32_t map, const char* key, RValue* value) {
   if (key == nullptr) return false;
-  RValue k = Text(key);
+  RValue k = RunnerInterfaceText(key);
   ds_access::Hold hold;
   const bool added = ds_access::MapAdd(map, &k, value);
   RValue_Release(&k);
@@ -114,22 +115,19 @@ void* Entry(F f) {
   return reinterpret_cast<void*>(+f);
 }
 
-}  // namespace bw::runner_interface_detail
+}  // namespace
 
-namespace rid = bw::runner_interface_detail;
-
-namespace bw {
 bool g_extensionOptionFlag = false;
-RunnerInterfaceUpcalls& Extensions_RunnerInterfaceUpcalls() { return rid::g_upcalls; }
+RunnerInterfaceUpcalls& Extensions_RunnerInterfaceUpcalls() { return g_upcalls; }
 }  // namespace bw
 
 void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   using namespace bw;
-  using rid::Entry;
+  using bw::Entry;
   void** e = record->entries;
   std::memset(record, 0, sizeof *record);
   e[0] = reinterpret_cast<void*>(&Console_DebugPrintf);
-  e[1] = reinterpret_cast<void*>(&rid::OutputPrintf);
+  e[1] = reinterpret_cast<void*>(&bw::OutputPrintf);
   e[2] = Entry([](const char* text) -> int { return ShowMessageBox(text); });
   e[3] = reinterpret_cast<void*>(&Runtime_ReportError);
   e[4] = Entry([](size_t size) -> void* { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); });
@@ -219,20 +217,20 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue v;
     v.flags = 0;
     RValue_InitReal(&v, value);
-    return rid::MapAddValue(map, key, &v);
+    return bw::MapAddValue(map, key, &v);
   });
   e[49] = Entry([](int32_t map, const char* key, const char* text) -> bool {
-    RValue v = rid::Text(text);
-    return rid::MapAddValue(map, key, &v);
+    RValue v = bw::RunnerInterfaceText(text);
+    return bw::MapAddValue(map, key, &v);
   });
   e[50] = Entry([](int32_t map, const char* key, int64_t value) -> bool {
     RValue v;
     v.flags = 0;
     RValue_InitInt64(&v, value);
-    return rid::MapAddValue(map, key, &v);
+    return bw::MapAddValue(map, key, &v);
   });
   e[51] = Entry([](int32_t index, void** block, int32_t* size) -> bool {
-    rid::FrameLock hold;
+    bw::FrameLock hold;
     IBuffer* b = Buffer_Get(index);
     if (b == nullptr) return false;
     *block = nullptr;
@@ -244,7 +242,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     return true;
   });
   e[52] = Entry([](int32_t index, int32_t offset, const uint8_t* bytes, int32_t length, bool mayGrow, bool wrap) -> int32_t {
-    rid::FrameLock hold;
+    bw::FrameLock hold;
     IBuffer* b = Buffer_Get(index);
     if (b == nullptr) return -1;
     return Buffer_CopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
@@ -258,7 +256,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     v.flags = 0;
     RValue_InitReal(&v, list);
     v.kind |= bw::ds_access::kMarkList;
-    rid::MapAddValue(map, key, &v);
+    bw::MapAddValue(map, key, &v);
   });
   e[58] = Entry([](int32_t list, int32_t map) {
     RValue v;
@@ -268,8 +266,8 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     bw::ds_access::Hold hold;
     bw::ds_access::ListAdd(list, &v);
   });
-  e[59] = Entry([](int32_t map) { rid::RunBuiltin("ds_map_clear", map); });
-  e[60] = Entry([](int32_t list) { rid::RunBuiltin("ds_list_clear", list); });
+  e[59] = Entry([](int32_t map) { bw::RunBuiltin("ds_map_clear", map); });
+  e[60] = Entry([](int32_t list) { bw::RunBuiltin("ds_list_clear", list); });
   e[61] = Entry([](const char* name) -> bool { return LoadSave_BundleFileExists(name); });
   e[62] = Entry([](char* out, int size, const char* name) -> bool { return LoadSave_ResolveBundlePath(out, size, name) != 0; });
   e[63] = Entry([](const char* name) -> bool { return LoadSave_SaveFileExists(name); });
@@ -287,17 +285,17 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     bw::ds_access::Hold hold;
     bw::ds_access::ListAdd(list, &v);
   });
-  e[67] = Entry([](const char* path) -> bool { return rid::AddPath(AllowedReadPaths, path, 1); });
-  e[68] = Entry([](const char* path) -> bool { return rid::AddPath(AllowedReadPaths, path, 0); });
-  e[69] = Entry([](const char* path) -> bool { return rid::AddPath(AllowedWritePaths, path, 1); });
-  e[70] = Entry([](const char* path) -> bool { return rid::AddPath(AllowedWritePaths, path, 0); });
+  e[67] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedReadPaths, path, 1); });
+  e[68] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedReadPaths, path, 0); });
+  e[69] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 1); });
+  e[70] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 0); });
   e[71] = reinterpret_cast<void*>(&RValue_KindName);
   e[72] = Entry([](int32_t map, const char* key, bool value) -> bool {
     if (key == nullptr || !bw::ds_access::MapExists(map)) return false;
     RValue v;
     v.flags = 0;
     RValue_InitBool(&v, value);
-    return rid::MapAddValue(map, key, &v);
+    return bw::MapAddValue(map, key, &v);
   });
   e[73] = Entry([](int32_t map, const char* key, const RValue* value) {
     if (key == nullptr || !bw::ds_access::MapExists(map)) return;
@@ -305,7 +303,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     copy.flags = 0;
     InitUndefined(&copy);
     RValue_Assign(&copy, value);
-    rid::MapAddValue(map, key, &copy);
+    bw::MapAddValue(map, key, &copy);
   });
   e[74] = Entry([](int32_t map) {
     bw::ds_access::Hold hold;
@@ -317,19 +315,19 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue_InitNewStruct(v);
   });
   e[76] = Entry([](RValue* s, const char* name, bool value) {
-    if (VxObjectBase* o = rid::StructOf(s)) o->SetBool(name, value, 0);
+    if (VxObjectBase* o = bw::StructOf(s)) o->SetBool(name, value, 0);
   });
   e[77] = Entry([](RValue* s, const char* name, double value) {
-    if (VxObjectBase* o = rid::StructOf(s)) o->SetReal(name, value, 0);
+    if (VxObjectBase* o = bw::StructOf(s)) o->SetReal(name, value, 0);
   });
   e[78] = Entry([](RValue* s, const char* name, int32_t value) {
-    if (VxObjectBase* o = rid::StructOf(s)) o->SetReal(name, value, 0);
+    if (VxObjectBase* o = bw::StructOf(s)) o->SetReal(name, value, 0);
   });
   e[79] = Entry([](RValue* s, const char* name, const RValue* value) {
-    if (VxObjectBase* o = rid::StructOf(s)) VxObjectBase::SetValue(o, name, value, 0);
+    if (VxObjectBase* o = bw::StructOf(s)) VxObjectBase::SetValue(o, name, value, 0);
   });
   e[80] = Entry([](RValue* s, const char* name, const char* text) {
-    if (VxObjectBase* o = rid::StructOf(s)) o->SetString(name, text ? text : "", 0);
+    if (VxObjectBase* o = bw::StructOf(s)) o->SetString(name, text ? text : "", 0);
   });
   e[81] = Entry([](const char* path) -> bool { return path && PathList_MatchesPrefix(AllowedReadPaths, path); });
   e[82] = Entry([](const char* path) -> bool { return path && PathList_Matches(AllowedWritePaths, path); });
@@ -343,14 +341,14 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[88] = Entry([]() -> const char* { return Io_FileSandboxSaveFolder().c_str(); });
   e[89] = e[78];
   e[90] = Entry([](RValue* s, const char* name, int64_t value) {
-    if (VxObjectBase* o = rid::StructOf(s)) o->SetInt64(name, value, 0);
+    if (VxObjectBase* o = bw::StructOf(s)) o->SetInt64(name, value, 0);
   });
   e[91] = Entry([](RValue* s, const char* name) -> RValue* {
-    VxObjectBase* o = rid::StructOf(s);
+    VxObjectBase* o = bw::StructOf(s);
     return o ? VxObjectBase::FindSlotByName(o, name) : nullptr;
   });
   e[92] = Entry([](RValue* s, const char** names, int32_t* count) -> int32_t {
-    VxObjectBase* o = rid::StructOf(s);
+    VxObjectBase* o = bw::StructOf(s);
     const int32_t room = count ? *count : 0;
     int32_t written = 0, members = 0;
     if (o != nullptr && o->map != nullptr) {

@@ -13,7 +13,8 @@
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
 
-namespace bw::dinput_backend_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kPoolSize = 8;
 // The result a pulled device reports when it is read.
@@ -43,12 +44,6 @@ const int32_t kMappedAxes[4] = {16, 19, 22, 25};
 bool KnownSkip(const PadDevice& d) {
   return (d.vendor == 0x28DE && d.product == 0x11FF) || (d.vendor == 0x045E && d.product == 0x02A1) ||
          (d.vendor == 0x045E && d.product == 0x028E);
-}
-
-Device* FindDevice(int32_t instanceId) {
-  for (auto& d : g_devices)
-    if (d->instanceId == instanceId) return d.get();
-  return nullptr;
 }
 
 // The enumeration: devices go to the front of `into`, so the last one listed comes first.
@@ -108,11 +103,7 @@ void ApplyMapping(Device* d, const GamepadMapping* m) {
                        static_cast<int32_t>(d->axes.size()));
 }
 
-}  // namespace bw::dinput_backend_detail
-
-namespace dbd = bw::dinput_backend_detail;
-
-namespace bw {
+}  // namespace
 
 void Input_DInputMappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t product, uint8_t out[16]) {
   if (vendor == 0 && product == 0) {
@@ -131,10 +122,10 @@ void Input_DInputMappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint
 }  // namespace bw
 
 void bw::Input_DInputMakePool() {
-  dbd::g_free.clear();
-  for (int32_t k = dbd::kPoolSize - 1; k >= 0; --k) {
-    dbd::g_pool[k].Construct(128, 40);
-    dbd::g_free.push_back(&dbd::g_pool[k]);
+  bw::g_free.clear();
+  for (int32_t k = bw::kPoolSize - 1; k >= 0; --k) {
+    bw::g_pool[k].Construct(128, 40);
+    bw::g_free.push_back(&bw::g_pool[k]);
   }
 }
 
@@ -145,75 +136,75 @@ int32_t bw::Input_DInputInit() {
   }
   if (!bw::PadSource_Start()) return -1;
   bw::Input_DInputShutdown();
-  dbd::Enumerate(&dbd::g_devices);
+  bw::Enumerate(&bw::g_devices);
   int32_t opened = 0;
-  for (size_t i = 0; i < dbd::g_devices.size();) {
-    if (!dbd::SetUp(dbd::g_devices[i].get())) {
-      bw::PadSource_Close(dbd::g_devices[i]->instanceId);
-      dbd::g_devices.erase(dbd::g_devices.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t i = 0; i < bw::g_devices.size();) {
+    if (!bw::SetUp(bw::g_devices[i].get())) {
+      bw::PadSource_Close(bw::g_devices[i]->instanceId);
+      bw::g_devices.erase(bw::g_devices.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     ++opened;
     ++i;
   }
-  bw::Input_XInputStartSlots(dbd::kPoolSize);
+  bw::Input_XInputStartSlots(bw::kPoolSize);
   return opened;
 }
 
 void bw::Input_DInputLendRecords(int32_t firstSlot, int32_t count) {
-  for (int32_t k = 0; k < count && k < dbd::kPoolSize; ++k) bw::Input_GamepadSetSlot(firstSlot + k, &dbd::g_pool[k]);
-  for (auto& d : dbd::g_devices) dbd::Lend(d.get());
+  for (int32_t k = 0; k < count && k < bw::kPoolSize; ++k) bw::Input_GamepadSetSlot(firstSlot + k, &bw::g_pool[k]);
+  for (auto& d : bw::g_devices) bw::Lend(d.get());
 }
 
 void bw::Input_DInputRescan() {
   if (bw::Switches().noDirectInput) return;
-  std::vector<std::unique_ptr<dbd::Device>> found;
-  dbd::Enumerate(&found);
+  std::vector<std::unique_ptr<bw::Device>> found;
+  bw::Enumerate(&found);
   // Devices no longer attached give their records back first, so new ones can take them.
-  for (size_t i = 0; i < dbd::g_devices.size();) {
-    dbd::Device* d = dbd::g_devices[i].get();
+  for (size_t i = 0; i < bw::g_devices.size();) {
+    bw::Device* d = bw::g_devices[i].get();
     bool listed = false;
     for (auto& f : found) listed = listed || f->instanceId == d->instanceId;
     if (listed) {
       ++i;
       continue;
     }
-    dbd::GiveBack(d);
+    bw::GiveBack(d);
     bw::PadSource_Close(d->instanceId);
-    dbd::g_devices.erase(dbd::g_devices.begin() + static_cast<std::ptrdiff_t>(i));
+    bw::g_devices.erase(bw::g_devices.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  std::vector<std::unique_ptr<dbd::Device>> next;
+  std::vector<std::unique_ptr<bw::Device>> next;
   for (auto& f : found) {
-    for (auto& d : dbd::g_devices) {
+    for (auto& d : bw::g_devices) {
       if (d != nullptr && d->instanceId == f->instanceId) {
         next.push_back(std::move(d));
         break;
       }
     }
     if (!next.empty() && next.back()->instanceId == f->instanceId) continue;
-    if (!dbd::SetUp(f.get())) {
+    if (!bw::SetUp(f.get())) {
       bw::PadSource_Close(f->instanceId);
       continue;
     }
-    dbd::Lend(f.get());
+    bw::Lend(f.get());
     next.push_back(std::move(f));
   }
-  dbd::g_devices = std::move(next);
+  bw::g_devices = std::move(next);
 }
 
 void bw::Input_DInputPoll() {
   bw::PadSource_Update();
-  for (auto& dp : dbd::g_devices) {
-    dbd::Device* d = dp.get();
+  for (auto& dp : bw::g_devices) {
+    bw::Device* d = dp.get();
     if (d->record == nullptr) continue;
     if (!bw::JoystickSource_Read(d->instanceId, &d->raw)) {
       d->raw = bw::RawPad{};
       d->record->SetConnected(false);
-      Base_ConsoleMain()->Output("Lost device -> %s - %08x\n", d->instanceName.c_str(), dbd::kUnplugged);
+      Base_ConsoleMain()->Output("Lost device -> %s - %08x\n", d->instanceName.c_str(), bw::kUnplugged);
       continue;
     }
     if (const GamepadMapping* m = d->record->Mapping()) {
-      dbd::ApplyMapping(d, m);
+      bw::ApplyMapping(d, m);
     } else {
       const bw::RawPad& raw = d->raw;
       d->record->SetValuesWithHats(raw.buttons.data(), static_cast<int32_t>(raw.buttons.size()), raw.axes.data(),
@@ -225,6 +216,6 @@ void bw::Input_DInputPoll() {
 }
 
 void bw::Input_DInputShutdown() {
-  for (auto& d : dbd::g_devices) bw::PadSource_Close(d->instanceId);
-  dbd::g_devices.clear();
+  for (auto& d : bw::g_devices) bw::PadSource_Close(d->instanceId);
+  bw::g_devices.clear();
 }

@@ -15,16 +15,17 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::gamepad_builtins_detail {
+namespace bw {
+namespace {
 
 GamepadRecord* Pad(RValue* args) { return Input_GamepadGet(Arg_GetInt32(args, 0)); }
-void Real(RValue& r, double v) { Value_AssignReal(&r, v); }
+void GamepadReal(RValue& r, double v) { Value_AssignReal(&r, v); }
 
-void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Input_XInputIsAvailable() ? 1 : 0); }
-void F_DeviceCount(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Input_GamepadCount()); }
+void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { GamepadReal(r, Input_XInputIsAvailable() ? 1 : 0); }
+void F_DeviceCount(RValue& r, CInstance*, CInstance*, int, RValue*) { GamepadReal(r, Input_GamepadCount()); }
 void F_IsConnected(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr && p->Connected() ? 1 : 0);
+  GamepadReal(r, p != nullptr && p->Connected() ? 1 : 0);
 }
 void F_Description(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
@@ -47,7 +48,7 @@ void F_RemoveMapping(RValue&, CInstance*, CInstance*, int, RValue* a) {
   if (GamepadRecord* p = Pad(a)) p->ClearMapping();
 }
 void F_AddFromFile(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Real(r, Input_GamepadMappingAddFile(Arg_GetString(a, 0)));
+  GamepadReal(r, Input_GamepadMappingAddFile(Arg_GetString(a, 0)));
 }
 void F_AddFromString(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const char* text = Arg_GetString(a, 0);
@@ -60,7 +61,7 @@ void F_HardwareMappings(RValue& r, CInstance*, CInstance*, int, RValue*) {
 }
 void F_GetThreshold(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->threshold : 0);
+  GamepadReal(r, p != nullptr ? p->threshold : 0);
 }
 void F_SetThreshold(RValue&, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
@@ -71,7 +72,7 @@ void F_SetThreshold(RValue&, CInstance*, CInstance*, int, RValue* a) {
 }
 void F_GetDeadzone(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->deadZone : 0);
+  GamepadReal(r, p != nullptr ? p->deadZone : 0);
 }
 void F_SetDeadzone(RValue&, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
@@ -82,46 +83,46 @@ void F_SetDeadzone(RValue&, CInstance*, CInstance*, int, RValue* a) {
 }
 void F_ButtonCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->ButtonCount() : 0);
+  GamepadReal(r, p != nullptr ? p->ButtonCount() : 0);
 }
 void F_AxisCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->AxisCount() : 0);
+  GamepadReal(r, p != nullptr ? p->AxisCount() : 0);
 }
 void F_HatCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->HatCount() : 0);
+  GamepadReal(r, p != nullptr ? p->HatCount() : 0);
 }
-int32_t Button(RValue* a) { return Input_GamepadTranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
+int32_t GamepadButton(RValue* a) { return Input_GamepadTranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
 void F_Check(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr && p->ButtonHeld(Button(a)) ? 1 : 0);
+  GamepadReal(r, p != nullptr && p->ButtonHeld(GamepadButton(a)) ? 1 : 0);
 }
 void F_CheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr && p->ButtonPressed(Button(a)) ? 1 : 0);
+  GamepadReal(r, p != nullptr && p->ButtonPressed(GamepadButton(a)) ? 1 : 0);
 }
 void F_CheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr && p->ButtonReleased(Button(a)) ? 1 : 0);
+  GamepadReal(r, p != nullptr && p->ButtonReleased(GamepadButton(a)) ? 1 : 0);
 }
 void F_ButtonValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->ButtonValue(Button(a)) : 0);
+  GamepadReal(r, p != nullptr ? p->ButtonValue(GamepadButton(a)) : 0);
 }
 void F_AxisValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->AxisValue(Input_GamepadTranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
+  GamepadReal(r, p != nullptr ? p->AxisValue(Input_GamepadTranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
 }
 void F_HatValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  Real(r, p != nullptr ? p->HatValue(Arg_GetInt32(a, 1)) : 0);
+  GamepadReal(r, p != nullptr ? p->HatValue(Arg_GetInt32(a, 1)) : 0);
 }
 void F_SetVibration(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
@@ -142,10 +143,10 @@ void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   r.kind = KIND_BOOL;
 }
 
-}  // namespace bw::gamepad_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Input_GamepadBuiltinsRegister() {
-  using namespace bw::gamepad_builtins_detail;
   Function_Add("gamepad_is_supported", F_IsSupported, 0);
   Function_Add("gamepad_get_device_count", F_DeviceCount, 0);
   Function_Add("gamepad_is_connected", F_IsConnected, 1);

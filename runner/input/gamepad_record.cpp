@@ -10,18 +10,18 @@
 #include "runner/async/async_request.h"
 #include "runner/base/consoles.h"
 
-namespace bw::gamepad_record_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kSystemEvent = 75;
 std::vector<GamepadRecord*> g_slots;  // records owned by their back ends
 
-void Zero(std::vector<float>& v) {
+void GamepadRecordZero(std::vector<float>& v) {
   for (float& x : v) x = 0;
 }
 
-}  // namespace bw::gamepad_record_detail
-
-namespace grd = bw::gamepad_record_detail;
+}  // namespace
+}  // namespace bw
 
 void GamepadRecord::Construct(int32_t buttonCount, int32_t axisCount) {
   buttons_.assign(static_cast<size_t>(buttonCount), 0.0f);
@@ -56,13 +56,13 @@ void GamepadRecord::SetConnected(bool connected) {
     connected_ = connected;
     Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, connected ? "gamepad discovered" : "gamepad lost",
                                             "pad_index", static_cast<double>(slot), nullptr),
-                    grd::kSystemEvent);
+                    bw::kSystemEvent);
   }
   if (!connected_) {
-    grd::Zero(buttons_);
-    grd::Zero(previousButtons_);
-    grd::Zero(axes_);
-    grd::Zero(previousAxes_);
+    bw::GamepadRecordZero(buttons_);
+    bw::GamepadRecordZero(previousButtons_);
+    bw::GamepadRecordZero(axes_);
+    bw::GamepadRecordZero(previousAxes_);
     for (int32_t& h : hats_) h = 0;
     for (int32_t& h : previousHats_) h = 0;
   }
@@ -194,20 +194,20 @@ int32_t GamepadRecord::HatValue(int32_t index) const {
 void bw::Input_GamepadSetCount(int32_t count) {
   Base_ConsoleMain()->Output("Attempting to set gamepadcount to %d\n", count);
   if (count < 0) count = 0;
-  for (size_t s = static_cast<size_t>(count); s < grd::g_slots.size(); ++s)
-    if (grd::g_slots[s] != nullptr) grd::g_slots[s]->slot = -1;
-  grd::g_slots.resize(static_cast<size_t>(count), nullptr);
+  for (size_t s = static_cast<size_t>(count); s < bw::g_slots.size(); ++s)
+    if (bw::g_slots[s] != nullptr) bw::g_slots[s]->slot = -1;
+  bw::g_slots.resize(static_cast<size_t>(count), nullptr);
 }
 
-int32_t bw::Input_GamepadCount() { return static_cast<int32_t>(grd::g_slots.size()); }
+int32_t bw::Input_GamepadCount() { return static_cast<int32_t>(bw::g_slots.size()); }
 
 GamepadRecord* bw::Input_GamepadGet(int32_t slot) {
-  return slot >= 0 && slot < bw::Input_GamepadCount() ? grd::g_slots[static_cast<size_t>(slot)] : nullptr;
+  return slot >= 0 && slot < bw::Input_GamepadCount() ? bw::g_slots[static_cast<size_t>(slot)] : nullptr;
 }
 
 void bw::Input_GamepadSetSlot(int32_t slot, GamepadRecord* record) {
   if (slot < 0 || slot >= bw::Input_GamepadCount()) return;
-  GamepadRecord*& place = grd::g_slots[static_cast<size_t>(slot)];
+  GamepadRecord*& place = bw::g_slots[static_cast<size_t>(slot)];
   if (place != nullptr) place->slot = -1;
   place = record;
   if (record != nullptr) record->slot = slot;
@@ -238,12 +238,12 @@ void bw::Input_GamepadPostDiscoveredAll() {
     if (r == nullptr || !r->Connected()) continue;
     Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, "gamepad discovered", "pad_index",
                                             static_cast<double>(s), nullptr),
-                    grd::kSystemEvent);
+                    bw::kSystemEvent);
   }
 }
 
 void bw::Input_GamepadShutdown() {
-  for (GamepadRecord* r : grd::g_slots)
+  for (GamepadRecord* r : bw::g_slots)
     if (r != nullptr) r->Destroy();
   bw::Input_GamepadSetCount(0);
   bw::Input_DInputShutdown();

@@ -14,7 +14,8 @@
 #include "runner/input/pointer_records.h"
 #include "runner/input/window_mouse.h"
 
-namespace bw::input_state_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kDevices = 10;
 constexpr int32_t kTextCells = 1025;
@@ -44,7 +45,7 @@ struct StepExtras {
   bool wasLocked;
 };
 
-InputStepState g_step;
+InputStepState g_inputStateStep;
 WindowCopy g_window;
 StepExtras g_extras;
 int32_t g_textLength = 0;
@@ -54,7 +55,7 @@ bool g_firstLatch = true;
 
 void ClearKeyCopies(int32_t k) {
   g_window.keyHeld[k] = g_window.keyPressed[k] = g_window.keyReleased[k] = 0;
-  g_step.keyHeld[k] = g_step.keyPressed[k] = g_step.keyReleased[k] = 0;
+  g_inputStateStep.keyHeld[k] = g_inputStateStep.keyPressed[k] = g_inputStateStep.keyReleased[k] = 0;
 }
 
 bool ValidButton(int32_t button, int32_t device) {
@@ -90,18 +91,18 @@ std::string TextToUtf8(const uint32_t* cells, int32_t length) {
 }
 
 void FirstLatch() {
-  std::memcpy(g_window.keyHeld, g_step.keyHeld, 256);
-  std::memcpy(g_window.keyPressed, g_step.keyPressed, 256);
-  std::memcpy(g_window.keyReleased, g_step.keyReleased, 256);
-  std::memcpy(g_window.text, g_step.text, sizeof g_window.text);
-  g_window.lastChar = g_step.lastChar;
-  g_window.key = g_step.key;
-  g_window.lastKey = g_step.lastKey;
-  std::memcpy(g_window.buttonHeld, g_step.buttonHeld, 5);
-  std::memcpy(g_window.buttonPressed, g_step.buttonPressed, 5);
-  std::memcpy(g_window.buttonReleased, g_step.buttonReleased, 5);
-  g_window.wheelUp = g_step.wheelUp[0];
-  g_window.wheelDown = g_step.wheelDown[0];
+  std::memcpy(g_window.keyHeld, g_inputStateStep.keyHeld, 256);
+  std::memcpy(g_window.keyPressed, g_inputStateStep.keyPressed, 256);
+  std::memcpy(g_window.keyReleased, g_inputStateStep.keyReleased, 256);
+  std::memcpy(g_window.text, g_inputStateStep.text, sizeof g_window.text);
+  g_window.lastChar = g_inputStateStep.lastChar;
+  g_window.key = g_inputStateStep.key;
+  g_window.lastKey = g_inputStateStep.lastKey;
+  std::memcpy(g_window.buttonHeld, g_inputStateStep.buttonHeld, 5);
+  std::memcpy(g_window.buttonPressed, g_inputStateStep.buttonPressed, 5);
+  std::memcpy(g_window.buttonReleased, g_inputStateStep.buttonReleased, 5);
+  g_window.wheelUp = g_inputStateStep.wheelUp[0];
+  g_window.wheelDown = g_inputStateStep.wheelDown[0];
 }
 
 // Left and right shift follow the system's own state of the two keys while the generic shift
@@ -114,11 +115,11 @@ void LatchShiftSides() {
     if (side[i] && g_window.keyHeld[kShift]) {
       g_window.keyHeld[k] = 1;
       g_window.keyReleased[k] = 0;
-      if (!g_step.keyHeld[k]) g_window.keyPressed[k] = 1;
+      if (!g_inputStateStep.keyHeld[k]) g_window.keyPressed[k] = 1;
     } else {
       g_window.keyHeld[k] = 0;
       g_window.keyPressed[k] = 0;
-      if (side[i] != (g_step.keyHeld[k] != 0)) g_window.keyReleased[k] = 1;
+      if (side[i] != (g_inputStateStep.keyHeld[k] != 0)) g_window.keyReleased[k] = 1;
     }
   }
 }
@@ -141,12 +142,12 @@ void MouseMovement() {
     }
   } else {
     if (g_extras.lockSkip > 0) --g_extras.lockSkip;
-    g_extras.deltaX = g_step.mouseX - g_extras.previousX;
-    g_extras.deltaY = g_step.mouseY - g_extras.previousY;
+    g_extras.deltaX = g_inputStateStep.mouseX - g_extras.previousX;
+    g_extras.deltaY = g_inputStateStep.mouseY - g_extras.previousY;
   }
   g_window.lockedDx = g_window.lockedDy = 0;
-  g_extras.previousX = g_step.mouseX;
-  g_extras.previousY = g_step.mouseY;
+  g_extras.previousX = g_inputStateStep.mouseX;
+  g_extras.previousY = g_inputStateStep.mouseY;
 }
 
 // The mouse drives the device of the pointer slot its button took, else device 0 unless a touch
@@ -160,8 +161,8 @@ int32_t MouseToPointer(bool* fellBack) {
     if ((slots[i].state & kActive) && slots[i].id == 0) {
       device = i;
       slots[i].state = kActive | 2;
-      slots[i].x = g_step.mouseX;
-      slots[i].y = g_step.mouseY;
+      slots[i].x = g_inputStateStep.mouseX;
+      slots[i].y = g_inputStateStep.mouseY;
       break;
     }
   }
@@ -170,42 +171,38 @@ int32_t MouseToPointer(bool* fellBack) {
     *fellBack = true;
   }
   if (device >= 0) {
-    g_extras.pointerX[device] = g_step.mouseX;
-    g_extras.pointerY[device] = g_step.mouseY;
+    g_extras.pointerX[device] = g_inputStateStep.mouseX;
+    g_extras.pointerY[device] = g_inputStateStep.mouseY;
   }
   return device;
 }
 
-}  // namespace bw::input_state_detail
+}  // namespace
 
-namespace bw {
-
-InputStepState& Input_Step() { return input_state_detail::g_step; }
-uint8_t* Input_AnyKeyFlags() { return input_state_detail::g_extras.anyKey; }
+InputStepState& Input_Step() { return g_inputStateStep; }
+uint8_t* Input_AnyKeyFlags() { return g_extras.anyKey; }
 
 int32_t Input_PointerX(int32_t device) {
-  return device >= 0 && device < 10 ? input_state_detail::g_extras.pointerX[device] : 0;
+  return device >= 0 && device < 10 ? g_extras.pointerX[device] : 0;
 }
 int32_t Input_PointerY(int32_t device) {
-  return device >= 0 && device < 10 ? input_state_detail::g_extras.pointerY[device] : 0;
+  return device >= 0 && device < 10 ? g_extras.pointerY[device] : 0;
 }
 void Input_SetPointer(int32_t device, int32_t x, int32_t y) {
   if (device < 0 || device >= 10) return;
-  input_state_detail::g_extras.pointerX[device] = x;
-  input_state_detail::g_extras.pointerY[device] = y;
+  g_extras.pointerX[device] = x;
+  g_extras.pointerY[device] = y;
 }
-int32_t Input_MouseDeltaX() { return input_state_detail::g_extras.deltaX; }
-int32_t Input_MouseDeltaY() { return input_state_detail::g_extras.deltaY; }
+int32_t Input_MouseDeltaX() { return g_extras.deltaX; }
+int32_t Input_MouseDeltaY() { return g_extras.deltaY; }
 
 }  // namespace bw
 
-namespace d = bw::input_state_detail;
-
 void bw::Input_OnKeyDown(int32_t key, bool repeat) {
   if (key < 0 || key > 255) return;
-  key = d::g_keyMap[key];
+  key = bw::g_keyMap[key];
   if (key < 0 || key > 255) return;
-  d::WindowCopy& w = d::g_window;
+  bw::WindowCopy& w = bw::g_window;
   w.previousKey = w.key;
   w.key = key;
   w.lastKey = key;
@@ -215,9 +212,9 @@ void bw::Input_OnKeyDown(int32_t key, bool repeat) {
 
 void bw::Input_OnKeyUp(int32_t key) {
   if (key < 0 || key > 255) return;
-  key = d::g_keyMap[key];
+  key = bw::g_keyMap[key];
   if (key < 0 || key > 255) return;
-  d::WindowCopy& w = d::g_window;
+  bw::WindowCopy& w = bw::g_window;
   if (w.key == key) {
     const int32_t prev = w.previousKey;
     const bool prevHeld = prev >= 0 && prev <= 255 && w.keyHeld[prev];
@@ -230,35 +227,35 @@ void bw::Input_OnKeyUp(int32_t key) {
 }
 
 void bw::Input_OnChar(uint32_t character) {
-  d::WindowCopy& w = d::g_window;
+  bw::WindowCopy& w = bw::g_window;
   w.lastChar = static_cast<int32_t>(character);
-  if (d::g_textLength >= 1023) {
-    w.text[0] = w.text[d::g_textLength - 1];
-    d::g_textLength = 1;
+  if (bw::g_textLength >= 1023) {
+    w.text[0] = w.text[bw::g_textLength - 1];
+    bw::g_textLength = 1;
   }
   if (character == 8) {
-    if (d::g_textLength > 0) --d::g_textLength;
+    if (bw::g_textLength > 0) --bw::g_textLength;
   } else if (character >= 32) {
-    w.text[d::g_textLength++] = character;
+    w.text[bw::g_textLength++] = character;
   }
-  w.text[d::g_textLength] = 0;
+  w.text[bw::g_textLength] = 0;
 }
 
 int32_t bw::Input_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
   if (button < 1 || button > 5) return 10;
-  d::WindowCopy& w = d::g_window;
+  bw::WindowCopy& w = bw::g_window;
   w.lastButton = w.button = button;
   if (!w.buttonHeld[button - 1]) w.buttonPressed[button - 1] = 1;
   w.buttonHeld[button - 1] = 1;
   if (button != 1) return 10;
   bw::PointerRecord* slots = bw::Input_WindowPointerRecords();
-  for (int32_t i = 0; i < d::kDevices; ++i) {
-    if (slots[i].state & d::kActive) continue;
+  for (int32_t i = 0; i < bw::kDevices; ++i) {
+    if (slots[i].state & bw::kActive) continue;
     slots[i].x = x;
     slots[i].y = y;
     slots[i].id = 0;
-    slots[i].state = d::kActive | 3;
-    d::g_extras.contact[i] = 1;
+    slots[i].state = bw::kActive | 3;
+    bw::g_extras.contact[i] = 1;
     return i;
   }
   return 10;
@@ -266,63 +263,63 @@ int32_t bw::Input_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
 
 void bw::Input_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
   if (button < 1 || button > 5) return;
-  d::WindowCopy& w = d::g_window;
+  bw::WindowCopy& w = bw::g_window;
   w.button = 0;
   w.buttonHeld[button - 1] = 0;
   w.buttonPressed[button - 1] = 0;
   w.buttonReleased[button - 1] = 1;
   if (button != 1) return;
   bw::PointerRecord* slots = bw::Input_WindowPointerRecords();
-  for (int32_t i = 0; i < d::kDevices; ++i) {
-    if (!(slots[i].state & d::kActive) || slots[i].id != 0) continue;
+  for (int32_t i = 0; i < bw::kDevices; ++i) {
+    if (!(slots[i].state & bw::kActive) || slots[i].id != 0) continue;
     slots[i].x = x;
     slots[i].y = y;
     slots[i].state = 0;
-    d::g_extras.contact[i] = 0;
+    bw::g_extras.contact[i] = 0;
     return;
   }
 }
 
-void bw::Input_OnWheelUp() { d::g_window.wheelUp = 1; }
-void bw::Input_OnWheelDown() { d::g_window.wheelDown = 1; }
+void bw::Input_OnWheelUp() { bw::g_window.wheelUp = 1; }
+void bw::Input_OnWheelDown() { bw::g_window.wheelDown = 1; }
 
 void bw::Input_OnMouseMove(int32_t x, int32_t y) {
-  d::g_window.mouseX = x;
-  d::g_window.mouseY = y;
+  bw::g_window.mouseX = x;
+  bw::g_window.mouseY = y;
 }
 
 void bw::Input_OnWheelDelta(float horizontal, float vertical) {
-  d::g_window.wheelH = horizontal;
-  d::g_window.wheelV = vertical;
+  bw::g_window.wheelH = horizontal;
+  bw::g_window.wheelV = vertical;
 }
 
 void bw::Input_OnLockedMotion(int32_t dx, int32_t dy) {
-  d::g_window.lockedDx += dx;
-  d::g_window.lockedDy += dy;
+  bw::g_window.lockedDx += dx;
+  bw::g_window.lockedDy += dy;
 }
 
 void bw::Input_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down) {
-  if (slot < 0 || slot >= d::kDevices) return;
-  d::g_extras.pointerX[slot] = x;
-  d::g_extras.pointerY[slot] = y;
-  d::g_extras.contact[slot] = down ? 1 : 0;
+  if (slot < 0 || slot >= bw::kDevices) return;
+  bw::g_extras.pointerX[slot] = x;
+  bw::g_extras.pointerY[slot] = y;
+  bw::g_extras.contact[slot] = down ? 1 : 0;
 }
 
 void bw::Input_NoteMouseLockChanged() {
-  d::g_extras.lockSkip = 10;
-  d::g_extras.wasLocked = bw::Input_WindowGetMouseLocked();
+  bw::g_extras.lockSkip = 10;
+  bw::g_extras.wasLocked = bw::Input_WindowGetMouseLocked();
 }
 
 void bw::Input_Init() {
-  d::g_step = bw::InputStepState{};
-  d::g_window = d::WindowCopy{};
-  d::g_extras = d::StepExtras{};
-  d::g_textLength = 0;
-  d::g_stepCount = 0;
-  d::g_firstLatch = true;
+  bw::g_inputStateStep = bw::InputStepState{};
+  bw::g_window = bw::WindowCopy{};
+  bw::g_extras = bw::StepExtras{};
+  bw::g_textLength = 0;
+  bw::g_stepCount = 0;
+  bw::g_firstLatch = true;
   std::memset(bw::Input_WindowPreviousPointerRecords(), 0, sizeof(bw::PointerRecord) * bw::kPointerRecordCount);
   bw::Input_Clear();
-  for (int32_t i = 0; i < 256; ++i) d::g_keyMap[i] = i;
+  for (int32_t i = 0; i < 256; ++i) bw::g_keyMap[i] = i;
   bw::Input_RawInputFileOpen();
   bw::Input_VirtualKeyCreateTable();
   bw::Input_DInputMakePool();
@@ -339,16 +336,16 @@ void bw::Input_Shutdown() {
   bw::Input_VirtualKeyFreeTable();
 }
 
-int32_t bw::Input_StepCount() { return d::g_stepCount; }
+int32_t bw::Input_StepCount() { return bw::g_stepCount; }
 
 void bw::Input_PollWindowState() {
-  bw::InputStepState& s = d::g_step;
-  d::WindowCopy& w = d::g_window;
-  if (d::g_firstLatch) {
-    d::g_firstLatch = false;
-    d::FirstLatch();
+  bw::InputStepState& s = bw::g_inputStateStep;
+  bw::WindowCopy& w = bw::g_window;
+  if (bw::g_firstLatch) {
+    bw::g_firstLatch = false;
+    bw::FirstLatch();
   }
-  d::LatchShiftSides();
+  bw::LatchShiftSides();
   s.lastChar = w.lastChar;
   std::memcpy(s.text, w.text, sizeof s.text);
   s.key = w.key;
@@ -363,30 +360,30 @@ void bw::Input_PollWindowState() {
   std::memcpy(s.buttonHeld, w.buttonHeld, 5);
   s.wheelUp[0] = w.wheelUp;
   s.wheelDown[0] = w.wheelDown;
-  d::g_extras.wheelH[0] = w.wheelH;
-  d::g_extras.wheelV[0] = w.wheelV;
+  bw::g_extras.wheelH[0] = w.wheelH;
+  bw::g_extras.wheelV[0] = w.wheelV;
 
   bw::Platform_GetGlobalMouse(&s.screenX, &s.screenY);
   s.mouseX = w.mouseX;
   s.mouseY = w.mouseY;
 
   bool fellBack = false;
-  const int32_t device = d::MouseToPointer(&fellBack);
+  const int32_t device = bw::MouseToPointer(&fellBack);
   if (device >= 0) {
     for (int b = 0; b < 5; ++b) {
       if (w.buttonPressed[b]) s.buttonPressed[device * 5 + b] = 1;
       if (w.buttonReleased[b]) s.buttonReleased[device * 5 + b] = 1;
     }
   }
-  for (int32_t i = fellBack ? 1 : 0; i < d::kDevices; ++i) {
-    const uint32_t now = d::g_extras.contact[i] & 1u;
+  for (int32_t i = fellBack ? 1 : 0; i < bw::kDevices; ++i) {
+    const uint32_t now = bw::g_extras.contact[i] & 1u;
     s.buttonHeld[i * 5] = static_cast<uint8_t>(now);
-    if (now != (d::g_extras.previousContact[i] & 1u)) {
+    if (now != (bw::g_extras.previousContact[i] & 1u)) {
       if (now) s.buttonPressed[i * 5] = 1;
       else s.buttonReleased[i * 5] = 1;
     }
   }
-  std::memcpy(d::g_extras.previousContact, d::g_extras.contact, sizeof d::g_extras.contact);
+  std::memcpy(bw::g_extras.previousContact, bw::g_extras.contact, sizeof bw::g_extras.contact);
 
   std::memset(w.keyPressed, 0, 256);
   std::memset(w.keyReleased, 0, 256);
@@ -397,8 +394,8 @@ void bw::Input_PollWindowState() {
 }
 
 void bw::Input_Update() {
-  bw::InputStepState& s = d::g_step;
-  ++d::g_stepCount;
+  bw::InputStepState& s = bw::g_inputStateStep;
+  ++bw::g_stepCount;
   std::memset(s.keyPressed, 0, 256);
   std::memset(s.keyReleased, 0, 256);
   std::memset(s.buttonPressed, 0, sizeof s.buttonPressed);
@@ -411,9 +408,9 @@ void bw::Input_Update() {
     // buttons are in the record already. Motion the window reports while locked is live input,
     // not the file's.
     bool fellBack = false;
-    d::MouseToPointer(&fellBack);
-    d::g_window.lockedDx = d::g_window.lockedDy = 0;
-    d::MouseMovement();
+    bw::MouseToPointer(&fellBack);
+    bw::g_window.lockedDx = bw::g_window.lockedDy = 0;
+    bw::MouseMovement();
     // Scripted pads are real devices to the back ends: they are polled like any pad.
     if (bw::Input_PadScriptActive()) {
       bw::Input_PadScriptStep();
@@ -421,7 +418,7 @@ void bw::Input_Update() {
     }
   } else {
     bw::Input_PollWindowState();
-    d::MouseMovement();
+    bw::MouseMovement();
     bw::Input_XInputPoll();
     bw::Input_VirtualKeyUpdate();
     bw::Input_RecorderStep();
@@ -429,9 +426,9 @@ void bw::Input_Update() {
   bw::Input_RawInputFileWriteStep(s);
 }
 
-bool bw::Input_KeyDown(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyHeld[key]; }
-bool bw::Input_KeyPressed(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyPressed[key]; }
-bool bw::Input_KeyReleased(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyReleased[key]; }
+bool bw::Input_KeyDown(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyHeld[key]; }
+bool bw::Input_KeyPressed(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyPressed[key]; }
+bool bw::Input_KeyReleased(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyReleased[key]; }
 
 namespace {
 bool AnyFlagSet(const uint8_t (&flags)[256]) {
@@ -445,62 +442,62 @@ bool AnyFlagSet(const uint8_t (&flags)[256]) {
 }
 }  // namespace
 
-bool bw::Input_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
-bool bw::Input_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
-bool bw::Input_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
+bool bw::Input_AnyKeyDown() { return AnyFlagSet(bw::g_inputStateStep.keyHeld); }
+bool bw::Input_AnyKeyPressed() { return AnyFlagSet(bw::g_inputStateStep.keyPressed); }
+bool bw::Input_AnyKeyReleased() { return AnyFlagSet(bw::g_inputStateStep.keyReleased); }
 
 bool bw::Input_MouseButtonDown(int32_t button, int32_t device) {
-  return d::ValidButton(button, device) && d::g_step.buttonHeld[device * 5 + button - 1];
+  return bw::ValidButton(button, device) && bw::g_inputStateStep.buttonHeld[device * 5 + button - 1];
 }
 bool bw::Input_MouseButtonPressed(int32_t button, int32_t device) {
-  return d::ValidButton(button, device) && d::g_step.buttonPressed[device * 5 + button - 1];
+  return bw::ValidButton(button, device) && bw::g_inputStateStep.buttonPressed[device * 5 + button - 1];
 }
 bool bw::Input_MouseButtonReleased(int32_t button, int32_t device) {
-  return d::ValidButton(button, device) && d::g_step.buttonReleased[device * 5 + button - 1];
+  return bw::ValidButton(button, device) && bw::g_inputStateStep.buttonReleased[device * 5 + button - 1];
 }
-bool bw::Input_MouseWheelUp(int32_t device) { return device >= 0 && device < 10 && d::g_step.wheelUp[device]; }
-bool bw::Input_MouseWheelDown(int32_t device) { return device >= 0 && device < 10 && d::g_step.wheelDown[device]; }
-float bw::Input_GetWheelDeltaH(int32_t device) { return device >= 0 && device < 10 ? d::g_extras.wheelH[device] : 0.0f; }
-float bw::Input_GetWheelDeltaV(int32_t device) { return device >= 0 && device < 10 ? d::g_extras.wheelV[device] : 0.0f; }
+bool bw::Input_MouseWheelUp(int32_t device) { return device >= 0 && device < 10 && bw::g_inputStateStep.wheelUp[device]; }
+bool bw::Input_MouseWheelDown(int32_t device) { return device >= 0 && device < 10 && bw::g_inputStateStep.wheelDown[device]; }
+float bw::Input_GetWheelDeltaH(int32_t device) { return device >= 0 && device < 10 ? bw::g_extras.wheelH[device] : 0.0f; }
+float bw::Input_GetWheelDeltaV(int32_t device) { return device >= 0 && device < 10 ? bw::g_extras.wheelV[device] : 0.0f; }
 
-int32_t bw::Input_GetKeyMap(int32_t key) { return key >= 0 && key <= 255 ? d::g_keyMap[key] : key; }
+int32_t bw::Input_GetKeyMap(int32_t key) { return key >= 0 && key <= 255 ? bw::g_keyMap[key] : key; }
 void bw::Input_SetKeyMap(int32_t key, int32_t value) {
-  if (key >= 0 && key <= 255) d::g_keyMap[key] = value;
+  if (key >= 0 && key <= 255) bw::g_keyMap[key] = value;
 }
 
 void bw::Input_ClearKey(int32_t key) {
-  if (key >= 0 && key <= 255) d::ClearKeyCopies(key);
+  if (key >= 0 && key <= 255) bw::ClearKeyCopies(key);
 }
 
 void bw::Input_ClearKeyboard() {
-  for (int32_t k = 0; k < 256; ++k) d::ClearKeyCopies(k);
-  d::g_window.key = d::g_window.lastKey = d::g_window.previousKey = d::g_window.lastChar = 0;
-  d::g_step.key = d::g_step.lastKey = d::g_step.lastChar = 0;
-  std::memset(d::g_extras.anyKey, 0, sizeof d::g_extras.anyKey);
+  for (int32_t k = 0; k < 256; ++k) bw::ClearKeyCopies(k);
+  bw::g_window.key = bw::g_window.lastKey = bw::g_window.previousKey = bw::g_window.lastChar = 0;
+  bw::g_inputStateStep.key = bw::g_inputStateStep.lastKey = bw::g_inputStateStep.lastChar = 0;
+  std::memset(bw::g_extras.anyKey, 0, sizeof bw::g_extras.anyKey);
 }
 
 void bw::Input_ClearMouseButton(int32_t button, int32_t device) {
-  if (!d::ValidButton(button, device)) return;
+  if (!bw::ValidButton(button, device)) return;
   const int32_t i = device * 5 + button - 1;
-  d::g_step.buttonHeld[i] = d::g_step.buttonPressed[i] = d::g_step.buttonReleased[i] = 0;
+  bw::g_inputStateStep.buttonHeld[i] = bw::g_inputStateStep.buttonPressed[i] = bw::g_inputStateStep.buttonReleased[i] = 0;
   if (device == 0) {
-    d::g_window.buttonHeld[button - 1] = d::g_window.buttonPressed[button - 1] = 0;
-    d::g_window.buttonReleased[button - 1] = 0;
+    bw::g_window.buttonHeld[button - 1] = bw::g_window.buttonPressed[button - 1] = 0;
+    bw::g_window.buttonReleased[button - 1] = 0;
   }
-  d::g_extras.contact[device] &= ~(1u << (button - 1));
+  bw::g_extras.contact[device] &= ~(1u << (button - 1));
 }
 
 void bw::Input_ClearMouseDevice(int32_t device) {
-  if (device < 0 || device >= d::kDevices) return;
-  bw::InputStepState& s = d::g_step;
+  if (device < 0 || device >= bw::kDevices) return;
+  bw::InputStepState& s = bw::g_inputStateStep;
   s.button[device] = s.lastButton[device] = 0;
   std::memset(s.buttonHeld + device * 5, 0, 5);
   std::memset(s.buttonPressed + device * 5, 0, 5);
   std::memset(s.buttonReleased + device * 5, 0, 5);
-  d::g_extras.contact[device] = 0;
+  bw::g_extras.contact[device] = 0;
   s.wheelUp[device] = s.wheelDown[device] = 0;
   if (device == 0) {
-    d::WindowCopy& w = d::g_window;
+    bw::WindowCopy& w = bw::g_window;
     w.button = w.lastButton = 0;
     std::memset(w.buttonHeld, 0, 5);
     std::memset(w.buttonPressed, 0, 5);
@@ -511,21 +508,21 @@ void bw::Input_ClearMouseDevice(int32_t device) {
 
 void bw::Input_Clear() {
   bw::Input_ClearKeyboard();
-  d::g_textLength = 0;
-  d::g_step.text[0] = 0;
-  d::g_window.text[0] = 0;
+  bw::g_textLength = 0;
+  bw::g_inputStateStep.text[0] = 0;
+  bw::g_window.text[0] = 0;
   bw::Input_ClearMouseDevice(0);
 }
 
 void bw::Input_ResetDevices() {
   bw::Input_Clear();
-  for (int32_t device = 1; device < d::kDevices; ++device) bw::Input_ClearMouseDevice(device);
+  for (int32_t device = 1; device < bw::kDevices; ++device) bw::Input_ClearMouseDevice(device);
 }
 
 std::string bw::Input_GetKeyboardString() {
   int32_t length = 0;
-  while (length < d::kTextCells - 1 && d::g_step.text[length] != 0) ++length;
-  return d::TextToUtf8(d::g_step.text, length);
+  while (length < bw::kTextCells - 1 && bw::g_inputStateStep.text[length] != 0) ++length;
+  return bw::TextToUtf8(bw::g_inputStateStep.text, length);
 }
 
 // Decodes UTF-8 leniently: a malformed byte stands for itself. Characters beyond the 16-bit
@@ -545,43 +542,43 @@ void bw::Input_SetKeyboardString(const char* text) {
         k = 1;
       }
     }
-    if (n + (c >= 0x10000 ? 2 : 1) > d::kTextCells - 1) break;
+    if (n + (c >= 0x10000 ? 2 : 1) > bw::kTextCells - 1) break;
     if (c >= 0x10000) {
-      d::g_step.text[n++] = 0xD800 + ((c - 0x10000) >> 10);
-      d::g_step.text[n++] = 0xDC00 + ((c - 0x10000) & 0x3FF);
+      bw::g_inputStateStep.text[n++] = 0xD800 + ((c - 0x10000) >> 10);
+      bw::g_inputStateStep.text[n++] = 0xDC00 + ((c - 0x10000) & 0x3FF);
     } else {
-      d::g_step.text[n++] = c;
+      bw::g_inputStateStep.text[n++] = c;
     }
     ++characters;
     p += k;
   }
-  d::g_step.text[n] = 0;
-  d::g_textLength = n;
-  std::memcpy(d::g_window.text, d::g_step.text, sizeof d::g_window.text);
+  bw::g_inputStateStep.text[n] = 0;
+  bw::g_textLength = n;
+  std::memcpy(bw::g_window.text, bw::g_inputStateStep.text, sizeof bw::g_window.text);
 }
 
-int32_t bw::Input_GetKey() { return d::g_step.key; }
+int32_t bw::Input_GetKey() { return bw::g_inputStateStep.key; }
 void bw::Input_SetKey(int32_t key) {
-  if (key >= 0 && key <= 255) d::g_step.key = key;
+  if (key >= 0 && key <= 255) bw::g_inputStateStep.key = key;
 }
-int32_t bw::Input_GetLastKey() { return d::g_step.lastKey; }
+int32_t bw::Input_GetLastKey() { return bw::g_inputStateStep.lastKey; }
 void bw::Input_SetLastKey(int32_t key) {
-  d::g_step.lastKey = d::g_window.lastKey = key;
-  d::g_window.key = 0;
+  bw::g_inputStateStep.lastKey = bw::g_window.lastKey = key;
+  bw::g_window.key = 0;
 }
-int32_t bw::Input_GetLastChar() { return d::g_step.lastChar; }
+int32_t bw::Input_GetLastChar() { return bw::g_inputStateStep.lastChar; }
 void bw::Input_SetLastChar(int32_t value) {
-  d::g_step.lastChar = d::g_window.lastChar = static_cast<int8_t>(value & 0xFF);
+  bw::g_inputStateStep.lastChar = bw::g_window.lastChar = static_cast<int8_t>(value & 0xFF);
 }
 int32_t bw::Input_GetMouseButton(int32_t device) {
-  return device >= 0 && device < d::kDevices ? d::g_step.button[device] : 0;
+  return device >= 0 && device < bw::kDevices ? bw::g_inputStateStep.button[device] : 0;
 }
 void bw::Input_SetMouseButton(int32_t device, int32_t button) {
-  if (device >= 0 && device < d::kDevices && button >= 1 && button <= 5) d::g_step.button[device] = button;
+  if (device >= 0 && device < bw::kDevices && button >= 1 && button <= 5) bw::g_inputStateStep.button[device] = button;
 }
 int32_t bw::Input_GetMouseLastButton(int32_t device) {
-  return device >= 0 && device < d::kDevices ? d::g_step.lastButton[device] : 0;
+  return device >= 0 && device < bw::kDevices ? bw::g_inputStateStep.lastButton[device] : 0;
 }
 void bw::Input_SetMouseLastButton(int32_t device, int32_t button) {
-  if (device >= 0 && device < d::kDevices && button >= 1 && button <= 5) d::g_step.lastButton[device] = button;
+  if (device >= 0 && device < bw::kDevices && button >= 1 && button <= 5) bw::g_inputStateStep.lastButton[device] = button;
 }

@@ -15,23 +15,24 @@
 #include "runner/value/heap/builtin_variables.h"
 #include "runner/value/heap/rvalue.h"
 
-namespace bw::os_info_detail {
+namespace bw {
+namespace {
 
 char g_language[16];
 char g_region[16];
 
-bool Real(RValue* o, double v) {
+bool OsInfoReal(RValue* o, double v) {
   o->real = v;
   o->flags = 0;
   o->kind = KIND_REAL;
   return true;
 }
-bool GetOsType(CInstance*, int32_t, RValue* o) { return Real(o, OS_GetType()); }
-bool GetOsDevice(CInstance*, int32_t, RValue* o) { return Real(o, -1); }
-bool GetOsVersion(CInstance*, int32_t, RValue* o) { return Real(o, OS_GetVersionNumber()); }
-bool GetOsBrowser(CInstance*, int32_t, RValue* o) { return Real(o, -1); }
-bool GetBrowserWidth(CInstance*, int32_t, RValue* o) { return Real(o, Graphics_WindowBlock()->clientWidth); }
-bool GetBrowserHeight(CInstance*, int32_t, RValue* o) { return Real(o, Graphics_WindowBlock()->clientHeight); }
+bool GetOsType(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, OS_GetType()); }
+bool GetOsDevice(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, -1); }
+bool GetOsVersion(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, OS_GetVersionNumber()); }
+bool GetOsBrowser(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, -1); }
+bool GetBrowserWidth(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Graphics_WindowBlock()->clientWidth); }
+bool GetBrowserHeight(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Graphics_WindowBlock()->clientHeight); }
 
 void Locale(std::string* language, std::string* region) {
   const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
@@ -46,9 +47,7 @@ void Locale(std::string* language, std::string* region) {
   Input_OSLocaleCodes(locale, language, region);
 }
 
-}  // namespace bw::os_info_detail
-
-namespace bw {
+}  // namespace
 
 std::string Input_OSMachineIdFromText(const std::string& text) {
   std::string hex;
@@ -91,8 +90,6 @@ void Input_OSLocaleCodes(const char* locale, std::string* language, std::string*
 
 }  // namespace bw
 
-namespace osd = bw::os_info_detail;
-
 
 std::string bw::Input_OSGetMachineId() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
@@ -105,16 +102,16 @@ std::string bw::Input_OSGetMachineId() {
 
 const char* bw::Input_OSGetLanguageCode() {
   std::string language, region;
-  osd::Locale(&language, &region);
-  std::snprintf(osd::g_language, sizeof osd::g_language, "%s", language.c_str());
-  return osd::g_language;
+  bw::Locale(&language, &region);
+  std::snprintf(bw::g_language, sizeof bw::g_language, "%s", language.c_str());
+  return bw::g_language;
 }
 
 const char* bw::Input_OSGetRegionCode() {
   std::string language, region;
-  osd::Locale(&language, &region);
-  std::snprintf(osd::g_region, sizeof osd::g_region, "%s", region.c_str());
-  return osd::g_region;
+  bw::Locale(&language, &region);
+  std::snprintf(bw::g_region, sizeof bw::g_region, "%s", region.c_str());
+  return bw::g_region;
 }
 
 int32_t bw::Input_OSFillDeviceInfoMap() {
@@ -145,12 +142,12 @@ int32_t bw::Input_OSFillDeviceInfoMap() {
 }
 
 void bw::Input_OSRegisterVariables() {
-  Variable_Add("os_type", osd::GetOsType, nullptr);
-  Variable_Add("os_device", osd::GetOsDevice, nullptr);
-  Variable_Add("os_version", osd::GetOsVersion, nullptr);
-  Variable_Add("os_browser", osd::GetOsBrowser, nullptr);
-  Variable_Add("browser_width", osd::GetBrowserWidth, nullptr);
-  Variable_Add("browser_height", osd::GetBrowserHeight, nullptr);
+  Variable_Add("os_type", bw::GetOsType, nullptr);
+  Variable_Add("os_device", bw::GetOsDevice, nullptr);
+  Variable_Add("os_version", bw::GetOsVersion, nullptr);
+  Variable_Add("os_browser", bw::GetOsBrowser, nullptr);
+  Variable_Add("browser_width", bw::GetBrowserWidth, nullptr);
+  Variable_Add("browser_height", bw::GetBrowserHeight, nullptr);
 }
 
 void bw::Input_OSInit() {}

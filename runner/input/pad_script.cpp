@@ -12,7 +12,8 @@
 #include "runner/input/device_change.h"
 #include "runner/io/file_sandbox.h"
 
-namespace bw::pad_script_detail {
+namespace bw {
+namespace {
 
 // Bounds of what a script may ask for: SDL's own limits are far higher, a pad never needs more.
 constexpr int64_t kMaxStep = 1'000'000'000;
@@ -21,7 +22,7 @@ constexpr size_t kMaxNameLength = 64, kMaxPadNameLength = 32, kMaxScriptBytes = 
 
 std::vector<PadCommand> g_commands;
 size_t g_next = 0;
-int64_t g_step = 0;
+int64_t g_padScriptStep = 0;
 bool g_active = false;
 std::map<std::string, int32_t> g_handles;
 
@@ -56,7 +57,7 @@ bool Integer(std::string_view word, int base, int64_t lo, int64_t hi, int64_t* o
   return true;
 }
 
-bool Real(std::string_view word, double* out) {
+bool PadScriptReal(std::string_view word, double* out) {
   if (word.empty() || word.size() > 32) return false;
   const std::string text(word);
   char* end = nullptr;
@@ -118,7 +119,7 @@ const char* ParseLine(std::string_view line, PadCommand* c) {
     c->kind = PadCommand::Kind::Axis;
     if (!Integer(w[3], 10, 0, kMaxAxes - 1, &n)) return "the axis index is out of range";
     c->index = static_cast<int32_t>(n);
-    return Real(w[4], &c->value) ? nullptr : "an axis is a number from -1 to 1";
+    return PadScriptReal(w[4], &c->value) ? nullptr : "an axis is a number from -1 to 1";
   }
   if (verb == "hat") {
     c->kind = PadCommand::Kind::Hat;
@@ -165,15 +166,11 @@ void Apply(const PadCommand& c, bool* devicesChanged) {
   }
 }
 
-}  // namespace bw::pad_script_detail
-
-namespace bw {
-
-namespace psd = pad_script_detail;
+}  // namespace
 
 bool Input_PadScriptParse(std::string_view text, std::vector<PadCommand>* out, std::string* error) {
   out->clear();
-  if (text.size() > psd::kMaxScriptBytes) {
+  if (text.size() > kMaxScriptBytes) {
     *error = "the script is too large";
     return false;
   }
@@ -181,7 +178,7 @@ bool Input_PadScriptParse(std::string_view text, std::vector<PadCommand>* out, s
   for (int line = 1; at <= text.size(); ++line) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view row = psd::Trim(text.substr(at, end - at));
+    const std::string_view row = Trim(text.substr(at, end - at));
     at = end + 1;
     if (row.empty() || row[0] == '#') continue;
     if (row.find('\0') != std::string_view::npos) {
@@ -190,7 +187,7 @@ bool Input_PadScriptParse(std::string_view text, std::vector<PadCommand>* out, s
       return false;
     }
     PadCommand c;
-    if (const char* fault = psd::ParseLine(row, &c)) {
+    if (const char* fault = ParseLine(row, &c)) {
       *error = "line " + std::to_string(line) + ": " + fault;
       out->clear();
       return false;
@@ -211,35 +208,35 @@ void Input_PadScriptOpen() {
   std::string text;
   char chunk[4096];
   size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= psd::kMaxScriptBytes) text.append(chunk, n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= kMaxScriptBytes) text.append(chunk, n);
   std::fclose(f);
   std::string error;
-  if (!Input_PadScriptParse(text, &psd::g_commands, &error)) {
+  if (!Input_PadScriptParse(text, &g_commands, &error)) {
     Base_ConsoleMain()->Output("Pad script %s refused: %s\n", path.c_str(), error.c_str());
     return;
   }
-  psd::g_active = true;
+  g_active = true;
 }
 
-bool Input_PadScriptActive() { return psd::g_active; }
+bool Input_PadScriptActive() { return g_active; }
 
 void Input_PadScriptStep() {
-  if (!psd::g_active) return;
-  ++psd::g_step;
+  if (!g_active) return;
+  ++g_padScriptStep;
   bool changed = false;
-  while (psd::g_next < psd::g_commands.size() && psd::g_commands[psd::g_next].step <= psd::g_step)
-    psd::Apply(psd::g_commands[psd::g_next++], &changed);
+  while (g_next < g_commands.size() && g_commands[g_next].step <= g_padScriptStep)
+    Apply(g_commands[g_next++], &changed);
   if (changed) Input_OnDeviceChange();
 }
 
 // The back ends notice the unplugged devices at their next poll.
 void Input_PadScriptClose() {
-  for (const auto& [name, handle] : psd::g_handles) VirtualPad_Detach(handle);
-  psd::g_handles.clear();
-  psd::g_commands.clear();
-  psd::g_next = 0;
-  psd::g_step = 0;
-  psd::g_active = false;
+  for (const auto& [name, handle] : g_handles) VirtualPad_Detach(handle);
+  g_handles.clear();
+  g_commands.clear();
+  g_next = 0;
+  g_padScriptStep = 0;
+  g_active = false;
 }
 
 }  // namespace bw

@@ -18,9 +18,10 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::system_builtins_detail {
+namespace bw {
+namespace {
 
-void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 0); }
+void SystemZero(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 0); }
 
 // The device information map with the machine's identifier and word size added.
 void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
@@ -65,10 +66,10 @@ void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) 
   Value_AssignReal(&r, 0);
 }
 
-}  // namespace bw::system_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Input_SystemBuiltinsRegister() {
-  using namespace bw::system_builtins_detail;
   Function_Add("os_get_info", F_GetInfo, 0);
   Function_Add("os_get_language", F_Language, 0);
   Function_Add("os_get_region", F_Region, 0);
@@ -81,16 +82,15 @@ void bw::Input_SystemBuiltinsRegister() {
 }
 
 void bw::Input_RegisterDeviceAnswers() {
-  using namespace bw::system_builtins_detail;
   Function_Add("url_get_domain", F_UrlGetDomain, 1);
-  Function_Add("device_get_tilt_x", Zero, 0);
-  Function_Add("device_get_tilt_y", Zero, 0);
-  Function_Add("device_get_tilt_z", Zero, 0);
-  Function_Add("device_is_keypad_open", Zero, 0);
-  Function_Add("Pellucid_IsKeypadOpen", Zero, 0);
+  Function_Add("device_get_tilt_x", SystemZero, 0);
+  Function_Add("device_get_tilt_y", SystemZero, 0);
+  Function_Add("device_get_tilt_z", SystemZero, 0);
+  Function_Add("device_is_keypad_open", SystemZero, 0);
+  Function_Add("Pellucid_IsKeypadOpen", SystemZero, 0);
   Function_Add("os_powersave_enable", F_PowersaveEnable, 1);
-  Function_Add("os_lock_orientation", Zero, 1);
+  Function_Add("os_lock_orientation", SystemZero, 1);
   Function_Add("os_set_orientation_lock", F_SetOrientationLock, 2);
-  Function_Add("os_check_permission", Zero, 1);
-  Function_Add("os_request_permission", Zero, 1);
+  Function_Add("os_check_permission", SystemZero, 1);
+  Function_Add("os_request_permission", SystemZero, 1);
 }

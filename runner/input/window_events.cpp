@@ -22,7 +22,8 @@
 #include "runner/graphics/window_placement.h"
 #include "runner/graphics/window_record.h"
 
-namespace bw::window_events_detail {
+namespace bw {
+namespace {
 
 PointerRecord (&g_pointers)[kPointerRecordCount] = g_pointerRecords;
 PointerRecord (&g_previousPointers)[kPointerRecordCount] = g_previousPointerRecords;
@@ -193,9 +194,7 @@ void Resized(const PlatformEvent& e, bool byUser) {
 // The game option that stops the frame while the window is not the active one.
 bool PausedWhileInactive() { return g_Options.pauseInBackground && !Input_RawInputFileFocused(Graphics_WindowBlock()->hasFocus != 0); }
 
-}  // namespace bw::window_events_detail
-
-namespace bw {
+}  // namespace
 
 void Input_WindowNoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
   FrameTiming& t = Base_FrameTiming();
@@ -212,33 +211,32 @@ void Input_WindowNoteResized(int32_t width, int32_t height, bool fullscreen, boo
   t.resizeCountdown = 10;
 }
 
-int32_t Input_WindowHeldButtonCount() { return window_events_detail::g_heldButtons; }
+int32_t Input_WindowHeldButtonCount() { return g_heldButtons; }
 
 void Input_WindowResetEventState() {
-  window_events_detail::FreePointers();
-  window_events_detail::g_heldButtons = 0;
-  window_events_detail::g_returnTaken = false;
+  FreePointers();
+  g_heldButtons = 0;
+  g_returnTaken = false;
 }
 
 void Input_WindowHandleEvent(const PlatformEvent& e) {
-  namespace d = window_events_detail;
   using K = PlatformEventKind;
   switch (e.kind) {
     case K::kQuit:
-    case K::kClose: d::CloseRequest(); break;
-    case K::kFocusGained: d::FocusChange(true); break;
-    case K::kFocusLost: d::FocusChange(false); break;
-    case K::kSizeChanged: d::Resized(e, false); break;
-    case K::kUserResized: d::Resized(e, true); break;
-    case K::kKeyDown: d::KeyDown(e); break;
-    case K::kKeyUp: d::KeyUp(e); break;
-    case K::kText: d::FeedText(e.text); break;
+    case K::kClose: CloseRequest(); break;
+    case K::kFocusGained: FocusChange(true); break;
+    case K::kFocusLost: FocusChange(false); break;
+    case K::kSizeChanged: Resized(e, false); break;
+    case K::kUserResized: Resized(e, true); break;
+    case K::kKeyDown: KeyDown(e); break;
+    case K::kKeyUp: KeyUp(e); break;
+    case K::kText: FeedText(e.text); break;
     case K::kMouseMove:
       Input_OnMouseMove(e.x, e.y);
       if (Graphics_WindowState().mouseLocked) Input_OnLockedMotion(e.dx, e.dy);
       break;
-    case K::kButtonDown: d::ButtonDown(e); break;
-    case K::kButtonUp: d::ButtonUp(e); break;
+    case K::kButtonDown: ButtonDown(e); break;
+    case K::kButtonUp: ButtonUp(e); break;
     case K::kWheel:
       if (e.wheel == 0) break;
       Input_OnWheelDelta(0.0f, static_cast<float>(e.wheel));
@@ -247,7 +245,7 @@ void Input_WindowHandleEvent(const PlatformEvent& e) {
       break;
     case K::kTouchDown:
     case K::kTouchMove:
-    case K::kTouchUp: d::Touch(e); break;
+    case K::kTouchUp: Touch(e); break;
     case K::kDeviceChange:
       // A joystick or game controller added or removed: the gamepads are scanned again, then the
       // joysticks the joystick events watch are looked for.
@@ -267,11 +265,10 @@ void Input_WindowHandleEvent(const PlatformEvent& e) {
   }
 }
 
-bool Input_WindowPausedWhileInactive() { return window_events_detail::PausedWhileInactive(); }
+bool Input_WindowPausedWhileInactive() { return PausedWhileInactive(); }
 
 void Input_WindowPumpEvents() {
-  namespace d = window_events_detail;
-  std::memcpy(d::g_previousPointers, d::g_pointers, sizeof d::g_pointers);
+  std::memcpy(g_previousPointers, g_pointers, sizeof g_pointers);
   PlatformEvent e;
   while (PlatformWindow_NextEvent(&e)) Input_WindowHandleEvent(e);
   Graphics_DisplayApplyPending();

@@ -11,7 +11,8 @@
 #include "runner/base/consoles.h"
 #include "runner/base/game_data_state.h"
 
-namespace bw::xinput_backend_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kUsers = 4;
 // The header flag that switches the first four pads on.
@@ -23,7 +24,7 @@ bool g_unavailableForTests = false;
 bool (*g_windowActive)() = nullptr;
 GamepadRecord g_records[kUsers];
 int32_t g_device[kUsers] = {-1, -1, -1, -1};  // the system's instance id per user index
-std::vector<PadDevice> g_list;
+std::vector<PadDevice> g_xinputBackendList;
 
 bool Enabled() { return g_available && (g_GameData.windowFlags & kControllersFlag) != 0; }
 
@@ -43,11 +44,7 @@ void Lose(int32_t user) {
   g_device[user] = -1;
 }
 
-}  // namespace bw::xinput_backend_detail
-
-namespace xbd = bw::xinput_backend_detail;
-
-namespace bw {
+}  // namespace
 
 const char* Input_XInputDescriptionForSubType(int32_t subType) {
   switch (subType) {
@@ -69,65 +66,65 @@ float Input_XInputStickValue(int16_t value) {
   return static_cast<float>(((static_cast<double>(value) + 32768.0) / 65535.0 - 0.5) * 2.0);
 }
 
-void Input_XInputSetWindowActiveProbe(bool (*probe)()) { xbd::g_windowActive = probe; }
-void Input_XInputSetUnavailableForTests(bool unavailable) { xbd::g_unavailableForTests = unavailable; }
+void Input_XInputSetWindowActiveProbe(bool (*probe)()) { g_windowActive = probe; }
+void Input_XInputSetUnavailableForTests(bool unavailable) { g_unavailableForTests = unavailable; }
 
 }  // namespace bw
 
 void bw::Input_XInputInit() {
-  xbd::g_available = !xbd::g_unavailableForTests && bw::PadSource_Start();
-  xbd::g_warned = false;
+  bw::g_available = !bw::g_unavailableForTests && bw::PadSource_Start();
+  bw::g_warned = false;
   bw::Input_DInputInit();
 }
 
 void bw::Input_XInputStartSlots(int32_t joystickSlots) {
   bw::Input_GamepadSetCount(4 + joystickSlots);
-  for (int32_t u = 0; u < xbd::kUsers; ++u) {
-    xbd::g_device[u] = -1;
-    xbd::g_records[u].Construct(16, 4);
-    bw::Input_GamepadSetSlot(u, &xbd::g_records[u]);
+  for (int32_t u = 0; u < bw::kUsers; ++u) {
+    bw::g_device[u] = -1;
+    bw::g_records[u].Construct(16, 4);
+    bw::Input_GamepadSetSlot(u, &bw::g_records[u]);
   }
   if (joystickSlots > 0) bw::Input_DInputLendRecords(4, joystickSlots);
   bw::Input_XInputScan();
 }
 
 void bw::Input_XInputScan() {
-  if (!xbd::Enabled() || bw::Input_GamepadCount() < xbd::kUsers) return;
-  bw::PadSource_List(&xbd::g_list);
-  for (int32_t u = 0; u < xbd::kUsers; ++u) {
-    if (xbd::g_device[u] >= 0 && !bw::PadSource_Attached(xbd::g_device[u])) xbd::Lose(u);
-    if (xbd::g_device[u] < 0) {
-      for (const bw::PadDevice& d : xbd::g_list) {
-        if (d.controller && !xbd::Claimed(d.instanceId)) {
-          xbd::g_device[u] = d.instanceId;
+  if (!bw::Enabled() || bw::Input_GamepadCount() < bw::kUsers) return;
+  bw::PadSource_List(&bw::g_xinputBackendList);
+  for (int32_t u = 0; u < bw::kUsers; ++u) {
+    if (bw::g_device[u] >= 0 && !bw::PadSource_Attached(bw::g_device[u])) bw::Lose(u);
+    if (bw::g_device[u] < 0) {
+      for (const bw::PadDevice& d : bw::g_xinputBackendList) {
+        if (d.controller && !bw::Claimed(d.instanceId)) {
+          bw::g_device[u] = d.instanceId;
           break;
         }
       }
     }
     bw::ControllerState state;
-    if (xbd::g_device[u] < 0 || !bw::ControllerSource_Read(xbd::g_device[u], &state)) {
-      xbd::Lose(u);
+    if (bw::g_device[u] < 0 || !bw::ControllerSource_Read(bw::g_device[u], &state)) {
+      bw::Lose(u);
       continue;
     }
-    GamepadRecord& r = xbd::g_records[u];
+    GamepadRecord& r = bw::g_records[u];
     if (r.Connected()) continue;
     r.SetConnected(true);
-    r.SetDescription(bw::Input_XInputDescriptionForSubType(bw::ControllerSource_SubType(xbd::g_device[u])));
+    r.SetDescription(bw::Input_XInputDescriptionForSubType(bw::ControllerSource_SubType(bw::g_device[u])));
   }
 }
 
 void bw::Input_XInputPoll() {
   if (!bw::Switches().noDirectInput) bw::Input_DInputPoll();
-  if (!xbd::Enabled() || bw::Input_GamepadCount() < xbd::kUsers) return;
+  if (!bw::Enabled() || bw::Input_GamepadCount() < bw::kUsers) return;
   // While the game window is not active the pads keep their values and their edges.
-  if (!xbd::WindowActive()) return;
+  if (!bw::WindowActive()) return;
   bw::PadSource_Update();
-  for (int32_t u = 0; u < xbd::kUsers; ++u) {
-    GamepadRecord& r = xbd::g_records[u];
+  for (int32_t u = 0; u < bw::kUsers; ++u) {
+    GamepadRecord& r = bw::g_records[u];
     if (!r.Connected()) continue;
     bw::ControllerState state;
-    if (xbd::g_device[u] < 0 || !bw::ControllerSource_Read(xbd::g_device[u], &state)) {
-      xbd::Lose(u);
+    if (bw::g_device[u] < 0 || !bw::ControllerSource_Read(bw::g_device[u], &state)) {
+      bw::Lose(u);
       continue;
     }
     float buttons[16];
@@ -137,22 +134,22 @@ void bw::Input_XInputPoll() {
     const float axes[4] = {bw::Input_XInputStickValue(state.leftX), bw::Input_XInputStickValue(state.leftY),
                            bw::Input_XInputStickValue(state.rightX), bw::Input_XInputStickValue(state.rightY)};
     r.SetValues(buttons, 16, axes, 4);
-    bw::ControllerSource_Rumble(xbd::g_device[u], static_cast<uint16_t>(r.VibrationLeft() * 65535.0f),
+    bw::ControllerSource_Rumble(bw::g_device[u], static_cast<uint16_t>(r.VibrationLeft() * 65535.0f),
                                 static_cast<uint16_t>(r.VibrationRight() * 65535.0f));
   }
 }
 
-bool bw::Input_XInputIsAvailable() { return xbd::g_available; }
+bool bw::Input_XInputIsAvailable() { return bw::g_available; }
 
 void bw::Input_XInputWarnMissing() {
-  if (xbd::g_available || xbd::g_warned) return;
-  xbd::g_warned = true;
+  if (bw::g_available || bw::g_warned) return;
+  bw::g_warned = true;
   Base_ConsoleMain()->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
 }
 
 void bw::Input_XInputShutdown() {
-  for (int32_t u = 0; u < xbd::kUsers; ++u) {
-    if (xbd::g_device[u] >= 0) bw::PadSource_Close(xbd::g_device[u]);
-    xbd::g_device[u] = -1;
+  for (int32_t u = 0; u < bw::kUsers; ++u) {
+    if (bw::g_device[u] >= 0) bw::PadSource_Close(bw::g_device[u]);
+    bw::g_device[u] = -1;
   }
 }

@@ -32,7 +32,8 @@
 #include "runner/instance/instance_ties.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::instance_vars_detail {
+namespace bw {
+namespace {
 
 
 inline void Real(RValue* out, double v) {
@@ -274,73 +275,73 @@ bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
   return SetFlag(i, bw::INSTANCE_DRAWN_BY_SEQUENCE, Arg_GetBool(v, 0)), true;
 }
 
-}  // namespace bw::instance_vars_detail
+}  // namespace
+}  // namespace bw
 
 void BuiltinVariables_RegisterInstance() {
-  namespace d = bw::instance_vars_detail;
-  Variable_Add("x", d::GetX, d::SetX);
-  Variable_Add("y", d::GetY, d::SetY);
-  Variable_Add("xprevious", d::Get_xprevious, d::Set_xprevious);
-  Variable_Add("yprevious", d::Get_yprevious, d::Set_yprevious);
-  Variable_Add("xstart", d::Get_xstart, d::Set_xstart);
-  Variable_Add("ystart", d::Get_ystart, d::Set_ystart);
-  Variable_Add("hspeed", d::Get_hspeed, d::Set_hspeed);
-  Variable_Add("vspeed", d::Get_vspeed, d::Set_vspeed);
-  Variable_Add("direction", d::Get_direction, d::Set_direction);
-  Variable_Add("speed", d::Get_speed, d::Set_speed);
-  Variable_Add("friction", d::Get_friction, d::Set_friction);
-  Variable_Add("gravity", d::Get_gravity, d::Set_gravity);
-  Variable_Add("gravity_direction", d::Get_gravity_direction, d::Set_gravity_direction);
-  Variable_Add("in_collision_tree", d::Get_in_collision_tree, nullptr);
-  Variable_Add("object_index", d::GetObjectIndex, nullptr);
-  Variable_Add("id", d::GetId, nullptr);
-  Variable_Add("alarm", d::GetAlarm, d::SetAlarm);
-  Variable_Add("solid", d::GetSolid, d::SetSolid);
-  Variable_Add("visible", d::Get_visible, d::Set_visible);
-  Variable_Add("managed", d::Get_managed, nullptr);
-  Variable_Add("persistent", d::Get_persistent, d::Set_persistent);
-  Variable_Add("depth", d::GetDepth, d::SetDepth);
-  Variable_Add("bbox_left", d::GetBboxLeft, nullptr);
-  Variable_Add("bbox_right", d::GetBboxRight, nullptr);
-  Variable_Add("bbox_top", d::GetBboxTop, nullptr);
-  Variable_Add("bbox_bottom", d::GetBboxBottom, nullptr);
-  Variable_Add("sprite_index", d::GetSpriteIndex, d::SetSpriteIndex);
-  Variable_Add("image_index", d::GetImageIndex, d::SetImageIndex);
-  Variable_Add("image_single", d::GetImageSingle, d::SetImageSingle);
-  Variable_Add("image_number", d::GetImageNumber, nullptr);
-  Variable_Add("sprite_width", d::GetSpriteWidth, nullptr);
-  Variable_Add("sprite_height", d::GetSpriteHeight, nullptr);
-  Variable_Add("sprite_xoffset", d::GetSpriteXOffset, nullptr);
-  Variable_Add("sprite_yoffset", d::GetSpriteYOffset, nullptr);
-  Variable_Add("image_xscale", d::Get_image_xscale, d::Set_image_xscale);
-  Variable_Add("image_yscale", d::Get_image_yscale, d::Set_image_yscale);
-  Variable_Add("image_angle", d::Get_image_angle, d::Set_image_angle);
-  Variable_Add("image_alpha", d::GetImageAlpha, d::SetImageAlpha);
-  Variable_Add("image_blend", d::GetImageBlend, d::SetImageBlend);
-  Variable_Add("image_speed", d::Get_image_speed, d::Set_image_speed);
-  Variable_Add("mask_index", d::GetMaskIndex, d::SetMaskIndex);
-  Variable_Add("path_index", d::GetPathIndex, nullptr);
-  Variable_Add("path_position", d::GetPathPosition, d::SetPathPosition);
-  Variable_Add("path_positionprevious", d::GetPathPositionPrevious, d::SetPathPositionPrevious);
-  Variable_Add("path_speed", d::Get_path_speed, d::Set_path_speed);
-  Variable_Add("path_scale", d::Get_path_scale, d::Set_path_scale);
-  Variable_Add("path_orientation", d::Get_path_orientation, d::Set_path_orientation);
-  Variable_Add("path_endaction", d::GetPathEndAction, d::SetPathEndAction);
-  Variable_Add("timeline_index", d::GetTimelineIndex, d::SetTimelineIndex);
-  Variable_Add("timeline_position", d::Get_timeline_position, d::Set_timeline_position);
-  Variable_Add("timeline_speed", d::Get_timeline_speed, d::Set_timeline_speed);
-  Variable_Add("timeline_running", d::Get_timeline_running, d::Set_timeline_running);
-  Variable_Add("timeline_loop", d::Get_timeline_loop, d::Set_timeline_loop);
-  Variable_Add("async_load", d::GetAsyncLoad, nullptr);
-  Variable_Add("event_data", d::GetEventData, nullptr);
+  Variable_Add("x", bw::GetX, bw::SetX);
+  Variable_Add("y", bw::GetY, bw::SetY);
+  Variable_Add("xprevious", bw::Get_xprevious, bw::Set_xprevious);
+  Variable_Add("yprevious", bw::Get_yprevious, bw::Set_yprevious);
+  Variable_Add("xstart", bw::Get_xstart, bw::Set_xstart);
+  Variable_Add("ystart", bw::Get_ystart, bw::Set_ystart);
+  Variable_Add("hspeed", bw::Get_hspeed, bw::Set_hspeed);
+  Variable_Add("vspeed", bw::Get_vspeed, bw::Set_vspeed);
+  Variable_Add("direction", bw::Get_direction, bw::Set_direction);
+  Variable_Add("speed", bw::Get_speed, bw::Set_speed);
+  Variable_Add("friction", bw::Get_friction, bw::Set_friction);
+  Variable_Add("gravity", bw::Get_gravity, bw::Set_gravity);
+  Variable_Add("gravity_direction", bw::Get_gravity_direction, bw::Set_gravity_direction);
+  Variable_Add("in_collision_tree", bw::Get_in_collision_tree, nullptr);
+  Variable_Add("object_index", bw::GetObjectIndex, nullptr);
+  Variable_Add("id", bw::GetId, nullptr);
+  Variable_Add("alarm", bw::GetAlarm, bw::SetAlarm);
+  Variable_Add("solid", bw::GetSolid, bw::SetSolid);
+  Variable_Add("visible", bw::Get_visible, bw::Set_visible);
+  Variable_Add("managed", bw::Get_managed, nullptr);
+  Variable_Add("persistent", bw::Get_persistent, bw::Set_persistent);
+  Variable_Add("depth", bw::GetDepth, bw::SetDepth);
+  Variable_Add("bbox_left", bw::GetBboxLeft, nullptr);
+  Variable_Add("bbox_right", bw::GetBboxRight, nullptr);
+  Variable_Add("bbox_top", bw::GetBboxTop, nullptr);
+  Variable_Add("bbox_bottom", bw::GetBboxBottom, nullptr);
+  Variable_Add("sprite_index", bw::GetSpriteIndex, bw::SetSpriteIndex);
+  Variable_Add("image_index", bw::GetImageIndex, bw::SetImageIndex);
+  Variable_Add("image_single", bw::GetImageSingle, bw::SetImageSingle);
+  Variable_Add("image_number", bw::GetImageNumber, nullptr);
+  Variable_Add("sprite_width", bw::GetSpriteWidth, nullptr);
+  Variable_Add("sprite_height", bw::GetSpriteHeight, nullptr);
+  Variable_Add("sprite_xoffset", bw::GetSpriteXOffset, nullptr);
+  Variable_Add("sprite_yoffset", bw::GetSpriteYOffset, nullptr);
+  Variable_Add("image_xscale", bw::Get_image_xscale, bw::Set_image_xscale);
+  Variable_Add("image_yscale", bw::Get_image_yscale, bw::Set_image_yscale);
+  Variable_Add("image_angle", bw::Get_image_angle, bw::Set_image_angle);
+  Variable_Add("image_alpha", bw::GetImageAlpha, bw::SetImageAlpha);
+  Variable_Add("image_blend", bw::GetImageBlend, bw::SetImageBlend);
+  Variable_Add("image_speed", bw::Get_image_speed, bw::Set_image_speed);
+  Variable_Add("mask_index", bw::GetMaskIndex, bw::SetMaskIndex);
+  Variable_Add("path_index", bw::GetPathIndex, nullptr);
+  Variable_Add("path_position", bw::GetPathPosition, bw::SetPathPosition);
+  Variable_Add("path_positionprevious", bw::GetPathPositionPrevious, bw::SetPathPositionPrevious);
+  Variable_Add("path_speed", bw::Get_path_speed, bw::Set_path_speed);
+  Variable_Add("path_scale", bw::Get_path_scale, bw::Set_path_scale);
+  Variable_Add("path_orientation", bw::Get_path_orientation, bw::Set_path_orientation);
+  Variable_Add("path_endaction", bw::GetPathEndAction, bw::SetPathEndAction);
+  Variable_Add("timeline_index", bw::GetTimelineIndex, bw::SetTimelineIndex);
+  Variable_Add("timeline_position", bw::Get_timeline_position, bw::Set_timeline_position);
+  Variable_Add("timeline_speed", bw::Get_timeline_speed, bw::Set_timeline_speed);
+  Variable_Add("timeline_running", bw::Get_timeline_running, bw::Set_timeline_running);
+  Variable_Add("timeline_loop", bw::Get_timeline_loop, bw::Set_timeline_loop);
+  Variable_Add("async_load", bw::GetAsyncLoad, nullptr);
+  Variable_Add("event_data", bw::GetEventData, nullptr);
   bw::Instance_BuiltinVariablesRegisterInstancePhysics();
-  Variable_Add("display_aa", d::GetDisplayAA, nullptr);
-  Variable_Add("delta_time", d::GetDeltaTime, nullptr);
-  Variable_Add("webgl_enabled", d::GetWebglEnabled, nullptr);
-  Variable_Add("layer", d::GetLayer, d::SetLayer);
-  Variable_Add("in_sequence", d::Get_in_sequence, nullptr);
-  Variable_Add("sequence_instance", d::GetSequenceInstance, nullptr);
-  Variable_Add("drawn_by_sequence", d::GetDrawnBySequence, d::SetDrawnBySequence);
+  Variable_Add("display_aa", bw::GetDisplayAA, nullptr);
+  Variable_Add("delta_time", bw::GetDeltaTime, nullptr);
+  Variable_Add("webgl_enabled", bw::GetWebglEnabled, nullptr);
+  Variable_Add("layer", bw::GetLayer, bw::SetLayer);
+  Variable_Add("in_sequence", bw::Get_in_sequence, nullptr);
+  Variable_Add("sequence_instance", bw::GetSequenceInstance, nullptr);
+  Variable_Add("drawn_by_sequence", bw::GetDrawnBySequence, bw::SetDrawnBySequence);
   // The getters that give a float field whole, so that compiled code may read it in place.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -19,7 +19,8 @@
 #include "runner/base/instance.h"
 #include "runner/value/objects/array_access.h"
 
-namespace bw::physics_vars_detail {
+namespace bw {
+namespace {
 
 constexpr float kPi = 3.1415927f;
 
@@ -160,38 +161,36 @@ bool GetNormY(CInstance* i, int32_t n, RValue* o) { return ContactValue(i, n, o,
 #undef BW_PHY_GETTER_WORLD
 #undef BW_PHY_BODY_SETTER
 
-}  // namespace bw::physics_vars_detail
+}  // namespace
 
-namespace bw {
 void Instance_BuiltinVariablesRegisterInstancePhysics() {
-  namespace d = physics_vars_detail;
-  Variable_Add("phy_rotation", d::GetRotation, d::SetRotation);
-  Variable_Add("phy_position_x", d::GetPosX, d::SetPosX);
-  Variable_Add("phy_position_y", d::GetPosY, d::SetPosY);
-  Variable_Add("phy_angular_velocity", d::GetAngVel, d::SetAngVel);
-  Variable_Add("phy_linear_velocity_x", d::GetLinVelX, d::SetLinVelX);
-  Variable_Add("phy_linear_velocity_y", d::GetLinVelY, d::SetLinVelY);
-  Variable_Add("phy_speed_x", d::GetSpeedX, d::SetSpeedX);
-  Variable_Add("phy_speed_y", d::GetSpeedY, d::SetSpeedY);
-  Variable_Add("phy_angular_damping", d::GetAngDamp, d::SetAngDamp);
-  Variable_Add("phy_linear_damping", d::GetLinDamp, d::SetLinDamp);
-  Variable_Add("phy_bullet", d::Get_bullet, d::Set_bullet);
-  Variable_Add("phy_fixed_rotation", d::Get_fixed_rotation, d::Set_fixed_rotation);
-  Variable_Add("phy_active", d::Get_active, d::Set_active);
-  Variable_Add("phy_mass", d::GetMass, nullptr);
-  Variable_Add("phy_inertia", d::GetInertia, nullptr);
-  Variable_Add("phy_com_x", d::GetComX, nullptr);
-  Variable_Add("phy_com_y", d::GetComY, nullptr);
-  Variable_Add("phy_speed", d::GetSpeed, nullptr);
-  Variable_Add("phy_dynamic", d::GetDynamic, nullptr);
-  Variable_Add("phy_kinematic", d::GetKinematic, nullptr);
-  Variable_Add("phy_sleeping", d::GetSleeping, nullptr);
-  Variable_Add("phy_position_xprevious", d::GetPrevX, nullptr);
-  Variable_Add("phy_position_yprevious", d::GetPrevY, nullptr);
-  Variable_Add("phy_collision_points", d::GetCollisionPoints, nullptr);
-  Variable_Add("phy_collision_x", d::GetColX, nullptr);
-  Variable_Add("phy_collision_y", d::GetColY, nullptr);
-  Variable_Add("phy_col_normal_x", d::GetNormX, nullptr);
-  Variable_Add("phy_col_normal_y", d::GetNormY, nullptr);
+  Variable_Add("phy_rotation", GetRotation, SetRotation);
+  Variable_Add("phy_position_x", GetPosX, SetPosX);
+  Variable_Add("phy_position_y", GetPosY, SetPosY);
+  Variable_Add("phy_angular_velocity", GetAngVel, SetAngVel);
+  Variable_Add("phy_linear_velocity_x", GetLinVelX, SetLinVelX);
+  Variable_Add("phy_linear_velocity_y", GetLinVelY, SetLinVelY);
+  Variable_Add("phy_speed_x", GetSpeedX, SetSpeedX);
+  Variable_Add("phy_speed_y", GetSpeedY, SetSpeedY);
+  Variable_Add("phy_angular_damping", GetAngDamp, SetAngDamp);
+  Variable_Add("phy_linear_damping", GetLinDamp, SetLinDamp);
+  Variable_Add("phy_bullet", Get_bullet, Set_bullet);
+  Variable_Add("phy_fixed_rotation", Get_fixed_rotation, Set_fixed_rotation);
+  Variable_Add("phy_active", Get_active, Set_active);
+  Variable_Add("phy_mass", GetMass, nullptr);
+  Variable_Add("phy_inertia", GetInertia, nullptr);
+  Variable_Add("phy_com_x", GetComX, nullptr);
+  Variable_Add("phy_com_y", GetComY, nullptr);
+  Variable_Add("phy_speed", GetSpeed, nullptr);
+  Variable_Add("phy_dynamic", GetDynamic, nullptr);
+  Variable_Add("phy_kinematic", GetKinematic, nullptr);
+  Variable_Add("phy_sleeping", GetSleeping, nullptr);
+  Variable_Add("phy_position_xprevious", GetPrevX, nullptr);
+  Variable_Add("phy_position_yprevious", GetPrevY, nullptr);
+  Variable_Add("phy_collision_points", GetCollisionPoints, nullptr);
+  Variable_Add("phy_collision_x", GetColX, nullptr);
+  Variable_Add("phy_collision_y", GetColY, nullptr);
+  Variable_Add("phy_col_normal_x", GetNormX, nullptr);
+  Variable_Add("phy_col_normal_y", GetNormY, nullptr);
 }
 }  // namespace bw

@@ -29,16 +29,17 @@
 #include "runner/value/memory/rollback_running.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::collision_builtins_detail {
+namespace bw {
+namespace {
 
-constexpr double kNoone = -4;
+constexpr double kCollisionNoone = -4;
 constexpr char kCollisionTestText[] =
     "Collision test being called with handle that isn't a tilemap, instance or object %d\n";
 
 enum class Shape { Point, Rect, Ellipse, Line, Place, Position, PointPrecise };
 
 // One query: its shape and the caller.
-struct Query {
+struct CollisionQuery {
   Shape shape;
   CInstance* self;
   float x1, y1, x2, y2;
@@ -47,7 +48,7 @@ struct Query {
 };
 
 uint32_t RefType(const RValue& v) { return static_cast<uint32_t>(static_cast<uint64_t>(v.i64) >> 32); }
-int32_t RefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xFFFFFFFF); }
+int32_t CollisionRefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xFFFFFFFF); }
 bool IsTilemapRef(const RValue& v) { return v.Kind() == KIND_REF && RefType(v) == kHandleTilemap; }
 
 int64_t Payload(uint32_t type, int32_t index) {
@@ -60,7 +61,7 @@ void SetRefPayload(RValue& result, int64_t payload) {
 }
 
 // One number target against the engine.
-CInstance* Engine(const Query& q, int32_t target, CDS_List* list) {
+CInstance* Engine(const CollisionQuery& q, int32_t target, CDS_List* list) {
   switch (q.shape) {
     case Shape::Point:
       return Collision_PointQuery(q.self, q.x1, q.y1, target, q.precise, q.notme, list);
@@ -84,7 +85,7 @@ CInstance* Engine(const Query& q, int32_t target, CDS_List* list) {
 }
 
 // One tilemap target.
-bool Tilemap(const Query& q, int32_t elementId, CDS_List* list) {
+bool Tilemap(const CollisionQuery& q, int32_t elementId, CDS_List* list) {
   switch (q.shape) {
     case Shape::Point:
     case Shape::PointPrecise:
@@ -108,14 +109,14 @@ int32_t NumberTarget(const RValue& v, const char* badHandleText) {
     const uint32_t type = RefType(v);
     if (type != kHandleObject && type != kHandleInstance)
       Runtime_ReportError(badHandleText, static_cast<int>(type));
-    return RefIndex(v);
+    return CollisionRefIndex(v);
   }
   return Arg_GetInt32(&v, 0);
 }
 
 // Runs the query against every target the value names; stops at the first hit unless every is
 // set. Returns the first hit's payload, or -1. mapSelfOther maps -1 and -2 of numbers.
-int64_t Run(const Query& q, const RValue& target, CDS_List* list, bool every,
+int64_t Run(const CollisionQuery& q, const RValue& target, CDS_List* list, bool every,
             const char* badHandleText, CInstance* other = nullptr, bool mapSelfOther = false) {
   auto number = [&](int32_t n) -> int64_t {
     if (mapSelfOther) {
@@ -126,7 +127,7 @@ int64_t Run(const Query& q, const RValue& target, CDS_List* list, bool every,
     return hit != nullptr ? Payload(kHandleInstance, hit->id) : -1;
   };
   auto tilemap = [&](const RValue& v) -> int64_t {
-    return Tilemap(q, RefIndex(v), list) ? v.i64 : -1;
+    return Tilemap(q, CollisionRefIndex(v), list) ? v.i64 : -1;
   };
   if (target.Kind() == KIND_ARRAY) {
     ScriptArray* arr = target.arr;
@@ -143,8 +144,8 @@ int64_t Run(const Query& q, const RValue& target, CDS_List* list, bool every,
   return number(NumberTarget(target, badHandleText));
 }
 
-void Single(RValue& result, const Query& q, const RValue& target, const char* badHandleText) {
-  Result_SetReal(result, kNoone);
+void Single(RValue& result, const CollisionQuery& q, const RValue& target, const char* badHandleText) {
+  Result_SetReal(result, kCollisionNoone);
   const int64_t hit = Run(q, target, nullptr, false, badHandleText);
   if (hit != -1) SetRefPayload(result, hit);
 }
@@ -182,7 +183,7 @@ class GatherList {
   CDS_List* own_ = nullptr;
 };
 
-void List(RValue& result, const Query& q, const RValue& target, const RValue* args, int listArg,
+void List(RValue& result, const CollisionQuery& q, const RValue& target, const RValue* args, int listArg,
           float refX, float refY, const char* badHandleText) {
   CDS_List* dest = DsList_Get(Arg_GetInt32(args, listArg));
   if (dest == nullptr) return;
@@ -193,9 +194,9 @@ void List(RValue& result, const Query& q, const RValue& target, const RValue* ar
   CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
 }
 
-Query Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
+CollisionQuery Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
            bool notme) {
-  return Query{shape, self, x1, y1, x2, y2, precise, bw::IsInstanceObject(self) && notme,
+  return CollisionQuery{shape, self, x1, y1, x2, y2, precise, bw::IsInstanceObject(self) && notme,
                Instance_GetCollisionTree(self)};
 }
 
@@ -218,7 +219,7 @@ BW_COLLISION_BUILTIN(collision_point_list) {
        "collision_point_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
 
-Query FourCorners(Shape shape, CInstance* self, const RValue* args) {
+CollisionQuery FourCorners(Shape shape, CInstance* self, const RValue* args) {
   return Make(shape, self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
               Arg_GetFloat(args, 3), Arg_GetBool(args, 5), Arg_GetBool(args, 6));
 }
@@ -231,7 +232,7 @@ CInstance* OnlyInstanceOfObject(const RValue& target) {
   int32_t index = -1;
   // A number read as the general path reads it (toward zero); one out of range goes there.
   if (target.Kind() == KIND_REAL && target.real > -1 && target.real < 100000) index = int32_t(target.real);
-  else if (target.Kind() == KIND_REF && RefType(target) == kHandleObject) index = RefIndex(target);
+  else if (target.Kind() == KIND_REF && RefType(target) == kHandleObject) index = CollisionRefIndex(target);
   if (index < 0 || index >= 100000 || RollbackGameRunning || g_currentRoom == nullptr) return nullptr;
   const ObjectAsset* obj = ObjectTable_Find(index);
   if (obj == nullptr) return nullptr;
@@ -243,8 +244,8 @@ CInstance* OnlyInstanceOfObject(const RValue& target) {
 // A rectangle against an object's only instance: the instance is the one answer there can be, so
 // it is met as the candidate walk meets it (not the caller under notme, not gone, in the caller's
 // collision tree, its shape over the rectangle), with no tree readied or searched for it.
-void RectangleAgainstOnly(RValue& result, const Query& q, CInstance* inst) {
-  Result_SetReal(result, kNoone);
+void RectangleAgainstOnly(RValue& result, const CollisionQuery& q, CInstance* inst) {
+  Result_SetReal(result, kCollisionNoone);
   if (q.notme && inst == q.self) return;
   if (Instance_CollisionCandidateGone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return;
   if (Instance_GetCollisionTree(inst) != q.tree) return;
@@ -269,19 +270,19 @@ BW_COLLISION_BUILTIN(collision_rectangle) {
                                   only);
     }
   }
-  const Query q = FourCorners(Shape::Rect, self, args);
+  const CollisionQuery q = FourCorners(Shape::Rect, self, args);
   if (CInstance* only = OnlyInstanceOfObject(args[4])) return RectangleAgainstOnly(result, q, only);
   Single(result, q, args[4],
          "collision_rectangle being called with handle that isn't a tilemap, instance or object %d\n");
 }
 BW_COLLISION_BUILTIN(collision_rectangle_list) {
   (void)other, (void)argc;
-  const Query q = FourCorners(Shape::Rect, self, args);
+  const CollisionQuery q = FourCorners(Shape::Rect, self, args);
   List(result, q, args[4], args, 7, (q.x1 + q.x2) / 2, (q.y1 + q.y2) / 2,
        "collision_rectangle_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
 
-Query Circle(CInstance* self, const RValue* args) {
+CollisionQuery Circle(CInstance* self, const RValue* args) {
   const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), r = Arg_GetFloat(args, 2);
   return Make(Shape::Ellipse, self, x - r, y - r, x + r, y + r, Arg_GetBool(args, 4),
               Arg_GetBool(args, 5));
@@ -289,13 +290,13 @@ Query Circle(CInstance* self, const RValue* args) {
 
 BW_COLLISION_BUILTIN(collision_circle) {
   (void)other, (void)argc;
-  const Query q = Circle(self, args);
+  const CollisionQuery q = Circle(self, args);
   RValue_ReleaseIfRef(&result);
   result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[3], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_circle_list) {
   (void)other, (void)argc;
-  const Query q = Circle(self, args);
+  const CollisionQuery q = Circle(self, args);
   CDS_List* dest = DsList_Get(Arg_GetInt32(args, 6));
   if (dest == nullptr) return;
   Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
@@ -305,13 +306,13 @@ BW_COLLISION_BUILTIN(collision_circle_list) {
 }
 BW_COLLISION_BUILTIN(collision_ellipse) {
   (void)other, (void)argc;
-  const Query q = FourCorners(Shape::Ellipse, self, args);
+  const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
   RValue_ReleaseIfRef(&result);
   result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[4], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_ellipse_list) {
   (void)other, (void)argc;
-  const Query q = FourCorners(Shape::Ellipse, self, args);
+  const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
   CDS_List* dest = DsList_Get(Arg_GetInt32(args, 7));
   if (dest == nullptr) return;
   Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
@@ -326,14 +327,14 @@ BW_COLLISION_BUILTIN(collision_line) {
 }
 BW_COLLISION_BUILTIN(collision_line_list) {
   (void)other, (void)argc;
-  const Query q = FourCorners(Shape::Line, self, args);
+  const CollisionQuery q = FourCorners(Shape::Line, self, args);
   List(result, q, args[4], args, 7, q.x1, q.y1,
        "collision_line_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
 
 BW_COLLISION_BUILTIN(instance_place) {
   (void)other, (void)argc;
-  Result_SetReal(result, kNoone);
+  Result_SetReal(result, kCollisionNoone);
   const int64_t hit =
       Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
   if (hit != -1) SetRefPayload(result, hit);
@@ -418,7 +419,7 @@ BW_COLLISION_BUILTIN(place_snapped) {
 BW_COLLISION_BUILTIN(position_meeting) {
   (void)argc;
   const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
-  const Query q = Make(Shape::PointPrecise, self, x, y, x, y, true, false);
+  const CollisionQuery q = Make(Shape::PointPrecise, self, x, y, x, y, true, false);
   const int64_t hit =
       Run(q, args[2], nullptr, false,
           "position_meeting being called with handle that isn't a tilemap, instance or object %d\n",
@@ -435,26 +436,25 @@ BW_COLLISION_BUILTIN(position_empty) {
 
 #undef BW_COLLISION_BUILTIN
 
-}  // namespace bw::collision_builtins_detail
-
-namespace cbd = bw::collision_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 RValue Collision_EllipseTarget(CInstance* self, float x1, float y1, float x2, float y2,
                                const RValue& target, bool precise, bool notme) {
   RValue result;
   result.flags = 0;
   bw::InitUndefined(&result);
-  cbd::Single(result, cbd::Make(cbd::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme),
-              target, cbd::kCollisionTestText);
+  bw::Single(result, bw::Make(bw::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme),
+              target, bw::kCollisionTestText);
   return result;
 }
 
 int32_t Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x2, float y2,
                                     const RValue& target, bool precise, bool notme,
                                     CDS_List* dest, bool ordered, float refX, float refY) {
-  cbd::GatherList found;
-  cbd::Run(cbd::Make(cbd::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme), target, found.Get(),
-           true, cbd::kCollisionTestText);
+  bw::GatherList found;
+  bw::Run(bw::Make(bw::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme), target, found.Get(),
+           true, bw::kCollisionTestText);
   const int32_t count = found->Size();
   CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
   return count;
@@ -464,13 +464,13 @@ int64_t bw::Instance_PlaceMeetingTarget(CInstance* self, float px, float py, con
   // A number, an object or an instance (the common targets) goes straight to the placement query.
   const uint32_t kind = target.Kind();
   if (kind == KIND_REAL ||
-      (kind == KIND_REF && (cbd::RefType(target) == bw::kHandleObject || cbd::RefType(target) == bw::kHandleInstance))) {
-    const int32_t n = kind == KIND_REAL ? Arg_GetInt32(&target, 0) : cbd::RefIndex(target);
+      (kind == KIND_REF && (bw::RefType(target) == bw::kHandleObject || bw::RefType(target) == bw::kHandleInstance))) {
+    const int32_t n = kind == KIND_REAL ? Arg_GetInt32(&target, 0) : bw::CollisionRefIndex(target);
     CInstance* hit = bw::Instance_PlaceQuery(self, px, py, n, nullptr);
-    return hit != nullptr ? cbd::Payload(bw::kHandleInstance, hit->id) : -1;
+    return hit != nullptr ? bw::Payload(bw::kHandleInstance, hit->id) : -1;
   }
-  const cbd::Query q = cbd::Make(cbd::Shape::Place, self, px, py, px, py, true, false);
-  return cbd::Run(q, target, nullptr, false, cbd::kCollisionTestText);
+  const bw::CollisionQuery q = bw::Make(bw::Shape::Place, self, px, py, px, py, true, false);
+  return bw::Run(q, target, nullptr, false, bw::kCollisionTestText);
 }
 
 void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float refY, bool ordered) {
@@ -479,7 +479,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
   if (n == 0) return;
   auto payloadOf = [](const RValue* v) {
     return v->Kind() == KIND_PTR
-               ? cbd::Payload(kHandleInstance, static_cast<CInstance*>(v->ptr)->id)
+               ? bw::Payload(kHandleInstance, static_cast<CInstance*>(v->ptr)->id)
                : v->i64;
   };
   auto append = [dest](int64_t payload) {
@@ -505,7 +505,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
       const CInstance* inst = static_cast<const CInstance*>(v->ptr);
       px = inst->x;
       py = inst->y;
-    } else if (const TilemapElement* t = Tilemap_Find(cbd::RefIndex(*v), true); t != nullptr && t->cells != nullptr) {
+    } else if (const TilemapElement* t = Tilemap_Find(bw::CollisionRefIndex(*v), true); t != nullptr && t->cells != nullptr) {
       px = t->x;
       py = t->y;
     }
@@ -520,7 +520,6 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
 namespace bw {
 
 void Instance_CollisionBuiltinsRegister() {
-  using namespace collision_builtins_detail;
   Function_Add("collision_point", F_collision_point, 5);
   Function_Add("collision_point_list", F_collision_point_list, 7);
   Function_Add("collision_rectangle", F_collision_rectangle, 7);

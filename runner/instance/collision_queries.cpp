@@ -34,7 +34,8 @@ void Instance_CollisionListAddInstance(CDS_List* list, CInstance* inst) {
 
 }  // namespace bw
 
-namespace bw::collision_queries_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kAnyTree = -1;
 
@@ -73,7 +74,7 @@ CInstance* Walk(CInstance* self, int32_t target, bool notme, int32_t tree, CDS_L
 
 // The shared part of every tree callback; true when the entry is a hit to take.
 template <typename Test>
-bool Accept(CInstance* inst, CInstance* self, int32_t target, bool notme, const char* oddTarget,
+bool CollisionQueriesAccept(CInstance* inst, CInstance* self, int32_t target, bool notme, const char* oddTarget,
             Test& test) {
   if (Instance_CollisionCandidateGone(inst)) return false;
   if (inst->objectKind != OBJECT_KIND_INSTANCE) return false;
@@ -90,7 +91,7 @@ CInstance* TreeSearch(CInstance* self, const RTreeRect& rect, int32_t treeIndex,
   CInstance* first = nullptr;
   tree->busy = true;
   tree->SearchWith(rect, [&](CInstance* inst) {
-    if (!Accept(inst, self, target, notme, "not sure if this should happen", test)) return true;
+    if (!CollisionQueriesAccept(inst, self, target, notme, "not sure if this should happen", test)) return true;
     return !CollisionQuery_TakeMet(list, inst, first);
   });
   tree->busy = false;
@@ -99,7 +100,7 @@ CInstance* TreeSearch(CInstance* self, const RTreeRect& rect, int32_t treeIndex,
 
 // Prepares the target, then searches the tree or walks the candidates.
 template <typename Test>
-CInstance* Query(CInstance* self, const RTreeRect& rect, int32_t treeIndex, int32_t target,
+CInstance* CollisionQueriesQuery(CInstance* self, const RTreeRect& rect, int32_t treeIndex, int32_t target,
                  bool notme, CDS_List* list, Test&& test) {
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == -1) return nullptr;
@@ -127,9 +128,8 @@ bool LineWalk(const InstanceRTree::Node* node, float ox, float oy, float dx, flo
   return true;
 }
 
-}  // namespace bw::collision_queries_detail
-
-namespace cqd = bw::collision_queries_detail;
+}  // namespace
+}  // namespace bw
 
 bool Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& r) {
   const float ex = ox + dx;
@@ -149,13 +149,13 @@ bool Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::R
 
 CInstance* Collision_PointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
                                 bool notme, CDS_List* list) {
-  return cqd::Walk(self, target, notme, cqd::kAnyTree, list,
+  return bw::Walk(self, target, notme, bw::kAnyTree, list,
                    [&](CInstance* c) { return bw::Instance_CollidesWithPoint(c, x, y, precise); });
 }
 
 CInstance* Collision_EllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                   int32_t target, bool precise, bool notme, CDS_List* list) {
-  return cqd::Walk(self, target, notme, cqd::kAnyTree, list, [&](CInstance* c) {
+  return bw::Walk(self, target, notme, bw::kAnyTree, list, [&](CInstance* c) {
     return bw::Instance_CollidesWithEllipse(c, x1, y1, x2, y2, precise);
   });
 }
@@ -165,8 +165,8 @@ CInstance* Collision_RectangleQuery(CInstance* self, float x1, float y1, float x
                                     CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (notme && self != nullptr && target == self->id) return nullptr;
-  return cqd::Query(
-      self, cqd::Normalised(x1, y1, x2, y2), tree, target, notme, list,
+  return bw::CollisionQueriesQuery(
+      self, bw::Normalised(x1, y1, x2, y2), tree, target, notme, list,
       [&](CInstance* c) { return bw::Instance_CollidesWithRectangle(c, x1, y1, x2, y2, precise); });
 }
 
@@ -177,7 +177,7 @@ CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, fl
   auto test = [&](CInstance* c) { return bw::Instance_CollidesWithLine(c, x1, y1, x2, y2, precise); };
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == -1) return nullptr;
-  if (how == 2) return cqd::Walk(self, target, notme, tree, list, test);
+  if (how == 2) return bw::Walk(self, target, notme, tree, list, test);
   CollisionTrees_RefreshQueued();
   const bool forward = x1 < x2;
   const float ox = forward ? x1 : x2, oy = forward ? y1 : y2;
@@ -185,17 +185,17 @@ CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, fl
   bw::InstanceRTree* t = CollisionTrees_Get(tree);
   CInstance* first = nullptr;
   auto visit = [&](CInstance* inst) {
-    if (!cqd::Accept(inst, self, target, notme, "not sure if this should happen", test)) return true;
+    if (!bw::CollisionQueriesAccept(inst, self, target, notme, "not sure if this should happen", test)) return true;
     return !bw::CollisionQuery_TakeMet(list, inst, first);
   };
   t->busy = true;
-  cqd::LineWalk(t->Root(), ox, oy, dx, dy, visit);
+  bw::LineWalk(t->Root(), ox, oy, dx, dy, visit);
   t->busy = false;
   return first;
 }
 
 CInstance* Collision_PositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list) {
-  return cqd::Walk(nullptr, target, false, tree, list,
+  return bw::Walk(nullptr, target, false, tree, list,
                    [&](CInstance* c) { return bw::Instance_CollidesWithPoint(c, x, y, true); });
 }
 

@@ -15,7 +15,8 @@
 bool Collision_AllObjectsSwitch = false;
 bool KeepAllInCollisionFlag = false;
 
-namespace bw::collision_trees_detail {
+namespace bw {
+namespace {
 
 InstanceRTree* g_trees[3] = {nullptr, nullptr, nullptr};
 uint32_t g_exclusionMask = kTreeExclusionMask;
@@ -37,7 +38,7 @@ inline CInstance* FromLink(InstanceLink* link, std::ptrdiff_t offset) {
   return reinterpret_cast<CInstance*>(reinterpret_cast<char*>(link) - offset);
 }
 
-void Unlink(InstanceLink* link) {
+void CollisionTreesUnlink(InstanceLink* link) {
   if (link->list == nullptr) return;
   BW_ASSERT(link->next->prev == link && link->prev->next == link,
             "a queued instance's neighbours link back to it");
@@ -48,7 +49,7 @@ void Unlink(InstanceLink* link) {
 
 // Queueing an instance already queued moves it to the head.
 void PushHead(InstanceQueue& q, InstanceLink* link) {
-  Unlink(link);
+  CollisionTreesUnlink(link);
   BW_ASSERT(!link->Linked() && link->list == nullptr, "an unlinked queue link points at itself");
   link->next = q.sentinel.next;
   link->prev = &q.sentinel;
@@ -62,10 +63,10 @@ CInstance* Head(InstanceQueue& q, std::ptrdiff_t offset) {
 }
 
 void Empty(InstanceQueue& q) {
-  while (q.sentinel.next != &q.sentinel) Unlink(q.sentinel.next);
+  while (q.sentinel.next != &q.sentinel) CollisionTreesUnlink(q.sentinel.next);
 }
 
-constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
+constexpr uint32_t kCollisionTreesGone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
 
 void DestroyTrees() {
   for (InstanceRTree*& t : g_trees) {
@@ -145,11 +146,7 @@ void MarkAllAndInsert(void*, ObjectAsset* o) {
 
 void ClearQueryFlag(void*, ObjectAsset* o) { o->flags &= ~OBJECT_COLLIDES_EVENTS; }
 
-}  // namespace bw::collision_trees_detail
-
-namespace d = bw::collision_trees_detail;
-
-namespace bw {
+}  // namespace
 
 RTreeRect Instance_TreeRect(const CInstance* inst) {
   RTreeRect r;
@@ -160,28 +157,28 @@ RTreeRect Instance_TreeRect(const CInstance* inst) {
   return r;
 }
 
-CInstance* Instance_CollisionQueueRefreshHead() { return d::Head(d::g_refreshQueue, d::kBboxLinkOffset); }
-CInstance* Instance_CollisionQueueCheckHead() { return d::Head(d::g_checkQueue, d::kCheckLinkOffset); }
+CInstance* Instance_CollisionQueueRefreshHead() { return Head(g_refreshQueue, kBboxLinkOffset); }
+CInstance* Instance_CollisionQueueCheckHead() { return Head(g_checkQueue, kCheckLinkOffset); }
 
 CInstance* Instance_CollisionQueueNext(const CInstance* inst, bool checkQueue) {
   const InstanceLink* link = checkQueue ? &inst->collisionLink : &inst->bboxLink;
-  d::InstanceQueue& q = checkQueue ? d::g_checkQueue : d::g_refreshQueue;
+  InstanceQueue& q = checkQueue ? g_checkQueue : g_refreshQueue;
   if (link->list != &q || link->next == &q.sentinel) return nullptr;
-  return d::FromLink(link->next, checkQueue ? d::kCheckLinkOffset : d::kBboxLinkOffset);
+  return FromLink(link->next, checkQueue ? kCheckLinkOffset : kBboxLinkOffset);
 }
 
 CInstance* Instance_CollisionQueuePopCheck() {
   CInstance* head = Instance_CollisionQueueCheckHead();
-  if (head != nullptr) d::Unlink(&head->collisionLink);
+  if (head != nullptr) CollisionTreesUnlink(&head->collisionLink);
   return head;
 }
 
-void Instance_CollisionQueueClearChecks() { d::Empty(d::g_checkQueue); }
+void Instance_CollisionQueueClearChecks() { Empty(g_checkQueue); }
 
 }  // namespace bw
 
 bw::InstanceRTree* CollisionTrees_Get(int32_t index) {
-  bw::InstanceRTree*& t = d::g_trees[index];
+  bw::InstanceRTree*& t = bw::g_trees[index];
   if (t == nullptr) t = new bw::InstanceRTree();
   return t;
 }
@@ -198,13 +195,13 @@ int32_t Instance_GetCollisionTree(const CInstance* inst) {
 }
 
 void bw::Instance_CollisionQueuePushUpdate(CInstance* inst) {
-  d::PushHead(d::g_refreshQueue, &inst->bboxLink);
+  bw::PushHead(bw::g_refreshQueue, &inst->bboxLink);
   Instance_QueueCollisionCheck(inst);
 }
 
 void Instance_QueueCollisionCheck(CInstance* inst) {
   if (inst->object == nullptr || !(inst->object->flags & bw::OBJECT_COLLIDES)) return;
-  d::PushHead(d::g_checkQueue, &inst->collisionLink);
+  bw::PushHead(bw::g_checkQueue, &inst->collisionLink);
 }
 
 void Instance_RefreshCollision(CInstance* inst) {
@@ -215,7 +212,7 @@ void Instance_RefreshCollision(CInstance* inst) {
 bool bw::Instance_TreeEntryFollowsBox(const CInstance* inst) {
   const ObjectAsset* obj = inst->object;
   if (obj == nullptr) return false;
-  if (!inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE) && (inst->instanceFlags & d::kGone)) return false;
+  if (!inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE) && (inst->instanceFlags & bw::kCollisionTreesGone)) return false;
   // The instance's own flags first: most boxes that change (every mover's, at every step and
   // trial move) belong to instances no query files, and these tests need no tree.
   if (!(obj->flags & bw::OBJECT_MAY_ENTER_TREES)) return false;
@@ -232,54 +229,54 @@ void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
                        prevBox[1] < prevBox[3] ? prevBox[1] : prevBox[3],
                        prevBox[0] < prevBox[2] ? prevBox[2] : prevBox[0],
                        prevBox[1] < prevBox[3] ? prevBox[3] : prevBox[1]};
-    d::RemoveEntry(inst, prev, false);
+    bw::RemoveEntry(inst, prev, false);
   }
-  d::InsertEntry(inst);
+  bw::InsertEntry(inst);
 }
 
 void Instance_RemoveFromCollision(CInstance* inst) {
   if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
-    d::RemoveEntry(inst, bw::Instance_TreeRect(inst), true);
+    bw::RemoveEntry(inst, bw::Instance_TreeRect(inst), true);
     inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
   }
-  d::Unlink(&inst->bboxLink);
-  d::Unlink(&inst->collisionLink);
+  bw::CollisionTreesUnlink(&inst->bboxLink);
+  bw::CollisionTreesUnlink(&inst->collisionLink);
 }
 
 void CollisionTrees_RefreshQueued() {
-  while (CInstance* inst = d::Head(d::g_refreshQueue, d::kBboxLinkOffset)) {
-    d::Unlink(&inst->bboxLink);
-    if (!(inst->instanceFlags & d::kGone)) bw::Instance_ComputeBoundingBox(inst, true);
+  while (CInstance* inst = bw::Head(bw::g_refreshQueue, bw::kBboxLinkOffset)) {
+    bw::CollisionTreesUnlink(&inst->bboxLink);
+    if (!(inst->instanceFlags & bw::kCollisionTreesGone)) bw::Instance_ComputeBoundingBox(inst, true);
   }
 }
 
 void CollisionTrees_Reset() {
-  d::DestroyTrees();
-  d::MakeTrees();
-  d::Empty(d::g_refreshQueue);
-  d::Empty(d::g_checkQueue);
+  bw::DestroyTrees();
+  bw::MakeTrees();
+  bw::Empty(bw::g_refreshQueue);
+  bw::Empty(bw::g_checkQueue);
 }
 
-void CollisionTrees_Free() { d::DestroyTrees(); }
+void CollisionTrees_Free() { bw::DestroyTrees(); }
 
 void CollisionTrees_Rebuild(bool clear) {
-  if (!d::TreesArePristine()) {
-    d::DestroyTrees();
-    d::MakeTrees();
+  if (!bw::TreesArePristine()) {
+    bw::DestroyTrees();
+    bw::MakeTrees();
   }
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  if (clear) bw::Instance_ObjectTableForEach(d::ClearQueryFlag, nullptr);
+  if (clear) bw::Instance_ObjectTableForEach(bw::ClearQueryFlag, nullptr);
   for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
     inst->instanceFlags = (inst->instanceFlags & ~bw::INSTANCE_IN_COLLISION_TREE) |
                           bw::INSTANCE_BBOX_DIRTY;
     const ObjectAsset* obj = inst->object;
     if (obj == nullptr) continue;
     if (bw::Object_TakesPartInCollisions(obj) || inst->HasFlag(bw::INSTANCE_SOLID)) {
-      d::PushHead(d::g_refreshQueue, &inst->bboxLink);
+      bw::PushHead(bw::g_refreshQueue, &inst->bboxLink);
       Instance_QueueCollisionCheck(inst);
     }
-    if (!(inst->instanceFlags & d::g_exclusionMask) && (obj->flags & bw::OBJECT_MAY_ENTER_TREES))
+    if (!(inst->instanceFlags & bw::g_exclusionMask) && (obj->flags & bw::OBJECT_MAY_ENTER_TREES))
       bw::Instance_ComputeBoundingBox(inst, true);
   }
   for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
@@ -294,29 +291,29 @@ int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
   if (target == -3) {
     if (Collision_AllObjectsSwitch) return 1;
     Collision_AllObjectsSwitch = true;
-    bw::Instance_ObjectTableForEach(d::MarkAllAndInsert, nullptr);
+    bw::Instance_ObjectTableForEach(bw::MarkAllAndInsert, nullptr);
     return 1;
   }
   if (outObject != nullptr) *outObject = obj;
   if (obj == nullptr || obj->instancesWithChildren.empty()) return -1;
   // A tree not made yet would be made with its root a leaf (level 0).
   const size_t count = obj->instancesWithChildren.size();
-  auto level = [](int i) { return d::g_trees[i] != nullptr ? size_t(d::g_trees[i]->Root()->level) : 0; };
+  auto level = [](int i) { return bw::g_trees[i] != nullptr ? size_t(bw::g_trees[i]->Root()->level) : 0; };
   if (count < level(0) || count < level(1)) return 2;
   if (bw::Object_TakesPartInCollisions(obj) || Collision_AllObjectsSwitch) return 1;
-  d::MarkWalk walk{obj->index};
-  bw::Instance_ObjectTableForEach(d::MarkParticipant, &walk);
+  bw::MarkWalk walk{obj->index};
+  bw::Instance_ObjectTableForEach(bw::MarkParticipant, &walk);
   for (CInstance* inst : obj->instancesWithChildren)
-    if (!(inst->instanceFlags & d::g_exclusionMask)) d::InsertForQuery(inst);
+    if (!(inst->instanceFlags & bw::g_exclusionMask)) bw::InsertForQuery(inst);
   return 1;
 }
 
 void CollisionTrees_BeginRollbackMode() {
-  d::g_exclusionMask |= bw::INSTANCE_MANAGED;
+  bw::g_exclusionMask |= bw::INSTANCE_MANAGED;
   CollisionTrees_Rebuild(true);
 }
 
 void CollisionTrees_EndRollbackMode() {
-  d::g_exclusionMask &= ~static_cast<uint32_t>(bw::INSTANCE_MANAGED);
+  bw::g_exclusionMask &= ~static_cast<uint32_t>(bw::INSTANCE_MANAGED);
   CollisionTrees_Rebuild(true);
 }

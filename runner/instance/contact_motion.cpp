@@ -11,15 +11,16 @@
 #include "runner/instance/instance_placement.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::contact_motion_detail {
+namespace bw {
+namespace {
 
-bool RequireInstance(const CInstance* self) {
+bool ContactMotionRequireInstance(const CInstance* self) {
   if (self->objectKind == OBJECT_KIND_INSTANCE) return true;
   Runtime_ReportError("current self is not an instance");
   return false;
 }
 
-bool Free(CInstance* self, float x, float y, bool all) {
+bool ContactMotionFree(CInstance* self, float x, float y, bool all) {
   return all ? bw::Instance_PlaceEmpty(self, x, y, -3) : bw::Instance_PlaceFree(self, x, y);
 }
 
@@ -27,22 +28,21 @@ int32_t StepCount(float maxDistance) {
   return maxDistance <= 0.0f ? 1000 : static_cast<int32_t>(std::nearbyint(maxDistance));
 }
 
-}  // namespace bw::contact_motion_detail
-
-namespace cmd = bw::contact_motion_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
-  if (!cmd::RequireInstance(self)) return;
+  if (!bw::ContactMotionRequireInstance(self)) return;
   bool blocked = false;
-  if (!cmd::Free(self, self->x, self->y, all)) {
+  if (!bw::ContactMotionFree(self, self->x, self->y, all)) {
     bw::Instance_SetPosition(self, self->xprevious, self->yprevious);
     blocked = true;
   }
   const float X = self->x, Y = self->y;
   if (!advanced) {
-    const bool g = cmd::Free(self, X + self->hspeed, Y, all);
-    const bool f = cmd::Free(self, X, Y + self->vspeed, all);
-    const bool h = cmd::Free(self, X + self->hspeed, Y + self->vspeed, all);
+    const bool g = bw::ContactMotionFree(self, X + self->hspeed, Y, all);
+    const bool f = bw::ContactMotionFree(self, X, Y + self->vspeed, all);
+    const bool h = bw::ContactMotionFree(self, X + self->hspeed, Y + self->vspeed, all);
     if (!g) {
       bw::Instance_SetHSpeed(self, -self->hspeed);
       if (!f) bw::Instance_SetVSpeed(self, -self->vspeed);
@@ -59,7 +59,7 @@ void bw::Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
   const float base = std::nearbyint(self->direction / 10.0f) * 10.0f;
   auto freeAt = [&](float angle) {
     const float r = bw::DegToRad(angle);
-    return cmd::Free(self, X + self->speed * std::cos(r), Y - self->speed * std::sin(r), all);
+    return bw::ContactMotionFree(self, X + self->speed * std::cos(r), Y - self->speed * std::sin(r), all);
   };
   float a1 = base;
   for (int k = 1; k <= 35; ++k) {
@@ -82,11 +82,11 @@ void bw::Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
 void bw::Instance_MoveContact(CInstance* self, float dir, float maxDistance, bool all) {
   const float r = bw::DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
-  if (!cmd::RequireInstance(self)) return;
-  if (!cmd::Free(self, self->x, self->y, all)) return;
-  const int32_t n = cmd::StepCount(maxDistance);
+  if (!bw::ContactMotionRequireInstance(self)) return;
+  if (!bw::ContactMotionFree(self, self->x, self->y, all)) return;
+  const int32_t n = bw::StepCount(maxDistance);
   for (int32_t i = 0; i < n; ++i) {
-    if (!cmd::Free(self, self->x + dx, self->y + dy, all)) return;
+    if (!bw::ContactMotionFree(self, self->x + dx, self->y + dy, all)) return;
     bw::Instance_SetPosition(self, self->x + dx, self->y + dy);
   }
 }
@@ -94,12 +94,12 @@ void bw::Instance_MoveContact(CInstance* self, float dir, float maxDistance, boo
 void bw::Instance_MoveOutside(CInstance* self, float dir, float maxDistance, bool all) {
   const float r = bw::DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
-  if (!cmd::RequireInstance(self)) return;
-  if (cmd::Free(self, self->x, self->y, all)) return;
-  const int32_t n = cmd::StepCount(maxDistance);
+  if (!bw::ContactMotionRequireInstance(self)) return;
+  if (bw::ContactMotionFree(self, self->x, self->y, all)) return;
+  const int32_t n = bw::StepCount(maxDistance);
   for (int32_t i = 0; i < n; ++i) {
     bw::Instance_SetPosition(self, self->x + dx, self->y + dy);
-    if (cmd::Free(self, self->x, self->y, all)) return;
+    if (bw::ContactMotionFree(self, self->x, self->y, all)) return;
   }
 }
 
@@ -110,7 +110,7 @@ void bw::Instance_MoveTowardsPoint(CInstance* self, float tx, float ty, float to
 }
 
 void bw::Instance_MoveSnap(CInstance* self, float hsnap, float vsnap) {
-  if (!cmd::RequireInstance(self)) return;
+  if (!bw::ContactMotionRequireInstance(self)) return;
   const float nx = hsnap > 0.0f ? std::nearbyint(self->x / hsnap) * hsnap : self->x;
   const float ny = vsnap > 0.0f ? std::nearbyint(self->y / vsnap) * vsnap : self->y;
   bw::Instance_SetPosition(self, nx, ny);

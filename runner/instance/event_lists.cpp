@@ -20,17 +20,18 @@ EventObjectList g_eventObjectLists[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};
 int32_t g_eventObjectCounts[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};
 }  // namespace bw
 
-namespace bw::event_lists_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kGrowBy = 5;
-constexpr int32_t kCollisionType = 4;
+constexpr int32_t kEventListsCollisionType = 4;
 constexpr int32_t kAlarmType = 2;
 constexpr uint32_t kObjectManaged = 0x80;
 constexpr int kPairsFeatureBit = 57;
 
-std::unordered_set<uint64_t> g_pairs;
+std::unordered_set<uint64_t> g_eventListsPairs;
 
-void Append(int32_t type, int32_t subtype, int32_t objectIndex) {
+void EventListsAppend(int32_t type, int32_t subtype, int32_t objectIndex) {
   EventObjectList& list = g_eventObjectLists[type][subtype];
   int32_t& count = g_eventObjectCounts[type][subtype];
   if (count >= list.capacity) {
@@ -51,18 +52,18 @@ struct CollisionWalk {
 
 void VisitEvent(void* user, int64_t key, CEvent*) {
   auto* walk = static_cast<CollisionWalk*>(user);
-  if (static_cast<int32_t>(static_cast<uint64_t>(key) >> 32) != kCollisionType) return;
+  if (static_cast<int32_t>(static_cast<uint64_t>(key) >> 32) != kEventListsCollisionType) return;
   const int32_t other = static_cast<int32_t>(key);
   walk->any = true;
   walk->object->flags |= OBJECT_FLAG_COLLISION_EVENTS;
   if (ObjectAsset* o = ObjectTable_Find(other)) o->flags |= OBJECT_FLAG_COLLISION_EVENTS;
-  if (walk->pairs) g_pairs.insert(CollisionPairKey(walk->object->index, other));
+  if (walk->pairs) g_eventListsPairs.insert(CollisionPairKey(walk->object->index, other));
 }
 
-}  // namespace bw::event_lists_detail
+}  // namespace
+}  // namespace bw
 
 void EventLists_Build() {
-  namespace d = bw::event_lists_detail;
   // The types listed and their highest subtype; the collision events are paired instead.
   struct Listed {
     int32_t type, highestSubtype;
@@ -75,8 +76,8 @@ void EventLists_Build() {
     std::memset(bw::g_eventObjectCounts[l.type], 0, sizeof bw::g_eventObjectCounts[l.type]);
     highest[l.type] = l.highestSubtype;
   }
-  std::memset(bw::g_eventObjectCounts[d::kCollisionType], 0,
-              sizeof bw::g_eventObjectCounts[d::kCollisionType]);
+  std::memset(bw::g_eventObjectCounts[bw::kEventListsCollisionType], 0,
+              sizeof bw::g_eventObjectCounts[bw::kEventListsCollisionType]);
   // Each object's own events, objects in ascending order, so every list holds its objects in
   // that order as asking each object for each subtype would, without asking a thousand times.
   const int32_t objectCount = bw::Instance_ObjectTableSlotCount();
@@ -89,7 +90,7 @@ void EventLists_Build() {
       const int32_t type = ObjectEventMap::KeyType(e.key), subtype = ObjectEventMap::KeySubtype(e.key);
       if (type < 0 || type >= EVENT_TYPE_COUNT || subtype < 0 || subtype > highest[type]) continue;
       // Alarms are listed even without code so that they still count down.
-      if (e.value->code != nullptr || type == d::kAlarmType) d::Append(type, subtype, i);
+      if (e.value->code != nullptr || type == bw::kAlarmType) bw::EventListsAppend(type, subtype, i);
     }
   }
   CreateColPairs();
@@ -106,18 +107,17 @@ void EventLists_Free() {
     }
   }
   std::memset(bw::g_eventObjectCounts, 0, sizeof bw::g_eventObjectCounts);
-  bw::event_lists_detail::g_pairs.clear();
+  bw::g_eventListsPairs.clear();
 }
 
 void CreateColPairs() {
-  namespace d = bw::event_lists_detail;
   const int64_t start = Platform_TimeMicroseconds();
   const int32_t objectCount = bw::Instance_ObjectTableSlotCount();
 
-  bool pairs = ((g_GameData.featureFlags >> d::kPairsFeatureBit) & 1u) != 0;
+  bool pairs = ((g_GameData.featureFlags >> bw::kPairsFeatureBit) & 1u) != 0;
   for (int32_t i = 0; i < objectCount && !pairs; ++i) {
     const ObjectAsset* object = ObjectTable_Find(i);
-    if (object != nullptr && ((object->flags & d::kObjectManaged) != 0 || object->usesPhysics))
+    if (object != nullptr && ((object->flags & bw::kObjectManaged) != 0 || object->usesPhysics))
       pairs = true;
   }
 
@@ -125,10 +125,10 @@ void CreateColPairs() {
   for (int32_t i = 0; i < objectCount; ++i) {
     ObjectAsset* object = ObjectTable_Find(i);
     if (object == nullptr) continue;
-    d::CollisionWalk walk{object, pairs};
+    bw::CollisionWalk walk{object, pairs};
     for (int32_t k = 0; k < object->events.Capacity(); ++k) {
       const ObjectEventMap::Entry& e = object->events.At(k);
-      if (e.hash > 0) d::VisitEvent(&walk, e.key, e.value);
+      if (e.hash > 0) bw::VisitEvent(&walk, e.key, e.value);
     }
     if (walk.any) ++withCollisions;
   }
@@ -138,19 +138,19 @@ void CreateColPairs() {
       "CreateColPairs took %lfs %lld usecs for %d object types obj_col_numb=%d physobjcount=%d "
       "resizes %d final size %d\n",
       static_cast<double>(micros / 1000) / 1000.0, static_cast<long long>(micros), objectCount, 0,
-      pairs ? withCollisions : 0, 0, static_cast<int>(d::g_pairs.size()));
+      pairs ? withCollisions : 0, 0, static_cast<int>(bw::g_eventListsPairs.size()));
 }
 
 bool bw::Instance_CollisionPairSetContains(int32_t objectA, int32_t objectB) {
-  return bw::event_lists_detail::g_pairs.count(bw::CollisionPairKey(objectA, objectB)) != 0;
+  return bw::g_eventListsPairs.count(bw::CollisionPairKey(objectA, objectB)) != 0;
 }
 
 int32_t bw::Instance_CollisionPairSetSize() {
-  return static_cast<int32_t>(bw::event_lists_detail::g_pairs.size());
+  return static_cast<int32_t>(bw::g_eventListsPairs.size());
 }
 
 void bw::Instance_CollisionPairSetForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user) {
-  for (uint64_t key : bw::event_lists_detail::g_pairs)
+  for (uint64_t key : bw::g_eventListsPairs)
     fn(user, static_cast<int32_t>(key & 0xFFFFFFFF), static_cast<int32_t>(key >> 32));
 }
 

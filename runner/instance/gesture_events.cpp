@@ -14,17 +14,18 @@
 #include "runner/input/room_coords.h"
 #include "runner/value/memory/builtin_variable_state.h"
 
-namespace bw::gesture_events_detail {
+namespace bw {
+namespace {
 
-std::vector<GestureEvent> g_queue;
+std::vector<GestureEvent> g_gestureEventsQueue;
 
-struct Collect {
+struct GestureEventsCollect {
   float x, y;
   GestureInstanceList* list;
   bool append;
 };
 
-void Add(GestureInstanceList& list, int32_t id) {
+void GestureEventsAdd(GestureInstanceList& list, int32_t id) {
   if (list.count == list.capacity) {
     const int32_t capacity = list.capacity == 0 ? 4 : list.capacity * 2;
     void* grown = std::realloc(list.ids, sizeof(int32_t) * static_cast<size_t>(capacity));
@@ -36,13 +37,13 @@ void Add(GestureInstanceList& list, int32_t id) {
 }
 
 void CollectOne(CInstance* inst, void* user) {
-  Collect* c = static_cast<Collect*>(user);
+  GestureEventsCollect* c = static_cast<GestureEventsCollect*>(user);
   if (!Instance_CollidesWithPoint(inst, c->x, c->y, true)) return;
   if (c->append) {
     for (int32_t i = 0; i < c->list->count; ++i)
       if (c->list->ids[i] == inst->id) return;
   }
-  Add(*c->list, inst->id);
+  GestureEventsAdd(*c->list, inst->id);
 }
 
 struct Global {
@@ -52,11 +53,7 @@ void PerformGlobal(CInstance* inst, void* user) {
   PerformEventCatching(inst, inst, 13, static_cast<Global*>(user)->subtype);
 }
 
-}  // namespace bw::gesture_events_detail
-
-namespace bw {
-
-namespace ged = gesture_events_detail;
+}  // namespace
 
 void Instance_GestureInstanceListFree(GestureInstanceList& list) {
   std::free(list.ids);
@@ -68,17 +65,17 @@ void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t 
   if (!append) list.count = 0;
   int32_t rx = 0, ry = 0;
   Input_WindowToRoomCoords(x, y, &rx, &ry);
-  ged::Collect c{static_cast<float>(rx), static_cast<float>(ry), &list, append};
-  Instance_PhaseForEachListed(type, subtype, Instance_PhaseTakeStamp(), &ged::CollectOne, &c);
+  GestureEventsCollect c{static_cast<float>(rx), static_cast<float>(ry), &list, append};
+  Instance_PhaseForEachListed(type, subtype, Instance_PhaseTakeStamp(), &CollectOne, &c);
 }
 
 void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
-  ged::g_queue.push_back({subtype, map, instances, instances != nullptr ? instances->count : 0});
+  g_gestureEventsQueue.push_back({subtype, map, instances, instances != nullptr ? instances->count : 0});
 }
 
 void Gesture_DispatchEvents() {
-  for (size_t i = 0; i < ged::g_queue.size(); ++i) {
-    const GestureEvent e = ged::g_queue[i];
+  for (size_t i = 0; i < g_gestureEventsQueue.size(); ++i) {
+    const GestureEvent e = g_gestureEventsQueue[i];
     const int64_t stamp = Instance_PhaseTakeStamp();
     g_gameVars.eventDataMap = e.map;
     if (e.instances != nullptr) {
@@ -93,19 +90,19 @@ void Gesture_DispatchEvents() {
         PerformEventCatching(inst, inst, 13, e.subtype);
       }
     }
-    ged::Global g{e.subtype + 64};
-    Instance_PhaseForEachListed(13, e.subtype + 64, stamp, &ged::PerformGlobal, &g);
+    Global g{e.subtype + 64};
+    Instance_PhaseForEachListed(13, e.subtype + 64, stamp, &PerformGlobal, &g);
     g_gameVars.eventDataMap = -1;
   }
 }
 
 void Gesture_FreeEvents() {
-  for (const GestureEvent& e : ged::g_queue)
+  for (const GestureEvent& e : g_gestureEventsQueue)
     if (e.map >= 0) DsMap_Destroy(e.map);
-  ged::g_queue.clear();
+  g_gestureEventsQueue.clear();
 }
 
-int32_t Instance_GestureQueuedCount() { return static_cast<int32_t>(ged::g_queue.size()); }
-const GestureEvent& Instance_GestureQueuedEvent(int32_t index) { return ged::g_queue[static_cast<size_t>(index)]; }
+int32_t Instance_GestureQueuedCount() { return static_cast<int32_t>(g_gestureEventsQueue.size()); }
+const GestureEvent& Instance_GestureQueuedEvent(int32_t index) { return g_gestureEventsQueue[static_cast<size_t>(index)]; }
 
 }  // namespace bw

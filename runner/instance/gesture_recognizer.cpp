@@ -14,11 +14,12 @@
 #include "runner/instance/event_lists.h"
 #include "runner/input/room_coords.h"
 
-namespace bw::gesture_recognizer_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kDevices = 10;
 constexpr int32_t kRing = 64;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGestureRecognizerPi = 3.14159265358979323846;
 constexpr double kDegPerRad = 57.295776;
 
 struct Sample {
@@ -48,7 +49,7 @@ struct TouchTrack {
 
 int32_t g_touchCounter = 0;
 int32_t g_gestureCounter = 0;
-int32_t g_objectCount = -1;
+int32_t g_gestureRecognizerObjectCount = -1;
 std::vector<std::unique_ptr<TouchTrack>> g_touches;
 
 GestureSettings& S() { return Input_GestureSettings(); }
@@ -98,13 +99,13 @@ bool Angle(const Sample& a, const Sample& b, double* theta) {
   const double len2 = dx * dx + dy * dy;
   if (!(len2 > 0)) return false;
   double t = std::acos(dy / std::sqrt(len2));
-  if (dx < 0) t = 2 * kPi - t;
+  if (dx < 0) t = 2 * kGestureRecognizerPi - t;
   *theta = t;
   return true;
 }
-double Wrap(double d) {
-  if (d > kPi) d -= 2 * kPi;
-  if (d < -kPi) d += 2 * kPi;
+double GestureRecognizerWrap(double d) {
+  if (d > kGestureRecognizerPi) d -= 2 * kGestureRecognizerPi;
+  if (d < -kGestureRecognizerPi) d += 2 * kGestureRecognizerPi;
   return d;
 }
 
@@ -127,7 +128,7 @@ class CGesture {
 
 std::vector<std::unique_ptr<CGesture>> g_gestures;
 
-void Append(std::unique_ptr<CGesture> g) { g_gestures.push_back(std::move(g)); }
+void GestureRecognizerAppend(std::unique_ptr<CGesture> g) { g_gestures.push_back(std::move(g)); }
 
 class CSingleFingerGesture : public CGesture {
  public:
@@ -257,7 +258,7 @@ class CGestureTap : public CSingleFingerGesture {
     } else if (state == 2) {
       if (held) {
         if (now - startTime > S().dragTime || !Still()) {
-          Append(std::make_unique<CGestureDrag>(now, device, startX, startY));
+          GestureRecognizerAppend(std::make_unique<CGestureDrag>(now, device, startX, startY));
           state = -1;
         }
       } else {
@@ -279,7 +280,7 @@ class CGestureDoubleTap : public CGestureTap {
     if (Held(device)) {
       if (now - startTime <= S().dragTime && Still()) return;
       if (!S().tapCount) {
-        Append(std::make_unique<CGestureDrag>(now, device, startX, startY));
+        GestureRecognizerAppend(std::make_unique<CGestureDrag>(now, device, startX, startY));
         const int32_t map = QueueFresh(1, startX, startY, prevX, prevY);
         DsMap_AddRealSafe(map, "tapcount", 1);
       }
@@ -292,7 +293,7 @@ class CGestureDoubleTap : public CGestureTap {
 };
 
 void CGestureTap::AddDoubleTap(int64_t now) {
-  Append(std::make_unique<CGestureDoubleTap>(now, device, curX, curY));
+  GestureRecognizerAppend(std::make_unique<CGestureDoubleTap>(now, device, curX, curY));
 }
 
 class CGestureUnknown : public CSingleFingerGesture {
@@ -302,14 +303,14 @@ class CGestureUnknown : public CSingleFingerGesture {
     TrackFinger();
     if (Held(device)) {
       if (now - startTime <= S().dragTime && Still()) return;
-      Append(std::make_unique<CGestureDrag>(now, device, startX, startY));
+      GestureRecognizerAppend(std::make_unique<CGestureDrag>(now, device, startX, startY));
     } else {
       auto tap = std::make_unique<CGestureTap>(1, now, device, curX, curY);
       tap->startX = startX;
       tap->startY = startY;
       tap->prevX = prevX;
       tap->prevY = prevY;
-      Append(std::move(tap));
+      GestureRecognizerAppend(std::move(tap));
     }
     state = -1;
   }
@@ -442,7 +443,7 @@ class CGestureRotate : public CTwoFingerGesture {
     }
     double theta = 0;
     if (!Angle(a->Latest(), b->Latest(), &theta) || static_cast<float>(theta) == previousAngle) return;
-    const double delta = Wrap(theta - previousAngle);
+    const double delta = GestureRecognizerWrap(theta - previousAngle);
     accumulated += static_cast<float>(delta);
     previousAngle = static_cast<float>(theta);
     Gesture_QueueEvent(11, MakeMap(kRotateKeys, cx, cy, delta * kDegPerRad, accumulated * kDegPerRad), &instances);
@@ -523,7 +524,7 @@ void DetectPinch(int64_t now) {
       if (la >= 0.001f && lb >= 0.001f) ok = (max * mbx + may * mby) < opposed && (aTurns || bTurns);
       else if (lb < 0.001f) ok = aTurns;
       else ok = bTurns;
-      if (ok) Append(std::make_unique<CGesturePinch>(now, a.id, b.id));
+      if (ok) GestureRecognizerAppend(std::make_unique<CGesturePinch>(now, a.id, b.id));
     }
   }
 }
@@ -549,7 +550,7 @@ void DetectRotate(int64_t now) {
         double theta = 0;
         if (Angle(sa, sb, &theta)) {
           if (!first) {
-            const double delta = Wrap(theta - previous);
+            const double delta = GestureRecognizerWrap(theta - previous);
             if ((accumulated + delta) * accumulated < 0) break;
             accumulated += delta;
           }
@@ -562,7 +563,7 @@ void DetectRotate(int64_t now) {
         ib += stepB;
       }
       if (f <= window && std::fabs(accumulated) > limit)
-        Append(std::make_unique<CGestureRotate>(now, a.id, b.id));
+        GestureRecognizerAppend(std::make_unique<CGestureRotate>(now, a.id, b.id));
     }
   }
 }
@@ -573,44 +574,43 @@ bool AnyGestureEvent() {
   return n > 0;
 }
 
-}  // namespace bw::gesture_recognizer_detail
-
-namespace gesrec = bw::gesture_recognizer_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_GestureUpdateAt(int64_t now) {
-  if (gesrec::g_objectCount < 0) gesrec::g_objectCount = gesrec::AnyGestureEvent() ? 1 : 0;
-  if (gesrec::g_objectCount == 0) return;
+  if (bw::g_gestureRecognizerObjectCount < 0) bw::g_gestureRecognizerObjectCount = bw::AnyGestureEvent() ? 1 : 0;
+  if (bw::g_gestureRecognizerObjectCount == 0) return;
   Gesture_FreeEvents();
-  gesrec::TouchUpdate(now);
+  bw::TouchUpdate(now);
   std::vector<size_t> finished;
-  for (size_t i = 0; i < gesrec::g_gestures.size(); ++i) {
-    gesrec::CGesture& g = *gesrec::g_gestures[i];
+  for (size_t i = 0; i < bw::g_gestures.size(); ++i) {
+    bw::CGesture& g = *bw::g_gestures[i];
     g.Update(now);
-    gesrec::g_gestures[i]->lastUpdateTime = now;
-    if (gesrec::g_gestures[i]->state == -1) finished.push_back(i);
+    bw::g_gestures[i]->lastUpdateTime = now;
+    if (bw::g_gestures[i]->state == -1) finished.push_back(i);
   }
   Gesture_DispatchEvents();
   for (size_t k = finished.size(); k-- > 0;)
-    gesrec::g_gestures.erase(gesrec::g_gestures.begin() + static_cast<std::ptrdiff_t>(finished[k]));
-  for (int32_t d = 0; d < gesrec::kDevices; ++d) {
-    if (!gesrec::Held(d)) continue;
+    bw::g_gestures.erase(bw::g_gestures.begin() + static_cast<std::ptrdiff_t>(finished[k]));
+  for (int32_t d = 0; d < bw::kDevices; ++d) {
+    if (!bw::Held(d)) continue;
     bool owned = false;
-    for (auto& g : gesrec::g_gestures) owned = owned || g->OwnsTouch(d);
-    if (!owned) gesrec::Append(std::make_unique<gesrec::CGestureUnknown>(now, d, gesrec::RawX(d), gesrec::RawY(d)));
+    for (auto& g : bw::g_gestures) owned = owned || g->OwnsTouch(d);
+    if (!owned) bw::GestureRecognizerAppend(std::make_unique<bw::CGestureUnknown>(now, d, bw::RawX(d), bw::RawY(d)));
   }
-  gesrec::DetectPinch(now);
-  gesrec::DetectRotate(now);
+  bw::DetectPinch(now);
+  bw::DetectRotate(now);
 }
 
 void bw::Instance_GestureResetForTests() {
   Gesture_Shutdown();
-  gesrec::g_touches.clear();
-  gesrec::g_objectCount = -1;
+  bw::g_touches.clear();
+  bw::g_gestureRecognizerObjectCount = -1;
 }
 
 void Gesture_Update() { bw::Instance_GestureUpdateAt(Platform_TimeMicroseconds()); }
 
 void Gesture_Shutdown() {
-  gesrec::g_gestures.clear();
+  bw::g_gestures.clear();
   bw::Gesture_FreeEvents();
 }

@@ -13,7 +13,8 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/instance/instance_ties.h"
 
-namespace bw::instance_activation_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kGoing = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
 constexpr uint32_t kStates = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
@@ -30,7 +31,7 @@ bool ChangesPending() { return !g_pendingLists.activation.empty(); }
 std::vector<CInstance*> g_active;
 std::vector<CInstance*> g_deactivated;
 
-void Collect(std::vector<CInstance*>& out, CInstance* head, bool (*keep)(const CInstance*)) {
+void InstanceActivationCollect(std::vector<CInstance*>& out, CInstance* head, bool (*keep)(const CInstance*)) {
   for (CInstance* inst = head; inst != nullptr; inst = inst->roomNext)
     if (keep(inst)) out.push_back(inst);
 }
@@ -121,56 +122,50 @@ void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* ar
   }
 }
 
-}  // namespace bw::instance_activation_detail
-
-namespace bw {
+}  // namespace
 
 const std::vector<CInstance*>& Instance_ActivationActiveSnapshot() {
-  namespace d = instance_activation_detail;
-  d::g_active.clear();
+  g_active.clear();
   if (g_currentRoom != nullptr) {
-    d::Collect(d::g_active, g_currentRoom->firstActive, d::IsActive);
-    if (d::ChangesPending()) d::Collect(d::g_active, g_currentRoom->firstDeactivated, d::IsActive);
+    InstanceActivationCollect(g_active, g_currentRoom->firstActive, IsActive);
+    if (ChangesPending()) InstanceActivationCollect(g_active, g_currentRoom->firstDeactivated, IsActive);
   }
-  return d::g_active;
+  return g_active;
 }
 
 const std::vector<CInstance*>& Instance_ActivationDeactivatedSnapshot() {
-  namespace d = instance_activation_detail;
-  d::g_deactivated.clear();
+  g_deactivated.clear();
   if (g_currentRoom != nullptr) {
-    if (d::ChangesPending()) d::Collect(d::g_deactivated, g_currentRoom->firstActive, d::IsExactlyDeactivated);
-    d::Collect(d::g_deactivated, g_currentRoom->firstDeactivated, d::IsExactlyDeactivated);
+    if (ChangesPending()) InstanceActivationCollect(g_deactivated, g_currentRoom->firstActive, IsExactlyDeactivated);
+    InstanceActivationCollect(g_deactivated, g_currentRoom->firstDeactivated, IsExactlyDeactivated);
   }
-  return d::g_deactivated;
+  return g_deactivated;
 }
 
 }  // namespace bw
 
 void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) {
-  namespace d = bw::instance_activation_detail;
   if (target == -1 || target == -2) {
     CInstance* inst = target == -1 ? self : other;
-    if (bw::IsInstanceObject(inst) && !d::IsGoing(inst)) bw::Instance_Activate(inst);
+    if (bw::IsInstanceObject(inst) && !bw::IsGoing(inst)) bw::Instance_Activate(inst);
     return;
   }
   if (target >= 100000) {
     CInstance* inst = bw::Base_InstanceIdMapFind(target);
-    if (inst != nullptr && !d::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) bw::Instance_Activate(inst);
+    if (inst != nullptr && !bw::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) bw::Instance_Activate(inst);
     return;
   }
   for (CInstance* inst : bw::Instance_ActivationDeactivatedSnapshot()) {
-    if (!d::IsExactlyDeactivated(inst)) continue;
+    if (!bw::IsExactlyDeactivated(inst)) continue;
     if (target == -3 || bw::Instance_IsOfObject(inst, target)) bw::Instance_Activate(inst);
   }
 }
 
 void bw::Instance_ActivationBuiltinsRegister() {
-  namespace d = bw::instance_activation_detail;
-  Function_Add("instance_deactivate_all", d::F_instance_deactivate_all, 1);
-  Function_Add("instance_deactivate_object", d::F_instance_deactivate_object, 1);
-  Function_Add("instance_deactivate_region", d::F_instance_deactivate_region, 6);
-  Function_Add("instance_activate_all", d::F_instance_activate_all, 0);
-  Function_Add("instance_activate_object", d::F_instance_activate_object, 1);
-  Function_Add("instance_activate_region", d::F_instance_activate_region, 5);
+  Function_Add("instance_deactivate_all", bw::F_instance_deactivate_all, 1);
+  Function_Add("instance_deactivate_object", bw::F_instance_deactivate_object, 1);
+  Function_Add("instance_deactivate_region", bw::F_instance_deactivate_region, 6);
+  Function_Add("instance_activate_all", bw::F_instance_activate_all, 0);
+  Function_Add("instance_activate_object", bw::F_instance_activate_object, 1);
+  Function_Add("instance_activate_region", bw::F_instance_activate_region, 5);
 }

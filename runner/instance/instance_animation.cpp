@@ -6,15 +6,16 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_timing.h"
 
-namespace bw::instance_animation_detail {
-constexpr int kOtherEvent = 7;
+namespace bw {
+namespace {
+constexpr int kInstanceAnimationOtherEvent = 7;
 constexpr int kAnimationEnd = 7;
-}  // namespace bw::instance_animation_detail
+}  // namespace
+}  // namespace bw
 
 void Instance_AdvanceAnimation(CInstance* inst) { bw::Instance_AdvanceFrames(inst, Sprite_Get(inst->spriteIndex)); }
 
 void bw::Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
-  namespace d = bw::instance_animation_detail;
   if (sprite != nullptr && sprite->sequence != nullptr) return;  // the sequences' work
   if (sprite == nullptr) {
     inst->imageIndex += inst->imageSpeed;
@@ -36,5 +37,5 @@ void bw::Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
   } else {
     return;
   }
-  PerformEventCatching(inst, inst, d::kOtherEvent, d::kAnimationEnd);
+  PerformEventCatching(inst, inst, bw::kInstanceAnimationOtherEvent, bw::kAnimationEnd);
 }

@@ -25,7 +25,8 @@
 #include "runner/instance/instance_ties.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::instance_bbox_detail {
+namespace bw {
+namespace {
 
 // Offsets of the unrotated mask box relative to the position, scaled, with +1 on the far edges.
 void ScaledMaskOffsets(const CSprite* spr, float xs, float ys, float out[4]) {
@@ -123,16 +124,17 @@ CSprite* BoxSprite(const CInstance* inst) {
   return Sprite_Get(inst->maskIndex >= 0 ? inst->maskIndex : inst->spriteIndex);
 }
 
-bool Excluded(const CInstance* inst) {
+bool InstanceBboxExcluded(const CInstance* inst) {
   return inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED);
 }
 
 // Profiler sections of the collision code.
-constexpr int kProfileGroupCollision = 6;
+constexpr int kInstanceBboxProfileGroupCollision = 6;
 constexpr int kProfileInstanceCollision = 1;
 constexpr int kProfileBoundingBox = 2;
 
-}  // namespace bw::instance_bbox_detail
+}  // namespace
+}  // namespace bw
 
 // ---- OrientedRect ----
 
@@ -143,8 +145,8 @@ OrientedRect OrientedRect_FromInstance(const CInstance* inst) {
 OrientedRect bw::Instance_OrientedRectFromInstanceAt(const CInstance* inst, float x, float y) {
   OrientedRect r{};
   float o[4] = {0, 0, 0, 0};
-  if (const CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst))
-    bw::instance_bbox_detail::ScaledMaskOffsets(spr, inst->xscale, inst->yscale, o);
+  if (const CSprite* spr = bw::BoxSprite(inst))
+    bw::ScaledMaskOffsets(spr, inst->xscale, inst->yscale, o);
   float theta = -bw::DegToRad(inst->angle);
   float c = std::cos(theta), s = std::sin(theta);
   const float px[4] = {o[0], o[2], o[2], o[0]};
@@ -161,10 +163,10 @@ bool OrientedRect::Intersects(const OrientedRect& other) const {
   for (const OrientedRect* owner : shapes) {
     for (int e = 0; e < 2; ++e) {
       float ax, ay, alo, ahi, blo, bhi;
-      bw::instance_bbox_detail::EdgeAxis(*owner, e, ax, ay);
-      bw::instance_bbox_detail::Project(*this, ax, ay, alo, ahi);
-      bw::instance_bbox_detail::Project(other, ax, ay, blo, bhi);
-      if (bw::instance_bbox_detail::Separated(alo, ahi, blo, bhi)) return false;
+      bw::EdgeAxis(*owner, e, ax, ay);
+      bw::Project(*this, ax, ay, alo, ahi);
+      bw::Project(other, ax, ay, blo, bhi);
+      if (bw::Separated(alo, ahi, blo, bhi)) return false;
     }
   }
   return true;
@@ -173,8 +175,8 @@ bool OrientedRect::Intersects(const OrientedRect& other) const {
 bool OrientedRect::ContainsPoint(float px, float py) const {
   for (int e = 0; e < 2; ++e) {
     float ax, ay, lo, hi;
-    bw::instance_bbox_detail::EdgeAxis(*this, e, ax, ay);
-    bw::instance_bbox_detail::Project(*this, ax, ay, lo, hi);
+    bw::EdgeAxis(*this, e, ax, ay);
+    bw::Project(*this, ax, ay, lo, hi);
     float d = px * ax + py * ay;
     if (d < lo || d > hi) return false;
   }
@@ -183,15 +185,15 @@ bool OrientedRect::ContainsPoint(float px, float py) const {
 
 bool OrientedRect::IntersectsSegment(float x1, float y1, float x2, float y2) const {
   float axes[3][2];
-  bw::instance_bbox_detail::EdgeAxis(*this, 0, axes[0][0], axes[0][1]);
-  bw::instance_bbox_detail::EdgeAxis(*this, 1, axes[1][0], axes[1][1]);
+  bw::EdgeAxis(*this, 0, axes[0][0], axes[0][1]);
+  bw::EdgeAxis(*this, 1, axes[1][0], axes[1][1]);
   axes[2][0] = -(y2 - y1);
   axes[2][1] = x2 - x1;
   for (auto& a : axes) {
     float lo, hi;
-    bw::instance_bbox_detail::Project(*this, a[0], a[1], lo, hi);
+    bw::Project(*this, a[0], a[1], lo, hi);
     float d1 = x1 * a[0] + y1 * a[1], d2 = x2 * a[0] + y2 * a[1];
-    if (bw::instance_bbox_detail::Separated(lo, hi, std::min(d1, d2), std::max(d1, d2)))
+    if (bw::Separated(lo, hi, std::min(d1, d2), std::max(d1, d2)))
       return false;
   }
   return true;
@@ -204,10 +206,10 @@ bool OrientedRect::IntersectsEllipse(float cx, float cy, float rx, float ry) {
   float r = std::fabs(ry);
   for (int e = 0; e < 2; ++e) {
     float ax, ay, lo, hi;
-    bw::instance_bbox_detail::EdgeAxis(*this, e, ax, ay);
-    bw::instance_bbox_detail::Project(*this, ax, ay, lo, hi);
+    bw::EdgeAxis(*this, e, ax, ay);
+    bw::Project(*this, ax, ay, lo, hi);
     float d = cx * ax + cy * ay;
-    if (bw::instance_bbox_detail::Separated(lo, hi, d - r, d + r)) return false;
+    if (bw::Separated(lo, hi, d - r, d + r)) return false;
   }
   return true;
 }
@@ -243,11 +245,10 @@ bool bw::Instance_RefreshBoundingBox(CInstance* inst, bool updateTree) {
 }
 
 bool bw::Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
-  namespace d = bw::instance_bbox_detail;
-  bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileBoundingBox);
+  bw::ProfiledScope timed(bw::kInstanceBboxProfileGroupCollision, bw::kProfileBoundingBox);
   const float oldBox[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
   const bool integerMode = bw::g_integerCollisionMode;
-  CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(inst);
+  CSprite* boxSprite = bw::BoxSprite(inst);
   bool moveTree = updateTree;
 
   auto pointBox = [inst]() {
@@ -284,7 +285,7 @@ bool bw::Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
     moveTree = false;
   } else {
     float b[4];
-    bw::instance_bbox_detail::SpriteBox(boxSprite, inst->x, inst->y, inst->xscale, inst->yscale,
+    bw::SpriteBox(boxSprite, inst->x, inst->y, inst->xscale, inst->yscale,
                                         inst->angle, integerMode, b);
     inst->bboxLeft = b[0];
     inst->bboxTop = b[1];
@@ -330,7 +331,7 @@ bool bw::Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, 
   }
   if (!compute) return true;
   if (boxSprite != nullptr) {
-    bw::instance_bbox_detail::SpriteBox(boxSprite, px, py, inst->xscale, inst->yscale, inst->angle,
+    bw::SpriteBox(boxSprite, px, py, inst->xscale, inst->yscale, inst->angle,
                                         bw::g_integerCollisionMode, box);
     *precise = boxSprite->collisionKind == 1;
   } else {
@@ -350,8 +351,8 @@ bool bw::Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool pr
   if (px >= inst->bboxRight + e || px < inst->bboxLeft || py >= inst->bboxBottom + e ||
       py < inst->bboxTop)
     return false;
-  if (bw::instance_bbox_detail::Excluded(inst)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
+  if (bw::InstanceBboxExcluded(inst)) return false;
+  CSprite* spr = bw::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
   if (spr->collisionKind == 2 && !OrientedRect_FromInstance(inst).ContainsPoint(px, py))
     return false;
@@ -383,8 +384,8 @@ bool bw::Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, flo
   if (minX >= inst->bboxRight + e || inst->bboxLeft > maxX || minY >= inst->bboxBottom + e ||
       inst->bboxTop > maxY)
     return false;
-  if (bw::instance_bbox_detail::Excluded(inst)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
+  if (bw::InstanceBboxExcluded(inst)) return false;
+  CSprite* spr = bw::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
   if (spr->collisionKind == 2) {
     OrientedRect q{{x1, x2, x1, x2}, {y1, y1, y2, y2}};
@@ -431,8 +432,8 @@ bool bw::Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float
     return false;
   if (std::rint(x1) == std::rint(x2) || std::rint(y1) == std::rint(y2))
     return bw::Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, precise);
-  if (bw::instance_bbox_detail::Excluded(inst)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
+  if (bw::InstanceBboxExcluded(inst)) return false;
+  CSprite* spr = bw::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
 
   float g = std::rint(minX), l = std::rint(maxX), o = std::rint(minY), u = std::rint(maxY);
@@ -505,8 +506,8 @@ bool bw::Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2
     return false;
   float xR = std::min(x2, R);
 
-  if (bw::instance_bbox_detail::Excluded(inst)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
+  if (bw::InstanceBboxExcluded(inst)) return false;
+  CSprite* spr = bw::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
   if (spr->collisionKind == 2 && !OrientedRect_FromInstance(inst).IntersectsSegment(x1, y1, xR, yR))
     return false;
@@ -535,10 +536,9 @@ bool bw::Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2
 // ---- instance against instance ----
 
 bool bw::Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool refresh) {
-  namespace d = bw::instance_bbox_detail;
-  bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileInstanceCollision);
-  if (other == inst || bw::instance_bbox_detail::Excluded(inst) ||
-      bw::instance_bbox_detail::Excluded(other))
+  bw::ProfiledScope timed(bw::kInstanceBboxProfileGroupCollision, bw::kProfileInstanceCollision);
+  if (other == inst || bw::InstanceBboxExcluded(inst) ||
+      bw::InstanceBboxExcluded(other))
     return false;
   if (Sprite_InstanceHasSkeletonCollision(inst)) return bw::Instance_CollidesBySkeleton(inst, other, true);
   if (Sprite_InstanceHasSkeletonCollision(other)) return bw::Instance_CollidesBySkeleton(other, inst, true);
@@ -556,8 +556,8 @@ bool bw::Instance_MeetsAt(CInstance* inst, const CInstance* other, const float o
   const float e = integerMode ? 1.0f : 0.0f;
   const float mine[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
   if (Instance_BoxesApart(mine, otherBox, e)) return false;
-  CSprite* a = bw::instance_bbox_detail::BoxSprite(inst);
-  CSprite* b = bw::instance_bbox_detail::BoxSprite(other);
+  CSprite* a = bw::BoxSprite(inst);
+  CSprite* b = bw::BoxSprite(other);
   if (!a || a->frameCount < 1 || !b || b->frameCount < 1) return false;
   bool anyPrecise = a->collisionKind == 1 || b->collisionKind == 1;
   if (a->collisionKind == 2 || b->collisionKind == 2 ||
@@ -591,7 +591,7 @@ bool bw::Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool pre
   if (other->bboxLeft >= inst->bboxRight + e || inst->bboxLeft >= other->bboxRight + 1.0f ||
       other->bboxTop >= inst->bboxBottom + e || inst->bboxTop >= other->bboxBottom + 1.0f)
     return false;
-  CSprite* ob = bw::instance_bbox_detail::BoxSprite(other);
+  CSprite* ob = bw::BoxSprite(other);
   if (!ob || ob->frameCount < 1) return false;
   if (!precise) return true;
   SkeletonState* mine = bw::Instance_GetCollisionSkeleton(inst);

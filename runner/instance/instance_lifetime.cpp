@@ -10,6 +10,7 @@
 #include "runner/value/entry/entry_points.h"
 #include "runner/value/heap/gc.h"
 #include "runner/value/heap/gc_state.h"
+#include "runner/value/memory/invariant.h"
 
 namespace bw::instance_detail {
 
@@ -66,6 +67,8 @@ CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addT
 
 CInstance::~CInstance() {
   bw::instance_detail::Detach(this);
+  // A listing left behind is a node that names freed memory, walked by the next `with`.
+  BW_ASSERT(objectListings == 0, "a destroyed instance is in no object's list");
   delete pathTimeline;
   pathTimeline = nullptr;
   sequenceInstance = nullptr;

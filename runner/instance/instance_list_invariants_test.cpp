@@ -3,9 +3,12 @@
 // where it happens, before a list keeps a node of a freed instance.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
+#include "runner/instance/instance_list.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/memory/invariant.h"
 
@@ -41,6 +44,70 @@ TEST_F(InstanceListInvariants, AnInstanceListedTwiceOrInTheWrongListStopsTheProg
   door->RemoveInstance(inst);
   InstanceIdMap::Remove(inst);
   EXPECT_EQ(Base_InstanceIdMapFind(100001), nullptr);
+}
+
+TEST_F(InstanceListInvariants, AnInstanceDestroyedWithAListingLeftStopsTheProgram) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  ObjectAsset* wall = AddObject(0, "wall");
+  CInstance* inst = AddInstance(wall, 100002);
+  // Counted in two lists, the instance leaves only the one its object names when it goes.
+  EXPECT_DEATH(
+      {
+        ++inst->objectListings;
+        InstanceIdMap::Remove(inst);
+        delete inst;
+      },
+      "invariant broken: a destroyed instance is in no object's list");
+  EXPECT_EQ(inst->objectListings, 1);
+}
+
+// A list whose links were bent stops at the next append or removal, before it frees a node one
+// end still reaches or leaves a new one out of a walk from the head.
+TEST(InstanceListLinks, BentLinksStopTheProgram) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  // The list never reads an instance: distinct addresses stand for them.
+  static char standIns[3];
+  CInstance* const a = reinterpret_cast<CInstance*>(&standIns[0]);
+  CInstance* const b = reinterpret_cast<CInstance*>(&standIns[1]);
+  CInstance* const c = reinterpret_cast<CInstance*>(&standIns[2]);
+  struct Case {
+    const char* what;
+    std::function<void(InstanceList&)> bend;  // on the list a, b, c
+    std::function<void(InstanceList&)> act;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the tail points on past itself", [](InstanceList& l) { l.Head()->next->next->next = l.Head(); },
+       [&](InstanceList& l) { l.Append(a); }, "an instance list's ends and count agree"},
+      {"the last node points back past its neighbour",
+       [](InstanceList& l) { l.Head()->next->next->prev = l.Head(); }, [&](InstanceList& l) { l.Remove(c); },
+       "an instance list's links point both ways"},
+      {"the head's successor skips a node", [](InstanceList& l) { l.Head()->next = l.Head()->next->next; },
+       [&](InstanceList& l) { l.Remove(a); }, "an instance list's links point both ways"},
+      {"a node behind the head", [](InstanceList& l) { l.Head()->prev = l.Head()->next; },
+       [&](InstanceList& l) { l.Remove(a); }, "an instance list's links point both ways"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_DEATH(
+        {
+          InstanceList list;
+          list.Append(a);
+          list.Append(b);
+          list.Append(c);
+          k.bend(list);
+          k.act(list);
+        },
+        std::string("invariant broken: ") + k.message);
+  }
+  // Unbent, the same steps pass every check.
+  InstanceList list;
+  for (CInstance* i : {a, b, c}) list.Append(i);
+  EXPECT_TRUE(list.Remove(c));
+  EXPECT_TRUE(list.Remove(a));
+  list.Append(a);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.front(), b);
 }
 
 }  // namespace bw::instance_list_invariants_test

@@ -17,7 +17,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_bbox.h"
 
-namespace bw::instance_save_detail {
+namespace bw {
+namespace {
 
 // Scalars travel through the buffer's scratch value as reals; the buffer narrows them.
 void Put(IBuffer* buffer, int type, double value) {
@@ -42,23 +43,24 @@ double ScratchNumber(const RValue& v) {
   }
 }
 
-const RValue& Get(IBuffer* buffer, int type) {
+const RValue& InstanceSaveGet(IBuffer* buffer, int type) {
   buffer->Read(type, buffer->m_Scratch);
   return buffer->m_Scratch;
 }
 
-float GetF32(IBuffer* buffer) { return static_cast<float>(ScratchNumber(Get(buffer, buffer_f32))); }
+float GetF32(IBuffer* buffer) { return static_cast<float>(ScratchNumber(InstanceSaveGet(buffer, buffer_f32))); }
 int32_t GetS32(IBuffer* buffer) {
-  return static_cast<int32_t>(ScratchNumber(Get(buffer, buffer_s32)));
+  return static_cast<int32_t>(ScratchNumber(InstanceSaveGet(buffer, buffer_s32)));
 }
 uint32_t GetU32(IBuffer* buffer) {
-  return static_cast<uint32_t>(static_cast<int64_t>(ScratchNumber(Get(buffer, buffer_u32))));
+  return static_cast<uint32_t>(static_cast<int64_t>(ScratchNumber(InstanceSaveGet(buffer, buffer_u32))));
 }
 
-}  // namespace bw::instance_save_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_SaveState(CInstance* inst, IBuffer* buffer) {
-  using bw::instance_save_detail::Put;
+  using bw::Put;
   if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
 
   Put(buffer, buffer_s32, inst->id);
@@ -113,7 +115,6 @@ void bw::Instance_SaveState(CInstance* inst, IBuffer* buffer) {
 }
 
 void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLists) {
-  using namespace bw::instance_save_detail;
   inst->id = GetS32(buffer);
   uint32_t loaded = GetU32(buffer);
   // Whether the instance sits on a layer is the room's business, not the record's.
@@ -138,11 +139,11 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
                      &inst->gravityDirection, &inst->gravity, &inst->hspeed, &inst->vspeed,
                      &inst->bboxLeft, &inst->bboxRight, &inst->bboxTop, &inst->bboxBottom};
   for (float* v : motion) *v = GetF32(buffer);
-  inst->SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&Get(buffer, buffer_s32), 0));
-  inst->SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&Get(buffer, buffer_s32), 0));
+  inst->SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
+  inst->SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
   for (int32_t& a : inst->alarms) a = GetS32(buffer);
 
-  if (Arg_GetBool(&Get(buffer, buffer_s32), 0)) {
+  if (Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0)) {
     inst->SetPathIndex(GetS32(buffer));
     inst->SetPathPosition(GetF32(buffer));
     inst->SetPathPositionPrevious(GetF32(buffer));

@@ -6,9 +6,10 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite_hooks.h"
 
-namespace bw::instance_sprite_hooks_detail {
+namespace bw {
+namespace {
 
-constexpr int kOtherEvent = 7;
+constexpr int kInstanceSpriteHooksOtherEvent = 7;
 
 void MarkInstancesDirty(int32_t sprite) {
   CRoom* room = bw::g_currentRoom;
@@ -22,15 +23,13 @@ void MarkInstancesDirty(int32_t sprite) {
   }
 }
 
-void OtherEvent(CInstance* inst, int32_t subtype) { PerformEventCatching(inst, inst, kOtherEvent, subtype); }
+void OtherEvent(CInstance* inst, int32_t subtype) { PerformEventCatching(inst, inst, kInstanceSpriteHooksOtherEvent, subtype); }
 
-}  // namespace bw::instance_sprite_hooks_detail
-
-namespace bw {
+}  // namespace
 
 void Instance_FillSpriteHooks() {
-  Sprite_Hooks().markInstancesDirty = &instance_sprite_hooks_detail::MarkInstancesDirty;
-  Sprite_Hooks().otherEvent = &instance_sprite_hooks_detail::OtherEvent;
+  Sprite_Hooks().markInstancesDirty = &MarkInstancesDirty;
+  Sprite_Hooks().otherEvent = &OtherEvent;
 }
 
 }  // namespace bw

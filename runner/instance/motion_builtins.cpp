@@ -22,9 +22,10 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/value_compare.h"
 
-namespace bw::motion_builtins_detail {
+namespace bw {
+namespace {
 
-bool RequireInstance(const CInstance* self) {
+bool MotionRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
   Runtime_ReportError("current self is not an instance");
   return false;
@@ -36,13 +37,13 @@ bool RequireInstance(const CInstance* self) {
 
 BW_MOTION_BUILTIN(motion_set) {
   BW_UNUSED;
-  if (!RequireInstance(self)) return;
+  if (!MotionRequireInstance(self)) return;
   bw::Instance_SetDirection(self, Arg_GetFloat(args, 0));
   bw::Instance_SetSpeed(self, Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(motion_add) {
   BW_UNUSED;
-  if (!RequireInstance(self)) return;
+  if (!MotionRequireInstance(self)) return;
   bw::Instance_AddMotion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_towards_point) {
@@ -80,7 +81,7 @@ BW_MOTION_BUILTIN(move_bounce_all) {
 }
 
 // One axis of move_wrap: strict tests on the position, not the box.
-float Wrap(float v, float size, float margin) {
+float MotionWrap(float v, float size, float margin) {
   if (v < -margin) v = size + v + 2 * margin;
   if (v > size + margin) v = v - size - 2 * margin;
   return v;
@@ -91,10 +92,10 @@ BW_MOTION_BUILTIN(move_wrap) {
   const bool horizontal = Arg_GetBool(args, 0), vertical = Arg_GetBool(args, 1);
   const float margin = Arg_GetFloat(args, 2);
   CRoom* room = g_currentRoom;
-  if (room == nullptr || !RequireInstance(self)) return;
+  if (room == nullptr || !MotionRequireInstance(self)) return;
   float nx = self->x, ny = self->y;
-  if (horizontal) nx = Wrap(nx, static_cast<float>(room->width), margin);
-  if (vertical) ny = Wrap(ny, static_cast<float>(room->height), margin);
+  if (horizontal) nx = MotionWrap(nx, static_cast<float>(room->width), margin);
+  if (vertical) ny = MotionWrap(ny, static_cast<float>(room->height), margin);
   bw::Instance_SetPosition(self, nx, ny);
 }
 
@@ -110,7 +111,7 @@ bool RandomAxis(int32_t lower, int32_t upper, int32_t snap, float* out) {
 BW_MOTION_BUILTIN(move_random) {
   BW_UNUSED;
   CRoom* room = g_currentRoom;
-  if (room == nullptr || !RequireInstance(self)) return;
+  if (room == nullptr || !MotionRequireInstance(self)) return;
   double xl = 0, xu = room->width, yl = 0, yu = room->height;
   if (Sprite_Exists(self->spriteIndex) || Sprite_Exists(self->maskIndex)) {
     Instance_RefreshBoundingBox(self, true);
@@ -252,12 +253,9 @@ BW_MOTION_BUILTIN(move_and_collide) {
 #undef BW_MOTION_BUILTIN
 #undef BW_UNUSED
 
-}  // namespace bw::motion_builtins_detail
-
-namespace bw {
+}  // namespace
 
 void Instance_MotionBuiltinsRegister() {
-  using namespace motion_builtins_detail;
   Function_Add("motion_set", F_motion_set, 2);
   Function_Add("motion_add", F_motion_add, 2);
   Function_Add("move_towards_point", F_move_towards_point, 3);

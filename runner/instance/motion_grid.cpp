@@ -19,7 +19,8 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::motion_grid_detail {
+namespace bw {
+namespace {
 
 CGrid** g_grids = nullptr;
 int32_t g_gridCount = 0;
@@ -62,7 +63,7 @@ struct SearchQueue {
     *this = SearchQueue{};
   }
 };
-SearchQueue g_queue;
+SearchQueue g_motionGridQueue;
 
 // Truncating division toward zero of a room offset by a cell size, in 64 bits so that no
 // coordinate overflows; a cell size of 0 maps nothing (false).
@@ -80,10 +81,11 @@ int64_t Truncate(float q) {
   return static_cast<int64_t>(q);
 }
 
-}  // namespace bw::motion_grid_detail
+}  // namespace
+}  // namespace bw
 
-using bw::motion_grid_detail::g_gridCount;
-using bw::motion_grid_detail::g_grids;
+using bw::g_gridCount;
+using bw::g_grids;
 
 CGrid::CGrid(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth, int32_t cellHeight)
     : left(left), top(top), cellWidth(cellWidth), cellHeight(cellHeight), columns(columns), rows(rows) {
@@ -102,8 +104,8 @@ void CGrid::SetAll(int32_t value) {
 
 bool CGrid::CellOf(int32_t x, int32_t y, int32_t* column, int32_t* row) const {
   int64_t h, v;
-  if (!bw::motion_grid_detail::CellIndex(int64_t(x) - left, cellWidth, &h) ||
-      !bw::motion_grid_detail::CellIndex(int64_t(y) - top, cellHeight, &v))
+  if (!bw::CellIndex(int64_t(x) - left, cellWidth, &h) ||
+      !bw::CellIndex(int64_t(y) - top, cellHeight, &v))
     return false;
   if (h < 0 || v < 0 || h >= columns || v >= rows || cells == nullptr) return false;
   *column = static_cast<int32_t>(h);
@@ -112,13 +114,12 @@ bool CGrid::CellOf(int32_t x, int32_t y, int32_t* column, int32_t* row) const {
 }
 
 void CGrid::SetRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value) {
-  namespace d = bw::motion_grid_detail;
   if (cells == nullptr) return;
   int64_t h1, h2, v1, v2;
-  if (!d::CellIndex(int64_t(std::min(x1, x2)) - left, cellWidth, &h1) ||
-      !d::CellIndex(int64_t(std::max(x1, x2)) - left, cellWidth, &h2) ||
-      !d::CellIndex(int64_t(std::min(y1, y2)) - top, cellHeight, &v1) ||
-      !d::CellIndex(int64_t(std::max(y1, y2)) - top, cellHeight, &v2))
+  if (!bw::CellIndex(int64_t(std::min(x1, x2)) - left, cellWidth, &h1) ||
+      !bw::CellIndex(int64_t(std::max(x1, x2)) - left, cellWidth, &h2) ||
+      !bw::CellIndex(int64_t(std::min(y1, y2)) - top, cellHeight, &v1) ||
+      !bw::CellIndex(int64_t(std::max(y1, y2)) - top, cellHeight, &v2))
     return;
   h1 = std::max<int64_t>(h1, 0);
   v1 = std::max<int64_t>(v1, 0);
@@ -136,7 +137,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (!bw::Instance_IsLive(inst)) continue;
     bw::Instance_RefreshBoundingBox(inst, true);
-    using bw::motion_grid_detail::Truncate;
+    using bw::Truncate;
     const float w = static_cast<float>(cellWidth), hgt = static_cast<float>(cellHeight);
     const int64_t firstColumn = std::max<int64_t>(0, Truncate((inst->bboxLeft + e - left) / w));
     const int64_t lastColumn = std::min<int64_t>(columns - 1, Truncate((inst->bboxRight - e - left) / w));
@@ -167,7 +168,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
 
 bool CGrid::FindPath(PathAsset* path, int32_t xStart, int32_t yStart, int32_t xGoal, int32_t yGoal,
                      bool allowDiagonal) {
-  auto& queue = bw::motion_grid_detail::g_queue;
+  auto& queue = bw::g_motionGridQueue;
   int32_t hs, vs, hg, vg;
   if (!CellOf(xStart, yStart, &hs, &vs) || !CellOf(xGoal, yGoal, &hg, &vg)) return false;
   const int32_t start = vs + hs * rows;
@@ -282,7 +283,7 @@ void MotionGrid_FreeAll() {
   std::free(g_grids);
   g_grids = nullptr;
   g_gridCount = 0;
-  bw::motion_grid_detail::g_queue.Free();
+  bw::g_motionGridQueue.Free();
 }
 
 void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {

@@ -16,7 +16,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::motion_grid_builtins_detail {
+namespace bw {
+namespace {
 
 #define BW_MP_GRID_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
@@ -151,20 +152,20 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
   }
 }
 
-}  // namespace bw::motion_grid_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_MotionGridBuiltinsRegister() {
-  namespace d = bw::motion_grid_builtins_detail;
-  Function_Add("mp_grid_create", d::F_mp_grid_create, 6);
-  Function_Add("mp_grid_destroy", d::F_mp_grid_destroy, 1);
-  Function_Add("mp_grid_clear_all", d::F_mp_grid_clear_all, 1);
-  Function_Add("mp_grid_clear_cell", d::F_mp_grid_clear_cell, 3);
-  Function_Add("mp_grid_clear_rectangle", d::F_mp_grid_clear_rectangle, 5);
-  Function_Add("mp_grid_add_cell", d::F_mp_grid_add_cell, 3);
-  Function_Add("mp_grid_add_rectangle", d::F_mp_grid_add_rectangle, 5);
-  Function_Add("mp_grid_add_instances", d::F_mp_grid_add_instances, 3);
-  Function_Add("mp_grid_get_cell", d::F_mp_grid_get_cell, 3);
-  Function_Add("mp_grid_path", d::F_mp_grid_path, 7);
-  Function_Add("mp_grid_draw", d::F_mp_grid_draw, 1);
-  Function_Add("mp_grid_to_ds_grid", d::F_mp_grid_to_ds_grid, 2);
+  Function_Add("mp_grid_create", bw::F_mp_grid_create, 6);
+  Function_Add("mp_grid_destroy", bw::F_mp_grid_destroy, 1);
+  Function_Add("mp_grid_clear_all", bw::F_mp_grid_clear_all, 1);
+  Function_Add("mp_grid_clear_cell", bw::F_mp_grid_clear_cell, 3);
+  Function_Add("mp_grid_clear_rectangle", bw::F_mp_grid_clear_rectangle, 5);
+  Function_Add("mp_grid_add_cell", bw::F_mp_grid_add_cell, 3);
+  Function_Add("mp_grid_add_rectangle", bw::F_mp_grid_add_rectangle, 5);
+  Function_Add("mp_grid_add_instances", bw::F_mp_grid_add_instances, 3);
+  Function_Add("mp_grid_get_cell", bw::F_mp_grid_get_cell, 3);
+  Function_Add("mp_grid_path", bw::F_mp_grid_path, 7);
+  Function_Add("mp_grid_draw", bw::F_mp_grid_draw, 1);
+  Function_Add("mp_grid_to_ds_grid", bw::F_mp_grid_to_ds_grid, 2);
 }

@@ -16,9 +16,10 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::motion_planning_detail {
+namespace bw {
+namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kMotionPlanningPi = 3.1415927f;
 
 MotionPlanSettings g_settings;
 
@@ -50,7 +51,7 @@ float Distance(float x1, float y1, float x2, float y2) {
 
 // The directions fanning out from the goal direction g (g itself twice); true when one was taken.
 // Without one, turning on the spot adds the maximum turn to the instance's direction.
-bool FanOut(CInstance* inst, float g, float stepSize, int32_t target, bool checkAll) {
+bool MotionPlanningFanOut(CInstance* inst, float g, float stepSize, int32_t target, bool checkAll) {
   for (float m = 0; m < 180.0f; m += g_settings.turnStep) {
     if (MotionPlan_TryDirection(g - m, inst, stepSize, target, checkAll)) return true;
     if (MotionPlan_TryDirection(g + m, inst, stepSize, target, checkAll)) return true;
@@ -80,14 +81,14 @@ struct Recorder {
 
 
 // The planners move self, so they need it to be an instance.
-bool RequireInstance(const CInstance* self) {
+bool MotionPlanningRequireInstance(const CInstance* self) {
   if (bw::IsInstanceObject(self)) return true;
   Runtime_ReportError("current self is not an instance");
   return false;
 }
 
 // The path argument comes first; one that names no path is reported and nothing else is read.
-PathAsset* PathArg(const RValue* args) {
+PathAsset* MotionPlanningPathArg(const RValue* args) {
   PathAsset* path = PathAsset_Get(Arg_GetInt32(args, 0));
   if (path == nullptr) Runtime_ReportError("Trying to assign to a non-existing path.");
   return path;
@@ -98,7 +99,7 @@ void StepBuiltin(RValue& result, CInstance* self, RValue* args, bool potential, 
   const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), s = Arg_GetFloat(args, 2);
   const int32_t target = objectForm ? Arg_GetInt32(args, 3) : -3;
   const bool checkAll = objectForm ? false : Arg_GetBool(args, 3);
-  if (!RequireInstance(self)) return;
+  if (!MotionPlanningRequireInstance(self)) return;
   const bool reached = potential ? Instance_PotentialStep(self, x, y, s, target, checkAll)
                                  : Instance_LinearStep(self, x, y, s, target, checkAll);
   Result_SetReal(result, reached ? 1 : 0);
@@ -118,13 +119,13 @@ void F_mp_potential_step_object(RValue& result, CInstance* self, CInstance*, int
 }
 
 void LinearPathBuiltin(RValue& result, CInstance* self, RValue* args, bool objectForm) {
-  PathAsset* path = PathArg(args);
+  PathAsset* path = MotionPlanningPathArg(args);
   if (path == nullptr) return;
   Result_SetReal(result, 0);
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), s = Arg_GetFloat(args, 3);
   const int32_t target = objectForm ? Arg_GetInt32(args, 4) : -3;
   const bool checkAll = objectForm ? false : Arg_GetBool(args, 4);
-  if (!RequireInstance(self)) return;
+  if (!MotionPlanningRequireInstance(self)) return;
   Result_SetReal(result, Instance_PlanLinearPath(self, path, x, y, s, target, checkAll) ? 1 : 0);
 }
 void F_mp_linear_path(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
@@ -135,14 +136,14 @@ void F_mp_linear_path_object(RValue& result, CInstance* self, CInstance*, int, R
 }
 
 void PotentialPathBuiltin(RValue& result, CInstance* self, RValue* args, bool objectForm) {
-  PathAsset* path = PathArg(args);
+  PathAsset* path = MotionPlanningPathArg(args);
   if (path == nullptr) return;
   Result_SetReal(result, 0);
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), s = Arg_GetFloat(args, 3);
   const float factor = Arg_GetFloat(args, 4);
   const int32_t target = objectForm ? Arg_GetInt32(args, 5) : -3;
   const bool checkAll = objectForm ? false : Arg_GetBool(args, 5);
-  if (!RequireInstance(self)) return;
+  if (!MotionPlanningRequireInstance(self)) return;
   Result_SetReal(result,
                  Instance_PlanPotentialPath(self, path, x, y, s, factor, target, checkAll) ? 1 : 0);
 }
@@ -158,36 +159,36 @@ void F_mp_potential_settings(RValue&, CInstance*, CInstance*, int, RValue* args)
                          Arg_GetBool(args, 3));
 }
 
-}  // namespace bw::motion_planning_detail
+}  // namespace
+}  // namespace bw
 
 float Motion_PointDirection(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1, dy = y2 - y1;
   if (dx == 0) return dy > 0 ? 270.0f : dy < 0 ? 90.0f : 0.0f;
   // Times 180, then over pi, in single precision: point_direction rounds it so.
-  const float a = std::atan2(dy, dx) * 180.0f / bw::motion_planning_detail::kPi;
+  const float a = std::atan2(dy, dx) * 180.0f / bw::kMotionPlanningPi;
   return a <= 0 ? -a : 360.0f - a;
 }
 
 bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll) {
-  namespace d = bw::motion_planning_detail;
-  const float t = d::Normalise(direction);
-  const float facing = d::Normalise(inst->direction);
+  const float t = bw::Normalise(direction);
+  const float facing = bw::Normalise(inst->direction);
   float diff = std::fabs(t - facing);
   if (diff > 180.0f) diff = 360.0f - diff;
-  if (!(diff <= d::g_settings.maxTurn)) return false;
-  const float r = t * d::kPi / 180.0f;
+  if (!(diff <= bw::g_settings.maxTurn)) return false;
+  const float r = t * bw::kMotionPlanningPi / 180.0f;
   const float c = std::cos(r), s = std::sin(r);
-  const float ahead = stepSize * d::g_settings.lookAhead;
-  if (!d::FreeAt(inst, inst->x + c * ahead, inst->y - s * ahead, target, checkAll)) return false;
+  const float ahead = stepSize * bw::g_settings.lookAhead;
+  if (!bw::FreeAt(inst, inst->x + c * ahead, inst->y - s * ahead, target, checkAll)) return false;
   const float nx = inst->x + c * stepSize, ny = inst->y - s * stepSize;
-  if (!d::FreeAt(inst, nx, ny, target, checkAll)) return false;
+  if (!bw::FreeAt(inst, nx, ny, target, checkAll)) return false;
   bw::Instance_SetDirection(inst, t);
   bw::Instance_SetPosition(inst, nx, ny);
   return true;
 }
 
 void bw::Instance_MotionPlanSetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot) {
-  auto& s = bw::motion_planning_detail::g_settings;
+  auto& s = bw::g_settings;
   // NaN is not above 1, so it stores 1 too: a turn step must move the fan on.
   s.maxTurn = maxTurn > 1.0f ? maxTurn : 1.0f;
   s.turnStep = turnStep > 1.0f ? turnStep : 1.0f;
@@ -195,13 +196,12 @@ void bw::Instance_MotionPlanSetSettings(float maxTurn, float turnStep, float loo
   s.turnOnSpot = turnOnSpot;
 }
 
-const MotionPlanSettings& bw::Instance_MotionPlanSettings() { return bw::motion_planning_detail::g_settings; }
+const MotionPlanSettings& bw::Instance_MotionPlanSettings() { return bw::g_settings; }
 
 bool bw::Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
                          bool checkAll) {
-  namespace d = bw::motion_planning_detail;
-  if (d::OnGoal(inst, gx, gy)) return true;
-  const float dist = d::Distance(inst->x, inst->y, gx, gy);
+  if (bw::OnGoal(inst, gx, gy)) return true;
+  const float dist = bw::Distance(inst->x, inst->y, gx, gy);
   bool reached;
   float cx, cy;
   if (dist <= stepSize) {
@@ -213,7 +213,7 @@ bool bw::Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize
     cy = inst->y + (gy - inst->y) * stepSize / dist;
     reached = false;
   }
-  if (d::FreeAt(inst, cx, cy, target, checkAll)) {
+  if (bw::FreeAt(inst, cx, cy, target, checkAll)) {
     bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, cx, cy));
     bw::Instance_SetPosition(inst, cx, cy);
   }
@@ -222,29 +222,27 @@ bool bw::Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize
 
 bool bw::Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
                             bool checkAll) {
-  namespace d = bw::motion_planning_detail;
-  if (d::OnGoal(inst, gx, gy)) return true;
-  if (d::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
-    if (d::FreeAt(inst, gx, gy, target, checkAll)) {
+  if (bw::OnGoal(inst, gx, gy)) return true;
+  if (bw::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
+    if (bw::FreeAt(inst, gx, gy, target, checkAll)) {
       bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
       bw::Instance_SetPosition(inst, gx, gy);
     }
     return true;
   }
-  d::FanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
+  bw::MotionPlanningFanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
   return false;
 }
 
 bool bw::Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
                              int32_t target, bool checkAll) {
-  namespace d = bw::motion_planning_detail;
   if (!(stepSize > 0)) return false;
   const float startX = inst->x, startY = inst->y, startDirection = inst->direction;
-  d::Recorder rec{path};
+  bw::Recorder rec{path};
   rec.Begin(inst->x, inst->y);
   bool success = false;
   for (;;) {
-    if (d::OnGoal(inst, gx, gy)) {
+    if (bw::OnGoal(inst, gx, gy)) {
       rec.Add(gx, gy);
       success = true;
       break;
@@ -266,23 +264,22 @@ bool bw::Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, flo
 
 bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
                                 float stepSize, float factor, int32_t target, bool checkAll) {
-  namespace d = bw::motion_planning_detail;
   if (!(factor >= 1) || !(stepSize > 0)) return false;
   const float startX = inst->x, startY = inst->y, startDirection = inst->direction;
-  const float longest = d::Distance(inst->x, inst->y, gx, gy) * factor;
-  d::Recorder rec{path};
+  const float longest = bw::Distance(inst->x, inst->y, gx, gy) * factor;
+  bw::Recorder rec{path};
   rec.Begin(inst->x, inst->y);
   bool success = false;
   float previousLength = rec.length;
   int32_t stalled = 0;
   for (;;) {
-    if (d::OnGoal(inst, gx, gy)) {
+    if (bw::OnGoal(inst, gx, gy)) {
       rec.Add(gx, gy);
       success = true;
       break;
     }
-    if (d::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
-      if (d::FreeAt(inst, gx, gy, target, checkAll)) {
+    if (bw::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
+      if (bw::FreeAt(inst, gx, gy, target, checkAll)) {
         bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
         bw::Instance_SetPosition(inst, gx, gy);
       }
@@ -290,7 +287,7 @@ bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, 
       success = true;
       break;
     }
-    d::FanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
+    bw::MotionPlanningFanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
     rec.Add(inst->x, inst->y);
     // NaN lengths (a walk gone non-finite) count as too long.
     if (!(rec.length <= longest)) break;
@@ -308,14 +305,13 @@ bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, 
 }
 
 void bw::Instance_MotionPlanningBuiltinsRegister() {
-  namespace d = bw::motion_planning_detail;
-  Function_Add("mp_linear_step", d::F_mp_linear_step, 4);
-  Function_Add("mp_linear_step_object", d::F_mp_linear_step_object, 4);
-  Function_Add("mp_linear_path", d::F_mp_linear_path, 5);
-  Function_Add("mp_linear_path_object", d::F_mp_linear_path_object, 5);
-  Function_Add("mp_potential_step", d::F_mp_potential_step, 4);
-  Function_Add("mp_potential_step_object", d::F_mp_potential_step_object, 4);
-  Function_Add("mp_potential_path", d::F_mp_potential_path, 6);
-  Function_Add("mp_potential_path_object", d::F_mp_potential_path_object, 6);
-  Function_Add("mp_potential_settings", d::F_mp_potential_settings, 4);
+  Function_Add("mp_linear_step", bw::F_mp_linear_step, 4);
+  Function_Add("mp_linear_step_object", bw::F_mp_linear_step_object, 4);
+  Function_Add("mp_linear_path", bw::F_mp_linear_path, 5);
+  Function_Add("mp_linear_path_object", bw::F_mp_linear_path_object, 5);
+  Function_Add("mp_potential_step", bw::F_mp_potential_step, 4);
+  Function_Add("mp_potential_step_object", bw::F_mp_potential_step_object, 4);
+  Function_Add("mp_potential_path", bw::F_mp_potential_path, 6);
+  Function_Add("mp_potential_path_object", bw::F_mp_potential_path_object, 6);
+  Function_Add("mp_potential_settings", bw::F_mp_potential_settings, 4);
 }

@@ -9,9 +9,10 @@
 #include "runner/instance/objects_chunk.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::object_event_completion_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kCollisionType = 4;
+constexpr int32_t kObjectEventCompletionCollisionType = 4;
 constexpr int32_t kHighestParentIndex = 99999;
 
 std::vector<ObjectAsset*> AllObjects() {
@@ -60,7 +61,7 @@ void InheritEvents(ObjectAsset* o) {
   }
 }
 
-struct FanOut {
+struct ObjectEventCompletionFanOut {
   CEvent* event;
   ObjectAsset* target;
 };
@@ -83,7 +84,7 @@ void FanOutOver(ObjectAsset* o, CEvent* event, const ObjectAsset* target) {
   while (!order.empty()) {
     ObjectAsset* k = order.back();
     order.pop_back();
-    const int64_t key = ObjectEventMap::Key(kCollisionType, k->index);
+    const int64_t key = ObjectEventMap::Key(kObjectEventCompletionCollisionType, k->index);
     if (o->events.Contains(key)) continue;
     o->events.Insert(key, event);
     std::vector<ObjectAsset*> children = ChildrenOf(k);
@@ -91,19 +92,19 @@ void FanOutOver(ObjectAsset* o, CEvent* event, const ObjectAsset* target) {
   }
 }
 
-void ProcessCollisions(ObjectAsset* o, std::vector<FanOut>& work) {
+void ProcessCollisions(ObjectAsset* o, std::vector<ObjectEventCompletionFanOut>& work) {
   work.clear();
   for (int32_t i = 0; i < o->events.Capacity(); ++i) {
     const ObjectEventMap::Entry& e = o->events.At(i);
-    if (e.hash <= 0 || ObjectEventMap::KeyType(e.key) != kCollisionType) continue;
+    if (e.hash <= 0 || ObjectEventMap::KeyType(e.key) != kObjectEventCompletionCollisionType) continue;
     ObjectAsset* x = ObjectTable_Find(ObjectEventMap::KeySubtype(e.key));
     if (x != nullptr && x->children.Count() > 0) work.push_back({e.value, x});
   }
-  for (const FanOut& f : work) FanOutOver(o, f.event, f.target);
+  for (const ObjectEventCompletionFanOut& f : work) FanOutOver(o, f.event, f.target);
   if (const ObjectAsset* p = o->parent) {
     for (int32_t i = 0; i < p->events.Capacity(); ++i) {
       const ObjectEventMap::Entry& e = p->events.At(i);
-      if (e.hash <= 0 || ObjectEventMap::KeyType(e.key) != kCollisionType) continue;
+      if (e.hash <= 0 || ObjectEventMap::KeyType(e.key) != kObjectEventCompletionCollisionType) continue;
       if (!ObjectTable_Exists(ObjectEventMap::KeySubtype(e.key))) continue;
       if (!o->events.Contains(e.key)) o->events.Insert(e.key, e.value);
     }
@@ -112,7 +113,7 @@ void ProcessCollisions(ObjectAsset* o, std::vector<FanOut>& work) {
 }
 
 // Ancestors first: an object takes its parent's fanned-out collision events.
-void FanOutCollisions(ObjectAsset* o, std::vector<FanOut>& work) {
+void FanOutCollisions(ObjectAsset* o, std::vector<ObjectEventCompletionFanOut>& work) {
   std::vector<ObjectAsset*> chain;
   for (ObjectAsset* a = o; a != nullptr && (a->flags & OBJECT_EVENTS_FANNED_OUT) == 0;
        a = a->parent)
@@ -120,25 +121,22 @@ void FanOutCollisions(ObjectAsset* o, std::vector<FanOut>& work) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) ProcessCollisions(*it, work);
 }
 
-}  // namespace bw::object_event_completion_detail
-
-namespace bw {
+}  // namespace
 
 bool Instance_ObjectsConnectAndComplete(int32_t* loopingObject) {
-  namespace d = object_event_completion_detail;
-  const std::vector<ObjectAsset*> all = d::AllObjects();
-  d::ConnectParents(all);
-  if (ObjectAsset* loop = d::FindLoop(all)) {
+  const std::vector<ObjectAsset*> all = AllObjects();
+  ConnectParents(all);
+  if (ObjectAsset* loop = FindLoop(all)) {
     if (loopingObject != nullptr) *loopingObject = loop->index;
     for (ObjectAsset* o : all) o->parent = nullptr;
     return false;
   }
   const int64_t start = Platform_TimeMicroseconds();
   for (ObjectAsset* o : all)
-    if (o->parentIndex >= 0) d::InheritEvents(o);
-  std::vector<d::FanOut> work;
+    if (o->parentIndex >= 0) InheritEvents(o);
+  std::vector<ObjectEventCompletionFanOut> work;
   work.reserve(256);
-  for (ObjectAsset* o : all) d::FanOutCollisions(o, work);
+  for (ObjectAsset* o : all) FanOutCollisions(o, work);
   Console_DebugPrintf("Collision Event time(microsecs)=%ld\n",
                       static_cast<long>(Platform_TimeMicroseconds() - start));
   return true;

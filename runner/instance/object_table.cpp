@@ -5,18 +5,19 @@
 #include "runner/instance/object_types.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::object_table_detail {
+namespace bw {
+namespace {
 
-struct Node {
-  Node* prev;
-  Node* next;
+struct ObjectTableNode {
+  ObjectTableNode* prev;
+  ObjectTableNode* next;
   int32_t key;
   ObjectAsset* record;
   bool owned;  // entered by the reader: the table deletes it
 };
 struct Bucket {
-  Node* head;
-  Node* tail;
+  ObjectTableNode* head;
+  ObjectTableNode* tail;
 };
 
 constexpr int32_t kBucketCount = 512;
@@ -26,7 +27,7 @@ Bucket g_buckets[kBucketCount] = {};
 // thousands at load and shutdown in a large game) visit only the buckets in use, in bucket order.
 uint64_t g_usedBuckets[kBucketCount / 64] = {};
 int32_t g_nodeCount = 0;
-int32_t g_objectCount = 0;
+int32_t g_objectTableObjectCount = 0;
 int32_t g_internalIndex = 0;
 bool g_anyManaged = false;
 
@@ -40,13 +41,13 @@ inline void NoteRecord(int32_t key, ObjectAsset* record) {
   if (static_cast<uint32_t>(key) < static_cast<uint32_t>(kDirectCount)) g_direct[key] = record;
 }
 
-Node* FindNode(int32_t key) {
-  for (Node* n = g_buckets[key & kBucketMask].head; n != nullptr; n = n->next)
+ObjectTableNode* FindNode(int32_t key) {
+  for (ObjectTableNode* n = g_buckets[key & kBucketMask].head; n != nullptr; n = n->next)
     if (n->key == key) return n;
   return nullptr;
 }
 
-void Unlink(Bucket& b, Node* n) {
+void ObjectTableUnlink(Bucket& b, ObjectTableNode* n) {
   (n->prev != nullptr ? n->prev->next : b.head) = n->next;
   (n->next != nullptr ? n->next->prev : b.tail) = n->prev;
   if (b.head == nullptr) {
@@ -60,9 +61,9 @@ void Unlink(Bucket& b, Node* n) {
 
 void DropAll(bool deleteRecords) {
   for (Bucket& b : g_buckets) {
-    Node* n = b.head;
+    ObjectTableNode* n = b.head;
     while (n != nullptr) {
-      Node* next = n->next;
+      ObjectTableNode* next = n->next;
       if (deleteRecords && n->owned) delete n->record;
       delete n;
       n = next;
@@ -74,20 +75,19 @@ void DropAll(bool deleteRecords) {
   g_nodeCount = 0;
 }
 
-}  // namespace bw::object_table_detail
+}  // namespace
+}  // namespace bw
 
 void ObjectTable_Create() {
-  namespace d = bw::object_table_detail;
-  d::DropAll(false);
-  d::g_objectCount = 0;
-  d::g_internalIndex = 0;
-  d::g_anyManaged = false;
+  bw::DropAll(false);
+  bw::g_objectTableObjectCount = 0;
+  bw::g_internalIndex = 0;
+  bw::g_anyManaged = false;
 }
 
 ObjectAsset* ObjectTable_Find(int32_t objectIndex) {
-  namespace d = bw::object_table_detail;
-  if (static_cast<uint32_t>(objectIndex) < static_cast<uint32_t>(d::kDirectCount)) return d::g_direct[objectIndex];
-  const d::Node* n = d::FindNode(objectIndex);
+  if (static_cast<uint32_t>(objectIndex) < static_cast<uint32_t>(bw::kDirectCount)) return bw::g_direct[objectIndex];
+  const bw::ObjectTableNode* n = bw::FindNode(objectIndex);
   return n != nullptr ? n->record : nullptr;
 }
 
@@ -100,7 +100,7 @@ const char* ObjectTable_GetName(int32_t objectIndex) {
 
 int32_t ObjectTable_FindByName(const char* name) {
   if (name == nullptr) return -1;
-  for (const auto& b : bw::object_table_detail::g_buckets)
+  for (const auto& b : bw::g_buckets)
     for (auto* n = b.head; n != nullptr; n = n->next)
       if (n->record != nullptr && n->record->name != nullptr &&
           std::strcmp(n->record->name, name) == 0)
@@ -110,7 +110,7 @@ int32_t ObjectTable_FindByName(const char* name) {
 
 void ObjectTable_ListIds(std::vector<int32_t>& out) {
   static const char kInternal[] = "__VxInternalObject__";
-  for (const auto& b : bw::object_table_detail::g_buckets) {
+  for (const auto& b : bw::g_buckets) {
     for (auto* n = b.head; n != nullptr; n = n->next) {
       const ObjectAsset* o = n->record;
       if (o == nullptr || o->name == nullptr) continue;
@@ -121,27 +121,26 @@ void ObjectTable_ListIds(std::vector<int32_t>& out) {
 }
 
 void ObjectTable_LogCount() {
-  Console_DebugPrintf("Preparing %d objects:\n", bw::object_table_detail::g_objectCount);
+  Console_DebugPrintf("Preparing %d objects:\n", bw::g_objectTableObjectCount);
 }
 
 void ObjectTable_ClearInstanceLists() {
-  for (const auto& b : bw::object_table_detail::g_buckets)
+  for (const auto& b : bw::g_buckets)
     for (auto* n = b.head; n != nullptr; n = n->next)
       if (n->record != nullptr) n->record->ClearInstanceLists();
 }
 
 void ObjectTable_Free() {
-  namespace d = bw::object_table_detail;
   // The internal object goes first, then every other object with the table.
-  if (d::Node* n = d::FindNode(d::g_internalIndex);
-      n != nullptr && d::g_objectCount > 0) {
+  if (bw::ObjectTableNode* n = bw::FindNode(bw::g_internalIndex);
+      n != nullptr && bw::g_objectTableObjectCount > 0) {
     if (n->owned) delete n->record;
-    d::Unlink(d::g_buckets[n->key & d::kBucketMask], n);
+    bw::ObjectTableUnlink(bw::g_buckets[n->key & bw::kBucketMask], n);
   }
-  d::DropAll(true);
-  d::g_objectCount = 0;
-  d::g_internalIndex = 0;
-  d::g_anyManaged = false;
+  bw::DropAll(true);
+  bw::g_objectTableObjectCount = 0;
+  bw::g_internalIndex = 0;
+  bw::g_anyManaged = false;
 }
 
 namespace bw {
@@ -149,46 +148,44 @@ namespace bw {
 void Instance_ObjectTablePut(ObjectAsset* object) { Instance_ObjectTableAdopt(object, false); }
 
 void Instance_ObjectTableAdopt(ObjectAsset* object, bool owned) {
-  namespace d = object_table_detail;
-  if (d::Node* n = d::FindNode(object->index)) {
+  if (ObjectTableNode* n = FindNode(object->index)) {
     if (n->owned && n->record != object) delete n->record;
     n->record = object;
     n->owned = owned;
-    d::NoteRecord(n->key, object);
+    NoteRecord(n->key, object);
     return;
   }
-  d::Bucket& b = d::g_buckets[object->index & d::kBucketMask];
-  auto* n = new d::Node{b.tail, nullptr, object->index, object, owned};
+  Bucket& b = g_buckets[object->index & kBucketMask];
+  auto* n = new ObjectTableNode{b.tail, nullptr, object->index, object, owned};
   (b.tail != nullptr ? b.tail->next : b.head) = n;
   b.tail = n;
-  d::NoteRecord(object->index, object);
-  const uint32_t i = static_cast<uint32_t>(object->index) & d::kBucketMask;
-  d::g_usedBuckets[i / 64] |= uint64_t{1} << (i % 64);
-  ++d::g_nodeCount;
+  NoteRecord(object->index, object);
+  const uint32_t i = static_cast<uint32_t>(object->index) & kBucketMask;
+  g_usedBuckets[i / 64] |= uint64_t{1} << (i % 64);
+  ++g_nodeCount;
 }
 
 void Instance_ObjectTableClear() {
-  object_table_detail::DropAll(false);
-  object_table_detail::g_objectCount = 0;
+  DropAll(false);
+  g_objectTableObjectCount = 0;
 }
 
 void Instance_ObjectTableForEach(void (*fn)(void* user, ObjectAsset* object), void* user) {
-  namespace d = object_table_detail;
-  for (uint32_t w = 0; w < d::kBucketCount / 64; ++w) {
-    for (uint64_t bits = d::g_usedBuckets[w]; bits != 0; bits &= bits - 1) {
+  for (uint32_t w = 0; w < kBucketCount / 64; ++w) {
+    for (uint64_t bits = g_usedBuckets[w]; bits != 0; bits &= bits - 1) {
       const uint32_t i = w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
-      for (auto* n = d::g_buckets[i].head; n != nullptr; n = n->next)
+      for (auto* n = g_buckets[i].head; n != nullptr; n = n->next)
         if (n->record != nullptr) fn(user, n->record);
     }
   }
 }
 
-int32_t Instance_ObjectTableNodeCount() { return object_table_detail::g_nodeCount; }
-int32_t Instance_ObjectTableSlotCount() { return object_table_detail::g_objectCount; }
-void Instance_ObjectTableSetSlotCount(int32_t count) { object_table_detail::g_objectCount = count; }
-int32_t Instance_ObjectTableInternalIndex() { return object_table_detail::g_internalIndex; }
-void Instance_ObjectTableSetInternalIndex(int32_t index) { object_table_detail::g_internalIndex = index; }
-bool Instance_ObjectTableAnyManaged() { return object_table_detail::g_anyManaged; }
-void Instance_ObjectTableSetAnyManaged(bool any) { object_table_detail::g_anyManaged = any; }
+int32_t Instance_ObjectTableNodeCount() { return g_nodeCount; }
+int32_t Instance_ObjectTableSlotCount() { return g_objectTableObjectCount; }
+void Instance_ObjectTableSetSlotCount(int32_t count) { g_objectTableObjectCount = count; }
+int32_t Instance_ObjectTableInternalIndex() { return g_internalIndex; }
+void Instance_ObjectTableSetInternalIndex(int32_t index) { g_internalIndex = index; }
+bool Instance_ObjectTableAnyManaged() { return g_anyManaged; }
+void Instance_ObjectTableSetAnyManaged(bool any) { g_anyManaged = any; }
 
 }  // namespace bw

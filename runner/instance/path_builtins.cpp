@@ -7,7 +7,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/base/path_asset.h"
 
-namespace bw::path_builtins_detail {
+namespace bw {
+namespace {
 
 // A path argument: strict reports an index outside the table, unranged does not, silent reports
 // nothing at all.
@@ -58,64 +59,60 @@ void PositionGetter(RValue& result, const RValue* args, PointField field) {
   Result_SetReal(result, field == PointField::X ? x : field == PointField::Y ? y : speed);
 }
 
-}  // namespace bw::path_builtins_detail
-
-namespace bw {
-
-namespace pbd = path_builtins_detail;
+}  // namespace
 
 void F_path_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Path_Exists(pbd::PathArgSilent(args, 0)) ? 1 : 0);
+  Result_SetReal(result, Path_Exists(PathArgSilent(args, 0)) ? 1 : 0);
 }
 void F_path_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Path_GetName(pbd::PathArgUnranged(args, 0)));
+  Base_ResultSetString(result, Path_GetName(PathArgUnranged(args, 0)));
 }
 void F_path_get_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PathGetter<pbd::LengthOf>(result, args, -1);
+  PathGetter<LengthOf>(result, args, -1);
 }
 void F_path_get_kind(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PathGetter<pbd::KindOf>(result, args, -1);
+  PathGetter<KindOf>(result, args, -1);
 }
 void F_path_get_closed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PathGetter<pbd::ClosedOf>(result, args, 0);
+  PathGetter<ClosedOf>(result, args, 0);
 }
 void F_path_get_precision(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PathGetter<pbd::PrecisionOf>(result, args, -1);
+  PathGetter<PrecisionOf>(result, args, -1);
 }
 void F_path_get_number(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PathGetter<pbd::CountOf>(result, args, -1);
+  PathGetter<CountOf>(result, args, -1);
 }
 void F_path_get_point_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PointGetter(result, args, pbd::PointField::X);
+  PointGetter(result, args, PointField::X);
 }
 void F_path_get_point_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PointGetter(result, args, pbd::PointField::Y);
+  PointGetter(result, args, PointField::Y);
 }
 void F_path_get_point_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PointGetter(result, args, pbd::PointField::Speed);
+  PointGetter(result, args, PointField::Speed);
 }
 void F_path_get_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PositionGetter(result, args, pbd::PointField::X);
+  PositionGetter(result, args, PointField::X);
 }
 void F_path_get_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PositionGetter(result, args, pbd::PointField::Y);
+  PositionGetter(result, args, PointField::Y);
 }
 void F_path_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  pbd::PositionGetter(result, args, pbd::PointField::Speed);
+  PositionGetter(result, args, PointField::Speed);
 }
 
 void F_path_set_kind(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const int32_t kind = Arg_GetInt32(args, 1);
   if (p != nullptr) p->SetKind(kind);
 }
 void F_path_set_closed(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const bool closed = Arg_GetBool(args, 1);
   if (p != nullptr) p->SetClosed(closed);
 }
 void F_path_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const int32_t precision = Arg_GetInt32(args, 1);
   if (p != nullptr) p->SetPrecision(precision);
 }
@@ -125,7 +122,7 @@ void F_path_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t source = pbd::PathArg(args, 0);
+  const int32_t source = PathArg(args, 0);
   if (!Path_Exists(source)) {
     Result_SetReal(result, 0);
     Runtime_ReportError("Trying to duplicate non-existing path.");
@@ -135,14 +132,14 @@ void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 }
 
 void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t destination = pbd::PathArg(args, 0);
-  const int32_t source = pbd::PathArg(args, 1);
+  const int32_t destination = PathArg(args, 0);
+  const int32_t source = PathArg(args, 1);
   if (!Path_Assign(destination, source)) Runtime_ReportError("Error assigning a path.");
 }
 
 void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
-  const PathAsset* source = pbd::PathOf(args, 1);
+  PathAsset* p = PathOf(args, 0);
+  const PathAsset* source = PathOf(args, 1);
   if (p == nullptr) {
     Runtime_ReportError("Appending to non-existing path.");
     Runtime_ReportError("Appending a non-existing path.");
@@ -152,7 +149,7 @@ void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = pbd::PathArg(args, 0);
+  const int32_t index = PathArg(args, 0);
   if (!Path_Exists(index)) {
     Result_SetReal(result, 0);
     Runtime_ReportError("Trying to delete non-existing path.");
@@ -163,14 +160,14 @@ void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 // The point edits read their numbers from the last argument to the first.
 void F_path_add_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const float speed = Arg_GetFloat(args, 3);
   const float y = Arg_GetFloat(args, 2);
   const float x = Arg_GetFloat(args, 1);
   if (p != nullptr) p->AddPoint(x, y, speed);
 }
 void F_path_insert_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const float speed = Arg_GetFloat(args, 4);
   const float y = Arg_GetFloat(args, 3);
   const float x = Arg_GetFloat(args, 2);
@@ -178,7 +175,7 @@ void F_path_insert_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (p != nullptr) p->InsertPoint(n, x, y, speed);
 }
 void F_path_change_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const float speed = Arg_GetFloat(args, 4);
   const float y = Arg_GetFloat(args, 3);
   const float x = Arg_GetFloat(args, 2);
@@ -186,35 +183,35 @@ void F_path_change_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (p != nullptr) p->ChangePoint(n, x, y, speed);
 }
 void F_path_delete_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const int32_t n = Arg_GetInt32(args, 1);
   if (p != nullptr) p->DeletePoint(n);
 }
 void F_path_clear_points(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (PathAsset* p = pbd::PathOf(args, 0)) p->Clear();
+  if (PathAsset* p = PathOf(args, 0)) p->Clear();
 }
 void F_path_reverse(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (PathAsset* p = pbd::PathOf(args, 0)) p->Reverse();
+  if (PathAsset* p = PathOf(args, 0)) p->Reverse();
 }
 void F_path_mirror(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (PathAsset* p = pbd::PathOf(args, 0)) p->Mirror();
+  if (PathAsset* p = PathOf(args, 0)) p->Mirror();
 }
 void F_path_flip(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (PathAsset* p = pbd::PathOf(args, 0)) p->Flip();
+  if (PathAsset* p = PathOf(args, 0)) p->Flip();
 }
 void F_path_rotate(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const float angle = Arg_GetFloat(args, 1);
   if (p != nullptr) p->Rotate(angle);
 }
 void F_path_rescale(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const float sx = Arg_GetFloat(args, 1);
   const float sy = Arg_GetFloat(args, 2);
   if (p != nullptr) p->Scale(sx, sy);
 }
 void F_path_shift(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  PathAsset* p = pbd::PathOf(args, 0);
+  PathAsset* p = PathOf(args, 0);
   const float dx = Arg_GetFloat(args, 1);
   const float dy = Arg_GetFloat(args, 2);
   if (p != nullptr) p->Shift(dx, dy);

@@ -9,7 +9,7 @@ namespace bw {
 
 using namespace physics_builtins;
 
-namespace physics_body_builtins_detail {
+namespace {
 
 int32_t Bind(CInstance* self, CInstance* other, const RValue* args, float ox, float oy) {
   PhysicsFixture* f = PhysicsFixture_Find(Arg_GetInt32(args, 0));
@@ -36,8 +36,8 @@ PhysicsBody* BodyInWorld(CInstance* self, PhysicsWorld** world) {
   return *world != nullptr ? b : nullptr;
 }
 
-enum class Push { Force, Impulse };
-void Apply(CInstance* self, const RValue* args, Push push, bool local) {
+enum class PhysicsBodyPush { Force, Impulse };
+void Apply(CInstance* self, const RValue* args, PhysicsBodyPush push, bool local) {
   PhysicsWorld* w;
   PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb == nullptr) return;
@@ -49,7 +49,7 @@ void Apply(CInstance* self, const RValue* args, Push push, bool local) {
     vec = body->GetWorldVector(vec);
   }
   if (body->GetType() != b2_dynamicBody) return;
-  if (push == Push::Force)
+  if (push == PhysicsBodyPush::Force)
     body->ApplyForce(vec, point, true);
   else
     body->ApplyLinearImpulse(vec, point, true);
@@ -63,37 +63,36 @@ bool MaterialFixture(CInstance* self, const RValue* args, b2Fixture** fixture) {
   return true;
 }
 
-}  // namespace physics_body_builtins_detail
-namespace bd = physics_body_builtins_detail;
+}  // namespace
 
 BW_PHYSICS_BUILTIN(physics_fixture_bind) {
   BW_PHYSICS_UNUSED;
-  Result_SetReal(result, bd::Bind(self, other, args, 0, 0));
+  Result_SetReal(result, Bind(self, other, args, 0, 0));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_bind_ext) {
   BW_PHYSICS_UNUSED;
-  Result_SetReal(result, bd::Bind(self, other, args, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3)));
+  Result_SetReal(result, Bind(self, other, args, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3)));
 }
 BW_PHYSICS_BUILTIN(physics_apply_force) {
   BW_PHYSICS_UNUSED;
-  bd::Apply(self, args, bd::Push::Force, false);
+  Apply(self, args, PhysicsBodyPush::Force, false);
 }
 BW_PHYSICS_BUILTIN(physics_apply_impulse) {
   BW_PHYSICS_UNUSED;
-  bd::Apply(self, args, bd::Push::Impulse, false);
+  Apply(self, args, PhysicsBodyPush::Impulse, false);
 }
 BW_PHYSICS_BUILTIN(physics_apply_local_force) {
   BW_PHYSICS_UNUSED;
-  bd::Apply(self, args, bd::Push::Force, true);
+  Apply(self, args, PhysicsBodyPush::Force, true);
 }
 BW_PHYSICS_BUILTIN(physics_apply_local_impulse) {
   BW_PHYSICS_UNUSED;
-  bd::Apply(self, args, bd::Push::Impulse, true);
+  Apply(self, args, PhysicsBodyPush::Impulse, true);
 }
 BW_PHYSICS_BUILTIN(physics_apply_angular_impulse) {
   BW_PHYSICS_UNUSED;
   PhysicsWorld* w;
-  PhysicsBody* pb = bd::BodyInWorld(self, &w);
+  PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb != nullptr && pb->body->GetType() == b2_dynamicBody)
     pb->body->ApplyAngularImpulse(Arg_GetFloat(args, 0), true);
 }
@@ -106,7 +105,7 @@ BW_PHYSICS_BUILTIN(physics_apply_torque) {
 BW_PHYSICS_BUILTIN(physics_mass_properties) {
   BW_PHYSICS_UNUSED;
   PhysicsWorld* w;
-  PhysicsBody* pb = bd::BodyInWorld(self, &w);
+  PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb == nullptr) return;
   b2MassData data;
   data.mass = Arg_GetFloat(args, 0);
@@ -119,25 +118,25 @@ BW_PHYSICS_BUILTIN(physics_get_density) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   b2Fixture* f;
-  if (bd::MaterialFixture(self, args, &f)) Result_SetReal(result, f != nullptr ? f->GetDensity() : 0);
+  if (MaterialFixture(self, args, &f)) Result_SetReal(result, f != nullptr ? f->GetDensity() : 0);
 }
 BW_PHYSICS_BUILTIN(physics_get_friction) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   b2Fixture* f;
-  if (bd::MaterialFixture(self, args, &f)) Result_SetReal(result, f != nullptr ? f->GetFriction() : 0);
+  if (MaterialFixture(self, args, &f)) Result_SetReal(result, f != nullptr ? f->GetFriction() : 0);
 }
 BW_PHYSICS_BUILTIN(physics_get_restitution) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   b2Fixture* f;
-  if (bd::MaterialFixture(self, args, &f)) Result_SetReal(result, f != nullptr ? f->GetRestitution() : 0);
+  if (MaterialFixture(self, args, &f)) Result_SetReal(result, f != nullptr ? f->GetRestitution() : 0);
 }
 BW_PHYSICS_BUILTIN(physics_set_density) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, 0);
   b2Fixture* f;
-  if (!bd::MaterialFixture(self, args, &f) || f == nullptr) return;
+  if (!MaterialFixture(self, args, &f) || f == nullptr) return;
   f->SetDensity(Arg_GetFloat(args, 1));
   f->GetBody()->ResetMassData();
 }
@@ -145,13 +144,13 @@ BW_PHYSICS_BUILTIN(physics_set_friction) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, 0);
   b2Fixture* f;
-  if (bd::MaterialFixture(self, args, &f) && f != nullptr) f->SetFriction(std::max(0.0f, Arg_GetFloat(args, 1)));
+  if (MaterialFixture(self, args, &f) && f != nullptr) f->SetFriction(std::max(0.0f, Arg_GetFloat(args, 1)));
 }
 BW_PHYSICS_BUILTIN(physics_set_restitution) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, 0);
   b2Fixture* f;
-  if (bd::MaterialFixture(self, args, &f) && f != nullptr) f->SetRestitution(Arg_GetFloat(args, 1));
+  if (MaterialFixture(self, args, &f) && f != nullptr) f->SetRestitution(Arg_GetFloat(args, 1));
 }
 
 BW_PHYSICS_BUILTIN(physics_remove_fixture) {
@@ -172,7 +171,7 @@ BW_PHYSICS_BUILTIN(physics_test_overlap) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, 0);
   PhysicsWorld* w;
-  PhysicsBody* pb = bd::BodyInWorld(self, &w);
+  PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb == nullptr) return;
   const b2Transform at(b2Vec2(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale),
                        b2Rot(Arg_GetFloat(args, 2) * kPhysicsPi / 180));

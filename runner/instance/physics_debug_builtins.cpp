@@ -17,15 +17,15 @@ namespace bw {
 
 using namespace physics_builtins;
 
-namespace physics_debug_builtins_detail {
+namespace {
 
-struct Hit {
+struct PhysicsDebugHit {
   CInstance* inst = nullptr;
   b2Vec2 normal{0, 0};
   float fraction = 0;
 };
 
-void AppendHit(RValue& result, CInstance* self, const Hit& hit, double x1, double y1, double x2, double y2) {
+void AppendHit(RValue& result, CInstance* self, const PhysicsDebugHit& hit, double x1, double y1, double x2, double y2) {
   RValue record;
   record.flags = 0;
   RValue_InitNewStruct(&record);
@@ -42,8 +42,7 @@ void AppendHit(RValue& result, CInstance* self, const Hit& hit, double x1, doubl
   GCRoots_Pop(1);
 }
 
-}  // namespace physics_debug_builtins_detail
-namespace dd = physics_debug_builtins_detail;
+}  // namespace
 
 BW_PHYSICS_BUILTIN(physics_draw_debug) {
   BW_PHYSICS_UNUSED;
@@ -75,7 +74,7 @@ BW_PHYSICS_BUILTIN(physics_raycast) {
     targets.push_back(Arg_GetInt32(args, 4));
   }
   double best = DBL_MAX;
-  dd::Hit closest;
+  PhysicsDebugHit closest;
   for (int32_t target : targets) {
     InstanceIterator it;
     it.Begin(target, self, other, false);
@@ -84,21 +83,21 @@ BW_PHYSICS_BUILTIN(physics_raycast) {
       constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
       if ((inst->instanceFlags & kGone) == kGone) break;
       if (inst->physicsBody == nullptr || inst->physicsBody->body == nullptr) continue;
-      dd::Hit hit{inst};
+      PhysicsDebugHit hit{inst};
       if (!inst->physicsBody->RayCast(static_cast<float>(x1), static_cast<float>(y1),
                                       static_cast<float>(x2), static_cast<float>(y2), maxFraction,
                                       &hit.normal, &hit.fraction))
         continue;
       if (hit.fraction >= best) continue;
       if (allHits) {
-        dd::AppendHit(result, self, hit, x1, y1, x2, y2);
+        AppendHit(result, self, hit, x1, y1, x2, y2);
       } else {
         best = hit.fraction;
         closest = hit;
       }
     }
   }
-  if (!allHits && closest.inst != nullptr) dd::AppendHit(result, self, closest, x1, y1, x2, y2);
+  if (!allHits && closest.inst != nullptr) AppendHit(result, self, closest, x1, y1, x2, y2);
 }
 
 }  // namespace bw

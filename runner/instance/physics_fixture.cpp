@@ -8,21 +8,23 @@
 #include "runner/instance/object_types.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::physics_fixture_detail {
+namespace bw {
+namespace {
 
-struct Registry {
+struct PhysicsFixtureRegistry {
   std::unordered_map<int32_t, std::unique_ptr<PhysicsFixture>> byId;
   int32_t lastId = 0;
 };
-Registry& Fixtures() {
-  static Registry registry;
+PhysicsFixtureRegistry& Fixtures() {
+  static PhysicsFixtureRegistry registry;
   return registry;
 }
 const char* ObjectName(const CInstance* inst) {
   return inst != nullptr && inst->object != nullptr ? inst->object->name : "<undefined>";
 }
 
-}  // namespace bw::physics_fixture_detail
+}  // namespace
+}  // namespace bw
 
 PhysicsFixture::PhysicsFixture() {
   def.shape = nullptr;
@@ -115,7 +117,7 @@ bool PhysicsFixture::AddPoint(float x, float y) {
 }
 
 bool PhysicsFixture::Finalise(const CInstance* inst) {
-  using bw::physics_fixture_detail::ObjectName;
+  using bw::ObjectName;
   if (pointKind == PointKind::Polygon) {
     if (points.size() < 3) {
       Runtime_ReportError("Too few vertices in polygon shape fixture for %s", ObjectName(inst));
@@ -169,7 +171,7 @@ void PhysicsFixture::ShiftShape(float dx, float dy) {
 }
 
 PhysicsFixture* PhysicsFixture_Create() {
-  auto& r = bw::physics_fixture_detail::Fixtures();
+  auto& r = bw::Fixtures();
   auto fixture = std::make_unique<PhysicsFixture>();
   fixture->id = ++r.lastId;
   PhysicsFixture* out = fixture.get();
@@ -178,11 +180,11 @@ PhysicsFixture* PhysicsFixture_Create() {
 }
 
 PhysicsFixture* PhysicsFixture_Find(int32_t id) {
-  auto& r = bw::physics_fixture_detail::Fixtures();
+  auto& r = bw::Fixtures();
   auto it = r.byId.find(id);
   return it == r.byId.end() ? nullptr : it->second.get();
 }
 
 bool PhysicsFixture_Delete(int32_t id) {
-  return bw::physics_fixture_detail::Fixtures().byId.erase(id) != 0;
+  return bw::Fixtures().byId.erase(id) != 0;
 }

@@ -7,14 +7,15 @@
 
 #include "runner/instance/physics_world.h"
 
-namespace bw::physics_joint_detail {
+namespace bw {
+namespace {
 
-struct Registry {
+struct PhysicsJointRegistry {
   std::unordered_map<int32_t, std::unique_ptr<PhysicsJoint>> byId;
   int32_t lastId = 0;
 };
-Registry& Joints() {
-  static Registry registry;
+PhysicsJointRegistry& Joints() {
+  static PhysicsJointRegistry registry;
   return registry;
 }
 
@@ -23,10 +24,11 @@ void WakeBoth(b2Joint* j) {
   j->GetBodyB()->SetAwake(true);
 }
 
-}  // namespace bw::physics_joint_detail
+}  // namespace
+}  // namespace bw
 
 PhysicsJoint* bw::Instance_PhysicsJointAdd(PhysicsWorld* world, b2Joint* joint) {
-  auto& r = bw::physics_joint_detail::Joints();
+  auto& r = bw::Joints();
   auto record = std::make_unique<PhysicsJoint>();
   record->world = world;
   record->joint = joint;
@@ -37,26 +39,26 @@ PhysicsJoint* bw::Instance_PhysicsJointAdd(PhysicsWorld* world, b2Joint* joint) 
 }
 
 PhysicsJoint* PhysicsJoint_Find(int32_t id) {
-  auto& r = bw::physics_joint_detail::Joints();
+  auto& r = bw::Joints();
   auto it = r.byId.find(id);
   return it == r.byId.end() ? nullptr : it->second.get();
 }
 
 PhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint) {
-  for (auto& [id, record] : bw::physics_joint_detail::Joints().byId)
+  for (auto& [id, record] : bw::Joints().byId)
     if (record->joint == joint) return record.get();
   return nullptr;
 }
 
-void bw::Instance_PhysicsJointForget(int32_t id) { bw::physics_joint_detail::Joints().byId.erase(id); }
+void bw::Instance_PhysicsJointForget(int32_t id) { bw::Joints().byId.erase(id); }
 
 void bw::Instance_PhysicsJointForgetWorld(const PhysicsWorld* world) {
-  std::erase_if(bw::physics_joint_detail::Joints().byId,
+  std::erase_if(bw::Joints().byId,
                 [world](const auto& e) { return e.second->world == world; });
 }
 
 void PhysicsJoint::EnableMotor(bool enable) {
-  using bw::physics_joint_detail::WakeBoth;
+  using bw::WakeBoth;
   switch (joint->GetType()) {
     case e_revoluteJoint:
       WakeBoth(joint);
@@ -152,7 +154,7 @@ void PhysicsJoint::SetValue(int32_t selector, float value) {
   auto* fri = type == e_frictionJoint ? static_cast<b2FrictionJoint*>(joint) : nullptr;
   switch (selector) {
     case 7:
-      if (rev || pri || whe) bw::physics_joint_detail::WakeBoth(joint);
+      if (rev || pri || whe) bw::WakeBoth(joint);
       if (rev) rev->SetMotorSpeed(value);
       if (pri) pri->SetMotorSpeed(value);
       if (whe) whe->SetMotorSpeed(value);

@@ -12,7 +12,7 @@ namespace bw {
 
 using namespace physics_builtins;
 
-namespace physics_joint_builtins_detail {
+namespace {
 
 CInstance* Resolve(int32_t which, CInstance* self, CInstance* other) {
   if (which == -1) return self;
@@ -55,7 +55,7 @@ bool Bodies(CInstance* self, CInstance* other, const RValue* args, const char* b
   return true;
 }
 
-void Finish(RValue& result, PhysicsWorld* w, b2JointDef& def, bool rope = false, float frequency = 0,
+void PhysicsJointFinish(RValue& result, PhysicsWorld* w, b2JointDef& def, bool rope = false, float frequency = 0,
             float dampingRatio = 0) {
   def.bodyA->SetAwake(true);
   def.bodyB->SetAwake(true);
@@ -68,28 +68,27 @@ void Finish(RValue& result, PhysicsWorld* w, b2JointDef& def, bool rope = false,
   Result_SetReal(result, joint->id);
 }
 
-b2Vec2 Point(const RValue* args, int i, float scale) {
+b2Vec2 PhysicsJointPoint(const RValue* args, int i, float scale) {
   return b2Vec2(Arg_GetFloat(args, i) * scale, Arg_GetFloat(args, i + 1) * scale);
 }
 b2Vec2 Axis(const RValue* args, int i) { return b2Vec2(Arg_GetFloat(args, i), Arg_GetFloat(args, i + 1)); }
 
-}  // namespace physics_joint_builtins_detail
-namespace jd = physics_joint_builtins_detail;
+}  // namespace
 
 #define BW_JOINT_BODIES(text)                                                  \
   Result_SetReal(result, -1);                                                  \
   b2Body *a, *b;                                                               \
   PhysicsWorld* w;                                                             \
-  if (!jd::Bodies(self, other, args, text, &a, &b, &w)) return;                \
+  if (!Bodies(self, other, args, text, &a, &b, &w)) return;                \
   const float s = w->scale;
 
 BW_PHYSICS_BUILTIN(physics_joint_distance_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_distance_create: An instance does not have an associated physics representation")
   b2DistanceJointDef def;
-  def.Initialize(a, b, jd::Point(args, 2, s), jd::Point(args, 4, s));
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s), PhysicsJointPoint(args, 4, s));
   def.collideConnected = Arg_GetBool(args, 6);
-  jd::Finish(result, w, def);
+  PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_rope_create) {
   BW_PHYSICS_UNUSED;
@@ -97,20 +96,20 @@ BW_PHYSICS_BUILTIN(physics_joint_rope_create) {
   b2DistanceJointDef def;
   def.bodyA = a;
   def.bodyB = b;
-  def.localAnchorA = a->GetLocalPoint(jd::Point(args, 2, s));
-  def.localAnchorB = b->GetLocalPoint(jd::Point(args, 4, s));
+  def.localAnchorA = a->GetLocalPoint(PhysicsJointPoint(args, 2, s));
+  def.localAnchorB = b->GetLocalPoint(PhysicsJointPoint(args, 4, s));
   const float maxLength = Arg_GetFloat(args, 6) * s;
   def.length = maxLength;
   def.minLength = 0;
   def.maxLength = maxLength;
   def.collideConnected = Arg_GetBool(args, 7);
-  jd::Finish(result, w, def, true);
+  PhysicsJointFinish(result, w, def, true);
 }
 BW_PHYSICS_BUILTIN(physics_joint_revolute_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_revolute_create: An instance does not have an associated physics representation")
   b2RevoluteJointDef def;
-  def.Initialize(a, b, jd::Point(args, 2, s));
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s));
   def.lowerAngle = Arg_GetFloat(args, 4) * kPhysicsPi / 180;
   def.upperAngle = Arg_GetFloat(args, 5) * kPhysicsPi / 180;
   def.enableLimit = Arg_GetBool(args, 6);
@@ -118,13 +117,13 @@ BW_PHYSICS_BUILTIN(physics_joint_revolute_create) {
   def.motorSpeed = Arg_GetFloat(args, 8);
   def.enableMotor = Arg_GetBool(args, 9);
   def.collideConnected = Arg_GetBool(args, 10);
-  jd::Finish(result, w, def);
+  PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_prismatic_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_prismatic_create: An instance does not have an associated physics representation")
   b2PrismaticJointDef def;
-  def.Initialize(a, b, jd::Point(args, 2, s), jd::Axis(args, 4));
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s), Axis(args, 4));
   def.lowerTranslation = Arg_GetFloat(args, 6) * s;
   def.upperTranslation = Arg_GetFloat(args, 7) * s;
   def.enableLimit = Arg_GetBool(args, 8);
@@ -132,47 +131,47 @@ BW_PHYSICS_BUILTIN(physics_joint_prismatic_create) {
   def.motorSpeed = Arg_GetFloat(args, 10);
   def.enableMotor = Arg_GetBool(args, 11);
   def.collideConnected = Arg_GetBool(args, 12);
-  jd::Finish(result, w, def);
+  PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_pulley_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_pulley_create: An instance does not have an associated physics representation")
   b2PulleyJointDef def;
-  const b2Vec2 anchorA = a->GetWorldPoint(jd::Axis(args, 6));
-  const b2Vec2 anchorB = b->GetWorldPoint(jd::Axis(args, 8));
-  def.Initialize(a, b, jd::Point(args, 2, s), jd::Point(args, 4, s), anchorA, anchorB, Arg_GetFloat(args, 10));
+  const b2Vec2 anchorA = a->GetWorldPoint(Axis(args, 6));
+  const b2Vec2 anchorB = b->GetWorldPoint(Axis(args, 8));
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s), PhysicsJointPoint(args, 4, s), anchorA, anchorB, Arg_GetFloat(args, 10));
   def.collideConnected = Arg_GetBool(args, 11);
-  jd::Finish(result, w, def);
+  PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_wheel_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_wheel_create: An instance does not have an associated physics representation")
   b2WheelJointDef def;
-  def.Initialize(a, b, jd::Point(args, 2, s), jd::Axis(args, 4));
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s), Axis(args, 4));
   def.enableMotor = Arg_GetBool(args, 6);
   def.maxMotorTorque = Arg_GetFloat(args, 7);
   def.motorSpeed = Arg_GetFloat(args, 8);
   def.collideConnected = Arg_GetBool(args, 11);
-  jd::Finish(result, w, def, false, Arg_GetFloat(args, 9), Arg_GetFloat(args, 10));
+  PhysicsJointFinish(result, w, def, false, Arg_GetFloat(args, 9), Arg_GetFloat(args, 10));
 }
 BW_PHYSICS_BUILTIN(physics_joint_weld_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_weld_create: An instance does not have an associated physics representation")
   b2WeldJointDef def;
-  def.Initialize(a, b, jd::Point(args, 2, s));
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s));
   def.referenceAngle = -Arg_GetFloat(args, 4) * kPhysicsPi / 180;
   def.collideConnected = Arg_GetBool(args, 7);
-  jd::Finish(result, w, def, false, Arg_GetFloat(args, 5), Arg_GetFloat(args, 6));
+  PhysicsJointFinish(result, w, def, false, Arg_GetFloat(args, 5), Arg_GetFloat(args, 6));
 }
 BW_PHYSICS_BUILTIN(physics_joint_friction_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_friction_create: An instance does not have an associated physics representation")
   b2FrictionJointDef def;
-  def.Initialize(a, b, jd::Point(args, 2, s));
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s));
   def.maxForce = Arg_GetFloat(args, 4);
   def.maxTorque = Arg_GetFloat(args, 5);
   def.collideConnected = Arg_GetBool(args, 6);
-  jd::Finish(result, w, def);
+  PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
   BW_PHYSICS_UNUSED;
@@ -195,7 +194,7 @@ BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
   def.joint2 = j2->joint;
   def.ratio = Arg_GetFloat(args, 4);
   def.collideConnected = false;
-  jd::Finish(result, w, def);
+  PhysicsJointFinish(result, w, def);
 }
 #undef BW_JOINT_BODIES
 

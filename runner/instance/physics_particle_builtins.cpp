@@ -20,10 +20,10 @@ namespace bw {
 
 using namespace physics_builtins;
 
-namespace physics_particle_builtins_detail {
+namespace {
 
 // The current world, or null after "<name>() The current room does not have ...".
-PhysicsWorld* World(const char* name) {
+PhysicsWorld* PhysicsParticleWorld(const char* name) {
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) Runtime_ReportError("%s() %s", name, kNoWorld);
   return w;
@@ -152,11 +152,10 @@ void Draw(PhysicsWorld* w, const RValue* args, bool ext) {
   Draw_SetColour(saved);
 }
 
-}  // namespace physics_particle_builtins_detail
-namespace pd = physics_particle_builtins_detail;
+}  // namespace
 
 #define BW_PARTICLE_WORLD(name)           \
-  PhysicsWorld* w = pd::World(name);      \
+  PhysicsWorld* w = PhysicsParticleWorld(name);      \
   if (w == nullptr) return;               \
   PhysicsParticles& ps = w->particles;    \
   (void)ps;
@@ -189,7 +188,7 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_circle) {
   b2CircleShape circle;
   circle.m_radius = Arg_GetFloat(args, 2) * w->scale;
   const b2Transform xf(b2Vec2(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale), b2Rot(0));
-  pd::DeleteInside(w, circle, xf);
+  DeleteInside(w, circle, xf);
 }
 BW_PHYSICS_BUILTIN(physics_particle_delete_region_box) {
   BW_PHYSICS_UNUSED;
@@ -197,7 +196,7 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_box) {
   b2PolygonShape box;
   box.SetAsBox(Arg_GetFloat(args, 2) * w->scale, Arg_GetFloat(args, 3) * w->scale);
   const b2Transform xf(b2Vec2(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale), b2Rot(0));
-  pd::DeleteInside(w, box, xf);
+  DeleteInside(w, box, xf);
 }
 BW_PHYSICS_BUILTIN(physics_particle_delete_region_poly) {
   BW_PHYSICS_UNUSED;
@@ -208,8 +207,8 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_poly) {
   for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2)
     points.emplace_back(static_cast<float>(RValue_ToReal(list->GetItem(i))) * w->scale,
                         static_cast<float>(RValue_ToReal(list->GetItem(i + 1))) * w->scale);
-  const b2PolygonShape poly = pd::PolygonOf(points);
-  pd::DeleteInside(w, poly, b2Transform(b2Vec2(0, 0), b2Rot(0)));
+  const b2PolygonShape poly = PolygonOf(points);
+  DeleteInside(w, poly, b2Transform(b2Vec2(0, 0), b2Rot(0)));
 }
 BW_PHYSICS_BUILTIN(physics_particle_set_flags) {
   BW_PHYSICS_UNUSED;
@@ -229,12 +228,12 @@ BW_PHYSICS_BUILTIN(physics_particle_set_category_flags) {
 BW_PHYSICS_BUILTIN(physics_particle_draw) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particles_draw")
-  pd::Draw(w, args, false);
+  Draw(w, args, false);
 }
 BW_PHYSICS_BUILTIN(physics_particle_draw_ext) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particles_draw")
-  pd::Draw(w, args, true);
+  Draw(w, args, true);
 }
 BW_PHYSICS_BUILTIN(physics_particle_count) {
   BW_PHYSICS_UNUSED;
@@ -246,17 +245,17 @@ BW_PHYSICS_BUILTIN(physics_particle_get_data) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_data")
-  if (IBuffer* b = pd::BufferOrReport(args, 0))
-    pd::ExportRange(w, b, 0, static_cast<int32_t>(ps.particles.size()), Arg_GetUInt32(args, 1));
+  if (IBuffer* b = BufferOrReport(args, 0))
+    ExportRange(w, b, 0, static_cast<int32_t>(ps.particles.size()), Arg_GetUInt32(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_particle_get_data_particle) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_get_data_particle")
   const int32_t i = Arg_GetInt32(args, 0);
-  IBuffer* b = pd::BufferOrReport(args, 1);
+  IBuffer* b = BufferOrReport(args, 1);
   if (b != nullptr && i >= 0 && i < static_cast<int32_t>(ps.particles.size()))
-    pd::ExportRange(w, b, i, i + 1, argc > 2 ? Arg_GetUInt32(args, 2) : 0);
+    ExportRange(w, b, i, i + 1, argc > 2 ? Arg_GetUInt32(args, 2) : 0);
 }
 
 BW_PHYSICS_BUILTIN(physics_particle_group_begin) {
@@ -321,14 +320,14 @@ BW_PHYSICS_BUILTIN(physics_particle_group_join) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_group_join")
   const int32_t a = Arg_GetInt32(args, 0), b = Arg_GetInt32(args, 1);
-  if (pd::Group(w, a) == nullptr || pd::Group(w, b) == nullptr || a == b) return;
+  if (Group(w, a) == nullptr || Group(w, b) == nullptr || a == b) return;
   w->JoinParticleGroups(a, b);
 }
 BW_PHYSICS_BUILTIN(physics_particle_group_delete) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_group_delete")
   const int32_t index = Arg_GetInt32(args, 0);
-  PhysicsParticleGroup* g = pd::Group(w, index);
+  PhysicsParticleGroup* g = Group(w, index);
   if (g == nullptr) return;
   for (int32_t i = g->first; i < g->last; ++i) ps.particles[static_cast<size_t>(i)].flags |= PhysicsParticles::kZombie;
   w->groupTable[static_cast<size_t>(index)] = -1;
@@ -337,16 +336,16 @@ BW_PHYSICS_BUILTIN(physics_particle_group_count) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_group_count")
-  const PhysicsParticleGroup* g = pd::Group(w, Arg_GetInt32(args, 0));
+  const PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0));
   Result_SetReal(result, g != nullptr ? g->last - g->first : 0);
 }
 BW_PHYSICS_BUILTIN(physics_particle_group_get_data) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_group_get_data")
-  const PhysicsParticleGroup* g = pd::Group(w, Arg_GetInt32(args, 0));
-  IBuffer* b = pd::BufferOrReport(args, 1);
-  if (b != nullptr && g != nullptr && g->last > g->first) pd::ExportRange(w, b, g->first, g->last, Arg_GetUInt32(args, 2));
+  const PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0));
+  IBuffer* b = BufferOrReport(args, 1);
+  if (b != nullptr && g != nullptr && g->last > g->first) ExportRange(w, b, g->first, g->last, Arg_GetUInt32(args, 2));
 }
 
 #define BW_GROUP_STAT(name, expr)                                   \
@@ -354,9 +353,9 @@ BW_PHYSICS_BUILTIN(physics_particle_group_get_data) {
     BW_PHYSICS_UNUSED;                                              \
     Result_SetReal(result, -1);                                     \
     BW_PARTICLE_WORLD(#name)                                        \
-    const PhysicsParticleGroup* g = pd::Group(w, Arg_GetInt32(args, 0)); \
+    const PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0)); \
     if (g == nullptr) return Result_SetReal(result, 0);             \
-    const pd::GroupStats st = pd::Stats(ps, *g);                    \
+    const GroupStats st = Stats(ps, *g);                    \
     (void)st;                                                       \
     Result_SetReal(result, (expr));                                 \
   }
@@ -376,7 +375,7 @@ BW_GROUP_STAT(physics_particle_get_group_flags, static_cast<double>(g->groupFlag
 BW_PHYSICS_BUILTIN(physics_particle_set_group_flags) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_set_group_flags")
-  if (PhysicsParticleGroup* g = pd::Group(w, Arg_GetInt32(args, 0))) g->groupFlags = Arg_GetUInt32(args, 1);
+  if (PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0))) g->groupFlags = Arg_GetUInt32(args, 1);
 }
 
 #define BW_SYSTEM_GET(fn, name, expr)  \

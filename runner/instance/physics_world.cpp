@@ -20,10 +20,11 @@
 #include "runner/base/room.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::physics_world_detail {
+namespace bw {
+namespace {
 
-constexpr int kCollisionEvent = 4;
-constexpr int kOtherEvent = 7;
+constexpr int kPhysicsWorldCollisionEvent = 4;
+constexpr int kPhysicsWorldOtherEvent = 7;
 constexpr int kEndOfPath = 8;
 
 // Library contacts become contact-stack entries: solved contacts every step, sensor overlaps
@@ -79,14 +80,15 @@ int32_t PartnerCount(int32_t object) {
   return scan.count;
 }
 
-}  // namespace bw::physics_world_detail
+}  // namespace
+}  // namespace bw
 
 PhysicsWorld* bw::Instance_PhysicsWorldCurrent() {
   return bw::g_currentRoom != nullptr ? bw::g_currentRoom->physicsWorld : nullptr;
 }
 
 CInstance* bw::Instance_PhysicsFixtureInstance(const b2Fixture* fixture) {
-  return fixture == nullptr ? nullptr : bw::physics_world_detail::BodyInstance(fixture->GetBody());
+  return fixture == nullptr ? nullptr : bw::BodyInstance(fixture->GetBody());
 }
 
 PhysicsWorld::PhysicsWorld(float scale_, int32_t updateSpeed_)
@@ -104,9 +106,9 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorld& source)
 
 void PhysicsWorld::Init() {
   contacts.entries.reserve(10);
-  listener = std::make_unique<bw::physics_world_detail::ContactListener>(this);
+  listener = std::make_unique<bw::ContactListener>(this);
   world->SetContactListener(listener.get());
-  world->SetDestructionListener(&bw::physics_world_detail::g_destructionListener);
+  world->SetDestructionListener(&bw::g_destructionListener);
   debugRender = bw::Instance_PhysicsDebugRenderCreate(this);
   world->SetDebugDraw(debugRender.get());
 }
@@ -117,7 +119,7 @@ PhysicsWorld::~PhysicsWorld() {
   // keeps a pointer into the freed world.
   for (b2Body* b = world->GetBodyList(); b != nullptr;) {
     b2Body* next = b->GetNext();
-    CInstance* inst = bw::physics_world_detail::BodyInstance(b);
+    CInstance* inst = bw::BodyInstance(b);
     if (inst != nullptr && inst->physicsBody != nullptr && inst->physicsBody->body == b) {
       delete inst->physicsBody;
       inst->physicsBody = nullptr;
@@ -144,14 +146,17 @@ void PhysicsWorld::DestroyBody(PhysicsBody* body) {
 
 void PhysicsWorld::Step(int32_t fps, bool anyPath) {
   using namespace bw;
-  using namespace bw::physics_world_detail;
+  using bw::BodyInstance;
+  using bw::kEndOfPath;
+  using bw::kPhysicsWorldCollisionEvent;
+  using bw::kPhysicsWorldOtherEvent;
   if (fps <= 0) return;
   CRoom* room = bw::g_currentRoom;
   if (anyPath && room != nullptr) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if (inst->pathTimeline != nullptr) {
-        if (bw::Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kOtherEvent, kEndOfPath);
+        if (bw::Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kPhysicsWorldOtherEvent, kEndOfPath);
         PhysicsBody* pb = inst->physicsBody;
         if (pb != nullptr && pb->body != nullptr && pb->body->GetType() != b2_dynamicBody)
           pb->SetPosition(scale * inst->x, scale * inst->y);
@@ -209,15 +214,17 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     currentContact = entry;
     constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
     if ((a->instanceFlags & kGone) == 0 && (b->instanceFlags & kGone) == 0) {
-      PerformEventCatching(a, b, kCollisionEvent, b->objectIndex);
-      PerformEventCatching(b, a, kCollisionEvent, a->objectIndex);
+      PerformEventCatching(a, b, kPhysicsWorldCollisionEvent, b->objectIndex);
+      PerformEventCatching(b, a, kPhysicsWorldCollisionEvent, a->objectIndex);
     }
     currentContact = nullptr;
   }
 }
 
 int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
-  using namespace bw::physics_world_detail;
+  using bw::CountPartners;
+  using bw::PartnerCount;
+  using bw::PartnerScan;
   const int32_t k = PartnerCount(objectIndex);
   if (k == 0) return -1;
   int32_t a = objectIndex;
@@ -256,7 +263,7 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
 
 void PhysicsWorld::RefreshFilters() {
   for (b2Body* b = world->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    CInstance* inst = bw::physics_world_detail::BodyInstance(b);
+    CInstance* inst = bw::BodyInstance(b);
     if (inst == nullptr || inst->physicsBody == nullptr || inst->physicsBody->categorySlot < 0)
       continue;
     const CategorySlot& slot = categories[inst->physicsBody->categorySlot];
@@ -275,7 +282,8 @@ void PhysicsWorld::RefreshFilters() {
   }
 }
 
-namespace bw::physics_world_detail {
+namespace bw {
+namespace {
 size_t PairHash(const b2Fixture* a, const b2Fixture* b) {
   auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
   if (x > y) std::swap(x, y);
@@ -284,12 +292,13 @@ size_t PairHash(const b2Fixture* a, const b2Fixture* b) {
   h *= 0xBF58476D1CE4E5B9ull;
   return static_cast<size_t>(h ^ (h >> 32));
 }
-}  // namespace bw::physics_world_detail
+}  // namespace
+}  // namespace bw
 
 int32_t PhysicsWorld::FindEntry(const b2Fixture* a, const b2Fixture* b) const {
   if (entryIndex_.empty()) return -1;
   const size_t mask = entryIndex_.size() - 1;
-  for (size_t i = bw::physics_world_detail::PairHash(a, b) & mask;; i = (i + 1) & mask) {
+  for (size_t i = bw::PairHash(a, b) & mask;; i = (i + 1) & mask) {
     const int32_t e = entryIndex_[i];
     if (e < 0) return -1;
     const PhysicsContactEntry& entry = contacts[static_cast<size_t>(e)];
@@ -310,7 +319,7 @@ void PhysicsWorld::IndexEntry(int32_t entry) {
   }
   const PhysicsContactEntry& c = contacts[static_cast<size_t>(entry)];
   const size_t mask = entryIndex_.size() - 1;
-  size_t i = bw::physics_world_detail::PairHash(c.fixtureA, c.fixtureB) & mask;
+  size_t i = bw::PairHash(c.fixtureA, c.fixtureB) & mask;
   while (entryIndex_[i] >= 0) i = (i + 1) & mask;
   entryIndex_[i] = entry;
 }
@@ -389,7 +398,8 @@ int32_t PhysicsWorld::CollisionPointCount(const CInstance* inst) const {
   return total;
 }
 
-namespace bw::physics_world_detail {
+namespace bw {
+namespace {
 // The manifold holding point index i and the point's place in it; false past the last point.
 bool SelectPoint(const PhysicsContactEntry& e, int32_t i, int32_t* m, int32_t* k) {
   if (i < 0) return false;
@@ -405,13 +415,14 @@ bool SelectPoint(const PhysicsContactEntry& e, int32_t i, int32_t* m, int32_t* k
   }
   return false;
 }
-}  // namespace bw::physics_world_detail
+}  // namespace
+}  // namespace bw
 
 bool PhysicsWorld::CollisionPoint(const CInstance* inst, int32_t index, float* x, float* y) const {
   bool isB;
   const PhysicsContactEntry* e = EntryFor(inst, &isB);
   int32_t m, k;
-  if (e == nullptr || !bw::physics_world_detail::SelectPoint(*e, index, &m, &k)) return false;
+  if (e == nullptr || !bw::SelectPoint(*e, index, &m, &k)) return false;
   const b2Vec2& p = k == 0 ? e->worldManifolds[m].point0 : e->worldManifolds[m].point1;
   *x = p.x / scale;
   *y = p.y / scale;
@@ -422,7 +433,7 @@ bool PhysicsWorld::CollisionNormal(const CInstance* inst, int32_t index, float* 
   bool isB;
   const PhysicsContactEntry* e = EntryFor(inst, &isB);
   int32_t m, k;
-  if (e == nullptr || !bw::physics_world_detail::SelectPoint(*e, index, &m, &k)) return false;
+  if (e == nullptr || !bw::SelectPoint(*e, index, &m, &k)) return false;
   const float sign = isB ? -1.0f : 1.0f;
   *nx = sign * e->worldManifolds[m].normal.x;
   *ny = sign * e->worldManifolds[m].normal.y;

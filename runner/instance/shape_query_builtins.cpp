@@ -14,7 +14,8 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::shape_query_builtins_detail {
+namespace bw {
+namespace {
 
 #define BW_SHAPE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
@@ -147,7 +148,7 @@ BW_SHAPE_BUILTIN(rectangle_in_triangle) {
 }
 
 // The distances measure from the caller's bounding box, so they need self to be an instance.
-bool RequireInstance(const CInstance* self) {
+bool ShapeQueryRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
   Runtime_ReportError("current self is not an instance");
   return false;
@@ -157,7 +158,7 @@ BW_SHAPE_BUILTIN(distance_to_point) {
   BW_SHAPE_UNUSED;
   Result_SetReal(result, 0);
   const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1);
-  if (!RequireInstance(self)) return;
+  if (!ShapeQueryRequireInstance(self)) return;
   Instance_RefreshBoundingBox(self, true);
   const double gx = x < self->bboxLeft ? x - self->bboxLeft : x > self->bboxRight ? x - self->bboxRight : 0;
   const double gy = y < self->bboxTop ? y - self->bboxTop : y > self->bboxBottom ? y - self->bboxBottom : 0;
@@ -169,7 +170,7 @@ BW_SHAPE_BUILTIN(distance_to_object) {
   constexpr float kFar = 1000000;
   Result_SetReal(result, kFar);
   const int32_t target = Arg_GetInt32(args, 0);
-  if (!RequireInstance(self)) return;
+  if (!ShapeQueryRequireInstance(self)) return;
   float best = kFar;
   InstanceIterator it;
   it.Begin(target, self, other, false);
@@ -188,16 +189,16 @@ BW_SHAPE_BUILTIN(distance_to_object) {
   Result_SetReal(result, best);
 }
 
-}  // namespace bw::shape_query_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_ShapeBuiltinsRegister() {
-  namespace d = bw::shape_query_builtins_detail;
-  Function_Add("point_in_rectangle", d::F_point_in_rectangle, 6);
-  Function_Add("point_in_circle", d::F_point_in_circle, 5);
-  Function_Add("point_in_triangle", d::F_point_in_triangle, 8);
-  Function_Add("rectangle_in_rectangle", d::F_rectangle_in_rectangle, 8);
-  Function_Add("rectangle_in_circle", d::F_rectangle_in_circle, 7);
-  Function_Add("rectangle_in_triangle", d::F_rectangle_in_triangle, 10);
-  Function_Add("distance_to_point", d::F_distance_to_point, 2);
-  Function_Add("distance_to_object", d::F_distance_to_object, 1);
+  Function_Add("point_in_rectangle", bw::F_point_in_rectangle, 6);
+  Function_Add("point_in_circle", bw::F_point_in_circle, 5);
+  Function_Add("point_in_triangle", bw::F_point_in_triangle, 8);
+  Function_Add("rectangle_in_rectangle", bw::F_rectangle_in_rectangle, 8);
+  Function_Add("rectangle_in_circle", bw::F_rectangle_in_circle, 7);
+  Function_Add("rectangle_in_triangle", bw::F_rectangle_in_triangle, 10);
+  Function_Add("distance_to_point", bw::F_distance_to_point, 2);
+  Function_Add("distance_to_object", bw::F_distance_to_object, 1);
 }

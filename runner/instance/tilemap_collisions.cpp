@@ -40,7 +40,8 @@ void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w,
   for (uint32_t k = 0; k < 4; ++k) q[k] = old[(k + 4 - turns) % 4];
 }
 
-namespace bw::tilemap_collisions_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kIndexBits = 0x7FFFF;
 
@@ -113,7 +114,7 @@ bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, fl
   return TileMask_CollidesWithLine(m.tileset, room, image, px, py, px, py);
 }
 
-bool Hit(const Map& m, CDS_List* list) {
+bool TilemapCollisionsHit(const Map& m, CDS_List* list) {
   if (list != nullptr) {
     RValue v{};
     InitRef(&v, kHandleTilemap, m.id);
@@ -189,13 +190,12 @@ bool SegmentMeetsRect(float x1, float y1, float x2, float y2, float l, float t, 
   return true;
 }
 
-}  // namespace bw::tilemap_collisions_detail
-
-namespace tcd = bw::tilemap_collisions_detail;
+}  // namespace
+}  // namespace bw
 
 bool Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list) {
-  tcd::Map m;
-  if (!tcd::Start(elementId, "Tilemap_PointPlace() - could not find tileset for this map", m))
+  bw::Map m;
+  if (!bw::Start(elementId, "Tilemap_PointPlace() - could not find tileset for this map", m))
     return false;
   const float fx = (x - m.ox) / m.tw, fy = (y - m.oy) / m.th;
   if (fx < 0 || fy < 0 || fx >= m.t->width || fy >= m.t->height) return false;
@@ -203,61 +203,61 @@ bool Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list) {
   uint32_t word;
   const uint32_t tile = m.TileAt(c, r, &word);
   if (tile == 0) return false;
-  if (m.perPixel && !tcd::MaskAt(m, c, r, tile, word, x, y)) return false;
-  return tcd::Hit(m, list);
+  if (m.perPixel && !bw::MaskAt(m, c, r, tile, word, x, y)) return false;
+  return bw::TilemapCollisionsHit(m, list);
 }
 
 bool Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
                            CDS_List* list, bool precise) {
-  tcd::Map m;
-  if (!tcd::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
+  bw::Map m;
+  if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
     return false;
   const float l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  const bool hit = tcd::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
+  const bool hit = bw::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
     if (!m.perPixel || !precise) return true;
-    if (tcd::CellMissesRect(m, c, row, l, t, r, b)) return false;
+    if (bw::CellMissesRect(m, c, row, l, t, r, b)) return false;
     TileQuad room, image;
-    return tcd::CellQuads(m, c, row, tile, word, room, image) &&
+    return bw::CellQuads(m, c, row, tile, word, room, image) &&
            TileMask_CollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
   });
-  return hit && tcd::Hit(m, list);
+  return hit && bw::TilemapCollisionsHit(m, list);
 }
 
 bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
                               CDS_List* list, bool precise) {
-  tcd::Map m;
-  if (!tcd::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
+  bw::Map m;
+  if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
     return false;
   const float l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  const bool hit = tcd::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
+  const bool hit = bw::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
     const bool maskTest = m.perPixel && precise;
-    if (maskTest && tcd::CellMissesRect(m, c, row, l, t, r, b)) return false;
+    if (maskTest && bw::CellMissesRect(m, c, row, l, t, r, b)) return false;
     if (maskTest) {
       TileQuad room, image;
-      return tcd::CellQuads(m, c, row, tile, word, room, image) &&
+      return bw::CellQuads(m, c, row, tile, word, room, image) &&
              TileMask_CollidesWithEllipse(m.tileset, room, image, l, t, r, b);
     }
-    return tcd::AnyPixelCentre(m, c, row, l, t, r, b,
-                               [&](float px, float py) { return tcd::InEllipse(px, py, l, t, r, b); });
+    return bw::AnyPixelCentre(m, c, row, l, t, r, b,
+                               [&](float px, float py) { return bw::InEllipse(px, py, l, t, r, b); });
   });
-  return hit && tcd::Hit(m, list);
+  return hit && bw::TilemapCollisionsHit(m, list);
 }
 
 bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
                            CDS_List* list, bool precise) {
-  tcd::Map m;
-  if (!tcd::Start(elementId, "Tilemap_CollisionLine() - could not find tileset for this map", m))
+  bw::Map m;
+  if (!bw::Start(elementId, "Tilemap_CollisionLine() - could not find tileset for this map", m))
     return false;
   if (x1 > x2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
   const float t = std::min(y1, y2), b = std::max(y1, y2);
-  const bool hit = tcd::WalkCells(m, x1, t, x2, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
+  const bool hit = bw::WalkCells(m, x1, t, x2, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
     const float cl = m.CellLeft(c), ct = m.CellTop(row);
     if (!m.perPixel || !precise)
-      return tcd::SegmentMeetsRect(x1, y1, x2, y2, cl, ct, cl + m.tw, ct + m.th);
-    if (tcd::CellMissesRect(m, c, row, x1, t, x2, b)) return false;
+      return bw::SegmentMeetsRect(x1, y1, x2, y2, cl, ct, cl + m.tw, ct + m.th);
+    if (bw::CellMissesRect(m, c, row, x1, t, x2, b)) return false;
     float ax = x1, ay = y1, bx = x2, by = y2;
     if (x1 != x2) {
       if (ax < cl) {
@@ -271,10 +271,10 @@ bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t eleme
     }
     if ((ay < ct && by < ct) || (ay >= ct + m.th && by >= ct + m.th)) return false;
     TileQuad room, image;
-    return tcd::CellQuads(m, c, row, tile, word, room, image) &&
+    return bw::CellQuads(m, c, row, tile, word, room, image) &&
            TileMask_CollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
   });
-  return hit && tcd::Hit(m, list);
+  return hit && bw::TilemapCollisionsHit(m, list);
 }
 
 bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
@@ -300,8 +300,8 @@ bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId,
     }
   } restore{inst, savedX, savedY, savedBox, savedFlags};
 
-  tcd::Map m;
-  if (!tcd::Start(elementId, "Tilemap_InstancePlace() - could not find tileset for this map", m))
+  bw::Map m;
+  if (!bw::Start(elementId, "Tilemap_InstancePlace() - could not find tileset for this map", m))
     return false;
   inst->x = x;
   inst->y = y;
@@ -314,11 +314,11 @@ bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId,
   const float r = std::min(inst->bboxRight, mapRight), b = std::min(inst->bboxBottom, mapBottom);
   if (l > r || t > b) return false;
   const bool maskTest = precise && (m.perPixel || own->collisionKind == 1);
-  const bool hit = tcd::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
+  const bool hit = bw::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
     const float cl = m.CellLeft(c), ct = m.CellTop(row);
     if (maskTest) {
       TileQuad room, image;
-      if (!tcd::CellQuads(m, c, row, tile, word, room, image)) return false;
+      if (!bw::CellQuads(m, c, row, tile, word, room, image)) return false;
       const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
       return own->CollidesWithTile(inst->imageIndex, box, inst->x, inst->y, inst->xscale,
                                    inst->yscale, inst->angle, &room, &image,
@@ -331,5 +331,5 @@ bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId,
     const float bottom = std::floor(std::min(inst->bboxBottom, ct + m.th) + 0.5f);
     return top != bottom;
   });
-  return hit && tcd::Hit(m, list);
+  return hit && bw::TilemapCollisionsHit(m, list);
 }

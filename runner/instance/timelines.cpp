@@ -9,7 +9,8 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 
-namespace bw::timelines_detail {
+namespace bw {
+namespace {
 std::vector<std::unique_ptr<CTimeLine>> g_timelines;
 // Names of file timelines point into the image; run-time names are owned here.
 std::vector<const char*> g_timelineNames;
@@ -24,12 +25,14 @@ void FreeName(size_t i) {
   }
   g_timelineNames[i] = nullptr;
 }
-}  // namespace bw::timelines_detail
+}  // namespace
+}  // namespace bw
 
 CTimeLine::~CTimeLine() { Clear(); }
 
 void CTimeLine::ReleaseSlot(uintptr_t slot) {
-  using namespace bw::timelines_detail;
+  using bw::IsTagged;
+  using bw::IsUnmade;
   if (slot != 0 && !IsTagged(slot) && !IsUnmade(slot)) {
     CEvent* event = reinterpret_cast<CEvent*>(slot);
     event->~CEvent();
@@ -112,7 +115,7 @@ uintptr_t CTimeLine::GetAction(int i) const {
   if (i < 0 || static_cast<size_t>(i) >= Count()) return 0;
   if (!edited_) return reinterpret_cast<uintptr_t>(FileEvent(static_cast<size_t>(i)));
   const uintptr_t slot = actions_[i];
-  if (bw::timelines_detail::IsUnmade(slot)) return reinterpret_cast<uintptr_t>(FileEvent(slot >> 2));
+  if (bw::IsUnmade(slot)) return reinterpret_cast<uintptr_t>(FileEvent(slot >> 2));
   return slot;
 }
 int CTimeLine::FindMoment(int time) const {
@@ -170,13 +173,12 @@ void CTimeLine::DeleteMoment(int time) {
 namespace bw {
 
 void Instance_TimelinesInitTables() {
-  timelines_detail::g_timelines.clear();
-  timelines_detail::g_timelineNames.clear();
-  timelines_detail::g_ownedNames.clear();
+  g_timelines.clear();
+  g_timelineNames.clear();
+  g_ownedNames.clear();
 }
 
 void Timelines_LoadChunk(const ChunkView& c) {
-  using namespace timelines_detail;
   const uint32_t n = c.ListCount();
   g_timelines.resize(n);
   g_timelineNames.resize(n, nullptr);
@@ -208,18 +210,18 @@ void Timelines_Free() { bw::Instance_TimelinesInitTables(); }
 bool Timelines_Prepare() { return true; }
 
 CTimeLine* Timeline_Get(int i) {
-  auto& t = bw::timelines_detail::g_timelines;
+  auto& t = bw::g_timelines;
   return i >= 0 && static_cast<size_t>(i) < t.size() ? t[i].get() : nullptr;
 }
 bool Timeline_Exists(int i) { return Timeline_Get(i) != nullptr; }
-int Timeline_Count() { return static_cast<int>(bw::timelines_detail::g_timelines.size()); }
+int Timeline_Count() { return static_cast<int>(bw::g_timelines.size()); }
 const char* Timeline_GetName(int i) {
-  auto& names = bw::timelines_detail::g_timelineNames;
+  auto& names = bw::g_timelineNames;
   if (i < 0 || static_cast<size_t>(i) >= names.size() || names[i] == nullptr) return "<undefined>";
   return names[i];
 }
 int Timeline_FindByName(const char* name) {
-  auto& names = bw::timelines_detail::g_timelineNames;
+  auto& names = bw::g_timelineNames;
   for (size_t i = 0; i < names.size(); ++i) {
     if (Timeline_Exists(static_cast<int>(i)) && names[i] && std::strcmp(names[i], name) == 0) {
       return static_cast<int>(i);
@@ -229,17 +231,19 @@ int Timeline_FindByName(const char* name) {
 }
 int Timelines_CountLive() {
   int n = 0;
-  for (auto& t : bw::timelines_detail::g_timelines) n += t != nullptr;
+  for (auto& t : bw::g_timelines) n += t != nullptr;
   return n;
 }
 void Timelines_CollectIndices(std::vector<int>& out) {
-  auto& t = bw::timelines_detail::g_timelines;
+  auto& t = bw::g_timelines;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i]) out.push_back(static_cast<int>(i));
   }
 }
 int Timelines_Add() {
-  using namespace bw::timelines_detail;
+  using bw::g_ownedNames;
+  using bw::g_timelineNames;
+  using bw::g_timelines;
   const int index = static_cast<int>(g_timelines.size());
   char name[64];
   std::snprintf(name, sizeof name, "__newtimeline%d", index);
@@ -249,7 +253,9 @@ int Timelines_Add() {
   return index;
 }
 bool Timelines_Delete(int index) {
-  using namespace bw::timelines_detail;
+  using bw::FreeName;
+  using bw::g_timelineNames;
+  using bw::g_timelines;
   if (!Timeline_Exists(index)) return false;
   FreeName(static_cast<size_t>(index));
   g_timelines[index].reset();

@@ -14,7 +14,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_convert.h"
 
-namespace bw::with_iteration_detail {
+namespace bw {
+namespace {
 
 // The shared slot stack of every running `with` loop.
 struct SlotStack {
@@ -80,9 +81,7 @@ bool GatheredSince(int32_t from, const CInstance* inst) {
   return false;
 }
 
-}  // namespace bw::with_iteration_detail
-
-namespace bw {
+}  // namespace
 
 bool Instance_CountsForWith(const CInstance* inst) {
   const uint32_t f = inst->instanceFlags;
@@ -106,7 +105,10 @@ CInstance* Instance_FirstOfTarget(int32_t target) {
 
 int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                        const RValue* target) {
-  using namespace bw::with_iteration_detail;
+  using bw::Install;
+  using bw::OneSlot;
+  using bw::Open;
+  using bw::g_stack;
   it->savedSelf = *selfVar;
   it->savedOther = *otherVar;
   it->list = -1;
@@ -153,7 +155,12 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
 
 int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                int objectIndex) {
-  using namespace bw::with_iteration_detail;
+  using bw::CountsForObject;
+  using bw::FiledUnder;
+  using bw::GatheredSince;
+  using bw::Install;
+  using bw::Open;
+  using bw::g_stack;
   const ObjectAsset* object = ObjectTable_Find(objectIndex);
   if (object == nullptr) return 0;
   const int32_t base = Open();
@@ -173,7 +180,7 @@ int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance*
 }
 
 bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
-  using bw::with_iteration_detail::g_stack;
+  using bw::g_stack;
   if (it->list < 0) return false;
   --it->cursor;
   CInstance* inst = g_stack.slots[it->cursor];
@@ -183,14 +190,14 @@ bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
 }
 
 void WithIterator_Free(WithIterator* it) {
-  using bw::with_iteration_detail::g_stack;
+  using bw::g_stack;
   if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;
   it->list = -1;
   it->cursor = -1;
 }
 
 void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
-  using bw::with_iteration_detail::g_stack;
+  using bw::g_stack;
   // Gives back this loop's slots and those of any inner loop that ended without its own End.
   if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;
   it->list = -1;

@@ -8,7 +8,8 @@
 
 bw::VMOpcodeTable VM_OpcodeTable{};
 
-namespace bw::bytecode_index_detail {
+namespace bw {
+namespace {
 
 struct RegistryEntry {
   const void* owner;
@@ -97,7 +98,7 @@ struct Registry {
 
 Registry g_instructionRegistry;
 
-uint32_t WordAt(const uint8_t* code, uint32_t offset) {
+uint32_t BytecodeIndexWordAt(const uint8_t* code, uint32_t offset) {
   uint32_t w;
   std::memcpy(&w, code + offset, 4);
   return w;
@@ -116,7 +117,7 @@ VMOpcodeHandler PickHandler(const uint8_t* code, uint32_t offset, uint32_t size,
   if (opcode == 0x07 && ((word >> 8) & 0xf) == 0 && ((word >> 16) & 0xff) == 'R')
     return VM_OpcodeTable.intToReal;
   if (opcode == 0x19 && type == 2 && hasOperand) {
-    const int32_t m = int32_t(WordAt(code, offset + 4));
+    const int32_t m = int32_t(BytecodeIndexWordAt(code, offset + 4));
     if (m >= 0 && m < 100000) return VM_OpcodeTable.callBuiltin;
     if (m >= 100000 && m <= 500000 && m != 499999) return VM_OpcodeTable.callScript;
   }
@@ -126,9 +127,7 @@ VMOpcodeHandler PickHandler(const uint8_t* code, uint32_t offset, uint32_t size,
   return VM_OpcodeTable.opcodes[opcode];
 }
 
-}  // namespace bw::bytecode_index_detail
-
-namespace bw {
+}  // namespace
 
 int32_t Interp_BytecodeOperandSize(uint32_t dataType) {
   static const int32_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -137,10 +136,9 @@ int32_t Interp_BytecodeOperandSize(uint32_t dataType) {
 
 void Interp_InstructionIndexPrepare(const void* owner, const uint8_t* bytecode, uint32_t size,
                               InstructionIndex& index) {
-  namespace d = bytecode_index_detail;
   if (index.handlers != nullptr) return;
   const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(bytecode));
-  if (d::RegistryEntry* e = d::g_instructionRegistry.Find(key)) {
+  if (RegistryEntry* e = g_instructionRegistry.Find(key)) {
     index.handlers = e->handlers;
     index.offsets = e->offsets;
     return;
@@ -148,7 +146,7 @@ void Interp_InstructionIndexPrepare(const void* owner, const uint8_t* bytecode, 
   // An instruction whose operand would run past the end ends the walk, so a truncated block
   // never reads beyond its bytes.
   uint32_t count = 0;
-  for (uint32_t o = 0; o + 4 <= size; o += d::InstructionSize(d::WordAt(bytecode, o))) ++count;
+  for (uint32_t o = 0; o + 4 <= size; o += InstructionSize(BytecodeIndexWordAt(bytecode, o))) ++count;
   index.handlers = static_cast<VMOpcodeHandler*>(
       BW_ALLOC_ZERO(sizeof(VMOpcodeHandler) * (size_t(count) + 1)));
   index.offsets = static_cast<int32_t*>(BW_ALLOC(sizeof(int32_t) * (size_t(size) / 4 + 1)));
@@ -161,29 +159,28 @@ void Interp_InstructionIndexPrepare(const void* owner, const uint8_t* bytecode, 
   for (uint32_t i = 0; i < size / 4 + 1; ++i) index.offsets[i] = -1;
   uint32_t n = 0;
   for (uint32_t o = 0; o + 4 <= size; ++n) {
-    const uint32_t word = d::WordAt(bytecode, o);
+    const uint32_t word = BytecodeIndexWordAt(bytecode, o);
     index.offsets[o / 4] = int32_t(n);
-    index.handlers[n] = d::PickHandler(bytecode, o, size, word);
-    o += d::InstructionSize(word);
+    index.handlers[n] = PickHandler(bytecode, o, size, word);
+    o += InstructionSize(word);
   }
-  d::g_instructionRegistry.Insert({owner, key, 0, index.handlers, index.offsets});
+  g_instructionRegistry.Insert({owner, key, 0, index.handlers, index.offsets});
 }
 
 void Interp_InstructionIndexFree(const void* owner, const uint8_t* bytecode, InstructionIndex& index) {
-  namespace d = bytecode_index_detail;
   const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(bytecode));
-  d::RegistryEntry* e = d::g_instructionRegistry.Find(key);
+  RegistryEntry* e = g_instructionRegistry.Find(key);
   if (e != nullptr && e->owner == owner) {
     MemoryManager::Free(e->handlers);
     MemoryManager::Free(e->offsets);
-    d::g_instructionRegistry.Remove(e);
+    g_instructionRegistry.Remove(e);
   }
   index.handlers = nullptr;
   index.offsets = nullptr;
 }
 
 const void* Interp_InstructionIndexBuilder(const uint8_t* bytecode) {
-  auto* e = bytecode_index_detail::g_instructionRegistry.Find(
+  auto* e = g_instructionRegistry.Find(
       uint64_t(reinterpret_cast<uintptr_t>(bytecode)));
   return e ? e->owner : nullptr;
 }

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-namespace bw::argument_table_detail {
-std::vector<std::string> g_entries;
-}  // namespace bw::argument_table_detail
+namespace bw {
+namespace {
+std::vector<std::string> g_argumentTableEntries;
+}  // namespace
+}  // namespace bw
 
 int32_t CommandLine_Count() {
-  return static_cast<int32_t>(bw::argument_table_detail::g_entries.size());
+  return static_cast<int32_t>(bw::g_argumentTableEntries.size());
 }
 
 char* CommandLine_GetCopy(int32_t n) {
@@ -20,14 +22,14 @@ char* CommandLine_GetCopy(int32_t n) {
 
 namespace bw {
 
-void Io_ArgumentTableClear() { argument_table_detail::g_entries.clear(); }
+void Io_ArgumentTableClear() { g_argumentTableEntries.clear(); }
 
 void Io_ArgumentTableAdd(const char* token) {
-  argument_table_detail::g_entries.emplace_back(token != nullptr ? token : "");
+  g_argumentTableEntries.emplace_back(token != nullptr ? token : "");
 }
 
 const char* Io_ArgumentTableGet(int32_t n) {
-  const auto& entries = argument_table_detail::g_entries;
+  const auto& entries = g_argumentTableEntries;
   if (n < 0 || n >= static_cast<int32_t>(entries.size())) return nullptr;
   return entries[static_cast<size_t>(n)].c_str();
 }

@@ -4,11 +4,12 @@
 
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::base64_detail {
+namespace bw {
+namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int Value(char c) {
+int Base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -17,10 +18,10 @@ int Value(char c) {
   return -1;
 }
 
-}  // namespace bw::base64_detail
+}  // namespace
+}  // namespace bw
 
 void Base64_Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize) {
-  namespace d = bw::base64_detail;
   const int32_t encoded = (length + 2) / 3 * 4;
   if (encoded + 1 > outSize) {
     Runtime_ReportError(
@@ -34,10 +35,10 @@ void Base64_Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outS
     uint32_t n = static_cast<uint32_t>(bytes[i]) << 16;
     if (i + 1 < length) n |= static_cast<uint32_t>(bytes[i + 1]) << 8;
     if (i + 2 < length) n |= bytes[i + 2];
-    out[o++] = d::kAlphabet[(n >> 18) & 63];
-    out[o++] = d::kAlphabet[(n >> 12) & 63];
-    out[o++] = i + 1 < length ? d::kAlphabet[(n >> 6) & 63] : '=';
-    out[o++] = i + 2 < length ? d::kAlphabet[n & 63] : '=';
+    out[o++] = bw::kAlphabet[(n >> 18) & 63];
+    out[o++] = bw::kAlphabet[(n >> 12) & 63];
+    out[o++] = i + 1 < length ? bw::kAlphabet[(n >> 6) & 63] : '=';
+    out[o++] = i + 2 < length ? bw::kAlphabet[n & 63] : '=';
   }
   out[o] = 0;
 }
@@ -48,7 +49,7 @@ void Base64_Decode(const char* text, int32_t outSize, uint8_t* out, bool termina
   uint32_t acc = 0;
   int bits = 0;
   for (const char* p = text; *p != 0; ++p) {
-    const int v = bw::base64_detail::Value(*p);
+    const int v = bw::Base64Value(*p);
     if (v < 0) break;
     acc = (acc << 6) | static_cast<uint32_t>(v);
     bits += 6;
@@ -68,7 +69,7 @@ int32_t Base64_DecodedLength(const char* text) {
   int32_t n = 3 * (rounded / 4 - 1);
   const int32_t last = rounded - 4;
   for (int32_t i = last + 1; i < length; ++i) {
-    if (bw::base64_detail::Value(text[i]) < 0) break;
+    if (bw::Base64Value(text[i]) < 0) break;
     ++n;
   }
   return n;

@@ -19,11 +19,12 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_exception.h"
 
-namespace bw::buffer_builtins_test_detail {
+namespace bw {
+namespace {
 
 using Routine = void (*)(RValue&, CInstance*, CInstance*, int, RValue*);
 
-RValue Num(double d) {
+RValue BufferNum(double d) {
   RValue v;
   v.real = d;
   v.flags = 0;
@@ -39,7 +40,7 @@ RValue Undef() {
   return v;
 }
 
-RValue Ref(uint32_t type, int32_t index) {
+RValue BufferRef(uint32_t type, int32_t index) {
   RValue v;
   v.i64 = static_cast<int64_t>((uint64_t(type) << 32) | uint32_t(index));
   v.flags = 0;
@@ -47,21 +48,21 @@ RValue Ref(uint32_t type, int32_t index) {
   return v;
 }
 
-struct Str {
+struct BufferStr {
   RValue v;
-  explicit Str(const char* s) {
+  explicit BufferStr(const char* s) {
     v.flags = 0;
     RValue_InitString(&v, s);
   }
-  ~Str() { RValue_Release(&v); }
+  ~BufferStr() { RValue_Release(&v); }
 };
 
 // Calls a built-in; returns its result (the caller releases strings) and the text of the first
 // runtime error it raised, if any.
-struct Call {
+struct BufferCall {
   RValue result = Undef();
   std::string error;
-  Call(Routine routine, std::initializer_list<RValue> args) {
+  BufferCall(Routine routine, std::initializer_list<RValue> args) {
     RValue a[8];
     int n = 0;
     for (const RValue& v : args) a[n++] = v;
@@ -71,7 +72,7 @@ struct Call {
       error = bw::testing_io::ThrownMessage(e.Value());
     }
   }
-  ~Call() { RValue_Release(&result); }
+  ~BufferCall() { RValue_Release(&result); }
   double Real() const {
     EXPECT_EQ(result.Kind(), KIND_REAL);
     return result.real;
@@ -99,7 +100,7 @@ class BufferBuiltins : public bw::testing_io::GameFolders {
     GameFolders::TearDown();
   }
   int32_t Create(int size, int kind, int alignment) {
-    Call c(Io_Builtin_buffer_create, {Num(size), Num(kind), Num(alignment)});
+    BufferCall c(Io_Builtin_buffer_create, {BufferNum(size), BufferNum(kind), BufferNum(alignment)});
     return c.Index();
   }
 };
@@ -108,7 +109,7 @@ TEST_F(BufferBuiltins, FreedIndexIsReusedFirst) {
   const int32_t a = Create(4, buffer_fixed, 1);
   Create(4, buffer_fixed, 1);
   Create(4, buffer_fixed, 1);
-  Call(Io_Builtin_buffer_delete, {Ref(bw::kHandleBuffer, a)});
+  BufferCall(Io_Builtin_buffer_delete, {BufferRef(bw::kHandleBuffer, a)});
   EXPECT_EQ(Create(8, buffer_grow, 1), a);
   int32_t highest = 0, capacity = 0;
   EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 3);
@@ -117,22 +118,22 @@ TEST_F(BufferBuiltins, FreedIndexIsReusedFirst) {
 }
 
 TEST_F(BufferBuiltins, CreateChecksItsArguments) {
-  EXPECT_EQ(Call(Io_Builtin_buffer_create, {Num(-1), Num(0), Num(1)}).error,
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_create, {BufferNum(-1), BufferNum(0), BufferNum(1)}).error,
             "buffer_create: Illegal size -1");
-  EXPECT_EQ(Call(Io_Builtin_buffer_create, {Num(4), Num(0), Num(2000)}).error,
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_create, {BufferNum(4), BufferNum(0), BufferNum(2000)}).error,
             "buffer_create: Illegal alignment size 2000");
   bw::ErrorSuppressionScope quiet;
   Value_SetErrorPending(false);
-  Call bad(Io_Builtin_buffer_create, {Num(4), Num(7), Num(1)});
+  BufferCall bad(Io_Builtin_buffer_create, {BufferNum(4), BufferNum(7), BufferNum(1)});
   EXPECT_TRUE(Value_ErrorPending());
   const int32_t index = bad.Index();
-  Call exists(Io_Builtin_buffer_exists, {Ref(bw::kHandleBuffer, index)});
+  BufferCall exists(Io_Builtin_buffer_exists, {BufferRef(bw::kHandleBuffer, index)});
   EXPECT_EQ(exists.result.Kind(), KIND_BOOL);
   EXPECT_EQ(exists.result.real, 0.0);
 }
 
 TEST_F(BufferBuiltins, UnknownKindReportsTheKindList) {
-  EXPECT_EQ(Call(Io_Builtin_buffer_create, {Num(4), Num(9), Num(1)}).error,
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_create, {BufferNum(4), BufferNum(9), BufferNum(1)}).error,
             "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, "
             "buffer_fast, buffer_vbuffer");
   EXPECT_EQ(Buffer_CountUsed(nullptr, nullptr), 0);  // the index was left empty
@@ -140,47 +141,47 @@ TEST_F(BufferBuiltins, UnknownKindReportsTheKindList) {
 
 TEST_F(BufferBuiltins, ExistsAndPropertyReadersStayQuiet) {
   const int32_t b = Create(4, buffer_wrap, 8);
-  EXPECT_EQ(Call(Io_Builtin_buffer_exists, {Num(b)}).result.real, 1.0);
-  Call other(Io_Builtin_buffer_exists, {Ref(0x2000002, b)});  // a ds_map reference
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_exists, {BufferNum(b)}).result.real, 1.0);
+  BufferCall other(Io_Builtin_buffer_exists, {BufferRef(0x2000002, b)});  // a ds_map reference
   EXPECT_EQ(other.error, "");
   EXPECT_EQ(other.result.real, 0.0);
-  EXPECT_EQ(Call(Io_Builtin_buffer_exists, {Undef()}).result.real, 0.0);
-  EXPECT_EQ(Call(Io_Builtin_buffer_get_type, {Num(b)}).Real(), buffer_wrap);
-  EXPECT_EQ(Call(Io_Builtin_buffer_get_alignment, {Num(b)}).Real(), 8);
-  EXPECT_EQ(Call(Io_Builtin_buffer_get_type, {Num(b + 5)}).Real(), -1);
-  EXPECT_EQ(Call(Io_Builtin_buffer_sizeof, {Num(buffer_f64)}).Real(), 8);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_exists, {Undef()}).result.real, 0.0);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_get_type, {BufferNum(b)}).Real(), buffer_wrap);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_get_alignment, {BufferNum(b)}).Real(), 8);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_get_type, {BufferNum(b + 5)}).Real(), -1);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_sizeof, {BufferNum(buffer_f64)}).Real(), 8);
 }
 
 TEST_F(BufferBuiltins, WriteReadPeekAndTheirErrors) {
   const int32_t b = Create(4, buffer_fixed, 1);
-  const RValue ref = Ref(bw::kHandleBuffer, b);
-  EXPECT_EQ(Call(Io_Builtin_buffer_write, {ref, Num(buffer_s16), Num(-7)}).Real(), 0);
-  EXPECT_EQ(Call(Io_Builtin_buffer_write, {ref, Num(buffer_s32), Num(1)}).Real(), -2);
-  EXPECT_EQ(Call(Io_Builtin_buffer_write, {ref, Num(buffer_u8), Undef()}).error,
+  const RValue ref = BufferRef(bw::kHandleBuffer, b);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_write, {ref, BufferNum(buffer_s16), BufferNum(-7)}).Real(), 0);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_write, {ref, BufferNum(buffer_s32), BufferNum(1)}).Real(), -2);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_write, {ref, BufferNum(buffer_u8), Undef()}).error,
             "buffer_write: argument 3 incorrect type (undefined) expecting a Number (ZaDA)");
-  EXPECT_EQ(Call(Io_Builtin_buffer_seek, {ref, Num(buffer_seek_start), Num(0)}).Real(), 0);
-  Call read(Io_Builtin_buffer_read, {ref, Num(buffer_s16)});
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_seek, {ref, BufferNum(buffer_seek_start), BufferNum(0)}).Real(), 0);
+  BufferCall read(Io_Builtin_buffer_read, {ref, BufferNum(buffer_s16)});
   EXPECT_EQ(read.result.Kind(), KIND_INT32);
   EXPECT_EQ(read.result.i32, -7);
-  Call past(Io_Builtin_buffer_read, {ref, Num(buffer_f64)});
+  BufferCall past(Io_Builtin_buffer_read, {ref, BufferNum(buffer_f64)});
   EXPECT_EQ(past.error, "Attempting to read from outside the buffer, returning 0");
   {
     bw::ErrorSuppressionScope quiet;
-    EXPECT_EQ(Call(Io_Builtin_buffer_read, {ref, Num(buffer_f64)}).Real(), 0);
+    EXPECT_EQ(BufferCall(Io_Builtin_buffer_read, {ref, BufferNum(buffer_f64)}).Real(), 0);
   }
-  EXPECT_EQ(Call(Io_Builtin_buffer_peek, {ref, Num(-1), Num(buffer_u8)}).result.Kind(), KIND_UNDEFINED);
-  EXPECT_EQ(Call(Io_Builtin_buffer_peek, {ref, Num(0), Num(buffer_u8)}).result.i32, 0xF9);
-  Call(Io_Builtin_buffer_poke, {ref, Num(3), Num(buffer_u8), Num(5)});
-  EXPECT_EQ(Call(Io_Builtin_buffer_peek, {ref, Num(3), Num(buffer_u8)}).result.i32, 5);
-  EXPECT_EQ(Call(Io_Builtin_buffer_tell, {ref}).Real(), 2);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_peek, {ref, BufferNum(-1), BufferNum(buffer_u8)}).result.Kind(), KIND_UNDEFINED);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_peek, {ref, BufferNum(0), BufferNum(buffer_u8)}).result.i32, 0xF9);
+  BufferCall(Io_Builtin_buffer_poke, {ref, BufferNum(3), BufferNum(buffer_u8), BufferNum(5)});
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_peek, {ref, BufferNum(3), BufferNum(buffer_u8)}).result.i32, 5);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_tell, {ref}).Real(), 2);
   // An index outside the table is refused by the handle reader before the built-in's own check.
-  EXPECT_NE(Call(Io_Builtin_buffer_get_size, {Num(40)}).error.find(
+  EXPECT_NE(BufferCall(Io_Builtin_buffer_get_size, {BufferNum(40)}).error.find(
                 "invalid reference to (buffer) - requested 40 max is 32"),
             std::string::npos);
 
   const int32_t fast = Create(1, buffer_fast, 1);
-  Call fastRead(Io_Builtin_buffer_read, {Num(fast), Num(buffer_u8)});
-  Call fastPast(Io_Builtin_buffer_read, {Num(fast), Num(buffer_u8)});
+  BufferCall fastRead(Io_Builtin_buffer_read, {BufferNum(fast), BufferNum(buffer_u8)});
+  BufferCall fastPast(Io_Builtin_buffer_read, {BufferNum(fast), BufferNum(buffer_u8)});
   EXPECT_EQ(fastPast.error, "");
   EXPECT_EQ(fastPast.Real(), 0);
 }
@@ -188,11 +189,11 @@ TEST_F(BufferBuiltins, WriteReadPeekAndTheirErrors) {
 TEST_F(BufferBuiltins, DeleteKeepsABufferWithQueuedLoads) {
   const int32_t b = Create(4, buffer_fixed, 1);
   Buffer_Get(b)->m_UserCount = 2;
-  EXPECT_EQ(Call(Io_Builtin_buffer_delete, {Num(b)}).error,
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_delete, {BufferNum(b)}).error,
             "Cannot delete buffer, it's in use by 2 others");
   EXPECT_NE(Buffer_Get(b), nullptr);
   Buffer_Get(b)->m_UserCount = 0;
-  Call(Io_Builtin_buffer_delete, {Num(b)});
+  BufferCall(Io_Builtin_buffer_delete, {BufferNum(b)});
   EXPECT_EQ(Buffer_Get(b), nullptr);
 }
 
@@ -201,11 +202,11 @@ TEST_F(BufferBuiltins, DeleteKeepsABufferWithQueuedLoads) {
 TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
   const int32_t keep = Create(4, buffer_fixed, 1);
   const int32_t gone = Create(4, buffer_fixed, 1);
-  Call(Io_Builtin_buffer_delete, {Num(gone)});
+  BufferCall(Io_Builtin_buffer_delete, {BufferNum(gone)});
   ASSERT_EQ(Buffer_Get(gone), nullptr);
-  const RValue ref = Ref(bw::kHandleBuffer, gone);
+  const RValue ref = BufferRef(bw::kHandleBuffer, gone);
   const std::string illegal = "Illegal Buffer Index " + std::to_string(gone);
-  Str name("deleted.bin");
+  BufferStr name("deleted.bin");
   struct Case {
     const char* what;
     Routine routine;
@@ -214,23 +215,23 @@ TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
   } cases[] = {
       {"get_size", Io_Builtin_buffer_get_size, {ref}, illegal},
       {"tell", Io_Builtin_buffer_tell, {ref}, illegal},
-      {"write", Io_Builtin_buffer_write, {ref, Num(buffer_u8), Num(1)}, illegal},
-      {"read", Io_Builtin_buffer_read, {ref, Num(buffer_u8)}, illegal},
-      {"poke", Io_Builtin_buffer_poke, {ref, Num(0), Num(buffer_u8), Num(1)}, illegal},
-      {"peek", Io_Builtin_buffer_peek, {ref, Num(0), Num(buffer_u8)}, illegal},
-      {"seek", Io_Builtin_buffer_seek, {ref, Num(buffer_seek_start), Num(0)}, illegal},
+      {"write", Io_Builtin_buffer_write, {ref, BufferNum(buffer_u8), BufferNum(1)}, illegal},
+      {"read", Io_Builtin_buffer_read, {ref, BufferNum(buffer_u8)}, illegal},
+      {"poke", Io_Builtin_buffer_poke, {ref, BufferNum(0), BufferNum(buffer_u8), BufferNum(1)}, illegal},
+      {"peek", Io_Builtin_buffer_peek, {ref, BufferNum(0), BufferNum(buffer_u8)}, illegal},
+      {"seek", Io_Builtin_buffer_seek, {ref, BufferNum(buffer_seek_start), BufferNum(0)}, illegal},
       {"save", Io_Builtin_buffer_save, {ref, name.v}, illegal},
-      {"fill", Io_Builtin_buffer_fill, {ref, Num(0), Num(buffer_u8), Num(1), Num(1)}, illegal},
-      {"resize", Io_Builtin_buffer_resize, {ref, Num(8)}, illegal},
-      {"md5", Io_Builtin_buffer_md5, {ref, Num(0), Num(-1)}, illegal},
-      {"base64_encode", Io_Builtin_buffer_base64_encode, {ref, Num(0), Num(-1)}, illegal},
-      {"set_used_size", Io_Builtin_buffer_set_used_size, {ref, Num(1)}, illegal},
+      {"fill", Io_Builtin_buffer_fill, {ref, BufferNum(0), BufferNum(buffer_u8), BufferNum(1), BufferNum(1)}, illegal},
+      {"resize", Io_Builtin_buffer_resize, {ref, BufferNum(8)}, illegal},
+      {"md5", Io_Builtin_buffer_md5, {ref, BufferNum(0), BufferNum(-1)}, illegal},
+      {"base64_encode", Io_Builtin_buffer_base64_encode, {ref, BufferNum(0), BufferNum(-1)}, illegal},
+      {"set_used_size", Io_Builtin_buffer_set_used_size, {ref, BufferNum(1)}, illegal},
       {"get_address", Io_Builtin_buffer_get_address, {ref}, illegal},
-      {"copy source", Io_Builtin_buffer_copy, {ref, Num(0), Num(1), Num(keep), Num(0)},
+      {"copy source", Io_Builtin_buffer_copy, {ref, BufferNum(0), BufferNum(1), BufferNum(keep), BufferNum(0)},
        "Illegal Source Buffer Index " + std::to_string(gone)},
-      {"copy destination", Io_Builtin_buffer_copy, {Num(keep), Num(0), Num(1), ref, Num(0)},
+      {"copy destination", Io_Builtin_buffer_copy, {BufferNum(keep), BufferNum(0), BufferNum(1), ref, BufferNum(0)},
        "Illegal Destination Buffer Index " + std::to_string(gone)},
-      {"compress", Io_Builtin_buffer_compress, {ref, Num(0), Num(-1)},
+      {"compress", Io_Builtin_buffer_compress, {ref, BufferNum(0), BufferNum(-1)},
        "Error in buffer_compress(): Illegal Buffer Index"},
       {"decompress", Io_Builtin_buffer_decompress, {ref},
        "Error in buffer_decompress(): Illegal Buffer Index"},
@@ -250,54 +251,54 @@ TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
   }
   {
     bw::ErrorSuppressionScope quiet;
-    EXPECT_EQ(Call(Io_Builtin_buffer_get_size, {ref}).Real(), -1);
-    EXPECT_EQ(Call(Io_Builtin_buffer_seek, {ref, Num(0), Num(0)}).Real(), -1);
+    EXPECT_EQ(BufferCall(Io_Builtin_buffer_get_size, {ref}).Real(), -1);
+    EXPECT_EQ(BufferCall(Io_Builtin_buffer_seek, {ref, BufferNum(0), BufferNum(0)}).Real(), -1);
   }
   // Deleting an empty entry does nothing, quietly, however often.
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(Call(Io_Builtin_buffer_delete, {ref}).error, "");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(BufferCall(Io_Builtin_buffer_delete, {ref}).error, "");
   EXPECT_NE(Buffer_Get(keep), nullptr);
 }
 
 TEST_F(BufferBuiltins, SaveAndLoadFiles) {
   const int32_t b = Create(16, buffer_fixed, 1);
-  Str name("empty.bin");
-  EXPECT_EQ(Call(Io_Builtin_buffer_save, {Num(b), name.v}).Real(), 0);
+  BufferStr name("empty.bin");
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_save, {BufferNum(b), name.v}).Real(), 0);
   EXPECT_EQ(Read(save_ + "empty.bin"), "");
-  Call loaded(Io_Builtin_buffer_load, {name.v});
+  BufferCall loaded(Io_Builtin_buffer_load, {name.v});
   const int32_t l = loaded.Index();
   EXPECT_EQ(Buffer_Get(l)->m_Size, 0);
-  Str missing("missing.bin");
-  EXPECT_EQ(Call(Io_Builtin_buffer_load, {missing.v}).Real(), -1);
+  BufferStr missing("missing.bin");
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_load, {missing.v}).Real(), -1);
 
-  Call(Io_Builtin_buffer_write, {Num(b), Num(buffer_string), Str("hey").v});
-  Str full("full.bin");
-  Call(Io_Builtin_buffer_save, {Num(b), full.v});
+  BufferCall(Io_Builtin_buffer_write, {BufferNum(b), BufferNum(buffer_string), BufferStr("hey").v});
+  BufferStr full("full.bin");
+  BufferCall(Io_Builtin_buffer_save, {BufferNum(b), full.v});
   EXPECT_EQ(Read(save_ + "full.bin"), std::string("hey\0", 4));
-  Call again(Io_Builtin_buffer_load, {full.v});
+  BufferCall again(Io_Builtin_buffer_load, {full.v});
   IBuffer* g = Buffer_Get(again.Index());
   EXPECT_EQ(g->m_Size, 4);
   EXPECT_EQ(g->m_UsedSize, 4);
   EXPECT_EQ(g->m_Kind, buffer_grow);
-  Call(Io_Builtin_buffer_load_partial, {Num(b), full.v, Num(1), Num(2), Num(10)});
+  BufferCall(Io_Builtin_buffer_load_partial, {BufferNum(b), full.v, BufferNum(1), BufferNum(2), BufferNum(10)});
   EXPECT_EQ(std::memcmp(Buffer_Get(b)->m_pData + 10, "ey", 2), 0);
 }
 
 TEST_F(BufferBuiltins, CompressAndDecompressKeepKindAndAlignment) {
   const int32_t b = Create(64, buffer_fast, 1);
-  for (int i = 0; i < 64; ++i) Call(Io_Builtin_buffer_write, {Num(b), Num(buffer_u8), Num(i % 4)});
-  Call packed(Io_Builtin_buffer_compress, {Num(b), Num(0), Num(-1)});
+  for (int i = 0; i < 64; ++i) BufferCall(Io_Builtin_buffer_write, {BufferNum(b), BufferNum(buffer_u8), BufferNum(i % 4)});
+  BufferCall packed(Io_Builtin_buffer_compress, {BufferNum(b), BufferNum(0), BufferNum(-1)});
   IBuffer* p = Buffer_Get(packed.Index());
   EXPECT_EQ(p->m_Kind, buffer_fast);
-  EXPECT_EQ(Call(Io_Builtin_buffer_tell, {Num(packed.Index())}).Real(), p->m_Size);
-  Call unpacked(Io_Builtin_buffer_decompress, {Num(packed.Index())});
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_tell, {BufferNum(packed.Index())}).Real(), p->m_Size);
+  BufferCall unpacked(Io_Builtin_buffer_decompress, {BufferNum(packed.Index())});
   IBuffer* u = Buffer_Get(unpacked.Index());
   ASSERT_EQ(u->m_Size, 64);
   EXPECT_EQ(std::memcmp(u->m_pData, Buffer_Get(b)->m_pData, 64), 0);
 
   const int32_t junk = Create(8, buffer_grow, 1);
-  Call(Io_Builtin_buffer_write, {Num(junk), Num(buffer_s32), Num(12345)});
-  EXPECT_EQ(Call(Io_Builtin_buffer_decompress, {Num(junk)}).Real(), -1);
-  EXPECT_NE(Call(Io_Builtin_buffer_compress, {Num(junk + 40), Num(0), Num(-1)}).error.find("invalid reference"),
+  BufferCall(Io_Builtin_buffer_write, {BufferNum(junk), BufferNum(buffer_s32), BufferNum(12345)});
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_decompress, {BufferNum(junk)}).Real(), -1);
+  EXPECT_NE(BufferCall(Io_Builtin_buffer_compress, {BufferNum(junk + 40), BufferNum(0), BufferNum(-1)}).error.find("invalid reference"),
             std::string::npos);
 }
 
@@ -308,17 +309,17 @@ TEST_F(BufferBuiltins, TheSoundPartOfADamagedStreamIsTheStartOfItsBytes) {
   std::string text;
   for (int i = 0; text.size() < 6000; ++i) text += "record " + std::to_string(i * 7919 % 1000) + ";";
   const int32_t b = Create(1, buffer_grow, 1);
-  Call(Io_Builtin_buffer_write, {Num(b), Num(buffer_text), Str(text.c_str()).v});
-  Call packed(Io_Builtin_buffer_compress, {Num(b), Num(0), Num(-1)});
+  BufferCall(Io_Builtin_buffer_write, {BufferNum(b), BufferNum(buffer_text), BufferStr(text.c_str()).v});
+  BufferCall packed(Io_Builtin_buffer_compress, {BufferNum(b), BufferNum(0), BufferNum(-1)});
   IBuffer* p = Buffer_Get(packed.Index());
   const std::vector<uint8_t> stream(p->m_pData, p->m_pData + p->m_UsedSize);
   const auto soundPart = [&](const std::vector<uint8_t>& bytes) {
     const int32_t d = Create(int(bytes.size()), buffer_fixed, 1);
     std::memcpy(Buffer_Get(d)->m_pData, bytes.data(), bytes.size());
     Buffer_Get(d)->m_UsedSize = int32_t(bytes.size());
-    EXPECT_EQ(Call(Io_Builtin_buffer_decompress, {Num(d)}).Real(), -1) << "the whole stream is refused";
+    EXPECT_EQ(BufferCall(Io_Builtin_buffer_decompress, {BufferNum(d)}).Real(), -1) << "the whole stream is refused";
     RValue out = Undef();
-    Io_BufferDecompressSoundPart(out, Num(d));
+    Io_BufferDecompressSoundPart(out, BufferNum(d));
     std::string got;
     if (out.Kind() == KIND_REF) {
       IBuffer* o = Buffer_Get(static_cast<int32_t>(out.i64 & 0xffffffff));
@@ -342,74 +343,74 @@ TEST_F(BufferBuiltins, TheSoundPartOfADamagedStreamIsTheStartOfItsBytes) {
   EXPECT_EQ(soundPart(damaged), text);
   // A whole stream's sound part is all of it; bytes that are no stream have none.
   RValue out = Undef();
-  Io_BufferDecompressSoundPart(out, Num(packed.Index()));
+  Io_BufferDecompressSoundPart(out, BufferNum(packed.Index()));
   ASSERT_EQ(out.Kind(), KIND_REF);
   EXPECT_EQ(Buffer_Get(static_cast<int32_t>(out.i64 & 0xffffffff))->m_UsedSize, int32_t(text.size()));
   const int32_t junk = Create(8, buffer_grow, 1);
-  Call(Io_Builtin_buffer_write, {Num(junk), Num(buffer_s32), Num(12345)});
-  Io_BufferDecompressSoundPart(out, Num(junk));
+  BufferCall(Io_Builtin_buffer_write, {BufferNum(junk), BufferNum(buffer_s32), BufferNum(12345)});
+  Io_BufferDecompressSoundPart(out, BufferNum(junk));
   EXPECT_EQ(out.Kind(), KIND_REAL);
   EXPECT_EQ(out.real, -1);
 }
 
 TEST_F(BufferBuiltins, Base64DigestsAndUsedSize) {
-  Str text("aGVsbG8=");
-  Call decoded(Io_Builtin_buffer_base64_decode, {text.v});
+  BufferStr text("aGVsbG8=");
+  BufferCall decoded(Io_Builtin_buffer_base64_decode, {text.v});
   const int32_t b = decoded.Index();
-  EXPECT_EQ(Call(Io_Builtin_buffer_get_size, {Num(b)}).Real(), 5);
-  EXPECT_EQ(Call(Io_Builtin_buffer_base64_encode, {Num(b), Num(0), Num(-1)}).Text(), "aGVsbG8=");
-  EXPECT_EQ(Call(Io_Builtin_buffer_md5, {Num(b), Num(0), Num(-1)}).Text(),
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_get_size, {BufferNum(b)}).Real(), 5);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_base64_encode, {BufferNum(b), BufferNum(0), BufferNum(-1)}).Text(), "aGVsbG8=");
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_md5, {BufferNum(b), BufferNum(0), BufferNum(-1)}).Text(),
             "5d41402abc4b2a76b9719d911017c592");
-  EXPECT_EQ(Call(Io_Builtin_buffer_crc32, {Num(b), Num(0), Num(-1)}).Real(),
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_crc32, {BufferNum(b), BufferNum(0), BufferNum(-1)}).Real(),
             double(~0x3610a686u));
-  Str bad("!!");
-  EXPECT_EQ(Call(Io_Builtin_buffer_base64_decode, {bad.v}).Real(), -1);
+  BufferStr bad("!!");
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_base64_decode, {bad.v}).Real(), -1);
   const int32_t empty = Create(0, buffer_fixed, 1);
-  EXPECT_EQ(Call(Io_Builtin_buffer_md5, {Num(empty), Num(0), Num(-1)}).result.Kind(), KIND_UNDEFINED);
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_md5, {BufferNum(empty), BufferNum(0), BufferNum(-1)}).result.Kind(), KIND_UNDEFINED);
 
   const int32_t f = Create(10, buffer_fixed, 1);
-  Call(Io_Builtin_buffer_poke, {Num(f), Num(5), Num(buffer_u8), Num(1)});
-  Call(Io_Builtin_buffer_set_used_size, {Num(f), Num(2)});
+  BufferCall(Io_Builtin_buffer_poke, {BufferNum(f), BufferNum(5), BufferNum(buffer_u8), BufferNum(1)});
+  BufferCall(Io_Builtin_buffer_set_used_size, {BufferNum(f), BufferNum(2)});
   EXPECT_EQ(Buffer_Get(f)->m_UsedSize, 6);
-  Call(Io_Builtin_buffer_set_used_size, {Num(f), Num(99)});
+  BufferCall(Io_Builtin_buffer_set_used_size, {BufferNum(f), BufferNum(99)});
   EXPECT_EQ(Buffer_Get(f)->m_UsedSize, 10);
-  EXPECT_EQ(Call(Io_Builtin_buffer_set_used_size, {Num(f), Num(-1)}).error,
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_set_used_size, {BufferNum(f), BufferNum(-1)}).error,
             "Illegal size passed to buffer_set_used_size -1");
 }
 
 TEST_F(BufferBuiltins, CopiesAndStridedCopies) {
   const int32_t src = Create(6, buffer_fixed, 1);
-  for (int i = 0; i < 6; ++i) Call(Io_Builtin_buffer_write, {Num(src), Num(buffer_u8), Num(i + 1)});
+  for (int i = 0; i < 6; ++i) BufferCall(Io_Builtin_buffer_write, {BufferNum(src), BufferNum(buffer_u8), BufferNum(i + 1)});
   const int32_t dst = Create(0, buffer_grow, 1);
-  EXPECT_EQ(Call(Io_Builtin_buffer_copy, {Num(src), Num(0), Num(3), Num(src), Num(0)}).error,
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_copy, {BufferNum(src), BufferNum(0), BufferNum(3), BufferNum(src), BufferNum(0)}).error,
             "Source and Destination buffers can't be the same");
-  Call(Io_Builtin_buffer_copy, {Num(src), Num(2), Num(-1), Num(dst), Num(1)});
+  BufferCall(Io_Builtin_buffer_copy, {BufferNum(src), BufferNum(2), BufferNum(-1), BufferNum(dst), BufferNum(1)});
   EXPECT_EQ(Buffer_Get(dst)->m_Size, 5);
   EXPECT_EQ(Buffer_Get(dst)->m_pData[1], 3);
   // Two blocks of two bytes, every third source byte, packed tightly at 0.
   const int32_t packed = Create(0, buffer_grow, 1);
-  Call(Io_Builtin_buffer_copy_stride,
-       {Num(src), Num(0), Num(2), Num(3), Num(2), Num(packed), Num(0), Num(2)});
+  BufferCall(Io_Builtin_buffer_copy_stride,
+       {BufferNum(src), BufferNum(0), BufferNum(2), BufferNum(3), BufferNum(2), BufferNum(packed), BufferNum(0), BufferNum(2)});
   IBuffer* p = Buffer_Get(packed);
   ASSERT_EQ(p->m_Size, 4);
   const uint8_t want[] = {1, 2, 4, 5};
   EXPECT_EQ(std::memcmp(p->m_pData, want, 4), 0);
-  EXPECT_EQ(Call(Io_Builtin_buffer_copy_stride,
-                 {Num(src), Num(0), Num(-2), Num(3), Num(2), Num(packed), Num(0), Num(2)})
+  EXPECT_EQ(BufferCall(Io_Builtin_buffer_copy_stride,
+                 {BufferNum(src), BufferNum(0), BufferNum(-2), BufferNum(3), BufferNum(2), BufferNum(packed), BufferNum(0), BufferNum(2)})
                 .error,
             "Size cannot be a negative number");
   // A fixed source ends the copy at its end.
   const int32_t small = Create(8, buffer_fixed, 1);
-  Call(Io_Builtin_buffer_copy_stride,
-       {Num(src), Num(4), Num(2), Num(2), Num(3), Num(small), Num(0), Num(2)});
+  BufferCall(Io_Builtin_buffer_copy_stride,
+       {BufferNum(src), BufferNum(4), BufferNum(2), BufferNum(2), BufferNum(3), BufferNum(small), BufferNum(0), BufferNum(2)});
   EXPECT_EQ(Buffer_Get(small)->m_UsedSize, 2);
-  Call(Io_Builtin_buffer_fill, {Num(small), Num(0), Num(buffer_u8), Num(9), Num(8)});
+  BufferCall(Io_Builtin_buffer_fill, {BufferNum(small), BufferNum(0), BufferNum(buffer_u8), BufferNum(9), BufferNum(8)});
   EXPECT_EQ(Buffer_Get(small)->m_pData[7], 9);
 }
 
 TEST_F(BufferBuiltins, GetAddressIsTheBuffersBytes) {
   const int32_t b = Create(8, buffer_fixed, 1);
-  Call address(Io_Builtin_buffer_get_address, {Num(b)});
+  BufferCall address(Io_Builtin_buffer_get_address, {BufferNum(b)});
   EXPECT_EQ(address.result.Kind(), KIND_PTR);
   EXPECT_EQ(address.result.ptr, Buffer_Get(b)->m_pData);
 }
@@ -430,12 +431,12 @@ TEST_F(BufferBuiltins, RunnerEntryPoints) {
   EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), -2);  // wrap buffers take no byte blocks past the end
   k->Seek(buffer_seek_start, 1);
   EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), 0);
-  EXPECT_EQ(Buffer_Write(kept, buffer_u8, Num(0x7a)), 0);
+  EXPECT_EQ(Buffer_Write(kept, buffer_u8, BufferNum(0x7a)), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(k->m_pData), 4), "axyz");
   {
     bw::ErrorSuppressionScope quiet;
     Value_SetErrorPending(false);
-    EXPECT_EQ(Buffer_Write(-3, buffer_u8, Num(1)), -1);
+    EXPECT_EQ(Buffer_Write(-3, buffer_u8, BufferNum(1)), -1);
     EXPECT_TRUE(Value_ErrorPending());
   }
   Buffer_Free(kept);
@@ -444,4 +445,5 @@ TEST_F(BufferBuiltins, RunnerEntryPoints) {
   EXPECT_EQ(Buffer_CountUsed(nullptr, nullptr), 0);
 }
 
-}  // namespace bw::buffer_builtins_test_detail
+}  // namespace
+}  // namespace bw

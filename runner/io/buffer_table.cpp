@@ -10,9 +10,10 @@
 
 Mutex* g_pBufferMutex = nullptr;
 
-namespace bw::buffer_table_detail {
+namespace bw {
+namespace {
 
-IBuffer** g_entries = nullptr;
+IBuffer** g_bufferTableEntries = nullptr;
 int32_t g_capacity = 0;
 Mutex* g_allocLock = nullptr;
 
@@ -32,29 +33,28 @@ inline bool Live(IBuffer* b) { return b != nullptr && b != kReserved; }
 
 void Place(int32_t index, IBuffer* buffer) {
   MutexHold hold(AllocLock());
-  g_entries[index] = buffer;
+  g_bufferTableEntries[index] = buffer;
 }
 
-}  // namespace bw::buffer_table_detail
-
-namespace btd = bw::buffer_table_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Buffer_AllocIndex() {
-  bw::MutexHold hold(btd::AllocLock());
-  for (int32_t i = 0; i < btd::g_capacity; ++i) {
-    if (btd::g_entries[i] == nullptr) {
-      btd::g_entries[i] = btd::kReserved;
+  bw::MutexHold hold(bw::AllocLock());
+  for (int32_t i = 0; i < bw::g_capacity; ++i) {
+    if (bw::g_bufferTableEntries[i] == nullptr) {
+      bw::g_bufferTableEntries[i] = bw::kReserved;
       return i;
     }
   }
-  const int32_t old = btd::g_capacity;
-  const int32_t grown = old == 0 ? btd::kFirstCapacity : old * 2;
-  auto** entries = static_cast<IBuffer**>(std::realloc(btd::g_entries, sizeof(IBuffer*) * grown));
+  const int32_t old = bw::g_capacity;
+  const int32_t grown = old == 0 ? bw::kFirstCapacity : old * 2;
+  auto** entries = static_cast<IBuffer**>(std::realloc(bw::g_bufferTableEntries, sizeof(IBuffer*) * grown));
   if (entries == nullptr) return -1;
   std::memset(entries + old, 0, sizeof(IBuffer*) * (grown - old));
-  btd::g_entries = entries;
-  btd::g_capacity = grown;
-  btd::g_entries[old] = btd::kReserved;
+  bw::g_bufferTableEntries = entries;
+  bw::g_capacity = grown;
+  bw::g_bufferTableEntries[old] = bw::kReserved;
   return old;
 }
 
@@ -66,7 +66,7 @@ int32_t Buffer_Create(int32_t size, int32_t kind, int32_t alignment) {
     buffer = new Buffer_Fast(size, kind, alignment);
   else if (kind >= buffer_fixed && kind <= buffer_vbuffer)
     buffer = new Buffer_Standard(size, kind, alignment);
-  btd::Place(index, buffer);
+  bw::Place(index, buffer);
   if (buffer == nullptr)
     Runtime_ReportError(
         "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, "
@@ -88,17 +88,17 @@ int32_t Buffer_CreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, in
 }
 
 IBuffer* Buffer_Get(int32_t index) {
-  bw::MutexHold hold(btd::AllocLock());
-  if (index < 0 || index >= btd::g_capacity) return nullptr;
-  IBuffer* b = btd::g_entries[index];
-  return btd::Live(b) ? b : nullptr;
+  bw::MutexHold hold(bw::AllocLock());
+  if (index < 0 || index >= bw::g_capacity) return nullptr;
+  IBuffer* b = bw::g_bufferTableEntries[index];
+  return bw::Live(b) ? b : nullptr;
 }
 
 void Buffer_Free(int32_t index) {
-  bw::MutexHold hold(btd::AllocLock());
-  if (index < 0 || index >= btd::g_capacity || !btd::Live(btd::g_entries[index])) return;
-  delete btd::g_entries[index];
-  btd::g_entries[index] = nullptr;
+  bw::MutexHold hold(bw::AllocLock());
+  if (index < 0 || index >= bw::g_capacity || !bw::Live(bw::g_bufferTableEntries[index])) return;
+  delete bw::g_bufferTableEntries[index];
+  bw::g_bufferTableEntries[index] = nullptr;
 }
 
 int32_t Buffer_Write(int32_t index, int32_t type, const RValue& value) {
@@ -120,24 +120,24 @@ int32_t Buffer_WriteBytes(int32_t index, const void* bytes, int32_t count) {
 }
 
 int32_t Buffer_CountUsed(int32_t* highestUsed, int32_t* capacity) {
-  bw::MutexHold hold(btd::AllocLock());
+  bw::MutexHold hold(bw::AllocLock());
   int32_t count = 0;
   int32_t highest = -1;
-  for (int32_t i = 0; i < btd::g_capacity; ++i) {
-    if (btd::Live(btd::g_entries[i])) {
+  for (int32_t i = 0; i < bw::g_capacity; ++i) {
+    if (bw::Live(bw::g_bufferTableEntries[i])) {
       ++count;
       highest = i;
     }
   }
   if (highestUsed) *highestUsed = highest;
-  if (capacity) *capacity = btd::g_capacity;
+  if (capacity) *capacity = bw::g_capacity;
   return count;
 }
 
 void Buffer_DeleteAll() {
-  for (int32_t i = 0; i < btd::g_capacity; ++i) {
-    if (btd::Live(btd::g_entries[i])) delete btd::g_entries[i];
-    btd::g_entries[i] = nullptr;
+  for (int32_t i = 0; i < bw::g_capacity; ++i) {
+    if (bw::Live(bw::g_bufferTableEntries[i])) delete bw::g_bufferTableEntries[i];
+    bw::g_bufferTableEntries[i] = nullptr;
   }
 }
 
@@ -149,17 +149,17 @@ int32_t Io_BufferAddToTable(IBuffer* buffer) {
     delete buffer;
     return -1;
   }
-  btd::Place(index, buffer);
+  Place(index, buffer);
   return index;
 }
 
 int32_t Io_BufferDeleteUnlessInUse(int32_t index) {
-  MutexHold hold(btd::AllocLock());
-  if (index < 0 || index >= btd::g_capacity || !btd::Live(btd::g_entries[index])) return 0;
-  const int32_t users = btd::g_entries[index]->m_UserCount;
+  MutexHold hold(AllocLock());
+  if (index < 0 || index >= g_capacity || !Live(g_bufferTableEntries[index])) return 0;
+  const int32_t users = g_bufferTableEntries[index]->m_UserCount;
   if (users > 0) return users;
-  delete btd::g_entries[index];
-  btd::g_entries[index] = nullptr;
+  delete g_bufferTableEntries[index];
+  g_bufferTableEntries[index] = nullptr;
   return 0;
 }
 
@@ -170,6 +170,6 @@ void Io_BufferMakeReference(RValue& out, int32_t index) {
   out.kind = KIND_REF;
 }
 
-int32_t Io_BufferTableCapacity() { return btd::g_capacity; }
+int32_t Io_BufferTableCapacity() { return g_capacity; }
 
 }  // namespace bw

@@ -14,9 +14,10 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::buffer_test_detail {
+namespace bw {
+namespace {
 
-RValue Real(double d) {
+RValue BufferReal(double d) {
   RValue v;
   v.real = d;
   v.flags = 0;
@@ -24,7 +25,7 @@ RValue Real(double d) {
   return v;
 }
 
-RValue Undefined() {
+RValue BufferUndefined() {
   RValue v;
   v.i64 = 0;
   v.flags = 0;
@@ -33,10 +34,10 @@ RValue Undefined() {
 }
 
 // Owns a string value for the test's duration.
-struct Text {
-  RValue v = Undefined();
-  explicit Text(const char* s) { RValue_AssignString(&v, s); }
-  ~Text() { RValue_Release(&v); }
+struct BufferText {
+  RValue v = BufferUndefined();
+  explicit BufferText(const char* s) { RValue_AssignString(&v, s); }
+  ~BufferText() { RValue_Release(&v); }
 };
 
 std::string TextOf(RValue& v) {
@@ -45,7 +46,7 @@ std::string TextOf(RValue& v) {
 }
 
 struct Out {
-  RValue v = Undefined();
+  RValue v = BufferUndefined();
   ~Out() { RValue_Release(&v); }
 };
 
@@ -62,9 +63,9 @@ TEST(BufferConstruction, AlignmentRoundsToPowerOfTwoOfLowNineBits) {
 
 TEST(BufferWrite, GrowBufferFromZeroDoublesToFit) {
   Buffer_Standard b(0, buffer_grow, 1);
-  EXPECT_EQ(b.Write(buffer_s16, Real(-2)), 0);
+  EXPECT_EQ(b.Write(buffer_s16, BufferReal(-2)), 0);
   EXPECT_EQ(b.m_Size, 4);
-  EXPECT_EQ(b.Write(buffer_s32, Real(7)), 0);  // at position 2: 6 bytes needed
+  EXPECT_EQ(b.Write(buffer_s32, BufferReal(7)), 0);  // at position 2: 6 bytes needed
   EXPECT_EQ(b.m_Size, 8);
   EXPECT_EQ(b.m_UsedSize, 6);
   EXPECT_EQ(b.m_Position, 6);
@@ -72,40 +73,40 @@ TEST(BufferWrite, GrowBufferFromZeroDoublesToFit) {
 
 TEST(BufferWrite, FixedBufferAlignsThenRefusesWhatDoesNotFit) {
   Buffer_Standard b(6, buffer_fixed, 4);
-  EXPECT_EQ(b.Write(buffer_u8, Real(1)), 0);
-  EXPECT_EQ(b.Write(buffer_s32, Real(2)), -2);
+  EXPECT_EQ(b.Write(buffer_u8, BufferReal(1)), 0);
+  EXPECT_EQ(b.Write(buffer_s32, BufferReal(2)), -2);
   EXPECT_EQ(b.m_Position, 4);
   EXPECT_EQ(b.m_UsedSize, 1);
-  EXPECT_EQ(b.Write(99, Real(1)), -1);
+  EXPECT_EQ(b.Write(99, BufferReal(1)), -1);
 }
 
 TEST(BufferWrite, WrapBufferLapsWithPhase) {
   Buffer_Standard b(10, buffer_wrap, 4);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(b.Write(buffer_s32, Real(0x01010101 * i)), 0);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(b.Write(buffer_s32, BufferReal(0x01010101 * i)), 0);
   EXPECT_EQ(b.m_Position, 2);
   EXPECT_EQ(b.m_WrapPhase, 2);
   EXPECT_EQ(b.m_pData[8], 3);
   EXPECT_EQ(b.m_pData[1], 3);  // third value's last bytes went round to 0 and 1
-  EXPECT_EQ(b.Write(buffer_s32, Real(0x04040404)), 0);  // stream offset 12 = position 2
+  EXPECT_EQ(b.Write(buffer_s32, BufferReal(0x04040404)), 0);  // stream offset 12 = position 2
   EXPECT_EQ(b.m_pData[2], 4);
   EXPECT_EQ(b.m_pData[5], 4);
   EXPECT_EQ(b.m_Position, 6);
 }
 
 TEST(BufferReadWrite, EveryDataTypeRoundTripsWithItsReadKind) {
-  Text hello("hello");
+  BufferText hello("hello");
   const struct {
     int32_t type;
     RValue value;
     uint32_t kind;
     double expected;
   } cases[] = {
-      {buffer_u8, Real(300), KIND_INT32, 44},       {buffer_s8, Real(-3), KIND_INT32, -3},
-      {buffer_u16, Real(-1), KIND_INT32, 65535},    {buffer_s16, Real(-300), KIND_INT32, -300},
-      {buffer_u32, Real(-1), KIND_INT64, 4294967295.0}, {buffer_s32, Real(-5), KIND_INT32, -5},
-      {buffer_f16, Real(1.5), KIND_REAL, 1.5},      {buffer_f32, Real(0.25), KIND_REAL, 0.25},
-      {buffer_f64, Real(0.1), KIND_REAL, 0.1},      {buffer_bool, Real(0.7), KIND_INT32, 1},
-      {buffer_u64, Real(-2), KIND_INT64, -2},
+      {buffer_u8, BufferReal(300), KIND_INT32, 44},       {buffer_s8, BufferReal(-3), KIND_INT32, -3},
+      {buffer_u16, BufferReal(-1), KIND_INT32, 65535},    {buffer_s16, BufferReal(-300), KIND_INT32, -300},
+      {buffer_u32, BufferReal(-1), KIND_INT64, 4294967295.0}, {buffer_s32, BufferReal(-5), KIND_INT32, -5},
+      {buffer_f16, BufferReal(1.5), KIND_REAL, 1.5},      {buffer_f32, BufferReal(0.25), KIND_REAL, 0.25},
+      {buffer_f64, BufferReal(0.1), KIND_REAL, 0.1},      {buffer_bool, BufferReal(0.7), KIND_INT32, 1},
+      {buffer_u64, BufferReal(-2), KIND_INT64, -2},
   };
   for (auto& c : cases) {
     Buffer_Standard b(0, buffer_grow, 1);
@@ -125,7 +126,7 @@ TEST(BufferReadWrite, EveryDataTypeRoundTripsWithItsReadKind) {
 
 TEST(BufferReadWrite, TextsWithAndWithoutNul) {
   Buffer_Standard b(0, buffer_grow, 1);
-  Text abc("abc");
+  BufferText abc("abc");
   ASSERT_EQ(b.Write(buffer_string, abc.v), 0);
   ASSERT_EQ(b.Write(buffer_text, abc.v), 0);
   EXPECT_EQ(b.m_Position, 7);
@@ -161,7 +162,7 @@ TEST(BufferSeek, StartRelativeEndRules) {
   EXPECT_EQ(b.Seek(buffer_seek_end, 3), 7);
   EXPECT_EQ(b.Seek(buffer_seek_relative, -20), 0);
   EXPECT_EQ(b.Seek(buffer_seek_start, 50), 50);
-  EXPECT_EQ(b.Write(buffer_u8, Real(1)), -2);
+  EXPECT_EQ(b.Write(buffer_u8, BufferReal(1)), -2);
   EXPECT_EQ(b.Seek(7, 3), 50);
   Buffer_Standard w(10, buffer_wrap, 1);
   EXPECT_EQ(w.Seek(buffer_seek_relative, 23), 3);
@@ -171,18 +172,18 @@ TEST(BufferSeek, StartRelativeEndRules) {
 TEST(BufferPeekPoke, BoundsAndWrap) {
   Buffer_Standard b(8, buffer_fixed, 4);
   Out out;
-  out.v = Real(123);
+  out.v = BufferReal(123);
   b.Peek(-1, buffer_u8, out.v);
   EXPECT_EQ(out.v.real, 123);  // untouched
   b.Peek(5, buffer_s32, out.v);
   EXPECT_EQ(out.v.real, 123);  // 5 > 8 - 4
-  b.Poke(4, buffer_s32, Real(-1));
+  b.Poke(4, buffer_s32, BufferReal(-1));
   EXPECT_EQ(b.m_UsedSize, 8);
   EXPECT_EQ(b.m_Position, 0);
   b.Peek(8, buffer_string, out.v);
   EXPECT_EQ(TextOf(out.v), "");
   // A text never runs past the end of a fixed buffer.
-  Text longText("abcdefghij");
+  BufferText longText("abcdefghij");
   b.Poke(6, buffer_string, longText.v);
   EXPECT_EQ(b.m_pData[6], 0xff);
   b.Peek(0, 42, out.v);
@@ -190,7 +191,7 @@ TEST(BufferPeekPoke, BoundsAndWrap) {
   EXPECT_EQ(out.v.real, 0);
 
   Buffer_Standard w(4, buffer_wrap, 1);
-  w.Poke(6, buffer_s32, Real(0x04030201));  // starts at 2, wraps round
+  w.Poke(6, buffer_s32, BufferReal(0x04030201));  // starts at 2, wraps round
   EXPECT_EQ(w.m_pData[2], 1);
   EXPECT_EQ(w.m_pData[1], 4);
   w.Peek(14, buffer_s32, out.v);
@@ -199,10 +200,10 @@ TEST(BufferPeekPoke, BoundsAndWrap) {
 
 TEST(BufferFast, OneByteValuesOnly) {
   Buffer_Fast b(2, buffer_fast, 8);
-  EXPECT_EQ(b.Write(buffer_s32, Real(1)), -4);
-  EXPECT_EQ(b.Write(buffer_u8, Real(257)), 0);
-  EXPECT_EQ(b.Write(buffer_u8, Real(2)), 0);
-  EXPECT_EQ(b.Write(buffer_u8, Real(3)), -2);
+  EXPECT_EQ(b.Write(buffer_s32, BufferReal(1)), -4);
+  EXPECT_EQ(b.Write(buffer_u8, BufferReal(257)), 0);
+  EXPECT_EQ(b.Write(buffer_u8, BufferReal(2)), 0);
+  EXPECT_EQ(b.Write(buffer_u8, BufferReal(3)), -2);
   b.Seek(buffer_seek_start, 0);
   Out out;
   EXPECT_EQ(b.Read(buffer_u8, out.v), 0);
@@ -237,8 +238,8 @@ TEST(BufferBlocks, ReadAndWriteBlocksPerKind) {
 
 TEST(BufferResize, KeepsBytesAndResetsPositionPastEnd) {
   Buffer_Standard b(8, buffer_fixed, 1);
-  b.Write(buffer_s32, Real(0x11223344));
-  b.Write(buffer_s32, Real(5));
+  b.Write(buffer_s32, BufferReal(0x11223344));
+  b.Write(buffer_s32, BufferReal(5));
   EXPECT_EQ(b.Resize(6), 6);  // the position 8 is past the new size and returns to 0
   EXPECT_EQ(b.m_Position, 0);
   EXPECT_EQ(b.m_UsedSize, 6);
@@ -275,7 +276,7 @@ TEST(BufferDigests, Md5Sha1Crc32OfRegions) {
   EXPECT_EQ(TextOf(out.v), "a9993e364706816aba3e25717850c26c9cd0d89d");
   Buffer_Standard empty(0, buffer_fixed, 1);
   RValue_Release(&out.v);
-  out.v = Undefined();
+  out.v = BufferUndefined();
   empty.MD5(out.v, 0, -1);
   EXPECT_EQ(out.v.Kind(), KIND_UNDEFINED);
   empty.CRC32(out.v, 0, -1);
@@ -313,7 +314,7 @@ TEST(BufferBase64, EncodesUsedBytesAndDecodesIntoKinds) {
 
 TEST(BufferZlib, CompressRoundTripAndGarbageFails) {
   Buffer_Standard b(0, buffer_grow, 1);
-  for (int i = 0; i < 5000; ++i) b.Write(buffer_u8, Real(i % 7));
+  for (int i = 0; i < 5000; ++i) b.Write(buffer_u8, BufferReal(i % 7));
   int32_t csize = 0;
   uint8_t* packed = b.Compress(0, -1, csize);
   ASSERT_NE(packed, nullptr);
@@ -449,24 +450,24 @@ TEST(BufferCopy, CopyToGrowsOnlyGrowDestinations) {
 TEST(BufferFill, AlignmentGapsAndValues) {
   Buffer_Standard a4(16, buffer_fixed, 4);
   std::memset(a4.m_pData, 0xAA, 16);
-  a4.Fill(1, 8, buffer_u8, Real(7), -1, true);
+  a4.Fill(1, 8, buffer_u8, BufferReal(7), -1, true);
   const uint8_t want4[] = {0xAA, 0, 0, 0, 7, 0, 0, 0, 7, 0xAA};
   EXPECT_EQ(std::memcmp(a4.m_pData, want4, sizeof want4), 0);
   EXPECT_EQ(a4.m_UsedSize, 9);
   Buffer_Standard a1(16, buffer_fixed, 1);
-  a1.Fill(1, 8, buffer_u8, Real(7), -1, true);
+  a1.Fill(1, 8, buffer_u8, BufferReal(7), -1, true);
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(a1.m_pData[i], 7) << i;
   EXPECT_EQ(a1.m_pData[9], 0);
   // Wider values; a tail shorter than the width is left alone.
   Buffer_Standard s(7, buffer_fixed, 1);
   std::memset(s.m_pData, 0xAA, 7);
-  s.Fill(0, -1, buffer_s16, Real(0x0102), -1, true);
+  s.Fill(0, -1, buffer_s16, BufferReal(0x0102), -1, true);
   const uint8_t want2[] = {2, 1, 2, 1, 2, 1, 0xAA};
   EXPECT_EQ(std::memcmp(s.m_pData, want2, 7), 0);
-  s.Fill(9, -1, buffer_u8, Real(1), -1, true);  // outside: nothing
+  s.Fill(9, -1, buffer_u8, BufferReal(1), -1, true);  // outside: nothing
   EXPECT_EQ(s.m_pData[6], 0xAA);
   Buffer_Standard w(4, buffer_wrap, 1);
-  w.Fill(6, 4, buffer_u8, Real(9), -1, true);
+  w.Fill(6, 4, buffer_u8, BufferReal(9), -1, true);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(w.m_pData[i], 9);
 }
 
@@ -505,7 +506,7 @@ TEST(BufferFill, PackedFillsMatchTheValueByValueRule) {
     Buffer_Standard b(c.size, buffer_fixed, c.alignment);
     std::memset(b.m_pData, 0xAA, static_cast<size_t>(c.size));
     b.m_UsedSize = 0;
-    b.Fill(c.offset, c.count, c.type, Real(c.value), c.stride, true);
+    b.Fill(c.offset, c.count, c.type, BufferReal(c.value), c.stride, true);
     EXPECT_EQ(std::vector<uint8_t>(b.m_pData, b.m_pData + c.size), c.want)
         << "offset " << c.offset << " count " << c.count << " type " << c.type << " alignment " << c.alignment;
     EXPECT_EQ(b.m_UsedSize, c.used) << "offset " << c.offset << " count " << c.count << " type " << c.type;
@@ -513,7 +514,7 @@ TEST(BufferFill, PackedFillsMatchTheValueByValueRule) {
   // A wrap buffer's fill that passes its end goes on from its start.
   Buffer_Standard w(6, buffer_wrap, 1);
   std::memset(w.m_pData, 0xAA, 6);
-  w.Fill(4, 4, buffer_u16, Real(double(0x0201)), -1, true);
+  w.Fill(4, 4, buffer_u16, BufferReal(double(0x0201)), -1, true);
   EXPECT_EQ(std::vector<uint8_t>(w.m_pData, w.m_pData + 6), (std::vector<uint8_t>{1, 2, x, x, 1, 2}));
 }
 
@@ -535,12 +536,12 @@ TEST(BufferStrings, WriteStringAndReadStringCopy) {
 TEST(BufferEmptyWrap, SizeZeroWrapBufferNeitherHangsNorTouchesMemory) {
   Buffer_Standard w(0, buffer_wrap, 4);
   Out out;
-  EXPECT_EQ(w.Write(buffer_s32, Real(1)), -2);
+  EXPECT_EQ(w.Write(buffer_s32, BufferReal(1)), -2);
   EXPECT_EQ(w.Read(buffer_s32, out.v), -1);
   w.Seek(buffer_seek_relative, 5);
   w.Peek(3, buffer_u8, out.v);
-  w.Poke(3, buffer_u8, Real(1));
-  w.Fill(0, 10, buffer_u8, Real(1), -1, true);
+  w.Poke(3, buffer_u8, BufferReal(1));
+  w.Fill(0, 10, buffer_u8, BufferReal(1), -1, true);
   char tmp[4];
   EXPECT_EQ(w.ReadBlock(tmp, 1, 4), 0);
   EXPECT_EQ(w.WriteBlock(tmp, 1, 4), 0);
@@ -549,4 +550,5 @@ TEST(BufferEmptyWrap, SizeZeroWrapBufferNeitherHangsNorTouchesMemory) {
   EXPECT_EQ(out.v.real, 4294967295.0);
 }
 
-}  // namespace bw::buffer_test_detail
+}  // namespace
+}  // namespace bw

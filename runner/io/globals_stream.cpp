@@ -15,7 +15,8 @@
 #include "runner/value/objects/variable_access.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::globals_stream_detail {
+namespace bw {
+namespace {
 
 void WriteS32(IBuffer* b, int32_t v) {
   RValue r;
@@ -25,7 +26,7 @@ void WriteS32(IBuffer* b, int32_t v) {
   b->Write(buffer_s32, r);
 }
 
-void WriteValue(IBuffer* b, const RValue& v) {
+void GlobalsStreamWriteValue(IBuffer* b, const RValue& v) {
   const uint32_t kind = v.Kind();
   WriteS32(b, int32_t(v.kind));
   RValue r;
@@ -44,7 +45,7 @@ void WriteValue(IBuffer* b, const RValue& v) {
       const ScriptArray* a = v.arr;
       const int32_t n = a != nullptr ? a->length : 0;
       WriteS32(b, n);
-      for (int32_t i = 0; i < n; ++i) WriteValue(b, a->elements[i]);
+      for (int32_t i = 0; i < n; ++i) GlobalsStreamWriteValue(b, a->elements[i]);
       break;
     }
     case KIND_PTR:
@@ -201,19 +202,19 @@ bool SectionIsWellFormed(IBuffer* b) {
   return !r.failed;
 }
 
-}  // namespace bw::globals_stream_detail
+}  // namespace
+}  // namespace bw
 
 void GlobalVariables_Save(IBuffer* buffer) {
-  namespace d = bw::globals_stream_detail;
   VxObjectBase* g = bw::g_globalObject;
   const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
-  d::WriteS32(buffer, slots);
-  for (int32_t i = 0; i < slots; ++i) d::WriteValue(buffer, *VxObjectBase::GetMapSlot(g, i));
-  d::WriteS32(buffer, GlobalVariableFlags.length);
+  bw::WriteS32(buffer, slots);
+  for (int32_t i = 0; i < slots; ++i) bw::GlobalsStreamWriteValue(buffer, *VxObjectBase::GetMapSlot(g, i));
+  bw::WriteS32(buffer, GlobalVariableFlags.length);
   for (int32_t i = 0; i < GlobalVariableFlags.length; ++i)
-    d::WriteS32(buffer, GlobalVariableFlags.bytes[i]);
-  const int32_t used = g != nullptr ? d::UsedMapEntries(g) : 0;
-  d::WriteS32(buffer, used);
+    bw::WriteS32(buffer, GlobalVariableFlags.bytes[i]);
+  const int32_t used = g != nullptr ? bw::UsedMapEntries(g) : 0;
+  bw::WriteS32(buffer, used);
   if (used == 0) return;
   PropertyMap* map = g->map;
   for (int32_t i = 0; i < map->capacity; ++i) {
@@ -235,26 +236,25 @@ void GlobalVariables_Save(IBuffer* buffer) {
       }
       RValue_ReleaseIfRef(&fresh);
     }
-    d::WriteS32(buffer, e.key);
-    d::WriteValue(buffer, *e.slot);
+    bw::WriteS32(buffer, e.key);
+    bw::GlobalsStreamWriteValue(buffer, *e.slot);
   }
 }
 
 bool GlobalVariables_Load(IBuffer* buffer) {
-  namespace d = bw::globals_stream_detail;
   VxObjectBase* g = bw::g_globalObject;
   const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   // The count is checked before anything else, and the whole section's structure before any
   // global changes, so a refused or damaged state leaves the globals as they were.
   const int32_t startPos = buffer->m_Position;
-  d::SectionReader probe{buffer};
+  bw::SectionReader probe{buffer};
   const int32_t savedSlots = probe.S32();
   buffer->m_Position = startPos;
-  if (probe.failed || savedSlots != slots || !d::SectionIsWellFormed(buffer)) {
+  if (probe.failed || savedSlots != slots || !bw::SectionIsWellFormed(buffer)) {
     Runtime_ReportError("Save game format has changed");
     return false;
   }
-  d::SectionReader r{buffer};
+  bw::SectionReader r{buffer};
   r.S32();
   for (int32_t i = 0; i < slots; ++i) {
     RValue v;
@@ -277,7 +277,7 @@ bool GlobalVariables_Load(IBuffer* buffer) {
     }
   }
   const int32_t e = r.S32();
-  if (e != d::UsedMapEntries(g)) Runtime_ReportError("Save game format has changed");
+  if (e != bw::UsedMapEntries(g)) Runtime_ReportError("Save game format has changed");
   for (int32_t i = 0; i < e; ++i) {
     const int32_t id = r.S32();
     RValue v;

@@ -7,7 +7,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::rvalue_stream_detail {
+namespace bw {
+namespace {
 
 // Nested arrays deeper than this are read as empty: a damaged or hostile save cannot exhaust the
 // stack. Real data never nests anywhere near it.
@@ -33,7 +34,7 @@ void WriteU64(IBuffer* buffer, int64_t n) {
   WriteScratch(buffer, buffer_u64, v);
 }
 
-void WriteValue(const RValue* v, IBuffer* buffer) {
+void RvalueStreamWriteValue(const RValue* v, IBuffer* buffer) {
   const uint32_t kind = v->kind;
   WriteReal(buffer, buffer_u32, static_cast<double>(kind));
   switch (kind) {
@@ -50,7 +51,7 @@ void WriteValue(const RValue* v, IBuffer* buffer) {
       // so the values after it are not read out of step.
       WriteReal(buffer, buffer_s32, a == nullptr ? 0.0 : static_cast<double>(a->length));
       if (a == nullptr) break;
-      for (int32_t i = 0; i < a->length; ++i) WriteValue(&a->elements[i], buffer);
+      for (int32_t i = 0; i < a->length; ++i) RvalueStreamWriteValue(&a->elements[i], buffer);
       break;
     }
     case KIND_PTR:
@@ -121,16 +122,17 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
   }
 }
 
-}  // namespace bw::rvalue_stream_detail
+}  // namespace
+}  // namespace bw
 
-void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) { bw::rvalue_stream_detail::WriteValue(v, buffer); }
+void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) { bw::RvalueStreamWriteValue(v, buffer); }
 
 void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
   // A wrap buffer's reads lap round, so only its size bounds what one value can hold.
   const int64_t left = buffer->m_Kind == buffer_wrap ? buffer->m_Size
                                                       : int64_t{buffer->m_Size} - buffer->m_Position;
   int64_t budget = left > 0 ? left / 4 : 0;
-  bw::rvalue_stream_detail::ReadValue(v, buffer, 0, budget);
+  bw::ReadValue(v, buffer, 0, budget);
 }
 
 int32_t IBuffer_ReadInt32(IBuffer* buffer) {

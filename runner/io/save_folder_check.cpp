@@ -8,7 +8,8 @@
 
 #include "runner/io/file_sandbox.h"
 
-namespace bw::save_folder_check_detail {
+namespace bw {
+namespace {
 
 // The folder without its final separator; "/" stays itself.
 std::string WithoutSeparator(std::string folder) {
@@ -27,28 +28,24 @@ bool ReadOnlyMount(const std::string& folder) {
 }
 
 // The trouble with writing in `folder`, an existing folder.
-SaveFolderTrouble Writing(const std::string& folder) {
+SaveFolderTrouble SaveFolderCheckWriting(const std::string& folder) {
   if (ReadOnlyMount(folder)) return SaveFolderTrouble::kReadOnlyFileSystem;
   if (access(folder.c_str(), W_OK | X_OK) == 0) return SaveFolderTrouble::kNone;
   return errno == EROFS ? SaveFolderTrouble::kReadOnlyFileSystem : SaveFolderTrouble::kNoPermission;
 }
 
-}  // namespace bw::save_folder_check_detail
-
-namespace bw {
-
-namespace sfc = save_folder_check_detail;
+}  // namespace
 
 SaveFolderState Io_SaveFolderCheck() {
   if (Io_FileSandboxSaveFolder().empty()) return {SaveFolderTrouble::kNoFolder, ""};
-  const std::string folder = sfc::WithoutSeparator(Io_FileSandboxSaveFolder());
+  const std::string folder = WithoutSeparator(Io_FileSandboxSaveFolder());
   // The folder itself, or else the nearest folder above it that is there, in which the missing
   // ones would be made.
-  for (std::string at = folder;; at = sfc::Parent(at)) {
+  for (std::string at = folder;; at = Parent(at)) {
     struct stat st;
     if (stat(at.c_str(), &st) == 0) {
       if (!S_ISDIR(st.st_mode)) return {SaveFolderTrouble::kNotAFolder, at};
-      return {sfc::Writing(at), at};
+      return {SaveFolderCheckWriting(at), at};
     }
     if (errno == ENOTDIR) continue;  // a file higher up: found on the way there
     if (errno != ENOENT || at == "/") return {SaveFolderTrouble::kNoPermission, at};

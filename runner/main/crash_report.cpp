@@ -14,9 +14,10 @@
 #include "runner/base/consoles.h"
 #include "runner/base/runner_folders.h"
 
-namespace bw::crash_report_detail {
+namespace bw {
+namespace {
 char g_path[1024];
-bool g_installed = false;
+bool g_crashReportInstalled = false;
 
 void WriteText(int fd, const char* text) {
   ssize_t r = write(fd, text, std::strlen(text));
@@ -53,9 +54,7 @@ void OnFatalSignal(int signal) {
   WriteText(1, ".\n");
   _exit(1);
 }
-}  // namespace bw::crash_report_detail
-
-namespace bw {
+}  // namespace
 
 std::string Main_UuidNewText() {
   unsigned char b[16] = {};
@@ -81,24 +80,23 @@ std::string Main_CrashReportPathFor(const std::string& folder, const std::string
 }
 
 void Main_CrashReportInstall() {
-  namespace d = crash_report_detail;
-  if (d::g_installed) return;
+  if (g_crashReportInstalled) return;
   std::string folder = Switches().minidumpDir;
   if (folder.empty()) folder = Save_GetAreaPrefix();
   if (folder.empty()) folder.assign(1, '.');
   mkdir(folder.c_str(), 0700);  // one level; an existing folder is fine
   const std::string uuid = Main_UuidNewText();
   const std::string path = Main_CrashReportPathFor(folder, uuid);
-  std::snprintf(d::g_path, sizeof d::g_path, "%s", path.c_str());
+  std::snprintf(g_path, sizeof g_path, "%s", path.c_str());
   struct sigaction sa {};
-  sa.sa_handler = &d::OnFatalSignal;
+  sa.sa_handler = &OnFatalSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND;
   for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &sa, nullptr);
   // backtrace loads its unwinder lazily; do that now, outside any signal handler.
   void* warm[1];
   backtrace(warm, 1);
-  d::g_installed = true;
+  g_crashReportInstalled = true;
 }
 
 }  // namespace bw

@@ -17,23 +17,24 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::display_builtins_detail {
+namespace bw {
+namespace {
 
 using Args = RValue*;
 
-void Real(RValue& result, double v) {
+void DisplayReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, v);
 }
 
 // --- display_ ---
 
-void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetWidth()); }
-void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetHeight()); }
-void F_DisplayGetFrequency(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetRefreshRate()); }
+void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetWidth()); }
+void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetHeight()); }
+void F_DisplayGetFrequency(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetRefreshRate()); }
 
 // Empty in this system: accept the arguments, answer 0.
-void F_EmptyZero(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, 0); }
+void F_EmptyZero(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, 0); }
 // Empty in this system: accept the arguments, leave the result.
 void F_Empty(RValue&, CInstance*, CInstance*, int, Args) {}
 
@@ -49,8 +50,8 @@ void F_DisplayReset(RValue&, CInstance*, CInstance*, int argc, Args args) {
   Base_FrameTiming().resizeCountdown = 1;
 }
 
-void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetMouseX()); }
-void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetMouseY()); }
+void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetMouseX()); }
+void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetMouseY()); }
 void F_DisplayMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
   Display_SetMouse(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
@@ -59,15 +60,15 @@ void F_DisplaySetTimingMethod(RValue&, CInstance*, CInstance*, int, Args args) {
   const int32_t method = Arg_GetInt32(args, 0);
   if (method >= 0 && method <= 2) Base_FrameTiming().timingMethod = method;
 }
-void F_DisplayGetTimingMethod(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Base_FrameTiming().timingMethod); }
+void F_DisplayGetTimingMethod(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Base_FrameTiming().timingMethod); }
 void F_DisplaySetSleepMargin(RValue&, CInstance*, CInstance*, int, Args args) {
   Io_PlatformSetSleepMargin(Arg_GetInt32(args, 0));
 }
-void F_DisplayGetSleepMargin(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Io_PlatformGetSleepMargin()); }
+void F_DisplayGetSleepMargin(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Io_PlatformGetSleepMargin()); }
 
 // --- window_ ---
 
-void F_WindowGetVisible(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, 1); }
+void F_WindowGetVisible(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, 1); }
 // A game started with "-inawindow" stays in its window whatever its scripts ask: the player
 // chose it, and Alt+Return (window_events.cpp) still brings full screen when wanted.
 void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
@@ -75,23 +76,23 @@ void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
   if (on && Base_GameDataInAWindow()) return;
   Window_SetFullscreen(on);
 }
-void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_IsFullscreen() ? 1 : 0); }
+void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_IsFullscreen() ? 1 : 0); }
 void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetShowBorder(Arg_GetBool(args, 0)); }
-void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_HasBorder() ? 1 : 0); }
+void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_HasBorder() ? 1 : 0); }
 void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCaption(Arg_GetString(args, 0)); }
 void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
   RValue_InitString(&r, Window_GetCaption());
 }
 void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Arg_GetInt32(args, 0)); }
-void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Input_WindowGetCursor()); }
+void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetCursor()); }
 void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetColour(Arg_GetUInt32(args, 0)); }
-void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetColour()); }
+void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetColour()); }
 void F_WindowEnableBorderless(RValue&, CInstance*, CInstance*, int, Args args) {
   Window_SetBorderlessFullscreenEnabled(Arg_GetBool(args, 0));
 }
 void F_WindowGetBorderless(RValue& r, CInstance*, CInstance*, int, Args) {
-  Real(r, Window_GetBorderlessFullscreenEnabled() ? 1 : 0);
+  DisplayReal(r, Window_GetBorderlessFullscreenEnabled() ? 1 : 0);
 }
 void F_WindowSetMinWidth(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMinWidth(Arg_GetInt32(args, 0)); }
 void F_WindowSetMaxWidth(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMaxWidth(Arg_GetInt32(args, 0)); }
@@ -107,10 +108,10 @@ void F_WindowSetRectangle(RValue&, CInstance*, CInstance*, int, Args args) {
   Window_SetRectangle(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 void F_WindowCenter(RValue&, CInstance*, CInstance*, int, Args) { Window_Center(); }
-void F_WindowGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientX()); }
-void F_WindowGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientY()); }
-void F_WindowGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientWidth()); }
-void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientHeight()); }
+void F_WindowGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientX()); }
+void F_WindowGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientY()); }
+void F_WindowGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientWidth()); }
+void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientHeight()); }
 
 void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) {
   const std::vector<double> values = Window_GetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
@@ -134,8 +135,8 @@ void F_WindowRestore(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
   InitUndefined(&r);
 }
-void F_WindowMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Input_WindowGetMouseX()); }
-void F_WindowMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Input_WindowGetMouseY()); }
+void F_WindowMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseX()); }
+void F_WindowMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseY()); }
 void F_WindowMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
   Input_WindowSetMousePosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
@@ -144,81 +145,81 @@ void F_WindowMouseGetLocked(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
   RValue_InitBool(&r, Input_WindowGetMouseLocked() ? 1 : 0);
 }
-void F_WindowMouseGetDeltaX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Input_WindowGetMouseDeltaX()); }
-void F_WindowMouseGetDeltaY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Input_WindowGetMouseDeltaY()); }
-void F_WindowViewMouseGetX(RValue& r, CInstance*, CInstance*, int, Args args) { Real(r, Input_WindowGetViewMouseX(Arg_GetInt32(args, 0))); }
-void F_WindowViewMouseGetY(RValue& r, CInstance*, CInstance*, int, Args args) { Real(r, Input_WindowGetViewMouseY(Arg_GetInt32(args, 0))); }
-void F_WindowViewsMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Input_MouseGetRoomX(0)); }
-void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Input_MouseGetRoomY(0)); }
+void F_WindowMouseGetDeltaX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseDeltaX()); }
+void F_WindowMouseGetDeltaY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseDeltaY()); }
+void F_WindowViewMouseGetX(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseX(Arg_GetInt32(args, 0))); }
+void F_WindowViewMouseGetY(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseY(Arg_GetInt32(args, 0))); }
+void F_WindowViewsMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_MouseGetRoomX(0)); }
+void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_MouseGetRoomY(0)); }
 
-}  // namespace bw::display_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Main_DisplayBuiltinsRegister() {
-  namespace d = bw::display_builtins_detail;
-  Function_Add("display_get_width", d::F_DisplayGetWidth, 0);
-  Function_Add("display_get_height", d::F_DisplayGetHeight, 0);
-  Function_Add("display_get_frequency", d::F_DisplayGetFrequency, 0);
-  Function_Add("display_get_orientation", d::F_EmptyZero, 0);
-  Function_Add("display_reset", d::F_DisplayReset, 1);
-  Function_Add("display_mouse_get_x", d::F_DisplayMouseGetX, 0);
-  Function_Add("display_mouse_get_y", d::F_DisplayMouseGetY, 0);
-  Function_Add("display_mouse_set", d::F_DisplayMouseSet, 2);
-  Function_Add("display_set_windows_alternate_sync", d::F_EmptyZero, 1);
-  Function_Add("display_set_ui_visibility", d::F_EmptyZero, 1);
-  Function_Add("display_set_timing_method", d::F_DisplaySetTimingMethod, 1);
-  Function_Add("display_get_timing_method", d::F_DisplayGetTimingMethod, 0);
-  Function_Add("display_set_sleep_margin", d::F_DisplaySetSleepMargin, 1);
-  Function_Add("display_get_sleep_margin", d::F_DisplayGetSleepMargin, 0);
-  Function_Add("window_set_visible", d::F_Empty, 1);
-  Function_Add("window_get_visible", d::F_WindowGetVisible, 0);
-  Function_Add("window_set_fullscreen", d::F_WindowSetFullscreen, 1);
-  Function_Add("window_get_fullscreen", d::F_WindowGetFullscreen, 0);
-  Function_Add("window_set_showicons", d::F_Empty, 1);
-  Function_Add("window_get_showicons", d::F_EmptyZero, 0);
-  Function_Add("window_set_stayontop", d::F_Empty, 1);
-  Function_Add("window_get_stayontop", d::F_EmptyZero, 0);
-  Function_Add("window_set_sizeable", d::F_Empty, 1);
-  Function_Add("window_get_sizeable", d::F_EmptyZero, 0);
-  Function_Add("window_set_showborder", d::F_WindowSetShowBorder, 1);
-  Function_Add("window_get_showborder", d::F_WindowGetShowBorder, 0);
-  Function_Add("window_set_caption", d::F_WindowSetCaption, 1);
-  Function_Add("window_get_caption", d::F_WindowGetCaption, 0);
-  Function_Add("window_set_cursor", d::F_WindowSetCursor, 1);
-  Function_Add("window_get_cursor", d::F_WindowGetCursor, 0);
-  Function_Add("window_set_color", d::F_WindowSetColour, 1);
-  Function_Add("window_set_colour", d::F_WindowSetColour, 1);
-  Function_Add("window_get_color", d::F_WindowGetColour, 0);
-  Function_Add("window_get_colour", d::F_WindowGetColour, 0);
-  Function_Add("window_enable_borderless_fullscreen", d::F_WindowEnableBorderless, 1);
-  Function_Add("window_get_borderless_fullscreen", d::F_WindowGetBorderless, 0);
-  Function_Add("window_set_min_width", d::F_WindowSetMinWidth, 1);
-  Function_Add("window_set_max_width", d::F_WindowSetMaxWidth, 1);
-  Function_Add("window_set_min_height", d::F_WindowSetMinHeight, 1);
-  Function_Add("window_set_max_height", d::F_WindowSetMaxHeight, 1);
-  Function_Add("window_set_position", d::F_WindowSetPosition, 2);
-  Function_Add("window_set_size", d::F_WindowSetSize, 2);
-  Function_Add("window_set_rectangle", d::F_WindowSetRectangle, 4);
-  Function_Add("window_center", d::F_WindowCenter, 0);
-  Function_Add("window_default", d::F_Empty, 0);
-  Function_Add("window_get_x", d::F_WindowGetX, 0);
-  Function_Add("window_get_y", d::F_WindowGetY, 0);
-  Function_Add("window_get_width", d::F_WindowGetWidth, 0);
-  Function_Add("window_get_height", d::F_WindowGetHeight, 0);
-  Function_Add("window_get_visible_rects", d::F_WindowGetVisibleRects, 4);
-  Function_Add("window_minimise", d::F_WindowMinimise, 0);
-  Function_Add("window_minimize", d::F_WindowMinimise, 0);
-  Function_Add("window_restore", d::F_WindowRestore, 0);
-  Function_Add("window_mouse_get_x", d::F_WindowMouseGetX, 0);
-  Function_Add("window_mouse_get_y", d::F_WindowMouseGetY, 0);
-  Function_Add("window_mouse_set", d::F_WindowMouseSet, 2);
-  Function_Add("window_mouse_set_locked", d::F_WindowMouseSetLocked, 1);
-  Function_Add("window_mouse_get_locked", d::F_WindowMouseGetLocked, 0);
-  Function_Add("window_mouse_get_delta_x", d::F_WindowMouseGetDeltaX, 0);
-  Function_Add("window_mouse_get_delta_y", d::F_WindowMouseGetDeltaY, 0);
-  Function_Add("window_view_mouse_get_x", d::F_WindowViewMouseGetX, 1);
-  Function_Add("window_view_mouse_get_y", d::F_WindowViewMouseGetY, 1);
-  Function_Add("window_view_mouse_set", d::F_Empty, 3);
-  Function_Add("window_views_mouse_get_x", d::F_WindowViewsMouseGetX, 0);
-  Function_Add("window_views_mouse_get_y", d::F_WindowViewsMouseGetY, 0);
-  Function_Add("window_views_mouse_set", d::F_Empty, 2);
+  Function_Add("display_get_width", bw::F_DisplayGetWidth, 0);
+  Function_Add("display_get_height", bw::F_DisplayGetHeight, 0);
+  Function_Add("display_get_frequency", bw::F_DisplayGetFrequency, 0);
+  Function_Add("display_get_orientation", bw::F_EmptyZero, 0);
+  Function_Add("display_reset", bw::F_DisplayReset, 1);
+  Function_Add("display_mouse_get_x", bw::F_DisplayMouseGetX, 0);
+  Function_Add("display_mouse_get_y", bw::F_DisplayMouseGetY, 0);
+  Function_Add("display_mouse_set", bw::F_DisplayMouseSet, 2);
+  Function_Add("display_set_windows_alternate_sync", bw::F_EmptyZero, 1);
+  Function_Add("display_set_ui_visibility", bw::F_EmptyZero, 1);
+  Function_Add("display_set_timing_method", bw::F_DisplaySetTimingMethod, 1);
+  Function_Add("display_get_timing_method", bw::F_DisplayGetTimingMethod, 0);
+  Function_Add("display_set_sleep_margin", bw::F_DisplaySetSleepMargin, 1);
+  Function_Add("display_get_sleep_margin", bw::F_DisplayGetSleepMargin, 0);
+  Function_Add("window_set_visible", bw::F_Empty, 1);
+  Function_Add("window_get_visible", bw::F_WindowGetVisible, 0);
+  Function_Add("window_set_fullscreen", bw::F_WindowSetFullscreen, 1);
+  Function_Add("window_get_fullscreen", bw::F_WindowGetFullscreen, 0);
+  Function_Add("window_set_showicons", bw::F_Empty, 1);
+  Function_Add("window_get_showicons", bw::F_EmptyZero, 0);
+  Function_Add("window_set_stayontop", bw::F_Empty, 1);
+  Function_Add("window_get_stayontop", bw::F_EmptyZero, 0);
+  Function_Add("window_set_sizeable", bw::F_Empty, 1);
+  Function_Add("window_get_sizeable", bw::F_EmptyZero, 0);
+  Function_Add("window_set_showborder", bw::F_WindowSetShowBorder, 1);
+  Function_Add("window_get_showborder", bw::F_WindowGetShowBorder, 0);
+  Function_Add("window_set_caption", bw::F_WindowSetCaption, 1);
+  Function_Add("window_get_caption", bw::F_WindowGetCaption, 0);
+  Function_Add("window_set_cursor", bw::F_WindowSetCursor, 1);
+  Function_Add("window_get_cursor", bw::F_WindowGetCursor, 0);
+  Function_Add("window_set_color", bw::F_WindowSetColour, 1);
+  Function_Add("window_set_colour", bw::F_WindowSetColour, 1);
+  Function_Add("window_get_color", bw::F_WindowGetColour, 0);
+  Function_Add("window_get_colour", bw::F_WindowGetColour, 0);
+  Function_Add("window_enable_borderless_fullscreen", bw::F_WindowEnableBorderless, 1);
+  Function_Add("window_get_borderless_fullscreen", bw::F_WindowGetBorderless, 0);
+  Function_Add("window_set_min_width", bw::F_WindowSetMinWidth, 1);
+  Function_Add("window_set_max_width", bw::F_WindowSetMaxWidth, 1);
+  Function_Add("window_set_min_height", bw::F_WindowSetMinHeight, 1);
+  Function_Add("window_set_max_height", bw::F_WindowSetMaxHeight, 1);
+  Function_Add("window_set_position", bw::F_WindowSetPosition, 2);
+  Function_Add("window_set_size", bw::F_WindowSetSize, 2);
+  Function_Add("window_set_rectangle", bw::F_WindowSetRectangle, 4);
+  Function_Add("window_center", bw::F_WindowCenter, 0);
+  Function_Add("window_default", bw::F_Empty, 0);
+  Function_Add("window_get_x", bw::F_WindowGetX, 0);
+  Function_Add("window_get_y", bw::F_WindowGetY, 0);
+  Function_Add("window_get_width", bw::F_WindowGetWidth, 0);
+  Function_Add("window_get_height", bw::F_WindowGetHeight, 0);
+  Function_Add("window_get_visible_rects", bw::F_WindowGetVisibleRects, 4);
+  Function_Add("window_minimise", bw::F_WindowMinimise, 0);
+  Function_Add("window_minimize", bw::F_WindowMinimise, 0);
+  Function_Add("window_restore", bw::F_WindowRestore, 0);
+  Function_Add("window_mouse_get_x", bw::F_WindowMouseGetX, 0);
+  Function_Add("window_mouse_get_y", bw::F_WindowMouseGetY, 0);
+  Function_Add("window_mouse_set", bw::F_WindowMouseSet, 2);
+  Function_Add("window_mouse_set_locked", bw::F_WindowMouseSetLocked, 1);
+  Function_Add("window_mouse_get_locked", bw::F_WindowMouseGetLocked, 0);
+  Function_Add("window_mouse_get_delta_x", bw::F_WindowMouseGetDeltaX, 0);
+  Function_Add("window_mouse_get_delta_y", bw::F_WindowMouseGetDeltaY, 0);
+  Function_Add("window_view_mouse_get_x", bw::F_WindowViewMouseGetX, 1);
+  Function_Add("window_view_mouse_get_y", bw::F_WindowViewMouseGetY, 1);
+  Function_Add("window_view_mouse_set", bw::F_Empty, 3);
+  Function_Add("window_views_mouse_get_x", bw::F_WindowViewsMouseGetX, 0);
+  Function_Add("window_views_mouse_get_y", bw::F_WindowViewsMouseGetY, 0);
+  Function_Add("window_views_mouse_set", bw::F_Empty, 2);
 }

@@ -17,7 +17,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_exception.h"
 
-namespace bw::function_binding_detail {
+namespace bw {
+namespace {
 
 void (*g_filler)(CompiledCodeInfo*) = nullptr;
 
@@ -55,10 +56,13 @@ ChunkView ViewOf(uint8_t* body, uint32_t length, uint8_t* image, const char* tag
   return ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, tag);
 }
 
-}  // namespace bw::function_binding_detail
+}  // namespace
+}  // namespace bw
 
 bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
-  using namespace bw::function_binding_detail;
+  using bw::PatchChain;
+  using bw::UnresolvedName;
+  using bw::ViewOf;
   GameDataState& g = g_GameData;
   if (length < 32) {
     Variable_InitNameTables(0, 0);
@@ -110,14 +114,13 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
 }
 
 bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
-  bw::Main_FunctionsLoadChunk(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
+  bw::Main_FunctionsLoadChunk(bw::ViewOf(body, length, image, "FUNC"));
   return true;
 }
 
 namespace bw {
 
 void Main_FunctionsLoadChunk(const ChunkView& c) {
-  using namespace function_binding_detail;
   const bool newer = g_GameData.newFormat;
   uint32_t at = 0, count = 0;
   if (newer) {
@@ -149,12 +152,12 @@ void Main_FunctionsLoadChunk(const ChunkView& c) {
 }
 
 void Main_SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info)) {
-  function_binding_detail::g_filler = fill;
+  g_filler = fill;
 }
 
 void Main_CompiledBindingCreate() {
   CompiledCodeInfo* info = new CompiledCodeInfo();
-  if (function_binding_detail::g_filler != nullptr) function_binding_detail::g_filler(info);
+  if (g_filler != nullptr) g_filler(info);
   g_GameData.compiled = info;
   Value_SetCompiledRoutineTable(info->routines, info->routines ? info->routineCount : 0);
   g_GameData.codeCount = static_cast<uint32_t>(info->routineCount > 0 ? info->routineCount : 0);

@@ -6,15 +6,16 @@
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 
-namespace bw::joystick_phase_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kLow = 20000, kHigh = 44000;
 
-struct State {
+struct JoystickPhaseState {
   bool answered = false;  // whether some object has a joystick event, once per run
   bool hasEvents = false;
 };
-State g_state;
+JoystickPhaseState g_state;
 
 bool AnyJoystickEvents() {
   int32_t sum = 0;
@@ -28,25 +29,22 @@ bool AnyJoystickEvents() {
   return sum > 0;
 }
 
-}  // namespace bw::joystick_phase_detail
-
-namespace bw {
+}  // namespace
 
 void Main_JoystickResetState() {
-  joystick_phase_detail::g_state = {};
+  g_state = {};
   Input_ResetJoysticks();
 }
 
 }  // namespace bw
 
 void EventPhase_Joystick() {
-  namespace d = bw::joystick_phase_detail;
   if (bw::Switches().noDirectInput) return;
-  if (!d::g_state.answered) {
-    d::g_state.answered = true;
-    d::g_state.hasEvents = d::AnyJoystickEvents();
+  if (!bw::g_state.answered) {
+    bw::g_state.answered = true;
+    bw::g_state.hasEvents = bw::AnyJoystickEvents();
   }
-  if (!d::g_state.hasEvents) return;
+  if (!bw::g_state.hasEvents) return;
   // The devices are looked for at the first such step, and again as they are plugged in or out.
   bw::Input_WatchJoysticks();
   for (int32_t id = 0; id < 2; ++id) {
@@ -54,10 +52,10 @@ void EventPhase_Joystick() {
     bw::JoystickPosition pos;
     if (!bw::Input_ReadJoystick(id, &pos)) continue;
     const int32_t base = id == 0 ? 16 : 31;
-    if (pos.x < d::kLow) bw::Main_PerformMouseEvent(base);
-    if (pos.x > d::kHigh) bw::Main_PerformMouseEvent(base + 1);
-    if (pos.y < d::kLow) bw::Main_PerformMouseEvent(base + 2);
-    if (pos.y > d::kHigh) bw::Main_PerformMouseEvent(base + 3);
+    if (pos.x < bw::kLow) bw::Main_PerformMouseEvent(base);
+    if (pos.x > bw::kHigh) bw::Main_PerformMouseEvent(base + 1);
+    if (pos.y < bw::kLow) bw::Main_PerformMouseEvent(base + 2);
+    if (pos.y > bw::kHigh) bw::Main_PerformMouseEvent(base + 3);
     for (int32_t b = 1; b <= 8; ++b)
       if (pos.buttons & (1u << (b - 1))) bw::Main_PerformMouseEvent(base + 4 + b);
   }

@@ -18,13 +18,13 @@
 #include "runner/value/memory/launch_exit.h"
 #include "runner/value/heap/vx_exception.h"
 
-namespace objects_chunk_fuzz_detail {
+namespace {
 
 constexpr uint32_t kHeaderLength = 256;
 
-void PutU32(std::vector<uint8_t>& image, size_t at, uint32_t v) { std::memcpy(&image[at], &v, 4); }
+void ObjectsChunkPutU32(std::vector<uint8_t>& image, size_t at, uint32_t v) { std::memcpy(&image[at], &v, 4); }
 
-}  // namespace objects_chunk_fuzz_detail
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
@@ -34,15 +34,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
   const uint32_t body = static_cast<uint32_t>(size - 1);
-  std::vector<uint8_t> image(8 + 8 + objects_chunk_fuzz_detail::kHeaderLength + 8 + body, 0);
+  std::vector<uint8_t> image(8 + 8 + kHeaderLength + 8 + body, 0);
   std::memcpy(&image[0], "FORM", 4);
-  objects_chunk_fuzz_detail::PutU32(image, 4, static_cast<uint32_t>(image.size() - 8));
+  ObjectsChunkPutU32(image, 4, static_cast<uint32_t>(image.size() - 8));
   std::memcpy(&image[8], "GEN8", 4);
-  objects_chunk_fuzz_detail::PutU32(image, 12, objects_chunk_fuzz_detail::kHeaderLength);
+  ObjectsChunkPutU32(image, 12, kHeaderLength);
   image[16 + 1] = data[0];  // the format version
-  const size_t objt = 16 + objects_chunk_fuzz_detail::kHeaderLength;
+  const size_t objt = 16 + kHeaderLength;
   std::memcpy(&image[objt], "OBJT", 4);
-  objects_chunk_fuzz_detail::PutU32(image, objt + 4, body);
+  ObjectsChunkPutU32(image, objt + 4, body);
   if (body > 0) std::memcpy(&image[objt + 8], data + 1, body);
   GameData_Free();
   try {

@@ -6,10 +6,11 @@
 #include <exception>
 #include <new>
 
-namespace bw::out_of_memory_exit_detail {
+namespace bw {
+namespace {
 
 std::terminate_handler g_previous = nullptr;
-bool g_installed = false;
+bool g_outOfMemoryExitInstalled = false;
 
 [[noreturn]] void Terminate() {
   if (const std::exception_ptr pending = std::current_exception()) {
@@ -27,15 +28,12 @@ bool g_installed = false;
   std::abort();
 }
 
-}  // namespace bw::out_of_memory_exit_detail
-
-namespace bw {
+}  // namespace
 
 void Main_OutOfMemoryInstallExit() {
-  namespace d = out_of_memory_exit_detail;
-  if (d::g_installed) return;
-  d::g_installed = true;
-  d::g_previous = std::set_terminate(&d::Terminate);
+  if (g_outOfMemoryExitInstalled) return;
+  g_outOfMemoryExitInstalled = true;
+  g_previous = std::set_terminate(&Terminate);
 }
 
 }  // namespace bw

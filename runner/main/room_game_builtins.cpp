@@ -18,20 +18,21 @@
 #include "runner/value/memory/handle_type.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::room_game_builtins_detail {
+namespace bw {
+namespace {
 
-int32_t g_exitCode = 0;
+int32_t g_roomGameExitCode = 0;
 
 int32_t RoomArg(const RValue* args) {
   return Arg_GetHandleInRange(args, 0, kHandleRoom, Room_Count(), nullptr, false, false);
 }
 
 void GameEnd(bool withCode, int32_t code) {
-  if (withCode) g_exitCode = code;
+  if (withCode) g_roomGameExitCode = code;
   // A game_end from the game's end code itself does nothing.
   if (g_gameEndScriptsRunning) return;
   Game_End();
-  Value_MainConsolePrintf("###game_end###%d\n", g_exitCode);
+  Value_MainConsolePrintf("###game_end###%d\n", g_roomGameExitCode);
 }
 
 void F_room_goto(RValue&, CInstance*, CInstance*, int, RValue* args) { Room_Goto(RoomArg(args)); }
@@ -75,33 +76,31 @@ void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Platform_SleepMicroseconds(int64_t{Arg_GetInt32(args, 0)} * 1000, false);
 }
 
-}  // namespace bw::room_game_builtins_detail
+}  // namespace
 
-namespace bw {
-int32_t Main_GameEndExitCode() { return room_game_builtins_detail::g_exitCode; }
+int32_t Main_GameEndExitCode() { return g_roomGameExitCode; }
 }  // namespace bw
 
 void Direct_game_end(int argc, RValue** args) {
   const bool withCode = argc >= 1 && args != nullptr;
-  bw::room_game_builtins_detail::GameEnd(withCode, withCode ? Arg_GetInt32(args[0], 0) : 0);
+  bw::GameEnd(withCode, withCode ? Arg_GetInt32(args[0], 0) : 0);
 }
 
 void Direct_room_goto_next() { Room_GotoNext(); }
 
 void bw::Main_RoomGameBuiltinsRegister() {
-  namespace d = bw::room_game_builtins_detail;
-  Function_Add("room_goto", d::F_room_goto, 1);
-  Function_Add("room_goto_next", d::F_room_goto_next, 0);
-  Function_Add("room_goto_previous", d::F_room_goto_previous, 0);
-  Function_Add("room_restart", d::F_room_restart, 0);
-  Function_Add("room_next", d::F_room_next, 1);
-  Function_Add("room_previous", d::F_room_previous, 1);
-  Function_Add("game_end", d::F_game_end, -1);
-  Function_Add("game_restart", d::F_game_restart, 0);
+  Function_Add("room_goto", bw::F_room_goto, 1);
+  Function_Add("room_goto_next", bw::F_room_goto_next, 0);
+  Function_Add("room_goto_previous", bw::F_room_goto_previous, 0);
+  Function_Add("room_restart", bw::F_room_restart, 0);
+  Function_Add("room_next", bw::F_room_next, 1);
+  Function_Add("room_previous", bw::F_room_previous, 1);
+  Function_Add("game_end", bw::F_game_end, -1);
+  Function_Add("game_restart", bw::F_game_restart, 0);
   // game_save, game_save_buffer, game_load, game_load_buffer, in their places here.
   Main_GameStateBuiltinsRegister();
-  Function_Add("game_change", d::F_game_change, 2);
-  Function_Add("scheduler_resolution_set", d::F_scheduler_resolution_set, 1);
-  Function_Add("scheduler_resolution_get", d::F_scheduler_resolution_get, 0);
-  Function_Add("sleep", d::F_sleep, 1);
+  Function_Add("game_change", bw::F_game_change, 2);
+  Function_Add("scheduler_resolution_set", bw::F_scheduler_resolution_set, 1);
+  Function_Add("scheduler_resolution_get", bw::F_scheduler_resolution_get, 0);
+  Function_Add("sleep", bw::F_sleep, 1);
 }

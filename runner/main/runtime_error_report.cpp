@@ -30,7 +30,8 @@
 #include "runner/value/heap/vx_exception.h"
 #include "runner/base/room.h"
 
-namespace bw::runtime_error_report_detail {
+namespace bw {
+namespace {
 
 constexpr size_t kContextLimit = 32768;  // 32,767 characters and the terminator
 
@@ -44,19 +45,16 @@ int32_t TrailingNumber(const char* name) {
   return static_cast<int32_t>(n > 0x7fffffff ? 0x7fffffff : n);
 }
 
-const char* ObjectName(int32_t index) {
+const char* RuntimeErrorReportObjectName(int32_t index) {
   const ObjectAsset* object = ObjectTable_Find(index);
   return object != nullptr && object->name != nullptr ? object->name : "<undefined>";
 }
 
-}  // namespace bw::runtime_error_report_detail
-
-namespace bw {
+}  // namespace
 
 std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumber) {
-  namespace d = runtime_error_report_detail;
   if (message == nullptr) message = "";
-  std::vector<char> text(d::kContextLimit);
+  std::vector<char> text(kContextLimit);
   const GameVariableState& g = g_gameVars;
   // -1 is also the resting event type outside any event: only a running shader compilation
   // makes it the shader context.
@@ -87,7 +85,7 @@ std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumb
     default:
       std::snprintf(text.data(), text.size(), "%sERROR in action number %d\nof %s for object %s:\n%s",
                     "", actionNumber, Event_GetDisplayName(g.eventType, g.eventNumber),
-                    d::ObjectName(g.eventObject), message);
+                    RuntimeErrorReportObjectName(g.eventObject), message);
       break;
   }
   return text.data();
@@ -96,7 +94,6 @@ std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumb
 }  // namespace bw
 
 void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
-  namespace d = bw::runtime_error_report_detail;
   if (message == nullptr) message = "";
   // An error inside a debugger evaluation is no error of the game: it only marks the evaluation
   // failed and ends it, with no report, no error value and no dialog.
@@ -126,7 +123,7 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
   const bool debugInfo =
       frame != nullptr && bw::Debug_InfoLookupPosition(frame, &script, &line, &sourceLine);
   if (debugInfo && script != nullptr && std::strncmp(script, "bws_Object", 10) == 0) {
-    actionNumber = d::TrailingNumber(script);
+    actionNumber = bw::TrailingNumber(script);
   }
 
   std::vector<std::string> stack;

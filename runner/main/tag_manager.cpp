@@ -9,7 +9,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/objects/scripts.h"
 
-namespace bw::tag_manager_detail {
+namespace bw {
+namespace {
 
 // Asset key -> tag list, open addressing with Robin Hood probing over a power-of-two table (8 at
 // first, doubled before an insertion that finds the count above 0.6 of the capacity). The stored
@@ -117,7 +118,7 @@ struct Tags {
   std::vector<std::unique_ptr<std::string>> owned;
   AssetTagMap assets;
 };
-Tags& State() {
+Tags& TagManagerState() {
   static Tags tags;
   return tags;
 }
@@ -127,10 +128,11 @@ bool Contains(const TagManager::TagList& l, const char* tag) {
   }
   return false;
 }
-}  // namespace bw::tag_manager_detail
+}  // namespace
+}  // namespace bw
 
 void TagManager::Reset() {
-  auto& s = bw::tag_manager_detail::State();
+  auto& s = bw::TagManagerState();
   s.names.clear();
   s.owned.clear();
   s.assets.Clear();
@@ -143,7 +145,7 @@ bool TagManager::LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* 
 
 bool TagManager::LoadChecked(const bw::ChunkView& c) {
   Reset();
-  auto& s = bw::tag_manager_detail::State();
+  auto& s = bw::TagManagerState();
   const int32_t version = c.BodyI32(0);
   if (version != 1) {
     bw::Value_MainConsolePrintf("unknown TAGS_VERSION:%d expected:%d\n", version, 1);
@@ -175,7 +177,7 @@ bool TagManager::LoadChecked(const bw::ChunkView& c) {
 }
 
 int TagManager::InternTags(const char** texts, int count, bool create) {
-  auto& s = bw::tag_manager_detail::State();
+  auto& s = bw::TagManagerState();
   int kept = 0;
   for (int i = 0; i < count; ++i) {
     const char* text = texts[i];
@@ -195,13 +197,13 @@ int TagManager::InternTags(const char** texts, int count, bool create) {
 
 bool TagManager::AddTags(int index, int type, const char** texts, int count) {
   if (index < 0) return false;
-  auto& s = bw::tag_manager_detail::State();
+  auto& s = bw::TagManagerState();
   TagList& list = *s.assets.FindOrAdd(Key(index, type));
   std::vector<const char*> interned(texts, texts + count);
   const int n = InternTags(interned.data(), count, true);
   const size_t before = list.tags.size();
   for (int i = 0; i < n; ++i) {
-    if (!bw::tag_manager_detail::Contains(list, interned[i])) list.tags.push_back(interned[i]);
+    if (!bw::Contains(list, interned[i])) list.tags.push_back(interned[i]);
   }
   return list.tags.size() > before;
 }
@@ -214,7 +216,7 @@ bool TagManager::HasTags(int index, int type, const char** texts, int count, boo
   if (requireAll && n < count) return false;
   if (n == 0) return requireAll;
   for (int i = 0; i < n; ++i) {
-    const bool has = bw::tag_manager_detail::Contains(*list, interned[i]);
+    const bool has = bw::Contains(*list, interned[i]);
     if (requireAll && !has) return false;
     if (!requireAll && has) return true;
   }
@@ -223,7 +225,7 @@ bool TagManager::HasTags(int index, int type, const char** texts, int count, boo
 
 bool TagManager::RemoveTags(int index, int type, const char** texts, int count) {
   if (index < 0) return false;
-  auto& s = bw::tag_manager_detail::State();
+  auto& s = bw::TagManagerState();
   TagList* list = s.assets.Find(Key(index, type));
   if (list == nullptr) return false;
   std::vector<const char*> interned(texts, texts + count);
@@ -245,7 +247,7 @@ bool TagManager::RemoveTags(int index, int type, const char** texts, int count) 
 
 bool TagManager::ClearTags(int index, int type) {
   if (index < 0) return false;
-  auto& s = bw::tag_manager_detail::State();
+  auto& s = bw::TagManagerState();
   TagList* list = s.assets.Find(Key(index, type));
   if (list == nullptr) return false;
   list->tags.clear();
@@ -253,7 +255,7 @@ bool TagManager::ClearTags(int index, int type) {
 }
 
 const TagManager::TagList* TagManager::GetTags(int index, int type) {
-  return bw::tag_manager_detail::State().assets.Find(Key(index, type));
+  return bw::TagManagerState().assets.Find(Key(index, type));
 }
 
 std::vector<int32_t> TagManager::GetAssetKeysWithTags(const char** texts, int type, int count) {
@@ -261,10 +263,10 @@ std::vector<int32_t> TagManager::GetAssetKeysWithTags(const char** texts, int ty
   std::vector<const char*> interned(texts, texts + count);
   const int n = InternTags(interned.data(), count, false);
   if (n == 0) return out;
-  bw::tag_manager_detail::State().assets.ForEachInSlotOrder([&](int32_t key, const TagList& list) {
+  bw::TagManagerState().assets.ForEachInSlotOrder([&](int32_t key, const TagList& list) {
     if (type != -1 && (static_cast<uint32_t>(key) >> 24) != static_cast<uint32_t>(type)) return;
     for (int i = 0; i < n; ++i) {
-      if (bw::tag_manager_detail::Contains(list, interned[i])) {
+      if (bw::Contains(list, interned[i])) {
         out.push_back(key);
         return;
       }

@@ -27,9 +27,10 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::network_builtins_detail {
+namespace bw {
+namespace {
 
-void Real(RValue& result, double v) {
+void NetworkReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, v);
 }
@@ -91,19 +92,19 @@ int32_t MakeSocket(int32_t kind) {
 
 void network_create_socket(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   const int32_t kind = Arg_GetInt32(args, 0);
   const int32_t id = MakeSocket(kind);
   if (id < 0) return;
   if (SocketKind_IsDatagram(kind)) SocketTable[id].socket->Create();
-  Real(result, id);
+  NetworkReal(result, id);
 }
 
 void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   const int32_t kind = Arg_GetInt32(args, 0);
   const int32_t port = Arg_GetInt32(args, 1);
@@ -116,13 +117,13 @@ void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RVal
     FreeSocket(id);
     return;
   }
-  Real(result, id);
+  NetworkReal(result, id);
 }
 
 // The server row's id, or -1; the row is released again when Start fails.
 void CreateServer(RValue& result, RValue* args, bool raw) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   const int32_t kind = Arg_GetInt32(args, 0);
@@ -157,7 +158,7 @@ void CreateServer(RValue& result, RValue* args, bool raw) {
     return;
   }
   server->SetId(id);
-  Real(result, id);
+  NetworkReal(result, id);
 }
 
 void network_create_server(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -180,7 +181,7 @@ vxSocket* ConnectSocket(RValue* args) {
 
 void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
-  Real(result, 0);
+  NetworkReal(result, 0);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
@@ -190,14 +191,14 @@ void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = false;
-  Real(result, s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), true));
+  NetworkReal(result, s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), true));
 }
 
 // The asynchronous setting is forced on for this one connect and restored after it, so the
 // script's own setting (network_set_config) is left as it was.
 void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
@@ -211,7 +212,7 @@ void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   s->raw = raw;
   const int32_t r = s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), !raw);
   g_network_async_connect = saved;
-  Real(result, r >= 0 ? s->id : -1);
+  NetworkReal(result, r >= 0 ? s->id : -1);
 }
 
 void network_connect_async(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -223,7 +224,7 @@ void network_connect_raw_async(RValue& result, CInstance*, CInstance*, int argc,
 
 void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   vxSocket* s = ConnectSocket(args);
@@ -231,13 +232,13 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   s->raw = true;
   const char* address = Arg_GetString(args, 1);
   const int32_t port = Arg_GetInt32(args, 2);
-  Real(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
+  NetworkReal(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
 
 // With the packet header (header A), so the other end can cut the stream back into packets.
 void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   SocketMutexHold hold;
   SocketEntry* row = Row(Arg_GetInt32(args, 0));
   int32_t size = 0;
@@ -248,17 +249,17 @@ void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* ar
     Console_DebugPrintf(
         "WARNING: network_send_packet() called on RAW socket - you appear to be mixing raw/non-raw APIs.\n");
   if (SocketKind_IsWebSocket(s->kind)) {
-    Real(result, s->SendWebSocket(b->m_pData, size, true, false) >= 0 ? size : -1);
+    NetworkReal(result, s->SendWebSocket(b->m_pData, size, true, false) >= 0 ? size : -1);
     return;
   }
-  Real(result, s->SendPacket(b->m_pData, size));
+  NetworkReal(result, s->SendPacket(b->m_pData, size));
 }
 
 // Options (WebSocket sockets only): 1 send as a binary message, 2 as a text message; both, or
 // any other bit, is misuse. The bytes go out without the packet header.
 void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   SocketMutexHold hold;
   SocketEntry* row = Row(Arg_GetInt32(args, 0));
   int32_t size = 0;
@@ -285,13 +286,13 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
       error = "network_send_raw() - Invalid use of network_send_text option with non-WebSocket socket";
     sent = s->Send(b->m_pData, size);
   }
-  Real(result, sent);
+  NetworkReal(result, sent);
   if (error != nullptr) Runtime_ReportError("%s", error);
 }
 
 void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   const int32_t id = Arg_GetInt32(args, 0);
@@ -315,18 +316,18 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
     return;
   }
   const int32_t r = s->SendBroadcast(port, b->m_pData, size);
-  Real(result, r < 0 ? r : size);
+  NetworkReal(result, r < 0 ? r : size);
 }
 
 void SendUdp(RValue& result, RValue* args, bool withHeader) {
   CheckWallpaper();
-  Real(result, -1);
+  NetworkReal(result, -1);
   const int32_t id = Arg_GetInt32(args, 0);
   const char* address = Arg_GetString(args, 1);
   const int32_t port = Arg_GetInt32(args, 2);
   const int32_t buffer = Arg_GetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
   const int32_t size = Arg_GetInt32(args, 4);
-  Real(result, Network_SendUDP(id, address, port, buffer, size, withHeader));
+  NetworkReal(result, Network_SendUDP(id, address, port, buffer, size, withHeader));
 }
 
 void network_send_udp(RValue& result, CInstance*, CInstance*, int, RValue* args) { SendUdp(result, args, true); }
@@ -354,7 +355,7 @@ void network_destroy(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  Real(result, 0);
+  NetworkReal(result, 0);
   const int32_t id = Arg_GetInt32(args, 0);
   const int32_t receiveMs = Arg_GetInt32(args, 1);
   const int32_t sendMs = Arg_GetInt32(args, 2);
@@ -362,7 +363,7 @@ void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* ar
   if (row == nullptr) return;
   SocketMutexHold hold;
   vxSocket* s = RowSocket(row);
-  if (s != nullptr) Real(result, s->SetTimeouts(receiveMs, sendMs));
+  if (s != nullptr) NetworkReal(result, s->SetTimeouts(receiveMs, sendMs));
 }
 
 // Keys: 0 connect timeout (ms), 1 asynchronous connects, 2/3 reliable UDP on/off, 4 no
@@ -370,7 +371,7 @@ void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* ar
 // process-wide; the others take a socket id as their first value.
 void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
-  Real(result, 0);
+  NetworkReal(result, 0);
   const int32_t key = argc > 0 ? Arg_GetInt32(args, 0) : -1;
   if (key == 0 && argc > 1) {
     g_network_connect_timeout = Arg_GetInt32(args, 1);
@@ -381,7 +382,7 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
     return;
   }
   if (key < 2 || key > 7 || argc < 2) {
-    Real(result, -1);
+    NetworkReal(result, -1);
     Runtime_ReportError("network_set_config : unknown parameter");
     return;
   }
@@ -399,7 +400,7 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
       if (row->socket != nullptr) row->socket->reliable = key == 2;
       return;
     case 4:
-      if (vxSocket* s = RowSocket(row)) Real(result, s->AvoidTimeWait());
+      if (vxSocket* s = RowSocket(row)) NetworkReal(result, s->AvoidTimeWait());
       return;
     case 5: {
       if (row->server != nullptr) {
@@ -419,13 +420,13 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
   }
 }
 
-}  // namespace bw::network_builtins_detail
+}  // namespace
+}  // namespace bw
 
 int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t buffer, int32_t size,
                         bool withHeader) {
   bw::SocketMutexHold hold;
-  namespace d = bw::network_builtins_detail;
-  SocketEntry* row = d::Row(id);
+  SocketEntry* row = bw::Row(id);
   IBuffer* b = Buffer_Get(buffer);
   if (row == nullptr || b == nullptr) return -1;
   if (size < 0) size = 0;
@@ -435,7 +436,7 @@ int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
     if (sent < 0) return sent;
     return sent <= 12 ? -4 : sent - 12;
   }
-  vxSocket* s = d::RowSocket(row);
+  vxSocket* s = bw::RowSocket(row);
   if (s == nullptr || !s->HasHandle()) return -1;
   return s->SendDatagram(address, port, b->m_pData, size, withHeader);
 }
@@ -443,26 +444,25 @@ int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
 // The table is cleared without freeing: registration runs once at start, before a script can
 // have made a socket.
 void Network_RegisterBuiltins() {
-  namespace d = bw::network_builtins_detail;
   {
     bw::SocketMutexHold hold;
     for (auto& row : SocketTable) row = SocketEntry{};
   }
-  Function_Add("network_create_socket", d::network_create_socket, 1);
-  Function_Add("network_create_socket_ext", d::network_create_socket_ext, 2);
-  Function_Add("network_create_server", d::network_create_server, 3);
-  Function_Add("network_create_server_raw", d::network_create_server_raw, 3);
-  Function_Add("network_connect", d::network_connect, 3);
-  Function_Add("network_connect_raw", d::network_connect_raw, 3);
-  Function_Add("network_connect_async", d::network_connect_async, 3);
-  Function_Add("network_connect_raw_async", d::network_connect_raw_async, 3);
-  Function_Add("network_send_packet", d::network_send_packet, 3);
-  Function_Add("network_send_raw", d::network_send_raw, 3);
-  Function_Add("network_send_broadcast", d::network_send_broadcast, 3);
-  Function_Add("network_send_udp", d::network_send_udp, 5);
-  Function_Add("network_send_udp_raw", d::network_send_udp_raw, 5);
-  Function_Add("network_resolve", d::network_resolve, 1);
-  Function_Add("network_destroy", d::network_destroy, 1);
-  Function_Add("network_set_timeout", d::network_set_timeout, 3);
-  Function_Add("network_set_config", d::network_set_config, -1);
+  Function_Add("network_create_socket", bw::network_create_socket, 1);
+  Function_Add("network_create_socket_ext", bw::network_create_socket_ext, 2);
+  Function_Add("network_create_server", bw::network_create_server, 3);
+  Function_Add("network_create_server_raw", bw::network_create_server_raw, 3);
+  Function_Add("network_connect", bw::network_connect, 3);
+  Function_Add("network_connect_raw", bw::network_connect_raw, 3);
+  Function_Add("network_connect_async", bw::network_connect_async, 3);
+  Function_Add("network_connect_raw_async", bw::network_connect_raw_async, 3);
+  Function_Add("network_send_packet", bw::network_send_packet, 3);
+  Function_Add("network_send_raw", bw::network_send_raw, 3);
+  Function_Add("network_send_broadcast", bw::network_send_broadcast, 3);
+  Function_Add("network_send_udp", bw::network_send_udp, 5);
+  Function_Add("network_send_udp_raw", bw::network_send_udp_raw, 5);
+  Function_Add("network_resolve", bw::network_resolve, 1);
+  Function_Add("network_destroy", bw::network_destroy, 1);
+  Function_Add("network_set_timeout", bw::network_set_timeout, 3);
+  Function_Add("network_set_config", bw::network_set_config, -1);
 }

@@ -33,11 +33,12 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::rollback_frame_detail {
+namespace bw {
+namespace {
 
 // Event numbers of the game data: other event 77 is the rollback start; 14 the pre-create and 0
 // the create event a player object gets.
-constexpr int32_t kOtherEvent = 7, kStartEvent = 77, kPreCreate = 14, kCreate = 0;
+constexpr int32_t kRollbackFrameOtherEvent = 7, kStartEvent = 77, kPreCreate = 14, kCreate = 0;
 
 // The simulation's random state made live for the duration of a scope; the live state is set
 // aside and put back. Rollback_InSimulation makes the random seed read-only to scripts meanwhile.
@@ -103,9 +104,8 @@ RoomLayer* PlayerLayer() {
   return g_currentRoom != nullptr ? RoomLayers_FindLayerByName(g_currentRoom, name) : nullptr;
 }
 
-}  // namespace bw::rollback_frame_detail
-
-namespace rfd = bw::rollback_frame_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   RollbackState& s = bw::Rollback_State();
@@ -120,7 +120,7 @@ void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   params->SetBool("late_join", lateJoin, 0);
   s.eventId = 0;
   Rollback_SetEventParameters(params);
-  PerformEventAll(rfd::kOtherEvent, rfd::kStartEvent);
+  PerformEventAll(bw::kRollbackFrameOtherEvent, bw::kStartEvent);
 }
 
 void Rollback_CheckRoomReferences() {
@@ -175,15 +175,15 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   if (pref != s.preferences.end() && pref->second.set) pref->second.ToValue(&prefs);
   VxObjectBase::SetValue(inst, "player_prefs", &prefs, 0);
   RValue_ReleaseIfRef(&prefs);
-  PerformEventCatching(inst, inst, rfd::kPreCreate, 0);
+  PerformEventCatching(inst, inst, bw::kPreCreate, 0);
   inst->instanceFlags |= bw::INSTANCE_CREATED;
-  PerformEventCatching(inst, inst, rfd::kCreate, 0);
+  PerformEventCatching(inst, inst, bw::kCreate, 0);
 }
 
 void Rollback_CreatePlayerObjects() {
   RollbackState& s = bw::Rollback_State();
   bw::Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
-  RoomLayer* layer = rfd::PlayerLayer();
+  RoomLayer* layer = bw::PlayerLayer();
   if (layer == nullptr) {
     Runtime_ReportError(
         "Could not get the layer to create players. You should pass layer name to the "
@@ -203,7 +203,7 @@ bool Rollback_RunFrame() {
   RollbackState& s = bw::Rollback_State();
   // A session that is ending (a state failed to load) simulates nothing more.
   if (!s.session || s.resetRequested) return false;
-  const bw::FramePhaseList* phases = rfd::g_phases;
+  const bw::FramePhaseList* phases = bw::g_phases;
   if (phases == nullptr) return false;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
   std::vector<uint8_t>& input = bw::Rollback_SynchronisedInput();
@@ -213,7 +213,7 @@ bool Rollback_RunFrame() {
   Rollback_ShiftInputs();
   phases->Run(bw::FramePhase::kUpdate, context);
   if (s.resetRequested || !s.session) return false;
-  if (rfd::RoomChangePending()) {
+  if (bw::RoomChangePending()) {
     if (s.session->SyncOnFrame(true) != RB_OK) {
       bw::Rollback_Console("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n",
                        static_cast<long>(s.currentFrame), bw::g_pendingRoomChange);
@@ -226,7 +226,7 @@ bool Rollback_RunFrame() {
   ++s.currentFrame;
   Rollback_SetFrame(s.currentFrame);
   Rollback_SetConfirmedFrame(s.session->CurrentFrame());
-  if (rfd::RoomChangePending()) {
+  if (bw::RoomChangePending()) {
     if (phases->roomChange(context)) return false;
     Rollback_CheckRoomReferences();
     Rollback_CreatePlayerObjects();
@@ -236,7 +236,8 @@ bool Rollback_RunFrame() {
   return true;
 }
 
-namespace bw::rollback_frame_detail {
+namespace bw {
+namespace {
 
 // The update of a rollback game: before the game starts, under the managed lock; once it runs, the
 // start event, the player objects, and the frame once every player's input is in.
@@ -309,7 +310,8 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
   return true;
 }
 
-}  // namespace bw::rollback_frame_detail
+}  // namespace
+}  // namespace bw
 
 // Called by the main loop once a frame while a rollback game exists (MainLoop_SetFrameCallback in
 // rollback_create_game; Rollback_StateReset takes it out again).
@@ -320,12 +322,12 @@ void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList
     bw::Rollback_StateReset();
     return;
   }
-  const rfd::WalkingFrame walking(phases);
+  const bw::WalkingFrame walking(phases);
   // The body's phases in the body's order; a session waiting for time skips to the collection.
   bool skipping = false;
   for (int32_t i = 0; i < bw::kFramePhaseCount; ++i) {
     const auto phase = static_cast<bw::FramePhase>(i);
     if (skipping && phase != bw::FramePhase::kCollect) continue;
-    if (!rfd::RunPhase(phase, context, phases)) skipping = true;
+    if (!bw::RunPhase(phase, context, phases)) skipping = true;
   }
 }

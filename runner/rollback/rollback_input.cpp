@@ -23,7 +23,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::rollback_input_detail {
+namespace bw {
+namespace {
 
 int32_t BitLength(uint32_t v) {
   int32_t n = 0;
@@ -116,7 +117,7 @@ uint32_t Capture(int32_t code) {
 
 // Sets a member unless an earlier definition of the same label already gave it a non-zero value:
 // a label tied to several codes reads as held while any of them is.
-void SetMember(VxObjectBase* s, std::unordered_map<std::string, double>& set, const std::string& name,
+void RollbackInputSetMember(VxObjectBase* s, std::unordered_map<std::string, double>& set, const std::string& name,
                double value) {
   auto it = set.find(name);
   if (it != set.end() && it->second != 0) return;
@@ -128,11 +129,7 @@ void ResizeZeroed(std::vector<uint8_t>& v, size_t n) {
   if (v.size() != n) v.assign(n, 0);
 }
 
-}  // namespace bw::rollback_input_detail
-
-namespace rid = bw::rollback_input_detail;
-
-namespace bw {
+}  // namespace
 
 // Bit position p is bit p % 8 of byte p / 8 (low bit first within a byte); the value's bits go in
 // from its most significant one. The caller keeps position + width within the bytes.
@@ -157,24 +154,24 @@ uint32_t Rollback_BitsGet(const uint8_t* bytes, int32_t position, int32_t width)
 }  // namespace bw
 
 int32_t bw::Rollback_InputWidth(int32_t code) {
-  switch (rid::SourceOf(code)) {
-    case rid::Source::PadValue: return rid::kButtonValueBits;
-    case rid::Source::PadAxis: return rid::kAxisBits;
-    case rid::Source::RoomX:
-    case rid::Source::RoomY: return 32;
-    case rid::Source::WindowX:
-    case rid::Source::WindowY: return rid::kWindowBits;
+  switch (bw::SourceOf(code)) {
+    case bw::Source::PadValue: return bw::kButtonValueBits;
+    case bw::Source::PadAxis: return bw::kAxisBits;
+    case bw::Source::RoomX:
+    case bw::Source::RoomY: return 32;
+    case bw::Source::WindowX:
+    case bw::Source::WindowY: return bw::kWindowBits;
     default: return 1;
   }
 }
 
-const std::vector<InputDefinition>& bw::Rollback_InputDefinition() { return rid::State().definition; }
-int32_t bw::Rollback_InputBytesPerPlayer() { return rid::State().bytesPerPlayer; }
+const std::vector<InputDefinition>& bw::Rollback_InputDefinition() { return bw::State().definition; }
+int32_t bw::Rollback_InputBytesPerPlayer() { return bw::State().bytesPerPlayer; }
 
 // Replaces the definition with the struct's members: a label to a code or an array of codes. A
 // code given twice is reported (and kept). Runs before the game is created, never during one.
 void Rollback_ParseInputDefinition(VxObjectBase* definition) {
-  auto& s = rid::State();
+  auto& s = bw::State();
   if (definition == nullptr || definition->map == nullptr) {
     Runtime_ReportError("Empty input definition.");
     return;
@@ -233,12 +230,12 @@ void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
                      code, playerId);
     pairs.push_back({label, code});
   }
-  rid::State().mocks[playerId] = std::move(pairs);
+  bw::State().mocks[playerId] = std::move(pairs);
 }
 
 // The definition a game gets when it defines none: WASD, Z, X, C, space and the arrow keys.
 void Rollback_EnsureInputDefinition() {
-  auto& s = rid::State();
+  auto& s = bw::State();
   if (!s.definition.empty()) return;
   static const InputDefinition kDefault[] = {{"w", 87},     {"a", 65},    {"s", 83},    {"d", 68},
                                              {"z", 90},     {"x", 88},    {"c", 67},    {"space", 32},
@@ -252,42 +249,42 @@ void Rollback_EnsureInputDefinition() {
 }
 
 void Rollback_SetupInputBuffers(int32_t playerCount) {
-  auto& s = rid::State();
+  auto& s = bw::State();
   const int32_t n = playerCount > 0 ? playerCount : 0;
   const size_t b = static_cast<size_t>(s.bytesPerPlayer);
   s.playerCount = n;
-  rid::ResizeZeroed(s.capture, b);
-  rid::ResizeZeroed(s.previous, b * static_cast<size_t>(n));
-  rid::ResizeZeroed(s.synchronised, b * static_cast<size_t>(n));
+  bw::ResizeZeroed(s.capture, b);
+  bw::ResizeZeroed(s.previous, b * static_cast<size_t>(n));
+  bw::ResizeZeroed(s.synchronised, b * static_cast<size_t>(n));
   s.current.resize(static_cast<size_t>(n));
   s.before.resize(static_cast<size_t>(n));
-  for (auto& block : s.current) rid::ResizeZeroed(block, b);
-  for (auto& block : s.before) rid::ResizeZeroed(block, b);
+  for (auto& block : s.current) bw::ResizeZeroed(block, b);
+  for (auto& block : s.before) bw::ResizeZeroed(block, b);
 }
 
 // Once a frame, on the main thread, before the local input is submitted; allocates nothing once
 // the buffer has its size.
 const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
-  auto& s = rid::State();
+  auto& s = bw::State();
   // A definition wider than the bytes sized at set-up is cut to what the buffer holds.
-  rid::ResizeZeroed(s.capture, static_cast<size_t>(s.bytesPerPlayer));
+  bw::ResizeZeroed(s.capture, static_cast<size_t>(s.bytesPerPlayer));
   std::fill(s.capture.begin(), s.capture.end(), 0);
   int32_t p = 0;
   const int32_t limit = static_cast<int32_t>(s.capture.size()) * 8;
   for (const InputDefinition& d : s.definition) {
     const int32_t width = bw::Rollback_InputWidth(d.keyCode);
     if (p + width > limit) break;
-    bw::Rollback_BitsPut(s.capture.data(), p, width, rid::Capture(d.keyCode));
+    bw::Rollback_BitsPut(s.capture.data(), p, width, bw::Capture(d.keyCode));
     p += width;
   }
   return s.capture;
 }
 
-std::vector<uint8_t>& bw::Rollback_SynchronisedInput() { return rid::State().synchronised; }
-std::vector<uint8_t>& bw::Rollback_PreviousInput() { return rid::State().previous; }
+std::vector<uint8_t>& bw::Rollback_SynchronisedInput() { return bw::State().synchronised; }
+std::vector<uint8_t>& bw::Rollback_PreviousInput() { return bw::State().previous; }
 
 void Rollback_ShiftInputs() {
-  auto& s = rid::State();
+  auto& s = bw::State();
   const size_t b = static_cast<size_t>(s.bytesPerPlayer);
   for (int32_t i = 0; i < s.playerCount; ++i) {
     const size_t at = static_cast<size_t>(i) * b;
@@ -303,7 +300,7 @@ void Rollback_ShiftInputs() {
 // members from this frame's and the frame before's bits. Mock inputs (a local sync test) then
 // overwrite the members with the local devices' state read directly, not through the bits.
 void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out) {
-  auto& s = rid::State();
+  auto& s = bw::State();
   RValue_ReleaseIfRef(out);
   out->flags = 0;
   RValue_InitNewStruct(out);
@@ -322,26 +319,26 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
     const int32_t width = bw::Rollback_InputWidth(d.keyCode);
     if (p + width > limit) break;
     const uint32_t v = bw::Rollback_BitsGet(cur, p, width);
-    switch (rid::SourceOf(d.keyCode)) {
-      case rid::Source::PadValue:
-        rid::SetMember(st, set, d.label, static_cast<float>(v) / 250.0f);
+    switch (bw::SourceOf(d.keyCode)) {
+      case bw::Source::PadValue:
+        bw::RollbackInputSetMember(st, set, d.label, static_cast<float>(v) / 250.0f);
         break;
-      case rid::Source::PadAxis:
-        rid::SetMember(st, set, d.label, static_cast<float>(v) / 500.0f * 2.0f - 1.0f);
+      case bw::Source::PadAxis:
+        bw::RollbackInputSetMember(st, set, d.label, static_cast<float>(v) / 500.0f * 2.0f - 1.0f);
         break;
-      case rid::Source::RoomX:
-      case rid::Source::RoomY:
-        rid::SetMember(st, set, d.label, static_cast<float>(static_cast<int32_t>(v)));
+      case bw::Source::RoomX:
+      case bw::Source::RoomY:
+        bw::RollbackInputSetMember(st, set, d.label, static_cast<float>(static_cast<int32_t>(v)));
         break;
-      case rid::Source::WindowX:
-      case rid::Source::WindowY:
-        rid::SetMember(st, set, d.label, static_cast<float>(v));
+      case bw::Source::WindowX:
+      case bw::Source::WindowY:
+        bw::RollbackInputSetMember(st, set, d.label, static_cast<float>(v));
         break;
       default: {
         const uint32_t was = bw::Rollback_BitsGet(prev, p, width);
-        rid::SetMember(st, set, d.label, v);
-        rid::SetMember(st, set, d.label + "_pressed", (v != 0 && was == 0) ? 1 : 0);
-        rid::SetMember(st, set, d.label + "_released", (was != 0 && v == 0) ? 1 : 0);
+        bw::RollbackInputSetMember(st, set, d.label, v);
+        bw::RollbackInputSetMember(st, set, d.label + "_pressed", (v != 0 && was == 0) ? 1 : 0);
+        bw::RollbackInputSetMember(st, set, d.label + "_released", (was != 0 && v == 0) ? 1 : 0);
         break;
       }
     }
@@ -350,39 +347,39 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
   if (!applyMockInputs) return;
   auto mock = s.mocks.find(playerId);
   if (mock == s.mocks.end()) return;
-  GamepadRecord* pad = rid::FirstPad();
+  GamepadRecord* pad = bw::FirstPad();
   const int32_t wx = bw::Input_PointerX(0), wy = bw::Input_PointerY(0);
   for (const InputDefinition& d : mock->second) {
     const char* label = d.label.c_str();
     const std::string pressed = d.label + "_pressed", released = d.label + "_released";
     int32_t rx = 0, ry = 0;
-    switch (rid::SourceOf(d.keyCode)) {
-      case rid::Source::Mouse:
+    switch (bw::SourceOf(d.keyCode)) {
+      case bw::Source::Mouse:
         st->SetBool(label, bw::Input_MouseButtonDown(d.keyCode, 0), 0);
         st->SetBool(pressed.c_str(), bw::Input_MouseButtonPressed(d.keyCode, 0), 0);
         st->SetBool(released.c_str(), bw::Input_MouseButtonReleased(d.keyCode, 0), 0);
         break;
-      case rid::Source::PadButton:
+      case bw::Source::PadButton:
         if (pad == nullptr) break;
         st->SetBool(label, pad->ButtonHeld(d.keyCode), 0);
         st->SetBool(pressed.c_str(), pad->ButtonPressed(d.keyCode), 0);
         st->SetBool(released.c_str(), pad->ButtonReleased(d.keyCode), 0);
         break;
-      case rid::Source::PadValue:
+      case bw::Source::PadValue:
         if (pad != nullptr) st->SetReal(label, pad->ButtonValue(d.keyCode), 0);
         break;
-      case rid::Source::PadAxis:
+      case bw::Source::PadAxis:
         if (pad != nullptr) st->SetReal(label, pad->AxisValue(d.keyCode), 0);
         break;
-      case rid::Source::RoomX:
-      case rid::Source::RoomY:
-        rid::RoomPoint(wx, wy, &rx, &ry);
-        st->SetReal(label, rid::SourceOf(d.keyCode) == rid::Source::RoomX ? rx : ry, 0);
+      case bw::Source::RoomX:
+      case bw::Source::RoomY:
+        bw::RoomPoint(wx, wy, &rx, &ry);
+        st->SetReal(label, bw::SourceOf(d.keyCode) == bw::Source::RoomX ? rx : ry, 0);
         break;
-      case rid::Source::WindowX: st->SetReal(label, wx, 0); break;
-      case rid::Source::WindowY: st->SetReal(label, wy, 0); break;
+      case bw::Source::WindowX: st->SetReal(label, wx, 0); break;
+      case bw::Source::WindowY: st->SetReal(label, wy, 0); break;
       default:
-        st->SetBool(label, rid::KeyHeld(d.keyCode), 0);
+        st->SetBool(label, bw::KeyHeld(d.keyCode), 0);
         st->SetBool(pressed.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::Input_KeyPressed(d.keyCode), 0);
         st->SetBool(released.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::Input_KeyReleased(d.keyCode), 0);
         break;
@@ -391,7 +388,7 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
 }
 
 void Rollback_ClearInputState() {
-  auto& s = rid::State();
+  auto& s = bw::State();
   s.mocks.clear();
   s.current.clear();
   s.before.clear();
@@ -400,7 +397,7 @@ void Rollback_ClearInputState() {
 
 void bw::Rollback_ResetInputDefinition() {
   Rollback_ClearInputState();
-  auto& s = rid::State();
+  auto& s = bw::State();
   s.definition.clear();
   s.totalBits = 0;
   s.bytesPerPlayer = 0;

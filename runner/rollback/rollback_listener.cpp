@@ -37,11 +37,12 @@
 #include "runner/value/heap/vx_exception.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::rollback_listener_detail {
+namespace bw {
+namespace {
 
 // Event type 7 (other events), subtype 78: the rollback event scripts handle, numbered as the
 // game data's event tables number it.
-constexpr int32_t kOtherEvent = 7, kRollbackEvent = 78;
+constexpr int32_t kRollbackListenerOtherEvent = 7, kRollbackEvent = 78;
 
 // A fixed buffer over a copy of the bytes: the reader may then move through them and fail at the
 // end without touching the caller's block. Costs one copy of the state per load.
@@ -90,9 +91,8 @@ void RequestReset() {
   s.running = false;
 }
 
-}  // namespace bw::rollback_listener_detail
-
-namespace rld = bw::rollback_listener_detail;
+}  // namespace
+}  // namespace bw
 
 namespace Rollback {
 
@@ -119,7 +119,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
   }
   const std::vector<uint8_t>& previous = bw::Rollback_PreviousInput();
   if (!previous.empty()) bw::Rollback_Put(&buffer, previous.data(), static_cast<int32_t>(previous.size()));
-  rld::PutRandomState(&buffer);
+  bw::PutRandomState(&buffer);
   *length = buffer.m_UsedSize;
   *bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(buffer.m_UsedSize)));
   std::memcpy(*bytes, buffer.m_pData, static_cast<size_t>(buffer.m_UsedSize));
@@ -128,7 +128,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
 
 bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const int32_t* idList, int32_t idListLength) {
   RollbackState& s = bw::Rollback_State();
-  rld::StateBuffer state(bytes, length);
+  bw::StateBuffer state(bytes, length);
   IBuffer* b = &state.buffer;
   uint64_t frame = 0;
   int32_t room = 0;
@@ -151,7 +151,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   // The generator is restored only once the whole state has read well, so a damaged state never
   // leaves the game drawing from half a state.
   ok = ok && bw::Rollback_Get(b, previous.data(), static_cast<int32_t>(previous.size())) &&
-       rld::GetRandomState(b, &random);
+       bw::GetRandomState(b, &random);
   if (!ok) {
     // A state that cannot be read back cannot be played on from: the session ends.
     RollbackEvent ended;
@@ -165,7 +165,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
 }
 
 bool BwSessionListener::CompressState(const uint8_t* bytes, int32_t length, uint8_t** out, int32_t* outLength) {
-  rld::StateBuffer state(bytes, length);
+  bw::StateBuffer state(bytes, length);
   int32_t size = 0;
   uint8_t* block = state.buffer.Compress(0, length, size);
   if (block == nullptr || size == 0) {
@@ -180,7 +180,7 @@ bool BwSessionListener::CompressState(const uint8_t* bytes, int32_t length, uint
 }
 
 bool BwSessionListener::DecompressState(const uint8_t* bytes, int32_t length, uint8_t** out, int32_t* outLength) {
-  rld::StateBuffer state(bytes, length);
+  bw::StateBuffer state(bytes, length);
   int32_t size = 0;
   uint8_t* block = state.buffer.Decompress(size);
   if (block == nullptr || size == 0) {
@@ -242,7 +242,7 @@ bool BwSessionListener::PlayersReady() {
 bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   using bw::g_currentRoom;
   RollbackState& s = bw::Rollback_State();
-  VxObjectBase* params = rld::NewStruct();
+  VxObjectBase* params = bw::NewStruct();
   GCRoots_Push(params);
   struct Unroot {
     ~Unroot() { GCRoots_Pop(1); }
@@ -313,7 +313,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       break;
     case 1008:
       bw::Rollback_Console("Game is full!\n");
-      rld::RequestReset();
+      bw::RequestReset();
       break;
     case 1009:
       Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
@@ -338,18 +338,18 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       break;
     case 1010:
       bw::Rollback_Console("Client version unsupported\n");
-      rld::RequestReset();
+      bw::RequestReset();
       break;
     case 1011:
       bw::Rollback_Console("Unsupported protocol version. Error: %s\n", e.text + 1);
       if (s.displayEvents) Rollback_DisplayEvent("%s", e.text + 1);
-      rld::RequestReset();
+      bw::RequestReset();
       break;
     case 1012:
       bw::Rollback_Console("The game has ended. Error: %s\n", e.text);
       if (s.displayEvents) Rollback_DisplayEvent("%s", e.text);
       Rollback_SetManagedMode(false);
-      rld::RequestReset();
+      bw::RequestReset();
       break;
     case 1013: {
       // One byte more than the event's text, so a text that fills all 128 bytes still ends.
@@ -382,7 +382,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
     }
     case 1015:
       bw::Rollback_Console("Latency too high, not allowed to join game.\n");
-      rld::RequestReset();
+      bw::RequestReset();
       break;
     case 1016: {
       bw::Rollback_Console("Player %d joined the game.\n", e.first);
@@ -401,7 +401,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   }
   s.eventId = e.id;
   bw::Rollback_SetEventParameters(params);
-  PerformEventAll(rld::kOtherEvent, rld::kRollbackEvent);
+  PerformEventAll(bw::kRollbackListenerOtherEvent, bw::kRollbackEvent);
   return true;
 }
 
@@ -411,7 +411,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
 // damaged state gives a shorter summary instead of a script error; what follows the instances is
 // printed only when they read whole.
 void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
-  rld::StateBuffer state(bytes, length);
+  bw::StateBuffer state(bytes, length);
   IBuffer* b = &state.buffer;
   uint64_t frame = 0;
   int32_t room = 0;
@@ -445,7 +445,7 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
     }
     bw::Rollback_Console("%s\n", line.c_str());
     bw::RandomState random{};
-    rld::GetRandomState(b, &random);
+    bw::GetRandomState(b, &random);
     bw::Rollback_Console("random state:\n");
     bw::Rollback_Console("seed: %d\n", static_cast<int32_t>(random.seed));
     bw::Rollback_Console("index: %d\n", random.index);

@@ -62,7 +62,8 @@ bool Rollback_Get(IBuffer* buffer, void* bytes, int32_t count) {
 
 }  // namespace bw
 
-namespace bw::rollback_state_format_detail {
+namespace bw {
+namespace {
 
 // Nesting beyond this is refused on reading: a crafted state must not exhaust the stack.
 constexpr int32_t kMaxDepth = 512;
@@ -159,7 +160,7 @@ void PutText(IBuffer* b, const char* text) {
 }
 
 // object.id = value, as a named set would do it but without looking the name up again.
-void SetMember(VxObjectBase* object, int32_t id, const RValue* value) {
+void RollbackStateFormatSetMember(VxObjectBase* object, int32_t id, const RValue* value) {
   if (!object->IsExtensible()) return;
   RValue* slot = object->GetOwnSlot(id);
   RValue_Release(slot);
@@ -235,9 +236,8 @@ bool FunctionIdExists(int32_t id) {
   return id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id - FUNCTION_ID_SCRIPT_BASE);
 }
 
-}  // namespace bw::rollback_state_format_detail
-
-namespace rsf = bw::rollback_state_format_detail;
+}  // namespace
+}  // namespace bw
 
 // ---- writing ----------------------------------------------------------------------------------
 
@@ -255,17 +255,17 @@ int32_t RollbackStateWriter::InstancePosition(int32_t id) const {
 
 bool RollbackStateWriter::WriteReference(IBuffer* buffer, const void* identity, CInstance* root) {
   if (root != nullptr && identity == static_cast<const void*>(root)) {
-    rsf::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kRoot));
+    bw::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kRoot));
     return false;
   }
   auto [it, inserted] = identity_.try_emplace(identity, nextRefId_);
   if (!inserted) {
-    rsf::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kSeen));
-    rsf::Put<int32_t>(buffer, it->second);
+    bw::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kSeen));
+    bw::Put<int32_t>(buffer, it->second);
     return false;
   }
-  rsf::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kFirst));
-  rsf::Put<int32_t>(buffer, nextRefId_++);
+  bw::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kFirst));
+  bw::Put<int32_t>(buffer, nextRefId_++);
   return true;
 }
 
@@ -273,7 +273,7 @@ bool RollbackStateWriter::WriteReference(IBuffer* buffer, const void* identity, 
 // walk, and the count then says how many are whole.
 bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObjectBase* object) {
   const int32_t countAt = buffer->m_Position;
-  rsf::Put<int32_t>(buffer, 0);
+  bw::Put<int32_t>(buffer, 0);
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return true;
   // Ascending variable id, so the bytes do not depend on the order members were added in.
@@ -292,7 +292,7 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   // Indexed, not iterated: deeper objects may add levels and move the outer vector.
   for (size_t i = 0; i < members_[depth_ - 1].size(); ++i) {
     const auto [id, value] = members_[depth_ - 1][i];
-    rsf::PutText(buffer, Variable_GetName(id));
+    bw::PutText(buffer, Variable_GetName(id));
     if (!WriteValue(buffer, root, *value)) {
       --depth_;
       return false;
@@ -306,77 +306,77 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
 
 bool RollbackStateWriter::WriteObject(IBuffer* buffer, CInstance* root, const RValue& value) {
   VxObjectBase* object = value.obj;
-  rsf::Put<int32_t>(buffer, object == nullptr ? 1 : 0);
+  bw::Put<int32_t>(buffer, object == nullptr ? 1 : 0);
   if (object == nullptr) return true;
-  rsf::Put<int32_t>(buffer, object->objectKind);
+  bw::Put<int32_t>(buffer, object->objectKind);
   if (object->objectKind == OBJECT_KIND_INSTANCE) {
     auto* inst = bw::AsInstance(object);
-    rsf::Put<int32_t>(buffer, inst == root ? -1 : inst->id);
-    rsf::Put<int32_t>(buffer, inst->objectIndex);
+    bw::Put<int32_t>(buffer, inst == root ? -1 : inst->id);
+    bw::Put<int32_t>(buffer, inst->objectIndex);
     return true;
   }
   if (!WriteReference(buffer, object, root)) return true;
   if (object->objectKind == OBJECT_KIND_METHOD) {
     auto* method = static_cast<CScriptRef*>(object);
-    rsf::Put<int32_t>(buffer, Method_GetFunctionIndex(&value));
+    bw::Put<int32_t>(buffer, Method_GetFunctionIndex(&value));
     const bool bound = method->boundValue.Kind() != KIND_UNSET;
-    rsf::Put<int32_t>(buffer, bound ? 1 : 0);
+    bw::Put<int32_t>(buffer, bound ? 1 : 0);
     if (bound && !WriteValue(buffer, root, method->boundValue)) return false;
-  } else if (object->objectKind == rsf::kCurveKind) {
-    rsf::WriteCurve(buffer, static_cast<const CAnimCurve*>(object));
-  } else if (object->objectKind == rsf::kChannelKind) {
-    rsf::WriteChannel(buffer, static_cast<const CAnimCurveChannel*>(object));
-  } else if (object->objectKind == rsf::kPointKind) {
-    rsf::WritePoint(buffer, static_cast<const CCurvePoint*>(object));
+  } else if (object->objectKind == bw::kCurveKind) {
+    bw::WriteCurve(buffer, static_cast<const CAnimCurve*>(object));
+  } else if (object->objectKind == bw::kChannelKind) {
+    bw::WriteChannel(buffer, static_cast<const CAnimCurveChannel*>(object));
+  } else if (object->objectKind == bw::kPointKind) {
+    bw::WritePoint(buffer, static_cast<const CCurvePoint*>(object));
   }
   return WriteVariables(buffer, root, object);
 }
 
 bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RValue& value) {
-  rsf::Put<uint32_t>(buffer, value.kind);
+  bw::Put<uint32_t>(buffer, value.kind);
   switch (value.Kind()) {
     case KIND_REAL:
     case KIND_BOOL:
-      rsf::Put<double>(buffer, value.real);
+      bw::Put<double>(buffer, value.real);
       return true;
     case KIND_STRING:
-      rsf::PutText(buffer, value.str != nullptr ? value.str->text : nullptr);
+      bw::PutText(buffer, value.str != nullptr ? value.str->text : nullptr);
       return true;
     case KIND_PTR:
     case KIND_INT64:
-      rsf::Put<uint64_t>(buffer, static_cast<uint64_t>(value.i64));
+      bw::Put<uint64_t>(buffer, static_cast<uint64_t>(value.i64));
       return true;
     case KIND_UNDEFINED:
     case KIND_NULL:
       return true;
     case KIND_INT32:
-      rsf::Put<int32_t>(buffer, value.i32);
+      bw::Put<int32_t>(buffer, value.i32);
       return true;
     case KIND_REF: {
       const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(value.i64));
       if (instanceIndex_.empty()) {
-        rsf::Put<int32_t>(buffer, index);
+        bw::Put<int32_t>(buffer, index);
         return true;
       }
       const int32_t position = InstancePosition(index);
       if (position < 0) {
         // A reference the state cannot carry: the record becomes an undefined value.
         buffer->Seek(buffer_seek_relative, -4);
-        rsf::Put<uint32_t>(buffer, KIND_UNDEFINED);
+        bw::Put<uint32_t>(buffer, KIND_UNDEFINED);
         return true;
       }
-      rsf::Put<int32_t>(buffer, position);
+      bw::Put<int32_t>(buffer, position);
       return true;
     }
     case KIND_ARRAY: {
       ScriptArray* array = value.arr;
       if (array == nullptr) {
-        rsf::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kNoRefId));
-        rsf::Put<int32_t>(buffer, 0);
+        bw::Put<uint8_t>(buffer, static_cast<uint8_t>(ReferenceKind::kNoRefId));
+        bw::Put<int32_t>(buffer, 0);
         return true;
       }
       if (!WriteReference(buffer, bw::Value_ScriptArrayOwnerOf(array), root)) return true;
-      rsf::Put<int32_t>(buffer, array->length);
+      bw::Put<int32_t>(buffer, array->length);
       for (int32_t i = 0; i < array->length; ++i)
         if (!WriteValue(buffer, root, array->elements[i])) return false;
       return true;
@@ -394,9 +394,9 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
 // field added here goes into both, and into the sync test's field report (rollback_diff.cpp). The
 // box is brought up to date first, so a state never holds a stale box the next run would not.
 bool RollbackStateWriter::WriteInstance(IBuffer* buffer, CInstance* inst) {
-  using rsf::Put;
+  using bw::Put;
   if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) bw::Instance_ComputeBoundingBox(inst, true);
-  Put<uint32_t>(buffer, inst->instanceFlags & rsf::kSavedFlagMask);
+  Put<uint32_t>(buffer, inst->instanceFlags & bw::kSavedFlagMask);
   Put<int32_t>(buffer, inst->objectIndex);
   Put<int32_t>(buffer, inst->spriteIndex);
   const float image[] = {inst->sequenceHead, inst->spriteAnimWords[0], inst->spriteAnimWords[1],
@@ -447,12 +447,12 @@ void RollbackStateReader::NotePending(VxObjectBase* container, int32_t instanceI
 
 bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObjectBase* object) {
   int32_t count = 0;
-  if (!rsf::Get(buffer, &count)) return false;
+  if (!bw::Get(buffer, &count)) return false;
   // Each variable takes at least a one-byte name and a four-byte kind.
-  if (count < 0 || count > rsf::Remaining(buffer) / 5) return false;
+  if (count < 0 || count > bw::Remaining(buffer) / 5) return false;
   const int32_t savedVariable = slotVariable_, savedElement = slotElement_;
   for (int32_t i = 0; i < count; ++i) {
-    const char* name = rsf::ReadText(buffer);
+    const char* name = bw::ReadText(buffer);
     if (name == nullptr) return false;
     // Only names this process knows: a state never brings new ones, and a damaged state must not
     // grow the process-wide name table. A member of an unknown name is read and dropped.
@@ -462,7 +462,7 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
     bw::InitUndefined(&value);
     value.flags = 0;
     const bool ok = ReadValue(buffer, root, slotVariable_ >= 0 ? object : nullptr, &value);
-    if (ok && object != nullptr && slotVariable_ >= 0) rsf::SetMember(object, slotVariable_, &value);
+    if (ok && object != nullptr && slotVariable_ >= 0) bw::RollbackStateFormatSetMember(object, slotVariable_, &value);
     RValue_ReleaseIfRef(&value);
     if (!ok) {
       slotVariable_ = savedVariable;
@@ -478,23 +478,23 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
 bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBase* container,
                                     RValue* out) {
   uint8_t refKind = 0;
-  if (!rsf::Get(buffer, &refKind)) return false;
+  if (!bw::Get(buffer, &refKind)) return false;
   ScriptArray* array = nullptr;
   switch (static_cast<ReferenceKind>(refKind)) {
     case ReferenceKind::kFirst:
     case ReferenceKind::kNoRefId: {
       int32_t refId = -1;
-      if (refKind == 0 && !rsf::Get(buffer, &refId)) return false;
+      if (refKind == 0 && !bw::Get(buffer, &refId)) return false;
       array = ScriptArray_Create();
       VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
-      rsf::TakeNewArray(out, array);
+      bw::TakeNewArray(out, array);
       GC_WriteBarrier(container, holder);
       if (refKind == 0) refIds_[refId] = holder;
       break;
     }
     case ReferenceKind::kSeen: {
       int32_t refId = 0;
-      if (!rsf::Get(buffer, &refId)) return false;
+      if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
         Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
@@ -502,7 +502,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       }
       // Only an array holder may become an array value.
       if (it->second->objectKind == OBJECT_KIND_ARRAY_HOLDER)
-        rsf::AssignArray(out, bw::Value_ArrayHolderArrayOf(it->second));
+        bw::AssignArray(out, bw::Value_ArrayHolderArrayOf(it->second));
       return true;
     }
     case ReferenceKind::kRoot:
@@ -512,8 +512,8 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       return false;
   }
   int32_t length = 0;
-  if (!rsf::Get(buffer, &length)) return false;
-  if (length < 0 || length > rsf::Remaining(buffer) / 4) return false;
+  if (!bw::Get(buffer, &length)) return false;
+  if (length < 0 || length > bw::Remaining(buffer) / 4) return false;
   bw::Value_ScriptArrayResize(array, length);
   VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
   const int32_t savedVariable = slotVariable_, savedElement = slotElement_;
@@ -539,27 +539,27 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
 bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectBase* container,
                                      RValue* out, uint32_t kindWord) {
   int32_t absent = 0, objectKind = 0;
-  if (!rsf::Get(buffer, &absent)) return false;
+  if (!bw::Get(buffer, &absent)) return false;
   if (absent > 0) {
-    rsf::SetObjectValue(out, kindWord, nullptr);
+    bw::SetObjectValue(out, kindWord, nullptr);
     return true;
   }
-  if (!rsf::Get(buffer, &objectKind)) return false;
+  if (!bw::Get(buffer, &objectKind)) return false;
   if (objectKind == OBJECT_KIND_INSTANCE) {
     int32_t id = 0, objectIndex = 0;
-    if (!rsf::Get(buffer, &id) || !rsf::Get(buffer, &objectIndex)) return false;
+    if (!bw::Get(buffer, &id) || !bw::Get(buffer, &objectIndex)) return false;
     CInstance* inst = id == -1 ? root : bw::Base_InstanceIdMapFind(id);
     if (inst == nullptr && id != -1) NotePending(container, id, objectIndex);
-    rsf::SetObjectValue(out, kindWord, bw::AsObject(inst));
+    bw::SetObjectValue(out, kindWord, bw::AsObject(inst));
     return true;
   }
   uint8_t refKind = 0;
-  if (!rsf::Get(buffer, &refKind)) return false;
+  if (!bw::Get(buffer, &refKind)) return false;
   VxObjectBase* object = nullptr;
   switch (static_cast<ReferenceKind>(refKind)) {
     case ReferenceKind::kSeen: {
       int32_t refId = 0;
-      if (!rsf::Get(buffer, &refId)) return false;
+      if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
         Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
@@ -567,12 +567,12 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       }
       // An array holder or an object of another kind than the record names is not stored.
       if (it->second->objectKind == objectKind && objectKind != OBJECT_KIND_ARRAY_HOLDER)
-        rsf::SetObjectValue(out, kindWord, it->second);
+        bw::SetObjectValue(out, kindWord, it->second);
       return true;
     }
     case ReferenceKind::kRoot:
       if (root != nullptr)
-        rsf::SetObjectValue(out, kindWord, bw::AsObject(root));
+        bw::SetObjectValue(out, kindWord, bw::AsObject(root));
       return true;
     case ReferenceKind::kFirst:
     case ReferenceKind::kNoRefId:
@@ -582,7 +582,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       return false;
   }
   int32_t refId = -1;
-  if (refKind == 0 && !rsf::Get(buffer, &refId)) return false;
+  if (refKind == 0 && !bw::Get(buffer, &refId)) return false;
   if (objectKind == OBJECT_KIND_STRUCT) {
     RValue_ReleaseIfRef(out);
     out->flags = 0;
@@ -592,8 +592,8 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     object->className = "___struct___";
   } else if (objectKind == OBJECT_KIND_METHOD) {
     int32_t function = 0;
-    if (!rsf::Get(buffer, &function)) return false;
-    if (rsf::FunctionIdExists(function)) {
+    if (!bw::Get(buffer, &function)) return false;
+    if (bw::FunctionIdExists(function)) {
       RValue_ReleaseIfRef(out);
       out->flags = 0;
       bw::Value_MakeUnboundMethod(out, function);
@@ -602,24 +602,24 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       // The method is bound to the object it is read into, as the method built-in binds it.
       if (container != nullptr) {
         auto* method = static_cast<CScriptRef*>(object);
-        rsf::SetObjectValue(&method->boundValue, KIND_OBJECT, container);
+        bw::SetObjectValue(&method->boundValue, KIND_OBJECT, container);
       }
     } else {
       Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
     }
-  } else if (objectKind == rsf::kCurveKind || objectKind == rsf::kChannelKind || objectKind == rsf::kPointKind) {
-    if (objectKind == rsf::kCurveKind)
+  } else if (objectKind == bw::kCurveKind || objectKind == bw::kChannelKind || objectKind == bw::kPointKind) {
+    if (objectKind == bw::kCurveKind)
       object = bw::Sequence_AnimCurveCreate();
-    else if (objectKind == rsf::kChannelKind)
+    else if (objectKind == bw::kChannelKind)
       object = new CAnimCurveChannel();
     else
       object = new CCurvePoint();
-    if (object != nullptr) rsf::SetObjectValue(out, kindWord, object);
+    if (object != nullptr) bw::SetObjectValue(out, kindWord, object);
   } else if (objectKind == OBJECT_KIND_ARRAY_HOLDER) {
     ScriptArray* array = ScriptArray_Create();
     object = bw::Value_ScriptArrayOwnerOf(array);
     // The holder of a struct-typed value keeps its array alive through the collector.
-    rsf::SetObjectValue(out, kindWord, object);
+    bw::SetObjectValue(out, kindWord, object);
     bw::Value_ScriptArrayDropReference(array);
   } else {
     Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
@@ -628,20 +628,20 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     GC_WriteBarrier(container, object);
     if (refKind == 0) refIds_[refId] = object;
   }
-  if (objectKind == rsf::kCurveKind && !rsf::ReadCurve(buffer, static_cast<CAnimCurve*>(object))) return false;
-  if (objectKind == rsf::kChannelKind && !rsf::ReadChannel(buffer, static_cast<CAnimCurveChannel*>(object)))
+  if (objectKind == bw::kCurveKind && !bw::ReadCurve(buffer, static_cast<CAnimCurve*>(object))) return false;
+  if (objectKind == bw::kChannelKind && !bw::ReadChannel(buffer, static_cast<CAnimCurveChannel*>(object)))
     return false;
-  if (objectKind == rsf::kPointKind && !rsf::ReadPoint(buffer, static_cast<CCurvePoint*>(object))) return false;
+  if (objectKind == bw::kPointKind && !bw::ReadPoint(buffer, static_cast<CCurvePoint*>(object))) return false;
   if (objectKind == OBJECT_KIND_METHOD) {
     int32_t hasSelf = 0;
-    if (!rsf::Get(buffer, &hasSelf)) return false;
+    if (!bw::Get(buffer, &hasSelf)) return false;
     auto* method = static_cast<CScriptRef*>(object);
     if (hasSelf > 0) {
       RValue self;
       bw::InitUndefined(&self);
       self.flags = 0;
       const int32_t savedVariable = slotVariable_;
-      slotVariable_ = rsf::kBoundSelfSlot;
+      slotVariable_ = bw::kBoundSelfSlot;
       const bool ok = ReadValue(buffer, root, object, &self);
       slotVariable_ = savedVariable;
       if (ok && method != nullptr) RValue_Assign(&method->boundValue, &self);
@@ -659,8 +659,8 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
 bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBase* container,
                                     RValue* out) {
   int32_t word = 0;
-  if (!rsf::Get(buffer, &word)) return false;
-  if (depth_ >= rsf::kMaxDepth) return false;
+  if (!bw::Get(buffer, &word)) return false;
+  if (depth_ >= bw::kMaxDepth) return false;
   struct DepthScope {
     int32_t& d;
     explicit DepthScope(int32_t& depth) : d(depth) { ++d; }
@@ -671,14 +671,14 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_REAL:
     case KIND_BOOL: {
       double v = 0;
-      if (!rsf::Get(buffer, &v)) return false;
+      if (!bw::Get(buffer, &v)) return false;
       RValue_ReleaseIfRef(out);
       out->real = v;
       out->kind = kindWord;
       return true;
     }
     case KIND_STRING: {
-      const char* text = rsf::ReadText(buffer);
+      const char* text = bw::ReadText(buffer);
       if (text == nullptr) return false;
       RValue_AssignString(out, text);
       out->kind = (kindWord & ~KIND_MASK) | KIND_STRING;
@@ -687,7 +687,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_PTR:
     case KIND_INT64: {
       uint64_t v = 0;
-      if (!rsf::Get(buffer, &v)) return false;
+      if (!bw::Get(buffer, &v)) return false;
       RValue_ReleaseIfRef(out);
       out->i64 = static_cast<int64_t>(v);
       out->flags = 0;  // a pointer from a state never owns what it points at
@@ -702,7 +702,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       return true;
     case KIND_INT32: {
       int32_t v = 0;
-      if (!rsf::Get(buffer, &v)) return false;
+      if (!bw::Get(buffer, &v)) return false;
       RValue_ReleaseIfRef(out);
       out->i64 = 0;
       out->i32 = v;
@@ -711,7 +711,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     }
     case KIND_REF: {
       int32_t stored = 0;
-      if (!rsf::Get(buffer, &stored)) return false;
+      if (!bw::Get(buffer, &stored)) return false;
       int32_t index = stored;
       if (!idList_.empty()) {
         const int32_t n = static_cast<int32_t>(idList_.size());
@@ -745,7 +745,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
 // The fixed fields are read whole before any is applied, so a truncated head leaves the instance
 // as it was; a path position is clamped to 0..1 as the path code expects it.
 bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool creating) {
-  using rsf::Get;
+  using bw::Get;
   uint32_t flags = 0;
   int32_t objectIndex = 0, sprite = 0, mask = 0, persistent = 0, hasPath = 0;
   float image[9], motion[17], depth = 0, lastImageNumber = 0;
@@ -758,12 +758,12 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
       !Get(buffer, &hasPath))
     return false;
   // The live instance keeps its layer and collision-tree membership: the state does not carry them.
-  const uint32_t live = inst->instanceFlags & ~rsf::kSavedFlagMask;
-  inst->instanceFlags = (flags & rsf::kSavedFlagMask) | live;
+  const uint32_t live = inst->instanceFlags & ~bw::kSavedFlagMask;
+  inst->instanceFlags = (flags & bw::kSavedFlagMask) | live;
   if (creating) {
     if (!ObjectTable_Exists(objectIndex)) return false;
     bw::Instance_SetObjectIndex(inst, objectIndex, (flags & bw::INSTANCE_DEACTIVATED) == 0);
-    inst->instanceFlags = (flags & rsf::kSavedFlagMask) | live;
+    inst->instanceFlags = (flags & bw::kSavedFlagMask) | live;
   }
   inst->spriteIndex = sprite;
   inst->sequenceHead = image[0];
@@ -829,11 +829,11 @@ void RollbackStateReader::ResolvePendingInstances() {
     value.obj = bw::AsObject(inst);
     value.flags = 0;
     value.kind = KIND_OBJECT;
-    if (p.variableId == rsf::kBoundSelfSlot) {
+    if (p.variableId == bw::kBoundSelfSlot) {
       if (p.holder->objectKind == OBJECT_KIND_METHOD)
         RValue_Assign(&static_cast<CScriptRef*>(p.holder)->boundValue, &value);
     } else if (p.variableId >= 0) {
-      rsf::SetMember(p.holder, p.variableId, &value);
+      bw::RollbackStateFormatSetMember(p.holder, p.variableId, &value);
     } else if (p.holder->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
       ScriptArray* array = bw::Value_ArrayHolderArrayOf(p.holder);
       if (array != nullptr && p.element >= 0 && p.element < array->length)

@@ -53,9 +53,10 @@ LayerElement* Room_ElementArgFindKind(const RValue* args, int index, int32_t kin
 
 }  // namespace bw
 
-namespace bw::layer_builtins_detail {
+namespace bw {
+namespace {
 
-bool Count(int argc, int want, const char* message) {
+bool LayerCount(int argc, int want, const char* message) {
   if (argc == want) return true;
   Runtime_ReportError("%s", message);
   return false;
@@ -84,10 +85,7 @@ void QueueActivation(CInstance* inst, bool deactivate) {
   g_pendingLists.activation.push_back(inst);
 }
 
-}  // namespace bw::layer_builtins_detail
-
-namespace bw {
-namespace lbd = layer_builtins_detail;
+}  // namespace
 
 // ---- layer lifecycle and lookup ----
 
@@ -118,11 +116,11 @@ BW_LAYER_BUILTIN(F_layer_create) {
 
 BW_LAYER_BUILTIN(F_layer_destroy) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_destroy() - wrong number of arguments")) return;
+  if (!LayerCount(argc, 1, "layer_destroy() - wrong number of arguments")) return;
   CRoom* room = nullptr;
-  RoomLayer* layer = lbd::Layer(args, 0, &room);
+  RoomLayer* layer = Layer(args, 0, &room);
   if (layer == nullptr) {
-    lbd::Console("layer_destroy() - layer not found in current room\n");
+    Console("layer_destroy() - layer not found in current room\n");
     return;
   }
   Layers_RoomLayersDestroyLayer(room, layer->id);
@@ -132,8 +130,8 @@ BW_LAYER_BUILTIN(F_layer_destroy) {
 
 BW_LAYER_BUILTIN(F_layer_exists) {
   Result_SetReal(result, 0);
-  if (!lbd::Count(argc, 1, "layer_exists() - wrong number of arguments")) return;
-  if (lbd::Layer(args, 0) != nullptr) Result_SetReal(result, 1);
+  if (!LayerCount(argc, 1, "layer_exists() - wrong number of arguments")) return;
+  if (Layer(args, 0) != nullptr) Result_SetReal(result, 1);
   (void)self;
   (void)other;
 }
@@ -142,7 +140,7 @@ BW_LAYER_BUILTIN(F_layer_get_id) {
   InitRef(&result, kHandleLayer, -1);
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
-  if (!lbd::Count(argc, 1, "layer_get_id() - takes a single argument")) return;
+  if (!LayerCount(argc, 1, "layer_get_id() - takes a single argument")) return;
   const char* name = Arg_GetString(args, 0);
   if (RoomLayer* layer = RoomLayers_FindLayerByName(room, name)) InitRef(&result, kHandleLayer, layer->id);
   (void)self;
@@ -152,7 +150,7 @@ BW_LAYER_BUILTIN(F_layer_get_id) {
 BW_LAYER_BUILTIN(F_layer_get_id_at_depth) {
   CRoom* room = Layer_GetTargetRoom();
   std::vector<int32_t> ids;
-  if (room != nullptr && lbd::Count(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
+  if (room != nullptr && LayerCount(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
     const int32_t depth = Arg_GetInt32(args, 0);
     for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
       if (l->depth == depth && !l->autoCreated) ids.push_back(l->id);
@@ -169,8 +167,8 @@ BW_LAYER_BUILTIN(F_layer_get_id_at_depth) {
 
 BW_LAYER_BUILTIN(F_layer_get_name) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
-  if (RoomLayer* layer = lbd::Layer(args, 0))
+  if (!LayerCount(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
+  if (RoomLayer* layer = Layer(args, 0))
     Base_ResultSetString(result, layer->name != nullptr ? layer->name : "");
   (void)self;
   (void)other;
@@ -178,7 +176,7 @@ BW_LAYER_BUILTIN(F_layer_get_name) {
 
 BW_LAYER_BUILTIN(F_layer_get_all) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
+  if (!LayerCount(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   std::vector<int32_t> ids;
@@ -193,10 +191,10 @@ BW_LAYER_BUILTIN(F_layer_get_all) {
 
 BW_LAYER_BUILTIN(F_layer_get_depth) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_depth() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 1, "layer_get_depth() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
-    lbd::Console("layer_get_depth() - layer not found in current room\n");
+    Console("layer_get_depth() - layer not found in current room\n");
     return;
   }
   Result_SetReal(result, layer->depth);
@@ -206,12 +204,12 @@ BW_LAYER_BUILTIN(F_layer_get_depth) {
 
 BW_LAYER_BUILTIN(F_layer_depth) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 2, "layer_depth() - wrong number of parameters")) return;
+  if (!LayerCount(argc, 2, "layer_depth() - wrong number of parameters")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
-    lbd::Console("layer_depth() - can't find specified layer\n");
+    Console("layer_depth() - can't find specified layer\n");
     return;
   }
   const int32_t depth = Arg_GetInt32(args, 1);
@@ -221,7 +219,7 @@ BW_LAYER_BUILTIN(F_layer_depth) {
     if (e->kind != kElementInstance) continue;
     if (CInstance* inst = static_cast<InstanceElement*>(e)->instance) {
       inst->depth = static_cast<float>(depth);
-      lbd::QueueDepthChange(inst);
+      QueueDepthChange(inst);
     }
   }
   (void)self;
@@ -258,9 +256,9 @@ BW_LAYER_BUILTIN(F_layer_reset_target_room) {
 }
 
 BW_LAYER_BUILTIN(F_layer_force_draw_depth) {
-  if (!lbd::Count(argc, 2, "layer_force_draw_depth() - takes two parameters")) return;
+  if (!LayerCount(argc, 2, "layer_force_draw_depth() - takes two parameters")) return;
   ForcedDrawDepth = Arg_GetBool(args, 0);
-  ForcedDrawDepthValue = lbd::ClampDepth(static_cast<float>(Arg_GetInt32(args, 1)));
+  ForcedDrawDepthValue = ClampDepth(static_cast<float>(Arg_GetInt32(args, 1)));
   (void)result;
   (void)self;
   (void)other;
@@ -287,16 +285,16 @@ BW_LAYER_BUILTIN(F_layer_is_draw_depth_forced) {
 #define BW_LAYER_FLOAT_SETTER(fn, field)                                                  \
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Result_SetReal(result, -1);                                                           \
-    if (!lbd::Count(argc, 2, #fn "() - wrong number of arguments")) return;               \
-    if (RoomLayer* layer = lbd::Layer(args, 0)) layer->field = Arg_GetFloat(args, 1);     \
+    if (!LayerCount(argc, 2, #fn "() - wrong number of arguments")) return;               \
+    if (RoomLayer* layer = Layer(args, 0)) layer->field = Arg_GetFloat(args, 1);     \
     (void)self;                                                                           \
     (void)other;                                                                          \
   }
 #define BW_LAYER_FLOAT_GETTER(fn, field)                                                  \
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Result_SetReal(result, 0);                                                            \
-    if (!lbd::Count(argc, 1, #fn "() - wrong number of arguments")) return;               \
-    if (RoomLayer* layer = lbd::Layer(args, 0)) Result_SetReal(result, layer->field);     \
+    if (!LayerCount(argc, 1, #fn "() - wrong number of arguments")) return;               \
+    if (RoomLayer* layer = Layer(args, 0)) Result_SetReal(result, layer->field);     \
     (void)self;                                                                           \
     (void)other;                                                                          \
   }
@@ -312,10 +310,10 @@ BW_LAYER_FLOAT_GETTER(layer_get_vspeed, vspeed)
 
 BW_LAYER_BUILTIN(F_layer_set_visible) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 2, "layer_set_visible() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 2, "layer_set_visible() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
-    lbd::Console("layer_set_visible() - could not find specified layer in current room\n");
+    Console("layer_set_visible() - could not find specified layer in current room\n");
     return;
   }
   layer->visible = Arg_GetBool(args, 1);
@@ -325,10 +323,10 @@ BW_LAYER_BUILTIN(F_layer_set_visible) {
 
 BW_LAYER_BUILTIN(F_layer_get_visible) {
   Result_SetReal(result, 0);
-  if (!lbd::Count(argc, 1, "layer_get_visible() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 1, "layer_get_visible() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
-    lbd::Console("layer_get_visible() - could not find specified layer in current room\n");
+    Console("layer_get_visible() - could not find specified layer in current room\n");
     return;
   }
   Result_SetReal(result, layer->visible ? 1 : 0);
@@ -338,24 +336,24 @@ BW_LAYER_BUILTIN(F_layer_get_visible) {
 
 BW_LAYER_BUILTIN(F_layer_shader) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 2, "layer_shader() - wrong number of arguments")) return;
-  if (RoomLayer* layer = lbd::Layer(args, 0)) layer->shaderIndex = Arg_GetInt32(args, 1);
+  if (!LayerCount(argc, 2, "layer_shader() - wrong number of arguments")) return;
+  if (RoomLayer* layer = Layer(args, 0)) layer->shaderIndex = Arg_GetInt32(args, 1);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_shader) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_shader() - wrong number of arguments")) return;
-  if (RoomLayer* layer = lbd::Layer(args, 0)) Result_SetReal(result, layer->shaderIndex);
+  if (!LayerCount(argc, 1, "layer_get_shader() - wrong number of arguments")) return;
+  if (RoomLayer* layer = Layer(args, 0)) Result_SetReal(result, layer->shaderIndex);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_script_begin) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 2, "layer_script_begin() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 2, "layer_script_begin() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
   layer->SetBeginScript(args[1], "layer_script_begin");
   if (layer->HasBeginScript()) Room_LayerScriptEnsure();
@@ -365,8 +363,8 @@ BW_LAYER_BUILTIN(F_layer_script_begin) {
 
 BW_LAYER_BUILTIN(F_layer_script_end) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 2, "layer_script_end() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 2, "layer_script_end() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
   layer->SetEndScript(args[1], "layer_script_end");
   if (layer->HasEndScript()) Room_LayerScriptEnsure();
@@ -376,16 +374,16 @@ BW_LAYER_BUILTIN(F_layer_script_end) {
 
 BW_LAYER_BUILTIN(F_layer_get_script_begin) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_script_begin() - wrong number of arguments")) return;
-  if (RoomLayer* layer = lbd::Layer(args, 0)) RValue_Assign(&result, &layer->beginScript);
+  if (!LayerCount(argc, 1, "layer_get_script_begin() - wrong number of arguments")) return;
+  if (RoomLayer* layer = Layer(args, 0)) RValue_Assign(&result, &layer->beginScript);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_script_end) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_script_end() - wrong number of arguments")) return;
-  if (RoomLayer* layer = lbd::Layer(args, 0)) RValue_Assign(&result, &layer->endScript);
+  if (!LayerCount(argc, 1, "layer_get_script_end() - wrong number of arguments")) return;
+  if (RoomLayer* layer = Layer(args, 0)) RValue_Assign(&result, &layer->endScript);
   (void)self;
   (void)other;
 }
@@ -394,9 +392,9 @@ BW_LAYER_BUILTIN(F_layer_get_script_end) {
 
 BW_LAYER_BUILTIN(F_layer_add_instance) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 2, "layer_add_instance() - wrong number of arguments")) return;
+  if (!LayerCount(argc, 2, "layer_add_instance() - wrong number of arguments")) return;
   CRoom* room = nullptr;
-  RoomLayer* layer = lbd::Layer(args, 0, &room);
+  RoomLayer* layer = Layer(args, 0, &room);
   if (layer == nullptr) {
     Runtime_ReportError("layer_add_instance() - could not find specified layer in current room");
     return;
@@ -439,17 +437,17 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
 
 BW_LAYER_BUILTIN(F_layer_has_instance) {
   Result_SetBool(result, false);
-  if (!lbd::Count(argc, 2, "layer_has_instance() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 2, "layer_has_instance() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
-    lbd::Console("layer_has_instance() - could not find specified layer in current room\n");
+    Console("layer_has_instance() - could not find specified layer in current room\n");
     return;
   }
   const int32_t which = Arg_GetInt32(args, 1);
   if (which > 99999) {
     const CInstance* inst = Instance_FindById(which);
     if (inst == nullptr) {
-      lbd::Console("layer_has_instance() - could not find specified instance\n");
+      Console("layer_has_instance() - could not find specified instance\n");
       return;
     }
     Result_SetBool(result, inst->HasFlag(INSTANCE_ON_LAYER) && inst->layer == layer->id);
@@ -470,12 +468,12 @@ BW_LAYER_BUILTIN(F_layer_has_instance) {
 
 BW_LAYER_BUILTIN(F_layer_destroy_instances) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_destroy_instances() - takes one argument")) return;
+  if (!LayerCount(argc, 1, "layer_destroy_instances() - takes one argument")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
-    lbd::Console("layer_destroy_instances() - can't find specified layer\n");
+    Console("layer_destroy_instances() - can't find specified layer\n");
     return;
   }
   const int32_t layerId = layer->id;
@@ -496,15 +494,15 @@ BW_LAYER_BUILTIN(F_layer_destroy_instances) {
 
 BW_LAYER_BUILTIN(F_instance_activate_layer) {
   Result_SetReal(result, 0);
-  if (!lbd::Count(argc, 1, "instance_activate_layer() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 1, "instance_activate_layer() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
   for (LayerElement* e = layer->lastElement; e != nullptr; e = e->prev) {
     if (e->kind != kElementInstance) continue;
     CInstance* inst = static_cast<InstanceElement*>(e)->instance;
     if (inst == nullptr) continue;
     if (!inst->HasFlag(INSTANCE_DEACTIVATED)) break;
-    lbd::QueueActivation(inst, false);
+    QueueActivation(inst, false);
   }
   (void)self;
   (void)other;
@@ -512,15 +510,15 @@ BW_LAYER_BUILTIN(F_instance_activate_layer) {
 
 BW_LAYER_BUILTIN(F_instance_deactivate_layer) {
   Result_SetReal(result, 0);
-  if (!lbd::Count(argc, 1, "instance_deactivate_layer() - wrong number of arguments")) return;
-  RoomLayer* layer = lbd::Layer(args, 0);
+  if (!LayerCount(argc, 1, "instance_deactivate_layer() - wrong number of arguments")) return;
+  RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->kind != kElementInstance) continue;
     CInstance* inst = static_cast<InstanceElement*>(e)->instance;
     if (inst == nullptr) continue;
     if (inst->HasFlag(INSTANCE_DEACTIVATED)) break;
-    lbd::QueueActivation(inst, true);
+    QueueActivation(inst, true);
   }
   (void)self;
   (void)other;
@@ -528,7 +526,7 @@ BW_LAYER_BUILTIN(F_instance_deactivate_layer) {
 
 BW_LAYER_BUILTIN(F_layer_instance_get_instance) {
   Result_SetReal(result, -4);
-  if (!lbd::Count(argc, 1, "layer_instance_get_instance() - wrong number of arguments")) return;
+  if (!LayerCount(argc, 1, "layer_instance_get_instance() - wrong number of arguments")) return;
   if (LayerElement* e = Room_ElementArgFindKind(args, 0, kElementInstance)) {
     RValue_ReleaseIfRef(&result);
     InitRef(&result, kHandleInstance, static_cast<InstanceElement*>(e)->instanceId);
@@ -539,12 +537,12 @@ BW_LAYER_BUILTIN(F_layer_instance_get_instance) {
 
 BW_LAYER_BUILTIN(F_layer_get_all_elements) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_all_elements() - takes one argument")) return;
+  if (!LayerCount(argc, 1, "layer_get_all_elements() - takes one argument")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
-    lbd::Console("layer_get_all_elements() - can't find specified layer\n");
+    Console("layer_get_all_elements() - can't find specified layer\n");
     return;
   }
   std::vector<int32_t> ids;
@@ -565,19 +563,19 @@ BW_LAYER_BUILTIN(F_layer_get_all_elements) {
 
 BW_LAYER_BUILTIN(F_layer_get_element_layer) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
+  if (!LayerCount(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) {
-    lbd::Console("layer_get_element_layer() - room is invalid\n");
+    Console("layer_get_element_layer() - room is invalid\n");
     return;
   }
   LayerElement* e = Room_ElementArgFind(room, args, 0);
   if (e == nullptr) {
-    lbd::Console("layer_get_element_layer() - can't find specified element\n");
+    Console("layer_get_element_layer() - can't find specified element\n");
     return;
   }
   if (e->layer == nullptr) {
-    lbd::Console("layer_get_element_layer() - element is not on a valid layer\n");
+    Console("layer_get_element_layer() - element is not on a valid layer\n");
     return;
   }
   Result_SetReal(result, e->layer->id);
@@ -587,15 +585,15 @@ BW_LAYER_BUILTIN(F_layer_get_element_layer) {
 
 BW_LAYER_BUILTIN(F_layer_get_element_type) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
+  if (!LayerCount(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) {
-    lbd::Console("layer_get_element_type() - room is invalid\n");
+    Console("layer_get_element_type() - room is invalid\n");
     return;
   }
   LayerElement* e = Room_ElementArgFind(room, args, 0);
   if (e == nullptr) {
-    lbd::Console("layer_get_element_type() - can't find specified element\n");
+    Console("layer_get_element_type() - can't find specified element\n");
     return;
   }
   Result_SetReal(result, e->kind);
@@ -605,20 +603,20 @@ BW_LAYER_BUILTIN(F_layer_get_element_type) {
 
 BW_LAYER_BUILTIN(F_layer_element_move) {
   Result_SetReal(result, -1);
-  if (!lbd::Count(argc, 2, "layer_element_move() - takes two parameters")) return;
+  if (!LayerCount(argc, 2, "layer_element_move() - takes two parameters")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) {
-    lbd::Console("layer_element_move() - room is invalid\n");
+    Console("layer_element_move() - room is invalid\n");
     return;
   }
   LayerElement* e = Room_ElementArgFind(room, args, 0);
   if (e == nullptr) {
-    lbd::Console("layer_element_move() - can't find specified element\n");
+    Console("layer_element_move() - can't find specified element\n");
     return;
   }
   RoomLayer* target = Room_LayerArgFind(room, args, 1);
   if (target == nullptr) {
-    lbd::Console("layer_element_move() - can't find target layer\n");
+    Console("layer_element_move() - can't find target layer\n");
     return;
   }
   if (e->layer == target) return;

@@ -26,7 +26,8 @@
 #include "runner/value/objects/script_calls.h"
 #include "runner/value/objects/scripts.h"
 
-namespace bw::layer_walks_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kDrawEventType = 8;
 constexpr uint32_t kDrawableMask = INSTANCE_DESTROY_DEFERRED | INSTANCE_VISIBLE |
@@ -34,7 +35,7 @@ constexpr uint32_t kDrawableMask = INSTANCE_DESTROY_DEFERRED | INSTANCE_VISIBLE 
 constexpr uint32_t kSequenceDrawn = INSTANCE_SEQUENCE_FLAG | INSTANCE_DRAWN_BY_SEQUENCE;
 constexpr int32_t kScriptIndexBase = 100000;
 
-bool Drawable(const CInstance* inst) {
+bool LayerWalksDrawable(const CInstance* inst) {
   return (inst->instanceFlags & kDrawableMask) == INSTANCE_VISIBLE && inst->object != nullptr;
 }
 bool Deactivated(const CInstance* inst) { return inst->HasFlag(INSTANCE_DEACTIVATED); }
@@ -95,7 +96,7 @@ void RunOnLayer(RoomLayer* layer, EventRun& run) {
     CInstance* inst = static_cast<InstanceElement*>(e)->instance;
     if (inst == nullptr) continue;
     if (Deactivated(inst)) break;
-    if (Drawable(inst) && inst->object->HasEvent(kDrawEventType, run.subtype)) run.Run(inst);
+    if (LayerWalksDrawable(inst) && inst->object->HasEvent(kDrawEventType, run.subtype)) run.Run(inst);
   }
 }
 
@@ -146,7 +147,7 @@ void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
       if (layer == nullptr || !layer->visible) return;
       if (!preDraw && (layer->drawPassBits & mask) == 0) return;
       Begin(layer, w);
-      if (!Deactivated(single) && Drawable(single) &&
+      if (!Deactivated(single) && LayerWalksDrawable(single) &&
           single->object->HasEvent(kDrawEventType, subtype))
         run.Run(single);
       End(layer, w);
@@ -156,23 +157,20 @@ void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
   GeneralWalk(room, preDraw ? ~0 : mask, w, run);
 }
 
-}  // namespace bw::layer_walks_detail
-
-namespace bw {
+}  // namespace
 
 void Room_PerformDrawEvent(int32_t, int32_t subtype, int32_t mask) {
-  layer_walks_detail::EventRun run{subtype, false};
-  layer_walks_detail::EventWalk(subtype, mask, false, run);
+  EventRun run{subtype, false};
+  EventWalk(subtype, mask, false, run);
 }
 
 bool Room_PerformPreDrawEvent(int32_t, int32_t subtype, bool clearFirst) {
-  layer_walks_detail::EventRun run{subtype, clearFirst};
-  layer_walks_detail::EventWalk(subtype, ~0, true, run);
+  EventRun run{subtype, clearFirst};
+  EventWalk(subtype, ~0, true, run);
   return run.cleared;
 }
 
 void Room_DrawLayers(int32_t mask) {
-  using namespace layer_walks_detail;
   CRoom* room = g_currentRoom;
   if (room == nullptr) return;
   const Wrapping w{0, true, true, false};
@@ -185,7 +183,7 @@ void Room_DrawLayers(int32_t mask) {
         CInstance* inst = static_cast<InstanceElement*>(e)->instance;
         if (inst == nullptr) continue;
         if (Deactivated(inst)) break;
-        if (Drawable(inst) && (inst->instanceFlags & kSequenceDrawn) != kSequenceDrawn)
+        if (LayerWalksDrawable(inst) && (inst->instanceFlags & kSequenceDrawn) != kSequenceDrawn)
           Room_InstanceDrawOnLayer(inst);
         continue;
       }
@@ -196,14 +194,14 @@ void Room_DrawLayers(int32_t mask) {
   Graphics::FlushBatch();
 }
 
-bool Room_InstanceIsDrawable(const CInstance* inst) { return layer_walks_detail::Drawable(inst); }
+bool Room_InstanceIsDrawable(const CInstance* inst) { return LayerWalksDrawable(inst); }
 
 // The default drawing of an instance without a draw event: its sprite, when it has one.
 void Room_InstanceDrawOnLayer(CInstance* inst) {
-  if (inst->object->HasEvent(layer_walks_detail::kDrawEventType, 0)) {
+  if (inst->object->HasEvent(kDrawEventType, 0)) {
     RoomDrawState& state = Base_RoomDrawState();
     state.instanceBeingDrawn = inst;
-    PerformEventCatching(inst, inst, layer_walks_detail::kDrawEventType, 0);
+    PerformEventCatching(inst, inst, kDrawEventType, 0);
     state.instanceBeingDrawn = nullptr;
     return;
   }
@@ -227,7 +225,7 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
     CInstance* self = Base_LayerScriptInstance();
     self->SetFlag(INSTANCE_ON_LAYER, true);
     self->layer = layerId;
-    Script_Run(id < layer_walks_detail::kScriptIndexBase ? id + layer_walks_detail::kScriptIndexBase
+    Script_Run(id < kScriptIndexBase ? id + kScriptIndexBase
                                                          : id,
                self, self, 0, &result, nullptr);
     self->SetFlag(INSTANCE_ON_LAYER, false);

@@ -11,11 +11,12 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::room_layer_state_detail {
+namespace bw {
+namespace {
 
-void Int(IBuffer* b, int32_t v) { Io_BufferWriteNumber(b, buffer_s32, v); }
-void Float(IBuffer* b, float v) { Io_BufferWriteNumber(b, buffer_f32, v); }
-void Word(IBuffer* b, uint32_t v) { Io_BufferWriteNumber(b, buffer_u32, v); }
+void WriteInt(IBuffer* b, int32_t v) { Io_BufferWriteNumber(b, buffer_s32, v); }
+void WriteFloat(IBuffer* b, float v) { Io_BufferWriteNumber(b, buffer_f32, v); }
+void WriteWord(IBuffer* b, uint32_t v) { Io_BufferWriteNumber(b, buffer_u32, v); }
 
 // A script value saved as its number; a method (or a struct) has none and saves as -1.
 int32_t ScriptNumber(const RValue& v) {
@@ -137,23 +138,23 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
   }
 }
 
-}  // namespace bw::room_layer_state_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Room_LayerSaveState(RoomLayer* layer, IBuffer* b) {
-  using namespace bw::room_layer_state_detail;
-  Int(b, layer->id);
+  WriteInt(b, layer->id);
   b->WriteString(layer->name);
-  Int(b, layer->depth);
-  for (float f : {layer->xoffset, layer->yoffset, layer->hspeed, layer->vspeed}) Float(b, f);
-  Int(b, layer->visible ? 1 : 0);
-  Int(b, layer->autoCreated ? 1 : 0);
-  Int(b, ScriptNumber(layer->beginScript));
-  Int(b, ScriptNumber(layer->endScript));
+  WriteInt(b, layer->depth);
+  for (float f : {layer->xoffset, layer->yoffset, layer->hspeed, layer->vspeed}) WriteFloat(b, f);
+  WriteInt(b, layer->visible ? 1 : 0);
+  WriteInt(b, layer->autoCreated ? 1 : 0);
+  WriteInt(b, ScriptNumber(layer->beginScript));
+  WriteInt(b, ScriptNumber(layer->endScript));
   const RValue& effect = layer->effect;
-  Int(b, effect.Kind() == KIND_UNDEFINED || effect.Kind() == KIND_OBJECT ? -1 : ScriptNumber(effect));
-  Int(b, layer->shaderIndex);
+  WriteInt(b, effect.Kind() == KIND_UNDEFINED || effect.Kind() == KIND_OBJECT ? -1 : ScriptNumber(effect));
+  WriteInt(b, layer->shaderIndex);
   for (int32_t kind : {kElementBackground, kElementTilemap, kElementSprite, kElementTile}) {
-    Int(b, CountKind(layer, kind));
+    WriteInt(b, CountKind(layer, kind));
     for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
       if (e->kind != kind) continue;
       if (kind == kElementBackground) {
@@ -162,56 +163,57 @@ void bw::Room_LayerSaveState(RoomLayer* layer, IBuffer* b) {
         const BackgroundData& d = be->data != nullptr ? *be->data : kNone;
         for (int32_t v : {int32_t{d.visible}, int32_t{d.foreground}, d.sprite, int32_t{d.htiled},
                           int32_t{d.vtiled}})
-          Int(b, v);
-        Float(b, d.xscale);
-        Float(b, d.yscale);
-        Int(b, d.stretch ? 1 : 0);
-        Int(b, static_cast<int32_t>(d.blend));
-        Float(b, d.alpha);
-        Float(b, d.imageIndex);
-        Float(b, d.imageSpeed);
-        Int(b, d.speedType);
+          WriteInt(b, v);
+        WriteFloat(b, d.xscale);
+        WriteFloat(b, d.yscale);
+        WriteInt(b, d.stretch ? 1 : 0);
+        WriteInt(b, static_cast<int32_t>(d.blend));
+        WriteFloat(b, d.alpha);
+        WriteFloat(b, d.imageIndex);
+        WriteFloat(b, d.imageSpeed);
+        WriteInt(b, d.speedType);
       } else if (kind == kElementTilemap) {
         auto* t = static_cast<TilemapElement*>(e);
         Room_TilemapEnsureOwnCells(t);
-        Int(b, t->tileset);
+        WriteInt(b, t->tileset);
         b->WriteString(t->name);
-        Float(b, t->x);
-        Float(b, t->y);
-        Int(b, t->width);
-        Int(b, t->height);
-        Float(b, t->frame);
+        WriteFloat(b, t->x);
+        WriteFloat(b, t->y);
+        WriteInt(b, t->width);
+        WriteInt(b, t->height);
+        WriteFloat(b, t->frame);
         const int64_t cellCount = int64_t{t->width > 0 ? t->width : 0} * (t->height > 0 ? t->height : 0);
-        for (int64_t i = 0; i < cellCount; ++i) Word(b, t->cells != nullptr ? t->cells[i] : 0);
-        Word(b, t->mask);
+        for (int64_t i = 0; i < cellCount; ++i) WriteWord(b, t->cells != nullptr ? t->cells[i] : 0);
+        WriteWord(b, t->mask);
       } else if (kind == kElementSprite) {
         const auto* s = static_cast<const SpriteElement*>(e);
-        Int(b, s->sprite);
-        Float(b, s->imageSpeed);
-        Int(b, s->speedType);
-        for (float f : {s->xscale, s->yscale, s->angle}) Float(b, f);
-        Word(b, s->blend);
-        for (float f : {s->alpha, s->x, s->y}) Float(b, f);
+        WriteInt(b, s->sprite);
+        WriteFloat(b, s->imageSpeed);
+        WriteInt(b, s->speedType);
+        for (float f : {s->xscale, s->yscale, s->angle}) WriteFloat(b, f);
+        WriteWord(b, s->blend);
+        for (float f : {s->alpha, s->x, s->y}) WriteFloat(b, f);
       } else {
         const auto* t = static_cast<const TileElement*>(e);
-        Int(b, t->visible ? 1 : 0);
-        Int(b, t->sprite);
-        Float(b, t->x);
-        Float(b, t->y);
-        Int(b, t->width);
-        Int(b, t->height);
-        for (float f : {t->xscale, t->yscale, t->reserved}) Float(b, f);
-        Word(b, t->blend);
-        Float(b, t->alpha);
-        Int(b, t->left);
-        Int(b, t->top);
+        WriteInt(b, t->visible ? 1 : 0);
+        WriteInt(b, t->sprite);
+        WriteFloat(b, t->x);
+        WriteFloat(b, t->y);
+        WriteInt(b, t->width);
+        WriteInt(b, t->height);
+        for (float f : {t->xscale, t->yscale, t->reserved}) WriteFloat(b, f);
+        WriteWord(b, t->blend);
+        WriteFloat(b, t->alpha);
+        WriteInt(b, t->left);
+        WriteInt(b, t->top);
       }
     }
   }
 }
 
 bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
-  using namespace bw::room_layer_state_detail;
+  using bw::ReadElement;
+  using bw::StateReader;
   StateReader r{buffer};
   RoomLayer* layer = bw::Layers_ElementPoolTakeLayer();
   layer->id = r.Int();

@@ -30,7 +30,8 @@
 #include "runner/base/frame_timing.h"
 #include "runner/instance/instance_ties.h"
 
-namespace bw::room_record_detail {
+namespace bw {
+namespace {
 
 int32_t I32At(const uint8_t* p, uint32_t at) {
   int32_t v;
@@ -56,7 +57,7 @@ uint32_t ListCountAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
   return list == nullptr ? 0 : U32At(list, 0);
 }
 
-char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
+char* RoomRecordCopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
 
 // The settings take their construction values; owned texts, records and the physics world go.
 void ResetSettings(CRoom* room) {
@@ -99,16 +100,13 @@ void MakePhysicsWorld(CRoom* room) {
   room->ownsPhysicsWorld = true;
 }
 
-}  // namespace bw::room_record_detail
-
-namespace bw {
+}  // namespace
 
 uint32_t Room_RecordSize(int16_t recordVersion) {
   return recordVersion >= 3 ? 96 : recordVersion >= 2 ? 92 : 88;
 }
 
 RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
-  using namespace room_record_detail;
   const uint8_t* p = record;
   RoomRecordIds ids;
   ids.holdsCode = g_GameData.hasCodeChunk || g_compiledRoutines.count > 0;
@@ -215,7 +213,8 @@ void Room_CreateStoredInstances(CRoom* room) {
 
 }  // namespace bw
 
-namespace bw::room_record_detail {
+namespace bw {
+namespace {
 
 // The room record's destructor (Base_RoomHooks().destroy): everything but its members' own end.
 void Destroy(CRoom* room) {
@@ -234,19 +233,20 @@ void Destroy(CRoom* room) {
   }
   // Carried-over persistent instances survive into the next room.
   for (CInstance* inst : bw::Room_CarriedInstances()) Instance_RoomDetachInstance(room, inst, true);
-  bw::room_record_detail::ResetSettings(room);
+  ResetSettings(room);
   bw::Room_Reset(room);
   if (room->ownsPhysicsWorld) delete room->physicsWorld;
   room->physicsWorld = nullptr;
   bw::g_currentRoom = previous == room ? nullptr : previous;
 }
 
-}  // namespace bw::room_record_detail
+}  // namespace
+}  // namespace bw
 
-void bw::Room_RoomsFillRoomHooks() { Base_RoomHooks().destroy = &room_record_detail::Destroy; }
+void bw::Room_RoomsFillRoomHooks() { Base_RoomHooks().destroy = &bw::Destroy; }
 
 void bw::Room_Reset(CRoom* room) {
-  bw::room_record_detail::ResetSettings(room);
+  bw::ResetSettings(room);
   Instance_RoomRemoveAllActiveInstances(room);
   Instance_RoomRemoveAllDeactivatedInstances(room);
   room->creationOrder.clear();
@@ -264,12 +264,11 @@ bool bw::Room_LoadFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t
 
 void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage,
                        const bw::RoomRecordIds& ids) {
-  using namespace bw::room_record_detail;
   const uint8_t* p = roomRecord;
   room->record = roomRecord;
   room->image = gameImage;
-  room->name = bw::room_record_detail::CopyText(TextAt(gameImage, p, 0));
-  room->caption = bw::room_record_detail::CopyText(TextAt(gameImage, p, 4));
+  room->name = bw::RoomRecordCopyText(TextAt(gameImage, p, 0));
+  room->caption = bw::RoomRecordCopyText(TextAt(gameImage, p, 4));
   room->width = I32At(p, 8);
   room->height = I32At(p, 12);
   room->speed = I32At(p, 16);
@@ -340,7 +339,6 @@ void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t
 }
 
 void bw::Room_InitBlankData(CRoom* room) {
-  using namespace bw::room_record_detail;
   bw::Room_Reset(room);
   auto* own = static_cast<uint8_t*>(std::calloc(1, Room_RecordSize(3)));
   const int32_t defaultSpeed = 30;
@@ -351,7 +349,6 @@ void bw::Room_InitBlankData(CRoom* room) {
 }
 
 void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool createInstances) {
-  using namespace bw::room_record_detail;
   if (source == room || source == nullptr) return;
   if (clearFirst) {
     const bool keepOwn = room->ownsRecord;
@@ -368,9 +365,9 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
   MemoryManager::Free(room->name);
   MemoryManager::Free(room->caption);
   MemoryManager::Free(room->creationCodeText);
-  room->name = bw::room_record_detail::CopyText(source->name);
-  room->caption = bw::room_record_detail::CopyText(source->caption);
-  room->creationCodeText = bw::room_record_detail::CopyText(source->creationCodeText);
+  room->name = bw::RoomRecordCopyText(source->name);
+  room->caption = bw::RoomRecordCopyText(source->caption);
+  room->creationCodeText = bw::RoomRecordCopyText(source->creationCodeText);
   room->width = source->width;
   room->height = source->height;
   room->speed = source->speed;

@@ -20,7 +20,8 @@
 #include "runner/value/objects/code_unit.h"
 #include "runner/value/memory/record_pool.h"
 
-namespace bw::rooms_detail {
+namespace bw {
+namespace {
 std::vector<CRoom*> g_rooms;
 // A room's name: the file's text for the rooms read from it (the image outlives the table, as
 // the pending rooms' records do), a text of g_addedNames for a room added while the game runs.
@@ -261,23 +262,20 @@ CRoom* MakePending(size_t index) {
   g_rooms[index] = room.release();
   return g_rooms[index];
 }
-}  // namespace bw::rooms_detail
-
-namespace bw {
+}  // namespace
 
 void Room_RoomsInitTables() {
-  rooms_detail::ClearRooms();
-  rooms_detail::g_roomOrder.clear();
+  ClearRooms();
+  g_roomOrder.clear();
   Graphics_GuiResetSettings();
 }
 
 void Room_OrderSet(const int32_t* order, uint32_t count) {
-  rooms_detail::g_roomOrder.resize(count);
-  if (count) std::memcpy(rooms_detail::g_roomOrder.data(), order, 4 * size_t{count});
+  g_roomOrder.resize(count);
+  if (count) std::memcpy(g_roomOrder.data(), order, 4 * size_t{count});
 }
 
 void Rooms_LoadChunk(const ChunkView& c) {
-  using namespace rooms_detail;
   const uint32_t n = c.ListCount();
   for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
   g_rooms.resize(n, nullptr);
@@ -348,29 +346,30 @@ void Rooms_LoadChunk(const ChunkView& c) {
 void Rooms_Init() { bw::Room_RoomsInitTables(); }
 void Rooms_Free() {
   bw::Room_RoomsFreeLive();
-  bw::rooms_detail::ClearRooms();
-  bw::rooms_detail::g_roomOrder.clear();
+  bw::ClearRooms();
+  bw::g_roomOrder.clear();
 }
 bool Rooms_Prepare() { return true; }
 
 CRoom* Room_Get(int index) {
-  using namespace bw::rooms_detail;
+  using bw::MakePending;
+  using bw::g_pending;
+  using bw::g_rooms;
   if (index < 0 || static_cast<size_t>(index) >= g_rooms.size()) return nullptr;
   if (g_rooms[index] == nullptr && g_pending[index].record != 0) return MakePending(index);
   return g_rooms[index];
 }
 CRoom* bw::Room_GetMade(int index) {
-  using namespace bw::rooms_detail;
   return index >= 0 && static_cast<size_t>(index) < g_rooms.size() ? g_rooms[index] : nullptr;
 }
 bool Room_Exists(int index) {
-  return index >= 0 && static_cast<size_t>(index) < bw::rooms_detail::g_rooms.size() &&
-         bw::rooms_detail::Present(static_cast<size_t>(index));
+  return index >= 0 && static_cast<size_t>(index) < bw::g_rooms.size() &&
+         bw::Present(static_cast<size_t>(index));
 }
-int Room_Count() { return static_cast<int>(bw::rooms_detail::g_rooms.size()); }
+int Room_Count() { return static_cast<int>(bw::g_rooms.size()); }
 
 const char* Room_GetName(int index) {
-  using namespace bw::rooms_detail;
+  using bw::g_roomNames;
   if (!Room_Exists(index)) {
     return "<undefined>";
   }
@@ -378,7 +377,8 @@ const char* Room_GetName(int index) {
 }
 
 int Room_FindByName(const char* name) {
-  using namespace bw::rooms_detail;
+  using bw::Present;
+  using bw::g_roomNames;
   if (name == nullptr) return -1;
   for (size_t i = 0; i < g_roomNames.size(); ++i) {
     if (Present(i) && std::strcmp(g_roomNames[i], name) == 0) return static_cast<int>(i);
@@ -388,29 +388,29 @@ int Room_FindByName(const char* name) {
 
 int Rooms_CountLive() {
   int n = 0;
-  for (size_t i = 0; i < bw::rooms_detail::g_rooms.size(); ++i) n += bw::rooms_detail::Present(i);
+  for (size_t i = 0; i < bw::g_rooms.size(); ++i) n += bw::Present(i);
   return n;
 }
 
 void Rooms_CollectIndices(std::vector<int>& out) {
-  for (size_t i = 0; i < bw::rooms_detail::g_rooms.size(); ++i) {
-    if (bw::rooms_detail::Present(i)) out.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < bw::g_rooms.size(); ++i) {
+    if (bw::Present(i)) out.push_back(static_cast<int>(i));
   }
 }
 
-const std::vector<int32_t>& bw::Room_Order() { return bw::rooms_detail::g_roomOrder; }
+const std::vector<int32_t>& bw::Room_Order() { return bw::g_roomOrder; }
 
 int Room_First() {
-  const auto& o = bw::rooms_detail::g_roomOrder;
+  const auto& o = bw::g_roomOrder;
   return o.empty() ? -1 : o.front();
 }
 int Room_Last() {
-  const auto& o = bw::rooms_detail::g_roomOrder;
+  const auto& o = bw::g_roomOrder;
   return o.empty() ? -1 : o.back();
 }
 
 int Room_Next(int room) {
-  const auto& o = bw::rooms_detail::g_roomOrder;
+  const auto& o = bw::g_roomOrder;
   if (o.size() < 2) return -1;
   for (size_t p = o.size() - 1; p-- > 0;) {
     if (o[p] == room) return o[p + 1];
@@ -419,7 +419,7 @@ int Room_Next(int room) {
 }
 
 int Room_Previous(int room) {
-  const auto& o = bw::rooms_detail::g_roomOrder;
+  const auto& o = bw::g_roomOrder;
   if (o.size() < 2) return -1;
   for (size_t p = 1; p < o.size(); ++p) {
     if (o[p] == room) return o[p - 1];
@@ -428,32 +428,32 @@ int Room_Previous(int room) {
 }
 
 int Rooms_Add() {
-  auto room = bw::rooms_detail::MakeAssetRoom();
+  auto room = bw::MakeAssetRoom();
   bw::Room_InitBlankData(room.get());
-  return bw::rooms_detail::AppendRoom(room.release());
+  return bw::AppendRoom(room.release());
 }
 
 int Rooms_Duplicate(int index) {
   const CRoom* source = Room_Get(index);
   if (source == nullptr) return -1;
-  auto room = bw::rooms_detail::MakeAssetRoom();
+  auto room = bw::MakeAssetRoom();
   // The copy owns its record, so it gets a stored instance list of its own.
   room->ownsRecord = true;
   bw::Room_CopyFrom(room.get(), source, false, false);
-  return bw::rooms_detail::AppendRoom(room.release());
+  return bw::AppendRoom(room.release());
 }
 
 bool Rooms_Assign(int destination, int source) {
   const CRoom* from = Room_Get(source);
   if (from == nullptr || Room_Get(destination) == nullptr) return false;
-  auto room = bw::rooms_detail::MakeAssetRoom();
+  auto room = bw::MakeAssetRoom();
   // A room asset holds no live instances: they are made when the room is entered. Made here
   // they would join their objects' lists and the id map while no room runs them, and the
   // room's later entry would find their ids taken.
   bw::Room_CopyFrom(room.get(), from, false, false);
   // The room the slot held goes with its slot; nothing else refers to an asset room.
-  CRoom*& slot = bw::rooms_detail::g_rooms[destination];
-  bw::rooms_detail::FreeRoom(slot);
+  CRoom*& slot = bw::g_rooms[destination];
+  bw::FreeRoom(slot);
   slot = room.release();
   return true;
 }

@@ -16,11 +16,12 @@
 #include "tests/fixtures/runner/value/entry/code_test_fixture.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::surface_stack_test_detail {
+namespace bw {
+namespace {
 
 namespace dts = bw::device_test_support;
 
-constexpr int32_t kSize = 32;
+constexpr int32_t kSurfaceStackSize = 32;
 
 // A solid quad over the rectangle (x, y, w, h) in the current view's units.
 void Fill(float x, float y, float w, float h, uint32_t abgr) {
@@ -52,8 +53,8 @@ class SurfaceStack : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(kSize, kSize));
-    ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(kSize));
+    ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(kSurfaceStackSize, kSurfaceStackSize));
+    ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(kSurfaceStackSize));
   }
   void TearDown() override {
     while (Graphics_SurfaceStackDepth() > 0) Surface_PopTarget();
@@ -350,4 +351,5 @@ TEST_F(SurfaceStack, ADepthSurfaceLendsItsDepthBuffer) {
   Graphics_RenderStates().Reset();
 }
 
-}  // namespace bw::surface_stack_test_detail
+}  // namespace
+}  // namespace bw

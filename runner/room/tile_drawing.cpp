@@ -20,7 +20,8 @@
 #include "runner/tiles/tilemaps.h"
 #include "runner/sprite/sprite_masks.h"
 
-namespace bw::tile_drawing_detail {
+namespace bw {
+namespace {
 
 using Vertex = Graphics::TexturedVertex;
 
@@ -38,7 +39,7 @@ struct TileLayout {
 };
 
 // The tileset's geometry is usable: tiles of some size, columns to find them by, a frame table.
-bool Drawable(const TilesetAsset* ts) {
+bool TileDrawingDrawable(const TilesetAsset* ts) {
   return ts != nullptr && (ts->pageEntry != nullptr || ts->textureId >= 0) && ts->tileWidth > 0 &&
          ts->tileHeight > 0 && ts->columns > 0 && ts->framesPerTile > 0 && ts->frames != nullptr;
 }
@@ -365,13 +366,12 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
   return true;
 }
 
-}  // namespace bw::tile_drawing_detail
-
-namespace tdd = bw::tile_drawing_detail;
+}  // namespace
+}  // namespace bw
 
 void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
   const TilesetAsset* ts = Tileset_Get(map->tileset);
-  if (!tdd::Drawable(ts)) return;
+  if (!bw::TileDrawingDrawable(ts)) return;
   if (map->cells == nullptr) bw::Room_TilemapEnsureOwnCells(map);
   if (map->cells == nullptr || map->width <= 0 || map->height <= 0) return;
   if (layer != nullptr) {
@@ -379,8 +379,8 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
     y = layer->yoffset + map->y;
     depth = bw::Base_DrawGetDepth();
   }
-  tdd::TileLayout l;
-  if (!tdd::Layout(ts, &l)) return;
+  bw::TileLayout l;
+  if (!bw::Layout(ts, &l)) return;
   // A frame number a script set beyond any count (or undefined) shows the first frame.
   const float f = map->frame;
   const int32_t frame = std::fabs(f) < 1e15f ? bw::Sprite_WrapFrame(static_cast<int64_t>(f), ts->framesPerTile) : 0;
@@ -389,13 +389,13 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
   const int32_t width = map->width;
 
   if (!l.batched) {
-    tdd::DepthScope scope(depth);
+    bw::DepthScope scope(depth);
     for (int32_t row = 0; row < map->height; ++row)
       for (int32_t column = 0; column < width; ++column) {
         const uint32_t t = TileWord_Effective(map, cells[int64_t{row} * width + column]);
-        const uint32_t d = tdd::Shown(ts, t, frame);
+        const uint32_t d = bw::Shown(ts, t, frame);
         if (d != 0)
-          tdd::DrawTilePart(ts, d, t, static_cast<float>(column) * static_cast<float>(tw) + x,
+          bw::DrawTilePart(ts, d, t, static_cast<float>(column) * static_cast<float>(tw) + x,
                             static_cast<float>(row) * static_cast<float>(th) + y, 0xFFFFFFu, 1.0f);
       }
     return;
@@ -403,33 +403,33 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
 
   int32_t column0 = 0, columnEnd = width, row0 = 0, rowEnd = map->height;
   if (!ViewCullOff) {
-    const tdd::CellsInView in = tdd::Cells(bw::Graphics_GetViewCullRect(), x, y, tw, th, width, map->height);
+    const bw::CellsInView in = bw::Cells(bw::Graphics_GetViewCullRect(), x, y, tw, th, width, map->height);
     column0 = in.column0, columnEnd = in.columnEnd, row0 = in.row0, rowEnd = in.rowEnd;
   }
   if (row0 >= rowEnd || column0 >= columnEnd) return;
 
   const uint32_t* white = Draw_QuadColours(0xFFFFFFFFu, 1.0f);
   const uint32_t colours[4] = {white[0], white[1], white[2], white[3]};
-  if (int64_t{rowEnd - row0} * (columnEnd - column0) >= tdd::kLeastKeptCells && bw::Graphics_VertexBatchCanDrawKept() &&
-      tdd::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd))
+  if (int64_t{rowEnd - row0} * (columnEnd - column0) >= bw::kLeastKeptCells && bw::Graphics_VertexBatchCanDrawKept() &&
+      bw::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd))
     return;
   const int32_t perRun = std::max(1, Graphics::GetMaxBatchVerts() / 6);
   int64_t remaining = int64_t{rowEnd - row0} * (columnEnd - column0);
-  tdd::Vertex* v = nullptr;
+  bw::Vertex* v = nullptr;
   int32_t left = 0;  // tiles the current run still has room for
   for (int32_t row = row0; row < rowEnd; ++row) {
     const uint32_t* line = cells + int64_t{row} * width;
     const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
     for (int32_t column = column0; column < columnEnd; ++column, --remaining) {
       const uint32_t t = TileWord_Effective(map, line[column]);
-      const uint32_t d = tdd::Shown(ts, t, frame);
+      const uint32_t d = bw::Shown(ts, t, frame);
       if (d == 0) continue;
       if (left == 0) {
         left = static_cast<int32_t>(std::min<int64_t>(remaining, perRun));
-        v = static_cast<tdd::Vertex*>(
+        v = static_cast<bw::Vertex*>(
             Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, left * 6));
       }
-      tdd::WriteTile(v, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy, static_cast<float>(tw),
+      bw::WriteTile(v, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy, static_cast<float>(tw),
                      static_cast<float>(th), depth, colours);
       v += 6;
       --left;
@@ -439,22 +439,22 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
 }
 
 void Tile_Draw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
-  if (!tdd::Drawable(tileset)) return;
+  if (!bw::TileDrawingDrawable(tileset)) return;
   const uint32_t t = word & TileGlobalMask;
-  const uint32_t d = tdd::Shown(tileset, t, bw::Sprite_WrapFrame(frame, tileset->framesPerTile));
+  const uint32_t d = bw::Shown(tileset, t, bw::Sprite_WrapFrame(frame, tileset->framesPerTile));
   if (d == 0) return;
-  tdd::TileLayout l;
-  if (!tdd::Layout(tileset, &l)) return;
+  bw::TileLayout l;
+  if (!bw::Layout(tileset, &l)) return;
   const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
   const float alpha = Draw_GetAlpha();
   if (!l.batched) {
-    tdd::DepthScope scope(depth);
-    tdd::DrawTilePart(tileset, d, t, x, y, colour, alpha);
+    bw::DepthScope scope(depth);
+    bw::DrawTilePart(tileset, d, t, x, y, colour, alpha);
     return;
   }
   const uint32_t* k = Draw_QuadColours(colour, alpha);
   const uint32_t colours[4] = {k[0], k[1], k[2], k[3]};
-  auto* v = static_cast<tdd::Vertex*>(Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, 6));
-  tdd::WriteTile(v, l, d, t, x, y, static_cast<float>(tileset->tileWidth),
+  auto* v = static_cast<bw::Vertex*>(Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, 6));
+  bw::WriteTile(v, l, d, t, x, y, static_cast<float>(tileset->tileWidth),
                  static_cast<float>(tileset->tileHeight), depth, colours);
 }

@@ -24,9 +24,10 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/layers/layer_records.h"
 
-namespace bw::tilemap_builtins_detail {
+namespace bw {
+namespace {
 
-bool Count(int argc, int want, const char* message) {
+bool TilemapCount(int argc, int want, const char* message) {
   if (argc == want) return true;
   Runtime_ReportError("%s", message);
   return false;
@@ -54,16 +55,13 @@ inline bool WordFits(const TilemapElement* t, uint32_t word) {
   return ts == nullptr || IndexFits(t, ts, word);
 }
 
-}  // namespace bw::tilemap_builtins_detail
-
-namespace bw {
-namespace tbd = tilemap_builtins_detail;
+}  // namespace
 
 // ---- tile words ----
 
 BW_LAYER_BUILTIN(F_tile_set_empty) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
   Result_SetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(args, 0)) & ~kTileIndexMask));
   (void)self;
   (void)other;
@@ -71,7 +69,7 @@ BW_LAYER_BUILTIN(F_tile_set_empty) {
 
 BW_LAYER_BUILTIN(F_tile_set_index) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 2, "tile_set_index() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 2, "tile_set_index() - wrong number of arguments")) return;
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
   const uint32_t index = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   Result_SetReal(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
@@ -81,24 +79,24 @@ BW_LAYER_BUILTIN(F_tile_set_index) {
 
 BW_LAYER_BUILTIN(F_tile_set_flip) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 2, "tile_set_flip() - wrong number of arguments")) return;
-  tbd::SetBit(result, args, kTileFlip);
+  if (!TilemapCount(argc, 2, "tile_set_flip() - wrong number of arguments")) return;
+  SetBit(result, args, kTileFlip);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_mirror) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 2, "tile_set_mirror() - wrong number of arguments")) return;
-  tbd::SetBit(result, args, kTileMirror);
+  if (!TilemapCount(argc, 2, "tile_set_mirror() - wrong number of arguments")) return;
+  SetBit(result, args, kTileMirror);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_rotate) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 2, "tile_set_rotate() - wrong number of arguments")) return;
-  tbd::SetBit(result, args, kTileRotate);
+  if (!TilemapCount(argc, 2, "tile_set_rotate() - wrong number of arguments")) return;
+  SetBit(result, args, kTileRotate);
   (void)self;
   (void)other;
 }
@@ -106,7 +104,7 @@ BW_LAYER_BUILTIN(F_tile_set_rotate) {
 #define BW_TILE_GETTER(fn, message, expr)                                      \
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
     Result_SetReal(result, -1);                                                \
-    if (!tbd::Count(argc, 1, message)) return;                                 \
+    if (!TilemapCount(argc, 1, message)) return;                                 \
     const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));        \
     Result_SetReal(result, (expr));                                            \
     (void)self;                                                                \
@@ -134,7 +132,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
 
 BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
   TileGlobalMask = Arg_GetUInt32(args, 0);
   Tiles_TilemapCellsForget();
   (void)self;
@@ -144,8 +142,8 @@ BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
 // ---- tilemap elements ----
 
 BW_LAYER_BUILTIN(F_layer_tilemap_create) {
-  tbd::SetRef(result, -1);
-  if (!tbd::Count(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
+  SetRef(result, -1);
+  if (!TilemapCount(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
@@ -169,14 +167,14 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   t->id = Layers_RoomLayersNextElementId();
   Layers_RoomLayersAttachElement(room, layer, t, false);
   if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, t);
-  tbd::SetRef(result, t->id);
+  SetRef(result, t->id);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
@@ -185,7 +183,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
 
 BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
   Result_SetReal(result, 0);
-  if (!tbd::Count(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
@@ -203,8 +201,8 @@ BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
-  tbd::SetRef(result, -1);
-  if (!tbd::Count(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
+  SetRef(result, -1);
+  if (!TilemapCount(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
@@ -214,7 +212,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
   for (LayerElement* e = layer->lastElement; e != nullptr; e = e->prev) {
     if (e->kind != kElementTilemap) continue;
     Room_TilemapEnsureOwnCells(static_cast<TilemapElement*>(e));
-    tbd::SetRef(result, e->id);
+    SetRef(result, e->id);
     return;
   }
   (void)self;
@@ -227,7 +225,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
 // reference) is answered from the record with no call and no report; everything else takes the
 // general routine, which stores the default result before its checks and fills the record when
 // it finds the map. Both give the same results, so a call cannot tell which one answered.
-namespace tilemap_builtins_detail {
+namespace {
 
 // Kept out of line, so that the common case needs no stack frame.
 [[gnu::noinline]] BW_LAYER_BUILTIN(TilemapGet_General);
@@ -235,7 +233,7 @@ namespace tilemap_builtins_detail {
 
 BW_LAYER_BUILTIN(TilemapGet_General) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 3, "tilemap_get() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 3, "tilemap_get() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get() - couldn't find specified tilemap\n");
@@ -256,7 +254,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
 
 BW_LAYER_BUILTIN(TilemapSet_General) {
   Result_SetBool(result, false);
-  if (!tbd::Count(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
+  if (!TilemapCount(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set() - couldn't find specified tilemap\n");
@@ -272,7 +270,7 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
   if (cell == nullptr) return;
-  if (!tbd::WordFits(t, word)) {
+  if (!WordFits(t, word)) {
     Value_MainConsolePrintf("tilemap_set() - tile index outside tile set size\n");
     return;
   }
@@ -282,17 +280,17 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   (void)other;
 }
 
-}  // namespace tilemap_builtins_detail
+}  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get) {
   if (argc == 3 && !KindIsReleased(result.kind) && TilemapCells_Get(result, args[0], args[1], args[2])) return;
-  tbd::TilemapGet_General(result, self, other, argc, args);
+  TilemapGet_General(result, self, other, argc, args);
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set) {
   if (argc == 4 && !KindIsReleased(result.kind) && TilemapCells_Set(result, args[0], args[1], args[2], args[3]))
     return;
-  tbd::TilemapSet_General(result, self, other, argc, args);
+  TilemapSet_General(result, self, other, argc, args);
 }
 
 bool Room_TilemapGetDirect(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue*) {
@@ -304,7 +302,7 @@ bool Room_TilemapSetDirect(RValue& result, const RValue* map, const RValue* word
 }
 
 // The shared start of the pixel built-ins: the map with its layer, own cells and tileset.
-namespace tilemap_builtins_detail {
+namespace {
 struct PixelMap {
   TilemapElement* t;
   const TilesetAsset* ts;
@@ -327,19 +325,19 @@ bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap*
   }
   return true;
 }
-}  // namespace tilemap_builtins_detail
+}  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   Result_SetBool(result, false);
-  if (!tbd::Count(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
-  tbd::PixelMap m;
-  if (!tbd::FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
+  if (!TilemapCount(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
+  PixelMap m;
+  if (!FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
   int32_t cx, cy;
   if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
                            Arg_GetFloat(args, 3), &cx, &cy))
     return;
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  if (!tbd::IndexFits(m.t, m.ts, word)) {
+  if (!IndexFits(m.t, m.ts, word)) {
     Value_MainConsolePrintf("tilemap_set_at_pixel() - tile index outside tile set count\n");
     return;
   }
@@ -351,7 +349,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   (void)other;
 }
 
-namespace tilemap_builtins_detail {
+namespace {
 // The word of the cell under a room pixel of a found map with its own cells, or -1 off the map.
 double WordAtPixel(TilemapElement* t, const TilesetAsset* ts, float px, float py) {
   int32_t cx, cy;
@@ -359,14 +357,14 @@ double WordAtPixel(TilemapElement* t, const TilesetAsset* ts, float px, float py
   const uint32_t* cell = Tilemap_Cell(t, cx, cy);
   return cell != nullptr ? static_cast<double>(*cell) : -1;
 }
-}  // namespace tilemap_builtins_detail
+}  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
-  tbd::PixelMap m;
-  if (!tbd::FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
-  Result_SetReal(result, tbd::WordAtPixel(m.t, m.ts, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2)));
+  if (!TilemapCount(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
+  PixelMap m;
+  if (!FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
+  Result_SetReal(result, WordAtPixel(m.t, m.ts, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2)));
   (void)self;
   (void)other;
 }
@@ -384,12 +382,12 @@ bool Room_TilemapGetAtPixelDirect(RValue& result, const RValue* map, const RValu
   const TilesetAsset* ts = Tileset_Get(t->tileset);
   if (ts == nullptr) [[unlikely]]
     return false;
-  result.real = tbd::WordAtPixel(t, ts, static_cast<float>(px->real), static_cast<float>(py->real));
+  result.real = WordAtPixel(t, ts, static_cast<float>(px->real), static_cast<float>(py->real));
   SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;
 }
 
-namespace tilemap_builtins_detail {
+namespace {
 // The column (or row) under a pixel without keeping it inside the map; -1 outside.
 void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
   PixelMap m;
@@ -403,27 +401,27 @@ void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
   const float inv = 1.0f / static_cast<float>(row ? m.ts->tileHeight : m.ts->tileWidth);
   Result_SetReal(result, std::floor(d * inv));
 }
-}  // namespace tilemap_builtins_detail
+}  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
-  tbd::CellAt(result, args, "tilemap_get_cell_x_at_pixel", false);
+  if (!TilemapCount(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
+  CellAt(result, args, "tilemap_get_cell_x_at_pixel", false);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
-  tbd::CellAt(result, args, "tilemap_get_cell_y_at_pixel", true);
+  if (!TilemapCount(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
+  CellAt(result, args, "tilemap_get_cell_y_at_pixel", true);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_clear) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), true);
   if (t == nullptr) return;
   if (!t->HasCells()) {
@@ -441,7 +439,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
 #define BW_TILEMAP_GETTER(fn, expr)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
     Result_SetReal(result, -1);                                                   \
-    if (!tbd::Count(argc, 1, #fn "() - wrong number of arguments")) return;       \
+    if (!TilemapCount(argc, 1, #fn "() - wrong number of arguments")) return;       \
     const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);         \
     if (t != nullptr) Result_SetReal(result, (expr));                             \
     (void)self;                                                                   \
@@ -454,7 +452,7 @@ BW_TILEMAP_GETTER(tilemap_get_x, t->x)
 BW_TILEMAP_GETTER(tilemap_get_y, t->y)
 BW_TILEMAP_GETTER(tilemap_get_tileset, t->tileset)
 
-namespace tilemap_builtins_detail {
+namespace {
 void TileSize(RValue& result, const RValue* args, const char* error, bool height) {
   const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) return;
@@ -465,27 +463,27 @@ void TileSize(RValue& result, const RValue* args, const char* error, bool height
   }
   Result_SetReal(result, height ? ts->tileHeight : ts->tileWidth);
 }
-}  // namespace tilemap_builtins_detail
+}  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
-  tbd::TileSize(result, args, "tilemap_get_tile_width() - could not find tileset for this map", false);
+  if (!TilemapCount(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
+  TileSize(result, args, "tilemap_get_tile_width() - could not find tileset for this map", false);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
-  tbd::TileSize(result, args, "tilemap_get_tile_height() - could not find tileset for this map", true);
+  if (!TilemapCount(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
+  TileSize(result, args, "tilemap_get_tile_height() - could not find tileset for this map", true);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_frame) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
   const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get_frame() - couldn't find specified tilemap\n");
@@ -498,7 +496,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_frame) {
 
 BW_LAYER_BUILTIN(F_tilemap_get_mask) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
   if (const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false))
     Result_SetReal(result, static_cast<double>(t->mask));
   (void)self;
@@ -507,7 +505,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_mask) {
 
 BW_LAYER_BUILTIN(F_tilemap_set_mask) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set_mask() - couldn't find specified tilemap\n");
@@ -522,7 +520,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
 #define BW_TILEMAP_SETTER(fn, stmt)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
     Result_SetReal(result, -1);                                                   \
-    if (!tbd::Count(argc, 2, #fn "() - wrong number of arguments")) return;       \
+    if (!TilemapCount(argc, 2, #fn "() - wrong number of arguments")) return;       \
     if (TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false)) { stmt; } \
     (void)self;                                                                   \
     (void)other;                                                                  \
@@ -538,7 +536,7 @@ BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Arg_GetInt
 
 BW_LAYER_BUILTIN(F_draw_tile) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 5, "draw_tile() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 5, "draw_tile() - wrong number of arguments")) return;
   const TilesetAsset* ts = Tileset_Get(Arg_GetInt32(args, 0));
   if (ts == nullptr) {
     Value_MainConsolePrintf("draw_tile() - couldn't find specified tilemap\n");
@@ -559,7 +557,7 @@ BW_LAYER_BUILTIN(F_draw_tile) {
 
 BW_LAYER_BUILTIN(F_draw_tilemap) {
   Result_SetReal(result, -1);
-  if (!tbd::Count(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
+  if (!TilemapCount(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("draw_tilemap() - couldn't find specified tilemap\n");

@@ -38,7 +38,8 @@
 #include "runner/graphics/view_area.h"
 #include "runner/room/room_drawing.h"
 
-namespace bw::window_present_test_detail {
+namespace bw {
+namespace {
 
 // Not square, so that a picture turned or transposed on its way to the window shows.
 constexpr int32_t kWidth = 80, kHeight = 48;
@@ -51,7 +52,7 @@ void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, uint32
   v[0] = {x0, y0, 0, colour}, v[1] = {x1, y1, 0, colour}, v[2] = {x2, y2, 0, colour};
 }
 
-void Rect(float x0, float y0, float x1, float y1, uint32_t colour) {
+void WindowPresentRect(float x0, float y0, float x1, float y1, uint32_t colour) {
   Triangle(x0, y0, x1, y0, x0, y1, colour);
   Triangle(x1, y0, x1, y1, x0, y1, colour);
 }
@@ -59,18 +60,18 @@ void Rect(float x0, float y0, float x1, float y1, uint32_t colour) {
 // Shapes whose edges meet pixel centres (where the fill rule decides), lines and points on and
 // between centres, and a half-transparent blend over them.
 void Shapes(int32_t w, int32_t h) {
-  Rect(2, 2, 20, 12, 0xff0000ffu);
-  Rect(3.5f, 14.5f, 17.5f, 25.5f, 0xff00ff00u);
+  WindowPresentRect(2, 2, 20, 12, 0xff0000ffu);
+  WindowPresentRect(3.5f, 14.5f, 17.5f, 25.5f, 0xff00ff00u);
   Triangle(22, 1.5f, 40.5f, 9.5f, 25.5f, 22.5f, 0xffff0000u);
   Triangle(42, 2, 60, 2, 51, 20, 0xff00ffffu);
-  Rect(0, float(h) - 6, float(w), float(h), 0xffff00ffu);
+  WindowPresentRect(0, float(h) - 6, float(w), float(h), 0xffff00ffu);
   auto* lines = static_cast<ColourVertex*>(Graphics::AllocVerts(2, nullptr, Graphics::kFormatColour, 6));
   lines[0] = {5, 30.5f, 0, 0xffffffffu}, lines[1] = {45, 30.5f, 0, 0xffffffffu};
   lines[2] = {50.5f, 24, 0, 0xffffff00u}, lines[3] = {50.5f, 40, 0, 0xffffff00u};
   lines[4] = {55, 25, 0, 0xff80ff80u}, lines[5] = {75, 38, 0, 0xff80ff80u};
   auto* points = static_cast<ColourVertex*>(Graphics::AllocVerts(1, nullptr, Graphics::kFormatColour, 3));
   points[0] = {62.5f, 5.5f, 0, 0xffffffffu}, points[1] = {64, 6, 0, 0xffffffffu}, points[2] = {66.2f, 7.7f, 0, 0xffffffffu};
-  Rect(10.25f, 8.75f, 70.75f, 34.25f, 0x80404040u);
+  WindowPresentRect(10.25f, 8.75f, 70.75f, 34.25f, 0x80404040u);
 }
 
 // A 4 x 3 texture stretched over a rectangle that starts and ends between pixels, sampled
@@ -90,18 +91,18 @@ void Sprite(GPUTexture* texture) {
 void PositionShaded(ShaderAsset* shader) {
   Shader_SetPending(shader);
   Shader_Commit();
-  Rect(0, 0, kWidth, kHeight, 0xffffffffu);
+  WindowPresentRect(0, 0, kWidth, kHeight, 0xffffffffu);
   Graphics::FlushBatch();
   Shader_SetPending(nullptr);
   Shader_Commit();
 }
 
 // Where the frame is drawn.
-enum class Place { kOnWindow, kMovedWhenCovered, kOwnTexture };
-constexpr Place kPlaces[] = {Place::kOnWindow, Place::kMovedWhenCovered, Place::kOwnTexture};
-const char* PlaceName(Place p) {
-  return p == Place::kOnWindow           ? "frame on the back buffer"
-         : p == Place::kMovedWhenCovered ? "frame in a texture of its own, moved onto the back buffer when covered"
+enum class WindowPresentPlace { kOnWindow, kMovedWhenCovered, kOwnTexture };
+constexpr WindowPresentPlace kPlaces[] = {WindowPresentPlace::kOnWindow, WindowPresentPlace::kMovedWhenCovered, WindowPresentPlace::kOwnTexture};
+const char* PlaceName(WindowPresentPlace p) {
+  return p == WindowPresentPlace::kOnWindow           ? "frame on the back buffer"
+         : p == WindowPresentPlace::kMovedWhenCovered ? "frame in a texture of its own, moved onto the back buffer when covered"
                                          : "frame in a texture of its own";
 }
 
@@ -110,16 +111,16 @@ struct Fixture : ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kWidth, kHeight));
   }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
-  void TearDown() override { PlaceFrame(Place::kOnWindow); }
+  void TearDown() override { PlaceFrame(WindowPresentPlace::kOnWindow); }
 
   // The frame target made again, on the back buffer (which the offscreen window's can hold) or
   // as a texture of its own, its frame moved onto the back buffer when covered or copied there at
   // the present.
-  static void PlaceFrame(Place place) {
-    Graphics_FrameOnWindowAllowed() = place == Place::kOnWindow;
-    Graphics_FrameMoveAllowed() = place != Place::kOwnTexture;
+  static void PlaceFrame(WindowPresentPlace place) {
+    Graphics_FrameOnWindowAllowed() = place == WindowPresentPlace::kOnWindow;
+    Graphics_FrameMoveAllowed() = place != WindowPresentPlace::kOwnTexture;
     Graphics::RecreateFrameTarget();
-    ASSERT_EQ(Graphics_FrameOnWindow(), place == Place::kOnWindow);
+    ASSERT_EQ(Graphics_FrameOnWindow(), place == WindowPresentPlace::kOnWindow);
   }
 
   // Default states, nearest sampling, the view and the rectangles over the bound target.
@@ -262,7 +263,7 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
        }},
       {"shader", [&] { PositionShaded(positioned); }},
   };
-  for (const Place place : kPlaces) {
+  for (const WindowPresentPlace place : kPlaces) {
     SCOPED_TRACE(PlaceName(place));
     ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
     for (const Case& c : cases) {
@@ -281,7 +282,7 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
 TEST_F(WindowPresent, AnUnclearedFrameDrawsOverThePreviousPicture) {
   const auto first = [] { Shapes(kWidth, kHeight); };
   const auto second = [] {
-    Rect(30.5f, 10.5f, 60.5f, 40.5f, 0x8000ff00u);
+    WindowPresentRect(30.5f, 10.5f, 60.5f, 40.5f, 0x8000ff00u);
     Triangle(0, 0, 25, 0, 0, 25, 0xffffffffu);
   };
   const std::vector<uint32_t> want = Offscreen([&] {
@@ -289,7 +290,7 @@ TEST_F(WindowPresent, AnUnclearedFrameDrawsOverThePreviousPicture) {
     Graphics::FlushBatch();
     second();
   });
-  for (const Place place : kPlaces) {
+  for (const WindowPresentPlace place : kPlaces) {
     SCOPED_TRACE(PlaceName(place));
     ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
     Presented(first);
@@ -366,19 +367,19 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
        true},
   };
   const auto frame2 = [&](const Case& c) {
-    Rect(0, 0, kWidth, kHeight, 0x40202080u);  // under the cover and over the bars
-    Rect(0, 10, 40, 20, 0x80ff0000u);
+    WindowPresentRect(0, 0, kWidth, kHeight, 0x40202080u);  // under the cover and over the bars
+    WindowPresentRect(0, 10, 40, 20, 0x80ff0000u);
     fillApp(0xff203040u);
     c.cover();
-    Rect(0, 22, kWidth, 30, 0x8000ffffu);  // over the cover and both bars
+    WindowPresentRect(0, 22, kWidth, 30, 0x8000ffffu);  // over the cover and both bars
     Triangle(70, 0, 80, 0, 80, 20, 0xffffffffu);
   };
   const auto frame3 = [&](const Case& c) {
-    Rect(0, 0, kWidth, kHeight, 0x40208020u);
-    Rect(0, 18, kWidth, 26, 0x80ff00ffu);  // over the band the last frame left in the bars
+    WindowPresentRect(0, 0, kWidth, kHeight, 0x40208020u);
+    WindowPresentRect(0, 18, kWidth, 26, 0x80ff00ffu);  // over the band the last frame left in the bars
     fillApp(0xff404020u);
     c.cover();
-    Rect(60, 30, 80, 40, 0x80ffffffu);
+    WindowPresentRect(60, 30, 80, 40, 0x80ffffffu);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,12 +392,12 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
       Prepare();
       frame3(c);
     });
-    for (const Place place : kPlaces) {
+    for (const WindowPresentPlace place : kPlaces) {
       SCOPED_TRACE(PlaceName(place));
       ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
       // Only the frame's own target keeps its picture from one frame to the next.
       const auto forget = [&] {
-        if (place != Place::kOnWindow) ForgetWindowPicture();
+        if (place != WindowPresentPlace::kOnWindow) ForgetWindowPicture();
       };
       Presented([] { Shapes(kWidth, kHeight); });
       forget();
@@ -405,7 +406,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
       forget();
       const std::vector<uint32_t> got = Presented([&] { frame3(c); }, false);
       EXPECT_EQ(Differences(want, got), "");
-      EXPECT_EQ(Graphics_FrameMoveCount() - movesBefore, place == Place::kMovedWhenCovered && c.moves ? 2 : 0);
+      EXPECT_EQ(Graphics_FrameMoveCount() - movesBefore, place == WindowPresentPlace::kMovedWhenCovered && c.moves ? 2 : 0);
     }
   }
   Surface_Free(app, true);
@@ -432,7 +433,7 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
     Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
     Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 0);
     Graphics_RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
-    Rect(20, 10, 60, 40, 0xffff0000u);
+    WindowPresentRect(20, 10, 60, 40, 0xffff0000u);
     Graphics::FlushBatch();
     Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
     Graphics_RenderStates().Flush();
@@ -443,14 +444,14 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
     int32_t back;                 // moves back it makes
   };
   const Case cases[] = {
-      {"a draw that tests no depth", [] { Rect(20, 10, 60, 40, 0xffff0000u); }, 0},
+      {"a draw that tests no depth", [] { WindowPresentRect(20, 10, 60, 40, 0xffff0000u); }, 0},
       {"the depth cleared nearer: the tested rectangle hidden", [&] { tested(0.25f); }, 1},
       {"the depth cleared farther: the tested rectangle shown", [&] { tested(0.75f); }, 1},
   };
   const auto frame = [&](const Case& c) {
-    Rect(0, 0, kWidth, kHeight, 0x40202080u);
+    WindowPresentRect(0, 0, kWidth, kHeight, 0x40202080u);
     AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
-    Rect(0, 22, kWidth, 30, 0x8000ffffu);
+    WindowPresentRect(0, 22, kWidth, 30, 0x8000ffffu);
     c.after();
     Triangle(70, 0, 80, 0, 80, 20, 0xffffffffu);
   };
@@ -459,9 +460,9 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The frame in its own target, with the depth buffer it draws with.
-    ASSERT_NO_FATAL_FAILURE(PlaceFrame(Place::kOwnTexture));
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(WindowPresentPlace::kOwnTexture));
     const std::vector<uint32_t> want = Presented([&] { frame(c); });
-    ASSERT_NO_FATAL_FAILURE(PlaceFrame(Place::kMovedWhenCovered));
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(WindowPresentPlace::kMovedWhenCovered));
     const int32_t moves = Graphics_FrameMoveCount(), back = Graphics_FrameMoveBackCount();
     const std::vector<uint32_t> got = Presented([&] { frame(c); });
     EXPECT_EQ(Differences(want, got), "");
@@ -474,9 +475,9 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
   Surface_Free(app, true);
 }
 
-}  // namespace bw::window_present_test_detail
+}  // namespace
 
-namespace bw::window_present_test_detail {
+namespace {
 
 // The application surface `app` drawn one to one over the window while its picture waits as
 // `picture`'s texels put into each of `ports`, blended or not; the pictures are let go after.
@@ -587,10 +588,10 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint32_t> want = Offscreen(c.draw);
-    for (const Place place : kPlaces) {
+    for (const WindowPresentPlace place : kPlaces) {
       SCOPED_TRACE(PlaceName(place));
       ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
-      if (place != Place::kOnWindow) ForgetWindowPicture();
+      if (place != WindowPresentPlace::kOnWindow) ForgetWindowPicture();
       readInFrame = 0;
       uint64_t before = 0;
       const std::vector<uint32_t> got = Presented([&] {
@@ -612,4 +613,5 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
   Surface_Free(whole, true);
 }
 
-}  // namespace bw::window_present_test_detail
+}  // namespace
+}  // namespace bw

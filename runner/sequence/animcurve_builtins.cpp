@@ -11,11 +11,12 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::animcurve_builtins_detail {
-constexpr int32_t kCurveKind = 11;
-constexpr int32_t kChannelKind = 12;
+namespace bw {
+namespace {
+constexpr int32_t kAnimcurveCurveKind = 11;
+constexpr int32_t kAnimcurveChannelKind = 12;
 
-void SetReal(RValue& result, double v) {
+void AnimcurveSetReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, v);
 }
@@ -25,23 +26,20 @@ void SetStruct(RValue& result, VxObjectBase* object) {
   result.flags = 0;
   result.kind = KIND_OBJECT;
 }
-}  // namespace bw::animcurve_builtins_detail
-
-namespace bw {
-namespace curvebd = animcurve_builtins_detail;
+}  // namespace
 
 void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  curvebd::SetReal(result, -1.0);
+  AnimcurveSetReal(result, -1.0);
   CAnimCurve* curve = Sequence_AnimCurveCreate();
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_create() - could not create new curve");
     return;
   }
-  curvebd::SetStruct(result, curve);
+  SetStruct(result, curve);
 }
 
 void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  curvebd::SetReal(result, -1.0);
+  AnimcurveSetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("animcurve_destroy() - requires a curve ID or object");
     if (argc < 1) return;  // nothing to read past a reported count
@@ -60,25 +58,25 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
 
 void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    curvebd::SetReal(result, -1.0);
+    AnimcurveSetReal(result, -1.0);
     Runtime_ReportError("animcurve_exists() - requires an animcurve ID or struct");
     return;
   }
   bool exists = false;
   if (args[0].Kind() == KIND_OBJECT) {
     const VxObjectBase* o = args[0].obj;
-    exists = o != nullptr && o->objectKind == curvebd::kCurveKind &&
+    exists = o != nullptr && o->objectKind == kAnimcurveCurveKind &&
              Sequence_AnimCurveExists(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
         Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
     exists = Sequence_AnimCurveGet(index) != nullptr;
   }
-  curvebd::SetReal(result, exists ? 1.0 : 0.0);
+  AnimcurveSetReal(result, exists ? 1.0 : 0.0);
 }
 
 void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  curvebd::SetReal(result, -1.0);
+  AnimcurveSetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("animcurve_get() - requires a curve ID");
     if (argc < 1) return;
@@ -88,11 +86,11 @@ void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     Runtime_ReportError("animcurve_get() - specified curve not valid");
     return;
   }
-  curvebd::SetStruct(result, curve);
+  SetStruct(result, curve);
 }
 
 void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  curvebd::SetReal(result, -1.0);
+  AnimcurveSetReal(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("animcurve_get_channel() - wrong number of arguments");
     return;
@@ -100,7 +98,7 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
   CAnimCurve* curve = nullptr;
   if (args[0].Kind() == KIND_OBJECT) {
     VxObjectBase* o = args[0].obj;
-    if (o == nullptr || o->objectKind != curvebd::kCurveKind) {
+    if (o == nullptr || o->objectKind != kAnimcurveCurveKind) {
       Runtime_ReportError(
           "animcurve_get_channel() - invalid object specified as curve object (either null or "
           "wrong type)");
@@ -115,7 +113,7 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     const char* name = StringText(&args[1]);
     for (CAnimCurveChannel* c : curve->channels) {
       if (c != nullptr && name != nullptr && c->name == name) {
-        curvebd::SetStruct(result, c);
+        SetStruct(result, c);
         return;
       }
     }
@@ -131,12 +129,12 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     Runtime_ReportError("animcurve_get_channel() - specified channel is invalid");
     return;
   }
-  curvebd::SetStruct(result, channel);
+  SetStruct(result, channel);
 }
 
 void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int argc,
                                    RValue* args) {
-  curvebd::SetReal(result, -1.0);
+  AnimcurveSetReal(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("animcurve_get_channel_index() - wrong number of arguments");
     return;
@@ -154,7 +152,7 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
   for (size_t i = 0; i < curve->channels.size(); ++i) {
     const CAnimCurveChannel* c = curve->channels[i];
     if (c != nullptr && name != nullptr && c->name == name) {
-      curvebd::SetReal(result, static_cast<double>(i));
+      AnimcurveSetReal(result, static_cast<double>(i));
       return;
     }
   }
@@ -162,28 +160,28 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
 
 void F_animcurve_channel_evaluate(RValue& result, CInstance*, CInstance*, int argc,
                                   RValue* args) {
-  curvebd::SetReal(result, 0.0);
+  AnimcurveSetReal(result, 0.0);
   if (argc != 2) {
     Runtime_ReportError("animcurvechannel_evaluate() - wrong number of arguments");
     return;
   }
   if (args[0].Kind() != KIND_OBJECT || args[0].obj == nullptr ||
-      args[0].obj->objectKind != curvebd::kChannelKind) {
+      args[0].obj->objectKind != kAnimcurveChannelKind) {
     Runtime_ReportError(
         "animcurvechannel_evaluate() - first parameter is not valid animation curve channel");
     return;
   }
   auto* channel = static_cast<CAnimCurveChannel*>(args[0].obj);
   const float position = Arg_GetFloat(args, 1);
-  curvebd::SetReal(result, static_cast<double>(channel->Evaluate(position)));
+  AnimcurveSetReal(result, static_cast<double>(channel->Evaluate(position)));
 }
 
 void F_animcurve_channel_new(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  curvebd::SetStruct(result, new CAnimCurveChannel());
+  SetStruct(result, new CAnimCurveChannel());
 }
 
 void F_animcurve_point_new(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  curvebd::SetStruct(result, new CCurvePoint());
+  SetStruct(result, new CCurvePoint());
 }
 
 }  // namespace bw

@@ -10,7 +10,8 @@
 #include "runner/sequence/track_links.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::parameter_track_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kColourTrack = 4, kAudioEffectTrack = 19;
 
@@ -32,7 +33,7 @@ KeyView ViewOf(const Key* k) {
   return v;
 }
 
-bool ReadKey(const CTrackKeyBase* key, KeyView* out) {
+bool ParameterTrackReadKey(const CTrackKeyBase* key, KeyView* out) {
   if (key == nullptr) return false;
   switch (key->keyType) {
     case 3: {
@@ -115,9 +116,8 @@ void Rebake(CSequenceParameterTrack* track, int32_t row, float length) {
   if (track->store != nullptr) track->changeStamp = std::max(track->changeStamp, track->store->changeStamp);
 }
 
-}  // namespace bw::parameter_track_detail
-
-namespace ptd = bw::parameter_track_detail;
+}  // namespace
+}  // namespace bw
 
 void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
   CSequenceParameterTrack* const track = this;
@@ -132,16 +132,16 @@ void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
   // Keyframes come from the track's own store, as many as the linked store holds, never more
   // than its own.
   const int32_t n = std::min(linked->GetKeyframeCount(), store->GetKeyframeCount());
-  const bool colour = track->type == ptd::kColourTrack;
+  const bool colour = track->type == bw::kColourTrack;
   const float end = length + 1;
   for (int32_t i = 0; i < n; ++i) {
     const auto* k = static_cast<const KeyframeBase*>(store->keyframes[i]);
     if (k == nullptr) continue;
     const auto* next = i + 1 < n ? static_cast<const KeyframeBase*>(store->keyframes[i + 1]) : nullptr;
-    ptd::KeyView key;
-    if (!ptd::ReadKey(ptd::KeyForChannel(k, row), &key)) {
-      ptd::KeyView first;
-      if (!ptd::ReadKey(ptd::FirstKey(k), &first) || (!colour && !first.HasCurve())) continue;
+    bw::KeyView key;
+    if (!bw::ParameterTrackReadKey(bw::KeyForChannel(k, row), &key)) {
+      bw::KeyView first;
+      if (!bw::ParameterTrackReadKey(bw::FirstKey(k), &first) || (!colour && !first.HasCurve())) continue;
       key = first;
     }
     if (key.HasCurve()) {
@@ -163,10 +163,10 @@ void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
       if (channels == 0) continue;
       CAnimCurveChannel* channel = curve->channels[row < channels ? row : channels - 1];
       if (channel == nullptr) continue;
-      ptd::BakeCurveInto(channel, &out.samples, k->frame, span, colour ? 1.0f / 255.0f : 1.0f);
+      bw::BakeCurveInto(channel, &out.samples, k->frame, span, colour ? 1.0f / 255.0f : 1.0f);
       continue;
     }
-    const float v = colour ? ptd::ColourRow(key.colour, row) : key.value;
+    const float v = colour ? bw::ColourRow(key.colour, row) : key.value;
     const float last = colour ? 1.0f : 0.0f;  // colour keys hold to their last whole frame
     out.samples.emplace_back(k->frame, v);
     if (!k->stretch && k->length > 1) out.samples.emplace_back(k->frame + k->length - last, v);
@@ -180,16 +180,16 @@ bool CSequenceParameterTrack::EvaluateChannel(int32_t row, float position, float
                                     float* out) {
   CSequenceParameterTrack* const track = this;
   if (out == nullptr || row < 0) return false;
-  if (ptd::NeedsBake(track, row)) ptd::Rebake(track, row, length);
+  if (bw::NeedsBake(track, row)) bw::Rebake(track, row, length);
   const auto& samples = track->bakedRows[row].samples;
   const auto n = static_cast<int32_t>(samples.size());
   if (n == 0) return false;
   const bool interpolate = track->interpolation == 1;
 
-  if (track->type != ptd::kAudioEffectTrack) {
+  if (track->type != bw::kAudioEffectTrack) {
     if (position < samples.front().first) return *out = samples.front().second, true;
     if (position > samples.back().first) return *out = samples.back().second, true;
-    const int32_t mid = ptd::SearchSamples(samples, n, position);
+    const int32_t mid = bw::SearchSamples(samples, n, position);
     if (interpolate && mid < n - 1) {
       const auto& a = samples[mid];
       const auto& b = samples[mid + 1];
@@ -204,10 +204,10 @@ bool CSequenceParameterTrack::EvaluateChannel(int32_t row, float position, float
   // Audio-effect rows start from the parameter's default before their first sample, keep row 0
   // (bypass) unblended and give integer parameters whole values.
   if (position > samples.back().first) return *out = samples.back().second, true;
-  const AudioParamDescriptor* d = ptd::ParamDescriptor(track, row);
+  const AudioParamDescriptor* d = bw::ParamDescriptor(track, row);
   const float fallback = d != nullptr ? static_cast<float>(d->defaultValue) : 0.0f;
   const bool before = position < samples.front().first;
-  const int32_t mid = ptd::SearchSamples(samples, n, position);
+  const int32_t mid = bw::SearchSamples(samples, n, position);
   if (interpolate && mid < n - 1) {
     std::pair<float, float> a = samples[mid], b = samples[mid + 1];
     if (before) a = {0.0f, fallback}, b = samples[mid];

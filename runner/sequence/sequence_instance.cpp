@@ -13,10 +13,11 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/heap/object_container.h"
 
-namespace bw::sequence_instance_detail {
+namespace bw {
+namespace {
 // Slots are ids; the table doubles when full and is never compacted.
-std::vector<CSequenceInstance*> g_table;
-constexpr uint32_t kDriven = bw::INSTANCE_SEQUENCE_OWNED, kMade = bw::INSTANCE_SEQUENCE_FLAG;
+std::vector<CSequenceInstance*> g_sequenceInstanceTable;
+constexpr uint32_t kSequenceInstanceDriven = bw::INSTANCE_SEQUENCE_OWNED, kMade = bw::INSTANCE_SEQUENCE_FLAG;
 
 void FreeSounds(CSequenceInstance* instance) {
   for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
@@ -27,9 +28,8 @@ void FreeSounds(CSequenceInstance* instance) {
     entry.record.sound = entry.record.emitter = -1;
   }
 }
-}  // namespace bw::sequence_instance_detail
-
-namespace sid = bw::sequence_instance_detail;
+}  // namespace
+}  // namespace bw
 
 CSequenceInstance::CSequenceInstance() {
   objectKind = 9;
@@ -45,13 +45,13 @@ bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 }
 
 void CSequenceInstance::PrepareRelease() {
-  sid::FreeSounds(this);
+  bw::FreeSounds(this);
   soundMap.Clear();
   CSequenceBaseClass::PrepareRelease();
 }
 
 CSequenceInstance* SequenceManager::CreateInstance() {
-  auto& t = sid::g_table;
+  auto& t = bw::g_sequenceInstanceTable;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
   if (slot == t.size()) t.resize(t.empty() ? 1 : t.size() * 2, nullptr);
@@ -63,10 +63,10 @@ CSequenceInstance* SequenceManager::CreateInstance() {
 }
 
 CSequenceInstance* bw::Sequence_InstanceGet(int32_t id) {
-  return id >= 0 && static_cast<size_t>(id) < sid::g_table.size() ? sid::g_table[id] : nullptr;
+  return id >= 0 && static_cast<size_t>(id) < bw::g_sequenceInstanceTable.size() ? bw::g_sequenceInstanceTable[id] : nullptr;
 }
 
-int32_t bw::Sequence_InstanceCapacity() { return static_cast<int32_t>(sid::g_table.size()); }
+int32_t bw::Sequence_InstanceCapacity() { return static_cast<int32_t>(bw::g_sequenceInstanceTable.size()); }
 
 void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
   if (instance == nullptr || bw::Sequence_InstanceGet(instance->index) != instance) return;
@@ -78,11 +78,11 @@ void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
     CInstance* inst = Instance_FindById(entry.record.instanceId);
     entry.record.instanceId = -1;
     if (inst == nullptr) continue;
-    inst->instanceFlags &= ~(sid::kDriven | sid::kMade);
+    inst->instanceFlags &= ~(bw::kSequenceInstanceDriven | bw::kMade);
     inst->sequenceInstance = nullptr;
     if (made) Instance_RunDestroyEvents(inst);
   }
-  sid::FreeSounds(instance);
+  bw::FreeSounds(instance);
   for (int32_t i = 0; i < instance->particleMap.Capacity(); ++i) {
     int64_t track = 0;
     int32_t system = -1;
@@ -91,15 +91,15 @@ void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
   }
   instance->particleMap.Clear();
   instance->particleAssetMap.Clear();
-  sid::g_table[instance->index] = nullptr;
+  bw::g_sequenceInstanceTable[instance->index] = nullptr;
   GlobalObjectContainer_Remove(instance);
 }
 
 // Empties both sequence tables: every playing instance first (it may still draw on a sequence),
 // then every sequence.
 void SequenceManager::DestroyAll() {
-  for (CSequenceInstance* instance : sid::g_table) DestroyInstance(instance);
-  sid::g_table.clear();
+  for (CSequenceInstance* instance : bw::g_sequenceInstanceTable) DestroyInstance(instance);
+  bw::g_sequenceInstanceTable.clear();
   for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) DestroySequence(Sequence_Get(i));
 }
 
@@ -111,11 +111,11 @@ void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool
     CInstance* inst = Instance_FindById(entry.record.instanceId);
     if (inst == nullptr) continue;
     if (attached) {
-      inst->instanceFlags |= sid::kDriven;
+      inst->instanceFlags |= bw::kSequenceInstanceDriven;
       inst->sequenceInstance = instance;
       GC_WriteBarrier(inst, instance);
     } else {
-      inst->instanceFlags &= ~sid::kDriven;
+      inst->instanceFlags &= ~bw::kSequenceInstanceDriven;
       inst->sequenceInstance = nullptr;
     }
   }

@@ -12,8 +12,9 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/heap/object_container.h"
 
-namespace bw::sequence_model_detail {
-std::vector<CSequence*> g_table(1, nullptr);  // starts with one slot, doubles when full
+namespace bw {
+namespace {
+std::vector<CSequence*> g_sequenceModelTable(1, nullptr);  // starts with one slot, doubles when full
 
 void Mark(VxObjectBase* object, VxObjectBase* container) {
   if (object != nullptr) GC_MarkObject(object, false, container);
@@ -32,9 +33,8 @@ constexpr ModelName kModelNames[] = {
     {"InstanceTrack", 14},     {"TextTrack", 17},        {"ParticleTrack", 18},
     {"AudioEffectTrack", 19},
 };
-}  // namespace bw::sequence_model_detail
-
-namespace ssd = bw::sequence_model_detail;
+}  // namespace
+}  // namespace bw
 
 // The track classes: a track of one type number, with the store of its key class when it has one.
 template <class Base, int32_t Type, bool HasStore>
@@ -63,7 +63,7 @@ CSequenceAudioTrack::CSequenceAudioTrack() : CSequenceBaseTrack(2) { SetStore(bw
 
 bool CSequenceAudioTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseTrack::GCMarkTree(bits, bitCount)) return false;
-  ssd::Mark(bus, this);
+  bw::Mark(bus, this);
   return true;
 }
 
@@ -73,7 +73,7 @@ CSequenceAudioEffectTrack::CSequenceAudioEffectTrack() : CSequenceParameterTrack
 
 bool CSequenceAudioEffectTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceParameterTrack::GCMarkTree(bits, bitCount)) return false;
-  ssd::Mark(effect, this);
+  bw::Mark(effect, this);
   return true;
 }
 
@@ -110,7 +110,7 @@ void bw::Sequence_TrackAddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curv
 
 int32_t bw::Sequence_TrackTypeOfModelName(const char* name) {
   if (name == nullptr) return 0;
-  for (const auto& m : ssd::kModelNames) {
+  for (const auto& m : bw::kModelNames) {
     if (std::strcmp(m.name, name) == 0) return m.type;
   }
   return 0;
@@ -118,7 +118,7 @@ int32_t bw::Sequence_TrackTypeOfModelName(const char* name) {
 
 
 CSequence* SequenceManager::CreateSequence() {
-  auto& t = ssd::g_table;
+  auto& t = bw::g_sequenceModelTable;
   auto free = std::find(t.begin(), t.end(), nullptr);
   if (free == t.end()) {
     const size_t old = t.size();
@@ -133,26 +133,26 @@ CSequence* SequenceManager::CreateSequence() {
 }
 
 CSequence* Sequence_Get(int32_t index) {
-  auto& t = ssd::g_table;
+  auto& t = bw::g_sequenceModelTable;
   return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
 }
 
 CSequence* Sequence_FindByName(const char* name) {
   if (name == nullptr) return nullptr;
-  for (CSequence* s : ssd::g_table)
+  for (CSequence* s : bw::g_sequenceModelTable)
     if (s != nullptr && s->name == name) return s;
   return nullptr;
 }
 
 bool Sequence_IsRegistered(const VxObjectBase* object) {
   return object != nullptr &&
-         std::find(ssd::g_table.begin(), ssd::g_table.end(), object) != ssd::g_table.end();
+         std::find(bw::g_sequenceModelTable.begin(), bw::g_sequenceModelTable.end(), object) != bw::g_sequenceModelTable.end();
 }
 
 // The slot empties and the global container lets go: the collector frees the sequence once
 // nothing else refers to it.
 void SequenceManager::DestroySequence(CSequence* sequence) {
-  auto& t = ssd::g_table;
+  auto& t = bw::g_sequenceModelTable;
   auto it = std::find(t.begin(), t.end(), sequence);
   if (it == t.end() || sequence == nullptr) return;
   *it = nullptr;
@@ -170,11 +170,12 @@ int32_t Sequence_FindIndex(const char* name) {
   return s ? s->index : -1;
 }
 void Sequence_ListIndexes(std::vector<int32_t>* out) {
-  for (size_t i = 0; i < ssd::g_table.size(); ++i)
-    if (ssd::g_table[i]) out->push_back(static_cast<int32_t>(i));
+  for (size_t i = 0; i < bw::g_sequenceModelTable.size(); ++i)
+    if (bw::g_sequenceModelTable[i]) out->push_back(static_cast<int32_t>(i));
 }
 
-namespace bw::sequence_model_detail {
+namespace bw {
+namespace {
 void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* out,
                        std::vector<const CSequence*>* visiting) {
   for (; track != nullptr; track = track->next) {
@@ -206,18 +207,19 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
     }
   }
 }
-}  // namespace bw::sequence_model_detail
+}  // namespace
+}  // namespace bw
 
 void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out) {
   if (sequence == nullptr) return;
   std::vector<const CSequence*> visiting{sequence};
-  ssd::CollectFromTracks(sequence->tracks, out, &visiting);
+  bw::CollectFromTracks(sequence->tracks, out, &visiting);
 }
 
 namespace bw {
-int32_t Sequence_TableCapacity() { return static_cast<int32_t>(ssd::g_table.size()); }
+int32_t Sequence_TableCapacity() { return static_cast<int32_t>(g_sequenceModelTable.size()); }
 void Sequence_TableReset() {
-  ssd::g_table.assign(1, nullptr);
+  g_sequenceModelTable.assign(1, nullptr);
   Sequence_ScriptClassesForget();
 }
 }  // namespace bw

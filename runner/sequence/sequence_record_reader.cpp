@@ -14,7 +14,8 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/gc.h"
 
-namespace bw::sequence_record_reader_detail {
+namespace bw {
+namespace {
 // The header: name, playback mode, speed, speed type, length, x and y origin, volume.
 constexpr uint64_t kHeaderSize = 32;
 constexpr uint32_t kKeyframeHead = 20;  // frame, length, stretch, disabled, channel count
@@ -73,7 +74,7 @@ IKeyframeStore* StoreFor(const RecordCursor& r, CSequenceBaseTrack* track) {
 }
 
 // The words after the channel of one key of the track type, then its curve body when it has one.
-CTrackKeyBase* ReadKey(RecordCursor& r, int32_t type) {
+CTrackKeyBase* SequenceRecordReaderReadKey(RecordCursor& r, int32_t type) {
   const int32_t channel = r.I32();
   CTrackKeyBase* key = nullptr;
   switch (type) {
@@ -184,7 +185,7 @@ void ReadKeyframes(RecordCursor& r, CSequenceBaseTrack* track) {
     ChannelMap map;
     std::vector<CAnimCurve*> named;  // table curves the real keys name
     for (int32_t k = 0; k < channels; ++k) {
-      CTrackKeyBase* key = ReadKey(r, type);
+      CTrackKeyBase* key = SequenceRecordReaderReadKey(r, type);
       map.Insert(key->channel, key);
       if (type == 3) {
         if (CAnimCurve* c = Sequence_AnimCurveGet(static_cast<CCurveDrivenKey*>(key)->curveIndex)) named.push_back(c);
@@ -236,16 +237,14 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
   return track;
 }
 
-}  // namespace bw::sequence_record_reader_detail
+}  // namespace
 
-namespace bw {
 CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth) {
-  return sequence_record_reader_detail::ReadTrack(*cursor, depth);
+  return ReadTrack(*cursor, depth);
 }
 }  // namespace bw
 
 void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkView* context) {
-  namespace d = bw::sequence_record_reader_detail;
   if (sequence == nullptr || record == nullptr || context == nullptr) return;
   const bw::ChunkView& c = *context;
   // The record is found by its position in the image; one outside the image is refused before
@@ -254,7 +253,7 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
   const auto at = reinterpret_cast<uintptr_t>(record);
   if (at < base || at - base > c.ImageSize()) c.Fail("a sequence record lies outside the file");
   bw::RecordCursor r{c, at - base};
-  c.Need(r.at, d::kHeaderSize, "a sequence record");
+  c.Need(r.at, bw::kHeaderSize, "a sequence record");
   sequence->name = r.TextOrEmpty();
   sequence->loopmode = r.I32();
   sequence->playbackSpeed = r.F32();
@@ -264,8 +263,8 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
   sequence->xorigin = static_cast<float>(r.I32());
   sequence->yorigin = static_cast<float>(r.I32());
   sequence->volume = r.F32();
-  d::ReadEventKeyframes(r, sequence, false);
-  const int32_t tracks = r.Count(d::kTrackHead, "a sequence's tracks");
+  bw::ReadEventKeyframes(r, sequence, false);
+  const int32_t tracks = r.Count(bw::kTrackHead, "a sequence's tracks");
   for (int32_t i = 0; i < tracks; ++i) sequence->PushTrackFront(bw::Sequence_TrackRead(&r, 0));
   const int32_t scripts = r.Count(8, "a sequence's event scripts");
   sequence->eventScriptCount = 0;
@@ -277,5 +276,5 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
     int id = -1;
     if (event != -1 && Function_Find(function, &id)) sequence->eventScripts.Insert(event, id);
   }
-  d::ReadEventKeyframes(r, sequence, true);
+  bw::ReadEventKeyframes(r, sequence, true);
 }

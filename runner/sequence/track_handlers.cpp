@@ -23,11 +23,12 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/heap/gc.h"
 
-namespace bw::track_handlers_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kSequence = 7, kSpriteFrames = 13, kInstance = 14;
+constexpr int32_t kTrackHandlersSequence = 7, kSpriteFrames = 13, kInstance = 14;
 constexpr int32_t kMaxEvalDepth = 256;
-constexpr uint32_t kDriven = bw::INSTANCE_SEQUENCE_OWNED | bw::INSTANCE_SEQUENCE_FLAG;
+constexpr uint32_t kTrackHandlersDriven = bw::INSTANCE_SEQUENCE_OWNED | bw::INSTANCE_SEQUENCE_FLAG;
 
 // The keyframe covering the head on the track's linked store, and its index.
 KeyframeBase* Covering(const CSequenceBaseTrack* track, float head, float length, int32_t* index = nullptr) {
@@ -95,7 +96,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
     bw::SequenceEvalStackScope onTrack(t);
     const IKeyframeStore* store = t->GetLinkedKeyframeStore();
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
-    if (t->type == kInstance || t->type == kSequence) {
+    if (t->type == kInstance || t->type == kTrackHandlersSequence) {
       for (int32_t i = 0; i < n; ++i) {
         KeyframeBase* frame = Sequence_KeyframeStoreAt(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
@@ -107,7 +108,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
           if (t->type == kInstance) {
             if (auto* instanceKey = TrackKey_As<CInstanceTrackKey>(key, kInstance))
               KeyInstances(instance, instanceKey, filter, replacement, layerId);
-          } else if (auto* sequenceKey = TrackKey_As<CSequenceTrackKey>(key, kSequence)) {
+          } else if (auto* sequenceKey = TrackKey_As<CSequenceTrackKey>(key, kTrackHandlersSequence)) {
             CSequence* nested = Sequence_Get(sequenceKey->sequence);
             if (nested == nullptr) continue;
             bw::SequenceEvalStackScope onSequence(nested);
@@ -162,15 +163,14 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
   }
 }
 
-}  // namespace bw::track_handlers_detail
-
-namespace thd = bw::track_handlers_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Sequence_GraphicTrackEvaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
                            const CSequence* sequence, float head, float previousHead, float, bool addOrigin) {
   node->spriteIndex = -1;
   int32_t index = -1;
-  const KeyframeBase* frame = thd::Covering(track, head, sequence->length, &index);
+  const KeyframeBase* frame = bw::Covering(track, head, sequence->length, &index);
   const auto* key = TrackKey_As<const CGraphicTrackKey>(bw::Sequence_KeyframeFirstKey(frame), 1);
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
@@ -188,7 +188,7 @@ void bw::Sequence_GraphicTrackEvaluate(const SequenceEvalContext& ctx, TrackEval
   const float speed = own->playbackSpeedType == 0 && ctx.fps > 0 ? own->playbackSpeed / ctx.fps : own->playbackSpeed;
   t = bw::Sequence_FoldHead(own, t * speed);
   t0 = bw::Sequence_FoldHead(own, t0 * speed);
-  if (own->tracks != nullptr && own->tracks->type == thd::kSpriteFrames && ctx.instance != nullptr)
+  if (own->tracks != nullptr && own->tracks->type == bw::kSpriteFrames && ctx.instance != nullptr)
     Sequence_QueueBroadcastMessages(own, ctx.instance->index, ctx.fps, 1, t >= t0 ? 1.0f : -1.0f, t0, t);
 }
 
@@ -206,8 +206,8 @@ float bw::Sequence_TrackEvaluateSpriteFrame(const CSequenceBaseTrack* track, flo
   const KeyframeBase* k = bw::Sequence_KeyframeStoreAt(store, mid);
   if (k->frame > x) return -1;
   const KeyframeBase* next = bw::Sequence_KeyframeStoreAt(store, mid + 1);
-  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(k), thd::kSpriteFrames);
-  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(next), thd::kSpriteFrames);
+  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(k), bw::kSpriteFrames);
+  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(next), bw::kSpriteFrames);
   if (kk != nullptr && nk != nullptr && next->frame != k->frame)
     return static_cast<float>(kk->imageIndex) +
            (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->imageIndex - kk->imageIndex);
@@ -225,7 +225,7 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
   node->sequenceID = -1;
   // A sequence that holds itself, directly or further down, would nest without end: past this
   // depth of the evaluation path the nested sequence is left out.
-  if (bw::Sequence_EvalStackDepth() > thd::kMaxEvalDepth) return;
+  if (bw::Sequence_EvalStackDepth() > bw::kMaxEvalDepth) return;
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   int32_t first[2], last[2];
   const float d = parent->playbackSpeed < 0 ? -direction : direction;
@@ -237,7 +237,7 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
     if (first[r] < 0 || first[r] > last[r]) continue;
     for (int32_t i = first[r]; i <= last[r]; ++i) {
       KeyframeBase* frame = bw::Sequence_KeyframeStoreAt(store, i);
-      auto* key = TrackKey_As<CSequenceTrackKey>(bw::Sequence_KeyframeFirstKey(frame), thd::kSequence);
+      auto* key = TrackKey_As<CSequenceTrackKey>(bw::Sequence_KeyframeFirstKey(frame), bw::kTrackHandlersSequence);
       CSequence* nested = key != nullptr ? Sequence_Get(key->sequence) : nullptr;
       if (nested == nullptr) continue;
       bw::SequenceEvalStackScope onFrame(frame);
@@ -299,7 +299,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
       const SequenceDrivenInstance* e = instance->instanceMap.Find(bw::Sequence_EvalStackItems(), bw::Sequence_EvalStackDepth());
       CInstance* inst = e != nullptr && e->instanceId >= 0 ? Instance_FindById(e->instanceId) : nullptr;
       if (inst == nullptr) continue;
-      inst->instanceFlags |= thd::kDriven;
+      inst->instanceFlags |= bw::kTrackHandlersDriven;
       if (inst->sequenceInstance != instance) {
         inst->sequenceInstance = instance;
         GC_WriteBarrier(inst, instance);
@@ -309,7 +309,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
         continue;
       }
       node->instanceID = inst->id;
-      thd::DriveInstance(ctx, sequence, node, inst, m[12], m[13], angle, xscale, yscale);
+      bw::DriveInstance(ctx, sequence, node, inst, m[12], m[13], angle, xscale, yscale);
       inst->instanceFlags |= bw::INSTANCE_VISIBLE;
     }
   }
@@ -317,7 +317,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
 
 void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
-  if (ctx.instance == nullptr || bw::Sequence_KeyframeFirstKey(thd::Covering(track, head, sequence->length)) == nullptr) return;
+  if (ctx.instance == nullptr || bw::Sequence_KeyframeFirstKey(bw::Covering(track, head, sequence->length)) == nullptr) return;
   const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
   PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) return;
@@ -335,7 +335,7 @@ void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CS
 }
 
 void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length) {
-  if (thd::Covering(track, head, length) == nullptr) return;
+  if (bw::Covering(track, head, length) == nullptr) return;
   TextEffectRecord& te = node->textEffects;
   te.enabled = false;
   const uint64_t f = node->setFlags;
@@ -354,5 +354,5 @@ void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* tra
 
 void bw::Sequence_InstanceCreateTrackInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter,
                                            int32_t replacement, int32_t layerId) {
-  if (instance != nullptr) thd::CreateInstances(instance, first, filter, replacement, layerId, 0);
+  if (instance != nullptr) bw::CreateInstances(instance, first, filter, replacement, layerId, 0);
 }

@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <utility>
 
-namespace bw::precise_collisions_detail {
+namespace bw {
+namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPreciseCollisionsPi = 3.1415927f;
 // Room positions past this many pixels are not sampled (the loops count in whole numbers).
 constexpr float kFar = 1073741824.0f;
 
@@ -26,7 +27,7 @@ struct Inverse {
   float sa, ca, xs, ys, rxs, rys, xo, yo;
   Inverse(const MaskSubject& s, const MaskPlacement& p)
       : xs(p.xscale), ys(p.yscale), xo(s.xOrigin), yo(s.yOrigin) {
-    const float a = (-p.angle) * kPi / 180.0f;
+    const float a = (-p.angle) * kPreciseCollisionsPi / 180.0f;
     sa = std::sin(a);
     ca = std::cos(a);
     rxs = 1.0f / xs;
@@ -203,11 +204,7 @@ bool TileGrid(const MaskSubject& tileset, const TileQuad& room, const TileQuad& 
   return false;
 }
 
-}  // namespace bw::precise_collisions_detail
-
-namespace preccoll = bw::precise_collisions_detail;
-
-namespace bw {
+}  // namespace
 
 // Floor and ceiling through an integer conversion shifted by 32768: truncation is a floor for
 // positive values, and the shift makes every value above -32768 positive; values outside the
@@ -233,8 +230,8 @@ bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const
                             const MaskPlacement& pb, double epsilon) {
   if (pa.xscale == 0 || pa.yscale == 0 || pb.xscale == 0 || pb.yscale == 0) return false;
   int32_t L, R, T, B;
-  if (!preccoll::WholeRange(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]), L, R) ||
-      !preccoll::WholeRange(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]), T, B))
+  if (!WholeRange(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]), L, R) ||
+      !WholeRange(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]), T, B))
     return false;
   const bool rotated = std::fabs(double(pa.angle)) > epsilon || std::fabs(double(pb.angle)) > epsilon;
   if (!rotated) {
@@ -242,10 +239,10 @@ bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const
     auto unit = [&](float s) { return s >= lo && s <= hi; };
     if (unit(pa.xscale) && unit(pa.yscale) && unit(pb.xscale) && unit(pb.yscale)) {
       // Whole-pixel offsets: room (i, j) is pixel (i + ox, j + oy) of each sprite.
-      const int64_t oxa = int64_t(a.xOrigin) - preccoll::Nearest(pa.x);
-      const int64_t oya = int64_t(a.yOrigin) - preccoll::Nearest(pa.y);
-      const int64_t oxb = int64_t(b.xOrigin) - preccoll::Nearest(pb.x);
-      const int64_t oyb = int64_t(b.yOrigin) - preccoll::Nearest(pb.y);
+      const int64_t oxa = int64_t(a.xOrigin) - Nearest(pa.x);
+      const int64_t oya = int64_t(a.yOrigin) - Nearest(pa.y);
+      const int64_t oxb = int64_t(b.xOrigin) - Nearest(pb.x);
+      const int64_t oyb = int64_t(b.yOrigin) - Nearest(pb.y);
       int64_t jlo = T, jhi = B;
       if (!a.mask.Solid()) {
         jlo = std::max<int64_t>(jlo, a.mask.minY - oya);
@@ -265,7 +262,7 @@ bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const
       return false;
     }
     // Scaled: a negative scale moves the reference point one pixel back.
-    const preccoll::Inverse ia(a, pa), ib(b, pb);
+    const Inverse ia(a, pa), ib(b, pb);
     const float rxa = ia.rxs < 0 ? pa.x - 1 : pa.x, rya = ia.rys < 0 ? pa.y - 1 : pa.y;
     const float rxb = ib.rxs < 0 ? pb.x - 1 : pb.x, ryb = ib.rys < 0 ? pb.y - 1 : pb.y;
     for (int32_t i = L; i <= R; ++i) {
@@ -283,23 +280,23 @@ bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const
   // Rotated: each sprite applies its own inverse placement; a sample must fall inside both
   // images. Along a column the image coordinates are linear in j, so the rows that can fall
   // inside both images are found first and only those are sampled.
-  const preccoll::Inverse ia(a, pa), ib(b, pb);
+  const Inverse ia(a, pa), ib(b, pb);
   const float rxa = ia.rxs < 0 ? pa.x - 1 : pa.x, rya = ia.rys < 0 ? pa.y - 1 : pa.y;
   const float rxb = ib.rxs < 0 ? pb.x - 1 : pb.x, ryb = ib.rys < 0 ? pb.y - 1 : pb.y;
   const float wa = float(a.width), ha = float(a.height), wb = float(b.width), hb = float(b.height);
   const int32_t rows = B - T + 1;
   const float firstY = static_cast<float>(T);
-  preccoll::RotatedColumn ca{}, cb{};
+  RotatedColumn ca{}, cb{};
   const int64_t columns = int64_t(R) - L + 1;
   for (int64_t n = 0; n < columns; ++n) {
-    const int32_t i = static_cast<int32_t>(L + preccoll::MiddleOut(n, columns));
+    const int32_t i = static_cast<int32_t>(L + MiddleOut(n, columns));
     ca.Start(ia, static_cast<float>(i) - rxa, rya);
     cb.Start(ib, static_cast<float>(i) - rxb, ryb);
     double klo = 0, khi = rows - 1;
     ca.Narrow(firstY, 0, wa, 0, ha, klo, khi);
     cb.Narrow(firstY, 0, wb, 0, hb, klo, khi);
     int32_t first, last;
-    if (!preccoll::SpanToInts(klo, khi, rows, first, last)) continue;
+    if (!SpanToInts(klo, khi, rows, first, last)) continue;
     for (int32_t k = first; k <= last; ++k) {
       const float j = static_cast<float>(T + k);
       const float lxa = ca.X(j - rya), lya = ca.Y(j - rya);
@@ -319,15 +316,15 @@ bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlac
   if (pa.xscale == 0 || pa.yscale == 0 || pb.xscale == 0 || pb.yscale == 0) return false;
   float x0, y0;
   int32_t nx, ny;
-  if (!preccoll::CentreRange(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]), x0, nx) ||
-      !preccoll::CentreRange(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]), y0, ny))
+  if (!CentreRange(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]), x0, nx) ||
+      !CentreRange(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]), y0, ny))
     return false;
-  const preccoll::Inverse ia(a, pa), ib(b, pb);
+  const Inverse ia(a, pa), ib(b, pb);
   const bool rotA = std::fabs(double(pa.angle)) > epsilon;
   const bool rotB = std::fabs(double(pb.angle)) > epsilon;
-  preccoll::RotatedColumn ca{}, cb{};
+  RotatedColumn ca{}, cb{};
   for (int32_t n = 0; n < nx; ++n) {
-    const float sx = x0 + static_cast<float>(preccoll::MiddleOut(n, nx));
+    const float sx = x0 + static_cast<float>(MiddleOut(n, nx));
     double klo = 0, khi = ny - 1;
     float ua = 0, ub = 0;  // the column's x in an unrotated sprite
     if (rotA) {
@@ -345,7 +342,7 @@ bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlac
       if (!(b.left <= ub && ub < b.right + 1)) continue;
     }
     int32_t first, last;
-    if (!preccoll::SpanToInts(klo, khi, ny, first, last)) continue;
+    if (!SpanToInts(klo, khi, ny, first, last)) continue;
     for (int32_t k = first; k <= last; ++k) {
       const float sy = y0 + static_cast<float>(k);
       float lxa = ua, lya;
@@ -355,7 +352,7 @@ bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlac
       } else {
         lya = (sy - pa.y) * ia.rys + ia.yo;
       }
-      if (!preccoll::InBox(a, lxa, lya) || !preccoll::BitAtTrunc(a, lxa, lya)) continue;
+      if (!InBox(a, lxa, lya) || !BitAtTrunc(a, lxa, lya)) continue;
       float lxb = ub, lyb;
       if (rotB) {
         lxb = cb.X(sy - pb.y);
@@ -363,7 +360,7 @@ bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlac
       } else {
         lyb = (sy - pb.y) * ib.rys + ib.yo;
       }
-      if (preccoll::InBox(b, lxb, lyb) && preccoll::BitAtTrunc(b, lxb, lyb)) return true;
+      if (InBox(b, lxb, lyb) && BitAtTrunc(b, lxb, lyb)) return true;
     }
   }
   return false;
@@ -373,9 +370,9 @@ bool MaskCollidesWithPoint(const MaskSubject& s, const MaskPlacement& p, float p
   if (s.mask.Solid()) return true;
   const float dx = px - (p.x - 0.5f), dy = py - (p.y - 0.5f);
   if (std::fabs(p.angle) < 0.0001f)
-    return preccoll::BitAtFloor(s, dx / p.xscale + s.xOrigin, dy / p.yscale + s.yOrigin);
-  const preccoll::Inverse inv(s, p);
-  return preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
+    return BitAtFloor(s, dx / p.xscale + s.xOrigin, dy / p.yscale + s.yOrigin);
+  const Inverse inv(s, p);
+  return BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
 }
 
 bool Sprite_MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlacement& p, float px,
@@ -383,16 +380,16 @@ bool Sprite_MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlace
   if (s.mask.Solid()) return true;
   const float dx = px - p.x, dy = py - p.y;
   if (std::fabs(p.angle) < 0.0001f)
-    return preccoll::BitAtFloor(s, dx / p.xscale + s.xOrigin, dy / p.yscale + s.yOrigin);
-  const preccoll::Inverse inv(s, p);
-  return preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
+    return BitAtFloor(s, dx / p.xscale + s.xOrigin, dy / p.yscale + s.yOrigin);
+  const Inverse inv(s, p);
+  return BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
 }
 
 bool Sprite_MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement& p, const float rect[4]) {
   if (s.mask.Solid()) return true;
   int32_t L, R, T, B;
-  if (!preccoll::WholeRange(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]), L, R) ||
-      !preccoll::WholeRange(std::max(p.box[1], rect[1]), std::min(p.box[3], rect[3]), T, B))
+  if (!WholeRange(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]), L, R) ||
+      !WholeRange(std::max(p.box[1], rect[1]), std::min(p.box[3], rect[3]), T, B))
     return false;
   const float rx = p.x - 0.5f, ry = p.y - 0.5f;
   if (p.xscale == 1 && p.yscale == 1 && std::fabs(p.angle) < 0.0001f) {
@@ -404,12 +401,12 @@ bool Sprite_MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement&
     }
     return false;
   }
-  const preccoll::Inverse inv(s, p);
+  const Inverse inv(s, p);
   for (int32_t i = L; i <= R; ++i) {
     const float dx = static_cast<float>(i) - rx;
     for (int32_t j = T; j <= B; ++j) {
       const float dy = static_cast<float>(j) - ry;
-      if (preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy))) return true;
+      if (BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy))) return true;
     }
   }
   return false;
@@ -420,10 +417,10 @@ bool Sprite_MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskP
   if (s.mask.Solid()) return true;
   float x0, y0;
   int32_t nx, ny;
-  if (!preccoll::CentreRange(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]), x0, nx) ||
-      !preccoll::CentreRange(std::max(p.box[1], rect[1]), std::min(p.box[3], rect[3]), y0, ny))
+  if (!CentreRange(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]), x0, nx) ||
+      !CentreRange(std::max(p.box[1], rect[1]), std::min(p.box[3], rect[3]), y0, ny))
     return false;
-  const preccoll::Inverse inv(s, p);
+  const Inverse inv(s, p);
   const bool rotated = std::fabs(double(p.angle)) > epsilon;
   for (int32_t i = 0; i < nx; ++i) {
     const float sx = x0 + static_cast<float>(i);
@@ -443,7 +440,7 @@ bool Sprite_MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskP
       } else {
         ly = dy * inv.rys + inv.yo;
       }
-      if (s.top <= ly && ly < s.bottom + 1 && preccoll::BitAtTrunc(s, lx, ly)) return true;
+      if (s.top <= ly && ly < s.bottom + 1 && BitAtTrunc(s, lx, ly)) return true;
     }
   }
   return false;
@@ -456,11 +453,11 @@ bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1
     const float rect[4] = {x1, std::min(y1, y2), x2, std::max(y1, y2)};
     return Sprite_MaskCollidesWithRectangle(s, p, rect);
   }
-  const preccoll::Inverse inv(s, p);
+  const Inverse inv(s, p);
   const float rx = p.x - 0.5f, ry = p.y - 0.5f;
   auto hit = [&](float px, float py) {
     const float dx = px - rx, dy = py - ry;
-    return preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
+    return BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
   };
   if (std::fabs(x2 - x1) >= std::fabs(y2 - y1)) {
     float xa = x1, ya = y1, xb = x2, yb = y2;
@@ -470,7 +467,7 @@ bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1
     }
     const float slope = (yb - ya) / (xb - xa);
     int32_t lo, hi;
-    if (!preccoll::WholeRange(std::max(p.box[0], xa), std::min(p.box[2], xb), lo, hi)) return false;
+    if (!WholeRange(std::max(p.box[0], xa), std::min(p.box[2], xb), lo, hi)) return false;
     for (int32_t i = lo; i <= hi; ++i) {
       const float px = static_cast<float>(i);
       if (hit(px, (px - xa) * slope + ya)) return true;
@@ -484,7 +481,7 @@ bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1
   }
   const float slope = (xb - xa) / (yb - ya);
   int32_t lo, hi;
-  if (!preccoll::WholeRange(std::max(p.box[1], ya), std::min(p.box[3], yb), lo, hi)) return false;
+  if (!WholeRange(std::max(p.box[1], ya), std::min(p.box[3], yb), lo, hi)) return false;
   for (int32_t j = lo; j <= hi; ++j) {
     const float py = static_cast<float>(j);
     if (hit((py - ya) * slope + xa, py)) return true;
@@ -501,10 +498,10 @@ bool Sprite_MaskCollidesWithLineAtCentres(const MaskSubject& s, const MaskPlacem
     whole.y = std::trunc(p.y);
     return Sprite_MaskCollidesWithPointAtCentres(s, whole, x1, y1);
   }
-  const preccoll::Inverse inv(s, p);
+  const Inverse inv(s, p);
   auto hit = [&](float px, float py) {
     const float dx = px - p.x, dy = py - p.y;
-    return preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
+    return BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
   };
   // Steps of one pixel from the clipped start, not aligned to whole pixels; counted in whole
   // numbers so that a far-off line cannot stall the loop.
@@ -537,11 +534,11 @@ bool MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const
   const float cx = (rect[0] + rect[2]) / 2, cy = (rect[1] + rect[3]) / 2;
   const float erx = (rect[2] - rect[0]) / 2, ery = (rect[3] - rect[1]) / 2;
   int32_t L, R, T, B;
-  if (!preccoll::WholeRange(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]), L, R) ||
-      !preccoll::WholeRange(std::max(p.box[1], rect[1]), std::min(p.box[3], rect[3]), T, B))
+  if (!WholeRange(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]), L, R) ||
+      !WholeRange(std::max(p.box[1], rect[1]), std::min(p.box[3], rect[3]), T, B))
     return false;
   const bool unit = p.xscale == 1 && p.yscale == 1 && std::fabs(p.angle) < 0.0001f;
-  const preccoll::Inverse inv(s, p);
+  const Inverse inv(s, p);
   const float rx = p.x - 0.5f, ry = p.y - 0.5f;
   for (int32_t i = L; i <= R; ++i) {
     const float fi = static_cast<float>(i);
@@ -554,7 +551,7 @@ bool MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const
         bit = s.mask.Bit(bw::MaskTrunc(s.xOrigin - p.x + fi), bw::MaskTrunc(fj - p.y + s.yOrigin));
       } else {
         const float dx = fi - rx, dy = fj - ry;
-        bit = preccoll::BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
+        bit = BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
       }
       if (bit) return true;
     }
@@ -567,9 +564,9 @@ bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, b
                           double epsilon) {
   float x0, y0;
   int32_t nx, ny;
-  if (!preccoll::CentreRange(std::max(p.box[0], room.corner[0].x), std::min(p.box[2], room.corner[2].x),
+  if (!CentreRange(std::max(p.box[0], room.corner[0].x), std::min(p.box[2], room.corner[2].x),
                         x0, nx) ||
-      !preccoll::CentreRange(std::max(p.box[1], room.corner[0].y), std::min(p.box[3], room.corner[2].y),
+      !CentreRange(std::max(p.box[1], room.corner[0].y), std::min(p.box[3], room.corner[2].y),
                         y0, ny))
     return false;
   // The sprite's accepted range.
@@ -580,8 +577,8 @@ bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, b
     xhi = std::min(xhi, float(s.width));
     yhi = std::min(yhi, float(s.height));
   }
-  const preccoll::TileMap map(room, image);
-  const preccoll::Inverse inv(s, p);
+  const TileMap map(room, image);
+  const Inverse inv(s, p);
   const bool rotated = std::fabs(double(p.angle)) > epsilon;
   const bool spriteMask = !s.mask.Solid();
   for (int32_t i = 0; i < nx; ++i) {
@@ -595,13 +592,13 @@ bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, b
       if (rotated) {
         const float lx = inv.MulX(dx, dy), ly = inv.MulY(dx, dy);
         if (!(xlo <= lx && lx < xhi && ylo <= ly && ly < yhi)) continue;
-        if (spriteMask && !preccoll::BitAtTrunc(s, lx, ly)) continue;
+        if (spriteMask && !BitAtTrunc(s, lx, ly)) continue;
         if (map.Hit(tileset, sx, sy)) return true;
         continue;
       }
       if (spriteMask) {
         const float ly = dy * inv.rys + inv.yo;
-        if (!(ylo <= ly && ly < yhi) || !preccoll::BitAtTrunc(s, ux, ly)) continue;
+        if (!(ylo <= ly && ly < yhi) || !BitAtTrunc(s, ux, ly)) continue;
       }
       if (tileset.mask.Solid()) return true;
       if (map.Hit(tileset, sx, sy)) return true;
@@ -616,7 +613,7 @@ bool TileMask_CollidesWithRectangle(const bw::MaskSubject& tileset, const TileQu
                                     const TileQuad& image, float left, float top, float right,
                                     float bottom) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
-  return preccoll::TileGrid(tileset, room, image, left, top, right, bottom,
+  return bw::TileGrid(tileset, room, image, left, top, right, bottom,
                        [](float, float) { return true; });
 }
 
@@ -626,14 +623,14 @@ bool TileMask_CollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   const float cx = (left + right) / 2, cy = (top + bottom) / 2;
   const float rx = (right - left) / 2, ry = (bottom - top) / 2;
-  return preccoll::TileGrid(tileset, room, image, left, top, right, bottom, [=](float sx, float sy) {
-    return preccoll::InEllipse(sx, sy, cx, cy, rx, ry);
+  return bw::TileGrid(tileset, room, image, left, top, right, bottom, [=](float sx, float sy) {
+    return bw::InEllipse(sx, sy, cx, cy, rx, ry);
   });
 }
 
 bool TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
                                const TileQuad& image, float x1, float y1, float x2, float y2) {
-  const preccoll::TileMap map(room, image);
+  const bw::TileMap map(room, image);
   // Inclusive image bounds; a coordinate on the far edge reads the last pixel inside.
   const int32_t lastX = bw::MaskTrunc(map.maxX), lastY = bw::MaskTrunc(map.maxY);
   auto hit = [&](float sx, float sy) {
@@ -647,7 +644,7 @@ bool TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& r
   if (x1 == x2 && y1 == y2) return hit(x1, y1);
   if (std::fabs(x2 - x1) >= std::fabs(y2 - y1)) {
     int32_t lo, hi;
-    if (!preccoll::WholeRange(std::max(room.corner[0].x, x1), std::min(room.corner[1].x, x2), lo, hi))
+    if (!bw::WholeRange(std::max(room.corner[0].x, x1), std::min(room.corner[1].x, x2), lo, hi))
       return false;
     const float slope = (y2 - y1) / (x2 - x1);
     float y = (static_cast<float>(lo) - x1) / (x2 - x1) * (y2 - y1) + y1;
@@ -670,21 +667,23 @@ bool TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& r
   return false;
 }
 
-namespace bw::precise_collisions_detail {
+namespace bw {
+namespace {
 // The floor and ceiling of the quad tests, exact for values above -32768.
 float QuadFloor(float v) { return Sprite_CentreGridFloor(v); }
 float QuadCeil(float v) { return Sprite_CentreGridCeil(v); }
-}  // namespace bw::precise_collisions_detail
+}  // namespace
+}  // namespace bw
 
 bool Collision_EllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   const float left = quad.corner[0].x, top = quad.corner[0].y;
   const float right = quad.corner[2].x, bottom = quad.corner[2].y;
   int32_t c0, c1, r0, r1;
-  c0 = bw::MaskTrunc(preccoll::QuadFloor(std::max(x1, left)) + 0.5f);
-  c1 = bw::MaskTrunc(preccoll::QuadCeil(std::min(x2, right)));
-  r0 = bw::MaskTrunc(preccoll::QuadFloor(std::max(y1, top)) + 0.5f);
-  r1 = bw::MaskTrunc(preccoll::QuadCeil(std::min(y2, bottom)));
+  c0 = bw::MaskTrunc(bw::QuadFloor(std::max(x1, left)) + 0.5f);
+  c1 = bw::MaskTrunc(bw::QuadCeil(std::min(x2, right)));
+  r0 = bw::MaskTrunc(bw::QuadFloor(std::max(y1, top)) + 0.5f);
+  r1 = bw::MaskTrunc(bw::QuadCeil(std::min(y2, bottom)));
   if (c0 == bw::kMaskNowhere || c1 == bw::kMaskNowhere || r0 == bw::kMaskNowhere ||
       r1 == bw::kMaskNowhere)
     return false;

@@ -24,14 +24,15 @@
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::skeleton_file_requests_detail {
+namespace bw {
+namespace {
 
 struct PageContext {
   int32_t id;
   int32_t page;
 };
 
-void* IdContext(int32_t id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+void* SkeletonFileRequestsIdContext(int32_t id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
 int32_t ContextId(void* context) {
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(context));
 }
@@ -44,7 +45,7 @@ SpriteImageRequest* Find(int32_t id) {
 // A job with no task token of its own and nothing to wait for.
 bool Submit(JobFunction job, int32_t id) {
   return g_pJobManager != nullptr &&
-         g_pJobManager->SubmitJob(job, 0, IdContext(id), -1, nullptr, 0, false) >= 0;
+         g_pJobManager->SubmitJob(job, 0, SkeletonFileRequestsIdContext(id), -1, nullptr, 0, false) >= 0;
 }
 
 void StoreText(void* context, uint8_t* data, int32_t size, bool atlas) {
@@ -127,40 +128,40 @@ void ReadText(SpriteImageRequest* r, const std::string& name, bool atlas) {
   int32_t size = 0;
   if (LoadSave_SaveFileExists(name.c_str())) {
     uint8_t* data = LoadSave_ReadSaveFile(name.c_str(), &size);
-    StoreText(IdContext(r->id), data, size, atlas);
+    StoreText(SkeletonFileRequestsIdContext(r->id), data, size, atlas);
   } else if (!LoadSave_BundleFileExists(name.c_str()) ||
              !LoadSave_ReadBundleFileAsync(
                  name.c_str(), atlas ? &SkeletonLoad_OnAtlasFileRead : &SkeletonLoad_OnJsonFileRead,
-                 IdContext(r->id))) {
+                 SkeletonFileRequestsIdContext(r->id))) {
     // In neither place: the parse job finds the text missing and fails the request.
     r->pending.fetch_sub(1);
   }
 }
 
-}  // namespace bw::skeleton_file_requests_detail
+}  // namespace
+}  // namespace bw
 
 void SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context) {
-  bw::skeleton_file_requests_detail::StoreText(context, data, size, true);
+  bw::StoreText(context, data, size, true);
 }
 
 void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context) {
-  bw::skeleton_file_requests_detail::StoreText(context, data, size, false);
+  bw::StoreText(context, data, size, false);
 }
 
 bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
                                             const std::string& folder, int32_t requestId,
                                             const std::string& jsonExtension) {
-  namespace d = bw::skeleton_file_requests_detail;
-  SpriteImageRequest* r = d::Find(requestId);
+  SpriteImageRequest* r = bw::Find(requestId);
   if (r == nullptr) return false;
   r->skeletonFolder = folder;
   // A prefetching request has its page images decoded on workers as well.
   r->decodePages = r->prefetch;
   bw::Sprite_SkeletonPagesInstallHooks();
   r->pending.exchange(2);
-  d::ReadText(r, folder + baseName + ".atlas", true);
-  d::ReadText(r, folder + baseName + jsonExtension, false);
-  if (!d::Submit(&d::ParseJob, requestId)) r->state = 13;
+  bw::ReadText(r, folder + baseName + ".atlas", true);
+  bw::ReadText(r, folder + baseName + jsonExtension, false);
+  if (!bw::Submit(&bw::ParseJob, requestId)) r->state = 13;
   return true;
 }
 
@@ -182,7 +183,7 @@ void Sprite_SkeletonPagesRecordForRequest(void* request, kit::AtlasPage* page, c
 }  // namespace bw
 
 void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
-  auto* c = static_cast<bw::skeleton_file_requests_detail::PageContext*>(context);
+  auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
   HeldImageRequest held(id);
@@ -202,7 +203,7 @@ void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
 }
 
 void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
-  auto* c = static_cast<bw::skeleton_file_requests_detail::PageContext*>(context);
+  auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
   HeldImageRequest held(id);
@@ -219,7 +220,6 @@ void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height,
 }
 
 int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
-  namespace d = bw::skeleton_file_requests_detail;
   if (r->spriteDeleted) return 8;
   const size_t n = r->pages.size();
   if (r->skeleton == nullptr || n == 0) return 12;
@@ -231,7 +231,7 @@ int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
   r->pending.exchange(static_cast<int32_t>(n));
   bool missing = false;
   for (size_t i = 0; i < n; ++i) {
-    auto* context = new d::PageContext{r->id, static_cast<int32_t>(i)};
+    auto* context = new bw::PageContext{r->id, static_cast<int32_t>(i)};
     const char* path = r->pagePaths[i].c_str();
     int32_t size = 0;
     if (LoadSave_SaveFileExists(path)) {
@@ -247,12 +247,11 @@ int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
   }
   // A page image found nowhere fails the request rather than leaving it to wait; reads still in
   // flight find the request gone and free what they read.
-  if (missing || !d::Submit(&d::PagesReadJob, r->id)) return 13;
+  if (missing || !bw::Submit(&bw::PagesReadJob, r->id)) return 13;
   return 3;
 }
 
 int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
-  namespace d = bw::skeleton_file_requests_detail;
   if (r->spriteDeleted) return 8;
   if (r->skeleton == nullptr || r->pages.empty() || g_pJobManager == nullptr) return 12;
   const int32_t token = g_pJobManager->CreateTaskToken();
@@ -260,7 +259,7 @@ int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
     const uint8_t* bytes = r->pageBytes[i];
     const uint32_t size = static_cast<uint32_t>(r->pageSizes[i]);
     if (bytes == nullptr || size == 0) continue;
-    auto* context = new d::PageContext{r->id, static_cast<int32_t>(i)};
+    auto* context = new bw::PageContext{r->id, static_cast<int32_t>(i)};
     bool queued = false;
     switch (Graphics_ImageDetectFormat(bytes, size)) {
       case bw::ImageFormat::Png:
@@ -281,14 +280,14 @@ int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
     if (!queued) delete context;
   }
   // The closing job waits for the token, which lives until every decode above has run.
-  const bool submitted = g_pJobManager->SubmitJob(&d::PagesDecodedJob, 0, d::IdContext(r->id),
+  const bool submitted = g_pJobManager->SubmitJob(&bw::PagesDecodedJob, 0, bw::SkeletonFileRequestsIdContext(r->id),
                                                   -1, &token, 1, false) >= 0;
   g_pJobManager->ReleaseTaskToken(token);
   return submitted ? 5 : 14;
 }
 
 bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
-  SpriteImageRequest* r = bw::skeleton_file_requests_detail::Find(requestId);
+  SpriteImageRequest* r = bw::Find(requestId);
   if (r == nullptr || r->skeleton == nullptr || r->skeleton->atlas == nullptr ||
       r->skeleton->atlas->rendererObject != r)
     return false;

@@ -14,17 +14,19 @@
 #include "runner/sprite/skeleton_kit_atlas.h"
 #include "runner/sprite/skeleton_page_requests.h"
 
-namespace bw::skeleton_page_textures_detail {
+namespace bw {
+namespace {
 
 std::vector<SkeletonPendingPage> g_table;  // main thread only
 size_t g_cursor = 0;
 int32_t g_disposing = 0;
 
-uint32_t Word(const uint8_t* p) {
+uint32_t SkeletonPageTexturesWord(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-}  // namespace bw::skeleton_page_textures_detail
+}  // namespace
+}  // namespace bw
 
 int32_t bw::Sprite_SkeletonPageTexture(const bw::kit::AtlasPage* page) {
   if (page == nullptr || page->rendererObject == nullptr) return -1;
@@ -35,9 +37,8 @@ int32_t bw::Sprite_SkeletonPageTexture(const bw::kit::AtlasPage* page) {
 namespace bw {
 
 int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t* bytes, int32_t size) {
-  namespace d = skeleton_page_textures_detail;
   if (bytes == nullptr || size < 4) return -1;
-  const uint32_t tag = d::Word(bytes);
+  const uint32_t tag = SkeletonPageTexturesWord(bytes);
   if (tag == 0x5CA1AB13u) {
     // The engine's own raw image: the texture module takes the bytes as they are.
     return GR_Texture_CreateFromData(page->width, page->height, bytes, static_cast<uint32_t>(size),
@@ -48,7 +49,7 @@ int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t*
   // 4 bytes each, sides at most 16,384 and all of them inside the bytes.
   if (tag == 0x20574152u) {  // "RAW "
     if (size < 16) return -1;
-    const uint32_t w = d::Word(bytes + 4), h = d::Word(bytes + 8);
+    const uint32_t w = SkeletonPageTexturesWord(bytes + 4), h = SkeletonPageTexturesWord(bytes + 8);
     if (w == 0 || h == 0 || w > 16384 || h > 16384 ||
         uint64_t{w} * h * 4 > static_cast<uint64_t>(size - 16))
       return -1;
@@ -66,16 +67,16 @@ int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t*
 }
 
 void Sprite_SkeletonPagesSetTable(const std::vector<SkeletonPendingPage>& pages) {
-  skeleton_page_textures_detail::g_table = pages;
-  skeleton_page_textures_detail::g_cursor = 0;
+  g_table = pages;
+  g_cursor = 0;
 }
 void Sprite_SkeletonPagesClearTable() {
-  skeleton_page_textures_detail::g_table.clear();
-  skeleton_page_textures_detail::g_cursor = 0;
+  g_table.clear();
+  g_cursor = 0;
 }
 
-SkeletonAtlasDisposal::SkeletonAtlasDisposal() { ++skeleton_page_textures_detail::g_disposing; }
-SkeletonAtlasDisposal::~SkeletonAtlasDisposal() { --skeleton_page_textures_detail::g_disposing; }
+SkeletonAtlasDisposal::SkeletonAtlasDisposal() { ++g_disposing; }
+SkeletonAtlasDisposal::~SkeletonAtlasDisposal() { --g_disposing; }
 
 void Sprite_SkeletonPagesInstallHooks() {
   // Parse jobs read the hooks on workers: once installed they are never written again.
@@ -92,14 +93,13 @@ void Sprite_SkeletonPagesInstallHooks() {
 }  // namespace bw
 
 void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path) {
-  namespace d = bw::skeleton_page_textures_detail;
   if (page == nullptr) return;
   if (page->atlas != nullptr && page->atlas->rendererObject != nullptr) {
     // Parsing for an image request: only note the page; its texture is made when the sprite is.
     bw::Sprite_SkeletonPagesRecordForRequest(page->atlas->rendererObject, page, path);
     return;
   }
-  if (d::g_table.empty()) {
+  if (bw::g_table.empty()) {
     int32_t size = 0;
     uint8_t* bytes = bw::Io_LoadSaveReadFile(path != nullptr ? path : "", &size);
     const int32_t texture = bw::Sprite_SkeletonPagesTextureFromFile(page, bytes, size);
@@ -107,18 +107,18 @@ void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path)
     if (texture >= 0) page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};
     return;
   }
-  const bw::SkeletonPendingPage& p = d::g_table[d::g_cursor];
+  const bw::SkeletonPendingPage& p = bw::g_table[bw::g_cursor];
   // The single-page form names its texture directly; it belongs to the game data file.
   page->rendererObject =
       new SkeletonPageRecord{p.entry, p.entry != nullptr ? -1 : p.texture,
                              static_cast<uint8_t>(p.entry != nullptr ? 0 : 1)};
   page->width = p.width;
   page->height = p.height;
-  if (d::g_cursor + 1 < d::g_table.size()) ++d::g_cursor;
+  if (bw::g_cursor + 1 < bw::g_table.size()) ++bw::g_cursor;
 }
 
 void SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page) {
-  if (bw::skeleton_page_textures_detail::g_disposing == 0 || page == nullptr) return;
+  if (bw::g_disposing == 0 || page == nullptr) return;
   auto* record = static_cast<SkeletonPageRecord*>(page->rendererObject);
   if (record == nullptr) return;
   if (record->texture != -1 && record->notOwned == 0) GR_Texture_Free(record->texture);

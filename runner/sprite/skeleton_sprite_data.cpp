@@ -23,9 +23,10 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::skeleton_sprite_data_detail {
+namespace bw {
+namespace {
 
-uint32_t Word(const uint8_t* p) {
+uint32_t SkeletonSpriteDataWord(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
@@ -44,9 +45,8 @@ void AddReal(CDS_List* list, double value) {
   list->Add(&v);
 }
 
-}  // namespace bw::skeleton_sprite_data_detail
+}  // namespace
 
-namespace bw {
 bool Sprite_SkeletonSpriteNamesFile(const char* path) {
   const size_t n = path != nullptr ? std::strlen(path) : 0;
   return n > 4 && strncasecmp(path + n - 5, ".json", 5) == 0;
@@ -132,7 +132,6 @@ bool SkeletonSpriteData::LoadFromChunk(const uint8_t* payload, size_t available,
 bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t available,
                                             int32_t jsonLength, int32_t atlasLength,
                                             int32_t pageCount, CSprite* sprite) {
-  namespace d = bw::skeleton_sprite_data_detail;
   const uint64_t textEnd = uint64_t(uint32_t(jsonLength)) + uint32_t(atlasLength);
   if (payload == nullptr || jsonLength < 0 || atlasLength < 0 || pageCount < 0 ||
       textEnd + uint64_t(uint32_t(pageCount)) * 12 > available) {
@@ -147,8 +146,8 @@ bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t avail
   std::vector<bw::SkeletonPendingPage> pages(size_t(pageCount > 0 ? pageCount : 1));
   for (int32_t i = 0; i < pageCount; ++i) {
     const uint8_t* record = payload + textEnd + size_t(i) * 12;
-    pages[size_t(i)].width = static_cast<int32_t>(d::Word(record));
-    pages[size_t(i)].height = static_cast<int32_t>(d::Word(record + 4));
+    pages[size_t(i)].width = static_cast<int32_t>(bw::SkeletonSpriteDataWord(record));
+    pages[size_t(i)].height = static_cast<int32_t>(bw::SkeletonSpriteDataWord(record + 4));
     pages[size_t(i)].entry = bw::Sprite_SkeletonSpritePageEntry(sprite, i);
   }
   bw::Sprite_SkeletonPagesSetTable(pages);
@@ -187,7 +186,6 @@ bool SkeletonSpriteData::LoadFromFiles(const char* path, int32_t requestId) {
 bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
                                            const std::string& folder,
                                            const std::string& jsonExtension) {
-  namespace d = bw::skeleton_sprite_data_detail;
   int32_t atlasSize = 0, jsonSize = 0;
   uint8_t* atlasText = bw::Io_LoadSaveReadFile((folder + baseName + ".atlas").c_str(), &atlasSize);
   uint8_t* jsonText = bw::Io_LoadSaveReadFile((folder + baseName + jsonExtension).c_str(), &jsonSize);
@@ -248,25 +246,25 @@ void SkeletonSpriteData::ListAnimationNames(int32_t list) const {
   CDS_List* l = DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
   for (const auto& a : skeletonData->animations)
-    bw::skeleton_sprite_data_detail::AddString(l, a->name);
+    bw::AddString(l, a->name);
 }
 
 void SkeletonSpriteData::ListBoneNames(int32_t list) const {
   CDS_List* l = DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
-  for (const auto& b : skeletonData->bones) bw::skeleton_sprite_data_detail::AddString(l, b->name);
+  for (const auto& b : skeletonData->bones) bw::AddString(l, b->name);
 }
 
 void SkeletonSpriteData::ListSkinNames(int32_t list) const {
   CDS_List* l = DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
-  for (const auto& s : skeletonData->skins) bw::skeleton_sprite_data_detail::AddString(l, s->name);
+  for (const auto& s : skeletonData->skins) bw::AddString(l, s->name);
 }
 
 void SkeletonSpriteData::ListSlotNames(int32_t list) const {
   CDS_List* l = DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
-  for (const auto& s : skeletonData->slots) bw::skeleton_sprite_data_detail::AddString(l, s->name);
+  for (const auto& s : skeletonData->slots) bw::AddString(l, s->name);
 }
 
 void SkeletonSpriteData::ListSlotData(int32_t list) const {
@@ -277,6 +275,6 @@ void SkeletonSpriteData::ListSlotData(int32_t list) const {
     const char* attachment = s->attachmentName.empty() ? "(none)" : s->attachmentName.c_str();
     const int32_t map = DsMap_CreateFromTriples(3, "name", 0.0, s->name.c_str(), "bone", 0.0, bone,
                                                 "attachment", 0.0, attachment);
-    bw::skeleton_sprite_data_detail::AddReal(l, map);
+    bw::AddReal(l, map);
   }
 }

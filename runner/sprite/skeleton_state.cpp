@@ -22,7 +22,8 @@
 #include "runner/value/heap/value_compare.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::skeleton_state_detail {
+namespace bw {
+namespace {
 
 // The instance SkeletonInstanceScope set; main thread only.
 CInstance* g_current = nullptr;
@@ -35,7 +36,7 @@ constexpr int32_t kAnimationEvent = 59;
 constexpr int32_t kTrackLimit = 1024;
 
 // f wrapped into [0, length) by floating modulo; unchanged for a length of 0 or less.
-double Wrap(double f, double length) {
+double SkeletonStateWrap(double f, double length) {
   if (length <= 0 || (f >= 0 && f < length)) return f;
   double r = std::fmod(f, length);
   if (r < 0) r += length;
@@ -53,10 +54,11 @@ void RewindMixingFrom(kit::TrackEntry* entry, double step) {
   entry->mixTime += static_cast<float>(std::fabs(step));
 }
 
-}  // namespace bw::skeleton_state_detail
+}  // namespace
+}  // namespace bw
 
-CInstance* bw::Sprite_SkeletonCurrentInstance() { return bw::skeleton_state_detail::g_current; }
-void bw::Sprite_SkeletonSetCurrentInstance(CInstance* inst) { bw::skeleton_state_detail::g_current = inst; }
+CInstance* bw::Sprite_SkeletonCurrentInstance() { return bw::g_current; }
+void bw::Sprite_SkeletonSetCurrentInstance(CInstance* inst) { bw::g_current = inst; }
 
 double bw::Sprite_SkeletonSecondsPerFrame(const CSprite* sprite) {
   if (sprite != nullptr && sprite->speedType != 1 && sprite->playbackSpeed != 0)
@@ -128,7 +130,7 @@ bool SkeletonState::SetAnimation(const char* name, bool loop, CInstance* inst) {
 bool SkeletonState::SetAnimationOnTrack(const char* name, int32_t track, bool loop,
                                         CInstance* inst) {
   if (skeletonData == nullptr || animationState == nullptr || track < 0 ||
-      track >= bw::skeleton_state_detail::kTrackLimit)
+      track >= bw::kTrackLimit)
     return false;
   const bw::kit::Animation* animation = nullptr;
   if (name != nullptr) animation = skeletonData->FindAnimation(name);
@@ -172,7 +174,6 @@ void SkeletonState::SetMix(const char* from, const char* to, float duration) {
 // event runs either way. True when the skeleton was posed anew.
 bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float yscale,
                                   float angleIn, CInstance* inst, CSprite* sprite) {
-  namespace d = bw::skeleton_state_detail;
   if (skeleton == nullptr) return false;
   const bool frameChanged = std::fabs(static_cast<double>(frame) - F) > MathEpsilon;
   const bool changed = dirty || frameChanged || !(skeleton->x == x) || !(skeleton->y == y) ||
@@ -201,7 +202,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
         for (bw::kit::TrackEntry* entry : animationState->tracks) {
           if (entry == nullptr) continue;
           entry->trackTime = static_cast<float>(entry->trackTime + step);
-          d::RewindMixingFrom(entry, step);
+          bw::RewindMixingFrom(entry, step);
           if (entry->trackTime < 0) {
             const float duration = entry->animation != nullptr ? entry->animation->duration : 0;
             if (entry->loop && duration > 0)
@@ -214,7 +215,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
       } else {
         animationState->Update(static_cast<float>(step));
       }
-      frame = static_cast<float>(d::Wrap(F, L));
+      frame = static_cast<float>(bw::SkeletonStateWrap(F, L));
       direction = newDirection;
     } else if (dirty && F == frame) {
       animationState->Update(0);
@@ -231,7 +232,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
   // The event runs through the instances, a floor above (Sprite_Hooks).
   if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE &&
       bw::Sprite_Hooks().otherEvent != nullptr)
-    bw::Sprite_Hooks().otherEvent(inst, d::kAnimationUpdate);
+    bw::Sprite_Hooks().otherEvent(inst, bw::kAnimationUpdate);
   UpdateWorldAndBounds();
   return result;
 }
@@ -277,19 +278,19 @@ float SkeletonState::GetTrackFrameCount(const CSprite* sprite, int32_t track) co
 
 float SkeletonState::GetTrackFrame(int32_t track) const {
   bw::kit::TrackEntry* entry = TrackEntryAt(track);
-  const int32_t n = bw::skeleton_state_detail::WholeGameSpeed();
+  const int32_t n = bw::WholeGameSpeed();
   if (entry == nullptr || n <= 0) return 0;
   const double duration = entry->animation != nullptr ? entry->animation->duration : 0;
   return static_cast<float>(
-      bw::skeleton_state_detail::Wrap(double(n) * entry->trackTime, n * duration));
+      bw::SkeletonStateWrap(double(n) * entry->trackTime, n * duration));
 }
 
 void SkeletonState::SetTrackFrame(int32_t track, float f) {
   bw::kit::TrackEntry* entry = TrackEntryAt(track);
-  const int32_t n = bw::skeleton_state_detail::WholeGameSpeed();
+  const int32_t n = bw::WholeGameSpeed();
   if (entry == nullptr || n <= 0) return;
   const double duration = entry->animation != nullptr ? entry->animation->duration : 0;
-  double wrapped = bw::skeleton_state_detail::Wrap(f, n * duration);
+  double wrapped = bw::SkeletonStateWrap(f, n * duration);
   if (n * duration <= 0) wrapped = 0;
   entry->trackTime = static_cast<float>(wrapped / n);
   dirty = true;
@@ -329,7 +330,7 @@ int32_t SkeletonState::GetAnimationFrames(const char* name) const {
     bw::Value_MainConsolePrintf("WARNING: Could not find animation \"%s\"\n", name ? name : "");
     return 0;
   }
-  return static_cast<int32_t>(bw::skeleton_state_detail::WholeGameSpeed() * a->duration + 0.5);
+  return static_cast<int32_t>(bw::WholeGameSpeed() * a->duration + 0.5);
 }
 
 bool SkeletonState::GetEventFrames(const char* animation, const char* event,
@@ -376,8 +377,7 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
 void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::EventType type,
                                           bw::kit::TrackEntry* entry,
                                           const bw::kit::Event* event) {
-  namespace d = bw::skeleton_state_detail;
-  CInstance* inst = d::g_current;
+  CInstance* inst = bw::g_current;
   if (type != bw::kit::EventType::Event || event == nullptr || event->data == nullptr ||
       inst == nullptr)
     return;
@@ -389,7 +389,7 @@ void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::Eve
       static_cast<double>(event->intValue), nullptr, "float",
       static_cast<double>(event->floatValue), nullptr, "string", 0.0, text);
   bw::g_gameVars.eventDataMap = map;
-  if (bw::Sprite_Hooks().otherEvent != nullptr) bw::Sprite_Hooks().otherEvent(inst, d::kAnimationEvent);
+  if (bw::Sprite_Hooks().otherEvent != nullptr) bw::Sprite_Hooks().otherEvent(inst, bw::kAnimationEvent);
   {
     bw::DsLock lock;
     const int32_t held = bw::g_gameVars.eventDataMap;

@@ -15,7 +15,8 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 
-namespace bw::sprite_textures_detail {
+namespace bw {
+namespace {
 
 // One prefetch or flush of one texture id; returns the group the prefetch remembers (-1 none).
 int32_t Prefetch(int32_t id, int32_t remembered) {
@@ -106,22 +107,19 @@ void Multi(RValue& result, RValue* args, bool prefetch) {
   Sprite_ResultReal(result, 0.0);
 }
 
-}  // namespace bw::sprite_textures_detail
-
-namespace bw {
-namespace stx = sprite_textures_detail;
+}  // namespace
 
 void F_sprite_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  stx::Single(result, args, true);
+  Single(result, args, true);
 }
 void F_sprite_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  stx::Single(result, args, false);
+  Single(result, args, false);
 }
 void F_sprite_prefetch_multi(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  stx::Multi(result, args, true);
+  Multi(result, args, true);
 }
 void F_sprite_flush_multi(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  stx::Multi(result, args, false);
+  Multi(result, args, false);
 }
 
 }  // namespace bw

@@ -23,9 +23,10 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::sprite_image_requests_detail {
+namespace bw {
+namespace {
 
-void* IdContext(int32_t id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+void* SpriteImageRequestsIdContext(int32_t id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
 int32_t IdOf(void* context) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(context)); }
 
 void OnDecoded(uint32_t* pixels, int32_t width, int32_t height, void* user) {
@@ -71,9 +72,8 @@ void TrimFrames(const uint32_t* pixels, int32_t width, int32_t height, int32_t c
   box[0] = left, box[1] = right, box[2] = top, box[3] = bottom;
 }
 
-}  // namespace bw::sprite_image_requests_detail
-
-namespace sird = bw::sprite_image_requests_detail;
+}  // namespace
+}  // namespace bw
 
 void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
   HeldImageRequest held(requestId);
@@ -98,21 +98,21 @@ void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
 void Sprite_DecodeRequestData(SpriteImageRequest* r) {
   const uint8_t* b = r->bytes;
   const uint32_t n = static_cast<uint32_t>(r->size);
-  void* user = sird::IdContext(r->id);
+  void* user = bw::SpriteImageRequestsIdContext(r->id);
   const char* kind = nullptr;
   bool started = false;
   if (b != nullptr && n >= 4 && std::memcmp(b, "GIF8", 4) == 0) {
     kind = "GIF";
-    started = GIF_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+    started = GIF_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0) {
     kind = "PNG";
-    started = PNG_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+    started = PNG_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 4 && (std::memcmp(b, "fioq", 4) == 0 || std::memcmp(b, "2zoq", 4) == 0)) {
     kind = "QIOF";
-    started = Qoif_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+    started = Qoif_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
     kind = "JPEG";
-    started = JPEG_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+    started = JPEG_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   }
   if (started) return;
   if (kind != nullptr) bw::Value_MainConsolePrintf("sprite_add_ext() - couldn't decompress %s\n", kind);
@@ -138,7 +138,7 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
   // The strip is scanned outside the lock; only the request's fields need it.
   std::vector<TexturePageEntry> frames;
   int32_t box[4];
-  sird::TrimFrames(pixels, width, height, std::min(count, width), &frames, box);
+  bw::TrimFrames(pixels, width, height, std::min(count, width), &frames, box);
   HeldImageRequest held(requestId);
   SpriteImageRequest* r = held.request;
   if (r == nullptr) {
@@ -203,7 +203,7 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
     r->skeleton->LoadFromFiles(name, id);
     return true;
   }
-  if (fromGameFiles && LoadSave_ReadBundleFileAsync(name, sird::OnRead, sird::IdContext(id))) return true;
+  if (fromGameFiles && LoadSave_ReadBundleFileAsync(name, bw::OnRead, bw::SpriteImageRequestsIdContext(id))) return true;
   // The save area is read at once, and so are the game's files when no worker can read them.
   int32_t size = 0;
   uint8_t* bytes = fromGameFiles ? LoadSave_ReadBundleFile(name, &size) : LoadSave_ReadSaveFile(name, &size);

@@ -21,7 +21,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::texture_group_builtins_detail {
+namespace bw {
+namespace {
 
 bool IsString(const RValue& v) { return (v.kind & KIND_MASK) == KIND_STRING; }
 const char* TextOf(const RValue& v) {
@@ -36,11 +37,11 @@ bool EntryReady(const TextureEntry* e) {
 }
 
 // Fetches a texture with loading and creates its device texture now.
-void Prefetch(int32_t id) {
+void TextureGroupPrefetch(int32_t id) {
   TextureEntry* e = GR_Texture_Get(id, false, true, true, true);
   if (e != nullptr && !e->borrowed) Graphics::PrepareTexture(e->texture);
 }
-void Flush(int32_t id) {
+void TextureGroupFlush(int32_t id) {
   TextureEntry* e = GR_Texture_GetEntry(id);
   if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
@@ -72,40 +73,36 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
   Base_ResultSetRealArray(result, list);
 }
 
-}  // namespace bw::texture_group_builtins_detail
-
-namespace bw {
-
-namespace tgbd = texture_group_builtins_detail;
+}  // namespace
 
 // A group is ready only when every texture of it is on the device.
 void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, 0);
-  if (tgbd::IsString(args[0])) {
-    const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), nullptr,
+  if (IsString(args[0])) {
+    const TextureGroup* g = GroupOrReport(TextOf(args[0]), nullptr,
                                                 "texture_is_ready(): Texture group %s not found\n");
     if (g == nullptr) return;
     for (int32_t id : g->textures)
-      if (!tgbd::EntryReady(GR_Texture_GetEntry(id))) return;
+      if (!EntryReady(GR_Texture_GetEntry(id))) return;
     Result_SetReal(result, 1);
     return;
   }
-  Result_SetReal(result, tgbd::EntryReady(GR_Texture_GetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
+  Result_SetReal(result, EntryReady(GR_Texture_GetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
 }
 
 void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
-  if (tgbd::IsString(args[0])) {
+  if (IsString(args[0])) {
     int32_t index = -1;
-    const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+    const TextureGroup* g = GroupOrReport(TextOf(args[0]), &index,
                                                 "texture_prefetch(): Texture group %s not found\n");
     if (g == nullptr) return;
-    for (int32_t id : g->textures) tgbd::Prefetch(id);
+    for (int32_t id : g->textures) TextureGroupPrefetch(id);
     TextureGroup_RefreshStatus(index);
     return;
   }
   const int32_t id = Arg_GetInt32(args, 0);
-  tgbd::Prefetch(id);
+  TextureGroupPrefetch(id);
   const TextureEntry* e = GR_Texture_GetEntry(id);
   TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
 }
@@ -115,26 +112,26 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
-  if (tgbd::IsString(args[0])) {
+  if (IsString(args[0])) {
     int32_t index = -1;
-    const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+    const TextureGroup* g = GroupOrReport(TextOf(args[0]), &index,
                                                 "texture_flush(): Texture group %s not found\n");
     if (g == nullptr) return;
     if (loader != nullptr) loader->CancelGroup(index, true);
-    for (int32_t id : g->textures) tgbd::Flush(id);
+    for (int32_t id : g->textures) TextureGroupFlush(id);
     return;
   }
   const int32_t id = Arg_GetInt32(args, 0);
   if (loader != nullptr) loader->CancelTexture(id, true);
-  tgbd::Flush(id);
+  TextureGroupFlush(id);
 }
 
 void F_texturegroup_load(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
-  if (!tgbd::IsString(args[0])) return;
+  if (!IsString(args[0])) return;
   const bool prefetch = argc >= 2 ? Arg_GetBool(args, 1) : true;
   int32_t index = -1;
-  if (tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+  if (GroupOrReport(TextOf(args[0]), &index,
                           "texturegroup_load(): Texture group \"%s\" not found\n") == nullptr)
     return;
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
@@ -144,9 +141,9 @@ void F_texturegroup_load(RValue& result, CInstance*, CInstance*, int argc, RValu
 
 void F_texturegroup_unload(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
-  if (!tgbd::IsString(args[0])) return;
+  if (!IsString(args[0])) return;
   int32_t index = -1;
-  if (tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+  if (GroupOrReport(TextOf(args[0]), &index,
                           "texturegroup_load(): Texture group %s not found\n") == nullptr)
     return;
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
@@ -155,10 +152,10 @@ void F_texturegroup_unload(RValue& result, CInstance*, CInstance*, int, RValue* 
 
 void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
-  if (!tgbd::IsString(args[0])) return;
-  const char* name = tgbd::TextOf(args[0]);
+  if (!IsString(args[0])) return;
+  const char* name = TextOf(args[0]);
   int32_t index = -1;
-  if (tgbd::GroupOrReport(name, &index, "texturegroup_load(): Texture group %s not found\n") ==
+  if (GroupOrReport(name, &index, "texturegroup_load(): Texture group %s not found\n") ==
       nullptr)
     return;
   const int32_t status = Graphics_TextureLoaderGet() != nullptr ? TextureGroup_GetStatus(index) : -1;
@@ -207,19 +204,19 @@ void F_texturegroup_get_names(RValue& result, CInstance*, CInstance*, int, RValu
 }
 
 void F_texturegroup_get_textures(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Textures,
+  ListGetter(result, argc, args, GroupList::Textures,
                    "texturegroup_get_textures() - needs the name of the texture group");
 }
 void F_texturegroup_get_sprites(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Sprites,
+  ListGetter(result, argc, args, GroupList::Sprites,
                    "texturegroup_get_sprites() - needs the name of the texture group");
 }
 void F_texturegroup_get_fonts(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Fonts,
+  ListGetter(result, argc, args, GroupList::Fonts,
                    "texturegroup_get_fonts() - needs the name of the texture group");
 }
 void F_texturegroup_get_tilesets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Tilesets,
+  ListGetter(result, argc, args, GroupList::Tilesets,
                    "texturegroup_get_tilesets() - needs the name of the texture group");
 }
 

@@ -7,33 +7,31 @@
 
 namespace bw {
 
-namespace vector_sprite_bounds_detail {
+namespace {
 // The records keep left, right, top, bottom; boxes are left, top, right, bottom.
-void Put(float box[4], float left, float right, float top, float bottom) {
+void VectorSpriteBoundsPut(float box[4], float left, float right, float top, float bottom) {
   box[0] = left;
   box[1] = top;
   box[2] = right;
   box[3] = bottom;
 }
-}  // namespace vector_sprite_bounds_detail
+}  // namespace
 
 bool Sprite_VectorSpriteBox(const CSprite& s, float box[4]) {
-  namespace d = vector_sprite_bounds_detail;
   if (s.kind == SpriteKind::Vector && s.vectorTimeline != nullptr) {
     const VectorTimeline& t = *s.vectorTimeline;
-    d::Put(box, t.left, t.right, t.top, t.bottom);
+    VectorSpriteBoundsPut(box, t.left, t.right, t.top, t.bottom);
     return true;
   }
   if (s.kind == SpriteKind::VectorShape && s.vectorShape != nullptr) {
     const VectorShapeData& v = *s.vectorShape;
-    d::Put(box, v.left, v.right, v.top, v.bottom);
+    VectorSpriteBoundsPut(box, v.left, v.right, v.top, v.bottom);
     return true;
   }
   return false;
 }
 
 bool Sprite_VectorSpriteFrameBox(const CSprite& s, int32_t frame, float box[4]) {
-  namespace d = vector_sprite_bounds_detail;
   if (s.kind == SpriteKind::VectorShape) {
     Sprite_VectorSpriteBox(s, box);
     return true;
@@ -45,7 +43,7 @@ bool Sprite_VectorSpriteFrameBox(const CSprite& s, int32_t frame, float box[4]) 
       static_cast<size_t>(frame) >= s.vectorTimeline->frames.size())
     return true;
   const VectorFrame& f = s.vectorTimeline->frames[static_cast<size_t>(frame)];
-  d::Put(box, f.left, f.right, f.top, f.bottom);
+  VectorSpriteBoundsPut(box, f.left, f.right, f.top, f.bottom);
   return true;
 }
 

@@ -17,7 +17,10 @@ every entry. The figures are what the architecture page's hook table list quotes
 floor" in docs/architecture/floors-and-hooks.md) against the tree: every table with a true
 inversion must have its row, named by its header, with as many entries as the table holds, and
 every row must name such a table. It fails on a row missing, a row whose count is not the table's,
-and a row for a table that is gone or needs no hook now, and says which entries it counted.
+and a row for a table that is gone or needs no hook now, and says which entries it counted. Where
+the page quotes the figures (the rows "entries across folders or layers", "of them in the runtime
+table", "of them in the other tables", "entries that need no hook", "entries inside one folder"),
+the last column of each must be the tree's figure.
 """
 import argparse
 import collections
@@ -335,6 +338,35 @@ def page_faults(page_text, found):
     return faults
 
 
+# The page's rows of figures, by the start of their first cell, and the figure each quotes in its
+# last column (the tree as it stands).
+FIGURE_ROWS = (
+    ("entries across folders or layers", "across"),
+    ("of them in the runtime table", "runtime"),
+    ("of them in the other tables", "others"),
+    ("entries that need no hook", "needless"),
+    ("entries inside one folder", "inside"),
+)
+
+
+def figure_faults(page_text, figures):
+    """The page's quoted figures that are not the tree's: figures maps FIGURE_ROWS' keys to counts."""
+    faults = []
+    for line in page_text.splitlines():
+        if not line.startswith("|"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        for prefix, key in FIGURE_ROWS:
+            if not cells[0].startswith(prefix):
+                continue
+            m = re.match(r"\**(\d+)", cells[-1])
+            if m is None:
+                faults.append(f"hook page: the figure \"{cells[0]}\" has no number in its last column")
+            elif int(m.group(1)) != figures[key]:
+                faults.append(f"hook page quotes {m.group(1)} for \"{cells[0]}\"; the tree has {figures[key]}")
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..")))
@@ -373,7 +405,10 @@ def main():
           f"true inversions {kinds['inversion']}, needing no hook {needless}; inside one folder: {inside}")
     if args.check_page:
         with open(os.path.join(args.root, PAGE), encoding="utf-8") as f:
-            faults = page_faults(f.read(), found)
+            text = f.read()
+        figures = {"across": across, "runtime": runtime, "others": across - runtime, "needless": needless,
+                   "inside": inside}
+        faults = page_faults(text, found) + figure_faults(text, figures)
         for fault in faults:
             print(fault, file=sys.stderr)
         print(f"hook page: {'ok' if not faults else str(len(faults)) + ' faults'} ({PAGE})")

@@ -2,7 +2,7 @@
 """Checks hook_tables.py: how it ranks a filler against its table (floors first, and inside a floor
 only the layers of one layered folder), and --check-page on small trees: a page whose list of
 tables is the tree's passes; a row missing, a count that is not the table's and a row for a table
-that is gone each fail."""
+that is gone each fail, as does a figure the page quotes that is not the tree's."""
 import os
 import subprocess
 import sys
@@ -32,8 +32,21 @@ ROW = "| 3 | `bw::Base_FrameHooks()` (`runner/base/frame_hooks.h`) | {count} | `
 GONE = "| 5 | `bw::Gone_Hooks()` (`runner/input/gone_hooks.h`) | 1 | `runner/debug` | once |\n"
 
 
-def page(rows):
-    return ("# Floors\n\n### The tables, floor by floor\n\n| floor | table (header) | entries | filled by | why |\n"
+# The tree's figures: 3 entries, the two of FrameHooks across floors (true inversions), the job
+# hook inside its folder, none in the runtime table.
+FIGURES = {"entries across folders or layers": "2", "of them in the runtime table ([io.md](io.md))": "0",
+           "of them in the other tables": "2", "entries that need no hook (unfilled)": "0",
+           "entries inside one folder or floor": "1"}
+
+
+def figures(**changed):
+    quoted = {**FIGURES, **changed}
+    return ("| figure | before | now |\n|---|---|---|\n" +
+            "".join(f"| {name} | 9 | {value} |\n" for name, value in quoted.items()) + "\n")
+
+
+def page(rows, quoted=""):
+    return ("# Floors\n\n" + quoted + "### The tables, floor by floor\n\n| floor | table (header) | entries | filled by | why |\n"
             "|---|---|---|---|---|\n" + "".join(rows) + "\n### Next\n\n| 9 | `x` (`y.h`) | 1 | z | w |\n")
 
 
@@ -50,9 +63,12 @@ def check(page_text):
 
 class HookPageTest(unittest.TestCase):
     def test_a_true_page_passes(self):
-        status, out = check(page([ROW.format(count=2)]))
-        self.assertEqual(status, 0, out)
-        self.assertIn("hook page: ok", out)
+        for what, quoted in (("without figures", ""), ("with the tree's figures", figures()),
+                             ("with a figure in bold", figures(**{"entries across folders or layers": "**2**"}))):
+            with self.subTest(what):
+                status, out = check(page([ROW.format(count=2)], quoted))
+                self.assertEqual(status, 0, out)
+                self.assertIn("hook page: ok", out)
 
     def test_a_page_that_is_not_the_trees_fails_with_what_it_gets_wrong(self):
         cases = [
@@ -69,6 +85,21 @@ class HookPageTest(unittest.TestCase):
         for what, rows, message in cases:
             with self.subTest(what):
                 status, out = check(page(rows))
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out)
+        stale = [
+            ("the entries across folders left at an old count", {"entries across folders or layers": "**62**"},
+             "hook page quotes 62 for \"entries across folders or layers\"; the tree has 2"),
+            ("the other tables' entries not counted again", {"of them in the other tables": "1"},
+             "hook page quotes 1 for \"of them in the other tables\"; the tree has 2"),
+            ("an unfilled entry the tree no longer has", {"entries that need no hook (unfilled)": "1 (`gone`)"},
+             "hook page quotes 1 for \"entries that need no hook (unfilled)\"; the tree has 0"),
+            ("a figure given in words", {"entries inside one folder or floor": "one"},
+             "hook page: the figure \"entries inside one folder or floor\" has no number in its last column"),
+        ]
+        for what, changed, message in stale:
+            with self.subTest(what):
+                status, out = check(page([ROW.format(count=2)], figures(**changed)))
                 self.assertEqual(status, 1, out)
                 self.assertIn(message, out)
 

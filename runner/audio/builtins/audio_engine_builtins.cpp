@@ -10,15 +10,16 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::audio_engine_builtins_detail {
+namespace bw {
+namespace {
 
-void Int(RValue& result, int32_t value) {
+void AudioEngineInt(RValue& result, int32_t value) {
   RValue_ReleaseIfRef(&result);
   InitInt32(&result, value);
 }
 
 void F_audio_emitter_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Int(result, Audio_EmitterCreate());
+  AudioEngineInt(result, Audio_EmitterCreate());
 }
 void F_audio_emitter_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_EmitterFree(Arg_GetInt32(args, 0));
@@ -71,7 +72,7 @@ void F_audio_emitter_get_pitch(RValue& result, CInstance*, CInstance*, int, RVal
   Result_SetReal(result, Audio_EmitterGetPitch(Arg_GetInt32(args, 0)));
 }
 void F_audio_emitter_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Int(result, int32_t(Audio_EmitterGetListenerMask(Arg_GetInt32(args, 0))));
+  AudioEngineInt(result, int32_t(Audio_EmitterGetListenerMask(Arg_GetInt32(args, 0))));
 }
 void F_audio_emitter_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t e = Arg_GetInt32(args, 0);
@@ -108,7 +109,7 @@ void F_audio_listener_set_orientation(RValue&, CInstance*, CInstance*, int, RVal
   Orientation(Arg_GetInt32(args, 0), args, 1);
 }
 void F_audio_listener_get_data(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Int(result, Audio_ListenerGetData(Arg_GetInt32(args, 0)));
+  AudioEngineInt(result, Audio_ListenerGetData(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_listener_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, Audio_ListenerGetCount());
@@ -117,7 +118,7 @@ void F_audio_get_listener_info(RValue& result, CInstance*, CInstance*, int, RVal
   Result_SetReal(result, Audio_ListenerGetInfo(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Int(result, int32_t(Audio_ListenerGetGlobalMask()));
+  AudioEngineInt(result, int32_t(Audio_ListenerGetGlobalMask()));
 }
 void F_audio_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_ListenerSetGlobalMask(Arg_GetUInt32(args, 0));
@@ -139,7 +140,7 @@ void F_audio_channel_num(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_audio_falloff_set_model(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_EngineSetFalloffModel(Arg_GetInt32(args, 0));
 }
-void F_audio_system(RValue& result, CInstance*, CInstance*, int, RValue*) { Int(result, 1); }
+void F_audio_system(RValue& result, CInstance*, CInstance*, int, RValue*) { AudioEngineInt(result, 1); }
 void F_audio_system_is_available(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetBool(result, Audio_EngineIsAvailable());
 }
@@ -159,10 +160,10 @@ void F_lin_to_db(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, Audio_LinToDb(Arg_GetReal(args, 0)));
 }
 
-}  // namespace bw::audio_engine_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Audio_EngineBuiltinsRegister() {
-  using namespace audio_engine_builtins_detail;
   Function_Add("audio_emitter_create", F_audio_emitter_create, 0);
   Function_Add("audio_emitter_free", F_audio_emitter_free, 1);
   Function_Add("audio_emitter_exists", F_audio_emitter_exists, 1);

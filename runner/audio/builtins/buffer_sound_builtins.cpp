@@ -11,9 +11,10 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::buffer_sound_builtins_detail {
+namespace bw {
+namespace {
 
-void Int(RValue& result, int32_t value) {
+void BufferSoundInt(RValue& result, int32_t value) {
   RValue_ReleaseIfRef(&result);
   InitInt32(&result, value);
 }
@@ -41,7 +42,7 @@ void F_audio_free_buffer_sound(RValue& result, CInstance*, CInstance*, int, RVal
 void F_audio_create_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t type = Arg_GetInt32(args, 0);
   const int32_t rate = Arg_GetInt32(args, 1);
-  Int(result, Audio_QueueCreate(type, rate, Arg_GetInt32(args, 2), true));
+  BufferSoundInt(result, Audio_QueueCreate(type, rate, Arg_GetInt32(args, 2), true));
 }
 void F_audio_free_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetBool(result, Audio_QueueFree(Arg_GetInt32(args, 0)));
@@ -50,25 +51,25 @@ void F_audio_queue_sound(RValue& result, CInstance*, CInstance*, int, RValue* ar
   const int32_t queue = Arg_GetInt32(args, 0);
   const int32_t buffer = Arg_GetInt32(args, 1);
   const int32_t offset = Arg_GetInt32(args, 2);
-  Int(result, Audio_QueueBuffer(queue, buffer, offset, Arg_GetInt32(args, 3)));
+  BufferSoundInt(result, Audio_QueueBuffer(queue, buffer, offset, Arg_GetInt32(args, 3)));
 }
 void F_audio_start_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  Int(result, Audio_InputStart(Arg_GetInt32(args, 0)));
+  BufferSoundInt(result, Audio_InputStart(Arg_GetInt32(args, 0)));
 }
 void F_audio_stop_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  Int(result, Audio_InputStop(Arg_GetInt32(args, 0)));
+  BufferSoundInt(result, Audio_InputStop(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_recorder_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Int(result, Base_GameDataLiveWallpaper() ? 0 : Audio_InputGetCount());
+  BufferSoundInt(result, Base_GameDataLiveWallpaper() ? 0 : Audio_InputGetCount());
 }
 void F_audio_get_recorder_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
   Result_SetRef(result, kHandleDsMap, Audio_InputGetInfo(Arg_GetInt32(args, 0)));
 }
 void F_audio_create_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Int(result, Audio_SyncGroupCreate(Arg_GetInt32(args, 0) > 0));
+  BufferSoundInt(result, Audio_SyncGroupCreate(Arg_GetInt32(args, 0) > 0));
 }
 void F_audio_destroy_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_SyncGroupFree(Arg_GetInt32(args, 0));
@@ -76,7 +77,7 @@ void F_audio_destroy_sync_group(RValue&, CInstance*, CInstance*, int, RValue* ar
 void F_audio_play_in_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t group = Arg_GetInt32(args, 0);
   const int32_t sound = Arg_GetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
-  Int(result, Audio_SyncGroupAddSound(group, sound));
+  BufferSoundInt(result, Audio_SyncGroupAddSound(group, sound));
 }
 void F_audio_start_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_SyncGroupPlay(Arg_GetInt32(args, 0));
@@ -101,10 +102,10 @@ void F_audio_sync_group_is_paused(RValue& result, CInstance*, CInstance*, int, R
   Result_SetBool(result, Audio_SyncGroupIsPaused(Arg_GetInt32(args, 0)));
 }
 
-}  // namespace bw::buffer_sound_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Audio_BufferSoundBuiltinsRegister() {
-  using namespace buffer_sound_builtins_detail;
   Function_Add("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
   Function_Add("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
   Function_Add("audio_create_play_queue", F_audio_create_play_queue, 3);

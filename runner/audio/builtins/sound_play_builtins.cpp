@@ -17,7 +17,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::sound_play_builtins_detail {
+namespace bw {
+namespace {
 
 int32_t SoundArg(RValue* args, int index) {
   return Arg_GetHandleChecked(args, index, kHandleSound, nullptr, true, false);
@@ -223,13 +224,17 @@ void F_audio_music_is_playing(RValue& result, CInstance*, CInstance*, int, RValu
   Result_SetBool(result, false);
 }
 
-}  // namespace bw::sound_play_builtins_detail
+}  // namespace
+}  // namespace bw
 
 SoundPlayRequest::SoundPlayRequest() = default;
 
 SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object) {
-  using bw::sound_play_builtins_detail::Member;
-  using namespace bw::sound_play_builtins_detail;
+  using bw::Member;
+  using bw::ClampGain;
+  using bw::ClampOffset;
+  using bw::ClampPitch;
+  using bw::Member;
   SoundPlayRequest r;
   if (const RValue* v = Member(object, "sound")) r.sound = RValue_ToInt32(v);
   if (const RValue* v = Member(object, "priority")) r.priority = RValue_ToReal(v);
@@ -260,7 +265,6 @@ SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object) {
 }
 
 void bw::Audio_SoundPlayBuiltinsRegister() {
-  using namespace sound_play_builtins_detail;
   Function_Add("audio_play_sound", F_audio_play_sound, -1);
   Function_Add("audio_play_sound_at", F_audio_play_sound_at, -1);
   Function_Add("audio_play_sound_on", F_audio_play_sound_on, -1);

@@ -19,7 +19,8 @@
 
 using bw::Audio_Ok;
 
-namespace bw::buffer_sound_wrappers_detail {
+namespace bw {
+namespace {
 // What the library's buffer sounds can play: 8 to 48 kHz, buffer_u8 (1) or buffer_s16 (4)
 // samples, channel codes 0 to 2 (mono, stereo, 3-D).
 bool RateOk(int32_t rate) { return rate >= 8000 && rate <= 48000; }
@@ -31,11 +32,14 @@ void DropUse(int32_t index) {
   if (buffer == nullptr) return;
   if (--buffer->m_UserCount < 0) Value_MainConsolePrintf("Decrementing buffer ref count to less than zero\n");
 }
-}  // namespace bw::buffer_sound_wrappers_detail
+}  // namespace
+}  // namespace bw
 
 int32_t Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, int32_t offset,
                                 int32_t length, int32_t channels) {
-  using namespace bw::buffer_sound_wrappers_detail;
+  using bw::ChannelsOk;
+  using bw::RateOk;
+  using bw::TypeOk;
   BW_AUDIO_GUARD(-1);
   IBuffer* buffer = Buffer_Get(index);
   const char* failure = nullptr;
@@ -81,12 +85,14 @@ bool Audio_BufferSoundFree(int32_t id) {
   int32_t index = -1;
   Audio_Ok(VxAL_BufferSoundFree(id, &index));
   if (index == -1) return false;
-  bw::buffer_sound_wrappers_detail::DropUse(index);
+  bw::DropUse(index);
   return true;
 }
 
 int32_t Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool events) {
-  using namespace bw::buffer_sound_wrappers_detail;
+  using bw::ChannelsOk;
+  using bw::RateOk;
+  using bw::TypeOk;
   BW_AUDIO_GUARD(-1);
   const char* failure = nullptr;
   if (!ChannelsOk(channels))
@@ -162,7 +168,7 @@ void Audio_GenerateQueueEvents() {
   std::vector<QueueEvent> events(static_cast<size_t>(count));
   if (!Audio_Ok(VxAL_QueueGetEvents(events.data()))) return;
   for (const QueueEvent& e : events) {
-    bw::buffer_sound_wrappers_detail::DropUse(e.buffer_id);
+    bw::DropUse(e.buffer_id);
     const int32_t map = DsMap_CreateFromTriples(
         3, "queue_id", double(e.queue_id), nullptr, "buffer_id", double(e.buffer_id), nullptr,
         "queue_shutdown", double(e.queue_freed & 0xff), nullptr);

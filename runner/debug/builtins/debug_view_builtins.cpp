@@ -26,7 +26,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::debug_view_builtins_detail {
+namespace bw {
+namespace {
 
 int32_t g_hiddenGlobals = 0;
 
@@ -38,7 +39,7 @@ bool HasArguments(int argc, int needed, const char* name) {
   return false;
 }
 
-bool Present(int argc, const RValue* args, int i) {
+bool DebugViewPresent(int argc, const RValue* args, int i) {
   return i < argc && (args[i].kind & KIND_MASK) != KIND_UNDEFINED;
 }
 
@@ -75,15 +76,15 @@ std::vector<int32_t> RefsOf(const RValue* args, int i) {
 
 // An optional text argument; null when absent or undefined.
 const char* OptionalText(int argc, const RValue* args, int i) {
-  return Present(argc, args, i) ? Arg_GetString(args, i) : nullptr;
+  return DebugViewPresent(argc, args, i) ? Arg_GetString(args, i) : nullptr;
 }
 
 int32_t OptionalInt(int argc, const RValue* args, int i, int32_t fallback) {
-  return Present(argc, args, i) ? Arg_GetInt32(args, i) : fallback;
+  return DebugViewPresent(argc, args, i) ? Arg_GetInt32(args, i) : fallback;
 }
 
 double OptionalReal(int argc, const RValue* args, int i, double fallback) {
-  return Present(argc, args, i) ? Arg_GetReal(args, i) : fallback;
+  return DebugViewPresent(argc, args, i) ? Arg_GetReal(args, i) : fallback;
 }
 
 // The function argument of the buttons: a dbgref as is, or a callable value stored in a new
@@ -143,134 +144,133 @@ void BoolResult(RValue& result, bool b) {
   result.real = b ? 1.0 : 0.0;
 }
 
-}  // namespace bw::debug_view_builtins_detail
-
-namespace dvb = bw::debug_view_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void dbg_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 2, "dbg_view")) return;
+  if (!bw::HasArguments(argc, 2, "dbg_view")) return;
   const char* name = Arg_GetString(args, 0);
   const bool visible = Arg_GetBool(args, 1);
-  const int32_t x = dvb::OptionalInt(argc, args, 2, -1);
-  const int32_t y = dvb::OptionalInt(argc, args, 3, -1);
-  const int32_t width = dvb::OptionalInt(argc, args, 4, 500);
-  const int32_t height = dvb::OptionalInt(argc, args, 5, 400);
-  dvb::PointerResult(result, DebugView_AddView(name, visible, x, y, width, height));
+  const int32_t x = bw::OptionalInt(argc, args, 2, -1);
+  const int32_t y = bw::OptionalInt(argc, args, 3, -1);
+  const int32_t width = bw::OptionalInt(argc, args, 4, 500);
+  const int32_t height = bw::OptionalInt(argc, args, 5, 400);
+  bw::PointerResult(result, DebugView_AddView(name, visible, x, y, width, height));
 }
 
 void dbg_view_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (dvb::IsPointer(&args[0])) DebugView_DeleteView(static_cast<const DBGView*>(args[0].ptr));
+  if (bw::IsPointer(&args[0])) DebugView_DeleteView(static_cast<const DBGView*>(args[0].ptr));
 }
 
 void dbg_view_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dvb::BoolResult(result, dvb::IsPointer(&args[0]) && DebugView_ViewExists(static_cast<const DBGView*>(args[0].ptr)));
+  bw::BoolResult(result, bw::IsPointer(&args[0]) && DebugView_ViewExists(static_cast<const DBGView*>(args[0].ptr)));
 }
 
 void dbg_section(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "dbg_section")) return;
+  if (!bw::HasArguments(argc, 1, "dbg_section")) return;
   const char* name = Arg_GetString(args, 0);
-  const bool open = dvb::Present(argc, args, 1) ? Arg_GetBool(args, 1) : true;
-  dvb::PointerResult(result, DebugView_AddSection(name, open));
+  const bool open = bw::DebugViewPresent(argc, args, 1) ? Arg_GetBool(args, 1) : true;
+  bw::PointerResult(result, DebugView_AddSection(name, open));
 }
 
 void dbg_section_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (dvb::IsPointer(&args[0])) DebugView_DeleteSection(static_cast<const DBGSection*>(args[0].ptr));
+  if (bw::IsPointer(&args[0])) DebugView_DeleteSection(static_cast<const DBGSection*>(args[0].ptr));
 }
 
 void dbg_section_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dvb::BoolResult(result,
-                  dvb::IsPointer(&args[0]) && DebugView_SectionExists(static_cast<const DBGSection*>(args[0].ptr)));
+  bw::BoolResult(result,
+                  bw::IsPointer(&args[0]) && DebugView_SectionExists(static_cast<const DBGSection*>(args[0].ptr)));
 }
 
 void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { DebugView_AddSameLine(); }
 
 void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 2, "dbg_button")) return;
+  if (!bw::HasArguments(argc, 2, "dbg_button")) return;
   const char* label = Arg_GetString(args, 0);
-  const int32_t width = dvb::OptionalInt(argc, args, 2, 150);
-  const int32_t height = dvb::OptionalInt(argc, args, 3, 25);
+  const int32_t width = bw::OptionalInt(argc, args, 2, 150);
+  const int32_t height = bw::OptionalInt(argc, args, 3, 25);
   if (argc > 4) Arg_GetInt32(args, 4);  // read, not used
-  const int32_t function = dvb::FunctionRef(args, 1, "argument 1 needs to be function");
+  const int32_t function = bw::FunctionRef(args, 1, "argument 1 needs to be function");
   if (function >= 0) DebugView_AddButton(label, function, width, height);
 }
 
 void dbg_sprite_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 3, "dbg_sprite_button")) return;
-  const int32_t sprite = dvb::RefArg(args, 1);
-  const int32_t frame = dvb::RefArg(args, 2);
+  if (!bw::HasArguments(argc, 3, "dbg_sprite_button")) return;
+  const int32_t sprite = bw::RefArg(args, 1);
+  const int32_t frame = bw::RefArg(args, 2);
   int32_t numbers[8] = {0, 0, 0, 0, 0, 0, int32_t(0xFF000000u), -1};
-  for (int i = 0; i < 8; ++i) numbers[i] = dvb::OptionalInt(argc, args, 3 + i, numbers[i]);
-  const int32_t function = dvb::FunctionRef(args, 0, "argument 0 needs to be function");
+  for (int i = 0; i < 8; ++i) numbers[i] = bw::OptionalInt(argc, args, 3 + i, numbers[i]);
+  const int32_t function = bw::FunctionRef(args, 0, "argument 0 needs to be function");
   if (function < 0) return;
   DebugView_AddSpriteButton(nullptr, function, sprite, frame, numbers[0], numbers[1], numbers[2], numbers[3],
                                numbers[4], numbers[5], numbers[6], numbers[7]);
 }
 
 void dbg_checkbox(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "dbg_checkbox")) return;
-  dvb::AddPerRef(argc, args, DebugView_AddCheckBox);
+  if (!bw::HasArguments(argc, 1, "dbg_checkbox")) return;
+  bw::AddPerRef(argc, args, DebugView_AddCheckBox);
 }
 
 void dbg_colour(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "dbg_colour")) return;
-  dvb::AddPerRef(argc, args, DebugView_AddColour);
+  if (!bw::HasArguments(argc, 1, "dbg_colour")) return;
+  bw::AddPerRef(argc, args, DebugView_AddColour);
 }
 
 void dbg_watch(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "dbg_watch")) return;
-  dvb::AddPerRef(argc, args, DebugView_AddWatch);
+  if (!bw::HasArguments(argc, 1, "dbg_watch")) return;
+  bw::AddPerRef(argc, args, DebugView_AddWatch);
 }
 
 void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "dbg_text_input")) return;
-  const std::vector<int32_t> refs = dvb::RefsOf(args, 0);
-  const char* label = dvb::OptionalText(argc, args, 1);
-  const char* type = dvb::Present(argc, args, 2) ? Arg_GetString(args, 2) : "s";
+  if (!bw::HasArguments(argc, 1, "dbg_text_input")) return;
+  const std::vector<int32_t> refs = bw::RefsOf(args, 0);
+  const char* label = bw::OptionalText(argc, args, 1);
+  const char* type = bw::DebugViewPresent(argc, args, 2) ? Arg_GetString(args, 2) : "s";
   for (int32_t r : refs) DebugView_AddTextInput(label, r, type);
 }
 
 void dbg_slider(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (dvb::HasArguments(argc, 1, "dbg_slider")) dvb::AddSliders(argc, args, false);
+  if (bw::HasArguments(argc, 1, "dbg_slider")) bw::AddSliders(argc, args, false);
 }
 
 void dbg_slider_int(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (dvb::HasArguments(argc, 1, "dbg_slider_int")) dvb::AddSliders(argc, args, true);
+  if (bw::HasArguments(argc, 1, "dbg_slider_int")) bw::AddSliders(argc, args, true);
 }
 
 void dbg_sprite(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 2, "dbg_sprite")) return;
-  const std::vector<int32_t> sprites = dvb::RefsOf(args, 0);
-  const std::vector<int32_t> frames = dvb::RefsOf(args, 1);
-  const char* label = dvb::OptionalText(argc, args, 2);
-  const int32_t width = dvb::OptionalInt(argc, args, 3, -1);
-  const int32_t height = dvb::OptionalInt(argc, args, 4, -1);
+  if (!bw::HasArguments(argc, 2, "dbg_sprite")) return;
+  const std::vector<int32_t> sprites = bw::RefsOf(args, 0);
+  const std::vector<int32_t> frames = bw::RefsOf(args, 1);
+  const char* label = bw::OptionalText(argc, args, 2);
+  const int32_t width = bw::OptionalInt(argc, args, 3, -1);
+  const int32_t height = bw::OptionalInt(argc, args, 4, -1);
   for (size_t i = 0; i < sprites.size() && i < frames.size(); ++i)
     DebugView_AddSprite(label, sprites[i], frames[i], width, height);
 }
 
 void dbg_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (dvb::IsDbgRef(&args[0]) || dvb::IsArray(&args[0])) {
-    for (int32_t r : dvb::RefsOf(args, 0)) DebugView_AddText(nullptr, r);
+  if (bw::IsDbgRef(&args[0]) || bw::IsArray(&args[0])) {
+    for (int32_t r : bw::RefsOf(args, 0)) DebugView_AddText(nullptr, r);
     return;
   }
   DebugView_AddText(bw::ValueText(args[0]).c_str(), -1);
 }
 
 void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "dbg_text_separator")) return;
+  if (!bw::HasArguments(argc, 1, "dbg_text_separator")) return;
   const std::string text = bw::ValueText(args[0]);
-  const int32_t alignment = dvb::OptionalInt(argc, args, 2, 0);
-  if (dvb::Present(argc, args, 1) && (dvb::IsRef(&args[1]) || dvb::IsArray(&args[1]))) {
-    for (int32_t r : dvb::RefsOf(args, 1)) DebugView_AddTextSeparator(text.c_str(), r, alignment);
+  const int32_t alignment = bw::OptionalInt(argc, args, 2, 0);
+  if (bw::DebugViewPresent(argc, args, 1) && (bw::IsRef(&args[1]) || bw::IsArray(&args[1]))) {
+    for (int32_t r : bw::RefsOf(args, 1)) DebugView_AddTextSeparator(text.c_str(), r, alignment);
     return;
   }
   DebugView_AddTextSeparator(text.c_str(), -1, alignment);
 }
 
 void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 2, "dbg_drop_down")) return;
-  const std::vector<int32_t> refs = dvb::RefsOf(args, 0);
-  const bool hasValues = dvb::IsArray(&args[1]);
+  if (!bw::HasArguments(argc, 2, "dbg_drop_down")) return;
+  const std::vector<int32_t> refs = bw::RefsOf(args, 0);
+  const bool hasValues = bw::IsArray(&args[1]);
   std::vector<RValue> values;
   std::vector<std::string> names;
   std::string specifier;
@@ -287,7 +287,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   }
   const char* label = nullptr;
   std::string labelText;
-  if (dvb::Present(argc, args, 2) && dvb::IsArray(&args[2])) {
+  if (bw::DebugViewPresent(argc, args, 2) && bw::IsArray(&args[2])) {
     if (!hasValues) {
       Runtime_ReportError("dbg_drop_down :: when value array is not provided, label array is not supported.");
       return;
@@ -297,8 +297,8 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     values.resize(n);  // as many items as both arrays have
     names.resize(n);
     for (size_t i = 0; i < n; ++i) names[i] = bw::ValueText(labels->elements[i]);
-    if (dvb::Present(argc, args, 3)) label = (labelText = Arg_GetString(args, 3)).c_str();
-  } else if (dvb::Present(argc, args, 2)) {
+    if (bw::DebugViewPresent(argc, args, 3)) label = (labelText = Arg_GetString(args, 3)).c_str();
+  } else if (bw::DebugViewPresent(argc, args, 2)) {
     label = (labelText = Arg_GetString(args, 2)).c_str();
   }
   std::vector<const char*> nameTexts;
@@ -311,10 +311,10 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "dbg_add_font_glyphs")) return;
+  if (!bw::HasArguments(argc, 1, "dbg_add_font_glyphs")) return;
   const char* file = Arg_GetString(args, 0);
-  const int32_t size = dvb::OptionalInt(argc, args, 1, 8);
-  const int32_t range = dvb::OptionalInt(argc, args, 2, -1);
+  const int32_t size = bw::OptionalInt(argc, args, 1, 8);
+  const int32_t range = bw::OptionalInt(argc, args, 2, -1);
   int32_t length = 0;
   uint8_t* bytes = bw::Io_LoadSaveReadFile(file, &length);
   if (bytes == nullptr) return;
@@ -324,17 +324,17 @@ void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  if (!dvb::HasArguments(argc, 1, "ref_create")) return;
+  if (!bw::HasArguments(argc, 1, "ref_create")) return;
   const RValue* target = &args[0];
   int32_t made = -1;
-  if (dvb::IsDbgRef(target)) {
-    const int32_t parent = dvb::RefArg(args, 0);
-    if (argc > 1 && dvb::IsRef(&args[1])) {
-      if (!dvb::IsDbgRef(&args[1])) {
+  if (bw::IsDbgRef(target)) {
+    const int32_t parent = bw::RefArg(args, 0);
+    if (argc > 1 && bw::IsRef(&args[1])) {
+      if (!bw::IsDbgRef(&args[1])) {
         Runtime_ReportError("argument 1 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(args[1].i64)));
         return;
       }
-      made = DbgRef_CreateChildRef(parent, dvb::RefArg(args, 1));
+      made = DbgRef_CreateChildRef(parent, bw::RefArg(args, 1));
     } else if (argc > 1 && bw::StringText(&args[1]) != nullptr) {
       const int32_t id = Variable_GetOrAddId(bw::StringText(&args[1]));
       made = DbgRef_CreateChildVariable(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
@@ -347,12 +347,12 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       made = DbgRef_CreateChildIndex(parent, index);
     }
   } else {
-    if (dvb::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
+    if (bw::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
         bw::RefTypeCode(target->i64) != bw::kHandleObject) {
       Runtime_ReportError("argument 0 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(target->i64)));
       return;
     }
-    if (!dvb::HasArguments(argc, 2, "ref_create")) return;
+    if (!bw::HasArguments(argc, 2, "ref_create")) return;
     VxObjectBase* object = nullptr;
     if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
     else object = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(target)));
@@ -369,7 +369,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       Runtime_ReportError("Unable to create a ref");
       return;
     }
-    if (argc > 2 && dvb::IsDbgRef(&args[2])) made = DbgRef_CreateRootIndexed(name.c_str(), object, id, dvb::RefArg(args, 2));
+    if (argc > 2 && bw::IsDbgRef(&args[2])) made = DbgRef_CreateRootIndexed(name.c_str(), object, id, bw::RefArg(args, 2));
     else if (argc > 2) made = DbgRef_CreateRoot(name.c_str(), object, id, Arg_GetInt32(args, 2));
     else made = DbgRef_CreateRoot(name.c_str(), object, id, bw::kDbgRefNoIndex);
   }
@@ -404,5 +404,5 @@ void bw::Debug_ViewBuiltinsRegister() {
 }
 
 namespace bw {
-void Debug_ViewResetHiddenGlobalCounter() { debug_view_builtins_detail::g_hiddenGlobals = 0; }
+void Debug_ViewResetHiddenGlobalCounter() { g_hiddenGlobals = 0; }
 }  // namespace bw

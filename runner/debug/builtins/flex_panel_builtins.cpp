@@ -15,7 +15,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::flex_panel_builtins_detail {
+namespace bw {
+namespace {
 
 using namespace bw::flex;
 
@@ -28,7 +29,7 @@ FlexNode* NodeArg(const RValue* args, int i) {
   return node;
 }
 
-bool Present(int argc, const RValue* args, int i) { return i < argc && args[i].Kind() != KIND_UNDEFINED; }
+bool FlexPanelPresent(int argc, const RValue* args, int i) { return i < argc && args[i].Kind() != KIND_UNDEFINED; }
 
 void SetUndefined(RValue& result) {
   RValue_ReleaseIfRef(&result);
@@ -85,7 +86,7 @@ bool IsSelfOrAncestor(const FlexNode* a, const FlexNode* b) {
 FLEX_BUILTIN(flexpanel_create_node) {
   FlexNode* node = FlexNode_Create();
   try {
-    if (Present(argc, args, 0)) {
+    if (FlexPanelPresent(argc, args, 0)) {
       bool ok;
       if (IsStruct(args[0])) {
         ok = FlexNode_ApplyStruct(node, &args[0]);
@@ -224,8 +225,8 @@ FLEX_BUILTIN(flexpanel_node_get_struct) {
 FLEX_BUILTIN(flexpanel_calculate_layout) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  const float width = Present(argc, args, 1) ? Arg_GetFloat(args, 1) : NAN;
-  const float height = Present(argc, args, 2) ? Arg_GetFloat(args, 2) : NAN;
+  const float width = FlexPanelPresent(argc, args, 1) ? Arg_GetFloat(args, 1) : NAN;
+  const float height = FlexPanelPresent(argc, args, 2) ? Arg_GetFloat(args, 2) : NAN;
   const int32_t direction = Arg_GetInt32(args, 3);
   const FlexDirection dir = direction >= DIRECTION_INHERIT && direction <= DIRECTION_RTL
                                 ? static_cast<FlexDirection>(direction) : DIRECTION_INHERIT;
@@ -237,7 +238,7 @@ FLEX_BUILTIN(flexpanel_node_layout_get_position) {
   if (node == nullptr) return;
   const FlexLayoutResult& l = node->Layout();
   float sumLeft = 0, sumTop = 0;
-  if (Present(argc, args, 1) && !Arg_GetBool(args, 1)) {
+  if (FlexPanelPresent(argc, args, 1) && !Arg_GetBool(args, 1)) {
     for (const FlexNode* n = node->Parent(); n != nullptr; n = n->Parent()) {
       sumLeft += n->Layout().left;
       sumTop += n->Layout().top;
@@ -422,10 +423,10 @@ FLEX_BUILTIN(flexpanel_node_style_set_flex_basis) {
   }
 FLEX_SIZE_SETTERS(FLEX_SIZE_SETTER_DEFINE)
 
-}  // namespace bw::flex_panel_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Debug_FlexPanelBuiltinsRegister() {
-  using namespace bw::flex_panel_builtins_detail;
   Function_Add("flexpanel_create_node", &flexpanel_create_node, -1);
   Function_Add("flexpanel_delete_node", &flexpanel_delete_node, -1);
   Function_Add("flexpanel_node_insert_child", &flexpanel_node_insert_child, 3);

@@ -27,7 +27,8 @@
 #include "runner/value/objects/code_unit.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::debugger_link_detail {
+namespace bw {
+namespace {
 
 DebugLinkState g_link;
 bool g_serving = false;  // a poll is under way: polls from scripts it runs are skipped
@@ -140,11 +141,7 @@ void Serve() {
   }
 }
 
-}  // namespace bw::debugger_link_detail
-
-namespace bw {
-
-using namespace debugger_link_detail;
+}  // namespace
 
 DebugLinkState& Debug_Link() { return g_link; }
 
@@ -409,7 +406,10 @@ void Debug_BreakOnError(const char* text) {
 
 void Debug_NetworkPoll() {
   using namespace bw;
-  using namespace bw::debugger_link_detail;
+  using bw::Ping;
+  using bw::Serve;
+  using bw::g_link;
+  using bw::g_serving;
   if (g_link.server == nullptr || g_serving) return;
   g_serving = true;
   const int64_t now = Platform_TimeMicroseconds();

@@ -9,10 +9,11 @@
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::debug_text_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kFontImage = 15;
-constexpr int32_t kTriangleList = 4;
+constexpr int32_t kDebugTextTriangleList = 4;
 constexpr float kDepth = 0.7f;
 // Codes from here on advance but never draw.
 constexpr uint32_t kFirstUndrawn = 137;
@@ -34,13 +35,12 @@ int32_t Count(const char* text, int32_t maxChars) {
   return n;
 }
 
-}  // namespace bw::debug_text_detail
-
-namespace dtd = bw::debug_text_detail;
+}  // namespace
+}  // namespace bw
 
 GPUTexture* bw::Debug_TextTexture() {
-  if (dtd::Texture() == nullptr) dtd::Texture() = EmbeddedImage_CreateTexture(dtd::kFontImage);
-  return dtd::Texture();
+  if (bw::Texture() == nullptr) bw::Texture() = EmbeddedImage_CreateTexture(bw::kFontImage);
+  return bw::Texture();
 }
 
 int32_t bw::Debug_TextLineHeight() { return Graphics_DebugTextFontGet().glyphs['@'].height + 2; }
@@ -48,14 +48,14 @@ int32_t bw::Debug_TextLineHeight() { return Graphics_DebugTextFontGet().glyphs['
 int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t colour, const char* text,
                        int32_t maxChars) {
   if (text == nullptr) return 0;
-  const int32_t n = dtd::Count(text, maxChars);
+  const int32_t n = bw::Count(text, maxChars);
   if (n == 0) return 0;
   const DebugTextGlyph* glyphs = bw::Graphics_DebugTextFontGet().glyphs;
   constexpr float kImageWidth = float(bw::kDebugTextImageWidth), kImageHeight = float(bw::kDebugTextImageHeight);
   auto* out = static_cast<Graphics::TexturedVertex*>(
-      Graphics::AllocVerts(dtd::kTriangleList, bw::Debug_TextTexture(), Graphics::kFormatTextured, n * 6));
-  float cursor = float(dtd::Truncate(x));
-  const float top = float(dtd::Truncate(y));
+      Graphics::AllocVerts(bw::kDebugTextTriangleList, bw::Debug_TextTexture(), Graphics::kFormatTextured, n * 6));
+  float cursor = float(bw::Truncate(x));
+  const float top = float(bw::Truncate(y));
   int32_t drawn = 0;
   for (int32_t i = 0; i < n; ++i) {
     const auto c = static_cast<uint8_t>(text[i]);
@@ -66,21 +66,21 @@ int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t co
     const DebugTextGlyph& g = glyphs[c];
     const float left = cursor;
     cursor += float(g.width) * xScale;
-    if (c == ' ' || c >= dtd::kFirstUndrawn) continue;
+    if (c == ' ' || c >= bw::kFirstUndrawn) continue;
     const float bottom = top + float(g.height) * yScale;
     const float u0 = float(g.x) / kImageWidth, u1 = float(g.x + g.width) / kImageWidth;
     const float v0 = float(g.y) / kImageHeight, v1 = float(g.y + g.height) / kImageHeight;
     Graphics::TexturedVertex* v = out + drawn * 6;
-    v[0] = {u0, v0, colour, left, top, dtd::kDepth};
-    v[1] = {u1, v0, colour, cursor, top, dtd::kDepth};
-    v[2] = {u1, v1, colour, cursor, bottom, dtd::kDepth};
+    v[0] = {u0, v0, colour, left, top, bw::kDepth};
+    v[1] = {u1, v0, colour, cursor, top, bw::kDepth};
+    v[2] = {u1, v1, colour, cursor, bottom, bw::kDepth};
     v[3] = v[2];
-    v[4] = {u0, v1, colour, left, bottom, dtd::kDepth};
+    v[4] = {u0, v1, colour, left, bottom, bw::kDepth};
     v[5] = v[0];
     ++drawn;
   }
   Graphics::UnallocVerts((n - drawn) * 6);
-  return dtd::Truncate(cursor - x);
+  return bw::Truncate(cursor - x);
 }
 
 int32_t DebugText_DrawOutlined(float x, float y, uint32_t outlineColour, uint32_t textColour,

@@ -15,7 +15,8 @@
 #include "runner/input/input_state.h"
 #include "runner/base/frame_timing.h"
 
-namespace bw::overlay_backend_detail {
+namespace bw {
+namespace {
 
 struct RendererData {
   GPUTexture* fontTexture = nullptr;
@@ -34,7 +35,7 @@ SavedPass& Saved() {
   return saved;
 }
 
-constexpr int32_t kTriangleList = 4;
+constexpr int32_t kOverlayBackendTriangleList = 4;
 
 // The keys the GUI sees, by virtual-key code.
 constexpr bool IsGuiKey(int32_t vk) {
@@ -76,7 +77,7 @@ void DrawCommand(const ImDrawList* list, const ImDrawCmd& cmd, float sx, float s
   for (int32_t done = 0; done < int32_t(cmd.ElemCount);) {
     const int32_t n = std::min(piece, int32_t(cmd.ElemCount) - done);
     auto* out = static_cast<Graphics::TexturedVertex*>(
-        Graphics::AllocVerts(kTriangleList, texture, Graphics::kFormatTextured, n));
+        Graphics::AllocVerts(kOverlayBackendTriangleList, texture, Graphics::kFormatTextured, n));
     for (int32_t k = 0; k < n; ++k) {
       const ImDrawVert& v = vertices[indices[done + k]];
       out[k] = Graphics::TexturedVertex{v.uv.x, v.uv.y, v.col, v.pos.x * sx, v.pos.y * sy, 0.0f};
@@ -85,9 +86,8 @@ void DrawCommand(const ImDrawList* list, const ImDrawCmd& cmd, float sx, float s
   }
 }
 
-}  // namespace bw::overlay_backend_detail
-
-namespace obd = bw::overlay_backend_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Debug_OverlayInitBackend() {
   ImGuiIO& io = ImGui::GetIO();
@@ -95,7 +95,7 @@ void bw::Debug_OverlayInitBackend() {
   io.BackendPlatformUserData = const_cast<char*>("");
   io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
   io.BackendRendererName = "imgui_impl_bw_gfx";
-  io.BackendRendererUserData = &obd::Renderer();
+  io.BackendRendererUserData = &bw::Renderer();
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   const struct {
     ImGuiKey key;
@@ -111,14 +111,14 @@ void bw::Debug_OverlayInitBackend() {
 }
 
 int32_t DebugOverlay_KeyFromVirtualKey(int32_t virtualKey) {
-  return obd::IsGuiKey(virtualKey) ? virtualKey : 0;
+  return bw::IsGuiKey(virtualKey) ? virtualKey : 0;
 }
 
 void DebugOverlay_FeedInput() {
   ImGuiIO& io = ImGui::GetIO();
   const float scale = bw::Debug_OverlayState().scale;
   int32_t w = 0, h = 0;
-  obd::ClientSize(&w, &h);
+  bw::ClientSize(&w, &h);
   io.DisplaySize = ImVec2(float(w) / scale, float(h) / scale);
   // The GUI needs time to pass between its frames; the first step of a game has none yet.
   io.DeltaTime = float(std::max<int64_t>(bw::Frame_Time().delta, 1)) / 1000000.0f;
@@ -149,13 +149,13 @@ bool DebugOverlay_CreateFontTexture() {
   bw::Debug_OverlayDestroyFontTexture();
   TextureInfo info;
   GPUTexture* t = Graphics::CreateTextureFromPixels(pixels, w * h * 4, w, h, &info, 6);
-  obd::Renderer().fontTexture = t;
+  bw::Renderer().fontTexture = t;
   io.Fonts->SetTexID(static_cast<ImTextureID>(t));
   return true;
 }
 
 void bw::Debug_OverlayDestroyFontTexture() {
-  GPUTexture*& t = obd::Renderer().fontTexture;
+  GPUTexture*& t = bw::Renderer().fontTexture;
   if (t == nullptr) return;
   Graphics_VertexBatchFlushTexture(t);
   Graphics::FreeTexture(t);
@@ -163,11 +163,11 @@ void bw::Debug_OverlayDestroyFontTexture() {
   if (ImGui::GetCurrentContext() != nullptr) ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
-GPUTexture* bw::Debug_OverlayFontTexture() { return obd::Renderer().fontTexture; }
+GPUTexture* bw::Debug_OverlayFontTexture() { return bw::Renderer().fontTexture; }
 
 void DebugOverlay_SetupRenderState(const ImDrawData*) {
   int32_t w = 0, h = 0;
-  obd::ClientSize(&w, &h);
+  bw::ClientSize(&w, &h);
   Matrix4 projection, view, world;
   Matrix_BuildOrtho(&projection, float(w), -float(h), 1.0f, 32000.0f);
   bw::Graphics_MatrixIdentity(&view);
@@ -194,7 +194,7 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
   if (fbw <= 0 || fbh <= 0) return;
   RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.PushStates();
-  obd::SaveMatrices();
+  bw::SaveMatrices();
   DebugOverlay_SetupRenderState(data);
   for (int32_t n = 0; n < data->CmdListsCount; ++n) {
     const ImDrawList* list = data->CmdLists[n];
@@ -212,21 +212,21 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
       Graphics::FlushBatch();
       bw::Graphics_DeviceSetScissorRect(int32_t(left), int32_t(top), int32_t(left) + int32_t(right - left),
                                 int32_t(top) + int32_t(bottom - top));
-      obd::DrawCommand(list, cmd, sx, sy);
+      bw::DrawCommand(list, cmd, sx, sy);
     }
   }
   rs.SetRenderState(kRsBlendEnable, 1);
-  obd::RestoreMatrices();
+  bw::RestoreMatrices();
   rs.PopStates(true);
   Graphics::FlushBatch();
   int32_t w = 0, h = 0;
-  obd::ClientSize(&w, &h);
+  bw::ClientSize(&w, &h);
   bw::Graphics_DeviceSetScissorRect(0, 0, w, h);
 }
 
 void DebugOverlay_Begin2D() {
   bw::Graphics_RenderStates().PushStates();
-  obd::SaveMatrices();
+  bw::SaveMatrices();
   DebugOverlay_SetupRenderState(nullptr);
   Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::Debug_TextTexture());
 }
@@ -234,6 +234,6 @@ void DebugOverlay_Begin2D() {
 void DebugOverlay_End2D() {
   Graphics::SetTexture(bw::Graphics_BaseTextureStage(), nullptr);
   bw::Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
-  obd::RestoreMatrices();
+  bw::RestoreMatrices();
   bw::Graphics_RenderStates().PopStates(true);
 }

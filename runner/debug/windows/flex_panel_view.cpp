@@ -11,9 +11,10 @@
 #include "runner/json/json_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::flex_panel_view_detail {
+namespace bw {
+namespace {
 
-constexpr uint32_t kColours[14] = {0xff808080, 0xff000080, 0xff008000, 0xff800000, 0xff008080,
+constexpr uint32_t kFlexPanelViewColours[14] = {0xff808080, 0xff000080, 0xff008000, 0xff800000, 0xff008080,
                                    0xff808000, 0xff800080, 0xffc0c0c0, 0xff0000c0, 0xff00c000,
                                    0xffc00000, 0xff00c0c0, 0xffc0c000, 0xffc000c0};
 
@@ -58,13 +59,12 @@ void CollectBoxes(const flex::FlexNode* node, float x, float y, std::vector<BwFl
   for (int i = 0; i < FlexNode_GetChildCount(node); ++i) CollectBoxes(FlexNode_GetChild(node, i), x, y, out);
 }
 
-}  // namespace bw::flex_panel_view_detail
-
-namespace fpd = bw::flex_panel_view_detail;
+}  // namespace
+}  // namespace bw
 
 BwFlexPanelView::BwFlexPanelView() : BwDebugWindowBase("FlexPanel", bw::kDebugWindowFlexPanel) {
   source.assign(size_t(kSourceSize), 0);
-  std::strncpy(source.data(), fpd::kSample, source.size() - 1);
+  std::strncpy(source.data(), bw::kSample, source.size() - 1);
 }
 
 void BwFlexPanelView::Parse() {
@@ -105,7 +105,7 @@ void BwFlexPanelView::Draw() {
     if (root != nullptr) {
       bw::Debug_FlexNodeCalculateLayout(root, 1920, 1080, bw::flex::DIRECTION_LTR);
       boxes.clear();
-      fpd::CollectBoxes(root, 0, 0, &boxes);
+      bw::CollectBoxes(root, 0, 0, &boxes);
       float right = 0, bottom = 0;
       for (size_t i = 1; i < boxes.size(); ++i) {
         right = std::max(right, boxes[i].x + boxes[i].width);
@@ -120,7 +120,7 @@ void BwFlexPanelView::Draw() {
         const Box& b = boxes[n];
         const ImVec2 p0(at.x + b.x * scale, at.y + b.y * scale);
         const ImVec2 p1(p0.x + b.width * scale, p0.y + b.height * scale);
-        draw->AddRectFilled(p0, p1, fpd::kColours[n % 14]);
+        draw->AddRectFilled(p0, p1, bw::kFlexPanelViewColours[n % 14]);
         draw->AddRect(p0, p1, IM_COL32(0, 0, 0, 255), 0, 0, 1.0f);
       }
     }

@@ -9,7 +9,8 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/memory/memory_manager.h"
 
-namespace bw::memory_view_detail {
+namespace bw {
+namespace {
 
 template <typename T>
 void Push(std::vector<T>& history, T value) {
@@ -50,8 +51,8 @@ void Graph(bw::OverlayPlot& plot, const char* id, int32_t framesDrawn, const std
   plot.End();
 }
 
-void Row(const char* label, const char* format, ...) IM_FMTARGS(2);
-void Row(const char* label, const char* format, ...) {
+void MemoryViewRow(const char* label, const char* format, ...) IM_FMTARGS(2);
+void MemoryViewRow(const char* label, const char* format, ...) {
   ImGui::TextUnformatted(label);
   ImGui::NextColumn();
   va_list args;
@@ -62,13 +63,12 @@ void Row(const char* label, const char* format, ...) {
 }
 
 void BytesRow(const char* label, int64_t bytes) {
-  Row(label, "%lld (0x%08llx) bytes %.2fMB", static_cast<long long>(bytes), static_cast<unsigned long long>(bytes),
+  MemoryViewRow(label, "%lld (0x%08llx) bytes %.2fMB", static_cast<long long>(bytes), static_cast<unsigned long long>(bytes),
       double(bytes) / 1048576.0);
 }
 
-}  // namespace bw::memory_view_detail
-
-namespace mvd = bw::memory_view_detail;
+}  // namespace
+}  // namespace bw
 
 BwMemoryView::BwMemoryView() : BwDebugWindowBase("Memory", bw::kDebugWindowMemory) {
   allocatedMB.reserve(kHistoryCapacity);
@@ -82,12 +82,12 @@ void BwMemoryView::Sample() {
   Memory_GetUsage(&usage);
   usedBytes_ = usage.used;
   poolBytes_ = usage.free;
-  mvd::Push(allocatedMB, double(usedBytes_) / 1048576.0);
-  mvd::Push(freeMB, double(poolBytes_) / 1048576.0);
+  bw::Push(allocatedMB, double(usedBytes_) / 1048576.0);
+  bw::Push(freeMB, double(poolBytes_) / 1048576.0);
   const bw::GCStats stats = bw::Value_GCGetStats();
   const bool valid = stats.valid && stats.generationCollected >= 0 && stats.generationCollected <= 4;
-  mvd::Push(touched, valid ? stats.objectsTouched : 0);
-  mvd::Push(collected, valid ? stats.objectsCollected : 0);
+  bw::Push(touched, valid ? stats.objectsTouched : 0);
+  bw::Push(collected, valid ? stats.objectsCollected : 0);
 }
 
 void BwMemoryView::Draw() {
@@ -97,10 +97,10 @@ void BwMemoryView::Draw() {
     ImGui::Columns(1);
     if (ImGui::CollapsingHeader("Memory##header", ImGuiTreeNodeFlags_DefaultOpen)) {
       ImGui::Columns(2);
-      mvd::BytesRow("Allocated memory", usedBytes_);
-      mvd::BytesRow("Free memory", poolBytes_);
+      bw::BytesRow("Allocated memory", usedBytes_);
+      bw::BytesRow("Free memory", poolBytes_);
       ImGui::Columns(1);
-      mvd::Graph(memoryPlot, "Memory Graph", framesDrawn, allocatedMB, "alloc", freeMB, "free");
+      bw::Graph(memoryPlot, "Memory Graph", framesDrawn, allocatedMB, "alloc", freeMB, "free");
     }
     if (ImGui::CollapsingHeader("Garbage Collector##header", ImGuiTreeNodeFlags_DefaultOpen)) {
       if (ImGui::Button("Force Collection")) bw::Value_GCRequestCollection();
@@ -108,20 +108,20 @@ void BwMemoryView::Draw() {
       if (ImGui::Button("Toggle GC")) bw::Value_GCSetEnabled(!bw::Value_GCIsEnabled());
       const bw::GCStats stats = bw::Value_GCGetStats();
       ImGui::Columns(2);
-      mvd::Row("GC Enabled", "%s", bw::Value_GCIsEnabled() ? "true" : "false");
-      mvd::Row("Objects Touched", "%d", touched.back());
-      mvd::Row("Objects Collected", "%d", collected.back());
-      mvd::Row("Traversal Time", "%lld", static_cast<long long>(stats.valid ? stats.traversalTime : 0));
-      mvd::Row("Collection Time", "%lld", static_cast<long long>(stats.collectionTime));
-      mvd::Row("GC Frame", "%d", stats.gcFrame);
-      mvd::Row("Generation Collected", "%d", stats.generationCollected);
+      bw::MemoryViewRow("GC Enabled", "%s", bw::Value_GCIsEnabled() ? "true" : "false");
+      bw::MemoryViewRow("Objects Touched", "%d", touched.back());
+      bw::MemoryViewRow("Objects Collected", "%d", collected.back());
+      bw::MemoryViewRow("Traversal Time", "%lld", static_cast<long long>(stats.valid ? stats.traversalTime : 0));
+      bw::MemoryViewRow("Collection Time", "%lld", static_cast<long long>(stats.collectionTime));
+      bw::MemoryViewRow("GC Frame", "%d", stats.gcFrame);
+      bw::MemoryViewRow("Generation Collected", "%d", stats.generationCollected);
       for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g) {
         char label[32];
         std::snprintf(label, sizeof label, "Generation %d", g);
-        mvd::Row(label, "%d", stats.objectsInGeneration[g]);
+        bw::MemoryViewRow(label, "%d", stats.objectsInGeneration[g]);
       }
       ImGui::Columns(1);
-      mvd::Graph(gcPlot, "GC graph", framesDrawn, touched, "touched", collected, "collected");
+      bw::Graph(gcPlot, "GC graph", framesDrawn, touched, "touched", collected, "collected");
     }
   }
   RecordCollapsed();

@@ -23,7 +23,8 @@ float Debug_TextureViewZoomSide(int32_t zoom) { return std::min(64.0f * std::lde
 
 }  // namespace bw
 
-namespace bw::texture_view_detail {
+namespace bw {
+namespace {
 
 // Render-state values of the device layer: filters 0 point; blend factors 1 zero, 2 one,
 // 5 source alpha.
@@ -75,22 +76,21 @@ void RestoreFilter(const ImDrawList*, const ImDrawCmd* cmd) {
 
 uint32_t Opaque(const float* rgb) { return ImGui::ColorConvertFloat4ToU32(ImVec4(rgb[0], rgb[1], rgb[2], 1.0f)); }
 
-void Row(const char* label) {
+void TextureViewRow(const char* label) {
   ImGui::TextUnformatted(label);
   ImGui::NextColumn();
 }
 
-}  // namespace bw::texture_view_detail
-
-namespace tvd = bw::texture_view_detail;
+}  // namespace
+}  // namespace bw
 
 void BwTextureView::DrawImage(void* texture, float x, float y, float width, float height, float u0, float v0,
                               float u1, float v1, float square) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddCallback(&tvd::SetPointFilter, this);
-  draw->AddCallback(&tvd::SaveBlend, this);
+  draw->AddCallback(&bw::SetPointFilter, this);
+  draw->AddCallback(&bw::SaveBlend, this);
   if (grid) {
-    const uint32_t colours[2] = {tvd::Opaque(light), tvd::Opaque(dark)};
+    const uint32_t colours[2] = {bw::Opaque(light), bw::Opaque(dark)};
     int32_t row = 0;
     for (float sy = 0; sy < height; sy += square, ++row) {
       int32_t column = 0;
@@ -102,11 +102,11 @@ void BwTextureView::DrawImage(void* texture, float x, float y, float width, floa
   }
   if (drawAlpha) {
     draw->AddRectFilled(ImVec2(x, y), ImVec2(x + width, y + height), IM_COL32_WHITE);
-    draw->AddCallback(&tvd::AlphaAsGrey, this);
+    draw->AddCallback(&bw::AlphaAsGrey, this);
   }
   draw->AddImage(texture, ImVec2(x, y), ImVec2(x + width, y + height), ImVec2(u0, v0), ImVec2(u1, v1));
-  draw->AddCallback(&tvd::RestoreBlend, this);
-  draw->AddCallback(&tvd::RestoreFilter, this);
+  draw->AddCallback(&bw::RestoreBlend, this);
+  draw->AddCallback(&bw::RestoreFilter, this);
 }
 
 void BwTextureView::Draw() {
@@ -114,29 +114,29 @@ void BwTextureView::Draw() {
   ImGui::SetNextWindowSize(ImVec2(500, 400), ImGuiCond_Once);
   if (ImGui::Begin("Textures", &visible)) {
     ImGui::Columns(2);
-    tvd::Row("Texture Index");
+    bw::TextureViewRow("Texture Index");
     ImGui::SliderInt("##1", &textureIndex, 0, std::max(0, bw::Graphics_TextureTableCount() - 1));
     ImGui::NextColumn();
     TextureEntry* entry = GR_Texture_Get(textureIndex, true, false, false, true);
     if (entry == nullptr) {
       ImGui::TextUnformatted("texture is NULL");
     } else {
-      tvd::Row("width");
+      bw::TextureViewRow("width");
       ImGui::Text("%d", int(entry->imageWidth));
       ImGui::NextColumn();
-      tvd::Row("height");
+      bw::TextureViewRow("height");
       ImGui::Text("%d", int(entry->imageHeight));
       ImGui::NextColumn();
-      tvd::Row("group");
+      bw::TextureViewRow("group");
       const TextureGroup* group = entry->textureGroup >= 0 && entry->textureGroup < bw::Graphics_TextureGroupsCount()
                                       ? bw::Graphics_TextureGroupsAt(entry->textureGroup)
                                       : nullptr;
       ImGui::TextUnformatted(group != nullptr && group->name != nullptr ? group->name : "<unknown>");
       ImGui::NextColumn();
-      tvd::Row("index in group");
+      bw::TextureViewRow("index in group");
       ImGui::Text("%d", int(entry->indexInGroup));
       ImGui::NextColumn();
-      tvd::Row("num mips");
+      bw::TextureViewRow("num mips");
       ImGui::Text("%d", int(entry->generatedMips));
       ImGui::NextColumn();
     }

@@ -16,7 +16,8 @@
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::arg_readers_detail {
+namespace bw {
+namespace {
 
 inline uint32_t KindOf(const RValue* v) { return v->kind & KIND_MASK; }
 
@@ -51,14 +52,14 @@ inline int32_t Truncate32(double d) {
 
 int32_t g_methodBuiltin = -2;  // the `method` built-in's id, looked up once
 
-}  // namespace bw::arg_readers_detail
+}  // namespace
+}  // namespace bw
 
 const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry) {
   return entry == nullptr || entry->name == nullptr ? "Unknown Function" : entry->name;
 }
 
 bool bw::Value_ArgGetBoolGeneral(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_REAL: return v->real > 0.5;
@@ -76,7 +77,6 @@ bool bw::Value_ArgGetBoolGeneral(const RValue* args, int index) {
 }
 
 float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_REAL:
@@ -105,7 +105,6 @@ float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
 }
 
 int32_t bw::Value_ArgGetInt32General(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_REAL:
@@ -130,7 +129,6 @@ int32_t bw::Value_ArgGetInt32General(const RValue* args, int index) {
 }
 
 int64_t bw::Value_ArgGetInt64General(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_REAL:
@@ -155,7 +153,12 @@ int64_t bw::Value_ArgGetInt64General(const RValue* args, int index) {
 }
 
 uint32_t Arg_GetUInt32(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
+  using bw::KindOf;
+  using bw::ReportType;
+  using bw::StartsWithDigit;
+  using bw::ToNumberValue;
+  using bw::Truncate32;
+  using bw::Truncate64;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_REAL:
@@ -182,7 +185,6 @@ uint32_t Arg_GetUInt32(const RValue* args, int index) {
 }
 
 double bw::Value_ArgGetRealGeneral(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_REAL:
@@ -207,7 +209,8 @@ double bw::Value_ArgGetRealGeneral(const RValue* args, int index) {
 }
 
 const char* Arg_GetString(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
+  using bw::KindOf;
+  using bw::ReportType;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_STRING: {
@@ -247,14 +250,17 @@ const char* Arg_GetString(const RValue* args, int index) {
 }
 
 void* Arg_GetPointer(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
+  using bw::KindOf;
+  using bw::ReportType;
   if (KindOf(&args[index]) == KIND_PTR) return args[index].ptr;
   ReportType(args, index, "%s argument %d incorrect type (%s) expecting a Pointer");
   return nullptr;
 }
 
 int64_t Arg_GetNumberOrPointer(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
+  using bw::KindOf;
+  using bw::ReportType;
+  using bw::Truncate64;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_REAL: return Truncate64(v->real);
@@ -269,7 +275,7 @@ int64_t Arg_GetNumberOrPointer(const RValue* args, int index) {
 }
 
 VxObjectBase* Arg_GetStruct(const RValue* args, int index) {
-  using namespace bw::arg_readers_detail;
+  using bw::ReportType;
   const RValue* v = &args[index];
   if (v->kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind != OBJECT_KIND_INSTANCE) return v->obj;
   ReportType(args, index, "%s argument %d incorrect type (%s) needs to be a struct");
@@ -277,7 +283,7 @@ VxObjectBase* Arg_GetStruct(const RValue* args, int index) {
 }
 
 ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable) {
-  using namespace bw::arg_readers_detail;
+  using bw::KindOf;
   const RValue* v = &args[index];
   if (KindOf(v) != KIND_ARRAY) {
     Runtime_ReportError("%s :: argument %d is not an array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
@@ -291,7 +297,8 @@ ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable) {
 }
 
 RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* other) {
-  using namespace bw::arg_readers_detail;
+  using bw::KindOf;
+  using bw::g_methodBuiltin;
   RValue* v = &args[index];
   const uint32_t kind = KindOf(v);
   if (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD) return v;
@@ -326,7 +333,7 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
 }
 
 int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient) {
-  using namespace bw::arg_readers_detail;
+  using bw::KindOf;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_UNDEFINED:
@@ -350,7 +357,7 @@ int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool len
 
 int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count, void* const* table,
                              bool allowInvalid, bool lenient) {
-  using namespace bw::arg_readers_detail;
+
   const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!allowInvalid && (handle < 0 || handle >= count || (table != nullptr && table[handle] == nullptr))) {
     Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
@@ -361,7 +368,7 @@ int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, i
 
 int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode, bool (*validityTest)(int32_t),
                              bool skipTest, bool lenient) {
-  using namespace bw::arg_readers_detail;
+
   const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!skipTest && validityTest != nullptr && !validityTest(handle)) {
     Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d", BuiltinFunction_Name(bw::g_currentBuiltin),
@@ -371,7 +378,7 @@ int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode, b
 }
 
 void Builtin_RequireInstance(CInstance* self) {
-  using namespace bw::arg_readers_detail;
+
   // CInstance derives from VxObjectBase alone, so the object record starts at the same address.
   const VxObjectBase* object = reinterpret_cast<const VxObjectBase*>(self);
   if (object == nullptr || object->objectKind != OBJECT_KIND_INSTANCE)

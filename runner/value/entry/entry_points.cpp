@@ -34,7 +34,8 @@ bool g_methodOtherIsCallerSelf = true;
 int32_t g_exitCode = 0;
 }  // namespace bw
 
-namespace bw::entry_points_detail {
+namespace bw {
+namespace {
 
 constexpr int kInlineArgs = 16;
 
@@ -57,11 +58,11 @@ class ReleasedAfterCall {
   RValue held_;
 };
 
-}  // namespace bw::entry_points_detail
+}  // namespace
+}  // namespace bw
 
 RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                                 RValue** args) {
-  using namespace bw::entry_points_detail;
   // A reference the binder could not resolve carries -1; it must not index the table.
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count)) {
     Runtime_ReportError("attempting to call invalid function with script index %d", index);
@@ -85,7 +86,7 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
 
 RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
                     const RValue& callee, RValue** args) {
-  using namespace bw::entry_points_detail;
+  using bw::kInlineArgs;
   const uint32_t k = callee.kind & KIND_MASK;
   RValue temp;
   bw::InitUndefined(&temp);
@@ -205,20 +206,6 @@ void ScriptArgs_Free(ScriptArgs* args) {
   args->count = 0;
 }
 
-RValue* bw::Value_GetVarSlotForReadRest(VxObjectBase* obj, int32_t id) {
-  if (const PropertyMap* map = obj->map) {
-    RValue* slot = map->Find(id);
-    if (slot != nullptr && Member_ReadsDirectly(slot)) return slot;
-  }
-  return obj->GetVarSlotForRead(id);
-}
-
-RValue* bw::Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id) {
-  if (const PropertyMap* map = obj->map)
-    if (RValue* slot = map->Find(id)) return slot;
-  return obj->GetVarSlotForWrite(id);
-}
-
 RValue* bw::Value_MemberForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
   return Member_ForRead(object, id, site);
 }
@@ -243,7 +230,8 @@ void bw::Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, 
   GCRoots_Pop(1);
 }
 
-namespace bw::entry_points_detail {
+namespace bw {
+namespace {
 
 std::string UnhandledReportText(const RValue& exception) {
   std::string text;
@@ -278,10 +266,11 @@ std::string UnhandledReportText(const RValue& exception) {
   return text;
 }
 
-}  // namespace bw::entry_points_detail
+}  // namespace
+}  // namespace bw
 
 void Exception_ReportUnhandled(const RValue& exception) {
-  using namespace bw::entry_points_detail;
+  using bw::UnhandledReportText;
   int32_t code;
   if (JS_IsCallable(&bw::g_unhandledExceptionHandler)) {
     RValue result;

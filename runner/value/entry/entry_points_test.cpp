@@ -14,7 +14,7 @@
 #include "runner/value/heap/script_array.h"
 
 namespace bw::code_test {
-namespace entry_points_test_detail {
+namespace {
 
 // A death test's child exits on purpose with the whole test program's heap in use; the leak
 // check of a sanitizer build would then change its exit status and its output.
@@ -39,28 +39,28 @@ struct CallLog {
   std::vector<double> args;
   std::string currentBuiltin;
 };
-CallLog g_log;
+CallLog g_entryPointsLog;
 
 template <int N>
 void Recorder(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  g_log.which = N;
-  g_log.self = self;
-  g_log.other = other;
-  g_log.argc = argc;
-  g_log.args.clear();
-  for (int i = 0; i < argc; ++i) g_log.args.push_back(args[i].real);
-  g_log.currentBuiltin = BuiltinFunction_Name(CurrentBuiltin());
+  g_entryPointsLog.which = N;
+  g_entryPointsLog.self = self;
+  g_entryPointsLog.other = other;
+  g_entryPointsLog.argc = argc;
+  g_entryPointsLog.args.clear();
+  for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i].real);
+  g_entryPointsLog.currentBuiltin = BuiltinFunction_Name(CurrentBuiltin());
   RValue_InitReal(&result, 40 + N);
 }
 
 RValue& CompiledRecorder(CInstance* self, CInstance* other, RValue& result, int argc,
                          RValue** args) {
-  g_log.which = 100;
-  g_log.self = self;
-  g_log.other = other;
-  g_log.argc = argc;
-  g_log.args.clear();
-  for (int i = 0; i < argc; ++i) g_log.args.push_back(args[i]->real);
+  g_entryPointsLog.which = 100;
+  g_entryPointsLog.self = self;
+  g_entryPointsLog.other = other;
+  g_entryPointsLog.argc = argc;
+  g_entryPointsLog.args.clear();
+  for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i]->real);
   RValue_InitReal(&result, 99);
   return result;
 }
@@ -94,7 +94,7 @@ class EntryPoints : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    g_log = CallLog{};
+    g_entryPointsLog = CallLog{};
     Function_Add("zero", Recorder<0>, 0);
     Function_Add("one", Recorder<1>, 0);
     Function_Add("two", Recorder<2>, 0);
@@ -130,10 +130,10 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   RValue result = String("old");
   CInstance* self = AsInstance(NewStruct());
   Builtin_Call(self, nullptr, result, 2, 2, args);
-  EXPECT_EQ(g_log.which, 2);
-  EXPECT_EQ(g_log.self, self);
-  EXPECT_EQ(g_log.args, (std::vector<double>{1.5, 2.5}));
-  EXPECT_EQ(g_log.currentBuiltin, "two");
+  EXPECT_EQ(g_entryPointsLog.which, 2);
+  EXPECT_EQ(g_entryPointsLog.self, self);
+  EXPECT_EQ(g_entryPointsLog.args, (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(g_entryPointsLog.currentBuiltin, "two");
   EXPECT_EQ(result.real, 42.0);
   EXPECT_EQ(CurrentBuiltin(), nullptr) << "the previous current entry comes back";
   EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
@@ -165,7 +165,7 @@ TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.arg << " with " << c.argc << " arguments");
-    g_log = CallLog{};
+    g_entryPointsLog = CallLog{};
     g_directOffers = 0;
     RValue a = Real(c.arg);
     RValue b = Real(1);
@@ -173,9 +173,9 @@ TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
     RValue result = c.stringResult ? String("held") : Real(-1);
     Builtin_Call(nullptr, nullptr, result, c.argc, 3, args);
     EXPECT_EQ(g_directOffers, c.offers);
-    EXPECT_EQ(g_log.which, c.routine);
+    EXPECT_EQ(g_entryPointsLog.which, c.routine);
     if (c.routine >= 0) {
-      EXPECT_EQ(g_log.currentBuiltin, "three");
+      EXPECT_EQ(g_entryPointsLog.currentBuiltin, "three");
     }
     EXPECT_EQ(result.Kind(), KIND_REAL);
     EXPECT_EQ(result.flags, 0u);
@@ -209,19 +209,19 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   RValue result = Undefined();
 
   Method_Call(self, other, result, 1, Real(3), args);
-  EXPECT_EQ(g_log.which, 3);
-  EXPECT_EQ(g_log.self, self) << "unbound: the caller's self";
-  EXPECT_EQ(g_log.other, other);
+  EXPECT_EQ(g_entryPointsLog.which, 3);
+  EXPECT_EQ(g_entryPointsLog.self, self) << "unbound: the caller's self";
+  EXPECT_EQ(g_entryPointsLog.other, other);
   EXPECT_EQ(result.real, 43.0);
 
   RValue id;
   InitInt32(&id, 100000);
   Method_Call(self, other, result, 1, id, args);
-  EXPECT_EQ(g_log.which, 100);
-  EXPECT_EQ(g_log.args, std::vector<double>{7});
+  EXPECT_EQ(g_entryPointsLog.which, 100);
+  EXPECT_EQ(g_entryPointsLog.args, std::vector<double>{7});
   EXPECT_EQ(result.real, 99.0);
 
-  g_log = CallLog{};
+  g_entryPointsLog = CallLog{};
   EXPECT_EQ(ReportedError([&] { Method_Call(self, other, result, 1, Real(-1), args); }),
             "attempting to call invalid function with script index -1");
   {
@@ -230,7 +230,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
     Method_Call(self, other, untouched, 1, Real(100001), args);
     EXPECT_EQ(untouched.real, 5.0) << "a failed call leaves the result as it was";
   }
-  EXPECT_EQ(g_log.which, -1);
+  EXPECT_EQ(g_entryPointsLog.which, -1);
   Script_Free();
   Value_SetCompiledRoutineTable(nullptr, 0);
 }
@@ -257,11 +257,11 @@ TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
   CInstance* other = AsInstance(NewStruct());
   RValue result = Undefined();
   Method_Call(self, other, result, 0, m, nullptr);
-  EXPECT_EQ(g_log.self, AsInstance(bound));
-  EXPECT_EQ(g_log.other, self);
+  EXPECT_EQ(g_entryPointsLog.self, AsInstance(bound));
+  EXPECT_EQ(g_entryPointsLog.other, self);
   g_methodOtherIsCallerSelf = false;
   Method_Call(self, other, result, 0, m, nullptr);
-  EXPECT_EQ(g_log.other, other);
+  EXPECT_EQ(g_entryPointsLog.other, other);
   g_methodOtherIsCallerSelf = true;
 }
 
@@ -364,11 +364,11 @@ TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
   InitUndefined(&g_unhandledExceptionHandler);
 }
 
-}  // namespace entry_points_test_detail
+}  // namespace
 }  // namespace bw::code_test
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __lsan_is_turned_off() {
-  return bw::code_test::entry_points_test_detail::g_exitingDeathChild ? 1 : 0;
+  return bw::code_test::g_exitingDeathChild ? 1 : 0;
 }
 #endif

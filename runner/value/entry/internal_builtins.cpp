@@ -24,7 +24,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/object_pool.h"
 
-namespace bw::internal_builtins_detail {
+namespace bw {
+namespace {
 
 CScriptRef* AsMethod(const RValue& v) {
   if ((v.kind & KIND_MASK) != KIND_OBJECT || v.obj == nullptr ||
@@ -405,10 +406,34 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   RValue_CopyInit(&current, &handler);
 }
 
-}  // namespace bw::internal_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void InternalBuiltins_Register() {
-  using namespace bw::internal_builtins_detail;
+  using bw::CopyStatic;
+  using bw::Delete;
+  using bw::Fail;
+  using bw::FinishCatch;
+  using bw::FinishFinally;
+  using bw::GetInstance;
+  using bw::Global;
+  using bw::InstanceOf;
+  using bw::New;
+  using bw::NewBWSArray;
+  using bw::NewBWSObject;
+  using bw::NewObject;
+  using bw::NewProperty;
+  using bw::Null;
+  using bw::NullObject;
+  using bw::Other;
+  using bw::Print;
+  using bw::SetStatic;
+  using bw::This;
+  using bw::Throw;
+  using bw::TryHook;
+  using bw::TryUnhook;
+  using bw::TypeOf;
+  using bw::UnhandledHandler;
   Function_Add("@@NewBWSObject@@", NewBWSObject, 0, 1);
   Function_Add("@@NewBWSArray@@", NewBWSArray, 0, 1);
   Function_Add("@@This@@", This, 0, 1);

@@ -8,19 +8,19 @@
 #include "runner/value/heap/script_array.h"
 
 namespace bw::code_test {
-namespace script_calls_test_detail {
+namespace {
 
-struct Seen {
+struct ScriptCallsSeen {
   CInstance* self = nullptr;
   CInstance* other = nullptr;
   int calls = 0;
 };
-Seen g_seen;
+ScriptCallsSeen g_scriptCallsSeen;
 
 void Record(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
-  g_seen.self = self;
-  g_seen.other = other;
-  ++g_seen.calls;
+  g_scriptCallsSeen.self = self;
+  g_scriptCallsSeen.other = other;
+  ++g_scriptCallsSeen.calls;
   RValue_InitReal(&result, 1);
 }
 
@@ -28,7 +28,7 @@ class ScriptCalls : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    g_seen = Seen{};
+    g_scriptCallsSeen = ScriptCallsSeen{};
     InternalBuiltins_Register();
   }
   // Calls an internal built-in by name, as compiled code calls it by id.
@@ -66,17 +66,17 @@ TEST_F(ScriptCalls, BoundAndUnboundMethodsChooseSelfAndOther) {
 
   RValue unboundMethod = Method(nullptr);
   EXPECT_EQ(Method_InvokeWithOther(self, other, &result, &unboundMethod, 0, nullptr), 0);
-  EXPECT_EQ(g_seen.self, self);
-  EXPECT_EQ(g_seen.other, other);
+  EXPECT_EQ(g_scriptCallsSeen.self, self);
+  EXPECT_EQ(g_scriptCallsSeen.other, other);
 
   RValue boundMethod = Method(bound);
   Method_InvokeWithOther(self, other, &result, &boundMethod, 0, nullptr);
-  EXPECT_EQ(g_seen.self, AsInstance(bound));
-  EXPECT_EQ(g_seen.other, self);
+  EXPECT_EQ(g_scriptCallsSeen.self, AsInstance(bound));
+  EXPECT_EQ(g_scriptCallsSeen.other, self);
 
   Method_Invoke(self, &result, &unboundMethod, 0, nullptr);
-  EXPECT_EQ(g_seen.self, self);
-  EXPECT_EQ(g_seen.other, self);
+  EXPECT_EQ(g_scriptCallsSeen.self, self);
+  EXPECT_EQ(g_scriptCallsSeen.other, self);
 
   RValue notMethod = Object(NewStruct());
   RValue kept = Real(9);
@@ -171,8 +171,8 @@ TEST_F(ScriptCalls, NewBWSObjectRunsTheConstructorOnTheNewStruct) {
   CInstance* other = AsInstance(NewStruct());
   RValue made = Call("@@NewBWSObject@@", 1, &ctor, nullptr, other);
   ASSERT_EQ(made.kind, KIND_OBJECT);
-  EXPECT_EQ(g_seen.self, AsInstance(made.obj));
-  EXPECT_EQ(g_seen.other, other);
+  EXPECT_EQ(g_scriptCallsSeen.self, AsInstance(made.obj));
+  EXPECT_EQ(g_scriptCallsSeen.other, other);
   EXPECT_EQ(made.obj->prototype, fn->statics);
   EXPECT_EQ(g_pendingNewCount, 0) << "restored after the call";
 
@@ -292,5 +292,5 @@ TEST_F(ScriptCalls, CallableReferences) {
   EXPECT_TRUE(RValue_IsCallableRef(&m));
 }
 
-}  // namespace script_calls_test_detail
+}  // namespace
 }  // namespace bw::code_test

@@ -14,7 +14,7 @@
 #include "runner/value/memory/stack_trace.h"
 
 namespace bw::code_test {
-namespace scripts_test_detail {
+namespace {
 
 // Builds a game data image holding one SCPT chunk body: names first, then the script entries,
 // then the body (count and entry offsets).
@@ -59,19 +59,19 @@ class ScptImage {
   }
 };
 
-struct Seen {
+struct ScriptsSeen {
   int argc = -1;
   double first = 0;
   int publishedCount = -1;
   int traceLine = 0;
   std::string traceName;
 };
-Seen g_seen;
+ScriptsSeen g_scriptsSeen;
 
 RValue& DoorOpen(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  g_seen.argc = argc;
-  g_seen.first = argc > 0 ? args[0]->real : 0;
-  g_seen.publishedCount = g_publishedArgs.count;
+  g_scriptsSeen.argc = argc;
+  g_scriptsSeen.first = argc > 0 ? args[0]->real : 0;
+  g_scriptsSeen.publishedCount = g_publishedArgs.count;
   RValue_InitReal(&result, 11);
   return result;
 }
@@ -79,9 +79,9 @@ RValue& DoorOpen(CInstance*, CInstance*, RValue& result, int argc, RValue** args
 RValue& Helper(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 
 void TracingBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
-  g_seen.traceLine = Value_StackTraceHead()->line;
-  g_seen.traceName = Value_StackTraceHead()->name;
-  g_seen.argc = argc;
+  g_scriptsSeen.traceLine = Value_StackTraceHead()->line;
+  g_scriptsSeen.traceName = Value_StackTraceHead()->name;
+  g_scriptsSeen.argc = argc;
   RValue_InitReal(&result, 5);
 }
 
@@ -89,7 +89,7 @@ class Scripts : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    g_seen = Seen{};
+    g_scriptsSeen = ScriptsSeen{};
     Value_FillCompiledEntry(&routines_[0], "bws_Script_Door_Open", DoorOpen);
     Value_FillCompiledEntry(&routines_[1], "bws_Script_helper", Helper);
     Value_FillCompiledEntry(&routines_[2], "bws_Script_Door_Open", DoorOpen);
@@ -183,15 +183,15 @@ TEST_F(Scripts, RunCallsBuiltinsAndCompiledScripts) {
   RValue result = Undefined();
   RValue args[2] = {Real(3), Real(4)};
   EXPECT_TRUE(Script_Run(0, nullptr, nullptr, 2, &result, args));
-  EXPECT_EQ(g_seen.traceLine, -1);
-  EXPECT_EQ(g_seen.traceName, "traced");
+  EXPECT_EQ(g_scriptsSeen.traceLine, -1);
+  EXPECT_EQ(g_scriptsSeen.traceName, "traced");
   EXPECT_EQ(Value_StackTraceHead(), nullptr) << "the trace entry is popped";
   EXPECT_EQ(result.real, 5.0);
 
   EXPECT_TRUE(Script_Run(100000, nullptr, nullptr, 2, &result, args));
-  EXPECT_EQ(g_seen.argc, 2);
-  EXPECT_EQ(g_seen.first, 3.0);
-  EXPECT_EQ(g_seen.publishedCount, 2) << "the call's arguments are published";
+  EXPECT_EQ(g_scriptsSeen.argc, 2);
+  EXPECT_EQ(g_scriptsSeen.first, 3.0);
+  EXPECT_EQ(g_scriptsSeen.publishedCount, 2) << "the call's arguments are published";
   EXPECT_EQ(g_publishedArgs.count, 0) << "and unpublished afterwards";
   EXPECT_EQ(result.real, 11.0);
 
@@ -267,5 +267,5 @@ TEST_F(Scripts, HashOfIntegerKeys) {
   EXPECT_EQ(Hash_Int32(-1), uint32_t(-0x9E3779B1ll + 1));
 }
 
-}  // namespace scripts_test_detail
+}  // namespace
 }  // namespace bw::code_test

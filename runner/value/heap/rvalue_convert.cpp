@@ -11,7 +11,8 @@
 #include "runner/value/strings/string_parse.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::rvalue_convert_detail {
+namespace bw {
+namespace {
 
 // Truncation toward zero; NaN and values outside the 32-bit range give the most negative integer.
 inline int32_t RealToInt32(double d) {
@@ -41,9 +42,7 @@ inline bool StructNumber(const RValue* v, RValue* out) {
   return number != nullptr && number(out, v);
 }
 
-}  // namespace bw::rvalue_convert_detail
-
-namespace bw {
+}  // namespace
 
 const char* KindName(uint32_t kind) {
   switch (kind & KIND_MASK) {
@@ -107,7 +106,6 @@ bool RValue_ToBool(const RValue* v) {
 bool RValue_AsBool(const RValue* v) { return RValue_ToBool(v); }
 
 int32_t bw::Value_ToInt32Slow(const RValue* v) {
-  using namespace bw::rvalue_convert_detail;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -149,7 +147,8 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
 int32_t RValue_AsInt32(const RValue* v) { return RValue_ToInt32(v); }
 
 int64_t RValue_ToInt64(const RValue* v) {
-  using namespace bw::rvalue_convert_detail;
+  using bw::RealToInt64;
+  using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -190,7 +189,7 @@ int64_t RValue_ToInt64(const RValue* v) {
 }
 
 int64_t RValue_ToPointer(const RValue* v) {
-  using namespace bw::rvalue_convert_detail;
+  using bw::RealTruncate64;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -221,7 +220,7 @@ int64_t RValue_ToPointer(const RValue* v) {
 }
 
 double RValue_ToReal(const RValue* v) {
-  using namespace bw::rvalue_convert_detail;
+  using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -279,7 +278,7 @@ int64_t RValue_Hash(const RValue* v) {
 uint32_t RValue_Hash32(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
-      return static_cast<uint32_t>(bw::rvalue_convert_detail::RealToInt32(v->real));
+      return static_cast<uint32_t>(bw::RealToInt32(v->real));
     case KIND_STRING:
       return v->str == nullptr ? 0 : bw::StringCrc32(v->str);
     case KIND_ARRAY:

@@ -34,7 +34,8 @@ int64_t VM_StringToInt64(const char* text, bool strict, bool* failed) {
   return result;
 }
 
-namespace bw::value_compare_detail {
+namespace bw {
+namespace {
 
 template <typename T>
 inline int Sign(T left, T right) {
@@ -138,7 +139,8 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
   return stringOnLeft ? c : -c;
 }
 
-}  // namespace bw::value_compare_detail
+}  // namespace
+}  // namespace bw
 
 // The cases CompareReals leaves: a NaN difference counts as equal when both sides are infinite,
 // else as 2 * epsilon; a zero difference beyond a negative epsilon is "greater".
@@ -150,7 +152,16 @@ int bw::Value_CompareRealsRest(double left, double right, double epsilon) {
 }
 
 int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
-  using namespace bw::value_compare_detail;
+  using bw::CompareDifference;
+  using bw::CompareSingles;
+  using bw::CompareStringWithNumber;
+  using bw::CompareStrings;
+  using bw::IntegerOf;
+  using bw::IsInt32OrRef;
+  using bw::IsIntegerLike;
+  using bw::IsScalarOrObject;
+  using bw::IsUnsetPeer;
+  using bw::Sign;
   const uint32_t lk = left->Kind();
   const uint32_t rk = right->Kind();
 

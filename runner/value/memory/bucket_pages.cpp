@@ -6,9 +6,9 @@
 
 namespace bw {
 
-namespace bucket_pages_detail {
+namespace {
 
-constexpr size_t kLargePage = size_t(2) << 20;
+constexpr size_t kBucketPagesLargePage = size_t(2) << 20;
 // A region holds many pages (the largest bucket's are just over 2 MiB); its address space costs
 // nothing until written.
 constexpr size_t kRegionBytes = size_t(32) << 20;
@@ -23,15 +23,14 @@ std::mutex g_lock;
 uint8_t* g_next = nullptr;  // the current region's first byte not handed out
 uint8_t* g_end = nullptr;
 
-}  // namespace bucket_pages_detail
+}  // namespace
 
 uint8_t* Value_TakeBucketPage(size_t bytes) {
-  using namespace bucket_pages_detail;
   const size_t size = (bytes + kPageOffset + kPageStep - 1) & ~(kPageStep - 1);
   std::lock_guard<std::mutex> guard(g_lock);
   if (g_next == nullptr || static_cast<size_t>(g_end - g_next) < size) {
     // The rest of the current region stays unused: never written, it never becomes resident.
-    const size_t region = size > kRegionBytes ? (size + kLargePage - 1) & ~(kLargePage - 1) : kRegionBytes;
+    const size_t region = size > kRegionBytes ? (size + kBucketPagesLargePage - 1) & ~(kBucketPagesLargePage - 1) : kRegionBytes;
     auto* fresh = static_cast<uint8_t*>(host::AllocLargeBlock(region));
     if (fresh == nullptr) return nullptr;
     g_next = fresh;

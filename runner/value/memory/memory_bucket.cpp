@@ -13,7 +13,8 @@ void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last);
 uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes);
 }  // namespace bw
 
-namespace bw::memory_bucket_detail {
+namespace bw {
+namespace {
 
 // Page layout: {next page, owning bucket} then the element area.
 constexpr int kPageHeader = 16;
@@ -26,7 +27,8 @@ constexpr int32_t ElementAlignment(int32_t size) { return size & -size; }
 
 inline uint8_t*& PageNext(uint8_t* page) { return *reinterpret_cast<uint8_t**>(page); }
 
-}  // namespace bw::memory_bucket_detail
+}  // namespace
+}  // namespace bw
 
 CBucketBase::CBucketBase(int32_t elementSize, int32_t pageSize, int variant)
     : elementSize_(elementSize), pageSize_(pageSize), variant_(variant) {}
@@ -36,7 +38,7 @@ CBucketBase::~CBucketBase() {
   // process and their pages stay in its registry.
   if (variant_ != 0) return;
   while (pages_ != nullptr) {
-    uint8_t* next = bw::memory_bucket_detail::PageNext(pages_);
+    uint8_t* next = bw::PageNext(pages_);
     MemoryManager::Free(pages_);
     pages_ = next;
   }
@@ -55,7 +57,8 @@ int32_t CBucketBase::FreeCount() const {
 }
 
 bool CBucketBase::ContainsLocked(const void* p) const {
-  using namespace bw::memory_bucket_detail;
+  using bw::PageNext;
+  using bw::kPageHeader;
   const uint8_t* q = static_cast<const uint8_t*>(p);
   for (uint8_t* page = pages_; page != nullptr; page = PageNext(page)) {
     if (q >= page + kPageHeader && q < page + kPageHeader + pageSize_) return true;
@@ -70,15 +73,17 @@ bool CBucketBase::Contains(const void* p) const {
 
 void* CBucketBase::ElementStart(void* p, const uint8_t* pageStart) const {
   const uintptr_t first =
-      (reinterpret_cast<uintptr_t>(pageStart) + bw::memory_bucket_detail::kPageHeader + elementSize_) &
-      ~static_cast<uintptr_t>(bw::memory_bucket_detail::ElementAlignment(elementSize_) - 1);
+      (reinterpret_cast<uintptr_t>(pageStart) + bw::kPageHeader + elementSize_) &
+      ~static_cast<uintptr_t>(bw::ElementAlignment(elementSize_) - 1);
   const uintptr_t q = reinterpret_cast<uintptr_t>(p);
   if (q < first) return reinterpret_cast<void*>(first);
   return reinterpret_cast<void*>(first + (q - first) / elementSize_ * elementSize_);
 }
 
 bool CBucketBase::MakePage() {
-  using namespace bw::memory_bucket_detail;
+  using bw::ElementAlignment;
+  using bw::PageNext;
+  using bw::kPageHeader;
   const size_t blockSize = static_cast<size_t>(pageSize_) + kPageHeader + elementSize_;
   // Called with this bucket's lock held: a failure is not reported here, since the report reads
   // every bucket's free count under its lock. The caller gets nothing, and the request that
@@ -94,7 +99,7 @@ bool CBucketBase::MakePage() {
   pages_ = page;
 
   firstUntouched_ = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(page) + kPageHeader + elementSize_) &
-                                               ~static_cast<uintptr_t>(bw::memory_bucket_detail::ElementAlignment(elementSize_) - 1));
+                                               ~static_cast<uintptr_t>(bw::ElementAlignment(elementSize_) - 1));
   untouched_ = pageSize_ / elementSize_ - 1;
   freeCount_ += untouched_;
   if (variant_ == 1) bw::Value_MemoryManagerRegisterPage(page, page + blockSize - 1);
@@ -102,7 +107,7 @@ bool CBucketBase::MakePage() {
 }
 
 void* CBucketBase::PopLocked() {
-  using namespace bw::memory_bucket_detail;
+  using bw::kFillByte;
   if (freeList_ != nullptr) {
     void* element = freeList_;
     freeList_ = *static_cast<void**>(element);

@@ -14,7 +14,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::memory_manager_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kMagicA = 0xDEADC0DE;
 constexpr uint32_t kMagicB = 0xBAADB00B;
@@ -309,12 +310,9 @@ std::recursive_mutex& ManagerMutex() {
   return mutex;
 }
 
-}  // namespace bw::memory_manager_detail
-
-namespace bw {
+}  // namespace
 
 void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last) {
-  using namespace memory_manager_detail;
   std::lock_guard<std::mutex> guard(g_registryLock);
   RegistrySnapshot* old = g_registry.load(std::memory_order_relaxed);
   const int32_t count = old == nullptr ? 0 : old->count;
@@ -346,7 +344,6 @@ void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last) {
 }
 
 uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes) {
-  using namespace memory_manager_detail;
   const int64_t madeBefore = g_bucketPageBytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
   uint8_t* page = madeBefore >= kSmallPageBucketBytes ? Value_TakeBucketPage(bytes) : nullptr;
   // A heap block in small pages: one of the first pages, or no region to be had (a tight
@@ -359,33 +356,45 @@ uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes) {
 }
 
 MemoryTotals Value_MemoryManagerTotals() {
-  using namespace memory_manager_detail;
   return {g_totalUsed.load(), g_peakUsed.load(), g_blockCount.load()};
 }
 
-bool Value_MemoryManagerBucketsOn() { return memory_manager_detail::g_bucketsOn.load(); }
+bool Value_MemoryManagerBucketsOn() { return g_bucketsOn.load(); }
 
 int32_t Value_MemoryManagerBucketElementSize(const void* p) {
-  using namespace memory_manager_detail;
   if (!g_bucketsOn.load(std::memory_order_acquire)) return 0;
   CBucketBase* bucket = FindBucket(p, nullptr);
   return bucket == nullptr ? 0 : bucket->ElementSize();
 }
 
 size_t Value_MemoryManagerBlockSize(const void* p) {
-  using namespace memory_manager_detail;
   if (p == nullptr) return 0;
   if (const int32_t element = Value_MemoryManagerBucketElementSize(p)) return static_cast<size_t>(element);
   return HasHeader(p) ? HeaderOf(p)->size : 0;
 }
 
-void MemoryManagerMutex_Lock() { memory_manager_detail::ManagerMutex().lock(); }
-void MemoryManagerMutex_Unlock() { memory_manager_detail::ManagerMutex().unlock(); }
+void MemoryManagerMutex_Lock() { ManagerMutex().lock(); }
+void MemoryManagerMutex_Unlock() { ManagerMutex().unlock(); }
 
 }  // namespace bw
 
 void MemoryManager::Init() {
-  using namespace bw::memory_manager_detail;
+  using bw::NewSnapshot;
+  using bw::g_bucket128;
+  using bw::g_bucket16;
+  using bw::g_bucket16k;
+  using bw::g_bucket192;
+  using bw::g_bucket256;
+  using bw::g_bucket32;
+  using bw::g_bucket512;
+  using bw::g_bucket64;
+  using bw::g_bucket8;
+  using bw::g_buckets;
+  using bw::g_bucketsOn;
+  using bw::g_initOnce;
+  using bw::g_registry;
+  using bw::g_registryLock;
+  using bw::kHeapArenas;
   std::call_once(g_initOnce, [] {
     mallopt(M_ARENA_MAX, kHeapArenas);
     g_buckets[0] = g_bucket8 = new CBucket<8, 131072, 1>();
@@ -406,7 +415,9 @@ void MemoryManager::Init() {
 }
 
 void* MemoryManager::BucketAlloc(size_t size, bool zero) {
-  using namespace bw::memory_manager_detail;
+  using bw::BucketIndex;
+  using bw::CachedAlloc;
+  using bw::g_bucketsOn;
   if (!g_bucketsOn.load(std::memory_order_acquire)) return nullptr;
   const int index = BucketIndex(size);
   if (index < 0) return nullptr;
@@ -415,7 +426,7 @@ void* MemoryManager::BucketAlloc(size_t size, bool zero) {
 
 void* MemoryManager::AllocBlock(size_t size, bool zero) {
   if (void* p = BucketAlloc(size, zero)) return p;
-  return bw::memory_manager_detail::HeapAlloc(size, zero);
+  return bw::HeapAlloc(size, zero);
 }
 
 void* MemoryManager::Alloc(size_t size, const char* /*file*/, int /*line*/, bool zero) {
@@ -423,7 +434,7 @@ void* MemoryManager::Alloc(size_t size, const char* /*file*/, int /*line*/, bool
   if (void* p = AllocBlock(size, zero)) return p;
   MemoryUsage usage;
   Memory_GetUsage(&usage);
-  bw::memory_manager_detail::PrintUsageLines(usage);
+  bw::PrintUsageLines(usage);
   char message[bw::RUNTIME_ERROR_MESSAGE_SIZE];
   std::snprintf(message, sizeof message, "Memory allocation failed: Attempting to allocate %llu bytes\n",
                 static_cast<unsigned long long>(size));
@@ -443,7 +454,7 @@ void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* fil
     // Every block is at least 8-aligned (heap blocks 16), so a moved pointer has room for the
     // 8-byte marker inside the block.
     uint32_t* w = reinterpret_cast<uint32_t*>(aligned);
-    w[-2] = bw::memory_manager_detail::kAlignedMarker;
+    w[-2] = bw::kAlignedMarker;
     w[-1] = static_cast<uint32_t>(aligned - u) + 0x80000000u;
   }
   return reinterpret_cast<void*>(aligned);
@@ -454,11 +465,13 @@ void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* fil
 // free whatever the locking, and it made every free contend across threads.)
 void MemoryManager::Free(void* block, bool /*lockHeld*/) {
   if (block == nullptr) return;
-  bw::memory_manager_detail::FreeUnlocked(block);
+  bw::FreeUnlocked(block);
 }
 
 void* MemoryManager::Realloc(void* block, size_t size, const char* file, int line) {
-  using namespace bw::memory_manager_detail;
+  using bw::AlignedUnderlying;
+  using bw::HasHeader;
+  using bw::HeaderOf;
   if (block == nullptr) return Alloc(size, file, line, true);
   size_t oldSize = 0;
   const int32_t element = bw::Value_MemoryManagerBucketElementSize(block);
@@ -501,7 +514,8 @@ void* MemoryManager::ReallocInto(void** variable, size_t size, const char* file,
 }
 
 bool MemoryManager::IsOwnBlock(const void* p) {
-  using namespace bw::memory_manager_detail;
+  using bw::AlignedUnderlying;
+  using bw::HasHeader;
   if (p == nullptr) return false;
   if (bw::Value_MemoryManagerBucketElementSize(p) != 0) return false;
   if (HasHeader(p)) return true;
@@ -510,7 +524,8 @@ bool MemoryManager::IsOwnBlock(const void* p) {
 }
 
 int64_t MemoryManager::BucketBytes() {
-  using namespace bw::memory_manager_detail;
+  using bw::g_buckets;
+  using bw::g_bucketsOn;
   if (!g_bucketsOn.load(std::memory_order_acquire)) return 0;
   int64_t total = 0;
   for (CBucketBase* b : g_buckets) total += static_cast<int64_t>(b->FreeCount()) * b->ElementSize();
@@ -535,7 +550,7 @@ int MemoryManager::ReportStats(StatsCallback callback, void* user, bool quiet) {
     if (u.peak != 0) result = callback(user, "peakUsage", u.peak);
   }
   if (quiet) return result;
-  bw::memory_manager_detail::PrintUsageLines(u);
+  bw::PrintUsageLines(u);
   return result;
 }
 

@@ -5,7 +5,8 @@
 
 #include "runner/value/memory/memory_manager.h"
 
-namespace bw::nursery_detail {
+namespace bw {
+namespace {
 
 // Results are rounded up to 8 bytes so that a value taken after an odd-length text is aligned.
 constexpr size_t kGrain = 8;
@@ -29,10 +30,13 @@ std::recursive_mutex& Mutex() {
   return *g_mutex;
 }
 
-}  // namespace bw::nursery_detail
+}  // namespace
+}  // namespace bw
 
 void* Nursery_Alloc(size_t size) {
-  using namespace bw::nursery_detail;
+  using bw::Mutex;
+  using bw::g_state;
+  using bw::kGrain;
   std::lock_guard<std::recursive_mutex> guard(Mutex());
   const size_t n = (size + kGrain - 1) & ~(kGrain - 1);
   if (n > g_state.remaining) {
@@ -55,7 +59,8 @@ void* Nursery_Alloc(size_t size) {
 }
 
 void Nursery_FreeLast(void* p) {
-  using namespace bw::nursery_detail;
+  using bw::Mutex;
+  using bw::g_state;
   std::lock_guard<std::recursive_mutex> guard(Mutex());
   if (p == nullptr || p != g_state.last) return;
   const size_t n = static_cast<size_t>(g_state.bump - static_cast<uint8_t*>(p));
@@ -65,7 +70,8 @@ void Nursery_FreeLast(void* p) {
 }
 
 void Nursery_Reset() {
-  using namespace bw::nursery_detail;
+  using bw::Mutex;
+  using bw::g_state;
   std::lock_guard<std::recursive_mutex> guard(Mutex());
   while (g_state.chain != nullptr) {
     uint8_t* previous = *reinterpret_cast<uint8_t**>(g_state.chain);
@@ -83,6 +89,6 @@ void Nursery_Reset() {
 }
 
 void NurseryMutex_Unlock() {
-  using namespace bw::nursery_detail;
+  using bw::g_mutex;
   if (g_mutex != nullptr) g_mutex->unlock();
 }

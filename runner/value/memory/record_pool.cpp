@@ -6,17 +6,17 @@
 
 namespace bw {
 
-namespace record_pool_detail {
-constexpr size_t kLargePage = size_t(2) << 20;
-}  // namespace record_pool_detail
+namespace {
+constexpr size_t kRecordPoolLargePage = size_t(2) << 20;
+}  // namespace
 
 void* Value_RecordPoolAllocBlock(size_t bytes) {
-  if (bytes >= record_pool_detail::kLargePage) return host::AllocLargeBlock(bytes);
+  if (bytes >= kRecordPoolLargePage) return host::AllocLargeBlock(bytes);
   return std::malloc(bytes != 0 ? bytes : 1);
 }
 
 void Value_RecordPoolFreeBlock(void* block, size_t bytes) {
-  if (bytes >= record_pool_detail::kLargePage) {
+  if (bytes >= kRecordPoolLargePage) {
     host::FreeLargeBlock(block, bytes);
   } else {
     std::free(block);

@@ -13,7 +13,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::array_access_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kAccessorOwner = 0;
 constexpr int32_t kAccessorGetter = 1;
@@ -99,12 +100,13 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
   GCRoots_PopOne();
 }
 
-}  // namespace bw::array_access_detail
+}  // namespace
+}  // namespace bw
 
-bool bw::Value_IsAccessorValue(const RValue* value) { return array_access_detail::IsAccessor(value); }
+bool bw::Value_IsAccessorValue(const RValue* value) { return bw::IsAccessor(value); }
 
 RValue* RValue_ArrayElementForRead(RValue* value, int32_t index) {
-  if (!bw::array_access_detail::IsArrayKind(value) || value->arr == nullptr) {
+  if (!bw::IsArrayKind(value) || value->arr == nullptr) {
     Runtime_ReportError("trying to index variable that is not an array");
     return value;
   }
@@ -118,14 +120,17 @@ RValue* RValue_ArrayElementForRead(RValue* value, int32_t index) {
 
 RValue* RValue_ArrayElementOrNull(RValue* value, int32_t index) {
   if (value->Kind() == KIND_UNSET) Runtime_ReportError("ARRAY argument is unset");
-  if (!bw::array_access_detail::IsArrayKind(value) || value->arr == nullptr) return nullptr;
+  if (!bw::IsArrayKind(value) || value->arr == nullptr) return nullptr;
   ScriptArray* array = value->arr;
   if (index < 0 || index >= array->length) return nullptr;
   return &array->elements[index];
 }
 
 RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
-  using namespace bw::array_access_detail;
+  using bw::ContainerOrGlobal;
+  using bw::GrowToCover;
+  using bw::IsArrayKind;
+  using bw::MakeFreshArray;
   ScriptArray* array;
   if (!IsArrayKind(value) || value->arr == nullptr) {
     array = MakeFreshArray(value, ContainerOrGlobal());
@@ -148,7 +153,6 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
 }
 
 void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
-  using namespace bw::array_access_detail;
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
     RValue_AssignOrSetProperty(target, source, self, index);
@@ -180,12 +184,11 @@ void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBas
     bw::Value_RaiseArrayIndexError(index, 0);
     return;
   }
-  bw::array_access_detail::WriteElement(array, source, self, index);
+  bw::WriteElement(array, source, self, index);
 }
 
 bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                         bool byReference, bool grow) {
-  using namespace bw::array_access_detail;
   if (index == ARRAY_INDEX_NONE) {
     if (IsAccessor(source)) {
       RValue_CopyOrGetProperty(dest, source, self, index);
@@ -239,7 +242,11 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
 }
 
 void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index) {
-  using namespace bw::array_access_detail;
+  using bw::AccessorMember;
+  using bw::IndexValue;
+  using bw::IsAccessor;
+  using bw::kAccessorGetter;
+  using bw::kAccessorOwner;
   if (!IsAccessor(source)) {
     RValue_Assign(dest, source);
     return;
@@ -271,7 +278,11 @@ void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* 
 }
 
 void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index) {
-  using namespace bw::array_access_detail;
+  using bw::AccessorMember;
+  using bw::IndexValue;
+  using bw::IsAccessor;
+  using bw::kAccessorOwner;
+  using bw::kAccessorSetter;
   if (!IsAccessor(slot)) {
     if (slot != source) RValue_Assign(slot, source);
     return;

@@ -14,7 +14,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/strings/shared_string.h"
 
-namespace bw::code_unit_detail {
+namespace bw {
+namespace {
 
 bool g_executionEnabled = true;
 bool g_compiledMode = true;
@@ -24,7 +25,7 @@ int32_t g_listCount = 0;
 
 // Every entry from g_tableCount to the capacity reads null: a null registration then writes
 // nothing, and the slots of a large load that hold no unit are pages the process never touches.
-CCode** g_table = nullptr;
+CCode** g_codeUnitTable = nullptr;
 int32_t g_tableCount = 0;
 int32_t g_tableCapacity = 0;
 
@@ -34,16 +35,16 @@ bool GrowTable(int64_t capacity) {
   if (capacity <= g_tableCapacity || capacity > INT32_MAX) return false;
   auto* grown = static_cast<CCode**>(bw::host::AllocLargeBlock(sizeof(CCode*) * static_cast<size_t>(capacity)));
   if (grown == nullptr) return false;
-  if (g_tableCount > 0) std::memcpy(grown, g_table, sizeof(CCode*) * static_cast<size_t>(g_tableCount));
-  bw::host::FreeLargeBlock(g_table, sizeof(CCode*) * static_cast<size_t>(g_tableCapacity));
-  g_table = grown;
+  if (g_tableCount > 0) std::memcpy(grown, g_codeUnitTable, sizeof(CCode*) * static_cast<size_t>(g_tableCount));
+  bw::host::FreeLargeBlock(g_codeUnitTable, sizeof(CCode*) * static_cast<size_t>(g_tableCapacity));
+  g_codeUnitTable = grown;
   g_tableCapacity = static_cast<int32_t>(capacity);
   return true;
 }
 
 constexpr uint32_t kNumberTopBit = 0x80000000u;
 
-inline uint32_t ReadU32(const uint8_t* p) {
+inline uint32_t CodeUnitReadU32(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
@@ -64,10 +65,10 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   const size_t entrySize = chunk.newFormat ? 20 : 8;
   if (chunk.image == nullptr || static_cast<size_t>(entryOffset) + entrySize > chunk.imageSize) return;
   const uint8_t* entry = chunk.image + entryOffset;
-  const uint32_t nameOffset = ReadU32(entry);
+  const uint32_t nameOffset = CodeUnitReadU32(entry);
   if (nameOffset != 0 && nameOffset < chunk.imageSize)
     unit->name = reinterpret_cast<const char*>(chunk.image + nameOffset);
-  const uint32_t length = ReadU32(entry + 4);
+  const uint32_t length = CodeUnitReadU32(entry + 4);
   const uint16_t locals = ReadU16(entry + 8);
   const uint16_t argumentWord = ReadU16(entry + 10);
   const uint8_t* bytecode;
@@ -76,7 +77,7 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
     std::memcpy(&relative, entry + 12, 4);
     bytecode = entry + 12 + relative;
     unit->localsCount = locals;
-    unit->extraOffset = ReadU32(entry + 16);
+    unit->extraOffset = CodeUnitReadU32(entry + 16);
     unit->argumentCount = argumentWord & 0x1fff;
   } else {
     bytecode = entry + 8;
@@ -103,7 +104,8 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   }
 }
 
-}  // namespace bw::code_unit_detail
+}  // namespace
+}  // namespace bw
 
 VMBuffer::~VMBuffer() {
   if (bw::Value_RuntimeHooks().freeInstructionIndex != nullptr) bw::Value_RuntimeHooks().freeInstructionIndex(this);
@@ -111,7 +113,7 @@ VMBuffer::~VMBuffer() {
 }
 
 CCode::CCode(int32_t number, int32_t kindArg)
-    : index(static_cast<int32_t>(static_cast<uint32_t>(number) & ~bw::code_unit_detail::kNumberTopBit)),
+    : index(static_cast<int32_t>(static_cast<uint32_t>(number) & ~bw::kNumberTopBit)),
       kind(kindArg + 1),
       name(nullptr),
       compiledEntry(nullptr),
@@ -126,7 +128,11 @@ CCode::CCode(int32_t number, int32_t kindArg)
       statics(nullptr),
       unlisted(false),
       next(nullptr) {
-  using namespace bw::code_unit_detail;
+  using bw::BindBytecode;
+  using bw::StartsWith;
+  using bw::g_compiledMode;
+  using bw::g_listCount;
+  using bw::g_listHead;
   RValue_InitUnset(&constantValue);
   constantValue.flags = 0;
   const int32_t routineCount = bw::g_compiledRoutines.count;
@@ -149,7 +155,8 @@ CCode::CCode(int32_t number, int32_t kindArg)
 }
 
 CCode::~CCode() {
-  using namespace bw::code_unit_detail;
+  using bw::g_listCount;
+  using bw::g_listHead;
   if (!unlisted) {
     for (CCode** link = &g_listHead; *link != nullptr; link = &(*link)->next) {
       if (*link == this) {
@@ -165,7 +172,11 @@ CCode::~CCode() {
 }
 
 int32_t Code_Register(int32_t number, int32_t kind) {
-  using namespace bw::code_unit_detail;
+  using bw::GrowTable;
+  using bw::g_codeUnitTable;
+  using bw::g_compiledMode;
+  using bw::g_tableCapacity;
+  using bw::g_tableCount;
   if (g_tableCount >= g_tableCapacity) {
     int32_t capacity = (g_tableCapacity * 3 + 1) / 2;
     if (capacity <= g_tableCount) {
@@ -176,12 +187,11 @@ int32_t Code_Register(int32_t number, int32_t kind) {
   }
   const bool makeUnit = (bw::Value_GameDataCodeChunk() != nullptr || g_compiledMode) && number != -1;
   const int32_t slot = g_tableCount++;
-  g_table[slot] = makeUnit ? new CCode(number, kind) : nullptr;
+  g_codeUnitTable[slot] = makeUnit ? new CCode(number, kind) : nullptr;
   return slot;
 }
 
 void bw::Value_CodeRegisterMany(int32_t* numbers, size_t count, int32_t kind) {
-  using namespace bw::code_unit_detail;
   const int64_t needed = int64_t{g_tableCount} + static_cast<int64_t>(count);
   if (needed > g_tableCapacity) {
     // Grown as the one-by-one registrations would have grown it, so many small batches stay
@@ -195,24 +205,24 @@ void bw::Value_CodeRegisterMany(int32_t* numbers, size_t count, int32_t kind) {
   for (size_t i = 0; i < count; ++i) {
     const int32_t slot = g_tableCount++;
     // A slot past the count reads null already.
-    if (units && numbers[i] != -1) g_table[slot] = new CCode(numbers[i], kind);
+    if (units && numbers[i] != -1) g_codeUnitTable[slot] = new CCode(numbers[i], kind);
     numbers[i] = slot;
   }
 }
 
 void bw::Value_CodeReserveSlots(int64_t more) {
-  using namespace bw::code_unit_detail;
   if (more > 0) GrowTable(int64_t{g_tableCount} + more);
 }
 
 CCode* Code_Get(int32_t registration) {
-  using namespace bw::code_unit_detail;
+  using bw::g_codeUnitTable;
+  using bw::g_tableCount;
   if (registration < 0 || registration >= g_tableCount) return nullptr;
-  return g_table[registration];
+  return g_codeUnitTable[registration];
 }
 
 bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
-  using namespace bw::code_unit_detail;
+  using bw::g_executionEnabled;
   if (!g_executionEnabled) return true;
   bw::Value_SetErrorPending(false);
   if (unit == nullptr) return true;
@@ -253,19 +263,18 @@ void Memory_FreeBlock(void* block) { MemoryManager::Free(block); }
 
 namespace bw {
 
-void Value_SetCodeExecutionEnabled(bool enabled) { code_unit_detail::g_executionEnabled = enabled; }
-bool Value_CodeExecutionEnabled() { return code_unit_detail::g_executionEnabled; }
-void Value_SetCompiledMode(bool compiled) { code_unit_detail::g_compiledMode = compiled; }
-bool Value_CompiledMode() { return code_unit_detail::g_compiledMode; }
-CCode* Value_CodeListHead() { return code_unit_detail::g_listHead; }
-int32_t Value_CodeListCount() { return code_unit_detail::g_listCount; }
-int32_t Value_CodeTableCount() { return code_unit_detail::g_tableCount; }
+void Value_SetCodeExecutionEnabled(bool enabled) { g_executionEnabled = enabled; }
+bool Value_CodeExecutionEnabled() { return g_executionEnabled; }
+void Value_SetCompiledMode(bool compiled) { g_compiledMode = compiled; }
+bool Value_CompiledMode() { return g_compiledMode; }
+CCode* Value_CodeListHead() { return g_listHead; }
+int32_t Value_CodeListCount() { return g_listCount; }
+int32_t Value_CodeTableCount() { return g_tableCount; }
 
 void Value_CodeTableClear() {
-  using namespace code_unit_detail;
-  for (int32_t i = 0; i < g_tableCount; ++i) delete g_table[i];
-  bw::host::FreeLargeBlock(g_table, sizeof(CCode*) * static_cast<size_t>(g_tableCapacity));
-  g_table = nullptr;
+  for (int32_t i = 0; i < g_tableCount; ++i) delete g_codeUnitTable[i];
+  bw::host::FreeLargeBlock(g_codeUnitTable, sizeof(CCode*) * static_cast<size_t>(g_tableCapacity));
+  g_codeUnitTable = nullptr;
   g_tableCount = 0;
   g_tableCapacity = 0;
 }

@@ -22,7 +22,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::object_convert_detail {
+namespace bw {
+namespace {
 
 VxObjectBase* g_objectPrototype = nullptr;
 
@@ -318,10 +319,9 @@ bool HiddenMember(int32_t id, const char* name) {
   return id == 99999 || name == nullptr || std::strncmp(name, "@@", 2) == 0;
 }
 
-}  // namespace bw::object_convert_detail
+}  // namespace
 
-namespace bw {
-void Value_ObjectSetDefaultHooks(VxObjectBase* obj) { object_convert_detail::SetDefaultHooks(obj); }
+void Value_ObjectSetDefaultHooks(VxObjectBase* obj) { SetDefaultHooks(obj); }
 
 void Struct_InitPlain(VxObjectBase* obj) {
   obj->flags |= VXOBJ_EXTENSIBLE;
@@ -330,7 +330,7 @@ void Struct_InitPlain(VxObjectBase* obj) {
   GC_WriteBarrier(obj, obj->prototype);
 }
 
-void Value_ObjectPrototypeForget() { object_convert_detail::g_objectPrototype = nullptr; }
+void Value_ObjectPrototypeForget() { g_objectPrototype = nullptr; }
 
 void Value_ConstructNewObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_ReleaseIfRef(&result);
@@ -351,7 +351,9 @@ std::string ValueText(const RValue& v) {
 }  // namespace bw
 
 VxObjectBase* ObjectPrototype_Create() {
-  using namespace bw::object_convert_detail;
+  using bw::SetDefaultHooks;
+  using bw::WriteMember;
+  using bw::g_objectPrototype;
   if (g_objectPrototype != nullptr) return g_objectPrototype;
   RValue v;
   RValue_InitNewStruct(&v);
@@ -381,7 +383,7 @@ void RValue_InitNewObject(RValue* out) {
   GC_WriteBarrier(obj, proto);
   obj->flags |= VXOBJ_EXTENSIBLE;
   obj->className = "Object";
-  bw::object_convert_detail::SetDefaultHooks(obj);
+  bw::SetDefaultHooks(obj);
 }
 
 VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bool constructor) {
@@ -390,14 +392,14 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
   CScriptRef* fn = static_cast<CScriptRef*>(v.obj);
   fn->className = "Function";
   fn->flags |= VXOBJ_EXTENSIBLE;
-  bw::object_convert_detail::SetDefaultHooks(fn);
+  bw::SetDefaultHooks(fn);
   fn->builtin = routine;
   fn->hasInstance = Function_HasInstance;
   if (constructor) fn->construct = bw::Value_ConstructNewObject;
   RValue len;
   RValue_InitReal(&len, double(length));
   len.flags = 0;
-  bw::object_convert_detail::WriteMember(fn, Variable_GetOrAddId("length"), &len, 0);
+  bw::WriteMember(fn, Variable_GetOrAddId("length"), &len, 0);
   return fn;
 }
 
@@ -455,7 +457,7 @@ void Object_GetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
 }
 
 void JS_GetOwn(VxObjectBase* obj, RValue* out, const char* name) {
-  ObjectGetOwnHook hook = bw::object_convert_detail::FirstGetOwnHook(obj);
+  ObjectGetOwnHook hook = bw::FirstGetOwnHook(obj);
   if (hook == nullptr) {
     RValue_InitUnset(out);
     return;
@@ -467,20 +469,21 @@ void JS_Get(VxObjectBase* obj, RValue* out, const char* name) {
   RValue_InitUnset(out);
   for (VxObjectBase* o = obj; o != nullptr; o = o->prototype) {
     JS_GetOwn(o, out, name);
-    if (!bw::object_convert_detail::IsUnset(*out)) return;
+    if (!bw::IsUnset(*out)) return;
   }
 }
 
 bool JS_HasProperty(VxObjectBase* obj, const char* name) {
   RValue v;
   JS_GetOwn(obj, &v, name);
-  if (bw::object_convert_detail::IsUnset(v) && obj->prototype != nullptr)
+  if (bw::IsUnset(v) && obj->prototype != nullptr)
     JS_Get(obj->prototype, &v, name);
-  return !bw::object_convert_detail::IsUnset(v);
+  return !bw::IsUnset(v);
 }
 
 void JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
-  using namespace bw::object_convert_detail;
+  using bw::AsPropertyPair;
+  using bw::IsAbsent;
   JS_Get(obj, out, name);
   VxObjectBase* pair = AsPropertyPair(*out);
   if (pair == nullptr) return;
@@ -493,7 +496,8 @@ void JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
 }
 
 bool JS_CanPut(VxObjectBase* obj, const char* name) {
-  using namespace bw::object_convert_detail;
+  using bw::AsPropertyPair;
+  using bw::IsAbsent;
   RValue own;
   JS_GetOwn(obj, &own, name);
   if (IsAbsent(own)) {
@@ -513,7 +517,10 @@ bool JS_CanPut(VxObjectBase* obj, const char* name) {
 }
 
 void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
-  using namespace bw::object_convert_detail;
+  using bw::AsPropertyPair;
+  using bw::ClassIs;
+  using bw::FirstPutHook;
+  using bw::IsAbsent;
   if (!JS_CanPut(obj, name)) {
     if (strict) Runtime_ReportError("NoMessage");
     return;
@@ -546,7 +553,10 @@ void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool stric
 }
 
 int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag) {
-  using namespace bw::object_convert_detail;
+  using bw::AsPropertyPair;
+  using bw::IsUnset;
+  using bw::SameValue;
+  using bw::WriteMember;
   const int reject = throwFlag ? 2 : 0;
   RValue current;
   JS_GetOwn(obj, &current, name);
@@ -579,7 +589,11 @@ int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value,
 }
 
 void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict) {
-  using namespace bw::object_convert_detail;
+  using bw::AllDigits;
+  using bw::ClassIs;
+  using bw::IsUnset;
+  using bw::LengthMember;
+  using bw::StorageOf;
   bool done = true;
   if (AllDigits(name) && (ClassIs(obj, "Array") || ClassIs(obj, "Arguments"))) {
     const long index = std::strtol(name, nullptr, 10);
@@ -613,7 +627,9 @@ void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool
 }
 
 void Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name) {
-  using namespace bw::object_convert_detail;
+  using bw::AllDigits;
+  using bw::LengthMember;
+  using bw::StorageOf;
   if (AllDigits(name)) {
     const long index = std::strtol(name, nullptr, 10);
     VxObjectBase* storage = StorageOf(obj);
@@ -631,7 +647,10 @@ void Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name) {
 }
 
 void Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
-  using namespace bw::object_convert_detail;
+  using bw::AllDigits;
+  using bw::FirstPutHook;
+  using bw::StorageOf;
+  using bw::WriteMember;
   if (AllDigits(name)) {
     VxObjectBase* storage = StorageOf(obj);
     if (storage != nullptr) {
@@ -645,7 +664,9 @@ void Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, boo
 }
 
 void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
-  using namespace bw::object_convert_detail;
+  using bw::AllDigits;
+  using bw::FirstPutHook;
+  using bw::StorageOf;
   if (AllDigits(name)) {
     const double index = std::strtod(name, nullptr);
     VxObjectBase* storage = StorageOf(obj);
@@ -660,7 +681,8 @@ void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, b
 }
 
 bool ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value) {
-  using namespace bw::object_convert_detail;
+  using bw::IsUnset;
+  using bw::WriteMember;
   if (index < 0) return false;
   // The slot array is the storage object's members 0 .. length-1; slotCount is the length.
   const int32_t length = int32_t(storage->slotCount);
@@ -674,7 +696,9 @@ bool ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value)
 }
 
 bool ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out) {
-  using namespace bw::object_convert_detail;
+  using bw::ClassIs;
+  using bw::IsUnset;
+  using bw::StorageOf;
   if ((value->kind & KIND_MASK) != KIND_OBJECT || value->obj == nullptr) return false;
   VxObjectBase* obj = value->obj;
   if (ClassIs(obj, "Array")) {
@@ -704,7 +728,7 @@ bool ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out) 
 
 int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint) {
   const uint32_t k = v->kind & KIND_MASK;
-  if (bw::object_convert_detail::IsPrimitiveKind(k)) {
+  if (bw::IsPrimitiveKind(k)) {
     RValue_ReleaseIfRef(out);
     out->kind = v->kind;
     out->flags = v->flags;
@@ -718,7 +742,9 @@ int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint) {
 }
 
 int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint) {
-  using namespace bw::object_convert_detail;
+  using bw::ClassIs;
+  using bw::ConversionNaN;
+  using bw::TryMemberCall;
   const bool stringFirst =
       hint == JS_HINT_STRING ||
       (ClassIs(obj, "Date") && hint != 0 && hint != 7 && hint != 10);
@@ -735,7 +761,7 @@ int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint) {
 }
 
 int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
-  using namespace bw::object_convert_detail;
+  using bw::StringToNumber;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
@@ -781,7 +807,7 @@ int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
 }
 
 int JS_ToString(RValue* out, const RValue* v) {
-  using namespace bw::object_convert_detail;
+  using bw::NumberText;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
@@ -833,7 +859,9 @@ int JS_ToString(RValue* out, const RValue* v) {
 }
 
 void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  using namespace bw::object_convert_detail;
+  using bw::AppendMemberText;
+  using bw::HiddenMember;
+  using bw::IsUnset;
   VxObjectBase* obj = bw::AsObject(self);
   StringBuilder sb = {nullptr, 0, 0};
   bw::Value_StringBuilderAppendText(&sb, "{ ");

@@ -33,7 +33,8 @@ PendingException g_pendingException = {{}, false, nullptr};
 RValue g_unhandledExceptionHandler = {{0}, 0, KIND_UNDEFINED};
 }  // namespace bw
 
-namespace bw::script_calls_detail {
+namespace bw {
+namespace {
 
 constexpr int kInlineArgs = 16;
 
@@ -173,10 +174,11 @@ bool StructNumber(RValue* out, const RValue* v) { return JS_ToNumber(out, v, fal
   return true;
 }();
 
-}  // namespace bw::script_calls_detail
+}  // namespace
+}  // namespace bw
 
 int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
-  using namespace bw::script_calls_detail;
+
   if (!bw::IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   CInstance* callSelf = self;
@@ -187,7 +189,7 @@ int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int arg
 
 int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                            int argc, RValue* args) {
-  using namespace bw::script_calls_detail;
+
   if (!bw::IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
@@ -197,7 +199,9 @@ int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, co
 
 int Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
                       int argc, RValue* args) {
-  using namespace bw::script_calls_detail;
+  using bw::CallCompiled;
+  using bw::OwnerScope;
+  using bw::RunInterpreted;
   if (method->script != nullptr) {
     RunInterpreted(self, other, result, method, argc, args, false);
   } else if (method->builtin != nullptr) {
@@ -223,7 +227,7 @@ void PropertyPair_CallGetter(CInstance* self, RValue* result, const RValue* pair
     bw::InitUndefined(result);
     return;
   }
-  bw::script_calls_detail::CallPairFunction(getter->obj, self, result, 0, nullptr);
+  bw::CallPairFunction(getter->obj, self, result, 0, nullptr);
 }
 
 void PropertyPair_CallSetter(CInstance* self, const RValue* value, const RValue* pair) {
@@ -237,13 +241,13 @@ void PropertyPair_CallSetter(CInstance* self, const RValue* value, const RValue*
   RValue scratch;
   bw::InitUndefined(&scratch);
   scratch.flags = 0;
-  bw::script_calls_detail::CallPairFunction(setter->obj, self, &scratch, 1, &arg);
+  bw::CallPairFunction(setter->obj, self, &scratch, 1, &arg);
   RValue_ReleaseIfRef(&scratch);
 }
 
 void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* args,
                       bool omitCallee) {
-  using namespace bw::script_calls_detail;
+  using bw::FunctionLength;
   RValue_InitNewObject(out);
   VxObjectBase* obj = out->obj;
   obj->className = "Arguments";
@@ -287,7 +291,7 @@ void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* arg
 }
 
 bool RValue_IsCallableRef(const RValue* v) {
-  using namespace bw::script_calls_detail;
+
   const uint32_t k = v->kind & KIND_MASK;
   if (k == KIND_OBJECT) return bw::IsMethodValue(v);
   if (k == KIND_REF) return uint32_t(uint64_t(v->i64) >> 32) == 0x1000005u;
@@ -368,4 +372,4 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
 
 void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { RValue_TakeReference(dst, src); }
 
-void bw::Value_ScriptCallsForgetLengthId() { script_calls_detail::g_lengthId = -1; }
+void bw::Value_ScriptCallsForgetLengthId() { bw::g_lengthId = -1; }

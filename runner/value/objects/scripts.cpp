@@ -26,7 +26,8 @@ bool g_scriptsUseCodeNumbers = true;
 PublishedArgs g_publishedArgs = {nullptr, 0};
 }  // namespace bw
 
-namespace bw::scripts_detail {
+namespace bw {
+namespace {
 
 constexpr const char kScriptPrefix[] = "bws_Script_";
 constexpr size_t kScriptPrefixLength = 11;
@@ -36,7 +37,7 @@ struct ScriptTable {
   CScript** records = nullptr;
   char** names = nullptr;
 };
-ScriptTable g_table;
+ScriptTable g_scriptsTable;
 
 // The units made for the GLOB list, owned here.
 std::vector<CCode*> g_globalUnits;
@@ -73,13 +74,13 @@ char* CopyText(const char* text) {
 }
 
 void FreeTable() {
-  for (int32_t i = 0; i < g_table.count; ++i) {
-    CScript_Delete(g_table.records[i]);
-    std::free(g_table.names[i]);
+  for (int32_t i = 0; i < g_scriptsTable.count; ++i) {
+    CScript_Delete(g_scriptsTable.records[i]);
+    std::free(g_scriptsTable.names[i]);
   }
-  std::free(g_table.records);
-  std::free(g_table.names);
-  g_table = ScriptTable{};
+  std::free(g_scriptsTable.records);
+  std::free(g_scriptsTable.names);
+  g_scriptsTable = ScriptTable{};
   ForgetLookups();
 }
 
@@ -90,13 +91,14 @@ const char* TextAt(const uint8_t* image, uint32_t imageSize, uint32_t offset) {
   return end == nullptr ? nullptr : reinterpret_cast<const char*>(image + offset);
 }
 
-uint32_t ReadU32(const uint8_t* p) {
+uint32_t ScriptsReadU32(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
 }
 
-}  // namespace bw::scripts_detail
+}  // namespace
+}  // namespace bw
 
 CScript::CScript(const char* nameArg) : name(nameArg) {}
 
@@ -124,7 +126,7 @@ void CScript::LoadFromChunk(const char* entryName, uint32_t codeWord, const char
   if (bw::g_scriptsUseCodeNumbers) {
     codeNumber = codeWord;
   } else {
-    text = bw::scripts_detail::CopyText(entryText);
+    text = bw::CopyText(entryText);
   }
 }
 
@@ -149,73 +151,77 @@ bool CScript::BindCode() {
 bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
                       uint32_t imageSize, const bw::AdditionalScriptEntry* extra,
                       int extraCount) {
-  using namespace bw::scripts_detail;
+  using bw::CopyText;
+  using bw::ForgetLookups;
+  using bw::ScriptsReadU32;
+  using bw::TextAt;
+  using bw::g_scriptsTable;
   if (bodySize < 4) return false;
-  const uint32_t n = ReadU32(body);
+  const uint32_t n = ScriptsReadU32(body);
   if (n > (bodySize - 4) / 4 || extraCount < 0) return false;
   // Validate every entry before touching the table, so a bad chunk leaves it as it was.
   for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t off = ReadU32(body + 4 + 4 * i);
+    const uint32_t off = ScriptsReadU32(body + 4 + 4 * i);
     if (off == 0) continue;
     if (off > imageSize || imageSize - off < 8) return false;
-    if (TextAt(image, imageSize, ReadU32(image + off)) == nullptr) return false;
+    if (TextAt(image, imageSize, ScriptsReadU32(image + off)) == nullptr) return false;
     if (!bw::g_scriptsUseCodeNumbers &&
-        TextAt(image, imageSize, ReadU32(image + off + 4)) == nullptr)
+        TextAt(image, imageSize, ScriptsReadU32(image + off + 4)) == nullptr)
       return false;
   }
 
-  const int32_t oldCount = g_table.count;
+  const int32_t oldCount = g_scriptsTable.count;
   const int32_t count = int32_t(n) + extraCount;
   // Slots beyond the new count go with the shrink.
   for (int32_t i = count; i < oldCount; ++i) {
-    CScript_Delete(g_table.records[i]);
-    std::free(g_table.names[i]);
+    CScript_Delete(g_scriptsTable.records[i]);
+    std::free(g_scriptsTable.names[i]);
   }
-  g_table.records =
-      static_cast<CScript**>(std::realloc(g_table.records, sizeof(CScript*) * size_t(count)));
-  g_table.names = static_cast<char**>(std::realloc(g_table.names, sizeof(char*) * size_t(count)));
+  g_scriptsTable.records =
+      static_cast<CScript**>(std::realloc(g_scriptsTable.records, sizeof(CScript*) * size_t(count)));
+  g_scriptsTable.names = static_cast<char**>(std::realloc(g_scriptsTable.names, sizeof(char*) * size_t(count)));
   for (int32_t i = oldCount; i < count; ++i) {
-    g_table.records[i] = nullptr;
-    g_table.names[i] = nullptr;
+    g_scriptsTable.records[i] = nullptr;
+    g_scriptsTable.names[i] = nullptr;
   }
-  g_table.count = count;
+  g_scriptsTable.count = count;
   ForgetLookups();
 
   for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t off = ReadU32(body + 4 + 4 * i);
-    CScript_Delete(g_table.records[i]);
-    g_table.records[i] = nullptr;
-    std::free(g_table.names[i]);
-    g_table.names[i] = nullptr;
+    const uint32_t off = ScriptsReadU32(body + 4 + 4 * i);
+    CScript_Delete(g_scriptsTable.records[i]);
+    g_scriptsTable.records[i] = nullptr;
+    std::free(g_scriptsTable.names[i]);
+    g_scriptsTable.names[i] = nullptr;
     if (off == 0) continue;
-    const char* entryName = TextAt(image, imageSize, ReadU32(image + off));
-    const uint32_t word = ReadU32(image + off + 4);
+    const char* entryName = TextAt(image, imageSize, ScriptsReadU32(image + off));
+    const uint32_t word = ScriptsReadU32(image + off + 4);
     const char* entryText =
         bw::g_scriptsUseCodeNumbers ? nullptr : TextAt(image, imageSize, word);
     CScript* s = new CScript(entryName);
     s->LoadFromChunk(entryName, word, entryText);
-    g_table.records[i] = s;
-    g_table.names[i] = CopyText(entryName);
+    g_scriptsTable.records[i] = s;
+    g_scriptsTable.names[i] = CopyText(entryName);
   }
   for (int j = 0; j < extraCount; ++j) {
     const int32_t slot = int32_t(n) + j;
-    CScript_Delete(g_table.records[slot]);
-    std::free(g_table.names[slot]);
+    CScript_Delete(g_scriptsTable.records[slot]);
+    std::free(g_scriptsTable.names[slot]);
     char* copy = CopyText(extra[j].name);
     CScript* s = new CScript(copy);
     s->codeNumber = extra[j].codeNumber;
     s->extraWord = extra[j].extraWord;
-    g_table.records[slot] = s;
-    g_table.names[slot] = copy;
+    g_scriptsTable.records[slot] = s;
+    g_scriptsTable.names[slot] = copy;
   }
   return true;
 }
 
 bool Script_PrepareAll() {
-  using namespace bw::scripts_detail;
+  using bw::g_scriptsTable;
   MethodPrototype_Get();
-  for (int32_t i = 0; i < g_table.count; ++i) {
-    CScript* s = g_table.records[i];
+  for (int32_t i = 0; i < g_scriptsTable.count; ++i) {
+    CScript* s = g_scriptsTable.records[i];
     if (s == nullptr) continue;
     if (!s->BindCode()) {
       Runtime_ReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::Value_LastErrorText());
@@ -228,7 +234,7 @@ bool Script_PrepareAll() {
 namespace bw {
 void Value_ScriptRunGlobalCode(int32_t number) {
   CCode* unit = new CCode(number, 0);
-  scripts_detail::g_globalUnits.push_back(unit);
+  g_globalUnits.push_back(unit);
   RValue result;
   InitUndefined(&result);
   CInstance* global = AsInstance(GlobalObject());
@@ -238,9 +244,9 @@ void Value_ScriptRunGlobalCode(int32_t number) {
 }  // namespace bw
 
 CScript* Script_Get(int index) {
-  using bw::scripts_detail::g_table;
-  if (index < 0 || index >= g_table.count) return nullptr;
-  return g_table.records[index];
+  using bw::g_scriptsTable;
+  if (index < 0 || index >= g_scriptsTable.count) return nullptr;
+  return g_scriptsTable.records[index];
 }
 
 bool Script_Exists(int id) {
@@ -248,16 +254,18 @@ bool Script_Exists(int id) {
   return Script_Get(id) != nullptr;
 }
 
-int Script_Count() { return bw::scripts_detail::g_table.count; }
+int Script_Count() { return bw::g_scriptsTable.count; }
 
 int Script_FindIndex(const char* name) {
-  using namespace bw::scripts_detail;
+  using bw::g_byName;
+  using bw::g_byNameMade;
+  using bw::g_scriptsTable;
   if (name == nullptr) return -1;
   if (!g_byNameMade) {
     // Later slots overwrite earlier ones: of two equal names, the later slot answers.
-    g_byName.reserve(size_t(g_table.count > 0 ? g_table.count : 0));
-    for (int32_t i = 0; i < g_table.count; ++i) {
-      const CScript* s = g_table.records[i];
+    g_byName.reserve(size_t(g_scriptsTable.count > 0 ? g_scriptsTable.count : 0));
+    for (int32_t i = 0; i < g_scriptsTable.count; ++i) {
+      const CScript* s = g_scriptsTable.records[i];
       if (s != nullptr && s->name != nullptr) g_byName[s->name] = i;
     }
     g_byNameMade = true;
@@ -276,7 +284,8 @@ int Script_FindByName(const char* name) {
 }
 
 const char* Script_GetName(int id) {
-  using namespace bw::scripts_detail;
+  using bw::kScriptPrefix;
+  using bw::kScriptPrefixLength;
   if (id >= 100000) id -= 100000;
   const CScript* s = Script_Get(id);
   if (s == nullptr || s->name == nullptr) return "<undefined>";
@@ -286,13 +295,14 @@ const char* Script_GetName(int id) {
 }
 
 CScript* Script_FindByRoutine(CompiledRoutine routine) {
-  using namespace bw::scripts_detail;
+  using bw::g_byRoutine;
+  using bw::g_scriptsTable;
   const void* key = reinterpret_cast<const void*>(routine);
   auto it = g_byRoutine.find(key);
   if (it != g_byRoutine.end()) return it->second;
   CScript* found = nullptr;
-  for (int32_t i = 0; i < g_table.count && found == nullptr; ++i) {
-    CScript* s = g_table.records[i];
+  for (int32_t i = 0; i < g_scriptsTable.count && found == nullptr; ++i) {
+    CScript* s = g_scriptsTable.records[i];
     if (s != nullptr && s->compiled != nullptr && bw::Value_CompiledEntryRoutine(s->compiled) == routine) found = s;
   }
   g_byRoutine.emplace(key, found);
@@ -300,12 +310,13 @@ CScript* Script_FindByRoutine(CompiledRoutine routine) {
 }
 
 CScript* Script_FindByCodeIndex(int codeNumber) {
-  using namespace bw::scripts_detail;
+  using bw::g_byCodeIndex;
+  using bw::g_scriptsTable;
   auto it = g_byCodeIndex.find(codeNumber);
   if (it != g_byCodeIndex.end()) return it->second;
   CScript* found = nullptr;
-  for (int32_t i = 0; i < g_table.count && found == nullptr; ++i) {
-    CScript* s = g_table.records[i];
+  for (int32_t i = 0; i < g_scriptsTable.count && found == nullptr; ++i) {
+    CScript* s = g_scriptsTable.records[i];
     if (s != nullptr && s->code != nullptr && s->code->index == codeNumber) found = s;
   }
   g_byCodeIndex.emplace(codeNumber, found);
@@ -313,10 +324,11 @@ CScript* Script_FindByCodeIndex(int codeNumber) {
 }
 
 void Script_CollectIds(std::vector<int>& ids) {
-  for (int32_t i = 0; i < bw::scripts_detail::g_table.count; ++i) ids.push_back(100000 + i);
+  for (int32_t i = 0; i < bw::g_scriptsTable.count; ++i) ids.push_back(100000 + i);
 }
 
-namespace bw::scripts_detail {
+namespace bw {
+namespace {
 // Restores the published arguments on every exit of a script run, exceptions included.
 struct PublishedArgsScope {
   PublishedArgs saved;
@@ -366,17 +378,20 @@ struct PublishedArgsScope {
   return true;
 }
 
-}  // namespace bw::scripts_detail
+}  // namespace
+}  // namespace bw
 
 // A compiled script with a few arguments (the calls routines make every step) is run here with
 // nothing else on the way; everything else takes RunAny, which answers the same for it.
 bool Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* result,
                 RValue* values) {
-  using namespace bw::scripts_detail;
+  using bw::PublishedArgsScope;
+  using bw::RunAny;
+  using bw::g_scriptsTable;
   constexpr int kFewArgs = 8;
   const int32_t index = id - 100000;
-  if (id >= 100000 && index < g_table.count && uint32_t(argc) <= uint32_t(kFewArgs)) {
-    const CScript* s = g_table.records[index];
+  if (id >= 100000 && index < g_scriptsTable.count && uint32_t(argc) <= uint32_t(kFewArgs)) {
+    const CScript* s = g_scriptsTable.records[index];
     if (s != nullptr && s->code == nullptr && s->compiled != nullptr) {
       PublishedArgsScope published(values, argc);
       RValue* ptrs[kFewArgs];
@@ -401,8 +416,10 @@ bool Script_RunWithArgs(int id, CInstance* self, CInstance* other, int argc, RVa
 }
 
 void Script_Free() {
-  using namespace bw::scripts_detail;
-  bw::Value_MainConsolePrintf("Script_Free called with %d and global %d\n", g_table.count,
+  using bw::FreeTable;
+  using bw::g_globalUnits;
+  using bw::g_scriptsTable;
+  bw::Value_MainConsolePrintf("Script_Free called with %d and global %d\n", g_scriptsTable.count,
                          int(g_globalUnits.size()));
   FreeTable();
   for (CCode* unit : g_globalUnits) delete unit;
@@ -411,9 +428,10 @@ void Script_Free() {
 }
 
 void Script_Init() {
-  using namespace bw::scripts_detail;
-  if (g_table.records == nullptr) return;
-  bw::Value_MainConsolePrintf("Script_Init called with Script_Main_number %d\n", g_table.count);
+  using bw::FreeTable;
+  using bw::g_scriptsTable;
+  if (g_scriptsTable.records == nullptr) return;
+  bw::Value_MainConsolePrintf("Script_Init called with Script_Main_number %d\n", g_scriptsTable.count);
   FreeTable();
   bw::Value_StaticsForgetAll();
 }

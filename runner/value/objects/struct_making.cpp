@@ -12,7 +12,8 @@
 #include "runner/value/objects/object_convert.h"
 #include "runner/value/objects/scripts.h"
 
-namespace bw::struct_making_detail {
+namespace bw {
+namespace {
 
 // Script number -> static struct; a miss (null included) is remembered.
 std::unordered_map<int32_t, VxObjectBase*> g_statics;
@@ -20,10 +21,9 @@ std::unordered_map<int32_t, VxObjectBase*> g_statics;
 // The slot count new structs start with, the one every instance records.
 uint32_t InstanceVariableCount() { return bw::g_instanceVariableCount; }
 
-}  // namespace bw::struct_making_detail
+}  // namespace
 
-namespace bw {
-void Value_StaticsForgetAll() { struct_making_detail::g_statics.clear(); }
+void Value_StaticsForgetAll() { g_statics.clear(); }
 
 // The first unit of the global list with that index.
 CCode* Value_CodeListFindByIndex(int32_t index) {
@@ -34,7 +34,7 @@ CCode* Value_CodeListFindByIndex(int32_t index) {
 }  // namespace bw
 
 VxObjectBase* Script_GetStatics(int functionId) {
-  using namespace bw::struct_making_detail;
+  using bw::g_statics;
   if (functionId < 100000) return nullptr;
   const int32_t number = functionId - 100000;
   auto it = g_statics.find(number);
@@ -67,11 +67,11 @@ VxObjectBase* Prototype_Create() {
 }
 
 VxObjectBase* bw::Value_NewStructObject() {
-  return VxObjectBase_AllocPooled(bw::struct_making_detail::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
+  return VxObjectBase_AllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
 }
 
 void RValue_InitNewMethod(RValue* v) {
-  v->obj = new CScriptRef(bw::struct_making_detail::InstanceVariableCount(), KIND_UNSET);
+  v->obj = new CScriptRef(bw::InstanceVariableCount(), KIND_UNSET);
   v->kind = KIND_OBJECT;
 }
 

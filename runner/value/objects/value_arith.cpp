@@ -11,7 +11,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/objects/value_text.h"
 
-namespace bw::value_arith_detail {
+namespace bw {
+namespace {
 
 // real(x): the payload of a real, else the general conversion (which reports what it cannot read).
 inline double RealOf(const RValue* x) {
@@ -64,7 +65,8 @@ bool IntDivisorUsable(int64_t divisor, const char* message) {
 constexpr const char* kDivideByZero = "divide by zero";
 constexpr const char* kModByZero = "unable to mod by 0";
 
-}  // namespace bw::value_arith_detail
+}  // namespace
+}  // namespace bw
 
 void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
   // The rendered texts are copied out so the builders are freed before the report unwinds.
@@ -108,7 +110,6 @@ void RValue_RepeatString(RValue* value, const RValue* string) {
 namespace bw {
 
 RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
-  using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING:
@@ -150,7 +151,6 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
 }
 
 RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
-  using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
@@ -191,7 +191,6 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
 }
 
 RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
-  using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   const uint32_t word = value->kind;
   if (rk == KIND_STRING &&
@@ -234,7 +233,6 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
 }
 
 RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
-  using namespace value_arith_detail;
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
@@ -284,7 +282,15 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
 }  // namespace bw
 
 RValue* RValue_ModAssign(RValue* value, const RValue* right) {
-  using namespace bw::value_arith_detail;
+  using bw::IntDivisorUsable;
+  using bw::RealOf;
+  using bw::RealRemainder;
+  using bw::Rem32;
+  using bw::Rem64;
+  using bw::StoreInt32;
+  using bw::StoreInt64;
+  using bw::StoreReal;
+  using bw::kModByZero;
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
@@ -334,7 +340,6 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
 }
 
 RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
-  using namespace bw::value_arith_detail;
   switch (value->kind) {
     case KIND_STRING:
       Runtime_ReportError("unable to add a number to string");
@@ -360,7 +365,8 @@ RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
   return value;
 }
 
-namespace bw::value_arith_detail {
+namespace bw {
+namespace {
 
 // dest = a copy of left, then apply(dest); on an error dest is released before it propagates.
 template <typename Apply>
@@ -375,9 +381,7 @@ inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
   return dest;
 }
 
-}  // namespace bw::value_arith_detail
-
-namespace bw {
+}  // namespace
 
 RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
   // Two strings: the joined record is made from the operands' records as they stand. The general
@@ -401,19 +405,19 @@ RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
     SetFlagsAndKind(dest, left->flags, KIND_STRING);
     return dest;
   }
-  return value_arith_detail::CopyThenApply(dest, left,
+  return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_AddAssign(d, right); });
 }
 RValue* AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
-  return value_arith_detail::CopyThenApply(dest, left,
+  return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_AddAssignInt(d, right); });
 }
 RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right) {
-  return value_arith_detail::CopyThenApply(dest, left,
+  return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_SubAssign(d, right); });
 }
 RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right) {
-  return value_arith_detail::CopyThenApply(dest, left,
+  return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_MulAssign(d, right); });
 }
 RValue* MulRealSlow(RValue* dest, const RValue* left, double right) {
@@ -421,18 +425,18 @@ RValue* MulRealSlow(RValue* dest, const RValue* left, double right) {
   return MulSlow(dest, left, &r);
 }
 RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right) {
-  return value_arith_detail::CopyThenApply(dest, left,
+  return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_DivAssign(d, right); });
 }
 
 }  // namespace bw
 
 RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
-  return bw::value_arith_detail::CopyThenApply(dest, left,
+  return bw::CopyThenApply(dest, left,
                                                [right](RValue* d) { RValue_ModAssign(d, right); });
 }
 
-double bw::Value_ToRealSlow(const RValue* v) { return value_arith_detail::RealOf(v); }
+double bw::Value_ToRealSlow(const RValue* v) { return bw::RealOf(v); }
 
 RValue* RValue_Increment(RValue* value) {
   if (value->Kind() == KIND_STRING) {

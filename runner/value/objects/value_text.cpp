@@ -17,7 +17,8 @@
 #include "runner/value/objects/object_convert.h"
 #include "runner/value/objects/script_calls.h"
 
-namespace bw::value_text_detail {
+namespace bw {
+namespace {
 
 int32_t g_depth = 0;
 
@@ -168,10 +169,16 @@ int32_t VisitLowerBound(const void* p) {
   return lo;
 }
 
-}  // namespace bw::value_text_detail
+}  // namespace
+}  // namespace bw
 
 void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value) {
-  using namespace bw::value_text_detail;
+  using bw::AppendArray;
+  using bw::AppendBytes;
+  using bw::AppendLiteral;
+  using bw::AppendReal;
+  using bw::AppendStruct;
+  using bw::g_depth;
   char text[64];
   switch (value->kind & KIND_MASK) {
     case KIND_REAL:
@@ -229,7 +236,7 @@ void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RVa
 
 void TextBuffer_Append(char** cursor, char** start, int32_t* capacity, const char* text) {
   if (text == nullptr) return;
-  bw::value_text_detail::AppendLiteral(cursor, start, capacity, text);
+  bw::AppendLiteral(cursor, start, capacity, text);
 }
 
 char* StringBuilder_Reserve(StringBuilder* sb, int32_t n) {
@@ -280,7 +287,9 @@ void StringBuilder_Free(StringBuilder* sb) {
 }
 
 int32_t TextVisitSet_Add(const void* p) {
-  using namespace bw::value_text_detail;
+  using bw::g_visit;
+  using bw::g_visitCapacity;
+  using bw::g_visitCount;
   if (g_visitCount == g_visitCapacity) {
     const int32_t capacity = g_visitCapacity == 0 ? 10 : g_visitCapacity * 3 / 2;
     auto* grown = static_cast<const void**>(BW_REALLOC(g_visit, sizeof(void*) * static_cast<size_t>(capacity)));
@@ -305,13 +314,17 @@ int32_t TextVisitSet_Add(const void* p) {
 }
 
 bool TextVisitSet_Contains(const void* p) {
-  using namespace bw::value_text_detail;
+  using bw::VisitLowerBound;
+  using bw::g_visit;
+  using bw::g_visitCount;
   const int32_t i = VisitLowerBound(p);
   return i < g_visitCount && g_visit[i] == p;
 }
 
 void TextVisitSet_Remove(const void* p) {
-  using namespace bw::value_text_detail;
+  using bw::VisitLowerBound;
+  using bw::g_visit;
+  using bw::g_visitCount;
   const int32_t i = VisitLowerBound(p);
   if (i >= g_visitCount || g_visit[i] != p) {
     ErrorConsole_Printf("This should not happen\n");
@@ -332,7 +345,7 @@ void Value_StringBuilderAppendText(StringBuilder* sb, const char* text) {
   }
 }
 
-int32_t& Value_TextNestingDepth() { return value_text_detail::g_depth; }
+int32_t& Value_TextNestingDepth() { return g_depth; }
 
 char* Value_RenderValueText(const RValue* value) {
   int32_t capacity = 16;

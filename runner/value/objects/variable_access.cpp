@@ -22,11 +22,12 @@ namespace bw {
 VxObjectBase* g_variableCurrentObject = nullptr;
 }
 
-namespace bw::variable_access_detail {
+namespace bw {
+namespace {
 
 // The instance record derives from VxObjectBase as its first base, so an object of instance kind
 // is the same address as its instance; its definition belongs to runner/instance.
-inline CInstance* AsInstance(VxObjectBase* object) { return reinterpret_cast<CInstance*>(object); }
+inline CInstance* VariableAccessAsInstance(VxObjectBase* object) { return reinterpret_cast<CInstance*>(object); }
 
 // Reads slot `slot` of `owner` as the current object, through the indexed read.
 [[gnu::noinline]] bool ReadSlotIndexed(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out,
@@ -72,10 +73,7 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
   GCRoots_PopOne();
 }
 
-}  // namespace bw::variable_access_detail
-
-
-namespace bw {
+}  // namespace
 
 int32_t Value_VariableTargetIdFromValue(const RValue& target) {
   switch (target.Kind()) {
@@ -91,20 +89,19 @@ int32_t Value_VariableTargetIdFromValue(const RValue& target) {
   }
 }
 
-namespace variable_access_detail {
+namespace {
 
 // Value_ObjectGetVariable but for the plain copy it makes in front.
 [[gnu::noinline]] bool GetVariableRest(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                                        bool byReference, bool grow) {
-  namespace d = variable_access_detail;
   if (Object_IdIsInstanceBuiltin(object, id)) {
-    return BuiltinVariableTable[id].getter(d::AsInstance(object), arrayIndex, out);
+    return BuiltinVariableTable[id].getter(VariableAccessAsInstance(object), arrayIndex, out);
   }
   RValue* slot = object->FindMapSlot(id);
   if (slot == nullptr) {
     VxObjectBase* chain = object->prototype != nullptr ? object->prototype : CurrentCodeStatics();
     for (VxObjectBase* p = chain; p != nullptr; p = p->prototype) {
-      if (RValue* s = p->FindMapSlot(id)) return d::ReadSlot(p, s, arrayIndex, out, byReference, grow);
+      if (RValue* s = p->FindMapSlot(id)) return ReadSlot(p, s, arrayIndex, out, byReference, grow);
     }
     if (!byReference) {
       out->i64 = 0;
@@ -118,37 +115,35 @@ namespace variable_access_detail {
     slot->kind = KIND_ARRAY;
     GC_WriteBarrier(object, Value_ScriptArrayOwnerOf(array));
   }
-  return d::ReadSlot(object, slot, arrayIndex, out, byReference, grow);
+  return ReadSlot(object, slot, arrayIndex, out, byReference, grow);
 }
 
-}  // namespace variable_access_detail
+}  // namespace
 
 bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                         bool byReference, bool grow) {
-  namespace d = variable_access_detail;
   // The read compiled code makes most first, saving no register and making no further call.
   if (Object_GetPlainMemberAtHome(object, id, arrayIndex, out)) return true;
-  return d::GetVariableRest(object, id, arrayIndex, out, byReference, grow);
+  return GetVariableRest(object, id, arrayIndex, out, byReference, grow);
 }
 
 }  // namespace bw
 
 bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
-  namespace d = bw::variable_access_detail;
   if (bw::Object_SetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {
     // Writes into managed objects follow the rollback rules of the instance subsystem.
     auto refused = bw::Value_RuntimeHooks().instanceWriteRefused;
-    if (refused != nullptr && refused(d::AsInstance(object), id, value)) return true;
+    if (refused != nullptr && refused(bw::VariableAccessAsInstance(object), id, value)) return true;
   }
   if (isInstance && uint32_t(id) <= uint32_t(bw::kBuiltinVariableIdLimit) &&
       id < InstanceBuiltinCount) {
     const BuiltinVariableEntry& e = BuiltinVariableTable[id];
-    if (e.settable) return e.setter(d::AsInstance(object), arrayIndex, value);
+    if (e.settable) return e.setter(bw::VariableAccessAsInstance(object), arrayIndex, value);
     Runtime_ReportError("unable to set built in variable %s\n", e.name);
     return false;
   }
-  d::StoreIntoObject(object, id, arrayIndex, value);
+  bw::StoreIntoObject(object, id, arrayIndex, value);
   return true;
 }

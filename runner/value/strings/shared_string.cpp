@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/value/memory/invariant.h"
 #include "runner/value/memory/memory_manager.h"
 
 const char* const EmptyText = "";
@@ -126,7 +127,10 @@ void SharedString_Release(SharedString* record) {
   std::atomic_ref<int32_t> count(record->refcount);
   // A record kept for the run is set so before any other thread sees it: the plain read is safe.
   if (count.load(std::memory_order_relaxed) >= bw::kSharedStringKeptForRun) return;
-  if (count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  const int32_t held = count.fetch_sub(1, std::memory_order_acq_rel);
+  // Released more often than held, the record was freed under a holder that still reads it.
+  BW_ASSERT(held > 0, "a string record is released no more often than it is held");
+  if (held != 1) return;
   if (bw::OwnsSeparateText(record)) MemoryManager::Free(const_cast<char*>(record->text));
   record->text = nullptr;
   record->length = 0;

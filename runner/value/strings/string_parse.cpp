@@ -7,7 +7,8 @@
 #include <cstring>
 #include <strings.h>
 
-namespace bw::string_parse_detail {
+namespace bw {
+namespace {
 
 bool g_strict = true;
 
@@ -94,15 +95,16 @@ const char* ReadUnsigned64(int radix, const char* digits, uint64_t* out) {
   return p;
 }
 
-}  // namespace bw::string_parse_detail
+}  // namespace
 
-namespace bw {
-void Value_SetStrictNumberParsing(bool strict) { string_parse_detail::g_strict = strict; }
-bool Value_StrictNumberParsing() { return string_parse_detail::g_strict; }
+void Value_SetStrictNumberParsing(bool strict) { g_strict = strict; }
+bool Value_StrictNumberParsing() { return g_strict; }
 }  // namespace bw
 
 bool String_ToReal(const char* text, double* out) {
-  using namespace bw::string_parse_detail;
+  using bw::PrefixRadix;
+  using bw::ReadUnsigned64;
+  using bw::g_strict;
   *out = 0.0;
   if (text == nullptr) return false;
   const char* end;
@@ -127,7 +129,9 @@ bool String_ToReal(const char* text, double* out) {
 }
 
 bool String_ToInt64(const char* text, int64_t* out) {
-  using namespace bw::string_parse_detail;
+  using bw::PrefixRadix;
+  using bw::ReadUnsigned64;
+  using bw::g_strict;
   *out = 0;
   if (text == nullptr) return false;
   const int radix = PrefixRadix(text);
@@ -140,7 +144,9 @@ bool String_ToInt64(const char* text, int64_t* out) {
 }
 
 bool String_ToInt32(const char* text, int32_t* out) {
-  using namespace bw::string_parse_detail;
+  using bw::PrefixRadix;
+  using bw::ReadGroups32;
+  using bw::SaturatingStrtol32;
   *out = 0;
   if (text == nullptr) return false;
   const int radix = PrefixRadix(text);

@@ -3,7 +3,8 @@
 // 256 bits, its low byte the bit.
 #include "runner/value/strings/string_parse.h"
 
-namespace bw::whitespace_table_detail {
+namespace bw {
+namespace {
 
 constexpr unsigned char kBlockIndex[4352] = {
     0, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 10, 11, 1, 1, 1, 1, 1, 12, 13,
@@ -241,10 +242,12 @@ constexpr unsigned char kBlocks[48][32] = {
     {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x3f},
 };
 
-}  // namespace bw::whitespace_table_detail
+}  // namespace
+}  // namespace bw
 
 bool Char_IsWhiteSpace(uint32_t cp) {
-  using namespace bw::whitespace_table_detail;
+  using bw::kBlockIndex;
+  using bw::kBlocks;
   if (cp == 0x20 || (cp >= 0x09 && cp <= 0x0d) || cp == 0xa0 || cp == 0x2028) return true;
   if (cp <= 0xa0 || cp > 0x10ffff) return false;
   return (kBlocks[kBlockIndex[cp >> 8]][(cp & 0xff) >> 3] >> (cp & 7)) & 1;
