@@ -15,17 +15,12 @@
 #include "bench/bench_process.h"
 #include "platform/monotonic_clock.h"
 #include "runner/io/platform_support.h"
+#include "runner/main/frame_figures.h"
 
 namespace bw::frame_wait_bench {
 
 constexpr int64_t kWaitMicros = 13000;
 constexpr int kWaitsARound = 40, kRounds = 5;
-
-int64_t ThreadCpuMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
 
 // The peer: the coarse sleep to the margin, then the rest spun.
 void SpunWait(int64_t micros) {
@@ -46,11 +41,11 @@ struct Figures {
 template <class Wait>
 void Round(Wait wait, Figures* f) {
   for (int i = 0; i < kWaitsARound; ++i) {
-    const int64_t cpu = ThreadCpuMicros(), from = Platform_TimeMicroseconds();
+    const int64_t cpu = Main_FrameFiguresThreadCpuMicros(), from = Platform_TimeMicroseconds();
     wait(kWaitMicros);
     const int64_t to = Platform_TimeMicroseconds();
     f->lateUs.push_back(static_cast<double>(to - from - kWaitMicros));
-    f->cpuUs.push_back(static_cast<double>(ThreadCpuMicros() - cpu));
+    f->cpuUs.push_back(static_cast<double>(Main_FrameFiguresThreadCpuMicros() - cpu));
   }
 }
 
@@ -76,6 +71,7 @@ static void BM_PreciseFrameWait(benchmark::State& state) {
   state.counters["spun_late_p99_us"] = Quantile(spun.lateUs, 0.99);
   state.counters["spun_cpu_median_us"] = Median(spun.cpuUs);
   state.counters["cpu_over_spun"] = Median(precise.cpuUs) / std::max(1.0, Median(spun.cpuUs));
+  state.counters["spin_us_at_end"] = static_cast<double>(bw::Io_PlatformPreciseSpinMicros());
   state.counters["late_p99_over_spun"] = Quantile(precise.lateUs, 0.99) / std::max(1.0, Quantile(spun.lateUs, 0.99));
 }
 BENCHMARK(BM_PreciseFrameWait)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

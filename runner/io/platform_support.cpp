@@ -167,13 +167,15 @@ int32_t Io_PlatformGetSleepMargin() { return g_sleepMarginMs; }
 
 void Io_PlatformNoteLateWake(int64_t microseconds) {
   const int64_t faded = g_lateWakeMicros.load(std::memory_order_relaxed);
-  g_lateWakeMicros.store(std::max(microseconds, faded - faded / 8), std::memory_order_relaxed);
+  // Past the ceiling a later wake widens the spin no more, so it is kept no larger, to fade as soon.
+  const int64_t late = std::min(microseconds, kPreciseSpinCeilingMicros);
+  g_lateWakeMicros.store(std::max(late, faded - faded / 8), std::memory_order_relaxed);
 }
 
 int64_t Io_PlatformPreciseSpinMicros() {
   const int64_t late = 2 * g_lateWakeMicros.load(std::memory_order_relaxed);
   const int64_t margin = static_cast<int64_t>(g_sleepMarginMs) * 1000;
-  return std::max(kPreciseSpinFloorMicros, std::min(late, margin));
+  return std::max(kPreciseSpinFloorMicros, std::min({late, margin, kPreciseSpinCeilingMicros}));
 }
 
 CsvTable Io_ParseCsv(const char* data, int32_t length) {

@@ -45,8 +45,10 @@ void Io_PlatformSetSleepMargin(int32_t milliseconds);
 int32_t Io_PlatformGetSleepMargin();
 // The least a precise sleep spins before its target: a sleep here rarely wakes later than this.
 constexpr int64_t kPreciseSpinFloorMicros = 200;
+// The most it spins: a machine busy enough to wake a sleep later than this preempts a spin too.
+constexpr int64_t kPreciseSpinCeilingMicros = 2000;
 // How long before its target a precise sleep stops sleeping and spins: twice the latest late
-// wake it saw (fading), no more than the margin, and never under the floor.
+// wake it saw (fading), no more than the margin or the ceiling, and never under the floor.
 int64_t Io_PlatformPreciseSpinMicros();
 // Tells the precise sleep how late one of its sleeps woke past what it asked.
 void Io_PlatformNoteLateWake(int64_t microseconds);

@@ -136,8 +136,8 @@ TEST(PlatformSupport, APreciseWaitInsideTheMarginSpinsOnlyItsEnd) {
     int64_t micros;
     int32_t marginMs;
   } cases[] = {{8000, 10}, {14000, 10}, {4000, 5}, {2500, 0}};
-  for (int i = 0; i < 64; ++i) Io_PlatformNoteLateWake(0);  // late wakes of earlier tests forgotten
   for (const Case& c : cases) {
+    for (int i = 0; i < 64; ++i) Io_PlatformNoteLateWake(0);  // late wakes of earlier waits forgotten
     Io_PlatformSetSleepMargin(c.marginMs);
     int64_t least = INT64_MAX;
     for (int round = 0; round < 5; ++round) {
@@ -151,18 +151,20 @@ TEST(PlatformSupport, APreciseWaitInsideTheMarginSpinsOnlyItsEnd) {
   Io_PlatformSetSleepMargin(10);
 }
 
-// A late wake widens the spin up to the margin at most, and the widening fades as the sleeps
-// that follow wake on time, back to the floor.
+// A late wake widens the spin, never past the margin or the ceiling, and the widening fades as
+// the sleeps that follow wake on time, back to the floor.
 TEST(PlatformSupport, ALateWakeWidensTheSpinForAWhile) {
-  Io_PlatformSetSleepMargin(10);
   Io_PlatformNoteLateWake(50000);
-  EXPECT_EQ(Io_PlatformPreciseSpinMicros(), 10000) << "never past the margin";
-  Io_PlatformSetSleepMargin(0);
-  EXPECT_EQ(Io_PlatformPreciseSpinMicros(), kPreciseSpinFloorMicros) << "a margin of 0 spins the floor";
+  struct Case {
+    int32_t marginMs;
+    int64_t spin;
+  } cases[] = {{10, kPreciseSpinCeilingMicros}, {1, 1000}, {0, kPreciseSpinFloorMicros}};
+  for (const Case& c : cases) {
+    Io_PlatformSetSleepMargin(c.marginMs);
+    EXPECT_EQ(Io_PlatformPreciseSpinMicros(), c.spin) << "margin " << c.marginMs;
+  }
   Io_PlatformSetSleepMargin(10);
-  Io_PlatformNoteLateWake(3000);
   int64_t spin = Io_PlatformPreciseSpinMicros();
-  EXPECT_GT(spin, 2 * 3000);
   int sleeps = 0;
   for (; sleeps < 100 && spin > kPreciseSpinFloorMicros; ++sleeps) {
     Io_PlatformNoteLateWake(0);
