@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +20,9 @@ namespace bw {
 namespace {
 
 int32_t g_sleepMarginMs = 10;
+// How late a sleep inside the margin woke, as a maximum that fades by an eighth at each sleep:
+// one late wake on a busy machine widens the spin for the frames that follow, not for good.
+std::atomic<int64_t> g_lateWakeMicros{0};
 
 void SleepNs(int64_t ns) {
   if (ns <= 0) return;
@@ -52,13 +56,21 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   int64_t target = start + microseconds;
   int64_t coarseMs = (microseconds - static_cast<int64_t>(bw::g_sleepMarginMs) * 1000) / 1000;
   if (coarseMs > 0) bw::SleepNs(coarseMs * 1000000);
+  // Inside the margin the wait still sleeps, to as far short of the target as a sleep here wakes
+  // late, and spins only that last stretch: spun whole, the margin held a core busy for most of
+  // every frame.
+  int64_t now = Platform_TimeMicroseconds();
+  const int64_t spin = bw::Io_PlatformPreciseSpinMicros();
+  if (now >= start && target - now > spin) {
+    const int64_t wake = target - spin;
+    bw::SleepNs((wake - now) * 1000);
+    now = Platform_TimeMicroseconds();
+    if (now >= wake) bw::Io_PlatformNoteLateWake(now - wake);
+  }
   // The rest is spun on the clock alone. The window's events are read once, when the wait is
   // over, so that what came in meanwhile still reaches the frame that follows: reading them on
   // every turn of the spin would ask the window system for them thousands of times a frame.
-  int64_t now;
-  do {
-    now = Platform_TimeMicroseconds();
-  } while (now >= start && now < target);
+  while (now >= start && now < target) now = Platform_TimeMicroseconds();
   if (bw::Value_RuntimeHooks().pumpMessages != nullptr) bw::Value_RuntimeHooks().pumpMessages();
 }
 
@@ -152,6 +164,19 @@ void Io_PlatformSetSleepMargin(int32_t milliseconds) {
   g_sleepMarginMs = milliseconds < 0 ? 0 : milliseconds;
 }
 int32_t Io_PlatformGetSleepMargin() { return g_sleepMarginMs; }
+
+void Io_PlatformNoteLateWake(int64_t microseconds) {
+  const int64_t faded = g_lateWakeMicros.load(std::memory_order_relaxed);
+  // Past the ceiling a later wake widens the spin no more, so it is kept no larger, to fade as soon.
+  const int64_t late = std::min(microseconds, kPreciseSpinCeilingMicros);
+  g_lateWakeMicros.store(std::max(late, faded - faded / 8), std::memory_order_relaxed);
+}
+
+int64_t Io_PlatformPreciseSpinMicros() {
+  const int64_t late = 2 * g_lateWakeMicros.load(std::memory_order_relaxed);
+  const int64_t margin = static_cast<int64_t>(g_sleepMarginMs) * 1000;
+  return std::max(kPreciseSpinFloorMicros, std::min({late, margin, kPreciseSpinCeilingMicros}));
+}
 
 CsvTable Io_ParseCsv(const char* data, int32_t length) {
   CsvTable table;

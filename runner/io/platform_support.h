@@ -11,7 +11,8 @@
 #include "runner/value/memory/murmur3_hash.h"
 
 // Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
-// target, then spins to the target pumping window messages (only the main thread pumps).
+// target, sleeps again to within Io_PlatformPreciseSpinMicros of it, then spins to the target and
+// pumps the window messages once (only the main thread pumps).
 void Platform_SleepMicroseconds(int64_t microseconds, bool precise);
 namespace bw {
 // The wait between two frames: a precise sleep, or in an unpaced run (Platform_Unpaced) the
@@ -42,6 +43,15 @@ namespace bw {
 // The frame timing's sleep margin in milliseconds (10 by default, never below 0).
 void Io_PlatformSetSleepMargin(int32_t milliseconds);
 int32_t Io_PlatformGetSleepMargin();
+// The least a precise sleep spins before its target: a sleep here rarely wakes later than this.
+constexpr int64_t kPreciseSpinFloorMicros = 200;
+// The most it spins: a machine busy enough to wake a sleep later than this preempts a spin too.
+constexpr int64_t kPreciseSpinCeilingMicros = 2000;
+// How long before its target a precise sleep stops sleeping and spins: twice the latest late
+// wake it saw (fading), no more than the margin or the ceiling, and never under the floor.
+int64_t Io_PlatformPreciseSpinMicros();
+// Tells the precise sleep how late one of its sleeps woke past what it asked.
+void Io_PlatformNoteLateWake(int64_t microseconds);
 
 // The CSV reading rules on a text: rows of fields (quotes removed, doubled quotes reduced) and
 // the grid width taken from the first row; empty lines are not rows. Stops at a NUL byte.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -106,7 +111,7 @@ TEST(PlatformSupport, TheFrameWaitCountsWhatItSpins) {
   for (const bool pace : {true, false}) {
     Platform_SetUnpaced(!pace);
     const int64_t before = Io_PlatformFrameWaitCpuTotal();
-    Io_PlatformFrameWait(3000);  // under the 10 ms margin: all of it is spun
+    Io_PlatformFrameWait(3000);  // under the 10 ms margin: its last stretch is spun
     if (pace) {
       EXPECT_GT(Io_PlatformFrameWaitCpuTotal(), before);
     } else {
@@ -114,6 +119,60 @@ TEST(PlatformSupport, TheFrameWaitCountsWhatItSpins) {
     }
   }
   Platform_SetUnpaced(unpaced);
+}
+
+int64_t ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// A precise wait inside the margin sleeps most of it and spins only its end: it ends no sooner
+// than asked, and takes a small share of its length on the processor (the least of a few waits,
+// as a busy machine may wake one late and widen the spin of the next).
+TEST(PlatformSupport, APreciseWaitInsideTheMarginSpinsOnlyItsEnd) {
+  Platform_InitClock();
+  struct Case {
+    int64_t micros;
+    int32_t marginMs;
+  } cases[] = {{8000, 10}, {14000, 10}, {4000, 5}, {2500, 0}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 64; ++i) Io_PlatformNoteLateWake(0);  // late wakes of earlier waits forgotten
+    Io_PlatformSetSleepMargin(c.marginMs);
+    int64_t least = INT64_MAX;
+    for (int round = 0; round < 5; ++round) {
+      const int64_t from = Platform_TimeMicroseconds(), cpu = ThreadCpuMicros();
+      Platform_SleepMicroseconds(c.micros, true);
+      least = std::min(least, ThreadCpuMicros() - cpu);
+      EXPECT_GE(Platform_TimeMicroseconds() - from, c.micros) << c.micros << " us, margin " << c.marginMs;
+    }
+    EXPECT_LT(least, c.micros / 4) << c.micros << " us, margin " << c.marginMs;
+  }
+  Io_PlatformSetSleepMargin(10);
+}
+
+// A late wake widens the spin, never past the margin or the ceiling, and the widening fades as
+// the sleeps that follow wake on time, back to the floor.
+TEST(PlatformSupport, ALateWakeWidensTheSpinForAWhile) {
+  Io_PlatformNoteLateWake(50000);
+  struct Case {
+    int32_t marginMs;
+    int64_t spin;
+  } cases[] = {{10, kPreciseSpinCeilingMicros}, {1, 1000}, {0, kPreciseSpinFloorMicros}};
+  for (const Case& c : cases) {
+    Io_PlatformSetSleepMargin(c.marginMs);
+    EXPECT_EQ(Io_PlatformPreciseSpinMicros(), c.spin) << "margin " << c.marginMs;
+  }
+  Io_PlatformSetSleepMargin(10);
+  int64_t spin = Io_PlatformPreciseSpinMicros();
+  int sleeps = 0;
+  for (; sleeps < 100 && spin > kPreciseSpinFloorMicros; ++sleeps) {
+    Io_PlatformNoteLateWake(0);
+    const int64_t next = Io_PlatformPreciseSpinMicros();
+    EXPECT_LE(next, spin);
+    spin = next;
+  }
+  EXPECT_EQ(spin, kPreciseSpinFloorMicros) << "after " << sleeps << " sleeps on time";
 }
 
 TEST(CsvParse, QuotesLineEndsAndRowWidths) {
