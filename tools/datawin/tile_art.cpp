@@ -49,14 +49,18 @@ constexpr HousePiece kHousePieces[] = {
     {14, 76, 4, 5, TileKind::DoorFrame, 0}, {14, 84, 4, 5, TileKind::DoorFrame, 0},
 };
 
-// The walls that hand-placed floor objects stamp into the wall layer from the single-room rows:
-// plain and chequered blocks, the random wall texture with its corners and edges (a town set and
-// a dungeon set), the square blocks and the rows and columns of wall pieces.
+// The walls that hand-placed objects stamp into the wall layer from the single-room rows: the
+// floor objects' plain and chequered blocks, their random wall texture with its corners and edges
+// (the dungeon set, and the town's corners and edges), their square blocks and rows and columns of
+// wall pieces, and the hot-coal enclosure's rim. Only the tiles they take: the tiles between them
+// belong to other pieces.
 struct TileRect {
   int32_t column, row, w, h;
 };
-constexpr TileRect kFloorObjectWalls[] = {{32, 80, 1, 1}, {32, 82, 1, 4}, {33, 80, 2, 2}, {35, 76, 5, 5},
-                                          {88, 76, 5, 5}, {44, 89, 2, 2}, {122, 76, 6, 4}};
+constexpr TileRect kPlacedWalls[] = {
+    {32, 80, 1, 1}, {32, 82, 1, 4}, {33, 80, 2, 2}, {35, 76, 5, 3}, {36, 79, 3, 2},
+    {89, 76, 1, 2}, {91, 76, 1, 2}, {89, 79, 1, 2}, {91, 79, 1, 2}, {90, 76, 1, 1}, {90, 80, 1, 1},
+    {88, 78, 1, 1}, {92, 78, 1, 1}, {44, 89, 2, 2}, {122, 76, 6, 4}, {118, 76, 4, 4}};
 
 bool InRects(int32_t column, int32_t row, const TileRect* begin, const TileRect* end) {
   return std::any_of(begin, end, [&](const TileRect& r) {
@@ -130,7 +134,7 @@ TileKind KindOfTile(int32_t column, int32_t row) {
       return row == 82 ? TileKind::CounterFront : TileKind::Counter;
     // The wide wall panels, laid into a top wall.
     if (column >= 118 && column < 134 && row >= 84 && row < 87) return TileKind::Mural;
-    if (InRects(column, row, std::begin(kFloorObjectWalls), std::end(kFloorObjectWalls))) return TileKind::Wall;
+    if (InRects(column, row, std::begin(kPlacedWalls), std::end(kPlacedWalls))) return TileKind::Wall;
     // The village's houses, seen from outside.
     if (const HousePiece* piece = HousePieceAt(column, row)) return piece->kind;
     return TileKind::Floor;

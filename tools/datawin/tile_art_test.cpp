@@ -83,7 +83,7 @@ TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
 // has a kind of its own, never the floor's: the monuments of every style and level band and the
 // things laid on them, the fairy and final-hall statues, the rod pedestals, the spike floor, the
 // curtain rails, the altar's frame, the murals, wide panels and fountains set into walls, the
-// wall cracks, and the walls that floor objects stamp from the single-room rows.
+// wall cracks, and the walls that placed objects stamp from the single-room rows.
 TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
   struct Case {
     int column, row;
@@ -121,12 +121,14 @@ TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
       {90, 76, TileKind::Wall, "town wall edge"},
       {44, 89, TileKind::Wall, "square wall block"},
       {126, 78, TileKind::Wall, "square wall block, far set"},
+      {119, 77, TileKind::Wall, "hot-coal enclosure"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TileKindName(KindOfTile(c.column, c.row)), std::string(TileKindName(c.kind))) << c.what;
   // What these pieces stand beside stays as it was: the altar floor, the band's plain trim.
   EXPECT_EQ(int(KindOfTile(111, 6)), int(TileKind::Decor));
   EXPECT_EQ(int(KindOfTile(114, 7)), int(TileKind::Trim));
+  EXPECT_EQ(int(KindOfTile(35, 79)), int(TileKind::Floor)) << "the beam's strip is not a floor object's wall";
 }
 
 // A monument reads as a solid block on any floor, in every band, whichever way it is turned:
