@@ -62,6 +62,16 @@ constexpr TileRect kPlacedWalls[] = {
     {89, 76, 1, 2}, {91, 76, 1, 2}, {89, 79, 1, 2}, {91, 79, 1, 2}, {90, 76, 1, 1}, {90, 80, 1, 1},
     {88, 78, 1, 1}, {92, 78, 1, 1}, {44, 89, 2, 2}, {122, 76, 6, 4}, {118, 76, 4, 4}};
 
+// The scenery that placed objects stamp from the single-room rows with an invisible wall over
+// it (furniture, wells, crates, statues and the like, on the wall, decor or higher layer): solid
+// blocks, whatever each one is.
+constexpr TileRect kSolidScenery[] = {
+    {42, 82, 4, 4}, {26, 86, 4, 3}, {27, 89, 3, 3}, {50, 80, 4, 6}, {58, 80, 4, 5}, {66, 76, 3, 4},
+    {46, 83, 4, 2}, {50, 76, 4, 4}, {72, 76, 4, 4}, {80, 76, 6, 3}, {62, 80, 6, 5}, {58, 85, 4, 5},
+    {66, 85, 3, 5}, {58, 90, 4, 3}, {66, 90, 2, 3}, {68, 81, 6, 4}, {26, 82, 2, 2}, {48, 91, 2, 2},
+    {74, 81, 6, 4}, {81, 86, 4, 4}, {40, 76, 5, 6}, {46, 85, 4, 4}, {48, 89, 2, 2}, {34, 89, 2, 4},
+    {36, 87, 4, 6}, {40, 86, 4, 7}, {48, 80, 2, 3}};
+
 bool InRects(int32_t column, int32_t row, const TileRect* begin, const TileRect* end) {
   return std::any_of(begin, end, [&](const TileRect& r) {
     return column >= r.column && column < r.column + r.w && row >= r.row && row < r.row + r.h;
@@ -135,6 +145,7 @@ TileKind KindOfTile(int32_t column, int32_t row) {
     // The wide wall panels, laid into a top wall.
     if (column >= 118 && column < 134 && row >= 84 && row < 87) return TileKind::Mural;
     if (InRects(column, row, std::begin(kPlacedWalls), std::end(kPlacedWalls))) return TileKind::Wall;
+    if (InRects(column, row, std::begin(kSolidScenery), std::end(kSolidScenery))) return TileKind::Block;
     // The village's houses, seen from outside.
     if (const HousePiece* piece = HousePieceAt(column, row)) return piece->kind;
     return TileKind::Floor;

@@ -67,7 +67,7 @@ TEST(TileArt, EachKindHasItsPatternAndEachBandItsPalette) {
 // The store's counter reads as furniture, not as floor the hero could walk on: its top and its
 // front have colours no floor tile of its rows has, the front the darker of the two.
 TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
-  const std::vector<uint32_t> floor = TileColours(60, 80), top = TileColours(83, 80), front = TileColours(83, 82);
+  const std::vector<uint32_t> floor = TileColours(56, 80), top = TileColours(83, 80), front = TileColours(83, 82);
   for (uint32_t c : top) EXPECT_EQ(std::count(floor.begin(), floor.end(), c), 0) << std::hex << c;
   for (uint32_t c : front) EXPECT_EQ(std::count(floor.begin(), floor.end(), c), 0) << std::hex << c;
   const auto brightness = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
@@ -83,7 +83,8 @@ TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
 // has a kind of its own, never the floor's: the monuments of every style and level band and the
 // things laid on them, the fairy and final-hall statues, the rod pedestals, the spike floor, the
 // curtain rails, the altar's frame, the murals, wide panels and fountains set into walls, the
-// wall cracks, and the walls that placed objects stamp from the single-room rows.
+// wall cracks, and the walls and blocked scenery that placed objects stamp from the single-room
+// rows.
 TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
   struct Case {
     int column, row;
@@ -122,6 +123,10 @@ TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
       {44, 89, TileKind::Wall, "square wall block"},
       {126, 78, TileKind::Wall, "square wall block, far set"},
       {119, 77, TileKind::Wall, "hot-coal enclosure"},
+      {43, 84, TileKind::Block, "a walled scenery piece"},
+      {53, 79, TileKind::Block, "a decor scenery piece with its blocker"},
+      {77, 84, TileKind::Block, "a scenery piece's foot under its higher part"},
+      {42, 80, TileKind::Block, "a placed wall piece"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TileKindName(KindOfTile(c.column, c.row)), std::string(TileKindName(c.kind))) << c.what;
@@ -174,8 +179,8 @@ TEST(TileArt, MonumentsStandOutOfTheFloorInEveryBand) {
 TEST(TileArt, HousesHaveRoofsAndFrontsAndTheArcadeAQuietCarpet) {
   const CBitmap32 sheet = TilesetArt(156, 100, 8, 8);
   std::set<uint32_t> floors;
-  for (const auto& [column, row] : {std::pair{42, 16}, std::pair{44, 16}, std::pair{94, 86}, std::pair{60, 80},
-                                    std::pair{60, 88}, std::pair{19, 93}})
+  for (const auto& [column, row] : {std::pair{42, 16}, std::pair{44, 16}, std::pair{94, 86}, std::pair{56, 80},
+                                    std::pair{56, 88}, std::pair{19, 93}})
     for (uint32_t c : TileColours(column, row)) floors.insert(c);
   struct Roof {
     int column, row;  // a tile of the roof the builders stamp
