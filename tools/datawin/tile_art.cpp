@@ -70,7 +70,16 @@ constexpr TileRect kSolidScenery[] = {
     {46, 83, 4, 2}, {50, 76, 4, 4}, {72, 76, 4, 4}, {80, 76, 6, 3}, {62, 80, 6, 5}, {58, 85, 4, 5},
     {66, 85, 3, 5}, {58, 90, 4, 3}, {66, 90, 2, 3}, {68, 81, 6, 4}, {26, 82, 2, 2}, {48, 91, 2, 2},
     {74, 81, 6, 4}, {81, 86, 4, 4}, {40, 76, 5, 6}, {46, 85, 4, 4}, {48, 89, 2, 2}, {34, 89, 2, 4},
-    {36, 87, 4, 6}, {40, 86, 4, 7}, {48, 80, 2, 3}};
+    {36, 87, 4, 6}, {40, 86, 4, 7}, {48, 80, 2, 3}, {74, 90, 2, 3}, {30, 89, 4, 4}, {18, 78, 1, 1}};
+
+// The structures that span both floor levels, stamped into the upper walls and the top layers:
+// walls from their tops down to their feet, all but the start level's floor block among them.
+constexpr TileRect kTwoLevelWalls[] = {{94, 76, 6, 10}, {93, 77, 1, 7}, {100, 77, 1, 7}, {88, 87, 1, 7},
+                                       {89, 81, 4, 13}, {93, 87, 1, 1}};
+
+// What placed pieces hang overhead for the hero to walk beneath: the beam over a pillared span and
+// the posts of a fence, drawn as timber.
+constexpr TileRect kOverheadTimber[] = {{30, 86, 6, 3}, {18, 76, 1, 2}};
 
 bool InRects(int32_t column, int32_t row, const TileRect* begin, const TileRect* end) {
   return std::any_of(begin, end, [&](const TileRect& r) {
@@ -146,6 +155,8 @@ TileKind KindOfTile(int32_t column, int32_t row) {
     if (column >= 118 && column < 134 && row >= 84 && row < 87) return TileKind::Mural;
     if (InRects(column, row, std::begin(kPlacedWalls), std::end(kPlacedWalls))) return TileKind::Wall;
     if (InRects(column, row, std::begin(kSolidScenery), std::end(kSolidScenery))) return TileKind::Block;
+    if (InRects(column, row, std::begin(kTwoLevelWalls), std::end(kTwoLevelWalls))) return TileKind::Wall;
+    if (InRects(column, row, std::begin(kOverheadTimber), std::end(kOverheadTimber))) return TileKind::Door;
     // The village's houses, seen from outside.
     if (const HousePiece* piece = HousePieceAt(column, row)) return piece->kind;
     return TileKind::Floor;

@@ -127,6 +127,10 @@ TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
       {53, 79, TileKind::Block, "a decor scenery piece with its blocker"},
       {77, 84, TileKind::Block, "a scenery piece's foot under its higher part"},
       {42, 80, TileKind::Block, "a placed wall piece"},
+      {31, 90, TileKind::Block, "a pillar of a pillared span"},
+      {32, 87, TileKind::Door, "the beam over a pillared span"},
+      {96, 83, TileKind::Wall, "a structure spanning both floor levels"},
+      {90, 92, TileKind::Wall, "a two-level wall's foot"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TileKindName(KindOfTile(c.column, c.row)), std::string(TileKindName(c.kind))) << c.what;
@@ -134,6 +138,7 @@ TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
   EXPECT_EQ(int(KindOfTile(111, 6)), int(TileKind::Decor));
   EXPECT_EQ(int(KindOfTile(114, 7)), int(TileKind::Trim));
   EXPECT_EQ(int(KindOfTile(35, 79)), int(TileKind::Floor)) << "the beam's strip is not a floor object's wall";
+  EXPECT_EQ(int(KindOfTile(94, 86)), int(TileKind::Floor)) << "the start level's floor block";
 }
 
 // A monument reads as a solid block on any floor, in every band, whichever way it is turned:
