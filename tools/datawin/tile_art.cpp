@@ -255,7 +255,8 @@ TilePalette PaletteOf(TileKind kind, int32_t band) {
     }
     // Bone, gold, ink and leaf: the offerings and remains laid on a monument, whatever its level.
     case TileKind::MonumentItem: return {Rgb(225, 218, 195), Rgb(245, 200, 70), Rgb(40, 30, 30), Rgb(80, 145, 65)};
-    case TileKind::Mural: return {Shade(b, 3, 5), Mix(b, Rgb(240, 200, 90), 110), Shade(b, 1, 3), Mix(b, Rgb(80, 130, 200), 120)};
+    case TileKind::Mural:
+      return {Shade(b, 3, 5), Mix(b, Rgb(240, 200, 90), 110), Shade(b, 1, 3), Mix(b, Rgb(80, 130, 200), 120)};
     case TileKind::Spikes: return {Rgb(70, 70, 80), Rgb(230, 230, 240), Rgb(25, 25, 32), Rgb(150, 150, 165)};
     default: return {0, 0, 0, 0};
   }
@@ -532,7 +533,8 @@ uint32_t MonumentPixel(MonumentPictures& pictures, TileKind kind, int32_t column
   }
   const int32_t which = (column - kMonumentColumn) / 2;
   auto it = pictures.find({-100, which});
-  if (it == pictures.end()) it = pictures.emplace(std::pair{-100, which}, MonumentItemArt(which, PaletteOf(kind, band))).first;
+  if (it == pictures.end())
+    it = pictures.emplace(std::pair{-100, which}, MonumentItemArt(which, PaletteOf(kind, band))).first;
   const int32_t lx = (column - kMonumentColumn) % 2 * tw + x, ly = ((row - 4) % 6 - 4) * th + y;
   return At(it->second, lx * 16 / (2 * tw), ly * 16 / (2 * th));
 }

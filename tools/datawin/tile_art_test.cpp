@@ -141,10 +141,11 @@ TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
   EXPECT_EQ(int(KindOfTile(94, 86)), int(TileKind::Floor)) << "the start level's floor block";
 }
 
-// A monument reads as a solid block on any floor, in every band, whichever way it is turned:
-// most of its 32 x 32 pixels are opaque and none of them has the band floor's colours; its
-// outline is closed at the bottom where it stands; the four styles of a band look different
-// from one another and from the next band's; the things laid on it leave a third of the stone showing.
+// A monument reads as a solid block on any floor, in the band of every level that raises them
+// (mirrored it keeps every count below): most of its 32 x 32 pixels are opaque and none of them
+// has the band floor's colours; it stands on a closed foot; the four styles of a band look
+// different from one another and from every other band's; the things laid on it leave a third
+// of the stone showing.
 TEST(TileArt, MonumentsStandOutOfTheFloorInEveryBand) {
   const CBitmap32 sheet = TilesetArt(156, 100, 8, 8);
   std::set<std::vector<uint32_t>> looks;
