@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <utility>
 
 #include "tools/datawin/art_canvas.h"
 
@@ -10,7 +12,8 @@ namespace bw::datawin::art {
 const char* TileKindName(TileKind kind) {
   static const char* const kNames[] = {"empty", "floor", "wall", "wall top", "trim", "door", "stairs", "water",
                                        "water edge", "pit", "hole", "carpet", "ceiling", "block", "decoration", "lava", "counter",
-                                       "counter front", "roof", "house wall", "door frame", "window", "arcade carpet"};
+                                       "counter front", "roof", "house wall", "door frame", "window", "arcade carpet",
+                                       "monument", "monument item", "spikes", "mural"};
   return static_cast<size_t>(kind) < std::size(kNames) ? kNames[static_cast<size_t>(kind)] : "?";
 }
 
@@ -46,6 +49,44 @@ constexpr HousePiece kHousePieces[] = {
     {14, 76, 4, 5, TileKind::DoorFrame, 0}, {14, 84, 4, 5, TileKind::DoorFrame, 0},
 };
 
+// The walls that hand-placed objects stamp into the wall layer from the single-room rows: the
+// floor objects' plain and chequered blocks, their random wall texture with its corners and edges
+// (the dungeon set, and the town's corners and edges), their square blocks and rows and columns of
+// wall pieces, and the hot-coal enclosure's rim. Only the tiles they take: the tiles between them
+// belong to other pieces.
+struct TileRect {
+  int32_t column, row, w, h;
+};
+constexpr TileRect kPlacedWalls[] = {
+    {32, 80, 1, 1}, {32, 82, 1, 4}, {33, 80, 2, 2}, {35, 76, 5, 3}, {36, 79, 3, 2},
+    {89, 76, 1, 2}, {91, 76, 1, 2}, {89, 79, 1, 2}, {91, 79, 1, 2}, {90, 76, 1, 1}, {90, 80, 1, 1},
+    {88, 78, 1, 1}, {92, 78, 1, 1}, {44, 89, 2, 2}, {122, 76, 6, 4}, {118, 76, 4, 4}};
+
+// The scenery that placed objects stamp from the single-room rows with an invisible wall over
+// it (furniture, wells, crates, statues and the like, on the wall, decor or higher layer): solid
+// blocks, whatever each one is.
+constexpr TileRect kSolidScenery[] = {
+    {42, 82, 4, 4}, {26, 86, 4, 3}, {27, 89, 3, 3}, {50, 80, 4, 6}, {58, 80, 4, 5}, {66, 76, 3, 4},
+    {46, 83, 4, 2}, {50, 76, 4, 4}, {72, 76, 4, 4}, {80, 76, 6, 3}, {62, 80, 6, 5}, {58, 85, 4, 5},
+    {66, 85, 3, 5}, {58, 90, 4, 3}, {66, 90, 2, 3}, {68, 81, 6, 4}, {26, 82, 2, 2}, {48, 91, 2, 2},
+    {74, 81, 6, 4}, {81, 86, 4, 4}, {40, 76, 5, 6}, {46, 85, 4, 4}, {48, 89, 2, 2}, {34, 89, 2, 4},
+    {36, 87, 4, 6}, {40, 86, 4, 7}, {48, 80, 2, 3}, {74, 90, 2, 3}, {30, 89, 4, 4}, {18, 78, 1, 1}};
+
+// The structures that span both floor levels, stamped into the upper walls and the top layers:
+// walls from their tops down to their feet, all but the start level's floor block among them.
+constexpr TileRect kTwoLevelWalls[] = {{94, 76, 6, 10}, {93, 77, 1, 7}, {100, 77, 1, 7}, {88, 87, 1, 7},
+                                       {89, 81, 4, 13}, {93, 87, 1, 1}};
+
+// What placed pieces hang overhead for the hero to walk beneath: the beam over a pillared span and
+// the posts of a fence, drawn as timber.
+constexpr TileRect kOverheadTimber[] = {{30, 86, 6, 3}, {18, 76, 1, 2}};
+
+bool InRects(int32_t column, int32_t row, const TileRect* begin, const TileRect* end) {
+  return std::any_of(begin, end, [&](const TileRect& r) {
+    return column >= r.column && column < r.column + r.w && row >= r.row && row < r.row + r.h;
+  });
+}
+
 const HousePiece* HousePieceAt(int32_t column, int32_t row) {
   for (const HousePiece& piece : kHousePieces)
     if (column >= piece.column && column < piece.column + piece.w && row >= piece.row && row < piece.row + piece.h)
@@ -53,13 +94,47 @@ const HousePiece* HousePieceAt(int32_t column, int32_t row) {
   return nullptr;
 }
 
+// The monuments: every level band holds four 4 x 4 statues side by side from column 116 (one
+// per style) with the things laid on them below, in the band's last two rows; outside the bands
+// stand the fairy statue, the final hall's statue and the two pedestals of the rod pieces.
+enum MonumentLook : int32_t { kPlinth, kStatue, kSlab, kObelisk, kFairy, kPedestal, kCharger };
+constexpr int32_t kMonumentColumn = 116, kMonumentColumns = 16;
+
+struct MonumentPlace {
+  int32_t column, row;  // the block's top-left tile
+  MonumentLook look;
+};
+constexpr MonumentPlace kLoneMonuments[] = {
+    {28, 0, kFairy}, {32, 0, kPedestal}, {36, 0, kCharger}, {134, 84, kStatue}};
+
+// The monument block the tile belongs to, if any.
+bool MonumentAt(int32_t column, int32_t row, MonumentPlace* out) {
+  if (row >= 4 && row < 76 && (row - 4) % 6 < 4 && column >= kMonumentColumn &&
+      column < kMonumentColumn + kMonumentColumns) {
+    const int32_t style = (column - kMonumentColumn) / 4;
+    *out = {kMonumentColumn + 4 * style, row - (row - 4) % 6, static_cast<MonumentLook>(style)};
+    return true;
+  }
+  for (const MonumentPlace& m : kLoneMonuments)
+    if (column >= m.column && column < m.column + 4 && row >= m.row && row < m.row + 4) {
+      *out = m;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 TileKind KindOfTile(int32_t column, int32_t row) {
   if (column == 0 && row == 0) return TileKind::Empty;
+  if (MonumentPlace m; MonumentAt(column, row, &m)) return TileKind::Monument;
   if (row < 4) {
     // The shared rows: the obstacle block, water styles and floor decorations.
     if (column < 4) return TileKind::Block;
+    // The spike floor's two tiles, laid as a checkerboard: a hazard that must never pass for floor.
+    if (column == 20 && row < 2) return TileKind::Spikes;
+    // The rails a curtain hangs from, drawn over the doorway it hides.
+    if (column >= 121 && column < 129 && row < 2) return TileKind::Door;
     // The open shop's floor: a rug under its goods and its keeper, bordered where the customer
     // stands, never a slab that reads as a counter he walks on.
     if (column >= 15 && column < 18 && row < 3) return TileKind::Carpet;
@@ -76,6 +151,12 @@ TileKind KindOfTile(int32_t column, int32_t row) {
     // A store's counter: its top (two rows) and the front its customers stand before.
     if (column >= 80 && column < 86 && row >= 80 && row <= 82)
       return row == 82 ? TileKind::CounterFront : TileKind::Counter;
+    // The wide wall panels, laid into a top wall.
+    if (column >= 118 && column < 134 && row >= 84 && row < 87) return TileKind::Mural;
+    if (InRects(column, row, std::begin(kPlacedWalls), std::end(kPlacedWalls))) return TileKind::Wall;
+    if (InRects(column, row, std::begin(kSolidScenery), std::end(kSolidScenery))) return TileKind::Block;
+    if (InRects(column, row, std::begin(kTwoLevelWalls), std::end(kTwoLevelWalls))) return TileKind::Wall;
+    if (InRects(column, row, std::begin(kOverheadTimber), std::end(kOverheadTimber))) return TileKind::Door;
     // The village's houses, seen from outside.
     if (const HousePiece* piece = HousePieceAt(column, row)) return piece->kind;
     return TileKind::Floor;
@@ -90,10 +171,21 @@ TileKind KindOfTile(int32_t column, int32_t row) {
   if (column < 58) return TileKind::Stairs;
   if (column < 74) return TileKind::Door;
   if (column < 86) return TileKind::Carpet;
+  // The cracks laid over walls: more wall, never water.
+  if (column >= 94 && column < 96 && r >= 4) return TileKind::Wall;
   if (column < 104) return (column - 86) % 6 < 2 ? TileKind::Water : TileKind::WaterEdge;
+  // The frame of an altar (and of the other rimmed platforms): a low wall round the altar floor.
+  if (column >= 110 && column < 113 && r >= 1 && r <= 3 && !(column == 111 && r == 2)) return TileKind::Trim;
   if (column < 113) return TileKind::Decor;
-  if (column < 118) return TileKind::Trim;
-  return TileKind::Floor;
+  if (column < kMonumentColumn) return TileKind::Trim;
+  if (column < kMonumentColumn + kMonumentColumns) return TileKind::MonumentItem;  // rows 4 and 5 of the band
+  if (column < 132) return TileKind::Floor;
+  // The murals of the four wall sides and the fountains set into walls, with the water each
+  // fountain pours onto the floor before it.
+  if ((column >= 152 && column < 154 && r == 3) || (column >= 154 && r == 0) || (column == 155 && r >= 4) ||
+      (column == 148 && r >= 4))
+    return TileKind::Water;
+  return TileKind::Mural;
 }
 
 namespace {
@@ -156,6 +248,16 @@ TilePalette PaletteOf(TileKind kind, int32_t band) {
     case TileKind::Window: return {Rgb(215, 200, 170), Rgb(175, 215, 240), Rgb(110, 75, 45), Rgb(80, 130, 185)};
     case TileKind::DoorFrame: return {Rgb(35, 25, 20), Rgb(160, 150, 140), Rgb(100, 65, 35), Rgb(140, 95, 55)};
     case TileKind::ArcadeCarpet: return {Rgb(40, 38, 84), Rgb(230, 200, 80), Rgb(28, 26, 60), Rgb(90, 200, 220)};
+    case TileKind::Monument: {
+      // Carved stone paler than the band's floor, outlined in the band's darkest shade.
+      const uint32_t stone = Mix(b, Rgb(225, 220, 205), 120);
+      return {stone, Mix(stone, kWhite, 120), Shade(b, 1, 3), Shade(stone, 3, 4)};
+    }
+    // Bone, gold, ink and leaf: the offerings and remains laid on a monument, whatever its level.
+    case TileKind::MonumentItem: return {Rgb(225, 218, 195), Rgb(245, 200, 70), Rgb(40, 30, 30), Rgb(80, 145, 65)};
+    case TileKind::Mural:
+      return {Shade(b, 3, 5), Mix(b, Rgb(240, 200, 90), 110), Shade(b, 1, 3), Mix(b, Rgb(80, 130, 200), 120)};
+    case TileKind::Spikes: return {Rgb(70, 70, 80), Rgb(230, 230, 240), Rgb(25, 25, 32), Rgb(150, 150, 165)};
     default: return {0, 0, 0, 0};
   }
 }
@@ -229,6 +331,19 @@ uint32_t Pattern(TileKind kind, const TilePalette& c, int32_t gx, int32_t gy, in
       if ((px == 0 && py % 2 == 0) || (py == 8 && px % 2 == 0)) return c.dark;
       return c.base;
     }
+    case TileKind::Mural: {
+      // A mosaic set into the wall: small squares of gold, blue and stone in dark grout.
+      if (gx % 4 == 3 || gy % 4 == 3) return c.dark;
+      const uint32_t h = Hash(static_cast<uint32_t>(gx / 4), static_cast<uint32_t>(gy / 4), 7) % 5;
+      return h < 2 ? c.base : h < 4 ? c.light : c.accent;
+    }
+    case TileKind::Spikes: {
+      // Four steel points to a tile, lit on the upper left, in a dark plate.
+      const int32_t px = x * 8 / tw % 4, py = y * 8 / th % 4;
+      if (px == 3 || py == 3) return c.base;
+      if (px + py <= 1) return c.light;
+      return px + py == 2 ? c.accent : c.dark;
+    }
     case TileKind::Lava: {
       const int32_t wave = (gx * 3 + gy * 5) % 11;
       return wave < 2 ? c.accent : wave < 5 ? c.light : (noise < 4 ? c.dark : c.base);
@@ -275,17 +390,170 @@ uint32_t HousePixel(const HousePiece& piece, const TilePalette& c, int32_t colum
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kArt = 32;  // monuments are drawn on a 32 x 32 picture and scaled to the tiles
+
+// A plinth under a statue: a lit top edge, a front, a dark foot.
+void Plinth(CBitmap32& p, const TilePalette& c, int32_t top) {
+  Box(p, 3, top, 26, kArt - top, c.base);
+  Box(p, 3, top, 26, 2, c.light);
+  Box(p, 3, kArt - 3, 26, 3, c.accent);
+}
+
+// One monument, outlined so that it stands out of any floor: a plinth, a statue on a plinth, a
+// grave slab, an obelisk, the winged fairy, and the two pedestals of the rod pieces. Each look
+// leans to one side, so a mirrored one still reads as the same thing turned round.
+CBitmap32 MonumentArt(MonumentLook look, const TilePalette& c) {
+  CBitmap32 p(kArt, kArt);
+  switch (look) {
+    case kPlinth:
+    case kPedestal:
+    case kCharger:
+      Box(p, 2, 4, 28, 9, c.light);
+      Box(p, 2, 13, 28, 19, c.base);
+      Edge(p, 6, 16, 20, 10, c.accent);
+      Line(p, 7, 17, 7, 24, c.light);
+      Box(p, 2, 29, 28, 3, c.accent);
+      if (look == kPedestal) Disc(p, 9, 5, 14, 6, c.accent);  // the socket the piece stands in
+      if (look == kCharger) {
+        Disc(p, 8, 5, 16, 7, c.dark);
+        Disc(p, 11, 6, 10, 5, c.light);
+      }
+      break;
+    case kStatue:
+    case kFairy:
+      if (look == kFairy) {
+        Disc(p, 2, 5, 13, 15, c.light);
+        Disc(p, 17, 5, 13, 15, c.light);
+        Disc(p, 5, 8, 7, 9, c.accent);
+        Disc(p, 20, 8, 7, 9, c.accent);
+      }
+      Plinth(p, c, 22);
+      Box(p, 11, 10, 10, 13, c.base);
+      Line(p, 12, 11, 12, 21, c.light);
+      Disc(p, 10, 1, 12, 11, c.light);
+      Line(p, 20, 12, 26, 3, c.base, 3);  // the raised arm
+      Line(p, 11, 12, 8, 21, c.accent, 3);
+      break;
+    case kSlab:
+      Disc(p, 5, 1, 22, 18, c.base);
+      Box(p, 5, 10, 22, 18, c.base);
+      Line(p, 7, 8, 7, 25, c.light, 2);
+      Line(p, 17, 6, 17, 20, c.accent, 2);
+      Line(p, 12, 10, 22, 10, c.accent, 2);
+      Box(p, 2, 26, 28, 6, c.accent);
+      Box(p, 2, 26, 28, 2, c.light);
+      break;
+    case kObelisk:
+      for (int32_t y = 0; y < 24; ++y) {
+        const int32_t w = y < 6 ? 2 + 2 * y : 8 + (y - 6) / 3;
+        Box(p, 16 - w / 2, y, w, 1, c.base);
+        Put(p, 16 - w / 2, y, c.light);
+        Put(p, 17 - w / 2, y, c.light);
+      }
+      Line(p, 18, 9, 18, 20, c.accent);
+      Plinth(p, c, 24);
+      break;
+  }
+  Outline(p, c.dark);
+  return p;
+}
+
+// The things laid on monuments, one to every two columns: flowers, candles, a skull, crossed
+// bones, an urn, a wreath, a skull on bones, coins. Clear round them, so the stone shows through.
+CBitmap32 MonumentItemArt(int32_t which, const TilePalette& c) {
+  CBitmap32 p(16, 16);
+  switch (which % 8) {
+    case 0:
+      for (int32_t k = 0; k < 3; ++k) {
+        Line(p, 4 + 4 * k, 14, 3 + 5 * k, 6 + 2 * (k & 1), c.accent);
+        Disc(p, 1 + 5 * k, 3 + 2 * (k & 1), 5, 5, c.light);
+      }
+      break;
+    case 1:
+      Box(p, 3, 7, 4, 8, c.base);
+      Box(p, 10, 5, 4, 10, c.base);
+      Disc(p, 4, 3, 3, 4, c.light);
+      Disc(p, 11, 1, 3, 4, c.light);
+      break;
+    case 2:
+    case 6:
+      if (which % 8 == 6) {
+        Line(p, 1, 14, 14, 11, c.base, 2);
+        Line(p, 2, 10, 14, 15, c.base, 2);
+      }
+      Disc(p, 3, 1, 10, 9, c.base);
+      Box(p, 5, 8, 6, 4, c.base);
+      Box(p, 5, 4, 2, 2, c.dark);
+      Box(p, 9, 4, 2, 2, c.dark);
+      break;
+    case 3:
+      Line(p, 2, 3, 13, 13, c.base, 2);
+      Line(p, 2, 13, 13, 3, c.base, 2);
+      for (const auto& [x, y] : {std::pair{1, 2}, std::pair{13, 2}, std::pair{1, 13}, std::pair{13, 13}})
+        Disc(p, x, y, 3, 3, c.base);
+      break;
+    case 4:
+      Disc(p, 3, 4, 10, 11, c.light);
+      Box(p, 5, 1, 6, 4, c.light);
+      Line(p, 4, 9, 11, 9, c.dark);
+      break;
+    case 5:
+      Disc(p, 2, 2, 12, 12, c.accent);
+      Disc(p, 5, 5, 6, 6, kClear);
+      Put(p, 4, 4, c.light);
+      Put(p, 11, 5, c.light);
+      Put(p, 7, 12, c.light);
+      break;
+    default:
+      Disc(p, 1, 8, 7, 6, c.light);
+      Disc(p, 7, 6, 7, 6, c.light);
+      Disc(p, 4, 3, 7, 6, c.light);
+      break;
+  }
+  Outline(p, c.dark);
+  return p;
+}
+
+// The pixel of a monument or monument item tile at tile-local (x, y), clear where no stone or
+// offering covers it.
+using MonumentPictures = std::map<std::pair<int32_t, int32_t>, CBitmap32>;  // by (band, look), (-100, item)
+
+uint32_t MonumentPixel(MonumentPictures& pictures, TileKind kind, int32_t column, int32_t row, int32_t x, int32_t y,
+                       int32_t tw, int32_t th) {
+  const int32_t band = BandOfRow(row);
+  if (kind == TileKind::Monument) {
+    MonumentPlace m;
+    MonumentAt(column, row, &m);
+    auto it = pictures.find({band, m.look});
+    if (it == pictures.end())
+      it = pictures.emplace(std::pair{band, int32_t{m.look}}, MonumentArt(m.look, PaletteOf(kind, band))).first;
+    return At(it->second, ((column - m.column) * tw + x) * kArt / (4 * tw), ((row - m.row) * th + y) * kArt / (4 * th));
+  }
+  const int32_t which = (column - kMonumentColumn) / 2;
+  auto it = pictures.find({-100, which});
+  if (it == pictures.end())
+    it = pictures.emplace(std::pair{-100, which}, MonumentItemArt(which, PaletteOf(kind, band))).first;
+  const int32_t lx = (column - kMonumentColumn) % 2 * tw + x, ly = ((row - 4) % 6 - 4) * th + y;
+  return At(it->second, lx * 16 / (2 * tw), ly * 16 / (2 * th));
+}
+
+}  // namespace
+
 std::vector<uint32_t> TileColours(int32_t column, int32_t row) {
   const TileKind kind = KindOfTile(column, row);
   if (kind == TileKind::Empty) return {0};
   const HousePiece* piece = HousePieceAt(column, row);
   const TilePalette c = piece != nullptr && piece->kind == TileKind::Roof ? RoofPalette(piece->look)
                                                                           : PaletteOf(kind, BandOfRow(row));
+  if (kind == TileKind::Monument || kind == TileKind::MonumentItem) return {c.base, c.light, c.dark, c.accent, kClear};
   return {c.base, c.light, c.dark, c.accent};
 }
 
 CBitmap32 TilesetArt(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH) {
   CBitmap32 p(columns * tileW, rows * tileH);
+  MonumentPictures monuments;
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t col = 0; col < columns; ++col) {
       const TileKind kind = KindOfTile(col, r);
@@ -296,6 +564,10 @@ CBitmap32 TilesetArt(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH
       for (int32_t y = 0; y < tileH; ++y) {
         uint32_t* line = p.Row(r * tileH + y) + col * tileW;
         for (int32_t x = 0; x < tileW; ++x) {
+          if (kind == TileKind::Monument || kind == TileKind::MonumentItem) {
+            line[x] = MonumentPixel(monuments, kind, col, r, x, y, tileW, tileH);
+            continue;
+          }
           const int32_t gx = col * tileW + x, gy = r * tileH + y;
           line[x] = (piece != nullptr ? HousePixel(*piece, c, col, r, gx, gy, x, y, tileW, tileH)
                                       : Pattern(kind, c, gx, gy, x, y, tileW, tileH)) |

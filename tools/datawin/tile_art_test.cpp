@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tools/datawin/art_canvas.h"
@@ -66,7 +67,7 @@ TEST(TileArt, EachKindHasItsPatternAndEachBandItsPalette) {
 // The store's counter reads as furniture, not as floor the hero could walk on: its top and its
 // front have colours no floor tile of its rows has, the front the darker of the two.
 TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
-  const std::vector<uint32_t> floor = TileColours(60, 80), top = TileColours(83, 80), front = TileColours(83, 82);
+  const std::vector<uint32_t> floor = TileColours(56, 80), top = TileColours(83, 80), front = TileColours(83, 82);
   for (uint32_t c : top) EXPECT_EQ(std::count(floor.begin(), floor.end(), c), 0) << std::hex << c;
   for (uint32_t c : front) EXPECT_EQ(std::count(floor.begin(), floor.end(), c), 0) << std::hex << c;
   const auto brightness = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
@@ -78,6 +79,104 @@ TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
     for (int row : {0, 1, 2}) EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Carpet)) << column << "," << row;
 }
 
+// Every piece the game stamps where a player must see something (a solid, a hazard, a door part)
+// has a kind of its own, never the floor's: the monuments of every style and level band and the
+// things laid on them, the fairy and final-hall statues, the rod pedestals, the spike floor, the
+// curtain rails, the altar's frame, the murals, wide panels and fountains set into walls, the
+// wall cracks, and the walls and blocked scenery that placed objects stamp from the single-room
+// rows.
+TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
+  struct Case {
+    int column, row;
+    TileKind kind;
+    const char* what;
+  } cases[] = {
+      {116, 4, TileKind::Monument, "level 1 style 0 monument, top left"},
+      {119, 7, TileKind::Monument, "level 1 style 0 monument, bottom right"},
+      {120, 10, TileKind::Monument, "level 2 style 1 monument"},
+      {125, 71, TileKind::Monument, "level 12 style 2 monument"},
+      {131, 73, TileKind::Monument, "level 12 style 3 monument, bottom right"},
+      {116, 8, TileKind::MonumentItem, "level 1 item row"},
+      {126, 27, TileKind::MonumentItem, "level 4 grave heading overlay"},
+      {131, 21, TileKind::MonumentItem, "level 3 item row, last column"},
+      {28, 0, TileKind::Monument, "fairy statue"},
+      {137, 87, TileKind::Monument, "final hall statue"},
+      {32, 0, TileKind::Monument, "rod piece pedestal"},
+      {39, 3, TileKind::Monument, "rod charger pedestal"},
+      {20, 0, TileKind::Spikes, "spike floor"},
+      {20, 1, TileKind::Spikes, "spike floor, second tile"},
+      {121, 0, TileKind::Door, "curtain rail"},
+      {128, 1, TileKind::Door, "curtain rail, last"},
+      {110, 5, TileKind::Trim, "altar frame corner"},
+      {112, 6, TileKind::Trim, "altar frame side"},
+      {111, 7, TileKind::Trim, "altar frame bottom"},
+      {132, 4, TileKind::Mural, "top wall mural"},
+      {151, 13, TileKind::Mural, "right wall mural, variant 1"},
+      {152, 4, TileKind::Mural, "fountain on a top wall"},
+      {152, 7, TileKind::Water, "fountain water below a top wall"},
+      {148, 8, TileKind::Water, "fountain water beside a right wall"},
+      {125, 85, TileKind::Mural, "wide panel"},
+      {94, 8, TileKind::Wall, "wall crack"},
+      {32, 83, TileKind::Wall, "plain wall block"},
+      {37, 78, TileKind::Wall, "random wall texture"},
+      {90, 76, TileKind::Wall, "town wall edge"},
+      {44, 89, TileKind::Wall, "square wall block"},
+      {126, 78, TileKind::Wall, "square wall block, far set"},
+      {119, 77, TileKind::Wall, "hot-coal enclosure"},
+      {43, 84, TileKind::Block, "a walled scenery piece"},
+      {53, 79, TileKind::Block, "a decor scenery piece with its blocker"},
+      {77, 84, TileKind::Block, "a scenery piece's foot under its higher part"},
+      {42, 80, TileKind::Block, "a placed wall piece"},
+      {31, 90, TileKind::Block, "a pillar of a pillared span"},
+      {32, 87, TileKind::Door, "the beam over a pillared span"},
+      {96, 83, TileKind::Wall, "a structure spanning both floor levels"},
+      {90, 92, TileKind::Wall, "a two-level wall's foot"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TileKindName(KindOfTile(c.column, c.row)), std::string(TileKindName(c.kind))) << c.what;
+  // What these pieces stand beside stays as it was: the altar floor, the band's plain trim.
+  EXPECT_EQ(int(KindOfTile(111, 6)), int(TileKind::Decor));
+  EXPECT_EQ(int(KindOfTile(114, 7)), int(TileKind::Trim));
+  EXPECT_EQ(int(KindOfTile(35, 79)), int(TileKind::Floor)) << "the beam's strip is not a floor object's wall";
+  EXPECT_EQ(int(KindOfTile(94, 86)), int(TileKind::Floor)) << "the start level's floor block";
+}
+
+// A monument reads as a solid block on any floor, in the band of every level that raises them
+// (mirrored it keeps every count below): most of its 32 x 32 pixels are opaque and none of them
+// has the band floor's colours; it stands on a closed foot; the four styles of a band look
+// different from one another and from every other band's; the things laid on it leave a third
+// of the stone showing.
+TEST(TileArt, MonumentsStandOutOfTheFloorInEveryBand) {
+  const CBitmap32 sheet = TilesetArt(156, 100, 8, 8);
+  std::set<std::vector<uint32_t>> looks;
+  for (int band = 0; band < 12; ++band) {
+    const int row = 4 + 6 * band;
+    const std::vector<uint32_t> floor = TileColours(46, row);
+    for (int style = 0; style < 4; ++style) {
+      std::vector<uint32_t> block;
+      int opaque = 0, onFloor = 0, bottom = 0;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          const uint32_t px = At(sheet, (116 + 4 * style) * 8 + x, row * 8 + y);
+          block.push_back(px);
+          if (px >> 24 == 0) continue;
+          ++opaque;
+          onFloor += std::count(floor.begin(), floor.end(), px) > 0;
+          bottom += y == 31;
+        }
+      EXPECT_GE(opaque, 32 * 32 / 2) << "band " << band << " style " << style << " is mostly floor showing through";
+      EXPECT_EQ(onFloor, 0) << "band " << band << " style " << style;
+      EXPECT_GE(bottom, 24) << "band " << band << " style " << style << " stands on nothing";
+      EXPECT_TRUE(looks.insert(block).second) << "band " << band << " style " << style << " repeats another look";
+    }
+    int clear = 0, shown = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 128; ++x) (At(sheet, 116 * 8 + x, (row + 4) * 8 + y) >> 24 ? shown : clear)++;
+    EXPECT_GT(shown, 0) << "band " << band << " has no monument items";
+    EXPECT_GE(clear * 3, clear + shown) << "band " << band << "'s monument items hide the stone under them";
+  }
+}
+
 }  // namespace
 // The houses of the village read as houses from outside: every roof the house builders stamp is
 // a roof in a colour no floor of the village or of the single rooms has (the grass least of all),
@@ -86,8 +185,8 @@ TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
 TEST(TileArt, HousesHaveRoofsAndFrontsAndTheArcadeAQuietCarpet) {
   const CBitmap32 sheet = TilesetArt(156, 100, 8, 8);
   std::set<uint32_t> floors;
-  for (const auto& [column, row] : {std::pair{42, 16}, std::pair{44, 16}, std::pair{94, 86}, std::pair{60, 80},
-                                    std::pair{60, 88}, std::pair{19, 93}})
+  for (const auto& [column, row] : {std::pair{42, 16}, std::pair{44, 16}, std::pair{94, 86}, std::pair{56, 80},
+                                    std::pair{56, 88}, std::pair{19, 93}})
     for (uint32_t c : TileColours(column, row)) floors.insert(c);
   struct Roof {
     int column, row;  // a tile of the roof the builders stamp
