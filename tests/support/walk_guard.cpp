@@ -278,8 +278,13 @@ bool Walk::Guard(double x, double y, bool makingWay) {
   if (trace) {
     std::string keys;
     for (int k : m.keys) keys += " " + std::to_string(k);
-    std::printf("TRACE guard step %d kind %d keys%s at %s,%s foe %.0f,%.0f state %s\n", State().step, int(m.kind), keys.c_str(),
-                State().Text("oTavin.x").c_str(), State().Text("oTavin.y").c_str(), m.foe.x, m.foe.y, State().Text("oTavin.State").c_str());
+    // The foe's kind too, to tell which kinds his swings and holds fail against.
+    int foeKind = -1;
+    for (const FoeSeen& f : FoesAbout(State()))
+      if (f.at.x == m.foe.x && f.at.y == m.foe.y) foeKind = f.kind;
+    std::printf("TRACE guard step %d kind %d keys%s at %s,%s foe %.0f,%.0f (kind %d) state %s\n", State().step, int(m.kind),
+                keys.c_str(), State().Text("oTavin.x").c_str(), State().Text("oTavin.y").c_str(), m.foe.x, m.foe.y, foeKind,
+                State().Text("oTavin.State").c_str());
   }
   switch (m.kind) {
     case GuardMove::kSwing:
