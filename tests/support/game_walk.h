@@ -263,6 +263,10 @@ RemedyChoice RemedyToTake(const GameState& s, bool urgent);
 constexpr int kNoHealingCurse = 2, kHurtingHeartsCurse = 3;
 bool CursedBy(const GameState& s, int effect);
 bool HealingCursed(const GameState& s);
+// Whether he is cursed and the task that lifts the curse is of `task`'s kind; the one the walk
+// works at: opening treasures.
+constexpr int kOpenTreasuresTask = 1;
+bool CurseTaskIs(const GameState& s, int task);
 // So few hearts left that the next blow of the level he is on may fell him.
 bool LowOnHearts(const GameState& s);
 class Walk;

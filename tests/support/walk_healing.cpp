@@ -71,12 +71,18 @@ namespace {
 // The curse state: whether he is cursed, and by which effect (the effect's number stays when the
 // curse is lifted).
 const std::string kCursed = "global.Cursed", kCurseEffect = "global.CurseEffect";
+// The task that lifts it, as the curse's message and the inventory screen tell it: its kind (kill,
+// open, buy, collect), the steps left, and for collecting, the item class.
+const std::string kCurseTask = "global.CurseTask", kCurseTaskCount = "global.CurseTaskCount",
+                  kCurseTaskItem = "global.CurseTaskItem";
 
 }  // namespace
 
-std::vector<std::string> HealingItems() { return {kInDoorway, kCursed, kCurseEffect}; }
+std::vector<std::string> HealingItems() { return {kInDoorway, kCursed, kCurseEffect, kCurseTask, kCurseTaskCount, kCurseTaskItem}; }
 
 bool CursedBy(const GameState& s, int effect) { return Flag(s.Text(kCursed)) == 1 && s.Number(kCurseEffect) == effect; }
+
+bool CurseTaskIs(const GameState& s, int task) { return Flag(s.Text(kCursed)) == 1 && s.Number(kCurseTask) == task; }
 
 // Under this curse the item rules refuse food, pops and potions, and a fairy let out heals nothing.
 bool HealingCursed(const GameState& s) { return CursedBy(s, kNoHealingCurse); }

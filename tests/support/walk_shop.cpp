@@ -215,7 +215,11 @@ void PickUpWhatLies(Walk& w, bool wary = false) {
       return s.Text(kGoods) != before || s.Text("global.CurrentRoomIndex") != room;
     });
     w.WaitUntil(10, [](const GameState&) { return false; });
-    if (w.State().Text(kGoods) == before) return;  // one he cannot reach: he leaves the rest
+    if (w.State().Text(kGoods) == before) {
+      w.Reached("what lay at (" + std::to_string(int(lying[0].x)) + ", " + std::to_string(int(lying[0].y)) + ") in " +
+                Where(w.State()) + " not reached, the hero at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+      return;  // one he cannot reach: he leaves the rest
+    }
   }
 }
 
@@ -242,9 +246,13 @@ void OpenChests(Walk& w) {
   for (int tries = 0; tries < 6; ++tries) {
     std::vector<Point> chests = Untried(w.State(), Unswept(w.State(), LyingAbout(w.State(), true)), failed);
     // Where enemies walk his floor, a careful hero goes for a chest only with most of his hearts
-    // and none of them near it.
+    // and none of them near it. Cursed until he opens treasures, he goes for one while the next
+    // blow cannot fell him and no enemy stands at it: a curse kept costs more than a blow (shops
+    // that refuse him, rupees worth nothing, hearts draining) down to the last level.
     if (w.careful && FoesOnHisFloor(w.State()) > 0)
-      chests = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers)) * 2 / 3
+      chests = CurseTaskIs(w.State(), kOpenTreasuresTask)
+                   ? (LowOnHearts(w.State()) ? std::vector<Point>{} : ClearOfFoes(w.State(), chests))
+               : w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers)) * 2 / 3
                    ? std::vector<Point>{}
                    : ClearOfFoes(w.State(), chests, kChestWary);
     if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
