@@ -431,38 +431,6 @@ TEST(WalkPlanning, TheCarefulHeroSpendsOnAHeartContainerFirstThenOnWhatHealsThen
   EXPECT_EQ(OfferWorth(Purse(5, 0, 0), false, kContainers, 0, 65), 0) << "not careful";
 }
 
-TEST(WalkPlanning, CursedUntilHeBuysOrOpensTreasuresHeBuysWhatWorksAtTheTask) {
-  constexpr int kPotion = 36, kTreasureChest = 45, kNone = -1, kKill = 0;
-  // A counter, cheapest first: arrows (no bow: worth nothing to him, but they fit his bags), a
-  // treasure chest, a potion, a heart container.
-  const std::vector<Walk::Shopping::OnSale> counter = {
-      {20, kArrowsClass, 0}, {45, kTreasureChest, 0}, {50, kPotion, 0}, {65, kContainers, 0}};
-  const struct {
-    const char* what;
-    const char* cursed;
-    int task, locked;
-    double purse;
-    bool careful;
-    int pick;
-  } cases[] = {
-      {"to buy, rich: the heart container, worth most", "1", kBuyTask, 0, 100, true, 3},
-      {"to buy, 55 rupees: the potion before the cheaper arrows", "1", kBuyTask, 0, 55, true, 2},
-      {"to buy, 40 rupees: the arrows, all he can pay for", "1", kBuyTask, 0, 40, true, 0},
-      {"to buy, 40 rupees, every slot locked: nothing he can carry", "1", kBuyTask, 10, 40, true, kNone},
-      {"to open treasures: the treasure chest", "1", kOpenTreasuresTask, 0, 100, true, 1},
-      {"to open treasures, 40 rupees: no chest he can pay for", "1", kOpenTreasuresTask, 0, 40, true, kNone},
-      {"to kill enemies: no purchase works at it", "1", kKill, 0, 100, true, kNone},
-      {"the curse lifted, its task kept: nothing", "0", kBuyTask, 0, 100, true, kNone},
-      {"a walk that is not careful works at no curse", "1", kBuyTask, 0, 100, false, kNone},
-  };
-  for (const auto& c : cases) {
-    GameState s = Purse(5, 0, c.locked);
-    s.values["global.Cursed"] = c.cursed;
-    s.values["global.CurseTask"] = std::to_string(c.task);
-    EXPECT_EQ(OfferToLiftCurse(s, c.careful, counter, c.purse), c.pick) << c.what;
-  }
-}
-
 // His levels of the bow and the gloves (-1: none) and his plain arrows, over the purse above.
 GameState Armed(double health, int remedies, int bow, int gloves, int arrows, int sword = 1) {
   GameState s = Purse(health, remedies, 0);

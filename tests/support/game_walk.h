@@ -263,10 +263,6 @@ RemedyChoice RemedyToTake(const GameState& s, bool urgent);
 constexpr int kNoHealingCurse = 2, kHurtingHeartsCurse = 3;
 bool CursedBy(const GameState& s, int effect);
 bool HealingCursed(const GameState& s);
-// Whether he is cursed and the task that lifts the curse is of `task`'s kind; those the walk
-// works at: opening treasures, buying in shops, collecting hearts or rupees.
-constexpr int kOpenTreasuresTask = 1, kBuyTask = 2, kCollectTask = 3;
-bool CurseTaskIs(const GameState& s, int task);
 // So few hearts left that the next blow of the level he is on may fell him.
 bool LowOnHearts(const GameState& s);
 class Walk;
@@ -435,7 +431,7 @@ class Walk {
     std::set<std::string> roomsSeen;
     std::string bought;
     // The first shop he stood in with the rupees for its cheapest item ("level L room R: ITEM for
-    // N, he had M"); empty while his purse never held that much where a shop was.
+    // N, he had M"); empty while his purse never held that much where a shop would sell to him.
     std::string couldPayAt;
     // The last shop he could not pay for (its level, room and cheapest price), and the room he is
     // going back to, to buy there (-1: none).
@@ -712,11 +708,6 @@ double HealingHearts(int itemClass, int kind, double containers);
 // container above a further point of attack, that above what heals, and what heals above what he
 // wears against blows (tests/support/walk_shop.cpp).
 double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price);
-// Which of a counter's `offers` (cheapest first) a careful hero cursed until he buys in shops, or
-// until he opens treasures, buys with `purse` to work at the task: for buying, what is worth most
-// to him, else the cheapest that finds room in his bags; for opening, a treasure chest (it opens
-// as it is bought). -1 for none (tests/support/walk_shop.cpp).
-int OfferToLiftCurse(const GameState& s, bool careful, const std::vector<Walk::Shopping::OnSale>& offers, double purse);
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
 // In each room on the way until he has bought, and in each while he is hurt: what lies about on

@@ -72,7 +72,8 @@ namespace {
 // curse is lifted).
 const std::string kCursed = "global.Cursed", kCurseEffect = "global.CurseEffect";
 // The task that lifts it, as the curse's message and the inventory screen tell it: its kind (kill,
-// open, buy, collect), the steps left, and for collecting, the item class.
+// open, buy, collect), the steps left, and for collecting, the item class; shown on the state
+// lines the walk's record keeps, for telling what held a curse on.
 const std::string kCurseTask = "global.CurseTask", kCurseTaskCount = "global.CurseTaskCount",
                   kCurseTaskItem = "global.CurseTaskItem";
 
@@ -81,8 +82,6 @@ const std::string kCurseTask = "global.CurseTask", kCurseTaskCount = "global.Cur
 std::vector<std::string> HealingItems() { return {kInDoorway, kCursed, kCurseEffect, kCurseTask, kCurseTaskCount, kCurseTaskItem}; }
 
 bool CursedBy(const GameState& s, int effect) { return Flag(s.Text(kCursed)) == 1 && s.Number(kCurseEffect) == effect; }
-
-bool CurseTaskIs(const GameState& s, int task) { return Flag(s.Text(kCursed)) == 1 && s.Number(kCurseTask) == task; }
 
 // Under this curse the item rules refuse food, pops and potions, and a fairy let out heals nothing.
 bool HealingCursed(const GameState& s) { return CursedBy(s, kNoHealingCurse); }

@@ -201,24 +201,14 @@ size_t FoesOnHisFloor(const GameState& s) {
 // floor.
 constexpr double kChestWary = 80;
 
-// The points nearest first, but for those he tried and failed at.
-std::vector<Point> Untried(const GameState& s, const std::vector<Point>& points, const std::set<std::pair<int, int>>& failed) {
-  std::vector<Point> left;
-  for (const Point& p : NearestFirst(s, points))
-    if (failed.count({int(p.x), int(p.y)}) == 0) left.push_back(p);
-  return left;
-}
-
 // He walks onto what lies about on his floor, nearest first; `wary`, only onto what no enemy
-// stands near. One he does not get (out of his reach, or what his feet do not take up, as a gem
-// in a pond's water) he passes by for the rest.
+// stands near.
 void PickUpWhatLies(Walk& w, bool wary = false) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
-  std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 24; ++tries) {
     std::vector<Point> lying = Unswept(w.State(), LyingAbout(w.State()));
     if (wary) lying = ClearOfFoes(w.State(), lying);
-    lying = Untried(w.State(), lying, failed);
+    lying = NearestFirst(w.State(), lying);
     if (lying.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const std::string before = w.State().Text(kGoods);
     WalkOnLevel(w, Levels(w.State()), lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
@@ -228,9 +218,17 @@ void PickUpWhatLies(Walk& w, bool wary = false) {
     if (w.State().Text(kGoods) == before) {
       w.Reached("what lay at (" + std::to_string(int(lying[0].x)) + ", " + std::to_string(int(lying[0].y)) + ") in " +
                 Where(w.State()) + " not got, the hero at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
-      failed.insert({int(lying[0].x), int(lying[0].y)});
+      return;  // one he does not get: he leaves the rest
     }
   }
+}
+
+// The points nearest first, but for those he tried and failed at.
+std::vector<Point> Untried(const GameState& s, const std::vector<Point>& points, const std::set<std::pair<int, int>>& failed) {
+  std::vector<Point> left;
+  for (const Point& p : NearestFirst(s, points))
+    if (failed.count({int(p.x), int(p.y)}) == 0) left.push_back(p);
+  return left;
 }
 
 // He holds up what he got and reads its message through with the action key.
@@ -248,13 +246,9 @@ void OpenChests(Walk& w) {
   for (int tries = 0; tries < 6; ++tries) {
     std::vector<Point> chests = Untried(w.State(), Unswept(w.State(), LyingAbout(w.State(), true)), failed);
     // Where enemies walk his floor, a careful hero goes for a chest only with most of his hearts
-    // and none of them near it. Cursed until he opens treasures, he goes for one while the next
-    // blow cannot fell him and no enemy stands at it: a curse kept costs more than a blow (shops
-    // that refuse him, rupees worth nothing, hearts draining) down to the last level.
+    // and none of them near it.
     if (w.careful && FoesOnHisFloor(w.State()) > 0)
-      chests = CurseTaskIs(w.State(), kOpenTreasuresTask)
-                   ? (LowOnHearts(w.State()) ? std::vector<Point>{} : ClearOfFoes(w.State(), chests))
-               : w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers)) * 2 / 3
+      chests = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers)) * 2 / 3
                    ? std::vector<Point>{}
                    : ClearOfFoes(w.State(), chests, kChestWary);
     if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
@@ -496,21 +490,6 @@ double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, dou
   return 0;
 }
 
-int OfferToLiftCurse(const GameState& s, bool careful, const std::vector<Walk::Shopping::OnSale>& offers, double purse) {
-  const bool buying = CurseTaskIs(s, kBuyTask), opening = CurseTaskIs(s, kOpenTreasuresTask);
-  if (!careful || (!buying && !opening)) return -1;
-  int pick = -1;
-  double pickWorth = 0;
-  for (size_t i = 0; i < offers.size(); ++i) {
-    const Walk::Shopping::OnSale& o = offers[i];
-    if (o.price > purse || (opening && o.itemClass != kTreasureChest)) continue;
-    const double worth = OfferWorth(s, careful, o.itemClass, o.kind, o.price);
-    if (!opening && worth <= 0 && !RoomInBags(s, o.itemClass, o.kind)) continue;
-    if (pick < 0 || worth > pickWorth) pick = int(i), pickWorth = worth;
-  }
-  return pick;
-}
-
 namespace {
 
 double Worth(const Walk& w, const Offer& o) { return OfferWorth(w.State(), w.careful, o.itemClass, o.kind, o.price); }
@@ -693,34 +672,8 @@ void LookForTheLargeTreasure(Walk& w) {
   w.Reached("a look into level " + std::to_string(level) + " room " + std::to_string(room) + " for its large treasure");
 }
 
-// Cursed until he buys in shops, he buys what he can pay for, what is worth most to him first and
-// then the cheapest, until the curse lifts or nothing is left that he can pay for; cursed until he
-// opens treasures, the treasure chests a shop sells (each opens as it is bought). False when a
-// purchase went wrong.
-bool BuyToLiftCurse(Walk& w, const std::string& where) {
-  std::set<std::pair<int, int>> passed;
-  for (int tries = 0; tries < 6; ++tries) {
-    if (!CurseTaskIs(w.State(), kBuyTask) && !CurseTaskIs(w.State(), kOpenTreasuresTask)) return true;
-    LetCoinsCount(w);
-    std::vector<Offer> left;
-    std::vector<Walk::Shopping::OnSale> offers;
-    for (const Offer& o : Goods(w.State()))
-      if (!passed.count({int(o.at.x), int(o.at.y)})) left.push_back(o), offers.push_back({o.price, o.itemClass, o.kind});
-    const int pick = OfferToLiftCurse(w.State(), w.careful, offers, w.State().Number(kRupees));
-    if (pick < 0) return true;
-    const Offer* offer = &left[size_t(pick)];
-    passed.insert({int(offer->at.x), int(offer->at.y)});
-    const BuyResult sale = Buy(w, *offer, where);
-    if (sale == BuyResult::kFailed) return false;
-    if (sale != BuyResult::kSold) continue;
-    if (w.shopping.bought.empty()) w.shopping.bought = offer->name + " for " + std::to_string(int(offer->price)) + " rupees in " + where;
-    w.Reached("bought " + offer->name + " for " + std::to_string(int(offer->price)) + " rupees in " + where + ", to lift his curse");
-  }
-  return true;
-}
-
-// In a shop: what its counter offers told, his first purchase, then what heals or strengthens him,
-// and what lifts his curse. False when a purchase went wrong.
+// In a shop: what its counter offers told, his first purchase, then what heals or strengthens him.
+// False when a purchase went wrong.
 bool ShopHere(Walk& w, const std::string& where) {
   const std::vector<Offer> goods = Goods(w.State());
   if (goods.empty()) return true;
@@ -733,8 +686,7 @@ bool ShopHere(Walk& w, const std::string& where) {
     w.shopping.couldPayAt = where + ": " + goods[0].name + " for " + std::to_string(int(goods[0].price)) + ", he had " +
                             std::to_string(int(Rupees(w.State())));
   if (w.shopping.bought.empty() && !FirstPurchase(w, where)) return false;
-  if (!w.shopping.bought.empty() && w.shopping.stockUp && !BuyRemedies(w, where)) return false;
-  return !w.careful || BuyToLiftCurse(w, where);
+  return w.shopping.bought.empty() || !w.shopping.stockUp || BuyRemedies(w, where);
 }
 
 // The village's and the mine's store stands in a house. With rupees enough for a heart container
@@ -812,11 +764,8 @@ bool CarefulRound(Walk& w) {
     PickUpWhatLies(w, true);
     OpenChests(w);
     OpenLargeTreasure(w);
-    // What the pots hold (coins, hearts, arrows) he takes where no enemy walks his floor; cursed
-    // until he collects hearts or rupees, also where they walk, while he has most of his hearts.
-    const bool collecting = CurseTaskIs(w.State(), kCollectTask) &&
-                            w.State().Number(ItemAmount(kHealth)) >= w.State().Number(ItemAmount(kContainers)) * 2 / 3;
-    if (FoesOnHisFloor(w.State()) == 0 || collecting) LiftPots(w);
+    // What the pots hold (coins, hearts, arrows) he takes where no enemy walks his floor.
+    if (FoesOnHisFloor(w.State()) == 0) LiftPots(w);
     if (Rupees(w.State()) != before)
       w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
     if (w.State().Number(ItemAmount(kHealth)) > health)
