@@ -92,7 +92,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   const fs::path first = root.Path(), second = root.Path() / "second";
   const char* devFrom = std::getenv("BW_WALK_DEV_FROM");
   const int from = devFrom != nullptr ? std::atoi(devFrom) : -1;
-  std::string failure, hearts, bought;
+  std::string failure, hearts, bought, couldPayAt;
   int savedLevel = -1;
   std::vector<std::string> reached;
   {
@@ -132,6 +132,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     if (const char* keep = std::getenv("BW_WALK_OUTPUT")) std::ofstream(keep) << w.Driver().Output();
     reached = w.ReachedStages();
     bought = w.shopping.bought;
+    couldPayAt = w.shopping.couldPayAt;
     w.Driver().Finish(5000);
     EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
     EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(w.InWalls());
@@ -139,7 +140,12 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
   if (from >= 0) GTEST_SKIP() << "a development run from a written save on level " << from << " proves nothing";
   if (WritingFinalSave()) GTEST_SKIP() << "the save before the final level is kept in " << kFinalSave;
-  EXPECT_NE(bought, "") << "the first run bought nothing in a shop on its way down";
+  // What he finds is chance (drops, chests, pots), and a curse may make his rupees worth nothing or
+  // shut the shops to him: he may pass every shop with too little for its cheapest item. Once he
+  // has stood in one with enough, he has bought by the end.
+  if (!couldPayAt.empty()) {
+    EXPECT_NE(bought, "") << "the first run bought nothing in a shop on its way down, though it could pay in " << couldPayAt;
+  }
 
   // The second program, on the copy of the halfway save.
   setenv("XDG_DATA_HOME", second.c_str(), 1);

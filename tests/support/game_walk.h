@@ -430,6 +430,9 @@ class Walk {
     bool stockUp = true;
     std::set<std::string> roomsSeen;
     std::string bought;
+    // The first shop he stood in with the rupees for its cheapest item ("level L room R: ITEM for
+    // N, he had M"); empty while his purse never held that much where a shop would sell to him.
+    std::string couldPayAt;
     // The last shop he could not pay for (its level, room and cheapest price), and the room he is
     // going back to, to buy there (-1: none).
     int shopLevel = -1, shopRoom = -1;

@@ -71,10 +71,15 @@ namespace {
 // The curse state: whether he is cursed, and by which effect (the effect's number stays when the
 // curse is lifted).
 const std::string kCursed = "global.Cursed", kCurseEffect = "global.CurseEffect";
+// The task that lifts it, as the curse's message and the inventory screen tell it: its kind (kill,
+// open, buy, collect), the steps left, and for collecting, the item class; shown on the state
+// lines the walk's record keeps, for telling what held a curse on.
+const std::string kCurseTask = "global.CurseTask", kCurseTaskCount = "global.CurseTaskCount",
+                  kCurseTaskItem = "global.CurseTaskItem";
 
 }  // namespace
 
-std::vector<std::string> HealingItems() { return {kInDoorway, kCursed, kCurseEffect}; }
+std::vector<std::string> HealingItems() { return {kInDoorway, kCursed, kCurseEffect, kCurseTask, kCurseTaskCount, kCurseTaskItem}; }
 
 bool CursedBy(const GameState& s, int effect) { return Flag(s.Text(kCursed)) == 1 && s.Number(kCurseEffect) == effect; }
 

@@ -215,7 +215,11 @@ void PickUpWhatLies(Walk& w, bool wary = false) {
       return s.Text(kGoods) != before || s.Text("global.CurrentRoomIndex") != room;
     });
     w.WaitUntil(10, [](const GameState&) { return false; });
-    if (w.State().Text(kGoods) == before) return;  // one he cannot reach: he leaves the rest
+    if (w.State().Text(kGoods) == before) {
+      w.Reached("what lay at (" + std::to_string(int(lying[0].x)) + ", " + std::to_string(int(lying[0].y)) + ") in " +
+                Where(w.State()) + " not got, the hero at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+      return;  // one he does not get: he leaves the rest
+    }
   }
 }
 
@@ -676,6 +680,11 @@ bool ShopHere(Walk& w, const std::string& where) {
   std::string offers;
   for (const Offer& o : goods) offers += (offers.empty() ? "" : ", ") + o.name + " " + std::to_string(int(o.price));
   w.Reached("a shop in " + where + " (" + offers + "); he has " + std::to_string(int(Rupees(w.State()))) + " rupees");
+  // Under the curse that shuts the shops to him no purse pays.
+  constexpr int kShopsRefuseCurse = 6;
+  if (w.shopping.couldPayAt.empty() && Rupees(w.State()) >= goods[0].price && !CursedBy(w.State(), kShopsRefuseCurse))
+    w.shopping.couldPayAt = where + ": " + goods[0].name + " for " + std::to_string(int(goods[0].price)) + ", he had " +
+                            std::to_string(int(Rupees(w.State())));
   if (w.shopping.bought.empty() && !FirstPurchase(w, where)) return false;
   return w.shopping.bought.empty() || !w.shopping.stockUp || BuyRemedies(w, where);
 }
