@@ -6,6 +6,7 @@
 
 #include "runner/value/objects/struct_making.h"
 #include "runner/value/heap/gc.h"
+#include "runner/value/heap/object_container.h"
 #include "runner/value/objects/object_convert.h"
 #include "runner/value/heap/object_pool.h"
 #include "runner/value/memory/runtime_error.h"
@@ -38,15 +39,27 @@ std::string ErrorOf(Fn fn) {
 // Copy-on-write state is process-wide: every test starts from the start-up state.
 class ArrayAccess : public ::testing::Test {
  protected:
+  // A launch makes the object container before anything is made, so the shared prototypes a test
+  // makes (a method's, for an accessor) are pinned in it the way the runtime pins them. The
+  // container roots nothing past the test: the collection at its end reclaims it with them.
   void SetUp() override {
+    savedContainer_ = bw::g_globalObjectContainer;
+    bw::value_test::ForgetSharedObjects();
+    bw::g_globalObjectContainer = new GCObjectContainer();
+    ResetArrayState();
+  }
+  // Arrays and accessors die only by collection: collect them so no test leaves garbage behind,
+  // and drop the pointers to the shared objects that collection releases.
+  void TearDown() override {
+    ResetArrayState();
+    bw::value_test::ForgetSharedObjects();
+    bw::g_globalObjectContainer = savedContainer_;
+    GC_CollectAll();
+  }
+  static void ResetArrayState() {
     bw::g_arrayCopyOnWrite = true;
     ArrayOwnerStamp = 0;
     bw::ClearArrayIndexError();
-  }
-  // Arrays and accessors die only by collection: collect them so no test leaves garbage behind.
-  void TearDown() override {
-    SetUp();
-    GC_CollectAll();
   }
 
   // target[index] = number
@@ -58,6 +71,9 @@ class ArrayAccess : public ::testing::Test {
     EXPECT_EQ(value->Kind(), uint32_t(KIND_ARRAY));
     return value->arr->elements[index].real;
   }
+
+ private:
+  GCObjectContainer* savedContainer_ = nullptr;
 };
 
 TEST_F(ArrayAccess, WritingPastTheEndGrowsWithRealZeros) {
