@@ -18,7 +18,7 @@ namespace bw::surface_builtins_test_detail {
 
 using namespace bw::surface_test;
 
-int32_t SurfaceRefIndex(const RValue& v) { return static_cast<int32_t>(v.i64); }
+int32_t RefIndex(const RValue& v) { return static_cast<int32_t>(v.i64); }
 
 // A new surface through surface_create; -1 (with a failed expectation) when refused.
 int32_t Create(int32_t w, int32_t h, int32_t format = 6) {
@@ -26,7 +26,7 @@ int32_t Create(int32_t w, int32_t h, int32_t format = 6) {
   EXPECT_EQ(r.error, "");
   if (r.value.Kind() != KIND_REF) return -1;
   EXPECT_EQ(static_cast<uint32_t>(static_cast<uint64_t>(r.value.i64) >> 32), kHandleSurface);
-  return SurfaceRefIndex(r.value);
+  return RefIndex(r.value);
 }
 
 class SurfaceBuiltins : public SurfaceTest {
@@ -66,7 +66,7 @@ TEST_F(SurfaceBuiltins, CreateRefusesBadSizesAndFormats) {
   // Two arguments make rgba8unorm; the debugger hears of it.
   const CallResult made = Call(F_SurfaceCreate, {Num(5), Num(3)});
   ASSERT_EQ(made.value.Kind(), KIND_REF);
-  const int32_t id = SurfaceRefIndex(made.value);
+  const int32_t id = RefIndex(made.value);
   EXPECT_EQ(Surface_GetFormat(id), 6);
   EXPECT_EQ(Surface_GetWidth(id), 5);
   EXPECT_EQ(Surface_GetHeight(id), 3);

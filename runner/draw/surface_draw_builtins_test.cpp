@@ -16,8 +16,8 @@ namespace bw::surface_draw_builtins_test_detail {
 using namespace bw::surface_test;
 namespace dts = bw::device_test_support;
 
-constexpr uint32_t kSurfaceDrawBlack = 0xff000000u, kWhite = 0xffffffffu;
-constexpr uint32_t kSurfaceDrawRed = 0xff0000ffu, kGreen = 0xff00ff00u;
+constexpr uint32_t kBlack = 0xff000000u, kWhite = 0xffffffffu;
+constexpr uint32_t kRed = 0xff0000ffu, kGreen = 0xff00ff00u;
 
 class SurfaceDrawing : public SurfaceTest {
  protected:
@@ -27,7 +27,7 @@ class SurfaceDrawing : public SurfaceTest {
     picture_ = Surface_Create(8, 8, -1, 6);
     ASSERT_GE(picture_, 0);
     ASSERT_TRUE(Surface_PushTarget(0, picture_, -1));
-    Graphics::Clear(kSurfaceDrawRed, 1, 0, 1);
+    Graphics::Clear(kRed, 1, 0, 1);
     Fill(4, 0, 4, 8, kGreen);
     Fill(0, 0, 2, 2, kWhite);
     ASSERT_TRUE(Surface_PopTarget());
@@ -38,7 +38,7 @@ class SurfaceDrawing : public SurfaceTest {
   }
   // The frame cleared to black, the call made, its error kept.
   std::string Draw(BuiltinRoutine fn, std::vector<double> rest) {
-    Graphics::Clear(kSurfaceDrawBlack, 1, 0, 1);
+    Graphics::Clear(kBlack, 1, 0, 1);
     std::vector<RValue> args{Surf(picture_)};
     for (double v : rest) args.push_back(Num(v));
     return Call(fn, args).error;
@@ -66,57 +66,57 @@ TEST_F(SurfaceDrawing, EveryFormPutsThePictureWhereItSays) {
       {"draw_surface",
        F_DrawSurface,
        {10, 10},
-       {{10, 10, kWhite}, {15, 12, kGreen}, {12, 15, kSurfaceDrawRed}, {9, 9, kSurfaceDrawBlack}, {18, 10, kSurfaceDrawBlack}}},
+       {{10, 10, kWhite}, {15, 12, kGreen}, {12, 15, kRed}, {9, 9, kBlack}, {18, 10, kBlack}}},
       {"draw_surface_ext scaled",
        F_DrawSurfaceExt,
        {10, 10, 2, 2, 0, white, 1},
-       {{13, 13, kWhite}, {20, 12, kGreen}, {15, 20, kSurfaceDrawRed}, {26, 12, kSurfaceDrawBlack}}},
+       {{13, 13, kWhite}, {20, 12, kGreen}, {15, 20, kRed}, {26, 12, kBlack}}},
       // Turned a quarter about its top-left corner: the picture rises from (10, 20).
       {"draw_surface_ext turned",
        F_DrawSurfaceExt,
        {10, 20, 1, 1, 90, white, 1},
-       {{11, 19, kWhite}, {13, 13, kGreen}, {15, 17, kSurfaceDrawRed}, {11, 21, kSurfaceDrawBlack}}},
+       {{11, 19, kWhite}, {13, 13, kGreen}, {15, 17, kRed}, {11, 21, kBlack}}},
       {"draw_surface_ext coloured",
        F_DrawSurfaceExt,
        {0, 0, 1, 1, 0, red, 1},
-       {{1, 1, kSurfaceDrawRed}, {5, 5, kSurfaceDrawBlack}}},
+       {{1, 1, kRed}, {5, 5, kBlack}}},
       {"draw_surface_part",
        F_DrawSurfacePart,
        {4, 0, 4, 8, 0, 0},
-       {{1, 1, kGreen}, {3, 7, kGreen}, {5, 5, kSurfaceDrawBlack}}},
+       {{1, 1, kGreen}, {3, 7, kGreen}, {5, 5, kBlack}}},
       {"draw_surface_part_ext",
        F_DrawSurfacePartExt,
        {0, 0, 2, 2, 1, 1, 3, 3, white, 1},
-       {{1, 1, kWhite}, {6, 6, kWhite}, {7, 7, kSurfaceDrawBlack}, {0, 0, kSurfaceDrawBlack}}},
+       {{1, 1, kWhite}, {6, 6, kWhite}, {7, 7, kBlack}, {0, 0, kBlack}}},
       {"draw_surface_general",
        F_DrawSurfaceGeneral,
        {4, 0, 4, 8, 2, 2, 1, 1, 0, white, white, white, white, 1},
-       {{3, 3, kGreen}, {5, 9, kGreen}, {1, 1, kSurfaceDrawBlack}, {6, 6, kSurfaceDrawBlack}}},
+       {{3, 3, kGreen}, {5, 9, kGreen}, {1, 1, kBlack}, {6, 6, kBlack}}},
       {"draw_surface_stretched",
        F_DrawSurfaceStretched,
        {0, 0, 16, 16},
-       {{3, 3, kWhite}, {12, 3, kGreen}, {5, 12, kSurfaceDrawRed}, {17, 1, kSurfaceDrawBlack}}},
+       {{3, 3, kWhite}, {12, 3, kGreen}, {5, 12, kRed}, {17, 1, kBlack}}},
       {"draw_surface_stretched_ext",
        F_DrawSurfaceStretchedExt,
        {0, 0, 16, 16, red, 1},
-       {{3, 3, kSurfaceDrawRed}, {12, 3, kSurfaceDrawBlack}, {5, 12, kSurfaceDrawRed}}},
+       {{3, 3, kRed}, {12, 3, kBlack}, {5, 12, kRed}}},
       // A size of zero or less draws nothing: never a mirrored picture.
       {"draw_surface_stretched empty",
        F_DrawSurfaceStretched,
        {20, 20, 0, 10},
-       {{20, 25, kSurfaceDrawBlack}, {21, 21, kSurfaceDrawBlack}}},
+       {{20, 25, kBlack}, {21, 21, kBlack}}},
       {"draw_surface_stretched negative",
        F_DrawSurfaceStretched,
        {20, 20, -8, 8},
-       {{15, 25, kSurfaceDrawBlack}, {21, 21, kSurfaceDrawBlack}}},
+       {{15, 25, kBlack}, {21, 21, kBlack}}},
       {"draw_surface_tiled",
        F_DrawSurfaceTiled,
        {0, 0},
-       {{1, 1, kWhite}, {9, 1, kWhite}, {25, 17, kWhite}, {13, 1, kGreen}, {3, 5, kSurfaceDrawRed}}},
+       {{1, 1, kWhite}, {9, 1, kWhite}, {25, 17, kWhite}, {13, 1, kGreen}, {3, 5, kRed}}},
       {"draw_surface_tiled_ext",
        F_DrawSurfaceTiledExt,
        {0, 0, 2, 2, white, 1},
-       {{3, 3, kWhite}, {19, 3, kWhite}, {10, 2, kGreen}, {5, 6, kSurfaceDrawRed}}},
+       {{3, 3, kWhite}, {19, 3, kWhite}, {10, 2, kGreen}, {5, 6, kRed}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Draw(c.fn, c.args), "") << c.what;
@@ -146,18 +146,18 @@ TEST_F(SurfaceDrawing, AbsentSurfacesAreReportedAndDrawNothing) {
       {"draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7},
   };
   for (const Case& c : cases) {
-    Graphics::Clear(kSurfaceDrawBlack, 1, 0, 1);
+    Graphics::Clear(kBlack, 1, 0, 1);
     std::vector<RValue> args{Surf(999)};
     for (int i = 1; i < c.argc; ++i) args.push_back(Num(1));
     EXPECT_EQ(Call(c.fn, args).error, "Trying to use non-existing surface.") << c.what;
-    EXPECT_EQ(dts::BackBufferPixel(1, 1), kSurfaceDrawBlack) << c.what;
+    EXPECT_EQ(dts::BackBufferPixel(1, 1), kBlack) << c.what;
   }
 }
 
 TEST_F(SurfaceDrawing, TilesNeedARoomAndSayNothingWithout) {
   g_currentRoom = nullptr;
   EXPECT_EQ(Draw(F_DrawSurfaceTiled, {0, 0}), "");
-  EXPECT_EQ(dts::BackBufferPixel(1, 1), kSurfaceDrawBlack);
+  EXPECT_EQ(dts::BackBufferPixel(1, 1), kBlack);
   EXPECT_EQ(Call(F_DrawSurfaceTiledExt, {Surf(999), Num(0), Num(0), Num(1), Num(1), Num(0), Num(1)})
                 .error,
             "");

@@ -44,7 +44,7 @@ std::vector<uint8_t> BytesOf(const std::vector<T>& values) {
 }
 
 // The reals of an array value.
-std::vector<double> SurfaceImageReals(const RValue& v) {
+std::vector<double> Reals(const RValue& v) {
   std::vector<double> out;
   if (v.Kind() != KIND_ARRAY || v.arr == nullptr) return out;
   for (int32_t i = 0; i < v.arr->length; ++i) out.push_back(v.arr->elements[i].real);
@@ -104,16 +104,16 @@ TEST_F(SurfaceImages, PixelsReadBackInEveryFormat) {
   {
     testing_io::Called all =
         testing_io::Invoke(F_SurfaceGetPixelExt, {Surf(floats), Num(0), Num(0)});
-    EXPECT_EQ(SurfaceImageReals(all.value), (std::vector<double>{1.5, 0.25, -2.0, 1.0}));
+    EXPECT_EQ(Reals(all.value), (std::vector<double>{1.5, 0.25, -2.0, 1.0}));
     testing_io::Called three =
         testing_io::Invoke(F_SurfaceGetPixel, {Surf(floats), Num(0), Num(0)});
-    EXPECT_EQ(SurfaceImageReals(three.value), (std::vector<double>{1.5, 0.25, -2.0}));
+    EXPECT_EQ(Reals(three.value), (std::vector<double>{1.5, 0.25, -2.0}));
   }
   const int32_t red32 = SurfaceOf(1, 1, 10, BytesOf(std::vector<float>{0.75f}));
   {
     testing_io::Called one =
         testing_io::Invoke(F_SurfaceGetPixelExt, {Surf(red32), Num(0), Num(0)});
-    EXPECT_EQ(SurfaceImageReals(one.value), (std::vector<double>{0.75, 0, 0, 0}));
+    EXPECT_EQ(Reals(one.value), (std::vector<double>{0.75, 0, 0, 0}));
   }
   const int32_t bytes = SurfaceOf(1, 1, 12, {0x7f});
   EXPECT_EQ(Call(F_SurfaceGetPixelExt, {Surf(bytes), Num(0), Num(0)}).real(), 127.0);
@@ -147,7 +147,7 @@ TEST(SurfacePixelValue, EachFormatHasItsValue) {
       EXPECT_EQ(v.Kind(), KIND_REAL) << c.format;
       EXPECT_EQ(v.real, c.real) << c.format;
     } else {
-      EXPECT_EQ(SurfaceImageReals(v), c.array) << c.format;
+      EXPECT_EQ(Reals(v), c.array) << c.format;
     }
     RValue_ReleaseIfRef(&v);
   }

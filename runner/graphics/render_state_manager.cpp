@@ -9,7 +9,7 @@
 
 namespace bw::render_state_manager_detail {
 
-int32_t RenderStateManagerFloatBits(float f) {
+int32_t FloatBits(float f) {
   int32_t v;
   std::memcpy(&v, &f, 4);
   return v;
@@ -17,10 +17,10 @@ int32_t RenderStateManagerFloatBits(float f) {
 
 // Defaults of render states 0-37 (float states as their bit patterns).
 const int32_t kRenderDefaults[kRenderStateCount] = {
-    0, 0, 3, 2, 1, 0, 5, 6, 0, 4, 0, 5, 1, 0, 0, 0, 1, 0, RenderStateManagerFloatBits(1.0f), 0,
+    0, 0, 3, 2, 1, 0, 5, 6, 0, 4, 0, 5, 1, 0, 0, 0, 1, 0, FloatBits(1.0f), 0,
     0, 0, 0, 3, 15, 0, 1, 1, 1, 8, 0, -1, -1, 0, 5, 6, 0, 0};
 const int32_t kSamplerDefaults[kSamplerStateCount] = {
-    1, 1, 1, 1, 1, 0, RenderStateManagerFloatBits(16.0f), 0, 16, 2};
+    1, 1, 1, 1, 1, 0, FloatBits(16.0f), 0, 16, 2};
 
 RenderStateManager& Manager() {
   static RenderStateManager manager = [] {
