@@ -5,33 +5,31 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/result_setters.h"
 
-namespace bw::colour_builtins_detail {
+namespace bw {
+namespace {
 // Colour arguments are 32-bit integers (reals truncated).
 inline uint32_t ColourArg(const RValue* args, int index) {
   return static_cast<uint32_t>(Arg_GetInt32(args, index));
 }
-}  // namespace bw::colour_builtins_detail
-
-namespace bw {
-namespace colour_b_d = colour_builtins_detail;
+}  // namespace
 
 void F_colour_get_red(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_GetRed(colour_b_d::ColourArg(args, 0)));
+  Result_SetReal(result, Colour_GetRed(ColourArg(args, 0)));
 }
 void F_colour_get_green(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_GetGreen(colour_b_d::ColourArg(args, 0)));
+  Result_SetReal(result, Colour_GetGreen(ColourArg(args, 0)));
 }
 void F_colour_get_blue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_GetBlue(colour_b_d::ColourArg(args, 0)));
+  Result_SetReal(result, Colour_GetBlue(ColourArg(args, 0)));
 }
 void F_colour_get_hue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_ToHSV(colour_b_d::ColourArg(args, 0)).hue);
+  Result_SetReal(result, Colour_ToHSV(ColourArg(args, 0)).hue);
 }
 void F_colour_get_saturation(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_ToHSV(colour_b_d::ColourArg(args, 0)).saturation);
+  Result_SetReal(result, Colour_ToHSV(ColourArg(args, 0)).saturation);
 }
 void F_colour_get_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_ToHSV(colour_b_d::ColourArg(args, 0)).value);
+  Result_SetReal(result, Colour_ToHSV(ColourArg(args, 0)).value);
 }
 void F_make_colour_rgb(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, Direct_make_colour_rgb(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
@@ -43,7 +41,7 @@ void F_make_colour_hsv(RValue& result, CInstance*, CInstance*, int, RValue* args
   Result_SetReal(result, hsv.ToRGB());
 }
 void F_merge_colour(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_Merge(colour_b_d::ColourArg(args, 0), colour_b_d::ColourArg(args, 1),
+  Result_SetReal(result, Colour_Merge(ColourArg(args, 0), ColourArg(args, 1),
                                       Arg_GetFloat(args, 2)));
 }
 

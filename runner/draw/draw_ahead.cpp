@@ -29,7 +29,8 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::draw_ahead_detail {
+namespace bw {
+namespace {
 
 // The four kinds of texture size the rasteriser tells apart, each as small as it comes; a fifth
 // kind is the default texture, which shapes and untextured sprites sample.
@@ -75,7 +76,7 @@ struct Set {
   bool surface = false;
 };
 
-struct State {
+struct DrawAheadState {
   bool listed = false;
   std::vector<Set> sets;
   size_t next = 0;
@@ -101,8 +102,8 @@ struct State {
   // in each kind of sides (into kSizes) of the target it drew over.
   std::vector<std::pair<std::string, int32_t>> passes;
 };
-State& S() {
-  static State s;
+DrawAheadState& S() {
+  static DrawAheadState s;
   return s;
 }
 
@@ -121,7 +122,7 @@ State& S() {
 // window. The window's back buffer is a kind of target of its own, which no tiny one stands for;
 // opaque quads on it are drawn in depth order or not (the application surface laid over it is
 // not), a set for each.
-void List(State& s) {
+void List(DrawAheadState& s) {
   s.listed = true;
   int32_t rank = 0;
   const auto add = [&](Set set) {
@@ -204,7 +205,7 @@ bool SamplesOtherStages(const ShaderAsset* shader) {
   return false;
 }
 
-GPUTexture* Texture(State& s, int32_t size, bool surface = false) {
+GPUTexture* DrawAheadTexture(DrawAheadState& s, int32_t size, bool surface = false) {
   if (size == kDefaultTexture) return Graphics_DefaultTexture();
   if (surface) {
     if (s.surfaceTextures[size] == nullptr)
@@ -237,16 +238,16 @@ uint32_t KindOf(const GPUTexture& t) {
 // The kinds the game's textures come in now (the draw-ahead's own and depth buffers left out): a
 // picture's holds room for mips once made, a surface's does not. `madeOnly`: only those made on
 // the device already.
-uint32_t GameTextureKinds(const State& s, bool madeOnly = false) {
+uint32_t GameTextureKinds(const DrawAheadState& s, bool madeOnly = false) {
   struct Visit {
-    const State* s;
+    const DrawAheadState* s;
     bool madeOnly;
     uint32_t kinds = 0;
   } visit{&s, madeOnly};
   Graphics_ForEachTexture(
       [](const GPUTexture& t, void* context) {
         auto& v = *static_cast<Visit*>(context);
-        const State& s = *v.s;
+        const DrawAheadState& s = *v.s;
         if (&t == s.target || &t == s.depth || &t == Graphics_DefaultTexture() || (t.flags & 0x200u) != 0) return;
         for (int32_t k = 0; k < 4; ++k)
           if (&t == s.textures[k] || &t == s.surfaceTextures[k]) return;
@@ -289,7 +290,7 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
 // blending off (device_state.h) and make the opaque set's code instead. A quad of no area (its
 // corners on one point) makes the device's code for the states and touches no pixel: the one
 // drawn on the frame itself.
-void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
+void DrawAheadQuad(GPUTexture* texture, bool blended, bool noArea = false) {
   const float s = noArea ? 0.0f : 1e5f;
   const float corners[6][2] = {{-s, -s}, {s, -s}, {-s, s}, {s, -s}, {s, s}, {-s, s}};
   const uint32_t colour = blended ? 0x80FFFFFFu : 0xFFFFFFFFu;
@@ -316,7 +317,7 @@ void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
 // scissor as they were. `open` is false when no target could be pushed (nothing is drawn then).
 class AheadTarget {
  public:
-  AheadTarget(State& s, bool depth) : states_(Graphics_RenderStates()) {
+  AheadTarget(DrawAheadState& s, bool depth) : states_(Graphics_RenderStates()) {
     if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
     if (depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
     Graphics::FlushBatch();
@@ -360,7 +361,7 @@ void UseShader(ShaderAsset* shader, GPUTexture* other) {
       if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
 }
 
-void Draw(State& s, const Set& set) {
+void Draw(DrawAheadState& s, const Set& set) {
   ShaderAsset* shader = set.shader >= 0 ? Ready(set.shader) : nullptr;
   if (set.shader >= 0 && shader == nullptr) return;
   // A shader that samples only its base stage needs one set per size.
@@ -398,8 +399,8 @@ void Draw(State& s, const Set& set) {
       }
     }
   }
-  GPUTexture* texture = set.textured ? Texture(s, set.size, set.surface) : nullptr;
-  GPUTexture* other = shader != nullptr ? Texture(s, set.otherSize) : nullptr;
+  GPUTexture* texture = set.textured ? DrawAheadTexture(s, set.size, set.surface) : nullptr;
+  GPUTexture* other = shader != nullptr ? DrawAheadTexture(s, set.otherSize) : nullptr;
   if (set.textured && texture == nullptr) return;
   std::string name;
   {
@@ -417,7 +418,7 @@ void Draw(State& s, const Set& set) {
       // A shader's own program, not one made for its switches' values: play draws with it while
       // the program for new values waits for its turn here (shader_draw_program.h).
       if (shader != nullptr) Graphics_ShaderDrawAheadBegin(true, nullptr);
-      Quad(texture, set.blend != kOpaque && !set.ordered);
+      DrawAheadQuad(texture, set.blend != kOpaque && !set.ordered);
       Graphics::FlushBatch();
       if (shader != nullptr) Graphics_ShaderDrawAheadEnd();
     }
@@ -448,14 +449,14 @@ ShaderAsset* AssetOf(const CompiledShader* compiled) {
 
 // A program for a shader's switch values that play needed in a kind it had not been drawn in
 // (or a guess at one it will need): made, and drawn once in that kind, as the sets are.
-bool DrawWait(State& s, const ShaderDrawAheadWait& wait, bool guess = false) {
+bool DrawWait(DrawAheadState& s, const ShaderDrawAheadWait& wait, bool guess = false) {
   ShaderAsset* shader = wait.shader != nullptr ? AssetOf(wait.shader) : nullptr;
   if (shader == nullptr) return false;
   Set set{shader->index, true, wait.kind.blended ? 0 : kOpaque, wait.kind.depth, false, SizeOf(wait.kind, 0),
           SizeOf(wait.kind, 1)};
   set.surface = !wait.kind.mipStorage[0];
-  GPUTexture* texture = Texture(s, set.size, set.surface);
-  GPUTexture* other = Texture(s, set.otherSize, !wait.kind.mipStorage[1]);
+  GPUTexture* texture = DrawAheadTexture(s, set.size, set.surface);
+  GPUTexture* other = DrawAheadTexture(s, set.otherSize, !wait.kind.mipStorage[1]);
   if (texture == nullptr || other == nullptr) return false;
   std::string name;
   {
@@ -466,7 +467,7 @@ bool DrawWait(State& s, const ShaderDrawAheadWait& wait, bool guess = false) {
     GR_SetBlendMode(0);
     UseShader(shader, other);
     Graphics_ShaderDrawAheadBegin(false, &wait.values, guess);
-    Quad(texture, set.blend != kOpaque);
+    DrawAheadQuad(texture, set.blend != kOpaque);
     Graphics::FlushBatch();
     // Inside the draw-ahead's draw still: a guess drawn guesses nothing more.
     Graphics_ShaderDrawAheadDrawn(wait);
@@ -492,8 +493,8 @@ bool FrameOnWindow() {
 
 // A window set, drawn where the frame is with a quad of no area: the frame's target, viewport and
 // pixels stay as they are; its states are put back.
-void DrawOnWindow(State& s, const Set& set) {
-  GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
+void DrawOnWindow(DrawAheadState& s, const Set& set) {
+  GPUTexture* texture = set.textured ? DrawAheadTexture(s, set.size) : nullptr;
   if (set.textured && texture == nullptr) return;
   Graphics::FlushBatch();
   const int32_t baseStage = bw::Graphics_BaseTextureStage();
@@ -508,7 +509,7 @@ void DrawOnWindow(State& s, const Set& set) {
   bool& ordering = Graphics_DepthOrderEnabled();
   const bool wasOrdering = ordering;
   if (!set.ordered) ordering = false;
-  Quad(texture, set.blend != kOpaque, true);
+  DrawAheadQuad(texture, set.blend != kOpaque, true);
   Graphics::FlushBatch();
   ordering = wasOrdering;
   const std::string name = Name(set, nullptr);
@@ -534,8 +535,8 @@ int32_t PassTargetSize() {
 // from a surface's texture of the target's kind of sides, with the pass's states, into a plain
 // target (the pass tests no depth, so the depth buffer of the surface it draws into is never
 // made); the frame's matrices are put back after.
-void DrawPass(State& s, ShaderAsset* shader, int32_t size) {
-  GPUTexture* texture = Texture(s, size, true);
+void DrawPass(DrawAheadState& s, ShaderAsset* shader, int32_t size) {
+  GPUTexture* texture = DrawAheadTexture(s, size, true);
   if (texture == nullptr) return;
   Matrix4 world, view, projection;
   Graphics::GetMatrix(kMatrixWorld, &world);
@@ -550,7 +551,7 @@ void DrawPass(State& s, ShaderAsset* shader, int32_t size) {
     Shader_Commit();
     Draw_SetFilterPassStates(target.states());
     Graphics_ShaderDrawAheadBegin(true, nullptr);
-    Quad(texture, false);
+    DrawAheadQuad(texture, false);
     Graphics::FlushBatch();
     Graphics_ShaderDrawAheadEnd();
     name = shader->name + " pass surface " + std::to_string(kSizes[size][0]) + "x" + std::to_string(kSizes[size][1]);
@@ -567,7 +568,7 @@ void DrawPass(State& s, ShaderAsset* shader, int32_t size) {
 // (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame,
 // not a room's first frame and not a frame that ends in a room change (its drawing asked for one:
 // the change builds the room inside the same frame).
-bool MayDraw(State& s) {
+bool MayDraw(DrawAheadState& s) {
   if (s.roomSeen && s.room != g_currentRoomIndex) s.roomFirstFrame = Base_DrawFrameCounter();
   s.room = g_currentRoomIndex, s.roomSeen = true;
   if (s.roomFirstFrame == Base_DrawFrameCounter()) return false;
@@ -599,7 +600,7 @@ bool DrawWhileCheap(DrawOne drawOne) {
 // not counted: a room whose views wait for the rasteriser (a lit room drawn with a shader's own
 // program) waits for the programs its values need, which only the sets make. The list is made
 // at the first step that may draw.
-bool MayStep(State& s, int64_t viewsFrom) {
+bool MayStep(DrawAheadState& s, int64_t viewsFrom) {
   if (!MayDraw(s)) return false;
   if (const int64_t start = Base_FrameTiming().waitFrom; start > 0 && viewsFrom - start > kBusyFrameMicros) return false;
   if (!s.listed) List(s);
@@ -608,7 +609,7 @@ bool MayStep(State& s, int64_t viewsFrom) {
 
 // What play is waiting for comes first, one program for switch values a step; once the list is
 // through, the programs play is likely to need next.
-bool StepWaiting(State& s) {
+bool StepWaiting(DrawAheadState& s) {
   while (!Graphics_ShaderDrawAheadWaiting().empty()) {
     if (DrawWait(s, Graphics_ShaderDrawAheadTake())) {
       s.drawnFrame = Base_DrawFrameCounter();
@@ -625,32 +626,28 @@ bool StepWaiting(State& s) {
   return false;
 }
 
-}  // namespace bw::draw_ahead_detail
-
-namespace bw {
-
-namespace dad = draw_ahead_detail;
+}  // namespace
 
 bool Draw_AheadStepWaiting() {
-  dad::State& s = dad::S();
+  DrawAheadState& s = S();
   if (Graphics_ShaderDrawAheadWaiting().empty() && Graphics_ShaderDrawAheadGuesses().empty()) return false;
-  return dad::MayStep(s, Platform_TimeMicroseconds()) && dad::StepWaiting(s);
+  return MayStep(s, Platform_TimeMicroseconds()) && StepWaiting(s);
 }
 
 bool Draw_AheadStep(int64_t viewsFrom) {
-  dad::State& s = dad::S();
+  DrawAheadState& s = S();
   // The programs play met in this frame's views (and the guesses after them) are the next
   // frame's, before its views: those views made their first draws, the longest work of play.
-  if (!dad::MayStep(s, viewsFrom < 0 ? Platform_TimeMicroseconds() : viewsFrom)) return false;
+  if (!MayStep(s, viewsFrom < 0 ? Platform_TimeMicroseconds() : viewsFrom)) return false;
   // While frames go on on the window, a set of its needed sooner takes the frame
   // (Draw_AheadStepOnWindow).
-  const bool drawn = dad::DrawWhileCheap([&s] {
+  const bool drawn = DrawWhileCheap([&s] {
     if (s.next >= s.sets.size() ||
         (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank))
       return false;
     // A set whose shader cannot draw is passed over in the same step.
     const size_t before = s.drawn.size();
-    while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
+    while (s.next < s.sets.size() && s.drawn.size() == before) Draw(s, s.sets[s.next++]);
     return s.drawn.size() != before;
   });
   if (drawn) s.drawnFrame = Base_DrawFrameCounter();
@@ -658,14 +655,14 @@ bool Draw_AheadStep(int64_t viewsFrom) {
 }
 
 bool Draw_AheadStepOnWindow() {
-  dad::State& s = dad::S();
-  s.windowSeen = dad::FrameOnWindow();
-  if (!s.windowSeen || !dad::MayDraw(s)) return false;
-  if (!s.listed) dad::List(s);
-  const bool drawn = dad::DrawWhileCheap([&s] {
+  DrawAheadState& s = S();
+  s.windowSeen = FrameOnWindow();
+  if (!s.windowSeen || !MayDraw(s)) return false;
+  if (!s.listed) List(s);
+  const bool drawn = DrawWhileCheap([&s] {
     const size_t before = s.drawn.size();
     while (s.windowNext < s.windowSets.size() && s.drawn.size() == before)
-      dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
+      DrawOnWindow(s, s.windowSets[s.windowNext++]);
     return s.drawn.size() != before;
   });
   if (drawn) s.drawnFrame = Base_DrawFrameCounter();
@@ -673,11 +670,11 @@ bool Draw_AheadStepOnWindow() {
 }
 
 int64_t Draw_AheadInWait(int64_t budgetMicros) {
-  dad::State& s = dad::S();
-  if (budgetMicros < dad::kPassWaitMicros || !Graphics_DeviceReady() || GlNoRaster_Enabled() || Graphics_ShaderCurrent() != nullptr ||
+  DrawAheadState& s = S();
+  if (budgetMicros < kPassWaitMicros || !Graphics_DeviceReady() || GlNoRaster_Enabled() || Graphics_ShaderCurrent() != nullptr ||
       Draw_ShaderPending() != nullptr)
     return budgetMicros;
-  const int32_t size = dad::PassTargetSize();
+  const int32_t size = PassTargetSize();
   for (ShaderAsset* shader : EffectsManager::FilterShaders()) {
     const auto drawn = [&](const std::pair<std::string, int32_t>& p) { return p.second == size && p.first == shader->name; };
     // A shader that did not compile is left for its first use to report.
@@ -685,18 +682,18 @@ int64_t Draw_AheadInWait(int64_t budgetMicros) {
       continue;
     const int64_t from = Platform_TimeMicroseconds();
     s.passes.emplace_back(shader->name, size);
-    dad::DrawPass(s, shader, size);
+    DrawPass(s, shader, size);
     return std::max<int64_t>(0, budgetMicros - (Platform_TimeMicroseconds() - from));
   }
   return budgetMicros;
 }
 
 int32_t Draw_AheadLeft() {
-  const dad::State& s = dad::S();
+  const DrawAheadState& s = S();
   return s.listed ? static_cast<int32_t>(s.sets.size() - s.next + s.windowSets.size() - s.windowNext) : -1;
 }
 
-const std::vector<std::string>& Draw_AheadDrawn() { return dad::S().drawn; }
+const std::vector<std::string>& Draw_AheadDrawn() { return S().drawn; }
 
 int64_t& Draw_AheadCheapSetMicros() {
   static int64_t micros = 1000;
@@ -704,7 +701,7 @@ int64_t& Draw_AheadCheapSetMicros() {
 }
 
 void Draw_AheadReset() {
-  dad::State& s = dad::S();
+  DrawAheadState& s = S();
   for (GPUTexture*& t : s.textures) {
     if (t != nullptr) Graphics::FreeTexture(t);
     t = nullptr;
@@ -715,7 +712,7 @@ void Draw_AheadReset() {
   }
   if (s.target != nullptr) Graphics::FreeTexture(s.target);
   if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
-  s = dad::State{};
+  s = DrawAheadState{};
   Graphics_ShaderDrawAheadReset();
 }
 

@@ -7,7 +7,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::effect_description_detail {
+namespace bw {
+namespace {
 
 // The member's text, or empty when it is absent or not a string.
 std::string Text(json_object* object, const char* key) {
@@ -16,14 +17,14 @@ std::string Text(json_object* object, const char* key) {
     return {};
   return json_object_get_string(v);
 }
-json_object* Member(json_object* object, const char* key) {
+json_object* EffectDescriptionMember(json_object* object, const char* key) {
   json_object* v = nullptr;
   return json_object_object_get_ex(object, key, &v) ? v : nullptr;
 }
 // The first of two keys that is present (an array form wins over a single value only by order).
 json_object* EitherMember(json_object* object, const char* first, const char* second) {
-  json_object* v = Member(object, first);
-  return v != nullptr ? v : Member(object, second);
+  json_object* v = EffectDescriptionMember(object, first);
+  return v != nullptr ? v : EffectDescriptionMember(object, second);
 }
 double Number(json_object* v) { return v != nullptr ? json_object_get_double(v) : 0.0; }
 
@@ -90,10 +91,10 @@ void ReadBlock(json_object* param, const char* arrayKey, const char* singleKey,
 void ReadParameter(json_object* param, EffectParameterInfo* p) {
   p->name = Text(param, "name");
   p->displayName = Text(param, "displayname");
-  p->period = static_cast<float>(Number(Member(param, "convertValueToTimeModulated")));
+  p->period = static_cast<float>(Number(EffectDescriptionMember(param, "convertValueToTimeModulated")));
   p->type = TypeOf(Text(param, "type"));
-  p->elements = static_cast<int32_t>(Number(Member(param, "elements")));
-  p->arraySize = static_cast<int32_t>(Number(Member(param, "arraysize")));
+  p->elements = static_cast<int32_t>(Number(EffectDescriptionMember(param, "elements")));
+  p->arraySize = static_cast<int32_t>(Number(EffectDescriptionMember(param, "arraysize")));
   // Counts no shader could declare are taken as none rather than trusted with an allocation
   // (a matrix has 16 elements; arrays stay within a few thousand).
   if (p->elements < 0 || p->elements > 64) p->elements = 0;
@@ -116,7 +117,8 @@ void ReadParameter(json_object* param, EffectParameterInfo* p) {
   }
 }
 
-}  // namespace bw::effect_description_detail
+}  // namespace
+}  // namespace bw
 
 const EffectParameterInfo* EffectDescription::FindParameter(const char* parameterName) const {
   if (parameterName == nullptr) return nullptr;
@@ -128,7 +130,6 @@ const EffectParameterInfo* EffectDescription::FindParameter(const char* paramete
 
 void EffectDescription_ParseInfo(EffectDescription* description, const char* text,
                                  const char* fallbackName) {
-  namespace d = bw::effect_description_detail;
   json_tokener* tokener = json_tokener_new();
   json_object* root = text != nullptr
                           ? json_tokener_parse_ex(tokener, text, static_cast<int>(std::strlen(text)))
@@ -144,17 +145,17 @@ void EffectDescription_ParseInfo(EffectDescription* description, const char* tex
     json_object_put(root);
     return;
   }
-  description->name = d::Text(root, "name");
+  description->name = bw::Text(root, "name");
   if (description->name.empty() && fallbackName != nullptr) description->name = fallbackName;
-  description->displayName = d::Text(root, "displayname");
-  const std::string type = d::Text(root, "type");
+  description->displayName = bw::Text(root, "displayname");
+  const std::string type = bw::Text(root, "type");
   description->kind = type == "filter"   ? EffectDescription::kFilter
                       : type == "effect" ? EffectDescription::kEffect
                                          : EffectDescription::kNeither;
   description->targetName = description->kind == EffectDescription::kEffect
                                 ? description->name
                                 : description->name + "_shader";
-  json_object* params = d::Member(root, "parameters");
+  json_object* params = bw::EffectDescriptionMember(root, "parameters");
   if (params != nullptr && json_object_is_type(params, json_type_array)) {
     const size_t n = json_object_array_length(params);
     for (size_t i = 0; i < n; ++i) {
@@ -164,7 +165,7 @@ void EffectDescription_ParseInfo(EffectDescription* description, const char* tex
         continue;
       }
       description->parameters.emplace_back();
-      d::ReadParameter(param, &description->parameters.back());
+      bw::ReadParameter(param, &description->parameters.back());
     }
   }
   json_object_put(root);

@@ -13,7 +13,8 @@
 #include "runner/base/room.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::effect_step_detail {
+namespace bw {
+namespace {
 
 struct TempSurfaceEntry {
   int32_t width = 0;
@@ -26,7 +27,7 @@ struct FrameState {
   int32_t frame = 0;
   std::vector<std::unique_ptr<TempSurfaceEntry>> pool;
 };
-FrameState& State() {
+FrameState& EffectStepState() {
   static FrameState state;
   return state;
 }
@@ -37,12 +38,11 @@ bool Keeps(const TempSurfaceEntry& e, int32_t frame) {
   return (e.inUse || frame - e.releaseFrame <= 1) && Surface_Exists(e.surface);
 }
 
-}  // namespace bw::effect_step_detail
-
-namespace esd = bw::effect_step_detail;
+}  // namespace
+}  // namespace bw
 
 void EffectsManager::Step(CRoom* room) {
-  esd::FrameState& s = esd::State();
+  bw::FrameState& s = bw::EffectStepState();
   if (room == nullptr) room = bw::g_currentRoom;
   // Without a room nothing is drawn, so the frame does not count for the pool either.
   if (room == nullptr) return;
@@ -59,7 +59,7 @@ void EffectsManager::Step(CRoom* room) {
     instance->lastSteppedFrame = s.frame;
   }
   for (size_t i = 0; i < s.pool.size();) {
-    if (s.pool[i] != nullptr && esd::Keeps(*s.pool[i], s.frame)) {
+    if (s.pool[i] != nullptr && bw::Keeps(*s.pool[i], s.frame)) {
       ++i;
       continue;
     }
@@ -74,14 +74,14 @@ void EffectsManager::Step(CRoom* room) {
 }
 
 int32_t EffectsManager::AcquireTempSurface(int32_t width, int32_t height) {
-  esd::FrameState& s = esd::State();
+  bw::FrameState& s = bw::EffectStepState();
   for (const auto& e : s.pool) {
     if (!e->inUse && e->width == width && e->height == height && Surface_Exists(e->surface)) {
       e->inUse = true;
       return e->surface;
     }
   }
-  auto e = std::make_unique<esd::TempSurfaceEntry>();
+  auto e = std::make_unique<bw::TempSurfaceEntry>();
   e->width = width;
   e->height = height;
   e->surface = Surface_Create(width, height, -1, 6);
@@ -92,7 +92,7 @@ int32_t EffectsManager::AcquireTempSurface(int32_t width, int32_t height) {
 }
 
 void EffectsManager::ReleaseTempSurface(int32_t surfaceId) {
-  esd::FrameState& s = esd::State();
+  bw::FrameState& s = bw::EffectStepState();
   for (const auto& e : s.pool) {
     if (e->surface != surfaceId) continue;
     if (e->inUse) {
@@ -104,10 +104,10 @@ void EffectsManager::ReleaseTempSurface(int32_t surfaceId) {
   }
 }
 
-int32_t EffectsManager::FrameCounter() { return esd::State().frame; }
+int32_t EffectsManager::FrameCounter() { return bw::EffectStepState().frame; }
 
 void bw::Draw_EffectTempSurfacesFreeAll() {
-  esd::FrameState& s = esd::State();
+  bw::FrameState& s = bw::EffectStepState();
   for (const auto& e : s.pool) {
     Graphics_FrameNoRasterSetStandIn(e->surface, false);
     Surface_Free(e->surface, false);
@@ -115,4 +115,4 @@ void bw::Draw_EffectTempSurfacesFreeAll() {
   s.pool.clear();
 }
 
-void bw::Draw_EffectFramesReset() { esd::State().frame = 0; }
+void bw::Draw_EffectFramesReset() { bw::EffectStepState().frame = 0; }

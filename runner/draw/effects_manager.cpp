@@ -27,8 +27,9 @@
 #include "runner/value/objects/scripts.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::effects_manager_detail {
-constexpr const char* kSingleLayer = "bwAffectsSingleLayerOnly";
+namespace bw {
+namespace {
+constexpr const char* kEffectsManagerSingleLayer = "bwAffectsSingleLayerOnly";
 
 // A description with its key; the map points at the key text, the entry owns both.
 struct DescriptionEntry {
@@ -41,7 +42,7 @@ struct Registry {
   CInstance* constructorSelf = nullptr;
   bool initialised = false;
 };
-Registry& State() {
+Registry& EffectsManagerState() {
   static Registry registry;
   return registry;
 }
@@ -54,13 +55,13 @@ bool IsEffectLayerName(const char* name) {
 }
 
 EffectDescription* Find(const char* typeName) {
-  Registry& s = State();
+  Registry& s = EffectsManagerState();
   const NameMap::Entry* e = s.map.Find(typeName);
   return e != nullptr ? s.entries[static_cast<size_t>(e->value)]->description.get() : nullptr;
 }
 
-EffectDescription* Add(const char* typeName, EffectDescription description) {
-  Registry& s = State();
+EffectDescription* EffectsManagerAdd(const char* typeName, EffectDescription description) {
+  Registry& s = EffectsManagerState();
   if (EffectDescription* existing = Find(typeName)) {
     *existing = std::move(description);
     return existing;
@@ -80,7 +81,7 @@ void SetSingleLayer(EffectInstance* instance, bool on) {
   RValue v;
   v.flags = 0;
   InitInt32(&v, on ? 1 : 0);
-  VxObjectBase::SetValue(instance->host, kSingleLayer, &v, 0);
+  VxObjectBase::SetValue(instance->host, kEffectsManagerSingleLayer, &v, 0);
 }
 
 // Calls the struct's "cleanup" method when it has one: the native "@@Dispose@@" of script
@@ -105,7 +106,7 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   RValue arg;
   arg.flags = 0;
   InitInt32(&arg, scriptId);
-  construct(made, State().constructorSelf, State().constructorSelf, 1, &arg);
+  construct(made, EffectsManagerState().constructorSelf, EffectsManagerState().constructorSelf, 1, &arg);
   if (made.Kind() != KIND_OBJECT || made.obj == nullptr) {
     RValue_ReleaseIfRef(&made);
     return nullptr;
@@ -119,13 +120,12 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   return host;
 }
 
-}  // namespace bw::effects_manager_detail
-
-namespace emd = bw::effects_manager_detail;
+}  // namespace
+}  // namespace bw
 
 const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (typeName == nullptr) typeName = "";
-  if (const EffectDescription* found = emd::Find(typeName)) return found;
+  if (const EffectDescription* found = bw::Find(typeName)) return found;
   const std::string infoName = std::string(typeName) + "_info";
   VxObjectBase* global = bw::GlobalObject();
   if (global != nullptr && Variable_FindId(infoName.c_str()) >= 0 &&
@@ -134,27 +134,27 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
     Console_DebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
     EffectDescription parsed;
     EffectDescription_ParseInfo(&parsed, text.c_str(), typeName);
-    return emd::Add(typeName, std::move(parsed));
+    return bw::EffectsManagerAdd(typeName, std::move(parsed));
   }
   EffectDescription made;
   made.name = made.displayName = typeName;
-  if (emd::HasPrefix(typeName, "effect_") || emd::HasPrefix(typeName, "_effect_")) {
+  if (bw::HasPrefix(typeName, "effect_") || bw::HasPrefix(typeName, "_effect_")) {
     made.kind = EffectDescription::kEffect;
     made.targetName = typeName;
   } else {
     made.kind = EffectDescription::kFilter;
     made.targetName = std::string(typeName) + "_shader";
   }
-  return emd::Add(typeName, std::move(made));
+  return bw::EffectsManagerAdd(typeName, std::move(made));
 }
 
 void EffectsManager::AddDescription(const char* typeName, EffectDescription description) {
-  emd::Add(typeName != nullptr ? typeName : "", std::move(description));
+  bw::EffectsManagerAdd(typeName != nullptr ? typeName : "", std::move(description));
 }
 
 std::vector<ShaderAsset*> EffectsManager::FilterShaders() {
   std::vector<ShaderAsset*> shaders;
-  for (const auto& entry : emd::State().entries) {
+  for (const auto& entry : bw::EffectsManagerState().entries) {
     const EffectDescription& d = *entry->description;
     if (d.kind != EffectDescription::kFilter) continue;
     ShaderAsset* shader = Shader_Get(Shader_FindByName(d.targetName.c_str()));
@@ -171,7 +171,7 @@ EffectInstance* EffectsManager::CreateInstance(const char* typeName) {
   if (description->kind == EffectDescription::kEffect) {
     const int32_t script = Script_FindByName(description->targetName.c_str());
     if (script < 0) return nullptr;
-    host = emd::ConstructScriptEffect(script);
+    host = bw::ConstructScriptEffect(script);
   } else if (description->kind == EffectDescription::kFilter) {
     ShaderAsset* shader = Shader_Get(Shader_FindByName(description->targetName.c_str()));
     if (shader == nullptr) return nullptr;
@@ -180,7 +180,7 @@ EffectInstance* EffectsManager::CreateInstance(const char* typeName) {
   if (host == nullptr) return nullptr;
   auto* instance = new EffectInstance(host, description);
   instance->InitParameters();
-  emd::SetSingleLayer(instance, false);
+  bw::SetSingleLayer(instance, false);
   return instance;
 }
 
@@ -203,7 +203,7 @@ void EffectsManager::SetupLayerEffect(CRoom* room, RoomLayer* layer) {
       }
     }
     singleLayer = info->singleLayerOnly;
-  } else if (emd::IsEffectLayerName(layer->name) && layer->effect.Kind() == KIND_UNDEFINED) {
+  } else if (bw::IsEffectLayerName(layer->name) && layer->effect.Kind() == KIND_UNDEFINED) {
     instance = CreateInstance((std::string("_") + layer->name).c_str());
     if (instance == nullptr) return;
   } else {
@@ -215,11 +215,11 @@ void EffectsManager::SetupLayerEffect(CRoom* room, RoomLayer* layer) {
   value.kind = KIND_OBJECT;
   layer->SetEffect(value);
   room->AddEffectLayer(layer->id);
-  emd::SetSingleLayer(instance, singleLayer);
+  bw::SetSingleLayer(instance, singleLayer);
 }
 
 void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
-  emd::Registry& s = emd::State();
+  bw::Registry& s = bw::EffectsManagerState();
   if (s.initialised) return;
   if (s.constructorSelf != nullptr) GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
   // The scratch instance the instances make (as for extension calls); none while they are absent.
@@ -229,7 +229,7 @@ void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
   for (CRoom* room : rooms) {
     if (room == nullptr) continue;
     for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
-      if (layer->effectInfo == nullptr && emd::IsEffectLayerName(layer->name))
+      if (layer->effectInfo == nullptr && bw::IsEffectLayerName(layer->name))
         GetDescription((std::string("_") + layer->name).c_str());
       SetupLayerEffect(room, layer);
     }
@@ -238,7 +238,7 @@ void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
 }
 
 void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
-  emd::Registry& s = emd::State();
+  bw::Registry& s = bw::EffectsManagerState();
   auto clearRoom = [](CRoom* room) {
     if (room == nullptr) return;
     RValue undefined;
@@ -259,7 +259,7 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
 }
 
 void bw::Draw_EffectsResetForTests() {
-  emd::Registry& s = emd::State();
+  bw::Registry& s = bw::EffectsManagerState();
   s.map.Clear();
   s.entries.clear();
   // A game an earlier test started and never ended leaves the manager set up for its rooms.

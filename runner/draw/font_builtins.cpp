@@ -9,7 +9,8 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::font_builtins_detail {
+namespace bw {
+namespace {
 
 enum class Read { kStrict, kUnranged, kSilent };
 
@@ -20,7 +21,7 @@ int32_t FontArg(const RValue* args, int index, Read form) {
 int32_t SpriteArg(const RValue* args, int index) {
   return Arg_GetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
 }
-void SetReal(RValue& result, double v) {
+void FontSetReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, v);
 }
@@ -48,10 +49,7 @@ bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
   }
   return true;
 }
-}  // namespace bw::font_builtins_detail
-
-namespace bw {
-namespace fontbd = font_builtins_detail;
+}  // namespace
 
 void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
@@ -60,7 +58,7 @@ void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bool italic = Arg_GetBool(args, 3);
   const int32_t first = Arg_GetInt32(args, 4);
   const int32_t last = Arg_GetInt32(args, 5);
-  fontbd::SetFontRef(result, Font_Add(name, size, bold, italic, first, last));
+  SetFontRef(result, Font_Add(name, size, bold, italic, first, last));
 }
 
 void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -68,11 +66,11 @@ void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_font_add_get_enable_aa(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  fontbd::SetReal(result, Font_AntiAliasDefault ? 1.0 : 0.0);
+  FontSetReal(result, Font_AntiAliasDefault ? 1.0 : 0.0);
 }
 
 void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t sprite = fontbd::SpriteArg(args, 0);
+  const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
     Runtime_ReportError("Trying to create font from non-existing sprite.");
     return;
@@ -80,11 +78,11 @@ void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t first = Arg_GetInt32(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  fontbd::SetFontRef(result, Font_AddSprite(sprite, first, proportional, separation));
+  SetFontRef(result, Font_AddSprite(sprite, first, proportional, separation));
 }
 
 void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t sprite = fontbd::SpriteArg(args, 0);
+  const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
     Runtime_ReportError("Trying to create font from non-existing sprite.");
     return;
@@ -92,82 +90,82 @@ void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
   const char* characters = Arg_GetString(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  fontbd::SetFontRef(result, Font_AddSpriteExt(sprite, characters, proportional, separation));
+  SetFontRef(result, Font_AddSpriteExt(sprite, characters, proportional, separation));
 }
 
 void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fontbd::SetReal(result, 0.0);
+  FontSetReal(result, 0.0);
   int32_t font, sprite;
-  if (!fontbd::ReplaceTargets(args, &font, &sprite)) return;
+  if (!ReplaceTargets(args, &font, &sprite)) return;
   const int32_t first = Arg_GetInt32(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
-  fontbd::SetReal(result,
+  FontSetReal(result,
                Font_ReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
 }
 
 void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fontbd::SetReal(result, 0.0);
+  FontSetReal(result, 0.0);
   int32_t font, sprite;
-  if (!fontbd::ReplaceTargets(args, &font, &sprite)) return;
+  if (!ReplaceTargets(args, &font, &sprite)) return;
   const char* characters = Arg_GetString(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
-  fontbd::SetReal(result, Font_ReplaceSpriteExt(font, sprite, characters, proportional, separation)
+  FontSetReal(result, Font_ReplaceSpriteExt(font, sprite, characters, proportional, separation)
                            ? 1.0
                            : 0.0);
 }
 
 void F_font_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fontbd::SetReal(result, 0.0);
-  const int32_t font = fontbd::FontArg(args, 0, fontbd::Read::kUnranged);
+  FontSetReal(result, 0.0);
+  const int32_t font = FontArg(args, 0, Read::kUnranged);
   if (!Font_Exists(font)) {
     Runtime_ReportError("Trying to delete non-existing font.");
     return;
   }
-  fontbd::SetReal(result, Font_Delete(font) ? 1.0 : 0.0);
+  FontSetReal(result, Font_Delete(font) ? 1.0 : 0.0);
 }
 
 void F_font_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fontbd::SetReal(result, Font_Exists(fontbd::FontArg(args, 0, fontbd::Read::kSilent)) ? 1.0 : 0.0);
+  FontSetReal(result, Font_Exists(FontArg(args, 0, Read::kSilent)) ? 1.0 : 0.0);
 }
 
 void F_font_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fontbd::SetText(result, Font_GetName(fontbd::FontArg(args, 0, fontbd::Read::kUnranged)));
+  SetText(result, Font_GetName(FontArg(args, 0, Read::kUnranged)));
 }
 
 void F_font_get_fontname(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
-  fontbd::SetText(result, f != nullptr ? f->GetFaceName() : "");
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  SetText(result, f != nullptr ? f->GetFaceName() : "");
 }
 
 void F_font_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
-  fontbd::SetReal(result, f != nullptr ? static_cast<double>(f->GetSize()) : 0.0);
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  FontSetReal(result, f != nullptr ? static_cast<double>(f->GetSize()) : 0.0);
 }
 
 void F_font_get_bold(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
-  fontbd::SetReal(result, f != nullptr && f->GetBold() ? 1.0 : 0.0);
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  FontSetReal(result, f != nullptr && f->GetBold() ? 1.0 : 0.0);
 }
 
 void F_font_get_italic(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
-  fontbd::SetReal(result, f != nullptr && f->GetItalic() ? 1.0 : 0.0);
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  FontSetReal(result, f != nullptr && f->GetItalic() ? 1.0 : 0.0);
 }
 
 void F_font_get_first(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
-  fontbd::SetReal(result, f != nullptr ? f->GetFirst() : -1.0);
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  FontSetReal(result, f != nullptr ? f->GetFirst() : -1.0);
 }
 
 void F_font_get_last(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
-  fontbd::SetReal(result, f != nullptr ? f->GetLast() : -1.0);
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  FontSetReal(result, f != nullptr ? f->GetLast() : -1.0);
 }
 
 void F_font_set_cache_size(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  fontbd::SetReal(result, 0.0);
+  FontSetReal(result, 0.0);
 }
 
 }  // namespace bw

@@ -24,9 +24,10 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::font_draw_text_detail {
+namespace bw {
+namespace {
 
-constexpr uint32_t kSpace = 32;
+constexpr uint32_t kFontDrawTextSpace = 32;
 constexpr float kDegreesToRadians = 0.017453292f;
 
 // The sprite of a sprite font, or null for other fonts and for a sprite deleted since.
@@ -431,7 +432,7 @@ bool DrawLinePicture(CFontBw* font, const QuadFrame& q, float x, float top, cons
 
 // The gradient forms draw each glyph's image part through the device's part routines: the page
 // entry's at the font's scale, or the run-time texture's at the given scale.
-void DrawPart(const CFontBw* font, const FontGlyph* g, float x, float y, float xs, float ys,
+void FontDrawTextDrawPart(const CFontBw* font, const FontGlyph* g, float x, float y, float xs, float ys,
               float radians, const uint32_t c[4], float alpha) {
   const float left = g->x - 1.0f, top = g->y - 1.0f;
   const float w = g->width + 2.0f, h = g->height + 2.0f;
@@ -448,11 +449,9 @@ void DrawPart(const CFontBw* font, const FontGlyph* g, float x, float y, float x
 // dividing by zero.
 float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
 
-}  // namespace bw::font_draw_text_detail
+}  // namespace
 
-namespace bw {
-
-bool& Draw_FontDirectTexelSampling() { return bw::font_draw_text_detail::g_directTexelSampling; }
+bool& Draw_FontDirectTexelSampling() { return g_directTexelSampling; }
 
 }  // namespace bw
 
@@ -471,15 +470,14 @@ FontGlyph* CFontBw::GetGlyphToDraw(uint32_t character, Release&& release) {
 }
 
 void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, float alpha) {
-  namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
   if (spriteIndex < 0) {
-    d::QuadFrame q(this, scaleX, scaleY, text);
+    bw::QuadFrame q(this, scaleX, scaleY, text);
     if (q.t.texture == nullptr) return;
     const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
-    if (d::DrawLinePicture(this, q, x, top0, text, colour, alpha)) return;
-    const d::DirectTexelSampling direct(q, x, top0);
-    const d::QuadCorners corners(colour, alpha);
+    if (bw::DrawLinePicture(this, q, x, top0, text, colour, alpha)) return;
+    const bw::DirectTexelSampling direct(q, x, top0);
+    const bw::QuadCorners corners(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;
     for (const uint32_t* c = text; *c != 0; ++c, q.Advance()) {
@@ -491,7 +489,7 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
       if (g->kerningCount > 0 && previous != nullptr) {
         if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
       }
-      if (d::QuadFrame::Visible(g)) {
+      if (bw::QuadFrame::Visible(g)) {
         q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
               top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad, corners);
       }
@@ -501,13 +499,13 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
     q.Release();
     return;
   }
-  CSprite* sprite = d::FontSprite(this);
+  CSprite* sprite = bw::FontSprite(this);
   if (sprite == nullptr) return;
   float pen = x;
   for (const uint32_t* c = text; *c != 0; ++c) {
     const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
-    if (*c != d::kSpace) {
+    if (*c != bw::kFontDrawTextSpace) {
       sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
                         y + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
                         static_cast<int32_t>(colour & 0xFFFFFF), alpha);
@@ -518,7 +516,6 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
 
 void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1, uint32_t c2,
                              uint32_t c3, uint32_t c4, float alpha) {
-  namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
   const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
   if (spriteIndex < 0) {
@@ -536,10 +533,10 @@ void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1
         if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
       }
       const float step = g->shift * scaleX;
-      if (d::QuadFrame::Visible(g)) {
-        const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
-                                         d::Along(along + step, lineWidth));
-        d::DrawPart(this, g, pen + g->offset - s - 1.0f, top0 - 1.0f - s + g->yOffset, xs, ys,
+      if (bw::QuadFrame::Visible(g)) {
+        const bw::Corners k = bw::Gradient(c1, c2, c3, c4, bw::Along(along, lineWidth),
+                                         bw::Along(along + step, lineWidth));
+        bw::FontDrawTextDrawPart(this, g, pen + g->offset - s - 1.0f, top0 - 1.0f - s + g->yOffset, xs, ys,
                     0.0f, k.c, alpha);
       }
       pen += step;
@@ -548,7 +545,7 @@ void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1
     }
     return;
   }
-  CSprite* sprite = d::FontSprite(this);
+  CSprite* sprite = bw::FontSprite(this);
   if (sprite == nullptr) return;
   float penX = x - sprite->xOrigin * scaleX;
   const float penY = y - sprite->yOrigin * scaleY;
@@ -557,9 +554,9 @@ void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1
     const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
     const float advance = g->shift * scaleX;
-    if (*c != d::kSpace) {
-      const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
-                                       d::Along(along + advance, lineWidth));
+    if (*c != bw::kFontDrawTextSpace) {
+      const bw::Corners k = bw::Gradient(c1, c2, c3, c4, bw::Along(along, lineWidth),
+                                       bw::Along(along + advance, lineWidth));
       sprite->RenderGeneral(static_cast<float>(g->width), 0.0f, 0.0f,
                             static_cast<float>(sprite->width), static_cast<float>(sprite->height),
                             penX + g->offset * scaleX, penY + g->yOffset * scaleY, scaleX, scaleY,
@@ -574,13 +571,12 @@ void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1
 void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t colour,
                              float alpha, float characterSpacing, float spaceSpacing,
                              bool baseline, const FontEffectSettings*) {
-  namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
   if (baseline) y += static_cast<float>(lineHeight - ascender - ascenderOffset) * scaleY;
   if (spriteIndex < 0) {
-    d::QuadFrame q(this, scaleX, scaleY, text);
+    bw::QuadFrame q(this, scaleX, scaleY, text);
     if (q.t.texture == nullptr) return;
-    const d::QuadCorners corners(colour, alpha);
+    const bw::QuadCorners corners(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;
     for (const uint32_t* c = text; *c != 0; ++c, q.Advance()) {
@@ -591,7 +587,7 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
         if (g->kerningCount > 0 && previous != nullptr) {
           if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
         }
-        if (d::QuadFrame::Visible(g)) {
+        if (bw::QuadFrame::Visible(g)) {
           // Text elements place glyphs vertically unscaled.
           q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
                 y + g->yOffset - q.s - 1.0f - q.pad, corners);
@@ -600,19 +596,19 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
         previous = g;
       }
       pen += characterSpacing;
-      if (*c == d::kSpace) pen += spaceSpacing;
+      if (*c == bw::kFontDrawTextSpace) pen += spaceSpacing;
     }
     q.Release();
     return;
   }
-  CSprite* sprite = d::FontSprite(this);
+  CSprite* sprite = bw::FontSprite(this);
   if (sprite == nullptr) return;
   float pen = x + sprite->xOrigin * scaleX;
   const float penY = y + sprite->yOrigin * scaleY;
   for (const uint32_t* c = text; *c != 0; ++c) {
     const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
-    if (*c != d::kSpace) {
+    if (*c != bw::kFontDrawTextSpace) {
       sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
                         penY + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
                         static_cast<int32_t>(colour & 0xFFFFFF), alpha);
@@ -624,14 +620,13 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
 
 void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float xScale,
                                   float yScale, float angle, uint32_t colour, float alpha) {
-  namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
-  const float radians = angle * d::kDegreesToRadians;
+  const float radians = angle * bw::kDegreesToRadians;
   const float sn = std::sin(radians), cs = std::cos(radians);
   if (spriteIndex < 0) {
-    d::QuadFrame q(this, xScale, yScale, text);
+    bw::QuadFrame q(this, xScale, yScale, text);
     if (q.t.texture == nullptr) return;
-    const d::QuadCorners corners(colour, alpha);
+    const bw::QuadCorners corners(colour, alpha);
     const bool upright = std::fabs(radians) < 0.001f;
     const float ascent = static_cast<float>(ascenderOffset) * yScale;
     const float z = bw::Base_DrawGetDepth();
@@ -647,7 +642,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
           penY -= k->amount * xScale * sn;
         }
       }
-      if (d::QuadFrame::Visible(g)) {
+      if (bw::QuadFrame::Visible(g)) {
         const float u0 = (g->offset - q.s - 1.0f) * xScale, v0 = (g->yOffset - q.s - 1.0f) * yScale;
         if (upright) {
           q.Put(g, penX + u0 - q.pad, penY + v0 - q.pad, corners);
@@ -683,13 +678,13 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
     q.Release();
     return;
   }
-  CSprite* sprite = d::FontSprite(this);
+  CSprite* sprite = bw::FontSprite(this);
   if (sprite == nullptr) return;
   float penX = x, penY = y;
   for (const uint32_t* c = text; *c != 0; ++c) {
     const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
-    if (*c != d::kSpace) {
+    if (*c != bw::kFontDrawTextSpace) {
       const float u = g->offset * xScale, v = g->yOffset * yScale;
       sprite->RenderExt(static_cast<float>(g->width), penX + u * cs + v * sn,
                         penY - u * sn + v * cs, xScale, yScale, angle,
@@ -704,10 +699,9 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
 void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, float xScale,
                                         float yScale, float angle, uint32_t c1, uint32_t c2,
                                         uint32_t c3, uint32_t c4, float alpha) {
-  namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
   const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
-  const float radians = angle * d::kDegreesToRadians;
+  const float radians = angle * bw::kDegreesToRadians;
   const float sn = std::sin(radians), cs = std::cos(radians);
   if (spriteIndex < 0) {
     if (GetTexture() < 0) return;
@@ -725,11 +719,11 @@ void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, 
         }
       }
       const float step = g->shift * scaleX;
-      if (d::QuadFrame::Visible(g)) {
-        const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
-                                         d::Along(along + step, lineWidth));
+      if (bw::QuadFrame::Visible(g)) {
+        const bw::Corners k = bw::Gradient(c1, c2, c3, c4, bw::Along(along, lineWidth),
+                                         bw::Along(along + step, lineWidth));
         const float u = (g->offset - s - 1.0f) * xScale, v = (g->yOffset - s - 1.0f) * yScale;
-        d::DrawPart(this, g, penX + u * cs + v * sn, penY - u * sn + v * cs, xScale, yScale,
+        bw::FontDrawTextDrawPart(this, g, penX + u * cs + v * sn, penY - u * sn + v * cs, xScale, yScale,
                     radians, k.c, alpha);
       }
       const float advance = g->shift * xScale;
@@ -740,7 +734,7 @@ void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, 
     }
     return;
   }
-  CSprite* sprite = d::FontSprite(this);
+  CSprite* sprite = bw::FontSprite(this);
   if (sprite == nullptr) return;
   // Back by the sprite's origin along the rotated axes: the general renderer places the frame's
   // corner, not its origin.
@@ -751,9 +745,9 @@ void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, 
     const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
     const float step = g->shift * scaleX;
-    if (*c != d::kSpace) {
-      const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
-                                       d::Along(along + step, lineWidth));
+    if (*c != bw::kFontDrawTextSpace) {
+      const bw::Corners k = bw::Gradient(c1, c2, c3, c4, bw::Along(along, lineWidth),
+                                       bw::Along(along + step, lineWidth));
       const float u = g->offset * xScale, v = g->yOffset * yScale;
       sprite->RenderGeneral(static_cast<float>(g->width), 0.0f, 0.0f,
                             static_cast<float>(sprite->width), static_cast<float>(sprite->height),

@@ -20,7 +20,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/memory/builtin_variable_state.h"
 
-namespace bw::font_freetype_detail {
+namespace bw {
+namespace {
 FT_Library g_library = nullptr;
 int32_t g_currentSpread = 8;
 
@@ -28,7 +29,7 @@ FT_Library Library() {
   if (g_library == nullptr) Draw_FontStartFreeType();
   return g_library;
 }
-int32_t Pixels(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
+int32_t FontFreetypePixels(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
 
 // The path of a system font file, or empty. Only a plain file name is looked up (a name with a
 // folder part could reach any file), in the folders and below.
@@ -61,47 +62,44 @@ bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
   }
   return Font_ReadSystemFile(name, bytes);
 }
-}  // namespace bw::font_freetype_detail
+}  // namespace
 
-namespace bw {
+void* Draw_FontFreeTypeLibrary() { return Library(); }
 
-void* Draw_FontFreeTypeLibrary() { return bw::font_freetype_detail::Library(); }
-
-int32_t Draw_FontCurrentSDFSpread() { return bw::font_freetype_detail::g_currentSpread; }
+int32_t Draw_FontCurrentSDFSpread() { return g_currentSpread; }
 
 bool Draw_FontSetCurrentSDFSpread(int32_t spread) {
-  FT_Library library = bw::font_freetype_detail::Library();
+  FT_Library library = Library();
   FT_Int value = spread;
   if (library == nullptr || FT_Property_Set(library, "bsdf", "spread", &value) != 0) return false;
-  bw::font_freetype_detail::g_currentSpread = spread;
+  g_currentSpread = spread;
   return true;
 }
 
 void Draw_FontStartFreeType() {
-  namespace d = bw::font_freetype_detail;
-  if (d::g_library == nullptr) {
-    if (const FT_Error e = FT_Init_FreeType(&d::g_library)) {
+  if (g_library == nullptr) {
+    if (const FT_Error e = FT_Init_FreeType(&g_library)) {
       Value_MainConsolePrintf("Error while initialising FreeType %d\n", e);
-      d::g_library = nullptr;
+      g_library = nullptr;
       return;
     }
   }
   FT_Int spread = 0;
-  if (const FT_Error e = FT_Property_Get(d::g_library, "bsdf", "spread", &spread)) {
+  if (const FT_Error e = FT_Property_Get(g_library, "bsdf", "spread", &spread)) {
     Value_MainConsolePrintf("Couldn't get SDF spread value from FreeType %d\n", e);
     return;
   }
-  d::g_currentSpread = spread;
+  g_currentSpread = spread;
 }
 
 }  // namespace bw
 
 bool Font_SystemFileExists(const char* name) {
-  return !bw::font_freetype_detail::SystemFontPath(name).empty();
+  return !bw::SystemFontPath(name).empty();
 }
 
 bool Font_ReadSystemFile(const char* name, std::vector<uint8_t>* bytes) {
-  const std::string path = bw::font_freetype_detail::SystemFontPath(name);
+  const std::string path = bw::SystemFontPath(name);
   if (path.empty()) return false;
   int32_t size = 0;
   uint8_t* data = File_ReadWhole(path.c_str(), &size);
@@ -124,12 +122,11 @@ CFontBw::CFontBw(const char* fileName, float sizeArg, bool boldArg, bool italicA
 }
 
 bool CFontBw::LoadFreeType(const char* fileName) {
-  namespace d = bw::font_freetype_detail;
-  if (!d::FindFontFile(fileName, &fileBytes)) {
+  if (!bw::FindFontFile(fileName, &fileBytes)) {
     bw::Value_MainConsolePrintf("FreeType :: unable to find font file %s\n", fileName);
     return false;
   }
-  FT_Library library = d::Library();
+  FT_Library library = bw::Library();
   if (library == nullptr) return false;
   // The face reads the file bytes in place for its whole life; the face name is the file's.
   faceName = fileName;
@@ -174,7 +171,7 @@ bool CFontBw::LoadFreeType(const char* fileName) {
   space.character = 32;
   space.x = space.y = -1;
   if (FT_Load_Glyph(f, FT_Get_Char_Index(f, 32), FT_LOAD_DEFAULT) == 0)
-    space.shift = static_cast<int16_t>(d::Pixels(f->glyph->advance.x));
+    space.shift = static_cast<int16_t>(bw::FontFreetypePixels(f->glyph->advance.x));
   // Kerning only between characters of first..last.
   std::vector<Mapped> kerned;
   if (FT_HAS_KERNING(f)) {
@@ -195,24 +192,24 @@ bool CFontBw::LoadFreeType(const char* fileName) {
       for (const Mapped& p : kerned) {
         FT_Vector v{};
         if (FT_Get_Kerning(f, p.index, m.index, FT_KERNING_DEFAULT, &v) == 0 && v.x != 0)
-          kerning.push_back({static_cast<uint16_t>(p.code), static_cast<int16_t>(d::Pixels(v.x))});
+          kerning.push_back({static_cast<uint16_t>(p.code), static_cast<int16_t>(bw::FontFreetypePixels(v.x))});
       }
       g.kerningCount = static_cast<int16_t>(kerning.size() - g.kerningFirst);
     }
     if (FT_Load_Glyph(f, m.index, FT_LOAD_DEFAULT) != 0) continue;
     const FT_Glyph_Metrics& metrics = f->glyph->metrics;
-    g.width = static_cast<int16_t>(d::Pixels(metrics.width));
-    g.height = static_cast<int16_t>(d::Pixels(ascent + metrics.height - metrics.horiBearingY));
-    g.shift = static_cast<int16_t>(d::Pixels(metrics.horiAdvance));
-    g.offset = static_cast<int16_t>(d::Pixels(metrics.horiBearingX));
+    g.width = static_cast<int16_t>(bw::FontFreetypePixels(metrics.width));
+    g.height = static_cast<int16_t>(bw::FontFreetypePixels(ascent + metrics.height - metrics.horiBearingY));
+    g.shift = static_cast<int16_t>(bw::FontFreetypePixels(metrics.horiAdvance));
+    g.offset = static_cast<int16_t>(bw::FontFreetypePixels(metrics.horiBearingX));
   }
   std::qsort(glyphs.data(), glyphs.size(), sizeof(FontGlyph), CFontGM::CompareGlyphCodes);
-  lineHeight = d::Pixels(f->size->metrics.height);
+  lineHeight = bw::FontFreetypePixels(f->size->metrics.height);
 
   // The cache texture: halved while a quarter of it would still hold every glyph of the map.
   int64_t side = std::max(bw::g_gameVars.fontTexturePageSize, 1);
   const int64_t cell =
-      std::max<int64_t>(int64_t{lineHeight + 4} * (d::Pixels(f->size->metrics.max_advance) + 4), 1);
+      std::max<int64_t>(int64_t{lineHeight + 4} * (bw::FontFreetypePixels(f->size->metrics.max_advance) + 4), 1);
   while (side > 1 && 4 * (static_cast<int64_t>(mapSize) + 1) < side * side / cell) side /= 2;
   glyphCache = std::make_unique<GlyphCache>(f, static_cast<int32_t>(side),
                                             static_cast<int32_t>(glyphs.size()), sdfSpread);

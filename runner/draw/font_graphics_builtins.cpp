@@ -18,12 +18,13 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::font_graphics_builtins_detail {
+namespace bw {
+namespace {
 constexpr int32_t kMinSpread = 2, kMaxSpread = 32;
 
 // The font of a handle argument: outside the table the reader reports; an empty slot gives null
 // for the built-in's own message.
-CFontBw* FontArg(const RValue* args) {
+CFontBw* FontGraphicsFontArg(const RValue* args) {
   return Font_Get(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), nullptr, false, false));
 }
 
@@ -75,13 +76,10 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
   }
   PopStruct();
 }
-}  // namespace bw::font_graphics_builtins_detail
-
-namespace bw {
-namespace fgbd = font_graphics_builtins_detail;
+}  // namespace
 
 void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  CFontBw* font = fgbd::FontArg(args);
+  CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
     Runtime_ReportError("trying to get texture from non-existing font");
     return;
@@ -91,10 +89,10 @@ void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const int32_t pageX = font->pageEntry != nullptr ? font->pageEntry->x : 0;
   const int32_t pageY = font->pageEntry != nullptr ? font->pageEntry->y : 0;
   RValue_ReleaseIfRef(&result);
-  VxObjectBase* s = fgbd::PushStruct(&result);
+  VxObjectBase* s = PushStruct(&result);
   s->SetReal("x", g->x + pageX, 0);
   s->SetReal("y", g->y + pageY, 0);
-  fgbd::PopStruct();
+  PopStruct();
 }
 
 void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -108,7 +106,7 @@ void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* ar
 }
 
 void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CFontBw* font = fgbd::FontArg(args);
+  CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
     Runtime_ReportError("font_enable_sdf() - font not found");
     return;
@@ -123,7 +121,7 @@ void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  CFontBw* font = fgbd::FontArg(args);
+  CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
     Runtime_ReportError("font_sdf_spread() - font not found");
     return;
@@ -135,17 +133,17 @@ void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   const int32_t spread = Arg_GetInt32(args, 1);
-  if (spread < fgbd::kMinSpread || spread > fgbd::kMaxSpread) {
+  if (spread < kMinSpread || spread > kMaxSpread) {
     Value_MainConsolePrintf(
         "font_sdf_spread() - specified spread value %d out of range (must be between %d and %d)\n",
-        spread, fgbd::kMinSpread, fgbd::kMaxSpread);
+        spread, kMinSpread, kMaxSpread);
     return;
   }
   font->SetSDFSpread(spread);
 }
 
 void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* font = fgbd::FontArg(args);
+  const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
     Runtime_ReportError("font_get_sdf_enabled() - font not found");
     return;
@@ -154,7 +152,7 @@ void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue*
 }
 
 void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* font = fgbd::FontArg(args);
+  const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
     Runtime_ReportError("font_get_sdf_spread() - font not found");
     return;
@@ -163,7 +161,7 @@ void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 
 void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* font = fgbd::FontArg(args);
+  const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
     Runtime_ReportError("trying to get texture from non-existing font");
     return;
@@ -178,7 +176,7 @@ void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* font = fgbd::FontArg(args);
+  const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
     Runtime_ReportError("trying to get texture from non-existing font");
     return;
@@ -197,10 +195,10 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* font = fgbd::FontArg(args);
+  const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) return;
   RValue_ReleaseIfRef(&result);
-  VxObjectBase* s = fgbd::PushStruct(&result);
+  VxObjectBase* s = PushStruct(&result);
   s->SetReal("ascenderOffset", font->ascenderOffset, 0);
   s->SetReal("ascender", font->ascender, 0);
   s->SetReal("size", font->GetSize(), 0);
@@ -215,21 +213,21 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   s->SetBool("effectsEnabled", font->effects.effectsEnabled, 0);
   RValue params;
   font->GetEffectParams(&params);
-  fgbd::TakeMember(s, "effectParams", &params);
+  TakeMember(s, "effectParams", &params);
   RValue glyphs;
-  VxObjectBase* table = fgbd::PushStruct(&glyphs);
+  VxObjectBase* table = PushStruct(&glyphs);
   for (const FontGlyph& g : font->glyphs) {
     char name[8];
     char* cursor = name;
     Utf8_PutChar(&cursor, g.character);
     *cursor = 0;
     RValue glyph;
-    fgbd::GlyphStruct(*font, g, &glyph);
-    fgbd::TakeMember(table, name, &glyph);
+    GlyphStruct(*font, g, &glyph);
+    TakeMember(table, name, &glyph);
   }
-  fgbd::PopStruct();
-  fgbd::TakeMember(s, "glyphs", &glyphs);
-  fgbd::PopStruct();
+  PopStruct();
+  TakeMember(s, "glyphs", &glyphs);
+  PopStruct();
 }
 
 }  // namespace bw

@@ -18,7 +18,8 @@
 #include "runner/value/heap/rvalue.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::font_sdf_detail {
+namespace bw {
+namespace {
 enum Mode : int32_t { kNone = -1, kPlain = 0, kEffect = 1, kBlur = 2 };
 enum EffectUniform : int32_t {
   kDrawGlow, kGlowMinMax, kGlowCol, kDrawOutline, kOutlineThresh, kOutlineCol, kCoreThresh,
@@ -34,7 +35,7 @@ struct SdfState {
   int32_t savedStage = 0;
   int32_t savedMag = 0, savedMin = 0;
 };
-SdfState& State() {
+SdfState& FontSdfState() {
   static SdfState state;
   return state;
 }
@@ -59,27 +60,27 @@ double Threshold(double distance, double f) {
   const double t = 1.0 - (distance * f + 0.5);
   return t < 0.001 ? 0.001 : t > 0.9999 ? 0.9999 : t;
 }
-}  // namespace bw::font_sdf_detail
+}  // namespace
+}  // namespace bw
 
 void Font_FindSDFShaders() {
-  namespace d = bw::font_sdf_detail;
-  d::SdfState& s = d::State();
-  s = d::SdfState{};
-  s.shaders[d::kPlain] = d::FindShader("__vx_sdf_shader");
-  s.shaders[d::kEffect] = d::FindShader("__vx_sdf_effect_shader");
-  s.shaders[d::kBlur] = d::FindShader("__vx_sdf_blur_shader");
-  static const char* const kEffectNames[d::kEffectUniformCount] = {
+  bw::SdfState& s = bw::FontSdfState();
+  s = bw::SdfState{};
+  s.shaders[bw::kPlain] = bw::FindShader("__vx_sdf_shader");
+  s.shaders[bw::kEffect] = bw::FindShader("__vx_sdf_effect_shader");
+  s.shaders[bw::kBlur] = bw::FindShader("__vx_sdf_blur_shader");
+  static const char* const kEffectNames[bw::kEffectUniformCount] = {
       "bw_SDF_DrawGlow",     "bw_SDF_Glow_MinMax",    "bw_SDF_Glow_Col",   "bw_SDF_DrawOutline",
       "bw_SDF_Outline_Thresh", "bw_SDF_Outline_Col", "bw_SDF_Core_Thresh", "bw_SDF_Core_Col"};
-  for (int32_t i = 0; i < d::kEffectUniformCount; ++i)
-    s.effectUniforms[i] = d::FindUniform(s.shaders[d::kEffect], kEffectNames[i]);
-  s.blurUniforms[d::kBlurMinMax] = d::FindUniform(s.shaders[d::kBlur], "bw_SDF_Blur_MinMax");
-  s.blurUniforms[d::kBlurCol] = d::FindUniform(s.shaders[d::kBlur], "bw_SDF_Blur_Col");
+  for (int32_t i = 0; i < bw::kEffectUniformCount; ++i)
+    s.effectUniforms[i] = bw::FindUniform(s.shaders[bw::kEffect], kEffectNames[i]);
+  s.blurUniforms[bw::kBlurMinMax] = bw::FindUniform(s.shaders[bw::kBlur], "bw_SDF_Blur_MinMax");
+  s.blurUniforms[bw::kBlurCol] = bw::FindUniform(s.shaders[bw::kBlur], "bw_SDF_Blur_Col");
 }
 
 namespace bw {
 
-int32_t Draw_FontActiveSDFMode() { return bw::font_sdf_detail::State().active; }
+int32_t Draw_FontActiveSDFMode() { return FontSdfState().active; }
 
 }  // namespace bw
 
@@ -90,7 +91,6 @@ bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings
 }
 
 void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
-  namespace d = bw::font_sdf_detail;
   if (font == nullptr) return;
   if (font->HasGlyphCache() && font->GetSDFSpread() != bw::Draw_FontCurrentSDFSpread()) {
     // Glyphs rendered during this draw take the font's spread.
@@ -102,32 +102,32 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
   }
   const FontEffectSettings& e = settings != nullptr ? *settings : font->effects;
   if (bw::Draw_ShaderPending() != nullptr) return;  // the game's shader draws the text as it is
-  d::SdfState& s = d::State();
-  const int32_t mode = !e.effectsEnabled                         ? d::kPlain
-                       : shadowPass && e.dropShadowEnabled ? d::kBlur
-                                                           : d::kEffect;
+  bw::SdfState& s = bw::FontSdfState();
+  const int32_t mode = !e.effectsEnabled                         ? bw::kPlain
+                       : shadowPass && e.dropShadowEnabled ? bw::kBlur
+                                                           : bw::kEffect;
   ShaderAsset* shader = s.shaders[mode];
-  if (shader == nullptr || s.active != d::kNone) return;
+  if (shader == nullptr || s.active != bw::kNone) return;
   Shader_SetPending(shader);
   Shader_Commit();
   const double f = 1.0 / (2.0 * font->GetSDFSpread());
-  if (mode == d::kEffect) {
+  if (mode == bw::kEffect) {
     const int32_t* u = s.effectUniforms;
-    d::SetFloats(u[d::kDrawGlow], {e.glowEnabled ? 1.0 : 0.0});
-    d::SetFloats(u[d::kGlowMinMax], {d::Threshold(e.thickness + e.glowEnd, f),
-                                     d::Threshold(e.thickness + e.glowStart, f)});
-    d::SetColour(u[d::kGlowCol], e.glowColour, e.glowAlpha);
-    d::SetFloats(u[d::kDrawOutline], {e.outlineEnabled ? 1.0 : 0.0});
-    d::SetFloats(u[d::kOutlineThresh], {d::Threshold(e.thickness + e.outlineDistance, f)});
-    d::SetColour(u[d::kOutlineCol], e.outlineColour, e.outlineAlpha);
-    d::SetFloats(u[d::kCoreThresh], {d::Threshold(e.thickness, f)});
-    d::SetColour(u[d::kCoreCol], e.coreColour, e.coreAlpha);
-  } else if (mode == d::kBlur) {
+    bw::SetFloats(u[bw::kDrawGlow], {e.glowEnabled ? 1.0 : 0.0});
+    bw::SetFloats(u[bw::kGlowMinMax], {bw::Threshold(e.thickness + e.glowEnd, f),
+                                     bw::Threshold(e.thickness + e.glowStart, f)});
+    bw::SetColour(u[bw::kGlowCol], e.glowColour, e.glowAlpha);
+    bw::SetFloats(u[bw::kDrawOutline], {e.outlineEnabled ? 1.0 : 0.0});
+    bw::SetFloats(u[bw::kOutlineThresh], {bw::Threshold(e.thickness + e.outlineDistance, f)});
+    bw::SetColour(u[bw::kOutlineCol], e.outlineColour, e.outlineAlpha);
+    bw::SetFloats(u[bw::kCoreThresh], {bw::Threshold(e.thickness, f)});
+    bw::SetColour(u[bw::kCoreCol], e.coreColour, e.coreAlpha);
+  } else if (mode == bw::kBlur) {
     const double softness = e.dropShadowSoftness;
-    d::SetFloats(s.blurUniforms[d::kBlurMinMax],
-                 {d::Threshold(e.thickness + softness / 2, f),
+    bw::SetFloats(s.blurUniforms[bw::kBlurMinMax],
+                 {bw::Threshold(e.thickness + softness / 2, f),
                   1.0 - ((e.thickness - softness / 2) * f + 0.5)});
-    d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
+    bw::SetColour(s.blurUniforms[bw::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
   }
   RenderStateManager& states = bw::Graphics_RenderStates();
   s.savedStage = bw::Graphics_BaseTextureStage();  // the committed shader's
@@ -139,26 +139,26 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
 }
 
 void Font_EndSDF() {
-  namespace d = bw::font_sdf_detail;
-  d::SdfState& s = d::State();
-  if (s.active == d::kNone) return;
+  bw::SdfState& s = bw::FontSdfState();
+  if (s.active == bw::kNone) return;
   RenderStateManager& states = bw::Graphics_RenderStates();
   states.SetSamplerState(s.savedStage, kSsMagFilter, s.savedMag);
   states.SetSamplerState(s.savedStage, kSsMinFilter, s.savedMin);
   Shader_SetPending(nullptr);
   Shader_Commit();
-  s.active = d::kNone;
+  s.active = bw::kNone;
 }
 
-namespace bw::font_sdf_detail {
+namespace bw {
+namespace {
 // The member of that name when the struct holds it with a value, else null.
-const RValue* Member(VxObjectBase* params, const char* name) {
+const RValue* FontSdfMember(VxObjectBase* params, const char* name) {
   const RValue* v = VxObjectBase::FindSlotByName(params, name);
   return v != nullptr && v->Kind() != KIND_UNSET ? v : nullptr;
 }
-const RValue* Member(VxObjectBase* params, const char* name, const char* alternative) {
-  const RValue* v = Member(params, name);
-  return v != nullptr ? v : Member(params, alternative);
+const RValue* FontSdfMember(VxObjectBase* params, const char* name, const char* alternative) {
+  const RValue* v = FontSdfMember(params, name);
+  return v != nullptr ? v : FontSdfMember(params, alternative);
 }
 // At the upper bound or above (NaN too) gives the upper bound; at the lower bound or below the
 // lower bound.
@@ -167,41 +167,41 @@ float Clamp(float v, float low, float high) {
   return v > low ? v : low;
 }
 void ReadFloat(VxObjectBase* params, const char* name, float* field, float low, float high) {
-  if (const RValue* v = Member(params, name)) *field = Clamp(Arg_GetFloat(v, 0), low, high);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Clamp(Arg_GetFloat(v, 0), low, high);
 }
 void ReadFloat(VxObjectBase* params, const char* name, float* field) {
-  if (const RValue* v = Member(params, name)) *field = Arg_GetFloat(v, 0);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetFloat(v, 0);
 }
 void ReadColour(VxObjectBase* params, const char* name, const char* alternative, uint32_t* field) {
-  if (const RValue* v = Member(params, name, alternative)) *field = Arg_GetUInt32(v, 0);
+  if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Arg_GetUInt32(v, 0);
 }
 void ReadBool(VxObjectBase* params, const char* name, bool* field) {
-  if (const RValue* v = Member(params, name)) *field = Arg_GetBool(v, 0);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetBool(v, 0);
 }
-}  // namespace bw::font_sdf_detail
+}  // namespace
+}  // namespace bw
 
 void Font_ApplyEffectParams(CFontBw* font, VxObjectBase* params) {
-  namespace d = bw::font_sdf_detail;
   if (font == nullptr || params == nullptr) return;
   FontEffectSettings& e = font->effects;
-  d::ReadFloat(params, "thickness", &e.thickness, -32.0f, 32.0f);
-  d::ReadColour(params, "coreColour", "coreColor", &e.coreColour);
-  d::ReadFloat(params, "coreAlpha", &e.coreAlpha, 0.0f, 1.0f);
-  d::ReadBool(params, "glowEnable", &e.glowEnabled);
-  d::ReadFloat(params, "glowStart", &e.glowStart, 0.0f, 64.0f);
-  d::ReadFloat(params, "glowEnd", &e.glowEnd, 0.0f, 64.0f);
-  d::ReadColour(params, "glowColour", "glowColor", &e.glowColour);
-  d::ReadFloat(params, "glowAlpha", &e.glowAlpha, 0.0f, 1.0f);
-  d::ReadBool(params, "outlineEnable", &e.outlineEnabled);
-  d::ReadFloat(params, "outlineDistance", &e.outlineDistance, 0.0f, 64.0f);
-  d::ReadColour(params, "outlineColour", "outlineColor", &e.outlineColour);
-  d::ReadFloat(params, "outlineAlpha", &e.outlineAlpha, 0.0f, 1.0f);
-  d::ReadBool(params, "dropShadowEnable", &e.dropShadowEnabled);
-  d::ReadFloat(params, "dropShadowSoftness", &e.dropShadowSoftness, 0.0f, 64.0f);
-  d::ReadFloat(params, "dropShadowOffsetX", &e.dropShadowOffsetX);
-  d::ReadFloat(params, "dropShadowOffsetY", &e.dropShadowOffsetY);
-  d::ReadColour(params, "dropShadowColour", "dropShadowColor", &e.dropShadowColour);
-  d::ReadFloat(params, "dropShadowAlpha", &e.dropShadowAlpha, 0.0f, 1.0f);
+  bw::ReadFloat(params, "thickness", &e.thickness, -32.0f, 32.0f);
+  bw::ReadColour(params, "coreColour", "coreColor", &e.coreColour);
+  bw::ReadFloat(params, "coreAlpha", &e.coreAlpha, 0.0f, 1.0f);
+  bw::ReadBool(params, "glowEnable", &e.glowEnabled);
+  bw::ReadFloat(params, "glowStart", &e.glowStart, 0.0f, 64.0f);
+  bw::ReadFloat(params, "glowEnd", &e.glowEnd, 0.0f, 64.0f);
+  bw::ReadColour(params, "glowColour", "glowColor", &e.glowColour);
+  bw::ReadFloat(params, "glowAlpha", &e.glowAlpha, 0.0f, 1.0f);
+  bw::ReadBool(params, "outlineEnable", &e.outlineEnabled);
+  bw::ReadFloat(params, "outlineDistance", &e.outlineDistance, 0.0f, 64.0f);
+  bw::ReadColour(params, "outlineColour", "outlineColor", &e.outlineColour);
+  bw::ReadFloat(params, "outlineAlpha", &e.outlineAlpha, 0.0f, 1.0f);
+  bw::ReadBool(params, "dropShadowEnable", &e.dropShadowEnabled);
+  bw::ReadFloat(params, "dropShadowSoftness", &e.dropShadowSoftness, 0.0f, 64.0f);
+  bw::ReadFloat(params, "dropShadowOffsetX", &e.dropShadowOffsetX);
+  bw::ReadFloat(params, "dropShadowOffsetY", &e.dropShadowOffsetY);
+  bw::ReadColour(params, "dropShadowColour", "dropShadowColor", &e.dropShadowColour);
+  bw::ReadFloat(params, "dropShadowAlpha", &e.dropShadowAlpha, 0.0f, 1.0f);
 }
 
 void CFontBw::GetEffectParams(RValue* out) const {

@@ -14,10 +14,11 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::fx_builtins_detail {
-constexpr const char* kSingleLayer = "bwAffectsSingleLayerOnly";
+namespace bw {
+namespace {
+constexpr const char* kFxSingleLayer = "bwAffectsSingleLayerOnly";
 
-void SetReal(RValue& result, double v) {
+void FxSetReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, v);
 }
@@ -45,13 +46,10 @@ RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
   const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
   return RoomLayers_FindLayerById(room, id);
 }
-}  // namespace bw::fx_builtins_detail
-
-namespace bw {
-namespace fxbd = fx_builtins_detail;
+}  // namespace
 
 void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("fx_create() - wrong number of arguments");
     return;
@@ -65,8 +63,8 @@ void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 }
 
 void F_fx_get_name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
-  EffectInstance* e = fxbd::EffectArg(args, argc == 1, "fx_get_name() - wrong number of arguments",
+  FxSetReal(result, -1.0);
+  EffectInstance* e = EffectArg(args, argc == 1, "fx_get_name() - wrong number of arguments",
                                      "fx_get_name() - parameter should be an FX object");
   if (e == nullptr || e->description == nullptr) return;
   RValue_ReleaseIfRef(&result);
@@ -75,26 +73,26 @@ void F_fx_get_name(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   EffectInstance* e =
-      fxbd::EffectArg(args, argc == 2, "fx_get_parameter() - wrong number of arguments",
+      EffectArg(args, argc == 2, "fx_get_parameter() - wrong number of arguments",
                      "fx_get_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
   if (const RValue* value = FX_GetParameter(e, Arg_GetString(args, 1))) RValue_CopyShared(&result, value);
 }
 
 void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   EffectInstance* e =
-      fxbd::EffectArg(args, argc == 1, "fx_get_parameter_names() - wrong number of arguments",
+      EffectArg(args, argc == 1, "fx_get_parameter_names() - wrong number of arguments",
                      "fx_get_parameter_names() - parameter should be an FX object");
   FX_GetParameterNames(e, &result);
 }
 
 void F_fx_get_parameters(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   EffectInstance* e =
-      fxbd::EffectArg(args, argc == 1, "fx_get_parameters() - wrong number of arguments",
+      EffectArg(args, argc == 1, "fx_get_parameters() - wrong number of arguments",
                      "fx_get_parameters() - parameter should be an FX object");
   if (e == nullptr) return;
   if (VxObjectBase* values = FX_GetParameters(e)) {
@@ -106,19 +104,19 @@ void F_fx_get_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
 }
 
 void F_fx_get_single_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, 0.0);
+  FxSetReal(result, 0.0);
   EffectInstance* e =
-      fxbd::EffectArg(args, argc == 1, "fx_get_single_layer() - wrong number of arguments",
+      EffectArg(args, argc == 1, "fx_get_single_layer() - wrong number of arguments",
                      "fx_get_single_layer() - parameter should be an FX object");
   if (e == nullptr) return;
   const RValue* flag = FX_GetSingleLayer(e);
-  fxbd::SetReal(result, flag != nullptr && Arg_GetBool(flag, 0) ? 1.0 : 0.0);
+  FxSetReal(result, flag != nullptr && Arg_GetBool(flag, 0) ? 1.0 : 0.0);
 }
 
 void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   EffectInstance* e =
-      fxbd::EffectArg(args, argc >= 3, "fx_set_parameter() - wrong number of arguments",
+      EffectArg(args, argc >= 3, "fx_set_parameter() - wrong number of arguments",
                      "fx_set_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
   const char* name = Arg_GetString(args, 1);
@@ -138,9 +136,9 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
 }
 
 void F_fx_set_parameters(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   EffectInstance* e =
-      fxbd::EffectArg(args, argc == 2, "fx_set_parameters() - wrong number of arguments",
+      EffectArg(args, argc == 2, "fx_set_parameters() - wrong number of arguments",
                      "fx_set_parameters() - first parameter should be an FX object");
   if (e == nullptr) return;
   if (args[1].Kind() != KIND_OBJECT || args[1].obj == nullptr) {
@@ -151,17 +149,17 @@ void F_fx_set_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
 }
 
 void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   EffectInstance* e =
-      fxbd::EffectArg(args, argc == 2, "fx_set_single_layer() - wrong number of arguments",
+      EffectArg(args, argc == 2, "fx_set_single_layer() - wrong number of arguments",
                      "fx_set_single_layer() - first parameter should be an FX object");
   if (e == nullptr) return;
   const uint8_t flag = Arg_GetBool(args, 1) ? 1 : 0;
-  e->SetParameterFromData(fxbd::kSingleLayer, EffectParameterInfo::kBool, 1, &flag);
+  e->SetParameterFromData(kFxSingleLayer, EffectParameterInfo::kBool, 1, &flag);
 }
 
 void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("layer_set_fx() - wrong number of arguments");
     return;
@@ -171,32 +169,32 @@ void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     return;
   }
   CRoom* room = nullptr;
-  RoomLayer* layer = fxbd::LayerArg(args, &room);
+  RoomLayer* layer = LayerArg(args, &room);
   if (layer == nullptr) return;
   layer->SetEffect(args[1]);
   room->AddEffectLayer(layer->id);
 }
 
 void F_layer_get_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("layer_get_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
-  RoomLayer* layer = fxbd::LayerArg(args, &room);
+  RoomLayer* layer = LayerArg(args, &room);
   if (layer != nullptr && FX_IsEffectInstance(&layer->effect))
     RValue_CopyShared(&result, &layer->effect);
 }
 
 void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("layer_clear_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
-  RoomLayer* layer = fxbd::LayerArg(args, &room);
+  RoomLayer* layer = LayerArg(args, &room);
   if (layer == nullptr) return;
   RValue undefined;
   undefined.flags = 0;
@@ -206,25 +204,25 @@ void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 }
 
 void F_layer_enable_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("layer_enable_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
-  RoomLayer* layer = fxbd::LayerArg(args, &room);
+  RoomLayer* layer = LayerArg(args, &room);
   if (layer != nullptr) layer->effectToBeEnabled = Arg_GetBool(args, 1);
 }
 
 void F_layer_fx_is_enabled(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  fxbd::SetReal(result, -1.0);
+  FxSetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("layer_fx_is_enabled() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
-  RoomLayer* layer = fxbd::LayerArg(args, &room);
-  fxbd::SetReal(result, layer == nullptr || layer->effectToBeEnabled ? 1.0 : 0.0);
+  RoomLayer* layer = LayerArg(args, &room);
+  FxSetReal(result, layer == nullptr || layer->effectToBeEnabled ? 1.0 : 0.0);
 }
 
 }  // namespace bw

@@ -13,9 +13,10 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::glyph_cache_detail {
+namespace bw {
+namespace {
 // FreeType lengths are 26.6 fixed point; pixels round up.
-int32_t Pixels(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
+int32_t GlyphCachePixels(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
 
 // The coverage of pixel x of a bitmap row as an alpha byte.
 uint8_t Coverage(const FT_Bitmap& b, const uint8_t* row, uint32_t x) {
@@ -53,18 +54,19 @@ void GrowInk(GlyphCacheSlot* slot, int32_t x, int32_t y) {
   slot->inkRight = static_cast<int16_t>(std::max<int32_t>(slot->inkRight, x + 1));
   slot->inkBottom = static_cast<int16_t>(std::max<int32_t>(slot->inkBottom, y + 1));
 }
-GPUTexture* Texture(int32_t index) {
+GPUTexture* GlyphCacheTexture(int32_t index) {
   TextureEntry* e = index >= 0 ? GR_Texture_GetEntry(index) : nullptr;
   return e != nullptr ? e->texture : nullptr;
 }
-}  // namespace bw::glyph_cache_detail
+}  // namespace
+}  // namespace bw
 
 GlyphCache::GlyphCache(void* face, int32_t side, int32_t glyphCount, int32_t spread)
     : slotOf_(static_cast<size_t>(std::max(glyphCount, 0)), nullptr),
       face_(face),
       appliedSpread_(spread) {
   const int32_t index = GR_Texture_Create(side, side, false, false, 6);
-  GPUTexture* t = bw::glyph_cache_detail::Texture(index);
+  GPUTexture* t = bw::GlyphCacheTexture(index);
   if (t == nullptr || t->pixelBlock == nullptr) {
     if (index >= 0) GR_Texture_Free(index);
     Runtime_ReportError("Couldn't initialise glyph cache due to missing texture");
@@ -86,7 +88,7 @@ GlyphCache::~GlyphCache() {
 }
 
 void GlyphCache::ClearRegion(int32_t x, int32_t y, int32_t width, int32_t height) {
-  GPUTexture* t = bw::glyph_cache_detail::Texture(textureIndex_);
+  GPUTexture* t = bw::GlyphCacheTexture(textureIndex_);
   if (t == nullptr || t->pixelBlock == nullptr) return;
   static constexpr uint8_t kClear[4] = {255, 255, 255, 0};  // white, fully transparent
   for (int32_t r = std::max(y, 0); r < std::min(y + height, t->height); ++r) {
@@ -147,8 +149,7 @@ void GlyphCache::SetAppliedSpread(int32_t spread) {
 }
 
 GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiased) {
-  namespace d = bw::glyph_cache_detail;
-  GPUTexture* t = d::Texture(textureIndex_);
+  GPUTexture* t = bw::GlyphCacheTexture(textureIndex_);
   // The texture table may have been emptied under the cache (a launch ending): a texture of
   // another size in the slot is not the cache's.
   if (glyph == nullptr || t == nullptr || t->pixelBlock == nullptr || t->width != textureWidth_ ||
@@ -165,7 +166,7 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
   const FT_GlyphSlot g = face->glyph;
   int32_t top = 0;
   if (rendered) {
-    top = d::Pixels(face->size->metrics.ascender - g->metrics.horiBearingY);
+    top = bw::GlyphCachePixels(face->size->metrics.ascender - g->metrics.horiBearingY);
     const int32_t neededHeight = static_cast<int32_t>(g->bitmap.rows) + std::max(top, 0);
     const auto neededWidth = static_cast<int32_t>(g->bitmap.width);
     if (neededWidth > cellWidth_ || neededHeight > cellHeight_) {
@@ -217,8 +218,8 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
   if (rendered) {
     const FT_Bitmap& b = g->bitmap;
     glyph->width = static_cast<int16_t>(b.width);
-    glyph->shift = static_cast<int16_t>(d::Pixels(g->advance.x));
-    glyph->offset = static_cast<int16_t>(d::Pixels(g->metrics.horiBearingX));
+    glyph->shift = static_cast<int16_t>(bw::GlyphCachePixels(g->advance.x));
+    glyph->offset = static_cast<int16_t>(bw::GlyphCachePixels(g->metrics.horiBearingX));
     if (top < 0) {
       glyph->yOffset = static_cast<int16_t>(top);
       top = 0;
@@ -227,15 +228,15 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
     const int32_t rows = std::min(static_cast<int32_t>(b.rows), cellHeight_ - top);
     const int32_t columns = std::min(static_cast<int32_t>(b.width), cellWidth_);
     const int32_t pitch = b.pitch < 0 ? -b.pitch : b.pitch;
-    for (int32_t r = 0; r < rows && d::KnownMode(b.pixel_mode); ++r) {
+    for (int32_t r = 0; r < rows && bw::KnownMode(b.pixel_mode); ++r) {
       const int32_t source = b.pitch < 0 ? static_cast<int32_t>(b.rows) - 1 - r : r;
       const uint8_t* in = b.buffer + static_cast<size_t>(source) * static_cast<size_t>(pitch);
       uint8_t* out = t->pixelBlock +
                      (static_cast<size_t>(slot->cellY + top + r) * t->width + slot->cellX) * 4;
       for (int32_t c = 0; c < columns; ++c, out += 4) {
         out[0] = out[1] = out[2] = 255;
-        out[3] = d::Coverage(b, in, static_cast<uint32_t>(c));
-        if (out[3] != 0) d::GrowInk(slot, c, top + r);
+        out[3] = bw::Coverage(b, in, static_cast<uint32_t>(c));
+        if (out[3] != 0) bw::GrowInk(slot, c, top + r);
       }
     }
   }

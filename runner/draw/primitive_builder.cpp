@@ -8,9 +8,10 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::primitive_builder_detail {
+namespace bw {
+namespace {
 
-struct Primitive {
+struct PrimitiveBuilderPrimitive {
   int32_t kind = 0;
   int32_t texture = -1;
   const TexturePageEntry* entry = nullptr;
@@ -19,10 +20,10 @@ struct Primitive {
   // One fixed block: adding a vertex never allocates.
   Graphics::TexturedVertex vertices[kPrimitiveMaxVertices];
 };
-Primitive g_primitive;
+PrimitiveBuilderPrimitive g_primitive;
 
-void Add(float x, float y, float u, float v, uint32_t colour) {
-  Primitive& p = g_primitive;
+void PrimitiveBuilderAdd(float x, float y, float u, float v, uint32_t colour) {
+  PrimitiveBuilderPrimitive& p = g_primitive;
   if (p.count >= kPrimitiveMaxVertices) return;
   Graphics::TexturedVertex& out = p.vertices[p.count++];
   out.x = x;
@@ -43,12 +44,11 @@ int32_t WholePrimitives(int32_t kind, int32_t count) {
   }
 }
 
-}  // namespace bw::primitive_builder_detail
-
-namespace primitive_d = bw::primitive_builder_detail;
+}  // namespace
+}  // namespace bw
 
 void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* entry) {
-  primitive_d::Primitive& p = primitive_d::g_primitive;
+  bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
   p.kind = kind;
   p.texture = texture;
   p.count = 0;
@@ -63,7 +63,7 @@ void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* 
 }
 
 void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
-  const primitive_d::Primitive& p = primitive_d::g_primitive;
+  const bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
   if (p.entry != nullptr && p.textureWidth > 0 && p.textureHeight > 0) {
     u = (static_cast<float>(p.entry->targetWidth) * u + static_cast<float>(p.entry->x)) / p.textureWidth;
     vv = (static_cast<float>(p.entry->targetHeight) * vv + static_cast<float>(p.entry->y)) / p.textureHeight;
@@ -72,21 +72,21 @@ void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
   v->v = vv;
 }
 
-void Draw_Vertex(float x, float y) { primitive_d::Add(x, y, 0, 0, Draw_GetColour()); }
+void Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, Draw_GetColour()); }
 
 void Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
-  primitive_d::Add(x, y, 0, 0, ColourWithAlpha(colour, AlphaToByte(alpha)));
+  bw::PrimitiveBuilderAdd(x, y, 0, 0, ColourWithAlpha(colour, AlphaToByte(alpha)));
 }
 
-void Draw_VertexTexture(float x, float y, float u, float v) { primitive_d::Add(x, y, u, v, Draw_GetColour()); }
+void Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, Draw_GetColour()); }
 
 void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
-  primitive_d::Add(x, y, u, v, ColourWithAlpha(colour, AlphaToByte(alpha)));
+  bw::PrimitiveBuilderAdd(x, y, u, v, ColourWithAlpha(colour, AlphaToByte(alpha)));
 }
 
 void Draw_PrimitiveEnd() {
-  const primitive_d::Primitive& p = primitive_d::g_primitive;
-  if (p.kind < 1 || p.kind > 6 || primitive_d::WholePrimitives(p.kind, p.count) <= 0) return;
+  const bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
+  if (p.kind < 1 || p.kind > 6 || bw::WholePrimitives(p.kind, p.count) <= 0) return;
   GPUTexture* texture = nullptr;
   if (p.texture != -1) {
     const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true);
@@ -97,5 +97,5 @@ void Draw_PrimitiveEnd() {
 }
 
 namespace bw {
-int32_t Draw_PrimitiveVertexCount() { return primitive_d::g_primitive.count; }
+int32_t Draw_PrimitiveVertexCount() { return g_primitive.count; }
 }  // namespace bw

@@ -11,12 +11,13 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_pixel_target.h"
 
-namespace bw::shapes_detail {
+namespace bw {
+namespace {
 
 using Plain = Graphics::ColourVertex;
 using Textured = Graphics::TexturedVertex;
 
-enum Primitive : int32_t { kPoints = 1, kLines = 2, kLineStrip = 3, kTriangles = 4 };
+enum ShapesPrimitive : int32_t { kPoints = 1, kLines = 2, kLineStrip = 3, kTriangles = 4 };
 
 // Every shape samples the white texture, so runs of shapes and white-textured quads share draws.
 inline Plain* PlainVerts(int32_t type, int32_t count) {
@@ -108,67 +109,66 @@ void RoundRectBox(float x1, float y1, float x2, float y2, float cw, float ch, ui
                       IncludeEdge(std::max(y1, y2)), cw, ch, centre, edge, outline);
 }
 
-}  // namespace bw::shapes_detail
-
-namespace shapes_d = bw::shapes_detail;
+}  // namespace
+}  // namespace bw
 
 void Draw_Point(float x, float y) {
-  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kPoints, 1);
+  bw::Plain* v = bw::PlainVerts(bw::kPoints, 1);
   v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), Draw_GetColour()};
 }
 
 void Draw_PointColour(float x, float y, uint32_t colour) {
-  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kPoints, 1);
-  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), shapes_d::WithDrawAlpha(colour)};
+  bw::Plain* v = bw::PlainVerts(bw::kPoints, 1);
+  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), bw::WithDrawAlpha(colour)};
 }
 
 void Draw_Line(float x1, float y1, float x2, float y2) {
   const uint32_t c = Draw_GetColour();
   const float z = bw::Base_DrawGetDepth();
-  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLines, 2);
+  bw::Plain* v = bw::PlainVerts(bw::kLines, 2);
   v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, c};
   v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, c};
 }
 
 void Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2) {
   const float z = bw::Base_DrawGetDepth();
-  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLines, 2);
-  v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, shapes_d::WithDrawAlpha(colour1)};
-  v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, shapes_d::WithDrawAlpha(colour2)};
+  bw::Plain* v = bw::PlainVerts(bw::kLines, 2);
+  v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, bw::WithDrawAlpha(colour1)};
+  v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, bw::WithDrawAlpha(colour2)};
 }
 
 void Draw_LineWidth(float x1, float y1, float x2, float y2, float width) {
   const uint32_t c = Draw_GetColour();
-  shapes_d::LineWidthWords(x1, y1, x2, y2, width, c, c);
+  bw::LineWidthWords(x1, y1, x2, y2, width, c, c);
 }
 
 void Draw_LineWidthColour(float x1, float y1, float x2, float y2, float width, uint32_t colour1,
                           uint32_t colour2) {
-  shapes_d::LineWidthWords(x1, y1, x2, y2, width, shapes_d::WithDrawAlpha(colour1),
-                      shapes_d::WithDrawAlpha(colour2));
+  bw::LineWidthWords(x1, y1, x2, y2, width, bw::WithDrawAlpha(colour1),
+                      bw::WithDrawAlpha(colour2));
 }
 
 void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1,
                           uint32_t colour2, uint32_t colour3, uint32_t colour4, bool outline) {
-  const uint32_t c[4] = {shapes_d::WithDrawAlpha(colour1), shapes_d::WithDrawAlpha(colour2),
-                         shapes_d::WithDrawAlpha(colour3), shapes_d::WithDrawAlpha(colour4)};
-  shapes_d::RectangleWords(x1, y1, x2, y2, c, outline);
+  const uint32_t c[4] = {bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
+                         bw::WithDrawAlpha(colour3), bw::WithDrawAlpha(colour4)};
+  bw::RectangleWords(x1, y1, x2, y2, c, outline);
 }
 
 void Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline) {
-  shapes_d::RectangleFill(x1, y1, x2, y2, Draw_GetColour(), outline);
+  bw::RectangleFill(x1, y1, x2, y2, Draw_GetColour(), outline);
 }
 
 void Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
                     bool outline) {
   const uint32_t c = Draw_GetColour();
-  shapes_d::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, c, c, outline);
+  bw::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, c, c, outline);
 }
 
 void Draw_RoundRectColour(float x1, float y1, float x2, float y2, float cornerWidth,
                           float cornerHeight, uint32_t centre, uint32_t edge, bool outline) {
-  shapes_d::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, shapes_d::WithDrawAlpha(centre),
-                    shapes_d::WithDrawAlpha(edge), outline);
+  bw::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, bw::WithDrawAlpha(centre),
+                    bw::WithDrawAlpha(edge), outline);
 }
 
 void Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
@@ -202,15 +202,15 @@ void Draw_RoundRectShape(float left, float top, float right, float bottom, float
   ++count;
   const float z = bw::Base_DrawGetDepth();
   if (outline) {
-    shapes_d::Textured* v = shapes_d::TexturedVerts(shapes_d::kLineStrip, count);
-    for (int32_t i = 0; i < count; ++i) v[i] = shapes_d::At(px[i], py[i], z, edgeWord);
+    bw::Textured* v = bw::TexturedVerts(bw::kLineStrip, count);
+    for (int32_t i = 0; i < count; ++i) v[i] = bw::At(px[i], py[i], z, edgeWord);
     return;
   }
-  shapes_d::Textured* v = shapes_d::TexturedVerts(shapes_d::kTriangles, 3 * (count - 1));
+  bw::Textured* v = bw::TexturedVerts(bw::kTriangles, 3 * (count - 1));
   for (int32_t i = 0; i + 1 < count; ++i, v += 3) {
-    v[0] = shapes_d::At(cx, cy, z, centreWord);
-    v[1] = shapes_d::At(px[i], py[i], z, edgeWord);
-    v[2] = shapes_d::At(px[i + 1], py[i + 1], z, edgeWord);
+    v[0] = bw::At(cx, cy, z, centreWord);
+    v[1] = bw::At(px[i], py[i], z, edgeWord);
+    v[2] = bw::At(px[i + 1], py[i + 1], z, edgeWord);
   }
 }
 
@@ -225,13 +225,13 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
   const float* sn = bw::Base_DrawCircleSin();
   const float z = bw::Base_DrawGetDepth();
   if (outline) {
-    shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLineStrip, n + 1);
+    bw::Plain* v = bw::PlainVerts(bw::kLineStrip, n + 1);
     for (int32_t k = 0; k <= n; ++k) v[k] = {rx * cs[k] + cx, ry * sn[k] + cy, z, edgeWord};
     return;
   }
   // One colour and small: the polygon's picture on one quad lights the same pixels.
   if (centreWord == edgeWord && bw::Draw_EllipseQuadDraw(cx, cy, rx, ry, centreWord, z)) return;
-  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kTriangles, 3 * n);
+  bw::Plain* v = bw::PlainVerts(bw::kTriangles, 3 * n);
   float prevX = rx * cs[0] + cx, prevY = ry * sn[0] + cy;
   for (int32_t k = 0; k < n; ++k, v += 3) {
     const float nextX = rx * cs[k + 1] + cx, nextY = ry * sn[k + 1] + cy;
@@ -250,7 +250,7 @@ void Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline) {
 
 void Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
                            uint32_t colour2, bool outline) {
-  Draw_EllipseColour(x1, y1, x2, y2, shapes_d::WithDrawAlpha(colour1), shapes_d::WithDrawAlpha(colour2),
+  Draw_EllipseColour(x1, y1, x2, y2, bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
                      outline);
 }
 
@@ -261,19 +261,19 @@ void Draw_Circle(float x, float y, float r, bool outline) {
 
 void Draw_CircleColour(float x, float y, float r, uint32_t colour1, uint32_t colour2,
                        bool outline) {
-  Draw_EllipseColour(x - r, y - r, x + r, y + r, shapes_d::WithDrawAlpha(colour1),
-                     shapes_d::WithDrawAlpha(colour2), outline);
+  Draw_EllipseColour(x - r, y - r, x + r, y + r, bw::WithDrawAlpha(colour1),
+                     bw::WithDrawAlpha(colour2), outline);
 }
 
 void Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {
   const uint32_t c = Draw_GetColour();
-  shapes_d::TriangleWords(x1, y1, x2, y2, x3, y3, c, c, c, outline);
+  bw::TriangleWords(x1, y1, x2, y2, x3, y3, c, c, c, outline);
 }
 
 void Draw_TriangleColour(float x1, float y1, float x2, float y2, float x3, float y3,
                          uint32_t colour1, uint32_t colour2, uint32_t colour3, bool outline) {
-  shapes_d::TriangleWords(x1, y1, x2, y2, x3, y3, shapes_d::WithDrawAlpha(colour1),
-                     shapes_d::WithDrawAlpha(colour2), shapes_d::WithDrawAlpha(colour3), outline);
+  bw::TriangleWords(x1, y1, x2, y2, x3, y3, bw::WithDrawAlpha(colour1),
+                     bw::WithDrawAlpha(colour2), bw::WithDrawAlpha(colour3), outline);
 }
 
 void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
@@ -285,13 +285,13 @@ void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
   const uint32_t c = Draw_GetColour();
   const float z = bw::Base_DrawGetDepth();
-  shapes_d::Plain* line = shapes_d::PlainVerts(shapes_d::kLines, 2);
+  bw::Plain* line = bw::PlainVerts(bw::kLines, 2);
   line[0] = {x1 + ox, y1 + oy, z, c};
   line[1] = {x2 + ox, y2 + oy, z, c};
-  shapes_d::Textured* head = shapes_d::TexturedVerts(shapes_d::kTriangles, 3);
-  head[0] = shapes_d::At(x2 - l - m / 3 + ox, y2 - m + l / 3 + oy, z, c);
-  head[1] = shapes_d::At(x2 + ox, y2 + oy, z, c);
-  head[2] = shapes_d::At(x2 - l + m / 3 + ox, y2 - m - l / 3 + oy, z, c);
+  bw::Textured* head = bw::TexturedVerts(bw::kTriangles, 3);
+  head[0] = bw::At(x2 - l - m / 3 + ox, y2 - m + l / 3 + oy, z, c);
+  head[1] = bw::At(x2 + ox, y2 + oy, z, c);
+  head[2] = bw::At(x2 - l + m / 3 + ox, y2 - m - l / 3 + oy, z, c);
 }
 
 void Draw_Button(float x1, float y1, float x2, float y2, bool up) {

@@ -13,12 +13,13 @@
 #include "runner/value/heap/vx_object.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::sprite_draw_builtins_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kSpriteDrawWhite = 0xFFFFFF;
 
 // The frame argument; a negative frame drawn by an instance is that instance's current frame.
-float Frame(CInstance* self, const RValue* args, int index) {
+float SpriteDrawFrame(CInstance* self, const RValue* args, int index) {
   const float frame = Arg_GetFloat(args, index);
   if (frame < 0 && IsInstanceObject(self)) return Sprite_InstanceGetImageIndex(self);
   return frame;
@@ -31,7 +32,7 @@ float DirectFrame(CInstance* instance, float subimg) {
 }
 
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
-int32_t Colour(const RValue* args, int index) { return static_cast<int32_t>(Arg_GetUInt32(args, index)); }
+int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int32_t>(Arg_GetUInt32(args, index)); }
 
 // The sprite of the handle argument (the handle reader reports bad indexes); null after
 // `message` (with the index, when it takes one) when the report returns and no sprite is there.
@@ -95,125 +96,121 @@ void DrawSelf(CInstance* instance) {
 
 void DrawPart(CSprite* s, float frame, const RValue* args) {
   s->RenderPart(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1, kWhite,
+                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1, kSpriteDrawWhite,
                 Draw_GetAlpha());
 }
 
-}  // namespace bw::sprite_draw_builtins_detail
+}  // namespace
 
-namespace sdb = bw::sprite_draw_builtins_detail;
-
-namespace bw {
-
-void F_draw_self(RValue&, CInstance* self, CInstance*, int, RValue*) { sdb::DrawSelf(self); }
+void F_draw_self(RValue&, CInstance* self, CInstance*, int, RValue*) { DrawSelf(self); }
 
 void F_draw_sprite(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, sdb::kUnableToRender);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   s->Render(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
 }
 
 void F_draw_sprite_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, sdb::kUnableToRender);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  sdb::RenderExt(s, sdb::OwnSpriteInstance(self, s->index), frame, Arg_GetFloat(args, 2),
+  RenderExt(s, OwnSpriteInstance(self, s->index), frame, Arg_GetFloat(args, 2),
                  Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
-                 Arg_GetFloat(args, 6), sdb::Colour(args, 7), Arg_GetFloat(args, 8));
+                 Arg_GetFloat(args, 6), SpriteDrawColour(args, 7), Arg_GetFloat(args, 8));
 }
 
 void F_draw_sprite_general(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, nullptr);
-  if (s == nullptr || sdb::Refused(s, "draw_sprite_general")) return;
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, nullptr);
+  if (s == nullptr || Refused(s, "draw_sprite_general")) return;
   s->RenderGeneral(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                    Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
                    Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), Arg_GetFloat(args, 10),
-                   sdb::Colour(args, 11), sdb::Colour(args, 12), sdb::Colour(args, 13),
-                   sdb::Colour(args, 14), Arg_GetFloat(args, 15));
+                   SpriteDrawColour(args, 11), SpriteDrawColour(args, 12), SpriteDrawColour(args, 13),
+                   SpriteDrawColour(args, 14), Arg_GetFloat(args, 15));
 }
 
 void F_draw_sprite_part(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, nullptr);
-  if (s == nullptr || sdb::Refused(s, "draw_sprite_part")) return;
-  sdb::DrawPart(s, frame, args);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, nullptr);
+  if (s == nullptr || Refused(s, "draw_sprite_part")) return;
+  DrawPart(s, frame, args);
 }
 
 void F_draw_sprite_part_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, nullptr);
-  if (s == nullptr || sdb::Refused(s, "draw_sprite_part_ext")) return;
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, nullptr);
+  if (s == nullptr || Refused(s, "draw_sprite_part_ext")) return;
   s->RenderPart(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                 Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), sdb::Colour(args, 10),
+                Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), SpriteDrawColour(args, 10),
                 Arg_GetFloat(args, 11));
 }
 
 void F_draw_sprite_pos(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, nullptr);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr) {
     Runtime_ReportError("Trying to draw non-existing sprite.");
     return;
   }
-  if (sdb::Refused(s, "draw_sprite_pos")) return;
+  if (Refused(s, "draw_sprite_pos")) return;
   s->RenderPos(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
                Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), -1, Arg_GetFloat(args, 10));
 }
 
 void F_draw_sprite_stretched(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, sdb::kUnableToRender);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  sdb::WarnSkeleton(s, "draw_sprite_stretched");
+  WarnSkeleton(s, "draw_sprite_stretched");
   s->RenderStretched(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                     Arg_GetFloat(args, 5), sdb::kWhite, Draw_GetAlpha());
+                     Arg_GetFloat(args, 5), kSpriteDrawWhite, Draw_GetAlpha());
 }
 
 void F_draw_sprite_stretched_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, sdb::kUnableToRender);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  sdb::WarnSkeleton(s, "draw_sprite_stretched_ext");
+  WarnSkeleton(s, "draw_sprite_stretched_ext");
   s->RenderStretched(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                     Arg_GetFloat(args, 5), sdb::Colour(args, 6), Arg_GetFloat(args, 7));
+                     Arg_GetFloat(args, 5), SpriteDrawColour(args, 6), Arg_GetFloat(args, 7));
 }
 
 // Tiling covers the current room; with no room there is nothing to cover and nothing is read.
 void F_draw_sprite_tiled(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   if (bw::g_currentRoom == nullptr) return;
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, sdb::kUnableToRender);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  sdb::WarnSkeleton(s, "draw_sprite_tiled");
+  WarnSkeleton(s, "draw_sprite_tiled");
   s->RenderTiled(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), 1, 1, true, true, 0, 0,
-                 float(bw::g_currentRoom->width), float(bw::g_currentRoom->height), sdb::kWhite,
+                 float(bw::g_currentRoom->width), float(bw::g_currentRoom->height), kSpriteDrawWhite,
                  Draw_GetAlpha());
 }
 
 void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   if (bw::g_currentRoom == nullptr) return;
-  const float frame = sdb::Frame(self, args, 1);
-  CSprite* s = sdb::SpriteOrReport(args, 0, sdb::kUnableToRender);
+  const float frame = SpriteDrawFrame(self, args, 1);
+  CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  sdb::WarnSkeleton(s, "draw_sprite_tiled_ext");
+  WarnSkeleton(s, "draw_sprite_tiled_ext");
   s->RenderTiled(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                  Arg_GetFloat(args, 5), true, true, 0, 0, float(bw::g_currentRoom->width),
-                 float(bw::g_currentRoom->height), sdb::Colour(args, 6), Arg_GetFloat(args, 7));
+                 float(bw::g_currentRoom->height), SpriteDrawColour(args, 6), Arg_GetFloat(args, 7));
 }
 
 }  // namespace bw
 
-void Direct_draw_self(CInstance* instance) { sdb::DrawSelf(instance); }
+void Direct_draw_self(CInstance* instance) { bw::DrawSelf(instance); }
 
 void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
-  subimg = sdb::DirectFrame(instance, subimg);
+  subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError(sdb::kUnableToRender, sprite);
+    Runtime_ReportError(bw::kUnableToRender, sprite);
     return;
   }
   s->Render(subimg, x, y);
@@ -221,22 +218,22 @@ void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float
 
 void Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
                             float xscale, float yscale, float rot, int32_t colour, float alpha) {
-  subimg = sdb::DirectFrame(instance, subimg);
+  subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError(sdb::kUnableToRender, sprite);
+    Runtime_ReportError(bw::kUnableToRender, sprite);
     return;
   }
-  sdb::RenderExt(s, sdb::OwnSpriteInstance(instance, sprite), subimg, x, y, xscale, yscale, rot,
+  bw::RenderExt(s, bw::OwnSpriteInstance(instance, sprite), subimg, x, y, xscale, yscale, rot,
                  colour & 0xFFFFFF, alpha);
 }
 
 void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
                              float top, float width, float height, float x, float y) {
-  subimg = sdb::DirectFrame(instance, subimg);
+  subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) return;
-  s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, sdb::kWhite, Draw_GetAlpha());
+  s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, bw::kSpriteDrawWhite, Draw_GetAlpha());
 }
 
 namespace bw {

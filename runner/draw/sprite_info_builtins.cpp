@@ -26,7 +26,8 @@
 #include "runner/value/heap/vx_object.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::sprite_info_builtins_detail {
+namespace bw {
+namespace {
 
 // ---- building the info struct ----
 
@@ -36,7 +37,7 @@ VxObjectBase* NewStruct(RValue* v) {
   return v->obj;
 }
 // Stores the value under the name and lets go of the caller's reference.
-void Put(VxObjectBase* s, const char* name, RValue* v) {
+void SpriteInfoPut(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
   RValue_ReleaseIfRef(v);
 }
@@ -47,7 +48,7 @@ void PutUndefined(VxObjectBase* s, const char* name) {
   RValue v;
   v.flags = 0;
   InitUndefined(&v);
-  Put(s, name, &v);
+  SpriteInfoPut(s, name, &v);
 }
 
 // A list member: the real 0 until its first element makes it an array.
@@ -167,7 +168,7 @@ void PutSlots(VxObjectBase* info, const SkeletonSpriteData& skeleton) {
       ArrayValue_Append(&names, &text);
       RValue_ReleaseIfRef(&text);
     }
-    Put(slot, "attachments", &names);
+    SpriteInfoPut(slot, "attachments", &names);
   }
   slots.StoreIn(info, "slots");
 }
@@ -297,17 +298,13 @@ bool TexturelessKind(RValue& result, const CSprite* s) {
   return false;
 }
 
-}  // namespace bw::sprite_info_builtins_detail
-
-namespace sib = bw::sprite_info_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) return;
   RValue_ReleaseIfRef(&result);
-  sib::BuildInfo(sib::NewStruct(&result), s);
+  BuildInfo(NewStruct(&result), s);
 }
 
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
@@ -316,7 +313,7 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
     frame = static_cast<int32_t>(std::floor(Sprite_InstanceGetImageIndex(self)));
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Runtime_ReportError("%s", sib::kNoSprite);
+    Runtime_ReportError("%s", kNoSprite);
     return;
   }
   if (s->kind != SpriteKind::Bitmap) {
@@ -339,11 +336,11 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
   const int32_t frame = Arg_GetInt32(args, 1);
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Runtime_ReportError("%s", sib::kNoSprite);
+    Runtime_ReportError("%s", kNoSprite);
     return;
   }
-  if (sib::TexturelessKind(result, s)) return;
-  sib::SetPointer(result, sib::FramePointer(s, frame));
+  if (TexturelessKind(result, s)) return;
+  SetPointer(result, FramePointer(s, frame));
 }
 
 }  // namespace bw
@@ -351,11 +348,11 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
 void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError("%s", sib::kNoSprite);
+    Runtime_ReportError("%s", bw::kNoSprite);
     return;
   }
-  sib::TexturelessKind(result, s);
-  sib::SetPointer(result, sib::FramePointer(s, frame));
+  bw::TexturelessKind(result, s);
+  bw::SetPointer(result, bw::FramePointer(s, frame));
 }
 
 namespace bw {

@@ -5,11 +5,13 @@
 #include "runner/draw/text_state.h"
 #include "runner/base/consoles.h"
 
-namespace bw::text_break_lines_detail {
-constexpr uint32_t kCR = 13, kLF = 10, kSpace = 32;
+namespace bw {
+namespace {
+constexpr uint32_t kTextBreakLinesCR = 13, kLF = 10, kSpace = 32;
 constexpr int32_t kNoLimit = 10000000;
-bool IsBreak(uint32_t c) { return c == kCR || c == kLF; }
-}  // namespace bw::text_break_lines_detail
+bool IsBreak(uint32_t c) { return c == kTextBreakLinesCR || c == kLF; }
+}  // namespace
+}  // namespace bw
 
 // U+2007 (figure space) and U+00A0 (no-break space) are meant to hold words together, so they
 // are not whitespace here; the terminating 0 is.
@@ -24,13 +26,12 @@ bool Text_IsWhitespace(uint32_t c) {
 }
 
 void Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
-  namespace d = bw::text_break_lines_detail;
   list->Clear();
   const int32_t n = list->Decode(text);
   if (n < 1) return;
   uint32_t* buf = list->buffer;  // n code points and a 0 after them
   const bool wrap = widthLimit >= 0;
-  const int32_t limit = wrap ? widthLimit : d::kNoLimit;
+  const int32_t limit = wrap ? widthLimit : bw::kNoLimit;
   const CFontBw* font = wrap ? bw::Draw_TextFontInUse() : nullptr;
 
   int32_t lineStart = 0, pos = 0;
@@ -38,21 +39,21 @@ void Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
   while (lineStart < n) {
     int32_t width = 0;
     if (!wrap) {
-      while (pos < n && !d::IsBreak(buf[pos])) previous = buf[++pos];
+      while (pos < n && !bw::IsBreak(buf[pos])) previous = buf[++pos];
     } else {
-      while (pos < n && width < limit && buf[pos] == d::kSpace) {
-        width += font->GetCharAdvance(d::kSpace);
+      while (pos < n && width < limit && buf[pos] == bw::kSpace) {
+        width += font->GetCharAdvance(bw::kSpace);
         ++pos;
       }
-      while (pos < n && width < limit && !d::IsBreak(buf[pos])) {
+      while (pos < n && width < limit && !bw::IsBreak(buf[pos])) {
         width += font->GetCharAdvance(buf[pos]);
         previous = buf[pos + 1];
         ++pos;
       }
     }
     // The second character of a CR-LF or LF-CR pair ends no line of its own.
-    const bool pairTail = (previous == d::kLF && buf[pos] == d::kCR) ||
-                          (previous == d::kCR && buf[pos] == d::kLF);
+    const bool pairTail = (previous == bw::kLF && buf[pos] == bw::kTextBreakLinesCR) ||
+                          (previous == bw::kTextBreakLinesCR && buf[pos] == bw::kLF);
     int32_t lineEnd = -1;
     if (pairTail) {
       // no line
@@ -63,7 +64,7 @@ void Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
       lineEnd = pos;
     } else {
       if (width > limit) --pos;  // the character that crossed the limit starts the next line
-      if (d::IsBreak(buf[pos])) {
+      if (bw::IsBreak(buf[pos])) {
         buf[pos] = 0;
         list->Append(buf + lineStart);
         lineEnd = pos;
@@ -75,7 +76,7 @@ void Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
         int32_t breakAt = pos;
         if (pos != n && !Text_IsWhitespace(buf[pos]) && pos > lineStart) {
           int32_t k = pos - 1;
-          while (k > lineStart && buf[k] != d::kSpace) --k;
+          while (k > lineStart && buf[k] != bw::kSpace) --k;
           if (k == lineStart) {
             // The word is longer than the line: it stays whole and overflows.
             while (!Text_IsWhitespace(buf[breakAt])) ++breakAt;

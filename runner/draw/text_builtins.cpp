@@ -12,7 +12,8 @@
 #include "runner/value/memory/handle_type.h"
 #include "runner/value/heap/result_setters.h"
 
-namespace bw::text_builtins_detail {
+namespace bw {
+namespace {
 
 // The separation and width of the _ext measures: a real limited to the i32 range and rounded
 // half away from zero. NaN has no nearest integer; it reads as 0.
@@ -24,7 +25,7 @@ int32_t RoundedInt(const RValue* args, int index) {
   if (r >= 2147483647.0) return INT32_MAX;
   return static_cast<int32_t>(r);
 }
-uint32_t ColourArg(const RValue* args, int index) {
+uint32_t TextColourArg(const RValue* args, int index) {
   return static_cast<uint32_t>(Arg_GetInt32(args, index));
 }
 // Measured from a copy: the argument's text may live in scratch memory that measuring reuses.
@@ -42,13 +43,13 @@ void F_draw_text_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 void F_draw_text_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Text_DrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1,
-                  ColourArg(args, 3), ColourArg(args, 4), ColourArg(args, 5), ColourArg(args, 6),
+                  TextColourArg(args, 3), TextColourArg(args, 4), TextColourArg(args, 5), TextColourArg(args, 6),
                   Arg_GetFloat(args, 7));
 }
 void F_draw_text_ext_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Text_DrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                  Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), ColourArg(args, 5),
-                  ColourArg(args, 6), ColourArg(args, 7), ColourArg(args, 8),
+                  Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), TextColourArg(args, 5),
+                  TextColourArg(args, 6), TextColourArg(args, 7), TextColourArg(args, 8),
                   Arg_GetFloat(args, 9));
 }
 void F_draw_text_transformed(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -64,16 +65,16 @@ void F_draw_text_ext_transformed(RValue&, CInstance*, CInstance*, int, RValue* a
 void F_draw_text_transformed_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Text_DrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
                              TextArg(args, 2).c_str(), -1, -1, Arg_GetFloat(args, 3),
-                             Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), ColourArg(args, 6),
-                             ColourArg(args, 7), ColourArg(args, 8), ColourArg(args, 9),
+                             Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), TextColourArg(args, 6),
+                             TextColourArg(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
                              Arg_GetFloat(args, 10));
 }
 void F_draw_text_ext_transformed_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Text_DrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
                              TextArg(args, 2).c_str(), Arg_GetInt32(args, 3),
                              Arg_GetInt32(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                             Arg_GetFloat(args, 7), ColourArg(args, 8), ColourArg(args, 9),
-                             ColourArg(args, 10), ColourArg(args, 11), Arg_GetFloat(args, 12));
+                             Arg_GetFloat(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
+                             TextColourArg(args, 10), TextColourArg(args, 11), Arg_GetFloat(args, 12));
 }
 
 void F_string_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -112,12 +113,9 @@ void F_draw_get_valign(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, Text_GetVAlign());
 }
 
-}  // namespace bw::text_builtins_detail
-
-namespace bw {
+}  // namespace
 
 void Draw_TextBuiltinsRegister() {
-  using namespace bw::text_builtins_detail;
   Function_Add("draw_set_font", F_draw_set_font, 1);
   Function_Add("draw_get_font", F_draw_get_font, 0);
   Function_Add("draw_set_halign", F_draw_set_halign, 1);

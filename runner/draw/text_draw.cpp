@@ -11,16 +11,17 @@
 #include "runner/draw/font_sdf.h"
 #include "runner/draw/text_state.h"
 
-namespace bw::text_draw_detail {
+namespace bw {
+namespace {
 
 // A text broken into lines with the font in use, and the separation that places them.
-struct Frame {
+struct TextDrawFrame {
   CFontBw* font;
   TStringList lines;
   int32_t lineHeight;
   int32_t separation;
 
-  Frame(const char* text, int32_t separationArg, int32_t widthLimit) {
+  TextDrawFrame(const char* text, int32_t separationArg, int32_t widthLimit) {
     Text_SelectFont();
     font = Draw_TextFontInUse();
     Text_BreakLines(text, widthLimit, &lines);
@@ -67,7 +68,7 @@ struct Rotated {
 };
 
 template <class DrawLine>
-void DrawTransformedLines(Frame& f, float x, float y, float xScale, float yScale, float angle,
+void DrawTransformedLines(TextDrawFrame& f, float x, float y, float xScale, float yScale, float angle,
                           DrawLine drawLine) {
   const Rotated r(angle);
   const float stepX = r.sn * yScale * static_cast<float>(f.separation);
@@ -95,25 +96,24 @@ void DrawTransformedLines(Frame& f, float x, float y, float xScale, float yScale
   });
 }
 
-}  // namespace bw::text_draw_detail
-
-namespace tdd = bw::text_draw_detail;
+}  // namespace
+}  // namespace bw
 
 void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t widthLimit) {
-  tdd::Frame f(text, separation, widthLimit);
+  bw::TextDrawFrame f(text, separation, widthLimit);
   const int32_t n = f.lines.count;
   switch (Text_GetVAlign()) {
     case 1: y -= static_cast<float>(f.lineHeight / 2 + ((n - 1) * f.separation) / 2); break;
     case 2: y -= static_cast<float>(f.lineHeight + (n - 1) * f.separation); break;
     default: break;
   }
-  const uint32_t colour = tdd::DrawColourRGB();
+  const uint32_t colour = bw::DrawColourRGB();
   const float alpha = Draw_GetAlpha();
-  tdd::RunPasses(f.font, nullptr, [&](float ox, float oy) {
+  bw::RunPasses(f.font, nullptr, [&](float ox, float oy) {
     int32_t k = 0;
     for (const TextLine* line = f.lines.first; line != nullptr; line = line->next, ++k) {
       if (line->text[0] == 0) continue;
-      const float lineX = x + ox - static_cast<float>(tdd::AlignShift(f.font, line->text));
+      const float lineX = x + ox - static_cast<float>(bw::AlignShift(f.font, line->text));
       const float lineY = y + oy + static_cast<float>(k * f.separation);
       f.font->DrawText(lineX, lineY, line->text, colour, alpha);
     }
@@ -122,18 +122,18 @@ void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t w
 
 void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t widthLimit,
                      uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
-  tdd::Frame f(text, separation, widthLimit);
+  bw::TextDrawFrame f(text, separation, widthLimit);
   const int32_t n = f.lines.count;
   switch (Text_GetVAlign()) {
     case 1: y -= static_cast<float>((n * f.separation) / 2); break;
     case 2: y -= static_cast<float>(n * f.separation); break;
     default: break;
   }
-  tdd::RunPasses(f.font, nullptr, [&](float ox, float oy) {
+  bw::RunPasses(f.font, nullptr, [&](float ox, float oy) {
     int32_t k = 0;
     for (const TextLine* line = f.lines.first; line != nullptr; line = line->next, ++k) {
       if (line->text[0] == 0) continue;
-      const float lineX = x + ox - static_cast<float>(tdd::AlignShift(f.font, line->text));
+      const float lineX = x + ox - static_cast<float>(bw::AlignShift(f.font, line->text));
       const float lineY = y + oy + static_cast<float>(k * f.separation);
       f.font->DrawTextColour(lineX, lineY, line->text, c1, c2, c3, c4, alpha);
     }
@@ -142,10 +142,10 @@ void Text_DrawColour(float x, float y, const char* text, int32_t separation, int
 
 void Text_DrawTransformed(float x, float y, const char* text, int32_t separation,
                           int32_t widthLimit, float xScale, float yScale, float angle) {
-  tdd::Frame f(text, separation, widthLimit);
-  const uint32_t colour = tdd::DrawColourRGB();
+  bw::TextDrawFrame f(text, separation, widthLimit);
+  const uint32_t colour = bw::DrawColourRGB();
   const float alpha = Draw_GetAlpha();
-  tdd::DrawTransformedLines(f, x, y, xScale, yScale, angle,
+  bw::DrawTransformedLines(f, x, y, xScale, yScale, angle,
                             [&](float lx, float ly, const uint32_t* line, float xs, float ys) {
                               f.font->DrawTextTransformed(lx, ly, line, xs, ys, angle, colour,
                                                           alpha);
@@ -155,8 +155,8 @@ void Text_DrawTransformed(float x, float y, const char* text, int32_t separation
 void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation,
                                 int32_t widthLimit, float xScale, float yScale, float angle,
                                 uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
-  tdd::Frame f(text, separation, widthLimit);
-  tdd::DrawTransformedLines(f, x, y, xScale, yScale, angle,
+  bw::TextDrawFrame f(text, separation, widthLimit);
+  bw::DrawTransformedLines(f, x, y, xScale, yScale, angle,
                             [&](float lx, float ly, const uint32_t* line, float xs, float ys) {
                               f.font->DrawTextTransformedColour(lx, ly, line, xs, ys, angle, c1,
                                                                 c2, c3, c4, alpha);
@@ -168,9 +168,9 @@ void Text_DrawLayout(float x, float y, const TStringList* lines, float character
   if (lines == nullptr) return;
   Text_SelectFont();
   CFontBw* font = bw::Draw_TextFontInUse();
-  const uint32_t colour = tdd::DrawColourRGB();
+  const uint32_t colour = bw::DrawColourRGB();
   const float alpha = Draw_GetAlpha();
-  tdd::RunPasses(font, settings, [&](float ox, float oy) {
+  bw::RunPasses(font, settings, [&](float ox, float oy) {
     for (const TextLine* line = lines->first; line != nullptr; line = line->next) {
       if (line->text == nullptr || line->text[0] == 0) continue;
       font->DrawTextSpaced(x + ox + line->xOffset, y + oy + line->yOffset, line->text, colour,

@@ -8,9 +8,10 @@
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_state.h"
 
-namespace bw::text_layout_element_detail {
+namespace bw {
+namespace {
 
-constexpr uint32_t kCR = 13, kLF = 10, kSpace = 32;
+constexpr uint32_t kTextLayoutElementCR = 13, kLF = 10, kSpace = 32;
 
 struct Paragraph {
   int32_t start, length;
@@ -22,8 +23,8 @@ std::vector<Paragraph> SplitParagraphs(uint32_t* buf, int32_t n) {
   std::vector<Paragraph> paragraphs;
   int32_t start = 0;
   for (int32_t i = 0; i < n; ++i) {
-    if (buf[i] != kCR && buf[i] != kLF) continue;
-    const uint32_t other = buf[i] == kCR ? kLF : kCR;
+    if (buf[i] != kTextLayoutElementCR && buf[i] != kLF) continue;
+    const uint32_t other = buf[i] == kTextLayoutElementCR ? kLF : kTextLayoutElementCR;
     buf[i] = 0;
     paragraphs.push_back({start, i - start});
     if (i + 1 < n && buf[i + 1] == other) buf[++i] = 0;
@@ -112,20 +113,20 @@ TextLine* WrapParagraph(Layout& out, uint32_t* buf, Paragraph para, float frameW
   return lastLine;
 }
 
-}  // namespace bw::text_layout_element_detail
+}  // namespace
+}  // namespace bw
 
 void Text_LayoutElement(const char* text, TStringList* list, int32_t frameWidth,
                         int32_t frameHeight, uint32_t alignment, bool wrap,
                         float characterSpacing, float lineSpacing, float paragraphSpacing,
                         float* widest, float* totalHeight) {
-  namespace d = bw::text_layout_element_detail;
   Text_SelectFont();
   list->Clear();
   const int32_t n = list->Decode(text);
   uint32_t* buf = list->buffer;
-  const std::vector<d::Paragraph> paragraphs = d::SplitParagraphs(buf, n);
+  const std::vector<bw::Paragraph> paragraphs = bw::SplitParagraphs(buf, n);
   const CFontBw* font = bw::Draw_TextFontInUse();
-  d::Layout out{list, font, static_cast<float>(font->lineHeight) + lineSpacing};
+  bw::Layout out{list, font, static_cast<float>(font->lineHeight) + lineSpacing};
 
   if (!wrap) {
     for (size_t k = 0; k < paragraphs.size(); ++k) {
@@ -138,9 +139,9 @@ void Text_LayoutElement(const char* text, TStringList* list, int32_t frameWidth,
       }
     }
   } else {
-    for (const d::Paragraph& para : paragraphs) {
+    for (const bw::Paragraph& para : paragraphs) {
       TextLine* last =
-          d::WrapParagraph(out, buf, para, static_cast<float>(frameWidth), characterSpacing);
+          bw::WrapParagraph(out, buf, para, static_cast<float>(frameWidth), characterSpacing);
       if (last == nullptr) {
         out.y += out.lineStep + paragraphSpacing;
         continue;

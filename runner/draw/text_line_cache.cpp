@@ -9,7 +9,8 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::text_line_cache_detail {
+namespace bw {
+namespace {
 
 // The atlas is as wide as the widest line it takes and grows downwards by doubling, from a
 // quarter of its largest height: 2 MB of pixels at first, 8 MB (on each side) at most.
@@ -78,7 +79,7 @@ bool Matches(const Entry& e, const CFontBw* font, const uint32_t* text, size_t l
          std::memcmp(e.text.data(), text, length * sizeof(uint32_t)) == 0;
 }
 
-int64_t Frame() { return static_cast<int64_t>(Base_FrameTiming().frameNumber); }
+int64_t TextLineCacheFrame() { return static_cast<int64_t>(Base_FrameTiming().frameNumber); }
 
 // Makes the atlas, or grows it to twice its height keeping what it holds; false when it is as
 // large as it gets or cannot be made.
@@ -128,7 +129,7 @@ void Remove(int32_t index) {
 // in this frame (its quad may still wait in the batch).
 bool EvictOne() {
   Cache& c = C();
-  const int64_t frame = Frame();
+  const int64_t frame = TextLineCacheFrame();
   int32_t oldest = -1;
   for (size_t i = 0; i < c.entries.size(); ++i) {
     const Entry& e = c.entries[i];
@@ -168,11 +169,7 @@ int32_t Place(int32_t w, int32_t h) {
   }
 }
 
-}  // namespace bw::text_line_cache_detail
-
-namespace bw {
-
-namespace tlc = text_line_cache_detail;
+}  // namespace
 
 bool& Draw_TextLineCacheAllowed() {
   static bool allowed = true;
@@ -181,15 +178,15 @@ bool& Draw_TextLineCacheAllowed() {
 
 const TextLinePicture* Draw_TextLineCacheFind(const CFontBw* font, const uint32_t* text, size_t length,
                                           bool* picture) {
-  tlc::Cache& c = tlc::C();
+  Cache& c = C();
   *picture = false;
-  const uint64_t h = tlc::Hash(font, text, length);
+  const uint64_t h = Hash(font, text, length);
   const auto it = c.byHash.find(h);
   if (it != c.byHash.end()) {
-    tlc::Entry& e = c.entries[static_cast<size_t>(it->second)];
-    if (tlc::Matches(e, font, text, length)) {
+    Entry& e = c.entries[static_cast<size_t>(it->second)];
+    if (Matches(e, font, text, length)) {
       e.lastUse = ++c.uses;
-      e.lastFrame = tlc::Frame();
+      e.lastFrame = TextLineCacheFrame();
       return &e.picture;
     }
   }
@@ -199,7 +196,7 @@ const TextLinePicture* Draw_TextLineCacheFind(const CFontBw* font, const uint32_
       c.pending.erase(seen);
     }
   } else {
-    if (c.pending.size() >= tlc::kMaxPending) c.pending.clear();
+    if (c.pending.size() >= kMaxPending) c.pending.clear();
     c.pending.emplace(h, false);
   }
   return nullptr;
@@ -208,44 +205,44 @@ const TextLinePicture* Draw_TextLineCacheFind(const CFontBw* font, const uint32_
 const TextLinePicture* Draw_TextLineCacheAdd(const CFontBw* font, const uint32_t* text, size_t length,
                                          const uint8_t* coverage, int32_t width, int32_t height,
                                          std::vector<TextLinePart> parts) {
-  tlc::Cache& c = tlc::C();
+  Cache& c = C();
   const bool empty = width <= 0 || height <= 0;
-  const uint64_t h = tlc::Hash(font, text, length);
-  if (!empty && (width + tlc::kGap > tlc::kAtlasWidth || height > tlc::kMaxPictureHeight)) {
-    if (c.pending.size() >= tlc::kMaxPending) c.pending.clear();
+  const uint64_t h = Hash(font, text, length);
+  if (!empty && (width + kGap > kAtlasWidth || height > kMaxPictureHeight)) {
+    if (c.pending.size() >= kMaxPending) c.pending.clear();
     c.pending[h] = true;
     return nullptr;
   }
   // A different line of the same hash gives way (its quad may still wait in the batch).
   if (const auto it = c.byHash.find(h); it != c.byHash.end()) {
     Graphics::FlushBatch();
-    tlc::Remove(it->second);
+    Remove(it->second);
   }
-  if (c.livePictures >= tlc::kMaxPictures) {
+  if (c.livePictures >= kMaxPictures) {
     Graphics::FlushBatch();
-    if (!tlc::EvictOne()) return nullptr;
+    if (!EvictOne()) return nullptr;
   }
   int32_t shelf = -1, x = 0, y = 0;
   if (!empty) {
-    shelf = tlc::Place(width + tlc::kGap, height + tlc::kGap);
+    shelf = Place(width + kGap, height + kGap);
     if (shelf < 0) return nullptr;
-    tlc::Shelf& s = c.shelves[static_cast<size_t>(shelf)];
+    Shelf& s = c.shelves[static_cast<size_t>(shelf)];
     x = s.used;
     y = s.y;
-    s.used += width + tlc::kGap;
+    s.used += width + kGap;
     ++s.live;
     // White, the coverage in alpha; the gap (and any rows of the shelf below the line) clear.
     GPUTexture* t = c.atlas;
     for (int32_t r = 0; r < s.height; ++r) {
       uint8_t* out = t->pixelBlock + (static_cast<size_t>(y + r) * t->width + x) * 4;
-      for (int32_t col = 0; col < width + tlc::kGap; ++col, out += 4) {
+      for (int32_t col = 0; col < width + kGap; ++col, out += 4) {
         const uint8_t a = r < height && col < width ? coverage[static_cast<size_t>(r) * width + col] : 0;
         // White throughout, as the glyph images are.
         out[0] = out[1] = out[2] = 255;
         out[3] = a;
       }
     }
-    Graphics::UpdateTextureRegion(t, x, y, width + tlc::kGap, s.height);
+    Graphics::UpdateTextureRegion(t, x, y, width + kGap, s.height);
   }
   int32_t index;
   if (!c.freeEntries.empty()) {
@@ -255,14 +252,14 @@ const TextLinePicture* Draw_TextLineCacheAdd(const CFontBw* font, const uint32_t
     index = static_cast<int32_t>(c.entries.size());
     c.entries.emplace_back();
   }
-  tlc::Entry& e = c.entries[static_cast<size_t>(index)];
+  Entry& e = c.entries[static_cast<size_t>(index)];
   for (TextLinePart& part : parts) part.atlasX += x, part.atlasY += y;
   e.picture.parts = std::move(parts);
   e.font = font;
   e.text.assign(text, text + length);
   e.hash = h;
   e.lastUse = ++c.uses;
-  e.lastFrame = tlc::Frame();
+  e.lastFrame = TextLineCacheFrame();
   e.shelf = shelf;
   e.live = true;
   c.byHash[h] = index;
@@ -270,22 +267,22 @@ const TextLinePicture* Draw_TextLineCacheAdd(const CFontBw* font, const uint32_t
   return &e.picture;
 }
 
-GPUTexture* Draw_TextLineCacheAtlas() { return tlc::C().atlas; }
+GPUTexture* Draw_TextLineCacheAtlas() { return C().atlas; }
 
 void Draw_TextLineCacheForgetFont(const CFontBw* font) {
-  tlc::Cache& c = tlc::C();
+  Cache& c = C();
   if (c.livePictures == 0) return;
   // Its quads waiting in the batch sample places that new pictures may take.
   Graphics::FlushBatch();
   for (size_t i = 0; i < c.entries.size(); ++i)
-    if (c.entries[i].live && c.entries[i].font == font) tlc::Remove(static_cast<int32_t>(i));
+    if (c.entries[i].live && c.entries[i].font == font) Remove(static_cast<int32_t>(i));
 }
 
 void Draw_TextLineCacheClear() {
-  tlc::Cache& c = tlc::C();
+  Cache& c = C();
   Graphics::FlushBatch();
   for (size_t i = 0; i < c.entries.size(); ++i)
-    if (c.entries[i].live) tlc::Remove(static_cast<int32_t>(i));
+    if (c.entries[i].live) Remove(static_cast<int32_t>(i));
   c.entries.clear();
   c.freeEntries.clear();
   c.byHash.clear();
@@ -295,13 +292,13 @@ void Draw_TextLineCacheClear() {
 }
 
 TextLineCacheStats Draw_TextLineCacheStats() {
-  const tlc::Cache& c = tlc::C();
+  const Cache& c = C();
   TextLineCacheStats s;
   s.pictures = static_cast<int32_t>(c.livePictures);
   s.pending = static_cast<int32_t>(c.pending.size());
   s.atlasWidth = c.atlas != nullptr ? c.atlas->width : 0;
   s.atlasHeight = c.atlas != nullptr ? c.atlas->height : 0;
-  s.atlasMaxHeight = tlc::kMaxHeight;
+  s.atlasMaxHeight = kMaxHeight;
   s.evictions = c.evictions;
   return s;
 }

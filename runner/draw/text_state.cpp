@@ -3,7 +3,8 @@
 #include "runner/draw/fonts.h"
 #include "runner/base/draw_state.h"
 
-namespace bw::text_state_detail {
+namespace bw {
+namespace {
 struct TextState {
   int32_t font = -1;
   int32_t hAlign = 0;
@@ -17,27 +18,26 @@ TextState& State() {
 // The built-in font, made on first need.
 CFontBw* DefaultFont() { return Draw_FontGetBuiltin(); }
 int32_t Alignment(int32_t value) { return value == 1 || value == 2 ? value : 0; }
-}  // namespace bw::text_state_detail
-
-namespace tsd = bw::text_state_detail;
+}  // namespace
+}  // namespace bw
 
 void Text_SetFont(int32_t font) {
   if (Font_Exists(font)) {
-    tsd::State().font = font;
+    bw::State().font = font;
     return;
   }
-  tsd::DefaultFont();
-  tsd::State().font = -1;
+  bw::DefaultFont();
+  bw::State().font = -1;
 }
 
-int32_t Text_GetFont() { return tsd::State().font; }
-void Text_SetHAlign(int32_t align) { tsd::State().hAlign = tsd::Alignment(align); }
-void Text_SetVAlign(int32_t align) { tsd::State().vAlign = tsd::Alignment(align); }
-int32_t Text_GetHAlign() { return tsd::State().hAlign; }
-int32_t Text_GetVAlign() { return tsd::State().vAlign; }
+int32_t Text_GetFont() { return bw::State().font; }
+void Text_SetHAlign(int32_t align) { bw::State().hAlign = bw::Alignment(align); }
+void Text_SetVAlign(int32_t align) { bw::State().vAlign = bw::Alignment(align); }
+int32_t Text_GetHAlign() { return bw::State().hAlign; }
+int32_t Text_GetVAlign() { return bw::State().vAlign; }
 
 void Text_ResetState() {
-  tsd::TextState& s = tsd::State();
+  bw::TextState& s = bw::State();
   s.font = -1;
   s.hAlign = 0;
   s.vAlign = 0;
@@ -46,13 +46,13 @@ void Text_ResetState() {
 
 // A current font deleted since it was set falls back to the default font here, silently.
 void Text_SelectFont() {
-  CFontBw* font = Font_Get(tsd::State().font);
-  tsd::State().inUse = font != nullptr ? font : tsd::DefaultFont();
+  CFontBw* font = Font_Get(bw::State().font);
+  bw::State().inUse = font != nullptr ? font : bw::DefaultFont();
 }
 
 namespace bw {
 CFontBw* Draw_TextFontInUse() {
-  if (tsd::State().inUse == nullptr) Text_SelectFont();
-  return tsd::State().inUse;
+  if (State().inUse == nullptr) Text_SelectFont();
+  return State().inUse;
 }
 }  // namespace bw

@@ -123,9 +123,10 @@ void CBitmap32::RemoveBackground(bool smooth) {
     }
 }
 
-namespace bw::bitmap32_detail {
+namespace bw {
+namespace {
 // Reads a 24- or 32-bit general bitmap; keepAlpha copies the fourth byte, else alpha is 255.
-CBitmap32 Read(TBitmap* b, bool keepAlpha, bool removeBackground, bool smooth) {
+CBitmap32 Bitmap32Read(TBitmap* b, bool keepAlpha, bool removeBackground, bool smooth) {
   if (b == nullptr) return CBitmap32();
   const int32_t format = b->GetFormat();
   if ((keepAlpha && format != 7) || (format != 6 && format != 7)) return CBitmap32();
@@ -147,16 +148,17 @@ CBitmap32 Read(TBitmap* b, bool keepAlpha, bool removeBackground, bool smooth) {
   if (removeBackground) out.RemoveBackground(smooth);
   return out;
 }
-}  // namespace bw::bitmap32_detail
+}  // namespace
+}  // namespace bw
 
 CBitmap32 CBitmap32::CreateOpaqueFromBitmap(TBitmap* bitmap, bool removeBackground, bool smooth) {
-  return bw::bitmap32_detail::Read(bitmap, false, removeBackground, smooth);
+  return bw::Bitmap32Read(bitmap, false, removeBackground, smooth);
 }
 CBitmap32 CBitmap32::CreateFromBitmap(TBitmap* bitmap, bool removeBackground, bool smooth) {
-  return bw::bitmap32_detail::Read(bitmap, false, removeBackground, smooth);
+  return bw::Bitmap32Read(bitmap, false, removeBackground, smooth);
 }
 CBitmap32 CBitmap32::CreateFrom32BitBitmap(TBitmap* bitmap, bool removeBackground, bool smooth) {
-  return bw::bitmap32_detail::Read(bitmap, true, removeBackground, smooth);
+  return bw::Bitmap32Read(bitmap, true, removeBackground, smooth);
 }
 CBitmap32 CBitmap32::CreateFromBitmapWithAlpha(TBitmap* bitmap, bool removeBackground,
                                                bool smooth, bool keepAlpha) {

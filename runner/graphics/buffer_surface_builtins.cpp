@@ -19,9 +19,10 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::buffer_surface_builtins_detail {
+namespace bw {
+namespace {
 
-void Real(RValue& r, double d) { buffer_internal::SetReal(r, d); }
+void BufferSurfaceReal(RValue& r, double d) { buffer_internal::SetReal(r, d); }
 
 void Bool(RValue& r, bool b) {
   RValue_Release(&r);
@@ -75,13 +76,9 @@ bool SetSurfaceDepth(IBuffer* b, int32_t surface, int32_t offset) {
   return Graphics_SurfaceWritePixels(surface, true, b->m_pData + offset, static_cast<int32_t>(total));
 }
 
-}  // namespace bw::buffer_surface_builtins_detail
+}  // namespace
 
-namespace bsd = bw::buffer_surface_builtins_detail;
-
-namespace bw {
-
-namespace buffer_surface_builtins_detail {
+namespace {
 
 // Reads the buffer and the surface of the surface built-ins; false after a report.
 bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
@@ -96,41 +93,41 @@ bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   return true;
 }
 
-}  // namespace buffer_surface_builtins_detail
+}  // namespace
 
 void Graphics_Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b;
   int32_t surface;
-  if (!bsd::SurfaceArgs(args, &b, &surface)) return;
+  if (!SurfaceArgs(args, &b, &surface)) return;
   b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
-  bsd::GetSurface(b, surface);
+  GetSurface(b, surface);
 }
 
 void Graphics_Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bsd::Bool(result, false);
+  Bool(result, false);
   IBuffer* b;
   int32_t surface;
-  if (!bsd::SurfaceArgs(args, &b, &surface)) return;
+  if (!SurfaceArgs(args, &b, &surface)) return;
   b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
-  bsd::Bool(result, bsd::GetSurfaceDepth(b, surface));
+  Bool(result, GetSurfaceDepth(b, surface));
 }
 
 void Graphics_Builtin_buffer_set_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b;
   int32_t surface;
-  if (!bsd::SurfaceArgs(args, &b, &surface)) return;
-  bsd::SetSurface(b, surface, Arg_GetInt32(args, 2));
+  if (!SurfaceArgs(args, &b, &surface)) return;
+  SetSurface(b, surface, Arg_GetInt32(args, 2));
 }
 
 void Graphics_Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bsd::Bool(result, false);
+  Bool(result, false);
   IBuffer* b;
   int32_t surface;
-  if (!bsd::SurfaceArgs(args, &b, &surface)) return;
-  bsd::Bool(result, bsd::SetSurfaceDepth(b, surface, Arg_GetInt32(args, 2)));
+  if (!SurfaceArgs(args, &b, &surface)) return;
+  Bool(result, SetSurfaceDepth(b, surface, Arg_GetInt32(args, 2)));
 }
 
-namespace buffer_surface_builtins_detail {
+namespace {
 
 // The checks shared by the vertex-buffer creators; false after a report.
 bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
@@ -193,26 +190,26 @@ void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, 
                         false, false, false);
 }
 
-}  // namespace buffer_surface_builtins_detail
+}  // namespace
 
 void Graphics_Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance*, CInstance*, int,
                                               RValue* args) {
-  bsd::Real(result, -1);
+  BufferSurfaceReal(result, -1);
   VertexBufferView vb;
-  if (!bsd::CheckVertexSource(args, "buffer_create_from_vertex_buffer: ", vb, false)) return;
-  bsd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0, vb.vertexCount);
+  if (!CheckVertexSource(args, "buffer_create_from_vertex_buffer: ", vb, false)) return;
+  MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0, vb.vertexCount);
 }
 
 void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CInstance*, int,
                                                   RValue* args) {
-  bsd::Real(result, -1);
+  BufferSurfaceReal(result, -1);
   VertexBufferView vb;
   const char* prefix = "buffer_create_from_vertex_buffer_ext: ";
-  if (!bsd::CheckVertexSource(args, prefix, vb, true)) return;
+  if (!CheckVertexSource(args, prefix, vb, true)) return;
   const int32_t start = Arg_GetInt32(args, 3);
   int32_t count = Arg_GetInt32(args, 4);
-  if (!bsd::CheckVertexRange(prefix, vb, start, &count)) return;
-  bsd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
+  if (!CheckVertexRange(prefix, vb, start, &count)) return;
+  MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
 }
 
 void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -233,7 +230,7 @@ void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInsta
   }
   const int32_t start = Arg_GetInt32(args, 1);
   int32_t count = Arg_GetInt32(args, 2);
-  if (!bsd::CheckVertexRange(prefix, vb, start, &count)) return;
+  if (!CheckVertexRange(prefix, vb, start, &count)) return;
   IBuffer* dst = Io_BufferBuiltinArg(args, 3, nullptr, false);
   if (dst == nullptr) {
     Runtime_ReportError("%sIllegal Destination Buffer Index", prefix);

@@ -18,7 +18,8 @@
 #include "runner/graphics/vertex_format.h"
 #include "runner/graphics/surface_table.h"
 
-namespace bw::buffer_surface_test_detail {
+namespace bw {
+namespace {
 
 using bw::testing_io::Call;
 using bw::testing_io::CallResult;
@@ -335,4 +336,5 @@ TEST_F(VertexBuffers, RefusalsNameTheBuiltinAndTheFault) {
   EXPECT_EQ(Bytes(dst, 0, 16), std::vector<uint8_t>(16, 0));
 }
 
-}  // namespace bw::buffer_surface_test_detail
+}  // namespace
+}  // namespace bw

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace bw::colour_corners_detail {
+namespace bw {
+namespace {
 
 bool g_cornerTags = false;
 // The alpha the two white sets were last built for.
@@ -11,7 +12,7 @@ uint32_t g_white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 uint32_t g_whiteTagged[4] = {0xFFFEFFFEu, 0xFFFEFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu};
 uint32_t g_scratch[4] = {};
 
-uint32_t AlphaByte(float alpha) {
+uint32_t ColourCornersAlphaByte(float alpha) {
   // Compared as a float first: converting a huge or NaN product to an integer is undefined.
   const float a = alpha * 255.0f;
   if (!(a < 256.0f)) return 255;
@@ -27,33 +28,32 @@ void Tag(uint32_t word, uint32_t out[4]) {
   out[3] = word | 0x10001u;
 }
 
-}  // namespace bw::colour_corners_detail
-
-namespace corners_d = bw::colour_corners_detail;
+}  // namespace
+}  // namespace bw
 
 const uint32_t* Draw_QuadColours(uint32_t colour, float alpha) {
   if ((colour & 0xFFFFFFu) == 0xFFFFFFu) {
-    if (std::fabs(static_cast<double>(alpha) - static_cast<double>(corners_d::g_whiteAlpha)) >
+    if (std::fabs(static_cast<double>(alpha) - static_cast<double>(bw::g_whiteAlpha)) >
         static_cast<double>(0.0001f)) {
-      const uint32_t w = corners_d::AlphaByte(alpha) << 24 | 0xFFFFFFu;
-      for (uint32_t& c : corners_d::g_white) c = w;
-      corners_d::Tag(w, corners_d::g_whiteTagged);
-      corners_d::g_whiteAlpha = alpha;
+      const uint32_t w = bw::ColourCornersAlphaByte(alpha) << 24 | 0xFFFFFFu;
+      for (uint32_t& c : bw::g_white) c = w;
+      bw::Tag(w, bw::g_whiteTagged);
+      bw::g_whiteAlpha = alpha;
     }
-    return corners_d::g_cornerTags ? corners_d::g_whiteTagged : corners_d::g_white;
+    return bw::g_cornerTags ? bw::g_whiteTagged : bw::g_white;
   }
-  const uint32_t k = corners_d::AlphaByte(alpha) << 24 | (colour & 0xFFFFFFu);
-  if (corners_d::g_cornerTags) {
-    corners_d::Tag(k, corners_d::g_scratch);
+  const uint32_t k = bw::ColourCornersAlphaByte(alpha) << 24 | (colour & 0xFFFFFFu);
+  if (bw::g_cornerTags) {
+    bw::Tag(k, bw::g_scratch);
   } else {
-    for (uint32_t& c : corners_d::g_scratch) c = k;
+    for (uint32_t& c : bw::g_scratch) c = k;
   }
-  return corners_d::g_scratch;
+  return bw::g_scratch;
 }
 
 namespace bw {
 
-void Graphics_DrawSetCornerTags(bool on) { corners_d::g_cornerTags = on; }
-bool Graphics_DrawCornerTags() { return corners_d::g_cornerTags; }
+void Graphics_DrawSetCornerTags(bool on) { g_cornerTags = on; }
+bool Graphics_DrawCornerTags() { return g_cornerTags; }
 
 }  // namespace bw

@@ -26,9 +26,10 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 
-namespace bw::depth_order_test_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kSize = 64;
+constexpr int32_t kDepthOrderSize = 64;
 
 using Graphics::ColourVertex;
 using Graphics::TexturedVertex;
@@ -36,7 +37,7 @@ using Graphics::TexturedVertex;
 class DepthOrder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kDepthOrderSize, kDepthOrderSize));
     ASSERT_TRUE(Graphics_DeviceExists());
     // Opaque textures of distinct texels, so every sampled pixel tells which quad it came from.
     for (int32_t k = 0; k < 2; ++k) {
@@ -63,9 +64,9 @@ class DepthOrder : public ::testing::Test {
   static void Fresh() {
     Graphics_RenderStates().Reset();
     Graphics_RenderStates().Flush();
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
-    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+    GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
+    Graphics_DeviceSetViewport(0, 0, kDepthOrderSize, kDepthOrderSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kDepthOrderSize, kDepthOrderSize);
   }
   // The frame after a scene drawn from a cleared frame.
   static std::vector<uint32_t> Draw(const std::function<void()>& scene) {
@@ -77,8 +78,8 @@ class DepthOrder : public ::testing::Test {
     std::vector<uint32_t> pixels;
     uint32_t* block = nullptr;
     int32_t format = 0;
-    if (Graphics_DeviceReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
-      pixels.assign(block, block + kSize * kSize);
+    if (Graphics_DeviceReadBackBuffer(0, 0, kDepthOrderSize, kDepthOrderSize, &block, &format)) {
+      pixels.assign(block, block + kDepthOrderSize * kDepthOrderSize);
       std::free(block);
     }
     GR_EndFrame(false);
@@ -182,7 +183,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
          DepthQuad(-0.5f, -0.5f, 0.25f, 0.25f, 0xff00ff00u, flat09);
          Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
-         GR_SetViewArea(0, 0, kSize, kSize, 0);
+         GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
          Pile(0, 30, 15);
          IdentityMatrices();
          Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
@@ -199,7 +200,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
          DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, flat095);
          Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
-         GR_SetViewArea(0, 0, kSize, kSize, 0);
+         GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
          Pile(0, 30, 18);
        }},
       {"a depth clear of part of the target between", true,
@@ -207,7 +208,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Pile(0, 30, 19);
          Graphics_DeviceSetViewport(8, 8, 32, 32, 0, 1);
          Graphics::Clear(0xff808080u, 1.0f, 0, 3);
-         Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+         Graphics_DeviceSetViewport(0, 0, kDepthOrderSize, kDepthOrderSize, 0, 1);
          Pile(1, 30, 20);
        }},
       {"a surface drawn between", true,
@@ -261,7 +262,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Graphics_DeviceSetViewport(8, 8, 32, 32, 0, 1);
          Pile(1, 6000, 37);
          Graphics::Clear(0xff808080u, 1.0f, 0, 3);
-         Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+         Graphics_DeviceSetViewport(0, 0, kDepthOrderSize, kDepthOrderSize, 0, 1);
        }},
       {"waiting batches at the end of the depth range", true,
        [] {
@@ -283,7 +284,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
       // Quads that nearer ones hide are left out: the views and states that decide it.
       {"a turned view, where quads hide nothing", true,
        [] {
-         GR_SetViewArea(0, 0, kSize, kSize, 30.0f);
+         GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 30.0f);
          Pile(0, 3000, 40);
        }},
       {"a viewport and scissor away from the corner", true,
@@ -291,8 +292,8 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Graphics_DeviceSetViewport(5, 7, 50, 40, 0, 1);
          Graphics_DeviceSetScissorRect(9, 3, 41, 60);
          Pile(1, 3000, 41);
-         Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
-         Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+         Graphics_DeviceSetViewport(0, 0, kDepthOrderSize, kDepthOrderSize, 0, 1);
+         Graphics_DeviceSetScissorRect(0, 0, kDepthOrderSize, kDepthOrderSize);
          Pile(0, 200, 42);
        }},
       {"faces culled either way", true,
@@ -312,7 +313,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
     Graphics_DepthOrderEnabled() = true;
     const int32_t before = Graphics_DepthOrderQuadsDrawn();
     const std::vector<uint32_t> ordered = Draw(c.scene);
-    ASSERT_EQ(inOrder.size(), static_cast<size_t>(kSize * kSize));
+    ASSERT_EQ(inOrder.size(), static_cast<size_t>(kDepthOrderSize * kDepthOrderSize));
     EXPECT_EQ(Graphics_DepthOrderQuadsDrawn() > before, c.ordered);
     int32_t differing = 0, first = -1;
     for (size_t i = 0; i < inOrder.size(); ++i) {
@@ -321,7 +322,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
         ++differing;
       }
     }
-    EXPECT_EQ(differing, 0) << "first at (" << first % kSize << ", " << first / kSize << "): "
+    EXPECT_EQ(differing, 0) << "first at (" << first % kDepthOrderSize << ", " << first / kDepthOrderSize << "): "
                             << std::hex << (first >= 0 ? inOrder[first] : 0) << " drawn in order, "
                             << (first >= 0 ? ordered[first] : 0) << " ordered";
   }
@@ -470,9 +471,8 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
   }
 }
 
-}  // namespace bw::depth_order_test_detail
-
-namespace bw::depth_order_test_detail {
+}  // namespace
+namespace {
 
 // The frame's depth and stencil clear waits for a draw that needs them: each scene gives the frame
 // the picture it has with the clear sent at once, and a frame that never tests depth (nor orders
@@ -539,7 +539,7 @@ TEST_F(DepthOrder, TheFramesDepthClearWaitsForADrawThatNeedsIt) {
     const uint64_t before = GlDevice_DepthClears();
     const std::vector<uint32_t> kept = Draw(scene.draw);
     const uint64_t depthClears = GlDevice_DepthClears() - before;
-    ASSERT_EQ(sent.size(), size_t(kSize * kSize)) << scene.name;
+    ASSERT_EQ(sent.size(), size_t(kDepthOrderSize * kDepthOrderSize)) << scene.name;
     EXPECT_EQ(kept, sent) << scene.name;
     if (!scene.usesDepth) EXPECT_EQ(depthClears, 0u) << scene.name;
     else EXPECT_GE(depthClears, 1u) << scene.name;
@@ -618,22 +618,21 @@ TEST_F(DepthOrder, TheFrameTargetsDepthIsMadeWhenFirstNeeded) {
       const GPUTexture* frame = Graphics_FrameTarget();
       depthMade = frame != nullptr && frame->resources != nullptr && frame->resources->depthBuffer != 0;
     });
-    ASSERT_EQ(made.size(), size_t(kSize * kSize)) << scene.name;
+    ASSERT_EQ(made.size(), size_t(kDepthOrderSize * kDepthOrderSize)) << scene.name;
     EXPECT_EQ(onDemand, made) << scene.name;
     EXPECT_EQ(depthMade, scene.makesDepth) << scene.name;
   }
 }
 
-}  // namespace bw::depth_order_test_detail
-
-namespace bw::depth_order_test_detail {
+}  // namespace
+namespace {
 
 // Each built-in program's ordered variant is made by the first batch that draws with it: a frame
 // of ordered textured quads makes the textured program's alone, and a later frame of ordered
 // colour quads adds the colour program's, while the lit and unlit programs, never drawn, make
 // none. On a device of its own, so that no draw of another test made one before.
 TEST(BuiltinOrderedVariants, AreMadeByTheFirstBatchThatDrawsWithThem) {
-  ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+  ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kDepthOrderSize, kDepthOrderSize));
   struct CloseAtEnd {
     ~CloseAtEnd() { device_test_support::CloseDevice(); }
   } closeAtEnd;
@@ -669,9 +668,9 @@ TEST(BuiltinOrderedVariants, AreMadeByTheFirstBatchThatDrawsWithThem) {
   for (const Row& row : rows) {
     Graphics_RenderStates().Reset();
     Graphics_RenderStates().Flush();
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
-    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+    GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
+    Graphics_DeviceSetViewport(0, 0, kDepthOrderSize, kDepthOrderSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kDepthOrderSize, kDepthOrderSize);
     ASSERT_TRUE(GR_BeginFrame()) << row.name;
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     const int32_t orderedBefore = Graphics_DepthOrderQuadsDrawn();
@@ -685,4 +684,5 @@ TEST(BuiltinOrderedVariants, AreMadeByTheFirstBatchThatDrawsWithThem) {
   Graphics::FreeTexture(texture);
 }
 
-}  // namespace bw::depth_order_test_detail
+}  // namespace
+}  // namespace bw

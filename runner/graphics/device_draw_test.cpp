@@ -21,9 +21,10 @@
 #include "runner/graphics/view_area.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 
-namespace bw::device_draw_test_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kSize = 64;
+constexpr int32_t kDeviceDrawSize = 64;
 
 using Graphics::ColourVertex;
 using Graphics::TexturedVertex;
@@ -31,7 +32,7 @@ using Graphics::TexturedVertex;
 class DeviceDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kDeviceDrawSize, kDeviceDrawSize));
     ASSERT_TRUE(Graphics_DeviceExists());
   }
   static void TearDownTestSuite() {
@@ -40,9 +41,9 @@ class DeviceDraw : public ::testing::Test {
   }
   void SetUp() override {
     Graphics_RenderStates().Reset();
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
-    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+    GR_SetViewArea(0, 0, kDeviceDrawSize, kDeviceDrawSize, 0);
+    Graphics_DeviceSetViewport(0, 0, kDeviceDrawSize, kDeviceDrawSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kDeviceDrawSize, kDeviceDrawSize);
     Graphics_RenderStates().Flush();
     ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -54,7 +55,7 @@ class DeviceDraw : public ::testing::Test {
     return device_test_support::BackBufferPixel(x, y);
   }
   // The whole frame, row by row from the top, once the batch is drawn.
-  static std::vector<uint32_t> Frame() { return device_test_support::BackBufferSquare(kSize); }
+  static std::vector<uint32_t> Frame() { return device_test_support::BackBufferSquare(kDeviceDrawSize); }
   // The pixel at (x, y) from the top-left of the window's back buffer.
   static uint32_t WindowPixel(int32_t x, int32_t y) {
     uint32_t p = 0xdeadbeefu;
@@ -90,7 +91,7 @@ TEST_F(DeviceDraw, ClearsWholeAndWithinTheViewport) {
   Graphics::GetMatrix(kMatrixWorld, &world);
   Graphics_DeviceSetViewport(16, 8, 16, 16, 0, 1);
   Graphics::Clear(0xff00ff00u, 1.0f, 0, 1);
-  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+  Graphics_DeviceSetViewport(0, 0, kDeviceDrawSize, kDeviceDrawSize, 0, 1);
   EXPECT_EQ(Pixel(20, 10), 0xff00ff00u);
   EXPECT_EQ(Pixel(20, 30), 0xff0000ffu);
   EXPECT_EQ(Pixel(10, 10), 0xff0000ffu);
@@ -109,7 +110,7 @@ TEST_F(DeviceDraw, ResetClearsAndReadPixelStaysInsideTheArea) {
   EXPECT_EQ(Graphics_D3DStateDesc().blendEnable, 0);  // every state forced onto the device
   EXPECT_TRUE(GR_ReadPixel(2, 2, &value));
   EXPECT_EQ(value & 0xffffffu, 0u);  // the window's back buffer may keep no alpha
-  EXPECT_FALSE(GR_ReadPixel(kSize, 2, &value));
+  EXPECT_FALSE(GR_ReadPixel(kDeviceDrawSize, 2, &value));
   EXPECT_EQ(value, 0u);
   EXPECT_FALSE(GR_ReadPixel(-1, 0, &value));
 }
@@ -120,7 +121,7 @@ TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
   EXPECT_EQ(Pixel(16, 40), 0xff000000u);
   EXPECT_EQ(Pixel(40, 12), 0xff000000u);
   // A rotated view area turns what is drawn: 180 degrees puts the rectangle bottom-right.
-  GR_SetViewArea(0, 0, kSize, kSize, 180);
+  GR_SetViewArea(0, 0, kDeviceDrawSize, kDeviceDrawSize, 180);
   ColourRect(8, 4, 24, 20, 0xffff0000u);
   EXPECT_EQ(Pixel(64 - 16, 64 - 12), 0xffff0000u);
 }
@@ -133,11 +134,11 @@ TEST_F(DeviceDraw, BatchedQuadsKeepTheRectanglesTheyWereDrawnUnder) {
   ColourRect(32, 32, 48, 48, 0xff00ff00u);
   EXPECT_EQ(Pixel(8, 8), 0xff0000ffu);  // outside the later scissor
   EXPECT_EQ(Pixel(40, 40), 0xff00ff00u);
-  Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+  Graphics_DeviceSetScissorRect(0, 0, kDeviceDrawSize, kDeviceDrawSize);
   ColourRect(16, 0, 32, 16, 0xffff0000u);
   Graphics_DeviceSetViewport(0, 32, 32, 32, 0, 1);
   EXPECT_EQ(Pixel(24, 8), 0xffff0000u);  // where the whole-target viewport put it
-  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
+  Graphics_DeviceSetViewport(0, 0, kDeviceDrawSize, kDeviceDrawSize, 0, 1);
 }
 
 TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
@@ -220,8 +221,8 @@ TEST_F(DeviceDraw, SharedCornerQuadsDrawAsTheirTrianglesDo) {
   auto* d = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3));
   d[0] = d[1] = d[2] = {1, 1, 0, 0xffffffffu};
   const std::vector<uint32_t> asList = frame();
-  ASSERT_EQ(asQuads.size(), static_cast<size_t>(kSize * kSize));
-  EXPECT_NE(asQuads[10 * kSize + 10], asQuads[30 * kSize + 30]);  // a gradient, not a flat fill
+  ASSERT_EQ(asQuads.size(), static_cast<size_t>(kDeviceDrawSize * kDeviceDrawSize));
+  EXPECT_NE(asQuads[10 * kDeviceDrawSize + 10], asQuads[30 * kDeviceDrawSize + 30]);  // a gradient, not a flat fill
   EXPECT_TRUE(asQuads == asList);
 
   // Groups that share fewer corners, alone or after a quad, draw both their triangles.
@@ -252,14 +253,14 @@ TEST_F(DeviceDraw, SharedCornerQuadsDrawAsTheirTrianglesDo) {
 
   // More quads than a first index list covers: one per pixel, each its own colour.
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  for (int32_t y = 0; y < kSize; ++y) {
-    for (int32_t x = 0; x < kSize; ++x) {
+  for (int32_t y = 0; y < kDeviceDrawSize; ++y) {
+    for (int32_t x = 0; x < kDeviceDrawSize; ++x) {
       ColourRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
                  static_cast<float>(y + 1), 0xff000000u | uint32_t(y) << 8 | uint32_t(x));
     }
   }
-  for (const int32_t at : {0, 1, 700, 2049, kSize * kSize - 1}) {
-    EXPECT_EQ(Pixel(at % kSize, at / kSize), 0xff000000u | uint32_t(at / kSize) << 8 | uint32_t(at % kSize)) << at;
+  for (const int32_t at : {0, 1, 700, 2049, kDeviceDrawSize * kDeviceDrawSize - 1}) {
+    EXPECT_EQ(Pixel(at % kDeviceDrawSize, at / kDeviceDrawSize), 0xff000000u | uint32_t(at / kDeviceDrawSize) << 8 | uint32_t(at % kDeviceDrawSize)) << at;
   }
 }
 
@@ -302,7 +303,7 @@ TEST_F(DeviceDraw, IndexedTriangleListsDrawAsTheirTrianglesDo) {
       Graphics::FlushBatch();
     }
     const std::vector<uint32_t> apart = frame();
-    ASSERT_EQ(together.size(), static_cast<size_t>(kSize * kSize));
+    ASSERT_EQ(together.size(), static_cast<size_t>(kDeviceDrawSize * kDeviceDrawSize));
     EXPECT_GT(std::count(together.begin(), together.end(), 0xff000000u), 0);
     EXPECT_GT(std::count_if(together.begin(), together.end(), [](uint32_t p) { return p != 0xff000000u; }), 300);
     EXPECT_TRUE(together == apart);
@@ -471,12 +472,12 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   ASSERT_FALSE(Graphics_FrameOnWindow());
   GPUTexture* frame = Graphics_FrameTarget();
   ASSERT_NE(frame, nullptr);
-  ASSERT_EQ(frame->width, kSize);
+  ASSERT_EQ(frame->width, kDeviceDrawSize);
   EXPECT_EQ(Graphics_RenderTargetColour(0, 0), frame);
   Graphics::Clear(0xff00ff00u, 1.0f, 0, 1);
   Graphics::BlitFrameTarget();
   EXPECT_EQ(WindowPixel(8, 4) & 0xffffffu, 0x00ff00u);
-  ColourRect(0, 0, kSize, 16, 0xff0000ffu);  // a red band along the top
+  ColourRect(0, 0, kDeviceDrawSize, 16, 0xff0000ffu);  // a red band along the top
   Graphics::FlushBatch();
   EXPECT_EQ(WindowPixel(8, 4) & 0xffffffu, 0x00ff00u);  // nothing reached the back buffer yet
   EXPECT_EQ(Pixel(8, 4) & 0xffffffu, 0x0000ffu);
@@ -496,9 +497,9 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   EXPECT_EQ(Graphics_D3DStateDesc().depthEnable, depthBefore);
   int32_t w = 0, h = 0;
   Graphics_DeviceTargetSize(&w, &h);
-  EXPECT_EQ(w, kSize);
+  EXPECT_EQ(w, kDeviceDrawSize);
   // Drawing goes on into the frame target.
-  ColourRect(0, 40, kSize, kSize, 0xffff0000u);
+  ColourRect(0, 40, kDeviceDrawSize, kDeviceDrawSize, 0xffff0000u);
   EXPECT_EQ(Pixel(8, 50) & 0xffffffu, 0xff0000u);
   EXPECT_EQ(WindowPixel(8, 50) & 0xffffffu, 0x00ff00u);
   Graphics_MatrixIdentity(&world);
@@ -513,22 +514,22 @@ TEST_F(DeviceDraw, FrameTargetKeepsEveryBitAndTheWindowShowsItPixelForPixel) {
                               0xfe01fe01u, 0x3cffffffu, 0x01000000u, 0xff0000ffu};
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0);
   constexpr int32_t kBlock = 8;
-  std::vector<uint32_t> expected(kSize * kSize);
-  for (int32_t by = 0; by < kSize / kBlock; ++by)
-    for (int32_t bx = 0; bx < kSize / kBlock; ++bx) {
+  std::vector<uint32_t> expected(kDeviceDrawSize * kDeviceDrawSize);
+  for (int32_t by = 0; by < kDeviceDrawSize / kBlock; ++by)
+    for (int32_t bx = 0; bx < kDeviceDrawSize / kBlock; ++bx) {
       const uint32_t c = colours[(bx * 3 + by * 5) % 8];
       ColourRect(float(bx * kBlock), float(by * kBlock), float(bx * kBlock + kBlock), float(by * kBlock + kBlock), c);
       for (int32_t y = by * kBlock; y < by * kBlock + kBlock; ++y)
         for (int32_t x = bx * kBlock; x < bx * kBlock + kBlock; ++x)
-          expected[size_t(y * kSize + x)] = c;
+          expected[size_t(y * kDeviceDrawSize + x)] = c;
     }
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   ASSERT_EQ(Frame(), expected);
   Graphics::BlitFrameTarget();
   int32_t mismatches = 0;
-  for (int32_t y = 0; y < kSize; ++y)
-    for (int32_t x = 0; x < kSize; ++x)
-      mismatches += (WindowPixel(x, y) & 0xffffffu) != (expected[size_t(y * kSize + x)] & 0xffffffu);
+  for (int32_t y = 0; y < kDeviceDrawSize; ++y)
+    for (int32_t x = 0; x < kDeviceDrawSize; ++x)
+      mismatches += (WindowPixel(x, y) & 0xffffffu) != (expected[size_t(y * kDeviceDrawSize + x)] & 0xffffffu);
   EXPECT_EQ(mismatches, 0);
 }
 
@@ -539,7 +540,7 @@ TEST_F(DeviceDraw, FrameTargetFollowsTheDrawableSize) {
   PlatformWindow_SetClientSize(48, 40);
   int32_t dw = 0, dh = 0;
   ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
-  ASSERT_NE(dw, kSize);
+  ASSERT_NE(dw, kDeviceDrawSize);
   ASSERT_TRUE(GR_BeginFrame());
   EXPECT_EQ(Graphics_FrameTarget()->width, dw);
   EXPECT_EQ(Graphics_FrameTarget()->height, dh);
@@ -548,9 +549,9 @@ TEST_F(DeviceDraw, FrameTargetFollowsTheDrawableSize) {
   EXPECT_EQ(w, dw);
   EXPECT_EQ(h, dh);
   GR_EndFrame(false);
-  PlatformWindow_SetClientSize(kSize, kSize);
+  PlatformWindow_SetClientSize(kDeviceDrawSize, kDeviceDrawSize);
   ASSERT_TRUE(GR_BeginFrame());
-  EXPECT_EQ(Graphics_FrameTarget()->width, kSize);
+  EXPECT_EQ(Graphics_FrameTarget()->width, kDeviceDrawSize);
 }
 
 // Vertex records of frames the device has finished are written again in place: frame after
@@ -562,9 +563,9 @@ TEST_F(DeviceDraw, RecordsOfFinishedFramesAreRewritten) {
     // More quads than one record holds, each frame in its own colour and place.
     const uint32_t colour = 0xff000000u | (0x40u << (8 * (frame % 3)));
     const float x0 = static_cast<float>(frame * 8);
-    for (int32_t i = 0; i < 7000; ++i) ColourRect(x0, 0, x0 + 8, kSize, colour);
+    for (int32_t i = 0; i < 7000; ++i) ColourRect(x0, 0, x0 + 8, kDeviceDrawSize, colour);
     EXPECT_EQ(Pixel(static_cast<int32_t>(x0) + 4, 20), colour);
-    EXPECT_EQ(Pixel((static_cast<int32_t>(x0) + 20) % kSize, 20), 0xff000000u);
+    EXPECT_EQ(Pixel((static_cast<int32_t>(x0) + 20) % kDeviceDrawSize, 20), 0xff000000u);
     if (frame == 2) records = Graphics_VertexBatchRingCount();
     if (frame == 3) {
       EXPECT_EQ(Graphics_VertexBatchRingCount(), records);
@@ -636,4 +637,5 @@ TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
   for (const int32_t i : {ia, ib, ismall, iunmade}) GR_Texture_Free(i);
 }
 
-}  // namespace bw::device_draw_test_detail
+}  // namespace
+}  // namespace bw

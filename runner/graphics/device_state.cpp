@@ -8,12 +8,13 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/device_matrices.h"
 
-namespace bw::device_state_detail {
+namespace bw {
+namespace {
 
 D3DStateDesc g_desc;
 D3DStateDesc g_saved;
 uint8_t g_lightingSelector = 1;
-DeviceLightBlock g_lights;
+DeviceLightBlock g_deviceStateLights;
 uint32_t g_dirty = ~0u;
 uint32_t g_stageBound = 0;
 uint32_t g_stageMipmapped = 0;
@@ -34,7 +35,7 @@ float AsFloat(int32_t bits) {
   std::memcpy(&f, &bits, 4);
   return f;
 }
-void Put(uint8_t* at, const void* v, size_t n) { std::memcpy(at, v, n); }
+void DeviceStatePut(uint8_t* at, const void* v, size_t n) { std::memcpy(at, v, n); }
 void PutF(uint8_t* at, float v) { std::memcpy(at, &v, 4); }
 void PutI(uint8_t* at, int32_t v) { std::memcpy(at, &v, 4); }
 
@@ -72,9 +73,9 @@ void Upload(int32_t which) {
       Graphics::GetMatrix(kMatrixWorld, &world);
       Graphics::GetMatrix(kMatrixWorldView, &worldView);
       Graphics::GetMatrix(kMatrixWorldViewProjection, &wvp);
-      Put(b, world.m, 64);
-      Put(b + 64, worldView.m, 64);
-      Put(b + 128, wvp.m, 64);
+      DeviceStatePut(b, world.m, 64);
+      DeviceStatePut(b + 64, worldView.m, 64);
+      DeviceStatePut(b + 128, wvp.m, 64);
       break;
     }
     case 1: {
@@ -86,19 +87,19 @@ void Upload(int32_t which) {
       break;
     }
     case 2: {
-      const DeviceLightBlock& l = g_lights;
-      Put(b, l.ambient, 16);
+      const DeviceLightBlock& l = g_deviceStateLights;
+      DeviceStatePut(b, l.ambient, 16);
       const float off[8] = {0, 1, 0, 1, 0, 0, 0, 0};
       for (int i = 0; i < 8; ++i) {
         uint8_t* dir = b + 16 + 32 * i;
         uint8_t* point = b + 272 + 32 * i;
-        Put(dir, off, 32);
-        Put(point, off, 32);
+        DeviceStatePut(dir, off, 32);
+        DeviceStatePut(point, off, 32);
         if (!l.enabled[i]) continue;
         uint8_t* entry = l.type[i] == 0 ? dir : point;
-        Put(entry, l.vector[i], 12);
+        DeviceStatePut(entry, l.vector[i], 12);
         PutF(entry + 12, l.range[i]);
-        Put(entry + 16, l.colour[i], 16);
+        DeviceStatePut(entry + 16, l.colour[i], 16);
       }
       break;
     }
@@ -153,21 +154,17 @@ int32_t CreateSamplers(uint32_t flags) {
   return highest;
 }
 
-}  // namespace bw::device_state_detail
+}  // namespace
 
-namespace DeviceStateDetail = bw::device_state_detail;
-
-namespace bw {
-
-D3DStateDesc& Graphics_D3DStateDesc() { return DeviceStateDetail::g_desc; }
-uint8_t Graphics_D3DStateLightingSelector() { return DeviceStateDetail::g_lightingSelector; }
-DeviceLightBlock& Graphics_DeviceLights() { return DeviceStateDetail::g_lights; }
+D3DStateDesc& Graphics_D3DStateDesc() { return g_desc; }
+uint8_t Graphics_D3DStateLightingSelector() { return g_lightingSelector; }
+DeviceLightBlock& Graphics_DeviceLights() { return g_deviceStateLights; }
 
 }  // namespace bw
 
 void D3DState_SetRenderState(int32_t index, int32_t value) {
-  D3DStateDesc& s = DeviceStateDetail::g_desc;
-  uint32_t& f = DeviceStateDetail::g_dirty;
+  D3DStateDesc& s = bw::g_desc;
+  uint32_t& f = bw::g_dirty;
   switch (index) {
     case kRsZTestEnable: s.depthEnable = value != 0, f |= kDirtyDepthStencil; break;
     case kRsFillMode: s.fillMode = value, f |= kDirtyRasterizer; break;
@@ -181,11 +178,11 @@ void D3DState_SetRenderState(int32_t index, int32_t value) {
     case kRsBlendEnable: s.blendEnable = value != 0, f |= kDirtyBlend; break;
     case kRsFogEnable: s.fogEnable = value != 0, f |= kDirtyPixelMaterial | kDirtyVertexMaterial; break;
     case kRsFogColor: s.fogColour = value, f |= kDirtyPixelMaterial; break;
-    case kRsFogStart: s.fogStart = DeviceStateDetail::AsFloat(value), f |= kDirtyVertexMaterial; break;
-    case kRsFogEnd: s.fogEnd = DeviceStateDetail::AsFloat(value), f |= kDirtyVertexMaterial; break;
+    case kRsFogStart: s.fogStart = bw::AsFloat(value), f |= kDirtyVertexMaterial; break;
+    case kRsFogEnd: s.fogEnd = bw::AsFloat(value), f |= kDirtyVertexMaterial; break;
     case kRsLightingEnable:
       s.lightingEnable = value != 0;
-      DeviceStateDetail::g_lightingSelector = s.lightingEnable;
+      bw::g_lightingSelector = s.lightingEnable;
       f |= kDirtyVertexMaterial;
       break;
     case kRsColorWriteEnable: s.colourWriteMask = value, f |= kDirtyBlend; break;
@@ -207,61 +204,61 @@ void D3DState_SetRenderState(int32_t index, int32_t value) {
 
 void D3DState_SetSamplerState(int32_t stage, int32_t state, int32_t value) {
   if (stage < 0 || stage >= 8) return;
-  D3DStateDesc& s = DeviceStateDetail::g_desc;
+  D3DStateDesc& s = bw::g_desc;
   switch (state) {
     case kSsMagFilter: s.magFilter[stage] = value; break;
     case kSsMinFilter: s.minFilter[stage] = value; break;
     case kSsAddressU: s.addressU[stage] = value; break;
     case kSsAddressV: s.addressV[stage] = value; break;
     case kSsMipFilter: s.mipFilter[stage] = value; break;
-    case kSsMinMip: s.minMip[stage] = DeviceStateDetail::AsFloat(value); break;
-    case kSsMaxMip: s.maxMip[stage] = DeviceStateDetail::AsFloat(value); break;
-    case kSsMipBias: s.mipBias[stage] = DeviceStateDetail::AsFloat(value); break;
+    case kSsMinMip: s.minMip[stage] = bw::AsFloat(value); break;
+    case kSsMaxMip: s.maxMip[stage] = bw::AsFloat(value); break;
+    case kSsMipBias: s.mipBias[stage] = bw::AsFloat(value); break;
     case kSsMaxAniso: s.maxAniso[stage] = value; break;
     default: return;
   }
-  if (DeviceStateDetail::g_stageBound & (1u << stage)) DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
+  if (bw::g_stageBound & (1u << stage)) bw::g_dirty |= kDirtySamplerFirst << stage;
 }
 
 void D3DState_ResetDefaults() {
-  D3DStateDesc& s = DeviceStateDetail::g_desc;
-  DeviceStateDetail::g_dirty |= 0x3ffe;
+  D3DStateDesc& s = bw::g_desc;
+  bw::g_dirty |= 0x3ffe;
   s.srcBlend = 2, s.destBlend = 1, s.srcBlendAlpha = 2, s.destBlendAlpha = 1;
   s.cullMode = 0;
   s.lightingEnable = 1;
-  DeviceStateDetail::g_lightingSelector = 1;
+  bw::g_lightingSelector = 1;
   s.blendEnable = 0;
   s.depthEnable = 1;
   s.fillMode = 3;
 }
 
-void D3DState_Save() { DeviceStateDetail::g_saved = DeviceStateDetail::g_desc; }
+void D3DState_Save() { bw::g_saved = bw::g_desc; }
 
 void D3DState_Restore() {
-  DeviceStateDetail::g_desc = DeviceStateDetail::g_saved;
-  DeviceStateDetail::g_lightingSelector = DeviceStateDetail::g_desc.lightingEnable;
-  DeviceStateDetail::g_dirty |= 0x3ffe;
+  bw::g_desc = bw::g_saved;
+  bw::g_lightingSelector = bw::g_desc.lightingEnable;
+  bw::g_dirty |= 0x3ffe;
 }
 
 namespace StateManager {
 
 void Apply(bool fixedFunction) {
-  uint32_t& f = DeviceStateDetail::g_dirty;
+  uint32_t& f = bw::g_dirty;
   if (f == 0) return;
-  const D3DStateDesc& s = DeviceStateDetail::g_desc;
+  const D3DStateDesc& s = bw::g_desc;
   if (fixedFunction) {
-    if (f & kDirtyMatrices) DeviceStateDetail::Upload(0);
-    if (f & kDirtyVertexMaterial) DeviceStateDetail::Upload(1);
-    if (f & kDirtyLights) DeviceStateDetail::Upload(2);
-    if (f & kDirtyPixelMaterial) DeviceStateDetail::Upload(3);
+    if (f & kDirtyMatrices) bw::Upload(0);
+    if (f & kDirtyVertexMaterial) bw::Upload(1);
+    if (f & kDirtyLights) bw::Upload(2);
+    if (f & kDirtyPixelMaterial) bw::Upload(3);
   }
   if (f & kDirtyBlend) {
     bw::GlBlendDesc b;
-    b.enable = s.blendEnable != 0 && !(DeviceStateDetail::g_opaqueSource && DeviceStateDetail::SourceOverBlend(s));
-    b.src = DeviceStateDetail::ColourFactor(s.srcBlend);
-    b.dst = DeviceStateDetail::ColourFactor(s.destBlend);
-    b.srcAlpha = DeviceStateDetail::AlphaFactor(s.srcBlendAlpha);
-    b.dstAlpha = DeviceStateDetail::AlphaFactor(s.destBlendAlpha);
+    b.enable = s.blendEnable != 0 && !(bw::g_opaqueSource && bw::SourceOverBlend(s));
+    b.src = bw::ColourFactor(s.srcBlend);
+    b.dst = bw::ColourFactor(s.destBlend);
+    b.srcAlpha = bw::AlphaFactor(s.srcBlendAlpha);
+    b.dstAlpha = bw::AlphaFactor(s.destBlendAlpha);
     b.op = s.blendOp;
     b.opAlpha = s.blendOpAlpha;
     b.writeMask = static_cast<uint32_t>(s.colourWriteMask) & 15u;
@@ -269,7 +266,7 @@ void Apply(bool fixedFunction) {
   }
   if (f & kDirtyDepthStencil) {
     bw::GlDepthStencilDesc ds;
-    const bool ordered = DeviceStateDetail::g_depthOrdered;
+    const bool ordered = bw::g_depthOrdered;
     ds.depthEnable = ordered || s.depthEnable != 0;
     ds.depthWrite = ordered || s.depthWrite != 0;
     ds.depthFunc = ordered ? 2 : s.depthFunc;  // less: each later quad is nearer
@@ -289,19 +286,19 @@ void Apply(bool fixedFunction) {
                                bw::Graphics_TargetIsFlipped());
   }
   if (f & 0xff0) {
-    const int32_t n = DeviceStateDetail::CreateSamplers(f);
-    for (int32_t i = 0; i < n; ++i) bw::GlDevice_BindSampler(i, DeviceStateDetail::g_samplers[i]);
+    const int32_t n = bw::CreateSamplers(f);
+    for (int32_t i = 0; i < n; ++i) bw::GlDevice_BindSampler(i, bw::g_samplers[i]);
   }
   f = fixedFunction ? (f & 0xff0) : (f & (kDirtyMatrices | kDirtyPixelMaterial |
                                           kDirtyVertexMaterial | kDirtyLights));
 }
 
 void Release() {
-  for (uint32_t& s : DeviceStateDetail::g_samplers) {
+  for (uint32_t& s : bw::g_samplers) {
     bw::GlDevice_DeleteSampler(s);
     s = 0;
   }
-  for (uint32_t& b : DeviceStateDetail::g_buffers) {
+  for (uint32_t& b : bw::g_buffers) {
     bw::GlDevice_DeleteBuffer(b);
     b = 0;
   }
@@ -311,50 +308,50 @@ void Release() {
 
 namespace bw {
 
-uint32_t& Graphics_DirtyFlags() { return DeviceStateDetail::g_dirty; }
+uint32_t& Graphics_DirtyFlags() { return g_dirty; }
 
 void Graphics_SetStageBound(int32_t stage, bool bound) {
   if (stage < 0 || stage >= 8) return;
   if (bound) {
-    DeviceStateDetail::g_stageBound |= 1u << stage;
-    DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
+    g_stageBound |= 1u << stage;
+    g_dirty |= kDirtySamplerFirst << stage;
   } else {
-    DeviceStateDetail::g_stageBound &= ~(1u << stage);
+    g_stageBound &= ~(1u << stage);
   }
 }
 
 void Graphics_SetStageMipmapped(int32_t stage, bool mipmapped) {
   if (stage < 0 || stage >= 8) return;
   const uint32_t bit = 1u << stage;
-  if (((DeviceStateDetail::g_stageMipmapped & bit) != 0) == mipmapped) return;
-  DeviceStateDetail::g_stageMipmapped ^= bit;
-  DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
+  if (((g_stageMipmapped & bit) != 0) == mipmapped) return;
+  g_stageMipmapped ^= bit;
+  g_dirty |= kDirtySamplerFirst << stage;
 }
 
-const uint8_t* Graphics_BufferBytes(int32_t which) { return DeviceStateDetail::g_bytes[which]; }
+const uint8_t* Graphics_BufferBytes(int32_t which) { return g_bytes[which]; }
 
-int32_t Graphics_UploadCount(int32_t which) { return DeviceStateDetail::g_uploads[which]; }
+int32_t Graphics_UploadCount(int32_t which) { return g_uploads[which]; }
 
-int32_t Graphics_SamplersMade() { return DeviceStateDetail::g_samplersMade; }
+int32_t Graphics_SamplersMade() { return g_samplersMade; }
 
 void Graphics_SetDepthOrdered(bool ordered) {
-  if (ordered == DeviceStateDetail::g_depthOrdered) return;
-  DeviceStateDetail::g_depthOrdered = ordered;
-  DeviceStateDetail::g_dirty |= kDirtyDepthStencil;
+  if (ordered == g_depthOrdered) return;
+  g_depthOrdered = ordered;
+  g_dirty |= kDirtyDepthStencil;
 }
 
-bool Graphics_OpaqueSource() { return DeviceStateDetail::g_opaqueSource; }
+bool Graphics_OpaqueSource() { return g_opaqueSource; }
 
 bool Graphics_OpaqueQuadsReplacePixels() {
-  const D3DStateDesc& s = DeviceStateDetail::g_desc;
-  return (s.blendEnable == 0 || DeviceStateDetail::SourceOverBlend(s)) && s.depthEnable == 0 &&
+  const D3DStateDesc& s = g_desc;
+  return (s.blendEnable == 0 || SourceOverBlend(s)) && s.depthEnable == 0 &&
          s.stencilEnable == 0 && s.alphaTestEnable == 0 && s.fogEnable == 0 && s.fillMode == 3;
 }
 
 void Graphics_SetOpaqueSource(bool opaque) {
-  if (opaque == DeviceStateDetail::g_opaqueSource) return;
-  DeviceStateDetail::g_opaqueSource = opaque;
-  DeviceStateDetail::g_dirty |= kDirtyBlend;
+  if (opaque == g_opaqueSource) return;
+  g_opaqueSource = opaque;
+  g_dirty |= kDirtyBlend;
 }
 
 }  // namespace bw

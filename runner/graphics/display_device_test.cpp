@@ -27,10 +27,11 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 
-namespace bw::display_device_test_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kSize = 64;
-std::string g_console;
+constexpr int32_t kDisplayDeviceSize = 64;
+std::string g_displayDeviceConsole;
 
 using Graphics::ColourVertex;
 using Graphics::TexturedVertex;
@@ -62,7 +63,7 @@ TEST(DisplayHeadless, StartsWithoutADeviceAndFramesAnswerFalse) {
 class DisplayDevice : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kDisplayDeviceSize, kDisplayDeviceSize));
     ASSERT_TRUE(Graphics_DeviceExists());
   }
   static void TearDownTestSuite() {
@@ -73,11 +74,11 @@ class DisplayDevice : public ::testing::Test {
   void SetUp() override {
     saved_ = Value_RuntimeHooks().mainConsoleWrite;
     savedError_ = Value_RuntimeHooks().errorConsoleWrite;
-    g_console.clear();
+    g_displayDeviceConsole.clear();
     // Both consoles: a message box nobody can see (the offscreen driver) leaves its text on the
     // error console.
-    Value_RuntimeHooks().mainConsoleWrite = [](const char* t) { g_console += t; };
-    Value_RuntimeHooks().errorConsoleWrite = [](const char* t) { g_console += t; };
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* t) { g_displayDeviceConsole += t; };
+    Value_RuntimeHooks().errorConsoleWrite = [](const char* t) { g_displayDeviceConsole += t; };
     timing_ = Base_FrameTiming();
     StartFrame();
   }
@@ -92,9 +93,9 @@ class DisplayDevice : public ::testing::Test {
     Graphics_RenderStates().Reset();
     Graphics_RenderStates().Flush();
     ASSERT_TRUE(GR_BeginFrame());
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
-    Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+    GR_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
+    Graphics_DeviceSetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 1);
+    Graphics_DeviceSetScissorRect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   }
   // The pixel at (x, y) from the top-left of the frame, as 0xAABBGGRR.
@@ -109,10 +110,10 @@ class DisplayDevice : public ::testing::Test {
   // Pixels along the frame's falling diagonal whose red lies strictly between 0 and 255.
   static int32_t PartlyCoveredEdgePixels() {
     auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3));
-    v[0] = {0, 0, 0, 0xff0000ffu}, v[1] = {kSize, 0, 0, 0xff0000ffu}, v[2] = {0, kSize, 0, 0xff0000ffu};
+    v[0] = {0, 0, 0, 0xff0000ffu}, v[1] = {kDisplayDeviceSize, 0, 0, 0xff0000ffu}, v[2] = {0, kDisplayDeviceSize, 0, 0xff0000ffu};
     int32_t partial = 0;
-    for (int32_t x = 4; x < kSize - 4; ++x) {
-      for (int32_t y : {kSize - 1 - x, kSize - x}) {
+    for (int32_t x = 4; x < kDisplayDeviceSize - 4; ++x) {
+      for (int32_t y : {kDisplayDeviceSize - 1 - x, kDisplayDeviceSize - x}) {
         const uint32_t red = Pixel(x, y) & 0xffu;
         if (red > 0 && red < 255) ++partial;
       }
@@ -131,13 +132,13 @@ TEST_F(DisplayDevice, FrameTargetTestsDepthAgainstItsOwnBuffer) {
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
-  Rect(0, 0, kSize, kSize, 100, 0xff0000ffu);   // far, red
-  Rect(0, 0, 32, kSize, -100, 0xff00ff00u);     // near, green, left half
-  Rect(0, 0, kSize, kSize, 500, 0xffff0000u);   // farther still, blue: hidden everywhere
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 100, 0xff0000ffu);   // far, red
+  Rect(0, 0, 32, kDisplayDeviceSize, -100, 0xff00ff00u);     // near, green, left half
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 500, 0xffff0000u);   // farther still, blue: hidden everywhere
   EXPECT_EQ(Pixel(10, 30) & 0xffffffu, 0x00ff00u);
   EXPECT_EQ(Pixel(50, 30) & 0xffffffu, 0x0000ffu);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  Rect(0, 0, kSize, kSize, 500, 0xffff0000u);
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 500, 0xffff0000u);
   EXPECT_EQ(Pixel(10, 30) & 0xffffffu, 0xff0000u);
 }
 
@@ -149,7 +150,7 @@ TEST_F(DisplayDevice, AResetAtTheSameSizeKeepsTheFrameTargetAndClearsIt) {
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
-  Rect(0, 0, kSize, kSize, -100, 0xff00ff00u);  // near, green, everywhere
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, -100, 0xff00ff00u);  // near, green, everywhere
   EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x00ff00u);
   GR_EndFrame(false);
   GPUTexture* before = Graphics_FrameTarget();
@@ -163,14 +164,14 @@ TEST_F(DisplayDevice, AResetAtTheSameSizeKeepsTheFrameTargetAndClearsIt) {
   Graphics_RenderStates().Reset();
   Graphics_RenderStates().Flush();
   ASSERT_TRUE(GR_BeginFrame());
-  GR_SetViewArea(0, 0, kSize, kSize, 0);
-  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
-  Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
+  GR_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
+  Graphics_DeviceSetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
   EXPECT_EQ(Pixel(40, 40), 0u);
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
-  Rect(0, 0, kSize, kSize, 100, 0xff0000ffu);  // far, red
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 100, 0xff0000ffu);  // far, red
   EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x0000ffu);
 }
 
@@ -198,8 +199,8 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
-  Rect(0, 0, kSize, kSize, -100, 0xff00ff00u);
-  Rect(0, 0, kSize, kSize, 100, 0xffff0000u);
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, -100, 0xff00ff00u);
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 100, 0xffff0000u);
   EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x00ff00u);
   Graphics::BlitFrameTarget();
   uint32_t window = 0;
@@ -207,7 +208,7 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   EXPECT_EQ(window & 0xffffffu, 0x00ff00u);
 
   // A surface made meanwhile draws with the same samples and reads back resolved.
-  const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
+  const int32_t surface = Surface_Create(kDisplayDeviceSize, kDisplayDeviceSize, -1, 6);
   ASSERT_GE(surface, 0);
   GPUTexture* target = Graphics_SurfaceDeviceTexture(surface);
   ASSERT_TRUE(Graphics::PushRenderTarget());
@@ -215,14 +216,14 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   EXPECT_EQ(target->sampleCount, 4);
   Graphics::Clear(0xff000000u, 1.0f, 0, 1);
   auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3));
-  v[0] = {0, 0, 0, 0xff0000ffu}, v[1] = {kSize, 0, 0, 0xff0000ffu}, v[2] = {0, kSize, 0, 0xff0000ffu};
+  v[0] = {0, 0, 0, 0xff0000ffu}, v[1] = {kDisplayDeviceSize, 0, 0, 0xff0000ffu}, v[2] = {0, kDisplayDeviceSize, 0, 0xff0000ffu};
   ASSERT_TRUE(Graphics::PopRenderTarget());
-  const std::vector<uint8_t> read = Graphics::ReadTextureRegion(target, 0, 0, kSize, kSize);
-  ASSERT_EQ(read.size(), static_cast<size_t>(kSize * kSize * 4));
-  EXPECT_EQ(read[(10 * kSize + 10) * 4], 0xff);  // inside the triangle
+  const std::vector<uint8_t> read = Graphics::ReadTextureRegion(target, 0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
+  ASSERT_EQ(read.size(), static_cast<size_t>(kDisplayDeviceSize * kDisplayDeviceSize * 4));
+  EXPECT_EQ(read[(10 * kDisplayDeviceSize + 10) * 4], 0xff);  // inside the triangle
   int32_t partial = 0;
-  for (int32_t x = 4; x < kSize - 4; ++x) {
-    const uint8_t red = read[((kSize - 1 - x) * kSize + x) * 4];
+  for (int32_t x = 4; x < kDisplayDeviceSize - 4; ++x) {
+    const uint8_t red = read[((kDisplayDeviceSize - 1 - x) * kDisplayDeviceSize + x) * 4];
     if (red > 0 && red < 255) ++partial;
   }
   EXPECT_GT(partial, 0);
@@ -249,7 +250,7 @@ TEST_F(DisplayDevice, PresentSwapsWithTheVsyncSetting) {
     Base_FrameTiming().timingMethod = c.timingMethod;
     Base_FrameTiming().swapInterval = c.vsyncCount;
     Display_SetVsync(c.vsyncSwitch);
-    Rect(0, 0, kSize, kSize, 0, 0xff00ffffu);
+    Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 0xff00ffffu);
     const int64_t before = Graphics_FramePacing().framesPresented;
     ASSERT_TRUE(GR_EndFrame(true));
     EXPECT_EQ(Graphics_FramePacing().framesPresented, before + 1);
@@ -358,7 +359,7 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
   ASSERT_TRUE(Graphics_DeviceReadWindowPixel(dw - 1, dh - 1, &window));
   EXPECT_EQ(window & 0xffffffu, 0xff0000u);
   GR_EndFrame(false);
-  PlatformWindow_SetClientSize(kSize, kSize);
+  PlatformWindow_SetClientSize(kDisplayDeviceSize, kDisplayDeviceSize);
   ASSERT_TRUE(GR_ResetDisplay());
   StartFrame();
 }
@@ -367,12 +368,12 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
 // earlier, smaller size (the window's first one) no longer cuts what is drawn under it.
 TEST_F(DisplayDevice, AViewportBringsItsScissor) {
   Graphics_DeviceSetScissorRect(0, 0, 10, 7);
-  GR_SetViewport(0, 0, kSize, kSize);
-  EXPECT_EQ(Graphics_DeviceScissor().w, kSize);
-  EXPECT_EQ(Graphics_DeviceScissor().h, kSize);
+  GR_SetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
+  EXPECT_EQ(Graphics_DeviceScissor().w, kDisplayDeviceSize);
+  EXPECT_EQ(Graphics_DeviceScissor().h, kDisplayDeviceSize);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  Rect(0, 0, kSize, kSize, 0, 0xff0000ffu);
-  EXPECT_EQ(Pixel(kSize - 1, kSize - 1) & 0xffffffu, 0x0000ffu);
+  Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 0xff0000ffu);
+  EXPECT_EQ(Pixel(kDisplayDeviceSize - 1, kDisplayDeviceSize - 1) & 0xffffffu, 0x0000ffu);
   EXPECT_EQ(Pixel(0, 0) & 0xffffffu, 0x0000ffu);
 }
 
@@ -404,7 +405,7 @@ TEST_F(DisplayDevice, FramesFollowAWindowResizedWithoutAReset) {
   EXPECT_EQ(Pixel(dw - 1, dh - 1) & 0xffffffu, 0x0000ffu);
   EXPECT_EQ(Pixel(0, 0) & 0xffffffu, 0u);
   GR_EndFrame(false);
-  PlatformWindow_SetClientSize(kSize, kSize);
+  PlatformWindow_SetClientSize(kDisplayDeviceSize, kDisplayDeviceSize);
   ASSERT_TRUE(GR_ResetDisplay());
   StartFrame();
 }
@@ -425,7 +426,7 @@ TEST_F(DisplayDevice, LongVsyncWaitsFallBackToSleepTiming) {
   Graphics_FramePacingNoteWait(18400);
   EXPECT_TRUE(p.fallback);
   EXPECT_TRUE(Base_FrameTiming().vsyncReverted);
-  EXPECT_NE(g_console.find("Vsync wait times out of bounds - reverting to sleep based timing\n"), std::string::npos);
+  EXPECT_NE(g_displayDeviceConsole.find("Vsync wait times out of bounds - reverting to sleep based timing\n"), std::string::npos);
   EXPECT_EQ(p.count, 0);
   Graphics_FramePacingReset();
   EXPECT_FALSE(p.fallback);
@@ -437,22 +438,22 @@ TEST_F(DisplayDevice, LongVsyncWaitsFallBackToSleepTiming) {
 TEST_F(DisplayDevice, FailedCallsAreReportedAndALostDeviceOnlyOnce) {
   Graphics::CheckHResult(0, "ok", "/a/b/file.cpp", 1);
   Graphics::CheckHResult(1, "ok", "/a/b/file.cpp", 1);
-  EXPECT_EQ(g_console, "");
+  EXPECT_EQ(g_displayDeviceConsole, "");
   Graphics::CheckHResult(static_cast<int32_t>(0x80070057u), "pDXGIAdapter->GetDesc", "/a/b/file.cpp", 12);
-  EXPECT_NE(g_console.find("Win32 function failed: HRESULT: 0x80070057\n\nCall: pDXGIAdapter->GetDesc at line 12 in file /file.cpp"),
+  EXPECT_NE(g_displayDeviceConsole.find("Win32 function failed: HRESULT: 0x80070057\n\nCall: pDXGIAdapter->GetDesc at line 12 in file /file.cpp"),
             std::string::npos)
-      << g_console;
-  g_console.clear();
+      << g_displayDeviceConsole;
+  g_displayDeviceConsole.clear();
   Graphics::CheckHResult(static_cast<int32_t>(0x887A0005u), "", "x.cpp", 3);
-  EXPECT_NE(g_console.find("\nDevice lost - reason: 0x887a0005\n"), std::string::npos) << g_console;
-  g_console.clear();
+  EXPECT_NE(g_displayDeviceConsole.find("\nDevice lost - reason: 0x887a0005\n"), std::string::npos) << g_displayDeviceConsole;
+  g_displayDeviceConsole.clear();
   Graphics::CheckHResult(static_cast<int32_t>(0x80004005u), "later", "x.cpp", 4);
-  EXPECT_EQ(g_console, "");
+  EXPECT_EQ(g_displayDeviceConsole, "");
   GR_EndFrame(false);
   Graphics::RecoverLostDevice();  // a new device reports again
-  g_console.clear();
+  g_displayDeviceConsole.clear();
   Graphics::CheckHResult(static_cast<int32_t>(0x80004005u), "later", "x.cpp", 4);
-  EXPECT_NE(g_console.find("Call: later at line 4"), std::string::npos);
+  EXPECT_NE(g_displayDeviceConsole.find("Call: later at line 4"), std::string::npos);
   StartFrame();
 }
 
@@ -480,8 +481,8 @@ TEST_F(DisplayDevice, OpaqueSourcesGiveTheBlendedPixels) {
     GR_SetBlendMode(c.blendMode);
     auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, c.texture, Graphics::kFormatTextured, 6));
     const uint32_t k = c.vertexColour;
-    v[0] = {0, 0, k, 0, 0, 0}, v[1] = {1, 0, k, kSize, 0, 0}, v[2] = {0, 1, k, 0, kSize, 0};
-    v[3] = {1, 0, k, kSize, 0, 0}, v[4] = {1, 1, k, kSize, kSize, 0}, v[5] = {0, 1, k, 0, kSize, 0};
+    v[0] = {0, 0, k, 0, 0, 0}, v[1] = {1, 0, k, kDisplayDeviceSize, 0, 0}, v[2] = {0, 1, k, 0, kDisplayDeviceSize, 0};
+    v[3] = {1, 0, k, kDisplayDeviceSize, 0, 0}, v[4] = {1, 1, k, kDisplayDeviceSize, kDisplayDeviceSize, 0}, v[5] = {0, 1, k, 0, kDisplayDeviceSize, 0};
     const uint32_t p = Pixel(8, 8) & 0xffffffu;
     for (int shift : {0, 8, 16}) {
       const int32_t got = static_cast<int32_t>((p >> shift) & 0xff);
@@ -493,8 +494,8 @@ TEST_F(DisplayDevice, OpaqueSourcesGiveTheBlendedPixels) {
   Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
   GR_SetBlendMode(0);
   auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, holed, Graphics::kFormatTextured, 6));
-  v[0] = {0, 0, ~0u, 0, 0, 0}, v[1] = {1, 0, ~0u, kSize, 0, 0}, v[2] = {0, 1, ~0u, 0, kSize, 0};
-  v[3] = {1, 0, ~0u, kSize, 0, 0}, v[4] = {1, 1, ~0u, kSize, kSize, 0}, v[5] = {0, 1, ~0u, 0, kSize, 0};
+  v[0] = {0, 0, ~0u, 0, 0, 0}, v[1] = {1, 0, ~0u, kDisplayDeviceSize, 0, 0}, v[2] = {0, 1, ~0u, 0, kDisplayDeviceSize, 0};
+  v[3] = {1, 0, ~0u, kDisplayDeviceSize, 0, 0}, v[4] = {1, 1, ~0u, kDisplayDeviceSize, kDisplayDeviceSize, 0}, v[5] = {0, 1, ~0u, 0, kDisplayDeviceSize, 0};
   EXPECT_EQ(Pixel(56, 56) & 0xffffffu, 0xff0000u);
   Graphics::FreeTexture(solid);
   Graphics::FreeTexture(holed);
@@ -508,9 +509,9 @@ TEST_F(DisplayDevice, ALostDeviceIsRebuiltAndDrawingGoesOn) {
   ASSERT_NE(texture, nullptr);
   auto quad = [&] {
     auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
-    v[0] = {0, 0, 0xffffffffu, 0, 0, 0}, v[1] = {1, 0, 0xffffffffu, kSize, 0, 0};
-    v[2] = {0, 1, 0xffffffffu, 0, kSize, 0}, v[3] = {1, 0, 0xffffffffu, kSize, 0, 0};
-    v[4] = {1, 1, 0xffffffffu, kSize, kSize, 0}, v[5] = {0, 1, 0xffffffffu, 0, kSize, 0};
+    v[0] = {0, 0, 0xffffffffu, 0, 0, 0}, v[1] = {1, 0, 0xffffffffu, kDisplayDeviceSize, 0, 0};
+    v[2] = {0, 1, 0xffffffffu, 0, kDisplayDeviceSize, 0}, v[3] = {1, 0, 0xffffffffu, kDisplayDeviceSize, 0, 0};
+    v[4] = {1, 1, 0xffffffffu, kDisplayDeviceSize, kDisplayDeviceSize, 0}, v[5] = {0, 1, 0xffffffffu, 0, kDisplayDeviceSize, 0};
   };
   quad();
   EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);
@@ -525,9 +526,9 @@ TEST_F(DisplayDevice, ALostDeviceIsRebuiltAndDrawingGoesOn) {
   EXPECT_EQ(texture->resources, nullptr);  // remade on next use
   EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsAlphaTestRef), 77);
   ASSERT_TRUE(GR_BeginFrame());
-  Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
-  Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
-  GR_SetViewArea(0, 0, kSize, kSize, 0);
+  Graphics_DeviceSetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 1);
+  Graphics_DeviceSetScissorRect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
+  GR_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   quad();
   EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);
@@ -538,4 +539,5 @@ TEST_F(DisplayDevice, ALostDeviceIsRebuiltAndDrawingGoesOn) {
   Graphics::FreeTexture(texture);
 }
 
-}  // namespace bw::display_device_test_detail
+}  // namespace
+}  // namespace bw

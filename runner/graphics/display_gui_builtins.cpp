@@ -13,7 +13,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::display_gui_builtins_detail {
+namespace bw {
+namespace {
 
 GuiSettings g_settings;
 
@@ -22,7 +23,7 @@ bool AppSurfaceExists() {
   return ds.appSurfaceEnabled && ds.appSurfaceWidth > 0 && ds.appSurfaceHeight > 0;
 }
 
-int32_t Size(int32_t set, float scale, int32_t window, int32_t surface) {
+int32_t DisplayGuiSize(int32_t set, float scale, int32_t window, int32_t surface) {
   double w = set;
   if (set < 0) w = g_settings.maximise || !AppSurfaceExists() ? window : surface;
   const double s = scale == 0.0f ? 1.0 : scale;
@@ -89,29 +90,25 @@ void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
 void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiX()); }
 void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiY()); }
 
-}  // namespace bw::display_gui_builtins_detail
+}  // namespace
 
-namespace bw {
-
-namespace dgb = display_gui_builtins_detail;
-
-GuiSettings& Graphics_GuiSettings() { return dgb::g_settings; }
+GuiSettings& Graphics_GuiSettings() { return g_settings; }
 
 // The application surface switches belong to the draw pass and survive a game restart.
 void Graphics_GuiResetSettings() {
   GuiSettings fresh;
-  fresh.drawAppSurfaceAutomatically = dgb::g_settings.drawAppSurfaceAutomatically;
-  fresh.restoreWidth = dgb::g_settings.restoreWidth;
-  fresh.restoreHeight = dgb::g_settings.restoreHeight;
-  dgb::g_settings = fresh;
+  fresh.drawAppSurfaceAutomatically = g_settings.drawAppSurfaceAutomatically;
+  fresh.restoreWidth = g_settings.restoreWidth;
+  fresh.restoreHeight = g_settings.restoreHeight;
+  g_settings = fresh;
 }
 
 int32_t Graphics_GuiWidth() {
-  return dgb::Size(dgb::g_settings.width, dgb::g_settings.scaleX, Graphics_WindowBlock()->clientWidth,
+  return DisplayGuiSize(g_settings.width, g_settings.scaleX, Graphics_WindowBlock()->clientWidth,
                    Graphics_DisplayGetState().appSurfaceWidth);
 }
 int32_t Graphics_GuiHeight() {
-  return dgb::Size(dgb::g_settings.height, dgb::g_settings.scaleY, Graphics_WindowBlock()->clientHeight,
+  return DisplayGuiSize(g_settings.height, g_settings.scaleY, Graphics_WindowBlock()->clientHeight,
                    Graphics_DisplayGetState().appSurfaceHeight);
 }
 
@@ -129,7 +126,6 @@ double OS_GetDpiY() {
 }
 
 void bw::Graphics_DisplayGuiBuiltinsRegister() {
-  using namespace bw::display_gui_builtins_detail;
   Function_Add("application_surface_enable", F_AppSurfaceEnable, 1);
   Function_Add("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);
   Function_Add("application_surface_draw_enable", F_AppSurfaceDrawEnable, 1);

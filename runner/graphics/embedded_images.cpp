@@ -11,26 +11,27 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/base/game_data_view.h"
 
-namespace bw::embedded_images_detail {
+namespace bw {
+namespace {
 
-struct State {
+struct EmbeddedImagesState {
   std::vector<EmbeddedImage> list;
   const uint8_t* table = nullptr;
   size_t span = 0;
   // The built-in table stands registered but is made at its first use.
   bool builtinPending = false;
 };
-State& S() {
-  static State s;
+EmbeddedImagesState& S() {
+  static EmbeddedImagesState s;
   return s;
 }
 
-uint32_t Word(const uint8_t* p) {
+uint32_t EmbeddedImagesWord(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
 }
-void Put(std::vector<uint8_t>& out, uint32_t v) {
+void EmbeddedImagesPut(std::vector<uint8_t>& out, uint32_t v) {
   const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
   out.insert(out.end(), b, b + 4);
 }
@@ -80,15 +81,15 @@ std::vector<uint8_t> RawBlock(int32_t w, int32_t h, int shape) {
   std::vector<uint8_t> out;
   out.reserve(16 + 4 * static_cast<size_t>(w) * static_cast<size_t>(h));
   for (const char c : {'R', 'A', 'W', ' '}) out.push_back(static_cast<uint8_t>(c));
-  Put(out, static_cast<uint32_t>(w));
-  Put(out, static_cast<uint32_t>(h));
-  Put(out, 0);
+  EmbeddedImagesPut(out, static_cast<uint32_t>(w));
+  EmbeddedImagesPut(out, static_cast<uint32_t>(h));
+  EmbeddedImagesPut(out, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       // Shape -1 is the debug-text font's image.
       const uint32_t px = shape < 0 ? Graphics_DebugTextFontGet().pixels[y * kDebugTextImageWidth + x]
                                     : (0x00FFFFFFu | uint32_t{ShapeAlpha(shape, x, y)} << 24);
-      Put(out, px);
+      EmbeddedImagesPut(out, px);
     }
   return out;
 }
@@ -104,22 +105,18 @@ std::vector<uint8_t> BuildTable() {
   Graphics_ImageEncodePng(png, &bytes);
   images.push_back(std::move(bytes));
   std::vector<uint8_t> table;
-  Put(table, static_cast<uint32_t>(images.size()));
+  EmbeddedImagesPut(table, static_cast<uint32_t>(images.size()));
   uint32_t offset = 4 + 8 * static_cast<uint32_t>(images.size());
   for (const auto& img : images) {
-    Put(table, static_cast<uint32_t>(img.size()));
-    Put(table, offset);
+    EmbeddedImagesPut(table, static_cast<uint32_t>(img.size()));
+    EmbeddedImagesPut(table, offset);
     offset += static_cast<uint32_t>(img.size());
   }
   for (const auto& img : images) table.insert(table.end(), img.begin(), img.end());
   return table;
 }
 
-}  // namespace bw::embedded_images_detail
-
-namespace eid = bw::embedded_images_detail;
-
-namespace bw {
+}  // namespace
 
 bool Graphics_EmbeddedTexturesLoadChunk(const bw::ChunkView& c) {
   if (c.BodyU32(0) != 1) return false;
@@ -131,7 +128,7 @@ bool Graphics_EmbeddedTexturesLoadChunk(const bw::ChunkView& c) {
     const uint32_t entry = c.Record(c.BodyU32(12 + 8 * i), 22);
     list[i].entry = entry != 0 ? reinterpret_cast<const TexturePageEntry*>(c.Image() + entry) : nullptr;
   }
-  eid::S().list = std::move(list);
+  S().list = std::move(list);
   return true;
 }
 
@@ -139,7 +136,7 @@ bool Graphics_EmbeddedTexturesLoadChunk(const bw::ChunkView& c) {
 
 const EmbeddedImage* EmbeddedTexture_Find(const char* name, bool substring) {
   if (name == nullptr) return nullptr;
-  for (const EmbeddedImage& image : eid::S().list) {
+  for (const EmbeddedImage& image : bw::S().list) {
     if (image.name == nullptr) continue;
     if (substring ? std::strstr(image.name, name) != nullptr : std::strcmp(image.name, name) == 0)
       return &image;
@@ -148,31 +145,31 @@ const EmbeddedImage* EmbeddedTexture_Find(const char* name, bool substring) {
 }
 
 void EmbeddedImages_Register(const uint8_t* table) {
-  eid::State& s = eid::S();
+  bw::EmbeddedImagesState& s = bw::S();
   s.table = table;
   s.span = 0;
   s.builtinPending = false;
   if (table == nullptr) return;
-  const uint32_t n = eid::Word(table);
+  const uint32_t n = bw::EmbeddedImagesWord(table);
   s.span = 4 + 8 * size_t{n};
-  for (uint32_t i = 0; i < n; ++i) s.span += eid::Word(table + 4 + 8 * i);
+  for (uint32_t i = 0; i < n; ++i) s.span += bw::EmbeddedImagesWord(table + 4 + 8 * i);
 }
 
 namespace bw {
 
 void Graphics_EmbeddedImagesRegisterBuiltin() {
   EmbeddedImages_Register(nullptr);
-  eid::S().builtinPending = true;
+  S().builtinPending = true;
 }
 
 }  // namespace bw
 
 GPUTexture* EmbeddedImage_CreateTexture(int32_t image) {
-  if (eid::S().builtinPending) EmbeddedImages_Register(bw::Graphics_BuiltinImagesTable());
-  const uint8_t* table = eid::S().table;
-  if (table == nullptr || image < 0 || static_cast<uint32_t>(image) >= eid::Word(table)) return nullptr;
-  const uint32_t size = eid::Word(table + 4 + 8 * image);
-  const uint32_t offset = eid::Word(table + 8 + 8 * image);
+  if (bw::S().builtinPending) EmbeddedImages_Register(bw::Graphics_BuiltinImagesTable());
+  const uint8_t* table = bw::S().table;
+  if (table == nullptr || image < 0 || static_cast<uint32_t>(image) >= bw::EmbeddedImagesWord(table)) return nullptr;
+  const uint32_t size = bw::EmbeddedImagesWord(table + 4 + 8 * image);
+  const uint32_t offset = bw::EmbeddedImagesWord(table + 8 + 8 * image);
   TextureInfo info;
   GPUTexture* t = Graphics::CreateTextureFromFileData(table + offset, size, &info, true);
   // The image's bytes stay the table's, whichever of the two is released first.
@@ -181,15 +178,15 @@ GPUTexture* EmbeddedImage_CreateTexture(int32_t image) {
 }
 
 bool EmbeddedImages_Contains(const void* address) {
-  const eid::State& s = eid::S();
+  const bw::EmbeddedImagesState& s = bw::S();
   const auto* p = static_cast<const uint8_t*>(address);
   return s.table != nullptr && p >= s.table && p < s.table + s.span;
 }
 
 namespace bw {
 const uint8_t* Graphics_BuiltinImagesTable() {
-  static const std::vector<uint8_t> table = eid::BuildTable();
+  static const std::vector<uint8_t> table = BuildTable();
   return table.data();
 }
-void Graphics_EmbeddedTexturesClear() { eid::S().list.clear(); }
+void Graphics_EmbeddedTexturesClear() { S().list.clear(); }
 }  // namespace bw

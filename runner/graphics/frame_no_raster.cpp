@@ -8,28 +8,27 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/view_pixel_target.h"
 
-namespace bw::frame_no_raster_detail {
+namespace bw {
+namespace {
 // The surfaces standing in for the frame now: a filter pass or two at a time.
 std::vector<int32_t>& StandIns() {
   static std::vector<int32_t> standIns;
   return standIns;
 }
-}  // namespace bw::frame_no_raster_detail
-
-namespace bw {
+}  // namespace
 
 bool Graphics_FrameNoRasterIsFrame(const GPUTexture* texture) {
   if (texture == nullptr) return false;
   if (texture == Graphics_FrameTarget() || Graphics_ViewPixelTargetIs(texture)) return true;
   const int32_t application = Graphics_SurfaceApplication().id;
   if (texture == Graphics_SurfaceDeviceTexture(application) || texture == Graphics_SurfaceDeviceDepth(application)) return true;
-  for (const int32_t surface : frame_no_raster_detail::StandIns())
+  for (const int32_t surface : StandIns())
     if (texture == Graphics_SurfaceDeviceTexture(surface) || texture == Graphics_SurfaceDeviceDepth(surface)) return true;
   return false;
 }
 
 void Graphics_FrameNoRasterSetStandIn(int32_t surface, bool on) {
-  std::vector<int32_t>& standIns = frame_no_raster_detail::StandIns();
+  std::vector<int32_t>& standIns = StandIns();
   standIns.erase(std::remove(standIns.begin(), standIns.end(), surface), standIns.end());
   if (on && surface != -1) standIns.push_back(surface);
 }
@@ -53,10 +52,12 @@ bool Graphics_FrameNoRasterRefusesRead(const GPUTexture* texture, const char* wh
 
 }  // namespace bw
 
-namespace bw::frame_no_raster_detail {
+namespace bw {
+namespace {
 // The textures tell of every target they bind (gpu_texture.h).
-[[maybe_unused]] const bool g_targetHooksFilled = [] {
+[[maybe_unused]] const bool g_frameNoRasterTargetHooksFilled = [] {
   Graphics_GpuTextureHooks().noRasterTargetBound = &Graphics_FrameNoRasterTargetBound;
   return true;
 }();
-}  // namespace bw::frame_no_raster_detail
+}  // namespace
+}  // namespace bw

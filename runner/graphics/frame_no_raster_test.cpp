@@ -17,11 +17,12 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::frame_no_raster_test_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kSize = 32;
+constexpr int32_t kFrameNoRasterSize = 32;
 
-void ColourRect(float x0, float y0, float x1, float y1, uint32_t colour) {
+void FrameNoRasterColourRect(float x0, float y0, float x1, float y1, uint32_t colour) {
   auto* v = static_cast<Graphics::ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
   v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x0, y1, 0, colour};
   v[3] = {x1, y0, 0, colour}, v[4] = {x1, y1, 0, colour}, v[5] = {x0, y1, 0, colour};
@@ -37,11 +38,11 @@ std::vector<uint32_t> SurfaceWords(int32_t id, int32_t w, int32_t h) {
 
 class FrameNoRaster : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kFrameNoRasterSize, kFrameNoRasterSize)); }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
     GlNoRaster_SetEnabled(true);
-    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kFrameNoRasterSize));
   }
   void TearDown() override {
     GR_EndFrame(true);
@@ -54,9 +55,9 @@ class FrameNoRaster : public ::testing::Test {
 TEST_F(FrameNoRaster, TheFramesBatchesAreCountedAtTheDeviceAndItsPixelsRefused) {
   const GlNoRasterCounts before = GlNoRaster_Counts();
   Graphics::Clear(0xff0000ffu, 1.0f, 0, 7);
-  ColourRect(0, 0, 16, 16, 0xff00ff00u);
+  FrameNoRasterColourRect(0, 0, 16, 16, 0xff00ff00u);
   Graphics::FlushBatch();
-  ColourRect(4, 4, 8, 8, 0xffff0000u);
+  FrameNoRasterColourRect(4, 4, 8, 8, 0xffff0000u);
   Graphics::FlushBatch();
   const GlNoRasterCounts after = GlNoRaster_Counts();
   EXPECT_GE(after.draws - before.draws, 2);
@@ -67,7 +68,7 @@ TEST_F(FrameNoRaster, TheFramesBatchesAreCountedAtTheDeviceAndItsPixelsRefused) 
   ::testing::internal::CaptureStderr();
   uint32_t* block = nullptr;
   int32_t format = 0;
-  EXPECT_FALSE(Graphics_DeviceReadBackBuffer(0, 0, kSize, kSize, &block, &format));
+  EXPECT_FALSE(Graphics_DeviceReadBackBuffer(0, 0, kFrameNoRasterSize, kFrameNoRasterSize, &block, &format));
   EXPECT_EQ(block, nullptr);
   uint32_t pixel = 7;
   EXPECT_FALSE(GR_ReadPixel(4, 4, &pixel));
@@ -83,7 +84,7 @@ TEST_F(FrameNoRaster, TheGamesOwnSurfacesAreDrawnAndReadAsInAnyRun) {
   const GlNoRasterCounts before = GlNoRaster_Counts();
   ASSERT_TRUE(Surface_PushTarget(0, id, -1));
   Graphics::Clear(0xff0000ffu, 1.0f, 0, 7);
-  ColourRect(0, 0, 4, 8, 0xff00ff00u);
+  FrameNoRasterColourRect(0, 0, 4, 8, 0xff00ff00u);
   Graphics::FlushBatch();
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(GlNoRaster_Counts().draws, before.draws);
@@ -94,7 +95,7 @@ TEST_F(FrameNoRaster, TheGamesOwnSurfacesAreDrawnAndReadAsInAnyRun) {
   EXPECT_EQ(words[2 * 8 + 6], 0xff0000ffu);
 
   // Back on the frame, drawing is dropped again.
-  ColourRect(0, 0, 4, 4, 0xffffffffu);
+  FrameNoRasterColourRect(0, 0, 4, 4, 0xffffffffu);
   Graphics::FlushBatch();
   EXPECT_GT(GlNoRaster_Counts().draws, before.draws);
 }
@@ -105,7 +106,7 @@ TEST_F(FrameNoRaster, TheApplicationSurfaceIsTheFrame) {
   Graphics_SurfaceApplication().id = id;
   const GlNoRasterCounts before = GlNoRaster_Counts();
   ASSERT_TRUE(Surface_PushTarget(0, id, -1));
-  ColourRect(0, 0, 8, 8, 0xff00ff00u);
+  FrameNoRasterColourRect(0, 0, 8, 8, 0xff00ff00u);
   Graphics::FlushBatch();
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_GT(GlNoRaster_Counts().draws, before.draws);
@@ -115,7 +116,7 @@ TEST_F(FrameNoRaster, TheApplicationSurfaceIsTheFrame) {
   // With the frame drawn, the same surface reads as drawn.
   GlNoRaster_SetEnabled(false);
   ASSERT_TRUE(Surface_PushTarget(0, id, -1));
-  ColourRect(0, 0, 8, 8, 0xff00ff00u);
+  FrameNoRasterColourRect(0, 0, 8, 8, 0xff00ff00u);
   Graphics::FlushBatch();
   ASSERT_TRUE(Surface_PopTarget());
   const std::vector<uint32_t> words = SurfaceWords(id, 8, 8);
@@ -132,10 +133,10 @@ TEST_F(FrameNoRaster, AnUndrawnFrameIsNotPresented) {
   EXPECT_EQ(GlNoRaster_Counts().presents, before.presents + 1);
 
   GlNoRaster_SetEnabled(false);
-  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kFrameNoRasterSize));
   GR_EndFrame(true);
   EXPECT_EQ(GlNoRaster_Counts().presents, before.presents + 1);
-  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kFrameNoRasterSize));
 }
 
 // In a run that draws, a frame the window will never show (the one before the display is made
@@ -143,10 +144,10 @@ TEST_F(FrameNoRaster, AnUndrawnFrameIsNotPresented) {
 // undrawn, the game's own surfaces are drawn, it is not handed to the window; the next frame draws.
 TEST_F(FrameNoRaster, AFrameNeverShownIsDroppedInARunThatDraws) {
   GlNoRaster_SetEnabled(false);
-  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kFrameNoRasterSize));
   GlNoRaster_SetFrameUnshown(true);
   const GlNoRasterCounts before = GlNoRaster_Counts();
-  ColourRect(0, 0, 16, 16, 0xff00ff00u);
+  FrameNoRasterColourRect(0, 0, 16, 16, 0xff00ff00u);
   Graphics::FlushBatch();
   EXPECT_GT(GlNoRaster_Counts().draws, before.draws);
 
@@ -160,7 +161,7 @@ TEST_F(FrameNoRaster, AFrameNeverShownIsDroppedInARunThatDraws) {
   ASSERT_GE(id, 0);
   ASSERT_TRUE(Surface_PushTarget(0, id, -1));
   Graphics::Clear(0xff0000ffu, 1.0f, 0, 7);
-  ColourRect(0, 0, 4, 8, 0xff00ff00u);
+  FrameNoRasterColourRect(0, 0, 4, 8, 0xff00ff00u);
   Graphics::FlushBatch();
   ASSERT_TRUE(Surface_PopTarget());
   const std::vector<uint32_t> words = SurfaceWords(id, 8, 8);
@@ -175,8 +176,9 @@ TEST_F(FrameNoRaster, AFrameNeverShownIsDroppedInARunThatDraws) {
   GlNoRaster_SetFrameUnshown(false);
   ASSERT_TRUE(GR_BeginFrame());
   EXPECT_EQ(device_test_support::BackBufferPixel(4, 4), 0xff000000u) << "the dropped rectangle left nothing";
-  ColourRect(0, 0, 16, 16, 0xffff0000u);
+  FrameNoRasterColourRect(0, 0, 16, 16, 0xffff0000u);
   EXPECT_EQ(device_test_support::BackBufferPixel(4, 4), 0xffff0000u);
 }
 
-}  // namespace bw::frame_no_raster_test_detail
+}  // namespace
+}  // namespace bw

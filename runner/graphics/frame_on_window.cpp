@@ -15,9 +15,10 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/memory/invariant.h"
 
-namespace bw::frame_on_window_detail {
+namespace bw {
+namespace {
 
-struct State {
+struct FrameOnWindowState {
   bool canMove = false;
   bool active = false;
   // What the cover left of the window: copied there when the frame moved, back at its end.
@@ -41,8 +42,8 @@ struct State {
   int32_t stencilValue = 0;
   int32_t movesBack = 0;
 };
-State& S() {
-  static State s;
+FrameOnWindowState& S() {
+  static FrameOnWindowState s;
   return s;
 }
 
@@ -52,7 +53,7 @@ constexpr float kEdgeSlack = 1e-3f;
 
 // The frame alone is bound, in the buffer a kept clear was kept for.
 bool FrameBound() {
-  const State& s = S();
+  const FrameOnWindowState& s = S();
   return Graphics_RenderTargetLevel() == 0 && Graphics_RenderTargetFrameAlone() &&
          Graphics_FrameTarget() != nullptr && s.colourOnWindow == s.active;
 }
@@ -64,7 +65,7 @@ void ForgetColour() {
 
 // The kept clear put in the bound frame.
 void PutColourIn() {
-  State& s = S();
+  FrameOnWindowState& s = S();
   ForgetColour();
   GlDevice_ClearColourNow(s.colour);
 }
@@ -76,7 +77,7 @@ void BeforeWrite() {
 
 // The kept clear put in the frame now, whatever is bound.
 void SettleColour() {
-  State& s = S();
+  FrameOnWindowState& s = S();
   if (!s.colourWaits) return;
   if (FrameBound()) return PutColourIn();
   GPUTexture* frame = Graphics_FrameTarget();
@@ -103,7 +104,7 @@ void ReissueRects() {
 // The rest of the frame on the back buffer, given the whole pixels (left, top)-(right, bottom)
 // that the next draw replaces.
 void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  State& s = S();
+  FrameOnWindowState& s = S();
   GPUTexture* frame = Graphics_FrameTarget();
   if (!s.canMove || s.active || !Graphics_DeviceFrameOpen() || !Graphics_RenderTargetFrameAlone() || frame == nullptr ||
       frame->resources == nullptr)
@@ -150,7 +151,7 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 // The moved frame bound, on a back buffer without depth or stencil.
 bool DepthlessFrameBound() {
-  const State& s = S();
+  const FrameOnWindowState& s = S();
   return s.active && !s.windowDepth && Graphics_RenderTargetLevel() == 0 && Graphics_RenderTargetFrameAlone();
 }
 
@@ -158,7 +159,7 @@ bool DepthlessFrameBound() {
 // frame goes back to its own target with the picture drawn so far, and the clears it asked for
 // since are put in its depth buffer; the present then copies it as for a frame never moved.
 void MoveBack() {
-  State& s = S();
+  FrameOnWindowState& s = S();
   if (!DepthlessFrameBound()) return;
   GPUTexture* frame = Graphics_FrameTarget();
   if (frame == nullptr || frame->resources == nullptr) return;
@@ -187,7 +188,7 @@ void MoveBack() {
 }
 
 bool KeepDepthClear(uint32_t flags, float depth, int32_t stencil) {
-  State& s = S();
+  FrameOnWindowState& s = S();
   if (!DepthlessFrameBound()) return false;
   s.depthFlags |= flags & 6u;
   if (flags & 2u) s.depthValue = depth;
@@ -212,21 +213,20 @@ bool ToWindow(const Matrix4& m, float x, float y, float z, float* wx, float* wy)
   return true;
 }
 
-}  // namespace bw::frame_on_window_detail
-
-namespace fow = bw::frame_on_window_detail;
+}  // namespace
+}  // namespace bw
 
 namespace Graphics {
 
-void SettleFrameColour() { fow::SettleColour(); }
+void SettleFrameColour() { bw::SettleColour(); }
 
 }  // namespace Graphics
 
 namespace bw {
 
 void Graphics_EndMovedFrame() {
-  fow::State& s = fow::S();
-  fow::SettleColour();
+  FrameOnWindowState& s = S();
+  SettleColour();
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
   Graphics::FlushBatch();
@@ -235,15 +235,15 @@ void Graphics_EndMovedFrame() {
 }
 
 void Graphics_SettleMovedFrame() {
-  fow::State& s = fow::S();
-  fow::SettleColour();
+  FrameOnWindowState& s = S();
+  SettleColour();
   if (!s.active) return;
   Graphics::FlushBatch();
   s.active = false;
   s.stripCount = 0;
   if (Graphics_RenderTargetLevel() == 0 && bw::Graphics_FrameTarget() != nullptr && Graphics_RenderTargetFrameAlone()) {
     Graphics::ApplyRenderTargets();
-    fow::ReissueRects();
+    ReissueRects();
   }
 }
 
@@ -251,15 +251,15 @@ void Graphics_MoveFrameBeforeClear() {
   // A clear of the whole target ignores the scissor; one of part of it stays inside both.
   const bw::DeviceViewportRecord& vp = Graphics_DeviceViewport();
   const bw::DeviceViewportRecord& sc = Graphics_DeviceScissor();
-  fow::Move(std::max(vp.x, sc.x), std::max(vp.y, sc.y), std::min(vp.x + vp.w, sc.x + sc.w),
+  Move(std::max(vp.x, sc.x), std::max(vp.y, sc.y), std::min(vp.x + vp.w, sc.x + sc.w),
             std::min(vp.y + vp.h, sc.y + sc.h));
 }
 
 void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
-  fow::State& s = fow::S();
+  FrameOnWindowState& s = S();
   // A frame already moved (or drawn on the window from the start) may still drop the clear it
   // kept, when the quad covers the whole of it.
-  const bool dropsClear = s.colourWaits && fow::FrameBound();
+  const bool dropsClear = s.colourWaits && FrameBound();
   if (!Graphics_DeviceFrameOpen() || (!dropsClear && (!s.canMove || s.active))) return;
   RenderStateManager& states = Graphics_RenderStates();
   if (states.GetRenderState(kRsBlendEnable) != 0 || states.GetRenderState(kRsAlphaTestEnable) != 0 ||
@@ -271,9 +271,9 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
   const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   float wx[4], wy[4];
   for (int i = 0; i < 4; ++i)
-    if (!fow::ToWindow(m, xs[i], ys[i], z, &wx[i], &wy[i])) return;
+    if (!ToWindow(m, xs[i], ys[i], z, &wx[i], &wy[i])) return;
   // Only an upright rectangle on the window: one turned or sheared leaves corners uncovered.
-  const auto same = [](float a, float b) { return std::fabs(a - b) <= fow::kEdgeSlack; };
+  const auto same = [](float a, float b) { return std::fabs(a - b) <= kEdgeSlack; };
   if (!same(wx[0], wx[3]) || !same(wx[1], wx[2]) || !same(wy[0], wy[1]) || !same(wy[2], wy[3])) return;
   float left = std::min(wx[0], wx[1]), right = std::max(wx[0], wx[1]);
   float top = std::min(wy[0], wy[2]), bottom = std::max(wy[0], wy[2]);
@@ -286,28 +286,28 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
   if (!(right > left && bottom > top)) return;
   if (dropsClear) {
     const GPUTexture* frame = bw::Graphics_FrameTarget();
-    if (left <= fow::kEdgeSlack && top <= fow::kEdgeSlack && right + fow::kEdgeSlack >= static_cast<float>(frame->width) &&
-        bottom + fow::kEdgeSlack >= static_cast<float>(frame->height))
-      fow::ForgetColour();
+    if (left <= kEdgeSlack && top <= kEdgeSlack && right + kEdgeSlack >= static_cast<float>(frame->width) &&
+        bottom + kEdgeSlack >= static_cast<float>(frame->height))
+      ForgetColour();
     if (!s.canMove || s.active) return;
   }
   // The pixels the quad covers whole.
-  fow::Move(static_cast<int32_t>(std::ceil(left - fow::kEdgeSlack)), static_cast<int32_t>(std::ceil(top - fow::kEdgeSlack)),
-            static_cast<int32_t>(std::floor(right + fow::kEdgeSlack)),
-            static_cast<int32_t>(std::floor(bottom + fow::kEdgeSlack)));
+  Move(static_cast<int32_t>(std::ceil(left - kEdgeSlack)), static_cast<int32_t>(std::ceil(top - kEdgeSlack)),
+            static_cast<int32_t>(std::floor(right + kEdgeSlack)),
+            static_cast<int32_t>(std::floor(bottom + kEdgeSlack)));
 }
 
 bool Graphics_KeepFrameColourClear(uint32_t colour) {
-  fow::State& s = fow::S();
+  FrameOnWindowState& s = S();
   if (!Graphics_FrameClearMayWait() || !Graphics_DeviceFrameOpen()) return false;
   s.colourOnWindow = s.active;
-  if (!fow::FrameBound()) return false;
+  if (!FrameBound()) return false;
   s.colourWaits = true;
   s.colour[0] = static_cast<float>(colour & 0xff) / 255.0f;
   s.colour[1] = static_cast<float>((colour >> 8) & 0xff) / 255.0f;
   s.colour[2] = static_cast<float>((colour >> 16) & 0xff) / 255.0f;
   s.colour[3] = static_cast<float>((colour >> 24) & 0xff) / 255.0f;
-  bw::GlDevice_SetBeforeWrite(&fow::BeforeWrite);
+  bw::GlDevice_SetBeforeWrite(&BeforeWrite);
   return true;
 }
 
@@ -316,12 +316,12 @@ bool& Graphics_FrameClearMayWait() {
   return may;
 }
 
-bool Graphics_FrameClearWaits() { return fow::S().colourWaits; }
+bool Graphics_FrameClearWaits() { return S().colourWaits; }
 
 void Graphics_FrameMoveTargetMade() {
-  fow::State& s = fow::S();
+  FrameOnWindowState& s = S();
   // A new target holds nothing a clear was kept for.
-  fow::ForgetColour();
+  ForgetColour();
   s.active = false;
   s.stripCount = 0;
   const GPUTexture* frame = Graphics_FrameTarget();
@@ -332,14 +332,14 @@ void Graphics_FrameMoveTargetMade() {
   s.depthFlags = 0;
 }
 
-bool Graphics_FrameMoveActive() { return fow::S().active; }
+bool Graphics_FrameMoveActive() { return S().active; }
 
 // None on a back buffer without depth: nothing is ordered by depth there.
-const void* Graphics_FrameMoveDepthIdentity() { return fow::S().windowDepth ? &fow::S() : nullptr; }
+const void* Graphics_FrameMoveDepthIdentity() { return S().windowDepth ? &S() : nullptr; }
 
-int32_t Graphics_FrameMoveBackCount() { return fow::S().movesBack; }
+int32_t Graphics_FrameMoveBackCount() { return S().movesBack; }
 
-int32_t Graphics_FrameMoveCount() { return fow::S().moves; }
+int32_t Graphics_FrameMoveCount() { return S().moves; }
 
 bool& Graphics_FrameMoveWindowDepthUsed() {
   static bool used = true;
@@ -353,10 +353,11 @@ bool& Graphics_FrameMoveAllowed() {
 
 }  // namespace bw
 
-namespace bw::frame_on_window_detail {
+namespace bw {
+namespace {
 // The textures tell of the frame target they make and ask about the moved frame here
 // (gpu_texture.h).
-[[maybe_unused]] const bool g_targetHooksFilled = [] {
+[[maybe_unused]] const bool g_frameOnWindowTargetHooksFilled = [] {
   GpuTextureHooks& hooks = Graphics_GpuTextureHooks();
   hooks.frameTargetMade = &Graphics_FrameMoveTargetMade;
   hooks.frameMoved = &Graphics_FrameMoveActive;
@@ -367,4 +368,5 @@ namespace bw::frame_on_window_detail {
   hooks.keepMovedFrameDepthClear = &KeepDepthClear;
   return true;
 }();
-}  // namespace bw::frame_on_window_detail
+}  // namespace
+}  // namespace bw

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace bw::general_bitmap_detail {
+namespace bw {
+namespace {
 constexpr uint32_t kPixelOffset = 52;
-uint32_t Word(const uint8_t* p) {
+uint32_t GeneralBitmapWord(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
@@ -25,9 +26,8 @@ int32_t FormatOfBits(uint32_t bits) {
     default: return 7;
   }
 }
-}  // namespace bw::general_bitmap_detail
-
-namespace gbd = bw::general_bitmap_detail;
+}  // namespace
+}  // namespace bw
 
 TBitmap::~TBitmap() {
   std::free(block_);
@@ -64,13 +64,13 @@ void TBitmap::SetFormat(int32_t format) {
 
 uint8_t* TBitmap::Lock(int32_t row, uint8_t** rowPointer, int32_t* stride) {
   if (block_ == nullptr) {
-    const int64_t bytes = int64_t{stride_} * height_ + gbd::kPixelOffset;
+    const int64_t bytes = int64_t{stride_} * height_ + bw::kPixelOffset;
     if (bytes <= 0 || bytes > INT32_MAX) return nullptr;
     block_ = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
     // The size is kept, so that a copy of this bitmap copies its pixels.
     size_ = static_cast<uint32_t>(bytes);
-    gbd::PutWord(block_ + 8, gbd::kPixelOffset);
-    pixels_ = block_ + gbd::kPixelOffset;
+    bw::PutWord(block_ + 8, bw::kPixelOffset);
+    pixels_ = block_ + bw::kPixelOffset;
   }
   if (stride != nullptr) *stride = stride_;
   if (rowPointer != nullptr) *rowPointer = pixels_ + static_cast<int64_t>(row) * stride_;
@@ -90,15 +90,15 @@ void TBitmap::CopyFrom(IBitmap* other) {
   block_ = static_cast<uint8_t*>(std::calloc(t->size_ ? t->size_ : 1, 1));
   std::memcpy(block_, t->block_, t->size_);
   size_ = t->size_;
-  const uint32_t offset = size_ >= gbd::kPixelOffset ? gbd::Word(block_ + 8) : size_;
+  const uint32_t offset = size_ >= bw::kPixelOffset ? bw::GeneralBitmapWord(block_ + 8) : size_;
   pixels_ = block_ + (offset <= size_ ? offset : size_);
   // Blocks made by Lock carry no header: their size and format are the other bitmap's.
-  if (size_ >= gbd::kPixelOffset && gbd::Word(block_ + 12) != 0) {
-    width_ = static_cast<int32_t>(gbd::Word(block_ + 16));
-    height_ = static_cast<int32_t>(gbd::Word(block_ + 20));
+  if (size_ >= bw::kPixelOffset && bw::GeneralBitmapWord(block_ + 12) != 0) {
+    width_ = static_cast<int32_t>(bw::GeneralBitmapWord(block_ + 16));
+    height_ = static_cast<int32_t>(bw::GeneralBitmapWord(block_ + 20));
     uint16_t bits;
     std::memcpy(&bits, block_ + 26, 2);
-    format_ = gbd::FormatOfBits(bits);
+    format_ = bw::FormatOfBits(bits);
   } else {
     format_ = other->GetFormat();
   }
@@ -116,9 +116,9 @@ void TBitmap::FreePixels() {
 void TBitmap::Attach(uint8_t* block, uint32_t size) {
   block_ = block;
   size_ = size;
-  pixels_ = block + gbd::Word(block + 8);
-  width_ = static_cast<int32_t>(gbd::Word(block + 16));
-  height_ = static_cast<int32_t>(gbd::Word(block + 20));
+  pixels_ = block + bw::GeneralBitmapWord(block + 8);
+  width_ = static_cast<int32_t>(bw::GeneralBitmapWord(block + 16));
+  height_ = static_cast<int32_t>(bw::GeneralBitmapWord(block + 20));
   format_ = 7;
   stride_ = width_ * 4;
 }
@@ -137,16 +137,16 @@ TBitmap* BitmapLoader::GetFrame(int32_t index) {
 BitmapLoader* BitmapLoader_CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height) {
   if (pixels == nullptr || width <= 0 || height <= 0) return nullptr;
   auto* loader = new BitmapLoader();
-  loader->blockSize = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4 + gbd::kPixelOffset;
+  loader->blockSize = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4 + bw::kPixelOffset;
   loader->block = static_cast<uint8_t*>(std::calloc(loader->blockSize, 1));
   uint8_t* b = loader->block;
-  gbd::PutWord(b + 8, gbd::kPixelOffset);
-  gbd::PutWord(b + 12, 40);
-  gbd::PutWord(b + 16, static_cast<uint32_t>(width));
-  gbd::PutWord(b + 20, static_cast<uint32_t>(height));
-  gbd::PutHalf(b + 24, 1);
-  gbd::PutHalf(b + 26, 32);
-  gbd::PutWord(b + 28, 0);
-  std::memcpy(b + gbd::kPixelOffset, pixels, static_cast<size_t>(width) * height * 4);
+  bw::PutWord(b + 8, bw::kPixelOffset);
+  bw::PutWord(b + 12, 40);
+  bw::PutWord(b + 16, static_cast<uint32_t>(width));
+  bw::PutWord(b + 20, static_cast<uint32_t>(height));
+  bw::PutHalf(b + 24, 1);
+  bw::PutHalf(b + 26, 32);
+  bw::PutWord(b + 28, 0);
+  std::memcpy(b + bw::kPixelOffset, pixels, static_cast<size_t>(width) * height * 4);
   return loader;
 }

@@ -25,17 +25,18 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::gpu_builtins_detail {
+namespace bw {
+namespace {
 
-using Args = RValue*;
+using GpuArgs = RValue*;
 bool g_spriteCullingOff = false;
 
-void Real(RValue& r, double v) {
+void GpuReal(RValue& r, double v) {
   RValue_ReleaseIfRef(&r);
   RValue_InitReal(&r, v);
 }
 RenderStateManager& Rs() { return Graphics_RenderStates(); }
-int32_t FloatBits(float f) {
+int32_t GpuFloatBits(float f) {
   int32_t v;
   std::memcpy(&v, &f, 4);
   return v;
@@ -57,8 +58,8 @@ struct RsSetter {
   const char* message;
 };
 template <const RsSetter& S>
-void SetRs(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void SetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   if (argc != 1) {
     Runtime_ReportError("%s", S.message);
     return;
@@ -98,14 +99,14 @@ struct RsGetter {
   const char* message;
 };
 template <const RsGetter& G>
-void GetRs(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, 0);
+void GetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, 0);
   if (argc != 0) {
     Runtime_ReportError("%s", G.message);
     return;
   }
   const int32_t v = Rs().GetRenderState(G.index);
-  Real(r, G.kind == 1 ? (v != 0 ? 1 : 0) : static_cast<double>(static_cast<uint32_t>(v)));
+  GpuReal(r, G.kind == 1 ? (v != 0 ? 1 : 0) : static_cast<double>(static_cast<uint32_t>(v)));
 }
 #define BW_RS_GETTER(id, index, kind, name) constexpr RsGetter id{index, kind, name "() - shouldn't take any arguments"};
 BW_RS_GETTER(kGBlendEnable, 12, 1, "gpu_get_blendenable")
@@ -137,7 +138,7 @@ struct SsSetter {
 };
 bool SamplerValue(const SsSetter& s, const RValue* args, int i, int32_t* out) {
   switch (s.kind) {
-    case 1: *out = FloatBits(Arg_GetFloat(args, i)); return true;
+    case 1: *out = GpuFloatBits(Arg_GetFloat(args, i)); return true;
     case 2: *out = Arg_GetBool(args, i) ? 1 : 0; return true;
     case 3: *out = Arg_GetBool(args, i) ? 0 : 1; return true;
     case 4:
@@ -151,8 +152,8 @@ bool SamplerValue(const SsSetter& s, const RValue* args, int i, int32_t* out) {
   }
 }
 template <const SsSetter& S>
-void SetSs(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void SetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   if (argc != (S.ext ? 2 : 1)) {
     Runtime_ReportError("%s", S.message);
     return;
@@ -198,8 +199,8 @@ struct SsGetter {
   const char* message;
 };
 template <const SsGetter& G>
-void GetSs(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, G.onError);
+void GetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, G.onError);
   if (argc != (G.ext ? 1 : 0)) {
     Runtime_ReportError("%s", G.message);
     return;
@@ -208,10 +209,10 @@ void GetSs(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   if (static_cast<uint32_t>(stage) > 7) return;
   const int32_t v = Rs().GetSamplerState(stage, G.state);
   switch (G.kind) {
-    case 1: Real(r, BitsFloat(v)); break;
-    case 2: Real(r, v == 1 ? 1 : 0); break;
-    case 3: Real(r, v == 0 ? 1 : 0); break;
-    default: Real(r, static_cast<double>(static_cast<uint32_t>(v))); break;
+    case 1: GpuReal(r, BitsFloat(v)); break;
+    case 2: GpuReal(r, v == 1 ? 1 : 0); break;
+    case 3: GpuReal(r, v == 0 ? 1 : 0); break;
+    default: GpuReal(r, static_cast<double>(static_cast<uint32_t>(v))); break;
   }
 }
 #define BW_SG(id, state, kind, onError, ext, text) constexpr SsGetter id{state, kind, onError, ext, text};
@@ -241,8 +242,8 @@ void SetBlendPair(int32_t src, int32_t dst) {
   Rs().SetRenderState(kRsDestBlendAlpha, dst);
 }
 
-void F_SetBlendmode(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   if (argc != 1) {
     Runtime_ReportError("gpu_set_blendmode() - should be passed a single parameter");
     return;
@@ -284,8 +285,8 @@ bool ArrayForm(int argc, const RValue* args, int n, bool atLeast, const char* co
   return true;
 }
 
-void F_SetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   RValue v[2];
   if (!ArrayForm(argc, args, 2, true, "gpu_set_blendmode_ext() - should be passed two parameters",
                  "gpu_set_blendmode_ext() - invalid array (must be 2 values)", v)) {
@@ -295,8 +296,8 @@ void F_SetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   Rs().SetRenderState(kRsSepAlphaEnable, 0);
 }
 
-void F_SetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   RValue v[4];
   if (!ArrayForm(argc, args, 4, false, "gpu_set_blendmode_ext_sepalpha() - should be passed four parameters",
                  "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)", v)) {
@@ -328,8 +329,8 @@ int32_t EquationOfOp(int32_t op) {
   }
 }
 
-void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   if (argc != 1) {
     Runtime_ReportError("gpu_set_blendequation() - should be passed a single parameter");
     return;
@@ -340,8 +341,8 @@ void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, Args args) 
   Rs().SetRenderState(kRsSepAlphaEnable, 0);
 }
 
-void F_SetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   if (argc != 2) {
     Runtime_ReportError("gpu_set_blendequation() - should be passed two parameters");
     return;
@@ -351,8 +352,8 @@ void F_SetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Arg
   Rs().SetRenderState(kRsSepAlphaEnable, 1);
 }
 
-void F_SetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   RValue v[4];
   if (!ArrayForm(argc, args, 4, false, "gpu_set_colourwriteenable() - should be passed four parameters",
                  "gpu_set_colourwriteenable() - invalid array (must be 4 values)", v)) {
@@ -363,8 +364,8 @@ void F_SetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, Args ar
   Rs().SetRenderState(kRsColorWriteEnable, mask);
 }
 
-void F_SetFog(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetFog(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   RValue v[4];
   if (!ArrayForm(argc, args, 4, false, "gpu_set_fog() - wrong number of parameters (parameters are (enable, color, start, end))",
                  "gpu_set_fog() - invalid array (must be 4 values)", v)) {
@@ -374,12 +375,12 @@ void F_SetFog(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   Rs().SetRenderState(kRsFogEnable, enable);
   if (enable == 0) return;
   Rs().SetRenderState(kRsFogColor, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(v, 1)) | 0xff000000u));
-  Rs().SetRenderState(kRsFogStart, FloatBits(Arg_GetFloat(v, 2)));
-  Rs().SetRenderState(kRsFogEnd, FloatBits(Arg_GetFloat(v, 3)));
+  Rs().SetRenderState(kRsFogStart, GpuFloatBits(Arg_GetFloat(v, 2)));
+  Rs().SetRenderState(kRsFogEnd, GpuFloatBits(Arg_GetFloat(v, 3)));
 }
 
-void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, -1);
+void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, -1);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_blendmode_ext() - shouldn't take any arguments");
     return;
@@ -388,8 +389,8 @@ void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, Args) {
   Reals(r, v, 2);
 }
 
-void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, -1);
+void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, -1);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
     return;
@@ -399,29 +400,29 @@ void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, Args
   Reals(r, v, 4);
 }
 
-void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, -1);
+void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, -1);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_blendmode() - shouldn't take any arguments");
     return;
   }
   const int32_t src = Rs().GetRenderState(6), dst = Rs().GetRenderState(7);
   if (Rs().GetRenderState(34) != src || Rs().GetRenderState(35) != dst) return;
-  if (src == 1) Real(r, dst == 4 ? 3 : -1);
-  else if (src == 5) Real(r, dst == 2 ? 1 : dst == 4 ? 2 : dst == 6 ? 0 : -1);
+  if (src == 1) GpuReal(r, dst == 4 ? 3 : -1);
+  else if (src == 5) GpuReal(r, dst == 2 ? 1 : dst == 4 ? 2 : dst == 6 ? 0 : -1);
 }
 
-void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, 0);
+void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, 0);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_blendequation() - shouldn't take any arguments");
     return;
   }
-  Real(r, EquationOfOp(Rs().GetRenderState(kRsBlendEquation)));
+  GpuReal(r, EquationOfOp(Rs().GetRenderState(kRsBlendEquation)));
 }
 
-void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, -1);
+void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, -1);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_blendequation_sepalpha() - shouldn't take any arguments");
     return;
@@ -431,8 +432,8 @@ void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Arg
   Reals(r, v, 2);
 }
 
-void F_GetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, 0);
+void F_GetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, 0);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
     return;
@@ -442,7 +443,7 @@ void F_GetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, Args) {
   Reals(r, v, 4);
 }
 
-void F_GetFog(RValue& r, CInstance*, CInstance*, int, Args) {
+void F_GetFog(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
   const double v[4] = {Rs().GetRenderState(kRsFogEnable) != 0 ? 1.0 : 0.0,
                        double(static_cast<uint32_t>(Rs().GetRenderState(kRsFogColor))),
                        BitsFloat(Rs().GetRenderState(kRsFogStart)), BitsFloat(Rs().GetRenderState(kRsFogEnd))};
@@ -450,10 +451,10 @@ void F_GetFog(RValue& r, CInstance*, CInstance*, int, Args) {
 }
 
 // --- the rest of the family ---
-void F_PushState(RValue&, CInstance*, CInstance*, int, Args) { Rs().PushStates(); }
-void F_PopState(RValue&, CInstance*, CInstance*, int, Args) { Rs().PopStates(false); }
+void F_PushState(RValue&, CInstance*, CInstance*, int, GpuArgs) { Rs().PushStates(); }
+void F_PopState(RValue&, CInstance*, CInstance*, int, GpuArgs) { Rs().PopStates(false); }
 
-void F_SetScissor(RValue&, CInstance*, CInstance*, int argc, Args args) {
+void F_SetScissor(RValue&, CInstance*, CInstance*, int argc, GpuArgs args) {
   Graphics::FlushBatch();
   if (argc >= 1 && args[0].Kind() == KIND_OBJECT) {
     RValue* m[4] = {VxObjectBase::FindSlotByName(args[0].obj, "x"), VxObjectBase::FindSlotByName(args[0].obj, "y"),
@@ -468,7 +469,7 @@ void F_SetScissor(RValue&, CInstance*, CInstance*, int argc, Args args) {
   Graphics_SetScissor(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
-void F_GetScissor(RValue& r, CInstance*, CInstance*, int, Args) {
+void F_GetScissor(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
   const bw::DeviceRect s = bw::Graphics_LastScissor();
   RValue_ReleaseIfRef(&r);
   RValue_InitNewStruct(&r);
@@ -479,41 +480,41 @@ void F_GetScissor(RValue& r, CInstance*, CInstance*, int, Args) {
   VxObjectBase::SetInt(r.obj, "h", s.h, 0);
 }
 
-void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   if (argc != 1) {
     Runtime_ReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
     return;
   }
   Draw_SetDepth(static_cast<float>(Arg_GetReal(args, 0)));
 }
-void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, 0);
+void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, 0);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_depth() - shouldn't take any arguments");
     return;
   }
-  Real(r, Base_DrawGetDepth());
+  GpuReal(r, Base_DrawGetDepth());
 }
-void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, Args args) {
-  Real(r, -1);
+void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
+  GpuReal(r, -1);
   if (argc != 1) {
     Runtime_ReportError("gpu_set_sprite_cull() - should be given a single parameter");
     return;
   }
   g_spriteCullingOff = !Arg_GetBool(args, 0);
 }
-void F_GetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, Args) {
-  Real(r, 0);
+void F_GetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
+  GpuReal(r, 0);
   if (argc != 0) {
     Runtime_ReportError("gpu_get_sprite_cull() - shouldn't take any arguments");
     return;
   }
-  Real(r, g_spriteCullingOff ? 0 : 1);
+  GpuReal(r, g_spriteCullingOff ? 0 : 1);
 }
-void F_DrawFlush(RValue& r, CInstance*, CInstance*, int, Args) {
+void F_DrawFlush(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
   Graphics::FlushBatch();
-  Real(r, 0);
+  GpuReal(r, 0);
 }
 
 // --- whole-state snapshots in a ds_map ---
@@ -538,8 +539,8 @@ void AddEntry(int32_t map, const char* key, double value) {
   RValue_ReleaseIfRef(&k);
 }
 
-void F_GetState(RValue& r, CInstance*, CInstance*, int, Args) {
-  Real(r, -1);
+void F_GetState(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
+  GpuReal(r, -1);
   ds_access::Hold hold;
   const int32_t map = ds_access::MapCreate();
   for (int i = 0; i < 26; ++i) {
@@ -554,7 +555,7 @@ void F_GetState(RValue& r, CInstance*, CInstance*, int, Args) {
       AddEntry(map, key, IsFloatSampler(kSamplerStates[s]) ? BitsFloat(v) : double(static_cast<uint32_t>(v)));
     }
   }
-  Real(r, map);
+  GpuReal(r, map);
 }
 
 void ApplyEntry(void*, const RValue* key, const RValue* value) {
@@ -563,7 +564,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
   for (int i = 0; i < 26; ++i) {
     if (std::strcmp(k, kStateKeys[i]) != 0) continue;
     const int32_t index = kStateIndexes[i];
-    Rs().SetRenderState(index, IsFloatState(index) ? FloatBits(static_cast<float>(RValue_ToReal(value)))
+    Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
                                                    : RValue_ToInt32(value));
     return;
   }
@@ -572,18 +573,18 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
     if (std::strncmp(k, kSamplerStems[s], n) != 0) continue;
     const int32_t stage = static_cast<int32_t>(std::strtol(k + n, nullptr, 10));
     const int32_t state = kSamplerStates[s];
-    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? FloatBits(static_cast<float>(RValue_ToReal(value)))
+    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
                                                              : RValue_ToInt32(value));
     return;
   }
 }
 
-void F_SetState(RValue& r, CInstance*, CInstance*, int argc, Args args) {
+void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   if (argc != 1) {
     Runtime_ReportError("gpu_set_state() - wrong number of arguments - should take ds_map");
     return;
   }
-  Real(r, -1);
+  GpuReal(r, -1);
   const int32_t map = Arg_GetInt32(args, 0);
   {
     ds_access::Hold hold;
@@ -595,18 +596,14 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   Runtime_ReportError("gpu_set_state() - ds_map index is invalid");
 }
 
-}  // namespace bw::gpu_builtins_detail
+}  // namespace
 
-namespace gpubd = bw::gpu_builtins_detail;
-
-namespace bw {
-
-bool Graphics_SpriteCullingOff() { return gpubd::g_spriteCullingOff; }
+bool Graphics_SpriteCullingOff() { return g_spriteCullingOff; }
 
 }  // namespace bw
 
 void GpuFunctions_Register() {
-  using namespace gpubd;
+  using namespace bw;
   Function_Add("gpu_set_blendenable", &SetRs<kBlendEnable>, 1);
   Function_Add("gpu_set_ztestenable", &SetRs<kZTest>, 1);
   Function_Add("gpu_set_zfunc", &SetRs<kZFunc>, 1);

@@ -12,13 +12,14 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::gpu_builtins_test_detail {
+namespace bw {
+namespace {
 
 using testing_io::Call;
 using testing_io::CallResult;
 using testing_io::Num;
 
-std::string g_console;
+std::string g_gpuConsole;
 
 class GpuBuiltins : public ::testing::Test {
  protected:
@@ -30,8 +31,8 @@ class GpuBuiltins : public ::testing::Test {
   void SetUp() override {
     Graphics_RenderStates().Reset();
     saved_ = Value_RuntimeHooks().mainConsoleWrite;
-    Value_RuntimeHooks().mainConsoleWrite = [](const char* t) { g_console += t; };
-    g_console.clear();
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* t) { g_gpuConsole += t; };
+    g_gpuConsole.clear();
   }
   void TearDown() override {
     // A reset of the render states keeps the blend equations as applied (a game run again keeps
@@ -103,13 +104,13 @@ TEST_F(GpuBuiltins, RangesMasksAndFog) {
   EXPECT_EQ(Run("gpu_set_stencil_pass", {Num(9)}).error,
             "Invalid argument stencil_op - should be one of the stencilop_* constants");
   Run("gpu_set_tex_max_aniso", {Num(17)});
-  EXPECT_EQ(g_console, "gpu_set_tex_max_aniso() - value must be between 1 and 16");
+  EXPECT_EQ(g_gpuConsole, "gpu_set_tex_max_aniso() - value must be between 1 and 16");
   EXPECT_EQ(Graphics_RenderStates().GetSamplerState(0, 8), 16);
-  g_console.clear();
+  g_gpuConsole.clear();
   Run("gpu_set_tex_max_aniso_ext", {Num(9), Num(4)});
-  EXPECT_EQ(g_console, "");
+  EXPECT_EQ(g_gpuConsole, "");
   Run("gpu_set_tex_max_aniso_ext", {Num(0), Num(0)});
-  EXPECT_EQ(g_console, "gpu_set_tex_max_aniso() - value must be between 1 and 16");
+  EXPECT_EQ(g_gpuConsole, "gpu_set_tex_max_aniso() - value must be between 1 and 16");
   EXPECT_EQ(Run("gpu_get_tex_filter_ext", {Num(8)}).real(), 0);
   EXPECT_EQ(Run("gpu_get_tex_mip_bias_ext", {Num(8)}).real(), -1);
   Run("gpu_set_fog", {Num(1), Num(255), Num(10), Num(20)});
@@ -146,4 +147,5 @@ TEST_F(GpuBuiltins, PushAndPopSaveTheStates) {
   EXPECT_EQ(Run("gpu_get_zwriteenable", {}).real(), 0);
 }
 
-}  // namespace bw::gpu_builtins_test_detail
+}  // namespace
+}  // namespace bw

@@ -29,10 +29,11 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::gpu_texture_detail {
+namespace bw {
+namespace {
 
 // The files above that follow the textures and the targets (Graphics_GpuTextureHooks).
-void DeviceCopyChanged(const GPUTexture* t, bool made) {
+void GpuTextureDeviceCopyChanged(const GPUTexture* t, bool made) {
   if (Graphics_GpuTextureHooks().deviceCopyChanged != nullptr) Graphics_GpuTextureHooks().deviceCopyChanged(t, made);
 }
 void FrameTargetMade() {
@@ -47,7 +48,7 @@ void PortTargetBound(const GPUTexture* colour) {
 }
 
 constexpr int32_t kLevels = 8;
-constexpr int32_t kStages = 8;
+constexpr int32_t kGpuTextureStages = 8;
 constexpr int32_t kMaxDimension = 16384;
 
 struct TargetLevel {
@@ -55,14 +56,14 @@ struct TargetLevel {
   GPUTexture* depth = nullptr;
 };
 
-struct State {
+struct GpuTextureState {
   GPUTexture* first = nullptr;
   // The textures on the list, for telling a live texture from a freed one at once: a game frees
   // and makes hundreds a frame when it builds sprites, with thousands alive.
   std::unordered_set<const GPUTexture*> live;
   TargetLevel levels[kLevels];
   int32_t level = 0;
-  GPUTexture* stage[kStages] = {};
+  GPUTexture* stage[kGpuTextureStages] = {};
   GPUTexture* defaultTexture = nullptr;
   GPUTexture* frameTarget = nullptr;
   // The bound level's depth texture, bound without storage until a draw needs it.
@@ -94,20 +95,20 @@ struct State {
   int32_t swaps = 0;
 };
 const bw::GlAttachment kNoAttachments[4] = {};
-State& S() {
-  static State s;
+GpuTextureState& S() {
+  static GpuTextureState s;
   return s;
 }
 
 // A new frame target: its depth buffer (or the back buffer's) holds nothing a clear gave it.
 void ForgetFrameDepthWaits() {
-  for (State::FrameDepthWait& w : S().frameDepthWaits) w = {};
+  for (GpuTextureState::FrameDepthWait& w : S().frameDepthWaits) w = {};
   S().frameDepth = nullptr;
 }
 
 // The frame target's resources while it is bound with its depth buffer still to be made.
 GPUTextureResources* BoundFrameDepthUnmade() {
-  const State& s = S();
+  const GpuTextureState& s = S();
   GPUTexture* frame = s.frameTarget;
   if (!s.frameDepthUnmade || frame == nullptr || frame->resources == nullptr || s.frameDepth != frame->resources ||
       frame->resources->depthBuffer != 0)
@@ -116,10 +117,10 @@ GPUTextureResources* BoundFrameDepthUnmade() {
 }
 
 // The wait kept for the bound frame depth buffer, null when none is kept (or no frame is bound).
-State::FrameDepthWait* BoundFrameDepthWait() {
-  State& s = S();
+GpuTextureState::FrameDepthWait* BoundFrameDepthWait() {
+  GpuTextureState& s = S();
   if (s.frameDepth == nullptr) return nullptr;
-  for (State::FrameDepthWait& w : s.frameDepthWaits)
+  for (GpuTextureState::FrameDepthWait& w : s.frameDepthWaits)
     if (w.depth == s.frameDepth && w.flags != 0) return &w;
   return nullptr;
 }
@@ -127,7 +128,7 @@ State::FrameDepthWait* BoundFrameDepthWait() {
 int32_t BytesPerPixel(int32_t format) { return Surface_FormatBytesPerPixel(format); }
 bool IsBlock(int32_t format) { return (format >= 1 && format <= 5) || format == 16; }
 
-uint32_t Word(const uint8_t* p) {
+uint32_t GpuTextureWord(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
@@ -153,8 +154,8 @@ Decoded DecodeSource(const GPUTexture& t) {
   if (data == nullptr || size < 4) return d;
   if (std::memcmp(data, "RAW ", 4) == 0) {
     if (size < 16) return d;
-    const int32_t w = static_cast<int32_t>(Word(data + 4)), h = static_cast<int32_t>(Word(data + 8));
-    const uint64_t need = uint64_t(uint32_t(w)) * uint32_t(h) * (Word(data + 12) == 1 ? 2 : 4);
+    const int32_t w = static_cast<int32_t>(GpuTextureWord(data + 4)), h = static_cast<int32_t>(GpuTextureWord(data + 8));
+    const uint64_t need = uint64_t(uint32_t(w)) * uint32_t(h) * (GpuTextureWord(data + 12) == 1 ? 2 : 4);
     if (w <= 0 || h <= 0 || need > size - 16) return d;
     d.bytes.assign(data + 16, data + 16 + need);
     d.width = w;
@@ -221,7 +222,7 @@ bool AllOpaque(const uint8_t* rgba, int32_t w, int32_t h) {
 bool InList(const GPUTexture* t) { return S().live.count(t) != 0; }
 
 void ForgetTarget(GPUTexture* t, bool colourToo) {
-  State& s = S();
+  GpuTextureState& s = S();
   for (int32_t l = 0; l <= s.level; ++l) {
     if (colourToo)
       for (GPUTexture*& c : s.levels[l].colour)
@@ -241,7 +242,7 @@ void ReleaseResources(GPUTexture* t) {
   if (t->resources == nullptr) return;
   if ((t->flags & 0x80u) != 0) {
     t->flags &= ~0x80u;
-    DeviceCopyChanged(t, false);
+    GpuTextureDeviceCopyChanged(t, false);
   }
   GlTexture_Delete(t->resources->texture);
   GlRenderbuffer_Delete(t->resources->multisampled);
@@ -250,12 +251,11 @@ void ReleaseResources(GPUTexture* t) {
   t->resources = nullptr;
 }
 
-}  // namespace bw::gpu_texture_detail
-
-namespace gtx = bw::gpu_texture_detail;
+}  // namespace
+}  // namespace bw
 
 GPUTexture::GPUTexture(int32_t w, int32_t h, int32_t mips) : width(w), height(h), mipLevels(mips) {
-  gtx::State& s = gtx::S();
+  bw::GpuTextureState& s = bw::S();
   next = s.first;
   if (next != nullptr) next->previous = this;
   s.first = this;
@@ -265,7 +265,7 @@ GPUTexture::GPUTexture(int32_t w, int32_t h, int32_t mips) : width(w), height(h)
 void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t pw, int32_t ph) {
   if (t == nullptr) return;
   // 1. The pixel source.
-  gtx::Decoded decoded;
+  bw::Decoded decoded;
   const uint8_t* data = nullptr;
   int32_t w = t->width, h = t->height;
   int32_t format = t->format;
@@ -275,7 +275,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       w = pw;
       h = ph;
     } else if (!t->sourceUndecodable) {
-      decoded = gtx::DecodeSource(*t);
+      decoded = bw::DecodeSource(*t);
       if (decoded.ok) {
         data = decoded.Data();
         w = decoded.width;
@@ -296,12 +296,12 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
     data = t->pixelBlock;
   }
   // 2. Sizes no device takes.
-  if (w > gtx::kMaxDimension || h > gtx::kMaxDimension) {
+  if (w > bw::kMaxDimension || h > bw::kMaxDimension) {
     char text[256];
     std::snprintf(text, sizeof text,
                   "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is "
                   "bigger than the maximum allowable dimension (%d)\n",
-                  t->width, t->height, gtx::kMaxDimension);
+                  t->width, t->height, bw::kMaxDimension);
     ShowMessageBox(text);
     return;
   }
@@ -347,22 +347,22 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       t->sampleCount = samples;
     }
   }
-  if (data != nullptr && res->texture != 0 && format == 6 && gtx::AllOpaque(data, w, h)) res->flags |= 0x10u;
+  if (data != nullptr && res->texture != 0 && format == 6 && bw::AllOpaque(data, w, h)) res->flags |= 0x10u;
   if (data != nullptr && res->texture != 0 && !(t->flags & 0x200u)) {
-    const int32_t b = gtx::BytesPerPixel(format);
-    const bool block = gtx::IsBlock(format);
+    const int32_t b = bw::BytesPerPixel(format);
+    const bool block = bw::IsBlock(format);
     bw::GlTexture_Upload(res->texture, format, 0, 0, 0, w, h, data,
-                         block ? gtx::BlockBytes(w, h) : w * h * b);
+                         block ? bw::BlockBytes(w, h) : w * h * b);
     if (levels > 1 && (t->flags & 0x400u)) {
       const uint8_t* p = data;
       int32_t lw = w, lh = h;
       size_t offset = 0;
       const size_t available = decoded.Size() == 0 ? static_cast<size_t>(-1) : decoded.Size();
       for (int32_t l = 1; l < levels; ++l) {
-        offset += static_cast<size_t>(gtx::BlockBytes(lw, lh));
+        offset += static_cast<size_t>(bw::BlockBytes(lw, lh));
         lw = std::max(1, (lw + 1) / 2);
         lh = std::max(1, (lh + 1) / 2);
-        const size_t bytes = static_cast<size_t>(gtx::BlockBytes(lw, lh));
+        const size_t bytes = static_cast<size_t>(bw::BlockBytes(lw, lh));
         if (offset + bytes > available) break;  // a short chain uploads what it has
         bw::GlTexture_Upload(res->texture, format, l, 0, 0, lw, lh, p + offset,
                              static_cast<int32_t>(bytes));
@@ -376,7 +376,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       for (int32_t l = 1; l < levels && (lw > 1 || lh > 1); ++l) {
         const int32_t nw = std::max(lw / 2, 1), nh = std::max(lh / 2, 1);
         uint8_t* dst = (l & 1) ? a.data() : c.data();
-        gtx::HalveLevel(src, lw, lh, dst, nw, nh);
+        bw::HalveLevel(src, lw, lh, dst, nw, nh);
         bw::GlTexture_Upload(res->texture, format, l, 0, 0, nw, nh, dst, nw * nh * 4);
         src = dst;
         lw = nw;
@@ -394,7 +394,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   t->pendingClear = 0;
   if (!(t->flags & 0x80u)) {
     t->flags |= 0x80u;
-    gtx::DeviceCopyChanged(t, true);
+    bw::GpuTextureDeviceCopyChanged(t, true);
   }
 }
 
@@ -413,7 +413,7 @@ GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint
     return t;
   }
   if (!(flags & 0x6u)) {
-    const int32_t max = gtx::S().maxTextureSize;
+    const int32_t max = bw::S().maxTextureSize;
     width = std::min(width, max);
     height = std::min(height, max);
   } else {
@@ -426,7 +426,7 @@ GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint
       t->flags |= 0x200u;
     } else {
       const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) *
-                           static_cast<size_t>(gtx::BytesPerPixel(format));
+                           static_cast<size_t>(bw::BytesPerPixel(format));
       t->pixelBlock = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
     }
   }
@@ -437,11 +437,11 @@ GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint
 
 GPUTexture* CreateTextureFromPixels(const void* pixels, int32_t size, int32_t width,
                                     int32_t height, TextureInfo* info, int32_t format) {
-  const int32_t max = gtx::S().maxTextureSize;
+  const int32_t max = bw::S().maxTextureSize;
   if (info != nullptr) {
     info->width = std::min(width, max);
     info->height = std::min(height, max);
-    info->bitsPerPixel = gtx::BytesPerPixel(format) * 8;
+    info->bitsPerPixel = bw::BytesPerPixel(format) * 8;
     info->mipLevels = 0;
     info->format = format;
   }
@@ -461,9 +461,9 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
   if (!raw && !dds && kind == bw::ImageFormat::Unknown) return nullptr;
   if (raw) {
     if (size < 16) return nullptr;
-    w = static_cast<int32_t>(gtx::Word(data + 4));
-    h = static_cast<int32_t>(gtx::Word(data + 8));
-    const bool sixteen = gtx::Word(data + 12) == 1;
+    w = static_cast<int32_t>(bw::GpuTextureWord(data + 4));
+    h = static_cast<int32_t>(bw::GpuTextureWord(data + 8));
+    const bool sixteen = bw::GpuTextureWord(data + 12) == 1;
     format = sixteen ? 11 : 6;
     bits = sixteen ? 16 : 32;
   } else if (dds) {
@@ -518,7 +518,7 @@ bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_
         "Graphics::CopySurface - source buffer does not match format of destination texture\n");
     return false;
   }
-  const int32_t b = gtx::BytesPerPixel(format);
+  const int32_t b = bw::BytesPerPixel(format);
   const int32_t cw = std::min(w, tw), rows = std::min(h, th);
   // The last row read is only cw pixels wide, but every row before it is w pixels apart.
   if (pixels == nullptr || int64_t{rows} * b * w > size) {
@@ -561,7 +561,7 @@ bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t width, int
   const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int32_t x1 = std::min(x + width, t->width), y1 = std::min(y + height, t->height);
   if (x1 <= x0 || y1 <= y0) return true;
-  const size_t b = static_cast<size_t>(gtx::BytesPerPixel(t->format));
+  const size_t b = static_cast<size_t>(bw::BytesPerPixel(t->format));
   const size_t row = static_cast<size_t>(x1 - x0) * b;
   std::vector<uint8_t> block(row * static_cast<size_t>(y1 - y0));
   for (int32_t r = y0; r < y1; ++r)
@@ -582,38 +582,38 @@ void EnsureDeviceTexture(GPUTexture* t, bool resolve, int32_t mipMode, const voi
                        (!(t->flags & 0x10u) && !(t->flags & 0x400u) && (t->flags & 0x20u))))
     rebuild = true;
   if (!rebuild) return;
-  gtx::ReleaseResources(t);
+  bw::ReleaseResources(t);
   if (mipMode == 0 || mipMode == 2) t->flags &= ~0x20u;
   SetupD3DTexture(t, mipMode, pixels, width, height);
 }
 
-void PrepareTexture(GPUTexture* t) { EnsureDeviceTexture(t, true, gtx::S().mipMode, nullptr, 0, 0); }
+void PrepareTexture(GPUTexture* t) { EnsureDeviceTexture(t, true, bw::S().mipMode, nullptr, 0, 0); }
 
 void PrepareTextureFromPixels(GPUTexture* t, const void* pixels, int32_t width, int32_t height) {
   if (t != nullptr && pixels != nullptr)
-    EnsureDeviceTexture(t, true, gtx::S().mipMode, pixels, width, height);
+    EnsureDeviceTexture(t, true, bw::S().mipMode, pixels, width, height);
 }
 
 void ReleaseDeviceResources(GPUTexture* t) {
-  if (t != nullptr) gtx::ReleaseResources(t);
+  if (t != nullptr) bw::ReleaseResources(t);
 }
 
 void FlushTexture(GPUTexture* t) {
   if (t == nullptr) return;
   bw::Batch_FlushTexture(t);
-  gtx::ForgetTarget(t, true);
+  bw::ForgetTarget(t, true);
   // A stage still naming it would take the next bind of the same texture for one already made
   // and sample the released device texture: the stage goes back to the default texture instead.
-  gtx::State& s = gtx::S();
-  for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+  bw::GpuTextureState& s = bw::S();
+  for (int32_t stage = 0; stage < bw::kGpuTextureStages; ++stage)
     if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
-  gtx::ReleaseResources(t);
+  bw::ReleaseResources(t);
 }
 
 void FreeTexture(GPUTexture* t) {
-  if (t == nullptr || !gtx::InList(t)) return;
+  if (t == nullptr || !bw::InList(t)) return;
   bw::Batch_FlushTexture(t);
-  gtx::State& s = gtx::S();
+  bw::GpuTextureState& s = bw::S();
   for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
       if (c == t) {
@@ -621,11 +621,11 @@ void FreeTexture(GPUTexture* t) {
             "Cannot free this surface - call surface_reset_target before calling surface_free\n");
         return;
       }
-  gtx::ForgetTarget(t, true);
-  for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+  bw::ForgetTarget(t, true);
+  for (int32_t stage = 0; stage < bw::kGpuTextureStages; ++stage)
     if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
   bw::Graphics_RenderStates().ForgetTexture(t);
-  gtx::ReleaseResources(t);
+  bw::ReleaseResources(t);
   if (t->sourceData != nullptr && t->ownsSource)
     std::free(const_cast<uint8_t*>(t->sourceData));
   std::free(t->pixelBlock);
@@ -639,8 +639,8 @@ void FreeTexture(GPUTexture* t) {
 }
 
 bool PushRenderTarget() {
-  gtx::State& s = gtx::S();
-  if (s.level >= gtx::kLevels - 1) return false;
+  bw::GpuTextureState& s = bw::S();
+  if (s.level >= bw::kLevels - 1) return false;
   s.levels[s.level + 1] = s.levels[s.level];
   ++s.level;
   return true;
@@ -648,9 +648,9 @@ bool PushRenderTarget() {
 
 bool PopRenderTarget() {
   bw::Batch_Flush();
-  gtx::State& s = gtx::S();
+  bw::GpuTextureState& s = bw::S();
   if (s.level > 0) {
-    s.levels[s.level] = gtx::TargetLevel{};
+    s.levels[s.level] = bw::TargetLevel{};
     --s.level;
   }
   ApplyRenderTargets();
@@ -660,7 +660,7 @@ bool PopRenderTarget() {
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
   if (slot < 0 || slot > 3) return false;
   bw::Batch_Flush();
-  gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];
+  bw::TargetLevel& l = bw::S().levels[bw::S().level];
   l.colour[slot] = texture;
   if (slot == 0) l.depth = depth;
   ApplyRenderTargets();
@@ -669,13 +669,14 @@ bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
 
 }  // namespace Graphics
 
-namespace bw::gpu_texture_detail {
+namespace bw {
+namespace {
 void MakeFrameDepthBeforeWrite();
 
 // Attaches the bound level's colour targets and its depth (or none while its depth waits);
 // whether any target is offscreen.
 bool BindLevelAttachments() {
-  State& s = S();
+  GpuTextureState& s = S();
   TargetLevel& l = s.levels[s.level];
   s.waitingDepth = nullptr;
   s.frameDepth = nullptr;
@@ -695,7 +696,7 @@ bool BindLevelAttachments() {
       }
       any = any || colour[i].name != 0;
     }
-    for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+    for (int32_t stage = 0; stage < kGpuTextureStages; ++stage)
       if (s.stage[stage] == t) Graphics::BindStageTexture(stage, nullptr, true);
   }
   bw::GlAttachment depth;
@@ -744,49 +745,50 @@ bool BindLevelAttachments() {
   bw::GlDevice_SetBeforeWriteAttach(s.frameDepthUnmade ? &MakeFrameDepthBeforeWrite : nullptr);
   return any || depth.name != 0;
 }
-}  // namespace bw::gpu_texture_detail
+}  // namespace
+}  // namespace bw
 
 namespace Graphics {
 
 void ApplyRenderTargets() {
-  gtx::State& s = gtx::S();
-  gtx::TargetLevel& l = s.levels[s.level];
+  bw::GpuTextureState& s = bw::S();
+  bw::TargetLevel& l = s.levels[s.level];
   s.waitingDepth = nullptr;
   if (bw::Graphics_FrameOnWindow() && bw::Graphics_RenderTargetFrameAlone()) {
     // The frame alone, on the back buffer, whose depth buffer stands for the frame's own (or,
     // for a frame moved there, is one of its own).
     const void* depthIdentity = s.frameOnWindow ? static_cast<const void*>(s.frameTarget->resources)
-                                                : gtx::MovedFrameDepthIdentity();
+                                                : bw::MovedFrameDepthIdentity();
     bw::Graphics_DepthOrderBeforeBinding(depthIdentity);
-    bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
+    bw::GlRenderTargets_Apply(bw::kNoAttachments, {});
     bw::Graphics_DepthOrderDepthBound(depthIdentity, false);
     s.frameDepth = depthIdentity;
     s.frameDepthUnmade = false;
     bw::GlDevice_SetBeforeWriteAttach(nullptr);
     bw::Graphics_DeviceTargetChanged(false, true, s.frameTarget->width, s.frameTarget->height);
-    gtx::PortTargetBound(nullptr);
+    bw::PortTargetBound(nullptr);
     return;
   }
-  const bool offscreen = gtx::BindLevelAttachments();
+  const bool offscreen = bw::BindLevelAttachments();
   if (bw::Graphics_GpuTextureHooks().noRasterTargetBound != nullptr)
     bw::Graphics_GpuTextureHooks().noRasterTargetBound(l.colour[0], l.depth);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
   bw::Graphics_DeviceTargetChanged(offscreen, bw::Graphics_FrameOnWindow(), sized != nullptr ? sized->width : 0,
                            sized != nullptr ? sized->height : 0);
-  gtx::PortTargetBound(l.colour[0]);
+  bw::PortTargetBound(l.colour[0]);
 }
 
 void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, texture, false); }
 
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
-  gtx::State& s = gtx::S();
-  if (stage < 0 || stage >= gtx::kStages) return;
+  bw::GpuTextureState& s = bw::S();
+  if (stage < 0 || stage >= bw::kGpuTextureStages) return;
   bw::GpuTexture_NeedTexels(texture);
   if (!force) {
     if (s.stage[stage] == texture && texture != nullptr) return;
     if (s.level > 0 && texture != nullptr) {
-      const gtx::TargetLevel& l = s.levels[s.level];
+      const bw::TargetLevel& l = s.levels[s.level];
       if (l.depth == texture) {
         bw::Value_MainConsolePrintf("Trying to set texture that is also bound as depth buffer - bailing...\n");
         return;
@@ -827,25 +829,25 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
 
 void RebindStageTextures() {
   if (!bw::GlContext_Current()) return;
-  for (int32_t stage = 0; stage < gtx::kStages; ++stage) BindStageTexture(stage, nullptr, true);
+  for (int32_t stage = 0; stage < bw::kGpuTextureStages; ++stage) BindStageTexture(stage, nullptr, true);
 }
 
 void CreateDefaultTexture() {
-  const int32_t n = std::min(gtx::S().maxTextureSize, 16);
+  const int32_t n = std::min(bw::S().maxTextureSize, 16);
   GPUTexture* t = CreateTexture(n, n, 0, 0, 6);
   std::vector<uint8_t> white(16 * 16 * 4, 0xFF);
   CopySurface(t, 16, 16, white.data(), static_cast<int32_t>(white.size()), 6);
-  gtx::S().defaultTexture = t;
+  bw::S().defaultTexture = t;
 }
 
 void FreeDefaultTextures() {
-  if (GPUTexture* t = gtx::S().defaultTexture) FreeTexture(t);
-  if (GPUTexture* t = gtx::S().frameTarget) FreeTexture(t);
-  gtx::S().defaultTexture = nullptr;
-  gtx::S().frameTarget = nullptr;
-  gtx::S().frameOnWindow = false;
-  gtx::ForgetFrameDepthWaits();
-  gtx::FrameTargetMade();
+  if (GPUTexture* t = bw::S().defaultTexture) FreeTexture(t);
+  if (GPUTexture* t = bw::S().frameTarget) FreeTexture(t);
+  bw::S().defaultTexture = nullptr;
+  bw::S().frameTarget = nullptr;
+  bw::S().frameOnWindow = false;
+  bw::ForgetFrameDepthWaits();
+  bw::FrameTargetMade();
 }
 
 void RecreateDefaultTextures() {
@@ -856,7 +858,7 @@ void RecreateDefaultTextures() {
 
 void SetMaxTextureSize() {
   const int32_t size = bw::GlTexture_MaxSize();
-  gtx::S().maxTextureSize = size <= 0 ? 2048 : std::min(size, gtx::kMaxDimension);
+  bw::S().maxTextureSize = size <= 0 ? 2048 : std::min(size, bw::kMaxDimension);
 }
 
 namespace {
@@ -884,17 +886,17 @@ void CreateFrameTarget() {
   GPUTexture* t = CreateTexture(w, h, 1, 0x46, 6);
   t->flags |= 0x800u;
   SetupD3DTexture(t, -1, nullptr, 0, 0);
-  gtx::S().frameTarget = t;
-  gtx::S().frameTargetSamples = bw::Graphics_DisplayGetState().antialias;
-  gtx::S().frameOnWindow = FrameGoesOnWindow(t);
-  if (gtx::S().frameOnWindow) bw::Graphics_DepthOrderDepthMade();
-  gtx::ForgetFrameDepthWaits();
-  gtx::FrameTargetMade();
+  bw::S().frameTarget = t;
+  bw::S().frameTargetSamples = bw::Graphics_DisplayGetState().antialias;
+  bw::S().frameOnWindow = FrameGoesOnWindow(t);
+  if (bw::S().frameOnWindow) bw::Graphics_DepthOrderDepthMade();
+  bw::ForgetFrameDepthWaits();
+  bw::FrameTargetMade();
 }
 
 void RecreateFrameTarget() {
-  if (GPUTexture* t = gtx::S().frameTarget) FreeTexture(t);
-  gtx::S().frameTarget = nullptr;
+  if (GPUTexture* t = bw::S().frameTarget) FreeTexture(t);
+  bw::S().frameTarget = nullptr;
   CreateFrameTarget();
 }
 
@@ -903,7 +905,7 @@ void RecreateFrameTarget() {
 namespace bw {
 
 bool Graphics_FitFrameTarget() {
-  gtx::State& s = gtx::S();
+  GpuTextureState& s = S();
   GPUTexture* t = s.frameTarget;
   int32_t w = 0, h = 0;
   Graphics::DrawableSize(&w, &h);
@@ -913,7 +915,7 @@ bool Graphics_FitFrameTarget() {
     return false;
   }
   // The same target: whether a frame may move onto the window is known anew, as after a new one.
-  gtx::FrameTargetMade();
+  FrameTargetMade();
   return true;
 }
 
@@ -944,34 +946,33 @@ static void ClearBoundDepth(uint32_t cleared, float depth, int32_t stencil) {
 // The bound frame target's own depth buffer made and attached in place, as its bind would have
 // made it; false when it was made already or is not the one bound.
 static bool MakeBoundFrameDepth() {
-  GPUTextureResources* r = gtx::BoundFrameDepthUnmade();
+  GPUTextureResources* r = BoundFrameDepthUnmade();
   if (r == nullptr) return false;
-  r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, gtx::S().frameTarget->sampleCount);
+  r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, S().frameTarget->sampleCount);
   Graphics_DepthOrderDepthMade();
   // Attached in place. The clear of the frame's colour kept until its first write (see
   // frame_on_window.h) waits on the framebuffer the target is bound through, which this changes.
-  bw::GlDevice_RebindKeepingBeforeWrite([] { gtx::BindLevelAttachments(); });
+  bw::GlDevice_RebindKeepingBeforeWrite([] { BindLevelAttachments(); });
   return r->depthBuffer != 0;
 }
 
 }  // namespace bw
 
-namespace bw::gpu_texture_detail {
+namespace bw {
+namespace {
 // Ahead of the first draw through the frame target bound without its depth buffer (or through a
 // framebuffer of that name since): the buffer is made, once.
 void MakeFrameDepthBeforeWrite() {
   bw::GlDevice_SetBeforeWriteAttach(nullptr);
   MakeBoundFrameDepth();
 }
-}  // namespace bw::gpu_texture_detail
-
-namespace bw {
+}  // namespace
 
 bool Graphics_MakeBoundDepth() {
   if (Graphics_GpuTextureHooks().boundDepthNeeded != nullptr) Graphics_GpuTextureHooks().boundDepthNeeded();
-  gtx::State& s = gtx::S();
+  GpuTextureState& s = S();
   const bool frameDepthMade = MakeBoundFrameDepth();
-  if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
+  if (GpuTextureState::FrameDepthWait* w = BoundFrameDepthWait()) {
     const uint32_t cleared = w->flags;
     w->flags = 0;
     ClearBoundDepth(cleared, w->value, w->stencil);
@@ -985,32 +986,32 @@ bool Graphics_MakeBoundDepth() {
   SetupD3DTexture(d, -1, nullptr, 0, 0);
   Graphics_DepthOrderDepthMade();
   // Attached in place: the target stays the one bound, of the same size, mid-draw.
-  gtx::BindLevelAttachments();
+  BindLevelAttachments();
   if (d->resources == nullptr) return false;
   if (cleared != 0) ClearBoundDepth(cleared, d->pendingDepth, d->pendingStencil);
   return true;
 }
 
 bool Graphics_BoundDepthWaits() {
-  return gtx::S().waitingDepth != nullptr || gtx::BoundFrameDepthWait() != nullptr || gtx::BoundFrameDepthUnmade() != nullptr;
+  return S().waitingDepth != nullptr || BoundFrameDepthWait() != nullptr || BoundFrameDepthUnmade() != nullptr;
 }
 
 bool Graphics_WaitingDepthTakesOrders() {
-  if (const gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait())
+  if (const GpuTextureState::FrameDepthWait* w = BoundFrameDepthWait())
     return Graphics_DepthOrderEnabled() && (w->flags & 2u) && w->value >= 1.0f;
-  const GPUTexture* d = gtx::S().waitingDepth;
+  const GPUTexture* d = S().waitingDepth;
   return d != nullptr && Graphics_DepthOrderEnabled() && (d->pendingClear & 2u) && d->pendingDepth >= 1.0f;
 }
 
 uint32_t Graphics_KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil) {
-  gtx::State& s = gtx::S();
+  GpuTextureState& s = S();
   if (bool (*keep)(uint32_t, float, int32_t) = Graphics_GpuTextureHooks().keepMovedFrameDepthClear;
       (flags & 6u) != 0 && keep != nullptr && keep(flags, depth, stencil))
     flags &= ~6u;
   if ((flags & 6u) != 0 && s.frameDepth != nullptr) {
     // A wait already kept takes every later clear (one sent now would be undone by it).
-    gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait();
-    for (gtx::State::FrameDepthWait& free : s.frameDepthWaits)
+    GpuTextureState::FrameDepthWait* w = BoundFrameDepthWait();
+    for (GpuTextureState::FrameDepthWait& free : s.frameDepthWaits)
       if (w == nullptr && s.depthOnDemand && free.flags == 0) w = &free;
     if (w != nullptr) {
       // A clear of one of depth and stencil alone leaves the other as it was: kept only when
@@ -1035,12 +1036,12 @@ uint32_t Graphics_KeepWaitingDepthClear(uint32_t flags, float depth, int32_t ste
   return flags & ~6u;
 }
 
-bool& Graphics_DepthOnDemand() { return gtx::S().depthOnDemand; }
+bool& Graphics_DepthOnDemand() { return S().depthOnDemand; }
 
 }  // namespace bw
 
 void GR_Texture_FlushAll(bool all) {
-  for (GPUTexture* t = gtx::S().first; t != nullptr; t = t->next)
+  for (GPUTexture* t = bw::S().first; t != nullptr; t = t->next)
     if (all || !(t->flags & 0x100u)) Graphics::FlushTexture(t);
 }
 
@@ -1054,29 +1055,29 @@ bool GR_Surface_FormatSupported(int32_t format) {
 }
 
 namespace bw {
-int32_t& Graphics_MaxTextureSize() { return gtx::S().maxTextureSize; }
-int32_t& Graphics_MipMode() { return gtx::S().mipMode; }
-int32_t Graphics_RenderTargetLevel() { return gtx::S().level; }
+int32_t& Graphics_MaxTextureSize() { return S().maxTextureSize; }
+int32_t& Graphics_MipMode() { return S().mipMode; }
+int32_t Graphics_RenderTargetLevel() { return S().level; }
 GPUTexture* Graphics_RenderTargetColour(int32_t level, int32_t slot) {
-  if (level < 0 || level >= gtx::kLevels || slot < 0 || slot > 3) return nullptr;
-  return gtx::S().levels[level].colour[slot];
+  if (level < 0 || level >= kLevels || slot < 0 || slot > 3) return nullptr;
+  return S().levels[level].colour[slot];
 }
 GPUTexture* Graphics_StageTexture(int32_t stage) {
-  return stage >= 0 && stage < gtx::kStages ? gtx::S().stage[stage] : nullptr;
+  return stage >= 0 && stage < kGpuTextureStages ? S().stage[stage] : nullptr;
 }
 void Graphics_ForEachTexture(void (*visit)(const GPUTexture& texture, void* context), void* context) {
-  for (const GPUTexture* t : gtx::S().live) visit(*t, context);
+  for (const GPUTexture* t : S().live) visit(*t, context);
 }
 bool Graphics_RenderTargetDepthAttached() {
-  const gtx::State& s = gtx::S();
+  const GpuTextureState& s = S();
   if (s.frameDepth != nullptr) return true;
   const GPUTexture* d = s.levels[s.level].depth;
   return d != nullptr && d->resources != nullptr && s.waitingDepth != d;
 }
-GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
-GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
+GPUTexture* Graphics_DefaultTexture() { return S().defaultTexture; }
+GPUTexture* Graphics_FrameTarget() { return S().frameTarget; }
 bool Graphics_FrameOnWindow() {
-  return gtx::S().frameOnWindow || (Graphics_GpuTextureHooks().frameMoved != nullptr && Graphics_GpuTextureHooks().frameMoved());
+  return S().frameOnWindow || (Graphics_GpuTextureHooks().frameMoved != nullptr && Graphics_GpuTextureHooks().frameMoved());
 }
 
 GpuTextureHooks& Graphics_GpuTextureHooks() {
@@ -1090,13 +1091,13 @@ const GPUTexture*& Graphics_GpuTextureWaitingTarget() {
 void Graphics_GpuTextureNeedBoundTexels() {
   const GPUTexture* waiting = Graphics_GpuTextureWaitingTarget();
   if (waiting == nullptr || Graphics_GpuTextureHooks().waitingTargetNeeded == nullptr) return;
-  const gtx::State& s = gtx::S();
+  const GpuTextureState& s = S();
   for (const GPUTexture* c : s.levels[s.level].colour)
     if (c == waiting) return Graphics_GpuTextureHooks().waitingTargetNeeded(false);
 }
 bool Graphics_RenderTargetFrameAlone() {
-  const gtx::State& s = gtx::S();
-  const gtx::TargetLevel& l = s.levels[s.level];
+  const GpuTextureState& s = S();
+  const TargetLevel& l = s.levels[s.level];
   return l.colour[0] != nullptr && l.colour[0] == s.frameTarget && l.colour[1] == nullptr && l.colour[2] == nullptr &&
          l.colour[3] == nullptr && l.depth == nullptr;
 }
@@ -1112,26 +1113,25 @@ void Graphics_GpuTextureResolve(GPUTexture* t) {
   bw::Batch_Flush();
   GlRenderbuffer_Resolve(r->multisampled, r->texture, (t->flags & 0x200u) != 0, r->width, r->height);
   // A target still bound keeps gathering samples: it is resolved again when next read.
-  const gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];
+  const TargetLevel& l = S().levels[S().level];
   bool bound = l.depth == t;
   for (const GPUTexture* c : l.colour) bound = bound || c == t;
   if (!bound) r->flags &= ~0x1u;
 }
-int32_t Graphics_TextureSwaps() { return gtx::S().swaps; }
-GPUTexture* Graphics_GPUTextureFirst() { return gtx::S().first; }
+int32_t Graphics_TextureSwaps() { return S().swaps; }
+GPUTexture* Graphics_GPUTextureFirst() { return S().first; }
 }  // namespace bw
 
-namespace bw::gpu_texture_detail {
+namespace bw {
+namespace {
 // A pop of the render states binds its stage textures here (render_state_manager.h).
 [[maybe_unused]] const bool g_renderStateHooksFilled = [] {
   Graphics_RenderStateHooks().bindTexture = &Graphics::SetTexture;
   return true;
 }();
-}  // namespace bw::gpu_texture_detail
+}  // namespace
 
-namespace bw {
-
-namespace gpu_texture_detail {
+namespace {
 
 // A colour texture whose pixels are its device storage's alone.
 bool StorageAlone(const GPUTexture* t) {
@@ -1141,10 +1141,10 @@ bool StorageAlone(const GPUTexture* t) {
          t->pixelBlock == nullptr && t->sourceData == nullptr;
 }
 
-}  // namespace gpu_texture_detail
+}  // namespace
 
 bool Graphics_TradeStorage(GPUTexture* a, GPUTexture* b) {
-  if (a == b || !gtx::StorageAlone(a) || !gtx::StorageAlone(b)) return false;
+  if (a == b || !StorageAlone(a) || !StorageAlone(b)) return false;
   const GPUTextureResources& ra = *a->resources;
   const GPUTextureResources& rb = *b->resources;
   if (a->format != b->format || a->width != b->width || a->height != b->height || ra.width != rb.width ||
@@ -1153,11 +1153,11 @@ bool Graphics_TradeStorage(GPUTexture* a, GPUTexture* b) {
   // Batches drawn with either go out with the storage they were drawn with.
   bw::Batch_Flush();
   std::swap(a->resources, b->resources);
-  gtx::State& s = gtx::S();
+  GpuTextureState& s = S();
   // A stage showing either would keep sampling the other's pixels.
-  for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+  for (int32_t stage = 0; stage < kGpuTextureStages; ++stage)
     if (s.stage[stage] == a || s.stage[stage] == b) Graphics::BindStageTexture(stage, nullptr, true);
-  const gtx::TargetLevel& l = s.levels[s.level];
+  const TargetLevel& l = s.levels[s.level];
   for (const GPUTexture* c : l.colour)
     if (c != nullptr && (c == a || c == b)) {
       Graphics::ApplyRenderTargets();

@@ -9,10 +9,11 @@
 #include <cmath>
 #include <limits>
 
-namespace bw::hidden_quads_test_detail {
+namespace bw {
+namespace {
 
 // Positions straight to pixels: clip space x = px / 32 - 1 over a 64 x 64 viewport at the origin.
-CoverTransform Pixels(float margin) {
+CoverTransform HiddenQuadsPixels(float margin) {
   CoverTransform t{};
   const float m[16] = {1.0f / 32, 0, 0, 0, 0, -1.0f / 32, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
   for (int i = 0; i < 16; ++i) t.m[i] = m[i];
@@ -24,7 +25,7 @@ CoverTransform Pixels(float margin) {
   return t;
 }
 
-QuadCover Rect(const CoverTransform& t, float x0, float y0, float x1, float y1, float z = 0.5f) {
+QuadCover HiddenQuadsRect(const CoverTransform& t, float x0, float y0, float x1, float y1, float z = 0.5f) {
   const float p0[3] = {x0, y0, z}, p1[3] = {x1, y0, z}, p2[3] = {x0, y1, z}, p3[3] = {x1, y1, z};
   return Graphics_QuadCoverOf(t, p0, p1, p2, p3);
 }
@@ -45,16 +46,16 @@ TEST(HiddenQuads, CoversFollowPixelCentresAndSamples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QuadCover q = Rect(Pixels(c.margin), c.x0, c.y0, c.x1, c.y1);
+    const QuadCover q = HiddenQuadsRect(HiddenQuadsPixels(c.margin), c.x0, c.y0, c.x1, c.y1);
     EXPECT_EQ((std::array<int, 4>{q.x0, q.y0, q.x1, q.y1}), (std::array<int, 4>{c.touch[0], c.touch[1], c.touch[2], c.touch[3]}));
     EXPECT_EQ((std::array<int, 4>{q.cx0, q.cy0, q.cx1, q.cy1}), (std::array<int, 4>{c.sure[0], c.sure[1], c.sure[2], c.sure[3]}));
   }
 }
 
 TEST(HiddenQuads, OnlyUprightQuadsInsideTheDepthRangeCover) {
-  const CoverTransform t = Pixels(1.0f / 64);
+  const CoverTransform t = HiddenQuadsPixels(1.0f / 64);
   auto covers = [](const QuadCover& q) { return q.cx0 < q.cx1 && q.cy0 < q.cy1; };
-  EXPECT_TRUE(covers(Rect(t, 4, 4, 20, 20)));
+  EXPECT_TRUE(covers(HiddenQuadsRect(t, 4, 4, 20, 20)));
   // Corners the other way round (p1 and p2 still opposite) fill the same rectangle.
   const float a[3] = {20, 4, 0}, b[3] = {20, 20, 0}, c[3] = {4, 4, 0}, d[3] = {4, 20, 0};
   EXPECT_TRUE(covers(Graphics_QuadCoverOf(t, a, b, c, d)));
@@ -66,53 +67,54 @@ TEST(HiddenQuads, OnlyUprightQuadsInsideTheDepthRangeCover) {
   const QuadCover slanted = Graphics_QuadCoverOf(t, s0, s1, s2, s3);
   EXPECT_FALSE(covers(slanted));
   EXPECT_EQ(slanted.y1, 21);
-  EXPECT_FALSE(covers(Rect(t, 4, 4, 20, 20, 1.5f)));   // beyond the far plane
-  EXPECT_FALSE(covers(Rect(t, 4, 4, 20, 20, -0.5f)));  // before the near plane
+  EXPECT_FALSE(covers(HiddenQuadsRect(t, 4, 4, 20, 20, 1.5f)));   // beyond the far plane
+  EXPECT_FALSE(covers(HiddenQuadsRect(t, 4, 4, 20, 20, -0.5f)));  // before the near plane
   CoverTransform culling = t;
   culling.covers = false;
-  EXPECT_FALSE(covers(Rect(culling, 4, 4, 20, 20)));
+  EXPECT_FALSE(covers(HiddenQuadsRect(culling, 4, 4, 20, 20)));
   // Behind the eye or not a number: may touch anything, covers nothing.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const QuadCover bad = Rect(t, nan, 4, 20, 20);
+  const QuadCover bad = HiddenQuadsRect(t, nan, 4, 20, 20);
   EXPECT_FALSE(covers(bad));
   EXPECT_EQ((std::array<int, 3>{bad.x0, bad.x1, bad.y1}), (std::array<int, 3>{0, 64, 64}));
   // With w = 2 throughout (the perspective path) the same pixels.
   CoverTransform doubled = t;
   for (float& v : doubled.m) v *= 2;
   Graphics_CoverTransformPrepare(&doubled);
-  const QuadCover plain = Rect(t, 1.3f, 2.5f, 9.7f, 7.2f), divided = Rect(doubled, 1.3f, 2.5f, 9.7f, 7.2f);
+  const QuadCover plain = HiddenQuadsRect(t, 1.3f, 2.5f, 9.7f, 7.2f), divided = HiddenQuadsRect(doubled, 1.3f, 2.5f, 9.7f, 7.2f);
   EXPECT_EQ((std::array<int, 8>{plain.x0, plain.y0, plain.x1, plain.y1, plain.cx0, plain.cy0, plain.cx1, plain.cy1}),
             (std::array<int, 8>{divided.x0, divided.y0, divided.x1, divided.y1, divided.cx0, divided.cy0, divided.cx1, divided.cy1}));
   EXPECT_TRUE(covers(divided));
   CoverTransform behind = t;
   behind.m[15] = -1;
   Graphics_CoverTransformPrepare(&behind);
-  EXPECT_FALSE(covers(Rect(behind, 4, 4, 20, 20)));
+  EXPECT_FALSE(covers(HiddenQuadsRect(behind, 4, 4, 20, 20)));
 }
 
 TEST(HiddenQuads, TheMapHidesWhatIsCoveredAcrossWordsAndForgetsOnBegin) {
-  const CoverTransform t = Pixels(1.0f / 64);
+  const CoverTransform t = HiddenQuadsPixels(1.0f / 64);
   CoverMap map;
   map.Begin(130, 64);
   CoverTransform wide = t;
   wide.clip[2] = 130;
-  const QuadCover left = Rect(wide, 50, 10, 64, 30), right = Rect(wide, 64, 10, 80, 30);
-  const QuadCover across = Rect(wide, 55, 12, 75, 28);
-  const QuadCover far = Rect(wide, 120, 10, 130, 20);
+  const QuadCover left = HiddenQuadsRect(wide, 50, 10, 64, 30), right = HiddenQuadsRect(wide, 64, 10, 80, 30);
+  const QuadCover across = HiddenQuadsRect(wide, 55, 12, 75, 28);
+  const QuadCover far = HiddenQuadsRect(wide, 120, 10, 130, 20);
   EXPECT_FALSE(map.Hidden(across));
   map.Mark(left);
   EXPECT_FALSE(map.Hidden(across));  // only half of it covered
   map.Mark(right);
   EXPECT_TRUE(map.Hidden(across));
-  EXPECT_FALSE(map.Hidden(Rect(wide, 49.4f, 12, 60, 20)));  // may touch pixel 49
+  EXPECT_FALSE(map.Hidden(HiddenQuadsRect(wide, 49.4f, 12, 60, 20)));  // may touch pixel 49
   EXPECT_FALSE(map.Hidden(far));
-  map.Mark(Rect(wide, 118, 8, 130, 22));
+  map.Mark(HiddenQuadsRect(wide, 118, 8, 130, 22));
   EXPECT_TRUE(map.Hidden(far));
   // A quad touching no pixel of the draw changes nothing, so it is hidden.
-  EXPECT_TRUE(map.Hidden(Rect(t, 70, 70, 90, 90)));
+  EXPECT_TRUE(map.Hidden(HiddenQuadsRect(t, 70, 70, 90, 90)));
   map.Begin(130, 64);
   EXPECT_FALSE(map.Hidden(across));
   EXPECT_FALSE(map.Hidden(far));
 }
 
-}  // namespace bw::hidden_quads_test_detail
+}  // namespace
+}  // namespace bw

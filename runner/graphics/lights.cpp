@@ -11,7 +11,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::lights_detail {
+namespace bw {
+namespace {
 
 EngineLight g_lights[8];
 uint32_t g_ambient = 0xff000000u;
@@ -30,16 +31,15 @@ bool IndexOk(int32_t index) {
   return false;
 }
 
-}  // namespace bw::lights_detail
+}  // namespace
+}  // namespace bw
 
-namespace ld = bw::lights_detail;
-
-EngineLight* EngineLightTable() { return ld::g_lights; }
+EngineLight* EngineLightTable() { return bw::g_lights; }
 
 namespace bw {
 
-uint32_t& Graphics_EngineLightsAmbient() { return ld::g_ambient; }
-bool& Graphics_EngineLightsSwitch() { return ld::g_switch; }
+uint32_t& Graphics_EngineLightsAmbient() { return g_ambient; }
+bool& Graphics_EngineLightsSwitch() { return g_switch; }
 
 }  // namespace bw
 
@@ -49,7 +49,7 @@ void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t c
   if (static_cast<uint32_t>(index) > 7) return;
   DeviceLightBlock& l = bw::Graphics_DeviceLights();
   l.type[index] = 0;
-  ld::DeviceColour(colour, l.colour[index]);
+  bw::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = nx, l.vector[index][1] = ny, l.vector[index][2] = nz;
   bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
@@ -58,7 +58,7 @@ void SetPointLight(int32_t index, float x, float y, float z, float range, uint32
   if (static_cast<uint32_t>(index) > 7) return;
   DeviceLightBlock& l = bw::Graphics_DeviceLights();
   l.type[index] = 1;
-  ld::DeviceColour(colour, l.colour[index]);
+  bw::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = x, l.vector[index][1] = y, l.vector[index][2] = z;
   l.range[index] = range;
   bw::Graphics_DirtyFlags() |= kDirtyLights;
@@ -71,7 +71,7 @@ void EnableLight(int32_t index, bool on) {
 }
 
 void SetAmbientLight(uint32_t colour) {
-  ld::DeviceColour(colour, bw::Graphics_DeviceLights().ambient);
+  bw::DeviceColour(colour, bw::Graphics_DeviceLights().ambient);
   bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
@@ -82,53 +82,53 @@ namespace bw {
 void F_DrawLightDefineDirection(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 5) return;
   const int32_t index = Arg_GetInt32(args, 0);
-  if (!ld::IndexOk(index)) return;
+  if (!IndexOk(index)) return;
   float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
   const float inv = 1.0f / std::sqrt(x * x + y * y + z * z);
   x *= inv, y *= inv, z *= inv;
   const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 4)) | 0xff000000u;
-  EngineLight& e = ld::g_lights[index];
+  EngineLight& e = g_lights[index];
   e.direction[0] = -x, e.direction[1] = -y, e.direction[2] = -z, e.direction[3] = 1;
   for (float& v : e.positionRange) v = 0;
   e.type = 0;
-  ld::EngineColour(colour, e.colour);
+  EngineColour(colour, e.colour);
   Graphics::SetDirectionalLight(index, x, y, z, colour);
 }
 
 void F_DrawLightDefinePoint(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 6) return;
   const int32_t index = Arg_GetInt32(args, 0);
-  if (!ld::IndexOk(index)) return;
+  if (!IndexOk(index)) return;
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
   const float range = Arg_GetFloat(args, 4);
   const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 5)) | 0xff000000u;
-  EngineLight& e = ld::g_lights[index];
+  EngineLight& e = g_lights[index];
   e.type = 1;
   for (float& v : e.direction) v = 0;
   e.positionRange[0] = x, e.positionRange[1] = y, e.positionRange[2] = z, e.positionRange[3] = range;
-  ld::EngineColour(colour, e.colour);
+  EngineColour(colour, e.colour);
   Graphics::SetPointLight(index, x, y, z, range, colour);
 }
 
 void F_DrawLightEnable(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) return;
   const int32_t index = Arg_GetInt32(args, 0);
-  if (!ld::IndexOk(index)) return;
+  if (!IndexOk(index)) return;
   const bool on = Arg_GetBool(args, 1);
-  ld::g_lights[index].enabled = on ? 1.0f : 0.0f;
+  g_lights[index].enabled = on ? 1.0f : 0.0f;
   Graphics::EnableLight(index, on);
 }
 
 void F_DrawLightDefineAmbient(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
   const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 0));
-  ld::g_ambient = colour;
+  g_ambient = colour;
   Graphics::SetAmbientLight(colour);
 }
 
 void F_DrawLightGetAmbient(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, ld::g_ambient);
+  RValue_InitReal(&result, g_ambient);
 }
 
 void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -141,7 +141,7 @@ void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     Runtime_ReportError("draw_light_get() - light index out of range");
     return;
   }
-  const EngineLight& e = ld::g_lights[index];
+  const EngineLight& e = g_lights[index];
   float v[4];
   if (e.type == 0) {
     v[0] = -e.direction[0], v[1] = -e.direction[1], v[2] = -e.direction[2], v[3] = 1;
@@ -160,13 +160,13 @@ void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 
 void F_DrawSetLighting(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
-  ld::g_switch = Arg_GetBool(args, 0);
-  GR_SetLighting(ld::g_switch);
+  g_switch = Arg_GetBool(args, 0);
+  GR_SetLighting(g_switch);
 }
 
 void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, ld::g_switch ? 1 : 0);
+  RValue_InitReal(&result, g_switch ? 1 : 0);
 }
 
 void Graphics_LightBuiltinsRegister() {

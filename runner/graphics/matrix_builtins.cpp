@@ -12,7 +12,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::matrix_builtins_detail {
+namespace bw {
+namespace {
 
 Matrix4 g_stack[51];
 int32_t g_depth = 0;
@@ -24,7 +25,7 @@ const ScriptArray* ArrayOf(const RValue& v) {
 
 bool Is16(const ScriptArray* a) { return a != nullptr && a->elements != nullptr && a->length == 16; }
 
-void Read(const ScriptArray* a, Matrix4* out) {
+void MatrixRead(const ScriptArray* a, Matrix4* out) {
   for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
 }
 
@@ -35,15 +36,11 @@ void Return(RValue& result, const float* values, int32_t n) {
 }
 void Return(RValue& result, const Matrix4& m) { Return(result, m.m, 16); }
 
-}  // namespace bw::matrix_builtins_detail
-
-namespace mbd = bw::matrix_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 void Graphics_MatrixStackReset() {
-  mbd::g_depth = 0;
-  Graphics_MatrixIdentity(&mbd::g_stack[0]);
+  g_depth = 0;
+  Graphics_MatrixIdentity(&g_stack[0]);
 }
 
 }  // namespace bw
@@ -53,17 +50,17 @@ void GR_SetMatrixFromArray(int32_t kind, const RValue& value) {
     Runtime_ReportError("Illegal matrix type");
     return;
   }
-  const ScriptArray* a = mbd::ArrayOf(value);
+  const ScriptArray* a = bw::ArrayOf(value);
   if (a == nullptr) {
     Runtime_ReportError("Illegal argument type, expecting matrix");
     return;
   }
-  if (!mbd::Is16(a)) {
+  if (!bw::Is16(a)) {
     Runtime_ReportError("Illegal matrix");
     return;
   }
   Matrix4 m;
-  mbd::Read(a, &m);
+  bw::MatrixRead(a, &m);
   if (kind == kMatrixWorld) {
     Graphics::SetMatrix(kMatrixWorld, &m);
   } else if (kind == kMatrixProjection) {
@@ -93,7 +90,7 @@ void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   Matrix4 m;
   Graphics::GetMatrix(kind, &m);
-  mbd::Return(result, m);
+  Return(result, m);
 }
 
 void F_MatrixSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -104,7 +101,7 @@ void F_MatrixSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 void F_MatrixBuildIdentity(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Matrix4 m;
   Graphics_MatrixIdentity(&m);
-  mbd::Return(result, m);
+  Return(result, m);
 }
 
 void F_MatrixBuild(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -122,7 +119,7 @@ void F_MatrixBuild(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
                       -sz * cx * xs, cz * cx * ys, sx * zs, 0,
                       (sx * sz * cy + cz * sy) * xs, (-sx * cz * cy + sz * sy) * ys, cy * cx * zs, 0,
                       v[0], v[1], v[2], 1}};
-  mbd::Return(result, m);
+  Return(result, m);
 }
 
 void F_MatrixBuildLookat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -131,14 +128,14 @@ void F_MatrixBuildLookat(RValue& result, CInstance*, CInstance*, int argc, RValu
   for (int i = 0; i < 9; ++i) v[i] = Arg_GetFloat(args, i);
   Matrix4 m;
   Matrix_BuildLookAt(&m, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
-  mbd::Return(result, m);
+  Return(result, m);
 }
 
 void F_MatrixBuildProjectionOrtho(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) return;
   Matrix4 m;
   Matrix_BuildOrtho(&m, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
-  mbd::Return(result, m);
+  Return(result, m);
 }
 
 void F_MatrixBuildProjectionPerspective(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -150,7 +147,7 @@ void F_MatrixBuildProjectionPerspective(RValue& result, CInstance*, CInstance*, 
   }
   Matrix4 m;
   Matrix_BuildPerspective(&m, w, h, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
-  mbd::Return(result, m);
+  Return(result, m);
 }
 
 void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -162,7 +159,7 @@ void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance
   }
   Matrix4 m;
   Matrix_BuildPerspectiveFov(&m, fov * 0.017453292f, aspect, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
-  mbd::Return(result, m);
+  Return(result, m);
 }
 
 void F_MatrixMultiply(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -170,26 +167,26 @@ void F_MatrixMultiply(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     Runtime_ReportError("Illegal argument count expected 2 got %d", argc);
     return;
   }
-  const ScriptArray* a = mbd::ArrayOf(args[0]);
-  const ScriptArray* b = mbd::ArrayOf(args[1]);
+  const ScriptArray* a = ArrayOf(args[0]);
+  const ScriptArray* b = ArrayOf(args[1]);
   if (a == nullptr || b == nullptr) {
     Runtime_ReportError("Illegal argument type expected array");
     return;
   }
-  if (!mbd::Is16(a) || !mbd::Is16(b)) {
+  if (!Is16(a) || !Is16(b)) {
     Runtime_ReportError("Illegal matrix expected array with 16 elements");
     return;
   }
   Matrix4 x, y, out;
-  mbd::Read(a, &x);
-  mbd::Read(b, &y);
+  MatrixRead(a, &x);
+  MatrixRead(b, &y);
   Matrix_Multiply(&out, &x, &y);
-  mbd::Return(result, out);
+  Return(result, out);
 }
 
 void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) return;
-  const ScriptArray* a = mbd::ArrayOf(args[0]);
+  const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
     Runtime_ReportError("Illegal argument type");
     return;
@@ -203,7 +200,7 @@ void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, R
   const float w = argc >= 5 ? Arg_GetFloat(args, 4) : 1.0f;
   const float out[4] = {x * m[0] + y * m[4] + z * m[8] + w * m[12], x * m[1] + y * m[5] + z * m[9] + w * m[13],
                         x * m[2] + y * m[6] + z * m[10] + w * m[14], x * m[3] + y * m[7] + z * m[11] + w * m[15]};
-  mbd::Return(result, out, argc >= 5 ? 4 : 3);
+  Return(result, out, argc >= 5 ? 4 : 3);
 }
 
 void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -211,18 +208,18 @@ void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     Runtime_ReportError("matrix_inverse: Illegal argument count expected 1 got %d", argc);
     return;
   }
-  const ScriptArray* a = mbd::ArrayOf(args[0]);
+  const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
     Runtime_ReportError("matrix_inverse: Illegal argument type expected array");
     return;
   }
-  if (!mbd::Is16(a)) {
+  if (!Is16(a)) {
     Runtime_ReportError("matrix_inverse: Illegal matrix expected array with 16 elements");
     return;
   }
   Matrix4 m;
-  mbd::Read(a, &m);
-  if (Matrix_Invert(&m)) mbd::Return(result, m);
+  MatrixRead(a, &m);
+  if (Matrix_Invert(&m)) Return(result, m);
   else {
     RValue_ReleaseIfRef(&result);
     bw::InitUndefined(&result);
@@ -230,57 +227,57 @@ void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 void F_MatrixStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  if (mbd::g_depth == 50) {
+  if (g_depth == 50) {
     Runtime_ReportError("matrix_stack_push() - stack is full");
     return;
   }
   if (argc == 0) {
-    ++mbd::g_depth;
-    mbd::g_stack[mbd::g_depth] = mbd::g_stack[mbd::g_depth - 1];
+    ++g_depth;
+    g_stack[g_depth] = g_stack[g_depth - 1];
     return;
   }
   // The argument is checked before the depth moves, so a refused push changes nothing.
-  const ScriptArray* a = mbd::ArrayOf(args[0]);
+  const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
     Runtime_ReportError("matrix_stack_push() - argument must be matrix");
     return;
   }
-  if (!mbd::Is16(a)) {
+  if (!Is16(a)) {
     Runtime_ReportError("matrix_stack_push() - matrix not valid");
     return;
   }
   Matrix4 m;
-  mbd::Read(a, &m);
-  ++mbd::g_depth;
-  Matrix_Multiply(&mbd::g_stack[mbd::g_depth], &m, &mbd::g_stack[mbd::g_depth - 1]);
+  MatrixRead(a, &m);
+  ++g_depth;
+  Matrix_Multiply(&g_stack[g_depth], &m, &g_stack[g_depth - 1]);
 }
 
 void F_MatrixStackPop(RValue&, CInstance*, CInstance*, int, RValue*) {
-  if (--mbd::g_depth < 0) Graphics_MatrixStackReset();
+  if (--g_depth < 0) Graphics_MatrixStackReset();
 }
 
 void F_MatrixStackSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  const ScriptArray* a = argc == 1 ? mbd::ArrayOf(args[0]) : nullptr;
+  const ScriptArray* a = argc == 1 ? ArrayOf(args[0]) : nullptr;
   if (a == nullptr) {
     Runtime_ReportError("matrix_stack_set() - expects matrix");
     return;
   }
-  if (!mbd::Is16(a)) {
+  if (!Is16(a)) {
     Runtime_ReportError("matrix_stack_set() - Illegal matrix");
     return;
   }
-  mbd::Read(a, &mbd::g_stack[mbd::g_depth]);
+  MatrixRead(a, &g_stack[g_depth]);
 }
 
 void F_MatrixStackClear(RValue&, CInstance*, CInstance*, int, RValue*) { Graphics_MatrixStackReset(); }
 
 void F_MatrixStackTop(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  mbd::Return(result, mbd::g_stack[mbd::g_depth]);
+  Return(result, g_stack[g_depth]);
 }
 
 void F_MatrixStackIsEmpty(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, mbd::g_depth == 0 ? 1 : 0);
+  RValue_InitReal(&result, g_depth == 0 ? 1 : 0);
 }
 
 void Graphics_MatrixBuiltinsRegister() {

@@ -14,9 +14,10 @@
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::point_sprites_detail {
+namespace bw {
+namespace {
 
-bool g_enabled = true;
+bool g_pointSpritesEnabled = true;
 int64_t g_added = 0;
 
 // Pixels of the target per world unit across and down, from the world-view-projection the
@@ -27,13 +28,11 @@ void PixelScale(const Matrix4& m, float* across, float* down) {
   *down = std::fabs(m.m[5]) * static_cast<float>(v.h) * 0.5f;
 }
 
-}  // namespace bw::point_sprites_detail
-
-namespace bw {
+}  // namespace
 
 bool Graphics_PointSpritesPlacement(float z, PointSpritePlacement* out) {
   const float most = GlDevice_MaxPointSize();
-  if (!point_sprites_detail::g_enabled || !Graphics_DeviceExists() || most < 1 || Graphics_ShaderCurrent() != nullptr || Graphics_DrawCornerTags()) return false;
+  if (!g_pointSpritesEnabled || !Graphics_DeviceExists() || most < 1 || Graphics_ShaderCurrent() != nullptr || Graphics_DrawCornerTags()) return false;
   // The states as the batch will draw with them (set ones included, applied or not).
   const RenderStateManager& states = Graphics_RenderStates();
   if (states.GetRenderState(kRsCullMode) != 0 || states.GetRenderState(kRsFillMode) != 3) return false;
@@ -53,7 +52,7 @@ bool Graphics_PointSpritesPlacement(float z, PointSpritePlacement* out) {
     if (wv.m[2] != 0 || wv.m[6] != 0) return false;
   }
   float across = 0, down = 0;
-  point_sprites_detail::PixelScale(wvp, &across, &down);
+  PixelScale(wvp, &across, &down);
   if (!(across > 0) || std::fabs(across - down) > across * 1e-5f) return false;
   out->sx = m[0];
   out->ox = z * m[8] + m[12];
@@ -85,14 +84,14 @@ void Graphics_PointSpriteAdd(GPUTexture* texture, float x, float y, float z, flo
   auto* v = static_cast<Graphics::PointSpriteVertex*>(
       Graphics::AllocVerts(1, texture, Graphics::kFormatPointSprite, 1));
   *v = {x, y, z, colour, side};
-  ++point_sprites_detail::g_added;
+  ++g_added;
 }
 
 void Graphics_PointSpritesSetUniforms(uint32_t program) {
   Matrix4 wvp;
   Graphics::GetMatrix(kMatrixWorldViewProjection, &wvp);
   float across = 0, down = 0;
-  point_sprites_detail::PixelScale(wvp, &across, &down);
+  PixelScale(wvp, &across, &down);
   GlDevice_SetUniformFloat(GlDevice_UniformLocation(program, "bw_PointScale"), across);
   // gl_PointCoord runs right along the target's columns and down from its upper edge as the
   // device numbers its rows: down the clip space's y, or up it where the window origin is
@@ -104,7 +103,7 @@ void Graphics_PointSpritesSetUniforms(uint32_t program) {
                             clipDown > 0 ? 1.0f : 0.0f);
 }
 
-bool& Graphics_PointSpritesEnabled() { return point_sprites_detail::g_enabled; }
-int64_t& Graphics_PointSpritesAdded() { return point_sprites_detail::g_added; }
+bool& Graphics_PointSpritesEnabled() { return g_pointSpritesEnabled; }
+int64_t& Graphics_PointSpritesAdded() { return g_added; }
 
 }  // namespace bw

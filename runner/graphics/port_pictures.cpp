@@ -19,7 +19,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 
-namespace bw::port_pictures_detail {
+namespace bw {
+namespace {
 
 struct Picture {
   GPUTexture* texture = nullptr;
@@ -28,16 +29,16 @@ struct Picture {
   std::vector<PixelRect> parts;
 };
 
-struct State {
+struct PortPicturesState {
   GPUTexture* target = nullptr;
   std::vector<Picture> pictures;
 };
-State& S() {
-  static State s;
+PortPicturesState& S() {
+  static PortPicturesState s;
   return s;
 }
 
-void Wait(GPUTexture* target) {
+void PortPicturesWait(GPUTexture* target) {
   S().target = target;
   Graphics_GpuTextureWaitingTarget() = target;
 }
@@ -88,12 +89,9 @@ bool OnTarget(const Matrix4& m, float x, float y, float z, float* tx, float* ty)
 // A point within this of a whole pixel lies on it.
 constexpr float kOnPixel = 1.0f / 256;
 
-bool Whole(float v) { return std::fabs(v - std::round(v)) <= kOnPixel; }
+bool PortPicturesWhole(float v) { return std::fabs(v - std::round(v)) <= kOnPixel; }
 
-}  // namespace bw::port_pictures_detail
-
-namespace bw {
-namespace ppd = port_pictures_detail;
+}  // namespace
 
 void Graphics_PixelRectSubtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>* out) {
   const int32_t x0 = std::max(r.x, cut.x), y0 = std::max(r.y, cut.y);
@@ -111,22 +109,22 @@ void Graphics_PixelRectSubtract(const PixelRect& r, const PixelRect& cut, std::v
 
 void Graphics_PortPicturesPut(GPUTexture* target, GPUTexture* picture, const float uvs[4], const PixelRect& port,
                       const PixelRect* parts, int32_t count) {
-  ppd::State& s = ppd::S();
+  PortPicturesState& s = S();
   if (target == nullptr || picture == nullptr || port.w <= 0 || port.h <= 0) return;
   if (s.target != nullptr && s.target != target) Graphics_PortPicturesSettle();
   Graphics::FlushBatch();
   // The new picture hides what the earlier ones showed where it lies.
   std::vector<PixelRect> left;
-  for (ppd::Picture& p : s.pictures) {
+  for (Picture& p : s.pictures) {
     for (int32_t i = 0; i < count; ++i) {
       left.clear();
       for (const PixelRect& r : p.parts) Graphics_PixelRectSubtract(r, parts[i], &left);
       p.parts.swap(left);
     }
   }
-  s.pictures.erase(std::remove_if(s.pictures.begin(), s.pictures.end(), [](const ppd::Picture& p) { return p.parts.empty(); }),
+  s.pictures.erase(std::remove_if(s.pictures.begin(), s.pictures.end(), [](const Picture& p) { return p.parts.empty(); }),
                    s.pictures.end());
-  ppd::Picture p;
+  Picture p;
   p.texture = picture;
   std::copy(uvs, uvs + 4, p.uvs);
   p.port = port;
@@ -135,7 +133,7 @@ void Graphics_PortPicturesPut(GPUTexture* target, GPUTexture* picture, const flo
   // The target's pixels change here as far as anything that follows them knows (a copy of its
   // texels kept on the processor is no longer the target's).
   GlDevice_CountWrite();
-  ppd::Wait(s.pictures.empty() ? nullptr : target);
+  PortPicturesWait(s.pictures.empty() ? nullptr : target);
   // A target a script left on a texture stage of its own may be sampled without a new bind.
   for (int32_t stage = 1; stage < 8 && s.target != nullptr; ++stage)
     if (Graphics_StageTexture(stage) == target) Graphics_PortPicturesSettle();
@@ -143,24 +141,24 @@ void Graphics_PortPicturesPut(GPUTexture* target, GPUTexture* picture, const flo
 }
 
 bool Graphics_PortPicturesShows(const GPUTexture* picture) {
-  for (const ppd::Picture& p : ppd::S().pictures)
+  for (const Picture& p : S().pictures)
     if (p.texture == picture) return true;
   return false;
 }
 
 void Graphics_PortPicturesForget() {
-  ppd::State& s = ppd::S();
+  PortPicturesState& s = S();
   s.pictures.clear();
-  ppd::Wait(nullptr);
+  PortPicturesWait(nullptr);
 }
 
 void Graphics_PortPicturesSettle() {
-  ppd::State& s = ppd::S();
+  PortPicturesState& s = S();
   if (s.target == nullptr) return;
   GPUTexture* target = s.target;
-  std::vector<ppd::Picture> pictures;
+  std::vector<Picture> pictures;
   pictures.swap(s.pictures);
-  ppd::Wait(nullptr);
+  PortPicturesWait(nullptr);
   if (pictures.empty() || !Graphics_DeviceExists()) return;
   // Drawn in the middle of whatever asked: everything it set is put back as it was.
   Graphics::FlushBatch();
@@ -192,7 +190,7 @@ void Graphics_PortPicturesSettle() {
       states.SetRenderState(state, 0);
     states.SetRenderState(kRsColorWriteEnable, 15);
     const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    ppd::DrawParts(pictures, 0, 0, 1, 1, white);
+    DrawParts(pictures, 0, 0, 1, 1, white);
     Graphics::PopRenderTarget();
   }
   states.PopStates(true);
@@ -211,7 +209,7 @@ void Graphics_PortPicturesSettle() {
 
 bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y, float xScale, float yScale, uint32_t colour,
                               float alpha) {
-  ppd::State& s = ppd::S();
+  PortPicturesState& s = S();
   if (target == nullptr || target != s.target || s.pictures.empty() || Graphics_DeviceMatrices().clipPlaced) return false;
   // The quad's corners on the bound target: upright, on whole pixels, a pixel per texel.
   Matrix4 m;
@@ -219,18 +217,18 @@ bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y
   const float z = Base_DrawGetDepth();
   const float w = static_cast<float>(target->width) * xScale, h = static_cast<float>(target->height) * yScale;
   float tx[3], ty[3];
-  if (!ppd::OnTarget(m, x, y, z, &tx[0], &ty[0]) || !ppd::OnTarget(m, x + w, y, z, &tx[1], &ty[1]) ||
-      !ppd::OnTarget(m, x, y + h, z, &tx[2], &ty[2]))
+  if (!OnTarget(m, x, y, z, &tx[0], &ty[0]) || !OnTarget(m, x + w, y, z, &tx[1], &ty[1]) ||
+      !OnTarget(m, x, y + h, z, &tx[2], &ty[2]))
     return false;
-  if (!ppd::Whole(tx[0]) || !ppd::Whole(ty[0]) || std::fabs(ty[1] - ty[0]) > ppd::kOnPixel ||
-      std::fabs(tx[2] - tx[0]) > ppd::kOnPixel || std::fabs(tx[1] - tx[0] - static_cast<float>(target->width)) > ppd::kOnPixel ||
-      std::fabs(ty[2] - ty[0] - static_cast<float>(target->height)) > ppd::kOnPixel)
+  if (!PortPicturesWhole(tx[0]) || !PortPicturesWhole(ty[0]) || std::fabs(ty[1] - ty[0]) > kOnPixel ||
+      std::fabs(tx[2] - tx[0]) > kOnPixel || std::fabs(tx[1] - tx[0] - static_cast<float>(target->width)) > kOnPixel ||
+      std::fabs(ty[2] - ty[0] - static_cast<float>(target->height)) > kOnPixel)
     return false;
   RenderStateManager& states = Graphics_RenderStates();
   const int32_t mag = states.GetSamplerState(0, kSsMagFilter), min = states.GetSamplerState(0, kSsMinFilter);
   // Each pixel's centre falls on a texel's centre: filtered or not, it takes that texel alone,
   // which is the small picture's texel the target would have held.
-  ppd::DrawParts(s.pictures, x, y, xScale, yScale, Draw_QuadColours(colour, alpha));
+  DrawParts(s.pictures, x, y, xScale, yScale, Draw_QuadColours(colour, alpha));
   states.SetSamplerState(0, kSsMagFilter, mag);
   states.SetSamplerState(0, kSsMinFilter, min);
   return true;
@@ -246,10 +244,12 @@ bool& Graphics_PortPicturesWait() {
 
 }  // namespace bw
 
-namespace bw::port_pictures_detail {
+namespace bw {
+namespace {
 // The textures ask for the waiting target's texels here (gpu_texture.h).
-[[maybe_unused]] const bool g_textureHooksFilled = [] {
+[[maybe_unused]] const bool g_portPicturesTextureHooksFilled = [] {
   Graphics_GpuTextureHooks().waitingTargetNeeded = &NeededNow;
   return true;
 }();
-}  // namespace bw::port_pictures_detail
+}  // namespace
+}  // namespace bw

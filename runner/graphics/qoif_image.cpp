@@ -6,12 +6,13 @@
 #include <cstring>
 #include <vector>
 
-namespace bw::qoif_image_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kPlain = 0x716F6966;       // "fioq"
 constexpr uint32_t kCompressed = 0x716F7A32;  // "2zoq"
 
-uint32_t Word(const uint8_t* p) {
+uint32_t QoifImageWord(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 uint16_t Half(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -111,44 +112,43 @@ bool Inflate(const uint8_t* in, size_t inSize, unsigned int length, std::vector<
   return true;
 }
 
-}  // namespace bw::qoif_image_detail
+}  // namespace
+}  // namespace bw
 
 bool Qoif_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
-  namespace d = bw::qoif_image_detail;
   if (data == nullptr || size < 12) return false;
-  const uint32_t magic = d::Word(data);
-  if (magic != d::kPlain && magic != d::kCompressed) return false;
-  if (width) *width = d::Half(data + 4);
-  if (height) *height = d::Half(data + 6);
+  const uint32_t magic = bw::QoifImageWord(data);
+  if (magic != bw::kPlain && magic != bw::kCompressed) return false;
+  if (width) *width = bw::Half(data + 4);
+  if (height) *height = bw::Half(data + 6);
   return true;
 }
 
 std::vector<uint32_t> Qoif_Decode(const uint8_t* data, size_t size, int32_t* width,
                                   int32_t* height) {
-  namespace d = bw::qoif_image_detail;
   if (data == nullptr || size < 12) return {};
-  const uint32_t magic = d::Word(data);
+  const uint32_t magic = bw::QoifImageWord(data);
   std::vector<uint8_t> inflated;
-  if (magic == d::kCompressed) {
+  if (magic == bw::kCompressed) {
     // The decompressed size comes from the file: bounded by what the outer size can need (five
     // bytes per pixel at most) and by 1 GiB, so a damaged header cannot ask for any amount.
-    const unsigned int length = d::Word(data + 8);
-    const uint64_t limit = 12 + uint64_t{d::Half(data + 4)} * d::Half(data + 6) * 5;
+    const unsigned int length = bw::QoifImageWord(data + 8);
+    const uint64_t limit = 12 + uint64_t{bw::Half(data + 4)} * bw::Half(data + 6) * 5;
     if (length < 12 || length > limit || length > (1u << 30)) return {};
-    if (!d::Inflate(data + 12, size - 12, length, &inflated) || inflated.size() < 12) return {};
+    if (!bw::Inflate(data + 12, size - 12, length, &inflated) || inflated.size() < 12) return {};
     data = inflated.data();
     size = inflated.size();
-  } else if (magic != d::kPlain) {
+  } else if (magic != bw::kPlain) {
     return {};
   }
-  if (d::Word(data) != d::kPlain) return {};
-  const int32_t w = d::Half(data + 4), h = d::Half(data + 6);
+  if (bw::QoifImageWord(data) != bw::kPlain) return {};
+  const int32_t w = bw::Half(data + 4), h = bw::Half(data + 6);
   if (w == 0 || h == 0 || w > 16384 || h > 16384) return {};
   // No stream fills more than 4112 pixels per byte (a two-byte run of 8224): a header asking for
   // more than its stream can give is damaged, and is refused before anything is allocated.
   if (uint64_t(w) * uint64_t(h) > uint64_t(size - 12) * 4112) return {};
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-  d::DecodeOps(data + 12, data + size, pixels.data(), pixels.size());
+  bw::DecodeOps(data + 12, data + size, pixels.data(), pixels.size());
   if (width) *width = w;
   if (height) *height = h;
   return pixels;

@@ -10,16 +10,17 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/graphics/texture_table.h"
 
-namespace bw::render_state_manager_test_detail {
+namespace bw {
+namespace {
 
-std::string g_console;
+std::string g_renderStateManagerConsole;
 
 class RenderStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Value_RuntimeHooks().mainConsoleWrite;
-    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
-    g_console.clear();
+    Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_renderStateManagerConsole += text; };
+    g_renderStateManagerConsole.clear();
     m_.Reset();
     m_.ApplyDirty();
   }
@@ -75,23 +76,23 @@ TEST_F(RenderStateTest, StackOverflowAndUnderflowAreLoggedAndHarmless) {
     m_.PushStates();
   }
   EXPECT_EQ(m_.depth, 31);
-  EXPECT_EQ(g_console, "");
+  EXPECT_EQ(g_renderStateManagerConsole, "");
   m_.SetRenderState(kRsAlphaTestRef, 99);
   m_.PushStates();
   EXPECT_EQ(m_.depth, 31);
-  EXPECT_EQ(g_console, "GPU state stack has run out of space\n");
+  EXPECT_EQ(g_renderStateManagerConsole, "GPU state stack has run out of space\n");
   EXPECT_EQ(m_.PeekPrevState(kRsAlphaTestRef), 30);
   for (int32_t i = 30; i >= 0; --i) {
     m_.PopStates(false);
     EXPECT_EQ(m_.GetRenderState(kRsAlphaTestRef), i);
   }
-  g_console.clear();
+  g_renderStateManagerConsole.clear();
   EXPECT_EQ(m_.PeekPrevState(kRsAlphaTestRef), 0);
-  EXPECT_EQ(g_console, "RenderStateManager::PeekPrevState() - state stack is empty so nothing to read\n");
-  g_console.clear();
+  EXPECT_EQ(g_renderStateManagerConsole, "RenderStateManager::PeekPrevState() - state stack is empty so nothing to read\n");
+  g_renderStateManagerConsole.clear();
   m_.SetRenderState(kRsAlphaTestRef, 50);
   m_.PopStates(false);  // below the bottom: level 0 again
-  EXPECT_EQ(g_console, "Attempting to drop below bottom of GPU state stack\n");
+  EXPECT_EQ(g_renderStateManagerConsole, "Attempting to drop below bottom of GPU state stack\n");
   EXPECT_EQ(m_.GetRenderState(kRsAlphaTestRef), 0);
   EXPECT_EQ(m_.depth, 0);
 }
@@ -145,4 +146,5 @@ TEST(BlendModes, KindsSetBothColourAndAlphaFactors) {
   EXPECT_FALSE(Graphics_SamplesNearest());
 }
 
-}  // namespace bw::render_state_manager_test_detail
+}  // namespace
+}  // namespace bw

@@ -18,9 +18,10 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/heap/vx_exception.h"
 
-namespace bw::shaders_test_detail {
+namespace bw {
+namespace {
 
-const char kVertex[] =
+const char kShadersVertex[] =
     "#version 330 core\n"
     "in vec3 in_Position;\n"
     "uniform mat4 bw_Matrices[5];\n"
@@ -51,7 +52,7 @@ class Shaders : public ::testing::Test {
 TEST_F(Shaders, CompiledShadersFindTheirUniformsAndBuiltins) {
   ShaderAsset a;
   a.name = "shGood";
-  a.vertexText = kVertex;
+  a.vertexText = kShadersVertex;
   a.pixelText = kPixel;
   ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   EXPECT_GE(a.compiledIndex, 0);
@@ -66,7 +67,7 @@ TEST_F(Shaders, CompiledShadersFindTheirUniformsAndBuiltins) {
 TEST_F(Shaders, SamplersAreFoundUnderTheirPrefixedNames) {
   ShaderAsset a;
   a.name = "shSamplers";
-  a.vertexText = kVertex;
+  a.vertexText = kShadersVertex;
   a.pixelText =
       "#version 330 core\n"
       "uniform sampler2D bw_BaseTexture;\n"
@@ -84,7 +85,7 @@ TEST_F(Shaders, SamplersAreFoundUnderTheirPrefixedNames) {
 TEST_F(Shaders, ARefusedProgramTextGivesTheStageErrorAndItsReport) {
   ShaderAsset a;
   a.name = "shBroken";
-  a.vertexText = kVertex;
+  a.vertexText = kShadersVertex;
   a.pixelText = kBrokenPixel;
   EXPECT_FALSE(Shader_InitBuiltinUniforms(&a));
   EXPECT_EQ(a.compiledIndex, -1);
@@ -437,4 +438,5 @@ TEST_F(Shaders, AProgramAfterAnOpaqueDrawStillBlends) {
   EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 128, 2) << std::hex << p;
 }
 
-}  // namespace bw::shaders_test_detail
+}  // namespace
+}  // namespace bw

@@ -16,11 +16,12 @@
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::target_mirror_detail {
+namespace bw {
+namespace {
 
 // A batch drawn since the clear, kept as it was drawn: the copy's pixels are worked out only when
 // the target is read, so a target drawn on and never read costs no more than the batch's bytes.
-struct Drawn {
+struct TargetMirrorDrawn {
   D3DStateDesc states;
   Matrix4 worldViewProjection;
   bool flipped;
@@ -35,7 +36,7 @@ struct Mirror {
   uint32_t clearColour = 0;
   bool worked = false;           // pixels hold the clear and the batches worked out so far
   std::vector<uint32_t> pixels;  // device rows, 0xAABBGGRR
-  std::vector<Drawn> batches;    // drawn since the pixels were worked out
+  std::vector<TargetMirrorDrawn> batches;    // drawn since the pixels were worked out
   std::vector<Graphics::TexturedVertex> vertices;
   uint64_t writes = 0;           // the device's write count the copy follows up to
   bool valid = false;
@@ -44,7 +45,7 @@ Mirror g_mirror;
 // A target drawn with more quads than a sprite's frame takes is not followed: reading it back is
 // not what it is drawn for.
 constexpr size_t kMostVertices = 6 * 512;
-bool g_enabled = true;
+bool g_targetMirrorEnabled = true;
 int64_t g_served = 0;
 
 void Drop() {
@@ -110,7 +111,7 @@ const GPUTexture* BoundTarget() {
 }
 
 bool Holds(const GPUTexture* t) {
-  return g_enabled && g_mirror.valid && g_mirror.target == t && g_mirror.writes == GlDevice_Writes();
+  return g_targetMirrorEnabled && g_mirror.valid && g_mirror.target == t && g_mirror.writes == GlDevice_Writes();
 }
 
 // A blend factor's value for a source alpha of 0 or 1 (0 or 1 itself), -1 for one the copy does
@@ -191,7 +192,7 @@ uint32_t Blend(const BlendRule& r, uint32_t texel, uint32_t target) {
 }
 
 // A whole number within a thousandth, else false.
-bool Whole(double v, int32_t* out) {
+bool TargetMirrorWhole(double v, int32_t* out) {
   const double r = std::nearbyint(v);
   if (std::fabs(v - r) > 1e-3 || std::fabs(r) > 1e6) return false;
   *out = int32_t(r);
@@ -215,8 +216,8 @@ bool DrawQuad(const D3DStateDesc& s, const Graphics::TexturedVertex* q, const Ma
     const double cw = x * m.m[3] + y * m.m[7] + z * m.m[11] + m.m[15];
     if (cw <= 0) return false;
     if (flipped) cy = -cy;
-    if (!Whole(vp.x + (cx / cw + 1) * 0.5 * vp.w, &c[i].x) || !Whole(vp.y + (cy / cw + 1) * 0.5 * vp.h, &c[i].y) ||
-        !Whole(double(q[i].u) * texture.width, &c[i].u) || !Whole(double(q[i].v) * texture.height, &c[i].v))
+    if (!TargetMirrorWhole(vp.x + (cx / cw + 1) * 0.5 * vp.w, &c[i].x) || !TargetMirrorWhole(vp.y + (cy / cw + 1) * 0.5 * vp.h, &c[i].y) ||
+        !TargetMirrorWhole(double(q[i].u) * texture.width, &c[i].u) || !TargetMirrorWhole(double(q[i].v) * texture.height, &c[i].v))
       return false;
   }
   int32_t x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -283,7 +284,7 @@ bool WorkOut() {
     m.worked = true;
   }
   Graphics::TexturedVertex q[6];
-  for (const Drawn& d : m.batches) {
+  for (const TargetMirrorDrawn& d : m.batches) {
     float top = 1, bottom = 0;
     for (size_t i = 0; i < d.count; ++i) {
       top = std::min(top, m.vertices[d.first + i].v);
@@ -303,22 +304,19 @@ bool WorkOut() {
   return true;
 }
 
-}  // namespace bw::target_mirror_detail
-
-namespace bw {
-namespace tmd = target_mirror_detail;
+}  // namespace
 
 void Graphics_TargetMirrorCleared(uint32_t colour, uint32_t flags) {
-  tmd::Mirror& m = tmd::g_mirror;
-  const GPUTexture* t = tmd::g_enabled && !GlNoRaster_Dropping() ? tmd::BoundTarget() : nullptr;
-  if (t == nullptr) return tmd::Drop();
+  Mirror& m = g_mirror;
+  const GPUTexture* t = g_targetMirrorEnabled && !GlNoRaster_Dropping() ? BoundTarget() : nullptr;
+  if (t == nullptr) return Drop();
   if ((flags & 1) == 0) {
     // Depth and stencil only: the colours the copy holds stay.
-    if (!tmd::Holds(t)) return;
+    if (!Holds(t)) return;
     m.writes = GlDevice_Writes();
     return;
   }
-  tmd::Drop();
+  Drop();
   m.target = t;
   m.width = t->width;
   m.height = t->height;
@@ -330,19 +328,19 @@ void Graphics_TargetMirrorCleared(uint32_t colour, uint32_t flags) {
 
 bool Graphics_TargetMirrorDraw(int32_t type, uint32_t format, const GPUTexture* texture, const uint8_t* vertices,
                        int32_t count, const Matrix4* worldViewProjection, bool flipped) {
-  tmd::Mirror& m = tmd::g_mirror;
+  Mirror& m = g_mirror;
   if (!m.valid) return false;
-  const GPUTexture* t = tmd::BoundTarget();
-  if (t == nullptr || !tmd::Holds(t)) return tmd::Drop(), false;
+  const GPUTexture* t = BoundTarget();
+  if (t == nullptr || !Holds(t)) return Drop(), false;
   const D3DStateDesc& s = Graphics_D3DStateDesc();
   if (type != 4 || format != Graphics::kFormatTextured || count <= 0 || count % 6 != 0 ||
       worldViewProjection == nullptr || texture == nullptr || texture == t || texture->format != 6 ||
-      texture->width <= 0 || texture->height <= 0 || !tmd::PlainStates(s))
-    return tmd::Drop(), false;
+      texture->width <= 0 || texture->height <= 0 || !PlainStates(s))
+    return Drop(), false;
   // Pixels the processor holds or a page it can read them from.
   if (texture->pixelBlock == nullptr && (texture->sourceData == nullptr || texture->sampleCount > 1))
-    return tmd::Drop(), false;
-  if (m.vertices.size() + size_t(count) > tmd::kMostVertices) return tmd::Drop(), false;
+    return Drop(), false;
+  if (m.vertices.size() + size_t(count) > kMostVertices) return Drop(), false;
   const auto* v = reinterpret_cast<const Graphics::TexturedVertex*>(vertices);
   m.batches.push_back({s, *worldViewProjection, flipped, Graphics_DeviceViewport(), Graphics_DeviceScissor(), texture,
                        m.vertices.size(), size_t(count)});
@@ -351,26 +349,26 @@ bool Graphics_TargetMirrorDraw(int32_t type, uint32_t format, const GPUTexture* 
 }
 
 void Graphics_TargetMirrorDrawn() {
-  if (tmd::g_mirror.valid) tmd::g_mirror.writes = GlDevice_Writes();
+  if (g_mirror.valid) g_mirror.writes = GlDevice_Writes();
 }
 
 bool Graphics_TargetMirrorRead(const GPUTexture* texture, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
-  tmd::Mirror& m = tmd::g_mirror;
-  if (texture == nullptr || !tmd::Holds(texture) || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m.width ||
+  Mirror& m = g_mirror;
+  if (texture == nullptr || !Holds(texture) || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m.width ||
       y + h > m.height)
     return false;
-  if (!tmd::WorkOut()) return tmd::Drop(), false;
+  if (!WorkOut()) return Drop(), false;
   auto* dst = static_cast<uint8_t*>(out);
   for (int32_t r = 0; r < h; ++r)
     std::memcpy(dst + size_t(r) * size_t(w) * 4, m.pixels.data() + size_t(y + r) * size_t(m.width) + size_t(x),
                 size_t(w) * 4);
-  ++tmd::g_served;
+  ++g_served;
   return true;
 }
 
-void Graphics_TargetMirrorFrameEnded() { tmd::g_pages.clear(); }
+void Graphics_TargetMirrorFrameEnded() { g_pages.clear(); }
 
-bool& Graphics_TargetMirrorEnabled() { return tmd::g_enabled; }
-int64_t& Graphics_TargetMirrorReadsServed() { return tmd::g_served; }
+bool& Graphics_TargetMirrorEnabled() { return g_targetMirrorEnabled; }
+int64_t& Graphics_TargetMirrorReadsServed() { return g_served; }
 
 }  // namespace bw

@@ -4,7 +4,8 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::texture_debug_detail {
+namespace bw {
+namespace {
 int32_t g_level = 0;
 
 // The line names the texture's group when a group lists it; a texture of no group is reported
@@ -19,24 +20,26 @@ void Report(const GPUTexture* t, const char* what) {
                         t->textureIndex, t->width, t->height);
   }
 }
-}  // namespace bw::texture_debug_detail
+}  // namespace
+}  // namespace bw
 
 void TextureDebug_ReportFlushed(const GPUTexture* texture) {
-  bw::texture_debug_detail::Report(texture, "flushed");
+  bw::Report(texture, "flushed");
 }
 void TextureDebug_ReportUnpacked(const GPUTexture* texture) {
-  bw::texture_debug_detail::Report(texture, "unpacked");
+  bw::Report(texture, "unpacked");
 }
 
 namespace bw {
-int32_t Graphics_TextureDebugLevel() { return texture_debug_detail::g_level; }
-void Graphics_TextureDebugSetLevel(int32_t level) { texture_debug_detail::g_level = level; }
+int32_t Graphics_TextureDebugLevel() { return g_level; }
+void Graphics_TextureDebugSetLevel(int32_t level) { g_level = level; }
 }  // namespace bw
 
-namespace bw::texture_debug_detail {
+namespace bw {
+namespace {
 // A texture's device copy made or let go (gpu_texture.h): reported at the debug level, then its
 // group's status refreshed.
-void DeviceCopyChanged(const GPUTexture* t, bool made) {
+void TextureDebugDeviceCopyChanged(const GPUTexture* t, bool made) {
   if (g_level != 0) {
     if (made) TextureDebug_ReportUnpacked(t);
     else TextureDebug_ReportFlushed(t);
@@ -44,8 +47,9 @@ void DeviceCopyChanged(const GPUTexture* t, bool made) {
   GR_Texture_RefreshGroupStatus(t->textureIndex);
 }
 
-[[maybe_unused]] const bool g_textureHooksFilled = [] {
-  Graphics_GpuTextureHooks().deviceCopyChanged = &DeviceCopyChanged;
+[[maybe_unused]] const bool g_textureDebugTextureHooksFilled = [] {
+  Graphics_GpuTextureHooks().deviceCopyChanged = &TextureDebugDeviceCopyChanged;
   return true;
 }();
-}  // namespace bw::texture_debug_detail
+}  // namespace
+}  // namespace bw

@@ -9,12 +9,13 @@
 #include "runner/graphics/view_area.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::textured_quads_detail {
+namespace bw {
+namespace {
 
-using Vertex = Graphics::TexturedVertex;
+using TexturedQuadsVertex = Graphics::TexturedVertex;
 
 // The alpha byte of the four-colour forms: truncated or rounded to nearest, within 0..255.
-uint32_t AlphaByte(float alpha, bool rounded) {
+uint32_t TexturedQuadsAlphaByte(float alpha, bool rounded) {
   const float a = std::clamp(alpha * 255.0f + (rounded ? 0.5f : 0.0f), 0.0f, 255.0f);
   return static_cast<uint32_t>(a) << 24;
 }
@@ -57,24 +58,23 @@ TextureEntry* OfPage(const TexturePageEntry* entry) {
   return entry == nullptr ? nullptr : GR_Texture_Get(entry->textureIndex, false, false, false, true);
 }
 
-}  // namespace bw::textured_quads_detail
-
-namespace tqd = bw::textured_quads_detail;
+}  // namespace
+}  // namespace bw
 
 bool GR_Texture_DrawQuad(GPUTexture* texture, float x1, float y1, float x2, float y2, float x3,
                          float y3, float x4, float y4, float uL, float vT, float uR, float vB,
                          uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4) {
-  auto* v = static_cast<tqd::Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
+  auto* v = static_cast<bw::TexturedQuadsVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
   const float z = bw::Base_DrawGetDepth();
-  const tqd::Vertex tl{uL, vT, c1, x1, y1, z}, tr{uR, vT, c2, x2, y2, z};
-  const tqd::Vertex br{uR, vB, c3, x3, y3, z}, bl{uL, vB, c4, x4, y4, z};
+  const bw::TexturedQuadsVertex tl{uL, vT, c1, x1, y1, z}, tr{uR, vT, c2, x2, y2, z};
+  const bw::TexturedQuadsVertex br{uR, vB, c3, x3, y3, z}, bl{uL, vB, c4, x4, y4, z};
   v[0] = tl, v[1] = tr, v[2] = br, v[3] = br, v[4] = bl, v[5] = tl;
   return true;
 }
 
 bool GR_Texture_Draw(int32_t index, float xo, float yo, float x, float y, float xs, float ys,
                      float angle, uint32_t colour, float alpha) {
-  TextureEntry* e = tqd::Loaded(index);
+  TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
   if (e->imageWidth == 0 || e->imageHeight == 0) {
     e->imageWidth = e->imageHeight = 8;
@@ -83,20 +83,20 @@ bool GR_Texture_Draw(int32_t index, float xo, float yo, float x, float y, float 
   }
   const float l = -xo * xs, t = -yo * ys;
   const float r = e->imageWidth * xs + l, b = e->imageHeight * ys + t;
-  tqd::Emit(e->texture, tqd::Place(l, t, r, b, x, y, angle), 0, 0, e->imageWidth * e->texelWidth,
+  bw::Emit(e->texture, bw::Place(l, t, r, b, x, y, angle), 0, 0, e->imageWidth * e->texelWidth,
             e->imageHeight * e->texelHeight, Draw_QuadColours(colour, alpha));
   return true;
 }
 
 bool GR_TPE_Draw(TexturePageEntry* p, float xo, float yo, float x, float y, float xs, float ys,
                  float angle, uint32_t colour, float alpha) {
-  TextureEntry* e = tqd::OfPage(p);
+  TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
   if (p->targetWidth == 0) p->targetWidth = 1;
   if (p->targetHeight == 0) p->targetHeight = 1;
   const float l = (p->xOffset - xo) * xs, t = (p->yOffset - yo) * ys;
   const float r = p->targetWidth * xs + l, b = p->targetHeight * ys + t;
-  tqd::Emit(e->texture, tqd::Place(l, t, r, b, x, y, angle), p->x * e->texelWidth,
+  bw::Emit(e->texture, bw::Place(l, t, r, b, x, y, angle), p->x * e->texelWidth,
             p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
             (p->y + p->height) * e->texelHeight, Draw_QuadColours(colour, alpha));
   return true;
@@ -104,9 +104,9 @@ bool GR_TPE_Draw(TexturePageEntry* p, float xo, float yo, float x, float y, floa
 
 bool GR_Texture_DrawPart(int32_t index, float left, float top, float w, float h, float x, float y,
                          float xs, float ys, float angle, uint32_t colour, float alpha) {
-  TextureEntry* e = tqd::Loaded(index);
+  TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
-  tqd::Emit(e->texture, tqd::Place(0, 0, w * xs, h * ys, x, y, angle), left * e->texelWidth,
+  bw::Emit(e->texture, bw::Place(0, 0, w * xs, h * ys, x, y, angle), left * e->texelWidth,
             top * e->texelHeight, (left + w) * e->texelWidth, (top + h) * e->texelHeight,
             Draw_QuadColours(colour, alpha));
   return true;
@@ -114,7 +114,7 @@ bool GR_Texture_DrawPart(int32_t index, float left, float top, float w, float h,
 
 bool GR_TPE_DrawPart(TexturePageEntry* p, float left, float top, float w, float h, float x,
                      float y, float xs, float ys, float angle, uint32_t colour, float alpha) {
-  TextureEntry* e = tqd::OfPage(p);
+  TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
   const float sn = std::sin(angle), cs = std::cos(angle);
   // The part is given in frame coordinates: clip it to the trimmed region first.
@@ -135,7 +135,7 @@ bool GR_TPE_DrawPart(TexturePageEntry* p, float left, float top, float w, float 
   if (w <= 0 || h <= 0) return true;
   const float sx = p->targetWidth != 0 ? static_cast<float>(p->width) / p->targetWidth : 1.0f;
   const float sy = p->targetHeight != 0 ? static_cast<float>(p->height) / p->targetHeight : 1.0f;
-  tqd::Emit(e->texture, tqd::Place(0, 0, w * xs, h * ys, x, y, angle),
+  bw::Emit(e->texture, bw::Place(0, 0, w * xs, h * ys, x, y, angle),
             (p->x + left * sx) * e->texelWidth, (p->y + top * sy) * e->texelHeight,
             (p->x + left * sx + w * sx) * e->texelWidth, (p->y + top * sy + h * sy) * e->texelHeight,
             Draw_QuadColours(colour, alpha));
@@ -144,7 +144,7 @@ bool GR_TPE_DrawPart(TexturePageEntry* p, float left, float top, float w, float 
 
 bool GR_TPE_DrawPos(TexturePageEntry* p, float x1, float y1, float x2, float y2, float x3,
                     float y3, float x4, float y4, uint32_t colour, float alpha) {
-  TextureEntry* e = tqd::OfPage(p);
+  TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
   const uint32_t* k = Draw_QuadColours(colour, alpha);
   return GR_Texture_DrawQuad(e->texture, x1, y1, x2, y2, x3, y3, x4, y4, p->x * e->texelWidth,
@@ -153,21 +153,21 @@ bool GR_TPE_DrawPos(TexturePageEntry* p, float x1, float y1, float x2, float y2,
 }
 
 bool GR_Texture_DrawSimple(int32_t index, float x, float y, float alpha) {
-  TextureEntry* e = tqd::Loaded(index);
+  TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
-  tqd::Emit(e->texture, tqd::Place(x, y, x + e->imageWidth, y + e->imageHeight, 0, 0, 0), 0, 0,
+  bw::Emit(e->texture, bw::Place(x, y, x + e->imageWidth, y + e->imageHeight, 0, 0, 0), 0, 0,
             e->imageWidth * e->texelWidth, e->imageHeight * e->texelHeight,
             Draw_QuadColours(0xFFFFFFFFu, alpha));
   return true;
 }
 
 bool GR_TPE_DrawSimple(TexturePageEntry* p, float x, float y, float alpha) {
-  TextureEntry* e = tqd::OfPage(p);
+  TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
   if (p->targetWidth == 0) p->targetWidth = 1;
   if (p->targetHeight == 0) p->targetHeight = 1;
   const float l = x + p->xOffset, t = y + p->yOffset;
-  tqd::Emit(e->texture, tqd::Place(l, t, l + p->targetWidth, t + p->targetHeight, 0, 0, 0),
+  bw::Emit(e->texture, bw::Place(l, t, l + p->targetWidth, t + p->targetHeight, 0, 0, 0),
             p->x * e->texelWidth, p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
             (p->y + p->height) * e->texelHeight, Draw_QuadColours(0xFFFFFFFFu, alpha));
   return true;
@@ -176,10 +176,10 @@ bool GR_TPE_DrawSimple(TexturePageEntry* p, float x, float y, float alpha) {
 bool GR_Texture_DrawGeneral(int32_t index, float left, float top, float w, float h, float x,
                             float y, float xs, float ys, float angle, uint32_t c1, uint32_t c2,
                             uint32_t c3, uint32_t c4, float alpha) {
-  TextureEntry* e = tqd::Loaded(index);
+  TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
-  const uint32_t a = tqd::AlphaByte(alpha, false);
-  const tqd::Corners c = tqd::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
+  const uint32_t a = bw::TexturedQuadsAlphaByte(alpha, false);
+  const bw::Corners c = bw::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
   return GR_Texture_DrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
                              c.y[3], left * e->texelWidth, top * e->texelHeight,
                              (left + w) * e->texelWidth, (top + h) * e->texelHeight,
@@ -190,9 +190,9 @@ bool GR_Texture_DrawGeneral(int32_t index, float left, float top, float w, float
 bool GR_TPE_DrawGeneral(TexturePageEntry* p, float left, float top, float w, float h, float x,
                         float y, float xs, float ys, float angle, uint32_t c1, uint32_t c2,
                         uint32_t c3, uint32_t c4, float alpha) {
-  TextureEntry* e = tqd::OfPage(p);
+  TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
-  const uint32_t a = tqd::AlphaByte(alpha, true);
+  const uint32_t a = bw::TexturedQuadsAlphaByte(alpha, true);
   const float sn = std::sin(angle), cs = std::cos(angle);
   if (p->xOffset > left) {
     const float d = p->xOffset - left;
@@ -208,7 +208,7 @@ bool GR_TPE_DrawGeneral(TexturePageEntry* p, float left, float top, float w, flo
   }
   w = std::min(static_cast<float>(p->targetWidth), w);
   h = std::min(static_cast<float>(p->targetHeight), h);
-  const tqd::Corners c = tqd::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
+  const bw::Corners c = bw::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
   return GR_Texture_DrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
                              c.y[3], (p->x + left) * e->texelWidth, (p->y + top) * e->texelHeight,
                              (p->x + left + w) * e->texelWidth, (p->y + top + h) * e->texelHeight,
@@ -216,7 +216,8 @@ bool GR_TPE_DrawGeneral(TexturePageEntry* p, float left, float top, float w, flo
                              (c4 & 0xFFFFFFu) | a);
 }
 
-namespace bw::textured_quads_detail {
+namespace bw {
+namespace {
 
 // The first tile start at or before the area's near edge, stepping from the rounded position.
 float FirstTile(float at, bool tile, float step, float areaStart) {
@@ -228,24 +229,25 @@ float FirstTile(float at, bool tile, float step, float areaStart) {
   return s;
 }
 
-}  // namespace bw::textured_quads_detail
+}  // namespace
+}  // namespace bw
 
 bool GR_Texture_DrawTiled(int32_t index, float xo, float yo, float x, float y, float xs, float ys,
                           bool tileH, bool tileV, float areaLeft, float areaTop, float areaWidth,
                           float areaHeight, uint32_t colour, float alpha) {
-  TextureEntry* e = tqd::Loaded(index);
+  TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
   const float sw = std::trunc(e->imageWidth * xs), sh = std::trunc(e->imageHeight * ys);
   if (sw <= 0 || sh <= 0) return false;
-  const uint32_t c = (colour & 0xFFFFFFu) | tqd::AlphaByte(alpha, true);
+  const uint32_t c = (colour & 0xFFFFFFu) | bw::TexturedQuadsAlphaByte(alpha, true);
   const float uR = e->imageWidth * e->texelWidth, vB = e->imageHeight * e->texelHeight;
   const float w = e->imageWidth * xs, h = e->imageHeight * ys;
-  float sx = tqd::FirstTile(x, tileH, sw, areaLeft);
+  float sx = bw::FirstTile(x, tileH, sw, areaLeft);
   if (areaLeft + areaWidth <= sx) return true;
   for (;;) {
-    for (float sy = tqd::FirstTile(y, tileV, sh, areaTop);
+    for (float sy = bw::FirstTile(y, tileV, sh, areaTop);
          !tileV || sy < areaTop + areaHeight;) {
-      auto* v = static_cast<tqd::Vertex*>(
+      auto* v = static_cast<bw::TexturedQuadsVertex*>(
           Graphics::AllocVerts(6, e->texture, Graphics::kFormatTextured, 4));
       const float l = sx - xo * xs, t = sy - yo * ys, z = bw::Base_DrawGetDepth();
       v[0] = {0, 0, c, l, t, z};
@@ -265,7 +267,7 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
                       float ys, bool tileH, bool tileV, float, float, float, float,
                       uint32_t colour, float alpha) {
   if (p == nullptr || std::fabs(xs) < 0.0001f || std::fabs(ys) < 0.0001f) return false;
-  TextureEntry* e = tqd::OfPage(p);
+  TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
   Matrix4 projection;
   Graphics::GetMatrix(kMatrixProjection, &projection);
@@ -292,7 +294,7 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
   const float vT = p->y * e->texelHeight, vB = (p->y + p->height) * e->texelHeight;
   const float z = bw::Base_DrawGetDepth();
   int64_t remaining = static_cast<int64_t>(rows) * columns * 6;
-  tqd::Vertex* v = nullptr;
+  bw::TexturedQuadsVertex* v = nullptr;
   int64_t room = 0;
   for (int32_t row = 0; row < rows; ++row) {
     const float t = y + p->yOffset * std::fabs(ys) + row * stepy;
@@ -301,15 +303,15 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
       if (room == 0) {
         int64_t n = std::min<int64_t>(remaining, Graphics::GetMaxBatchVerts());
         if (n > 6) n -= n % 6;
-        v = static_cast<tqd::Vertex*>(Graphics::AllocVerts(4, e->texture, Graphics::kFormatTextured,
+        v = static_cast<bw::TexturedQuadsVertex*>(Graphics::AllocVerts(4, e->texture, Graphics::kFormatTextured,
                                                            static_cast<int32_t>(n)));
         room = n;
         remaining -= n;
       }
       const float l = x + p->xOffset * std::fabs(xs) + k * stepx;
       const float rr = l + p->targetWidth * xs;
-      const tqd::Vertex tl{uL, vT, corner[0], l, t, z}, tr{uR, vT, corner[1], rr, t, z};
-      const tqd::Vertex br{uR, vB, corner[2], rr, b, z}, bl{uL, vB, corner[3], l, b, z};
+      const bw::TexturedQuadsVertex tl{uL, vT, corner[0], l, t, z}, tr{uR, vT, corner[1], rr, t, z};
+      const bw::TexturedQuadsVertex br{uR, vB, corner[2], rr, b, z}, bl{uL, vB, corner[3], l, b, z};
       v[0] = tl, v[1] = tr, v[2] = br, v[3] = tl, v[4] = br, v[5] = bl;
       v += 6;
       room -= 6;

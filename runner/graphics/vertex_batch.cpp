@@ -24,7 +24,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/memory/invariant.h"
 
-namespace bw::vertex_batch_detail {
+namespace bw {
+namespace {
 
 struct Batch {
   int32_t type = -1;
@@ -50,7 +51,7 @@ struct Ring {
   int32_t count = 0;
 };
 Ring g_ring;
-uint64_t g_frame = 1;
+uint64_t g_vertexBatchFrame = 1;
 // A fence after each of the last frames' commands: a record last used by a finished frame is
 // rewritten in place, without the device giving it new storage.
 struct FrameFence {
@@ -169,7 +170,7 @@ DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset,
     DeviceVertexBuffer* p = r.current;
     for (int32_t i = 0; i < r.count; ++i) {
       p = p->next != nullptr ? p->next : r.first;
-      if (p->size >= bytes && p->lastFrame < g_frame) {
+      if (p->size >= bytes && p->lastFrame < g_vertexBatchFrame) {
         *discard = !FrameFinished(p->lastFrame);
         p->used = 0;
         r.current = p;
@@ -492,9 +493,8 @@ void UploadTargetBlock() {
   bw::GlDevice_BindUniformBuffer(kBindingTarget, g_targetBlock);
 }
 
-}  // namespace bw::vertex_batch_detail
-
-namespace VertexBatchDetail = bw::vertex_batch_detail;
+}  // namespace
+}  // namespace bw
 
 namespace Graphics {
 
@@ -503,32 +503,32 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
     bw::GpuTexture_NeedTexels(texture);
     bw::Graphics_GpuTextureNeedBoundTexels();
   }
-  VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
+  bw::Batch& b = bw::g_batch;
   const int32_t old = b.count;
   int32_t keep;
   const bool continues = texture == b.texture && type == b.type && format == b.format &&
                          bw::Graphics_RenderStates().anyDirty == 0 && !b.breakNext && b.shader == bw::Graphics_ShaderCurrent() &&
-                         b.baseStage == VertexBatchDetail::g_baseStage;
+                         b.baseStage == bw::g_baseStage;
   // A batch that continues grows rather than breaking while it is under the largest batch: a
   // first frame's buffer starts small, and a break there would split draws later frames keep whole.
   if (continues && (old + n <= b.capacity || old + n <= GetMaxBatchVerts())) {
     keep = old;
   } else {
     // A batch that is only full may wait for its continuation when its quads are ordered.
-    VertexBatchDetail::Flush(continues);
+    bw::Flush(continues);
     b.type = type;
     b.texture = texture;
     b.format = format;
-    b.stride = VertexBatchDetail::StrideOf(format);
+    b.stride = bw::StrideOf(format);
     b.breakNext = type == 3 || type == 5 || type == 6;
     b.shader = bw::Graphics_ShaderCurrent();
-    b.baseStage = VertexBatchDetail::g_baseStage;
+    b.baseStage = bw::g_baseStage;
     keep = old + n > b.capacity ? old : 0;
     if (keep + n > GetMaxBatchVerts()) keep = 0;
   }
   const int64_t need = static_cast<int64_t>(keep + n) * b.stride;
   if (need > b.size) {
-    const int32_t size = VertexBatchDetail::NextPowerOfTwo(need);
+    const int32_t size = bw::NextPowerOfTwo(need);
     b.data = static_cast<uint8_t*>(std::realloc(b.data, static_cast<size_t>(size)));
     b.size = size;
   }
@@ -545,15 +545,16 @@ int32_t GetMaxBatchVerts() { return 16384; }
 int32_t GetMaxBatchBytes() { return 0x90000; }
 
 void UnallocVerts(int32_t n) {
-  BW_ASSERT(n >= 0 && n <= VertexBatchDetail::g_batch.count, "only vertices handed out are given back");
-  VertexBatchDetail::g_batch.count -= n;
+  BW_ASSERT(n >= 0 && n <= bw::g_batch.count, "only vertices handed out are given back");
+  bw::g_batch.count -= n;
 }
 
-void FlushBatch() { VertexBatchDetail::Flush(false); }
+void FlushBatch() { bw::Flush(false); }
 
 }  // namespace Graphics
 
-namespace bw::vertex_batch_detail {
+namespace bw {
+namespace {
 
 void DrawHeld(bool continuesRun) {
   if (!continuesRun && !g_held.empty()) BeginRun();
@@ -610,8 +611,8 @@ void Flush(bool mayHold) {
 
 void FlushAsBatched(bool mayHold) {
   using namespace Graphics;
-  ++VertexBatchDetail::g_flushCalls;
-  VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
+  ++g_flushCalls;
+  Batch& b = g_batch;
   if (b.type == -1) {
     DrawHeld();
     Graphics_RenderStates().ApplyDirty();
@@ -621,7 +622,7 @@ void FlushAsBatched(bool mayHold) {
   // the frame back to its own target first, which flushes: the batch waits aside meanwhile.
   if (bool (*missing)() = Graphics_GpuTextureHooks().boundDepthMissing;
       missing != nullptr && (Graphics_D3DStateDesc().depthEnable != 0 || Graphics_D3DStateDesc().stencilEnable != 0) && missing()) {
-    const VertexBatchDetail::Batch waiting = b;
+    const Batch waiting = b;
     b.type = -1;
     b.count = 0;
     bw::Graphics_MakeBoundDepth();
@@ -643,28 +644,28 @@ void FlushAsBatched(bool mayHold) {
   // A user program may read the vertex's number, which an indexed draw would change, and the
   // provoking vertex of a flat input, which the quads' corner order would.
   const bool builtinProgram = Graphics_ShaderCurrentCompiled() == nullptr;
-  const int32_t quads = builtinProgram ? VertexBatchDetail::QuadCount(b, n) : 0;
+  const int32_t quads = builtinProgram ? QuadCount(b, n) : 0;
   // Other triangles go out indexed as well, a user program's too unless it reads the vertex's
   // number: besides sharing vertices (each tile's corner is shaded once instead of up to twice),
   // an indexed draw reaches the software rasteriser's vertex stage in short runs, where one long
   // list with a vertex outside the target costs it time that grows with the square of the list.
   // The triangles, their order and their vertices stay those of the list.
-  const bool indexed = (builtinProgram || !VertexBatchDetail::ReadsVertexNumber(Graphics_ShaderCurrent())) && quads == 0 &&
+  const bool indexed = (builtinProgram || !ReadsVertexNumber(Graphics_ShaderCurrent())) && quads == 0 &&
                        type == 4 && n % 3 == 0 && n > 0 && b.count <= 65536;
   const int32_t bytes = (quads > 0 ? quads * 4 : indexed ? b.count : n) * stride;
   if (n > 0 && stride > 0 && Graphics_DeviceExists()) {
     int32_t offset = 0;
     bool discard = false;
-    DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset, &discard);
+    DeviceVertexBuffer* rec = ChooseRecord(bytes, stride, &offset, &discard);
     BW_ASSERT(offset >= 0 && static_cast<int64_t>(offset) + bytes <= rec->size,
               "a batch's vertices fit the part of the record they are written to");
     auto* dst = static_cast<uint8_t*>(bw::GlDevice_MapVertexBuffer(rec->buffer, offset, bytes, discard));
-    rec->lastFrame = VertexBatchDetail::g_frame;
+    rec->lastFrame = g_vertexBatchFrame;
     int32_t written = bytes;
     if (dst != nullptr) {
       if (indexed) {
-        VertexBatchDetail::g_indexedVertices = VertexBatchDetail::IndexTriangles(b, n, dst);
-        written = VertexBatchDetail::g_indexedVertices * stride;
+        g_indexedVertices = IndexTriangles(b, n, dst);
+        written = g_indexedVertices * stride;
       } else if (b.type == 6) {
         for (int32_t i = 1; i + 1 < b.count; ++i) {
           std::memcpy(dst, b.data, static_cast<size_t>(stride));
@@ -721,18 +722,19 @@ void FlushAsBatched(bool mayHold) {
     DrawHeld();
   }
   if (mirrored) Graphics_TargetMirrorDrawn();
-  ++VertexBatchDetail::g_frameBatches;
+  ++g_frameBatches;
   b.count = 0;
   b.type = -1;
   b.breakNext = true;
   Graphics_RenderStates().ApplyDirty();
 }
 
-}  // namespace bw::vertex_batch_detail
+}  // namespace
+}  // namespace bw
 
 bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
   format = fmt;
-  stride = VertexBatchDetail::StrideOf(fmt);
+  stride = bw::StrideOf(fmt);
   usage = flags;
   size = count * stride;
   if (bw::Graphics_DeviceExists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
@@ -753,7 +755,7 @@ bool DeviceVertexBuffer::Rewrite(const void* data, int32_t length) {
 }
 
 void DeviceVertexBuffer::Release() {
-  if (buffer == VertexBatchDetail::g_boundBuffer) VertexBatchDetail::g_boundBuffer = 0;
+  if (buffer == bw::g_boundBuffer) bw::g_boundBuffer = 0;
   bw::GlDevice_DeleteBuffer(buffer);
   buffer = 0;
 }
@@ -761,7 +763,7 @@ void DeviceVertexBuffer::Release() {
 namespace Graphics {
 
 void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
-  const int32_t stride = VertexBatchDetail::StrideOf(format);
+  const int32_t stride = bw::StrideOf(format);
   if (CompiledShader* current = bw::Graphics_ShaderCurrentCompiled()) {
     // A user shader draws with its own program (the one made for its switches' values), the
     // input layout of the format for its inputs and its constant buffers; the fixed-function
@@ -777,12 +779,12 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       return;
     }
     const uint32_t key = 0x80000000u | shader->program;
-    if (buffer != VertexBatchDetail::g_boundBuffer || format != VertexBatchDetail::g_boundFormat ||
-        key != VertexBatchDetail::g_boundProgram) {
+    if (buffer != bw::g_boundBuffer || format != bw::g_boundFormat ||
+        key != bw::g_boundProgram) {
       bw::GlDevice_SetVertexInput(buffer, layout->attribs, layout->count, stride);
-      VertexBatchDetail::g_boundBuffer = buffer;
-      VertexBatchDetail::g_boundFormat = format;
-      VertexBatchDetail::g_boundProgram = key;
+      bw::g_boundBuffer = buffer;
+      bw::g_boundFormat = format;
+      bw::g_boundProgram = key;
     }
     bw::Graphics_DepthOrderBeforeDraw(bw::Graphics_D3DStateDesc().depthEnable != 0, bw::Graphics_D3DStateDesc().depthWrite != 0);
     bw::GlDevice_UseProgram(shader->program);
@@ -792,10 +794,10 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     bw::Graphics_SetOpaqueSource(false);
     bw::Graphics_SetDepthOrdered(false);
     StateManager::Apply(false);
-    if (VertexBatchDetail::g_indexDraw > 0) {
-      (VertexBatchDetail::g_indexListFixed ? bw::GlDevice_DrawFixedIndexedRange : bw::GlDevice_DrawIndexedRange)(
-          offset / stride, VertexBatchDetail::g_indexedVertices, VertexBatchDetail::g_indexList,
-          VertexBatchDetail::g_indexDraw);
+    if (bw::g_indexDraw > 0) {
+      (bw::g_indexListFixed ? bw::GlDevice_DrawFixedIndexedRange : bw::GlDevice_DrawIndexedRange)(
+          offset / stride, bw::g_indexedVertices, bw::g_indexList,
+          bw::g_indexDraw);
     } else {
       bw::GlDevice_Draw(type, offset / stride, n);
     }
@@ -814,20 +816,20 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     else if (mask == 30) program = bw::Graphics_D3DStateLightingSelector() ? kProgramNormalLit : kProgramNormalUnlit;
     else if (f != nullptr && (mask & 6) == 6) program = kProgramPositionColour;
     else f = nullptr;
-    if (f != nullptr) count = VertexBatchDetail::FormatLayout(*f, program, attribs);
-    else count = VertexBatchDetail::BuiltinLayout(36, attribs), layoutKey = 36;
+    if (f != nullptr) count = bw::FormatLayout(*f, program, attribs);
+    else count = bw::BuiltinLayout(36, attribs), layoutKey = 36;
   } else {
     switch (format) {
       case 16: program = kProgramPositionColour; break;
       case 24: program = kProgramTextured; break;
       // Points of no texture would sample the white default one: they are drawn in their colour.
       case 20:
-        program = bw::Graphics_StageTexture(VertexBatchDetail::g_baseStage) == nullptr ? kProgramPointColour : kProgramPointSprite;
+        program = bw::Graphics_StageTexture(bw::g_baseStage) == nullptr ? kProgramPointColour : kProgramPointSprite;
         break;
       case 36: program = bw::Graphics_D3DStateLightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
       default: layoutKey = 36; break;
     }
-    count = VertexBatchDetail::BuiltinLayout(layoutKey, attribs);
+    count = bw::BuiltinLayout(layoutKey, attribs);
   }
   if (count == 0 || stride <= 0) {
     bw::Value_MainConsolePrintf("Draw failed due to invalid input layout\n");
@@ -835,39 +837,39 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   }
   // Ring offsets are whole vertices, so the input is pointed at the buffer's start once and the
   // draw starts at the vertex the offset names.
-  if (buffer != VertexBatchDetail::g_boundBuffer || layoutKey != VertexBatchDetail::g_boundFormat || program != static_cast<int32_t>(VertexBatchDetail::g_boundProgram)) {
+  if (buffer != bw::g_boundBuffer || layoutKey != bw::g_boundFormat || program != static_cast<int32_t>(bw::g_boundProgram)) {
     bw::GlDevice_SetVertexInput(buffer, attribs, count, stride);
-    VertexBatchDetail::g_boundBuffer = buffer;
-    VertexBatchDetail::g_boundFormat = layoutKey;
-    VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
+    bw::g_boundBuffer = buffer;
+    bw::g_boundFormat = layoutKey;
+    bw::g_boundProgram = static_cast<uint32_t>(program);
   }
   const D3DStateDesc& desc = bw::Graphics_D3DStateDesc();
-  const int32_t order = VertexBatchDetail::g_orderedDraw >= 0 && VertexBatchDetail::OrderLocation(program) >= 0
-                            ? VertexBatchDetail::g_orderedDraw
+  const int32_t order = bw::g_orderedDraw >= 0 && bw::OrderLocation(program) >= 0
+                            ? bw::g_orderedDraw
                             : -1;
   if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) bw::Graphics_MakeBoundDepth();
   if (order < 0) bw::Graphics_DepthOrderBeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
-  const uint32_t made = VertexBatchDetail::Program(variant, program);
+  const uint32_t made = bw::Program(variant, program);
   bw::GlDevice_UseProgram(made);
   const bool points = program == kProgramPointSprite || program == kProgramPointColour;
   if (points) bw::Graphics_PointSpritesSetUniforms(made);
-  if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
-  bw::Graphics_SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
+  if (order >= 0) bw::GlDevice_SetUniformInt2(bw::g_orderLocations[program], order, offset / stride);
+  bw::Graphics_SetOpaqueSource(bw::g_opaqueDraw);
   bw::Graphics_SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
   if (points) {
     bw::GlDevice_DrawSizedPoints(offset / stride, n);
-  } else if (order >= 0 && VertexBatchDetail::g_coverDraw >= 0) {
-    VertexBatchDetail::DrawVisibleQuads(offset / stride, VertexBatchDetail::g_quadDraw, VertexBatchDetail::g_coverDraw);
+  } else if (order >= 0 && bw::g_coverDraw >= 0) {
+    bw::DrawVisibleQuads(offset / stride, bw::g_quadDraw, bw::g_coverDraw);
   } else if (order >= 0) {
-    bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);
-  } else if (VertexBatchDetail::g_quadDraw > 0) {
-    bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
-  } else if (VertexBatchDetail::g_indexDraw > 0) {
-    (VertexBatchDetail::g_indexListFixed ? bw::GlDevice_DrawFixedIndexedRange : bw::GlDevice_DrawIndexedRange)(
-        offset / stride, VertexBatchDetail::g_indexedVertices, VertexBatchDetail::g_indexList,
-        VertexBatchDetail::g_indexDraw);
+    bw::GlDevice_DrawQuadsReversed(offset / stride, bw::g_quadDraw);
+  } else if (bw::g_quadDraw > 0) {
+    bw::GlDevice_DrawQuads(offset / stride, bw::g_quadDraw);
+  } else if (bw::g_indexDraw > 0) {
+    (bw::g_indexListFixed ? bw::GlDevice_DrawFixedIndexedRange : bw::GlDevice_DrawIndexedRange)(
+        offset / stride, bw::g_indexedVertices, bw::g_indexList,
+        bw::g_indexDraw);
   } else {
     bw::GlDevice_Draw(type, offset / stride, n);
   }
@@ -880,15 +882,15 @@ void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, 
   bw::Graphics_GpuTextureNeedBoundTexels();
   FlushBatch();
   if (!bw::Graphics_DeviceExists()) return;
-  SetTexture(VertexBatchDetail::g_baseStage, texture);
+  SetTexture(bw::g_baseStage, texture);
   DrawPrimitives(type, n, offset, format, record->buffer);
-  ++VertexBatchDetail::g_frameBatches;
+  ++bw::g_frameBatches;
 }
 
 void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   if (!bw::Graphics_DeviceExists() || flags == 0) return;
   // Draws that wait were asked for before the clear.
-  VertexBatchDetail::DrawHeld();
+  bw::DrawHeld();
   int32_t tw = 0, th = 0;
   bw::Graphics_DeviceTargetSize(&tw, &th);
   const bw::DeviceViewportRecord& vp = bw::Graphics_DeviceViewport();
@@ -979,7 +981,7 @@ void SetMatrix(int32_t kind, const Matrix4* m) {
   Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   bw::Graphics_DeviceMatricesCompose();
   bw::Graphics_DirtyFlags() |= kDirtyMatrices;
-  if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
+  if (kind == kMatrixView || kind == kMatrixProjection) bw::g_viewProjChanged = true;
   bw::Graphics_ShaderUploadMatrices();
 }
 
@@ -990,7 +992,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
   if (world != nullptr) mats[kMatrixWorld] = *world;
   if (view != nullptr) mats[kMatrixView] = *view;
   if (projection != nullptr) mats[kMatrixProjection] = *projection;
-  if (view != nullptr || projection != nullptr) VertexBatchDetail::g_viewProjChanged = true;
+  if (view != nullptr || projection != nullptr) bw::g_viewProjChanged = true;
   if (world != nullptr || view != nullptr) {
     Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   }
@@ -1000,60 +1002,60 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
 }
 
 void EndFrameBatch() {
-  VertexBatchDetail::DrawHeld();
+  bw::DrawHeld();
   bw::Graphics_TargetMirrorFrameEnded();
   if (bw::Graphics_DeviceExists()) {
-    VertexBatchDetail::FrameFence& f = VertexBatchDetail::g_fences[VertexBatchDetail::g_frame % VertexBatchDetail::kFrameFences];
+    bw::FrameFence& f = bw::g_fences[bw::g_vertexBatchFrame % bw::kFrameFences];
     bw::GlDevice_FenceDelete(f.fence);
-    f = {VertexBatchDetail::g_frame, bw::GlDevice_FenceInsert()};
+    f = {bw::g_vertexBatchFrame, bw::GlDevice_FenceInsert()};
   }
-  ++VertexBatchDetail::g_frame;
-  VertexBatchDetail::g_batch.type = -1;
-  VertexBatchDetail::g_batch.count = 0;
+  ++bw::g_vertexBatchFrame;
+  bw::g_batch.type = -1;
+  bw::g_batch.count = 0;
 }
 
 void InitVertexBuilder() {
   ShutdownVertexBuilder();
   bw::Graphics_DepthOrderReset();
-  VertexBatchDetail::UploadTargetBlock();
+  bw::UploadTargetBlock();
 }
 
 void ShutdownVertexBuilder() {
-  VertexBatchDetail::Ring& r = VertexBatchDetail::g_ring;
+  bw::Ring& r = bw::g_ring;
   for (DeviceVertexBuffer* p = r.first; p != nullptr;) {
     DeviceVertexBuffer* next = p->next;
     p->Release();
     delete p;
     p = next;
   }
-  r = VertexBatchDetail::Ring{};
-  for (DeviceVertexBuffer* kept : VertexBatchDetail::g_keptRecords) kept->Release();
-  VertexBatchDetail::ReleaseFences();
-  VertexBatchDetail::g_held.clear();
-  VertexBatchDetail::g_orderFailed = false;
-  for (int32_t& location : VertexBatchDetail::g_orderLocations) location = -1;
-  for (auto& variant : VertexBatchDetail::g_programs) {
+  r = bw::Ring{};
+  for (DeviceVertexBuffer* kept : bw::g_keptRecords) kept->Release();
+  bw::ReleaseFences();
+  bw::g_held.clear();
+  bw::g_orderFailed = false;
+  for (int32_t& location : bw::g_orderLocations) location = -1;
+  for (auto& variant : bw::g_programs) {
     for (uint32_t& p : variant) {
       bw::GlDevice_DeleteProgram(p);
       p = 0;
     }
   }
-  for (auto& variant : VertexBatchDetail::g_programTried) std::fill(std::begin(variant), std::end(variant), false);
-  bw::GlDevice_DeleteBuffer(VertexBatchDetail::g_targetBlock);
-  VertexBatchDetail::g_targetBlock = 0;
-  VertexBatchDetail::g_boundBuffer = 0;
-  VertexBatchDetail::g_boundFormat = 0;
+  for (auto& variant : bw::g_programTried) std::fill(std::begin(variant), std::end(variant), false);
+  bw::GlDevice_DeleteBuffer(bw::g_targetBlock);
+  bw::g_targetBlock = 0;
+  bw::g_boundBuffer = 0;
+  bw::g_boundFormat = 0;
 }
 
 }  // namespace Graphics
 
 namespace bw {
 
-int32_t& Graphics_BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
+int32_t& Graphics_BaseTextureStage() { return g_baseStage; }
 
-int32_t& Graphics_FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
+int32_t& Graphics_FrameBatchCount() { return g_frameBatches; }
 
-bool& Graphics_ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
+bool& Graphics_ViewOrProjectionChanged() { return g_viewProjChanged; }
 
 void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
   bw::DeviceMatrices& d = Graphics_DeviceMatrices();
@@ -1062,7 +1064,7 @@ void Graphics_SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
   d.flipped = flipped;
   d.frameRowsOnWindow = frameRowsOnWindow;
   bw::Graphics_DirtyFlags() |= kDirtyRasterizer;
-  if (Graphics_DeviceExists()) VertexBatchDetail::UploadTargetBlock();
+  if (Graphics_DeviceExists()) UploadTargetBlock();
 }
 
 void Graphics_SetClipPlacement(const Matrix4* placement) {
@@ -1075,26 +1077,26 @@ void Graphics_SetClipPlacement(const Matrix4* placement) {
   if (Graphics_DeviceExists()) Graphics_ShaderUploadMatrices();
 }
 
-int32_t& Graphics_VertexBatchFlushCount() { return VertexBatchDetail::g_flushCalls; }
+int32_t& Graphics_VertexBatchFlushCount() { return g_flushCalls; }
 bool Graphics_VertexBatchProgramMade(int32_t variant, int32_t program) {
-  return variant >= 0 && variant < VertexBatchDetail::kVariants && program >= 0 && program < kBuiltinProgramCount &&
-         VertexBatchDetail::g_programs[variant][program] != 0;
+  return variant >= 0 && variant < kVariants && program >= 0 && program < kBuiltinProgramCount &&
+         g_programs[variant][program] != 0;
 }
 void Graphics_VertexBatchFlushTexture(const GPUTexture* texture) {
-  const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
+  const Batch& b = g_batch;
   if (texture != nullptr && b.type != -1 && b.texture == texture) Graphics::FlushBatch();
 }
 
 const void* Graphics_VertexBatchPending(int32_t* count) {
-  *count = VertexBatchDetail::g_batch.type == -1 ? 0 : VertexBatchDetail::g_batch.count;
-  return VertexBatchDetail::g_batch.data;
+  *count = g_batch.type == -1 ? 0 : g_batch.count;
+  return g_batch.data;
 }
 
-int32_t Graphics_VertexBatchRingCount() { return VertexBatchDetail::g_ring.count; }
+int32_t Graphics_VertexBatchRingCount() { return g_ring.count; }
 
 bool Graphics_VertexBatchCanDrawKept() {
   return Graphics_DeviceExists() && Graphics_ShaderCurrentCompiled() != nullptr &&
-         !VertexBatchDetail::ReadsVertexNumber(Graphics_ShaderCurrent());
+         !ReadsVertexNumber(Graphics_ShaderCurrent());
 }
 
 // The steps of a flush of an indexed list under a user program, with the vertices and indices
@@ -1110,33 +1112,34 @@ void Graphics_VertexBatchDrawKept(GPUTexture* texture, uint32_t format, const De
   }
   Graphics::FlushBatch();
   if (count <= 0) return;
-  ++VertexBatchDetail::g_flushCalls;
+  ++g_flushCalls;
   if (bool (*missing)() = Graphics_GpuTextureHooks().boundDepthMissing;
       missing != nullptr && (Graphics_D3DStateDesc().depthEnable != 0 || Graphics_D3DStateDesc().stencilEnable != 0) && missing())
     Graphics_MakeBoundDepth();
   // A program of the game's draws it, so it is never a plain copy: the target's copy on the
   // processor is given up, as for any other such draw.
   Graphics_TargetMirrorDraw(4, format, texture, nullptr, 0, nullptr, Graphics_DeviceMatrices().flipped);
-  Graphics::SetTexture(VertexBatchDetail::g_baseStage, texture);
-  VertexBatchDetail::g_indexDraw = count;
-  VertexBatchDetail::g_indexedVertices = vertices;
-  VertexBatchDetail::g_indexList = indices;
-  VertexBatchDetail::g_indexListFixed = true;
+  Graphics::SetTexture(g_baseStage, texture);
+  g_indexDraw = count;
+  g_indexedVertices = vertices;
+  g_indexList = indices;
+  g_indexListFixed = true;
   Graphics::DrawPrimitives(4, count, 0, format, record.buffer);
-  VertexBatchDetail::g_indexDraw = 0;
-  VertexBatchDetail::g_indexList = nullptr;
-  VertexBatchDetail::g_indexListFixed = false;
-  ++VertexBatchDetail::g_frameBatches;
+  g_indexDraw = 0;
+  g_indexList = nullptr;
+  g_indexListFixed = false;
+  ++g_frameBatches;
   Graphics_RenderStates().ApplyDirty();
 }
 
 void Graphics_VertexBatchKeepRecord(DeviceVertexBuffer* record) {
-  std::vector<DeviceVertexBuffer*>& kept = VertexBatchDetail::g_keptRecords;
+  std::vector<DeviceVertexBuffer*>& kept = g_keptRecords;
   if (std::find(kept.begin(), kept.end(), record) == kept.end()) kept.push_back(record);
 }
 }  // namespace bw
 
-namespace bw::vertex_batch_detail {
+namespace bw {
+namespace {
 // The files below the batch reach it through the entries they own (batch_hooks.h), filled when
 // the program starts.
 [[maybe_unused]] const bool g_batchHooksFilled = [] {
@@ -1146,4 +1149,5 @@ namespace bw::vertex_batch_detail {
   hooks.targetFlipped = &bw::Graphics_SetTargetFlipped;
   return true;
 }();
-}  // namespace bw::vertex_batch_detail
+}  // namespace
+}  // namespace bw

@@ -16,9 +16,10 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::vertex_buffer_builtins_detail {
+namespace bw {
+namespace {
 
-using Args = RValue*;
+using VertexBufferArgs = RValue*;
 
 int32_t BufferArg(const RValue* args, int i) { return Arg_GetHandle(args, i, kHandleVertexBuffer, true); }
 uint32_t FormatArg(const RValue* args, int i) {
@@ -128,7 +129,7 @@ void StoreFloats(const RValue* args, float* out) {
 }
 
 template <const Writer& W>
-void Checked(RValue& r, CInstance*, CInstance*, int argc, Args args) {
+void Checked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   Result(r, 0);
   VertexBuffer* vb = CheckedTarget(argc, W.argc, args);
   if (vb == nullptr) return;
@@ -154,7 +155,7 @@ void Checked(RValue& r, CInstance*, CInstance*, int argc, Args args) {
 }
 
 template <const Writer& W>
-void Fast(RValue& r, CInstance*, CInstance*, int, Args args) {
+void Fast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, 0);
   uint8_t bytes[16];
   int32_t size;
@@ -207,7 +208,7 @@ const WriterEntry kWriters[] = {
     {"vertex_ubyte4", &Checked<kUbyte4>, &Fast<kUbyte4>, 5},
 };
 
-void SubmitChecked(RValue& r, int argc, Args args, bool ext) {
+void SubmitChecked(RValue& r, int argc, VertexBufferArgs args, bool ext) {
   Result(r, -1);
   const char* name = ext ? "vertex_submit_ext" : "vertex_submit";
   if (argc != (ext ? 5 : 3)) {
@@ -241,13 +242,13 @@ void SubmitChecked(RValue& r, int argc, Args args, bool ext) {
   VertexBuffer_Submit(index, type, args[2], first, count);
 }
 
-void F_SubmitChecked(RValue& r, CInstance*, CInstance*, int argc, Args args) { SubmitChecked(r, argc, args, false); }
-void F_SubmitExtChecked(RValue& r, CInstance*, CInstance*, int argc, Args args) { SubmitChecked(r, argc, args, true); }
-void F_SubmitFast(RValue& r, CInstance*, CInstance*, int, Args args) {
+void F_SubmitChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { SubmitChecked(r, argc, args, false); }
+void F_SubmitExtChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { SubmitChecked(r, argc, args, true); }
+void F_SubmitFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
   VertexBuffer_Submit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], 0, -1);
 }
-void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, Args args) {
+void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
   const int32_t first = Arg_GetInt32(args, 3);
   if (first < 0) {
@@ -257,7 +258,7 @@ void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, Args args) {
   VertexBuffer_Submit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], first, Arg_GetInt32(args, 4));
 }
 
-void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, Args args) {
+void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   Result(r, -1);
   if (argc != 1) {
     Runtime_ReportError("vertex_freeze: Illegal argument count");
@@ -274,14 +275,14 @@ void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   }
   Result(r, VertexBuffer_Freeze(vb));
 }
-void F_FreezeFast(RValue& r, CInstance*, CInstance*, int, Args args) {
+void F_FreezeFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
   VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen || vb->buildingFormat != -1) return;  // never touch a bad buffer
   Result(r, VertexBuffer_Freeze(vb));
 }
 
-void F_CreateBuffer(RValue& r, CInstance*, CInstance*, int argc, Args) {
+void F_CreateBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs) {
   Result(r, -1);
   if (argc != 0) {
     Runtime_ReportError("vertex_create_buffer: Illegal argument count");
@@ -290,7 +291,7 @@ void F_CreateBuffer(RValue& r, CInstance*, CInstance*, int argc, Args) {
   InitRef(&r, kHandleVertexBuffer, VertexBuffer_Create(32768));
 }
 
-void F_CreateBufferExt(RValue& r, CInstance*, CInstance*, int, Args args) {
+void F_CreateBufferExt(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   const int32_t size = Arg_GetInt32(args, 0);
   InitRef(&r, kHandleVertexBuffer, VertexBuffer_Create(std::max(size, 256)));
 }
@@ -328,7 +329,7 @@ void InitFromBuffer(VertexBuffer* vb, const IBuffer* src, const VertexFormat* f,
   vb->buildingRecord = nullptr;
 }
 
-void CreateFromBuffer(RValue& r, int argc, Args args, bool ext) {
+void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
   Result(r, -1);
   const char* name = ext ? "vertex_create_buffer_from_buffer_ext" : "vertex_create_buffer_from_buffer";
   if (argc != (ext ? 4 : 2)) {
@@ -357,10 +358,10 @@ void CreateFromBuffer(RValue& r, int argc, Args args, bool ext) {
   InitFromBuffer(vb, src, f, offset, count);
   InitRef(&r, kHandleVertexBuffer, index);
 }
-void F_CreateFromBuffer(RValue& r, CInstance*, CInstance*, int argc, Args args) { CreateFromBuffer(r, argc, args, false); }
-void F_CreateFromBufferExt(RValue& r, CInstance*, CInstance*, int argc, Args args) { CreateFromBuffer(r, argc, args, true); }
+void F_CreateFromBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { CreateFromBuffer(r, argc, args, false); }
+void F_CreateFromBufferExt(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { CreateFromBuffer(r, argc, args, true); }
 
-void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, Args args) {
+void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   Result(r, -1);
   if (argc != 1) {
     Runtime_ReportError("vertex_delete_buffer: Illegal argument count");
@@ -374,7 +375,7 @@ void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   Graphics_VertexBufferDelete(index);
 }
 
-void F_Begin(RValue&, CInstance*, CInstance*, int, Args args) {
+void F_Begin(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
   VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
     Runtime_ReportError("Illegal vertex buffer specified");
@@ -394,7 +395,7 @@ void F_Begin(RValue&, CInstance*, CInstance*, int, Args args) {
   vb->elementsPerVertex = f->elementCount;
 }
 
-void F_End(RValue&, CInstance*, CInstance*, int, Args args) {
+void F_End(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
   VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
     Runtime_ReportError("Illegal vertex buffer specified.");
@@ -409,7 +410,7 @@ void F_End(RValue&, CInstance*, CInstance*, int, Args args) {
   vb->buildingFormat = -1;
 }
 
-void F_GetNumber(RValue& r, CInstance*, CInstance*, int argc, Args args) {
+void F_GetNumber(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   Result(r, 0);
   if (argc != 1) {
     Runtime_ReportError("vertex_get_number: Illegal argument count");
@@ -423,7 +424,7 @@ void F_GetNumber(RValue& r, CInstance*, CInstance*, int argc, Args args) {
   Result(r, vb->vertexCount);
 }
 
-void F_GetBufferSize(RValue& r, CInstance*, CInstance*, int, Args args) {
+void F_GetBufferSize(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   const VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
   if (vb == nullptr) {
     Result(r, -1);
@@ -453,7 +454,7 @@ void AfterUpdate(VertexBuffer* vb, const VertexFormat& f, int32_t end) {
   vb->buildingRecord = nullptr;
 }
 
-void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, Args args) {
+void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   const char* p = "vertex_update_buffer_from_buffer: ";
   if (argc < 3 || argc > 5) {
     Runtime_ReportError("%sIllegal argument count", p);
@@ -506,7 +507,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, Args args) {
   AfterUpdate(vb, *f, end);
 }
 
-void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, Args args) {
+void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   const char* p = "vertex_update_buffer_from_vertex: ";
   if (argc < 3 || argc > 5) {
     Runtime_ReportError("%sIllegal argument count", p);
@@ -568,35 +569,34 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, Args args) {
   AfterUpdate(dst, *f, end);
 }
 
-}  // namespace bw::vertex_buffer_builtins_detail
-
-namespace vbb = bw::vertex_buffer_builtins_detail;
+}  // namespace
+}  // namespace bw
 
 void Vertex_SelectWriters(bool checksOn) {
-  for (const vbb::WriterEntry& w : vbb::kWriters) Function_Replace(w.name, checksOn ? w.checked : w.fast);
-  Function_Replace("vertex_submit", checksOn ? &vbb::F_SubmitChecked : &vbb::F_SubmitFast);
-  Function_Replace("vertex_submit_ext", checksOn ? &vbb::F_SubmitExtChecked : &vbb::F_SubmitExtFast);
-  Function_Replace("vertex_freeze", checksOn ? &vbb::F_FreezeChecked : &vbb::F_FreezeFast);
+  for (const bw::WriterEntry& w : bw::kWriters) Function_Replace(w.name, checksOn ? w.checked : w.fast);
+  Function_Replace("vertex_submit", checksOn ? &bw::F_SubmitChecked : &bw::F_SubmitFast);
+  Function_Replace("vertex_submit_ext", checksOn ? &bw::F_SubmitExtChecked : &bw::F_SubmitExtFast);
+  Function_Replace("vertex_freeze", checksOn ? &bw::F_FreezeChecked : &bw::F_FreezeFast);
 }
 
 namespace bw {
 
 void Graphics_VertexBufferBuiltinsRegister() {
-  Function_Add("vertex_create_buffer", &vbb::F_CreateBuffer, 0);
-  Function_Add("vertex_create_buffer_ext", &vbb::F_CreateBufferExt, 1);
-  Function_Add("vertex_create_buffer_from_buffer", &vbb::F_CreateFromBuffer, 2);
-  Function_Add("vertex_create_buffer_from_buffer_ext", &vbb::F_CreateFromBufferExt, 4);
-  Function_Add("vertex_delete_buffer", &vbb::F_DeleteBuffer, 1);
-  Function_Add("vertex_begin", &vbb::F_Begin, 2);
-  Function_Add("vertex_end", &vbb::F_End, 1);
-  for (const vbb::WriterEntry& w : vbb::kWriters) Function_Add(w.name, w.checked, w.argc);
-  Function_Add("vertex_freeze", &vbb::F_FreezeChecked, 1);
-  Function_Add("vertex_submit", &vbb::F_SubmitChecked, 3);
-  Function_Add("vertex_submit_ext", &vbb::F_SubmitExtChecked, 5);
-  Function_Add("vertex_get_number", &vbb::F_GetNumber, 1);
-  Function_Add("vertex_get_buffer_size", &vbb::F_GetBufferSize, 1);
-  Function_Add("vertex_update_buffer_from_buffer", &vbb::F_UpdateFromBuffer, -1);
-  Function_Add("vertex_update_buffer_from_vertex", &vbb::F_UpdateFromVertex, -1);
+  Function_Add("vertex_create_buffer", &F_CreateBuffer, 0);
+  Function_Add("vertex_create_buffer_ext", &F_CreateBufferExt, 1);
+  Function_Add("vertex_create_buffer_from_buffer", &F_CreateFromBuffer, 2);
+  Function_Add("vertex_create_buffer_from_buffer_ext", &F_CreateFromBufferExt, 4);
+  Function_Add("vertex_delete_buffer", &F_DeleteBuffer, 1);
+  Function_Add("vertex_begin", &F_Begin, 2);
+  Function_Add("vertex_end", &F_End, 1);
+  for (const WriterEntry& w : kWriters) Function_Add(w.name, w.checked, w.argc);
+  Function_Add("vertex_freeze", &F_FreezeChecked, 1);
+  Function_Add("vertex_submit", &F_SubmitChecked, 3);
+  Function_Add("vertex_submit_ext", &F_SubmitExtChecked, 5);
+  Function_Add("vertex_get_number", &F_GetNumber, 1);
+  Function_Add("vertex_get_buffer_size", &F_GetBufferSize, 1);
+  Function_Add("vertex_update_buffer_from_buffer", &F_UpdateFromBuffer, -1);
+  Function_Add("vertex_update_buffer_from_vertex", &F_UpdateFromVertex, -1);
 }
 
 }  // namespace bw

@@ -22,7 +22,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 
-namespace bw::vertex_buffer_test_detail {
+namespace bw {
+namespace {
 
 using testing_io::Call;
 using testing_io::CallResult;
@@ -36,7 +37,7 @@ RValue Ref(uint32_t type, int64_t index) {
   InitRef(&v, type, static_cast<int32_t>(index));
   return v;
 }
-int32_t RefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xffffffff); }
+int32_t VertexBufferRefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xffffffff); }
 
 class ScriptVertexBuffers : public ::testing::Test {
  protected:
@@ -104,7 +105,7 @@ class ScriptVertexBuffers : public ::testing::Test {
 };
 
 TEST_F(ScriptVertexBuffers, FormatsLayOutTheirElements) {
-  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(RefIndex(PositionColour())));
+  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(VertexBufferRefIndex(PositionColour())));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->elements[1].offset, 8);
   EXPECT_EQ(f->stride, 12);
@@ -114,7 +115,7 @@ TEST_F(ScriptVertexBuffers, FormatsLayOutTheirElements) {
   Run("vertex_format_begin", {});
   Run("vertex_format_add_texcoord", {});
   Run("vertex_format_add_custom", {Num(4), Num(5)});
-  const VertexFormat* g = VertexFormat_Get(static_cast<uint32_t>(RefIndex(Run("vertex_format_end", {}).value)));
+  const VertexFormat* g = VertexFormat_Get(static_cast<uint32_t>(VertexBufferRefIndex(Run("vertex_format_end", {}).value)));
   EXPECT_EQ(g->elements[1].usage, 4);
   EXPECT_EQ(g->inputs[1].semanticIndex, 1);
   EXPECT_EQ(g->stride, 24);
@@ -122,12 +123,12 @@ TEST_F(ScriptVertexBuffers, FormatsLayOutTheirElements) {
   Run("vertex_format_begin", {});
   for (int i = 0; i < 32; ++i) EXPECT_EQ(Run("vertex_format_add_normal", {}).error, "");
   EXPECT_EQ(Run("vertex_format_add_normal", {}).error, "vertex_format_add_normal(): Too many elements");
-  const int32_t big = RefIndex(Run("vertex_format_end", {}).value);
+  const int32_t big = VertexBufferRefIndex(Run("vertex_format_end", {}).value);
   EXPECT_EQ(VertexFormat_Get(static_cast<uint32_t>(big))->elementCount, 32);
   Run("vertex_format_delete", {Ref(kHandleVertexFormat, big)});
   Run("vertex_format_delete", {Ref(kHandleVertexFormat, big)});
   EXPECT_EQ(VertexFormat_Get(static_cast<uint32_t>(big)), nullptr);
-  EXPECT_GT(RefIndex(PositionColour()), big);
+  EXPECT_GT(VertexBufferRefIndex(PositionColour()), big);
   EXPECT_EQ(Run("vertex_format_end", {}).error, "vertex_format_end(): Can't end format, you haven't started one yet.");
   EXPECT_EQ(Run("vertex_format_add_position", {}).error, "vertex_format_add_position(): haven't started a new format.");
 }
@@ -146,8 +147,8 @@ TEST_F(ScriptVertexBuffers, WritersStoreTheSameBytesInAnyOrderWithOneWarning) {
             "VERTEX BUILDER: element already written, must write the whole vertex first\n\n");
   EXPECT_EQ(Run("vertex_end", {b}).error, "Must finish writing vertex before end.");
   EXPECT_EQ(g_debug.find("warning - vertex_colour - vertex buffer is being filled out of order"), 0u);
-  const VertexBuffer* va = VertexBuffer_Get(RefIndex(a));
-  const VertexBuffer* vb = VertexBuffer_Get(RefIndex(b));
+  const VertexBuffer* va = VertexBuffer_Get(VertexBufferRefIndex(a));
+  const VertexBuffer* vb = VertexBuffer_Get(VertexBufferRefIndex(b));
   EXPECT_EQ(std::memcmp(va->data, vb->data, 12), 0);
   uint32_t word;
   std::memcpy(&word, va->data + 8, 4);
@@ -188,7 +189,7 @@ TEST_F(ScriptVertexBuffers, LargeListsAreSplitAndLargeStripsRefused) {
   std::memset(vb->data, 0, static_cast<size_t>(n) * 12);
   vb->vertexCount = n;
   vb->writePosition = n * 12;
-  vb->format = RefIndex(format);
+  vb->format = VertexBufferRefIndex(format);
   const float tri[3][2] = {{40, 40}, {60, 40}, {40, 60}};
   for (int i = 0; i < 3; ++i) {
     std::memcpy(vb->data + (n - 3 + i) * 12, tri[i], 8);
@@ -218,15 +219,15 @@ TEST_F(ScriptVertexBuffers, UpdatesCheckAlignmentAndGrowTheDestination) {
   EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(0), byteRef, Num(0), Num(6)}).error,
             "vertex_update_buffer_from_buffer: destination size must be aligned to a vertex element");
   RValue src = Rectangle(format, 0, 0, 1, 1, 0);
-  const int32_t before = VertexBuffer_Get(RefIndex(dst))->vertexCount;
+  const int32_t before = VertexBuffer_Get(VertexBufferRefIndex(dst))->vertexCount;
   Run("vertex_update_buffer_from_vertex", {dst, Num(before), src, Num(0), Num(4)});
-  EXPECT_EQ(VertexBuffer_Get(RefIndex(dst))->vertexCount, before + 4);
+  EXPECT_EQ(VertexBuffer_Get(VertexBufferRefIndex(dst))->vertexCount, before + 4);
   EXPECT_EQ(Run("vertex_create_buffer_ext", {Num(10)}).error, "");
   EXPECT_EQ(Run("vertex_get_buffer_size", {Run("vertex_create_buffer_ext", {Num(10)}).value}).real(), 256);
   // A deleted buffer's index is handed out again.
-  const int32_t gone = RefIndex(src);
+  const int32_t gone = VertexBufferRefIndex(src);
   Run("vertex_delete_buffer", {src});
-  EXPECT_EQ(RefIndex(Run("vertex_create_buffer", {}).value), gone);
+  EXPECT_EQ(VertexBufferRefIndex(Run("vertex_create_buffer", {}).value), gone);
   Buffer_DeleteAll();
 }
 
@@ -240,7 +241,7 @@ TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
   RValue vb = Run("vertex_create_buffer", {}).value;
   Run("vertex_begin", {vb, empty});
   Run("vertex_end", {vb});
-  VertexBuffer_Get(RefIndex(vb))->vertexCount = 5;
+  VertexBuffer_Get(VertexBufferRefIndex(vb))->vertexCount = 5;
   Graphics::FlushBatch();
   const int32_t start = bw::Graphics_FrameBatchCount();
   EXPECT_EQ(Run("vertex_submit", {vb, Num(4), Num(-1)}).error, "");
@@ -248,7 +249,7 @@ TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
   EXPECT_EQ(bw::Graphics_FrameBatchCount(), start);
   // The fast writers on a deleted buffer write nothing.
   Vertex_SelectWriters(false);
-  const int32_t gone = RefIndex(vb);
+  const int32_t gone = VertexBufferRefIndex(vb);
   Run("vertex_delete_buffer", {vb});
   EXPECT_EQ(Run("vertex_position", {Ref(kHandleVertexBuffer, gone), Num(1), Num(2)}).error, "");
   Vertex_SelectWriters(true);
@@ -257,10 +258,11 @@ TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
   RValue dst = Rectangle(format, 0, 0, 1, 1, 0x123456);
   const int32_t bytes = Buffer_Create(16, buffer_fixed, 1);
   Buffer_Get(bytes)->m_UsedSize = 12;
-  const std::vector<uint8_t> before(VertexBuffer_Get(RefIndex(dst))->data, VertexBuffer_Get(RefIndex(dst))->data + 72);
+  const std::vector<uint8_t> before(VertexBuffer_Get(VertexBufferRefIndex(dst))->data, VertexBuffer_Get(VertexBufferRefIndex(dst))->data + 72);
   EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(0), Ref(kHandleBuffer, bytes), Num(40)}).error, "");
-  EXPECT_EQ(std::vector<uint8_t>(VertexBuffer_Get(RefIndex(dst))->data, VertexBuffer_Get(RefIndex(dst))->data + 72), before);
+  EXPECT_EQ(std::vector<uint8_t>(VertexBuffer_Get(VertexBufferRefIndex(dst))->data, VertexBuffer_Get(VertexBufferRefIndex(dst))->data + 72), before);
   Buffer_DeleteAll();
 }
 
-}  // namespace bw::vertex_buffer_test_detail
+}  // namespace
+}  // namespace bw

@@ -3,24 +3,24 @@
 #include <memory>
 #include <vector>
 
-namespace bw::vertex_format_detail {
+namespace bw {
+namespace {
 
 // 128 chained buckets keyed by the id's low bits; entries appended at a bucket's tail.
-struct Table {
+struct VertexFormatTable {
   std::vector<std::unique_ptr<VertexFormat>> buckets[128];
   VertexFormat* last = nullptr;
 };
-Table& Formats() {
-  static Table table;
+VertexFormatTable& Formats() {
+  static VertexFormatTable table;
   return table;
 }
 
-}  // namespace bw::vertex_format_detail
-
-namespace VertexFormatDetail = bw::vertex_format_detail;
+}  // namespace
+}  // namespace bw
 
 VertexFormat* VertexFormat_Get(uint32_t id) {
-  VertexFormatDetail::Table& t = VertexFormatDetail::Formats();
+  bw::VertexFormatTable& t = bw::Formats();
   if (t.last != nullptr && t.last->id == id) return t.last;
   for (auto& f : t.buckets[id & 127]) {
     if (f->id == id) {
@@ -67,10 +67,10 @@ bool Graphics_VertexFormatEqual(const VertexFormat& a, const VertexFormat& b) {
 
 // Puts an ended format into the table (the builder's work).
 void Graphics_VertexFormatInsert(std::unique_ptr<VertexFormat> format) {
-  VertexFormatDetail::Formats().buckets[format->id & 127].push_back(std::move(format));
+  Formats().buckets[format->id & 127].push_back(std::move(format));
 }
 bool Graphics_VertexFormatRemove(uint32_t id) {
-  VertexFormatDetail::Table& t = VertexFormatDetail::Formats();
+  VertexFormatTable& t = Formats();
   auto& bucket = t.buckets[id & 127];
   for (auto it = bucket.begin(); it != bucket.end(); ++it) {
     if ((*it)->id == id) {
@@ -84,7 +84,7 @@ bool Graphics_VertexFormatRemove(uint32_t id) {
 }  // namespace bw
 
 void VertexFormats_Free() {
-  VertexFormatDetail::Table& t = VertexFormatDetail::Formats();
+  bw::VertexFormatTable& t = bw::Formats();
   for (auto& b : t.buckets) b.clear();
   t.last = nullptr;
 }

@@ -21,7 +21,8 @@ void Graphics_VertexFormatInsert(std::unique_ptr<VertexFormat> format);
 bool Graphics_VertexFormatRemove(uint32_t id);
 }  // namespace bw
 
-namespace bw::vertex_format_builtins_detail {
+namespace bw {
+namespace {
 
 // The format under construction and the next element bit (0 after 32 elements).
 std::unique_ptr<VertexFormat> g_building;
@@ -43,7 +44,7 @@ void Add(int32_t type, int32_t usage) {
   g_nextBit <<= 1;
 }
 
-uint32_t End() {
+uint32_t VertexFormatEnd() {
   std::unique_ptr<VertexFormat> f = std::move(g_building);
   f->id = g_counter++ | kVertexFormatIdBit;
   for (int32_t i = 0; i < f->elementCount; ++i) {
@@ -70,19 +71,15 @@ void FixedAdd(const char* name, int32_t type, int32_t usage) {
   Add(type, usage);
 }
 
-}  // namespace bw::vertex_format_builtins_detail
-
-namespace vfb = bw::vertex_format_builtins_detail;
-
-namespace bw {
+}  // namespace
 uint32_t Graphics_VertexFormatMake(const int32_t* types, const int32_t* usages, int32_t count) {
-  auto saved = std::move(vfb::g_building);
-  const uint32_t savedBit = vfb::g_nextBit;
-  vfb::Begin();
-  for (int32_t i = 0; i < count && i < 32; ++i) vfb::Add(types[i], usages[i]);
-  const uint32_t id = vfb::End();
-  vfb::g_building = std::move(saved);
-  vfb::g_nextBit = savedBit;
+  auto saved = std::move(g_building);
+  const uint32_t savedBit = g_nextBit;
+  Begin();
+  for (int32_t i = 0; i < count && i < 32; ++i) Add(types[i], usages[i]);
+  const uint32_t id = VertexFormatEnd();
+  g_building = std::move(saved);
+  g_nextBit = savedBit;
   return id;
 }
 
@@ -92,27 +89,27 @@ void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("vertex_format_begin(): Illegal argument count");
     return;
   }
-  if (vfb::g_building) {
+  if (g_building) {
     Runtime_ReportError("vertex_format_begin(): Can't start a new format, still creating another one.");
     return;
   }
-  vfb::Begin();
+  Begin();
 }
 
 void F_VertexFormatAddPosition(RValue&, CInstance*, CInstance*, int, RValue*) {
-  vfb::FixedAdd("vertex_format_add_position", 2, 1);
+  FixedAdd("vertex_format_add_position", 2, 1);
 }
 void F_VertexFormatAddPosition3D(RValue&, CInstance*, CInstance*, int, RValue*) {
-  vfb::FixedAdd("vertex_format_add_position_3d", 3, 1);
+  FixedAdd("vertex_format_add_position_3d", 3, 1);
 }
 void F_VertexFormatAddColour(RValue&, CInstance*, CInstance*, int, RValue*) {
-  vfb::FixedAdd("vertex_format_add_colour", 5, 2);
+  FixedAdd("vertex_format_add_colour", 5, 2);
 }
 void F_VertexFormatAddNormal(RValue&, CInstance*, CInstance*, int, RValue*) {
-  vfb::FixedAdd("vertex_format_add_normal", 3, 3);
+  FixedAdd("vertex_format_add_normal", 3, 3);
 }
 void F_VertexFormatAddTexcoord(RValue&, CInstance*, CInstance*, int, RValue*) {
-  vfb::FixedAdd("vertex_format_add_textcoord", 2, 4);
+  FixedAdd("vertex_format_add_textcoord", 2, 4);
 }
 
 void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -128,15 +125,15 @@ void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args)
   }
   if (usage == 5 || usage == 6) usage = 4;
   // No message is defined for these; the siblings' texts name what went wrong.
-  vfb::FixedAdd("vertex_format_add_custom", type, usage);
+  FixedAdd("vertex_format_add_custom", type, usage);
 }
 
 void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  if (!vfb::g_building) {
+  if (!g_building) {
     Runtime_ReportError("vertex_format_end(): Can't end format, you haven't started one yet.");
     return;
   }
-  const uint32_t id = vfb::End();
+  const uint32_t id = VertexFormatEnd();
   InitRef(&result, bw::kHandleVertexFormat, static_cast<int32_t>(id));
 }
 

@@ -13,9 +13,10 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::video_builtins_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kRgba8 = 6;  // the video surface's format: frames come as RGBA words
+constexpr int32_t kVideoRgba8 = 6;  // the video surface's format: frames come as RGBA words
 
 // What video_draw keeps for the whole run: the surface the frame is drawn into, the frame's
 // pixels and the size the two were made for (-1 when none).
@@ -27,7 +28,7 @@ struct DrawState {
 DrawState g_draw;
 
 // The player's state: 0 without a player, else 1 opening, 2 playing, 5 paused, 8 closing, 9 closed.
-int32_t State() {
+int32_t VideoState() {
   const VideoPlayer* p = Graphics_VideoPlayer();
   return p != nullptr ? p->state.load() : 0;
 }
@@ -81,7 +82,7 @@ void F_Format(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignRea
 
 // [status, the surface with the frame, no surface]: status 0 while a frame is shown, -1 without
 // a player, once it closed, or before its first frame.
-void Drawn(RValue& r, double status, int32_t surface) {
+void VideoDrawn(RValue& r, double status, int32_t surface) {
   ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, 3);
   RValue_InitReal(&array->elements[0], status);
@@ -104,7 +105,7 @@ void MakeSurface(int32_t width, int32_t height, bool withDepth) {
   bool& depth = Graphics_SurfaceDepthEnabled();
   const bool was = depth;
   depth = depth && withDepth;
-  g_draw.surface = Surface_Create(width, height, -1, kRgba8);
+  g_draw.surface = Surface_Create(width, height, -1, kVideoRgba8);
   depth = was;
   g_draw.width = width;
   g_draw.height = height;
@@ -114,11 +115,11 @@ void MakeSurface(int32_t width, int32_t height, bool withDepth) {
 void F_Draw(RValue& r, CInstance*, CInstance*, int, RValue*) {
   Value_AssignReal(&r, 0);
   // While paused the last frame stays, without asking the player for one.
-  if (State() == 5) return Drawn(r, 0, Surface_Exists(g_draw.surface) ? g_draw.surface : -1);
+  if (VideoState() == 5) return VideoDrawn(r, 0, Surface_Exists(g_draw.surface) ? g_draw.surface : -1);
   const VideoPlayer* p = Graphics_VideoPlayer();
   if (p == nullptr || p->state == 9) {
     ForgetSurface();
-    return Drawn(r, -1, -1);
+    return VideoDrawn(r, -1, -1);
   }
   if (!Surface_Exists(g_draw.surface)) MakeSurface(1, 1, true);
   if (p->frameWidth != 0 && p->frameHeight != 0 && (p->frameWidth != g_draw.width || p->frameHeight != g_draw.height))
@@ -128,18 +129,15 @@ void F_Draw(RValue& r, CInstance*, CInstance*, int, RValue*) {
     Graphics_SurfaceWritePixels(g_draw.surface, false, reinterpret_cast<const uint8_t*>(g_draw.frame.data()),
                         static_cast<int32_t>(g_draw.frame.size() * 4));
   }
-  if ((got == 1 || got == 2) && g_draw.surface >= 0) return Drawn(r, 0, g_draw.surface);
-  Drawn(r, -1, -1);
+  if ((got == 1 || got == 2) && g_draw.surface >= 0) return VideoDrawn(r, 0, g_draw.surface);
+  VideoDrawn(r, -1, -1);
 }
 
-}  // namespace bw::video_builtins_detail
-
-namespace bw {
-void Graphics_VideoBuiltinsReset() { video_builtins_detail::ForgetSurface(); }
+}  // namespace
+void Graphics_VideoBuiltinsReset() { ForgetSurface(); }
 }  // namespace bw
 
 void bw::Graphics_VideoBuiltinsRegister() {
-  using namespace bw::video_builtins_detail;
   Function_Add("video_open", F_Open, 1);
   Function_Add("video_close", F_Close, 0);
   Function_Add("video_draw", F_Draw, 0);

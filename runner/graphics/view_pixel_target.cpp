@@ -10,9 +10,10 @@
 #include "runner/graphics/port_pictures.h"
 #include "runner/graphics/vertex_batch.h"
 
-namespace bw::view_pixel_target_detail {
+namespace bw {
+namespace {
 
-constexpr int32_t kRgba8 = 6, kDepth = 8;
+constexpr int32_t kViewPixelTargetRgba8 = 6, kDepth = 8;
 constexpr uint32_t kRenderTarget = 0x2, kDepthTexture = 0x4;
 
 // The views' small targets. Every view of a frame drawn at its own pixel size is drawn into its
@@ -28,7 +29,7 @@ struct Target {
 };
 constexpr int32_t kViews = 8;
 
-struct State {
+struct ViewPixelTargetState {
   Target targets[2];
   int32_t next = 0;           // the target the next frame's views are drawn into
   Target* frame = nullptr;    // the one this frame's views are drawn into
@@ -41,8 +42,8 @@ struct State {
   int32_t partLeft = 0;  // where the view's part begins
   Matrix4 placement{};
 };
-State& S() {
-  static State s;
+ViewPixelTargetState& S() {
+  static ViewPixelTargetState s;
   return s;
 }
 
@@ -55,13 +56,13 @@ void Free(Target* t) {
 // The small target at least width x height: the textures kept while they are large enough. Its
 // pictures still waiting for their ports are put there first when a frame begins drawing into it
 // again, or when it is made larger (the parts this frame's earlier views drew go with the old).
-bool Made(Target* t, int32_t width, int32_t height, bool frameBegins) {
+bool ViewPixelTargetMade(Target* t, int32_t width, int32_t height, bool frameBegins) {
   if (t->colour != nullptr && frameBegins && Graphics_PortPicturesShows(t->colour)) Graphics_PortPicturesSettle();
   if (t->colour != nullptr && t->colour->width >= width && t->colour->height >= height) return true;
   if (t->colour != nullptr && Graphics_PortPicturesShows(t->colour)) Graphics_PortPicturesSettle();
   if (t->colour != nullptr) width = std::max(width, t->colour->width), height = std::max(height, t->colour->height);
   Free(t);
-  t->colour = Graphics::CreateTexture(width, height, 0, kRenderTarget, kRgba8);
+  t->colour = Graphics::CreateTexture(width, height, 0, kRenderTarget, kViewPixelTargetRgba8);
   t->depth = Graphics::CreateTexture(width, height, 0, kDepthTexture, kDepth);
   if (t->colour != nullptr && t->depth != nullptr) return true;
   Free(t);
@@ -89,15 +90,12 @@ Matrix4 Placement(const ViewPixelPass& p, int32_t width, int32_t height) {
   return m;
 }
 
-}  // namespace bw::view_pixel_target_detail
-
-namespace bw {
-namespace vptd = view_pixel_target_detail;
+}  // namespace
 
 bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
-  vptd::State& s = vptd::S();
+  ViewPixelTargetState& s = S();
   if (s.drawing || !Graphics_DeviceExists() || pass.scale < 1 || pass.viewWidth <= 0 || pass.viewHeight <= 0 || pass.view < 0 ||
-      pass.view >= vptd::kViews)
+      pass.view >= kViews)
     return false;
   const int32_t width = pass.viewWidth + (pass.fractionX > 0 ? 1 : 0);
   const int32_t height = pass.viewHeight + (pass.fractionY > 0 ? 1 : 0);
@@ -108,15 +106,15 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
     s.next ^= 1;
     s.left = 0;
   }
-  vptd::Target* t = s.frame;
+  Target* t = s.frame;
   if (s.left + width > Graphics_MaxTextureSize()) return false;
-  if (!vptd::Made(t, s.left + width, height, frameBegins)) return false;
+  if (!ViewPixelTargetMade(t, s.left + width, height, frameBegins)) return false;
   Graphics::FlushBatch();
   if (!Graphics::PushRenderTarget()) return false;
   s.current = t;
   s.pass = pass;
   s.partLeft = s.left;
-  s.placement = vptd::Placement(pass, width, height);
+  s.placement = Placement(pass, width, height);
   s.drawing = true;
   if (!Graphics::SetRenderTarget(0, t->colour, t->depth)) {
     s.drawing = false;
@@ -129,7 +127,7 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
 }
 
 GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
-  vptd::State& s = vptd::S();
+  ViewPixelTargetState& s = S();
   if (!s.drawing) return nullptr;
   Graphics::FlushBatch();
   s.drawing = false;
@@ -144,15 +142,15 @@ GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
 }
 
 bool Graphics_ViewPixelTargetIs(const GPUTexture* texture) {
-  const vptd::State& s = vptd::S();
+  const ViewPixelTargetState& s = S();
   if (texture == nullptr) return false;
-  for (const vptd::Target& t : s.targets)
+  for (const Target& t : s.targets)
     if (texture == t.colour || texture == t.depth) return true;
   return false;
 }
 
 bool Graphics_ViewPixelTargetReachPastViewEdges(float* left, float* top, float* right, float* bottom) {
-  const vptd::State& s = vptd::S();
+  const ViewPixelTargetState& s = S();
   if (!s.drawing || !s.bound || (s.pass.fractionX == 0 && s.pass.fractionY == 0)) return false;
   Matrix4 world;
   Graphics::GetMatrix(kMatrixWorld, &world);
@@ -176,17 +174,19 @@ bool Graphics_ViewPixelTargetReachPastViewEdges(float* left, float* top, float* 
 }
 
 void Graphics_ViewPixelTargetTargetBound(const GPUTexture* colour) {
-  vptd::State& s = vptd::S();
+  ViewPixelTargetState& s = S();
   s.bound = s.drawing && colour != nullptr && colour == s.current->colour;
   bw::Graphics_SetClipPlacement(s.bound ? &s.placement : nullptr);
 }
 
 }  // namespace bw
 
-namespace bw::view_pixel_target_detail {
+namespace bw {
+namespace {
 // The textures tell of every target they bind (gpu_texture.h).
 [[maybe_unused]] const bool g_targetHooksFilled = [] {
   Graphics_GpuTextureHooks().portTargetBound = &Graphics_ViewPixelTargetTargetBound;
   return true;
 }();
-}  // namespace bw::view_pixel_target_detail
+}  // namespace
+}  // namespace bw

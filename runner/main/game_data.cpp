@@ -65,7 +65,8 @@
 #include "runner/base/frame_timing.h"
 
 
-namespace bw::game_data_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kTagGEN7 = 0x374E4547;
 constexpr uint32_t kTagGEN8 = 0x384E4547;
@@ -139,9 +140,7 @@ void ReadHeaderFields(const ChunkView& c, bool mainPass) {
   }
 }
 
-}  // namespace bw::game_data_detail
-
-namespace bw {
+}  // namespace
 
 uint32_t Main_HeaderRoomOrderOffsetFor(uint8_t version) {
   if (version < 8) return 44;
@@ -202,7 +201,7 @@ void WalkChunks(uint8_t* image, uint32_t size, Visit&& visit) {
                           " is damaged: its header runs past the end of the file");
     }
     std::memcpy(tag, image + at, 4);
-    const uint32_t length = game_data_detail::ReadLE32(image + at + 4);
+    const uint32_t length = ReadLE32(image + at + 4);
     if (length > size - at - 8) {
       throw GameDataError("Game data chunk " + std::string(tag) + " is damaged: its length " +
                           std::to_string(length) + " runs past the end of the file");
@@ -215,7 +214,8 @@ void WalkChunks(uint8_t* image, uint32_t size, Visit&& visit) {
 
 }  // namespace bw
 
-namespace bw::game_data_detail {
+namespace bw {
+namespace {
 
 // The first room of the header's room order, -1 for none; a damaged order is left to the main
 // pass's read of the header to report.
@@ -259,10 +259,20 @@ void DecodePagesAhead(const bw::ChunkView& pages, const bw::ChunkView* pageEntri
   bw::Graphics_TexturesDecodeAhead(pages, bw::Main_PagesOnlyTilesetsDraw(pageEntries, tilesets, count));
 }
 
-}  // namespace bw::game_data_detail
+}  // namespace
+}  // namespace bw
 
 void GameData_PreScan(uint8_t* image, uint32_t size) {
-  using namespace bw::game_data_detail;
+  using bw::DecodePagesAhead;
+  using bw::FirstRoomOfOrder;
+  using bw::ReadFirstRoomWindowSize;
+  using bw::ReadHeaderFields;
+  using bw::ReadLE32;
+  using bw::WordTable;
+  using bw::g_codeView;
+  using bw::kTagGEN7;
+  using bw::kTagGEN8;
+  using bw::kTagGENL;
   GameDataState& g = g_GameData;
   g.image = image;
   g.size = size;
@@ -325,7 +335,8 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
   if (bw::Value_GameDataCodeChunk() == &g_codeView) g_codeView.newFormat = g.newFormat;
 }
 
-namespace bw::game_data_detail {
+namespace bw {
+namespace {
 
 bool TagIs(const ChunkView& c, const char* tag) { return std::memcmp(c.Tag(), tag, 4) == 0; }
 
@@ -468,10 +479,13 @@ const ChunkEntry* FindChunkReader(const char* tag) {
   return nullptr;
 }
 
-}  // namespace bw::game_data_detail
+}  // namespace
+}  // namespace bw
 
 bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
-  using namespace bw::game_data_detail;
+  using bw::ChunkEntry;
+  using bw::FindChunkReader;
+  using bw::ReadLE32;
   GameDataState& g = g_GameData;
   bw::Value_MainConsolePrintf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
   Sprite_Init();
@@ -535,7 +549,7 @@ bool LoadGameData() {
 }
 
 void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  using namespace bw::game_data_detail;
+  using bw::ReadHeaderFields;
   GameDataState& g = g_GameData;
   const uint32_t bodyOffset = static_cast<uint32_t>(body - image);
   bw::ChunkView c(image, g.size, bodyOffset, length, "GEN8");
@@ -555,7 +569,8 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
   }
 }
 
-namespace bw::game_data_detail {
+namespace bw {
+namespace {
 
 // Reads a whole regular file with malloc'd storage; null when it cannot be read (a FIFO or a
 // device is refused without waiting for it).
@@ -597,10 +612,12 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
   bw::Value_SetDebugInfo(&view);
 }
 
-}  // namespace bw::game_data_detail
+}  // namespace
+}  // namespace bw
 
 void RunnerLoadGame() {
-  using namespace bw::game_data_detail;
+  using bw::ReadDebugInfo;
+  using bw::ReadWholeFile;
   GameDataState& g = g_GameData;
   if (g_pGameFileName != nullptr) bw::Value_MainConsolePrintf("RunnerLoadGame: %s\n", g_pGameFileName);
   bw::Main_CompiledBindingCreate();

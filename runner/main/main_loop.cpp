@@ -75,7 +75,8 @@
 #include "runner/base/frame_timing.h"
 #include "runner/base/game_clock.h"
 
-namespace bw::main_loop_detail {
+namespace bw {
+namespace {
 
 bool g_running = false;
 
@@ -146,16 +147,14 @@ inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAft
                          std::max<int64_t>(0, Main_FrameFiguresThreadCpuMicros() - cpuAfter - waitCpu));
 }
 
-}  // namespace bw::main_loop_detail
+}  // namespace
 
-namespace bw {
+FrameStandIn Main_FrameGetStandIn() { return g_standIn; }
+void Main_FrameSetStandIn(FrameStandIn standIn) { g_standIn = standIn; }
 
-FrameStandIn Main_FrameGetStandIn() { return main_loop_detail::g_standIn; }
-void Main_FrameSetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = standIn; }
-
-bool Main_GameIsRunning() { return main_loop_detail::g_running; }
+bool Main_GameIsRunning() { return g_running; }
 void Main_GameSetRunning(bool running) {
-  main_loop_detail::g_running = running;
+  g_running = running;
   Value_CollectorView().gameRunning.store(running, std::memory_order_release);
 }
 
@@ -196,7 +195,17 @@ FrameWait Main_FrameComputeWait(int64_t busy, double fps, int32_t method, bool v
 // phase but the sequences' messages and the particles ends at a safe point, and a room change
 // asked during a phase ends the update at its safe point.
 void MainLoop_Update() {
-  using namespace bw::main_loop_detail;
+  using bw::Ask;
+  using bw::BeginStep;
+  using bw::EndStep;
+  using bw::Motion;
+  using bw::PhaseThenSafePoint;
+  using bw::PreStep;
+  using bw::Run;
+  using bw::SafePoint;
+  using bw::ScrollElements;
+  using bw::SequenceMessages;
+  using bw::Step;
   using bw::FrameStep;
   Run(FrameStep::kPreStep, &PreStep);
   Run(FrameStep::kScrollElements, &ScrollElements);
@@ -221,12 +230,12 @@ void MainLoop_Update() {
 }
 
 void MainLoop_FrameStart(MainLoop_FrameContext*) {
-  using bw::main_loop_detail::Run;
+  using bw::Run;
   Run(bw::FrameStep::kFrameStart, &bw::Graphics_FrameStart);
   Run(bw::FrameStep::kQueuedLoad, [] { GameLoad_ApplyQueued(); });
 }
 
-void MainLoop_InputStep(MainLoop_FrameContext*) { bw::main_loop_detail::Run(bw::FrameStep::kInput, &bw::Input_Phase); }
+void MainLoop_InputStep(MainLoop_FrameContext*) { bw::Run(bw::FrameStep::kInput, &bw::Input_Phase); }
 
 void MainLoop_UpdateStep(MainLoop_FrameContext*) {
   MainLoop_Update();
@@ -235,7 +244,7 @@ void MainLoop_UpdateStep(MainLoop_FrameContext*) {
 }
 
 void MainLoop_Draw(MainLoop_FrameContext*) {
-  using bw::main_loop_detail::Run;
+  using bw::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   // The countdown's last frame is not presented, and the next frame begins by making the display
   // anew, which frees every surface: nothing this frame draws on the frame can reach the window,
@@ -265,13 +274,14 @@ void MainLoop_CollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
   // The closing collection step is the collector's automatic one.
-  bw::main_loop_detail::Run(bw::FrameStep::kCollect, [] { GC_Collect(-1); });
+  bw::Run(bw::FrameStep::kCollect, [] { GC_Collect(-1); });
   DebugOverlay_EndMarker();
 }
 
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
 
-namespace bw::main_loop_detail {
+namespace bw {
+namespace {
 
 // The frame body's phases in their order (frame_context.h), each answering whether the body ends
 // after it: the body walks them, and so does an installed frame callback.
@@ -299,24 +309,22 @@ inline void WalkPhases(MainLoop_FrameContext* context, std::index_sequence<Phase
   (void)(... || RunPhase<Phase>(context));
 }
 
-}  // namespace bw::main_loop_detail
-
-namespace bw {
-const FramePhaseList& Main_LoopPhases() { return main_loop_detail::kPhases; }
+}  // namespace
+const FramePhaseList& Main_LoopPhases() { return kPhases; }
 }  // namespace bw
 
 void MainLoop_UpdateAndDraw() {
-  const bw::FramePhaseList& list = bw::main_loop_detail::kPhases;
+  const bw::FramePhaseList& list = bw::kPhases;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
   if (MainLoop_FrameCallback callback = MainLoop_GetFrameCallback()) {
     callback(context, list);
     return;
   }
-  bw::main_loop_detail::WalkPhases(context, std::make_index_sequence<bw::kFramePhaseCount>());
+  bw::WalkPhases(context, std::make_index_sequence<bw::kFramePhaseCount>());
 }
 
 bool Room_ProcessPendingChange() {
-  using bw::main_loop_detail::Run;
+  using bw::Run;
   const int32_t code = bw::g_pendingRoomChange;
   switch (code) {
     case bw::kRoomChangeEndAfterError:
@@ -344,7 +352,7 @@ bool Room_ProcessPendingChange() {
 }
 
 bool Game_Init() {
-  using bw::main_loop_detail::Run;
+  using bw::Run;
   bw::Room_InitEffects();
   bw::Value_MainConsolePrintf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
@@ -367,7 +375,7 @@ bool Game_Init() {
 
 void Game_Teardown() {
   try {
-    bw::main_loop_detail::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
+    bw::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     bw::Input_WindowSetCursor(0);
     bw::Room_ClearEffects();
     Text_ResetState();
@@ -375,7 +383,7 @@ void Game_Teardown() {
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) Audio_SoundStopAll(true);
     // What the game's end frees besides the rooms: the render states and the collision trees.
-    bw::main_loop_detail::Run(bw::FrameStep::kGameTeardown, [] {
+    bw::Run(bw::FrameStep::kGameTeardown, [] {
       bw::Graphics_GameTeardown();
       CollisionTrees_Reset();
     });
@@ -407,7 +415,7 @@ void Game_RunStart() {
 }
 
 int32_t MainLoop_RunFrame() {
-  using bw::main_loop_detail::Run;
+  using bw::Run;
   using bw::FrameStep;
   bw::FrameTiming& t = bw::Base_FrameTiming();
 
@@ -494,14 +502,14 @@ int32_t MainLoop_RunFrame() {
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Main_FrameEndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
-        bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
+        bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
         g_pBufferMutex->Unlock();
         return 60;
       }
     }
     bw::Profiler::EndFrame();
     Debug_NetworkPoll();
-    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
+    if (!t.debuggerHold) bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
     Exception_ReportUnhandled(e.Value());

@@ -34,7 +34,8 @@ namespace bw {
 VxObjectBase* g_collectorHeld[kHeldSlotCount] = {};
 }  // namespace bw
 
-namespace bw::gc_collect_detail {
+namespace bw {
+namespace {
 
 uint64_t g_passCount = 0;
 
@@ -159,7 +160,7 @@ bool PastDeadline(int64_t now, int64_t deadline) {
   return now > deadline + h.micros;
 }
 
-int64_t NowMicros() {
+int64_t GcCollectNowMicros() {
   const int64_t now = ClockMicros();
   if (g_passLastRead != 0) {
     g_longestStretch = std::max(g_longestStretch, (now - g_passLastRead) * 256);
@@ -282,13 +283,14 @@ PassStretchWatch::~PassStretchWatch() {
 // collects at once), so that a small heap's short-lived objects alone do not count.
 constexpr int32_t kBehindFloor = kNurseryTrigger;
 
-}  // namespace bw::gc_collect_detail
+}  // namespace
+}  // namespace bw
 
 double bw::Value_GCBehind() {
   if (!Value_GCIsMarking()) return 0.0;
   const int32_t marked = g_gc.markedByWide;
-  const int32_t from = std::max(gc_collect_detail::kBehindFloor, marked / 8);
-  const int32_t ramp = std::max(gc_collect_detail::kBehindFloor, marked / 4);
+  const int32_t from = std::max(bw::kBehindFloor, marked / 8);
+  const int32_t ramp = std::max(bw::kBehindFloor, marked / 4);
   const int32_t excess = GC_HeapGrowth() - from;
   return excess <= 0 ? 0.0 : std::min(1.0, static_cast<double>(excess) / ramp);
 }
@@ -297,7 +299,8 @@ bool bw::Value_GCWideCollectionDue() {
   return GC_HeapGrowth() > std::max(kNurseryTrigger, g_gc.markedByWide / 16);
 }
 
-namespace bw::gc_collect_detail {
+namespace bw {
+namespace {
 
 // The pass's share of the promotions' work (see above), for a pass begun at `start`.
 void SetPace(GCCollector& gc, int64_t start) {
@@ -318,9 +321,9 @@ void SetPace(GCCollector& gc, int64_t start) {
 }
 
 // Whether a step that has done `units` of work (with `owed` owed this pass) stops now.
-bool OutOfTime(int64_t units, int64_t owed, int64_t deadline) {
+bool GcCollectOutOfTime(int64_t units, int64_t owed, int64_t deadline) {
   g_trace.units = units;
-  const int64_t now = NowMicros();
+  const int64_t now = GcCollectNowMicros();
   return PastDeadline(now, deadline) && (units >= owed || now > g_pace.ceiling);
 }
 
@@ -635,8 +638,8 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
     }
     if (!force && units >= nextCheck) {
       nextCheck = units + kTimeCheckInterval;
-      if (OutOfTime(units, g_pace.markUnits, deadline)) {
-        gc.generations[g].traversalTime += NowMicros() - start;
+      if (GcCollectOutOfTime(units, g_pace.markUnits, deadline)) {
+        gc.generations[g].traversalTime += GcCollectNowMicros() - start;
         gc.markingWork += units;
         return false;
       }
@@ -691,7 +694,7 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     }
     if (limited && units >= nextCheck) {
       nextCheck = units + kStepCheckInterval;
-      if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
+      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
   }
   gc.finaliserBase = std::max(gc.finaliserBase, end);
@@ -738,7 +741,8 @@ int32_t PromoteSurvivors(GCCollector& gc, int32_t base, uint32_t marked) {
   return units;
 }
 
-}  // namespace bw::gc_collect_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Value_GCReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
   GCCollector& gc = g_gc;
@@ -760,34 +764,34 @@ void bw::Value_GCReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
     o->gcSlot = -1;
     o->generation = 0;
     Value_ArrayHolderReleaseKeepingRecord(o);
-    gc_collect_detail::KeepSweptHolder(gc, o);
+    bw::KeepSweptHolder(gc, o);
   } else {
     o->FreeImmediately(true);
   }
 }
 
-void bw::Value_GCDeleteReleasedHolders() { gc_collect_detail::DeleteSweptHolders(g_gc); }
+void bw::Value_GCDeleteReleasedHolders() { bw::DeleteSweptHolders(g_gc); }
 
 int64_t bw::Value_GCMarkNext(bool limited) {
   GCCollector& gc = g_gc;
-  gc_collect_detail::PrefetchWaiting(gc.work);
+  bw::PrefetchWaiting(gc.work);
   // Taken by value: marking its members may grow (move) the list.
   const GCWorkEntry entry = gc.work.entries[--gc.work.count];
-  return entry.object ? gc_collect_detail::Visit(gc, entry, limited) : 1;
+  return entry.object ? bw::Visit(gc, entry, limited) : 1;
 }
 
-int64_t bw::Value_GCNowMicros() { return gc_collect_detail::NowMicros(); }
+int64_t bw::Value_GCNowMicros() { return bw::GcCollectNowMicros(); }
 
-bool bw::Value_GCPastDeadline(int64_t now, int64_t deadline) { return gc_collect_detail::PastDeadline(now, deadline); }
+bool bw::Value_GCPastDeadline(int64_t now, int64_t deadline) { return bw::PastDeadline(now, deadline); }
 
 void bw::Value_GCSetProcessorClock(int64_t (*now)()) {
-  gc_collect_detail::g_processorClock.store(now, std::memory_order_relaxed);
+  bw::g_processorClock.store(now, std::memory_order_relaxed);
 }
 
 void bw::Value_GCSetClock(int64_t (*now)()) {
-  gc_collect_detail::g_clock.store(now, std::memory_order_relaxed);
+  bw::g_clock.store(now, std::memory_order_relaxed);
   // Stretches read on another clock say nothing of this one's.
-  gc_collect_detail::g_longestStretch = 0;
+  bw::g_longestStretch = 0;
 }
 
 void bw::Value_GCMarkUntilEmpty() {
@@ -795,11 +799,12 @@ void bw::Value_GCMarkUntilEmpty() {
   GCWorkList& work = gc.work;
   while (work.count > 0) {
     const GCWorkEntry entry = work.entries[--work.count];
-    if (entry.object) gc_collect_detail::Visit(gc, entry, false);
+    if (entry.object) bw::Visit(gc, entry, false);
   }
 }
 
-namespace bw::gc_collect_detail {
+namespace bw {
+namespace {
 
 void BeginSweep(GCCollector& gc, bool handOver) {
   gc.sweepHandOver = handOver;
@@ -880,7 +885,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     if (gc.sweepOccupiedSeen >= gc.sweepLiveAtStart) break;
     if (limited && units >= nextCheck) {
       nextCheck = units + kStepCheckInterval;
-      if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
+      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
   }
   gc.sweepBase = end;
@@ -975,7 +980,7 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   while (gc.compactNext <= gc.compactEnd) {
     if (limited && units >= nextCheck) {
       nextCheck = units + kCompactCheckInterval;
-      if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
+      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
     ++units;
     const int32_t s = gc.compactNext;
@@ -1055,12 +1060,11 @@ void UpdateStatistics(GCCollector& gc, int g, int frame, int64_t start) {
   }
   gen.lastCollectionFrame = frame;
   gen.touched = touched;
-  gen.traversalTime += NowMicros() - start;
+  gen.traversalTime += GcCollectNowMicros() - start;
 }
 
-}  // namespace bw::gc_collect_detail
-
-namespace bw::gc_collect_detail {
+}  // namespace
+namespace {
 
 void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   UpdateStatistics(gc, g, frame, start);
@@ -1121,7 +1125,8 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
   EndCollection(gc, g, frame, start);
 }
 
-}  // namespace bw::gc_collect_detail
+}  // namespace
+}  // namespace bw
 
 bool bw::Value_GCIsCondemned(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
@@ -1137,9 +1142,8 @@ bool bw::Value_GCIsCondemned(const VxObjectBase* object) {
 }
 
 void GC_RunCollection(int g, int frame, bool force) {
-  namespace d = bw::gc_collect_detail;
   bw::GCCollector& gc = bw::g_gc;
-  ++d::g_passCount;
+  ++bw::g_passCount;
   ++gc.passesSinceNursery;
   // A pass moves objects between generations: a cell handed out for writing before it names no
   // store the barrier meets after it.
@@ -1147,9 +1151,9 @@ void GC_RunCollection(int g, int frame, bool force) {
   const bw::GCThreadWakeHold hold;
   // The budget covers the whole pass, the nursery's work included: each frame's collector work
   // stays within it whatever the nursery cost (see the pacing above).
-  const int64_t start = d::ClockMicros();
-  const d::PassStretchWatch watch(start);
-  const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
+  const int64_t start = bw::ClockMicros();
+  const bw::PassStretchWatch watch(start);
+  const int64_t deadline = bw::DeadlineFrom(start, gc.targetFrameTime);
   // A forced collection finishes the nursery collection under way first (it runs to its end).
   if (force && bw::GC_NurseryUnderWay()) bw::Value_GCCollectNursery();
   // What the last nursery collection found unreachable is released a share a pass; a forced
@@ -1167,39 +1171,39 @@ void GC_RunCollection(int g, int frame, bool force) {
   // budget, or what it owes): the two mark apart, and a nursery under way only holds back the
   // steps that would take its objects away (the compaction, the end).
   const int64_t nurseryOwed = bw::Value_GCNurseryOwed();
-  if (d::g_trace.on) [[unlikely]] {
-    d::g_trace.nurseryOwed = nurseryOwed;
-    d::g_trace.deadline = deadline - start;
+  if (bw::g_trace.on) [[unlikely]] {
+    bw::g_trace.nurseryOwed = nurseryOwed;
+    bw::g_trace.deadline = deadline - start;
   }
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
-    d::g_trace.site = bw::GC_SITE_NURSERY;
+    bw::g_trace.site = bw::GC_SITE_NURSERY;
     if (!force) bw::Value_GCStepNursery(deadline, nurseryOwed);
-    gc.passNurseryMicros = d::NowMicros() - start;
+    gc.passNurseryMicros = bw::GcCollectNowMicros() - start;
     watch.Mark(&bw::GCPassTrace::nursery);
-    d::SetPace(gc, start);
+    bw::SetPace(gc, start);
     watch.Mark(&bw::GCPassTrace::rooted);
-    d::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
+    bw::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
     return;
   }
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
-  d::g_trace.site = bw::GC_SITE_NURSERY;
+  bw::g_trace.site = bw::GC_SITE_NURSERY;
   if (!starting && !force) bw::Value_GCStepNursery(deadline, nurseryOwed);
-  d::g_trace.site = bw::GC_SITE_START;
-  gc.passNurseryMicros = d::NowMicros() - start;
+  bw::g_trace.site = bw::GC_SITE_START;
+  gc.passNurseryMicros = bw::GcCollectNowMicros() - start;
   watch.Mark(&bw::GCPassTrace::nursery);
-  if (starting) d::StartCollection(gc, g, start);
-  d::SetPace(gc, start);
+  if (starting) bw::StartCollection(gc, g, start);
+  bw::SetPace(gc, start);
   g = gc.collectingGeneration;
 
-  d::AddRoots(gc);
+  bw::AddRoots(gc);
   watch.Mark(&bw::GCPassTrace::rooted);
 
-  if (!d::Mark(gc, force, start, deadline, g)) return;
+  if (!bw::Mark(gc, force, start, deadline, g)) return;
   BW_ASSERT(bw::Value_GCMarkLeftNoGreyOrHiddenWhite(),
             "a finished mark leaves nothing waiting and no marked object holding a white one");
-  if (!d::FinaliserStep(gc, g, !force, deadline)) {
-    gc.generations[g].traversalTime += d::NowMicros() - start;
+  if (!bw::FinaliserStep(gc, g, !force, deadline)) {
+    gc.generations[g].traversalTime += bw::GcCollectNowMicros() - start;
     return;
   }
 
@@ -1219,11 +1223,11 @@ void GC_RunCollection(int g, int frame, bool force) {
     return;
   }
 
-  d::BeginSweep(gc, gc.sweepMultithreaded && !force);
-  d::FinishCollection(gc, g, frame, force, start, deadline);
+  bw::BeginSweep(gc, gc.sweepMultithreaded && !force);
+  bw::FinishCollection(gc, g, frame, force, start, deadline);
 }
 
 namespace bw {
-uint64_t Value_GCPassCount() { return gc_collect_detail::g_passCount; }
-GCPassTrace& Value_GCPassTrace() { return gc_collect_detail::g_trace; }
+uint64_t Value_GCPassCount() { return g_passCount; }
+GCPassTrace& Value_GCPassTrace() { return g_trace; }
 }  // namespace bw

@@ -51,7 +51,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::gc_nursery_detail {
+namespace bw {
+namespace {
 
 bool HasFinaliserToRun(GCCollector& gc, VxObjectBase* o) {
   if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
@@ -98,7 +99,7 @@ constexpr int64_t kPassesAtMost = 3;
 // A pass stops owing nursery work this long after its start, whatever it still owes.
 constexpr int64_t kOwedCeilingMicros = 1500;
 
-void Grow(int32_t*& items, int32_t& capacity) {
+void GcNurseryGrow(int32_t*& items, int32_t& capacity) {
   const int32_t cap = capacity ? capacity * 2 : 1024;
   auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
   if (!grown) throw std::bad_alloc();
@@ -110,7 +111,7 @@ void Grow(int32_t*& items, int32_t& capacity) {
 // the line.
 inline void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
   if (count == capacity) [[unlikely]]
-    Grow(items, capacity);
+    GcNurseryGrow(items, capacity);
   items[count++] = slot;
 }
 
@@ -371,29 +372,30 @@ bool Run(GCCollector& gc, StepClock& clock, bool limited) {
   return true;
 }
 
-}  // namespace bw::gc_nursery_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Value_GCNoteNurserySlot(int32_t slot) {
   GCCollector& gc = g_gc;
-  gc_nursery_detail::Append(gc.nurserySlots, gc.nurseryCount, gc.nurseryCapacity, slot);
+  bw::Append(gc.nurserySlots, gc.nurseryCount, gc.nurseryCapacity, slot);
   ++gc.nurseryNoted;
 }
 
 void bw::Value_GCNoteNurseryRemembered(VxObjectBase* object) {
   GCCollector& gc = g_gc;
-  gc_nursery_detail::Append(gc.nurseryRemembered, gc.nurseryRememberedCount,
+  bw::Append(gc.nurseryRemembered, gc.nurseryRememberedCount,
                             gc.nurseryRememberedCapacity, object->gcSlot);
 }
 
 void bw::Value_GCShadeForNursery(VxObjectBase* stored) {
   GCCollector& gc = g_gc;
   if (stored->markCycle == gc.nurseryMarked || (stored->flags & VXOBJ_GC_NURSERY_WAITING) ||
-      !GC_InNursery(stored) || !gc_nursery_detail::Judged(gc, stored)) {
+      !GC_InNursery(stored) || !bw::Judged(gc, stored)) {
     return;
   }
-  const gc_nursery_detail::OuterMarking outer = gc_nursery_detail::EnterNurseryMarking(gc);
+  const bw::OuterMarking outer = bw::EnterNurseryMarking(gc);
   GC_MarkObject(stored, false, nullptr);
-  gc_nursery_detail::LeaveNurseryMarking(gc, outer);
+  bw::LeaveNurseryMarking(gc, outer);
 }
 
 bool bw::Value_GCNurseryCondemns(const VxObjectBase* object) {
@@ -401,20 +403,19 @@ bool bw::Value_GCNurseryCondemns(const VxObjectBase* object) {
   if (gc.nurseryStep != GC_NURSERY_WALKING || object == nullptr) return false;
   // Not yet reached by the walk (or never to be: a slot listed twice), unmarked when the marking
   // ended.
-  return GC_InNursery(object) && gc_nursery_detail::Judged(gc, object) &&
+  return GC_InNursery(object) && bw::Judged(gc, object) &&
          object->markCycle != gc.nurseryMarked && object->markCycle != gc.nurseryListed &&
          !(object->flags & VXOBJ_GC_WAITING) && !GC_IsNurseryDead(gc.table, object->gcSlot);
 }
 
 int64_t bw::Value_GCNurseryOwed() {
-  namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   const uint64_t made = gc.nurseryNoted - gc.nurseryNotedAtPass;
   gc.nurseryNotedAtPass = gc.nurseryNoted;
   // The share of the whole: of the collection under way, or of the one this pass may begin.
   const int32_t judged = GC_NurseryUnderWay() ? gc.nurseryEnd : gc.nurseryCount;
-  return std::max(static_cast<int64_t>(made) * d::kOwedUnitsPerObject,
-                  int64_t(judged) * d::kUnitsPerJudged / d::kPassesAtMost);
+  return std::max(static_cast<int64_t>(made) * bw::kOwedUnitsPerObject,
+                  int64_t(judged) * bw::kUnitsPerJudged / bw::kPassesAtMost);
 }
 
 void bw::Value_GCReleaseNurseryDead(bool all) {
@@ -473,7 +474,6 @@ void bw::Value_GCReleaseNurseryDead(bool all) {
 }
 
 bool bw::Value_GCStepNursery(int64_t deadline, int64_t owed) {
-  namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   if (gc.inNursery) return true;
   if (!GC_NurseryUnderWay()) {
@@ -481,21 +481,20 @@ bool bw::Value_GCStepNursery(int64_t deadline, int64_t owed) {
         gc.nurseryNoted - gc.nurseryNotedAtBegin < uint64_t(kNurseryTrigger)) {
       return true;
     }
-    d::Begin(gc);
+    bw::Begin(gc);
   }
-  d::StepClock clock{deadline, owed, Value_GCNowMicros() + d::kOwedCeilingMicros};
-  return d::Run(gc, clock, true);
+  bw::StepClock clock{deadline, owed, Value_GCNowMicros() + bw::kOwedCeilingMicros};
+  return bw::Run(gc, clock, true);
 }
 
 bool bw::Value_GCCollectNursery() {
-  namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   if (gc.inNursery) return false;
   if (!GC_NurseryUnderWay()) {
     if (!GC_NurseryOpen()) return false;
-    d::Begin(gc);
+    bw::Begin(gc);
   }
-  d::StepClock clock{0, 0, 0};
-  d::Run(gc, clock, false);
+  bw::StepClock clock{0, 0, 0};
+  bw::Run(gc, clock, false);
   return true;
 }

@@ -11,7 +11,8 @@
 #include "runner/value/heap/vx_object.h"
 #include "runner/value/memory/main_thread.h"
 
-namespace bw::gc_slots_detail {
+namespace bw {
+namespace {
 
 // The free-range stack's largest size, in ints. A sweep frees slot after slot: past this size a
 // freed slot is found again by the scan around the hint instead, so the stack never grows (and
@@ -38,7 +39,7 @@ void PushFreeRange(GCSlotTable& t, int32_t first, int32_t last, bool mayDrop) {
   t.freeRanges[t.freeRangeInts++] = last;
 }
 
-void Grow(GCCollector& gc) {
+void GcSlotsGrow(GCCollector& gc) {
   GCSlotTable& t = gc.table;
   const int32_t oldSize = t.size;
   int32_t newSize = t.size * 3 / 2;
@@ -104,10 +105,10 @@ int32_t FindSlot(GCSlotTable& t) {
   return -1;
 }
 
-}  // namespace bw::gc_slots_detail
+}  // namespace
+}  // namespace bw
 
 int GC_RegisterObject(VxObjectBase* object) {
-  namespace d = bw::gc_slots_detail;
   CheckMainThread(
       "You are allocating a struct/array on a thread - this can also be caused by putting an "
       "object\\array into a data structure (i.e. a ds_map) on a thread");
@@ -118,11 +119,11 @@ int GC_RegisterObject(VxObjectBase* object) {
   // the compaction passes its slot counts it as aged, so no reference is missed). Were the range
   // closed, a long session (a collection under way most of the time, its range most of the
   // table) would find its free slots inside the range and grow the table at every collection.
-  if (t.liveCount >= t.size) d::Grow(gc);
-  int32_t slot = d::FindSlot(t);
+  if (t.liveCount >= t.size) bw::GcSlotsGrow(gc);
+  int32_t slot = bw::FindSlot(t);
   if (slot < 0) {
-    d::Grow(gc);
-    slot = d::FindSlot(t);
+    bw::GcSlotsGrow(gc);
+    slot = bw::FindSlot(t);
   }
   // A slot handed out twice would drop the object in it from the collector's sight: it would be
   // neither marked nor swept again, and its memory would stay referenced after its release.
@@ -149,7 +150,7 @@ void bw::Value_GCReleaseSlot(int32_t slot) {
   // would count as the nursery's, which collects it without walking what refers to it.
   t.fresh[slot >> 5] &= ~(1u << (slot & 31));
   t.condemned[slot >> 5] &= ~(1u << (slot & 31));
-  gc_slots_detail::PushFreeRange(t, slot, slot, true);
+  bw::PushFreeRange(t, slot, slot, true);
   if (slot < t.hint) t.hint = slot;
   --t.liveCount;
 }
@@ -166,7 +167,7 @@ void bw::Value_GCReleaseSlots(const int32_t* slots, int32_t count) {
     t.occupied[slot >> 5] &= bit;
     t.fresh[slot >> 5] &= bit;
     t.condemned[slot >> 5] &= bit;
-    gc_slots_detail::PushFreeRange(t, slot, slot, true);
+    bw::PushFreeRange(t, slot, slot, true);
     hint = std::min(hint, slot);
     ++released;
   }
