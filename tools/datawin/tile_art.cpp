@@ -13,7 +13,7 @@ const char* TileKindName(TileKind kind) {
   static const char* const kNames[] = {"empty", "floor", "wall", "wall top", "trim", "door", "stairs", "water",
                                        "water edge", "pit", "hole", "carpet", "ceiling", "block", "decoration", "lava", "counter",
                                        "counter front", "roof", "house wall", "door frame", "window", "arcade carpet",
-                                       "monument", "monument item", "spikes", "mural"};
+                                       "monument", "monument item", "spikes", "mural", "deck", "banner"};
   return static_cast<size_t>(kind) < std::size(kNames) ? kNames[static_cast<size_t>(kind)] : "?";
 }
 
@@ -70,16 +70,53 @@ constexpr TileRect kSolidScenery[] = {
     {46, 83, 4, 2}, {50, 76, 4, 4}, {72, 76, 4, 4}, {80, 76, 6, 3}, {62, 80, 6, 5}, {58, 85, 4, 5},
     {66, 85, 3, 5}, {58, 90, 4, 3}, {66, 90, 2, 3}, {68, 81, 6, 4}, {26, 82, 2, 2}, {48, 91, 2, 2},
     {74, 81, 6, 4}, {81, 86, 4, 4}, {40, 76, 5, 6}, {46, 85, 4, 4}, {48, 89, 2, 2}, {34, 89, 2, 4},
-    {36, 87, 4, 6}, {40, 86, 4, 7}, {48, 80, 2, 3}, {74, 90, 2, 3}, {30, 89, 4, 4}, {18, 78, 1, 1}};
+    {36, 87, 4, 6}, {40, 86, 4, 7}, {48, 80, 2, 3}, {74, 90, 2, 3}, {30, 89, 4, 4}, {18, 78, 1, 1},
+    // The block grids repeated over their objects (the pink and the plain crates, the barrels).
+    {34, 82, 8, 4}, {47, 76, 3, 4}, {45, 76, 2, 6}};
 
 // The structures that span both floor levels, stamped into the upper walls and the top layers:
 // walls from their tops down to their feet, all but the start level's floor block among them.
 constexpr TileRect kTwoLevelWalls[] = {{94, 76, 6, 10}, {93, 77, 1, 7}, {100, 77, 1, 7}, {88, 87, 1, 7},
-                                       {89, 81, 4, 13}, {93, 87, 1, 1}};
+                                       {89, 81, 4, 13}, {93, 87, 1, 1},
+                                       // The lower level's solid pieces and the walls of the one
+                                       // that climbs to the upper level out of its water.
+                                       {10, 94, 2, 3}, {13, 96, 3, 3}, {19, 95, 2, 1}, {18, 96, 4, 2}};
+// Their blocked decor piece, and the water the lower level's pieces hold.
+constexpr TileRect kTwoLevelBlocks[] = {{13, 92, 2, 2}};
+constexpr TileRect kTwoLevelWater[] = {{6, 94, 3, 1}, {18, 98, 4, 1}};
+
+// The walls of the final halls: one wall theme of 17 columns by 6 rows, its corners, edges and
+// jutting corners, laid by the same rules as a level band's walls. The floor block beside it is
+// the halls' floor.
+constexpr int32_t kFinalWallColumn = 118, kFinalWallRow = 88;
 
 // What placed pieces hang overhead for the hero to walk beneath: the beam over a pillared span and
 // the posts of a fence, drawn as timber.
 constexpr TileRect kOverheadTimber[] = {{30, 86, 6, 3}, {18, 76, 1, 2}};
+
+// The rails of a railed walkway (its long sides and end pieces, both ways it is laid) and the posts
+// and rails of the low fences: timber a hero cannot pass, though a shot flies over a fence.
+constexpr TileRect kRails[] = {{26, 76, 4, 2}, {26, 79, 4, 2}, {26, 78, 1, 1}, {29, 78, 1, 1}, {30, 76, 2, 4},
+                               {33, 76, 2, 4}, {26, 84, 1, 2}, {27, 84, 1, 1}, {29, 84, 1, 2}};
+
+// The decks that are walked on between rails or over a hole, each with the way its planks run:
+// the bridges' decks and the walkways' middle runs.
+struct DeckPiece {
+  int32_t column, row, w, h;
+  bool across;  // laid left to right: the planks stand upright, the edges run along the top and bottom
+  bool edged;   // a bridge's deck shows its own edges; a walkway's lies between rail tiles
+};
+constexpr DeckPiece kDecks[] = {{134, 94, 1, 4, true, true}, {130, 98, 4, 1, false, true}, {28, 78, 1, 1, true, false},
+                                {32, 76, 1, 4, false, false}};
+
+const DeckPiece* DeckAt(int32_t column, int32_t row) {
+  for (const DeckPiece& d : kDecks)
+    if (column >= d.column && column < d.column + d.w && row >= d.row && row < d.row + d.h) return &d;
+  return nullptr;
+}
+
+// The final halls' four hangings beside their doorways, each 3 x 4 tiles in the shared rows.
+constexpr int32_t kBannerColumn = 74, kBannerCount = 4, kBannerW = 3, kBannerH = 4;
 
 bool InRects(int32_t column, int32_t row, const TileRect* begin, const TileRect* end) {
   return std::any_of(begin, end, [&](const TileRect& r) {
@@ -131,6 +168,7 @@ TileKind KindOfTile(int32_t column, int32_t row) {
   if (row < 4) {
     // The shared rows: the obstacle block, water styles and floor decorations.
     if (column < 4) return TileKind::Block;
+    if (column >= kBannerColumn && column < kBannerColumn + kBannerCount * kBannerW) return TileKind::Banner;
     // The spike floor's two tiles, laid as a checkerboard: a hazard that must never pass for floor.
     if (column == 20 && row < 2) return TileKind::Spikes;
     // The rails a curtain hangs from, drawn over the doorway it hides.
@@ -156,7 +194,13 @@ TileKind KindOfTile(int32_t column, int32_t row) {
     if (InRects(column, row, std::begin(kPlacedWalls), std::end(kPlacedWalls))) return TileKind::Wall;
     if (InRects(column, row, std::begin(kSolidScenery), std::end(kSolidScenery))) return TileKind::Block;
     if (InRects(column, row, std::begin(kTwoLevelWalls), std::end(kTwoLevelWalls))) return TileKind::Wall;
+    if (InRects(column, row, std::begin(kTwoLevelBlocks), std::end(kTwoLevelBlocks))) return TileKind::Block;
+    if (InRects(column, row, std::begin(kTwoLevelWater), std::end(kTwoLevelWater))) return TileKind::Water;
     if (InRects(column, row, std::begin(kOverheadTimber), std::end(kOverheadTimber))) return TileKind::Door;
+    if (InRects(column, row, std::begin(kRails), std::end(kRails))) return TileKind::Door;
+    if (DeckAt(column, row) != nullptr) return TileKind::Deck;
+    if (column >= kFinalWallColumn && column < kFinalWallColumn + 17 && row >= kFinalWallRow && row < kFinalWallRow + 6)
+      return row - kFinalWallRow < 3 ? TileKind::WallTop : TileKind::Wall;
     // The village's houses, seen from outside.
     if (const HousePiece* piece = HousePieceAt(column, row)) return piece->kind;
     return TileKind::Floor;
@@ -176,6 +220,9 @@ TileKind KindOfTile(int32_t column, int32_t row) {
   if (column < 104) return (column - 86) % 6 < 2 ? TileKind::Water : TileKind::WaterEdge;
   // The frame of an altar (and of the other rimmed platforms): a low wall round the altar floor.
   if (column >= 110 && column < 113 && r >= 1 && r <= 3 && !(column == 111 && r == 2)) return TileKind::Trim;
+  // A raised platform's stairs in the middle of its bottom edge, and the rim pieces either side.
+  if (column == 111 && r == 0) return TileKind::Stairs;
+  if ((column == 110 || column == 112) && r == 0) return TileKind::Trim;
   if (column < 113) return TileKind::Decor;
   if (column < kMonumentColumn) return TileKind::Trim;
   if (column < kMonumentColumn + kMonumentColumns) return TileKind::MonumentItem;  // rows 4 and 5 of the band
@@ -258,6 +305,10 @@ TilePalette PaletteOf(TileKind kind, int32_t band) {
     case TileKind::Mural:
       return {Shade(b, 3, 5), Mix(b, Rgb(240, 200, 90), 110), Shade(b, 1, 3), Mix(b, Rgb(80, 130, 200), 120)};
     case TileKind::Spikes: return {Rgb(70, 70, 80), Rgb(230, 230, 240), Rgb(25, 25, 32), Rgb(150, 150, 165)};
+    // Weathered planks, paler than a door's timber, with dark gaps and a darker rail.
+    case TileKind::Deck: return {Rgb(165, 120, 70), Rgb(200, 160, 105), Rgb(60, 38, 20), Rgb(105, 70, 38)};
+    // Royal cloth with gold thread on a dark rod.
+    case TileKind::Banner: return {Rgb(110, 40, 120), Rgb(235, 190, 70), Rgb(30, 20, 30), Rgb(165, 70, 170)};
     default: return {0, 0, 0, 0};
   }
 }
@@ -388,6 +439,20 @@ uint32_t HousePixel(const HousePiece& piece, const TilePalette& c, int32_t colum
   }
 }
 
+// A deck's pixel: planks across the way it is walked, with a dark gap between them, and a rail in a
+// colour of its own along each of its long edges, so that where the deck ends a hero sees it.
+uint32_t DeckPixel(const DeckPiece& deck, const TilePalette& c, int32_t column, int32_t row, int32_t gx, int32_t gy,
+                   int32_t x, int32_t y, int32_t tw, int32_t th) {
+  const int32_t along = deck.across ? y : x, size = deck.across ? th : tw;
+  const bool first = deck.across ? row == deck.row : column == deck.column;
+  const bool last = deck.across ? row == deck.row + deck.h - 1 : column == deck.column + deck.w - 1;
+  if (deck.edged && ((first && along < 2) || (last && along >= size - 2))) return c.accent;
+  const int32_t plank = deck.across ? gx : gy;
+  if (plank % 4 == 3) return c.dark;
+  if (plank % 4 == 0) return c.light;
+  return (Hash(static_cast<uint32_t>(gx), static_cast<uint32_t>(gy), 3) & 31) < 3 ? c.dark : c.base;
+}
+
 }  // namespace
 
 namespace {
@@ -423,6 +488,10 @@ CBitmap32 MonumentArt(MonumentLook look, const TilePalette& c) {
       break;
     case kStatue:
     case kFairy:
+      // The niche the figure stands in fills the block the hero cannot enter.
+      Disc(p, 1, 0, 30, 22, c.accent);
+      Box(p, 1, 11, 30, 21, c.accent);
+      Line(p, 4, 12, 4, 28, c.light);
       if (look == kFairy) {
         Disc(p, 2, 5, 13, 15, c.light);
         Disc(p, 17, 5, 13, 15, c.light);
@@ -437,6 +506,9 @@ CBitmap32 MonumentArt(MonumentLook look, const TilePalette& c) {
       Line(p, 11, 12, 8, 21, c.accent, 3);
       break;
     case kSlab:
+      // A low kerb round the grave, as wide and deep as the block.
+      Box(p, 1, 1, 30, 30, c.accent);
+      Box(p, 4, 4, 24, 24, c.dark);
       Disc(p, 5, 1, 22, 18, c.base);
       Box(p, 5, 10, 22, 18, c.base);
       Line(p, 7, 8, 7, 25, c.light, 2);
@@ -446,6 +518,10 @@ CBitmap32 MonumentArt(MonumentLook look, const TilePalette& c) {
       Box(p, 2, 26, 28, 2, c.light);
       break;
     case kObelisk:
+      // The square dais the obelisk rises from, seen from above, fills the block.
+      Box(p, 1, 2, 30, 29, c.accent);
+      Box(p, 1, 2, 30, 2, c.light);
+      Edge(p, 4, 5, 24, 22, c.dark);
       for (int32_t y = 0; y < 24; ++y) {
         const int32_t w = y < 6 ? 2 + 2 * y : 8 + (y - 6) / 3;
         Box(p, 16 - w / 2, y, w, 1, c.base);
@@ -516,6 +592,32 @@ CBitmap32 MonumentItemArt(int32_t which, const TilePalette& c) {
   return p;
 }
 
+// One of the final halls' hangings, 24 x 32: a cloth on a rod with a gold border and an emblem,
+// its foot cut in a point (the first pair) or a swallowtail (the second), clear round it.
+CBitmap32 BannerArt(int32_t which, const TilePalette& c) {
+  CBitmap32 p(24, 32);
+  Box(p, 1, 1, 22, 3, c.dark);  // the rod
+  Put(p, 0, 2, c.light);
+  Put(p, 23, 2, c.light);
+  Box(p, 4, 4, 16, 22, c.base);
+  if (which < 2) {
+    for (int32_t y = 26; y < 31; ++y) Box(p, 4 + (y - 26) * 2, y, 16 - (y - 26) * 4, 1, c.base);
+  } else {
+    for (int32_t y = 26; y < 31; ++y) {
+      Box(p, 4, y, 7 - (y - 26), 1, c.base);
+      Box(p, 13 + (y - 26), y, 7 - (y - 26), 1, c.base);
+    }
+  }
+  Box(p, 4, 4, 2, 22, c.light);
+  Box(p, 18, 4, 2, 22, c.light);
+  Box(p, 8, 6, 8, 1, c.light);
+  Disc(p, 8, 10, 8, 8, c.light);
+  Disc(p, 10, 12, 4, 4, c.accent);
+  Line(p, 12, 19, 12, 23, c.light);
+  Outline(p, c.dark);
+  return which % 2 == 1 ? Mirrored(p) : p;
+}
+
 // The pixel of a monument or monument item tile at tile-local (x, y), clear where no stone or
 // offering covers it.
 using MonumentPictures = std::map<std::pair<int32_t, int32_t>, CBitmap32>;  // by (band, look), (-100, item)
@@ -547,13 +649,16 @@ std::vector<uint32_t> TileColours(int32_t column, int32_t row) {
   const HousePiece* piece = HousePieceAt(column, row);
   const TilePalette c = piece != nullptr && piece->kind == TileKind::Roof ? RoofPalette(piece->look)
                                                                           : PaletteOf(kind, BandOfRow(row));
-  if (kind == TileKind::Monument || kind == TileKind::MonumentItem) return {c.base, c.light, c.dark, c.accent, kClear};
+  if (kind == TileKind::Monument || kind == TileKind::MonumentItem || kind == TileKind::Banner)
+    return {c.base, c.light, c.dark, c.accent, kClear};
   return {c.base, c.light, c.dark, c.accent};
 }
 
 CBitmap32 TilesetArt(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH) {
   CBitmap32 p(columns * tileW, rows * tileH);
   MonumentPictures monuments;
+  std::vector<CBitmap32> banners;
+  for (int32_t b = 0; b < kBannerCount; ++b) banners.push_back(BannerArt(b, PaletteOf(TileKind::Banner, -1)));
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t col = 0; col < columns; ++col) {
       const TileKind kind = KindOfTile(col, r);
@@ -568,7 +673,17 @@ CBitmap32 TilesetArt(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH
             line[x] = MonumentPixel(monuments, kind, col, r, x, y, tileW, tileH);
             continue;
           }
+          if (kind == TileKind::Banner) {
+            const int32_t b = (col - kBannerColumn) / kBannerW;
+            line[x] = At(banners[static_cast<size_t>(b)], ((col - kBannerColumn) % kBannerW * tileW + x) * 24 / (kBannerW * tileW),
+                         (r * tileH + y) * 32 / (kBannerH * tileH));
+            continue;
+          }
           const int32_t gx = col * tileW + x, gy = r * tileH + y;
+          if (kind == TileKind::Deck) {
+            line[x] = DeckPixel(*DeckAt(col, r), c, col, r, gx, gy, x, y, tileW, tileH) | 0xFF000000u;
+            continue;
+          }
           line[x] = (piece != nullptr ? HousePixel(*piece, c, col, r, gx, gy, x, y, tileW, tileH)
                                       : Pattern(kind, c, gx, gy, x, y, tileW, tileH)) |
                     0xFF000000u;

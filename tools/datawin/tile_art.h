@@ -2,7 +2,7 @@
 // The dungeon tileset drawn by kind: every tile of the 156-column sheet has a kind (floor, wall,
 // wall top, trim, door, stairs, water, pit, hole, carpet, ceiling, block, decoration, the
 // village's roofs, house fronts, door frames and windows, the monuments and the things laid on
-// them, spikes, murals) from where
+// them, spikes, murals, the timber decks of bridges and walkways, the final halls' banners) from where
 // the level build takes it, and a palette from the level band of its row (rows 4 + 6 (n - 1) to
 // 9 + 6 (n - 1) belong to level n), so that a wall reads as a wall, water as water, and one
 // level's stones differ from the next's. Patterns run on across neighbouring tiles, as the game
@@ -18,7 +18,7 @@ namespace bw::datawin::art {
 enum class TileKind : uint8_t {
   Empty, Floor, Wall, WallTop, Trim, Door, Stairs, Water, WaterEdge, Pit, Hole, Carpet, Ceiling, Block,
   Decor, Lava, Counter, CounterFront, Roof, HouseWall, DoorFrame, Window, ArcadeCarpet, Monument, MonumentItem,
-  Spikes, Mural, Count
+  Spikes, Mural, Deck, Banner, Count
 };
 const char* TileKindName(TileKind kind);
 

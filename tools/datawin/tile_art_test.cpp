@@ -131,6 +131,39 @@ TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
       {32, 87, TileKind::Door, "the beam over a pillared span"},
       {96, 83, TileKind::Wall, "a structure spanning both floor levels"},
       {90, 92, TileKind::Wall, "a two-level wall's foot"},
+      {34, 82, TileKind::Block, "a pink crate grid"},
+      {41, 85, TileKind::Block, "a plain crate grid, bottom right"},
+      {48, 77, TileKind::Block, "a barrel grid"},
+      {45, 76, TileKind::Block, "a small crate grid"},
+      {46, 81, TileKind::Block, "a small crate grid, second look"},
+      {26, 85, TileKind::Door, "a low fence's post"},
+      {27, 84, TileKind::Door, "a low fence's rail"},
+      {29, 84, TileKind::Door, "a low fence's upright post"},
+      {27, 76, TileKind::Door, "a walkway's top rail"},
+      {28, 80, TileKind::Door, "a walkway's bottom rail"},
+      {26, 78, TileKind::Door, "a walkway's end piece"},
+      {31, 78, TileKind::Door, "an upright walkway's left rail"},
+      {34, 79, TileKind::Door, "an upright walkway's right rail"},
+      {28, 78, TileKind::Deck, "a walkway's deck"},
+      {32, 77, TileKind::Deck, "an upright walkway's deck"},
+      {134, 95, TileKind::Deck, "a bridge's deck"},
+      {131, 98, TileKind::Deck, "an upright bridge's deck"},
+      {111, 58, TileKind::Stairs, "a raised platform's stairs"},
+      {110, 64, TileKind::Trim, "a raised platform's rim beside its stairs"},
+      {112, 4, TileKind::Trim, "a raised platform's rim, other side"},
+      {11, 96, TileKind::Wall, "a lower level's solid piece"},
+      {15, 98, TileKind::Wall, "a lower level's solid block"},
+      {14, 93, TileKind::Block, "a lower level's blocked decor piece"},
+      {7, 94, TileKind::Water, "a lower level's water under its enemy"},
+      {20, 95, TileKind::Wall, "a climbing structure's upper top"},
+      {21, 97, TileKind::Wall, "a climbing structure's walls"},
+      {18, 98, TileKind::Water, "a climbing structure's water"},
+      {118, 88, TileKind::WallTop, "the final halls' wall corner"},
+      {125, 90, TileKind::WallTop, "the final halls' top wall"},
+      {127, 92, TileKind::Wall, "the final halls' bottom wall"},
+      {134, 93, TileKind::Wall, "the final halls' jutting corner"},
+      {74, 0, TileKind::Banner, "a final hall's hanging"},
+      {85, 3, TileKind::Banner, "a final hall's hanging, last"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TileKindName(KindOfTile(c.column, c.row)), std::string(TileKindName(c.kind))) << c.what;
@@ -139,6 +172,33 @@ TEST(TileArt, PiecesAPlayerMustSeeAreNeverFloor) {
   EXPECT_EQ(int(KindOfTile(114, 7)), int(TileKind::Trim));
   EXPECT_EQ(int(KindOfTile(35, 79)), int(TileKind::Floor)) << "the beam's strip is not a floor object's wall";
   EXPECT_EQ(int(KindOfTile(94, 86)), int(TileKind::Floor)) << "the start level's floor block";
+  EXPECT_EQ(int(KindOfTile(111, 6)), int(TileKind::Decor)) << "the raised platform's floor";
+  EXPECT_EQ(int(KindOfTile(135, 88)), int(TileKind::Floor)) << "the final halls' floor block";
+  EXPECT_EQ(int(KindOfTile(12, 94)), int(TileKind::Floor)) << "the free last column of a lower level's piece";
+}
+
+// What is walked on between rails or over a hole shows its edge: a deck's long sides are drawn
+// in rail colours no middle plank has, on the side the deck's rail runs.
+TEST(TileArt, DecksShowTheirRails) {
+  const CBitmap32 sheet = TilesetArt(156, 100, 8, 8);
+  struct Case {
+    int column, row;
+    bool rows;  // the rail runs along pixel rows (top or bottom) rather than columns
+    bool first;
+    const char* what;
+  } cases[] = {
+      {134, 94, true, true, "a bridge's top edge"},   {134, 97, true, false, "a bridge's bottom edge"},
+      {130, 98, false, true, "an upright bridge's left edge"}, {133, 98, false, false, "an upright bridge's right edge"},
+  };
+  for (const Case& c : cases) {
+    std::set<uint32_t> rail, middle;
+    for (int i = 0; i < 8; ++i) {
+      const int edge = c.first ? 0 : 7;
+      rail.insert(At(sheet, c.column * 8 + (c.rows ? i : edge), c.row * 8 + (c.rows ? edge : i)));
+      middle.insert(At(sheet, c.column * 8 + (c.rows ? i : 4), c.row * 8 + (c.rows ? 4 : i)));
+    }
+    for (uint32_t px : rail) EXPECT_EQ(middle.count(px), 0u) << c.what << " has no rail " << std::hex << px;
+  }
 }
 
 // A monument reads as a solid block on any floor, in the band of every level that raises them
@@ -169,6 +229,15 @@ TEST(TileArt, MonumentsStandOutOfTheFloorInEveryBand) {
       EXPECT_GE(bottom, 24) << "band " << band << " style " << style << " stands on nothing";
       EXPECT_TRUE(looks.insert(block).second) << "band " << band << " style " << style << " repeats another look";
     }
+    // The hero is stopped over the whole 4 x 4 tiles of a monument, so each of its tiles shows stone.
+    for (int style = 0; style < 4; ++style)
+      for (int ty = 0; ty < 4; ++ty)
+        for (int tx = 0; tx < 4; ++tx) {
+          int opaque = 0;
+          for (uint32_t px : TilePixels(sheet, 116 + 4 * style + tx, row + ty)) opaque += px >> 24 != 0;
+          EXPECT_GE(opaque, 16) << "band " << band << " style " << style << " tile " << tx << "," << ty
+                                << " is solid with nothing drawn";
+        }
     int clear = 0, shown = 0;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 128; ++x) (At(sheet, 116 * 8 + x, (row + 4) * 8 + y) >> 24 ? shown : clear)++;
