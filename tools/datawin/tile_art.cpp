@@ -674,9 +674,9 @@ CBitmap32 TilesetArt(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH
             continue;
           }
           if (kind == TileKind::Banner) {
-            const int32_t b = (col - kBannerColumn) / kBannerW;
-            line[x] = At(banners[static_cast<size_t>(b)], ((col - kBannerColumn) % kBannerW * tileW + x) * 24 / (kBannerW * tileW),
-                         (r * tileH + y) * 32 / (kBannerH * tileH));
+            const int32_t b = (col - kBannerColumn) / kBannerW, bx = (col - kBannerColumn) % kBannerW * tileW + x;
+            const int32_t by = r * tileH + y;
+            line[x] = At(banners[static_cast<size_t>(b)], bx * 24 / (kBannerW * tileW), by * 32 / (kBannerH * tileH));
             continue;
           }
           const int32_t gx = col * tileW + x, gy = r * tileH + y;

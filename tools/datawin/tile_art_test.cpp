@@ -187,8 +187,10 @@ TEST(TileArt, DecksShowTheirRails) {
     bool first;
     const char* what;
   } cases[] = {
-      {134, 94, true, true, "a bridge's top edge"},   {134, 97, true, false, "a bridge's bottom edge"},
-      {130, 98, false, true, "an upright bridge's left edge"}, {133, 98, false, false, "an upright bridge's right edge"},
+      {134, 94, true, true, "a bridge's top edge"},
+      {134, 97, true, false, "a bridge's bottom edge"},
+      {130, 98, false, true, "an upright bridge's left edge"},
+      {133, 98, false, false, "an upright bridge's right edge"},
   };
   for (const Case& c : cases) {
     std::set<uint32_t> rail, middle;
