@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace bw::driver_fault_guard_detail {
+namespace bw {
+namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
@@ -31,29 +32,25 @@ void OnFault(int signal) {
   _exit(1);
 }
 
-}  // namespace bw::driver_fault_guard_detail
-
-namespace bw {
-
-namespace dfg = driver_fault_guard_detail;
+}  // namespace
 
 DriverFaultGuard::DriverFaultGuard(const char* message) {
-  dfg::g_message = message;
+  g_message = message;
   stack_t stack{};
-  stack.ss_sp = dfg::g_stack;
-  stack.ss_size = sizeof dfg::g_stack;
-  sigaltstack(&stack, &dfg::g_previousStack);
+  stack.ss_sp = g_stack;
+  stack.ss_size = sizeof g_stack;
+  sigaltstack(&stack, &g_previousStack);
   struct sigaction action {};
-  action.sa_handler = &dfg::OnFault;
+  action.sa_handler = &OnFault;
   action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (int i = 0; i < dfg::kSignalCount; ++i) sigaction(dfg::kSignals[i], &action, &dfg::g_previous[i]);
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
 }
 
 DriverFaultGuard::~DriverFaultGuard() {
-  for (int i = 0; i < dfg::kSignalCount; ++i) sigaction(dfg::kSignals[i], &dfg::g_previous[i], nullptr);
-  sigaltstack(&dfg::g_previousStack, nullptr);
-  dfg::g_message = nullptr;
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+  sigaltstack(&g_previousStack, nullptr);
+  g_message = nullptr;
 }
 
 }  // namespace bw

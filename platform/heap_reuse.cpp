@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace bw::host::heap_reuse_detail {
+namespace bw::host {
+namespace {
 
 // The heap start-up fills (the graphics driver's textures, the game's tables) and the blocks it
 // is grown by to reach that size: each below the mmap threshold, so the heap itself grows.
 constexpr size_t kAdvisedBytes = size_t{120} << 20;
 constexpr size_t kGrowBlock = size_t{30} << 20;
-constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+constexpr uintptr_t kHeapPage = uintptr_t{2} << 20;
 
 // The span the heap was grown by (whole large pages), and how far into it the pages are faulted
 // in: below that point every page is resident, by the heap's own use or by a step ahead.
@@ -24,7 +25,7 @@ uintptr_t g_spanFrom = 0, g_spanTo = 0, g_faultedTo = 0;
 // How far past the heap's frontier the steps fault pages in: the page the heap grows into next.
 // Faulted in further, the whole span (118 MiB) was resident by the title, 22 MiB more than the
 // heap had reached there, and the start-up to the title was no shorter for it.
-constexpr uintptr_t kLeadBytes = kLargePage;
+constexpr uintptr_t kLeadBytes = kHeapPage;
 
 // Where the heap's top block begins: what lies below it the heap has cut from the span (and
 // touched), what lies above it the heap has yet to reach. Blocks are cut from the top only when
@@ -67,12 +68,9 @@ Span ContiguousSpan(void* const (&blocks)[N], size_t bytes) {
   return span;
 }
 
-}  // namespace bw::host::heap_reuse_detail
-
-namespace bw::host {
+}  // namespace
 
 void KeepFreedHeapMemory() {
-  namespace d = heap_reuse_detail;
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   // The heap is grown now, untouched, and its span advised for large pages; freed, it stays in
@@ -84,8 +82,8 @@ void KeepFreedHeapMemory() {
   // processor time on the same cores and 15 MB resident (the span start-up does not reach), and
   // where the host must back the pages afresh a second thread does not back them any faster.
 #if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer keeps its own heap
-  void* blocks[d::kAdvisedBytes / d::kGrowBlock] = {};
-  for (void*& b : blocks) b = std::malloc(d::kGrowBlock);
+  void* blocks[kAdvisedBytes / kGrowBlock] = {};
+  for (void*& b : blocks) b = std::malloc(kGrowBlock);
   // The blocks lie end to end, and the allocator wrote a header where each met the next: a small
   // page made resident inside the large page there, which then never became a large one. Advised
   // a block at a time, the large page across each meeting was left out as well. Either way the
@@ -95,40 +93,38 @@ void KeepFreedHeapMemory() {
   // rest: what is free holds nothing to keep. Only while the process has no other thread, which
   // could meanwhile be given a block from that free memory. (A block the allocator placed
   // elsewhere, where the heap could not grow in place, is left out.)
-  const d::Span run = d::ContiguousSpan(blocks, d::kGrowBlock);
+  const Span run = ContiguousSpan(blocks, kGrowBlock);
   // Inside the run by a header's room at each end: the links the allocator keeps in a free
   // block lie at its start, and the next block's header at its end.
-  const uintptr_t from = (run.from + d::kHeaderSlack + d::kLargePage - 1) & ~(d::kLargePage - 1);
-  const uintptr_t to = (run.to - d::kHeaderSlack) & ~(d::kLargePage - 1);
+  const uintptr_t from = (run.from + kHeaderSlack + kHeapPage - 1) & ~(kHeapPage - 1);
+  const uintptr_t to = (run.to - kHeaderSlack) & ~(kHeapPage - 1);
   if (run.to > run.from && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   for (void* b : blocks) std::free(b);
   if (run.to > run.from && to > from) {
     if (__libc_single_threaded) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    d::g_spanFrom = d::g_faultedTo = from;
-    d::g_spanTo = to;
+    g_spanFrom = g_faultedTo = from;
+    g_spanTo = to;
   }
 #endif
 }
 
 bool FaultHeapAheadStep() {
-  namespace d = heap_reuse_detail;
-  if (d::g_faultedTo == 0 || d::g_faultedTo >= d::g_spanTo) return false;
-  if (d::g_faultedTo >= d::HeapFrontier() + d::kLeadBytes) return false;
+  if (g_faultedTo == 0 || g_faultedTo >= g_spanTo) return false;
+  if (g_faultedTo >= HeapFrontier() + kLeadBytes) return false;
   // Populating leaves the contents as they are: pages the heap holds already are passed over,
   // the others come in zero-filled, as their first touch would have made them.
-  if (madvise(reinterpret_cast<void*>(d::g_faultedTo), d::kLargePage, MADV_POPULATE_WRITE) != 0) {
+  if (madvise(reinterpret_cast<void*>(g_faultedTo), kHeapPage, MADV_POPULATE_WRITE) != 0) {
     // A system without the advice (or without memory to back it) leaves the faults to the heap's
     // own first touches, as they were.
-    d::g_faultedTo = d::g_spanTo;
+    g_faultedTo = g_spanTo;
     return false;
   }
-  d::g_faultedTo += d::kLargePage;
+  g_faultedTo += kHeapPage;
   return true;
 }
 
 HeapSpan HeapAheadSpan() {
-  namespace d = heap_reuse_detail;
-  return {d::g_spanFrom, d::g_spanTo, d::g_faultedTo};
+  return {g_spanFrom, g_spanTo, g_faultedTo};
 }
 
 }  // namespace bw::host

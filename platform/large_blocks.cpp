@@ -8,16 +8,15 @@
 
 namespace bw::host {
 
-namespace large_blocks_detail {
+namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
 
 inline size_t RoundUp(size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
 
-}  // namespace large_blocks_detail
+}  // namespace
 
 void* AllocLargeBlock(size_t bytes) {
-  using namespace large_blocks_detail;
   if (bytes < kLargePage) {
     // Cleared by writing: a fresh block's pages then fault once, not once to read and once to
     // write when a table probes them.
@@ -42,7 +41,6 @@ void* AllocLargeBlock(size_t bytes) {
 }
 
 void FreeLargeBlock(void* block, size_t bytes) {
-  using namespace large_blocks_detail;
   if (block == nullptr) return;
   if (bytes < kLargePage) {
     std::free(block);

@@ -6,7 +6,8 @@
 
 #include "platform/lazy_library.h"
 
-namespace bw::host::x11_window_geometry_detail {
+namespace bw::host {
+namespace {
 
 struct Answer {
   ::Window root = 0;
@@ -59,22 +60,19 @@ bool LastHolds() {
          static_cast<unsigned int>(h) == s.last.height;
 }
 
-}  // namespace bw::host::x11_window_geometry_detail
-
-namespace bw::host {
+}  // namespace
 
 void X11WindowGeometry_Watch(unsigned long window, bool (*knownSize)(int*, int*)) {
-  namespace d = x11_window_geometry_detail;
-  d::S().window = window;
-  d::S().knownSize = knownSize;
-  d::S().stale.store(true, std::memory_order_release);
+  S().window = window;
+  S().knownSize = knownSize;
+  S().stale.store(true, std::memory_order_release);
 }
 
-void X11WindowGeometry_Stale() { x11_window_geometry_detail::S().stale.store(true, std::memory_order_release); }
+void X11WindowGeometry_Stale() { S().stale.store(true, std::memory_order_release); }
 
-void X11WindowGeometry_SetServerQuery(X11GeometryQuery query) { x11_window_geometry_detail::S().query = query; }
+void X11WindowGeometry_SetServerQuery(X11GeometryQuery query) { S().query = query; }
 
-int64_t X11WindowGeometry_ServerQueries() { return x11_window_geometry_detail::S().serverQueries; }
+int64_t X11WindowGeometry_ServerQueries() { return S().serverQueries; }
 
 }  // namespace bw::host
 
@@ -83,7 +81,7 @@ extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* d
                                                                       ::Window* root, int* x, int* y,
                                                                       unsigned int* width, unsigned int* height,
                                                                       unsigned int* border, unsigned int* depth) {
-  namespace d = bw::host::x11_window_geometry_detail;
+  namespace d = bw::host;
   d::State& s = d::S();
   if (drawable == 0 || drawable != s.window) return d::AskServer(display, drawable, root, x, y, width, height, border, depth);
   if (!d::LastHolds()) {

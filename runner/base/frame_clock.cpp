@@ -5,7 +5,8 @@
 #include "platform/monotonic_clock.h"
 #include "runner/value/memory/collector_view.h"
 
-namespace bw::frame_clock_detail {
+namespace bw {
+namespace {
 std::atomic<double> g_fps{0.0};
 std::atomic<int64_t> g_lastTick{0};
 std::atomic<int64_t> g_lastFrameTime{0};
@@ -20,36 +21,35 @@ void Restart(double fps) {
   g_lastFrameTime.exchange(0);
   ShowCollector();
 }
-}  // namespace bw::frame_clock_detail
-
-using namespace bw::frame_clock_detail;
+}  // namespace
+}  // namespace bw
 
 double FrameClock::GetFPS() {
-  const double fps = g_fps.load();
+  const double fps = bw::g_fps.load();
   if (fps > 0) return fps;
-  const int64_t frame = g_lastFrameTime.load();
+  const int64_t frame = bw::g_lastFrameTime.load();
   return frame > 0 ? 1000000.0 / static_cast<double>(frame) : 30.0;
 }
 
-double FrameClock::Speed() { return g_fps.load(); }
+double FrameClock::Speed() { return bw::g_fps.load(); }
 
 void FrameClock::SetFPS(double fps) {
-  g_fps.exchange(fps);
-  Restart(fps);
+  bw::g_fps.exchange(fps);
+  bw::Restart(fps);
 }
 
-void FrameClock::Reset() { Restart(g_fps.load()); }
+void FrameClock::Reset() { bw::Restart(bw::g_fps.load()); }
 
 void FrameClock::Tick() { Tick(Platform_TimeMicroseconds()); }
 
 void FrameClock::Tick(int64_t runnerNow) {
-  const double fps = g_fps.load();
-  const int64_t last = g_lastTick.load();
+  const double fps = bw::g_fps.load();
+  const int64_t last = bw::g_lastTick.load();
   const int64_t now = fps > 0 ? last + static_cast<int64_t>(1000000.0 / fps) : runnerNow;
-  g_lastFrameTime.exchange(now - last);
-  g_lastTick.exchange(now);
-  ShowCollector();
+  bw::g_lastFrameTime.exchange(now - last);
+  bw::g_lastTick.exchange(now);
+  bw::ShowCollector();
 }
 
-int64_t FrameClock::LastTick() { return g_lastTick.load(); }
-int64_t FrameClock::LastFrameTime() { return g_lastFrameTime.load(); }
+int64_t FrameClock::LastTick() { return bw::g_lastTick.load(); }
+int64_t FrameClock::LastFrameTime() { return bw::g_lastFrameTime.load(); }

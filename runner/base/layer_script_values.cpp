@@ -12,7 +12,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::layer_script_values_detail {
+namespace bw {
+namespace {
 
 CInstance* g_scriptInstance = nullptr;
 
@@ -31,9 +32,8 @@ void Store(RoomLayer* layer, RValue* field, const RValue& value) {
   GCRoots_PopOne();
 }
 
-}  // namespace bw::layer_script_values_detail
-
-using namespace bw::layer_script_values_detail;
+}  // namespace
+}  // namespace bw
 
 RoomLayer::RoomLayer() {
   RValue_InitReal(&beginScript, -1);
@@ -86,7 +86,7 @@ void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
     Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }
-  Store(this, &beginScript, value);
+  bw::Store(this, &beginScript, value);
 }
 
 void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
@@ -94,15 +94,15 @@ void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
     Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }
-  Store(this, &endScript, value);
+  bw::Store(this, &endScript, value);
 }
 
-void RoomLayer::SetEffect(const RValue& value) { Store(this, &effect, value); }
+void RoomLayer::SetEffect(const RValue& value) { bw::Store(this, &effect, value); }
 
-bool RoomLayer::HasBeginScript() const { return Names(beginScript); }
-bool RoomLayer::HasEndScript() const { return Names(endScript); }
+bool RoomLayer::HasBeginScript() const { return bw::Names(beginScript); }
+bool RoomLayer::HasEndScript() const { return bw::Names(endScript); }
 
-CInstance* bw::Base_LayerScriptInstance() { return g_scriptInstance; }
+CInstance* bw::Base_LayerScriptInstance() { return bw::g_scriptInstance; }
 
 void bw::Base_LayerScriptHold(CInstance* instance) {
   g_scriptInstance = instance;

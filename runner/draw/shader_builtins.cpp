@@ -23,7 +23,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::shader_builtins_detail {
+namespace bw {
+namespace {
 
 ShaderAsset* g_pending = nullptr;
 bool g_changed = false;
@@ -111,17 +112,14 @@ const ScriptArray* ArrayArgument(RValue* args) {
   return args[1].arr;
 }
 
-}  // namespace bw::shader_builtins_detail
+}  // namespace
 
-namespace sbd = bw::shader_builtins_detail;
-
-namespace bw {
-ShaderAsset* Draw_ShaderPending() { return sbd::g_pending; }
+ShaderAsset* Draw_ShaderPending() { return g_pending; }
 void Draw_ShaderSelectionReset() {
   // The batch may still hold vertices made under a shader of the table about to go.
   Graphics::FlushBatch();
-  sbd::g_pending = nullptr;
-  sbd::g_changed = false;
+  g_pending = nullptr;
+  g_changed = false;
   Graphics_ShaderCurrent() = nullptr;
   bw::Graphics_BaseTextureStage() = 0;
   Draw_ShaderAssets().clear();
@@ -129,20 +127,23 @@ void Draw_ShaderSelectionReset() {
 }  // namespace bw
 
 void Shader_SetPending(ShaderAsset* shader) {
-  if (shader == sbd::g_pending) return;
-  sbd::g_pending = shader;
-  sbd::g_changed = shader != bw::Graphics_ShaderCurrent();
+  if (shader == bw::g_pending) return;
+  bw::g_pending = shader;
+  bw::g_changed = shader != bw::Graphics_ShaderCurrent();
 }
 
 void Shader_Commit() {
   Graphics::FlushBatch();
-  sbd::Apply();
+  bw::Apply();
 }
 
-void bw::shader_builtins_detail::Apply() {
+namespace bw {
+namespace {
+
+void Apply() {
   ShaderAsset* s = g_pending;
   Graphics_ShaderCurrent() = s;
-  sbd::g_changed = false;
+  g_changed = false;
   if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
   if (s == nullptr) {
     bw::Graphics_BaseTextureStage() = 0;
@@ -177,8 +178,8 @@ void bw::shader_builtins_detail::Apply() {
   const double fog = rs.GetRenderState(13) != 0 ? 1 : 0;
   Graphics::Shader_SetUniformI(b[kShaderVSFogEnabled], 1, &fog);
   Graphics::Shader_SetUniformI(b[kShaderPSFogEnabled], 1, &fog);
-  const double start = sbd::StateFloat(17);
-  const double range = static_cast<double>(sbd::StateFloat(18)) - start;
+  const double start = StateFloat(17);
+  const double range = static_cast<double>(StateFloat(18)) - start;
   const double rcp = range > 0 ? 1.0 / range : 1.0;
   Graphics::Shader_SetUniformF(b[kShaderFogStart], 1, &start);
   Graphics::Shader_SetUniformF(b[kShaderRcpFogRange], 1, &rcp);
@@ -192,13 +193,14 @@ void bw::shader_builtins_detail::Apply() {
   Graphics::Shader_SetUniformF(b[kShaderAlphaRefValue], 1, &alphaRef);
 }
 
-namespace bw {
+}  // namespace
 
-void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { sbd::Select(Arg_GetInt32(args, 0)); }
+
+void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { Select(Arg_GetInt32(args, 0)); }
 
 void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t i = Arg_GetInt32(args, 0);
-  if (!sbd::InTable(i)) {
+  if (!InTable(i)) {
     Runtime_ReportError("Illegal shader index %d", i);
     return;
   }
@@ -210,8 +212,8 @@ void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) { Direct_shad
 void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
   double index = -1;
   const auto& assets = Draw_ShaderAssets();
-  for (size_t i = 0; sbd::g_pending != nullptr && i < assets.size(); ++i) {
-    if (assets[i].get() == sbd::g_pending) {
+  for (size_t i = 0; g_pending != nullptr && i < assets.size(); ++i) {
+    if (assets[i].get() == g_pending) {
       index = static_cast<double>(i);
       break;
     }
@@ -222,27 +224,27 @@ void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
 void F_shader_get_uniform(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Result_SetReal(result, -1);
   ShaderAsset* s = nullptr;
-  if (!sbd::ShaderAt(args, 0, &s) || s == nullptr) return;
+  if (!ShaderAt(args, 0, &s) || s == nullptr) return;
   bw::Result_SetReal(result, Graphics::Shader_GetUniformIndex(s, Arg_GetString(args, 1)));
 }
 
 void F_shader_get_sampler_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Result_SetReal(result, -1);
   ShaderAsset* s = nullptr;
-  if (!sbd::ShaderAt(args, 0, &s) || s == nullptr) return;
+  if (!ShaderAt(args, 0, &s) || s == nullptr) return;
   bw::Result_SetReal(result, Graphics::Shader_GetSamplerIndex(s, Arg_GetString(args, 1)));
 }
 
 void F_shader_set_uniform_i(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  sbd::SetVector(argc, args, true);
+  SetVector(argc, args, true);
 }
 
 void F_shader_set_uniform_f(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  sbd::SetVector(argc, args, false);
+  SetVector(argc, args, false);
 }
 
 void F_shader_set_uniform_i_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const ScriptArray* a = sbd::ArrayArgument(args);
+  const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
     Runtime_ReportError("Illegal array count");
@@ -254,7 +256,7 @@ void F_shader_set_uniform_i_array(RValue&, CInstance*, CInstance*, int, RValue* 
 }
 
 void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const ScriptArray* a = sbd::ArrayArgument(args);
+  const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
     Runtime_ReportError("Illegal array count");
@@ -292,7 +294,7 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
     return;
   }
   Graphics::FlushBatch();
-  sbd::CommitIfChanged();
+  CommitIfChanged();
   std::vector<float> floats(static_cast<size_t>(count) + 4, 0.0f);
   RValue v;
   v.flags = 0;
@@ -307,14 +309,14 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
 
 void F_shader_set_uniform_matrix(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Graphics::FlushBatch();
-  sbd::CommitIfChanged();
+  CommitIfChanged();
   Matrix4 world;
   Graphics::GetMatrix(kMatrixWorld, &world);
   Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), 1, world.m);
 }
 
 void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const ScriptArray* a = sbd::ArrayArgument(args);
+  const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length < 16) {
     Runtime_ReportError("Illegal array count");
@@ -329,7 +331,7 @@ void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RVa
 void F_shader_is_compiled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Result_SetReal(result, 0);
   ShaderAsset* s = nullptr;
-  if (!sbd::ShaderAt(args, 0, &s) || s == nullptr) return;
+  if (!ShaderAt(args, 0, &s) || s == nullptr) return;
   bw::Result_SetReal(result, s->errorText.empty() ? 1 : 0);
 }
 
@@ -359,21 +361,21 @@ void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RVa
 
 }  // namespace bw
 
-void Direct_shader_set(int32_t index) { sbd::Select(index); }
+void Direct_shader_set(int32_t index) { bw::Select(index); }
 
 void Direct_shader_reset() {
   // Nothing is sent here: the batch goes out under the shader its vertices were made with when
   // the next vertices, a changed value or the frame's end need it to.
-  if (sbd::g_pending != nullptr) {
-    sbd::g_pending = nullptr;
-    sbd::g_changed = bw::Graphics_ShaderCurrent() != nullptr;
+  if (bw::g_pending != nullptr) {
+    bw::g_pending = nullptr;
+    bw::g_changed = bw::Graphics_ShaderCurrent() != nullptr;
   }
-  sbd::CommitIfChanged();
+  bw::CommitIfChanged();
 }
 
-void Direct_shader_set_uniform_f(int argc, RValue** args) { sbd::SetVectorDirect(argc, args, false); }
+void Direct_shader_set_uniform_f(int argc, RValue** args) { bw::SetVectorDirect(argc, args, false); }
 
-void Direct_shader_set_uniform_i(int argc, RValue** args) { sbd::SetVectorDirect(argc, args, true); }
+void Direct_shader_set_uniform_i(int argc, RValue** args) { bw::SetVectorDirect(argc, args, true); }
 
 void Shader_RegisterBuiltins() {
   Function_Add("shader_set", bw::F_shader_set, 1);

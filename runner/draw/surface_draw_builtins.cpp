@@ -9,7 +9,8 @@
 #include "runner/value/memory/handle_type.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::surface_draw_builtins_detail {
+namespace bw {
+namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -22,91 +23,85 @@ int32_t DrawnSurface(const RValue* args) {
   return -1;
 }
 
-float F(const RValue* args, int i) { return Arg_GetFloat(args, i); }
 uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Arg_GetInt32(args, i)); }
 
-}  // namespace bw::surface_draw_builtins_detail
-
-namespace surfdraw = bw::surface_draw_builtins_detail;
-
-namespace bw {
+}  // namespace
 
 void F_DrawSurface(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawSimple(id, surfdraw::F(args, 1), surfdraw::F(args, 2), Draw_GetAlpha());
+  Surface_DrawSimple(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Draw_GetAlpha());
 }
 
 void F_DrawSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_Draw(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
-               surfdraw::F(args, 4), surfdraw::F(args, 5) * surfdraw::kRadiansPerDegree,
-               surfdraw::Colour(args, 6), surfdraw::F(args, 7));
+  Surface_Draw(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+               Arg_GetFloat(args, 4), Arg_GetFloat(args, 5) * kRadiansPerDegree,
+               Colour(args, 6), Arg_GetFloat(args, 7));
 }
 
 void F_DrawSurfaceGeneral(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
   Surface_DrawGeneral(
-      id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3), surfdraw::F(args, 4),
-      surfdraw::F(args, 5), surfdraw::F(args, 6), surfdraw::F(args, 7), surfdraw::F(args, 8),
-      surfdraw::F(args, 9) * surfdraw::kRadiansPerDegree, surfdraw::Colour(args, 10),
-      surfdraw::Colour(args, 11), surfdraw::Colour(args, 12), surfdraw::Colour(args, 13),
-      surfdraw::F(args, 14));
+      id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+      Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+      Arg_GetFloat(args, 8), Arg_GetFloat(args, 9) * kRadiansPerDegree, Colour(args, 10),
+      Colour(args, 11), Colour(args, 12), Colour(args, 13), Arg_GetFloat(args, 14));
 }
 
 void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawPart(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
-                   surfdraw::F(args, 4), surfdraw::F(args, 5), surfdraw::F(args, 6), 1, 1,
-                   surfdraw::kWhite, Draw_GetAlpha());
+  Surface_DrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                   Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), 1, 1,
+                   kWhite, Draw_GetAlpha());
 }
 
 void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawPart(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
-                   surfdraw::F(args, 4), surfdraw::F(args, 5), surfdraw::F(args, 6),
-                   surfdraw::F(args, 7), surfdraw::F(args, 8), surfdraw::Colour(args, 9),
-                   surfdraw::F(args, 10));
+  Surface_DrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                   Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
+                   Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Colour(args, 9),
+                   Arg_GetFloat(args, 10));
 }
 
 void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawStretched(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
-                        surfdraw::F(args, 4), surfdraw::kWhite, Draw_GetAlpha());
+  Surface_DrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                        Arg_GetFloat(args, 4), kWhite, Draw_GetAlpha());
 }
 
 void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawStretched(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
-                        surfdraw::F(args, 4), surfdraw::Colour(args, 5), surfdraw::F(args, 6));
+  Surface_DrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                        Arg_GetFloat(args, 4), Colour(args, 5), Arg_GetFloat(args, 6));
 }
 
 // Tiles cover the current room; without a room there is nothing to cover, and nothing is said.
 void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawTiled(id, surfdraw::F(args, 1), surfdraw::F(args, 2), 1, 1, true, true, 0, 0,
+  Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1, true, true, 0, 0,
                     static_cast<float>(room->width), static_cast<float>(room->height),
-                    surfdraw::kWhite, Draw_GetAlpha());
+                    kWhite, Draw_GetAlpha());
 }
 
 void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  const int32_t id = surfdraw::DrawnSurface(args);
+  const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawTiled(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
-                    surfdraw::F(args, 4), true, true, 0, 0, static_cast<float>(room->width),
-                    static_cast<float>(room->height), surfdraw::Colour(args, 5),
-                    surfdraw::F(args, 6));
+  Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                    Arg_GetFloat(args, 4), true, true, 0, 0, static_cast<float>(room->width),
+                    static_cast<float>(room->height), Colour(args, 5),
+                    Arg_GetFloat(args, 6));
 }
 
 }  // namespace bw

@@ -14,7 +14,8 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::camera_registry_state_detail {
+namespace bw {
+namespace {
 
 namespace crd = graphics_detail;
 
@@ -75,29 +76,25 @@ struct Dropper {
   void operator()(ViewCamera* c) const { crd::FreeCamera(c); }
 };
 
-}  // namespace bw::camera_registry_state_detail
-
-namespace bw {
-
-namespace crsd = camera_registry_state_detail;
+}  // namespace
 
 // A room asset's camera that was never asked for is written as the camera it stands for, without
 // making it.
 void CameraRegistry::SaveState(IBuffer* buffer) {
   const int32_t capacity = Capacity();
-  crsd::S32(buffer, capacity);
+  S32(buffer, capacity);
   for (int32_t i = 0; i < capacity; ++i) {
     const graphics_detail::Slot* slot = graphics_detail::SlotAt(i);
     const bool empty = slot == nullptr || slot->Empty();
-    crsd::S32(buffer, empty ? 0 : 1);
+    S32(buffer, empty ? 0 : 1);
     if (empty) continue;
     if (const ViewCamera* camera = slot->Camera()) {
-      crsd::WriteCamera(buffer, *camera);
+      WriteCamera(buffer, *camera);
       continue;
     }
     ViewCamera made;
     graphics_detail::MakeFromPending(&made, *slot, i);
-    crsd::WriteCamera(buffer, made);
+    WriteCamera(buffer, made);
   }
 }
 
@@ -106,17 +103,17 @@ void CameraRegistry::SaveState(IBuffer* buffer) {
 // the stream delivers them, so a damaged count costs no memory.
 bool CameraRegistry::LoadState(IBuffer* buffer) {
   int32_t count = 0;
-  if (!crsd::ReadS32(buffer, &count) || count < 0) return false;
-  std::vector<std::unique_ptr<ViewCamera, crsd::Dropper>> read;
+  if (!ReadS32(buffer, &count) || count < 0) return false;
+  std::vector<std::unique_ptr<ViewCamera, Dropper>> read;
   for (int32_t i = 0; i < count; ++i) {
     int32_t present = 0;
-    if (!crsd::ReadS32(buffer, &present)) return false;
+    if (!ReadS32(buffer, &present)) return false;
     if (present == 0) continue;
     int32_t id = -1;
-    if (!crsd::ReadS32(buffer, &id) || id != i) return false;
-    std::unique_ptr<ViewCamera, crsd::Dropper> camera(MakeCamera());
+    if (!ReadS32(buffer, &id) || id != i) return false;
+    std::unique_ptr<ViewCamera, Dropper> camera(MakeCamera());
     camera->id = id;
-    if (!crsd::ReadCamera(buffer, camera.get())) return false;
+    if (!ReadCamera(buffer, camera.get())) return false;
     read.push_back(std::move(camera));
   }
   for (int32_t id = 0; id < Capacity(); ++id) DestroyCamera(id);

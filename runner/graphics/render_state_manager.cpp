@@ -7,7 +7,8 @@
 #include "runner/io/buffer.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::render_state_manager_detail {
+namespace bw {
+namespace {
 
 int32_t FloatBits(float f) {
   int32_t v;
@@ -31,27 +32,24 @@ RenderStateManager& Manager() {
   return manager;
 }
 
-}  // namespace bw::render_state_manager_detail
+}  // namespace
 
-namespace RenderStateManagerDetail = bw::render_state_manager_detail;
-
-namespace bw {
 RenderStateHooks& Graphics_RenderStateHooks() {
   static RenderStateHooks hooks;
   return hooks;
 }
 
-RenderStateManager& Graphics_RenderStates() { return RenderStateManagerDetail::Manager(); }
+RenderStateManager& Graphics_RenderStates() { return Manager(); }
 
 }  // namespace bw
 
 void RenderStateManager::Reset() {
   renderDirty = ~0ull;
   samplerDirty[0] = samplerDirty[1] = ~0ull;
-  for (int32_t i = 1; i <= 35; ++i) applied.render[i] = RenderStateManagerDetail::kRenderDefaults[i];
+  for (int32_t i = 1; i <= 35; ++i) applied.render[i] = bw::kRenderDefaults[i];
   std::memcpy(pending.render, applied.render, sizeof applied.render);
   for (int32_t n = 0; n < kSamplerIndexCount; ++n) {
-    applied.sampler[n] = pending.sampler[n] = RenderStateManagerDetail::kSamplerDefaults[n % kSamplerStateCount];
+    applied.sampler[n] = pending.sampler[n] = bw::kSamplerDefaults[n % kSamplerStateCount];
   }
   for (GPUTexture*& t : applied.textures) t = nullptr;
   RecomputeAnyDirty();

@@ -15,7 +15,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::surface_stack_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kStages = 4;
 constexpr int32_t kNoCamera = -1;
@@ -40,25 +41,25 @@ struct SurfaceStackEntry {
   int32_t depthTarget = -1;
 };
 
-struct State {
+struct SurfaceStackState {
   int32_t stageTargets[kStages] = {-1, -1, -1, -1};
   int32_t depthTarget = -1;
   std::vector<SurfaceStackEntry> stack;
   void (*guiViewSetup)() = nullptr;
 };
-State& S() {
-  static State s;
+SurfaceStackState& StackState() {
+  static SurfaceStackState s;
   return s;
 }
 
-bool TargetsDiffer(const State& s, const SurfaceStackEntry& e) {
+bool TargetsDiffer(const SurfaceStackState& s, const SurfaceStackEntry& e) {
   if (s.depthTarget != e.depthTarget) return true;
   for (int32_t i = 0; i < kStages; ++i)
     if (s.stageTargets[i] != e.stageTargets[i]) return true;
   return false;
 }
 
-SurfaceStackEntry CurrentView(const State& s) {
+SurfaceStackEntry CurrentView(const SurfaceStackState& s) {
   SurfaceStackEntry e;
   const DeviceViewportRecord& viewport = Graphics_DeviceViewport();
   e.viewportX = viewport.x;
@@ -115,15 +116,14 @@ void RestoreView(const SurfaceStackEntry& e) {
   GR_SetViewCullRect(e.cull);
 }
 
-}  // namespace bw::surface_stack_detail
-
-namespace sstk = bw::surface_stack_detail;
+}  // namespace
+}  // namespace bw
 
 bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
-  sstk::State& s = sstk::S();
+  bw::SurfaceStackState& s = bw::StackState();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (stage == 0 && depthId == -1) depthId = id;
-  if (stage < 0 || stage >= sstk::kStages) {
+  if (stage < 0 || stage >= bw::kStages) {
     Console_DebugPrintf("surface_set_target failing as stage not valid %d %d\n", stage, depth);
     return false;
   }
@@ -161,7 +161,7 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
     s.stageTargets[stage] = id;
     return Graphics::SetRenderTarget(stage, colour, nullptr);
   }
-  s.stack.push_back(sstk::CurrentView(s));
+  s.stack.push_back(bw::CurrentView(s));
   if (!changed) return true;
   if (!Graphics::PushRenderTarget()) {
     Runtime_ReportError(
@@ -178,7 +178,7 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
   // rectangle that copies into the surface put back.
   Graphics_SetViewport(0, 0, width, height);
   // Drawing into a surface sees the whole surface, one unit per pixel, unturned.
-  bw::CameraRegistry::SetActiveCamera(sstk::kNoCamera);
+  bw::CameraRegistry::SetActiveCamera(bw::kNoCamera);
   GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
   s.stageTargets[0] = id;
   s.depthTarget = depthId;
@@ -186,14 +186,14 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
 }
 
 bool Surface_PopTarget() {
-  sstk::State& s = sstk::S();
+  bw::SurfaceStackState& s = bw::StackState();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (s.stack.empty()) {
     Runtime_ReportError(
         "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
     return false;
   }
-  const bool changed = sstk::TargetsDiffer(s, s.stack.back());
+  const bool changed = bw::TargetsDiffer(s, s.stack.back());
   if (changed) {
     if (!bw::Graphics_DeviceExists()) {
       Console_DebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
@@ -205,30 +205,30 @@ bool Surface_PopTarget() {
       return false;
     }
   }
-  const sstk::SurfaceStackEntry e = s.stack.back();
+  const bw::SurfaceStackEntry e = s.stack.back();
   s.stack.pop_back();
-  for (int32_t i = 0; i < sstk::kStages; ++i) s.stageTargets[i] = e.stageTargets[i];
+  for (int32_t i = 0; i < bw::kStages; ++i) s.stageTargets[i] = e.stageTargets[i];
   s.depthTarget = e.depthTarget;
   if (s.guiViewSetup != nullptr && s.stack.empty()) {
     s.guiViewSetup();
     return true;
   }
-  if (changed) sstk::RestoreView(e);
+  if (changed) bw::RestoreView(e);
   return true;
 }
 
-int32_t Surface_GetTarget() { return sstk::S().stageTargets[0]; }
+int32_t Surface_GetTarget() { return bw::StackState().stageTargets[0]; }
 
-int32_t Surface_GetTargetDepth() { return sstk::S().depthTarget; }
+int32_t Surface_GetTargetDepth() { return bw::StackState().depthTarget; }
 
 int32_t Surface_GetTargetExt(int32_t stage) {
-  return stage >= 0 && stage < sstk::kStages ? sstk::S().stageTargets[stage] : -1;
+  return stage >= 0 && stage < bw::kStages ? bw::StackState().stageTargets[stage] : -1;
 }
 
 namespace bw {
 
 bool Graphics_SurfaceIsTarget(int32_t id) {
-  const sstk::State& s = sstk::S();
+  const SurfaceStackState& s = StackState();
   if (id < 0) return false;
   if (s.depthTarget == id) return true;
   for (const int32_t t : s.stageTargets)
@@ -241,7 +241,7 @@ bool Graphics_SurfaceIsTarget(int32_t id) {
 bool Surface_IsInUse(int32_t id) {
   if (id < 0) return false;
   if (bw::Graphics_SurfaceIsTarget(id)) return true;
-  for (const sstk::SurfaceStackEntry& e : sstk::S().stack) {
+  for (const bw::SurfaceStackEntry& e : bw::StackState().stack) {
     if (e.depthTarget == id) return true;
     for (const int32_t t : e.stageTargets)
       if (t == id) return true;
@@ -252,9 +252,9 @@ bool Surface_IsInUse(int32_t id) {
 namespace bw {
 
 void Graphics_SurfaceStackLetGo(int32_t id) {
-  sstk::State& s = sstk::S();
+  SurfaceStackState& s = StackState();
   if (id < 0) return;
-  for (int32_t stage = 1; stage < sstk::kStages; ++stage) {
+  for (int32_t stage = 1; stage < kStages; ++stage) {
     if (s.stageTargets[stage] != id) continue;
     s.stageTargets[stage] = -1;
     Graphics::SetRenderTarget(stage, nullptr, nullptr);
@@ -266,19 +266,20 @@ void Graphics_SurfaceStackLetGo(int32_t id) {
 }  // namespace bw
 
 void SurfaceStack_ForgetCamera(int32_t cameraId) {
-  for (sstk::SurfaceStackEntry& e : sstk::S().stack)
-    if (e.cameraId == cameraId) e.cameraId = sstk::kForgottenCamera;
+  for (bw::SurfaceStackEntry& e : bw::StackState().stack)
+    if (e.cameraId == cameraId) e.cameraId = bw::kForgottenCamera;
 }
 
 namespace bw {
 
-int32_t Graphics_SurfaceStackDepth() { return static_cast<int32_t>(sstk::S().stack.size()); }
+int32_t Graphics_SurfaceStackDepth() { return static_cast<int32_t>(StackState().stack.size()); }
 
-void Graphics_SurfaceStackSetGuiViewSetup(void (*setUp)()) { sstk::S().guiViewSetup = setUp; }
+void Graphics_SurfaceStackSetGuiViewSetup(void (*setUp)()) { StackState().guiViewSetup = setUp; }
 
 }  // namespace bw
 
-namespace bw::surface_stack_detail {
+namespace bw {
+namespace {
 // The registry tells of every camera it destroys (camera_registry.h); the surface table of every
 // surface whose textures it releases, and asks whether one is bound here (surface_table.h).
 [[maybe_unused]] const bool g_ownerHooksFilled = [] {
@@ -287,4 +288,5 @@ namespace bw::surface_stack_detail {
   Graphics_SurfaceTableHooks().inUse = &Surface_IsInUse;
   return true;
 }();
-}  // namespace bw::surface_stack_detail
+}  // namespace
+}  // namespace bw

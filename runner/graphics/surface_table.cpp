@@ -8,24 +8,25 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::surface_table_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kDepthFormat = 8;
 
-struct State {
+struct SurfaceTableState {
   std::map<int32_t, SurfaceEntry> surfaces;
   int32_t nextId = 0;
   bool depthEnabled = true;
   ApplicationSurfaceState application;
 };
-State& S() {
-  static State s;
+SurfaceTableState& TableState() {
+  static SurfaceTableState s;
   return s;
 }
 
 // A failed creation leaves no record; the application surface then reports 1 x 1.
 int32_t CreationFailed(int32_t id) {
-  State& s = S();
+  SurfaceTableState& s = TableState();
   if (id == s.application.id) {
     s.application.trackedWidth = 1;
     s.application.trackedHeight = 1;
@@ -34,13 +35,12 @@ int32_t CreationFailed(int32_t id) {
   return -1;
 }
 
-}  // namespace bw::surface_table_detail
-
-namespace stb = bw::surface_table_detail;
+}  // namespace
+}  // namespace bw
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format) {
   if (width <= 0 || height <= 0 || !GR_Surface_FormatSupported(format)) return -1;
-  stb::State& s = stb::S();
+  bw::SurfaceTableState& s = bw::TableState();
   if (id < 0) {
     id = s.nextId;
     while (s.surfaces.count(id) != 0) ++id;
@@ -53,12 +53,12 @@ int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format
   e = SurfaceEntry{};
   e.id = id;
   e.texture = GR_Texture_Create(width, height, true, false, format);
-  if (e.texture < 0) return stb::CreationFailed(id);
+  if (e.texture < 0) return bw::CreationFailed(id);
   if (s.depthEnabled) {
-    e.depthTexture = GR_Texture_Create(width, height, false, false, stb::kDepthFormat);
+    e.depthTexture = GR_Texture_Create(width, height, false, false, bw::kDepthFormat);
     if (e.depthTexture < 0) {
       GR_Texture_Free(e.texture);
-      return stb::CreationFailed(id);
+      return bw::CreationFailed(id);
     }
   }
   e.width = width;
@@ -84,14 +84,14 @@ SurfaceEntry* Surface_ReleaseTextures(int32_t id) {
 }
 
 void Surface_Free(int32_t id, bool force) {
-  if (!force && id == stb::S().application.id) return;
+  if (!force && id == bw::TableState().application.id) return;
   Graphics::FlushBatch();
   if (Surface_ReleaseTextures(id) == nullptr) return;
-  stb::S().surfaces.erase(id);
+  bw::TableState().surfaces.erase(id);
 }
 
 void Surface_FreeAll() {
-  stb::State& s = stb::S();
+  bw::SurfaceTableState& s = bw::TableState();
   for (const int32_t id : bw::Graphics_SurfaceIds()) Surface_ReleaseTextures(id);
   s.surfaces.clear();
   s.application.id = bw::kNoApplicationSurface;
@@ -108,46 +108,46 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
   SurfaceEntry* e = Surface_ReleaseTextures(id);
   if (e == nullptr) return false;
   e->width = e->height = 0;
-  stb::State& s = stb::S();
+  bw::SurfaceTableState& s = bw::TableState();
   if (id == s.application.id) {
     s.application.trackedWidth = 1;
     s.application.trackedHeight = 1;
   }
   // A resized surface always comes back as rgba8unorm, whatever it was before.
   if (Surface_Create(width, height, id, 6) >= 0) return true;
-  stb::CreationFailed(id);
+  bw::CreationFailed(id);
   return false;
 }
 
-bool Surface_Exists(int32_t id) { return stb::S().surfaces.count(id) != 0; }
+bool Surface_Exists(int32_t id) { return bw::TableState().surfaces.count(id) != 0; }
 
 namespace bw {
 
-int32_t Graphics_SurfaceCount() { return static_cast<int32_t>(stb::S().surfaces.size()); }
+int32_t Graphics_SurfaceCount() { return static_cast<int32_t>(TableState().surfaces.size()); }
 
 std::vector<int32_t> Graphics_SurfaceIds() {
   std::vector<int32_t> ids;
-  for (const auto& entry : stb::S().surfaces) ids.push_back(entry.first);
+  for (const auto& entry : TableState().surfaces) ids.push_back(entry.first);
   return ids;
 }
 
 }  // namespace bw
 
 SurfaceEntry* Surface_Get(int32_t id) {
-  auto& surfaces = stb::S().surfaces;
+  auto& surfaces = bw::TableState().surfaces;
   auto it = surfaces.find(id);
   return it == surfaces.end() ? nullptr : &it->second;
 }
 
 int32_t Surface_GetWidth(int32_t id) {
-  const stb::State& s = stb::S();
+  const bw::SurfaceTableState& s = bw::TableState();
   if (id == s.application.id) return s.application.trackedWidth;
   const SurfaceEntry* e = Surface_Get(id);
   return e != nullptr ? e->width : -1;
 }
 
 int32_t Surface_GetHeight(int32_t id) {
-  const stb::State& s = stb::S();
+  const bw::SurfaceTableState& s = bw::TableState();
   if (id == s.application.id) return s.application.trackedHeight;
   const SurfaceEntry* e = Surface_Get(id);
   return e != nullptr ? e->height : -1;
@@ -179,7 +179,7 @@ const char* Surface_FormatName(int32_t format) { return bw::Graphics_FormatName(
 
 namespace bw {
 
-ApplicationSurfaceState& Graphics_SurfaceApplication() { return stb::S().application; }
+ApplicationSurfaceState& Graphics_SurfaceApplication() { return TableState().application; }
 
 GPUTexture* Graphics_SurfaceDeviceTexture(int32_t id) {
   const SurfaceEntry* e = Surface_Get(id);
@@ -192,9 +192,9 @@ GPUTexture* Graphics_SurfaceDeviceDepth(int32_t id) {
                                               : nullptr;
 }
 
-bool& Graphics_SurfaceDepthEnabled() { return stb::S().depthEnabled; }
+bool& Graphics_SurfaceDepthEnabled() { return TableState().depthEnabled; }
 
-int32_t Graphics_SurfaceNextId() { return stb::S().nextId; }
+int32_t Graphics_SurfaceNextId() { return TableState().nextId; }
 
 SurfaceTableHooks& Graphics_SurfaceTableHooks() {
   static SurfaceTableHooks hooks;
@@ -203,10 +203,12 @@ SurfaceTableHooks& Graphics_SurfaceTableHooks() {
 
 }  // namespace bw
 
-namespace bw::surface_table_detail {
+namespace bw {
+namespace {
 // The texture table lets the surfaces go before all its entries go (texture_table.h).
 [[maybe_unused]] const bool g_textureTableHooksFilled = [] {
   Graphics_TextureTableHooks().beforeFreeAll = &Surface_FreeAll;
   return true;
 }();
-}  // namespace bw::surface_table_detail
+}  // namespace
+}  // namespace bw

@@ -22,7 +22,8 @@ namespace bw {
 int32_t g_collisionPass = 0;
 }  // namespace bw
 
-namespace bw::collision_events_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kCollisionEvent = 4;
 constexpr int kProfileGroupCollision = 6;
@@ -79,17 +80,16 @@ void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
   }
 }
 
-}  // namespace bw::collision_events_detail
-
-namespace ced = bw::collision_events_detail;
+}  // namespace
+}  // namespace bw
 
 bool Collision_GatherPair(CInstance* found, void* context) {
   CInstance* examined = static_cast<CInstance*>(context);
   if (found == examined || found->collisionStamp == bw::g_collisionPass) return true;
-  if (!ced::HasCollisionEvent(examined, found->objectIndex) &&
-      !ced::HasCollisionEvent(found, examined->objectIndex))
+  if (!bw::HasCollisionEvent(examined, found->objectIndex) &&
+      !bw::HasCollisionEvent(found, examined->objectIndex))
     return true;
-  ced::AddPair(examined, found);
+  bw::AddPair(examined, found);
   return true;
 }
 
@@ -97,28 +97,34 @@ void Collision_DispatchPair(CInstance* first, CInstance* second) {
   if (!bw::Instance_CollidesWithInstance(first, second, false)) return;
   if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
   Instance_QueueCollisionCheck(second);
-  ced::RunPair(first, second);
+  bw::RunPair(first, second);
 }
 
-void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
+namespace bw {
+namespace {
+
+void RunPair(CInstance* first, CInstance* second) {
   const bool solid = first->HasFlag(bw::INSTANCE_SOLID) || second->HasFlag(bw::INSTANCE_SOLID);
   if (solid) {
-    ced::MoveBack(first);
-    ced::MoveBack(second);
+    MoveBack(first);
+    MoveBack(second);
   }
-  PerformEventCatching(first, second, ced::kCollisionEvent, second->objectIndex);
-  PerformEventCatching(second, first, ced::kCollisionEvent, first->objectIndex);
+  PerformEventCatching(first, second, kCollisionEvent, second->objectIndex);
+  PerformEventCatching(second, first, kCollisionEvent, first->objectIndex);
   if (bw::g_integerCollisionMode && solid) {
     bw::Instance_AdvancePath(first);
     bw::Instance_AdvancePath(second);
     bw::Instance_SetPosition(first, first->x + first->hspeed, first->y + first->vspeed);
     bw::Instance_SetPosition(second, second->x + second->hspeed, second->y + second->vspeed);
     if (Instance_CollidesWithInstance(first, second, true)) {
-      ced::MoveBack(first);
-      ced::MoveBack(second);
+      MoveBack(first);
+      MoveBack(second);
     }
   }
 }
+
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_CollisionPhase() {
   const CRoom* room = bw::g_currentRoom;
@@ -128,26 +134,26 @@ void bw::Instance_CollisionPhase() {
 void Collision_ProcessEvents() {
   // The whole pass is the collision group's section 0 of the profiler.
   const bool profiled = bw::g_profilerOn;
-  if (profiled) bw::Profiler::BeginSection(ced::kProfileGroupCollision, 0);
-  ced::g_pairs.clear();
-  ced::g_carryOver.clear();
+  if (profiled) bw::Profiler::BeginSection(bw::kProfileGroupCollision, 0);
+  bw::g_pairs.clear();
+  bw::g_carryOver.clear();
   CollisionTrees_RefreshQueued();
   while (CInstance* e = bw::Instance_CollisionQueuePopCheck()) {
-    if (e->instanceFlags & ced::kGone) continue;
+    if (e->instanceFlags & bw::kGone) continue;
     bw::InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(e));
     tree->busy = true;
     tree->SearchWith(bw::Instance_TreeRect(e),
                      [e](CInstance* v) { return Collision_GatherPair(v, e); });
     tree->busy = false;
-    if (ced::AnimatesPrecisely(e)) ced::g_carryOver.push_back(e);
+    if (bw::AnimatesPrecisely(e)) bw::g_carryOver.push_back(e);
     e->collisionStamp = bw::g_collisionPass;
   }
   ++bw::g_collisionPass;
   bw::Instance_CollisionQueueClearChecks();
-  for (CInstance* inst : ced::g_carryOver) Instance_QueueCollisionCheck(inst);
-  for (size_t i = 0; i < ced::g_pairs.size(); ++i)
-    Collision_DispatchPair(ced::g_pairs[i].first, ced::g_pairs[i].second);
+  for (CInstance* inst : bw::g_carryOver) Instance_QueueCollisionCheck(inst);
+  for (size_t i = 0; i < bw::g_pairs.size(); ++i)
+    Collision_DispatchPair(bw::g_pairs[i].first, bw::g_pairs[i].second);
   if (RollbackGameRunning && bw::Instance_CollisionPairSetSize() > 0)
-    bw::Instance_CollisionPairSetForEach(ced::DispatchManagedPair, nullptr);
+    bw::Instance_CollisionPairSetForEach(bw::DispatchManagedPair, nullptr);
   if (profiled) bw::Profiler::EndSection();
 }

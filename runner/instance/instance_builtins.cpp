@@ -18,10 +18,11 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/instance/instance_ties.h"
 
-namespace bw::instance_builtins_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kNoone = -4;
-constexpr int32_t kCreate = 0, kCleanUp = 12, kPreCreate = 14;
+constexpr int32_t kCreateEvent = 0, kCleanUpEvent = 12, kPreCreateEvent = 14;
 
 bool ManagedLocked(const CInstance* inst) {
   return inst->object != nullptr && (inst->object->flags & OBJECT_MANAGED) != 0 &&
@@ -50,11 +51,11 @@ int32_t CountSelfOrOther(const CInstance* inst) {
   return bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0;
 }
 
-}  // namespace bw::instance_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
                             bool runDestroyEvent, bool noDeferral) {
-  using namespace bw::instance_builtins_detail;
   // Instances made by the events run here join the lists being walked; they are not part of
   // what the target selected, and destroying them would let such events go on forever.
   const int32_t lastIdAtStart = Instance_LastId;
@@ -66,7 +67,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
       continue;
     }
     if (inst->id > lastIdAtStart) continue;
-    if (ManagedLocked(inst)) {
+    if (bw::ManagedLocked(inst)) {
       Runtime_ReportError(
           "Unable to destroy managed object during draw or destroy event and before the "
           "rollback start event.");
@@ -84,7 +85,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
     if (runDestroyEvent) {
       Instance_RunDestroyEvents(inst);
     } else {
-      PerformEventCatching(inst, inst, kCleanUp, 0);
+      PerformEventCatching(inst, inst, bw::kCleanUpEvent, 0);
       inst->instanceFlags |= bw::INSTANCE_DESTROYED;
       ++bw::g_destroyedInstanceCount;
     }
@@ -98,39 +99,36 @@ void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue
 }
 
 int32_t Direct_instance_number(CInstance* self, CInstance* other, int32_t target) {
-  using namespace bw::instance_builtins_detail;
-  if (target == -1) return CountSelfOrOther(self);
-  if (target == -2) return CountSelfOrOther(other);
+  if (target == -1) return bw::CountSelfOrOther(self);
+  if (target == -2) return bw::CountSelfOrOther(other);
   return Instance_CountTarget(target);
 }
 
 namespace bw {
 
-namespace ibd = instance_builtins_detail;
-
 void F_instance_create_depth(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ibd::SetInstanceRef(result, -1);
+  SetInstanceRef(result, -1);
   const float x = Arg_GetFloat(args, 0);
   const float y = Arg_GetFloat(args, 1);
   const int32_t depth = Arg_GetInt32(args, 2);
   const int32_t object = Arg_GetInt32(args, 3);
-  VxObjectBase* from = ibd::OptionalStruct(argc, args);
+  VxObjectBase* from = OptionalStruct(argc, args);
   if (CInstance* inst = Instance_CreateAtDepth(object, x, y, depth, nullptr, from))
-    ibd::SetInstanceRef(result, inst->id);
+    SetInstanceRef(result, inst->id);
 }
 
 void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ibd::SetInstanceRef(result, ibd::kNoone);
+  SetInstanceRef(result, kNoone);
   const float x = Arg_GetFloat(args, 0);
   const float y = Arg_GetFloat(args, 1);
   const bool byName = (args[2].kind & KIND_MASK) == KIND_STRING;
   const char* name = byName ? Arg_GetString(args, 2) : nullptr;
   const int32_t layerId = byName ? -1 : Arg_GetInt32(args, 2);
   const int32_t object = Arg_GetInt32(args, 3);
-  VxObjectBase* from = ibd::OptionalStruct(argc, args);
+  VxObjectBase* from = OptionalStruct(argc, args);
   CInstance* inst = byName ? Instance_CreateOnLayerName(object, x, y, name, nullptr, from)
                            : Instance_CreateOnLayerId(object, x, y, layerId, nullptr, from);
-  if (inst != nullptr) ibd::SetInstanceRef(result, inst->id);
+  if (inst != nullptr) SetInstanceRef(result, inst->id);
 }
 
 void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
@@ -150,17 +148,17 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   copy->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
   Instance_RoomAdoptInstance(g_currentRoom, copy);
   if (events) {
-    PerformEventCatching(copy, copy, ibd::kPreCreate, 0);
+    PerformEventCatching(copy, copy, kPreCreateEvent, 0);
     copy->instanceFlags |= INSTANCE_CREATED;
-    PerformEventCatching(copy, copy, ibd::kCreate, 0);
+    PerformEventCatching(copy, copy, kCreateEvent, 0);
   }
-  ibd::SetInstanceRef(result, copy->id);
+  SetInstanceRef(result, copy->id);
 }
 
 void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const int32_t object = Arg_GetInt32(args, 0);
   const bool events = Arg_GetBool(args, 1);
-  if (bw::IsInstanceObject(self) && ibd::ManagedLocked(self))
+  if (bw::IsInstanceObject(self) && ManagedLocked(self))
     Runtime_ReportError("Unable to change managed object: %s",
                         RollbackReasonText != nullptr ? RollbackReasonText : "No error");
   Instance_Change(self, object, events);
@@ -209,7 +207,7 @@ bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, 
     Result_SetReal(result, 1);
     return true;
   }
-  if (id != ibd::kNoone && id < 100000) return false;
+  if (id != kNoone && id < 100000) return false;
   const CInstance* inst = id >= 100000 ? Instance_FindById(id) : nullptr;
   Result_SetReal(result, inst != nullptr && bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0);
   return true;
@@ -221,7 +219,7 @@ void F_instance_number(RValue& result, CInstance* self, CInstance* other, int, R
 }
 
 void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  Result_SetReal(result, ibd::kNoone);
+  Result_SetReal(result, kNoone);
   const int32_t target = Arg_GetInt32(args, 0);
   const int32_t n = Arg_GetInt32(args, 1);
   if (n < 0) return;
@@ -231,28 +229,28 @@ void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RVa
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (!bw::IsInstanceObject(inst) || !Instance_IsLive(inst)) continue;
     if (++counter == n) {
-      ibd::SetInstanceRef(result, inst->id);
+      SetInstanceRef(result, inst->id);
       return;
     }
   }
 }
 
 void F_instance_nearest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, ibd::kNoone);
+  Result_SetReal(result, kNoone);
   const float x = Arg_GetFloat(args, 0);
   const float y = Arg_GetFloat(args, 1);
-  ibd::SetInstanceOrNoone(result, Instance_Nearest(x, y, Arg_GetInt32(args, 2)));
+  SetInstanceOrNoone(result, Instance_Nearest(x, y, Arg_GetInt32(args, 2)));
 }
 
 void F_instance_furthest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, ibd::kNoone);
+  Result_SetReal(result, kNoone);
   const float x = Arg_GetFloat(args, 0);
   const float y = Arg_GetFloat(args, 1);
-  ibd::SetInstanceOrNoone(result, Instance_Furthest(x, y, Arg_GetInt32(args, 2)));
+  SetInstanceOrNoone(result, Instance_Furthest(x, y, Arg_GetInt32(args, 2)));
 }
 
 void F_instance_id_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, ibd::kNoone);
+  Result_SetReal(result, kNoone);
   const int32_t n = Arg_GetInt32(args, 0);
   if (g_currentRoom == nullptr || n < 0) return;
   int32_t i = 0;

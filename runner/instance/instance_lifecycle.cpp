@@ -23,7 +23,8 @@ int32_t g_destroyedInstanceCount = 0;
 int32_t g_deferredDestroyCount = 0;
 }  // namespace bw
 
-namespace bw::instance_lifecycle_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kCreate = 0, kDestroy = 1, kCleanUp = 12, kPreCreate = 14;
 
@@ -85,23 +86,22 @@ void RebindMethod(RValue* slot, VxObjectBase* self) {
   GC_WriteBarrier(self, to);
 }
 
-}  // namespace bw::instance_lifecycle_detail
+}  // namespace
+}  // namespace bw
 
 CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t depth,
                                   VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
-  using namespace bw::instance_lifecycle_detail;
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (!ObjectTable_Exists(objectIndex)) {
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   CInstance* inst = bw::Instance_RoomCreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
-  return RunCreation(inst, sequenceInstance, fromStruct);
+  return bw::RunCreation(inst, sequenceInstance, fromStruct);
 }
 
 CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId,
                                     VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
-  using namespace bw::instance_lifecycle_detail;
   if (!ObjectTable_Exists(objectIndex)) {
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
@@ -114,12 +114,11 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
     return nullptr;
   }
   CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
-  return RunCreation(inst, sequenceInstance, fromStruct);
+  return bw::RunCreation(inst, sequenceInstance, fromStruct);
 }
 
 CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
                                       VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
-  using namespace bw::instance_lifecycle_detail;
   if (!ObjectTable_Exists(objectIndex)) {
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
@@ -133,11 +132,10 @@ CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, con
     return nullptr;
   }
   CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
-  return RunCreation(inst, sequenceInstance, fromStruct);
+  return bw::RunCreation(inst, sequenceInstance, fromStruct);
 }
 
 void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
-  using namespace bw::instance_lifecycle_detail;
   if (inst == nullptr || fromStruct == nullptr || fromStruct->map == nullptr) return;
   const PropertyMap* map = fromStruct->map;
   for (int32_t i = 0; i < map->capacity; ++i) {
@@ -151,14 +149,13 @@ void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
     auto* method = static_cast<CScriptRef*>(slot->obj);
     if ((method->boundSelf.kind & KIND_MASK) != KIND_OBJECT || method->boundSelf.obj != fromStruct)
       continue;
-    RebindMethod(slot, inst);
+    bw::RebindMethod(slot, inst);
     method->boundSelf.obj = inst;
     GC_WriteBarrier(method, inst);
   }
 }
 
 void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
-  using namespace bw::instance_lifecycle_detail;
   if (!ObjectTable_Exists(objectIndex)) {
     Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
@@ -166,40 +163,37 @@ void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
   if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE &&
       inst->objectIndex == objectIndex)
     return;
-  if (!CheckIsInstance(inst)) return;
+  if (!bw::CheckIsInstance(inst)) return;
   if (performEvents && !inst->HasFlag(bw::INSTANCE_CLEANED_UP)) {
-    PerformEventCatching(inst, inst, kDestroy, 0);
-    PerformEventCatching(inst, inst, kCleanUp, 0);
+    PerformEventCatching(inst, inst, bw::kDestroy, 0);
+    PerformEventCatching(inst, inst, bw::kCleanUp, 0);
   }
   bw::Instance_ChangeObject(inst, objectIndex);
   if (performEvents) {
-    PerformEventCatching(inst, inst, kPreCreate, 0);
-    PerformEventCatching(inst, inst, kCreate, 0);
+    PerformEventCatching(inst, inst, bw::kPreCreate, 0);
+    PerformEventCatching(inst, inst, bw::kCreate, 0);
   }
 }
 
 void Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool performEvents) {
-  using namespace bw::instance_lifecycle_detail;
   if (!ObjectTable_Exists(objectIndex)) {
     Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
   }
-  ForEachAtPoint(x, y, [&](CInstance* inst) { Instance_Change(inst, objectIndex, performEvents); });
+  bw::ForEachAtPoint(x, y, [&](CInstance* inst) { Instance_Change(inst, objectIndex, performEvents); });
 }
 
 void Instance_RunDestroyEvents(CInstance* inst) {
-  using namespace bw::instance_lifecycle_detail;
-  if (!CheckIsInstance(inst)) return;
+  if (!bw::CheckIsInstance(inst)) return;
   if (inst->HasFlag(bw::INSTANCE_CLEANED_UP)) return;
   inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
-  PerformEventCatching(inst, inst, kDestroy, 0);
-  PerformEventCatching(inst, inst, kCleanUp, 0);
+  PerformEventCatching(inst, inst, bw::kDestroy, 0);
+  PerformEventCatching(inst, inst, bw::kCleanUp, 0);
   inst->instanceFlags |= bw::INSTANCE_DESTROYED;
   ++bw::g_destroyedInstanceCount;
   bw::g_pendingLists.roomListsDirty[inst->HasFlag(bw::INSTANCE_DEACTIVATED) ? 1 : 0] = true;
 }
 
 void Instance_DestroyAtPosition(float x, float y) {
-  using namespace bw::instance_lifecycle_detail;
-  ForEachAtPoint(x, y, [](CInstance* inst) { Instance_RunDestroyEvents(inst); });
+  bw::ForEachAtPoint(x, y, [](CInstance* inst) { Instance_RunDestroyEvents(inst); });
 }

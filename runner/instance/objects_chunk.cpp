@@ -10,7 +10,8 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 
-namespace bw::objects_chunk_detail {
+namespace bw {
+namespace {
 
 constexpr uint32_t kRecordHead = 0x24;
 constexpr uint32_t kPhysicsHead = 0x24;   // uses physics .. vertex count
@@ -66,29 +67,29 @@ void ReadEvents(const ChunkView& c, uint64_t at, ObjectAsset* o) {
   }
 }
 
-}  // namespace bw::objects_chunk_detail
+}  // namespace
+}  // namespace bw
 
 void ObjectAsset::LoadFromRecord(const bw::ChunkView& c, uint32_t record) {
-  using namespace bw::objects_chunk_detail;
   ObjectAsset* o = this;
   const uint8_t version = g_GameData.version;
   o->Reset();
-  c.Need(record, kRecordHead, "an object record");
+  c.Need(record, bw::kRecordHead, "an object record");
   const int32_t sprite = c.I32(uint64_t{record} + 0x04);
   o->spriteIndex = (sprite & 0x70000000) == 0 ? (sprite & 0x7FFFFFFF) : sprite;
-  if (!Word(c, uint64_t{record} + 0x08)) o->flags &= ~0x02u;
-  if (Word(c, uint64_t{record} + 0x0C)) {
+  if (!bw::Word(c, uint64_t{record} + 0x08)) o->flags &= ~0x02u;
+  if (bw::Word(c, uint64_t{record} + 0x0C)) {
     o->flags |= 0x80;
     bw::Instance_ObjectTableSetAnyManaged(true);
   }
-  if (Word(c, uint64_t{record} + 0x10)) o->flags |= 0x01;
+  if (bw::Word(c, uint64_t{record} + 0x10)) o->flags |= 0x01;
   o->depth = static_cast<float>(c.I32(uint64_t{record} + 0x14));
-  if (Word(c, uint64_t{record} + 0x18)) o->flags |= 0x04;
+  if (bw::Word(c, uint64_t{record} + 0x18)) o->flags |= 0x04;
   o->parentIndex = c.I32(uint64_t{record} + 0x1C);
   o->maskIndex = c.I32(uint64_t{record} + 0x20);
-  uint64_t events = uint64_t{record} + kRecordHead;
-  if (version >= 6) events = ReadPhysics(c, events, version, o);
-  ReadEvents(c, events, o);
+  uint64_t events = uint64_t{record} + bw::kRecordHead;
+  if (version >= 6) events = bw::ReadPhysics(c, events, version, o);
+  bw::ReadEvents(c, events, o);
 }
 
 void Objects_LoadChunk(const bw::ChunkView& c) {

@@ -18,7 +18,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::vm_break_family_detail {
+namespace bw {
+namespace {
 
 using namespace bw::vm;
 
@@ -115,11 +116,11 @@ inline void ClearToUndefined(RValue* v) {
   v->kind = KIND_UNDEFINED;
 }
 
-}  // namespace bw::vm_break_family_detail
+}  // namespace
+}  // namespace bw
 
 uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
   using namespace bw;
-  using namespace bw::vm_break_family_detail;
   VM_Frame& f = run.frame;
   VxObjectBase* self = AsObject(f.self);
   switch (ImmOf(word)) {
@@ -258,16 +259,16 @@ namespace bw {
 void Interp_VMForgetElementPointer(const uint8_t* entry) {
   RValue v;
   std::memcpy(&v, entry, sizeof v);
-  vm_break_family_detail::ForgetElementRef(VM_CurrentFrame, &v);
+  ForgetElementRef(VM_CurrentFrame, &v);
 }
 
 void Interp_VMRememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index) {
-  vm_break_family_detail::g_elementRefs.push_back(
-      vm_break_family_detail::ElementRef{frame, pointer->ptr, array, index, Value_GCPassCount()});
+  g_elementRefs.push_back(
+      ElementRef{frame, pointer->ptr, array, index, Value_GCPassCount()});
 }
 
 void Interp_VMForgetElementPointers(const VM_Frame* frame) {
-  auto& refs = vm_break_family_detail::g_elementRefs;
+  auto& refs = g_elementRefs;
   for (size_t i = refs.size(); i > 0; --i)
     if (refs[i - 1].frame == frame) refs.erase(refs.begin() + long(i - 1));
 }

@@ -29,7 +29,8 @@
 #include "runner/value/objects/scripts.h"
 #include "runner/value/memory/stack_trace.h"
 
-namespace bw::vm_call_detail {
+namespace bw {
+namespace {
 
 using namespace bw::vm;
 
@@ -195,11 +196,11 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
   return PlaceResult(sp, consumed, result);
 }
 
-}  // namespace bw::vm_call_detail
+}  // namespace
+}  // namespace bw
 
 uint8_t* DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
   using namespace bw;
-  using namespace bw::vm_call_detail;
   const int32_t argc = ImmOf(word);
   uint32_t id;
   std::memcpy(&id, operand, 4);
@@ -212,7 +213,6 @@ uint8_t* DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand,
 
 uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
   using namespace bw;
-  using namespace bw::vm_call_detail;
   VM_Frame& f = run.frame;
   int32_t argc = ImmOf(word);
   if (T1Of(word) == kVar) return CallValue(run, argc, sp);

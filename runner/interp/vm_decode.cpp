@@ -5,7 +5,8 @@
 
 #include "runner/interp/vm_bytecode.h"
 
-namespace bw::vm_decode_detail {
+namespace bw {
+namespace {
 
 using namespace bw::vm;
 
@@ -60,13 +61,10 @@ bool IsComparison(uint16_t shape) {
   }
 }
 
-}  // namespace bw::vm_decode_detail
-
-namespace bw {
+}  // namespace
 
 void Interp_VMDecode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out) {
   using namespace vm;
-  using namespace vm_decode_detail;
   out.insns.clear();
   out.indexOf.assign(size_t(length / 4) + 1, -1);
   // Plain entries first: every instruction, its word and offset.

@@ -13,7 +13,8 @@
 #include "runner/instance/with_iteration.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::vm_env_detail {
+namespace bw {
+namespace {
 
 using namespace bw::vm;
 
@@ -35,11 +36,11 @@ uint8_t* PushEmptyRecord(VM_Frame& f, uint8_t* sp) {
   return sp;
 }
 
-}  // namespace bw::vm_env_detail
+}  // namespace
+}  // namespace bw
 
 uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
   using namespace bw;
-  using namespace bw::vm_env_detail;
   VM_Frame& f = run.frame;
   RValue target;
   if (word & (1u << 23)) {  // the target is the struct on top
@@ -81,7 +82,6 @@ uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
 
 uint8_t* DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
   using namespace bw;
-  using namespace bw::vm_env_detail;
   VM_Frame& f = run.frame;
   WithIterator it = LoadRecord(sp);
   const bool leaving = ((word >> 16) & 0xFF) == 0xF0;  // `break` or `exit` inside the block
@@ -97,7 +97,7 @@ uint8_t* DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
 namespace bw {
 
 void Interp_VMReleaseWithRecord(uint8_t* record) {
-  WithIterator it = vm_env_detail::LoadRecord(record);
+  WithIterator it = LoadRecord(record);
   CInstance* self = nullptr;
   CInstance* other = nullptr;
   WithIterator_End(&it, &self, &other);

@@ -9,7 +9,8 @@
 #include "runner/interp/vm_family.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::vm_verify_detail {
+namespace bw {
+namespace {
 
 using namespace bw::vm;
 using TypeStack = std::vector<uint8_t>;
@@ -527,9 +528,7 @@ struct Walker {
   }
 };
 
-}  // namespace bw::vm_verify_detail
-
-namespace bw {
+}  // namespace
 
 const VMTrySite* Interp_VMTrySiteAfter(const VMVerifiedCode& code, int32_t after) {
   for (const VMTrySite& site : code.trySites)
@@ -550,21 +549,21 @@ const std::vector<uint8_t>* VMVerifiedCode::EndStack(int32_t offset) const {
 bool Interp_VMStackAfter(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                    int32_t offset, std::vector<uint8_t>& types) {
   VMVerifiedCode scratch;
-  vm_verify_detail::Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false};
+  Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false};
   return walker.Run(start) && walker.found;
 }
 
 bool Interp_VMStackBefore(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                     int32_t offset, std::vector<uint8_t>& types) {
   VMVerifiedCode scratch;
-  vm_verify_detail::Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false, true};
+  Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false, true};
   return walker.Run(start) && walker.found;
 }
 
 bool Interp_VMVerify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                VMVerifiedCode& out) {
   out = VMVerifiedCode{};
-  vm_verify_detail::Walker walker{code, length, limits, out, {}, {}, {}, {}, {}, -1, nullptr, false};
+  Walker walker{code, length, limits, out, {}, {}, {}, {}, {}, -1, nullptr, false};
   const bool ok = walker.Run(start);
   if (!ok) out.ends.clear();
   return ok;

@@ -10,7 +10,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::binary_files_detail {
+namespace bw {
+namespace {
 
 constexpr int kMaxBinaryFiles = 32;  // ids 1-31; 0 is never handed out
 
@@ -37,14 +38,13 @@ void Clear(int32_t id) {
 
 const char* ModeText(int32_t mode) { return mode == 0 ? "rb" : mode == 1 ? "wb" : "rw"; }
 
-}  // namespace bw::binary_files_detail
-
-namespace bf = bw::binary_files_detail;
+}  // namespace
+}  // namespace bw
 
 void File_CloseAllBinaryFiles() {
-  for (int id = 1; id < bf::kMaxBinaryFiles; ++id) {
-    if (bf::g_files[id].handle) LoadSave_fclose(bf::g_files[id].handle);
-    bf::Clear(id);
+  for (int id = 1; id < bw::kMaxBinaryFiles; ++id) {
+    if (bw::g_files[id].handle) LoadSave_fclose(bw::g_files[id].handle);
+    bw::Clear(id);
   }
 }
 
@@ -52,8 +52,8 @@ BW_FILE_BUILTIN(file_bin_open) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
   int32_t id = 1;
-  while (id < bf::kMaxBinaryFiles && bf::g_open[id]) ++id;
-  if (id == bf::kMaxBinaryFiles) {
+  while (id < bw::kMaxBinaryFiles && bw::g_open[id]) ++id;
+  if (id == bw::kMaxBinaryFiles) {
     Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
     return;
   }
@@ -61,25 +61,25 @@ BW_FILE_BUILTIN(file_bin_open) {
   int32_t mode = Arg_GetInt32(args, 1);
   std::string path = bw::Io_ResolveExistingOrSavePath(name ? name : "");
   if (mode != 0) File_CreateParentDirectory(path.c_str());
-  LoadSaveFile* handle = path.empty() ? nullptr : LoadSave_fopen(path.c_str(), bf::ModeText(mode));
+  LoadSaveFile* handle = path.empty() ? nullptr : LoadSave_fopen(path.c_str(), bw::ModeText(mode));
   if (mode != 0 && !handle) {
     // A refused name still opens for writing; its bytes are lost at close.
-    handle = LoadSave_fopen("", bf::ModeText(mode));
+    handle = LoadSave_fopen("", bw::ModeText(mode));
   }
   if (!handle) {
     Console_DebugPrintf("Error opening binary file %s\n", name ? name : "");
     return;
   }
-  bf::g_files[id].name = path;
-  bf::g_files[id].mode = mode;
-  bf::g_files[id].handle = handle;
-  bf::g_open[id] = true;
+  bw::g_files[id].name = path;
+  bw::g_files[id].mode = mode;
+  bw::g_files[id].handle = handle;
+  bw::g_open[id] = true;
   bw::Value_AssignReal(&result, id);
 }
 
 BW_FILE_BUILTIN(file_bin_rewrite) {
   (void)self, (void)other, (void)argc;
-  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "Trying to rewrite unopened file.");
+  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "Trying to rewrite unopened file.");
   if (!f) return;
   LoadSave_fclose(f->handle);
   f->handle = LoadSave_fopen(f->name.c_str(), "wb+");
@@ -91,22 +91,22 @@ BW_FILE_BUILTIN(file_bin_close) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
   int32_t id = Arg_GetInt32(args, 0);
-  bf::BinaryFile* f = bf::OpenEntry(id, "Trying to close unopened file.");
+  bw::BinaryFile* f = bw::OpenEntry(id, "Trying to close unopened file.");
   if (!f) return;
   bool stored = LoadSave_fclose(f->handle);
-  bf::Clear(id);
+  bw::Clear(id);
   bw::Value_AssignReal(&result, stored ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_bin_position) {
   (void)self, (void)other, (void)argc;
-  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (f) bw::Value_AssignReal(&result, static_cast<double>(LoadSave_ftell(f->handle)));
 }
 
 BW_FILE_BUILTIN(file_bin_size) {
   (void)self, (void)other, (void)argc;
-  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
   int64_t saved = LoadSave_ftell(f->handle);
   int64_t size = LoadSave_fseek(f->handle, 0, 2);
@@ -116,13 +116,13 @@ BW_FILE_BUILTIN(file_bin_size) {
 
 BW_FILE_BUILTIN(file_bin_seek) {
   (void)self, (void)other, (void)argc, (void)result;
-  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (f) LoadSave_fseek(f->handle, Arg_GetInt32(args, 1), 0);
 }
 
 BW_FILE_BUILTIN(file_bin_read_byte) {
   (void)self, (void)other, (void)argc;
-  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
   uint8_t byte = 0;
   if (!f->handle || (f->mode != 0 && f->mode != 2) || LoadSave_fread(&byte, 1, 1, f->handle) != 1) {
@@ -135,7 +135,7 @@ BW_FILE_BUILTIN(file_bin_read_byte) {
 
 BW_FILE_BUILTIN(file_bin_write_byte) {
   (void)self, (void)other, (void)argc, (void)result;
-  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
   uint8_t byte = static_cast<uint8_t>(Arg_GetInt32(args, 1));
   if (f->mode == 1 || f->mode == 2) LoadSave_fwrite(&byte, 1, 1, f->handle);
@@ -143,6 +143,6 @@ BW_FILE_BUILTIN(file_bin_write_byte) {
 
 namespace bw {
 void Io_BinaryFilesReset() {
-  for (int id = 0; id < binary_files_detail::kMaxBinaryFiles; ++id) binary_files_detail::Clear(id);
+  for (int id = 0; id < kMaxBinaryFiles; ++id) Clear(id);
 }
 }  // namespace bw

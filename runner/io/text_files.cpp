@@ -14,7 +14,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::text_files_detail {
+namespace bw {
+namespace {
 
 constexpr int kMaxTextFiles = 32;  // ids 1-31
 enum State : int32_t { kClosed = 0, kReading = 1, kWriting = 2 };
@@ -68,14 +69,13 @@ void OpenAndTake(int32_t id, const std::string& path, const char* mode, State st
   Take(id, path, handle, state, result);
 }
 
-}  // namespace bw::text_files_detail
-
-namespace tf = bw::text_files_detail;
+}  // namespace
+}  // namespace bw
 
 BW_FILE_BUILTIN(file_text_open_read) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
-  int32_t id = tf::FreeId();
+  int32_t id = bw::FreeId();
   if (id < 0) return;
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveExistingPath(name ? name : "");
@@ -83,24 +83,24 @@ BW_FILE_BUILTIN(file_text_open_read) {
     Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
     return;
   }
-  tf::OpenAndTake(id, path, "rt", tf::kReading, result);
+  bw::OpenAndTake(id, path, "rt", bw::kReading, result);
 }
 
 BW_FILE_BUILTIN(file_text_open_write) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
-  int32_t id = tf::FreeId();
+  int32_t id = bw::FreeId();
   if (id < 0) return;
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   File_CreateParentDirectory(path.c_str());
-  tf::OpenAndTake(id, path, "w", tf::kWriting, result);
+  bw::OpenAndTake(id, path, "w", bw::kWriting, result);
 }
 
 BW_FILE_BUILTIN(file_text_open_append) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
-  int32_t id = tf::FreeId();
+  int32_t id = bw::FreeId();
   if (id < 0) return;
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
@@ -114,13 +114,13 @@ BW_FILE_BUILTIN(file_text_open_append) {
     }
   }
   File_CreateParentDirectory(path.c_str());
-  tf::OpenAndTake(id, path, "a+", tf::kWriting, result);
+  bw::OpenAndTake(id, path, "a+", bw::kWriting, result);
 }
 
 BW_FILE_BUILTIN(file_text_open_from_string) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
-  int32_t id = tf::FreeId();
+  int32_t id = bw::FreeId();
   if (id < 0) return;
   if (args[0].Kind() != KIND_STRING) {
     Console_DebugPrintf("ERROR!!! :: wrong type for filename\n");
@@ -128,39 +128,39 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
   }
   const char* text = bw::StringText(&args[0]);
   uint32_t length = args[0].str ? bw::StringLength(args[0].str) : 0;
-  tf::Take(id, "FileFromString", bw::Io_LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
-           tf::kReading, result);
+  bw::Take(id, "FileFromString", bw::Io_LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
+           bw::kReading, result);
 }
 
 BW_FILE_BUILTIN(file_text_close) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
   int32_t id = Arg_GetInt32(args, 0);
-  if (id < 1 || id >= tf::kMaxTextFiles) {
+  if (id < 1 || id >= bw::kMaxTextFiles) {
     Runtime_ReportErrorText("Trying to close text file that has not been opened.");
     return;
   }
-  if (tf::g_state[id] == tf::kReading || tf::g_state[id] == tf::kWriting) {
-    bool stored = LoadSave_fclose(tf::g_files[id].handle);
-    if (tf::g_state[id] == tf::kWriting && stored) bw::Value_AssignReal(&result, 1);
+  if (bw::g_state[id] == bw::kReading || bw::g_state[id] == bw::kWriting) {
+    bool stored = LoadSave_fclose(bw::g_files[id].handle);
+    if (bw::g_state[id] == bw::kWriting && stored) bw::Value_AssignReal(&result, 1);
   }
-  tf::g_files[id] = tf::TextFile();
-  tf::g_state[id] = tf::kClosed;
+  bw::g_files[id] = bw::TextFile();
+  bw::g_state[id] = bw::kClosed;
 }
 
 BW_FILE_BUILTIN(file_text_eof) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = tf::Reading(args)) bw::Value_AssignReal(&result, LoadSave_feof(h) ? 1 : 0);
+  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, LoadSave_feof(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_eoln) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = tf::Reading(args)) bw::Value_AssignReal(&result, LoadSave_IsLineEnd(h) ? 1 : 0);
+  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, LoadSave_IsLineEnd(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_readln) {
   (void)self, (void)other, (void)argc;
-  LoadSaveFile* h = tf::Reading(args);
+  LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   std::string line;
   for (int c; (c = LoadSave_fgetc(h)) >= 0;) {
@@ -172,7 +172,7 @@ BW_FILE_BUILTIN(file_text_readln) {
 
 BW_FILE_BUILTIN(file_text_read_string) {
   (void)self, (void)other, (void)argc;
-  LoadSaveFile* h = tf::Reading(args);
+  LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   std::string text;
   for (int c; (c = LoadSave_fgetc(h)) >= 0;) {
@@ -187,7 +187,7 @@ BW_FILE_BUILTIN(file_text_read_string) {
 
 BW_FILE_BUILTIN(file_text_read_real) {
   (void)self, (void)other, (void)argc;
-  LoadSaveFile* h = tf::Reading(args);
+  LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   double value = 0;
   LoadSave_ReadReal(h, &value);
@@ -196,14 +196,14 @@ BW_FILE_BUILTIN(file_text_read_real) {
 
 BW_FILE_BUILTIN(file_text_write_string) {
   (void)self, (void)other, (void)result;
-  LoadSaveFile* h = tf::Writing(args);
+  LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
   LoadSave_fputs(h, Arg_GetString(args, 1));
 }
 
 BW_FILE_BUILTIN(file_text_write_real) {
   (void)self, (void)other, (void)result;
-  LoadSaveFile* h = tf::Writing(args);
+  LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
   char text[64];
   std::snprintf(text, sizeof text, "%g ", Arg_GetReal(args, 1));
@@ -212,16 +212,16 @@ BW_FILE_BUILTIN(file_text_write_real) {
 
 BW_FILE_BUILTIN(file_text_writeln) {
   (void)self, (void)other, (void)argc, (void)result;
-  if (LoadSaveFile* h = tf::Writing(args)) LoadSave_fputs(h, "\r\n");
+  if (LoadSaveFile* h = bw::Writing(args)) LoadSave_fputs(h, "\r\n");
 }
 
 namespace bw {
 void Io_BinaryFilesReset();
 void Io_FileTablesReset() {
   Io_BinaryFilesReset();
-  for (int id = 0; id < text_files_detail::kMaxTextFiles; ++id) {
-    text_files_detail::g_files[id] = text_files_detail::TextFile();
-    text_files_detail::g_state[id] = text_files_detail::kClosed;
+  for (int id = 0; id < kMaxTextFiles; ++id) {
+    g_files[id] = TextFile();
+    g_state[id] = kClosed;
   }
 }
 }  // namespace bw

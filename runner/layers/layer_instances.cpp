@@ -13,7 +13,8 @@
 #include "runner/layers/layer_records.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::layer_instances_detail {
+namespace bw {
+namespace {
 
 void SetTreeFlags(CInstance* inst, const RoomLayer* layer) {
   inst->SetFlag(INSTANCE_TREE_A, layer->drawPassBits != 1);
@@ -85,9 +86,9 @@ void Merge(CRoom* room, RoomLayer* from, RoomLayer* into, CInstance* inst) {
   Layers_ElementPoolReturnLayer(from);
 }
 
-}  // namespace bw::layer_instances_detail
+}  // namespace
+}  // namespace bw
 
-using namespace bw::layer_instances_detail;
 using bw::Layers_LayerUnlinkElement;
 
 void bw::Layers_RoomLayersAddInstance(CRoom* room, CInstance* inst) {

@@ -25,7 +25,8 @@ LayerHooks& Layers_Hooks() {
 }
 }  // namespace bw
 
-namespace bw::layer_records_detail {
+namespace bw {
+namespace {
 
 int32_t g_nextElementId = 0;
 int32_t g_lastCreatedLayerId = 0;
@@ -103,7 +104,8 @@ void FreeLayerParts(RoomLayer* layer) {
   layer->proxy = nullptr;
 }
 
-}  // namespace bw::layer_records_detail
+}  // namespace
+}  // namespace bw
 
 namespace {
 
@@ -118,7 +120,8 @@ bool InDepthOrder(const CRoom* room) {
 
 }  // namespace
 
-namespace bw::layer_records_detail {
+namespace bw {
+namespace {
 
 // Inserts the layer by depth, after every layer of equal depth.
 void InsertByDepthImpl(CRoom* room, RoomLayer* layer) {
@@ -165,9 +168,8 @@ RoomLayer* NewLayer(CRoom* room, int32_t depth, const char* name, bool autoCreat
   return layer;
 }
 
-}  // namespace bw::layer_records_detail
-
-using namespace bw::layer_records_detail;
+}  // namespace
+}  // namespace bw
 
 // ---- pools ----
 
@@ -190,15 +192,15 @@ void bw::Layers_ElementPoolReturnLayer(RoomLayer* layer) {
   ThePools().freeLayers.push_back(layer);
 }
 
-BackgroundElement* bw::Layers_ElementPoolTakeBackground() { return ThePools().background.Take(); }
-InstanceElement* bw::Layers_ElementPoolTakeInstance() { return ThePools().instance.Take(); }
-OldTilesElement* bw::Layers_ElementPoolTakeTileList() { return ThePools().tileList.Take(); }
-SpriteElement* bw::Layers_ElementPoolTakeSprite() { return ThePools().sprite.Take(); }
-TilemapElement* bw::Layers_ElementPoolTakeTilemap() { return ThePools().tilemap.Take(); }
-ParticleSystemElement* bw::Layers_ElementPoolTakeParticleSystem() { return ThePools().particle.Take(); }
-TileElement* bw::Layers_ElementPoolTakeTile() { return ThePools().tile.Take(); }
-SequenceElement* bw::Layers_ElementPoolTakeSequence() { return ThePools().sequence.Take(); }
-TextElement* bw::Layers_ElementPoolTakeText() { return ThePools().text.Take(); }
+BackgroundElement* bw::Layers_ElementPoolTakeBackground() { return bw::ThePools().background.Take(); }
+InstanceElement* bw::Layers_ElementPoolTakeInstance() { return bw::ThePools().instance.Take(); }
+OldTilesElement* bw::Layers_ElementPoolTakeTileList() { return bw::ThePools().tileList.Take(); }
+SpriteElement* bw::Layers_ElementPoolTakeSprite() { return bw::ThePools().sprite.Take(); }
+TilemapElement* bw::Layers_ElementPoolTakeTilemap() { return bw::ThePools().tilemap.Take(); }
+ParticleSystemElement* bw::Layers_ElementPoolTakeParticleSystem() { return bw::ThePools().particle.Take(); }
+TileElement* bw::Layers_ElementPoolTakeTile() { return bw::ThePools().tile.Take(); }
+SequenceElement* bw::Layers_ElementPoolTakeSequence() { return bw::ThePools().sequence.Take(); }
+TextElement* bw::Layers_ElementPoolTakeText() { return bw::ThePools().text.Take(); }
 
 void bw::Layers_ElementPoolReturn(LayerElement* e) {
   bw::TilemapCells_ForgetMap(e);
@@ -237,7 +239,7 @@ void bw::Layers_RoomLayersInitPools() {
 
 // ---- counters ----
 
-int32_t bw::Layers_RoomLayersNextElementId() { return g_nextElementId++; }
+int32_t bw::Layers_RoomLayersNextElementId() { return bw::g_nextElementId++; }
 
 void bw::Layers_RoomLayersSetHighestLoadedLayerId(int32_t id) {
   if (id > g_highestLoadedLayerId) g_highestLoadedLayerId = id;
@@ -338,7 +340,7 @@ void bw::Layers_RoomLayersAttachElement(CRoom* room, RoomLayer* layer, LayerElem
 void bw::Layers_LayerUnlinkElement(LayerElement* e) {
   RoomLayer* layer = e->layer;
   if (layer == nullptr) return;
-  bw::layer_records_detail::UnlinkNode(e, layer->firstElement, layer->lastElement);
+  UnlinkNode(e, layer->firstElement, layer->lastElement);
   --layer->elementCount;
 }
 
@@ -450,7 +452,7 @@ RoomLayer* bw::Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char*
 
 bool bw::Layers_LayerInImage(const void* pointer) { return Wad_Contains(pointer); }
 
-void bw::Layers_InsertByDepth(CRoom* room, RoomLayer* layer) { InsertByDepthImpl(room, layer); }
+void bw::Layers_InsertByDepth(CRoom* room, RoomLayer* layer) { bw::InsertByDepthImpl(room, layer); }
 void bw::Layers_Append(CRoom* room, RoomLayer* layer) {
   layer->prev = room->lastLayer;
   layer->next = nullptr;
@@ -462,5 +464,5 @@ void bw::Layers_Append(CRoom* room, RoomLayer* layer) {
   ++room->layerCount;
   room->layerIds.Insert(layer->id, layer);
 }
-void bw::Layers_Unlink(CRoom* room, RoomLayer* layer) { UnlinkLayerImpl(room, layer); }
-void bw::Layers_FreeParts(RoomLayer* layer) { FreeLayerParts(layer); }
+void bw::Layers_Unlink(CRoom* room, RoomLayer* layer) { bw::UnlinkLayerImpl(room, layer); }
+void bw::Layers_FreeParts(RoomLayer* layer) { bw::FreeLayerParts(layer); }

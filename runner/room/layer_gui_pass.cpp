@@ -12,14 +12,14 @@
 #include "runner/base/room.h"
 #include "runner/value/memory/builtin_variable_state.h"
 
-namespace bw::layer_gui_pass_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kViewPortSpacePass = 2;
 constexpr int32_t kRoomViewCount = 8;
 
-}  // namespace bw::layer_gui_pass_detail
-
-using namespace bw::layer_gui_pass_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Room_LayerEnterGuiPass(RoomLayer* layer) {
   if (layer->drawPassBits != kViewPortSpacePass) return;

@@ -25,7 +25,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::layer_room_data_detail {
+namespace bw {
+namespace {
 
 // The cells a packed tilemap describes are decoded from at most the bytes up to the end of the
 // image; the reader never follows more.
@@ -411,9 +412,9 @@ void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
   e->instantiated = true;
 }
 
-}  // namespace bw::layer_room_data_detail
+}  // namespace
+}  // namespace bw
 
-using namespace bw::layer_room_data_detail;
 using bw::Layers_LayerUnlinkElement;
 
 void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
@@ -504,7 +505,7 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
   if (room == nullptr || layer == nullptr || e == nullptr || e->instantiated) return;
   if (e->kind < kElementBackground || e->kind > kElementText) return;
   switch (e->kind) {
-    case kElementInstance: BindInstanceElement(room, layer, static_cast<InstanceElement*>(e)); return;
+    case kElementInstance: bw::BindInstanceElement(room, layer, static_cast<InstanceElement*>(e)); return;
     case kElementParticleSystem: {
       // An element that names an asset gets a live system made from it, ending with the room.
       auto* p = static_cast<ParticleSystemElement*>(e);
@@ -628,9 +629,9 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
     l->effectInfo = LayerEffectInfo_Copy(from->effectInfo);
     if (l->HasBeginScript() || l->HasEndScript()) bw::Room_LayerScriptEnsure();
     l->ownsName = from->ownsName;
-    l->name = from->ownsName ? CopyText(from->name) : from->name;
+    l->name = from->ownsName ? bw::CopyText(from->name) : from->name;
     for (const LayerElement* e = from->firstElement; e != nullptr; e = e->next) {
-      if (LayerElement* c = CopyElement(e)) bw::Layers_RoomLayersAttachElement(target, l, c, false);
+      if (LayerElement* c = bw::CopyElement(e)) bw::Layers_RoomLayersAttachElement(target, l, c, false);
     }
     bw::Layers_Append(target, l);
   }

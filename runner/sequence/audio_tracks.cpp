@@ -15,7 +15,8 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/memory/runtime_error.h"
 
-namespace bw::audio_tracks_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kAudio = 2, kSequence = 7, kAudioEffect = 19;
 
@@ -111,12 +112,12 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
   }
 }
 
-}  // namespace bw::audio_tracks_detail
+}  // namespace
+}  // namespace bw
 
-namespace atd = bw::audio_tracks_detail;
 
 void bw::Sequence_InstanceCreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first) {
-  if (instance != nullptr) atd::CreateEmitters(instance, first, 0);
+  if (instance != nullptr) CreateEmitters(instance, first, 0);
 }
 
 void bw::Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
@@ -137,20 +138,20 @@ void bw::Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequ
     for (const auto& [channel, keyBase] : frame->channelMap) {
       if (keyBase == nullptr) continue;
       bw::SequenceEvalStackScope onKey(keyBase);
-      SequenceSoundRecord* e = atd::RecordAtStack(instance);
+      SequenceSoundRecord* e = RecordAtStack(instance);
       if (e == nullptr) continue;
       if (i != cur) {
-        if (e->sound != -1) atd::Stop(e, track);
+        if (e->sound != -1) Stop(e, track);
         continue;
       }
       // The head reversed or stopped: the sound starts again at the matching offset.
       if (e->sound != -1 && (e->direction * direction <= 0 || (head - previousHead) * e->direction <= 0))
-        atd::Stop(e, track);
-      const auto* key = TrackKey_As<const CAudioTrackKey>(keyBase, atd::kAudio);
+        Stop(e, track);
+      const auto* key = TrackKey_As<const CAudioTrackKey>(keyBase, kAudio);
       if (key == nullptr) continue;
       if (e->sound == -1) {
         e->direction = static_cast<int32_t>(direction);
-        if (atd::BusOf(track) != nullptr) Audio_EmitterSetBus(e->emitter, atd::BusOf(track));
+        if (BusOf(track) != nullptr) Audio_EmitterSetBus(e->emitter, BusOf(track));
         SoundPlayRequest request;
         request.kind = 2;
         request.sound = key->soundIndex;
@@ -172,7 +173,7 @@ void bw::Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequ
         Audio_EmitterSetPitch(e->emitter, node->pitch);
         Audio_EmitterSetFalloff(e->emitter, node->falloffRef, node->falloffMax, node->falloffFactor);
         Audio_EmitterSetPosition(e->emitter, x, y, 0);
-        atd::SynchroniseBus(track, e->emitter);
+        SynchroniseBus(track, e->emitter);
       }
       node->emitterIndex = e->emitter;
       node->soundIndex = e->sound;
@@ -182,9 +183,9 @@ void bw::Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequ
 
 void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, CSequenceParameterTrack* p, int32_t kind,
                                     float head, float length, bool held) {
-  if (audioTrack == nullptr || audioTrack->type != atd::kAudio || p == nullptr) return;
+  if (audioTrack == nullptr || audioTrack->type != kAudio || p == nullptr) return;
   if (kind == kParamAudioBus) {
-    AudioBusStruct* bus = atd::EnsureBus(audioTrack);
+    AudioBusStruct* bus = EnsureBus(audioTrack);
     if (bus == nullptr) return;
     const auto count = static_cast<int32_t>(AudioBus_GetParamDescriptors().size());
     for (int32_t i = 0; i < count && i < 2; ++i) {
@@ -195,15 +196,15 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
     return;
   }
   if (kind < kParamAudioEffectFirst || kind > kParamAudioEffectLast) return;
-  if (atd::EffectOf(p) == nullptr) {
-    atd::EffectOf(p) = Audio_EffectStructCreate(atd::kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
-    if (atd::EffectOf(p) == nullptr) return;
-    GC_WriteBarrier(p, atd::EffectOf(p));
+  if (EffectOf(p) == nullptr) {
+    EffectOf(p) = Audio_EffectStructCreate(kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
+    if (EffectOf(p) == nullptr) return;
+    GC_WriteBarrier(p, EffectOf(p));
   }
-  if (AudioBusStruct* bus = atd::EnsureBus(audioTrack)) {
+  if (AudioBusStruct* bus = EnsureBus(audioTrack)) {
     // An effect already on the bus keeps its slot; a second copy would run it twice.
     bool placed = false;
-    for (int32_t s = 0; s < kAudioTrackEffectSlots; ++s) placed |= bus->GetEffect(s) == atd::EffectOf(p);
+    for (int32_t s = 0; s < kAudioTrackEffectSlots; ++s) placed |= bus->GetEffect(s) == EffectOf(p);
     int32_t slot = kAudioTrackEffectSlots - 1;
     while (!placed && slot >= 0 && bus->GetEffect(slot) != nullptr) --slot;
     if (!placed && slot < 0)
@@ -211,12 +212,12 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
           "Failed to push effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
           kAudioTrackEffectSlots);
     else if (!placed)
-      bus->SetEffect(slot, atd::EffectOf(p));
+      bus->SetEffect(slot, EffectOf(p));
   }
-  std::vector<double>& values = atd::EffectOf(p)->GetValues();
+  std::vector<double>& values = EffectOf(p)->GetValues();
   for (int32_t i = 0; i < static_cast<int32_t>(values.size()); ++i) {
     float v = static_cast<float>(values[i]);
     if (!held) p->EvaluateValue(i, head, length, &v);
-    atd::EffectOf(p)->SetParam(i, v);
+    EffectOf(p)->SetParam(i, v);
   }
 }

@@ -10,7 +10,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::curve_properties_detail {
+namespace bw {
+namespace {
 using namespace bw::sequence_properties;
 
 constexpr int32_t kChannelKind = 12;
@@ -174,27 +175,24 @@ const NativeAccessorEntry kPointAccessors[] = {
     {"value", GetPointFloat<&CCurvePoint::value>, SetPointFloat<&CCurvePoint::value>},
 };
 
-}  // namespace bw::curve_properties_detail
-
-namespace bw {
-namespace cpd = curve_properties_detail;
+}  // namespace
 
 void Sequence_AnimCurveBindScriptClass(CAnimCurve* curve) {
-  curve->InitNativeClass(&cpd::g_curvePrototype, "AnimationCurve", "AnimationCurvePrototype",
-                         cpd::kCurveAccessors, 2);
+  curve->InitNativeClass(&g_curvePrototype, "AnimationCurve", "AnimationCurvePrototype",
+                         kCurveAccessors, 2);
 }
 void Sequence_AnimCurveChannelBindScriptClass(CAnimCurveChannel* channel) {
-  channel->InitNativeClass(&cpd::g_channelPrototype, "AnimationCurveChannel",
-                           "AnimationCurveChannelPrototype", cpd::kChannelAccessors, 4);
+  channel->InitNativeClass(&g_channelPrototype, "AnimationCurveChannel",
+                           "AnimationCurveChannelPrototype", kChannelAccessors, 4);
 }
 void Sequence_CurvePointBindScriptClass(CCurvePoint* point) {
-  point->InitNativeClass(&cpd::g_pointPrototype, "CurvePoint", "CurvePointPrototype",
-                         cpd::kPointAccessors, 2);
+  point->InitNativeClass(&g_pointPrototype, "CurvePoint", "CurvePointPrototype",
+                         kPointAccessors, 2);
 }
 
 namespace sequence_properties {
 void CurveProperties_Forget() {
-  cpd::g_curvePrototype = cpd::g_channelPrototype = cpd::g_pointPrototype = nullptr;
+  g_curvePrototype = g_channelPrototype = g_pointPrototype = nullptr;
 }
 }  // namespace sequence_properties
 

@@ -13,7 +13,8 @@
 #include "runner/value/objects/object_convert.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::keyframe_store_detail {
+namespace bw {
+namespace {
 // The key type number of each key class, without making a collected key to ask it.
 template <class T> constexpr int32_t kKeyType = 0;
 template <> constexpr int32_t kKeyType<CGraphicTrackKey> = 1;
@@ -30,18 +31,17 @@ template <> constexpr int32_t kKeyType<CMomentEventKey> = 16;
 template <> constexpr int32_t kKeyType<CTextTrackKey> = 17;
 template <> constexpr int32_t kKeyType<CParticleTrackKey> = 18;
 template <> constexpr int32_t kKeyType<CAudioEffectTrackKey> = 19;
-}  // namespace bw::keyframe_store_detail
-
-namespace ksd = bw::keyframe_store_detail;
+}  // namespace
+}  // namespace bw
 
 template <class T>
-Keyframe<T>::Keyframe() : KeyframeBase(ksd::kKeyType<T>) {
+Keyframe<T>::Keyframe() : KeyframeBase(bw::kKeyType<T>) {
   bw::Sequence_KeyframeInitScriptAccessors(this);
 }
 
 template <class T>
 void Keyframe<T>::RefreshStamp() {
-  if constexpr (ksd::kKeyType<T> != 3 && ksd::kKeyType<T> != 19) {
+  if constexpr (bw::kKeyType<T> != 3 && bw::kKeyType<T> != 19) {
     KeyframeBase::RefreshStamp();
   } else {
     const int32_t reference = changeStamp;
@@ -52,7 +52,8 @@ void Keyframe<T>::RefreshStamp() {
   }
 }
 
-namespace bw::keyframe_store_detail {
+namespace bw {
+namespace {
 // Gives the store its "keyframes" member: an accessor whose getter and setter read and replace
 // the keyframe list as a script array.
 void InstallKeyframesAccessor(IKeyframeStore* store) {
@@ -65,15 +66,16 @@ void InstallKeyframesAccessor(IKeyframeStore* store) {
   slot->kind = KIND_OBJECT;
   GC_WriteBarrier(store, accessor);
 }
-}  // namespace bw::keyframe_store_detail
+}  // namespace
+}  // namespace bw
 
 template <class T>
 CKeyFrameStore<T>::CKeyFrameStore() {
-  ksd::InstallKeyframesAccessor(this);
+  bw::InstallKeyframesAccessor(this);
 }
 template <class T>
 int32_t CKeyFrameStore<T>::KeyType() const {
-  return ksd::kKeyType<T>;
+  return bw::kKeyType<T>;
 }
 
 template class CKeyFrameStore<CAudioEffectTrackKey>;
@@ -91,7 +93,8 @@ template class CKeyFrameStore<CSpriteFramesTrackKey>;
 template class CKeyFrameStore<CStringTrackKey>;
 template class CKeyFrameStore<CTextTrackKey>;
 
-namespace bw::keyframe_store_detail {
+namespace bw {
+namespace {
 // One dispatch for the stores and the keyframes of a key type.
 template <class T>
 VxObjectBase* Make(bool store) {
@@ -117,16 +120,17 @@ VxObjectBase* MakeByType(int32_t type, bool store) {
     default: return nullptr;
   }
 }
-}  // namespace bw::keyframe_store_detail
+}  // namespace
+}  // namespace bw
 
 IKeyframeStore* bw::Sequence_KeyframeStoreCreate(int32_t keyType) {
-  return static_cast<IKeyframeStore*>(ksd::MakeByType(keyType, true));
+  return static_cast<IKeyframeStore*>(MakeByType(keyType, true));
 }
 
 KeyframeBase* bw::Sequence_KeyframeCreate(int32_t type) {
   // Scripts make keyframes of every key class but the audio-effect one.
   if (type == 19) return nullptr;
-  return static_cast<KeyframeBase*>(ksd::MakeByType(type, false));
+  return static_cast<KeyframeBase*>(MakeByType(type, false));
 }
 
 bool bw::Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, bool stretch, bool disabled,
@@ -137,7 +141,7 @@ bool bw::Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, b
   }
   auto at = std::find_if(keyframes.begin(), keyframes.end(),
                          [time](const KeyframeBase* k) { return k != nullptr && k->frame > time; });
-  auto* frame = static_cast<KeyframeBase*>(ksd::MakeByType(store->KeyType(), false));
+  auto* frame = static_cast<KeyframeBase*>(MakeByType(store->KeyType(), false));
   frame->frame = time;
   frame->length = length;
   frame->stretch = stretch;

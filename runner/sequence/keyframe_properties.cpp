@@ -13,7 +13,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::keyframe_properties_detail {
+namespace bw {
+namespace {
 using namespace bw::sequence_properties;
 
 constexpr int32_t kKeyKind = 16;
@@ -55,7 +56,7 @@ BW_KEY_ACCESSOR(SetFlag) {
   return result;
 }
 
-BW_KEY_ACCESSOR(GetChannels) {
+BW_KEY_ACCESSOR(KeyframeGetChannels) {
   const ChannelMap& map = Self<KeyframeBase>(self)->channelMap;
   const int64_t index = GetterIndex(argc, args);
   if (index != kNoIndex) {
@@ -80,7 +81,7 @@ BW_KEY_ACCESSOR(GetChannels) {
   SetObjectArray(result, keys);
   return result;
 }
-BW_KEY_ACCESSOR(SetChannels) {
+BW_KEY_ACCESSOR(KeyframeSetChannels) {
   (void)argc;
   if (SetterIndex(args) != kNoIndex) {
     Runtime_ReportError("Can't currently set an individual element of the channels property");
@@ -111,7 +112,7 @@ const NativeAccessorEntry kKeyframeAccessors[] = {
     {"length", GetFloat<&KeyframeBase::length>, SetFloat<&KeyframeBase::length>},
     {"stretch", GetFlag<&KeyframeBase::stretch>, SetFlag<&KeyframeBase::stretch>},
     {"disabled", GetFlag<&KeyframeBase::disabled>, SetFlag<&KeyframeBase::disabled>},
-    {"channels", GetChannels, SetChannels},
+    {"channels", KeyframeGetChannels, KeyframeSetChannels},
 };
 
 // ---- keys ----
@@ -398,32 +399,29 @@ const KeyClass kKeyClasses[] = {
     BW_KEY_CLASS(19, "SequenceAudioEffectKeyframeData", kAudioEffectKey),
 };
 
-}  // namespace bw::keyframe_properties_detail
-
-namespace bw {
-namespace kpd = keyframe_properties_detail;
+}  // namespace
 
 void Sequence_KeyframeInitScriptAccessors(KeyframeBase* keyframe) {
-  keyframe->InitNativeClass(&kpd::g_keyframePrototype, "SequenceKeyframe", "SequenceKeyframePrototype",
-                            kpd::kKeyframeAccessors, 5);
+  keyframe->InitNativeClass(&g_keyframePrototype, "SequenceKeyframe", "SequenceKeyframePrototype",
+                            kKeyframeAccessors, 5);
 }
 
 void Sequence_TrackKeyBindScriptClass(CTrackKeyBase* key) {
-  for (const kpd::KeyClass& c : kpd::kKeyClasses) {
+  for (const KeyClass& c : kKeyClasses) {
     if (c.type == key->keyType) {
-      key->InitNativeClass(&kpd::g_keyPrototypes[c.type], c.name, c.prototype, c.accessors, c.count);
+      key->InitNativeClass(&g_keyPrototypes[c.type], c.name, c.prototype, c.accessors, c.count);
       return;
     }
   }
   // The moment key and any other keep the base class.
-  key->InitNativeClass(&kpd::g_keyPrototypes[0], "SequenceKeyframeData", "SequenceKeyframeDataPrototype",
-                       kpd::kBaseKey, 1);
+  key->InitNativeClass(&g_keyPrototypes[0], "SequenceKeyframeData", "SequenceKeyframeDataPrototype",
+                       kBaseKey, 1);
 }
 
 namespace sequence_properties {
 void KeyframeProperties_Forget() {
-  kpd::g_keyframePrototype = nullptr;
-  for (VxObjectBase*& p : kpd::g_keyPrototypes) p = nullptr;
+  g_keyframePrototype = nullptr;
+  for (VxObjectBase*& p : g_keyPrototypes) p = nullptr;
 }
 }  // namespace sequence_properties
 

@@ -19,21 +19,23 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::sequence_instance_properties_detail {
+namespace bw {
+namespace {
 
 VxObjectBase* g_instancePrototype = nullptr;
 VxObjectBase* g_nodePrototype = nullptr;
-constexpr int32_t kGraphic = 1, kAudio = 2, kSequence = 7, kInstanceTrack = 14, kText = 17;
+constexpr int32_t kGraphicTrack = 1, kAudioTrack = 2, kSequenceTrack = 7, kInstanceTrack = 14,
+                  kTextTrack = 17;
 
 using Accessor = RValue& (*)(CInstance*, CInstance*, RValue&, int, RValue**);
 
 CSequenceInstance* Inst(CInstance* self) { return static_cast<CSequenceInstance*>(bw::AsObject(self)); }
 TrackEvalNode* Node(CInstance* self) { return static_cast<TrackEvalNode*>(bw::AsObject(self)); }
-int32_t GetterIndex(int argc, RValue** args) {
+int32_t InstanceGetterIndex(int argc, RValue** args) {
   return argc > 0 && args[0] != nullptr ? static_cast<int32_t>(args[0]->i64) : INT32_MIN;
 }
 // Setters are called with one argument count but get (value, index).
-int32_t SetterIndex(int, RValue** args) {
+int32_t InstanceSetterIndex(int, RValue** args) {
   return args[1] != nullptr ? static_cast<int32_t>(args[1]->i64) : INT32_MIN;
 }
 
@@ -152,7 +154,7 @@ RValue& SetSpeedScale(CInstance* self, CInstance*, RValue& result, int, RValue**
   return result;
 }
 RValue& GetVolume(CInstance* self, CInstance*, RValue& result, int, RValue**) { return Real(result, Inst(self)->volume); }
-RValue& SetVolume(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
+RValue& InstanceSetVolume(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   const float v = static_cast<float>(RValue_ToReal(args[0]));
   Inst(self)->volume = v > 0 ? v : 0;
   return result;
@@ -162,7 +164,7 @@ RValue& GetFinished(CInstance* self, CInstance*, RValue& result, int, RValue**) 
   return Real(result, Inst(self)->finished ? 1 : 0);
 }
 RValue& GetActiveTracks(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  return NodeList(result, Inst(self)->activeTracks, GetterIndex(argc, args));
+  return NodeList(result, Inst(self)->activeTracks, InstanceGetterIndex(argc, args));
 }
 bool PlaysThis(const LayerElement* e, const CSequenceInstance* i) {
   return e != nullptr && e->kind == kElementSequence && static_cast<const SequenceElement*>(e)->instance == i->index;
@@ -192,7 +194,7 @@ const NativeAccessorEntry kInstanceAccessors[] = {
     {"headPosition", GetHead, SetHead},
     {"headDirection", GetDirection, SetDirection},
     {"speedScale", GetSpeedScale, SetSpeedScale},
-    {"volume", GetVolume, SetVolume},
+    {"volume", GetVolume, InstanceSetVolume},
     {"paused", GetPaused, nullptr},
     {"finished", GetFinished, nullptr},
     {"activeTracks", GetActiveTracks, nullptr},
@@ -216,7 +218,7 @@ RValue& GetFloat(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   return Real(result, Node(self)->*Field);
 }
 template <float TrackEvalNode::*Field, int32_t Kind, Extra What>
-RValue& SetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
+RValue& InstanceSetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   TrackEvalNode* n = Node(self);
   n->*Field = static_cast<float>(RValue_ToReal(args[0]));
   if (Kind > 0) n->setFlags |= ParamBit(Kind);
@@ -232,7 +234,7 @@ RValue& SetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args
 // would otherwise read as no colour at all.
 uint32_t PackedColour(const RValue* v) { return static_cast<uint32_t>(RValue_ToInt64(v)); }
 
-bool IsText(const TrackEvalNode* n) { return n->track != nullptr && n->track->type == kText; }
+bool IsText(const TrackEvalNode* n) { return n->track != nullptr && n->track->type == kTextTrack; }
 
 // The text track's layout: -1 elsewhere, writes ignored there.
 template <float TrackEvalNode::*Field>
@@ -254,7 +256,7 @@ constexpr int32_t kStored[4] = {3, 0, 1, 2};
 template <float (TrackEvalNode::*Field)[4], int32_t Kind>
 RValue& GetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   const float* c = Node(self)->*Field;
-  const int32_t index = GetterIndex(argc, args);
+  const int32_t index = InstanceGetterIndex(argc, args);
   if (index == INT32_MIN) {
     const float ordered[4] = {c[3], c[0], c[1], c[2]};
     return Array(result, ordered, 4);
@@ -269,7 +271,7 @@ template <float (TrackEvalNode::*Field)[4], int32_t Kind>
 RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   TrackEvalNode* n = Node(self);
   float* c = n->*Field;
-  const int32_t index = SetterIndex(argc, args);
+  const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
       Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
@@ -298,7 +300,7 @@ RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
 }
 
 RValue& GetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  const int32_t index = GetterIndex(argc, args);
+  const int32_t index = InstanceGetterIndex(argc, args);
   if (index == INT32_MIN) return Array(result, Node(self)->matrix.m, 16);
   if (static_cast<uint32_t>(index) > 15) {
     Runtime_ReportError("trying to access index %d from an array with 16 elements", index);
@@ -308,7 +310,7 @@ RValue& GetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
 }
 RValue& SetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   TrackEvalNode* n = Node(self);
-  const int32_t index = SetterIndex(argc, args);
+  const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 15) {
       Runtime_ReportError("Trying to access index %d from an array with 16 elements", index);
@@ -352,7 +354,7 @@ RValue& SetEffectFlag(CInstance* self, CInstance*, RValue& result, int, RValue**
 template <uint32_t TextEffectRecord::*Colour, float TextEffectRecord::*Alpha, int32_t Kind>
 RValue& GetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   const TrackEvalNode* n = Node(self);
-  const int32_t index = GetterIndex(argc, args);
+  const int32_t index = InstanceGetterIndex(argc, args);
   float v[4] = {0, 0, 0, 0};
   if (IsText(n)) {
     const uint32_t c = n->textEffects.*Colour;
@@ -374,7 +376,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
   if (!IsText(n)) return result;
   uint32_t& c = n->textEffects.*Colour;
   float& alpha = n->textEffects.*Alpha;
-  const int32_t index = SetterIndex(argc, args);
+  const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
       Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
@@ -403,24 +405,24 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
 
 int32_t TrackType(const TrackEvalNode* n) { return n->track != nullptr ? n->track->type : -1; }
 RValue& GetSpriteIndex(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  return Real(result, TrackType(Node(self)) == kGraphic ? Node(self)->spriteIndex : -1);
+  return Real(result, TrackType(Node(self)) == kGraphicTrack ? Node(self)->spriteIndex : -1);
 }
 RValue& GetEmitterIndex(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  return Real(result, TrackType(Node(self)) == kAudio ? Node(self)->emitterIndex : -1);
+  return Real(result, TrackType(Node(self)) == kAudioTrack ? Node(self)->emitterIndex : -1);
 }
 RValue& GetSoundIndex(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  return Real(result, TrackType(Node(self)) == kAudio ? Node(self)->soundIndex : -1);
+  return Real(result, TrackType(Node(self)) == kAudioTrack ? Node(self)->soundIndex : -1);
 }
 RValue& GetInstanceId(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   return Real(result, TrackType(Node(self)) == kInstanceTrack ? Node(self)->instanceID : -4);
 }
 RValue& GetNestedSequence(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   TrackEvalNode* n = Node(self);
-  if (TrackType(n) == kSequence && n->sequence != nullptr) return Object(result, n->sequence);
+  if (TrackType(n) == kSequenceTrack && n->sequence != nullptr) return Object(result, n->sequence);
   return Real(result, -1);
 }
 RValue& GetNestedSequenceId(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  return Real(result, TrackType(Node(self)) == kSequence ? Node(self)->sequenceID : -1);
+  return Real(result, TrackType(Node(self)) == kSequenceTrack ? Node(self)->sequenceID : -1);
 }
 RValue& GetTrack(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   TrackEvalNode* n = Node(self);
@@ -431,26 +433,26 @@ RValue& GetParent(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   return n->parent != nullptr ? Object(result, n->parent) : Real(result, -1);
 }
 RValue& GetChildren(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  return NodeList(result, Node(self)->firstChild, GetterIndex(argc, args));
+  return NodeList(result, Node(self)->firstChild, InstanceGetterIndex(argc, args));
 }
 
 using N = TrackEvalNode;
 using T = TextEffectRecord;
 const NativeAccessorEntry kNodeAccessors[] = {
-    {"posx", GetFloat<&N::posx>, SetFloat<&N::posx, kParamPosition, kMatrix>},
-    {"posy", GetFloat<&N::posy>, SetFloat<&N::posy, kParamPosition, kMatrix>},
-    {"rotation", GetFloat<&N::rotation>, SetFloat<&N::rotation, kParamRotation, kMatrix>},
-    {"scalex", GetFloat<&N::scalex>, SetFloat<&N::scalex, kParamScale, kMatrix>},
-    {"scaley", GetFloat<&N::scaley>, SetFloat<&N::scaley, kParamScale, kMatrix>},
-    {"xorigin", GetFloat<&N::xorigin>, SetFloat<&N::xorigin, 0, kPinX>},
-    {"yorigin", GetFloat<&N::yorigin>, SetFloat<&N::yorigin, 0, kPinY>},
-    {"gain", GetFloat<&N::gain>, SetFloat<&N::gain, kParamGain, kNone>},
-    {"pitch", GetFloat<&N::pitch>, SetFloat<&N::pitch, kParamPitch, kNone>},
-    {"falloffRef", GetFloat<&N::falloffRef>, SetFloat<&N::falloffRef, kParamFalloff, kNone>},
-    {"falloffMax", GetFloat<&N::falloffMax>, SetFloat<&N::falloffMax, kParamFalloff, kNone>},
-    {"falloffFactor", GetFloat<&N::falloffFactor>, SetFloat<&N::falloffFactor, kParamFalloff, kNone>},
-    {"imageindex", GetFloat<&N::imageindex>, SetFloat<&N::imageindex, kParamImageIndex, kImageIndex>},
-    {"imagespeed", GetFloat<&N::imagespeed>, SetFloat<&N::imagespeed, kParamImageSpeed, kImageSpeed>},
+    {"posx", GetFloat<&N::posx>, InstanceSetFloat<&N::posx, kParamPosition, kMatrix>},
+    {"posy", GetFloat<&N::posy>, InstanceSetFloat<&N::posy, kParamPosition, kMatrix>},
+    {"rotation", GetFloat<&N::rotation>, InstanceSetFloat<&N::rotation, kParamRotation, kMatrix>},
+    {"scalex", GetFloat<&N::scalex>, InstanceSetFloat<&N::scalex, kParamScale, kMatrix>},
+    {"scaley", GetFloat<&N::scaley>, InstanceSetFloat<&N::scaley, kParamScale, kMatrix>},
+    {"xorigin", GetFloat<&N::xorigin>, InstanceSetFloat<&N::xorigin, 0, kPinX>},
+    {"yorigin", GetFloat<&N::yorigin>, InstanceSetFloat<&N::yorigin, 0, kPinY>},
+    {"gain", GetFloat<&N::gain>, InstanceSetFloat<&N::gain, kParamGain, kNone>},
+    {"pitch", GetFloat<&N::pitch>, InstanceSetFloat<&N::pitch, kParamPitch, kNone>},
+    {"falloffRef", GetFloat<&N::falloffRef>, InstanceSetFloat<&N::falloffRef, kParamFalloff, kNone>},
+    {"falloffMax", GetFloat<&N::falloffMax>, InstanceSetFloat<&N::falloffMax, kParamFalloff, kNone>},
+    {"falloffFactor", GetFloat<&N::falloffFactor>, InstanceSetFloat<&N::falloffFactor, kParamFalloff, kNone>},
+    {"imageindex", GetFloat<&N::imageindex>, InstanceSetFloat<&N::imageindex, kParamImageIndex, kImageIndex>},
+    {"imagespeed", GetFloat<&N::imagespeed>, InstanceSetFloat<&N::imagespeed, kParamImageSpeed, kImageSpeed>},
     {"colormultiply", GetColour<&N::colormultiply, kParamBlendMultiply>, SetColour<&N::colormultiply, kParamBlendMultiply>},
     {"colourmultiply", GetColour<&N::colormultiply, kParamBlendMultiply>, SetColour<&N::colormultiply, kParamBlendMultiply>},
     {"coloradd", GetColour<&N::coloradd, kParamBlendAdd>, SetColour<&N::coloradd, kParamBlendAdd>},
@@ -491,19 +493,18 @@ const NativeAccessorEntry kNodeAccessors[] = {
     {"activeTracks", GetChildren, nullptr},
 };
 
-}  // namespace bw::sequence_instance_properties_detail
-
-namespace sipd = bw::sequence_instance_properties_detail;
+}  // namespace
+}  // namespace bw
 
 void bw::Sequence_InstanceInstallAccessors(CSequenceInstance* instance) {
-  instance->InitNativeClass(&sipd::g_instancePrototype, "SequenceInstance", "SequenceInstancePrototype",
-                            sipd::kInstanceAccessors,
-                            static_cast<int>(sizeof(sipd::kInstanceAccessors) / sizeof(sipd::kInstanceAccessors[0])));
+  instance->InitNativeClass(&g_instancePrototype, "SequenceInstance", "SequenceInstancePrototype",
+                            kInstanceAccessors,
+                            static_cast<int>(sizeof(kInstanceAccessors) / sizeof(kInstanceAccessors[0])));
 }
 
 namespace bw {
 void Sequence_TrackEvalNodeInstallAccessors(TrackEvalNode* node) {
-  node->InitNativeClass(&sipd::g_nodePrototype, "SequenceEvalNode", "SequenceEvalNodePrototype", sipd::kNodeAccessors,
-                        static_cast<int>(sizeof(sipd::kNodeAccessors) / sizeof(sipd::kNodeAccessors[0])));
+  node->InitNativeClass(&g_nodePrototype, "SequenceEvalNode", "SequenceEvalNodePrototype", kNodeAccessors,
+                        static_cast<int>(sizeof(kNodeAccessors) / sizeof(kNodeAccessors[0])));
 }
 }  // namespace bw

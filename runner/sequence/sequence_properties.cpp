@@ -18,7 +18,8 @@ void KeyframeProperties_Forget();
 void CurveProperties_Forget();
 }  // namespace bw::sequence_properties
 
-namespace bw::sequence_properties_detail {
+namespace bw {
+namespace {
 using namespace bw::sequence_properties;
 
 constexpr int32_t kTrackKind = 10;
@@ -338,43 +339,40 @@ const NativeAccessorEntry kClipMaskAccessors[] = {
     BW_TRACK_COMMON, {"mask", GetClipChild<9>, SetClipChild<9>},
     {"subject", GetClipChild<10>, SetClipChild<10>}};
 
-}  // namespace bw::sequence_properties_detail
-
-namespace bw {
-namespace spd = sequence_properties_detail;
+}  // namespace
 
 void Sequence_BindScriptClass(CSequence* sequence) {
-  sequence->InitNativeClass(&spd::g_sequencePrototype, "Sequence", "SequencePrototype",
-                            spd::kSequenceAccessors, 11);
+  sequence->InitNativeClass(&g_sequencePrototype, "Sequence", "SequencePrototype",
+                            kSequenceAccessors, 11);
 }
 
 void Sequence_TrackBindScriptClass(CSequenceBaseTrack* track) {
   switch (track->type) {
     case 3:
-      track->InitNativeClass(&spd::g_trackPrototypes[1], "SequenceRealTrack",
-                             "SequenceRealTrackPrototype", spd::kParameterTrackAccessors, 11);
+      track->InitNativeClass(&g_trackPrototypes[1], "SequenceRealTrack",
+                             "SequenceRealTrackPrototype", kParameterTrackAccessors, 11);
       return;
     case 4:
-      track->InitNativeClass(&spd::g_trackPrototypes[2], "SequenceColourTrack",
-                             "SequenceColourPrototype", spd::kParameterTrackAccessors, 11);
+      track->InitNativeClass(&g_trackPrototypes[2], "SequenceColourTrack",
+                             "SequenceColourPrototype", kParameterTrackAccessors, 11);
       return;
     case 19:
-      track->InitNativeClass(&spd::g_trackPrototypes[3], "SequenceAudioEffectTrack",
-                             "SequenceAudioEffectTrackPrototype", spd::kParameterTrackAccessors, 11);
+      track->InitNativeClass(&g_trackPrototypes[3], "SequenceAudioEffectTrack",
+                             "SequenceAudioEffectTrackPrototype", kParameterTrackAccessors, 11);
       return;
     case 8:
-      track->InitNativeClass(&spd::g_trackPrototypes[4], "SequenceClipMaskTrack",
-                             "SequenceClipMaskTrackPrototype", spd::kClipMaskAccessors, 12);
+      track->InitNativeClass(&g_trackPrototypes[4], "SequenceClipMaskTrack",
+                             "SequenceClipMaskTrackPrototype", kClipMaskAccessors, 12);
       return;
     default:
-      track->InitNativeClass(&spd::g_trackPrototypes[0], "SequenceTrack", "SequenceTrackPrototype",
-                             spd::kTrackAccessors, 10);
+      track->InitNativeClass(&g_trackPrototypes[0], "SequenceTrack", "SequenceTrackPrototype",
+                             kTrackAccessors, 10);
   }
 }
 
 void Sequence_ScriptClassesForget() {
-  spd::g_sequencePrototype = nullptr;
-  for (VxObjectBase*& p : spd::g_trackPrototypes) p = nullptr;
+  g_sequencePrototype = nullptr;
+  for (VxObjectBase*& p : g_trackPrototypes) p = nullptr;
   sequence_properties::KeyframeProperties_Forget();
   sequence_properties::CurveProperties_Forget();
 }
@@ -385,13 +383,13 @@ void Sequence_KeyframeListRead(IKeyframeStore* store, RValue& result, const RVal
     sequence_properties::SetObjectArray(result, store->keyframes);
     return;
   }
-  if (sequence_properties::RefuseElement(index, store->GetKeyframeCount(), spd::kElementFormat)) return;
+  if (sequence_properties::RefuseElement(index, store->GetKeyframeCount(), kElementFormat)) return;
   sequence_properties::SetObject(result, store->At(static_cast<int32_t>(index)));
 }
 
 void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, const RValue* indexValue,
                         const char* missingText) {
-  if (spd::RefuseListIndex(sequence_properties::IndexOf(indexValue), "keyframes")) return;
+  if (RefuseListIndex(sequence_properties::IndexOf(indexValue), "keyframes")) return;
   if (store == nullptr) {
     Runtime_ReportError("%s", missingText);
     return;
@@ -400,7 +398,7 @@ void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, cons
   if (array == nullptr) return;
   std::vector<KeyframeBase*> list;
   for (int32_t i = 0; i < array->length; ++i) {
-    VxObjectBase* o = sequence_properties::ElementOfKind(array, i, spd::kKeyframeKind);
+    VxObjectBase* o = sequence_properties::ElementOfKind(array, i, kKeyframeKind);
     if (o == nullptr) {
       Runtime_ReportError("Invalid value found in keyframe array passed to keyframes property");
       return;

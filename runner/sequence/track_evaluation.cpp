@@ -12,17 +12,18 @@
 #include "runner/sequence/track_handlers.h"
 #include "runner/value/heap/gc.h"
 
-namespace bw::track_evaluation_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kGraphic = 1, kAudio = 2, kReal = 3, kColour = 4, kBool = 5, kString = 6, kSequence = 7,
                   kInstance = 14, kText = 17, kParticle = 18, kAudioEffect = 19;
 
-struct KindName {
+struct ParameterKindName {
   const char* name;
   int32_t kind;
 };
 // Compared in this order; the first match wins.
-constexpr KindName kKindNames[] = {
+constexpr ParameterKindName kKindNames[] = {
     {"position", 14}, {"scale", 15}, {"gain", 5}, {"pitch", 6}, {"falloff", 7}, {"rotation", 8},
     {"blend_add", 9}, {"blend_multiply", 10}, {"mask", 12}, {"subject", 13}, {"origin", 16},
     {"image_speed", 17}, {"image_index", 18}, {"image_angle", 8}, {"image_blend", 10},
@@ -222,27 +223,27 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
     Sequence_TracksEvaluate(ctx, sequence, &n->firstChild, n, w, t, t->tracks, head, previousHead, direction, changed);
 }
 
-}  // namespace bw::track_evaluation_detail
+}  // namespace
+}  // namespace bw
 
-namespace ted = bw::track_evaluation_detail;
 
 bool bw::Sequence_TrackEvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
                                          float* out) {
-  CSequenceParameterTrack* last = ted::LinkedParameter(track);
+  CSequenceParameterTrack* last = LinkedParameter(track);
   return last != nullptr && last->EvaluateValue(channel, head, length, out);
 }
 
 // Names are compared without case; the first match wins.
 int32_t bw::Sequence_TrackParameterKindOfName(const char* name) {
   if (name == nullptr) return 0;
-  for (const ted::KindName& k : ted::kKindNames)
+  for (const bw::ParameterKindName& k : bw::kKindNames)
     if (strcasecmp(name, k.name) == 0) return k.kind;
   return 0;
 }
 
 bool bw::Sequence_TrackIsParameterTrack(const CSequenceBaseTrack* track) {
   const int32_t t = track->type;
-  return t == ted::kReal || t == ted::kColour || t == ted::kBool || t == ted::kString || t == ted::kAudioEffect;
+  return t == kReal || t == kColour || t == kBool || t == kString || t == kAudioEffect;
 }
 
 void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
@@ -266,7 +267,7 @@ void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequ
       n->track = t;
       GC_WriteBarrier(n, t);
     }
-    ted::EvaluateOne(ctx, sequence, n, parent, world, parentTrack, t, head, previousHead, direction, force);
+    EvaluateOne(ctx, sequence, n, parent, world, parentTrack, t, head, previousHead, direction, force);
     slot = &n->next;
     owner = n;
   }
@@ -283,7 +284,7 @@ void bw::Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, floa
   uint64_t mask = n->appliedOnceMask & inherited & never;
   for (CSequenceBaseTrack* s = track->tracks; s != nullptr; s = s->next) {
     if (!bw::Sequence_TrackIsParameterTrack(s) || !s->IsEnabled()) continue;
-    if (s->type == ted::kBool || s->type == ted::kString) continue;
+    if (s->type == kBool || s->type == kString) continue;
     auto* p = static_cast<CSequenceParameterTrack*>(s);
     const int32_t kind = p->subType;
     if (kind < 0 || kind > 63) continue;
@@ -294,12 +295,12 @@ void bw::Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, floa
     } else {
       mask &= ~bit;
     }
-    if (!ted::Accepts(p->type, kind) || (p->creationOnly && (n->setFlags & bit))) continue;
+    if (!Accepts(p->type, kind) || (p->creationOnly && (n->setFlags & bit))) continue;
     if (kind >= kParamAudioBus) {
       bw::Sequence_AudioEffectParametersEvaluate(track, p, kind, head, length, false);
       continue;
     }
-    ted::EvaluateKind(track, p, kind, head, length, n);
+    EvaluateKind(track, p, kind, head, length, n);
     n->setFlags |= bit;
   }
   n->appliedOnceMask = mask & inherited & never;

@@ -33,7 +33,8 @@
 #include "runner/value/heap/vx_object.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
-namespace bw::skeleton_builtins_detail {
+namespace bw {
+namespace {
 
 using bw::Result_SetBool;
 using bw::Result_SetReal;
@@ -627,60 +628,60 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
                                  Arg_GetFloat(args, 10));
 }
 
-}  // namespace bw::skeleton_builtins_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Sprite_SkeletonBuiltinsRegister() {
-  namespace d = bw::skeleton_builtins_detail;
-  Function_Add("skeleton_animation_set", d::F_skeleton_animation_set, 1);
-  Function_Add("skeleton_animation_set_ext", d::F_skeleton_animation_set_ext, 2);
-  Function_Add("skeleton_animation_get", d::F_skeleton_animation_get, 0);
-  Function_Add("skeleton_animation_get_ext", d::F_skeleton_animation_get, 1);
-  Function_Add("skeleton_animation_mix", d::F_skeleton_animation_mix, 3);
-  Function_Add("skeleton_animation_clear", d::F_skeleton_animation_clear, 1);
-  Function_Add("skeleton_animation_get_duration", d::F_skeleton_animation_get_duration, 1);
-  Function_Add("skeleton_animation_get_frames", d::F_skeleton_animation_get_frames, 1);
-  Function_Add("skeleton_animation_get_frame", d::F_skeleton_animation_get_frame, 1);
-  Function_Add("skeleton_animation_set_frame", d::F_skeleton_animation_set_frame, 2);
-  Function_Add("skeleton_animation_get_position", d::F_skeleton_animation_get_position, 1);
-  Function_Add("skeleton_animation_set_position", d::F_skeleton_animation_set_position, 2);
-  Function_Add("skeleton_animation_is_finished", d::F_skeleton_animation_is_finished, 1);
-  Function_Add("skeleton_animation_is_looping", d::F_skeleton_animation_is_looping, 1);
-  Function_Add("skeleton_animation_get_event_frames", d::F_skeleton_animation_get_event_frames, 2);
-  Function_Add("skeleton_animation_list", d::F_skeleton_animation_list, 2);
-  Function_Add("skeleton_skin_list", d::F_skeleton_skin_list, 2);
-  Function_Add("skeleton_bone_list", d::F_skeleton_bone_list, 2);
-  Function_Add("skeleton_slot_list", d::F_skeleton_slot_list, 2);
-  Function_Add("skeleton_slot_data", d::F_skeleton_slot_data, 2);
-  Function_Add("skeleton_slot_data_instance", d::F_skeleton_slot_data_instance, 1);
-  Function_Add("skeleton_skin_get", d::F_skeleton_skin_get, 2);
-  Function_Add("skeleton_skin_set", d::F_skeleton_skin_set, 2);
-  Function_Add("skeleton_skin_create", d::F_skeleton_skin_create, 2);
-  Function_Add("skeleton_attachment_get", d::F_skeleton_attachment_get, 2);
-  Function_Add("skeleton_attachment_set", d::F_skeleton_attachment_set, 2);
-  Function_Add("skeleton_attachment_create", d::F_skeleton_attachment_create, 8);
-  Function_Add("skeleton_attachment_create_colour", d::F_skeleton_attachment_create_colour, 10);
-  Function_Add("skeleton_attachment_create_color", d::F_skeleton_attachment_create_colour, 10);
-  Function_Add("skeleton_attachment_replace", d::F_skeleton_attachment_replace, 8);
-  Function_Add("skeleton_attachment_replace_colour", d::F_skeleton_attachment_replace_colour, 10);
-  Function_Add("skeleton_attachment_replace_color", d::F_skeleton_attachment_replace_colour, 10);
-  Function_Add("skeleton_attachment_destroy", d::F_skeleton_attachment_destroy, 1);
-  Function_Add("skeleton_attachment_exists", d::F_skeleton_attachment_exists, 1);
-  Function_Add("skeleton_slot_colour_get", d::F_skeleton_slot_colour_get, 1);
-  Function_Add("skeleton_slot_color_get", d::F_skeleton_slot_colour_get, 1);
-  Function_Add("skeleton_slot_colour_set", d::F_skeleton_slot_colour_set, 3);
-  Function_Add("skeleton_slot_color_set", d::F_skeleton_slot_colour_set, 3);
-  Function_Add("skeleton_slot_alpha_get", d::F_skeleton_slot_alpha_get, 1);
-  Function_Add("skeleton_bone_data_get", d::F_skeleton_bone_data_get, 2);
-  Function_Add("skeleton_bone_data_set", d::F_skeleton_bone_data_set, 2);
-  Function_Add("skeleton_bone_state_get", d::F_skeleton_bone_state_get, 2);
-  Function_Add("skeleton_bone_state_set", d::F_skeleton_bone_state_set, 2);
-  Function_Add("skeleton_collision_draw_set", d::F_skeleton_collision_draw_set, 1);
-  Function_Add("skeleton_get_minmax", d::F_skeleton_get_minmax, 0);
-  Function_Add("skeleton_get_num_bounds", d::F_skeleton_get_num_bounds, 0);
-  Function_Add("skeleton_get_bounds", d::F_skeleton_get_bounds, 1);
-  Function_Add("skeleton_find_slot", d::F_skeleton_find_slot, 3);
-  Function_Add("draw_skeleton", d::F_draw_skeleton, 11);
-  Function_Add("draw_skeleton_time", d::F_draw_skeleton_time, 11);
-  Function_Add("draw_skeleton_collision", d::F_draw_skeleton_collision, 9);
-  Function_Add("draw_skeleton_instance", d::F_draw_skeleton_instance, 4);
+  Function_Add("skeleton_animation_set", F_skeleton_animation_set, 1);
+  Function_Add("skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2);
+  Function_Add("skeleton_animation_get", F_skeleton_animation_get, 0);
+  Function_Add("skeleton_animation_get_ext", F_skeleton_animation_get, 1);
+  Function_Add("skeleton_animation_mix", F_skeleton_animation_mix, 3);
+  Function_Add("skeleton_animation_clear", F_skeleton_animation_clear, 1);
+  Function_Add("skeleton_animation_get_duration", F_skeleton_animation_get_duration, 1);
+  Function_Add("skeleton_animation_get_frames", F_skeleton_animation_get_frames, 1);
+  Function_Add("skeleton_animation_get_frame", F_skeleton_animation_get_frame, 1);
+  Function_Add("skeleton_animation_set_frame", F_skeleton_animation_set_frame, 2);
+  Function_Add("skeleton_animation_get_position", F_skeleton_animation_get_position, 1);
+  Function_Add("skeleton_animation_set_position", F_skeleton_animation_set_position, 2);
+  Function_Add("skeleton_animation_is_finished", F_skeleton_animation_is_finished, 1);
+  Function_Add("skeleton_animation_is_looping", F_skeleton_animation_is_looping, 1);
+  Function_Add("skeleton_animation_get_event_frames", F_skeleton_animation_get_event_frames, 2);
+  Function_Add("skeleton_animation_list", F_skeleton_animation_list, 2);
+  Function_Add("skeleton_skin_list", F_skeleton_skin_list, 2);
+  Function_Add("skeleton_bone_list", F_skeleton_bone_list, 2);
+  Function_Add("skeleton_slot_list", F_skeleton_slot_list, 2);
+  Function_Add("skeleton_slot_data", F_skeleton_slot_data, 2);
+  Function_Add("skeleton_slot_data_instance", F_skeleton_slot_data_instance, 1);
+  Function_Add("skeleton_skin_get", F_skeleton_skin_get, 2);
+  Function_Add("skeleton_skin_set", F_skeleton_skin_set, 2);
+  Function_Add("skeleton_skin_create", F_skeleton_skin_create, 2);
+  Function_Add("skeleton_attachment_get", F_skeleton_attachment_get, 2);
+  Function_Add("skeleton_attachment_set", F_skeleton_attachment_set, 2);
+  Function_Add("skeleton_attachment_create", F_skeleton_attachment_create, 8);
+  Function_Add("skeleton_attachment_create_colour", F_skeleton_attachment_create_colour, 10);
+  Function_Add("skeleton_attachment_create_color", F_skeleton_attachment_create_colour, 10);
+  Function_Add("skeleton_attachment_replace", F_skeleton_attachment_replace, 8);
+  Function_Add("skeleton_attachment_replace_colour", F_skeleton_attachment_replace_colour, 10);
+  Function_Add("skeleton_attachment_replace_color", F_skeleton_attachment_replace_colour, 10);
+  Function_Add("skeleton_attachment_destroy", F_skeleton_attachment_destroy, 1);
+  Function_Add("skeleton_attachment_exists", F_skeleton_attachment_exists, 1);
+  Function_Add("skeleton_slot_colour_get", F_skeleton_slot_colour_get, 1);
+  Function_Add("skeleton_slot_color_get", F_skeleton_slot_colour_get, 1);
+  Function_Add("skeleton_slot_colour_set", F_skeleton_slot_colour_set, 3);
+  Function_Add("skeleton_slot_color_set", F_skeleton_slot_colour_set, 3);
+  Function_Add("skeleton_slot_alpha_get", F_skeleton_slot_alpha_get, 1);
+  Function_Add("skeleton_bone_data_get", F_skeleton_bone_data_get, 2);
+  Function_Add("skeleton_bone_data_set", F_skeleton_bone_data_set, 2);
+  Function_Add("skeleton_bone_state_get", F_skeleton_bone_state_get, 2);
+  Function_Add("skeleton_bone_state_set", F_skeleton_bone_state_set, 2);
+  Function_Add("skeleton_collision_draw_set", F_skeleton_collision_draw_set, 1);
+  Function_Add("skeleton_get_minmax", F_skeleton_get_minmax, 0);
+  Function_Add("skeleton_get_num_bounds", F_skeleton_get_num_bounds, 0);
+  Function_Add("skeleton_get_bounds", F_skeleton_get_bounds, 1);
+  Function_Add("skeleton_find_slot", F_skeleton_find_slot, 3);
+  Function_Add("draw_skeleton", F_draw_skeleton, 11);
+  Function_Add("draw_skeleton_time", F_draw_skeleton_time, 11);
+  Function_Add("draw_skeleton_collision", F_draw_skeleton_collision, 9);
+  Function_Add("draw_skeleton_instance", F_draw_skeleton_instance, 4);
 }

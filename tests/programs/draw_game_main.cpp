@@ -7,7 +7,8 @@
 #include "runner/main/main_loop.h"
 #include "runner/room/room_commands.h"
 
-namespace bw::draw_game_detail {
+namespace bw {
+namespace {
 
 using namespace bw::test_routines;
 
@@ -27,9 +28,10 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Object_oCamera_Draw_64", AsCompiledRoutine(&CameraDrawGui), nullptr},
 };
 
-}  // namespace bw::draw_game_detail
+}  // namespace
+}  // namespace bw
 
 int main(int argc, char** argv) {
-  using namespace bw::draw_game_detail;
+  using namespace bw;
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

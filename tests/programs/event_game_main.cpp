@@ -27,7 +27,8 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/objects/variable_access.h"
 
-namespace bw::event_game_detail {
+namespace bw {
+namespace {
 
 using namespace bw::test_routines;
 
@@ -169,9 +170,10 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Object_oBase_Destroy_0", AsCompiledRoutine(&Destroyed), nullptr},
 };
 
-}  // namespace bw::event_game_detail
+}  // namespace
+}  // namespace bw
 
 int main(int argc, char** argv) {
-  using namespace bw::event_game_detail;
+  using namespace bw;
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

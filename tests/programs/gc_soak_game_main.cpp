@@ -16,7 +16,8 @@
 #include "runner/value/objects/globals.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::gc_soak_game_detail {
+namespace bw {
+namespace {
 
 using namespace bw::test_routines;
 
@@ -102,9 +103,10 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rSoak_Create", AsCompiledRoutine(&RoomCreate), nullptr},
 };
 
-}  // namespace bw::gc_soak_game_detail
+}  // namespace
+}  // namespace bw
 
 int main(int argc, char** argv) {
-  using namespace bw::gc_soak_game_detail;
+  using namespace bw;
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

@@ -20,7 +20,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/objects/variable_access.h"
 
-namespace bw::room_game_detail {
+namespace bw {
+namespace {
 
 using namespace bw::test_routines;
 
@@ -90,9 +91,10 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Object_oMover_Step_2", AsCompiledRoutine(&EndStep), nullptr},
 };
 
-}  // namespace bw::room_game_detail
+}  // namespace
+}  // namespace bw
 
 int main(int argc, char** argv) {
-  using namespace bw::room_game_detail;
+  using namespace bw;
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

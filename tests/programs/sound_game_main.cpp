@@ -12,7 +12,8 @@
 #include "runner/room/room_commands.h"
 #include "runner/value/entry/entry_points.h"
 
-namespace bw::sound_game_detail {
+namespace bw {
+namespace {
 
 using namespace bw::test_routines;
 
@@ -75,9 +76,10 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Object_oListener_Other_72", AsCompiledRoutine(&GroupLoaded), nullptr},
 };
 
-}  // namespace bw::sound_game_detail
+}  // namespace
+}  // namespace bw
 
 int main(int argc, char** argv) {
-  using namespace bw::sound_game_detail;
+  using namespace bw;
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

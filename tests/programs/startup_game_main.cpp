@@ -16,7 +16,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/string_values.h"
 
-namespace bw::startup_game_detail {
+namespace bw {
+namespace {
 
 using namespace bw::test_routines;
 
@@ -66,9 +67,10 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rStartup_Create", AsCompiledRoutine(&RoomCreate), nullptr},
 };
 
-}  // namespace bw::startup_game_detail
+}  // namespace
+}  // namespace bw
 
 int main(int argc, char** argv) {
-  using namespace bw::startup_game_detail;
+  using namespace bw;
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

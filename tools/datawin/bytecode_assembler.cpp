@@ -6,7 +6,8 @@
 
 #include "runner/interp/vm_bytecode.h"
 
-namespace bw::datawin::bytecode_assembler_detail {
+namespace bw::datawin {
+namespace {
 
 using namespace bw::vm;
 
@@ -39,12 +40,9 @@ struct Fixup {
   int line;
 };
 
-}  // namespace bw::datawin::bytecode_assembler_detail
-
-namespace bw::datawin {
+}  // namespace
 
 AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& names) {
-  using namespace bytecode_assembler_detail;
   AssembledCode out;
   std::map<std::string, size_t> labels;
   std::vector<Fixup> fixups, offsetFixups;

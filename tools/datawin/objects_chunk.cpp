@@ -6,7 +6,7 @@
 
 namespace bw::datawin {
 
-namespace objects_chunk_detail {
+namespace {
 
 void WritePhysics(ChunkWriter& c, const ObjectRecord& o, uint8_t version) {
   c.Bool(o.usesPhysics);
@@ -61,7 +61,7 @@ void WriteEvents(ChunkWriter& c, const ObjectRecord& o) {
   }
 }
 
-}  // namespace objects_chunk_detail
+}  // namespace
 
 void WriteObjectsChunk(Writer& w, const std::vector<ObjectRecord>& objects, uint8_t version,
                        const std::vector<bool>& emptySlots) {
@@ -81,8 +81,8 @@ void WriteObjectsChunk(Writer& w, const std::vector<ObjectRecord>& objects, uint
     c.Bool(o.persistent);
     c.I32(o.parent);
     c.I32(o.mask);
-    if (version >= 6) objects_chunk_detail::WritePhysics(c, o, version);
-    objects_chunk_detail::WriteEvents(c, o);
+    if (version >= 6) WritePhysics(c, o, version);
+    WriteEvents(c, o);
   }
 }
 

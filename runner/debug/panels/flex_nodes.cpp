@@ -9,7 +9,8 @@
 #include "runner/value/heap/object_container.h"
 #include "runner/value/heap/variable_names.h"
 
-namespace bw::flex_nodes_detail {
+namespace bw {
+namespace {
 
 // Slots are never reused: the counter only grows, and a deleted node leaves a null slot.
 std::vector<FlexNode*>& FlexTable() {
@@ -35,13 +36,12 @@ void FlexReleaseSubtree(FlexNode* node) {
   FlexReleaseNode(node);
 }
 
-}  // namespace bw::flex_nodes_detail
-
-using namespace bw::flex_nodes_detail;
+}  // namespace
+}  // namespace bw
 
 FlexNode* FlexNode_Create() {
   bw::Debug_FlexStyleKeysIntern();
-  std::vector<FlexNode*>& table = FlexTable();
+  std::vector<FlexNode*>& table = bw::FlexTable();
   if (table.size() == table.capacity())
     table.reserve(std::max<size_t>(10, table.capacity() * 3 / 2));
   auto* node = new FlexNode();
@@ -62,7 +62,7 @@ void bw::Debug_FlexNodeDelete(FlexNode* node, bool recursive) {
   FlexReleaseNode(node);
 }
 
-FlexNodeContext* bw::Debug_FlexNodeContext(const FlexNode* node) { return FlexContextOf(node); }
+FlexNodeContext* bw::Debug_FlexNodeContext(const FlexNode* node) { return bw::FlexContextOf(node); }
 
 void bw::Debug_FlexNodeSetName(FlexNode* node, const char* name) {
   FlexNodeContext* ctx = FlexContextOf(node);
@@ -80,7 +80,7 @@ void bw::Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data) {
 }
 
 FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t nameId) {
-  const FlexNodeContext* ctx = FlexContextOf(node);
+  const FlexNodeContext* ctx = bw::FlexContextOf(node);
   if (ctx->name != nullptr) {
     if (name != nullptr ? std::strcmp(ctx->name, name) == 0 : ctx->nameId == nameId) return node;
   }
@@ -93,10 +93,10 @@ void bw::Debug_FlexNodeCalculateLayout(FlexNode* node, float width, float height
   bw::flex::CalculateLayout(node, width, height, direction);
 }
 
-int32_t bw::Debug_FlexNodeTableCount() { return static_cast<int32_t>(FlexTable().size()); }
+int32_t bw::Debug_FlexNodeTableCount() { return static_cast<int32_t>(bw::FlexTable().size()); }
 
 FlexNode* bw::Debug_FlexNodeTableGet(int32_t index) {
   return index >= 0 && index < Debug_FlexNodeTableCount() ? FlexTable()[index] : nullptr;
 }
 
-void* const* bw::Debug_FlexNodeTableSlots() { return reinterpret_cast<void* const*>(FlexTable().data()); }
+void* const* bw::Debug_FlexNodeTableSlots() { return reinterpret_cast<void* const*>(bw::FlexTable().data()); }
