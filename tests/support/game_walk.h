@@ -187,6 +187,9 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
+// Whether a foe that charges with a guard before it comes at him off the line of `face` (a key),
+// or from behind, so that the spin's long charge facing that way leaves his body open to it.
+bool ChargerComesOffTheBlade(const GameState& s, int face, int invincibleFor);
 // Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
 // further along) would carry him into its body before he is out of its reach along that line.
 bool StepOntoLineTouches(double dx, double dy);
@@ -530,13 +533,18 @@ class Walk {
       const std::vector<std::string> kinds = Parts(s.Text(kEnemyKinds));
       std::vector<std::pair<double, std::string>> near;
       for (size_t i = 0; i < at.size() && i < kinds.size(); ++i)
-        near.push_back({std::hypot(at[i].x - hx, at[i].y - hy), kinds[i]});
+        near.push_back({std::hypot(at[i].x - hx, at[i].y - hy),
+                        kinds[i] + "(" + std::to_string(int(at[i].x - hx)) + "," + std::to_string(int(at[i].y - hy)) + ")"});
       std::sort(near.begin(), near.end());
       std::string list;
       for (size_t i = 0; i < near.size() && i < 4; ++i) list += " " + near[i].second + "@" + std::to_string(int(near[i].first));
-      std::printf("TRACE blow step %d level %s room %s at %.0f,%.0f health %.2f to %.2f state %s near:%s\n", s.step,
+      // A bomb's blast hurts as well as a body: where each blast is, from his feet.
+      std::string blasts;
+      for (const Point& b : Points(s.Text("oBombExplosion[x|y]")))
+        blasts += " " + std::to_string(int(b.x - hx)) + "," + std::to_string(int(b.y - hy));
+      std::printf("TRACE blow step %d level %s room %s at %.0f,%.0f health %.2f to %.2f state %s near:%s blasts:%s\n", s.step,
                   s.Text("global.Level.Index").c_str(), s.Text("global.CurrentRoomIndex").c_str(), hx, hy, tracedHealth_, health,
-                  s.Text("oTavin.State").c_str(), list.c_str());
+                  s.Text("oTavin.State").c_str(), list.c_str(), blasts.c_str());
     }
     if (!std::isnan(health)) tracedHealth_ = health;
   }

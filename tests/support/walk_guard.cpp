@@ -269,7 +269,9 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     guardSteps_ += State().step - from;
     return used;
   };
-  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
+  const bool openToCharger = tool.kind == ToolMove::kSpin && ChargerComesOffTheBlade(State(), tool.face, invincibleFor);
+  if (tool.kind != ToolMove::kNone && !openToCharger && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool))
+    return true;
   if (m.kind == GuardMove::kWalkOn) return false;
   // The guard has its share of each room's steps; past that he walks on and only swings.
   // (One coming at him he still meets then, with the swing alone.)
@@ -306,11 +308,12 @@ bool Walk::Guard(double x, double y, bool makingWay) {
       const double health = State().Number(ItemAmount(kHealth));
       const int from = State().step;
       std::vector<Point> before = Foes(State());
+      // (One that comes at him from another side ends the hold too: the blade points away from it.)
       driver_->HoldUntil({kControl}, kHoldSteps, [&](const GameState& s) {
         const GuardMove now = GuardDecision(s, {x, y}, false, before);
         before = Foes(s);
         if (s.Number(ItemAmount(kHealth)) < health || s.step - from < 14) return s.Number(ItemAmount(kHealth)) < health;
-        return now.kind != GuardMove::kHold && now.kind != GuardMove::kSwing;
+        return (now.kind != GuardMove::kHold && now.kind != GuardMove::kSwing) || now.keys.empty() || now.keys[0] != m.keys[0];
       });
       driver_->Step({});
       guardSteps_ += State().step - from + 3;
