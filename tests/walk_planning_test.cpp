@@ -638,6 +638,7 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
       {"an armed soldier charging from behind, his way ending a few steps on", "360:300", "1", "118:4:false", 2, 0, false, false, {415, 300}},
       {"an armed soldier charging from behind, his way ending at his feet", "360:300", "1", "118:4:false", 2, 0, false, false, {401, 300}},
       {"an armed soldier charging from behind, his way going on beyond that", "360:300", "1", "118:4:false", 2, 0, true, false, {430, 300}},
+      {"an armed soldier on him while a blow's invincibility covers him, his way ending at his feet", "401:294", "1", "118:4:false", 2, 60, false, false, {401, 300}},
       {"an armed soldier charging from behind", "360:300", "1", "118:4:false", 2, 0, true},
       {"an armed soldier charging from behind and below", "380:340", "1", "118:4:false", 2, 0, true},
       {"an armed soldier that has just seen him, behind", "360:300", "1", "118:9:false", 2, 0, true},
@@ -663,6 +664,33 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
 }  // namespace bw::walk_planning_test
 
 namespace bw::walk_planning_test {
+
+TEST(WalkPlanning, BetweenFoesTheGuardStepsAwayFromThemAllNotBackAndForth) {
+  // The hero at (400, 300) walking right toward (600, 300), his blow's invincibility in its last
+  // steps, so that he keeps out of reach; the foes "x:y:level" parted by '/', each a standing
+  // kodongo, or a charging soldier where named.
+  const struct {
+    const char* what;
+    std::string foes, kinds;
+    std::vector<int> keys;
+  } cases[] = {
+      {"one foe to his left", "380:300:1", "96:2:false", {kRight}},
+      {"a foe above him, another below: across, toward his way", "400:280:1/400:322:1", "96:2:false/96:2:false", {kRight}},
+      {"a foe to his left, another to his right: across", "378:300:1/424:302:1", "96:2:false/96:2:false", {kUp}},
+      {"a kodongo below on his left, a soldier above on his right: between them", "394:315:1/420:284:1", "96:2:false/118:4:false",
+       {kUp}},
+      {"two foes on his left: away from both", "380:290:1/382:312:1", "96:2:false/96:2:false", {kRight}},
+      {"a second foe far off counts for nothing", "380:300:1/400:400:1", "96:2:false/96:2:false", {kRight}},
+  };
+  for (const auto& c : cases) {
+    GameState s = Guarding("none", "1", "none", true, 2, "none");
+    s.values[kEnemyLevels] = c.foes;
+    s.values[kEnemyKinds] = c.kinds;
+    const GuardMove m = GuardDecision(s, {600, 300}, true, {}, 10);
+    EXPECT_EQ(m.kind, GuardMove::kStep) << c.what;
+    EXPECT_EQ(m.keys, c.keys) << c.what;
+  }
+}
 
 TEST(WalkPlanning, TheSpinIsNotChargedWhileASoldierComesAtHimOffTheHeldBlade) {
   // The hero at (400, 300), the spin's charge to be held facing `face`; the foes "x:y:level" and

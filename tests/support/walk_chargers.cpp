@@ -47,11 +47,12 @@ bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor) {
   for (const FoeSeen& f : foes)
     if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best) best = d, nearest = &f;
   if (nearest == nullptr || !ChargesWithGuard(*nearest) || best > kChargerSeen) return false;
-  if (invincibleFor > kChargerCovered && Flag(s.Text("oTavin.Invincible")) != 0) return true;
-  // Behind him: not on the side of his way. A way that ends a few steps on does not carry him
-  // away from it: there he would stand with it at his back.
+  // A way that ends a few steps on does not carry him past it or away from it: there he would
+  // stand with it on him.
   const double wx = goal.x - hx, wy = goal.y - hy;
   if (std::hypot(wx, wy) < kOutwalkWay) return false;
+  if (invincibleFor > kChargerCovered && Flag(s.Text("oTavin.Invincible")) != 0) return true;
+  // Behind him: not on the side of his way.
   const bool behind = (nearest->at.x - hx) * wx + (nearest->at.y - hy) * wy <= 0;
   return behind && best > kChargerOnHim;
 }
