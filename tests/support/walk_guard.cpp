@@ -37,7 +37,8 @@ constexpr double kTouchAbove = 27, kTouchBelow = 13, kTouchBeside = 18;
 // Out of the way of a foe he must not meet he keeps this far from it.
 constexpr double kKeepOff = 30;
 // The ways he may step back, and how far ahead he weighs a step.
-const std::vector<std::vector<int>> kEightWays = {{kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
+const std::vector<std::vector<int>> kEightWays = {{kLeft},        {kRight},        {kUp},          {kDown},
+                                                  {kLeft, kUp},   {kLeft, kDown},  {kRight, kUp},  {kRight, kDown}};
 constexpr double kBackStep = 6;
 // The tektite and its state in its leap: its body hurts all the way, wherever the leap takes it.
 constexpr int kTektite = 122;
