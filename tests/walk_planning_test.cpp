@@ -626,19 +626,14 @@ TEST(WalkPlanning, NearAHazardBarTheGuardSwingsWhereHeStandsButTakesNoStep) {
 }
 
 TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
-  // The hero at (400, 300) walking right toward `goal`.
+  // The hero at (400, 300) walking right toward (600, 300).
   const struct {
     const char* what;
     std::string foe, foeLevel, foeKind;
     int heroState, invincibleFor;
     bool walksOn;
     bool leftOpen = false;  // `invincibleFor` counts from a loss of health that left him open
-    Point goal = {600, 300};
   } cases[] = {
-      {"an armed soldier charging from behind, his way ending a few steps on", "360:300", "1", "118:4:false", 2, 0, false, false, {415, 300}},
-      {"an armed soldier charging from behind, his way ending at his feet", "360:300", "1", "118:4:false", 2, 0, false, false, {401, 300}},
-      {"an armed soldier charging from behind, his way going on beyond that", "360:300", "1", "118:4:false", 2, 0, true, false, {430, 300}},
-      {"an armed soldier on him while a blow's invincibility covers him, his way ending at his feet", "401:294", "1", "118:4:false", 2, 60, false, false, {401, 300}},
       {"an armed soldier charging from behind", "360:300", "1", "118:4:false", 2, 0, true},
       {"an armed soldier charging from behind and below", "380:340", "1", "118:4:false", 2, 0, true},
       {"an armed soldier that has just seen him, behind", "360:300", "1", "118:9:false", 2, 0, true},
@@ -656,7 +651,7 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(OutpacesCharger(Guarding(c.foe, c.foeLevel, "none", c.invincibleFor > 0 && !c.leftOpen, c.heroState, c.foeKind),
-                              c.goal, c.invincibleFor),
+                              {600, 300}, c.invincibleFor),
               c.walksOn)
         << c.what;
 }
@@ -664,66 +659,6 @@ TEST(WalkPlanning, TheHeroOutwalksAChargerFromBehindAndMeetsOneAheadOrOnHim) {
 }  // namespace bw::walk_planning_test
 
 namespace bw::walk_planning_test {
-
-TEST(WalkPlanning, BetweenFoesTheGuardStepsAwayFromThemAllNotBackAndForth) {
-  // The hero at (400, 300) walking right toward (600, 300), his blow's invincibility in its last
-  // steps, so that he keeps out of reach; the foes "x:y:level" parted by '/', each a standing
-  // kodongo, or a charging soldier where named.
-  const struct {
-    const char* what;
-    std::string foes, kinds;
-    std::vector<int> keys;
-  } cases[] = {
-      {"one foe to his left", "380:300:1", "96:2:false", {kRight}},
-      {"a foe above him, another below: across, toward his way", "400:280:1/400:322:1", "96:2:false/96:2:false", {kRight}},
-      {"a foe to his left, another to his right: across", "378:300:1/424:302:1", "96:2:false/96:2:false", {kUp}},
-      {"a kodongo below on his left, a soldier above on his right: between them", "394:315:1/420:284:1", "96:2:false/118:4:false",
-       {kUp}},
-      {"two foes on his left: away from both", "380:290:1/382:312:1", "96:2:false/96:2:false", {kRight}},
-      {"a second foe far off counts for nothing", "380:300:1/400:400:1", "96:2:false/96:2:false", {kRight}},
-  };
-  for (const auto& c : cases) {
-    GameState s = Guarding("none", "1", "none", true, 2, "none");
-    s.values[kEnemyLevels] = c.foes;
-    s.values[kEnemyKinds] = c.kinds;
-    const GuardMove m = GuardDecision(s, {600, 300}, true, {}, 10);
-    EXPECT_EQ(m.kind, GuardMove::kStep) << c.what;
-    EXPECT_EQ(m.keys, c.keys) << c.what;
-  }
-}
-
-TEST(WalkPlanning, TheSpinIsNotChargedWhileASoldierComesAtHimOffTheHeldBlade) {
-  // The hero at (400, 300), the spin's charge to be held facing `face`; the foes "x:y:level" and
-  // their "kind:state:shock", each list parted by '/'.
-  const struct {
-    const char* what;
-    std::string foes, kinds;
-    int face, invincibleFor;
-    bool open;  // a charger comes at his body off the blade
-  } cases[] = {
-      {"an armed soldier charging on his line ahead", "440:304:1", "118:4:false", kRight, 0, false},
-      {"an armed soldier charging ahead on a slant", "430:280:1", "118:4:false", kRight, 0, true},
-      {"an armed soldier charging from behind", "360:300:1", "118:4:false", kRight, 0, true},
-      {"an armed soldier charging from above, the blade held up", "396:250:1", "118:4:false", kUp, 0, false},
-      {"an armed soldier charging from above, the blade held left", "396:250:1", "118:4:false", kLeft, 0, true},
-      {"an armed soldier that has just seen him, beside him", "400:330:1", "118:9:false", kRight, 0, true},
-      {"an armed soldier charging beside him, far off", "400:420:1", "118:4:false", kRight, 0, false},
-      {"an armed soldier patrolling beside him", "400:330:1", "118:3:false", kRight, 0, false},
-      {"an armed soldier charging beside him on the other floor level", "400:330:0", "118:4:false", kRight, 0, false},
-      {"a helmasaur charging beside him", "400:330:1", "91:3:false", kRight, 0, true},
-      {"a gibdo beside him", "400:330:1", "86:3:false", kRight, 0, false},
-      {"a charger beside him while a blow's invincibility covers the charge", "400:330:1", "118:4:false", kRight, 70, false},
-      {"a charger beside him, his invincibility too short for the charge", "400:330:1", "118:4:false", kRight, 40, true},
-      {"two soldiers, one on the line, one on a slant", "440:300:1/430:270:1", "118:4:false/118:4:false", kRight, 0, true},
-      {"two soldiers, both on the line", "440:300:1/470:296:1", "118:4:false/118:4:false", kRight, 0, false},
-  };
-  for (const auto& c : cases) {
-    GameState s = Guarding("none", "1", "none", c.invincibleFor > 0, 2, "none");
-    s.values[kEnemyLevels] = c.foes;
-    s.values[kEnemyKinds] = c.kinds;
-    EXPECT_EQ(ChargerComesOffTheBlade(s, c.face, c.invincibleFor), c.open) << c.what;
-  }
-}
 
 TEST(WalkPlanning, TheShotAChargeEndsInMissesOnlyAHeroWhoCrossesItsLineFarEnoughOff) {
   // The boss's hand at (896, 944) on a floor from (700, 800) to (1100, 1000); the shot flies at

@@ -187,9 +187,6 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
-// Whether a foe that charges with a guard before it comes at him off the line of `face` (a key),
-// or from behind, so that the spin's long charge facing that way leaves his body open to it.
-bool ChargerComesOffTheBlade(const GameState& s, int face, int invincibleFor);
 // Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
 // further along) would carry him into its body before he is out of its reach along that line.
 bool StepOntoLineTouches(double dx, double dy);

@@ -36,10 +36,6 @@ constexpr double kTooClose = 24, kTooCloseUncovered = 32;
 constexpr double kTouchAbove = 27, kTouchBelow = 13, kTouchBeside = 18;
 // Out of the way of a foe he must not meet he keeps this far from it.
 constexpr double kKeepOff = 30;
-// The ways he may step back, and how far ahead he weighs a step.
-const std::vector<std::vector<int>> kEightWays = {{kLeft},        {kRight},        {kUp},          {kDown},
-                                                  {kLeft, kUp},   {kLeft, kDown},  {kRight, kUp},  {kRight, kDown}};
-constexpr double kBackStep = 6;
 // The tektite and its state in its leap: its body hurts all the way, wherever the leap takes it.
 constexpr int kTektite = 122;
 constexpr double kLeaping = 5;
@@ -126,25 +122,6 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
   const auto back = [&] {
     GuardMove m{GuardMove::kStep, {}, e};
-    // Between two foes or more, a step back from the nearest alone takes him toward another, and
-    // the next step back from that one returns him: he takes the step that leaves him furthest
-    // from the nearest of them all, the one toward his way among equals.
-    std::vector<Point> near;
-    for (const FoeSeen& f : FoesAbout(s))
-      if (std::hypot(f.at.x - hx, f.at.y - hy) <= kChase) near.push_back(f.at);
-    if (near.size() >= 2) {
-      double most = -1, toward = 0;
-      for (const std::vector<int>& way : kEightWays) {
-        double vx, vy;
-        Heading(way, &vx, &vy);
-        const double len = std::hypot(vx, vy), px = hx + vx / len * kBackStep, py = hy + vy / len * kBackStep;
-        double least = 1e18;
-        for (const Point& f : near) least = std::min(least, std::hypot(f.x - px, f.y - py));
-        const double along = vx * (goal.x - hx) + vy * (goal.y - hy);
-        if (least > most + 0.01 || (least > most - 0.01 && along > toward)) most = least, toward = along, m.keys = way;
-      }
-      return m;
-    }
     if (std::abs(dx) > 2) m.keys.push_back(Away(hx, e.x, kLeft, kRight));
     if (std::abs(dy) > 2) m.keys.push_back(Away(hy, e.y, kUp, kDown));
     if (m.keys.empty()) m.keys.push_back(Away(hy, goal.y, kUp, kDown));
@@ -292,9 +269,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     guardSteps_ += State().step - from;
     return used;
   };
-  const bool openToCharger = tool.kind == ToolMove::kSpin && ChargerComesOffTheBlade(State(), tool.face, invincibleFor);
-  if (tool.kind != ToolMove::kNone && !openToCharger && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool))
-    return true;
+  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
   if (m.kind == GuardMove::kWalkOn) return false;
   // The guard has its share of each room's steps; past that he walks on and only swings.
   // (One coming at him he still meets then, with the swing alone.)
