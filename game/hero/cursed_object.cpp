@@ -54,6 +54,7 @@ BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_destroy);
 BW_FUNCTION(Tavin_UpdateAttackDefence);
 BW_FUNCTION(Enemy_SetEnergy);
+BW_FUNCTION(variable_instance_exists);
 BW_FUNCTION(oCursed_DBScriptFunction_Cursed_Info);
 
 // The dialogue's text, bound to the instance.
@@ -117,8 +118,11 @@ BW_OBJECT_EVENT(oCursed, Step, 0) {
     } else if (effect == 9 || effect == 10) {
       Call(Tavin_UpdateAttackDefence);
     } else if (effect == 12) {
-      // The tougher energy, keeping the damage already taken.
+      // The tougher energy, keeping the damage already taken. A child of the enemy parent that
+      // runs none of its events (the guru bar) has no energy to make tougher: reading it would
+      // stop the game with an error.
       for (With w(*this, oEnemy); w.Next();) {
+        if (!Call(variable_instance_exists, Self(id).Get(), "EnergyMax").Truthy()) continue;
         const Value lost = Self(EnergyMax) - Self(Energy);
         Call(Enemy_SetEnergy, Self(EnergyIndex));
         Self(Energy) -= lost;

@@ -95,6 +95,8 @@ TEST_F(CurseObject, TheEffectIsPushedOnceTheDialogueHasClosedAndTheMusicIsBack) 
     Var(enemy, EnergyMax) = 10;
     Var(enemy, Energy) = 7;  // 3 lost
     Var(enemy, EnergyIndex) = 2;
+    // One whose energy was never set, as the guru bar's, which runs none of the parent's events.
+    CInstance* bar = Spawn(oEnemy, 40, 0, upper_);
     CInstance* cursed = Curse();
     // The game freezes with the hero idle and the music muted.
     EXPECT_TRUE(Value(Glob(Paused)).Truthy());
@@ -120,6 +122,7 @@ TEST_F(CurseObject, TheEffectIsPushedOnceTheDialogueHasClosedAndTheMusicIsBack) 
     EXPECT_EQ(Value(Var(hero_, alarm)[3]).Real(), c.heroAlarm3);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Tavin_UpdateAttackDefence"), c.recomputed);
     EXPECT_EQ(Var(enemy, Energy).Real(), c.enemyEnergy);
+    EXPECT_FALSE(CallScript("variable_instance_exists", {Value(bar->id), "Energy"}).Truthy());
     Calls().clear();
     Instance_RoomRemoveAllActiveInstances(room_.get());
     hero_ = MakeHero();

@@ -530,13 +530,18 @@ class Walk {
       const std::vector<std::string> kinds = Parts(s.Text(kEnemyKinds));
       std::vector<std::pair<double, std::string>> near;
       for (size_t i = 0; i < at.size() && i < kinds.size(); ++i)
-        near.push_back({std::hypot(at[i].x - hx, at[i].y - hy), kinds[i]});
+        near.push_back({std::hypot(at[i].x - hx, at[i].y - hy),
+                        kinds[i] + "(" + std::to_string(int(at[i].x - hx)) + "," + std::to_string(int(at[i].y - hy)) + ")"});
       std::sort(near.begin(), near.end());
       std::string list;
       for (size_t i = 0; i < near.size() && i < 4; ++i) list += " " + near[i].second + "@" + std::to_string(int(near[i].first));
-      std::printf("TRACE blow step %d level %s room %s at %.0f,%.0f health %.2f to %.2f state %s near:%s\n", s.step,
+      // A bomb's blast hurts as well as a body: where each blast is, from his feet.
+      std::string blasts;
+      for (const Point& b : Points(s.Text("oBombExplosion[x|y]")))
+        blasts += " " + std::to_string(int(b.x - hx)) + "," + std::to_string(int(b.y - hy));
+      std::printf("TRACE blow step %d level %s room %s at %.0f,%.0f health %.2f to %.2f state %s near:%s blasts:%s\n", s.step,
                   s.Text("global.Level.Index").c_str(), s.Text("global.CurrentRoomIndex").c_str(), hx, hy, tracedHealth_, health,
-                  s.Text("oTavin.State").c_str(), list.c_str());
+                  s.Text("oTavin.State").c_str(), list.c_str(), blasts.c_str());
     }
     if (!std::isnan(health)) tracedHealth_ = health;
   }
