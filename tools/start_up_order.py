@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import start_up_timeline  # noqa: E402  (the title's frame number, found as the benchmark finds it)
+import start_up_timeline  # noqa: E402  (a run's environment and the title's frame number)
 
 
 def ran_functions(profile, binary):
@@ -65,14 +65,7 @@ def main():
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     binary = os.path.realpath(f"{build}/brasswick")
-    preload = f"{build}/libbw_first_frame_exit.so"
-    if not os.path.exists(preload):
-        sys.exit(f"start_up_order: no {preload}: configure the build with -DBW_BENCH=ON")
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LD_PRELOAD=preload)
-    if args.display:
-        env.update(DISPLAY=args.display, SDL_VIDEODRIVER="x11")
-    else:
-        env.setdefault("SDL_VIDEODRIVER", "offscreen")
+    env = start_up_timeline.game_environment(build, ["libbw_first_frame_exit.so"], args.display, "start_up_order")
     frame = start_up_timeline.title_frame(build, env)
     if frame <= 0:
         sys.exit("start_up_order: the game did not reach its title")
