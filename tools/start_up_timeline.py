@@ -63,6 +63,22 @@ def title_frame(build, env):
     return found
 
 
+def game_environment(build, modules, display, tool):
+    """The environment a run of the game starts with: the build's `modules` preloaded (the tool
+    named `tool` ends when one is missing), no sound device, and a real window on the X server
+    `display` names or none (off screen)."""
+    paths = [f"{build}/{m}" for m in modules]
+    for path in paths:
+        if not os.path.exists(path):
+            sys.exit(f"{tool}: {path} is missing (configure with BW_BENCH=ON and build it)")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LD_PRELOAD=":".join(paths))
+    if display:
+        env.update(DISPLAY=display, SDL_VIDEODRIVER="x11")
+    else:
+        env["SDL_VIDEODRIVER"] = "offscreen"
+    return env
+
+
 def function_offsets(binary, names):
     """File offsets of the named functions' entries, for the user probes."""
     nm = subprocess.run(["nm", "-C", binary], capture_output=True, text=True, check=True).stdout
@@ -179,15 +195,8 @@ def main():
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
-    preload = f"{build}/libbw_first_frame_exit.so:{build}/libbw_start_up_marks.so"
-    for path in preload.split(":"):
-        if not os.path.exists(path):
-            sys.exit(f"start_up_timeline: {path} is missing (configure with BW_BENCH=ON and build it)")
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", LD_PRELOAD=preload)
-    if args.display:
-        env.update(DISPLAY=args.display, SDL_VIDEODRIVER="x11")
-    else:
-        env["SDL_VIDEODRIVER"] = "offscreen"
+    env = game_environment(build, ["libbw_first_frame_exit.so", "libbw_start_up_marks.so"], args.display,
+                           "start_up_timeline")
     pin = ["taskset", "-c", args.cores] if args.cores else []
 
     frame = title_frame(build, env)
