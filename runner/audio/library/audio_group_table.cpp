@@ -18,9 +18,11 @@ void LogState(int32_t id, int32_t state) {
 
 // Runs on the group's own thread and reports only through the group's atomics (progress, done):
 // the main thread's Update turns done into the loaded state, so the state changes on one thread.
+// It reads neither the group table nor the sound tables, which the main thread grows meanwhile
+// (a new group can rehash the table under a lookup): only the list of sounds the load was given.
 void LoadThread(void* arg) {
   auto* group = static_cast<AudioGroup*>(arg);
-  AudioGroup_LoadSounds(group->id);
+  for (AudioSound* s : group->loading) s->Prepare();
   group->progress.store(100);
   group->done.store(true);
 }
@@ -78,6 +80,13 @@ void AudioGroup::SetState(int32_t new_state) {
 
 AudioGroupTable::~AudioGroupTable() {
   if (ALCdevice_struct* device = vxalcGetContextsDevice(vxalcGetCurrentContext())) device->StopMixing();
+  JoinLoads();
+}
+
+// Every loading thread ends before any group goes: one still preparing its sounds when the
+// library shuts down (a game that quits during its first frames) would otherwise outlive them.
+void AudioGroupTable::JoinLoads() {
+  for (auto& [id, g] : groups_) g->JoinThread();
 }
 
 AudioGroupTable& bw::Audio_Groups() {
@@ -130,6 +139,7 @@ AudioGroupTable::LoadResult AudioGroupTable::Load(int32_t id, const void* data) 
   g->thread_started = false;
   g->done.store(false);
   g->JoinThread();
+  g->loading = g->sounds;  // a sound added from now on is prepared as it is added
   g->thread = bw::Audio_Hooks().thread.start(bw::audio_group_table::LoadThread, g);
   g->thread_started = g->thread != nullptr;
   if (!g->thread_started) {
@@ -190,6 +200,7 @@ const void* AudioGroupTable::PopFreedData() {
 }
 
 void AudioGroupTable::Clear() {
+  JoinLoads();
   groups_.clear();
   next_id_ = 0;  // the library is gone: a new one numbers its groups from 0 again
 }

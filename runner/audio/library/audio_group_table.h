@@ -51,6 +51,8 @@ class AudioGroup {
   void* thread = nullptr;
   // The group's sounds (owned by the sound tables).
   std::vector<AudioSound*> sounds;
+  // The sounds the loading thread prepares: those of the group when its load started.
+  std::vector<AudioSound*> loading;
 
   GainRamp& Gain() { return gain_; }
   void JoinThread();
@@ -91,7 +93,7 @@ class AudioGroupTable {
   int32_t PopLoadedGroup();
   const void* PopFreedData();
   size_t Count() const { return groups_.size(); }
-  // Destroys every group (their data blocks join the freed queue).
+  // Destroys every group (their data blocks join the freed queue), once their loads have ended.
   void Clear();
 
   // Images of unloaded groups, for the engine to release on the main thread.
@@ -100,6 +102,7 @@ class AudioGroupTable {
   std::deque<int32_t> loaded_ids;
 
  private:
+  void JoinLoads();
   std::unordered_map<int32_t, std::unique_ptr<AudioGroup>> groups_;
   int32_t next_id_ = 0;
 };

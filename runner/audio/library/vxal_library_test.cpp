@@ -1,6 +1,7 @@
 // The library's queues, sync groups, emitters, buses, audio groups and inputs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -415,6 +416,65 @@ TEST_F(VxalLibrary, AGroupWhoseLoadingThreadCannotStartIsNotLeftLoading) {
   VxAL_Tick();
   EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_Ok);
   EXPECT_EQ(data, &block);
+}
+
+// A game that quits while a group is still loading (its first frames) shuts the library down
+// with the loading thread running. The thread is held here until the shutdown stops it, with
+// groups made after its own, which the table frees first: the load must end before any group
+// goes, and the thread must not look anything up in the table it is being torn from.
+namespace held_load {
+std::atomic<bool> released{false};
+std::atomic<int> prepared_groups_left{-1};  // the groups the table still held at the stop
+struct Held {
+  std::thread thread;
+};
+void* Start(void (*entry)(void*), void* arg) {
+  released = false;
+  auto* held = new Held;
+  held->thread = std::thread([entry, arg] {
+    while (!released.load()) std::this_thread::yield();
+    entry(arg);
+  });
+  return held;
+}
+void Stop(void* handle) {
+  if (handle == nullptr) return;
+  auto* held = static_cast<Held*>(handle);
+  // Whatever stops the load, every group is still there to be read when the thread ends.
+  int found = 0;
+  for (int32_t id = 0; id < static_cast<int32_t>(Audio_Groups().Count()); ++id)
+    found += Audio_Groups().Find(id) != nullptr && Audio_Groups().Find(id)->id == id;
+  prepared_groups_left = found;
+  released = true;
+  held->thread.join();
+  delete held;
+}
+}  // namespace held_load
+
+TEST_F(VxalLibrary, AGroupStillLoadingAtShutdownEndsBeforeAnyGroupGoes) {
+  int32_t loading = -1, later = -1;
+  ASSERT_EQ(VxAL_GroupCreate("A", &loading), VxAL_Ok);
+  ASSERT_EQ(VxAL_GroupCreate("B", &loading), VxAL_Ok);
+  AudioSoundDesc d;
+  d.name = "in_b";
+  d.group_id = loading;
+  d.kind = 101;
+  d.duration = 1;
+  int32_t sound = 0;
+  ASSERT_EQ(VxAL_AudioCreate(&d, &sound), VxAL_Ok);
+  const AudioHooks before = Audio_Hooks();
+  AudioHooks holding = before;
+  holding.thread.start = &held_load::Start;
+  holding.thread.stop = &held_load::Stop;
+  Audio_SetHooks(holding);
+  const int block = 0;
+  ASSERT_EQ(VxAL_GroupLoad(loading, &block), VxAL_Ok);
+  for (const char* name : {"C", "D", "E", "F", "G", "H", "I", "J"}) ASSERT_EQ(VxAL_GroupCreate(name, &later), VxAL_Ok);
+  const int groups = static_cast<int>(Audio_Groups().Count());
+  Audio_Groups().Clear();
+  Audio_SetHooks(before);
+  EXPECT_EQ(held_load::prepared_groups_left.load(), groups) << "the load was stopped while the groups went";
+  EXPECT_EQ(Audio_Groups().Count(), 0u);
 }
 
 TEST_F(VxalLibrary, InputsCheckSizesAndHandles) {
