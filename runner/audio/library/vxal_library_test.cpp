@@ -381,16 +381,23 @@ TEST_F(VxalLibrary, AudioGroupsLoadUnloadAndReportOnce) {
   EXPECT_EQ(VxAL_GroupGetGain(9, &gain), VxAL_InvalidHandle);
 }
 
-TEST_F(VxalLibrary, AGroupWhoseLoadingThreadCannotStartIsNotLeftLoading) {
-  int32_t group = -1, sound = 0, state = -1;
-  ASSERT_EQ(VxAL_GroupCreate("A", &group), VxAL_Ok);
-  ASSERT_EQ(VxAL_GroupCreate("B", &group), VxAL_Ok);
+// Groups A and B, and one sound in B, which the returned id names.
+int32_t GroupBWithASound() {
+  int32_t group = -1, sound = 0;
+  EXPECT_EQ(VxAL_GroupCreate("A", &group), VxAL_Ok);
+  EXPECT_EQ(VxAL_GroupCreate("B", &group), VxAL_Ok);
   AudioSoundDesc d;
   d.name = "in_b";
   d.group_id = group;
   d.kind = 101;
   d.duration = 1;
-  ASSERT_EQ(VxAL_AudioCreate(&d, &sound), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioCreate(&d, &sound), VxAL_Ok);
+  return group;
+}
+
+TEST_F(VxalLibrary, AGroupWhoseLoadingThreadCannotStartIsNotLeftLoading) {
+  int32_t state = -1;
+  const int32_t group = GroupBWithASound();
   const AudioHooks logging = Audio_Hooks();
   AudioHooks refusing = logging;
   refusing.thread.start = [](void (*)(void*), void*) -> void* { return nullptr; };
@@ -452,16 +459,8 @@ void Stop(void* handle) {
 }  // namespace held_load
 
 TEST_F(VxalLibrary, AGroupStillLoadingAtShutdownEndsBeforeAnyGroupGoes) {
-  int32_t loading = -1, later = -1;
-  ASSERT_EQ(VxAL_GroupCreate("A", &loading), VxAL_Ok);
-  ASSERT_EQ(VxAL_GroupCreate("B", &loading), VxAL_Ok);
-  AudioSoundDesc d;
-  d.name = "in_b";
-  d.group_id = loading;
-  d.kind = 101;
-  d.duration = 1;
-  int32_t sound = 0;
-  ASSERT_EQ(VxAL_AudioCreate(&d, &sound), VxAL_Ok);
+  int32_t later = -1;
+  const int32_t loading = GroupBWithASound();
   const AudioHooks before = Audio_Hooks();
   AudioHooks holding = before;
   holding.thread.start = &held_load::Start;
