@@ -329,8 +329,6 @@ TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEn
   }
 }
 
-// The save level is where a player saves: its room holds the save tent with its fire place, beside
-// the way from its entrance down to its exit.
 // A read of a member no instance set, inside a `with` over the floor's instances, is a script
 // error nobody catches: the launch ends with its report and exit code 1. The process then ends
 // with the floor still built (its shaders, drawn, left to the process's exit); that end once
@@ -351,6 +349,8 @@ TEST_F(DungeonLevels, AnUncaughtScriptErrorOnABuiltFloorEndsWithItsReportAndExit
   }
 }
 
+// The save level is where a player saves: its room holds the save tent with its fire place, beside
+// the way from its entrance down to its exit.
 TEST_F(DungeonLevels, TheSaveLevelHoldsTheSaveTent) {
   test::TemporarySaveHome home;
   const std::string out = Run({"-level", "3", "-save", "-walk", "10", "-statelines", "#oSaveTent,#oSaveTentFire"}, home);

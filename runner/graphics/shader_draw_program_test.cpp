@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,8 @@ TEST(ShaderDirectives, SwitchesAreWrittenInAsConstantsAndTheLinesKeepTheirPlaces
 
 // A shader the process's exit destroys: made before the draw-ahead's state is first used, as the
 // shader table is, so it is destroyed after that state. A launch that an uncaught script error
-// ends never empties the shader table; its shaders go with the process's statics.
+// ends never empties the shader table; its shaders go with the process's statics. The sanitizer
+// build sees the fault this guards against every time; a plain build only now and then.
 std::unique_ptr<CompiledShader> g_leftAtExit;
 constexpr const char* kChildVariable = "BW_SHADER_EXIT_TEST_CHILD";
 
