@@ -8,6 +8,7 @@
 //   earlier floor, every room's template has a door at each of the room's door places, and no tile
 //   lies outside the rooms.
 // - The saved frame shows the start room's floor tile in its tileset row's colour.
+// - An uncaught script error on a built floor ends the process by its report and exit code 1.
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,26 @@ TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEn
                             << (own ? "upper" : "lower") << " level (rooms reached:" << seen << ")";
       }
       EXPECT_TRUE(down) << where << ": from the entrance room " << floor.entrance << " the hero reaches only rooms" << seen;
+    }
+  }
+}
+
+// A read of a member no instance set, inside a `with` over the floor's instances, is a script
+// error nobody catches: the launch ends with its report and exit code 1. The process then ends
+// with the floor still built (its shaders, drawn, left to the process's exit); that end once
+// freed a list twice, now and then, so each floor runs a few times.
+TEST_F(DungeonLevels, AnUncaughtScriptErrorOnABuiltFloorEndsWithItsReportAndExitCodeOne) {
+  test::TemporarySaveHome home;
+  test::NoRasterRun noRaster;  // reads no pixel
+  test::UnpacedRun unpaced;    // played by frame numbers
+  for (const char* level : {"1", "3"}) {
+    for (int run = 0; run < 3; ++run) {
+      test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
+                            {"-game", game_, "-seed", "1", "-level", level, "-walk", "4", "-unsetread", "2"});
+      const int code = r.Finish();
+      EXPECT_EQ(code, 1) << "level " << level << ": " << r.HowItEnded() << "\n" << r.Output();
+      EXPECT_NE(r.Output().find(".ProbeNeverSet("), std::string::npos) << r.Output();
+      EXPECT_NE(r.Output().find("not set before reading it."), std::string::npos) << r.Output();
     }
   }
 }

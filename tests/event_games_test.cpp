@@ -149,4 +149,44 @@ TEST(EventGames, InheritedEventsRunOnCreatedInstancesUntilTheyAreDestroyed) {
   fs::remove(path);
 }
 
+// A script error nobody catches ends the launch with its report and exit code 1, wherever it is
+// raised: inside a `with` over another object's instances, outside any loop, in a step, a draw
+// or the room's end. The process's teardown after the report runs on a world the error left
+// halfway through an event; it must end by its exit code, never by a signal or a heap abort.
+TEST(EventGames, AnUncaughtScriptErrorEndsTheLaunchWithItsReportAndExitCodeOne) {
+  struct Case {
+    const char* name;
+    int32_t type, number, code;
+    const char* message;
+  };
+  constexpr int32_t kInsideWith = 8, kOutsideWith = 9;
+  const char* const kUnset = "Variable oBar.EnergyMax not set before reading it.";
+  const Case cases[] = {
+      {"step, inside a with", 3, 0, kInsideWith, kUnset},
+      {"step, no loop", 3, 0, kOutsideWith, "plain error"},
+      {"draw, inside a with", 8, 0, kInsideWith, kUnset},
+      {"room end, inside a with", 7, 5, kInsideWith, kUnset},
+  };
+  test::TemporarySaveHome saveHome;
+  test::NoRasterRun noRaster;  // reads no pixel
+  for (const Case& c : cases) {
+    datawin::ObjectRecord cursed, bar;
+    cursed.name = "oCursed";
+    cursed.events = {{c.type, c.number, c.code}};
+    bar.name = "oBar";
+    const fs::path path = WriteGame("error", 7, {10}, {}, {cursed, bar});
+    test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
+    const int code = r.Finish();
+    const std::string& out = r.Output();
+    EXPECT_EQ(code, 1) << c.name << ": " << r.HowItEnded() << "\n" << out;
+    EXPECT_NE(out.find(std::string("for object oCursed:\n") + c.message), std::string::npos)
+        << c.name << "\n" << out;
+    // The error ends the event where it is raised: the loop reads no second instance.
+    EXPECT_LE(Count(out, "reading instance"), 1u) << c.name << "\n" << out;
+    for (const char* abort : {"double free", "corrupted", "free(): ", "malloc(): ", "CreateMiniDump"})
+      EXPECT_EQ(out.find(abort), std::string::npos) << c.name << "\n" << out;
+    fs::remove(path);
+  }
+}
+
 }  // namespace bw::event_games_test

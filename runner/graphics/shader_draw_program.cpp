@@ -232,9 +232,12 @@ struct AheadState {
   bool active = false, ownProgram = false, guess = false;
   const std::vector<int32_t>* values = nullptr;
 };
+// Never destroyed: a shader's destructor takes its waits off these lists, and shaders may be
+// destroyed with the process's statics (a launch an uncaught script error ended leaves the
+// shader table full), after a state destroyed at exit would already be gone.
 AheadState& Ahead() {
-  static AheadState a;
-  return a;
+  static AheadState* const a = new AheadState;
+  return *a;
 }
 
 bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }

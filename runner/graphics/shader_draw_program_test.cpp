@@ -8,13 +8,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/shaders.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
+#include "tests/support/process_runner.h"
 
 namespace bw::shader_draw_program_test {
 
@@ -43,6 +47,37 @@ TEST(ShaderDirectives, SwitchesAreWrittenInAsConstantsAndTheLinesKeepTheirPlaces
                            "uniform float Scale;", "uniform int Other;", "uniform int\nSplit;",
                            "// a uniform switches off what it skips"})
     EXPECT_NE(made.find(line), std::string::npos) << line << " in\n" << made;
+}
+
+// A shader the process's exit destroys: made before the draw-ahead's state is first used, as the
+// shader table is, so it is destroyed after that state. A launch that an uncaught script error
+// ends never empties the shader table; its shaders go with the process's statics. The sanitizer
+// build sees the fault this guards against every time; a plain build only now and then.
+std::unique_ptr<CompiledShader> g_leftAtExit;
+constexpr const char* kChildVariable = "BW_SHADER_EXIT_TEST_CHILD";
+
+// The child's side: a shader with a program for switch values, drawn once, leaves a guess that
+// names it; the test then returns with the shader still alive.
+TEST(ShaderAtExit, ChildSide) {
+  if (std::getenv(kChildVariable) == nullptr) GTEST_SKIP() << "run by ShaderAtExit.ADrawnShaderLeftToTheExitEndsCleanly";
+  g_leftAtExit = std::make_unique<CompiledShader>();
+  auto made = std::make_unique<ShaderSpecialisation>();
+  made->values = {1, 0, 0, 0};
+  made->program = std::make_unique<CompiledShader>();
+  made->program->specialisedFrom = g_leftAtExit.get();
+  CompiledShader* program = made->program.get();
+  g_leftAtExit->specialised.push_back(std::move(made));
+  Graphics_ShaderProgramDrawn(program, ShaderDrawKind{});
+  ASSERT_EQ(Graphics_ShaderDrawAheadGuesses().size(), 1u);
+  std::printf("shader left to the exit\n");
+  std::fflush(stdout);
+}
+
+TEST(ShaderAtExit, ADrawnShaderLeftToTheExitEndsCleanly) {
+  test::ProcessRunner child(test::BuildProgramPath("test_runner_graphics"), {"--gtest_filter=ShaderAtExit.ChildSide"},
+                            {std::string(kChildVariable) + "=1"});
+  EXPECT_EQ(child.Finish(), 0) << child.HowItEnded() << "\n" << child.Output();
+  EXPECT_NE(child.Output().find("shader left to the exit\n"), std::string::npos) << child.Output();
 }
 
 constexpr int32_t kSize = 16;

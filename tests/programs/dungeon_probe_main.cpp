@@ -27,7 +27,8 @@
 // -walls (each dump followed by the walls, doors and stairs the hero's walking meets: WallsDump),
 // -failrooms (no room's random special objects can be placed), -nointro (a level 0 build's intro
 // ends at once and the hero stands where the level put him, without the night or the walk-in),
-// -walk F, and with it -exit N (at
+// -walk F, and with it -unsetread N (at frame N a `with` over every instance reads a member none
+// of them set: a script error nobody catches), -exit N (at
 // frame N the hero is put before the floor's exit and walks into it; repeatable), -hazard N (at
 // frame N his health runs out), -pendant (a Pendant of Revival is in the bags) and -boss N (at
 // frame N the hero enters the boss room of a boss floor and the probe's hits beat the boss there;
@@ -108,6 +109,7 @@ constexpr int oTavinDeath = 219;
 constexpr int kSavedFrame = 10;
 
 BW_VAR(Level);
+BW_VAR(ProbeNeverSet);
 BW_VAR(Index);
 BW_VAR(Class);
 BW_VAR(Transformation);
@@ -247,6 +249,7 @@ struct Options {
   int frames = 0;  // the frame at which a walk ends
   std::vector<int> exits;  // frames at which the hero is put before the floor's exit
   int hazard = -1;  // the frame at which the hero's health runs out
+  int unsetRead = -1;  // the frame at which every instance's never-set member is read
   bool pendant = false;  // a Pendant of Revival in the bags
   bool walls = false;  // each dump also gives what the hero's walking meets (WallsDump)
 } g_options;
@@ -958,6 +961,9 @@ void WalkFrame(RoutineFrame& f, int frame) {
   for (int at : g_options.exits)
     if (frame == at) ToTheExit(f);
   if (frame == g_options.hazard) Hazard(f);
+  if (frame == g_options.unsetRead) {
+    for (With w(f, Value(-3)); w.Next();) const Value never = f.Self(ProbeNeverSet);
+  }
   if (BossProbe_Asked()) BossProbe_Frame(f, frame);
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
@@ -1163,6 +1169,8 @@ int main(int argc, char** argv) {
       g_options.exits.push_back(std::atoi(argv[++i]));
     } else if (a == "-hazard" && i + 1 < argc) {
       g_options.hazard = std::atoi(argv[++i]);
+    } else if (a == "-unsetread" && i + 1 < argc) {
+      g_options.unsetRead = std::atoi(argv[++i]);
     } else if (a == "-items") {
       bw::game::dungeon_probe::g_items = true;
     } else if (a == "-combat") {

@@ -6,6 +6,9 @@
 // game. Room creation code 4 creates three instances of object 1, whose step event (code 5) it
 // inherits from its parent, object 0; after three frames it prints them and destroys object 0's
 // instances (destroy event, code 6), and a frame later prints what is left and ends the game.
+// Room creation code 7 creates two instances of object 1 and ends the game two frames on; codes 8
+// and 9 raise a script error, 8 from inside a `with` over object 1's instances (as a read of a
+// variable they never set), 9 with no loop open.
 
 #include <initializer_list>
 
@@ -26,6 +29,7 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/heap/string_values.h"
 #include "runner/value/objects/variable_access.h"
+#include "runner/value/memory/runtime_error.h"
 
 namespace bw {
 namespace {
@@ -160,6 +164,54 @@ void Destroyed(CInstance* self, CInstance*) {
                          static_cast<int>(self->id), static_cast<int>(EventContext_Get().object));
 }
 
+// A `with` loop whose end runs however its body is left, a thrown script error included.
+class ScopedWith {
+ public:
+  ScopedWith(CInstance*& self, CInstance*& other, double target) : self_(self), other_(other) {
+    RValue t = Real(target);
+    started_ = WithIterator_Begin(&it_, &self_, &other_, &t);
+  }
+  ~ScopedWith() { WithIterator_End(&it_, &self_, &other_); }
+  ScopedWith(const ScopedWith&) = delete;
+  ScopedWith& operator=(const ScopedWith&) = delete;
+  bool Next() {
+    if (first_) {
+      first_ = false;
+      return started_ > 0;
+    }
+    return started_ > 0 && WithIterator_Next(&it_, &self_);
+  }
+
+ private:
+  CInstance*& self_;
+  CInstance*& other_;
+  WithIterator it_;
+  int started_ = 0;
+  bool first_ = true;
+};
+
+RValue& EndGame(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  Game_End();
+  return result;
+}
+
+void CreateBars(CInstance* self, CInstance* other) {
+  for (int i = 0; i < 2; ++i) {
+    RValue x = Real(50 * i), y = Real(0), depth = Real(0), object = Real(1);
+    CallDropping(self, other, g_instanceCreateDepth, {&x, &y, &depth, &object});
+  }
+  CallLater(self, other, 2, &EndGame);
+}
+
+void ErrorInsideWith(CInstance* self, CInstance* other) {
+  for (ScopedWith w(self, other, 1); w.Next();) {
+    Base_ConsoleMain()->Output("reading instance %d\n", static_cast<int>(self->id));
+    Runtime_ReportError("Variable %s.EnergyMax not set before reading it.", self->object->name);
+  }
+}
+
+void ErrorOutsideWith(CInstance*, CInstance*) { Runtime_ReportError("plain error"); }
+
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rSave_Create", AsCompiledRoutine(&SaveChangeLoad), nullptr},
     {"bws_Room_rTimeline_Create", AsCompiledRoutine(&StartTimeline), nullptr},
@@ -168,6 +220,9 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rLife_Create", AsCompiledRoutine(&CreateChildren), nullptr},
     {"bws_Object_oBase_Step_0", AsCompiledRoutine(&Step), nullptr},
     {"bws_Object_oBase_Destroy_0", AsCompiledRoutine(&Destroyed), nullptr},
+    {"bws_Room_rError_Create", AsCompiledRoutine(&CreateBars), nullptr},
+    {"bws_Object_oCursed_ErrorInsideWith", AsCompiledRoutine(&ErrorInsideWith), nullptr},
+    {"bws_Object_oCursed_ErrorOutsideWith", AsCompiledRoutine(&ErrorOutsideWith), nullptr},
 };
 
 }  // namespace
