@@ -474,6 +474,10 @@ TEST_F(VxalLibrary, AGroupStillLoadingAtShutdownEndsBeforeAnyGroupGoes) {
   Audio_SetHooks(before);
   EXPECT_EQ(held_load::prepared_groups_left.load(), groups) << "the load was stopped while the groups went";
   EXPECT_EQ(Audio_Groups().Count(), 0u);
+  // The group's block is handed back, the caller's to free, as after any unload.
+  const void* data = nullptr;
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_Ok);
+  EXPECT_EQ(data, &block);
 }
 
 TEST_F(VxalLibrary, InputsCheckSizesAndHandles) {
