@@ -431,7 +431,7 @@ TEST_F(VxalLibrary, AGroupWhoseLoadingThreadCannotStartIsNotLeftLoading) {
 // goes, and the thread must not look anything up in the table it is being torn from.
 namespace held_load {
 std::atomic<bool> released{false};
-std::atomic<int> prepared_groups_left{-1};  // the groups the table still held at the stop
+std::atomic<int> groups_at_stop{-1};  // the groups the table still held at the stop
 struct Held {
   std::thread thread;
 };
@@ -451,7 +451,7 @@ void Stop(void* handle) {
   int found = 0;
   for (int32_t id = 0; id < static_cast<int32_t>(Audio_Groups().Count()); ++id)
     found += Audio_Groups().Find(id) != nullptr && Audio_Groups().Find(id)->id == id;
-  prepared_groups_left = found;
+  groups_at_stop = found;
   released = true;
   held->thread.join();
   delete held;
@@ -472,7 +472,7 @@ TEST_F(VxalLibrary, AGroupStillLoadingAtShutdownEndsBeforeAnyGroupGoes) {
   const int groups = static_cast<int>(Audio_Groups().Count());
   Audio_Groups().Clear();
   Audio_SetHooks(before);
-  EXPECT_EQ(held_load::prepared_groups_left.load(), groups) << "the load was stopped while the groups went";
+  EXPECT_EQ(held_load::groups_at_stop.load(), groups) << "the load was stopped while the groups went";
   EXPECT_EQ(Audio_Groups().Count(), 0u);
   // The group's block is handed back, the caller's to free, as after any unload.
   const void* data = nullptr;
