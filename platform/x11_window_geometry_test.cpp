@@ -1,7 +1,8 @@
 #include "platform/x11_window_geometry.h"
 
-#include <X11/Xlib.h>
+// gtest before the X library: Xlib defines None as a macro, which breaks gtest's own None type.
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
 
 #include <SDL.h>
 
