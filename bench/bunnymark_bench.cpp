@@ -23,7 +23,8 @@
 #include "tools/datawin/texture_page_chunk.h"
 #include "tools/datawin/texture_pages_chunk.h"
 
-namespace bw::bunnymark_bench_detail {
+namespace bw {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -136,4 +137,5 @@ void BM_WholeFrameVersusLove(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameVersusLove)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace bw::bunnymark_bench_detail
+}  // namespace
+}  // namespace bw

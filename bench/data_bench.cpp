@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,9 @@
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/timeline_chunk.h"
 
-namespace bw::data_bench_detail {
+// The large file, and its parts the load-process benchmark (bench/data_load_process_bench.cpp)
+// writes a small file of.
+namespace bw::bench {
 
 void WriteHeader(bw::datawin::Writer& w) {
   bw::datawin::GameHeader h;
@@ -64,15 +64,10 @@ const std::string& LargeFile() {
   return path;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace bw::data_bench_detail
+}  // namespace bw::bench
 
 static void BM_ReadDataFileIntoMemory(benchmark::State& state) {
-  const std::string& path = bw::data_bench_detail::LargeFile();
+  const std::string& path = bw::bench::LargeFile();
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, 0, SEEK_END);
@@ -86,7 +81,7 @@ static void BM_ReadDataFileIntoMemory(benchmark::State& state) {
 BENCHMARK(BM_ReadDataFileIntoMemory)->Unit(benchmark::kMillisecond);
 
 static void BM_LoadDataFile(benchmark::State& state) {
-  const std::string& path = bw::data_bench_detail::LargeFile();
+  const std::string& path = bw::bench::LargeFile();
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, 0, SEEK_END);

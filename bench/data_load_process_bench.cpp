@@ -31,12 +31,12 @@
 #include "bench/bench_process.h"
 #include "tools/datawin/datawin_writer.h"
 
-namespace bw::data_bench_detail {
+namespace bw::bench {
 const std::string& LargeFile();
 // The large file's header, and its first `count` rooms, as LargeFile writes them.
 void WriteHeader(bw::datawin::Writer& w);
 void WriteRooms(bw::datawin::Writer& w, size_t count);
-}  // namespace bw::data_bench_detail
+}  // namespace bw::bench
 
 namespace bw::data_load_process_bench {
 
@@ -44,8 +44,8 @@ namespace bw::data_load_process_bench {
 const std::string& OneRoomFile() {
   static const std::string path = [] {
     bw::datawin::Writer w;
-    bw::data_bench_detail::WriteHeader(w);
-    bw::data_bench_detail::WriteRooms(w, 1);
+    bw::bench::WriteHeader(w);
+    bw::bench::WriteRooms(w, 1);
     const std::string p = "/tmp/bw_data_load_one_room.win";
     w.WriteFile(p);
     return p;
@@ -93,7 +93,7 @@ double BestOfThreeMillis(const std::string& command, double* cpu) {
 
 static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   namespace d = bw::data_load_process_bench;
-  const std::string& file = bw::data_bench_detail::LargeFile();
+  const std::string& file = bw::bench::LargeFile();
   const std::string dir = bw::bench_process::ProgramFolder();
   const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
   const std::string cat = "cat " + file;

@@ -11,7 +11,8 @@
 
 #include "runner/debug/panels/flex_layout.h"
 
-namespace bw::flex_layout_bench_detail {
+namespace bw {
+namespace {
 
 using namespace bw::flex;
 
@@ -50,10 +51,11 @@ struct Panel {
   }
 };
 
-}  // namespace bw::flex_layout_bench_detail
+}  // namespace
+}  // namespace bw
 
 static void BM_FlexLayoutFull10k(benchmark::State& state) {
-  using namespace bw::flex_layout_bench_detail;
+  using namespace bw;
   Panel panel;
   for (auto _ : state) {
     state.PauseTiming();
@@ -67,7 +69,7 @@ static void BM_FlexLayoutFull10k(benchmark::State& state) {
 BENCHMARK(BM_FlexLayoutFull10k)->Unit(benchmark::kMicrosecond);
 
 static void BM_FlexLayoutAfterOneChange10k(benchmark::State& state) {
-  using namespace bw::flex_layout_bench_detail;
+  using namespace bw;
   Panel panel;
   CalculateLayout(panel.root, 1280, NAN, DIRECTION_LTR);
   FlexNode* changed = panel.leaves[panel.leaves.size() / 2];

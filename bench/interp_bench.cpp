@@ -29,12 +29,12 @@
 #include "tools/datawin/bytecode_assembler.h"
 
 // The value-loop benchmark's Lua peer and compiled routine (bench/value_loop_bench.cpp).
-namespace bw::value_loop_bench_detail {
+namespace bw::bench {
 double InterpreterNs(const std::string& interpreter, int64_t n);
 double RoutineNs(CompiledRoutine routine, int64_t n);
 RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
 extern double g_lastAcc;
-}  // namespace bw::value_loop_bench_detail
+}  // namespace bw::bench
 
 namespace bw {
 namespace {
@@ -263,7 +263,7 @@ double BytecodeNs(int64_t n) {
 }  // namespace bw
 
 static void BM_InterpreterLoopAgainstLua(benchmark::State& state) {
-  namespace v = bw::value_loop_bench_detail;
+  namespace v = bw::bench;
   const int64_t n = state.range(0);
   double bytecode = 1e300, lua54 = 1e300;
   for (auto _ : state) {

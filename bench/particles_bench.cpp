@@ -24,7 +24,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/random_gen.h"
 
-namespace bw::particles_bench_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
@@ -102,4 +103,5 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesVersusLove)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace bw::particles_bench_detail
+}  // namespace
+}  // namespace bw

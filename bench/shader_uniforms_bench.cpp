@@ -20,7 +20,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::shader_uniforms_bench_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kLights = 48;
 
@@ -142,4 +143,5 @@ void BM_UniformFArray_FreshVectorPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_UniformFArray_FreshVectorPeer)->Arg(4)->Arg(3);
 
-}  // namespace bw::shader_uniforms_bench_detail
+}  // namespace
+}  // namespace bw

@@ -23,7 +23,8 @@
 #include "runner/graphics/view_area.h"
 #include "runner/main/main_loop.h"
 
-namespace bw::shapes_bench_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
@@ -86,4 +87,5 @@ void BM_CirclesAndLinesVersusLove(benchmark::State& state) {
 }
 BENCHMARK(BM_CirclesAndLinesVersusLove)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace bw::shapes_bench_detail
+}  // namespace
+}  // namespace bw

@@ -22,7 +22,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 
-namespace bw::sprite_batch_bench_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
@@ -87,4 +88,5 @@ void BM_MovingSpritesVersusLove(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingSpritesVersusLove)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace bw::sprite_batch_bench_detail
+}  // namespace
+}  // namespace bw

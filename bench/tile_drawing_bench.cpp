@@ -18,7 +18,8 @@
 #include "runner/base/layers.h"
 #include "runner/room/tile_drawing.h"
 
-namespace bw::tile_drawing_bench_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720, kTile = 32, kWarmup = 10;
 const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 120;
@@ -80,4 +81,5 @@ void BM_FullScreenTilemap(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenTilemap)->ArgName("screens")->Arg(1)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-}  // namespace bw::tile_drawing_bench_detail
+}  // namespace
+}  // namespace bw

@@ -22,7 +22,8 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/objects/value_arith.h"
 
-namespace bw::tilemaps_bench_detail {
+namespace bw {
+namespace {
 
 constexpr int32_t kSide = 1024;
 
@@ -153,10 +154,11 @@ void RunBareCallLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
 }
 
-}  // namespace bw::tilemaps_bench_detail
+}  // namespace
+}  // namespace bw
 
 namespace {
-using namespace bw::tilemaps_bench_detail;
+using namespace bw;
 
 void BM_TilemapSetGetThroughBuiltins(benchmark::State& state) {
   MapWorld world;

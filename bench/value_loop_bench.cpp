@@ -32,7 +32,17 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::value_loop_bench_detail {
+// What the interpreter benchmark (bench/interp_bench.cpp) runs beside its own loop: this loop as
+// a compiled routine, its timer, the Lua peer, and the total the routine left last.
+namespace bw::bench {
+double InterpreterNs(const std::string& interpreter, int64_t n);
+double RoutineNs(CompiledRoutine routine, int64_t n);
+RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
+double g_lastAcc = 0;
+}  // namespace bw::bench
+
+namespace bw {
+namespace {
 
 // The loop as a script, for the interpreters. It prints its own time per iteration (CPU time).
 constexpr const char* kLuaSource = R"LUA(
@@ -65,7 +75,6 @@ Ids g_ids;
 RValue g_litA;
 RValue g_litEmpty;
 int32_t g_lastLength = 0;
-double g_lastAcc = 0;
 
 // The two built-ins the loop calls, with the results the real ones give.
 void FloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -128,10 +137,10 @@ struct Sites {
 // slot routines for compiled code, where the runtime keeps the site for the id.
 struct OwnSites {
   [[gnu::always_inline]] static const RValue* Read(const RValue& s, int32_t id, MemberSite& site) {
-    return bw::value_loop_bench_detail::Read(s, id, site);
+    return bw::Read(s, id, site);
   }
   [[gnu::always_inline]] static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite& site) {
-    bw::value_loop_bench_detail::Write(s, id, value, site);
+    bw::Write(s, id, value, site);
   }
 };
 struct ByIdAlone {
@@ -295,9 +304,14 @@ RValue& ValueLoopWith(CInstance* self, CInstance* other, RValue& result, int arg
   return result;
 }
 
-RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+}  // namespace
+
+RValue& bench::ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   return ValueLoopWith<OwnSites>(self, other, result, argc, args);
 }
+
+namespace {
+
 RValue& ValueLoopById(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   return ValueLoopWith<ByIdAlone>(self, other, result, argc, args);
 }
@@ -422,8 +436,10 @@ double CpuSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+}  // namespace
+
 // Nanoseconds per iteration of the routine over n iterations (CPU time, as os.clock()).
-double RoutineNs(CompiledRoutine routine, int64_t n) {
+double bench::RoutineNs(CompiledRoutine routine, int64_t n) {
   Setup();
   RValue nArg = Real(double(n));
   RValue* args[] = {&nArg};
@@ -435,6 +451,8 @@ double RoutineNs(CompiledRoutine routine, int64_t n) {
   GC_CollectAll();
   return dt * 1e9 / double(n);
 }
+
+namespace {
 
 const std::string& ScriptPath() {
   static const std::string path = [] {
@@ -450,7 +468,9 @@ const std::string& ScriptPath() {
 
 // Runs an interpreter on the script; its reported ns per iteration, or a negative number when it
 // cannot be run.
-double InterpreterNs(const std::string& interpreter, int64_t n) {
+}  // namespace
+
+double bench::InterpreterNs(const std::string& interpreter, int64_t n) {
   const std::string command =
       interpreter + " " + ScriptPath() + " " + std::to_string(n) + " 2>/dev/null";
   std::FILE* p = popen(command.c_str(), "r");
@@ -463,18 +483,18 @@ double InterpreterNs(const std::string& interpreter, int64_t n) {
   return ns;
 }
 
-}  // namespace bw::value_loop_bench_detail
+}  // namespace bw
 
 // Each routine alone: 0 all values, 1 the loop's numbers in C++ locals, 2 all values with members
 // named by id alone, 3 all values with members through the checked target routines.
 static void BM_ValueLoopRoutine(benchmark::State& state) {
-  namespace d = bw::value_loop_bench_detail;
-  const CompiledRoutine routine = state.range(0) == 0   ? d::ValueLoop
+  namespace d = bw;
+  const CompiledRoutine routine = state.range(0) == 0   ? bw::bench::ValueLoop
                                  : state.range(0) == 1 ? d::ValueLoopNumberLocals
                                  : state.range(0) == 2 ? d::ValueLoopById
                                                        : d::ValueLoopChecked;
   double ns = 0;
-  for (auto _ : state) ns = d::RoutineNs(routine, state.range(1));
+  for (auto _ : state) ns = bw::bench::RoutineNs(routine, state.range(1));
   state.counters["ns_per_iteration"] = ns;
 }
 BENCHMARK(BM_ValueLoopRoutine)
@@ -489,7 +509,7 @@ BENCHMARK(BM_ValueLoopRoutine)
 // and the medians over the rounds ("_median") with the median of each round's ratio of
 // interpreter to routine ("_median_ratio").
 static void BM_ValueLoopAgainstLua(benchmark::State& state) {
-  namespace d = bw::value_loop_bench_detail;
+  namespace d = bw;
   const int64_t n = state.range(0);
   constexpr int kValues = 0, kLocals = 1, kIds = 2, kLua = 3, kLuajitOff = 4, kChecked = 5, kContenders = 6;
   std::vector<double> times[kContenders];
@@ -501,26 +521,26 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
     for (int k = 0; k < kContenders; ++k) {
       switch ((k + round) % kContenders) {
         case kValues:
-          ns[kValues] = d::RoutineNs(d::ValueLoop, n);
-          valuesAcc = d::g_lastAcc;
+          ns[kValues] = bw::bench::RoutineNs(bw::bench::ValueLoop, n);
+          valuesAcc = bw::bench::g_lastAcc;
           break;
         case kIds:
-          ns[kIds] = d::RoutineNs(d::ValueLoopById, n);
-          idsAcc = d::g_lastAcc;
+          ns[kIds] = bw::bench::RoutineNs(d::ValueLoopById, n);
+          idsAcc = bw::bench::g_lastAcc;
           break;
         case kLocals:
-          ns[kLocals] = d::RoutineNs(d::ValueLoopNumberLocals, n);
-          localsAcc = d::g_lastAcc;
+          ns[kLocals] = bw::bench::RoutineNs(d::ValueLoopNumberLocals, n);
+          localsAcc = bw::bench::g_lastAcc;
           break;
         case kChecked:
-          ns[kChecked] = d::RoutineNs(d::ValueLoopChecked, n);
-          checkedAcc = d::g_lastAcc;
+          ns[kChecked] = bw::bench::RoutineNs(d::ValueLoopChecked, n);
+          checkedAcc = bw::bench::g_lastAcc;
           break;
         case kLua:
-          ns[kLua] = d::InterpreterNs("lua5.4", n);
+          ns[kLua] = bw::bench::InterpreterNs("lua5.4", n);
           break;
         default:
-          ns[kLuajitOff] = d::InterpreterNs("luajit -joff", n);
+          ns[kLuajitOff] = bw::bench::InterpreterNs("luajit -joff", n);
           break;
       }
     }

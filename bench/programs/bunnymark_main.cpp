@@ -18,7 +18,8 @@
 #include "runner/value/heap/script_array.h"
 #include "runner/value/objects/variable_access.h"
 
-namespace bw::bunnymark_detail {
+namespace bw {
+namespace {
 
 using namespace bw::test_routines;
 
@@ -110,9 +111,10 @@ CompiledRoutineEntry g_routines[] = {
     {"bws_Object_oClock_Step_0", AsCompiledRoutine(&ClockStep), nullptr},
 };
 
-}  // namespace bw::bunnymark_detail
+}  // namespace
+}  // namespace bw
 
 int main(int argc, char** argv) {
-  using namespace bw::bunnymark_detail;
+  using namespace bw;
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

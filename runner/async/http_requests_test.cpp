@@ -24,9 +24,15 @@
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::http_requests_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::testing_io;
+using testing_io::Called;
+using testing_io::GameFolders;
+using testing_io::HttpTestServer;
+using testing_io::Invoke;
+using testing_io::Num;
+using testing_io::Str;
 
 // One reported event: the map's entries as texts (reals printed as integers), and the response
 // headers map's entries.
@@ -382,4 +388,5 @@ TEST(HttpBuiltins, HeaderTextFromMap) {
   EXPECT_FALSE(cookie);
 }
 
-}  // namespace bw::http_requests_test_detail
+}  // namespace
+}  // namespace bw

@@ -11,10 +11,10 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::object_pool_detail {
+namespace bw::value {
 // The per-kind pool lists (runner/value/heap/object_pool.cpp).
 extern VxObjectBase* g_poolHeads[OBJECT_KIND_COUNT];
-}  // namespace bw::object_pool_detail
+}  // namespace bw::value
 
 namespace bw {
 namespace {
@@ -38,7 +38,7 @@ void FaultHeapAhead(int64_t start, int64_t budgetMicros) {
 
 int64_t DeferredWork_Run(int64_t budgetMicros) {
   if (const auto draw = bw::Base_FrameHooks().drawInWait) budgetMicros = draw(budgetMicros);
-  VxObjectBase** heads = bw::object_pool_detail::g_poolHeads;
+  VxObjectBase** heads = bw::value::g_poolHeads;
   const int64_t start = Platform_TimeMicroseconds();
   for (int32_t kind = 0; kind < OBJECT_KIND_COUNT; ++kind) {
     int32_t deleted = 0;

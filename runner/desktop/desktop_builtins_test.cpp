@@ -7,9 +7,13 @@
 #include "runner/io/direct_keyboard.h"
 #include "runner/value/objects/function_registry.h"
 
-namespace bw::desktop_builtins_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::testing_io;
+using testing_io::Call;
+using testing_io::Invoke;
+using testing_io::Num;
+using testing_io::Str;
 
 BuiltinRoutine Routine(const char* name) {
   int id = -1;
@@ -102,4 +106,5 @@ TEST_F(DesktopBuiltins, NumLockSetToItsOtherStateSendsOnePressOfTheKey) {
   EXPECT_EQ(Call(Routine("keyboard_get_numlock"), {}).real(), 1 - before);
 }
 
-}  // namespace bw::desktop_builtins_test_detail
+}  // namespace
+}  // namespace bw

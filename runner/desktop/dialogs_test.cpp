@@ -15,9 +15,13 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::dialogs_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::testing_io;
+using testing_io::Called;
+using testing_io::Invoke;
+using testing_io::Num;
+using testing_io::Str;
 
 std::vector<std::map<std::string, std::string>> g_events;
 
@@ -103,10 +107,6 @@ TEST_F(Dialogs, ChosenFilesAreAllowedToTheSandbox) {
   EXPECT_EQ(Invoke(get_open_filename_ext, {Str(""), Str(""), Str("/tmp"), Str("Pick")}).text(), "");
 }
 
-}  // namespace bw::dialogs_test_detail
-
-namespace bw::dialogs_test_detail {
-
 // A measure of a fixed-width font: 10 pixels a line, 8 characters a line in a 64-pixel box.
 int32_t Measure(const char* text, int32_t width, uint32_t) {
   const int32_t perLine = width / 8;
@@ -154,10 +154,6 @@ TEST_F(Dialogs, MessageBoxTakesAScriptedAnswerElseTellsTheErrorConsole) {
   EXPECT_EQ(errors, "Unable to find game!!: x\n");
   Value_RuntimeHooks().errorConsoleWrite = saved;
 }
-
-}  // namespace bw::dialogs_test_detail
-
-namespace bw::dialogs_test_detail {
 
 // Queued text and login dialogs with no scripted answer show over the game one frame at a time:
 // the player's keys reach them through the window's events and the answers complete the requests
@@ -227,4 +223,5 @@ TEST_F(Dialogs, QueuedTextDialogWithoutAScreenIsCancelled) {
   EXPECT_EQ(g_events[0]["status"], "0");
 }
 
-}  // namespace bw::dialogs_test_detail
+}  // namespace
+}  // namespace bw

@@ -14,9 +14,16 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/value/objects/function_registry.h"
 
-namespace bw::surface_builtins_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::surface_test;
+using surface_test::Call;
+using surface_test::CallResult;
+using surface_test::Num;
+using surface_test::Str;
+using surface_test::Surf;
+using surface_test::SurfacePixel;
+using surface_test::SurfaceTest;
 
 int32_t RefIndex(const RValue& v) { return static_cast<int32_t>(v.i64); }
 
@@ -276,12 +283,6 @@ TEST_F(SurfaceBuiltins, DrawsReachTheTargetWhenTargetsTakeTurnsOrOneIsMadeAfterA
   EXPECT_EQ(SurfacePixel(b, 3, 3), 0xff000000u);
 }
 
-}  // namespace bw::surface_builtins_test_detail
-
-namespace bw::surface_builtins_headless_test_detail {
-
-using namespace bw::surface_test;
-
 // Without a device: formats the platform cannot render are refused by name, and no surface can
 // become the target.
 using SurfaceBuiltinsHeadless = code_test::CodeTest;
@@ -341,4 +342,5 @@ TEST_F(SurfaceBuiltinsHeadless, FamiliesRegisterTheirNamesAndCounts) {
   }
 }
 
-}  // namespace bw::surface_builtins_headless_test_detail
+}  // namespace
+}  // namespace bw

@@ -11,9 +11,15 @@
 #include "tests/fixtures/runner/draw/surface_test_support.h"
 #include "runner/base/room.h"
 
-namespace bw::surface_draw_builtins_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::surface_test;
+using surface_test::Call;
+using surface_test::Fill;
+using surface_test::Num;
+using surface_test::Surf;
+using surface_test::SurfaceTest;
+using surface_test::kFrameSize;
 namespace dts = bw::device_test_support;
 
 constexpr uint32_t kBlack = 0xff000000u, kWhite = 0xffffffffu;
@@ -163,4 +169,5 @@ TEST_F(SurfaceDrawing, TilesNeedARoomAndSayNothingWithout) {
             "");
 }
 
-}  // namespace bw::surface_draw_builtins_test_detail
+}  // namespace
+}  // namespace bw

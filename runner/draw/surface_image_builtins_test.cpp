@@ -17,9 +17,18 @@
 #include "runner/graphics/window_placement.h"
 #include "runner/value/heap/script_array.h"
 
-namespace bw::surface_image_builtins_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::surface_test;
+using surface_test::Call;
+using surface_test::CallResult;
+using surface_test::Fill;
+using surface_test::Num;
+using surface_test::Str;
+using surface_test::Surf;
+using surface_test::SurfacePixel;
+using surface_test::SurfaceTest;
+using surface_test::kFrameSize;
 namespace dts = bw::device_test_support;
 
 // A new surface whose pixels are the given bytes (rows top first, in the format's layout).
@@ -250,4 +259,5 @@ TEST_F(SurfaceImages, BitmapsCutFromSurfacesAreTransparentOutside) {
   EXPECT_EQ(GR_Surface_Screenshot_Part(s, 0, 0, 2000000000, 2000000000), nullptr);
 }
 
-}  // namespace bw::surface_image_builtins_test_detail
+}  // namespace
+}  // namespace bw

@@ -1,6 +1,6 @@
 // The grid code's run-time checks flag (ds_grid_checks.h).
 #include "runner/ds/ds_grid_checks.h"
 
-namespace bw::ds_detail {
+namespace bw::ds {
 bool g_on = true;
-}  // namespace bw::ds_detail
+}  // namespace bw::ds

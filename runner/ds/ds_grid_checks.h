@@ -4,10 +4,10 @@
 // grid code owns it; the ds_grid built-ins set it when they bind their accessors.
 
 namespace bw {
-namespace ds_detail {
+namespace ds {
 extern bool g_on;
-}  // namespace ds_detail
+}  // namespace ds
 
-inline bool DsGridChecksOn() { return ds_detail::g_on; }
-inline void DsGrid_SetChecksOn(bool on) { ds_detail::g_on = on; }
+inline bool DsGridChecksOn() { return ds::g_on; }
+inline void DsGrid_SetChecksOn(bool on) { ds::g_on = on; }
 }  // namespace bw

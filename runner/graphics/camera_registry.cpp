@@ -20,7 +20,8 @@ namespace bw {
 int32_t DefaultCameraId = -1;
 }
 
-namespace bw::graphics_detail {
+namespace bw::graphics {
+namespace {
 
 // Every room asset's view has a camera id, so a large game holds tens of thousands of cameras:
 // they come from one pool, not one heap block each.
@@ -147,12 +148,16 @@ void DropRuns(Registry& r) {
   r.runsNotWritten = 0;
 }
 
+}  // namespace
+
 Slot* SlotAt(int32_t id) {
   Registry& r = R();
   if (id < 0 || static_cast<size_t>(id) >= r.capacity) return nullptr;
   WriteRunHolding(r, id);
   return r.slots.Find(static_cast<size_t>(id));
 }
+
+namespace {
 
 // The view record's fields (room_record.h): rectangle at 4, borders at 36, speeds at 44, the
 // followed object at 52, all whole numbers.
@@ -161,6 +166,8 @@ int32_t ViewField(const uint8_t* view, uint32_t at) {
   std::memcpy(&v, view + at, 4);
   return v;
 }
+
+}  // namespace
 
 void MakeFromPending(ViewCamera* c, const Slot& s, int32_t id) {
   const uint8_t* v = s.View();
@@ -183,6 +190,8 @@ void MakeFromPending(ViewCamera* c, const Slot& s, int32_t id) {
 }
 
 void FreeCamera(ViewCamera* camera) { Pool().Drop(camera); }
+
+namespace {
 
 // The capacity becomes `capacity`; no slot is made for it.
 void Grow(size_t capacity) { R().capacity = capacity; }
@@ -221,11 +230,12 @@ ViewCamera* Materialise(Slot& slot, int32_t id) {
   return camera;
 }
 
-}  // namespace bw::graphics_detail
+}  // namespace
+}  // namespace bw::graphics
 
 namespace bw {
 
-namespace crd = graphics_detail;
+namespace crd = graphics;
 
 ViewCamera* CameraRegistry::MakeCamera() { return crd::Pool().Make(); }
 
@@ -473,8 +483,8 @@ int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
 // The state of a fresh process: no cameras, no default, one slot, the start index at 0.
 void CameraRegistry_Init() {
   bw::CameraRegistry::Clear();
-  bw::graphics_detail::R().startIndex = 0;
-  bw::graphics_detail::R().slots.Reset();
-  bw::graphics_detail::R().capacity = 1;
+  bw::graphics::R().startIndex = 0;
+  bw::graphics::R().slots.Reset();
+  bw::graphics::R().capacity = 1;
   bw::DefaultCameraId = -1;
 }

@@ -10,7 +10,7 @@ namespace bw {
 struct ViewCamera;
 }
 
-namespace bw::graphics_detail {
+namespace bw::graphics {
 
 // A slot holds its camera or, for a room asset's view camera that nothing has asked for yet, the
 // game data file's view record the camera will be made from (borrowed: the file's image outlives
@@ -49,4 +49,4 @@ void MakeFromPending(ViewCamera* camera, const Slot& slot, int32_t id);
 // Frees a camera the registry's pool made that no slot holds.
 void FreeCamera(ViewCamera* camera);
 
-}  // namespace bw::graphics_detail
+}  // namespace bw::graphics

@@ -17,7 +17,7 @@
 namespace bw {
 namespace {
 
-namespace crd = graphics_detail;
+namespace crd = graphics;
 
 void S32(IBuffer* b, int32_t v) { Io_BufferWriteNumber(b, buffer_s32, v); }
 void F32(IBuffer* b, float v) { Io_BufferWriteNumber(b, buffer_f32, v); }
@@ -84,7 +84,7 @@ void CameraRegistry::SaveState(IBuffer* buffer) {
   const int32_t capacity = Capacity();
   S32(buffer, capacity);
   for (int32_t i = 0; i < capacity; ++i) {
-    const graphics_detail::Slot* slot = graphics_detail::SlotAt(i);
+    const graphics::Slot* slot = graphics::SlotAt(i);
     const bool empty = slot == nullptr || slot->Empty();
     S32(buffer, empty ? 0 : 1);
     if (empty) continue;
@@ -93,7 +93,7 @@ void CameraRegistry::SaveState(IBuffer* buffer) {
       continue;
     }
     ViewCamera made;
-    graphics_detail::MakeFromPending(&made, *slot, i);
+    graphics::MakeFromPending(&made, *slot, i);
     WriteCamera(buffer, made);
   }
 }

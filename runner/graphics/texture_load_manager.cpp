@@ -18,7 +18,8 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::graphics_detail {
+namespace bw::graphics {
+namespace {
 
 std::unique_ptr<TextureLoadManager>& Manager() {
   static std::unique_ptr<TextureLoadManager> m;
@@ -51,6 +52,8 @@ void OnBundleRead(uint8_t* data, int32_t size, void* context) {
                                   static_cast<int32_t>(reinterpret_cast<intptr_t>(context)));
 }
 
+}  // namespace
+
 // The image-loaded event of a request: its file name, sprite, HTTP status and outcome.
 void PostImageLoaded(const SpriteImageRequest& r, double status) {
   const int32_t map = DsMap_CreateFromTriples(
@@ -59,13 +62,16 @@ void PostImageLoaded(const SpriteImageRequest& r, double status) {
   Async_PostEvent(map, 60);
 }
 
+namespace {
+
 bool OwnsTexture(const TextureEntry* e) {
   return e != nullptr && e->texture != nullptr && e->borrowed == 0;
 }
 
-}  // namespace bw::graphics_detail
+}  // namespace
+}  // namespace bw::graphics
 
-namespace tlm = bw::graphics_detail;
+namespace tlm = bw::graphics;
 
 TextureLoadManager::TextureLoadManager() = default;
 

@@ -7,7 +7,7 @@
 
 struct SpriteImageRequest;
 
-namespace bw::graphics_detail {
+namespace bw::graphics {
 
 // Appends r at the tail; count follows.
 template <class R>
@@ -33,4 +33,4 @@ void Unlink(R*& head, R*& tail, int32_t& count, R* r) {
 // outcome (0 loaded, -2 its sprite was deleted, -3 and below refused).
 void PostImageLoaded(const SpriteImageRequest& r, double status);
 
-}  // namespace bw::graphics_detail
+}  // namespace bw::graphics

@@ -11,9 +11,11 @@
 #include "runner/graphics/texture_decode_ahead.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::graphics_detail {
+namespace bw::graphics {
 
 std::vector<std::unique_ptr<TextureEntry>> g_entries;
+
+namespace {
 
 struct Table {
   std::vector<int32_t> pageMap;
@@ -55,9 +57,10 @@ int32_t Adopt(GPUTexture* t) {
 }
 
 
-}  // namespace bw::graphics_detail
+}  // namespace
+}  // namespace bw::graphics
 
-namespace ttd = bw::graphics_detail;
+namespace ttd = bw::graphics;
 
 int32_t GR_Texture_AllocSlot() {
   auto& t = ttd::T();
@@ -176,7 +179,9 @@ int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8
 }
 
 
-namespace bw::graphics_detail {
+namespace bw::graphics {
+namespace {
+
 void FreeEntry(TextureEntry* e) {
   if (TextureEntry_OwnsTexture(e)) {
     GPUTexture* t = e->texture;
@@ -186,7 +191,8 @@ void FreeEntry(TextureEntry* e) {
   if (Graphics_TextureTableHooks().entryFreed != nullptr) Graphics_TextureTableHooks().entryFreed(e->textureGroup);
   if (e->pageIndex == -1) e->inUse = 0;
 }
-}  // namespace bw::graphics_detail
+}  // namespace
+}  // namespace bw::graphics
 
 void GR_Texture_Free(int32_t index) {
   auto& entries = ttd::g_entries;

@@ -29,12 +29,12 @@ struct TextureEntry {
   uint8_t internalGroup = 0;
 };
 
-namespace bw::graphics_detail {
+namespace bw::graphics {
 // The table's entries by index (slots handed out = its size), owned here so that nothing is left
 // behind when the process ends with entries in it; read inline by GR_Texture_GetEntry, which
 // every draw calls.
 extern std::vector<std::unique_ptr<TextureEntry>> g_entries;
-}  // namespace bw::graphics_detail
+}  // namespace bw::graphics
 
 // Whether the entry holds a texture of its own (not none, not the fallback's).
 inline bool TextureEntry_OwnsTexture(const TextureEntry* e) { return e->texture != nullptr && e->borrowed == 0; }
@@ -61,7 +61,7 @@ int32_t GR_Texture_CreateFromFileData(const uint8_t* data, uint32_t size);
 int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha);
 // The entry at the index, null when none is there.
 inline TextureEntry* GR_Texture_GetEntry(int32_t index) {
-  auto& entries = bw::graphics_detail::g_entries;
+  auto& entries = bw::graphics::g_entries;
   if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
   TextureEntry* e = entries[static_cast<size_t>(index)].get();
   return e->inUse ? e : nullptr;

@@ -12,22 +12,27 @@
 #include "runner/value/heap/gc_state.h"
 #include "runner/value/memory/invariant.h"
 
-namespace bw::instance_detail {
-
-// Shared by every instance; made by the first instance.
+// Shared by every instance; made by the first instance (the tests drop it with the pools).
+namespace bw::instance {
 VxObjectBase* g_instancePrototype = nullptr;
+}  // namespace bw::instance
+
+namespace bw {
+namespace {
 
 VxObjectBase* InstancePrototype() {
-  if (!g_instancePrototype) {
-    g_instancePrototype = Prototype_Create();
-    g_instancePrototype->className = "[[Instance]]";
+  VxObjectBase*& prototype = instance::g_instancePrototype;
+  if (!prototype) {
+    prototype = Prototype_Create();
+    prototype->className = "[[Instance]]";
   }
-  return g_instancePrototype;
+  return prototype;
 }
 
 void Detach(CInstance* inst) { Instance_DetachFromEverything(inst); }
 
-}  // namespace bw::instance_detail
+}  // namespace
+}  // namespace bw
 
 CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addToObjectLists)
     : VxObjectBase(bw::g_instanceVariableCount, KIND_UNSET) {
@@ -62,11 +67,11 @@ CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addT
 
   objectKind = OBJECT_KIND_INSTANCE;
   RegisterWithCollector();
-  prototype = bw::instance_detail::InstancePrototype();
+  prototype = bw::InstancePrototype();
 }
 
 CInstance::~CInstance() {
-  bw::instance_detail::Detach(this);
+  bw::Detach(this);
   // A listing left behind is a node that names freed memory, walked by the next `with`.
   BW_ASSERT(objectListings == 0, "a destroyed instance is in no object's list");
   delete pathTimeline;
@@ -85,7 +90,7 @@ bool CInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 }
 
 void CInstance::PrepareRelease() {
-  bw::instance_detail::Detach(this);
+  bw::Detach(this);
   VxObjectBase::PrepareRelease();
 }
 

@@ -9,9 +9,9 @@
 #include "runner/instance/room_instance_lists.h"
 #include "runner/value/heap/object_container.h"
 
-namespace bw::instance_detail {
+namespace bw::instance {
 extern VxObjectBase* g_instancePrototype;
-}  // namespace bw::instance_detail
+}  // namespace bw::instance
 
 namespace bw::instance_release_test {
 
@@ -23,14 +23,14 @@ class RoomClearing : public testing_support::HeapTest {
   // The shared instance prototype made by this test dies with its instances: no object
   // container left by a game load in an earlier test may pin it.
   void SetUp() override {
-    instance_detail::g_instancePrototype = nullptr;
+    instance::g_instancePrototype = nullptr;
     savedContainer_ = g_globalObjectContainer;
     g_globalObjectContainer = nullptr;
     HeapTest::SetUp();
   }
   void TearDown() override {
     HeapTest::TearDown();
-    instance_detail::g_instancePrototype = nullptr;
+    instance::g_instancePrototype = nullptr;
     g_globalObjectContainer = savedContainer_;
   }
 

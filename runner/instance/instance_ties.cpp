@@ -28,7 +28,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace bw::instance_detail {
+namespace bw {
+namespace {
 
 void AddUnique(std::vector<CInstance*>& list, CInstance* inst) {
   for (CInstance* p : list)
@@ -50,7 +51,8 @@ void MarkRoomListsDirty() {
   g_pendingLists.roomListsDirty[1] = true;
 }
 
-}  // namespace bw::instance_detail
+}  // namespace
+}  // namespace bw
 
 // Everything that ties the instance to the frame, the collision system, its object and its
 // skeletons. Every step tests for null so it can run more than once.
@@ -58,7 +60,7 @@ void bw::Instance_DetachFromEverything(CInstance* inst) {
   Instance_RemoveFromPendingLists(inst);
   Instance_PhysicsBodyRelease(inst);
   Instance_RemoveFromCollision(inst);
-  bw::instance_detail::LeaveObjectLists(inst);
+  bw::LeaveObjectLists(inst);
   delete inst->spriteSkeleton;
   inst->spriteSkeleton = nullptr;
   delete inst->maskSkeleton;
@@ -69,7 +71,7 @@ void bw::Instance_DetachFromEverything(CInstance* inst) {
 void bw::Instance_UnlinkFromRoom(CInstance* inst) {
   Instance_RemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
-  bw::instance_detail::LeaveObjectLists(inst);
+  bw::LeaveObjectLists(inst);
 }
 
 void InstanceIdMap_DeleteAll() {
@@ -78,7 +80,8 @@ void InstanceIdMap_DeleteAll() {
 
 // ---- object type ----
 
-namespace bw::instance_detail {
+namespace bw {
+namespace {
 
 // Solid objects always collide; others leave the collision trees unless something keeps them.
 void ApplyObjectCollisionFlags(CInstance* inst, const ObjectAsset* obj) {
@@ -96,11 +99,12 @@ void ApplyObjectCollisionFlags(CInstance* inst, const ObjectAsset* obj) {
   Instance_SetSpriteIndex(inst, obj->spriteIndex);
 }
 
-}  // namespace bw::instance_detail
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_SetObjectIndex(CInstance* inst, int32_t index, bool addToObjectLists) {
   inst->objectIndex = index == -1 ? 0 : index;
-  bw::instance_detail::LeaveObjectLists(inst);
+  bw::LeaveObjectLists(inst);
   ObjectAsset* obj = ObjectTable_Find(index);
   if (!obj) return;
   inst->object = obj;
@@ -110,14 +114,14 @@ void bw::Instance_SetObjectIndex(CInstance* inst, int32_t index, bool addToObjec
   }
   inst->maskIndex = obj->maskIndex;
   inst->depth = obj->depth;
-  bw::instance_detail::ApplyObjectCollisionFlags(inst, obj);
+  bw::ApplyObjectCollisionFlags(inst, obj);
   inst->SetFlag(bw::INSTANCE_MANAGED, obj->flags & bw::OBJECT_MANAGED);
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   Instance_QueueCollisionUpdate(inst);
 }
 
 void bw::Instance_ChangeObject(CInstance* inst, int32_t index) {
-  bw::instance_detail::AddUnique(bw::g_pendingLists.changed, inst);
+  bw::AddUnique(bw::g_pendingLists.changed, inst);
   inst->instanceFlags |= bw::INSTANCE_OBJECT_CHANGED;
   if (!inst->preChangeObject) inst->preChangeObject = inst->object;
   inst->objectIndex = index;
@@ -130,7 +134,7 @@ void bw::Instance_ChangeObject(CInstance* inst, int32_t index) {
   inst->object = obj;
   if (bw::g_countInstancesMade) ++obj->instancesMade;
   inst->maskIndex = obj->maskIndex;
-  bw::instance_detail::ApplyObjectCollisionFlags(inst, obj);
+  bw::ApplyObjectCollisionFlags(inst, obj);
   Instance_PhysicsBodyRelease(inst);
   if (obj->usesPhysics) bw::Instance_CreatePhysicsBody(inst, bw::g_currentRoom);
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
@@ -146,7 +150,7 @@ void bw::Instance_CommitObjectChange(CInstance* inst) {
 }
 
 void bw::Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObjectLists) {
-  bw::instance_detail::LeaveObjectLists(inst);
+  bw::LeaveObjectLists(inst);
   inst->skeletonFrameCount = -1.0f;
 
   inst->id = src->id;
@@ -244,23 +248,23 @@ void bw::Instance_Activate(CInstance* inst) {
   inst->instanceFlags &= ~bw::INSTANCE_DEACTIVATED;
   if (was) Instance_QueueCollisionUpdate(inst);
   if (inst->HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED))
-    bw::instance_detail::AddUnique(bw::g_pendingLists.activation, inst);
-  if (was) bw::instance_detail::MarkRoomListsDirty();
+    bw::AddUnique(bw::g_pendingLists.activation, inst);
+  if (was) bw::MarkRoomListsDirty();
 }
 
 void bw::Instance_Deactivate(CInstance* inst) {
   bool was = inst->HasFlag(bw::INSTANCE_DEACTIVATED);
   inst->instanceFlags |= bw::INSTANCE_DEACTIVATED;
   if (!inst->HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED))
-    bw::instance_detail::AddUnique(bw::g_pendingLists.activation, inst);
-  if (!was) bw::instance_detail::MarkRoomListsDirty();
+    bw::AddUnique(bw::g_pendingLists.activation, inst);
+  if (!was) bw::MarkRoomListsDirty();
 }
 
 void bw::Instance_SetDeactivated(CInstance* inst, bool deactivated) {
   bool was = inst->HasFlag(bw::INSTANCE_DEACTIVATED);
   inst->SetFlag(bw::INSTANCE_DEACTIVATED, deactivated);
   if (was && !deactivated) Instance_QueueCollisionUpdate(inst);
-  if (was != deactivated) bw::instance_detail::MarkRoomListsDirty();
+  if (was != deactivated) bw::MarkRoomListsDirty();
 }
 
 // ---- sprite and mask ----

@@ -63,7 +63,8 @@ struct VMBufferState {
 
 }  // namespace bw
 
-namespace bw::vm_exec_detail {
+namespace bw {
+namespace {
 
 using namespace bw::vm;
 using BufferState = VMBufferState;
@@ -243,10 +244,6 @@ struct Eff {
 void ReportParse(const char* text, const char* what) {
   Runtime_ReportError("unable to convert string \"%s\" to %s", text, what);
 }
-
-}  // namespace bw::vm_exec_detail
-
-namespace bw::vm_exec_detail {
 
 // One run over one block.
 struct Run : VMRun {
@@ -1593,7 +1590,8 @@ struct Run : VMRun {
   }
 };
 
-}  // namespace bw::vm_exec_detail
+}  // namespace
+}  // namespace bw
 
 namespace bw {
 
@@ -1602,11 +1600,12 @@ void VMRun::Error(const char* format, const char* a) {
   stopped = true;
 }
 
-void Interp_VMRunReleaseEntry(uint8_t* p, uint32_t type) { vm_exec_detail::Run::ReleaseEntry(p, type); }
+void Interp_VMRunReleaseEntry(uint8_t* p, uint32_t type) { Run::ReleaseEntry(p, type); }
 
 }  // namespace bw
 
-namespace bw::vm_exec_detail {
+namespace bw {
+namespace {
 void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result);
 
 // The verifier's entry types (bottom first) before or after the instruction at `offset`, read
@@ -1636,11 +1635,24 @@ bool LiveEntries(const Run& run, BufferState* state, bool deferred, std::vector<
   }
   return StackAround(false, run.code, run.length, limits, run.at, live);
 }
-}  // namespace bw::vm_exec_detail
+}  // namespace
+}  // namespace bw
 
 void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
                 int argc, RValue* args) {
-  using namespace bw::vm_exec_detail;
+  using namespace bw::vm;
+  using bw::BufferState;
+  using bw::GrowStackBy;
+  using bw::kStackGrowth;
+  using bw::kStackMargin;
+  using bw::LimitsOf;
+  using bw::LiveEntries;
+  using bw::ReleaseStack;
+  using bw::Run;
+  using bw::StackAround;
+  using bw::StackBlock;
+  using bw::StateOf;
+  using bw::Verify;
   (void)argc;
   (void)args;
   if (code == nullptr || code->bytecode == nullptr) return;
@@ -1759,7 +1771,8 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   ReleaseStack(sp, *types, result);
 }
 
-namespace bw::vm_exec_detail {
+namespace bw {
+namespace {
 
 // Releases the stack entries of `types` (bottom first) from sp up; the top entry becomes the
 // result when one is asked for.
@@ -1779,13 +1792,14 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
   }
 }
 
-}  // namespace bw::vm_exec_detail
+}  // namespace
+}  // namespace bw
 
 uint8_t* VM_GrowStack(uint8_t* sp, VM_Frame* frame) {
-  return bw::vm_exec_detail::GrowStackBy(sp, frame, bw::vm_exec_detail::kStackGrowth);
+  return bw::GrowStackBy(sp, frame, bw::kStackGrowth);
 }
 
-SharedString* VMString_Create(const char* text) { return bw::vm_exec_detail::NewString(text); }
+SharedString* VMString_Create(const char* text) { return bw::NewString(text); }
 
 SharedString* VMString_CreateSized(uint32_t length) {
   char* text = static_cast<char*>(MemoryManager::Alloc(size_t(length) + 1, __FILE__, __LINE__, true));
@@ -1797,17 +1811,17 @@ SharedString* VMString_CreateSized(uint32_t length) {
 namespace bw {
 
 void Interp_VMSetGameStrings(const char* const* texts, int32_t count) {
-  vm_exec_detail::g_gameStrings = texts;
-  vm_exec_detail::g_gameStringCount = texts != nullptr ? count : 0;
+  g_gameStrings = texts;
+  g_gameStringCount = texts != nullptr ? count : 0;
 }
 
 const char* const* Interp_VMGameStrings(int32_t* count) {
-  *count = vm_exec_detail::g_gameStringCount;
-  return vm_exec_detail::g_gameStrings;
+  *count = g_gameStringCount;
+  return g_gameStrings;
 }
 
 void Interp_VMBufferSetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count) {
-  vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
+  BufferState* state = StateOf(buffer);
   state->codeStrings.assign(texts, texts + (texts != nullptr ? count : 0));
   state->verified = false;
 }
@@ -1815,20 +1829,19 @@ void Interp_VMBufferSetCodeStrings(VMBuffer* buffer, const char* const* texts, i
 const char* Interp_VMCurrentCodeString(uint32_t index) {
   const VM_Frame* frame = VM_CurrentFrame;
   if (frame == nullptr || frame->code == nullptr || frame->code->interpreterState == nullptr) return nullptr;
-  const auto* state = static_cast<const vm_exec_detail::BufferState*>(frame->code->interpreterState);
+  const auto* state = static_cast<const BufferState*>(frame->code->interpreterState);
   return index < state->codeStrings.size() ? state->codeStrings[index] : nullptr;
 }
 
-int32_t Interp_VMStackPoolFreeCount() { return int32_t(vm_exec_detail::g_freeBlocks.size()); }
+int32_t Interp_VMStackPoolFreeCount() { return int32_t(g_freeBlocks.size()); }
 
 void Interp_VMForgetBuffer(VMBuffer* buffer) {
-  delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
+  delete static_cast<BufferState*>(buffer->interpreterState);
   buffer->interpreterState = nullptr;
   Interp_InterpreterFreeInstructionIndex(buffer);
 }
 
 void Interp_VMMarkRoots() {
-  using namespace vm_exec_detail;
   std::vector<uint8_t> types;
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
     if (f->locals != nullptr) GC_MarkObject(f->locals, true, nullptr);
@@ -1848,13 +1861,13 @@ void Interp_VMMarkRoots() {
 }
 
 const VMVerifiedCode* Interp_VMVerifiedCode(VMBuffer* buffer) {
-  auto* state = static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
+  auto* state = static_cast<BufferState*>(buffer->interpreterState);
   return state != nullptr && state->verified && state->sound ? &state->code : nullptr;
 }
 
 bool Interp_VMBufferIsSound(VMBuffer* buffer, const char** error) {
-  vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
-  const bool sound = vm_exec_detail::Verify(buffer, state);
+  BufferState* state = StateOf(buffer);
+  const bool sound = Verify(buffer, state);
   if (!sound && error != nullptr) *error = state->code.error.c_str();
   return sound;
 }

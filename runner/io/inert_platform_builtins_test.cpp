@@ -7,9 +7,12 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::inert_platform_builtins_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::testing_io;
+using testing_io::Call;
+using testing_io::CallResult;
+using testing_io::Str;
 
 std::string g_console;
 void Capture(const char* text) { g_console += text; }
@@ -28,4 +31,5 @@ TEST(InertPlatformBuiltins, AnswerZeroAndSayWhichModelIsMissing) {
   Value_RuntimeHooks().mainConsoleWrite = saved;
 }
 
-}  // namespace bw::inert_platform_builtins_test_detail
+}  // namespace
+}  // namespace bw

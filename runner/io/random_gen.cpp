@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-namespace bw::io_detail {
+namespace bw {
+namespace {
 
 // The generator's state as it stands at program start: seeded with 0 before any script runs.
 RandomState MakeInitialState() {
@@ -15,11 +16,16 @@ RandomState MakeInitialState() {
   return s;
 }
 
+}  // namespace
+}  // namespace bw
+
+namespace bw::io {
+
 RandomState g_state = MakeInitialState();
 
-}  // namespace bw::io_detail
+}  // namespace bw::io
 
-namespace rgd = bw::io_detail;
+namespace rgd = bw::io;
 
 uint32_t Random_SetSeed(uint32_t seed) {
   rgd::g_state.seed = seed;

@@ -29,7 +29,7 @@ uint32_t Io_RandomGetSeed();
 
 }  // namespace bw
 
-namespace bw::io_detail {
+namespace bw::io {
 
 extern RandomState g_state;
 
@@ -71,7 +71,7 @@ inline void EightPairs(uint32_t* R, uint64_t m, uint32_t divisor, Visit& visit, 
   (PairAt<J>(R, m, divisor, visit), ...);
 }
 
-}  // namespace bw::io_detail
+}  // namespace bw::io
 
 // Draws `pairs` pairs of Random_IntBelow(n), in the order those calls would, and gives each pair
 // to visit(first, second); the generator ends where the calls would leave it. For the shuffles,
@@ -80,7 +80,7 @@ inline void EightPairs(uint32_t* R, uint64_t m, uint32_t divisor, Visit& visit, 
 // overlaps the generator's next steps.
 template <class Visit>
 void Random_PairsBelow(int32_t n, int64_t pairs, Visit visit) {
-  namespace rgd = bw::io_detail;
+  namespace rgd = bw::io;
   const uint32_t divisor = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   const uint64_t m = divisor == 0 ? 0 : UINT64_MAX / divisor + 1;
   const uint32_t start = static_cast<uint32_t>(rgd::g_state.index) & 15;

@@ -31,7 +31,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::json_convert_detail {
+namespace bw {
+namespace {
 
 // Conversion state; saved and restored by each built-in.
 struct FilterState {
@@ -289,9 +290,10 @@ void StringFromJSON(RValue* out, json_object* object, bool markers) {
                        markers);
 }
 
-}  // namespace bw::json_convert_detail
+}  // namespace
+}  // namespace bw
 
-void bw::Json_JSONNewStruct(RValue* out) { json_convert_detail::NewPlainStruct(out); }
+void bw::Json_JSONNewStruct(RValue* out) { NewPlainStruct(out); }
 
 void bw::Json_JSONIntValue(RValue* out, int64_t v) {
   if (v > 2147483647LL || v < -2147483647LL)
@@ -301,8 +303,6 @@ void bw::Json_JSONIntValue(RValue* out, int64_t v) {
 }
 
 void bw::Json_JSONStringValue(RValue* out, const char* text, size_t length, bool markers) {
-  using json_convert_detail::EndsWith;
-  using json_convert_detail::RefFromText;
   if (!markers || length == 0 || text[0] != '@') {
     Value_RValueInitStringBytes(out, text, static_cast<uint32_t>(length));
     return;
@@ -323,7 +323,8 @@ void bw::Json_JSONStringValue(RValue* out, const char* text, size_t length, bool
   }
 }
 
-namespace bw::json_convert_detail {
+namespace bw {
+namespace {
 
 void ValueFromJSON(RValue* out, const char* key, json_object* object) {
   out->flags = 0;
@@ -477,19 +478,19 @@ bool Parse(const char* text, json_object** result) {
   return ok;
 }
 
-}  // namespace bw::json_convert_detail
-
-namespace jcd = bw::json_convert_detail;
+}  // namespace
+}  // namespace bw
 
 json_object* RValue_ToJSON(const char* key, const RValue* value) {
-  return jcd::ValueToJSON(key, value);
+  return bw::ValueToJSON(key, value);
 }
 
 void RValue_FromJSON(RValue* out, const char* key, json_object* object) {
-  jcd::ValueFromJSON(out, key, object);
+  bw::ValueFromJSON(out, key, object);
 }
 
-namespace bw::json_convert_detail {
+namespace bw {
+namespace {
 
 bool ParseText(RValue* out, const char* text, bool direct) {
   out->flags = 0;
@@ -509,16 +510,17 @@ bool ParseText(RValue* out, const char* text, bool direct) {
   return true;
 }
 
-}  // namespace bw::json_convert_detail
+}  // namespace
+}  // namespace bw
 
-bool JSON_ParseText(RValue* out, const char* text) { return jcd::ParseText(out, text, true); }
+bool JSON_ParseText(RValue* out, const char* text) { return bw::ParseText(out, text, true); }
 
-bool bw::Json_JSONParseTextThroughTree(RValue* out, const char* text) { return jcd::ParseText(out, text, false); }
+bool bw::Json_JSONParseTextThroughTree(RValue* out, const char* text) { return bw::ParseText(out, text, false); }
 
 namespace bw {
 
-void Json_JSONSetStrictParsing(bool strict) { jcd::g_strict = strict; }
-const std::string& Json_JSONLastParseError() { return jcd::g_lastError; }
+void Json_JSONSetStrictParsing(bool strict) { bw::g_strict = strict; }
+const std::string& Json_JSONLastParseError() { return bw::g_lastError; }
 
 std::string Json_JSONPrint(json_object* object, bool pretty) {
   if (!object) return "null";
@@ -535,10 +537,10 @@ void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc,
     return;
   }
   bool pretty = argc > 1 && Arg_GetBool(args, 1);
-  jcd::FilterScope scope;
-  bw::InitUndefined(&jcd::g_filters.replacer);
-  if (argc > 2) jcd::g_filters.replacer = args[2];  // borrowed for the call
-  json_object* object = jcd::ValueToJSON("", &args[0]);
+  bw::FilterScope scope;
+  bw::InitUndefined(&bw::g_filters.replacer);
+  if (argc > 2) bw::g_filters.replacer = args[2];  // borrowed for the call
+  json_object* object = bw::ValueToJSON("", &args[0]);
   std::string text = bw::Json_JSONPrint(object, pretty);
   json_object_put(object);
   RValue_AssignString(&result, text.c_str());
@@ -550,27 +552,27 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     Runtime_ReportErrorText("json_parse : expects a string argument");
     return;
   }
-  jcd::FilterScope scope;
-  bw::InitUndefined(&jcd::g_filters.reviver);
-  if (argc > 1) jcd::g_filters.reviver = args[1];
-  jcd::g_filters.plainStrings = argc > 2 && Arg_GetBool(args, 2);
+  bw::FilterScope scope;
+  bw::InitUndefined(&bw::g_filters.reviver);
+  if (argc > 1) bw::g_filters.reviver = args[1];
+  bw::g_filters.plainStrings = argc > 2 && Arg_GetBool(args, 2);
   json_object* object = nullptr;
   const char* text = bw::StringText(&args[0]);
   // Plain JSON is read straight into values unless a reviver must see each one.
   RValue direct;
-  if (text != nullptr && !jcd::IsCallable(jcd::g_filters.reviver) &&
-      bw::Json_ValueReadPlain(text, std::strlen(text), !jcd::g_filters.plainStrings, &direct)) {
+  if (text != nullptr && !bw::IsCallable(bw::g_filters.reviver) &&
+      bw::Json_ValueReadPlain(text, std::strlen(text), !bw::g_filters.plainStrings, &direct)) {
     RValue_ReleaseIfRef(&result);
     result = direct;
     return;
   }
-  if (!jcd::Parse(text ? text : "", &object)) {
-    Runtime_ReportError("JSON parse error : %s", jcd::g_lastError.c_str());
+  if (!bw::Parse(text ? text : "", &object)) {
+    Runtime_ReportError("JSON parse error : %s", bw::g_lastError.c_str());
     return;
   }
   if (object) {
     RValue value;
-    jcd::ValueFromJSON(&value, "", object);
+    bw::ValueFromJSON(&value, "", object);
     json_object_put(object);
     RValue_ReleaseIfRef(&result);
     result = value;
@@ -589,9 +591,9 @@ void Json_ParseToValue(const char* text, RValue* out) {
 void DsMap_EncodeJSON(int32_t mapIndex, char** outText) {
   bw::ds_access::Hold hold;
   if (!bw::ds_access::MapExists(mapIndex)) return;
-  jcd::FilterScope scope;
-  bw::InitUndefined(&jcd::g_filters.replacer);
-  json_object* object = jcd::DsMapToJSON(mapIndex);
+  bw::FilterScope scope;
+  bw::InitUndefined(&bw::g_filters.replacer);
+  json_object* object = bw::DsMapToJSON(mapIndex);
   const char* text = json_object_to_json_string_ext(object, JSON_C_TO_STRING_SPACED);
   char* copy = strdup(text != nullptr ? text : "null");
   json_object_put(object);
@@ -601,15 +603,15 @@ void DsMap_EncodeJSON(int32_t mapIndex, char** outText) {
 
 int32_t DsMap_DecodeJSON(const char* text, int32_t mapIndex) {
   json_object* object = nullptr;
-  jcd::FilterScope scope;
-  if (text == nullptr || !jcd::Parse(text, &object) || object == nullptr) return -1;
+  bw::FilterScope scope;
+  if (text == nullptr || !bw::Parse(text, &object) || object == nullptr) return -1;
   int32_t result = -1;
   if (json_object_get_type(object) == json_type_object) {
     bw::ds_access::Hold hold;
     if (mapIndex < 0) {
-      result = jcd::DsMapFromJSON(object);
+      result = bw::DsMapFromJSON(object);
     } else if (bw::ds_access::MapExists(mapIndex)) {
-      jcd::DsMapAddMembers(mapIndex, object);
+      bw::DsMapAddMembers(mapIndex, object);
     }
   }
   json_object_put(object);
@@ -624,9 +626,9 @@ void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RV
   {
     bw::ds_access::Hold hold;
     if (bw::ds_access::MapExists(index)) {
-      jcd::FilterScope scope;
-      bw::InitUndefined(&jcd::g_filters.replacer);
-      json_object* object = jcd::DsMapToJSON(index);
+      bw::FilterScope scope;
+      bw::InitUndefined(&bw::g_filters.replacer);
+      json_object* object = bw::DsMapToJSON(index);
       text = bw::Json_JSONPrint(object, pretty);
       json_object_put(object);
     }
@@ -642,12 +644,12 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
   json_object* object = nullptr;
   bool parsed = false;
   {
-    jcd::FilterScope scope;
-    parsed = isText && jcd::Parse(text != nullptr ? text : "", &object);
+    bw::FilterScope scope;
+    parsed = isText && bw::Parse(text != nullptr ? text : "", &object);
   }
   bw::ds_access::Hold hold;
   if (parsed && object != nullptr && json_object_get_type(object) == json_type_object) {
-    index = jcd::DsMapFromJSON(object);
+    index = bw::DsMapFromJSON(object);
   } else {
     // Anything but an object: a map whose "default" entry holds the parsed value, else the text
     // itself, else the argument's number.
@@ -655,7 +657,7 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
     RValue value;
     value.flags = 0;
     if (parsed) {
-      jcd::DsValueFromJSON(&value, object);
+      bw::DsValueFromJSON(&value, object);
     } else if (isText) {
       RValue_InitString(&value, text != nullptr ? text : "");
     } else {

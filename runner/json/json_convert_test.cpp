@@ -12,10 +12,6 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw::json_convert_detail {
-void NewPlainStruct(RValue* out);
-}
-
 namespace bw {
 namespace {
 
@@ -78,7 +74,7 @@ TEST(JsonStringify, NumbersStringsAndSpecialValues) {
 
 TEST(JsonStringify, StructsArraysAndCycles) {
   RValue s;
-  json_convert_detail::NewPlainStruct(&s);
+  Json_JSONNewStruct(&s);
   RValue a = Num(1), b = Str("a/b");
   VxObjectBase::SetValue(s.obj, "a", &a, 0);
   VxObjectBase::SetValue(s.obj, "b", &b, 0);

@@ -17,9 +17,13 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/objects/object_convert.h"
 
-namespace bw::wallpaper_link_test_detail {
+namespace bw {
+namespace {
 
-using namespace bw::testing_io;
+using testing_io::Called;
+using testing_io::Invoke;
+using testing_io::ThrownMessage;
+using testing_io::Undef;
 
 std::vector<int32_t> g_events;
 
@@ -265,4 +269,5 @@ TEST_F(WallpaperLink, NoHostMeansRetriesAtPingTime) {
   EXPECT_EQ(link->Send("x", 1), -1);
 }
 
-}  // namespace bw::wallpaper_link_test_detail
+}  // namespace
+}  // namespace bw

@@ -17,9 +17,9 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_timing.h"
 
-namespace bw::tiles_detail {
+namespace bw::tiles {
 extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
-}  // namespace bw::tiles_detail
+}  // namespace bw::tiles
 
 namespace bw::room_layer_update_test {
 
@@ -112,7 +112,7 @@ TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
 // advance the animation by 2/3 a step, wrapped into the 4 frames. A damaged tileset with no
 // frame length leaves the time as it is.
 TEST_F(LayerUpdate, TilemapsAdvanceTheirTilesetsAnimation) {
-  auto& tilesets = tiles_detail::g_tilesets;
+  auto& tilesets = tiles::g_tilesets;
   tilesets.clear();
   tilesets.push_back(std::make_unique<TilesetAsset>());
   tilesets[0]->framesPerTile = 4;

@@ -14,7 +14,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-namespace tlm = bw::graphics_detail;
+namespace tlm = bw::graphics;
 
 // One step of every request, each list under the lock: textures (state 10 done), images (11
 // done), groups (4 done); a finished request is unlinked and freed.

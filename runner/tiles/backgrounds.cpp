@@ -7,24 +7,24 @@
 #include "runner/base/game_data_view.h"
 #include "runner/tiles/tilemap_cell_cache.h"
 
-namespace bw::tiles_detail {
+namespace bw::tiles {
 std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
 // The names lie in the game data image, which outlives the table (a new image reloads it).
 std::vector<const char*> g_tilesetNames;
-}  // namespace bw::tiles_detail
+}  // namespace bw::tiles
 
 namespace bw {
 void Backgrounds_Init() {
   Tiles_TilemapCellsForget();
-  for (auto& t : tiles_detail::g_tilesets) {
+  for (auto& t : tiles::g_tilesets) {
     if (t) t->FreeTexture();
   }
-  tiles_detail::g_tilesets.clear();
-  tiles_detail::g_tilesetNames.clear();
+  tiles::g_tilesets.clear();
+  tiles::g_tilesetNames.clear();
 }
 
 void Tiles_TilesetPutForTests(int index, TilesetAsset tileset) {
-  using namespace tiles_detail;
+  using namespace tiles;
   Tiles_TilemapCellsForget();
   if (g_tilesets.size() <= static_cast<size_t>(index)) {
     g_tilesets.resize(index + 1);
@@ -36,7 +36,7 @@ void Tiles_TilesetPutForTests(int index, TilesetAsset tileset) {
 }
 
 void Backgrounds_LoadChunk(const ChunkView& c) {
-  using namespace tiles_detail;
+  using namespace tiles;
   const uint32_t n = c.ListCount();
   Tiles_TilemapCellsForget();
   for (auto& t : g_tilesets) {
@@ -60,7 +60,7 @@ void Backgrounds_LoadChunk(const ChunkView& c) {
 
 void Backgrounds_Free() { bw::Backgrounds_Init(); }
 void Tileset_InitTextures() {
-  for (auto& t : bw::tiles_detail::g_tilesets) {
+  for (auto& t : bw::tiles::g_tilesets) {
     if (!t) continue;
     t->CreateTexture();
     t->MakeImageEntry();
@@ -68,12 +68,12 @@ void Tileset_InitTextures() {
 }
 bool Tileset_Exists(int i) { return Tileset_Get(i) != nullptr; }
 const char* Tileset_GetName(int i) {
-  auto& n = bw::tiles_detail::g_tilesetNames;
+  auto& n = bw::tiles::g_tilesetNames;
   if (i < 0 || static_cast<size_t>(i) >= n.size() || !n[i]) return "<undefined>";
   return n[i];
 }
 int Tileset_FindByName(const char* name) {
-  auto& n = bw::tiles_detail::g_tilesetNames;
+  auto& n = bw::tiles::g_tilesetNames;
   for (size_t i = 0; i < n.size(); ++i) {
     if (Tileset_Exists(static_cast<int>(i)) && n[i] != nullptr && std::strcmp(n[i], name) == 0)
       return static_cast<int>(i);
@@ -81,7 +81,7 @@ int Tileset_FindByName(const char* name) {
   return -1;
 }
 void Tilesets_CollectIndices(std::vector<int>& out) {
-  auto& t = bw::tiles_detail::g_tilesets;
+  auto& t = bw::tiles::g_tilesets;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i]) out.push_back(static_cast<int>(i));
   }

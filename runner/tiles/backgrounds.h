@@ -21,12 +21,12 @@ void Tiles_TilesetPutForTests(int index, TilesetAsset tileset);
 void Backgrounds_Free();
 // Every record's run-time texture and the page entry that follows it, once the device exists.
 void Tileset_InitTextures();
-namespace bw::tiles_detail {
+namespace bw::tiles {
 extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
-}  // namespace bw::tiles_detail
+}  // namespace bw::tiles
 // Inline: a tilemap write checks its word against its tileset's tile count on every cell.
 inline TilesetAsset* Tileset_Get(int index) {
-  const auto& t = bw::tiles_detail::g_tilesets;
+  const auto& t = bw::tiles::g_tilesets;
   return index >= 0 && static_cast<size_t>(index) < t.size() ? t[static_cast<size_t>(index)].get() : nullptr;
 }
 bool Tileset_Exists(int index);

@@ -6,33 +6,33 @@
 #include "runner/tiles/backgrounds.h"
 
 namespace bw {
-namespace tiles_detail {
+namespace {
+
 // The room of an empty record: no room pointer equals its address.
-const char g_noRoom = 0;
-const CRoom* NoRoom() { return reinterpret_cast<const CRoom*>(&g_noRoom); }
+const char g_cellCacheNoRoom = 0;
+const CRoom* CellCacheNoRoom() { return reinterpret_cast<const CRoom*>(&g_cellCacheNoRoom); }
 // An empty record: no id matches it and no cell lies inside it.
-constexpr TilemapCellCache Empty(const CRoom* noRoom) {
-  return {noRoom, kNotTruncated, 0, 0, 0, 0, nullptr, nullptr};
+constexpr TilemapCellCache EmptyCellCache(const CRoom* noRoom) {
+  return {noRoom, tiles::kNotTruncated, 0, 0, 0, 0, nullptr, nullptr};
 }
-}  // namespace tiles_detail
+
+}  // namespace
 
 TilemapCellCache g_tilemapCells[kTilemapCellCacheCount] = {
-    tiles_detail::Empty(tiles_detail::NoRoom()),
-    tiles_detail::Empty(tiles_detail::NoRoom())};
+    EmptyCellCache(CellCacheNoRoom()),
+    EmptyCellCache(CellCacheNoRoom())};
 
 void Tiles_TilemapCellsForget() {
-  namespace d = tiles_detail;
-  for (TilemapCellCache& c : g_tilemapCells) c = d::Empty(d::NoRoom());
+  for (TilemapCellCache& c : g_tilemapCells) c = EmptyCellCache(CellCacheNoRoom());
 }
 
 void Tiles_TilemapCellsForgetMapSlow(const LayerElement* map) {
-  namespace d = tiles_detail;
   for (TilemapCellCache& c : g_tilemapCells)
-    if (c.map == map) c = d::Empty(d::NoRoom());
+    if (c.map == map) c = EmptyCellCache(CellCacheNoRoom());
 }
 
 void Tiles_TilemapCellsRemember(const CRoom* room, TilemapElement* map) {
-  namespace d = tiles_detail;
+  namespace d = tiles;
   if (map == nullptr) return;
   // A map is kept once: its old record goes, whether or not it is kept again.
   Tiles_TilemapCellsForgetMapSlow(map);
@@ -44,7 +44,7 @@ void Tiles_TilemapCellsRemember(const CRoom* room, TilemapElement* map) {
   constexpr uint32_t kBit31 = 0x80000000u;
   // Another kept map with the same id (a room holding two) gives way, so one id names one record.
   for (TilemapCellCache& c : g_tilemapCells)
-    if (c.id == map->id) c = d::Empty(d::NoRoom());
+    if (c.id == map->id) c = EmptyCellCache(CellCacheNoRoom());
   // The newest map takes the first record, which calls test first: a loop over one map, the
   // common case, then answers on the first test. An empty first record is simply filled;
   // otherwise its map moves to the second record, in place of the one kept longest.

@@ -49,7 +49,7 @@ inline void TilemapCells_ForgetMap(const LayerElement* map) {
   if (g_tilemapCells[0].map == map || g_tilemapCells[1].map == map) Tiles_TilemapCellsForgetMapSlow(map);
 }
 
-namespace tiles_detail {
+namespace tiles {
 
 // A real truncated to an int32 as the argument reader reads it, or the int32 minimum for a
 // real outside the int32 range or NaN (the conversion's own answer for those). A real that
@@ -94,13 +94,13 @@ inline void StoreTrue(RValue& result) {
   SetFlagsAndKind(&result, 0, KIND_BOOL);
 }
 
-}  // namespace tiles_detail
+}  // namespace tiles
 
 // tilemap_get's answer from the record: true with the cell word stored in the result, or false
 // having changed nothing when the record does not hold the map or a number is not a real that
 // names a cell inside it. The arguments are read before the result is written.
 inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x, const RValue& y) {
-  namespace d = tiles_detail;
+  namespace d = tiles;
   const TilemapCellCache* c = d::For(map, x.kind | y.kind);
   if (c == nullptr) [[unlikely]]
     return false;
@@ -117,7 +117,7 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
 // reports, and for a word with bit 31 set).
 inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& word, const RValue& x,
                              const RValue& y) {
-  namespace d = tiles_detail;
+  namespace d = tiles;
   const TilemapCellCache* c = d::For(map, word.kind | x.kind | y.kind);
   if (c == nullptr) [[unlikely]]
     return false;

@@ -49,9 +49,18 @@
 
 namespace bw::datawin {
 
-namespace manifest_detail {
+namespace {
 
-using namespace manifest_json;
+using manifest_json::At;
+using manifest_json::FolderOf;
+using manifest_json::Get;
+using manifest_json::Int;
+using manifest_json::Ints;
+using manifest_json::Length;
+using manifest_json::ManifestFolder;
+using manifest_json::Num;
+using manifest_json::Str;
+using manifest_json::Strings;
 
 void Header(Writer& w, json_object* h, uint32_t highestInstanceId) {
   GameHeader g;
@@ -222,7 +231,7 @@ void Curves(Writer& w, json_object* arr) {
 
 // Keyframes: frame, length, stretch, disabled and keys, each {channel, words, curve}: the words
 // after the channel, whole numbers as integers, other numbers as reals, strings as texts.
-std::vector<KeyframeDesc> Keyframes(json_object* arr) {
+std::vector<KeyframeDesc> ManifestKeyframes(json_object* arr) {
   std::vector<KeyframeDesc> out;
   for (size_t i = 0; i < Length(arr); ++i) {
     json_object* x = json_object_array_get_idx(arr, i);
@@ -253,7 +262,7 @@ std::vector<KeyframeDesc> Keyframes(json_object* arr) {
 
 // A track: kind (the model name after its prefix), name, subType, traits, creationOnly, tags as
 // [kind, linked id], owned curves, children, interpolation and keyframes.
-TrackDesc Track(json_object* x) {
+TrackDesc ManifestTrack(json_object* x) {
   TrackDesc t;
   t.kind = Str(x, "kind");
   t.name = Str(x, "name");
@@ -268,9 +277,9 @@ TrackDesc Track(json_object* x) {
   json_object* curves = Get(x, "curves");
   for (size_t i = 0; i < Length(curves); ++i) t.curves.push_back(Curve(json_object_array_get_idx(curves, i)));
   json_object* children = Get(x, "tracks");
-  for (size_t i = 0; i < Length(children); ++i) t.children.push_back(Track(json_object_array_get_idx(children, i)));
+  for (size_t i = 0; i < Length(children); ++i) t.children.push_back(ManifestTrack(json_object_array_get_idx(children, i)));
   t.interpolation = static_cast<int32_t>(Int(x, "interpolation", 0));
-  t.keyframes = Keyframes(Get(x, "keyframes"));
+  t.keyframes = ManifestKeyframes(Get(x, "keyframes"));
   return t;
 }
 
@@ -291,10 +300,10 @@ void Sequences(Writer& w, json_object* arr) {
     s.xOrigin = static_cast<int32_t>(Int(x, "xOrigin", 0));
     s.yOrigin = static_cast<int32_t>(Int(x, "yOrigin", 0));
     s.volume = static_cast<float>(Num(x, "volume", 1));
-    s.messages = Keyframes(Get(x, "messages"));
-    s.moments = Keyframes(Get(x, "moments"));
+    s.messages = ManifestKeyframes(Get(x, "messages"));
+    s.moments = ManifestKeyframes(Get(x, "moments"));
     json_object* tracks = Get(x, "tracks");
-    for (size_t j = 0; j < Length(tracks); ++j) s.tracks.push_back(Track(json_object_array_get_idx(tracks, j)));
+    for (size_t j = 0; j < Length(tracks); ++j) s.tracks.push_back(ManifestTrack(json_object_array_get_idx(tracks, j)));
     json_object* scripts = Get(x, "scripts");
     for (size_t j = 0; j < Length(scripts); ++j) {
       json_object* e = json_object_array_get_idx(scripts, j);
@@ -908,13 +917,13 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
   return true;
 }
 
-}  // namespace manifest_detail
+}  // namespace
 
 bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
                        const ManifestOptions& options, std::string* error) {
   json_object* root = manifest_json::LoadManifest(manifestPath, error);
   if (root == nullptr) return false;
-  const bool ok = manifest_detail::Build(root, outPath, options, error);
+  const bool ok = Build(root, outPath, options, error);
   json_object_put(root);
   return ok;
 }

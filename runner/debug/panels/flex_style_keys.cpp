@@ -22,11 +22,8 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-namespace bw {
-
-namespace flex_style_keys_detail {
-
-using namespace bw::flex;
+namespace bw::flex {
+namespace {
 
 struct EnumName {
   const char* name;
@@ -140,7 +137,7 @@ FlexValue Length(const RValue* v, bool allowAuto) {
   return FlexValue::Point(n);
 }
 
-bool IsStruct(const RValue* v) {
+bool StyleIsStruct(const RValue* v) {
   return v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_STRUCT;
 }
 
@@ -174,7 +171,7 @@ bool ApplyMember(FlexNode* node, const KeyEntry& key, const RValue* v) {
       return true;
     }
     case K_DATA:
-      if (!IsStruct(v)) {
+      if (!StyleIsStruct(v)) {
         Runtime_ReportError("flexpanel data must be a struct");
         return true;
       }
@@ -247,10 +244,13 @@ void WriteNumber(VxObjectBase* out, const char* key, float v) {
   if (IsNumber(v)) out->SetReal(key, v, 0);
 }
 
-}  // namespace flex_style_keys_detail
+}  // namespace
+}  // namespace bw::flex
+
+namespace bw {
 
 void Debug_FlexStyleKeysIntern() {
-  using namespace flex_style_keys_detail;
+  using namespace bw::flex;
   auto& ids = KeyIds();
   // The interned ids hold while the name tables they came from do (a new game's tables start over).
   static int32_t firstId = -1;
@@ -262,13 +262,12 @@ void Debug_FlexStyleKeysIntern() {
 
 }  // namespace bw
 
-const std::string& bw::Debug_FlexPanelLastError() { return bw::flex_style_keys_detail::LastError(); }
+const std::string& bw::Debug_FlexPanelLastError() { return bw::flex::LastError(); }
 
 bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
   using namespace bw;
   using namespace bw::flex;
-  using namespace bw::flex_style_keys_detail;
-  if (!IsStruct(value)) return true;
+  if (!StyleIsStruct(value)) return true;
   bool ok = true;
   VxObjectBase* obj = value->obj;
   // Members in the struct's own order; the map's entries stay put while members are only read.
@@ -290,7 +289,6 @@ bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
 void FlexNode_ToStruct(FlexNode* node, RValue* out) {
   using namespace bw;
   using namespace bw::flex;
-  using namespace bw::flex_style_keys_detail;
   out->flags = 0;
   InitUndefined(out);
   RValue_InitNewObject(out);

@@ -7,9 +7,13 @@
 #include "runner/value/heap/heap_hooks.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-namespace bw::object_pool_detail {
-
+// The per-kind pool lists; the frame's wait deletes from them too (runner/base/deferred_work.cpp).
+namespace bw::value {
 VxObjectBase* g_poolHeads[OBJECT_KIND_COUNT] = {};
+}  // namespace bw::value
+
+namespace bw {
+namespace {
 
 inline bool IsPooledKind(int32_t kind) {
   return kind == OBJECT_KIND_STRUCT || kind == OBJECT_KIND_PROPERTY_PAIR ||
@@ -17,18 +21,19 @@ inline bool IsPooledKind(int32_t kind) {
 }
 
 void PushPool(VxObjectBase* object) {
-  VxObjectBase*& head = g_poolHeads[object->objectKind];
+  VxObjectBase*& head = value::g_poolHeads[object->objectKind];
   object->poolNext = head;
   object->poolPrev = nullptr;
   if (head) head->poolPrev = object;
   head = object;
 }
 
-}  // namespace bw::object_pool_detail
+}  // namespace
+}  // namespace bw
 
 VxObjectBase* VxObjectBase_AllocPooled(uint32_t slotCount, uint32_t defaultKind,
                                        int32_t objectKind) {
-  namespace d = bw::object_pool_detail;
+  namespace d = bw::value;
   VxObjectBase* object = d::g_poolHeads[objectKind];
   if (object) {
     d::g_poolHeads[objectKind] = object->poolNext;
@@ -48,7 +53,6 @@ VxObjectBase* VxObjectBase_AllocPooled(uint32_t slotCount, uint32_t defaultKind,
 }
 
 void VxObjectBase::FreeImmediately(bool keepMap) {
-  namespace d = bw::object_pool_detail;
   bw::GCCollector& gc = bw::g_gc;
   // An object still queued for marking or recorded in a remembered set must leave those first:
   // both hold plain pointers that would otherwise outlive the object.
@@ -77,9 +81,9 @@ void VxObjectBase::FreeImmediately(bool keepMap) {
   className = nullptr;
   prototype = nullptr;
   flags = VXOBJ_EXTENSIBLE;
-  if (d::IsPooledKind(objectKind)) {
+  if (bw::IsPooledKind(objectKind)) {
     VxObjectBase::ReleaseAndDelete(keepMap);
-    d::PushPool(this);
+    bw::PushPool(this);
   } else {
     ReleaseAndDelete(keepMap);
   }
@@ -87,9 +91,8 @@ void VxObjectBase::FreeImmediately(bool keepMap) {
 
 void ObjectPool_FreeToCollectorList(VxObjectBase* object, bool keepMap,
                                     GCDeferredRelease* list) {
-  namespace d = bw::object_pool_detail;
   const int32_t kind = object->objectKind;
-  if (!d::IsPooledKind(kind)) {
+  if (!bw::IsPooledKind(kind)) {
     object->ReleaseDeferred(keepMap, list);
     return;
   }
@@ -103,7 +106,7 @@ void ObjectPool_FreeToCollectorList(VxObjectBase* object, bool keepMap,
 }
 
 void bw::Value_ObjectPoolsMergeCollectorLists(GCDeferredRelease* list) {
-  namespace d = bw::object_pool_detail;
+  namespace d = bw::value;
   for (int k = 0; k < OBJECT_KIND_COUNT; ++k) {
     if (!list->kindHead[k]) continue;
     list->kindTail[k]->poolNext = d::g_poolHeads[k];
@@ -115,7 +118,7 @@ void bw::Value_ObjectPoolsMergeCollectorLists(GCDeferredRelease* list) {
 }
 
 void ObjectPools_Drain() {
-  namespace d = bw::object_pool_detail;
+  namespace d = bw::value;
   for (auto& head : d::g_poolHeads) {
     while (head) {
       VxObjectBase* next = head->poolNext;
@@ -127,6 +130,6 @@ void ObjectPools_Drain() {
 
 int32_t bw::Value_ObjectPoolFreeCount(int32_t objectKind) {
   int32_t n = 0;
-  for (VxObjectBase* o = bw::object_pool_detail::g_poolHeads[objectKind]; o; o = o->poolNext) ++n;
+  for (VxObjectBase* o = bw::value::g_poolHeads[objectKind]; o; o = o->poolNext) ++n;
   return n;
 }

@@ -5,7 +5,7 @@
 
 #include "runner/value/memory/runtime_hooks.h"
 
-namespace bw::memory_detail {
+namespace bw::value {
 
 constinit thread_local uint32_t t_marker = 0;
 
@@ -16,10 +16,10 @@ const bool g_markedAtEntry = [] {
   return true;
 }();
 
-}  // namespace bw::memory_detail
+}  // namespace bw::value
 
 namespace bw {
-void Value_MainThreadMark() { memory_detail::t_marker = memory_detail::kMainThreadMarker; }
+void Value_MainThreadMark() { value::t_marker = value::kMainThreadMarker; }
 }  // namespace bw
 
 void CheckMainThread(const char* operation) {

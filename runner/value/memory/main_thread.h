@@ -6,13 +6,13 @@
 #include <cstdint>
 
 namespace bw {
-namespace memory_detail {
+namespace value {
 constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
 extern thread_local constinit uint32_t t_marker;
-}  // namespace memory_detail
+}  // namespace value
 // True on the main thread. Inline: the write barrier tests it on every reference store.
 inline bool Runner_IsMainThread() {
-  return memory_detail::t_marker == memory_detail::kMainThreadMarker;
+  return value::t_marker == value::kMainThreadMarker;
 }
 // Marks the calling thread as the main thread (the start-up sequence's thread).
 void Value_MainThreadMark();

@@ -15,10 +15,10 @@ struct StackTraceEntry {
 StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line);
 void StackTrace_Pop(StackTraceEntry* entry);
 
-namespace bw::memory_detail {
+namespace bw::value {
 // The head of the list (Value_StackTraceHead).
 extern StackTraceEntry* g_head;
-}  // namespace bw::memory_detail
+}  // namespace bw::value
 
 namespace bw {
 
@@ -32,10 +32,10 @@ class StackTraceScope {
   StackTraceScope(const char* name, int32_t line) {
     entry_.name = name;
     entry_.line = line;
-    entry_.prev = memory_detail::g_head;
-    memory_detail::g_head = &entry_;
+    entry_.prev = value::g_head;
+    value::g_head = &entry_;
   }
-  ~StackTraceScope() { memory_detail::g_head = entry_.prev; }
+  ~StackTraceScope() { value::g_head = entry_.prev; }
   StackTraceScope(const StackTraceScope&) = delete;
   StackTraceScope& operator=(const StackTraceScope&) = delete;
   void SetLine(int32_t line) { entry_.line = line; }
