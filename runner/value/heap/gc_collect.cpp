@@ -44,8 +44,10 @@ uint64_t g_passCount = 0;
 // read of a few tens of nanoseconds.
 constexpr int32_t kTimeCheckInterval = 24;
 // Sweep and finaliser-scan work between clock reads: bitset words visited, objects looked at and
-// released counting more (about fifteen releases, a few microseconds).
-constexpr int32_t kStepCheckInterval = 128;
+// released counting more. An object looked at or released misses the cache two or three times
+// (its header, its map, the entry array): over a heap of a million objects 128 units took 25-50 us
+// between two reads, as long as the slack a pass leaves after its deadline; 32 take a quarter.
+constexpr int32_t kStepCheckInterval = 32;
 constexpr int32_t kReleaseUnits = 8;
 // An unmarked object looked at (its generation, a finaliser lookup): a likely cache miss.
 constexpr int32_t kLookUnits = 2;
@@ -706,7 +708,9 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   int32_t units = 0;
   g_trace.site = GC_SITE_FINALISERS;
   g_trace.unitsAtRead = 0;
-  int32_t nextCheck = kStepCheckInterval;
+  // The first read comes after the first word, as marking's after its first visit: a pass whose
+  // earlier steps used up its budget scans next to nothing here.
+  int32_t nextCheck = 1;
   if (const uint32_t left = gc.finaliserWordLeft) {
     // The word a step left part way: what it left, as the word reads now (an object a finaliser
     // freed meanwhile is gone from it).
@@ -908,7 +912,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   int32_t units = 0;
   g_trace.site = GC_SITE_SWEEP;
   g_trace.unitsAtRead = 0;
-  int32_t nextCheck = kStepCheckInterval;
+  int32_t nextCheck = 1;  // after the first word, as the finaliser scan
   // Slots of the word from base inside the collected range and not made since the collection
   // began (those are the nursery's).
   const auto occupiedOf = [&gc, end](int32_t base) {
