@@ -44,8 +44,10 @@ uint64_t g_passCount = 0;
 // read of a few tens of nanoseconds.
 constexpr int32_t kTimeCheckInterval = 24;
 // Sweep and finaliser-scan work between clock reads: bitset words visited, objects looked at and
-// released counting more (about fifteen releases, a few microseconds).
-constexpr int32_t kStepCheckInterval = 128;
+// released counting more. An object looked at or released misses the cache two or three times
+// (its header, its map, the entry array): over a heap of a million objects 128 units took 25-50 us
+// between two reads, as long as the slack a pass leaves after its deadline; 32 take a quarter.
+constexpr int32_t kStepCheckInterval = 32;
 constexpr int32_t kReleaseUnits = 8;
 // An unmarked object looked at (its generation, a finaliser lookup): a likely cache miss.
 constexpr int32_t kLookUnits = 2;
@@ -397,6 +399,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   ClearRangeBits(gc);
   DropWorkList(gc);
   gc.finaliserBase = gc.rangeFirst & ~31;
+  gc.finaliserWordLeft = 0;
   gc.finalisersRan = false;
   bw::g_gcPhase = GC_MARKING;
   gc.touched = 0;
@@ -651,6 +654,48 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   return true;
 }
 
+// The slots of the 32 from base whose objects the finaliser scan looks at: registered, unmarked,
+// not made since the collection began, and of the collected generations.
+uint32_t FinaliserCandidates(const GCCollector& gc, int32_t base, int g) {
+  uint32_t candidates = gc.table.occupied[base >> 5] & ~gc.bits[base >> 5] & ~gc.table.fresh[base >> 5];
+  if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
+  return candidates;
+}
+
+// Runs the finalisers of a word's candidates from base. The clock is read inside the word too:
+// a step out of time leaves the candidates not yet looked at in gc.finaliserWordLeft (false).
+bool FinaliseWord(GCCollector& gc, int g, bool limited, int64_t deadline, int32_t base, int32_t end,
+                  uint32_t candidates, int32_t& units, int32_t& nextCheck) {
+  while (candidates) {
+    if (limited && units >= nextCheck) {
+      nextCheck = units + kStepCheckInterval;
+      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) {
+        gc.finaliserWordLeft = candidates;
+        return false;
+      }
+    }
+    const int32_t s = base + __builtin_ctz(candidates);
+    candidates &= candidates - 1;
+    if (s < gc.rangeFirst || s >= end) continue;
+    VxObjectBase* o = gc.table.slots[s];
+    units += kLookUnits;
+    if (!o || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
+    RValue* method = o->GetDisposeMethod();
+    if (!method || method->Kind() == KIND_UNSET) continue;
+    RValue result;
+    result.i64 = 0;
+    result.flags = 0;
+    result.kind = KIND_UNDEFINED;
+    o->flags |= VXOBJ_FINALISED;
+    gc.finalisersRan = true;
+    if (const auto call = bw::Value_HeapHooks().callMethod) call(o, &result, method);
+    RValue_Release(&result);
+    // A script ran: look at the clock before the next object.
+    units = std::max(units, nextCheck);
+  }
+  return true;
+}
+
 // Runs the finalisers of unmarked objects, a bitset word at a time from gc.finaliserBase, until
 // the range is done (true) or, when limited, the deadline passes (false); gc.finalisersRan tells
 // whether any ran in this collection. Fully marked words and older objects cost a word test and a
@@ -663,35 +708,24 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   int32_t units = 0;
   g_trace.site = GC_SITE_FINALISERS;
   g_trace.unitsAtRead = 0;
-  int32_t nextCheck = kStepCheckInterval;
+  // The first read comes after the first word, as marking's after its first visit: a pass whose
+  // earlier steps used up its budget scans next to nothing here.
+  int32_t nextCheck = 1;
+  if (const uint32_t left = gc.finaliserWordLeft) {
+    // The word a step left part way: what it left, as the word reads now (an object a finaliser
+    // freed meanwhile is gone from it).
+    gc.finaliserWordLeft = 0;
+    const int32_t base = gc.finaliserBase - 32;
+    if (!FinaliseWord(gc, g, limited, deadline, base, end, FinaliserCandidates(gc, base, g) & left, units, nextCheck))
+      return false;
+  }
   for (int32_t base = gc.finaliserBase; base < end; base += 32) {
-    uint32_t candidates =
-        gc.table.occupied[base >> 5] & ~gc.bits[base >> 5] & ~gc.table.fresh[base >> 5];
-    if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
+    const uint32_t candidates = FinaliserCandidates(gc, base, g);
     // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
     gc.finaliserBase = base + 32;
     ++units;
     FetchUnmarkedAhead(gc, base, end, g, true);
-    while (candidates) {
-      const int32_t s = base + __builtin_ctz(candidates);
-      candidates &= candidates - 1;
-      if (s < gc.rangeFirst || s >= end) continue;
-      VxObjectBase* o = gc.table.slots[s];
-      units += kLookUnits;
-      if (!o || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
-      RValue* method = o->GetDisposeMethod();
-      if (!method || method->Kind() == KIND_UNSET) continue;
-      RValue result;
-      result.i64 = 0;
-      result.flags = 0;
-      result.kind = KIND_UNDEFINED;
-      o->flags |= VXOBJ_FINALISED;
-      gc.finalisersRan = true;
-      if (const auto call = bw::Value_HeapHooks().callMethod) call(o, &result, method);
-      RValue_Release(&result);
-      // A script ran: look at the clock after this word.
-      units = std::max(units, nextCheck);
-    }
+    if (!FinaliseWord(gc, g, limited, deadline, base, end, candidates, units, nextCheck)) return false;
     if (limited && units >= nextCheck) {
       nextCheck = units + kStepCheckInterval;
       if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) return false;
@@ -809,6 +843,7 @@ namespace {
 void BeginSweep(GCCollector& gc, bool handOver) {
   gc.sweepHandOver = handOver;
   gc.sweepBase = gc.rangeFirst & ~31;
+  gc.sweepWordLeft = 0;
   gc.sweepLiveAtStart = gc.table.liveCount;
   gc.sweepOccupiedSeen = 0;
   gc.sweepMarkedSeen = 0;
@@ -838,50 +873,83 @@ void FetchReleasesAhead(const GCSlotTable& t, int32_t base, uint32_t rest) {
   }
 }
 
+// Releases a word's candidates from base. The clock is read inside the word too: a step out of
+// time leaves the candidates not yet released in gc.sweepWordLeft (false).
+bool SweepWord(GCCollector& gc, int g, bool limited, int64_t deadline, int32_t base, uint32_t candidates,
+               int32_t& units, int32_t& nextCheck) {
+  GCGeneration& gen = gc.generations[g];
+  while (candidates) {
+    if (limited && units >= nextCheck) {
+      nextCheck = units + kStepCheckInterval;
+      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) {
+        gc.sweepWordLeft = candidates;
+        return false;
+      }
+    }
+    const int32_t s = base + __builtin_ctz(candidates);
+    candidates &= candidates - 1;
+    if (!gc.sweepHandOver) FetchReleasesAhead(gc.table, base, candidates);
+    VxObjectBase* o = gc.table.slots[s];
+    units += kLookUnits;
+    // A release above may have run a struct's dispose, which can free other objects.
+    if (!o || o->generation > g) continue;
+    if (o->gcSlot != s) {
+      Value_ErrorConsolePrint("Entry in wrong slot - entry = %d, actual = %d\n", o->gcSlot, s);
+      // Release the slot the object really occupies, not the one it believes it has.
+      o->gcSlot = s;
+    }
+    Value_GCReleaseUnreachable(o, s, gc.sweepHandOver);
+    ++gen.collected;
+    units += kReleaseUnits;
+  }
+  return true;
+}
+
 // Reclaims unmarked objects of generations 0..g in the collected range, a bitset word at a time
 // from gc.sweepBase, until the range is done (true) or, when limited, the deadline passes (false).
 bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
-  GCGeneration& gen = gc.generations[g];
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
   int32_t units = 0;
   g_trace.site = GC_SITE_SWEEP;
   g_trace.unitsAtRead = 0;
-  int32_t nextCheck = kStepCheckInterval;
-  for (int32_t base = gc.sweepBase; base < end; base += 32) {
-    // Slots of this word inside the collected range.
+  int32_t nextCheck = 1;  // after the first word, as the finaliser scan
+  // Slots of the word from base inside the collected range and not made since the collection
+  // began (those are the nursery's).
+  const auto occupiedOf = [&gc, end](int32_t base) {
     uint32_t inRange = 0xFFFFFFFFu;
     if (base < gc.rangeFirst) inRange &= 0xFFFFFFFFu << (gc.rangeFirst - base);
     if (base + 32 > end) inRange &= 0xFFFFFFFFu >> (base + 32 - end);
-    // Objects made since the collection began are the nursery's.
-    const uint32_t occupied =
-        gc.table.occupied[base >> 5] & inRange & ~gc.table.fresh[base >> 5];
+    return gc.table.occupied[base >> 5] & inRange & ~gc.table.fresh[base >> 5];
+  };
+  const auto candidatesOf = [&gc, g](int32_t base, uint32_t occupied) {
+    uint32_t candidates = occupied & ~gc.bits[base >> 5];
+    if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
+    return candidates;
+  };
+  if (const uint32_t left = gc.sweepWordLeft) {
+    // The word a step left part way: what it left, as the word reads now (an object a dispose
+    // freed meanwhile is gone from it, a slot made again is fresh).
+    gc.sweepWordLeft = 0;
+    const int32_t base = gc.sweepBase - 32;
+    if (!SweepWord(gc, g, limited, deadline, base, candidatesOf(base, occupiedOf(base)) & left, units, nextCheck))
+      return false;
+    if (gc.sweepOccupiedSeen >= gc.sweepLiveAtStart) {
+      gc.sweepBase = end;
+      return true;
+    }
+  }
+  for (int32_t base = gc.sweepBase; base < end; base += 32) {
+    const uint32_t occupied = occupiedOf(base);
     const uint32_t marked = gc.bits[base >> 5] & occupied;
     gc.sweepOccupiedSeen += __builtin_popcount(occupied);
     gc.sweepMarkedSeen += __builtin_popcount(marked);
-    uint32_t candidates = occupied & ~marked;
-    if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
+    const uint32_t candidates = candidatesOf(base, occupied);
     // Past this word before any release: a release that throws leaves no word to sweep twice.
     gc.sweepBase = base + 32;
     ++units;
     if (g <= 1 && marked) units += PromoteSurvivors(gc, base, marked);
     FetchUnmarkedAhead(gc, base, end, g, false);
-    while (candidates) {
-      const int32_t s = base + __builtin_ctz(candidates);
-      candidates &= candidates - 1;
-      if (!gc.sweepHandOver) FetchReleasesAhead(gc.table, base, candidates);
-      VxObjectBase* o = gc.table.slots[s];
-      units += kLookUnits;
-      // A release above may have run a struct's dispose, which can free other objects.
-      if (!o || o->generation > g) continue;
-      if (o->gcSlot != s) {
-        Value_ErrorConsolePrint("Entry in wrong slot - entry = %d, actual = %d\n", o->gcSlot, s);
-        // Release the slot the object really occupies, not the one it believes it has.
-        o->gcSlot = s;
-      }
-      Value_GCReleaseUnreachable(o, s, gc.sweepHandOver);
-      ++gen.collected;
-      units += kReleaseUnits;
-    }
+    if (!SweepWord(gc, g, limited, deadline, base, candidates, units, nextCheck)) return false;
     if (gc.sweepOccupiedSeen >= gc.sweepLiveAtStart) break;
     if (limited && units >= nextCheck) {
       nextCheck = units + kStepCheckInterval;
@@ -1133,7 +1201,9 @@ bool bw::Value_GCIsCondemned(const VxObjectBase* object) {
   if (Value_GCNurseryCondemns(object)) return true;
   if (g_gcPhase != GC_SWEEPING || object == nullptr) return false;
   const int32_t s = object->gcSlot;
-  if (s < gc.rangeFirst || s >= gc.rangeEnd || s < gc.sweepBase ||
+  // Below sweepBase the sweep is done, but for what a step left of the word just below it.
+  const bool swept = s < gc.sweepBase && !(s >= gc.sweepBase - 32 && ((gc.sweepWordLeft >> (s & 31)) & 1u));
+  if (s < gc.rangeFirst || s >= gc.rangeEnd || swept ||
       object->generation > gc.collectingGeneration || (s >> 5) >= gc.bitWords ||
       GC_IsFresh(gc.table, s)) {
     return false;

@@ -211,6 +211,9 @@ struct GCCollector {
   // The sweep and compaction steps: the next bitset word to sweep, what the sweep has seen so
   // far, and the next slot to compact with the last slot filled.
   int32_t sweepBase = 0;
+  // The slots of the word before sweepBase that a step out of time left unswept (a word of 32
+  // dead objects takes tens of microseconds, more than a pass's slack after its deadline).
+  uint32_t sweepWordLeft = 0;
   int32_t sweepLiveAtStart = 0;
   int32_t sweepOccupiedSeen = 0;
   int32_t sweepMarkedSeen = 0;
@@ -222,6 +225,8 @@ struct GCCollector {
   // The finaliser scan after marking, also in steps: the next bitset word to scan and whether a
   // finaliser ran in this collection (which then ends without a sweep).
   int32_t finaliserBase = 0;
+  // The slots of the word before finaliserBase that a step out of time left unlooked at.
+  uint32_t finaliserWordLeft = 0;
   bool finalisersRan = false;
 
   // Driver (GC_Collect).

@@ -180,7 +180,12 @@ namespace bw {
 // -1 to 2^31 - 2 it is PropertyMap::HashOf(id), and for the other negative ids and the largest one
 // it has the top bit set, which no stored hash has, so the home test fails and the rest finds what
 // the map's own probe finds. Clearing the bit would cost every member access an instruction.
+// Id -1's is 0, the hash of an empty entry: the inline tests ask for a hash above 0 first, or an
+// empty home entry would be taken for its member (a null slot).
 inline uint32_t HomeHashOf(int32_t id) { return static_cast<uint32_t>(id) + 1u; }
+// Tested as a signed number: a hash with the top bit set could match no entry either, and the
+// test then needs no copy of h.
+inline bool HomeHashCanMatch(uint32_t h) { return static_cast<int32_t>(h) > 0; }
 // The home entry of a hash: taken in unsigned arithmetic, so the index needs no sign extension,
 // and by the index of its first 8-byte word (twice the entry's), which an address scales by 8 in
 // one add where an entry index takes a shift and an add. Twice h in 32 bits masked by twice the
@@ -197,23 +202,19 @@ RValue* Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
 }  // namespace bw
 
 // The home entry is reached from the object's own copy of its map's table (PropertyMapTable), not
-// through the map.
+// through the map; an object without a map shows the table of no members, so no test for one.
 inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
-  if (const PropertyMapEntry* entries = obj->memberTable.entries) {
-    const uint32_t h = bw::HomeHashOf(variableId);
-    const PropertyMapEntry& home = bw::HomeEntryIn(entries, obj->memberTable.entryWordMask, h);
-    if (static_cast<uint32_t>(home.hash) == h) [[likely]] {
-      RValue* slot = home.slot;
-      if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
-    }
+  const uint32_t h = bw::HomeHashOf(variableId);
+  const PropertyMapEntry& home = bw::HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
+  if (bw::HomeHashCanMatch(h) && static_cast<uint32_t>(home.hash) == h) [[likely]] {
+    RValue* slot = home.slot;
+    if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
   }
   return bw::Value_GetVarSlotForReadRest(obj, variableId);
 }
 inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
-  if (const PropertyMapEntry* entries = obj->memberTable.entries) {
-    const uint32_t h = bw::HomeHashOf(variableId);
-    const PropertyMapEntry& home = bw::HomeEntryIn(entries, obj->memberTable.entryWordMask, h);
-    if (static_cast<uint32_t>(home.hash) == h) [[likely]] return home.slot;
-  }
+  const uint32_t h = bw::HomeHashOf(variableId);
+  const PropertyMapEntry& home = bw::HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
+  if (bw::HomeHashCanMatch(h) && static_cast<uint32_t>(home.hash) == h) [[likely]] return home.slot;
   return bw::Value_GetVarSlotForWriteRest(obj, variableId);
 }

@@ -55,9 +55,12 @@ static_assert(sizeof(PropertyMapEntry) == 16);
 // The map's entry array and its entryWordMask (below), as the owning object keeps them in its own
 // header: a member read finds its home entry from the object without first reaching the map (a
 // load fewer, and one fewer in the chain that every read waits on). The map writes them whenever
-// it makes a new array, and empties them when it goes; null entries: the owner has no map.
+// it makes a new array, and empties them when it goes. An owner without a map keeps the table of
+// no members: one empty entry under mask 0, the home entry of every hash, so a read needs no test
+// for a missing map and finds no member there.
+inline constexpr PropertyMapEntry kNoMemberEntries[1] = {};
 struct PropertyMapTable {
-  const PropertyMapEntry* entries = nullptr;
+  const PropertyMapEntry* entries = kNoMemberEntries;
   uint32_t entryWordMask = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runner/value/memory/collector_view.h"
@@ -1078,6 +1079,7 @@ TEST_F(Collector, DroppingTheRuntimeRootsForgetsTheGlobalObjectAndTheSharedProto
 
 namespace bw::gc_finaliser_test {
 
+using testing_support::ExpectReachableRegistered;
 using testing_support::IsRegistered;
 using testing_support::NewStruct;
 using testing_support::StoreObject;
@@ -1137,6 +1139,73 @@ TEST_F(Finalisers, AFinaliserThatStoresItsObjectRevivesIt) {
   StoreObject(global, 7, nullptr);
   GC_Collect(1);  // marked while it lived, so it is finalised again
   EXPECT_EQ(g_log.calls, 2);
+}
+
+// The finalisers that ran and the objects the sweep released between two reads of the collector's
+// clock, the most seen: a clock that moves a microsecond a read.
+struct WordWatch {
+  int64_t ticks = 0;
+  int calls = 0;
+  int32_t live = -1;
+  int mostFinalised = 0;
+  int32_t mostReleased = 0;
+};
+WordWatch g_words;
+int64_t WordWatchingClock() {
+  WordWatch& w = g_words;
+  w.mostFinalised = std::max(w.mostFinalised, g_log.calls - w.calls);
+  w.calls = g_log.calls;
+  const int32_t live = Value_GCLiveObjectCount();
+  if (g_gcPhase == GC_SWEEPING && w.live >= 0) w.mostReleased = std::max(w.mostReleased, w.live - live);
+  w.live = g_gcPhase == GC_SWEEPING ? live : -1;
+  return ++w.ticks;
+}
+
+// Words of 32 dead objects, each with a finaliser: a word takes the finaliser scan and then the
+// sweep tens of microseconds, so both read the clock inside a word as between words, and a step
+// that stops inside one goes on with what it left. Every finaliser runs once, every dead object
+// is released once, the living stay, and a dead object the sweep has yet to reach is condemned
+// at every pass's end (a weak reference to it no longer hands it out).
+TEST_F(Finalisers, TheFinaliserScanAndTheSweepReadTheClockInsideAWord) {
+  g_log = FinaliserLog{};
+  const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 40; ++i) StoreObject(root, 10 + i, NewStruct());
+  const int32_t kept = Live();
+  constexpr int kDead = 32 * 12;
+  std::vector<std::pair<VxObjectBase*, int32_t>> dead;  // each with its slot
+  for (int i = 0; i < kDead; ++i) {
+    VxObjectBase* o = NewStruct();
+    AttachMethod(o, disposeId);
+    dead.emplace_back(o, o->gcSlot);
+  }
+  g_words = WordWatch{};
+  Value_GCSetClock(WordWatchingClock);
+  // No budget: each pass stops at its first look at the clock.
+  Value_GCSetTargetFrameTime(0);
+  int passes = 0;
+  int sweepEnds = 0;
+  // The first collection runs the finalisers and ends without a sweep; the second sweeps.
+  for (int collection = 0; collection < 2; ++collection) {
+    GC_RunCollection(0, ++passes, false);
+    while (Value_GCIsMarking()) {
+      if (g_gcPhase == GC_SWEEPING) {
+        ++sweepEnds;
+        for (const auto& [o, slot] : dead)
+          if (g_gc.table.slots[slot] == o) ASSERT_TRUE(Value_GCIsCondemned(o)) << "slot " << slot << ", pass " << passes;
+      }
+      GC_RunCollection(0, ++passes, false);
+    }
+  }
+  Value_GCSetClock(nullptr);
+  EXPECT_GT(sweepEnds, 1) << "the sweep took one pass: nothing stopped inside a word";
+  EXPECT_EQ(g_log.calls, kDead);
+  EXPECT_LE(g_words.mostFinalised, 1) << "finalisers run between two looks at the clock";
+  EXPECT_LE(g_words.mostReleased, 16) << "objects released between two looks at the clock";
+  EXPECT_EQ(Live(), kept);
+  ExpectReachableRegistered(global);
+  StoreObject(global, 1, nullptr);
 }
 
 TEST_F(Finalisers, FreeingAStructCallsItsCallableDisposeMemberBeforeReleasingMembers) {

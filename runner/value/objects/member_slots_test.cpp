@@ -625,10 +625,10 @@ TEST(PropertyMapTable, TheOwnersCopyFollowsEveryNewArrayAndEmptiesWithTheMap) {
     }
   }
   map->ShowTableTo(&second);
-  EXPECT_EQ(first.entries, nullptr) << "a table no longer kept still names the array";
+  EXPECT_EQ(first.entries, kNoMemberEntries) << "a table no longer kept still names the array";
   EXPECT_TRUE(shows(second));
   delete map;
-  EXPECT_EQ(second.entries, nullptr);
+  EXPECT_EQ(second.entries, kNoMemberEntries);
 }
 
 TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
@@ -653,6 +653,9 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
       // (here entry 7, where id 6 lives), and it must not be taken for the member found there.
       {"negative id whose home entry holds a member", [](VxObjectBase* obj) { obj->SetRealById(6, 1.5, 0); },
        -2},
+      // Id -1 (no variable) has the hash of an empty entry: an empty home entry must not be taken
+      // for its member. Capacity 8: id 3's home is entry 4, entry 0 stays empty.
+      {"id -1 whose home entry is empty", [](VxObjectBase* obj) { obj->SetRealById(3, 1.5, 0); }, -1},
       {"member of the prototype",
        [](VxObjectBase* obj) {
          obj->prototype = NewStruct();
