@@ -205,7 +205,9 @@ int32_t g_n = -1;
 
 void InterpSetup() {
   if (g_unit != nullptr) return;
-  if (GlobalObject() == nullptr) {
+  // A data file loaded earlier in the same run (the data benches) leaves a global object made for
+  // its own globals, with no room for this loop's: the loop gets one of its own.
+  if (GlobalObject() == nullptr || GlobalObject()->slotCount == 0) {
     Variable_Global_Init();
     g_globalObject = new VxObjectBase(3, KIND_UNSET);
   }
