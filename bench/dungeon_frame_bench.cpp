@@ -231,17 +231,23 @@ struct FloorFigures {
 };
 
 // LOVE's floor beside ours: its kit (bench/love/quad) laying one textured quad of the window's
-// size straight into its window for `frames` frames, on the video driver this run draws with.
-FloorFigures LoveFloor(const WindowSize& size, int32_t frames) {
+// size straight into its window for `frames` frames, on the video driver this run draws with. A
+// peer that was asked for and gave no figure says why in `error`: a run without its ratio must not
+// read as a run that had one.
+FloorFigures LoveFloor(const WindowSize& size, int32_t frames, std::string* error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const std::string settings = std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") +
                                " FRAMES=" + std::to_string(frames) + " QW=" + std::to_string(size.width) +
                                " QH=" + std::to_string(size.height);
   std::string output;
   FloorFigures f;
-  f.medianMs = love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_QUAD", "quad"), settings,
-                                     "love quad full %*dx%*d: %d frames, median %lf ms", nullptr, &output);
+  const std::string kit = love_peer::KitDir("BW_LOVE_QUAD", "quad");
+  f.medianMs =
+      love_peer::KitFrameMs(kit, settings, "love quad full %*dx%*d: %d frames, median %lf ms", error, &output);
   if (const size_t at = output.find("p99 "); at != std::string::npos) f.p99Ms = std::atof(output.c_str() + at + 4);
+  if (f.medianMs <= 0 && love_peer::PeerWanted() && error->empty()) {
+    *error = "LOVE's quad (" + kit + ") printed no frame figure; BW_LOVE_QUAD names the kit, BW_BENCH_PEER=none times ours alone";
+  }
   return f;
 }
 
@@ -289,7 +295,9 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
     medians.push_back(Median(work));
     p99s.push_back(Quantile(work, 0.99));
     cpus.push_back(Median(cpu));
-    const d::FloorFigures love = d::LoveFloor(size, n);
+    std::string peerError;
+    const d::FloorFigures love = d::LoveFloor(size, n, &peerError);
+    if (!peerError.empty()) return state.SkipWithError(peerError.c_str());
     if (love.medianMs > 0) loveFloors.push_back(love.medianMs), loveP99s.push_back(love.p99Ms);
     const d::FloorFigures floor = d::Floor(size, n);
     if (floor.medianMs <= 0) return state.SkipWithError("no device for the floor");

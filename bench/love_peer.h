@@ -94,9 +94,15 @@ inline std::vector<std::string> ChosenEnvironmentSettings() {
 // ("NAME=value ..."), as CommandFrameMs reads it. -1 when LOVE cannot run or BW_BENCH_PEER=none
 // times the runner alone.
 // A kit folder without its main.lua is not run: LOVE would wait on its no-game screen for good.
+// Whether the run times the peers beside the runner (BW_BENCH_PEER=none times the runner alone).
+inline bool PeerWanted() {
+  const char* peer = std::getenv("BW_BENCH_PEER");
+  return peer == nullptr || std::string(peer) != "none";
+}
+
 inline double KitFrameMs(const std::string& kit, const std::string& settings, const char* format,
                          std::string* error = nullptr, std::string* output = nullptr) {
-  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
+  if (!PeerWanted()) return -1;
   if (FILE* main = std::fopen((kit + "/main.lua").c_str(), "r")) {
     std::fclose(main);
   } else {
