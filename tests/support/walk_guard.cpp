@@ -51,6 +51,36 @@ constexpr int kShotSteps = 24;
 
 int Away(double from, double to, int less, int more) { return to < from ? more : less; }
 
+// The last dungeon level, whose foes strike two hearts and more a blow: there he minds the pixels.
+// Out of the way of an armed soldier near the end of his invincibility he keeps further off than
+// from a body, as its weapon reaches before it. And he swings where he stands when he already
+// faces the foe: the arrow key held for the swing carries him a step and a half a step toward it,
+// into a foe that stands just beyond touching.
+constexpr double kHardestLevel = 12;
+constexpr double kKeepOffArmed = 44;
+constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
+
+bool OnHardestLevel(const GameState& s) { return s.Number("global.Level.Index") >= kHardestLevel; }
+
+bool Armed(int kind) { return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier; }
+
+bool Facing(const GameState& s, int key) {
+  const double facing = s.Number("oTavin.Facing");
+  return facing == (key == kUp ? 1 : key == kDown ? 2 : key == kLeft ? 3 : 4);
+}
+
+// The two steps of a swing toward `key`: turned to it, then the sword key.
+void TurnAndSwing(PlaythroughDriver& d, int key) {
+  if (!OnHardestLevel(d.State())) {
+    d.Step({key});
+    d.Step({key, kControl});
+    return;
+  }
+  // (Facing it, a step with no key: the sword key is pressed afresh.)
+  d.Step(Facing(d.State(), key) ? std::vector<int>{} : std::vector<int>{key});
+  d.Step({kControl});
+}
+
 }  // namespace
 
 bool StepOntoLineTouches(double dx, double dy) {
@@ -151,7 +181,7 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
     return onto(off <= kLine, kTooClose);
   }
   // Near its end he keeps out of reach.
-  if (invincible) return d < kKeepOff ? back() : GuardMove{};
+  if (invincible) return d < (Armed(foeKind) && OnHardestLevel(s) ? kKeepOffArmed : kKeepOff) ? back() : GuardMove{};
   bool coming = false;
   for (const Point& b : before)
     if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
@@ -295,8 +325,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
         const ToolMove bomb = ToolDecision(State(), {}, invincibleFor, &m.foe);
         return swings == 4 && bomb.kind == ToolMove::kBomb && use(bomb);
       }
-      driver_->Step(m.keys);
-      driver_->Step({m.keys[0], kControl});
+      TurnAndSwing(*driver_, m.keys[0]);
       if (m.kind == GuardMove::kSwing) {
         driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
         guardSteps_ += 16;
@@ -334,8 +363,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
         guardStill_ = 0;
         const double dx = m.foe.x - hx, dy = m.foe.y - hy;
         const int face = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
-        driver_->Step({face});
-        driver_->Step({face, kControl});
+        TurnAndSwing(*driver_, face);
         driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
         guardSteps_ += 16;
         return true;

@@ -44,6 +44,12 @@ constexpr double kCrowd = 56, kSoldierSeen = 100, kSoldierClose = 28, kSoldierOn
 constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
 // A soldier's state while it charges at him.
 constexpr double kCharging = 4;
+// An armed soldier this near runs into him before the charge has filled (it runs a pixel a step,
+// the charge takes some sixty); on the last dungeon level, where its blow costs him two hearts and
+// more, he charges no spin then that his invincibility does not cover throughout.
+constexpr double kSoldierOnHim = 44;
+constexpr int kChargeCovered = 72;
+constexpr double kHardestSoldiersFrom = 12;
 // An arrow flies along his line: a foe this near it, between these distances, it meets.
 constexpr double kArrowLine = 6, kArrowFrom = 36, kArrowTo = 150;
 // A laid bomb goes off about 110 steps later; he keeps this far from it until then.
@@ -69,6 +75,13 @@ bool InBags(const GameState& s, int itemClass) {
 
 bool Soldier(int kind) {
   return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier || kind == kMaceSoldier;
+}
+
+// An armed soldier (one that holds its weapon before it) within kSoldierOnHim of him.
+bool ArmedSoldierOnHim(const std::vector<FoeSeen>& foes, double hx, double hy) {
+  for (const FoeSeen& f : foes)
+    if (f.kind != kMaceSoldier && Soldier(f.kind) && std::hypot(f.at.x - hx, f.at.y - hy) < kSoldierOnHim) return true;
+  return false;
 }
 
 }  // namespace
@@ -105,7 +118,8 @@ ToolMove ToolDecision(const GameState& s, const std::vector<Point>& before, int 
   // The spin, when the sword charges: on a crowd about him, or on a soldier that comes at him
   // while it is still far enough off for the charge to fill (or while a blow's invincibility
   // covers the charge).
-  if (s.Number(kSwordLevel) >= kChargingSword) {
+  if (s.Number(kSwordLevel) >= kChargingSword && (invincibleFor > kChargeCovered || s.Number("global.Level.Index") < kHardestSoldiersFrom ||
+                                                    !ArmedSoldierOnHim(foes, hx, hy))) {
     const bool covered = invincibleFor > 60;
     // (A soldier that comes at him on a slant passes the held blade by and meets his body before
     // the charge has filled: only one on his line runs onto it.)
