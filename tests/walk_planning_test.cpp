@@ -160,6 +160,10 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"an armed soldier charging as his invincibility ends, on the last level", "364:300", "1", "none", true, 2, K::kStep, {kRight}, {}, 10, "118:4:false", "none", "12"},
       {"the same on a level before it", "364:300", "1", "none", true, 2, K::kWalkOn, {}, {}, 10, "118:4:false", "none", "9"},
       {"a worm as near as his invincibility ends, on the last level", "364:300", "1", "none", true, 2, K::kWalkOn, {}, {}, 10, "104:3:false", "none", "12"},
+      // Facing right, a foe above him just beyond touching: his turn up would carry him into it.
+      {"a foe above him his turn would meet, on the last level", "404:272", "1", "none", false, 2, K::kStep, {kLeft, kDown}, {}, 0, "92:2:false", "none", "12"},
+      {"the same on a level before it", "404:272", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "92:2:false", "none", "9"},
+      {"a foe beside him just beyond touching, facing it, on the last level", "419:302", "1", "none", false, 2, K::kSwing, {kRight}, {}, 0, "92:2:false", "none", "12"},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);

@@ -69,6 +69,17 @@ bool Facing(const GameState& s, int key) {
   return facing == (key == kUp ? 1 : key == kDown ? 2 : key == kLeft ? 3 : 4);
 }
 
+// Whether a foe `dx`, `dy` from his feet touches his box (with the spare pixels of kTouchAbove and
+// the others), and whether the step and a half a turn toward it along its line takes him into it.
+bool BodyTouches(double dx, double dy) { return std::abs(dx) < kTouchBeside && dy > -kTouchAbove && dy < kTouchBelow; }
+
+bool TurnTouches(double dx, double dy) {
+  constexpr double kTurnStep = 1.5;
+  const bool across = std::abs(dx) >= std::abs(dy);
+  const double ax = across ? dx - std::copysign(kTurnStep, dx) : dx, ay = across ? dy : dy - std::copysign(kTurnStep, dy);
+  return !BodyTouches(dx, dy) && BodyTouches(ax, ay);
+}
+
 // The two steps of a swing toward `key`: turned to it, then the sword key.
 void TurnAndSwing(PlaythroughDriver& d, int key) {
   if (!OnHardestLevel(d.State())) {
@@ -192,11 +203,12 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   if (d > reach && (!coming || (makingWay && dx * (goal.x - hx) + dy * (goal.y - hy) > 0))) return {};
   if (off <= kLine) {
     // One coming at him he meets with his sword held out after the swing: it runs onto its point.
+    // On the last level, turned away from one so near that his turn would carry him into it, he
+    // steps back first and turns where it cannot meet him.
+    if (d <= reach && OnHardestLevel(s) && !Facing(s, face) && TurnTouches(dx, dy)) return back();
     if (d <= reach) return {coming ? GuardMove::kHold : GuardMove::kSwing, {face}, e};
     // On his line, not yet within reach: he faces it and lets it come.
-    const double facing = s.Number("oTavin.Facing");
-    const bool facingIt = facing == (face == kUp ? 1 : face == kDown ? 2 : face == kLeft ? 3 : 4);
-    return {GuardMove::kStep, facingIt ? std::vector<int>{} : std::vector<int>{face}, e};
+    return {GuardMove::kStep, Facing(s, face) ? std::vector<int>{} : std::vector<int>{face}, e};
   }
   // Off his line: a step across onto it, and back from it when it is already close.
   return onto(false, kTooCloseUncovered);
@@ -347,10 +359,8 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     }
     case GuardMove::kShield: {
       // He turns to it, then stands behind the shield until it has struck or passed.
-      const double facing = State().Number("oTavin.Facing");
       const int key = m.keys[0];
-      const double want = key == kUp ? 1 : key == kDown ? 2 : key == kLeft ? 3 : 4;
-      if (facing != want) driver_->Step({key});
+      if (!Facing(State(), key)) driver_->Step({key});
       const std::string shots = State().Text(kShots);
       driver_->HoldUntil({}, 6, [&](const GameState& s) { return s.Text(kShots) != shots; });
       guardSteps_ += 7;
