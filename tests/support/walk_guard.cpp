@@ -54,15 +54,12 @@ int Away(double from, double to, int less, int more) { return to < from ? more :
 // The last dungeon level, whose foes strike two hearts and more a blow: there he minds the pixels.
 // Out of the way of an armed soldier near the end of his invincibility he keeps further off than
 // from a body, as its weapon reaches before it. And he swings where he stands when he already
-// faces the foe: the arrow key held for the swing carries him a step and a half a step toward it,
-// into a foe that stands just beyond touching.
+// faces the foe: each step with the arrow key held carries him a step and a half toward it, into
+// a foe that stands just beyond touching.
 constexpr double kHardestLevel = 12;
 constexpr double kKeepOffArmed = 44;
-constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
 
 bool OnHardestLevel(const GameState& s) { return s.Number("global.Level.Index") >= kHardestLevel; }
-
-bool Armed(int kind) { return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier; }
 
 bool Facing(const GameState& s, int key) {
   const double facing = s.Number("oTavin.Facing");
@@ -192,7 +189,7 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
     return onto(off <= kLine, kTooClose);
   }
   // Near its end he keeps out of reach.
-  if (invincible) return d < (Armed(foeKind) && OnHardestLevel(s) ? kKeepOffArmed : kKeepOff) ? back() : GuardMove{};
+  if (invincible) return d < (ArmedSoldier(foeKind) && OnHardestLevel(s) ? kKeepOffArmed : kKeepOff) ? back() : GuardMove{};
   bool coming = false;
   for (const Point& b : before)
     if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
@@ -202,10 +199,10 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   const double reach = coming ? kReach + kLead : kReach;
   if (d > reach && (!coming || (makingWay && dx * (goal.x - hx) + dy * (goal.y - hy) > 0))) return {};
   if (off <= kLine) {
-    // One coming at him he meets with his sword held out after the swing: it runs onto its point.
     // On the last level, turned away from one so near that his turn would carry him into it, he
     // steps back first and turns where it cannot meet him.
     if (d <= reach && OnHardestLevel(s) && !Facing(s, face) && TurnTouches(dx, dy)) return back();
+    // One coming at him he meets with his sword held out after the swing: it runs onto its point.
     if (d <= reach) return {coming ? GuardMove::kHold : GuardMove::kSwing, {face}, e};
     // On his line, not yet within reach: he faces it and lets it come.
     return {GuardMove::kStep, Facing(s, face) ? std::vector<int>{} : std::vector<int>{face}, e};

@@ -39,9 +39,6 @@ constexpr double kSpinBase = 22, kSpinLead = 6;
 // Two foes this near are a crowd; a soldier this near, coming, is met with a charged sword: the
 // charge takes some sixty steps, in which it runs onto the held blade or comes within the spin.
 constexpr double kCrowd = 56, kSoldierSeen = 100, kSoldierClose = 28, kSoldierOnLine = 10;
-// The soldiers that carry a weapon before them (the mace soldier, kMaceSoldier, swings its own
-// round itself).
-constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
 // A soldier's state while it charges at him.
 constexpr double kCharging = 4;
 // An armed soldier this near runs into him before the charge has filled (it runs a pixel a step,
@@ -73,14 +70,13 @@ bool InBags(const GameState& s, int itemClass) {
   return false;
 }
 
-bool Soldier(int kind) {
-  return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier || kind == kMaceSoldier;
-}
+// The soldiers: the armed ones, and the mace soldier, which swings its weapon round itself.
+bool Soldier(int kind) { return ArmedSoldier(kind) || kind == kMaceSoldier; }
 
-// An armed soldier (one that holds its weapon before it) within kSoldierOnHim of him.
+// An armed soldier within kSoldierOnHim of him.
 bool ArmedSoldierOnHim(const std::vector<FoeSeen>& foes, double hx, double hy) {
   for (const FoeSeen& f : foes)
-    if (f.kind != kMaceSoldier && Soldier(f.kind) && std::hypot(f.at.x - hx, f.at.y - hy) < kSoldierOnHim) return true;
+    if (ArmedSoldier(f.kind) && std::hypot(f.at.x - hx, f.at.y - hy) < kSoldierOnHim) return true;
   return false;
 }
 
