@@ -103,6 +103,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     int invincibleFor = 0;            // the steps his invincibility has left
     std::string foeKind = "118:3:false";  // the foe's kind, state and shock
     std::string room = "none";            // the room's box "x:y:w:h", when it is shown
+    std::string level = "none";           // the level's index, when it is shown
   } cases[] = {
       {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
       {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
@@ -154,6 +155,15 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a shot the wooden shield cannot turn", "none", "1", "83:440:294:-2:0:1:1", false, 2, K::kWalkOn, {}},
       {"his own arrow", "none", "1", "15:440:294:-2:0:0:1", false, 2, K::kWalkOn, {}},
       {"a rock while he is invincible", "none", "1", "269:440:294:-2:0:1:1", true, 2, K::kWalkOn, {}},
+      // On the last level an armed soldier's weapon reaches before it: as his invincibility ends he
+      // keeps further from one than from a body.
+      {"an armed soldier charging as his invincibility ends, on the last level", "364:300", "1", "none", true, 2, K::kStep, {kRight}, {}, 10, "118:4:false", "none", "12"},
+      {"the same on a level before it", "364:300", "1", "none", true, 2, K::kWalkOn, {}, {}, 10, "118:4:false", "none", "9"},
+      {"a worm as near as his invincibility ends, on the last level", "364:300", "1", "none", true, 2, K::kWalkOn, {}, {}, 10, "104:3:false", "none", "12"},
+      // Facing right, a foe above him just beyond touching: his turn up would carry him into it.
+      {"a foe above him his turn would meet, on the last level", "404:272", "1", "none", false, 2, K::kStep, {kLeft, kDown}, {}, 0, "92:2:false", "none", "12"},
+      {"the same on a level before it", "404:272", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "92:2:false", "none", "9"},
+      {"a foe beside him just beyond touching, facing it, on the last level", "419:302", "1", "none", false, 2, K::kSwing, {kRight}, {}, 0, "92:2:false", "none", "12"},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);
@@ -161,6 +171,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       s.values["global.CurrentRoomX"] = std::to_string(box[0]), s.values["global.CurrentRoomY"] = std::to_string(box[1]);
       s.values["global.CurrentRoomW"] = std::to_string(box[2]), s.values["global.CurrentRoomH"] = std::to_string(box[3]);
     }
+    if (c.level != "none") s.values["global.Level.Index"] = c.level;
     const GuardMove m = GuardDecision(s, {600, 300}, true, c.before, c.invincibleFor);
     EXPECT_EQ(m.kind, c.kind) << c.what;
     if (m.kind == c.kind) {
@@ -322,6 +333,13 @@ TEST(WalkPlanning, TheGuardSpinsAtACrowdOrAComingSoldierAndShootsOrBombsWhatTheS
       {"a foe his swings did not move, bombs in the bags", "424:300:1", 104, 3, 1, "44/41/5", 0, 3, {}, 0, true, 2, false, K::kBomb, kRight},
       {"the same without bombs", "424:300:1", 104, 3, 1, "44/41", 0, 0, {}, 0, true},
       {"knocked back himself, the keys do nothing", "380:300:1/420:330:1", 104, 3, 2, "44/41/7", 5, 3, {}, 0, true, 3},
+      // On the last level an armed soldier on him strikes before the charge fills: no spin there
+      // unless his invincibility covers the whole charge.
+      {"two soldiers about him, one on him, on the last level", "380:300:1/420:330:1", 118, 4, 2, "44/41", 0, 0, {}, 0, false, 2, false, K::kNone, 0, 12},
+      {"the same, a blow's invincibility covering the charge", "380:300:1/420:330:1", 118, 4, 2, "44/41", 0, 0, {}, 80, false, 2, false, K::kSpin, kLeft, 12},
+      {"the same on a level before it", "380:300:1/420:330:1", 118, 4, 2, "44/41", 0, 0, {}, 0, false, 2, false, K::kSpin, kLeft, 9},
+      {"two worms about him on the last level", "380:300:1/420:330:1", 104, 3, 2, "44/41", 0, 0, {}, 0, false, 2, false, K::kSpin, kLeft, 12},
+      {"a soldier coming at him from afar on the last level", "320:300:1", 118, 4, 2, "44/41", 0, 0, {{318, 300}}, 0, false, 2, false, K::kSpin, kLeft, 12},
   };
   for (const auto& c : cases) {
     GameState s = Guarding("none", "1", "none", false, c.heroState, "none");

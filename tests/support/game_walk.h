@@ -162,6 +162,9 @@ constexpr double kKnockedBack = 10, kPushedBack = 11;
 // meets his box, which stands 15 pixels up from his feet, a good way further out than that.
 constexpr int kMaceSoldier = 119;
 constexpr double kMaceSwinging = 7, kMaceKeepOff = 76;
+// The soldiers that hold their weapon before them: the advanced, the simple and the foot soldier.
+constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
+inline bool ArmedSoldier(int kind) { return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier; }
 // Where the hero stands in a doorway, the item key lays or uses nothing.
 inline const std::string kInDoorway = "oTavin.InDoor_Full";
 

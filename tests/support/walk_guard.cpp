@@ -51,6 +51,44 @@ constexpr int kShotSteps = 24;
 
 int Away(double from, double to, int less, int more) { return to < from ? more : less; }
 
+// The last dungeon level, whose foes strike two hearts and more a blow: there he minds the pixels.
+// Out of the way of an armed soldier near the end of his invincibility he keeps further off than
+// from a body, as its weapon reaches before it. And he swings where he stands when he already
+// faces the foe: each step with the arrow key held carries him a step and a half toward it, into
+// a foe that stands just beyond touching.
+constexpr double kHardestLevel = 12;
+constexpr double kKeepOffArmed = 44;
+
+bool OnHardestLevel(const GameState& s) { return s.Number("global.Level.Index") >= kHardestLevel; }
+
+bool Facing(const GameState& s, int key) {
+  const double facing = s.Number("oTavin.Facing");
+  return facing == (key == kUp ? 1 : key == kDown ? 2 : key == kLeft ? 3 : 4);
+}
+
+// Whether a foe `dx`, `dy` from his feet touches his box (with the spare pixels of kTouchAbove and
+// the others), and whether the step and a half a turn toward it along its line takes him into it.
+bool BodyTouches(double dx, double dy) { return std::abs(dx) < kTouchBeside && dy > -kTouchAbove && dy < kTouchBelow; }
+
+bool TurnTouches(double dx, double dy) {
+  constexpr double kTurnStep = 1.5;
+  const bool across = std::abs(dx) >= std::abs(dy);
+  const double ax = across ? dx - std::copysign(kTurnStep, dx) : dx, ay = across ? dy : dy - std::copysign(kTurnStep, dy);
+  return !BodyTouches(dx, dy) && BodyTouches(ax, ay);
+}
+
+// The two steps of a swing toward `key`: turned to it, then the sword key.
+void TurnAndSwing(PlaythroughDriver& d, int key) {
+  if (!OnHardestLevel(d.State())) {
+    d.Step({key});
+    d.Step({key, kControl});
+    return;
+  }
+  // (Facing it, a step with no key: the sword key is pressed afresh.)
+  d.Step(Facing(d.State(), key) ? std::vector<int>{} : std::vector<int>{key});
+  d.Step({kControl});
+}
+
 }  // namespace
 
 bool StepOntoLineTouches(double dx, double dy) {
@@ -151,7 +189,7 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
     return onto(off <= kLine, kTooClose);
   }
   // Near its end he keeps out of reach.
-  if (invincible) return d < kKeepOff ? back() : GuardMove{};
+  if (invincible) return d < (ArmedSoldier(foeKind) && OnHardestLevel(s) ? kKeepOffArmed : kKeepOff) ? back() : GuardMove{};
   bool coming = false;
   for (const Point& b : before)
     if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
@@ -161,12 +199,13 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   const double reach = coming ? kReach + kLead : kReach;
   if (d > reach && (!coming || (makingWay && dx * (goal.x - hx) + dy * (goal.y - hy) > 0))) return {};
   if (off <= kLine) {
+    // On the last level, turned away from one so near that his turn would carry him into it, he
+    // steps back first and turns where it cannot meet him.
+    if (d <= reach && OnHardestLevel(s) && !Facing(s, face) && TurnTouches(dx, dy)) return back();
     // One coming at him he meets with his sword held out after the swing: it runs onto its point.
     if (d <= reach) return {coming ? GuardMove::kHold : GuardMove::kSwing, {face}, e};
     // On his line, not yet within reach: he faces it and lets it come.
-    const double facing = s.Number("oTavin.Facing");
-    const bool facingIt = facing == (face == kUp ? 1 : face == kDown ? 2 : face == kLeft ? 3 : 4);
-    return {GuardMove::kStep, facingIt ? std::vector<int>{} : std::vector<int>{face}, e};
+    return {GuardMove::kStep, Facing(s, face) ? std::vector<int>{} : std::vector<int>{face}, e};
   }
   // Off his line: a step across onto it, and back from it when it is already close.
   return onto(false, kTooCloseUncovered);
@@ -295,8 +334,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
         const ToolMove bomb = ToolDecision(State(), {}, invincibleFor, &m.foe);
         return swings == 4 && bomb.kind == ToolMove::kBomb && use(bomb);
       }
-      driver_->Step(m.keys);
-      driver_->Step({m.keys[0], kControl});
+      TurnAndSwing(*driver_, m.keys[0]);
       if (m.kind == GuardMove::kSwing) {
         driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
         guardSteps_ += 16;
@@ -318,10 +356,8 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     }
     case GuardMove::kShield: {
       // He turns to it, then stands behind the shield until it has struck or passed.
-      const double facing = State().Number("oTavin.Facing");
       const int key = m.keys[0];
-      const double want = key == kUp ? 1 : key == kDown ? 2 : key == kLeft ? 3 : 4;
-      if (facing != want) driver_->Step({key});
+      if (!Facing(State(), key)) driver_->Step({key});
       const std::string shots = State().Text(kShots);
       driver_->HoldUntil({}, 6, [&](const GameState& s) { return s.Text(kShots) != shots; });
       guardSteps_ += 7;
@@ -334,8 +370,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
         guardStill_ = 0;
         const double dx = m.foe.x - hx, dy = m.foe.y - hy;
         const int face = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
-        driver_->Step({face});
-        driver_->Step({face, kControl});
+        TurnAndSwing(*driver_, face);
         driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
         guardSteps_ += 16;
         return true;

@@ -39,11 +39,14 @@ constexpr double kSpinBase = 22, kSpinLead = 6;
 // Two foes this near are a crowd; a soldier this near, coming, is met with a charged sword: the
 // charge takes some sixty steps, in which it runs onto the held blade or comes within the spin.
 constexpr double kCrowd = 56, kSoldierSeen = 100, kSoldierClose = 28, kSoldierOnLine = 10;
-// The soldiers that carry a weapon before them (the mace soldier, kMaceSoldier, swings its own
-// round itself).
-constexpr int kAdvancedSoldier = 118, kSimpleSoldier = 120, kFootSoldier = 102;
 // A soldier's state while it charges at him.
 constexpr double kCharging = 4;
+// An armed soldier this near runs into him before the charge has filled (it runs a pixel a step,
+// the charge takes some sixty); on the last dungeon level, where its blow costs him two hearts and
+// more, he charges no spin then that his invincibility does not cover throughout.
+constexpr double kSoldierOnHim = 44;
+constexpr int kChargeCovered = 72;
+constexpr double kHardestSoldiersFrom = 12;
 // An arrow flies along his line: a foe this near it, between these distances, it meets.
 constexpr double kArrowLine = 6, kArrowFrom = 36, kArrowTo = 150;
 // A laid bomb goes off about 110 steps later; he keeps this far from it until then.
@@ -67,8 +70,14 @@ bool InBags(const GameState& s, int itemClass) {
   return false;
 }
 
-bool Soldier(int kind) {
-  return kind == kAdvancedSoldier || kind == kSimpleSoldier || kind == kFootSoldier || kind == kMaceSoldier;
+// The soldiers: the armed ones, and the mace soldier, which swings its weapon round itself.
+bool Soldier(int kind) { return ArmedSoldier(kind) || kind == kMaceSoldier; }
+
+// An armed soldier within kSoldierOnHim of him.
+bool ArmedSoldierOnHim(const std::vector<FoeSeen>& foes, double hx, double hy) {
+  for (const FoeSeen& f : foes)
+    if (ArmedSoldier(f.kind) && std::hypot(f.at.x - hx, f.at.y - hy) < kSoldierOnHim) return true;
+  return false;
 }
 
 }  // namespace
@@ -105,7 +114,8 @@ ToolMove ToolDecision(const GameState& s, const std::vector<Point>& before, int 
   // The spin, when the sword charges: on a crowd about him, or on a soldier that comes at him
   // while it is still far enough off for the charge to fill (or while a blow's invincibility
   // covers the charge).
-  if (s.Number(kSwordLevel) >= kChargingSword) {
+  if (s.Number(kSwordLevel) >= kChargingSword && (invincibleFor > kChargeCovered || s.Number("global.Level.Index") < kHardestSoldiersFrom ||
+                                                    !ArmedSoldierOnHim(foes, hx, hy))) {
     const bool covered = invincibleFor > 60;
     // (A soldier that comes at him on a slant passes the held blade by and meets his body before
     // the charge has filled: only one on his line runs onto it.)
