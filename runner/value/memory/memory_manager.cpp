@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <mutex>
 
+#include "platform/heap_reuse.h"
 #include "runner/value/memory/bucket_pages.h"
 #include "runner/value/memory/memory_bucket.h"
 #include "runner/value/memory/runtime_error.h"
@@ -63,12 +64,17 @@ std::atomic<int64_t> g_totalUsed{0};
 std::atomic<int64_t> g_peakUsed{0};
 std::atomic<int32_t> g_blockCount{0};
 
-// The first bucket pages are heap blocks in small pages; those made after them come from
+// The first bucket pages are heap blocks kept in small pages; those made after them come from
 // regions advised for 2 MiB pages (bucket_pages.h). The game's buckets stay under this (their
 // pages span under 18 MiB at the title and in the first level), where the newest page of each
 // bucket, written only near its top, would round up to whole large pages: 12-20 MiB more resident
 // memory and nothing gained for a collector walking some tens of thousands of objects. Heaps of
 // hundreds of megabytes are the ones whose walks wait on translation.
+// Start-up advises the heap itself for large pages (platform/heap_reuse.h), so each of these pages
+// is taken out of them: left there, 3.5 MB of the title's pages never handed out were resident.
+// Heap blocks all the same, not a region of their own: cut from the holes that the start-up's
+// passing blocks leave, they keep the heap from holding those holes resident (in a region, the
+// title held 2-3 MB more than this way).
 constexpr int64_t kSmallPageBucketBytes = int64_t{32} << 20;
 std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
 
@@ -346,9 +352,13 @@ void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last) {
 uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes) {
   const int64_t madeBefore = g_bucketPageBytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
   uint8_t* page = madeBefore >= kSmallPageBucketBytes ? Value_TakeBucketPage(bytes) : nullptr;
-  // A heap block in small pages: one of the first pages, or no region to be had (a tight
-  // address-space limit); its elements work the same.
-  if (page == nullptr) return static_cast<uint8_t*>(HeapAlloc(bytes, false));
+  // A heap block: one of the first pages, or no region to be had (a tight address-space limit);
+  // its elements work the same.
+  if (page == nullptr) {
+    page = static_cast<uint8_t*>(HeapAlloc(bytes, false));
+    if (page != nullptr && madeBefore < kSmallPageBucketBytes) host::KeepHeapBlockInSmallPages(page, bytes);
+    return page;
+  }
   // Counted as a heap block, so used memory still covers the pooled bytes that BucketBytes
   // takes off it.
   CountBlockMade(bytes);
