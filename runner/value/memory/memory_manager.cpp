@@ -64,17 +64,22 @@ std::atomic<int64_t> g_totalUsed{0};
 std::atomic<int64_t> g_peakUsed{0};
 std::atomic<int32_t> g_blockCount{0};
 
-// The first bucket pages are heap blocks kept in small pages; those made after them come from
-// regions advised for 2 MiB pages (bucket_pages.h). The game's buckets stay under this (their
-// pages span under 18 MiB at the title and in the first level), where the newest page of each
-// bucket, written only near its top, would round up to whole large pages: 12-20 MiB more resident
-// memory and nothing gained for a collector walking some tens of thousands of objects. Heaps of
-// hundreds of megabytes are the ones whose walks wait on translation.
-// Start-up advises the heap itself for large pages (platform/heap_reuse.h), so each of these pages
-// is taken out of them: left there, 3.5 MB of the title's pages never handed out were resident.
-// Heap blocks all the same, not a region of their own: cut from the holes that the start-up's
-// passing blocks leave, they keep the heap from holding those holes resident (in a region, the
-// title held 2-3 MB more than this way).
+// The first bucket pages are heap blocks; those made after them come from regions advised for
+// 2 MiB pages (bucket_pages.h). The game's buckets stay under this (their pages span under 18 MiB
+// at the title and in the first level), where the newest page of each bucket, written only near
+// its top, would round up to whole large pages: 12-20 MiB more resident memory and nothing gained
+// for a collector walking some tens of thousands of objects. Heaps of hundreds of megabytes are
+// the ones whose walks wait on translation.
+// Start-up advises the heap itself for large pages (platform/heap_reuse.h), so a bucket's first
+// page, which holds all a class's elements where the program uses few (the 512-byte class's is
+// 2 MiB, a quarter of it used at the title), is kept in small pages: its part never handed out
+// then stays out of memory (the title's peak resident size 165.7 MB against 167.1). Its later
+// pages stay in the heap's large pages: once a class has filled a page it fills the next, and a
+// small page costs this machine as much to fault in as 2 MiB of large ones (every first page and
+// later one in small pages held 164.3 MB, but took 3,300 faults and 8 ms more to the title).
+// Heap blocks, not a region of their own: cut from the holes that the start-up's passing blocks
+// leave, they keep the heap from holding those holes resident (in a region the title held 1-3 MB
+// more than so).
 constexpr int64_t kSmallPageBucketBytes = int64_t{32} << 20;
 std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
 
@@ -349,14 +354,14 @@ void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last) {
   g_registry.store(s, std::memory_order_release);
 }
 
-uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes) {
+uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes, bool first) {
   const int64_t madeBefore = g_bucketPageBytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
   uint8_t* page = madeBefore >= kSmallPageBucketBytes ? Value_TakeBucketPage(bytes) : nullptr;
   // A heap block: one of the first pages, or no region to be had (a tight address-space limit);
-  // its elements work the same.
+  // its elements work the same. A bucket's first page there is kept in small pages.
   if (page == nullptr) {
     page = static_cast<uint8_t*>(HeapAlloc(bytes, false));
-    if (page != nullptr && madeBefore < kSmallPageBucketBytes) host::KeepHeapBlockInSmallPages(page, bytes);
+    if (page != nullptr && first) host::KeepHeapBlockInSmallPages(page, bytes);
     return page;
   }
   // Counted as a heap block, so used memory still covers the pooled bytes that BucketBytes
