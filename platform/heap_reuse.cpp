@@ -72,9 +72,9 @@ Span ContiguousSpan(void* const (&blocks)[N], size_t bytes) {
 constexpr uintptr_t kSmallPage = 4096;
 
 // The stretches kept in small pages, in the order they were kept; the steps ahead populate around
-// them. The memory manager keeps its first 32 MiB of bucket pages so, of 128 KiB and more: 256 at
-// most. A stretch past the table is still kept in small pages, but a step may populate it.
-constexpr size_t kMaxSmallSpans = 256;
+// them. The memory manager keeps the first page of each of its buckets so: a few. A stretch past
+// the table is still kept in small pages, but a step may populate it.
+constexpr size_t kMaxSmallSpans = 64;
 std::mutex g_smallLock;
 Span g_small[kMaxSmallSpans];
 size_t g_smallCount = 0;

@@ -73,12 +73,13 @@ std::atomic<int32_t> g_blockCount{0};
 // Start-up advises the heap itself for large pages (platform/heap_reuse.h), so a bucket's first
 // page, which holds all a class's elements where the program uses few (the 512-byte class's is
 // 2 MiB, a quarter of it used at the title), is kept in small pages: its part never handed out
-// then stays out of memory (the title's peak resident size 165.7 MB against 167.1). Its later
-// pages stay in the heap's large pages: once a class has filled a page it fills the next, and a
-// small page costs this machine as much to fault in as 2 MiB of large ones (every first page and
-// later one in small pages held 164.3 MB, but took 3,300 faults and 8 ms more to the title).
+// then stays out of memory (the title's peak resident size 165.0 MB against 167.4). Its later
+// pages stay in the heap's large pages: once a class has filled a page it likely fills the next,
+// and a megabyte in small pages takes this machine ten times as long to fault in as in large ones
+// (every page of the first 32 MiB in small pages held 164.7 MB at the title, but took 2,500 faults
+// and 6 ms of processor time more to get there).
 // Heap blocks, not a region of their own: cut from the holes that the start-up's passing blocks
-// leave, they keep the heap from holding those holes resident (in a region the title held 1-3 MB
+// leave, they keep the heap from holding those holes resident (in a region the title held 1-6 MB
 // more than so).
 constexpr int64_t kSmallPageBucketBytes = int64_t{32} << 20;
 std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
