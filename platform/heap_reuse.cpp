@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace bw::host {
 namespace {
@@ -68,6 +69,35 @@ Span ContiguousSpan(void* const (&blocks)[N], size_t bytes) {
   return span;
 }
 
+constexpr uintptr_t kSmallPage = 4096;
+
+// The stretches kept in small pages, in the order they were kept; the steps ahead populate around
+// them. The memory manager keeps the first page of each of its buckets so: a few. A stretch past
+// the table is still kept in small pages, but a step may populate it.
+constexpr size_t kMaxSmallSpans = 64;
+std::mutex g_smallLock;
+Span g_small[kMaxSmallSpans];
+size_t g_smallCount = 0;
+
+// Populates [from, to) but for the stretches kept in small pages.
+bool PopulateAroundSmallSpans(uintptr_t from, uintptr_t to) {
+  Span inside[kMaxSmallSpans];
+  size_t count = 0;
+  {
+    std::lock_guard<std::mutex> guard(g_smallLock);
+    for (size_t i = 0; i < g_smallCount; ++i)
+      if (g_small[i].to > from && g_small[i].from < to) inside[count++] = g_small[i];
+  }
+  std::sort(inside, inside + count, [](const Span& a, const Span& b) { return a.from < b.from; });
+  uintptr_t at = from;
+  for (size_t i = 0; i <= count; ++i) {
+    const uintptr_t gapEnd = i < count ? std::max(at, inside[i].from) : to;
+    if (gapEnd > at && madvise(reinterpret_cast<void*>(at), gapEnd - at, MADV_POPULATE_WRITE) != 0) return false;
+    if (i < count) at = std::max(at, inside[i].to);
+  }
+  return true;
+}
+
 }  // namespace
 
 void KeepFreedHeapMemory() {
@@ -113,7 +143,7 @@ bool FaultHeapAheadStep() {
   if (g_faultedTo >= HeapFrontier() + kLeadBytes) return false;
   // Populating leaves the contents as they are: pages the heap holds already are passed over,
   // the others come in zero-filled, as their first touch would have made them.
-  if (madvise(reinterpret_cast<void*>(g_faultedTo), kHeapPage, MADV_POPULATE_WRITE) != 0) {
+  if (!PopulateAroundSmallSpans(g_faultedTo, g_faultedTo + kHeapPage)) {
     // A system without the advice (or without memory to back it) leaves the faults to the heap's
     // own first touches, as they were.
     g_faultedTo = g_spanTo;
@@ -121,6 +151,18 @@ bool FaultHeapAheadStep() {
   }
   g_faultedTo += kHeapPage;
   return true;
+}
+
+void KeepHeapBlockInSmallPages(void* block, size_t bytes) {
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + kSmallPage - 1) & ~(kSmallPage - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kSmallPage - 1);
+  if (to <= from) return;
+  // Advised first, so that a large page the heap had already made here is split, and only then
+  // given back: what the block's owner has not written goes, the rest of the large page stays.
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_NOHUGEPAGE);
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  std::lock_guard<std::mutex> guard(g_smallLock);
+  if (g_smallCount < kMaxSmallSpans) g_small[g_smallCount++] = {from, to};
 }
 
 HeapSpan HeapAheadSpan() {

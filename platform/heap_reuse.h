@@ -1,6 +1,7 @@
 #pragma once
 // Keeps freed heap memory in the process between frames.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace bw::host {
@@ -25,6 +26,12 @@ void KeepFreedHeapMemory();
 // False once the steps are there or the span is through (or the system has no such advice: its
 // pages then fault on first touch, as before).
 bool FaultHeapAheadStep();
+// Keeps the whole small pages inside a heap block out of large pages and out of memory until they
+// are written: for a block that lives as long as the process and is written a part at a time (the
+// memory manager's bucket pages), where a large page would hold the part not yet written resident
+// all the same. Their bytes read zero until written, and the steps above pass them over.
+void KeepHeapBlockInSmallPages(void* block, size_t bytes);
+
 // Test support: the span (whole large pages) and the address below which it is faulted in.
 struct HeapSpan {
   uintptr_t from = 0, to = 0, faultedTo = 0;

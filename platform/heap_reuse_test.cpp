@@ -127,6 +127,41 @@ TEST(HeapReuseDeathTest, NoPageOfTheSpanIsResidentBeforeTheHeapUsesIt) {
       testing::ExitedWithCode(0), "");
 }
 
+// A block of the span kept in small pages after it was written whole (in large pages) holds none
+// of its pages resident; written again at one place it holds that one page, and the frame waits'
+// steps ahead, stepping through it, bring in no other (exit 2, 3 and 4 otherwise). In a process of
+// its own, so that the steps start from the span's foot.
+TEST(HeapReuseDeathTest, ABlockKeptInSmallPagesStaysOutOfMemoryUntilWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps its own heap";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bw::host::KeepFreedHeapMemory();
+        constexpr size_t kBlock = size_t{5} << 20;
+        auto* b = static_cast<unsigned char*>(std::malloc(kBlock));
+        if (b == nullptr) std::exit(5);
+        std::memset(b, 1, kBlock);
+        bw::host::KeepHeapBlockInSmallPages(b, kBlock);
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t from = (reinterpret_cast<uintptr_t>(b) + page - 1) & ~(page - 1);
+        const uintptr_t to = (reinterpret_cast<uintptr_t>(b) + kBlock) & ~(page - 1);
+        if (ResidentPages(from, to) != 0) std::exit(2);
+        b[kBlock / 2] = 2;
+        if (ResidentPages(from, to) != 1) std::exit(3);
+        while (bw::host::FaultHeapAheadStep()) {
+        }
+        const size_t resident = ResidentPages(from, to);
+        std::fprintf(stderr, "faulted to %+lld MiB of the block, resident pages %zu\n",
+                     static_cast<long long>((static_cast<intptr_t>(bw::host::HeapAheadSpan().faultedTo) -
+                                             static_cast<intptr_t>(to)) >> 20),
+                     resident);
+        std::exit(resident == 1 && b[kBlock / 2] == 2 && b[0] == 1 ? 0 : 4);
+      },
+      testing::ExitedWithCode(0), "resident pages");
+}
+
 // The frame waits fault the heap's span in ahead, one large page a step and upward, as far as
 // the heap has reached and a large page past it, not to the span's end: every page below where
 // the steps stop is resident, what the heap holds there is left as it was, the steps then wait

@@ -10,7 +10,8 @@ namespace bw {
 int g_bucketCorruption = 0;
 int64_t g_bucketValidatedCount = 0;
 void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last);
-uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes);
+// `first`: the bucket's first page.
+uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes, bool first);
 }  // namespace bw
 
 namespace bw {
@@ -91,7 +92,7 @@ bool CBucketBase::MakePage() {
   // Not zero-filled: every element is written when first handed out, and the rest of the page
   // is never read. The memory manager's pages are never returned and come from its page regions;
   // a pool's are heap blocks it frees with itself.
-  uint8_t* page = variant_ == 1 ? bw::Value_MemoryManagerAllocBucketPage(blockSize)
+  uint8_t* page = variant_ == 1 ? bw::Value_MemoryManagerAllocBucketPage(blockSize, pages_ == nullptr)
                                 : static_cast<uint8_t*>(MemoryManager::AllocBlock(blockSize, false));
   if (page == nullptr) return false;
   PageNext(page) = pages_;

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <mutex>
 
+#include "platform/heap_reuse.h"
 #include "runner/value/memory/bucket_pages.h"
 #include "runner/value/memory/memory_bucket.h"
 #include "runner/value/memory/runtime_error.h"
@@ -63,12 +64,23 @@ std::atomic<int64_t> g_totalUsed{0};
 std::atomic<int64_t> g_peakUsed{0};
 std::atomic<int32_t> g_blockCount{0};
 
-// The first bucket pages are heap blocks in small pages; those made after them come from
-// regions advised for 2 MiB pages (bucket_pages.h). The game's buckets stay under this (their
-// pages span under 18 MiB at the title and in the first level), where the newest page of each
-// bucket, written only near its top, would round up to whole large pages: 12-20 MiB more resident
-// memory and nothing gained for a collector walking some tens of thousands of objects. Heaps of
-// hundreds of megabytes are the ones whose walks wait on translation.
+// The first bucket pages are heap blocks; those made after them come from regions advised for
+// 2 MiB pages (bucket_pages.h). The game's buckets stay under this (their pages span under 18 MiB
+// at the title and in the first level), where the newest page of each bucket, written only near
+// its top, would round up to whole large pages: 12-20 MiB more resident memory and nothing gained
+// for a collector walking some tens of thousands of objects. Heaps of hundreds of megabytes are
+// the ones whose walks wait on translation.
+// Start-up advises the heap itself for large pages (platform/heap_reuse.h), so a bucket's first
+// page, which holds all a class's elements where the program uses few (the 512-byte class's is
+// 2 MiB, a quarter of it used at the title), is kept in small pages: its part never handed out
+// then stays out of memory (the title's peak resident size 165.0 MB against 167.4). Its later
+// pages stay in the heap's large pages: once a class has filled a page it likely fills the next,
+// and a megabyte in small pages takes this machine ten times as long to fault in as in large ones
+// (every page of the first 32 MiB in small pages held 164.7 MB at the title, but took 2,500 faults
+// and 6 ms of processor time more to get there).
+// Heap blocks, not a region of their own: cut from the holes that the start-up's passing blocks
+// leave, they keep the heap from holding those holes resident (in a region the title held 1-6 MB
+// more than so).
 constexpr int64_t kSmallPageBucketBytes = int64_t{32} << 20;
 std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
 
@@ -343,12 +355,16 @@ void Value_MemoryManagerRegisterPage(uint8_t* start, uint8_t* last) {
   g_registry.store(s, std::memory_order_release);
 }
 
-uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes) {
+uint8_t* Value_MemoryManagerAllocBucketPage(size_t bytes, bool first) {
   const int64_t madeBefore = g_bucketPageBytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
   uint8_t* page = madeBefore >= kSmallPageBucketBytes ? Value_TakeBucketPage(bytes) : nullptr;
-  // A heap block in small pages: one of the first pages, or no region to be had (a tight
-  // address-space limit); its elements work the same.
-  if (page == nullptr) return static_cast<uint8_t*>(HeapAlloc(bytes, false));
+  // A heap block: one of the first pages, or no region to be had (a tight address-space limit);
+  // its elements work the same. A bucket's first page there is kept in small pages.
+  if (page == nullptr) {
+    page = static_cast<uint8_t*>(HeapAlloc(bytes, false));
+    if (page != nullptr && first) host::KeepHeapBlockInSmallPages(page, bytes);
+    return page;
+  }
   // Counted as a heap block, so used memory still covers the pooled bytes that BucketBytes
   // takes off it.
   CountBlockMade(bytes);

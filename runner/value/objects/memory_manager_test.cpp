@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/heap_reuse.h"
 #include "tests/fixtures/runner/value/memory/address_space_test_support.h"
 #include "runner/value/memory/memory_bucket.h"
 #include "runner/value/memory/runtime_error.h"
@@ -306,6 +307,32 @@ TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
 TEST_F(MemoryManagerTest, BucketPagesPastTheirFirst32MiBAreInLargePages) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(BucketPagesPastTheirFirst32MiB(), ::testing::ExitedWithCode(0), "first advised");
+}
+
+// Runs in a fresh process whose heap is advised for large pages, as the runner's start-up advises
+// it: the first 512-byte elements lie at the top of their bucket's first page (2 MiB), and the
+// page's memory some way below them, never handed out, is not resident (exit 2 otherwise).
+[[noreturn]] void FirstBucketPageBelowItsFirstElements() {
+  host::KeepFreedHeapMemory();
+  MemoryManager::Init();
+  void* e = MemoryManager::Alloc(512, __FILE__, __LINE__, false);
+  if (e == nullptr || Value_MemoryManagerBucketElementSize(e) != 512) std::_Exit(3);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  // A megabyte of the page, from half a megabyte below the element (what earlier users of the
+  // class in this program took lies above) to as far from the page's start.
+  const uintptr_t high = (reinterpret_cast<uintptr_t>(e) & ~(page - 1)) - (size_t{1} << 19);
+  const uintptr_t low = high - (size_t{1} << 20);
+  std::vector<unsigned char> resident((high - low) / page);
+  if (mincore(reinterpret_cast<void*>(low), high - low, resident.data()) != 0) std::_Exit(4);
+  size_t count = 0;
+  for (unsigned char r : resident) count += r & 1;
+  std::fprintf(stderr, "resident below the first elements: %zu of %zu pages\n", count, resident.size());
+  std::_Exit(count == 0 ? 0 : 2);
+}
+
+TEST_F(MemoryManagerTest, AFirstBucketPageIsNotResidentBelowTheElementsHandedOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(FirstBucketPageBelowItsFirstElements(), ::testing::ExitedWithCode(0), "resident below");
 }
 
 // Runs in a fresh process: past the first 32 MiB of pages, with the address space limited to
