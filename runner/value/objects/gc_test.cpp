@@ -1192,8 +1192,11 @@ TEST_F(Finalisers, TheFinaliserScanAndTheSweepReadTheClockInsideAWord) {
     while (Value_GCIsMarking()) {
       if (g_gcPhase == GC_SWEEPING) {
         ++sweepEnds;
-        for (const auto& [o, slot] : dead)
-          if (g_gc.table.slots[slot] == o) ASSERT_TRUE(Value_GCIsCondemned(o)) << "slot " << slot << ", pass " << passes;
+        for (const auto& [o, slot] : dead) {
+          if (g_gc.table.slots[slot] == o) {
+            ASSERT_TRUE(Value_GCIsCondemned(o)) << "slot " << slot << ", pass " << passes;
+          }
+        }
       }
       GC_RunCollection(0, ++passes, false);
     }
