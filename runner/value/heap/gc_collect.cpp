@@ -662,17 +662,22 @@ uint32_t FinaliserCandidates(const GCCollector& gc, int32_t base, int g) {
   return candidates;
 }
 
+// Whether a step with a deadline has run out of time, the clock read once every kStepCheckInterval
+// units of its work.
+bool StepOutOfTime(bool limited, int32_t units, int32_t& nextCheck, int64_t deadline) {
+  if (!limited || units < nextCheck) return false;
+  nextCheck = units + kStepCheckInterval;
+  return GcCollectOutOfTime(units, g_pace.slotUnits, deadline);
+}
+
 // Runs the finalisers of a word's candidates from base. The clock is read inside the word too:
 // a step out of time leaves the candidates not yet looked at in gc.finaliserWordLeft (false).
 bool FinaliseWord(GCCollector& gc, int g, bool limited, int64_t deadline, int32_t base, int32_t end,
                   uint32_t candidates, int32_t& units, int32_t& nextCheck) {
   while (candidates) {
-    if (limited && units >= nextCheck) {
-      nextCheck = units + kStepCheckInterval;
-      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) {
-        gc.finaliserWordLeft = candidates;
-        return false;
-      }
+    if (StepOutOfTime(limited, units, nextCheck, deadline)) {
+      gc.finaliserWordLeft = candidates;
+      return false;
     }
     const int32_t s = base + __builtin_ctz(candidates);
     candidates &= candidates - 1;
@@ -726,10 +731,7 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     ++units;
     FetchUnmarkedAhead(gc, base, end, g, true);
     if (!FinaliseWord(gc, g, limited, deadline, base, end, candidates, units, nextCheck)) return false;
-    if (limited && units >= nextCheck) {
-      nextCheck = units + kStepCheckInterval;
-      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) return false;
-    }
+    if (StepOutOfTime(limited, units, nextCheck, deadline)) return false;
   }
   gc.finaliserBase = std::max(gc.finaliserBase, end);
   return true;
@@ -879,12 +881,9 @@ bool SweepWord(GCCollector& gc, int g, bool limited, int64_t deadline, int32_t b
                int32_t& units, int32_t& nextCheck) {
   GCGeneration& gen = gc.generations[g];
   while (candidates) {
-    if (limited && units >= nextCheck) {
-      nextCheck = units + kStepCheckInterval;
-      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) {
-        gc.sweepWordLeft = candidates;
-        return false;
-      }
+    if (StepOutOfTime(limited, units, nextCheck, deadline)) {
+      gc.sweepWordLeft = candidates;
+      return false;
     }
     const int32_t s = base + __builtin_ctz(candidates);
     candidates &= candidates - 1;
@@ -951,10 +950,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     FetchUnmarkedAhead(gc, base, end, g, false);
     if (!SweepWord(gc, g, limited, deadline, base, candidates, units, nextCheck)) return false;
     if (gc.sweepOccupiedSeen >= gc.sweepLiveAtStart) break;
-    if (limited && units >= nextCheck) {
-      nextCheck = units + kStepCheckInterval;
-      if (GcCollectOutOfTime(units, g_pace.slotUnits, deadline)) return false;
-    }
+    if (StepOutOfTime(limited, units, nextCheck, deadline)) return false;
   }
   gc.sweepBase = end;
   return true;
