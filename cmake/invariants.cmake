@@ -6,7 +6,8 @@
 # *_invariants_test.cpp, and invariant_test.cpp) links those checked copies ahead of the runner's
 # libraries. A linker takes a member out of an archive only for a name nothing before it defined,
 # so the unchecked copies stay out; for that each asserting file is kept out of its folder's unity
-# batch, whose member would hold its neighbours' names too.
+# batch, whose member would hold its neighbours' names too (bw_asserting_sources_alone, in every
+# build).
 #
 # The asserting files are found when the build is configured: a file that asserts for the first
 # time is checked once CMake runs again (a new file anywhere, or `cmake build`).
@@ -25,6 +26,17 @@ function(bw_asserting_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Every build keeps the asserting files out of their unity batches, not only one with the
+# invariants' program: the batches are then the same whether the tests are built or not, so a
+# helper name two neighbours of a batch share breaks the build CI runs as it would break the
+# player's (`./dev run` builds without the tests).
+function(bw_asserting_sources_alone)
+  bw_asserting_sources(checked)
+  if(checked)
+    set_source_files_properties(${checked} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 # The test files that break an invariant on purpose: they belong to this program alone.
 set(BW_INVARIANT_TESTS_REGEX "invariants?_test\\.cpp$")
 
@@ -33,7 +45,6 @@ function(bw_invariants_program)
   if(NOT checked)
     return()
   endif()
-  set_source_files_properties(${checked} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   # Not named as a floor's objects: the floor and name checks read the libraries' objects alone.
   # No precompiled header: the shared ones are made without the checks. No unity batches: files of
   # different folders would share one.

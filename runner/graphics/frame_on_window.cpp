@@ -42,7 +42,7 @@ struct FrameOnWindowState {
   int32_t stencilValue = 0;
   int32_t movesBack = 0;
 };
-FrameOnWindowState& S() {
+FrameOnWindowState& OnWindow() {
   static FrameOnWindowState s;
   return s;
 }
@@ -53,19 +53,19 @@ constexpr float kEdgeSlack = 1e-3f;
 
 // The frame alone is bound, in the buffer a kept clear was kept for.
 bool FrameBound() {
-  const FrameOnWindowState& s = S();
+  const FrameOnWindowState& s = OnWindow();
   return Graphics_RenderTargetLevel() == 0 && Graphics_RenderTargetFrameAlone() &&
          Graphics_FrameTarget() != nullptr && s.colourOnWindow == s.active;
 }
 
 void ForgetColour() {
-  S().colourWaits = false;
+  OnWindow().colourWaits = false;
   GlDevice_SetBeforeWrite(nullptr);
 }
 
 // The kept clear put in the bound frame.
 void PutColourIn() {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   ForgetColour();
   GlDevice_ClearColourNow(s.colour);
 }
@@ -77,7 +77,7 @@ void BeforeWrite() {
 
 // The kept clear put in the frame now, whatever is bound.
 void SettleColour() {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   if (!s.colourWaits) return;
   if (FrameBound()) return PutColourIn();
   GPUTexture* frame = Graphics_FrameTarget();
@@ -104,7 +104,7 @@ void ReissueRects() {
 // The rest of the frame on the back buffer, given the whole pixels (left, top)-(right, bottom)
 // that the next draw replaces.
 void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   GPUTexture* frame = Graphics_FrameTarget();
   if (!s.canMove || s.active || !Graphics_DeviceFrameOpen() || !Graphics_RenderTargetFrameAlone() || frame == nullptr ||
       frame->resources == nullptr)
@@ -151,7 +151,7 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 // The moved frame bound, on a back buffer without depth or stencil.
 bool DepthlessFrameBound() {
-  const FrameOnWindowState& s = S();
+  const FrameOnWindowState& s = OnWindow();
   return s.active && !s.windowDepth && Graphics_RenderTargetLevel() == 0 && Graphics_RenderTargetFrameAlone();
 }
 
@@ -159,7 +159,7 @@ bool DepthlessFrameBound() {
 // frame goes back to its own target with the picture drawn so far, and the clears it asked for
 // since are put in its depth buffer; the present then copies it as for a frame never moved.
 void MoveBack() {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   if (!DepthlessFrameBound()) return;
   GPUTexture* frame = Graphics_FrameTarget();
   if (frame == nullptr || frame->resources == nullptr) return;
@@ -188,7 +188,7 @@ void MoveBack() {
 }
 
 bool KeepDepthClear(uint32_t flags, float depth, int32_t stencil) {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   if (!DepthlessFrameBound()) return false;
   s.depthFlags |= flags & 6u;
   if (flags & 2u) s.depthValue = depth;
@@ -225,7 +225,7 @@ void SettleFrameColour() { bw::SettleColour(); }
 namespace bw {
 
 void Graphics_EndMovedFrame() {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   SettleColour();
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
@@ -235,7 +235,7 @@ void Graphics_EndMovedFrame() {
 }
 
 void Graphics_SettleMovedFrame() {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   SettleColour();
   if (!s.active) return;
   Graphics::FlushBatch();
@@ -256,7 +256,7 @@ void Graphics_MoveFrameBeforeClear() {
 }
 
 void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   // A frame already moved (or drawn on the window from the start) may still drop the clear it
   // kept, when the quad covers the whole of it.
   const bool dropsClear = s.colourWaits && FrameBound();
@@ -298,7 +298,7 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
 }
 
 bool Graphics_KeepFrameColourClear(uint32_t colour) {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   if (!Graphics_FrameClearMayWait() || !Graphics_DeviceFrameOpen()) return false;
   s.colourOnWindow = s.active;
   if (!FrameBound()) return false;
@@ -316,10 +316,10 @@ bool& Graphics_FrameClearMayWait() {
   return may;
 }
 
-bool Graphics_FrameClearWaits() { return S().colourWaits; }
+bool Graphics_FrameClearWaits() { return OnWindow().colourWaits; }
 
 void Graphics_FrameMoveTargetMade() {
-  FrameOnWindowState& s = S();
+  FrameOnWindowState& s = OnWindow();
   // A new target holds nothing a clear was kept for.
   ForgetColour();
   s.active = false;
@@ -332,14 +332,14 @@ void Graphics_FrameMoveTargetMade() {
   s.depthFlags = 0;
 }
 
-bool Graphics_FrameMoveActive() { return S().active; }
+bool Graphics_FrameMoveActive() { return OnWindow().active; }
 
 // None on a back buffer without depth: nothing is ordered by depth there.
-const void* Graphics_FrameMoveDepthIdentity() { return S().windowDepth ? &S() : nullptr; }
+const void* Graphics_FrameMoveDepthIdentity() { return OnWindow().windowDepth ? &OnWindow() : nullptr; }
 
-int32_t Graphics_FrameMoveBackCount() { return S().movesBack; }
+int32_t Graphics_FrameMoveBackCount() { return OnWindow().movesBack; }
 
-int32_t Graphics_FrameMoveCount() { return S().moves; }
+int32_t Graphics_FrameMoveCount() { return OnWindow().moves; }
 
 bool& Graphics_FrameMoveWindowDepthUsed() {
   static bool used = true;
