@@ -183,7 +183,7 @@ void Main_CompiledBindingEnterGlobals() {
   if (info->variables == nullptr) return;
   for (int32_t i = 0; i < g.globalVarCount && info->variables[i] != nullptr; ++i) {
     CompiledNameRef* ref = info->variables[i];
-    char* copy = String_Duplicate(ref->name);
+    char* copy = Value_VariableLastingName(ref->name);
     ref->id = Variable_FindOrAddInstanceName(copy);
     Value_VariableNameListAppend(GlobalSlotNameList, copy);
   }
@@ -208,7 +208,7 @@ void Main_CompiledBindingBindReferences() {
       // outside them, so it keeps its id but gets no name.
       const int32_t pos = ref->id - 100000;
       if (pos >= GlobalNameList.count) continue;
-      char* copy = String_Duplicate(ref->name);
+      char* copy = Value_VariableLastingName(ref->name);
       GlobalNameList.names[pos] = copy;
       Value_VariableNameListReserve(VariableNameTable, pos + 1);
       if (pos >= VariableNameTable.capacity) continue;

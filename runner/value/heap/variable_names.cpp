@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "runner/value/heap/builtin_variables.h"
 #include "runner/value/memory/memory_manager.h"
@@ -26,10 +28,23 @@ struct KeptReadId {
 };
 constexpr size_t kKeptReadIds = 512;
 
+// Every name text the tables have handed out, by its content. A text lives for the run once it
+// is handed out (ids, maps and compiled references keep its address), so a new data file that
+// names the same variables is given the same texts again: reloading a file piles up no copies,
+// and the texts stay reachable after the tables that listed them are replaced.
+std::unordered_map<std::string_view, char*>& LastingNames() {
+  static auto* names = new std::unordered_map<std::string_view, char*>();
+  return *names;
+}
+
 char* CopyName(const char* name) {
+  auto& names = LastingNames();
+  if (const auto kept = names.find(name); kept != names.end()) return kept->second;
   const size_t size = std::strlen(name) + 1;
   char* copy = static_cast<char*>(BW_ALLOC(size));
-  if (copy != nullptr) std::memcpy(copy, name, size);
+  if (copy == nullptr) return nullptr;  // reported by the memory manager
+  std::memcpy(copy, name, size);
+  names.emplace(std::string_view(copy, size - 1), copy);
   return copy;
 }
 
@@ -78,6 +93,8 @@ void Value_VariableNameListReserve(VariableNameList& list, int32_t minCapacity) 
   while (capacity < minCapacity) capacity = (capacity * 3 + 2) / 2;
   ResizeList(list, capacity);
 }
+
+char* Value_VariableLastingName(const char* name) { return name != nullptr ? CopyName(name) : nullptr; }
 
 int32_t Value_VariableNameListAppend(VariableNameList& list, char* text) {
   const int32_t n = list.count;

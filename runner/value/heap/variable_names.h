@@ -14,7 +14,7 @@ constexpr int32_t VARIABLE_ID_USER_BASE = 100000;
 
 namespace bw {
 
-// A growable array of private name copies; empty positions are null.
+// A growable array of name texts (each from Value_VariableLastingName); empty positions are null.
 struct VariableNameList {
   char** names;
   int32_t count;     // used positions
@@ -23,7 +23,10 @@ struct VariableNameList {
 
 // Grows the list (to (capacity * 3 + 2) / 2 positions while that is short of `minCapacity`).
 void Value_VariableNameListReserve(VariableNameList& list, int32_t minCapacity);
-// Appends `text` (already a private copy) at position count, growing as above; returns the position
+// The run-long text of `name`: the same text for the same name every time, never freed (null for
+// null, or after a reported allocation failure). Every text a name list holds is one of these.
+char* Value_VariableLastingName(const char* name);
+// Appends `text` (a lasting name) at position count, growing as above; returns the position
 // (-1 after a reported allocation failure).
 int32_t Value_VariableNameListAppend(VariableNameList& list, char* text);
 

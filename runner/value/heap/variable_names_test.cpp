@@ -117,6 +117,15 @@ TEST_F(VariableNames, NamesForIdsFallBackToTheMapAndThenToTheUnknownText) {
   EXPECT_STREQ(Variable_GetName(100001), "lives");
 }
 
+TEST_F(VariableNames, ANewDataFileThatNamesTheSameVariablesGetsTheSameTexts) {
+  const char* first = Variable_GetName(Variable_GetOrAddId("hp"));
+  Variable_InitNameTables(0, 0);  // the next data file's tables
+  EXPECT_EQ(Variable_GetName(Variable_GetOrAddId("hp")), first) << "no second copy of the text";
+  EXPECT_EQ(bw::Value_VariableLastingName("hp"), first);
+  EXPECT_STREQ(bw::Value_VariableLastingName("hp_max"), "hp_max");
+  EXPECT_EQ(bw::Value_VariableLastingName(nullptr), nullptr);
+}
+
 TEST_F(VariableNames, InstanceNamesSearchGlobalSlotsFirst) {
   Variable_InitNameTables(2, 4);
   char* slot0 = const_cast<char*>("g_speed");
