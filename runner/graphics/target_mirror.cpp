@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gl_device.h"
 #include "platform/gl_no_raster.h"
 #include "platform/gl_texture.h"
+#include "platform/sparse_blocks.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
@@ -58,13 +60,20 @@ void Drop() {
 // Texture pages hold no pixels on the processor: the rows of a page a copy needs are read from
 // the device (a texture nothing draws on is read without waiting for the device's queued
 // drawing), each row once, and kept until the frame ends. A page is known by its texture and its
-// image data, which never changes while the texture lives.
+// image data, which never changes while the texture lives. Its rows lie at their places in a
+// block of the page's size of which only the rows read become resident (platform/sparse_blocks.h):
+// a sprite cut at start-up from a canvas drawn with a few frames of a 2048 x 2036 page read some
+// hundred rows of its 16 MiB.
+struct FreeSparse {
+  size_t bytes = 0;
+  void operator()(uint32_t* texels) const { host::FreeSparseBlock(texels, bytes); }
+};
 struct Page {
   const GPUTexture* texture = nullptr;
   const GPUTextureResources* resources = nullptr;
   const uint8_t* source = nullptr;
   uint32_t size = 0;
-  std::unique_ptr<uint32_t[]> pixels;  // rows not read yet hold nothing
+  std::unique_ptr<uint32_t[], FreeSparse> pixels;  // rows not read yet hold nothing
   std::vector<bool> read;
 };
 std::vector<Page> g_pages;
@@ -80,8 +89,11 @@ const uint32_t* TexelsOf(const GPUTexture& t, int32_t first, int32_t end) {
   for (Page& p : g_pages)
     if (p.texture == &t && p.resources == t.resources && p.source == t.sourceData && p.size == t.sourceSize) page = &p;
   if (page == nullptr) {
-    g_pages.push_back({&t, t.resources, t.sourceData, t.sourceSize,
-                       std::unique_ptr<uint32_t[]>(new uint32_t[size_t(t.width) * size_t(t.height)]),
+    const size_t bytes = size_t(t.width) * size_t(t.height) * sizeof(uint32_t);
+    std::unique_ptr<uint32_t[], FreeSparse> texels(static_cast<uint32_t*>(host::AllocSparseBlock(bytes)),
+                                                   FreeSparse{bytes});
+    if (texels == nullptr) return nullptr;
+    g_pages.push_back({&t, t.resources, t.sourceData, t.sourceSize, std::move(texels),
                        std::vector<bool>(size_t(t.height), false)});
     page = &g_pages.back();
   }
