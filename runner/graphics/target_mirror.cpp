@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gl_device.h"
 #include "platform/gl_no_raster.h"
 #include "platform/gl_texture.h"
+#include "platform/sparse_blocks.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
@@ -58,16 +61,41 @@ void Drop() {
 // Texture pages hold no pixels on the processor: the rows of a page a copy needs are read from
 // the device (a texture nothing draws on is read without waiting for the device's queued
 // drawing), each row once, and kept until the frame ends. A page is known by its texture and its
-// image data, which never changes while the texture lives.
+// image data, which never changes while the texture lives. Its rows lie at their places in a
+// block of the page's size of which only the rows read become resident (platform/sparse_blocks.h):
+// a sprite cut at start-up from a canvas drawn with a few frames of a 2048 x 2036 page read some
+// hundred rows of its 16 MiB.
+struct FreeSparse {
+  size_t bytes = 0;
+  void operator()(uint32_t* texels) const { host::FreeSparseBlock(texels, bytes); }
+};
+using Texels = std::unique_ptr<uint32_t[], FreeSparse>;
 struct Page {
   const GPUTexture* texture = nullptr;
   const GPUTextureResources* resources = nullptr;
   const uint8_t* source = nullptr;
   uint32_t size = 0;
-  std::unique_ptr<uint32_t[]> pixels;  // rows not read yet hold nothing
+  Texels pixels;  // rows not read yet hold nothing
   std::vector<bool> read;
 };
 std::vector<Page> g_pages;
+
+// The blocks of the pages a frame let go of, for the next frame's pages of the same size: a canvas
+// a sprite is cut from frame by frame reads the same rows every frame, which then stay resident
+// rather than being faulted in afresh each time. A block the next frame does not take goes back
+// to the system at its end (the rows read for a sprite cut once, at start-up, are not held on).
+constexpr size_t kSpareBlocks = 4;
+std::vector<Texels> g_spare;
+
+Texels TakeTexels(size_t bytes) {
+  for (size_t i = g_spare.size(); i-- > 0;) {
+    if (g_spare[i].get_deleter().bytes != bytes) continue;
+    Texels texels = std::move(g_spare[i]);
+    g_spare.erase(g_spare.begin() + std::ptrdiff_t(i));
+    return texels;
+  }
+  return Texels(static_cast<uint32_t*>(host::AllocSparseBlock(bytes)), FreeSparse{bytes});
+}
 
 // The texels of `t` with rows [first, end) among them as the device has them; null when they
 // cannot be had.
@@ -80,8 +108,9 @@ const uint32_t* TexelsOf(const GPUTexture& t, int32_t first, int32_t end) {
   for (Page& p : g_pages)
     if (p.texture == &t && p.resources == t.resources && p.source == t.sourceData && p.size == t.sourceSize) page = &p;
   if (page == nullptr) {
-    g_pages.push_back({&t, t.resources, t.sourceData, t.sourceSize,
-                       std::unique_ptr<uint32_t[]>(new uint32_t[size_t(t.width) * size_t(t.height)]),
+    Texels texels = TakeTexels(size_t(t.width) * size_t(t.height) * sizeof(uint32_t));
+    if (texels == nullptr) return nullptr;
+    g_pages.push_back({&t, t.resources, t.sourceData, t.sourceSize, std::move(texels),
                        std::vector<bool>(size_t(t.height), false)});
     page = &g_pages.back();
   }
@@ -366,7 +395,12 @@ bool Graphics_TargetMirrorRead(const GPUTexture* texture, int32_t x, int32_t y, 
   return true;
 }
 
-void Graphics_TargetMirrorFrameEnded() { g_pages.clear(); }
+void Graphics_TargetMirrorFrameEnded() {
+  g_spare.clear();
+  for (Page& p : g_pages)
+    if (g_spare.size() < kSpareBlocks) g_spare.push_back(std::move(p.pixels));
+  g_pages.clear();
+}
 
 bool& Graphics_TargetMirrorEnabled() { return g_targetMirrorEnabled; }
 int64_t& Graphics_TargetMirrorReadsServed() { return g_served; }
