@@ -161,14 +161,21 @@ struct Tables {
       }
       variables.push_back(canonical);
     }
-    for (size_t i = 0; i < vars.size(); ++i) vars[i]->BindTo(varGroups.groups[varGroups.ofRecord[i]].first->Own());
+    // A name's first record is bound to itself from its construction on.
+    for (size_t i = 0; i < vars.size(); ++i) {
+      game::VariableName* first = varGroups.groups[varGroups.ofRecord[i]].first;
+      if (first != vars[i]) vars[i]->BindTo(first->Own());
+    }
     variables.push_back(nullptr);
 
     std::vector<game::FunctionName*> fns;
     for (game::FunctionName* f = game::FunctionNames_Head(); f != nullptr; f = f->Next()) fns.push_back(f);
     const NameGroups<game::FunctionName> fnGroups = GroupByName(fns, [](const game::FunctionName*) { return false; });
     for (uint32_t group : GroupsByName(fnGroups)) functions.push_back(fnGroups.groups[group].first->Own());
-    for (size_t i = 0; i < fns.size(); ++i) fns[i]->BindTo(fnGroups.groups[fnGroups.ofRecord[i]].first->Own());
+    for (size_t i = 0; i < fns.size(); ++i) {
+      game::FunctionName* first = fnGroups.groups[fnGroups.ofRecord[i]].first;
+      if (first != fns[i]) fns[i]->BindTo(first->Own());
+    }
     functions.push_back(nullptr);
   }
 };
