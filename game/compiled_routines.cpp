@@ -16,14 +16,39 @@
 namespace bw {
 namespace {
 
-bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+// A name's first sixteen bytes as two numbers, the first byte highest and missing bytes zero:
+// two names compare as their keys do unless both keys are equal, and then they share those
+// bytes (and, where the last of them is zero, are the same name).
+struct NameKeys {
+  uint64_t high = 0;  // bytes 0 to 7
+  uint64_t low = 0;   // bytes 8 to 15
+};
 
-// A name's first eight bytes as one number, the first byte highest and missing bytes zero: two
-// names compare as their keys do unless the keys are equal, and then they share those bytes.
-uint64_t NameKey(const char* name) {
+uint64_t EightBytes(const char* text, bool* ended) {
   uint64_t key = 0;
-  for (int i = 0; i < 8 && name[i] != '\0'; ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (56 - 8 * i);
+  for (int i = 0; i < 8; ++i) {
+    if (text[i] == '\0') {
+      *ended = true;
+      return key;
+    }
+    key |= uint64_t{static_cast<unsigned char>(text[i])} << (56 - 8 * i);
+  }
   return key;
+}
+
+NameKeys KeysOf(const char* name) {
+  NameKeys k;
+  bool ended = false;
+  k.high = EightBytes(name, &ended);
+  if (!ended) k.low = EightBytes(name + 8, &ended);
+  return k;
+}
+
+// strcmp's order, reading the names only past sixteen shared bytes.
+bool NameLess(const NameKeys& ka, const char* a, const NameKeys& kb, const char* b) {
+  if (ka.high != kb.high) return ka.high < kb.high;
+  if (ka.low != kb.low) return ka.low < kb.low;
+  return (ka.low & 0xff) != 0 && std::strcmp(a + 16, b + 16) < 0;
 }
 
 // Name records grouped by name. The records lie scattered through the program's data, one per
@@ -32,34 +57,51 @@ uint64_t NameKey(const char* name) {
 template <class Named>
 struct NameGroups {
   struct Group {
-    uint64_t key;  // NameKey of the name
-    Named* first;  // the name's first record in list order: every record of the name binds to it
-    bool builtin;  // some record declares the name built-in
+    NameKeys keys;  // of the name
+    Named* first;   // the name's first record in list order: every record of the name binds to it
+    bool builtin;   // some record declares the name built-in
   };
   std::vector<Group> groups;       // in order of first appearance
   std::vector<uint32_t> ofRecord;  // each record's group, in list order
 };
 
+// A text's address and the group of its name.
+struct TextSlot {
+  const char* text;
+  uint32_t group;
+};
+
+// The records of one name usually share one text, as the linker merges equal string literals:
+// a record is looked up by its text's address first, and only an address not met before has its
+// text hashed and compared. Texts that were not merged still join their name's group there.
 template <class Named, class IsBuiltin>
 NameGroups<Named> GroupByName(const std::vector<Named*>& records, IsBuiltin isBuiltin) {
   NameGroups<Named> g;
   constexpr uint32_t kEmpty = UINT32_MAX;
   size_t capacity = 16;
   while (capacity < records.size() * 2) capacity <<= 1;
-  std::vector<uint32_t> slots(capacity, kEmpty);
+  const size_t mask = capacity - 1;
+  std::vector<TextSlot> byAddress(capacity, TextSlot{nullptr, kEmpty});
+  std::vector<uint32_t> byName(capacity, kEmpty);
   g.ofRecord.reserve(records.size());
   for (Named* record : records) {
     const char* name = record->Name();
-    size_t at = Murmur3_HashString(name) & (capacity - 1);
-    uint32_t group = slots[at];
-    while (group != kEmpty && std::strcmp(g.groups[group].first->Name(), name) != 0) {
-      at = (at + 1) & (capacity - 1);
-      group = slots[at];
-    }
+    size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (byAddress[at].text != nullptr && byAddress[at].text != name) at = (at + 1) & mask;
+    uint32_t group = byAddress[at].group;
     if (group == kEmpty) {
-      group = static_cast<uint32_t>(g.groups.size());
-      slots[at] = group;
-      g.groups.push_back({NameKey(name), record, false});
+      size_t slot = Murmur3_HashString(name) & mask;
+      group = byName[slot];
+      while (group != kEmpty && std::strcmp(g.groups[group].first->Name(), name) != 0) {
+        slot = (slot + 1) & mask;
+        group = byName[slot];
+      }
+      if (group == kEmpty) {
+        group = static_cast<uint32_t>(g.groups.size());
+        byName[slot] = group;
+        g.groups.push_back({KeysOf(name), record, false});
+      }
+      byAddress[at] = {name, group};
     }
     g.groups[group].builtin = g.groups[group].builtin || isBuiltin(record);
     g.ofRecord.push_back(group);
@@ -67,8 +109,7 @@ NameGroups<Named> GroupByName(const std::vector<Named*>& records, IsBuiltin isBu
   return g;
 }
 
-// The groups in name order as strcmp has it, comparing the keys held beside them and reading a
-// name only where eight bytes tie. The names are distinct.
+// The groups in name order as strcmp has it. The names are distinct.
 template <class Named>
 std::vector<uint32_t> GroupsByName(const NameGroups<Named>& g) {
   std::vector<uint32_t> order(g.groups.size());
@@ -76,9 +117,7 @@ std::vector<uint32_t> GroupsByName(const NameGroups<Named>& g) {
   std::sort(order.begin(), order.end(), [&g](uint32_t a, uint32_t b) {
     const auto& x = g.groups[a];
     const auto& y = g.groups[b];
-    if (x.key != y.key) return x.key < y.key;
-    // Equal keys whose last byte is zero are names that ended within them: the same name.
-    return (x.key & 0xff) != 0 && std::strcmp(x.first->Name() + 8, y.first->Name() + 8) < 0;
+    return NameLess(x.keys, x.first->Name(), y.keys, y.first->Name());
   });
   return order;
 }
@@ -95,8 +134,9 @@ struct Tables {
   Tables() {
     for (game::RoutineRegistration* r = game::Routines_Head(); r != nullptr; r = r->Next())
       routines.push_back({r->Name(), r->Routine(), nullptr});
-    std::sort(routines.begin(), routines.end(),
-              [](const CompiledRoutineEntry& a, const CompiledRoutineEntry& b) { return NameLess(a.name, b.name); });
+    std::sort(routines.begin(), routines.end(), [](const CompiledRoutineEntry& a, const CompiledRoutineEntry& b) {
+      return std::strcmp(a.name, b.name) < 0;
+    });
     // A table position is a code number: two routines of one name would shift every number after
     // them and bind calls to the wrong routines, so the program stops before any is bound.
     for (size_t i = 1; i < routines.size(); ++i)
@@ -121,14 +161,21 @@ struct Tables {
       }
       variables.push_back(canonical);
     }
-    for (size_t i = 0; i < vars.size(); ++i) vars[i]->BindTo(varGroups.groups[varGroups.ofRecord[i]].first->Own());
+    // A name's first record is bound to itself from its construction on.
+    for (size_t i = 0; i < vars.size(); ++i) {
+      game::VariableName* first = varGroups.groups[varGroups.ofRecord[i]].first;
+      if (first != vars[i]) vars[i]->BindTo(first->Own());
+    }
     variables.push_back(nullptr);
 
     std::vector<game::FunctionName*> fns;
     for (game::FunctionName* f = game::FunctionNames_Head(); f != nullptr; f = f->Next()) fns.push_back(f);
     const NameGroups<game::FunctionName> fnGroups = GroupByName(fns, [](const game::FunctionName*) { return false; });
     for (uint32_t group : GroupsByName(fnGroups)) functions.push_back(fnGroups.groups[group].first->Own());
-    for (size_t i = 0; i < fns.size(); ++i) fns[i]->BindTo(fnGroups.groups[fnGroups.ofRecord[i]].first->Own());
+    for (size_t i = 0; i < fns.size(); ++i) {
+      game::FunctionName* first = fnGroups.groups[fnGroups.ofRecord[i]].first;
+      if (first != fns[i]) fns[i]->BindTo(first->Own());
+    }
     functions.push_back(nullptr);
   }
 };

@@ -23,6 +23,46 @@
 
 namespace bw::game::routine_table_test {
 
+// Records whose names are texts of their own, not the literals the game's records of those names
+// share: the linker merges equal literals, so these alone reach the tables at another address,
+// and each must still join its name's one entry (a user variable, a built-in, a function).
+char g_ownUserText[] = "TavinSpr_Walk_SwordCharge_Down";
+char g_ownBuiltinText[] = "x";
+char g_ownFunctionText[] = "ds_list_create";
+UserVariableName g_ownUser{g_ownUserText};
+BuiltinVariableName g_ownBuiltin{g_ownBuiltinText};
+FunctionName g_ownFunction{g_ownFunctionText};
+
+TEST(GameRoutineTable, ARecordWhoseNameLiesElsewhereBindsToTheEntryOfItsName) {
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  auto entriesNamed = [](CompiledNameRef** list, const char* name, const CompiledNameRef** found) {
+    int n = 0;
+    for (CompiledNameRef** p = list; *p != nullptr; ++p)
+      if (std::strcmp((*p)->name, name) == 0) {
+        *found = *p;
+        ++n;
+      }
+    return n;
+  };
+  struct Case {
+    const char* text;
+    CompiledNameRef** list;
+    int32_t id;
+  };
+  for (const Case& c : {Case{g_ownUserText, info.variables, g_ownUser.Id()},
+                        Case{g_ownBuiltinText, info.variables, g_ownBuiltin.Id()},
+                        Case{g_ownFunctionText, info.functions, g_ownFunction.Id()}}) {
+    const CompiledNameRef* entry = nullptr;
+    ASSERT_EQ(entriesNamed(c.list, c.text, &entry), 1) << c.text;
+    // Some game record of the name has the literal: the one this record must share an entry with.
+    EXPECT_NE(entry->name, c.text) << c.text;
+    EXPECT_EQ(c.id, entry->id) << c.text;
+  }
+  EXPECT_GE(g_ownUser.Id(), VARIABLE_ID_USER_BASE);
+  EXPECT_LT(g_ownBuiltin.Id(), VARIABLE_ID_USER_BASE);
+}
+
 TEST(GameRoutineTable, RoutinesAreOrderedAndUniqueByNameAndHaveTheirTableForms) {
   CompiledCodeInfo info;
   Game_FillCompiledCode(&info);
