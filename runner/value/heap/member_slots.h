@@ -176,16 +176,14 @@ RValue* Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberS
 // the home entry is asked inline; a member further along its run, an accessor, an inherited member
 // and a miss take the out-of-line rest, which gives the same slot the object's routines give.
 namespace bw {
-// The hash the inline home tests compare, id + 1 without clearing the top bit: for every id from
-// -1 to 2^31 - 2 it is PropertyMap::HashOf(id), and for the other negative ids and the largest one
-// it has the top bit set, which no stored hash has, so the home test fails and the rest finds what
-// the map's own probe finds. Clearing the bit would cost every member access an instruction.
-// Id -1's is 0, the hash of an empty entry: the inline tests ask for a hash above 0 first, or an
-// empty home entry would be taken for its member (a null slot).
+// The hash that names an id's home entry, id + 1 without clearing the top bit: doubled in 32 bits
+// (HomeEntryIn) the bit drops out, so every id's home is the entry the map's own probe starts at.
+// Whether the entry there is the id's is told by its key alone (an empty entry's key names no
+// variable, property_map.h): no hash to compare and no test for id -1. A reader that compares
+// the hash instead finds no other id's entry either: for the negative ids below -1 and the largest
+// id it has the top bit set, which no stored hash has; id -1's is 0, an empty entry's hash, whose
+// slot is null.
 inline uint32_t HomeHashOf(int32_t id) { return static_cast<uint32_t>(id) + 1u; }
-// Tested as a signed number: a hash with the top bit set could match no entry either, and the
-// test then needs no copy of h.
-inline bool HomeHashCanMatch(uint32_t h) { return static_cast<int32_t>(h) > 0; }
 // The home entry of a hash: taken in unsigned arithmetic, so the index needs no sign extension,
 // and by the index of its first 8-byte word (twice the entry's), which an address scales by 8 in
 // one add where an entry index takes a shift and an add. Twice h in 32 bits masked by twice the
@@ -206,7 +204,7 @@ RValue* Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
 inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
   const uint32_t h = bw::HomeHashOf(variableId);
   const PropertyMapEntry& home = bw::HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
-  if (bw::HomeHashCanMatch(h) && static_cast<uint32_t>(home.hash) == h) [[likely]] {
+  if (home.key == variableId) [[likely]] {
     RValue* slot = home.slot;
     if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
   }
@@ -215,6 +213,6 @@ inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variabl
 inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
   const uint32_t h = bw::HomeHashOf(variableId);
   const PropertyMapEntry& home = bw::HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
-  if (bw::HomeHashCanMatch(h) && static_cast<uint32_t>(home.hash) == h) [[likely]] return home.slot;
+  if (home.key == variableId) [[likely]] return home.slot;
   return bw::Value_GetVarSlotForWriteRest(obj, variableId);
 }

@@ -27,9 +27,9 @@ PropertyMapTable TableOf(const PropertyMap& map) {
 }
 
 PropertyMapEntry* AllocEntries(int32_t capacity) {
-  auto* e = static_cast<PropertyMapEntry*>(
-      BW_ALLOC_ZERO(static_cast<size_t>(capacity) * sizeof(PropertyMapEntry)));
+  auto* e = static_cast<PropertyMapEntry*>(BW_ALLOC(static_cast<size_t>(capacity) * sizeof(PropertyMapEntry)));
   if (!e) throw std::bad_alloc();
+  for (int32_t i = 0; i < capacity; ++i) e[i] = kEmptyEntry;
   return e;
 }
 
@@ -192,8 +192,7 @@ void PropertyMap::Remove(int32_t id) {
     entries[i] = n;
     i = next;
   }
-  entries[i].hash = 0;
-  entries[i].slot = nullptr;
+  entries[i] = kEmptyEntry;
   --count;
   RenewBindingStamp();
 }

@@ -3,7 +3,8 @@
 //
 // Open addressing with Robin Hood probing over a power-of-two table. The stored hash of an entry
 // is (id + 1) & 0x7FFFFFFF, so 0 marks an empty entry and a hash determines its id: lookups
-// compare hashes only. The probe distance of the entry at index i is (capacity + i - home) & mask.
+// compare hashes only. An empty entry keeps the key kEmptyEntryKey, which names no variable, so
+// a test of one entry's key against an id alone also tells an empty entry from the id's. The probe distance of the entry at index i is (capacity + i - home) & mask.
 // The map grows (doubling) on the insertion that finds count above the threshold, the integer
 // part of capacity * 0.6 in single precision (4 for 8, 9 for 16, 19 for 32). Deletion shifts the
 // following run back; there are no tombstones. Enumeration is by ascending entry index.
@@ -36,6 +37,7 @@
 // the map (or handed to the collector's list when its thread releases the owner). Past
 // kMaxBlocks blocks, or once the order is dropped, cells come from the pool as for any map.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,12 +47,18 @@
 
 struct GCDeferredRelease;
 
+// The key of an empty entry. Variable ids run from 0 up and -1 names no variable, so the id a
+// read may ask of an empty entry is -1 above all; the smallest int is asked by nobody: its hash is
+// id 0's, so the map could never tell the two apart anyway.
+inline constexpr int32_t kEmptyEntryKey = INT32_MIN;
+
 struct PropertyMapEntry {
   RValue* slot;
-  int32_t key;
+  int32_t key;   // kEmptyEntryKey: empty
   int32_t hash;  // 0: empty
 };
 static_assert(sizeof(PropertyMapEntry) == 16);
+inline constexpr PropertyMapEntry kEmptyEntry = {nullptr, kEmptyEntryKey, 0};
 
 // The map's entry array and its entryWordMask (below), as the owning object keeps them in its own
 // header: a member read finds its home entry from the object without first reaching the map (a
@@ -58,7 +66,7 @@ static_assert(sizeof(PropertyMapEntry) == 16);
 // it makes a new array, and empties them when it goes. An owner without a map keeps the table of
 // no members: one empty entry under mask 0, the home entry of every hash, so a read needs no test
 // for a missing map and finds no member there.
-inline constexpr PropertyMapEntry kNoMemberEntries[1] = {};
+inline constexpr PropertyMapEntry kNoMemberEntries[1] = {kEmptyEntry};
 struct PropertyMapTable {
   const PropertyMapEntry* entries = kNoMemberEntries;
   uint32_t entryWordMask = 0;

@@ -227,8 +227,7 @@ void VxObjectBase::ReleaseSlots(bool keepMap, GCDeferredRelease* list) {
         bw::FreeMemberCell(map, cell, list);
       }
       if (keepMap) {
-        e[i].hash = 0;
-        e[i].slot = nullptr;
+        e[i] = kEmptyEntry;
         --map->count;
       }
     }

@@ -656,6 +656,25 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
       // Id -1 (no variable) has the hash of an empty entry: an empty home entry must not be taken
       // for its member. Capacity 8: id 3's home is entry 4, entry 0 stays empty.
       {"id -1 whose home entry is empty", [](VxObjectBase* obj) { obj->SetRealById(3, 1.5, 0); }, -1},
+      // The inline test compares the home entry's key alone: no empty entry may show a key an id
+      // has, whether never used, emptied by a removal or by a map emptied for reuse.
+      {"id 0 whose home entry is empty", [](VxObjectBase* obj) { obj->SetRealById(3, 1.5, 0); }, 0},
+      {"id 0 on an object with no map", [](VxObjectBase*) {}, 0},
+      {"member removed from its home entry",
+       [](VxObjectBase* obj) {
+         obj->SetRealById(3, 1.5, 0);
+         RValue* slot = obj->map->Find(3);
+         InitUndefined(slot);
+         obj->map->ReleaseCell(slot);
+         obj->map->Remove(3);
+       },
+       3},
+      {"member gone with its map emptied for reuse",
+       [](VxObjectBase* obj) {
+         obj->SetRealById(3, 1.5, 0);
+         obj->ReleaseSlots(true, nullptr);
+       },
+       3},
       {"member of the prototype",
        [](VxObjectBase* obj) {
          obj->prototype = NewStruct();
