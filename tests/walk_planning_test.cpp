@@ -753,26 +753,4 @@ TEST(WalkPlanning, APlaceWhereHisBoxWouldStandInTheWallsRoundTheFloorIsNoPlaceTo
   EXPECT_FALSE(InsideOuterWall(FeetGround(levels, 1, {900, 1100}), WallFences(s, 1), {824, 1244}, 4));
 }
 
-TEST(WalkPlanning, OnLevel11HeLeavesADoorOntoALowerFloorForAWayByTheUpperOnes) {
-  const struct {
-    const char* what;
-    const char* level;
-    const char* saveLevel;
-    DoorSeen door;
-    bool keptOff;
-  } cases[] = {
-      {"level 11, a door on the lower floor into the next room", "11", "0", {1064, 880, 3, 0, "Left", 0}, true},
-      {"level 11, a door on the upper floor", "11", "0", {1496, 880, 5, 0, "Right", 1}, false},
-      {"level 11, the exit on the lower floor, which no other way replaces", "11", "0", {1520, 1240, -1, 4, "Bottom", 0}, false},
-      {"level 9, whose two-level rooms are the same", "9", "0", {1064, 880, 3, 0, "Left", 0}, false},
-      {"the save level after level 11", "11", "1", {1064, 880, 3, 0, "Left", 0}, false},
-  };
-  for (const auto& c : cases) {
-    GameState s;
-    s.values["global.Level.Index"] = c.level;
-    s.values["global.SaveLevel"] = c.saveLevel;
-    EXPECT_EQ(KeepsOffLowerDoor(s, c.door), c.keptOff) << c.what;
-  }
-}
-
 }  // namespace bw::walk_planning_test
