@@ -570,16 +570,6 @@ std::vector<DoorSeen> Doors(const GameState& s) {
   return doors;
 }
 
-// Level 11's split halls and galleries put a channel some 80 pixels across under the upper floor,
-// and its worms and tektites leave no way past them there; the upper floors are wide enough to
-// walk round what stands on them.
-constexpr double kChannelLevel = 11;
-
-bool KeepsOffLowerDoor(const GameState& s, const DoorSeen& door) {
-  return s.Number("global.Level.Index") == kChannelLevel && s.Number("global.SaveLevel") != 1 && door.level == 0 &&
-         door.leadsTo >= 0;
-}
-
 // The arrow key that goes through a door in that wall.
 int Through(const std::string& location) {
   if (location == "Top" || location == "top") return kUp;
@@ -1242,7 +1232,6 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
   int exitKey = kUp;
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
   std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
-  std::set<std::pair<int, int>> keptOff;  // (room, room beyond) of the lower doors he left for another way
   int retries = 0;                      // the times he tried the doors given up again
   for (int rooms = 0; rooms < 60; ++rooms) {
     if (Dead(w.State())) {
@@ -1317,18 +1306,6 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
       w.Note("room " + std::to_string(here) + " shows no door toward " +
              (path.size() == 1 ? std::string("the exit") : "room " + std::to_string(path[1])));
       return false;
-    }
-    // A door onto a lower floor he leaves for another way on, once, where one leads there: first
-    // for an upper door into the same room.
-    for (const DoorSeen& d : doors)
-      if (KeepsOffLowerDoor(w.State(), *take) && d.leadsTo == take->leadsTo && !KeepsOffLowerDoor(w.State(), d)) take = &d;
-    if (KeepsOffLowerDoor(w.State(), *take) && keptOff.insert({here, take->leadsTo}).second) {
-      std::vector<std::vector<int>> upper = graph;
-      upper[here].erase(std::remove(upper[here].begin(), upper[here].end(), take->leadsTo), upper[here].end());
-      if (!RoomPath(upper, here, w.shopping.backTo >= 0 ? w.shopping.backTo : exitRoom).empty()) {
-        shut.insert({here, take->leadsTo});
-        continue;
-      }
     }
     // A room that shut its doors behind him keeps them shut while its enemies live: he fights them
     // before he walks up to a shutter that will not open (and what waits in front of it).

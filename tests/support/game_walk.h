@@ -623,11 +623,6 @@ constexpr int kCurtained = 10;
 constexpr int kShutter = 1;
 // The arrow key that goes through a door in that wall.
 int Through(const std::string& location);
-// Whether a careful hero leaves `door` of the current room for another way on when one leads on:
-// on the level whose two-level rooms gather half their enemies in the narrow channel of their
-// lower floor, a door on that lower floor is one he takes only where no way by upper floors is
-// left (tests/support/game_walk.cpp).
-bool KeepsOffLowerDoor(const GameState& s, const DoorSeen& door);
 // A rectangle of the level, left and top edges in it, right and bottom ones not.
 struct Box {
   double left, top, right, bottom;
