@@ -190,18 +190,20 @@ namespace bw::walk_planning_test {
 // above it (its top turns at 100) and below it (at 284); a wall on the upper floor and one that
 // lets enemies through lie across the track too, and stop it not. `tops`: the block's top edge on
 // the steps seen, one a step. With `corridor` walls above and below hold him to his line up to the
-// track.
+// track. `bubbles`: where a bubble stood on the steps seen (on his floor), on `level`.
 struct BlockRoom {
   std::vector<double> tops;
   int blockLevel = 0;
   double heroX = 200;
   bool corridor = false;
+  std::vector<Point> bubbles = {};
+  const char* level = "8";
 };
 
 GameState BlockRoomState(const BlockRoom& room, size_t seen) {
   GameState s;
   s.step = int(seen) + 100;
-  s.values["global.Level.Index"] = "8";
+  s.values["global.Level.Index"] = room.level;
   s.values["global.CurrentRoomIndex"] = "3";
   s.values["global.CurrentRoomX"] = "0";
   s.values["global.CurrentRoomY"] = "0";
@@ -216,6 +218,11 @@ GameState BlockRoomState(const BlockRoom& room, size_t seen) {
   const double top = room.tops[seen];
   s.values[kMovingBlocks] =
       "240:" + std::to_string(top) + ":255:" + std::to_string(top + 15) + ":" + std::to_string(room.blockLevel);
+  if (!room.bubbles.empty()) {
+    const Point b = room.bubbles[std::min(seen, room.bubbles.size() - 1)];
+    s.values[kEnemyKinds] = std::to_string(kBubbleKind) + ":3:0";
+    s.values[kEnemyLevels] = std::to_string(b.x) + ":" + std::to_string(b.y) + ":0";
+  }
   return s;
 }
 
@@ -271,6 +278,15 @@ TEST(WalkPlanning, TheHeroCrossesABlocksTrackOnlyWhereTheBlockWillNotCome) {
       {"he stands on its track, it is coming: he steps off it, on his way", {{120, 122.5}, 0, 248}, {kRight}, {kRight}, true},
       {"he stands on its track, it is coming and he stands still: off it", {{120, 122.5}, 0, 248}, {}, {kRight}, true},
       {"he stands beside its track and waits", {{150, 152.5}}, {}, {}, false},
+      // The block on the upper floor, out of his way; a bubble drifting down and left at him.
+      {"a bubble drifting onto his way on level 11: he passes below it", {{150, 152.5}, 1, 200, false, {{240, 160}, {238.75, 161.25}}, "11"},
+       {kRight}, {kRight, kDown}, true},
+      {"the same bubble below level 11, where it hits for one heart: he walks on",
+       {{150, 152.5}, 1, 200, false, {{240, 160}, {238.75, 161.25}}, "10"}, {kRight}, {kRight}, false},
+      {"a bubble drifting away up and right", {{150, 152.5}, 1, 200, false, {{220, 180}, {221.25, 178.75}}, "11"}, {kRight},
+       {kRight}, false},
+      {"a bubble drifting onto where he stands", {{150, 152.5}, 1, 200, false, {{215, 180}, {213.75, 181.25}}, "11"}, {},
+       {kLeft}, true},
   };
   for (const auto& c : cases) {
     const BlockWatch watch = Watched(c.room);

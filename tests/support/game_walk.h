@@ -380,7 +380,9 @@ class Walk {
         if (y < hy - 2) held.push_back(kUp);
         if (y > hy + 2) held.push_back(kDown);
       }
-      const std::vector<int> keys = ClearOfBlocks(State(), *blocks_, ClearOfBars(held, x, y), x, y);
+      // A box open holds him where he stands whatever the keys: he reads it through, blocks or none.
+      const std::vector<int> keys =
+          now.Number("#oDialogueBox") > 0 ? held : ClearOfBlocks(State(), *blocks_, ClearOfBars(held, x, y), x, y);
       if (!driver_->Step(keys)) return false;
       const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
       // Waiting for a hazard bar to pass is no sign of being stuck.

@@ -72,13 +72,14 @@ double MovingBlock::EdgeAfter(int t) const {
 
 Box MovingBlock::BoxAfter(int t) const {
   if (!moving) return box;
+  if (drifts) return {box.left + vx * t, box.top + vy * t, box.right + vx * t, box.bottom + vy * t};
   const double edge = EdgeAfter(t);
   if (horizontal) return {edge, box.top, edge + (box.right - box.left), box.bottom};
   return {box.left, edge, box.right, edge + (box.bottom - box.top)};
 }
 
 Box MovingBlock::Track() const {
-  if (!moving) return box;
+  if (!moving || drifts) return box;
   const double lo = std::min(lowSure ? low : farLow, horizontal ? box.left : box.top);
   const double hi = std::max(highSure ? high : farHigh, horizontal ? box.left : box.top);
   if (horizontal) return {lo, box.top, hi + (box.right - box.left), box.bottom};
@@ -100,6 +101,7 @@ void BlockWatch::See(const GameState& s) {
     // The same block a step before: the nearest one on the same line across.
     const MovingBlock* before = nullptr;
     for (const MovingBlock& o : blocks_) {
+      if (o.drifts) continue;
       const double dx = o.box.left - b.box.left, dy = o.box.top - b.box.top;
       if ((dx != 0 && dy != 0) || std::hypot(dx, dy) > 2 * kBlockSpeed + 1) continue;
       if (before == nullptr || std::hypot(dx, dy) < std::hypot(before->box.left - b.box.left, before->box.top - b.box.top))
@@ -149,7 +151,34 @@ void BlockWatch::See(const GameState& s) {
     }
     seen.push_back(b);
   }
+  if (s.Number("global.Level.Index") == kHardBubbleLevel) SeeBubbles(s, next, &seen);
   blocks_ = seen;
+}
+
+// The bubbles of the room, each matched to the nearest one of the last step within its drift.
+void BlockWatch::SeeBubbles(const GameState& s, bool next, std::vector<MovingBlock>* seen) const {
+  constexpr double kBubbleHalf = 8, kBubbleDrift = 1.25;
+  const std::vector<std::string> kinds = Parts(s.Text(kEnemyKinds));
+  const std::vector<std::vector<double>> at = Records(s, kEnemyLevels, NAN);
+  for (size_t i = 0; i < at.size() && i < kinds.size(); ++i) {
+    if (at[i].size() != 3 || std::isnan(at[i][0]) || std::isnan(at[i][1]) || std::atoi(kinds[i].c_str()) != kBubbleKind) continue;
+    MovingBlock b;
+    b.drifts = true;
+    b.box = {at[i][0] - kBubbleHalf, at[i][1] - kBubbleHalf, at[i][0] + kBubbleHalf - 1, at[i][1] + kBubbleHalf - 1};
+    b.level = std::isnan(at[i][2]) ? 0 : int(at[i][2]);
+    const MovingBlock* before = nullptr;
+    double nearest = 2 * kBubbleDrift + 1;
+    for (const MovingBlock& o : blocks_) {
+      const double d = std::hypot(o.box.left - b.box.left, o.box.top - b.box.top);
+      if (o.drifts && d <= nearest) before = &o, nearest = d;
+    }
+    if (next && before != nullptr) {
+      b.vx = b.box.left - before->box.left, b.vy = b.box.top - before->box.top;
+      b.moving = b.vx != 0 || b.vy != 0;
+      if (!b.moving) b.vx = before->vx, b.vy = before->vy, b.moving = before->moving;
+    }
+    seen->push_back(b);
+  }
 }
 
 HeroBox HeroBoxOf(const GameState& s) {

@@ -21,6 +21,10 @@ inline const std::string kEnemyWalls = "oWall[bbox_left|bbox_top|bbox_right|bbox
 std::vector<std::string> HazardItems();
 // A moving block's kind, as the enemies' kinds list it.
 constexpr int kMovingBlockKind = 105;
+// The bubble, which the sword below its fourth level cannot harm, and the level from which it
+// drifts faster and hits for two hearts: there he reads it as he reads a block.
+constexpr int kBubbleKind = 73;
+constexpr double kHardBubbleLevel = 11;
 
 // One block as the hero has watched it: its box now (the right and bottom edges inside it, as the
 // state lines give them), its floor level, its motion along its track since the last step (none
@@ -35,6 +39,10 @@ struct MovingBlock {
   double low = 0, high = 0;        // the farthest it was seen to go, or where it was seen to turn
   double farLow = 0, farHigh = 0;  // the walls' ends
   bool lowSure = false, highSure = false;
+  // A bubble drifts on a slant instead, `vx` and `vy` a step, as it was seen to move since the
+  // last step; he reads it on straight, its next bounce not yet known to him.
+  bool drifts = false;
+  double vx = 0, vy = 0;
   // The box's left (or top) edge `t` steps on.
   double EdgeAfter(int t) const;
   // Its box `t` steps on.
@@ -52,6 +60,7 @@ class BlockWatch {
   const std::vector<MovingBlock>& Blocks() const { return blocks_; }
 
  private:
+  void SeeBubbles(const GameState& s, bool next, std::vector<MovingBlock>* seen) const;
   std::vector<MovingBlock> blocks_;
   std::string room_;  // "level:room" of the last line seen
   int lastStep_ = -1;

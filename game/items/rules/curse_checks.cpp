@@ -29,6 +29,7 @@ BW_FUNCTION(Enemy_GetMaxEnergy);
 BW_FUNCTION(method);
 BW_FUNCTION(max);
 BW_FUNCTION(min);
+BW_FUNCTION(variable_instance_exists);
 
 constexpr int32_t kEnemy = 130;
 constexpr int32_t kThreePartBoss = 29;
@@ -62,7 +63,10 @@ BW_SCRIPT(Curse_Done) {
   Global(Cursed) = false;
   Call(Tavin_UpdateAttackDefence);
   if (Global(CurseEffect).Get() == 12) {
+    // A child of the enemy parent that runs none of its events (the guru bar) has no energy to
+    // lower: reading it would stop the game with an error as the curse lifts.
     for (With w(*this, Value(kEnemy)); w.Next();) {
+      if (!Call(variable_instance_exists, Self(id).Get(), "EnergyIndex").Truthy()) continue;
       const Value kept = Self(Energy);
       Call(Enemy_SetEnergy, Call(max, Self(EnergyIndex).Get() - Value(1), 0));
       Self(Energy) = Call(min, kept, Self(Energy).Get());

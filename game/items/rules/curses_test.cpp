@@ -205,6 +205,9 @@ TEST_F(Curses, LiftingTougherEnemiesLowersTheirEnergyIndexNoFurtherThanTheTable)
     Var(enemy, Energy) = e.energy;
     made.push_back(enemy);
   }
+  // One whose energy was never set, as the guru bar's, which runs none of the parent's events:
+  // the curse lifts without an error and leaves it so.
+  CInstance* bar = Make(100, 40, 0);
   const struct {
     double index;
     std::vector<double> energy;
@@ -225,6 +228,7 @@ TEST_F(Curses, LiftingTougherEnemiesLowersTheirEnergyIndexNoFurtherThanTheTable)
     EXPECT_EQ(Var(made[i], EnergyIndex).Real(), enemies[i].indexAfter) << i;
     EXPECT_EQ(Var(made[i], Energy).Real(), enemies[i].energyAfter) << i;
   }
+  EXPECT_FALSE(CallScript("variable_instance_exists", {Value(bar->id), "EnergyIndex"}).Truthy());
   for (size_t i = 0; i < madeBosses.size(); ++i) {
     EXPECT_EQ(Var(madeBosses[i], EnergyIndex).Real(), bosses[i].indexAfter) << "boss " << i;
     for (int part = 0; part < 3; ++part)
