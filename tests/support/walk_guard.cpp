@@ -89,6 +89,34 @@ void TurnAndSwing(PlaythroughDriver& d, int key) {
   d.Step({kControl});
 }
 
+// A gibdo from level 7 on strikes two hearts and more a blow and walks straight at him in bursts,
+// slower than he walks: he meets it only with the blade already out on its way. A swing's first
+// two frames strike nothing, and the blade held up or down stands a few pixels to his side of his
+// feet and held to a side a few pixels up; so he lines up with it to within kGibdoLine of where the
+// held blade stands, stepping back along its line while he does, and holds the sword out at it,
+// which it runs onto some ten pixels before it would touch him. The turn and the swing's dead
+// frames take four steps: one on his line nearer than its body's reach and kGibdoLead more he
+// steps back from first.
+constexpr int kGibdo = 86;
+constexpr double kStrongGibdoLevel = 7, kGibdoLine = 3, kGibdoSideBlade = -4, kGibdoRoom = 38, kGibdoLead = 3;
+
+bool StrongGibdo(const GameState& s, int kind) { return kind == kGibdo && s.Number("global.Level.Index") >= kStrongGibdoLevel; }
+
+GuardMove MeetGibdo(const Point& e, double dx, double dy) {
+  const bool across = std::abs(dx) >= std::abs(dy);
+  const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+  const int away = across ? (dx < 0 ? kRight : kLeft) : (dy < 0 ? kDown : kUp);
+  const double off = across ? dy - kGibdoSideBlade : dx, along = across ? std::abs(dx) : std::abs(dy);
+  if (std::abs(off) <= kGibdoLine) {
+    const double touch = across ? kTouchBeside : dy < 0 ? kTouchAbove : kTouchBelow;
+    if (along < touch + kGibdoLead) return {GuardMove::kStep, {away}, e};
+    return {GuardMove::kHold, {face}, e};
+  }
+  GuardMove m{GuardMove::kStep, {across ? (off < 0 ? kUp : kDown) : (off < 0 ? kLeft : kRight)}, e};
+  if (along < kGibdoRoom) m.keys.push_back(away);
+  return m;
+}
+
 }  // namespace
 
 bool StepOntoLineTouches(double dx, double dy) {
@@ -190,6 +218,7 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   }
   // Near its end he keeps out of reach.
   if (invincible) return d < (ArmedSoldier(foeKind) && OnHardestLevel(s) ? kKeepOffArmed : kKeepOff) ? back() : GuardMove{};
+  if (StrongGibdo(s, foeKind)) return MeetGibdo(e, dx, dy);
   bool coming = false;
   for (const Point& b : before)
     if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
