@@ -39,7 +39,7 @@ constexpr double kDashLevel = 9, kDashToDoor = 48;
 
 bool RunsForDoor(const GameState& s, const Point& doorway) {
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
-  if (s.Number("global.Level.Index") < kDashLevel || std::hypot(doorway.x - hx, doorway.y - hy) > kDashToDoor) return false;
+  if (!(s.Number("global.Level.Index") >= kDashLevel) || std::hypot(doorway.x - hx, doorway.y - hy) > kDashToDoor) return false;
   const FoeSeen* nearest = nullptr;
   double best = 1e18;
   const std::vector<FoeSeen> foes = FoesAbout(s);
