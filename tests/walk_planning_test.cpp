@@ -166,12 +166,14 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a foe beside him just beyond touching, facing it, on the last level", "419:302", "1", "none", false, 2, K::kSwing, {kRight}, {}, 0, "92:2:false", "none", "12"},
       // A gibdo from level 7 on he meets with the sword held out where its line and the held blade's
       // meet, backing off along its line while it is too near for his swing to come round.
-      {"a strong gibdo above him on his line, beyond its reach", "400:262", "1", "none", false, 2, K::kHold, {kUp}, {}, 0, "86:3:false", "none", "7"},
+      {"a strong gibdo coming down at him on his line, beyond its reach", "400:262", "1", "none", false, 2, K::kHold, {kUp}, {{400, 261}}, 0, "86:3:false", "none", "7"},
       {"a strong gibdo above him on his line, too near for his swing", "400:275", "1", "none", false, 2, K::kStep, {kDown}, {}, 0, "86:3:false", "none", "7"},
       {"a strong gibdo below him on his line, too near for his swing", "400:312", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "86:3:false", "none", "7"},
       {"a strong gibdo above him off his line", "410:270", "1", "none", false, 2, K::kStep, {kRight, kDown}, {}, 0, "86:3:false", "none", "7"},
       {"a strong gibdo off his line, further off", "410:258", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "86:3:false", "none", "7"},
-      {"a strong gibdo beside him, in line with the blade held to that side", "430:296", "1", "none", false, 2, K::kHold, {kRight}, {}, 0, "86:3:false", "none", "7"},
+      {"a strong gibdo coming at him from beside, in line with the blade held to that side", "430:296", "1", "none", false, 2, K::kHold, {kRight}, {{431, 296}}, 0, "86:3:false", "none", "7"},
+      {"a strong gibdo standing beside him in line, within the blade's reach", "430:296", "1", "none", false, 2, K::kSwing, {kRight}, {}, 0, "86:3:false", "none", "7"},
+      {"a strong gibdo standing beside him in line, beyond the blade's reach", "440:296", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "86:3:false", "none", "7"},
       {"a strong gibdo beside him, level with his feet, below the held blade", "430:302", "1", "none", false, 2, K::kStep, {kDown, kLeft}, {}, 0, "86:3:false", "none", "7"},
       {"a gibdo too near for his swing on a level before 7", "400:275", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "86:3:false", "none", "6"},
   };

@@ -96,13 +96,15 @@ void TurnAndSwing(PlaythroughDriver& d, int key) {
 // held blade stands, stepping back along its line while he does, and holds the sword out at it,
 // which it runs onto some ten pixels before it would touch him. The turn and the swing's dead
 // frames take four steps: one on his line nearer than its body's reach and kGibdoLead more he
-// steps back from first.
+// steps back from first. One that stands between its bursts, or walks elsewhere, he goes up to
+// and swings at from within kGibdoSwing beyond that, as far as the blade reaches.
 constexpr int kGibdo = 86;
-constexpr double kStrongGibdoLevel = 7, kGibdoLine = 3, kGibdoSideBlade = -4, kGibdoRoom = 38, kGibdoLead = 3;
+constexpr double kStrongGibdoLevel = 7, kGibdoLine = 3, kGibdoSideBlade = -4, kGibdoRoom = 38, kGibdoLead = 5,
+                 kGibdoSwing = 8;
 
 bool StrongGibdo(const GameState& s, int kind) { return kind == kGibdo && s.Number("global.Level.Index") >= kStrongGibdoLevel; }
 
-GuardMove MeetGibdo(const Point& e, double dx, double dy) {
+GuardMove MeetGibdo(const Point& e, double dx, double dy, bool coming) {
   const bool across = std::abs(dx) >= std::abs(dy);
   const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
   const int away = across ? (dx < 0 ? kRight : kLeft) : (dy < 0 ? kDown : kUp);
@@ -110,7 +112,9 @@ GuardMove MeetGibdo(const Point& e, double dx, double dy) {
   if (std::abs(off) <= kGibdoLine) {
     const double touch = across ? kTouchBeside : dy < 0 ? kTouchAbove : kTouchBelow;
     if (along < touch + kGibdoLead) return {GuardMove::kStep, {away}, e};
-    return {GuardMove::kHold, {face}, e};
+    if (coming) return {GuardMove::kHold, {face}, e};
+    if (along <= touch + kGibdoLead + kGibdoSwing) return {GuardMove::kSwing, {face}, e};
+    return {GuardMove::kStep, {face}, e};
   }
   GuardMove m{GuardMove::kStep, {across ? (off < 0 ? kUp : kDown) : (off < 0 ? kLeft : kRight)}, e};
   if (along < kGibdoRoom) m.keys.push_back(away);
@@ -218,10 +222,10 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   }
   // Near its end he keeps out of reach.
   if (invincible) return d < (ArmedSoldier(foeKind) && OnHardestLevel(s) ? kKeepOffArmed : kKeepOff) ? back() : GuardMove{};
-  if (StrongGibdo(s, foeKind)) return MeetGibdo(e, dx, dy);
   bool coming = false;
   for (const Point& b : before)
     if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
+  if (StrongGibdo(s, foeKind)) return MeetGibdo(e, dx, dy, coming);
   // Beyond his reach he deals only with one that is coming at him: one that stands, or goes
   // elsewhere, his way goes round (PlanWay); so does one ahead on his way. One coming at him he
   // swings at a little before it is within reach, so that the blade is in front as it arrives.
