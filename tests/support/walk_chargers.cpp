@@ -45,7 +45,7 @@ bool RunsForDoor(const GameState& s, const Point& doorway) {
   const std::vector<FoeSeen> foes = FoesAbout(s);
   for (const FoeSeen& f : foes)
     if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best) best = d, nearest = &f;
-  return nearest != nullptr && nearest->kind == kChargingSoldierKind && ChargesWithGuard(*nearest) && best <= kChargerSeen;
+  return nearest != nullptr && nearest->kind == kChargingSoldierKind && ChargesWithGuard(*nearest) && best <= kChargerOnHim;
 }
 
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor) {

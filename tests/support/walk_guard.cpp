@@ -100,9 +100,15 @@ void TurnAndSwing(PlaythroughDriver& d, int key) {
 // and swings at from within kGibdoSwing beyond that, as far as the blade reaches.
 constexpr int kGibdo = 86;
 constexpr double kStrongGibdoLevel = 7, kGibdoLine = 3, kGibdoSideBlade = -4, kGibdoRoom = 38, kGibdoLead = 5,
-                 kGibdoSwing = 8;
+                 kGibdoSwing = 8, kGibdosAbout = 88;
 
-bool StrongGibdo(const GameState& s, int kind) { return kind == kGibdo && s.Number("global.Level.Index") >= kStrongGibdoLevel; }
+bool StrongGibdos(const GameState& s, int kind) {
+  if (kind != kGibdo || !(s.Number("global.Level.Index") >= kStrongGibdoLevel)) return false;
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  int near = 0;
+  for (const FoeSeen& f : FoesAbout(s)) near += f.kind == kGibdo && std::hypot(f.at.x - hx, f.at.y - hy) <= kGibdosAbout;
+  return near >= 2;
+}
 
 GuardMove MeetGibdo(const Point& e, double dx, double dy, bool coming) {
   const bool across = std::abs(dx) >= std::abs(dy);
@@ -225,7 +231,7 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   bool coming = false;
   for (const Point& b : before)
     if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
-  if (StrongGibdo(s, foeKind)) return MeetGibdo(e, dx, dy, coming);
+  if (StrongGibdos(s, foeKind)) return MeetGibdo(e, dx, dy, coming);
   // Beyond his reach he deals only with one that is coming at him: one that stands, or goes
   // elsewhere, his way goes round (PlanWay); so does one ahead on his way. One coming at him he
   // swings at a little before it is within reach, so that the blade is in front as it arrives.
