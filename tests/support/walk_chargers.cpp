@@ -30,9 +30,9 @@ bool ChargesWithGuard(const FoeSeen& f) {
          (f.kind == kHelmasaurKind && f.state == kHelmasaurCharging);
 }
 
-// From the soldiers of level 9 on a charger that has caught him against a wall stays on him,
-// blow after blow, while he fences with it or backs along the wall: at an open door this near him
-// he goes through it instead, as a player runs from a crowd, and leaves them behind in the room.
+// From the soldiers of level 9 on a charger already on him at a wall stays on him, blow after
+// blow, while he fences with it or backs along the wall: at an open door this near him he goes
+// through it instead, as a player runs from a crowd, and leaves them behind in the room.
 constexpr double kDashLevel = 9, kDashToDoor = 48;
 
 }  // namespace

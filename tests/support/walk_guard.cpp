@@ -90,14 +90,16 @@ void TurnAndSwing(PlaythroughDriver& d, int key) {
 }
 
 // A gibdo from level 7 on strikes two hearts and more a blow and walks straight at him in bursts,
-// slower than he walks: he meets it only with the blade already out on its way. A swing's first
-// two frames strike nothing, and the blade held up or down stands a few pixels to his side of his
-// feet and held to a side a few pixels up; so he lines up with it to within kGibdoLine of where the
-// held blade stands, stepping back along its line while he does, and holds the sword out at it,
-// which it runs onto some ten pixels before it would touch him. The turn and the swing's dead
-// frames take four steps: one on his line nearer than its body's reach and kGibdoLead more he
-// steps back from first. One that stands between its bursts, or walks elsewhere, he goes up to
-// and swings at from within kGibdoSwing beyond that, as far as the blade reaches.
+// slower than he walks. One alone he fences with as with any foe; with two about him the one he
+// did not turn to walks into him while he swings at the other, so he meets the nearer only with
+// the blade already out on its way. A swing's first two frames strike nothing, and the blade held
+// up or down stands a few pixels to his side of his feet and held to a side a few pixels up; so he
+// lines up with it to within kGibdoLine of where the held blade stands, stepping back along its
+// line while he does, and holds the sword out at it, which it runs onto some ten pixels before it
+// would touch him. The turn and the swing's dead frames take four steps: one on his line nearer
+// than its body's reach and kGibdoLead more he steps back from first. One that stands between its
+// bursts, or walks elsewhere, he goes up to and swings at from within kGibdoSwing beyond that, as
+// far as the blade reaches.
 constexpr int kGibdo = 86;
 constexpr double kStrongGibdoLevel = 7, kGibdoLine = 3, kGibdoSideBlade = -4, kGibdoRoom = 38, kGibdoLead = 5,
                  kGibdoSwing = 8, kGibdosAbout = 88;
